@@ -1,0 +1,333 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/net/CurlWorker.h"
+#include "engine/net/HttpTransfer.h"
+
+namespace Engine::Net {
+namespace {
+
+// curl's own limit trails the engine-clock timeout by this much: it only catches frames that stall.
+constexpr double safetyGraceSeconds = 30;
+// Runs after the engine has abandoned pending tasks at shutdown.
+constexpr int shutdownOrder = 1000;
+
+bool IsTokenChar(char c) {
+    if (std::isalnum(static_cast<unsigned char>(c))) return true;
+    return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+bool IsToken(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!IsTokenChar(c)) return false;
+    return true;
+}
+
+bool HasControlBreak(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+// Outside input never changes what is sent beyond its own field: no header splitting, no other scheme.
+std::optional<std::string> ProblemWith(const HttpRequest& request) {
+    if (!IsToken(request.method)) return "the method is not a valid HTTP method";
+    if (!StartsWithIgnoreCase(request.url, "http://") && !StartsWithIgnoreCase(request.url, "https://"))
+        return "only http and https addresses are allowed";
+    for (char c : request.url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return "the address contains spaces or control characters";
+    for (const auto& h : request.options.headers) {
+        if (!IsToken(h.name)) return "a header name is not valid: " + h.name;
+        if (HasControlBreak(h.value)) return "the value of header " + h.name + " contains a line break";
+    }
+    if (HasControlBreak(request.contentType)) return "the content type contains a line break";
+    if (HasControlBreak(request.options.ifNoneMatch)) return "the entity tag contains a line break";
+    if (request.options.timeoutSeconds < 0) return "the timeout is negative";
+    return std::nullopt;
+}
+
+HttpResponse InvalidRequest(std::string message) {
+    HttpResponse response;
+    response.error = HttpError::InvalidRequest;
+    response.errorMessage = std::move(message);
+    return response;
+}
+
+void RemoveFile(const std::filesystem::path& file) {
+    if (file.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+}
+
+void MoveIntoPlace(const std::filesystem::path& finished, const std::filesystem::path& destination, HttpResponse& response) {
+    std::error_code ec;
+    std::filesystem::rename(finished, destination, ec);
+    if (!ec) return;
+    RemoveFile(finished);
+    response.error = HttpError::File;
+    response.errorMessage = "cannot move the download into place: " + ec.message();
+}
+
+HttpResponse TimedOut(double seconds) {
+    HttpResponse response;
+    response.error = HttpError::Timeout;
+    response.curlCode = CURLE_OPERATION_TIMEDOUT;
+    response.errorMessage = "the request did not complete within " + std::to_string(seconds) + " seconds";
+    return response;
+}
+
+}  // namespace
+
+struct HttpClient::Core : std::enable_shared_from_this<Core> {
+    struct Pending {
+        TaskCompletionSource<HttpResponse> promise;
+        std::optional<Deadline> deadline;
+        double timeoutSeconds = 0;
+        HttpProgress progress;
+        bool reportedProgress = false;
+        std::uint64_t reportedReceived = 0;
+        std::int64_t reportedTotal = -1;
+        std::shared_ptr<Detail::HttpTransfer> transfer;
+        CancellationTokenRegistration cancellation;
+    };
+
+    std::map<std::uint64_t, Pending> pending;
+    std::uint64_t lastId = 0;
+    std::unique_ptr<Detail::CurlWorker> worker;
+    PlayerLoopRegistration timeoutCheck;
+    PlayerLoopRegistration shutdownHook;
+    bool closed = false;
+
+    ~Core() { Close(); }
+
+    void Open() {
+        std::weak_ptr<Core> weak = weak_from_this();
+        // Runs on the network thread: it only posts; the core is touched on the main thread alone.
+        worker = std::make_unique<Detail::CurlWorker>(
+            [weak](std::uint64_t id, HttpResponse response, std::filesystem::path finishedFile) {
+                MainThread::Post([weak, id, response = std::move(response), finishedFile = std::move(finishedFile)]() mutable {
+                    if (auto core = weak.lock())
+                        core->Complete(id, std::move(response), finishedFile);
+                    else
+                        RemoveFile(finishedFile);
+                });
+            });
+        shutdownHook = Application::OnShutdown(
+            [weak] {
+                if (auto core = weak.lock()) core->DropAll();
+            },
+            shutdownOrder);
+    }
+
+    Task<HttpResponse> Send(HttpRequest request, const CancellationToken& token) {
+        ENGINE_ASSERT_MAIN_THREAD("Engine::Net::HttpClient");
+        if (token.IsCancellationRequested() || closed) return Tasks::FromCanceled<HttpResponse>();
+        if (auto problem = ProblemWith(request)) return Tasks::FromResult(InvalidRequest(std::move(*problem)));
+
+        const auto id = ++lastId;
+        const auto& options = request.options;
+        Pending entry;
+        double safetySeconds = 0;
+        if (options.timeoutSeconds > 0) {
+            entry.deadline = Deadline::After(options.timeoutSeconds, options.timeoutClock);
+            entry.timeoutSeconds = options.timeoutSeconds;
+            // Only clocks that run on while frames stall get a real-time backstop.
+            if (options.timeoutClock == Clock::Real || options.timeoutClock == Clock::Wall)
+                safetySeconds = options.timeoutSeconds + safetyGraceSeconds;
+        }
+        entry.progress = std::move(request.progress);
+        auto transfer =
+            std::make_shared<Detail::HttpTransfer>(id, std::move(request), static_cast<bool>(entry.progress), safetySeconds);
+        std::weak_ptr<Core> weak = weak_from_this();
+        if (entry.progress) {
+            transfer->onProgress = [weak, id] {
+                MainThread::Post([weak, id] {
+                    if (auto core = weak.lock()) core->DeliverProgress(id);
+                });
+            };
+        }
+        entry.transfer = transfer;
+        auto task = entry.promise.GetTask();
+        const bool timed = entry.deadline.has_value();
+        if (token.CanBeCanceled()) {
+            entry.cancellation = token.Register([weak, id] {
+                if (auto core = weak.lock()) core->Cancel(id);
+            });
+        }
+        pending.emplace(id, std::move(entry));
+        worker->Add(std::move(transfer));
+        if (timed) EnsureTimeoutCheck();
+        return task;
+    }
+
+    std::optional<Pending> Take(std::uint64_t id) {
+        auto it = pending.find(id);
+        if (it == pending.end()) return std::nullopt;
+        Pending entry = std::move(it->second);
+        pending.erase(it);
+        return entry;
+    }
+
+    void Complete(std::uint64_t id, HttpResponse response, const std::filesystem::path& finishedFile) {
+        auto entry = Take(id);
+        if (!entry) {
+            // Cancelled or timed out meanwhile: a download that finished anyway is not kept.
+            RemoveFile(finishedFile);
+            return;
+        }
+        if (!finishedFile.empty()) MoveIntoPlace(finishedFile, entry->transfer->destination(), response);
+        if (entry->progress && entry->transfer) {
+            auto received = response.receivedBytes;
+            auto total = entry->transfer->ProgressTotal();
+            if (!entry->reportedProgress || received != entry->reportedReceived || total != entry->reportedTotal)
+                entry->progress(received, total);
+        }
+        entry->promise.TrySetResult(std::move(response));
+    }
+
+    void DeliverProgress(std::uint64_t id) {
+        auto it = pending.find(id);
+        if (it == pending.end()) return;
+        auto& entry = it->second;
+        entry.transfer->ProgressDelivered();
+        auto received = entry.transfer->ProgressReceived();
+        auto total = entry.transfer->ProgressTotal();
+        if (entry.reportedProgress && received == entry.reportedReceived && total == entry.reportedTotal) return;
+        entry.reportedProgress = true;
+        entry.reportedReceived = received;
+        entry.reportedTotal = total;
+        // A copy: the callback may cancel this very transfer.
+        auto callback = entry.progress;
+        callback(received, total);
+    }
+
+    void Cancel(std::uint64_t id) {
+        auto entry = Take(id);
+        if (!entry) return;
+        if (worker) worker->Cancel(id);
+        entry->promise.TrySetCanceled();
+    }
+
+    void EnsureTimeoutCheck() {
+        if (timeoutCheck.IsActive()) return;
+        std::weak_ptr<Core> weak = weak_from_this();
+        timeoutCheck = PlayerLoop::Register(
+            FramePhase::Update,
+            [weak] {
+                if (auto core = weak.lock()) core->CheckTimeouts();
+            },
+            0, PlayerLoopLifetime::Process);
+    }
+
+    void CheckTimeouts() {
+        std::vector<std::uint64_t> expired;
+        bool anyTimed = false;
+        for (const auto& [id, entry] : pending) {
+            if (!entry.deadline) continue;
+            if (entry.deadline->Reached())
+                expired.push_back(id);
+            else
+                anyTimed = true;
+        }
+        for (auto id : expired) {
+            if (closed) return;
+            auto entry = Take(id);
+            if (!entry) continue;
+            worker->Cancel(id);
+            entry->promise.TrySetResult(TimedOut(entry->timeoutSeconds));
+        }
+        if (!anyTimed && !closed) {
+            bool stillTimed = false;
+            for (const auto& [id, entry] : pending) stillTimed = stillTimed || entry.deadline.has_value();
+            if (!stillTimed) timeoutCheck.Dispose();
+        }
+    }
+
+    // Engine shutdown: the tasks were abandoned already; only the transfers are left to stop.
+    void DropAll() {
+        auto all = std::move(pending);
+        pending.clear();
+        if (worker)
+            for (const auto& [id, entry] : all) worker->Cancel(id);
+        timeoutCheck.Dispose();
+    }
+
+    void Close() {
+        if (closed) return;
+        closed = true;
+        timeoutCheck.Dispose();
+        shutdownHook.Dispose();
+        worker.reset();
+        auto all = std::move(pending);
+        pending.clear();
+        for (auto& [id, entry] : all) entry.promise.TrySetCanceled();
+    }
+};
+
+HttpClient::HttpClient() : core_(std::make_shared<Core>()) {
+    ENGINE_ASSERT_MAIN_THREAD("Engine::Net::HttpClient");
+    core_->Open();
+}
+
+HttpClient::~HttpClient() { core_->Close(); }
+
+Task<HttpResponse> HttpClient::SendAsync(HttpRequest request, CancellationToken token) {
+    return core_->Send(std::move(request), token);
+}
+
+Task<HttpResponse> HttpClient::GetAsync(std::string url, HttpOptions options, CancellationToken token) {
+    HttpRequest request;
+    request.url = std::move(url);
+    request.options = std::move(options);
+    return SendAsync(std::move(request), std::move(token));
+}
+
+Task<HttpResponse> HttpClient::DownloadAsync(std::string url, std::filesystem::path destination, HttpProgress progress,
+                                             HttpOptions options, CancellationToken token) {
+    HttpRequest request;
+    request.url = std::move(url);
+    request.destination = std::move(destination);
+    request.progress = std::move(progress);
+    request.options = std::move(options);
+    return SendAsync(std::move(request), std::move(token));
+}
+
+Task<HttpResponse> HttpClient::PutAsync(std::string url, std::string body, std::string contentType, HttpOptions options,
+                                        CancellationToken token) {
+    HttpRequest request;
+    request.method = "PUT";
+    request.url = std::move(url);
+    request.body = std::move(body);
+    request.contentType = std::move(contentType);
+    request.options = std::move(options);
+    return SendAsync(std::move(request), std::move(token));
+}
+
+Task<HttpResponse> HttpClient::PostAsync(std::string url, std::string body, std::string contentType, HttpOptions options,
+                                         CancellationToken token) {
+    HttpRequest request;
+    request.method = "POST";
+    request.url = std::move(url);
+    request.body = std::move(body);
+    request.contentType = std::move(contentType);
+    request.options = std::move(options);
+    return SendAsync(std::move(request), std::move(token));
+}
+
+std::size_t HttpClient::PendingCount() const { return core_->pending.size(); }
+
+}  // namespace Engine::Net

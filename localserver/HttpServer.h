@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace LocalServer {
+
+// What a scripted path does instead of answering normally.
+struct FailureScript {
+    int status = 0;               // answer with this status; 0 answers normally (after the delay)
+    double delaySeconds = 0;      // real seconds to wait first; other requests are served meanwhile
+    bool dropConnection = false;  // close the connection without any answer
+    int times = -1;               // how many requests it applies to; -1 until cleared
+};
+
+// A body uploaded by PUT or POST, kept by its path.
+struct StoredUpload {
+    std::string method;
+    std::string contentType;
+    std::string body;
+};
+
+// One request as it arrived.
+struct RecordedRequest {
+    std::string method;
+    std::string path;
+    std::string version;                                       // "HTTP/1.1"
+    std::vector<std::pair<std::string, std::string>> headers;  // grouped by name
+
+    // The first header of that name (any case), or nothing.
+    std::optional<std::string> Header(std::string_view name) const;
+};
+
+struct HttpServerOptions {
+    int port = 0;                         // 0: the system picks a free one
+    std::filesystem::path staticRoot;     // files served by GET; empty: none
+    std::size_t maxUploadBytes = 64 << 20;
+};
+
+// The loopback HTTP side of the local server (content server and object store):
+//  - GET/HEAD serve an uploaded body at that path, else a file below the static root, with an
+//    ETag from the content's hash; a matching If-None-Match answers 304. Paths that would leave the
+//    root are refused with 403.
+//  - PUT stores the body (200 with its ETag); POST stores it too and answers it back; DELETE
+//    removes an upload. Tests read uploads back through Upload().
+//  - Scripted failures per path: a status code, a delay, or a dropped connection.
+// Listens on 127.0.0.1 only; requests are served on a pool of its own threads. Thread-safe.
+class HttpServer {
+public:
+    explicit HttpServer(HttpServerOptions options = {});
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Binds and starts serving; throws std::runtime_error when the port cannot be bound.
+    void Start();
+    // Ends delays in progress, stops serving and waits for the serving threads. Idempotent.
+    void Stop();
+    bool IsRunning() const;
+
+    int port() const;
+    std::string BaseUrl() const;  // "http://127.0.0.1:<port>"
+
+    // Replaces the script of `path` (the decoded request path, "/a/b.txt").
+    void ScriptFailure(std::string path, FailureScript script);
+    void ClearFailures();
+
+    std::optional<StoredUpload> Upload(std::string_view path) const;
+    std::vector<std::string> UploadPaths() const;
+    void ClearUploads();
+
+    std::vector<RecordedRequest> Requests() const;
+    std::size_t RequestCount(std::string_view path) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace LocalServer

@@ -1,0 +1,69 @@
+#include "localserver/Server.h"
+
+#include <grpcpp/grpcpp.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "localserver/ServiceRegistry.h"
+
+namespace LocalServer {
+namespace {
+
+constexpr const char* loopback = "127.0.0.1";
+// Calls still running at shutdown get this long to finish before they are cancelled.
+constexpr std::chrono::milliseconds shutdownGrace{250};
+
+std::shared_ptr<ServerClock> ClockOrSystem(std::shared_ptr<ServerClock> clock) {
+    return clock ? std::move(clock) : std::make_shared<SystemServerClock>();
+}
+
+}  // namespace
+
+Server::Server(ServerOptions options)
+    : options_(std::move(options)),
+      clock_(ClockOrSystem(options_.clock)),
+      tokens_(*clock_),
+      context_{*clock_, tokens_},
+      http_(HttpServerOptions{options_.httpPort, options_.staticRoot}) {}
+
+Server::~Server() { Shutdown(); }
+
+void Server::Start() {
+    if (grpc_) throw std::runtime_error("the local server was already started");
+    http_.Start();
+
+    handlers_ = CreateServices(context_);
+    grpc::ServerBuilder builder;
+    // A given port must really be ours, not shared with another process.
+    builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
+    int selected = 0;
+    builder.AddListeningPort(std::string(loopback) + ":" + std::to_string(options_.grpcPort),
+                             grpc::InsecureServerCredentials(), &selected);
+    for (auto& handler : handlers_) builder.RegisterService(handler.get());
+    grpc_ = builder.BuildAndStart();
+    if (!grpc_ || selected == 0) {
+        grpc_.reset();
+        http_.Stop();
+        throw std::runtime_error("cannot listen for gRPC on " + std::string(loopback) + ":" +
+                                 std::to_string(options_.grpcPort));
+    }
+    grpcPort_ = selected;
+}
+
+void Server::Shutdown() {
+    if (grpc_) {
+        grpc_->Shutdown(std::chrono::system_clock::now() + shutdownGrace);
+        grpc_->Wait();
+        grpc_.reset();
+    }
+    http_.Stop();
+}
+
+std::string Server::grpcTarget() const { return std::string(loopback) + ":" + std::to_string(grpcPort_); }
+
+std::string Server::ReadyLine() const {
+    return "grpc=" + grpcTarget() + " http=" + std::string(loopback) + ":" + std::to_string(httpPort());
+}
+
+}  // namespace LocalServer

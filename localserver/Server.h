@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "localserver/HttpServer.h"
+#include "localserver/ServerClock.h"
+#include "localserver/ServiceContext.h"
+#include "localserver/TokenIssuer.h"
+
+namespace grpc {
+class Server;
+class Service;
+}  // namespace grpc
+
+namespace LocalServer {
+
+struct ServerOptions {
+    int grpcPort = 0;                      // 0: the system picks a free one
+    int httpPort = 0;                      // 0: the system picks a free one
+    std::filesystem::path staticRoot;      // files the HTTP side serves; empty: none
+    std::shared_ptr<ServerClock> clock;    // null: the machine's clock
+};
+
+// The local server: the gRPC services of package pb (ServiceRegistry) and the HTTP side, both on
+// 127.0.0.1 only. Tests start one in-process; the localserver program wraps one.
+class Server {
+public:
+    explicit Server(ServerOptions options = {});
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Binds both sides and starts serving; throws std::runtime_error when a port cannot be bound.
+    void Start();
+    // Ends calls in flight, stops both sides and waits for their threads. Idempotent.
+    void Shutdown();
+
+    int grpcPort() const { return grpcPort_; }
+    int httpPort() const { return http_.port(); }
+    std::string grpcTarget() const;  // "127.0.0.1:<port>", for a channel
+    std::string httpBaseUrl() const { return http_.BaseUrl(); }
+    // "grpc=127.0.0.1:P http=127.0.0.1:Q"
+    std::string ReadyLine() const;
+
+    ServerClock& clock() { return *clock_; }
+    TokenIssuer& tokens() { return tokens_; }
+    HttpServer& http() { return http_; }
+    ServiceContext& services() { return context_; }
+
+private:
+    ServerOptions options_;
+    std::shared_ptr<ServerClock> clock_;
+    TokenIssuer tokens_;
+    ServiceContext context_;
+    HttpServer http_;
+    std::vector<std::unique_ptr<grpc::Service>> handlers_;
+    std::unique_ptr<grpc::Server> grpc_;  // after the handlers: it goes first
+    int grpcPort_ = 0;
+};
+
+}  // namespace LocalServer

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "localserver/ServerClock.h"
+
+namespace LocalServer {
+
+// One access token the server handed out.
+struct IssuedToken {
+    std::string token;
+    std::string subject;  // whom it was issued to (a user id)
+    ServerClock::TimePoint expiresAt;
+};
+
+enum class TokenCheck { Valid, Unknown, Expired };
+
+// Issues random bearer tokens and recognises them until they expire on the server's clock.
+// Thread-safe: tests issue tokens while handlers validate them.
+class TokenIssuer {
+public:
+    static constexpr std::chrono::seconds DefaultLifetime{3600};
+
+    explicit TokenIssuer(const ServerClock& clock) : clock_(clock) {}
+
+    IssuedToken IssueToken(std::string subject, std::chrono::seconds lifetime = DefaultLifetime);
+    // The token's record while it is known and not expired.
+    std::optional<IssuedToken> ValidateToken(std::string_view token) const;
+    TokenCheck Check(std::string_view token) const;
+    void RevokeToken(std::string_view token);
+
+private:
+    const ServerClock& clock_;
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, IssuedToken> issued_;
+};
+
+}  // namespace LocalServer

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <grpcpp/grpcpp.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "LocalServerFixture.h"
+#include "proto/sandbox.grpc.pb.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The program is built next to this test binary.
+fs::path ProgramPath() { return fs::read_symlink("/proc/self/exe").parent_path() / "localserver"; }
+
+// Runs the program with its stdout on a pipe.
+class Program {
+public:
+    explicit Program(std::vector<std::string> arguments) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+        auto path = ProgramPath().string();
+        std::vector<char*> argv{path.data()};
+        for (auto& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Program() {
+        if (pid_ > 0 && !waited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) close(out_);
+    }
+
+    bool started() const { return pid_ > 0; }
+
+    // The first line of output, or "" when none comes within the time.
+    std::string ReadLine(std::chrono::milliseconds within) {
+        std::string line;
+        auto giveUp = std::chrono::steady_clock::now() + within;
+        while (std::chrono::steady_clock::now() < giveUp) {
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char c;
+            if (read(out_, &c, 1) != 1) break;
+            if (c == '\n') return line;
+            line.push_back(c);
+        }
+        return "";
+    }
+
+    // The exit status after the signal, or -1.
+    int StopWith(int signal) {
+        kill(pid_, signal);
+        int status = 0;
+        if (waitpid(pid_, &status, 0) != pid_) return -1;
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    int Wait() {
+        int status = 0;
+        if (waitpid(pid_, &status, 0) != pid_) return -1;
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool waited_ = false;
+};
+
+TEST(LocalServerProgramTest, PrintsItsAddressesThenAnswersEchoUntilSignalled) {
+    ASSERT_TRUE(fs::exists(ProgramPath())) << ProgramPath();
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        Program program({"--port", "0"});
+        ASSERT_TRUE(program.started());
+        auto line = program.ReadLine(30s);
+        int grpcPort = 0, httpPort = 0, consumed = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "grpc=127.0.0.1:%d http=127.0.0.1:%d%n", &grpcPort, &httpPort, &consumed), 2)
+            << line;
+        EXPECT_EQ(static_cast<std::size_t>(consumed), line.size()) << line;
+        EXPECT_EQ(line, "grpc=127.0.0.1:" + std::to_string(grpcPort) + " http=127.0.0.1:" + std::to_string(httpPort));
+        EXPECT_GT(grpcPort, 0);
+        EXPECT_GT(httpPort, 0);
+
+        auto stub = pb::SandboxService::NewStub(LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(grpcPort)));
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + 10s);
+        pb::EchoRequest request;
+        request.set_msg("ping");
+        pb::EchoResponse reply;
+        auto status = stub->Echo(&context, request, &reply);
+        ASSERT_TRUE(status.ok()) << status.error_message();
+        EXPECT_EQ(reply.msg(), "ping");
+
+        EXPECT_EQ(program.StopWith(signal), 0);
+    }
+}
+
+TEST(LocalServerProgramTest, BadArgumentsExitWithUsage) {
+    for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
+             {"--port"}, {"--port", "x"}, {"--port", "70000"}, {"--unknown", "1"}}) {
+        Program program(arguments);
+        ASSERT_TRUE(program.started());
+        EXPECT_EQ(program.Wait(), 2);
+    }
+    Program missingRoot({"--static", "/nonexistent/folder/for/localserver"});
+    ASSERT_TRUE(missingRoot.started());
+    EXPECT_EQ(missingRoot.Wait(), 1);
+}
+
+}  // namespace
