@@ -1,0 +1,7 @@
+#include "app/utility/UserPrefs.h"
+
+namespace Tamsine {
+
+UserPrefs::UserPrefs(std::string_view decryptKey) : Brivel::UserPrefs<LocalSaveKey>(decryptKey) {}
+
+}  // namespace Tamsine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "framework/core/ILogger.h"
+
+namespace Brivel {
+
+// Drops every entry without formatting anything. The settings stay those of the engine's default
+// logger, so whoever reads or changes them still sees the engine log.
+class EmptyLogger final : public ILogger {
+public:
+    Engine::Debug::LogHandler logHandler() const override;
+    void SetLogHandler(Engine::Debug::LogHandler handler) override;
+    bool logEnabled() const override;
+    void SetLogEnabled(bool enabled) override;
+    Engine::LogType filterLogType() const override;
+    void SetFilterLogType(Engine::LogType type) override;
+    bool IsLogTypeAllowed(Engine::LogType type) const override;
+
+    void Log(Engine::LogType type, const std::string& message) override;
+    void Log(Engine::LogType type, const std::string& message, const Engine::Object* context) override;
+    void Log(Engine::LogType type, const std::string& tag, const std::string& message) override;
+    void Log(Engine::LogType type, const std::string& tag, const std::string& message,
+             const Engine::Object* context) override;
+    void Log(const std::string& message) override;
+    void Log(const std::string& tag, const std::string& message) override;
+    void Log(const std::string& tag, const std::string& message, const Engine::Object* context) override;
+
+    void LogWarning(const std::string& tag, const std::string& message) override;
+    void LogWarning(const std::string& tag, const std::string& message, const Engine::Object* context) override;
+    void LogError(const std::string& tag, const std::string& message) override;
+    void LogError(const std::string& tag, const std::string& message, const Engine::Object* context) override;
+
+    void LogFormat(Engine::LogType type, std::string_view format, LogFormatArgs args) override;
+    void LogFormat(Engine::LogType type, const Engine::Object* context, std::string_view format,
+                   LogFormatArgs args) override;
+
+    void LogException(const std::exception& exception) override;
+    void LogException(const std::exception& exception, const Engine::Object* context) override;
+    void LogException(const std::exception_ptr& exception) override;
+    void LogException(const std::exception_ptr& exception, const Engine::Object* context) override;
+};
+
+}  // namespace Brivel
