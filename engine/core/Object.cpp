@@ -89,7 +89,7 @@ void Object::Destroy(Object* object, float delaySeconds) {
 
 void Object::DestroyImmediate(Object* object) {
     ENGINE_ASSERT_MAIN_THREAD("Object::DestroyImmediate");
-    if (!object || object->destroyState_ == DestroyState::Destroyed) return;
+    if (!object || object->IsDestroyed()) return;
     auto keep = object->weak_from_this().lock();  // hooks may drop the owner's reference
     object->RunDestroy();
 }
@@ -99,8 +99,12 @@ void Object::ProcessPendingDestroys() {
 }
 
 void Object::RunDestroy() {
-    if (destroyState_ == DestroyState::Destroyed) return;
-    destroyState_ = DestroyState::Destroyed;
+    if (destroyState_ == DestroyState::Destroying || destroyState_ == DestroyState::Destroyed) return;
+    if (!CanDestroy()) {
+        destroyState_ = DestroyState::Alive;
+        return;
+    }
+    destroyState_ = DestroyState::Destroying;
     try {
         OnDestroyObject();
     } catch (const std::exception& e) {
@@ -108,6 +112,7 @@ void Object::RunDestroy() {
     } catch (...) {
         Debug::LogException(std::current_exception(), this);
     }
+    destroyState_ = DestroyState::Destroyed;
 }
 
 void ThrowMissingObject() {

@@ -25,11 +25,11 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
-    // Destroy has been asked for and runs at the end of this frame.
+    // Destroy has been asked for (it runs at the end of this frame) or is running now.
     bool IsBeingDestroyed() const { return destroyState_ != DestroyState::Alive; }
     bool IsDestroyed() const { return destroyState_ == DestroyState::Destroyed; }
-    // Not destroyed yet (a scheduled destroy still counts as alive until it runs): what a
-    // game-engine reference compares as "not null".
+    // Not destroyed yet: a scheduled destroy, and the object's own destroy hooks while they run,
+    // still see it alive. What a game-engine reference compares as "not null".
     bool IsAlive() const { return destroyState_ != DestroyState::Destroyed; }
 
     // Ends the object at the end of the current frame (after `delaySeconds` of game time when
@@ -43,9 +43,11 @@ public:
 protected:
     // Does the kind-specific work of ending the object (detach, release, run hooks). Called once.
     virtual void OnDestroyObject() {}
+    // Whether a destroy may go ahead now; a refusing object stays alive (and says why).
+    virtual bool CanDestroy() const { return true; }
 
 private:
-    enum class DestroyState : std::uint8_t { Alive, Scheduled, Destroyed };
+    enum class DestroyState : std::uint8_t { Alive, Scheduled, Destroying, Destroyed };
     void RunDestroy();
 
     std::int32_t instanceId_;

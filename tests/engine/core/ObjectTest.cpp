@@ -114,3 +114,38 @@ TEST(ObjectTest, ShutdownEndsScheduledDestroys) {
     }
     EXPECT_EQ(ends, 1);
 }
+
+namespace {
+
+class Guarded : public Object {
+public:
+    bool allow = false;
+    bool aliveDuringHook = false;
+    ObjectRef<Guarded> self;
+
+protected:
+    bool CanDestroy() const override { return allow; }
+    void OnDestroyObject() override {
+        aliveDuringHook = IsAlive() && self.Get() == this;
+        Object::DestroyImmediate(this);  // re-entrant destroy from its own hook is ignored
+    }
+};
+
+}  // namespace
+
+TEST(ObjectTest, RefusedDestroyKeepsTheObjectAndHooksSeeItAlive) {
+    TestClock clock;
+    auto g = std::make_shared<Guarded>();
+    g->self = g.get();
+    Object::Destroy(g.get());
+    clock.Advance();
+    EXPECT_TRUE(g->IsAlive());
+    EXPECT_FALSE(g->IsBeingDestroyed());
+    EXPECT_TRUE(g->self);
+
+    g->allow = true;
+    Object::DestroyImmediate(g.get());
+    EXPECT_TRUE(g->aliveDuringHook);
+    EXPECT_TRUE(g->IsDestroyed());
+    EXPECT_FALSE(g->self);
+}
