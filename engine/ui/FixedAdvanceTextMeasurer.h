@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/ITextMeasurer.h"
+
+namespace Engine {
+
+// A stand-in for real fonts: every character (code point) is `advance` em wide and every line
+// `lineHeight` em high times the line spacing. Lines break at line feeds and, when wrapping, at
+// spaces (a word wider than the line breaks between characters); trailing spaces take no width.
+// With rich text the style tags (b, i, color, size, material) are left out. Its mesh is one
+// untextured quad per visible character, its cell.
+class FixedAdvanceTextMeasurer final : public ITextMeasurer {
+public:
+    explicit FixedAdvanceTextMeasurer(float advance = 0.5f, float lineHeight = 1.0f);
+
+    float GetPreferredWidth(std::string_view text, const TextGenerationSettings& settings) override;
+    float GetPreferredHeight(std::string_view text, const TextGenerationSettings& settings) override;
+    std::shared_ptr<Texture> PopulateMesh(std::string_view text, const TextGenerationSettings& settings,
+                                          VertexHelper& vh) override;
+
+    // One laid-out line: its characters' code points and the width they take.
+    struct Line {
+        std::u32string characters;
+        float width = 0;
+    };
+    // The lines of `text` at `fontSize`, wrapped at `maxWidth` (<= 0: no wrapping).
+    std::vector<Line> Layout(std::string_view text, bool richText, int fontSize, float maxWidth) const;
+    // The font size used for the settings' box (best fit when asked).
+    int FontSizeFor(std::string_view text, const TextGenerationSettings& settings) const;
+
+private:
+    float LineStep(int fontSize, float lineSpacing) const;
+    bool Fits(std::string_view text, const TextGenerationSettings& settings, int fontSize) const;
+
+    float advance_;
+    float lineHeight_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/text/TextGenerationSettings.h"
+
+namespace Engine {
+
+class Texture;
+class VertexHelper;
+
+// Measures and lays out texts for Text components, in pixels (the settings' font sizes and
+// extents are already scaled to the canvas's pixels). The engine's text stack plugs in here;
+// until then a FixedAdvanceTextMeasurer stands in. Main thread.
+class ITextMeasurer {
+public:
+    virtual ~ITextMeasurer() = default;
+
+    // The width of the text broken only at its line breaks (extents and best fit play no part).
+    virtual float GetPreferredWidth(std::string_view text, const TextGenerationSettings& settings) = 0;
+    // The height of the text wrapped in the extents' width (the extents' height and best fit play
+    // no part).
+    virtual float GetPreferredHeight(std::string_view text, const TextGenerationSettings& settings) = 0;
+    // The text mesh: the text laid out in the settings' box (generationExtents, alignment,
+    // overflow modes, best fit), as quads added to `vh` in the box's local space (y up, (0, 0) at
+    // settings.pivot of the box), coloured with settings.color. Returns the texture the quads
+    // sample, null for untextured quads.
+    virtual std::shared_ptr<Texture> PopulateMesh(std::string_view text, const TextGenerationSettings& settings,
+                                                  VertexHelper& vh) = 0;
+
+    // The measurer texts use unless given their own. Setting null puts the fixed-advance stand-in
+    // back; every Text rebuilds on its next canvas update after a change.
+    static std::shared_ptr<ITextMeasurer> Current();
+    static void SetCurrent(std::shared_ptr<ITextMeasurer> measurer);
+    // Grows with every SetCurrent, so texts can tell their measurements are stale.
+    static unsigned version();
+    // Current() without a reference count, for per-call use.
+    static ITextMeasurer* CurrentRef();
+};
+
+}  // namespace Engine
