@@ -1,14 +1,14 @@
 #include "engine/ui/ITextMeasurer.h"
 
 #include "engine/ui/Canvas.h"
-#include "engine/ui/FixedAdvanceTextMeasurer.h"
+#include "engine/ui/TextStackMeasurer.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace Engine {
 namespace {
 
 struct MeasurerSlot {
-    std::shared_ptr<ITextMeasurer> current = std::make_shared<FixedAdvanceTextMeasurer>();
+    std::shared_ptr<ITextMeasurer> current = std::make_shared<TextStackMeasurer>();
     unsigned version = 1;
 };
 
@@ -25,7 +25,7 @@ ITextMeasurer* ITextMeasurer::CurrentRef() { return Slot().current.get(); }
 
 void ITextMeasurer::SetCurrent(std::shared_ptr<ITextMeasurer> measurer) {
     MeasurerSlot& slot = Slot();
-    slot.current = measurer ? std::move(measurer) : std::make_shared<FixedAdvanceTextMeasurer>();
+    slot.current = measurer ? std::move(measurer) : std::make_shared<TextStackMeasurer>();
     ++slot.version;
     // Texts compare the version when measured; those on screen rebuild with the canvases.
     for (Canvas* canvas : Canvas::GetCanvasesInDrawOrder()) UIBehaviour::NotifyCanvasHierarchyChanged(canvas->transform());

@@ -11,8 +11,9 @@ class Texture;
 class VertexHelper;
 
 // Measures and lays out texts for Text components, in pixels (the settings' font sizes and
-// extents are already scaled to the canvas's pixels). The engine's text stack plugs in here;
-// until then a FixedAdvanceTextMeasurer stands in. Main thread.
+// extents are already scaled to the canvas's pixels). The engine's text stack
+// (TextStackMeasurer) is the default; tests may put a FixedAdvanceTextMeasurer in its place.
+// Main thread.
 class ITextMeasurer {
 public:
     virtual ~ITextMeasurer() = default;
@@ -29,8 +30,8 @@ public:
     virtual std::shared_ptr<Texture> PopulateMesh(std::string_view text, const TextGenerationSettings& settings,
                                                   VertexHelper& vh) = 0;
 
-    // The measurer texts use unless given their own. Setting null puts the fixed-advance stand-in
-    // back; every Text rebuilds on its next canvas update after a change.
+    // The measurer texts use unless given their own. Setting null puts the text stack back; every
+    // Text rebuilds on its next canvas update after a change.
     static std::shared_ptr<ITextMeasurer> Current();
     static void SetCurrent(std::shared_ptr<ITextMeasurer> measurer);
     // Grows with every SetCurrent, so texts can tell their measurements are stale.

@@ -12,6 +12,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
+#include "engine/ui/FixedAdvanceTextMeasurer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -93,7 +94,8 @@ TEST_F(LayoutRebuildTest, ACustomHorizontalPassShapesTheVerticalPass) {
     // sees the capped width and wraps the text onto two lines.
     GameObject* label = Node("label", canvas->transform());
     auto* text = label->AddComponent<Text>();
-    text->SetFontSize(20);  // 10 units per character with the stand-in measurer
+    text->SetMeasurer(std::make_shared<FixedAdvanceTextMeasurer>());
+    text->SetFontSize(20);  // 10 units per character with the fixed-advance measurer
     text->SetText("Hello world!!");
     auto* fitter = label->AddComponent<CappedFitter>();
     fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);

@@ -90,9 +90,15 @@ TEST(FixedAdvanceTextMeasurerTest, BestFitTakesTheLargestSizeThatFits) {
 
 namespace {
 
+struct FixedAdvanceScope {
+    FixedAdvanceScope() { ITextMeasurer::SetCurrent(std::make_shared<FixedAdvanceTextMeasurer>()); }
+    ~FixedAdvanceScope() { ITextMeasurer::SetCurrent(nullptr); }
+};
+
 class TextComponentTest : public ::testing::Test {
 protected:
     TestClock clock;
+    FixedAdvanceScope fixedAdvance;  // glyph cells the cases below can compute by hand
     Canvas* canvas = OverlayCanvas(800, 600);
     Text* text = nullptr;
 
@@ -123,8 +129,11 @@ public:
 };
 
 struct MeasurerScope {
-    explicit MeasurerScope(std::shared_ptr<ITextMeasurer> m) { ITextMeasurer::SetCurrent(std::move(m)); }
-    ~MeasurerScope() { ITextMeasurer::SetCurrent(nullptr); }
+    explicit MeasurerScope(std::shared_ptr<ITextMeasurer> m) : previous(ITextMeasurer::Current()) {
+        ITextMeasurer::SetCurrent(std::move(m));
+    }
+    ~MeasurerScope() { ITextMeasurer::SetCurrent(previous); }
+    std::shared_ptr<ITextMeasurer> previous;
 };
 
 }  // namespace
