@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenBuffer.h"
 #include "engine/render/Texture2D.h"
 
 namespace Engine {
@@ -13,10 +14,10 @@ namespace Engine {
 void Graphics::Blit(const Texture* source, RenderTexture* dest, Vector2 scale, Vector2 offset) {
     ENGINE_ASSERT_MAIN_THREAD("Graphics::Blit");
     if (!source) throw ArgumentNullException("source");
-    if (!dest) throw ArgumentNullException("dest");
+    RenderTexture* target = dest ? dest : &ScreenBuffer::texture();
     // Blitting a texture onto itself samples a snapshot, as a GPU would read the old contents.
     std::shared_ptr<Texture2D> snapshot;
-    if (source == dest) {
+    if (source == target) {
         snapshot = Texture2D::Create(source->width(), source->height());
         auto from = source->pixelBuffer();
         auto to = snapshot->pixelBuffer();
@@ -27,9 +28,9 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest, Vector2 scale, V
     } else {
         source->pixelBuffer();  // throws for a destroyed source before anything is written
     }
-    auto pixels = dest->pixelBuffer();
-    const int width = dest->width();
-    const int height = dest->height();
+    auto pixels = target->pixelBuffer();
+    const int width = target->width();
+    const int height = target->height();
     for (int y = 0; y < height; ++y) {
         float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height) * scale.y + offset.y;
         for (int x = 0; x < width; ++x) {
@@ -38,7 +39,7 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest, Vector2 scale, V
         }
     }
     if (snapshot) Object::DestroyImmediate(snapshot.get());
-    dest->IncrementUpdateCount();
+    target->IncrementUpdateCount();
     RenderTexture::SetActive(dest);
 }
 

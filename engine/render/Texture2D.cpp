@@ -12,6 +12,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenBuffer.h"
 
 namespace Engine {
 
@@ -209,8 +210,8 @@ std::vector<std::uint8_t> Texture2D::EncodeToJPG(int quality) const {
 
 void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool recalculateMipMaps) {
     ThrowIfNotReadable();
-    RenderTexture* active = RenderTexture::active();
-    if (!active) throw InvalidOperationException("ReadPixels needs an active render texture.");
+    // No active render texture: the screen.
+    RenderTexture* active = RenderTexture::active() ? RenderTexture::active() : &ScreenBuffer::texture();
     int x = WholePixels(source.x());
     int y = WholePixels(source.y());
     int w = WholePixels(source.width());

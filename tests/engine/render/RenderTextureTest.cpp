@@ -5,8 +5,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TestClock.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenBuffer.h"
 #include "engine/render/Texture2D.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -142,7 +144,21 @@ TEST(GraphicsTest, BlitCopiesAndMakesTheDestinationActive) {
     }
     EXPECT_EQ(RenderTexture::active(), dest.get());
     EXPECT_THROW(Graphics::Blit(nullptr, dest.get()), ArgumentNullException);
-    EXPECT_THROW(Graphics::Blit(source.get(), nullptr), ArgumentNullException);
+}
+
+TEST(GraphicsTest, ANullTargetIsTheScreen) {
+    TestClock clock;
+    Screen::SetResolution(9, 7);
+    auto source = RenderTest::Patterned(9, 7, RenderTest::Pattern);
+    source->SetFilterMode(FilterMode::Point);
+    Graphics::Blit(source.get(), nullptr);
+    EXPECT_EQ(RenderTexture::active(), nullptr);
+    EXPECT_EQ(At(ScreenBuffer::texture(), 4, 3), RenderTest::Pattern(4, 3));
+
+    // ReadPixels with no active render texture reads the screen.
+    auto copy = Texture2D::Create(9, 7);
+    copy->ReadPixels(Rect(0, 0, 9, 7), 0, 0);
+    EXPECT_EQ(Color32(copy->GetPixel(8, 6)), RenderTest::Pattern(8, 6));
 }
 
 TEST(GraphicsTest, BlitScaleAndOffsetPickTheSourceRegion) {
@@ -187,7 +203,6 @@ TEST(Texture2DReadPixelsTest, CopiesFromTheActiveTarget) {
     auto texture = Texture2D::Create(4, 4);
     texture->SetPixels32(std::vector<Color32>(16, Color32(9, 9, 9, 9)));
 
-    EXPECT_THROW(texture->ReadPixels(Rect(0, 0, 2, 2), 0, 0), InvalidOperationException);
     RenderTexture::SetActive(target.get());
     texture->ReadPixels(Rect(2, 1, 3, 2), 1, 1);
     for (int y = 0; y < 4; ++y)

@@ -1,0 +1,79 @@
+#include "engine/animation/AnimationSystem.h"
+
+#include <algorithm>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/PlayableGraphData.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+
+namespace Engine::Detail {
+namespace {
+
+// After the task system has abandoned pending awaits (order 0).
+constexpr int shutdownOrder = 50;
+
+}  // namespace
+
+AnimationSystem& AnimationSystem::Instance() {
+    // Leaked on purpose: animators may be destroyed while statics are torn down.
+    static auto* system = new AnimationSystem;
+    return *system;
+}
+
+AnimationSystem::AnimationSystem()
+    : lastFrame_(Time::frameCount()),
+      lastGameTime_(Time::timeAsDouble()),
+      lastUnscaledTime_(Time::unscaledTimeAsDouble()),
+      update_(PlayerLoop::Register(
+          FramePhase::Animation, [this] { Run(); }, 0, PlayerLoopLifetime::Process)),
+      shutdown_(Application::OnShutdown(
+          [this] {
+              PlayableGraphData::DestroyAll();
+              // Frame time starts again from zero.
+              lastFrame_ = 0;
+              lastGameTime_ = 0;
+              lastUnscaledTime_ = 0;
+          },
+          shutdownOrder)) {}
+
+void AnimationSystem::Add(Animator* animator) { animators_.push_back(animator); }
+
+void AnimationSystem::Remove(Animator* animator) { std::erase(animators_, animator); }
+
+void AnimationSystem::Run() {
+    // The frame's exact length from the double clocks, so states meet their ends on time.
+    const int frame = Time::frameCount();
+    const double gameTime = Time::timeAsDouble();
+    const double unscaledTime = Time::unscaledTimeAsDouble();
+    double gameDelta = Time::deltaTime();
+    double unscaledDelta = Time::unscaledDeltaTime();
+    if (frame == lastFrame_ + 1 && gameTime >= lastGameTime_ && unscaledTime >= lastUnscaledTime_) {
+        gameDelta = gameTime - lastGameTime_;
+        unscaledDelta = unscaledTime - lastUnscaledTime_;
+    }
+    lastFrame_ = frame;
+    lastGameTime_ = gameTime;
+    lastUnscaledTime_ = unscaledTime;
+
+    // Animators made or destroyed by hooks during the run: new ones wait for the next frame; gone
+    // ones are skipped (their memory lasts until the end of the frame).
+    const std::vector<Animator*> snapshot = animators_;
+    for (Animator* animator : snapshot) {
+        if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end()) continue;
+        if (!animator->IsAlive() || !animator->enabled()) continue;
+        GameObject* node = animator->gameObject();
+        if (!node || !node->activeInHierarchy()) continue;
+        try {
+            animator->FrameUpdate(animator->updateMode() == AnimatorUpdateMode::UnscaledTime ? unscaledDelta
+                                                                                             : gameDelta);
+        } catch (...) {
+            Debug::LogException(std::current_exception(), animator);
+        }
+    }
+    PlayableGraphData::UpdateAll(gameDelta, unscaledDelta);
+}
+
+}  // namespace Engine::Detail

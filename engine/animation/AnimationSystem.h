@@ -1,0 +1,37 @@
+#pragma once
+
+// Internal to engine/animation: the per-frame run of animators and animation graphs.
+
+#include <vector>
+
+#include "engine/core/PlayerLoop.h"
+
+namespace Engine {
+
+class Animator;
+
+namespace Detail {
+
+// In the frame's Animation phase: every animator that is switched on and active in the hierarchy,
+// in creation order, then every playing animation graph.
+class AnimationSystem {
+public:
+    static AnimationSystem& Instance();
+
+    void Add(Animator* animator);
+    void Remove(Animator* animator);
+
+private:
+    AnimationSystem();
+    void Run();
+
+    std::vector<Animator*> animators_;
+    int lastFrame_ = 0;
+    double lastGameTime_ = 0;
+    double lastUnscaledTime_ = 0;
+    PlayerLoopRegistration update_;
+    PlayerLoopRegistration shutdown_;
+};
+
+}  // namespace Detail
+}  // namespace Engine

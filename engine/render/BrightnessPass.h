@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/render/MaterialPass.h"
+
+namespace Engine {
+
+// Shader "Engine/Brightness": multiplies the colour (not the alpha) by "_Brightness" (1 when
+// unset; 0 black, above 1 brighter, each channel capped at 1).
+class BrightnessPass final : public MaterialPass {
+public:
+    static constexpr const char* BrightnessProperty = "_Brightness";
+
+    void Shade(const MaterialContext& context, std::span<Fragment> fragments) const override;
+    bool shadesPremultiplied() const override { return true; }
+    void ShadePremultiplied(const MaterialContext& context, std::span<Color32> colors) const override;
+};
+
+}  // namespace Engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Color.h"
+#include "engine/core/Object.h"
+#include "engine/core/Vector4.h"
+#include "engine/render/ShaderPropertySet.h"
+
+namespace Engine {
+
+class MaterialPass;
+class Shader;
+class Texture;
+
+// A shader with its parameters, as renderers, UI graphics and full-screen passes draw with it.
+// "_Color" tints what is drawn (white by default) and "_MainTex" is the main texture. Copying a
+// material copies its shader, parameters and name. Main thread only.
+class Material final : public Object {
+public:
+    // A null shader draws as the default one.
+    explicit Material(std::shared_ptr<Shader> shader);
+    Material(const Material& source);
+    Material& operator=(const Material&) = delete;
+    ~Material() override;
+
+    static std::shared_ptr<Material> Create(std::shared_ptr<Shader> shader);
+    static std::shared_ptr<Material> Create(const Material& source);
+
+    const std::shared_ptr<Shader>& shader() const { return shader_; }
+    void SetShader(std::shared_ptr<Shader> shader) { shader_ = std::move(shader); }
+    // The shader's pass, null for the renderer's own drawing.
+    std::shared_ptr<const MaterialPass> pass() const;
+
+    Color color() const;
+    void SetColor(Color color);
+    Texture* mainTexture() const;
+    void SetMainTexture(std::shared_ptr<Texture> texture);
+
+    void SetFloat(std::string_view name, float value);
+    void SetFloat(int id, float value) { properties_.SetFloat(id, value); }
+    void SetInt(std::string_view name, int value);
+    void SetInt(int id, int value) { properties_.SetInt(id, value); }
+    void SetColor(std::string_view name, Color value);
+    void SetColor(int id, Color value) { properties_.SetColor(id, value); }
+    void SetVector(std::string_view name, Vector4 value);
+    void SetVector(int id, Vector4 value) { properties_.SetVector(id, value); }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> value);
+    void SetTexture(int id, std::shared_ptr<Texture> value) { properties_.SetTexture(id, std::move(value)); }
+
+    // 0, 0, white, zero and null when unset.
+    float GetFloat(std::string_view name) const;
+    float GetFloat(int id) const;
+    int GetInt(std::string_view name) const;
+    int GetInt(int id) const;
+    Color GetColor(std::string_view name) const;
+    Color GetColor(int id) const;
+    Vector4 GetVector(std::string_view name) const;
+    Vector4 GetVector(int id) const;
+    Texture* GetTexture(std::string_view name) const;
+    Texture* GetTexture(int id) const { return properties_.GetTexture(id); }
+    bool HasProperty(std::string_view name) const;
+    bool HasProperty(int id) const { return properties_.Has(id); }
+
+    void CopyPropertiesFromMaterial(const Material& source) { properties_ = source.properties_; }
+    const ShaderPropertySet& properties() const { return properties_; }
+
+private:
+    std::shared_ptr<Shader> shader_;
+    ShaderPropertySet properties_;
+};
+
+}  // namespace Engine

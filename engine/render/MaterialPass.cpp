@@ -1,0 +1,125 @@
+#include "engine/render/MaterialPass.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderPropertySet.h"
+
+namespace Engine {
+namespace {
+
+Color32 Premultiplied(Color32 c) {
+    if (c.a == 255) return c;
+    auto mul = [a = static_cast<std::uint32_t>(c.a)](std::uint8_t v) {
+        const std::uint32_t x = v * a + 128;
+        return static_cast<std::uint8_t>((x + (x >> 8)) >> 8);
+    };
+    return {mul(c.r), mul(c.g), mul(c.b), c.a};
+}
+
+Color32 Unpremultiplied(Color32 c) {
+    if (c.a == 255 || c.a == 0) return c.a == 0 ? Color32(0, 0, 0, 0) : c;
+    auto div = [a = static_cast<std::uint32_t>(c.a)](std::uint8_t v) {
+        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (v * 255u + a / 2) / a));
+    };
+    return {div(c.r), div(c.g), div(c.b), c.a};
+}
+
+}  // namespace
+
+bool MaterialContext::Has(int id) const {
+    return (block_ && block_->Has(id)) || (material_ && material_->properties().Has(id));
+}
+
+float MaterialContext::GetFloat(int id, float fallback) const {
+    float value = fallback;
+    if (block_ && block_->TryGetFloat(id, value)) return value;
+    if (material_ && material_->properties().TryGetFloat(id, value)) return value;
+    return fallback;
+}
+
+int MaterialContext::GetInt(int id, int fallback) const {
+    int value = fallback;
+    if (block_ && block_->TryGetInt(id, value)) return value;
+    if (material_ && material_->properties().TryGetInt(id, value)) return value;
+    return fallback;
+}
+
+Color MaterialContext::GetColor(int id, Color fallback) const {
+    Color value = fallback;
+    if (block_ && block_->TryGetColor(id, value)) return value;
+    if (material_ && material_->properties().TryGetColor(id, value)) return value;
+    return fallback;
+}
+
+Vector4 MaterialContext::GetVector(int id, Vector4 fallback) const {
+    Vector4 value = fallback;
+    if (block_ && block_->TryGetVector(id, value)) return value;
+    if (material_ && material_->properties().TryGetVector(id, value)) return value;
+    return fallback;
+}
+
+Texture* MaterialContext::GetTexture(int id) const {
+    if (block_)
+        if (Texture* texture = block_->GetTexture(id)) return texture;
+    return material_ ? material_->properties().GetTexture(id) : nullptr;
+}
+
+float MaterialContext::GetFloat(std::string_view name, float fallback) const {
+    return GetFloat(Shader::PropertyToID(name), fallback);
+}
+
+int MaterialContext::GetInt(std::string_view name, int fallback) const { return GetInt(Shader::PropertyToID(name), fallback); }
+
+Color MaterialContext::GetColor(std::string_view name, Color fallback) const {
+    return GetColor(Shader::PropertyToID(name), fallback);
+}
+
+BlendState MaterialContext::GetBlendState(int srcColorId, int dstColorId, int srcAlphaId, int dstAlphaId,
+                                          BlendState fallback) const {
+    auto mode = [this](int id, BlendMode otherwise) {
+        if (!Has(id)) return otherwise;
+        int value = GetInt(id, -1);
+        return value >= 0 && value <= static_cast<int>(BlendMode::OneMinusSrcAlpha) ? static_cast<BlendMode>(value)
+                                                                                     : otherwise;
+    };
+    if (!fallback.enabled) fallback = BlendState::Alpha();
+    return BlendState::Factors(mode(srcColorId, fallback.srcColor), mode(dstColorId, fallback.dstColor),
+                               mode(srcAlphaId, fallback.srcAlpha), mode(dstAlphaId, fallback.dstAlpha));
+}
+
+void MaterialPass::Blit(const MaterialContext& context, const Texture& source, RenderTexture& destination) const {
+    const BlendState blend = BlitBlend(context);
+    const bool sameSize = source.width() == destination.width() && source.height() == destination.height();
+    if (sameSize && !blend.enabled && shadesPremultiplied()) {
+        // Texel on pixel, replacing: row by row without the rasterizer.
+        auto from = source.pixelBuffer();
+        auto to = destination.pixelBuffer();
+        const std::size_t width = static_cast<std::size_t>(source.width());
+        std::vector<Color32> row(width);
+        for (std::size_t y = 0; y < static_cast<std::size_t>(source.height()); ++y) {
+            const Color32* in = from.data() + y * width;
+            for (std::size_t x = 0; x < width; ++x) row[x] = Premultiplied(in[x]);
+            ShadePremultiplied(context, row);
+            Color32* out = to.data() + y * width;
+            for (std::size_t x = 0; x < width; ++x) out[x] = Unpremultiplied(row[x]);
+        }
+        return;
+    }
+    Rasterizer rasterizer(RenderTarget::Of(destination));
+    RasterState state;
+    state.texture = &source;
+    state.pass = this;
+    state.context = &context;
+    state.blend = blend;
+    // Texel on pixel: the nearest texel is the filtered one.
+    state.pointSampling = sameSize;
+    rasterizer.DrawRect(Rect(0, 0, static_cast<float>(destination.width()), static_cast<float>(destination.height())),
+                        state);
+}
+
+}  // namespace Engine

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DrawTestSupport.h"
+#include "engine/core/TestClock.h"
+#include "engine/render/MaterialPass.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+
+using namespace Engine;
+using DrawTest::Solid;
+
+namespace {
+
+RasterVertex At(float x, float y, Color color = Color::white(), Vector2 uv = {}) {
+    RasterVertex v;
+    v.position = {x, y};
+    v.uv = uv;
+    v.color = color;
+    v.clipPosition = {x, y};
+    return v;
+}
+
+std::shared_ptr<RenderTexture> Target(int width, int height, Color32 fill) {
+    auto target = RenderTexture::Create(width, height);
+    target->Clear(fill);
+    return target;
+}
+
+int CountPixels(const Texture& texture, Color32 color) {
+    int count = 0;
+    for (Color32 c : texture.pixelBuffer()) count += c.r == color.r && c.g == color.g && c.b == color.b && c.a == color.a;
+    return count;
+}
+
+}  // namespace
+
+TEST(RasterizerTest, TrianglesSharingEdgesCoverEveryPixelExactlyOnce) {
+    TestClock clock;
+    auto target = Target(16, 16, Color32(0, 0, 0, 255));
+    Rasterizer rasterizer(RenderTarget::Of(*target, true));
+    RasterState state;
+    const Color half(1, 1, 1, 0.5f);
+    // A fan around an off-grid centre: every pixel of the square lies in exactly one triangle.
+    const RasterVertex centre = At(7.3f, 9.1f, half);
+    const RasterVertex ring[] = {At(0, 0, half), At(16, 0, half), At(16, 16, half), At(0, 16, half), At(0, 0, half)};
+    for (int i = 0; i < 4; ++i) rasterizer.DrawTriangle(centre, ring[i], ring[i + 1], state);
+    // Blended once: 128 on black; twice would be 191, never: 0.
+    EXPECT_EQ(CountPixels(*target, Color32(128, 128, 128, 255)), 16 * 16);
+}
+
+TEST(RasterizerTest, RectanglesOnPixelEdgesFillExactlyTheirPixels) {
+    TestClock clock;
+    auto target = Target(8, 8, Color32(0, 0, 0, 0));
+    Rasterizer rasterizer(RenderTarget::Of(*target));
+    RasterState state;
+    rasterizer.DrawRect(Rect(1, 2, 4, 3), state, Color::red());
+    rasterizer.DrawRect(Rect(5, 2, 2, 3), state, Color::blue());
+    EXPECT_EQ(CountPixels(*target, Color32(255, 0, 0, 255)), 12);
+    EXPECT_EQ(CountPixels(*target, Color32(0, 0, 255, 255)), 6);
+    EXPECT_PIXEL(*target, 4, 2, Color32(255, 0, 0, 255), 0);
+    EXPECT_PIXEL(*target, 5, 4, Color32(0, 0, 255, 255), 0);
+    EXPECT_PIXEL(*target, 1, 5, Color32(0, 0, 0, 0), 0);
+}
+
+struct BlendCase {
+    const char* name;
+    Color32 stored;
+    bool opaqueTarget;
+    Color source;
+    Color32 expected;
+};
+
+TEST(RasterizerTest, BlendsInPremultipliedAlphaAndStoresStraightColour) {
+    const BlendCase cases[] = {
+        {"half red over transparent keeps its colour", {0, 0, 0, 0}, false, {1, 0, 0, 0.5f}, {255, 0, 0, 128}},
+        {"half red over opaque blue", {0, 0, 255, 255}, false, {1, 0, 0, 0.5f}, {128, 0, 127, 255}},
+        {"half red over half blue", {0, 0, 255, 128}, false, {1, 0, 0, 0.5f}, {170, 0, 85, 191}},
+        {"opaque green replaces", {10, 20, 30, 40}, false, {0, 1, 0, 1}, {0, 255, 0, 255}},
+        {"invisible changes nothing", {10, 20, 30, 40}, false, {1, 1, 1, 0}, {10, 20, 30, 40}},
+        {"the screen stays opaque", {0, 0, 255, 255}, true, {1, 0, 0, 0.25f}, {64, 0, 191, 255}},
+    };
+    for (const BlendCase& c : cases) {
+        TestClock clock;
+        auto target = Target(2, 2, c.stored);
+        Rasterizer rasterizer(RenderTarget::Of(*target, c.opaqueTarget));
+        rasterizer.DrawRect(Rect(0, 0, 2, 2), RasterState(), c.source);
+        EXPECT_PIXEL(*target, 1, 1, c.expected, 2) << c.name;
+    }
+}
+
+TEST(RasterizerTest, FiltersPremultipliedTexelsSoTransparentNeighboursDoNotDarkenEdges) {
+    TestClock clock;
+    // Opaque red beside transparent black: between them the colour stays red, only alpha falls.
+    auto texture = Texture2D::Create(2, 1);
+    texture->SetPixels32(std::vector<Color32>{{255, 0, 0, 255}, {0, 0, 0, 0}});
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->Apply();
+    auto target = Target(8, 1, Color32(0, 0, 0, 0));
+    Rasterizer rasterizer(RenderTarget::Of(*target));
+    RasterState state;
+    state.texture = texture.get();
+    rasterizer.DrawRect(Rect(0, 0, 8, 1), state);
+    EXPECT_PIXEL(*target, 0, 0, Color32(255, 0, 0, 255), 1);
+    EXPECT_PIXEL(*target, 3, 0, Color32(255, 0, 0, 160), 3);
+    EXPECT_PIXEL(*target, 4, 0, Color32(255, 0, 0, 96), 3);
+    EXPECT_EQ(DrawTest::PixelAt(*target, 7, 0).a, 0);
+}
+
+TEST(RasterizerTest, FilterModeAndWrapModeChooseTheTexels) {
+    TestClock clock;
+    auto texture = Texture2D::Create(2, 1);
+    texture->SetPixels32(std::vector<Color32>{{0, 0, 0, 255}, {255, 255, 255, 255}});
+    texture->Apply();
+    struct Case {
+        FilterMode filter;
+        TextureWrapMode wrap;
+        float uvRight;
+        std::vector<int> expectedRed;  // the 8 pixels' red, -1 for "between 30 and 225"
+    };
+    const Case cases[] = {
+        {FilterMode::Point, TextureWrapMode::Clamp, 1, {0, 0, 0, 0, 255, 255, 255, 255}},
+        {FilterMode::Point, TextureWrapMode::Repeat, 2, {0, 0, 255, 255, 0, 0, 255, 255}},
+        {FilterMode::Point, TextureWrapMode::Clamp, 2, {0, 0, 255, 255, 255, 255, 255, 255}},
+        {FilterMode::Bilinear, TextureWrapMode::Clamp, 1, {0, 0, -1, -1, -1, -1, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        texture->SetFilterMode(c.filter);
+        texture->SetWrapMode(c.wrap);
+        auto target = Target(8, 1, Color32(0, 0, 0, 0));
+        Rasterizer rasterizer(RenderTarget::Of(*target));
+        RasterState state;
+        state.texture = texture.get();
+        rasterizer.DrawRect(Rect(0, 0, 8, 1), state, Color::white(), Rect(0, 0, c.uvRight, 1));
+        for (int x = 0; x < 8; ++x) {
+            int red = DrawTest::PixelAt(*target, x, 0).r;
+            int want = c.expectedRed[static_cast<std::size_t>(x)];
+            if (want < 0)
+                EXPECT_TRUE(red > 30 && red < 225) << "x " << x << " red " << red;
+            else
+                EXPECT_NEAR(red, want, 1) << "x " << x;
+        }
+    }
+}
+
+TEST(RasterizerTest, ClipRectangleDropsOutsideAndFadesOverItsSoftness) {
+    TestClock clock;
+    auto target = Target(10, 1, Color32(0, 0, 0, 255));
+    Rasterizer rasterizer(RenderTarget::Of(*target, true));
+    RasterState state;
+    state.hasClipRect = true;
+    state.clipRect = Rect(2, -5, 6, 10);
+    rasterizer.DrawRect(Rect(0, 0, 10, 1), state, Color::white());
+    EXPECT_PIXEL(*target, 1, 0, Color32(0, 0, 0, 255), 0);
+    EXPECT_PIXEL(*target, 2, 0, Color32(255, 255, 255, 255), 0);
+    EXPECT_PIXEL(*target, 7, 0, Color32(255, 255, 255, 255), 0);
+    EXPECT_PIXEL(*target, 8, 0, Color32(0, 0, 0, 255), 0);
+
+    target->Clear(Color32(0, 0, 0, 255));
+    state.clipRect = Rect(0, -5, 10, 10);
+    state.clipSoftness = {4, 0};
+    rasterizer.DrawRect(Rect(0, 0, 10, 1), state, Color::white());
+    // Pixel centres 0.5 and 2.5 units inside the left edge: 1/8 and 5/8 of full.
+    EXPECT_PIXEL(*target, 0, 0, Color32(32, 32, 32, 255), 3);
+    EXPECT_PIXEL(*target, 2, 0, Color32(159, 159, 159, 255), 3);
+    EXPECT_PIXEL(*target, 5, 0, Color32(255, 255, 255, 255), 1);
+}
+
+TEST(RasterizerTest, BlendFactorsOtherThanOverApplyToStoredColours) {
+    struct Case {
+        const char* name;
+        BlendState blend;
+        Color32 stored;
+        Color source;
+        Color32 expected;
+    };
+    const Case cases[] = {
+        {"off replaces, alpha too", BlendState::Off(), {0, 0, 255, 255}, {1, 0, 0, 0.5f}, {255, 0, 0, 128}},
+        {"additive", BlendState::Factors(BlendMode::One, BlendMode::One, BlendMode::One, BlendMode::One),
+         {0, 100, 0, 100}, {0.5f, 0.2f, 0, 0.5f}, {128, 151, 0, 228}},
+        {"colour by alpha, alpha cut", BlendState::Factors(BlendMode::SrcAlpha, BlendMode::OneMinusSrcAlpha,
+                                                           BlendMode::Zero, BlendMode::OneMinusSrcAlpha),
+         {0, 0, 255, 255}, {1, 0, 0, 0.5f}, {128, 0, 128, 128}},
+    };
+    for (const Case& c : cases) {
+        TestClock clock;
+        auto target = Target(1, 1, c.stored);
+        Rasterizer rasterizer(RenderTarget::Of(*target));
+        RasterState state;
+        state.blend = c.blend;
+        rasterizer.DrawRect(Rect(0, 0, 1, 1), state, c.source);
+        EXPECT_PIXEL(*target, 0, 0, c.expected, 2) << c.name;
+    }
+}
+
+TEST(RasterizerTest, StencilLimitsDrawingToWhatTheMaskShapeCovered) {
+    TestClock clock;
+    auto target = Target(8, 8, Color32(0, 0, 0, 255));
+    std::vector<std::uint8_t> stencil(64, 0);
+    RenderTarget surface = RenderTarget::Of(*target, true);
+    surface.stencil = stencil.data();
+    Rasterizer rasterizer(surface);
+
+    RasterState mask;
+    mask.stencilMode = StencilMode::Increment;
+    mask.colorWrite = false;
+    rasterizer.DrawRect(Rect(2, 2, 4, 4), mask);
+    RasterState inside;
+    inside.stencilMode = StencilMode::Test;
+    inside.stencilRef = 1;
+    rasterizer.DrawRect(Rect(0, 0, 8, 8), inside, Color::green());
+    EXPECT_EQ(CountPixels(*target, Color32(0, 255, 0, 255)), 16);
+    EXPECT_PIXEL(*target, 1, 1, Color32(0, 0, 0, 255), 0);
+
+    mask.stencilMode = StencilMode::Decrement;
+    rasterizer.DrawRect(Rect(2, 2, 4, 4), mask);
+    EXPECT_EQ(std::count(stencil.begin(), stencil.end(), 0), 64);
+}
+
+namespace {
+
+// Swaps red and blue and reports what it saw.
+class SwapPass final : public MaterialPass {
+public:
+    mutable Color lastTexel;
+    mutable Color lastColor;
+    void Shade(const MaterialContext&, std::span<Fragment> fragments) const override {
+        for (Fragment& f : fragments) {
+            lastTexel = f.texel;
+            lastColor = f.color;
+            f.result = Color(f.result.b, f.result.g, f.result.r, f.result.a);
+        }
+    }
+};
+
+}  // namespace
+
+TEST(RasterizerTest, MaterialPassShadesEachFragmentFromTexelAndVertexColour) {
+    TestClock clock;
+    auto texture = Solid(2, 2, Color32(255, 128, 0, 255));
+    auto target = Target(4, 4, Color32(0, 0, 0, 0));
+    Rasterizer rasterizer(RenderTarget::Of(*target));
+    SwapPass pass;
+    MaterialContext context(nullptr, nullptr, texture.get());
+    RasterState state;
+    state.texture = texture.get();
+    state.pass = &pass;
+    state.context = &context;
+    rasterizer.DrawRect(Rect(0, 0, 4, 4), state, Color(1, 1, 1, 0.5f));
+    EXPECT_NEAR(pass.lastTexel.g, 128 / 255.0f, 0.01f);
+    EXPECT_NEAR(pass.lastColor.a, 0.5f, 0.001f);
+    EXPECT_PIXEL(*target, 2, 2, Color32(0, 128, 255, 128), 2);
+}
