@@ -177,6 +177,7 @@ struct HttpServer::Impl {
     std::map<std::string, FailureScript, std::less<>> failures;
     std::map<std::string, StoredUpload, std::less<>> uploads;
     std::vector<RecordedRequest> requests;
+    std::vector<std::pair<std::string, RouteHandler>> routes;  // fixed once serving
 
     void Install();
     void Handle(const httplib::Request& request, httplib::Response& response);
@@ -184,6 +185,7 @@ struct HttpServer::Impl {
     // Waits `seconds` of real time; false when the server stops first.
     bool Delay(double seconds);
     void Serve(const httplib::Request& request, httplib::Response& response);
+    bool ServeRoute(const httplib::Request& request, httplib::Response& response);
     void ServeContent(const httplib::Request& request, httplib::Response& response, const std::string& content,
                       const std::string& contentType);
 };
@@ -210,7 +212,7 @@ void HttpServer::Impl::Install() {
 
 void HttpServer::Impl::Handle(const httplib::Request& request, httplib::Response& response) {
     {
-        RecordedRequest recorded{request.method, request.path, request.version, {}};
+        RecordedRequest recorded{request.method, request.path, request.version, {}, request.target};
         for (const auto& [name, value] : request.headers) recorded.headers.emplace_back(name, value);
         std::lock_guard lock(mutex);
         requests.push_back(std::move(recorded));
@@ -247,7 +249,23 @@ bool HttpServer::Impl::Delay(double seconds) {
     return !stopRequested.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
 }
 
+bool HttpServer::Impl::ServeRoute(const httplib::Request& request, httplib::Response& response) {
+    for (const auto& [prefix, handler] : routes) {
+        if (!request.path.starts_with(prefix)) continue;
+        const auto question = request.target.find('?');
+        RouteRequest routed{request.method, request.path,
+                            question == std::string::npos ? std::string() : request.target.substr(question + 1),
+                            "http://" + std::string(loopback) + ":" + std::to_string(port)};
+        auto answer = handler(routed);
+        response.status = answer.status;
+        response.set_content(answer.body, answer.contentType);
+        return true;
+    }
+    return false;
+}
+
 void HttpServer::Impl::Serve(const httplib::Request& request, httplib::Response& response) {
+    if (ServeRoute(request, response)) return;
     const auto& method = request.method;
     if (method == "PUT" || method == "POST") {
         auto contentType = request.get_header_value("Content-Type");
@@ -358,6 +376,11 @@ bool HttpServer::IsRunning() const { return impl_->started && impl_->server.is_r
 int HttpServer::port() const { return impl_->port; }
 
 std::string HttpServer::BaseUrl() const { return "http://" + std::string(loopback) + ":" + std::to_string(impl_->port); }
+
+void HttpServer::Route(std::string prefix, RouteHandler handler) {
+    if (impl_->started) throw std::runtime_error("routes are added before the HTTP server starts");
+    impl_->routes.emplace_back(std::move(prefix), std::move(handler));
+}
 
 void HttpServer::ScriptFailure(std::string path, FailureScript script) {
     std::lock_guard lock(impl_->mutex);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,10 +33,27 @@ struct RecordedRequest {
     std::string path;
     std::string version;                                       // "HTTP/1.1"
     std::vector<std::pair<std::string, std::string>> headers;  // grouped by name
+    std::string target;                                        // path and query as sent, undecoded
 
     // The first header of that name (any case), or nothing.
     std::optional<std::string> Header(std::string_view name) const;
 };
+
+// A request for a route, and the route's answer.
+struct RouteRequest {
+    std::string method;
+    std::string path;     // decoded
+    std::string query;    // as sent, without the "?"
+    std::string baseUrl;  // of this server, "http://127.0.0.1:<port>"
+};
+
+struct RouteResponse {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+};
+
+using RouteHandler = std::function<RouteResponse(const RouteRequest&)>;
 
 struct HttpServerOptions {
     int port = 0;                         // 0: the system picks a free one
@@ -50,6 +68,8 @@ struct HttpServerOptions {
 //  - PUT stores the body (200 with its ETag); POST stores it too and answers it back; DELETE
 //    removes an upload. Tests read uploads back through Upload().
 //  - Scripted failures per path: a status code, a delay, or a dropped connection.
+//  - Routes: requests below a path prefix are answered by a handler (after scripted failures),
+//    before uploads and files.
 // Listens on 127.0.0.1 only; requests are served on a pool of its own threads. Thread-safe.
 class HttpServer {
 public:
@@ -66,6 +86,10 @@ public:
 
     int port() const;
     std::string BaseUrl() const;  // "http://127.0.0.1:<port>"
+
+    // Sends requests whose decoded path starts with `prefix` to `handler`, which may run on several
+    // serving threads at once. The first matching route answers. Call before Start.
+    void Route(std::string prefix, RouteHandler handler);
 
     // Replaces the script of `path` (the decoded request path, "/a/b.txt").
     void ScriptFailure(std::string path, FailureScript script);

@@ -25,7 +25,9 @@ Server::Server(ServerOptions options)
       clock_(ClockOrSystem(options_.clock)),
       tokens_(*clock_),
       context_{*clock_, tokens_},
-      http_(HttpServerOptions{options_.httpPort, options_.staticRoot}) {}
+      http_(HttpServerOptions{options_.httpPort, options_.staticRoot}) {
+    gifs_.Install(http_);
+}
 
 Server::~Server() { Shutdown(); }
 

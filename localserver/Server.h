@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "localserver/GifService.h"
 #include "localserver/HttpServer.h"
 #include "localserver/ServerClock.h"
 #include "localserver/ServiceContext.h"
@@ -25,7 +26,8 @@ struct ServerOptions {
 };
 
 // The local server: the gRPC services of package pb (ServiceRegistry) and the HTTP side, both on
-// 127.0.0.1 only. Tests start one in-process; the localserver program wraps one.
+// 127.0.0.1 only; the HTTP side also answers as the GIF service (GifService). Tests start one
+// in-process; the localserver program wraps one.
 class Server {
 public:
     explicit Server(ServerOptions options = {});
@@ -48,6 +50,7 @@ public:
     ServerClock& clock() { return *clock_; }
     TokenIssuer& tokens() { return tokens_; }
     HttpServer& http() { return http_; }
+    GifService& gifs() { return gifs_; }
     ServiceContext& services() { return context_; }
 
 private:
@@ -55,6 +58,7 @@ private:
     std::shared_ptr<ServerClock> clock_;
     TokenIssuer tokens_;
     ServiceContext context_;
+    GifService gifs_;  // before the HTTP side, which calls it until it stops
     HttpServer http_;
     std::vector<std::unique_ptr<grpc::Service>> handlers_;
     std::unique_ptr<grpc::Server> grpc_;  // after the handlers: it goes first

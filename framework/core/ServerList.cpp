@@ -1,0 +1,85 @@
+#include "framework/core/ServerList.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Settings.h"
+#include "framework/core/R7Debug.h"
+
+namespace Brivel {
+namespace {
+
+bool IsSettingNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '-';
+}
+
+// Replaces every "${Name}" with the setting's value; anything else stays as written.
+std::string ExpandSettings(std::string_view text, std::string_view serverName) {
+    std::string expanded;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, 2, "${") == 0) {
+            std::size_t end = i + 2;
+            while (end < text.size() && IsSettingNameChar(text[end])) ++end;
+            if (end < text.size() && text[end] == '}' && end > i + 2) {
+                const auto name = text.substr(i + 2, end - i - 2);
+                if (auto value = Engine::Settings::Get(name))
+                    expanded += *value;
+                else
+                    R7Debug::LogWarning("Server \"" + std::string(serverName) + "\": the setting " + std::string(name) +
+                                        " is not set.");
+                i = end + 1;
+                continue;
+            }
+        }
+        expanded += text[i++];
+    }
+    return expanded;
+}
+
+std::string TextMember(const nlohmann::json& object, const char* name) {
+    auto it = object.find(name);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+ServerList ServerList::FromJson(std::string_view json) {
+    ServerList servers;
+    const auto root = nlohmann::json::parse(json, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        R7Debug::LogError("The server list is not a JSON object; no servers are known.");
+        return servers;
+    }
+    auto list = root.find("list");
+    if (list == root.end()) return servers;
+    if (!list->is_array()) {
+        R7Debug::LogError("The server list's \"list\" is not an array; no servers are known.");
+        return servers;
+    }
+    for (const auto& record : *list) {
+        if (!record.is_object()) {
+            R7Debug::LogWarning("A server list entry is not an object; it is left out.");
+            continue;
+        }
+        std::string name = TextMember(record, "name");
+        std::string api = ExpandSettings(TextMember(record, "api"), name);
+        std::string assetBundle = ExpandSettings(TextMember(record, "assetBundle"), name);
+        servers.list.emplace_back(std::move(name), std::move(api), std::move(assetBundle));
+    }
+    return servers;
+}
+
+ServerList ServerList::Load() {
+    auto asset = Engine::Resources::Load(ResourcePath);
+    if (!asset) {
+        R7Debug::LogError("The built-in resource " + std::string(ResourcePath) + " is missing; no servers are known.");
+        return {};
+    }
+    return FromJson(asset->text());
+}
+
+}  // namespace Brivel

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Exceptions.h"
+#include "framework/core/IniFile.h"
+
+namespace Brivel {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(IniFileTest, LinesBecomeSectionsAndPairs) {
+    const IniFile ini(Strings{"a=1", "[s]", "b = two ; note", "c=x;y", ";comment", "  [ t ]  ", "d", "", "[a=b]",
+                              "[s]", "e=again"});
+    EXPECT_EQ(ini.GetSections(), (Strings{"", "s", "t"}));
+    EXPECT_EQ(ini.GetValue("", "a"), "1");
+    EXPECT_EQ(ini.GetValue("s", "b"), "two");
+    EXPECT_EQ(ini.GetValue("s", "c"), "x;y");
+    // A pair line wins over a section line; a repeated section goes on where it was.
+    EXPECT_EQ(ini.GetKeys("t"), (Strings{"[a"}));
+    EXPECT_EQ(ini.GetValue("t", "[a"), "b]");
+    EXPECT_EQ(ini.GetKeys("s"), (Strings{"b", "c", "e"}));
+    EXPECT_TRUE(ini.GetKeys("d").empty());
+}
+
+TEST(IniFileTest, ValuesSplitAtTheFirstEqualsAndLaterPairsReplaceEarlierOnes) {
+    const IniFile ini(Strings{"url = http://x/?a=b ; where", "k=1", "k=2", "empty=", "  spaced name  =  v  "});
+    EXPECT_EQ(ini.GetValue("", "url"), "http://x/?a=b");
+    EXPECT_EQ(ini.GetValue("", "k"), "2");
+    EXPECT_EQ(ini.GetValue("", "empty"), "");
+    EXPECT_EQ(ini.GetValue("", "spaced name"), "v");
+    EXPECT_EQ(ini.GetKeys(""), (Strings{"url", "k", "empty", "spaced name"}));
+}
+
+TEST(IniFileTest, TypedValues) {
+    const IniFile ini(Strings{"[n]", "int= 42 ", "neg=-7", "plus=+3", "big=99999999999", "word=abc", "half=1.5",
+                              "exp=-2.5e3", "yes= True ", "no=false", "one=1"});
+    struct IntCase {
+        const char* key;
+        int expected;
+    };
+    const IntCase ints[] = {{"int", 42}, {"neg", -7}, {"plus", 3}, {"big", 0}, {"word", 0}, {"half", 0}, {"missing", 0}};
+    for (const auto& c : ints)
+        EXPECT_EQ(ini.GetInt("n", c.key), c.expected) << c.key;
+    EXPECT_FLOAT_EQ(ini.GetFloat("n", "half"), 1.5f);
+    EXPECT_DOUBLE_EQ(ini.GetDouble("n", "exp"), -2500.0);
+    EXPECT_DOUBLE_EQ(ini.GetDouble("n", "int"), 42.0);
+    EXPECT_EQ(ini.GetFloat("n", "word"), 0.0f);
+    EXPECT_TRUE(ini.GetBoolean("n", "yes"));
+    EXPECT_FALSE(ini.GetBoolean("n", "no"));
+    EXPECT_FALSE(ini.GetBoolean("n", "one"));
+    EXPECT_FALSE(ini.GetBoolean("n", "missing"));
+}
+
+TEST(IniFileTest, MissingSectionsAndNamesReadAsEmpty) {
+    const IniFile ini(Strings{"[s]", "a=1"});
+    EXPECT_EQ(ini.GetValue("nope", "a"), "");
+    EXPECT_EQ(ini.GetValue("s", "nope"), "");
+    EXPECT_EQ(ini.GetInt("nope", "a"), 0);
+    EXPECT_TRUE(ini.GetKeys("nope").empty());
+    EXPECT_TRUE(ini.GetContents("nope")->empty());
+}
+
+TEST(IniFileTest, ContentsAreTheReadersOwnMap) {
+    IniFile ini(Strings{"[s]", "a=1"});
+    ini.GetContents("s")->Set("b", "2");
+    EXPECT_EQ(ini.GetValue("s", "b"), "2");
+    ini.GetContents("nope")->Set("c", "3");
+    EXPECT_EQ(ini.GetValue("nope", "c"), "");
+}
+
+TEST(IniFileTest, ReadsFilesAsUtf8Lines) {
+    const auto file = std::filesystem::temp_directory_path() / ("ini-" + std::to_string(::getpid()) + ".ini");
+    std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFname=\xE5\x80\xA4\r\n[s]\rk=v\n";
+    const IniFile ini(file);
+    std::filesystem::remove(file);
+    EXPECT_EQ(ini.GetValue("", "name"), "値");
+    EXPECT_EQ(ini.GetValue("s", "k"), "v");
+    EXPECT_THROW(IniFile{file}, Engine::IOException);
+}
+
+}  // namespace
+}  // namespace Brivel
