@@ -1,5 +1,31 @@
 #include "localserver/ServiceRegistry.h"
 
+#include "proto/achievement.grpc.pb.h"
+#include "proto/activity_notify.grpc.pb.h"
+#include "proto/auth.grpc.pb.h"
+#include "proto/avatar.grpc.pb.h"
+#include "proto/challenge.grpc.pb.h"
+#include "proto/chat.grpc.pb.h"
+#include "proto/comment.grpc.pb.h"
+#include "proto/develop.grpc.pb.h"
+#include "proto/fanclub.grpc.pb.h"
+#include "proto/giftbox.grpc.pb.h"
+#include "proto/hash_tag.grpc.pb.h"
+#include "proto/master.grpc.pb.h"
+#include "proto/meetup.grpc.pb.h"
+#include "proto/news.grpc.pb.h"
+#include "proto/post.grpc.pb.h"
+#include "proto/present.grpc.pb.h"
+#include "proto/profile.grpc.pb.h"
+#include "proto/report.grpc.pb.h"
+#include "proto/shop.grpc.pb.h"
+#include "proto/social.grpc.pb.h"
+#include "proto/system.grpc.pb.h"
+#include "proto/top.grpc.pb.h"
+#include "proto/trade.grpc.pb.h"
+#include "proto/upload.grpc.pb.h"
+#include "proto/user.grpc.pb.h"
+#include "proto/useritem.grpc.pb.h"
 #include "localserver/SandboxServiceHandler.h"
 
 namespace LocalServer {
@@ -7,6 +33,34 @@ namespace LocalServer {
 std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& context) {
     std::vector<std::unique_ptr<grpc::Service>> services;
     services.push_back(std::make_unique<SandboxServiceHandler>(context));
+    // Services without a handler yet: every call answers UNIMPLEMENTED. A handler replaces the
+    // service's line here.
+    services.push_back(std::make_unique<pb::AchievementService::Service>());
+    services.push_back(std::make_unique<pb::ActivityNotifyService::Service>());
+    services.push_back(std::make_unique<pb::AuthService::Service>());
+    services.push_back(std::make_unique<pb::AvatarService::Service>());
+    services.push_back(std::make_unique<pb::ChallengeService::Service>());
+    services.push_back(std::make_unique<pb::ChatService::Service>());
+    services.push_back(std::make_unique<pb::CommentService::Service>());
+    services.push_back(std::make_unique<pb::DevelopService::Service>());
+    services.push_back(std::make_unique<pb::FanclubService::Service>());
+    services.push_back(std::make_unique<pb::GiftBoxService::Service>());
+    services.push_back(std::make_unique<pb::HashTagService::Service>());
+    services.push_back(std::make_unique<pb::MasterService::Service>());
+    services.push_back(std::make_unique<pb::MeetUpService::Service>());
+    services.push_back(std::make_unique<pb::NewsService::Service>());
+    services.push_back(std::make_unique<pb::PostService::Service>());
+    services.push_back(std::make_unique<pb::PresentService::Service>());
+    services.push_back(std::make_unique<pb::ProfileService::Service>());
+    services.push_back(std::make_unique<pb::ReportService::Service>());
+    services.push_back(std::make_unique<pb::ShopService::Service>());
+    services.push_back(std::make_unique<pb::SocialService::Service>());
+    services.push_back(std::make_unique<pb::SystemService::Service>());
+    services.push_back(std::make_unique<pb::TopService::Service>());
+    services.push_back(std::make_unique<pb::TradeService::Service>());
+    services.push_back(std::make_unique<pb::UploadService::Service>());
+    services.push_back(std::make_unique<pb::UserService::Service>());
+    services.push_back(std::make_unique<pb::UserItemService::Service>());
     return services;
 }
 
