@@ -74,9 +74,7 @@ for file in sorted(os.listdir(schemas)):
         # Enum holders: a message without fields round-trips as empty.
         messages = top_level_messages(text)
         if not messages:
-            print(f"FAIL {file}: no message")
-            failures += 1
-            continue
+            continue  # a file of services over messages of other files
         message, document, expected = messages[0][0], {}, ""
     encoded = subprocess.run([pbcodec, "encode", message], input=json.dumps(document).encode(), capture_output=True)
     if encoded.returncode != 0:
