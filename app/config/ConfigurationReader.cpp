@@ -1,21 +1,13 @@
 #include "app/config/ConfigurationReader.h"
 
 #include <limits>
+#include <vector>
 
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
 #include "framework/core/R7Debug.h"
 
 namespace Tamsine {
-namespace {
-
-bool IsSettingNameChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-           c == '-';
-}
-
-}  // namespace
-
 ConfigurationReader::ConfigurationReader(const nlohmann::json& object, std::string_view recordName)
     : object_(object), recordName_(recordName) {}
 
@@ -40,25 +32,11 @@ std::optional<std::string> ConfigurationReader::LoadText(std::string_view path, 
 }
 
 std::string ConfigurationReader::ExpandSettings(std::string_view text, std::string_view recordName) {
-    std::string expanded;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text.compare(i, 2, "${") == 0) {
-            std::size_t end = i + 2;
-            while (end < text.size() && IsSettingNameChar(text[end])) ++end;
-            if (end < text.size() && text[end] == '}' && end > i + 2) {
-                const auto name = text.substr(i + 2, end - i - 2);
-                if (auto value = Engine::Settings::Get(name))
-                    expanded += *value;
-                else
-                    Brivel::R7Debug::LogWarning("The configuration " + std::string(recordName) + " names the setting " +
-                                                std::string(name) + ", which is not set.");
-                i = end + 1;
-                continue;
-            }
-        }
-        expanded += text[i++];
-    }
+    std::vector<std::string> unset;
+    std::string expanded = Engine::Settings::Expand(text, &unset);
+    for (const auto& name : unset)
+        Brivel::R7Debug::LogWarning("The configuration " + std::string(recordName) + " names the setting " + name +
+                                    ", which is not set.");
     return expanded;
 }
 

@@ -217,4 +217,35 @@ std::string Settings::Secret(std::string_view name) {
     return value;
 }
 
+namespace {
+
+bool IsSettingNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '-';
+}
+
+}  // namespace
+
+std::string Settings::Expand(std::string_view text, std::vector<std::string>* unset) {
+    std::string expanded;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, 2, "${") == 0) {
+            std::size_t end = i + 2;
+            while (end < text.size() && IsSettingNameChar(text[end])) ++end;
+            if (end < text.size() && text[end] == '}' && end > i + 2) {
+                const auto name = text.substr(i + 2, end - i - 2);
+                if (auto value = Get(name))
+                    expanded += *value;
+                else if (unset)
+                    unset->emplace_back(name);
+                i = end + 1;
+                continue;
+            }
+        }
+        expanded += text[i++];
+    }
+    return expanded;
+}
+
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -34,6 +35,11 @@ public:
 
     // "PLUMETTA_<NAME>" for the setting name.
     static std::string EnvironmentName(std::string_view name);
+
+    // The text with every "${Name}" replaced by that setting's value (names of A-Z a-z 0-9 _ . -);
+    // an unset setting leaves the empty text and its name is added to `unset` when given. Anything
+    // else stays as written.
+    static std::string Expand(std::string_view text, std::vector<std::string>* unset = nullptr);
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
@@ -11,32 +12,12 @@
 namespace Brivel {
 namespace {
 
-bool IsSettingNameChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-           c == '-';
-}
-
-// Replaces every "${Name}" with the setting's value; anything else stays as written.
+// Replaces every "${Name}" with the setting's value, warning of unset ones.
 std::string ExpandSettings(std::string_view text, std::string_view serverName) {
-    std::string expanded;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text.compare(i, 2, "${") == 0) {
-            std::size_t end = i + 2;
-            while (end < text.size() && IsSettingNameChar(text[end])) ++end;
-            if (end < text.size() && text[end] == '}' && end > i + 2) {
-                const auto name = text.substr(i + 2, end - i - 2);
-                if (auto value = Engine::Settings::Get(name))
-                    expanded += *value;
-                else
-                    R7Debug::LogWarning("Server \"" + std::string(serverName) + "\": the setting " + std::string(name) +
-                                        " is not set.");
-                i = end + 1;
-                continue;
-            }
-        }
-        expanded += text[i++];
-    }
+    std::vector<std::string> unset;
+    std::string expanded = Engine::Settings::Expand(text, &unset);
+    for (const auto& name : unset)
+        R7Debug::LogWarning("Server \"" + std::string(serverName) + "\": the setting " + name + " is not set.");
     return expanded;
 }
 

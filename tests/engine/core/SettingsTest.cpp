@@ -402,5 +402,26 @@ TEST_F(SystemInfoTest, SettersReplaceValuesUntilReset) {
     EXPECT_EQ(SystemInfo::deviceUniqueIdentifier().size(), 32u);
 }
 
+TEST_F(SettingsTest, ExpandReplacesSettingNamesAndReportsUnsetOnes) {
+    WriteSettings(R"({"Host": "127.0.0.1", "Port": 4000})");
+    environment.Set("PLUMETTA_SCHEME", "http");
+    struct Case {
+        const char* text;
+        const char* expanded;
+        std::vector<std::string> unset;
+    } cases[] = {
+        {"${Scheme}://${Host}:${Port}/", "http://127.0.0.1:4000/", {}},
+        {"${Missing}/x", "/x", {"Missing"}},
+        {"$Host ${} ${Ho st} ${Host", "$Host ${} ${Ho st} ${Host", {}},  // not setting names: left as written
+        {"", "", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> unset;
+        EXPECT_EQ(Settings::Expand(c.text, &unset), c.expanded) << c.text;
+        EXPECT_EQ(unset, c.unset) << c.text;
+    }
+    EXPECT_EQ(Settings::Expand("${Missing}"), "");  // no list asked for
+}
+
 }  // namespace
 }  // namespace Engine
