@@ -17,11 +17,10 @@
 #include <vector>
 
 #include "app/utility/GiphyUtility.h"
-#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
-#include "engine/core/MainThread.h"
 #include "framework/core/giphy/GiphyRequester.h"
+#include "tools/ToolSupport.h"
 
 namespace {
 
@@ -88,14 +87,6 @@ Arguments Parse(int argc, char** argv) {
     return parsed;
 }
 
-Tamsine::GiphyPage RunToEnd(const Engine::Task<Tamsine::GiphyPage>& task) {
-    while (!task.IsCompleted()) {
-        Engine::MainThread::WaitForWork(0.05);
-        Engine::Application::Frame(0.05);
-    }
-    return task.Result();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,9 +94,8 @@ int main(int argc, char** argv) {
     std::string key;
     try {
         args = Parse(argc, argv);
-        const char* fromEnvironment = std::getenv("PLUMETTA_GIF_KEY");
-        if (!fromEnvironment || !*fromEnvironment) throw UsageError{"set the service key in PLUMETTA_GIF_KEY"};
-        key = fromEnvironment;
+        key = Tools::Environment("PLUMETTA_GIF_KEY");
+        if (key.empty()) throw UsageError{"set the service key in PLUMETTA_GIF_KEY"};
     } catch (const UsageError& e) {
         std::cerr << "gifsearch: " << e.message << "\n";
         return 2;
@@ -116,8 +106,8 @@ int main(int argc, char** argv) {
 
     int code = 0;
     try {
-        const auto page = args.search ? RunToEnd(Tamsine::GiphyUtility::Search(args.type, args.words, args.page, {}))
-                                      : RunToEnd(Tamsine::GiphyUtility::Trending(args.type, {}, args.page));
+        const auto page = args.search ? Tools::RunToEnd(Tamsine::GiphyUtility::Search(args.type, args.words, args.page, {}))
+                                      : Tools::RunToEnd(Tamsine::GiphyUtility::Trending(args.type, {}, args.page));
         for (const auto& url : page.urls) std::cout << url << '\n';
         std::cout.flush();
     } catch (const std::exception& e) {

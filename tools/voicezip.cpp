@@ -19,10 +19,9 @@
 #include <vector>
 
 #include "app/utility/ZipUtility.h"
-#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
-#include "engine/core/MainThread.h"
+#include "tools/ToolSupport.h"
 
 namespace {
 
@@ -85,15 +84,6 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
     }
 }
 
-// Runs frames until the task has ended; the zip work completes through the frame loop.
-Bytes RunToEnd(const Engine::Task<Bytes>& task) {
-    while (!task.IsCompleted()) {
-        Engine::MainThread::WaitForWork(0.05);
-        Engine::Application::Frame(0.05);
-    }
-    return task.Result();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,9 +91,8 @@ int main(int argc, char** argv) {
     std::string password;
     try {
         args = Parse(argc, argv);
-        const char* fromEnvironment = std::getenv("PLUMETTA_PASSWORD");
-        if (!fromEnvironment || !*fromEnvironment) throw UsageError{"set the password in PLUMETTA_PASSWORD"};
-        password = fromEnvironment;
+        password = Tools::Environment("PLUMETTA_PASSWORD");
+        if (password.empty()) throw UsageError{"set the password in PLUMETTA_PASSWORD"};
     } catch (const UsageError& e) {
         std::cerr << "voicezip: " << e.message << "\n";
         return 2;
@@ -115,10 +104,10 @@ int main(int argc, char** argv) {
     try {
         if (args.pack) {
             Bytes content = ReadFile(args.input, Tamsine::ZipUtility::MaxInflatedBytes);
-            WriteFile(args.output, RunToEnd(Tamsine::ZipUtility::FileToZipBytes(args.entry, std::move(content), password)));
+            WriteFile(args.output, Tools::RunToEnd(Tamsine::ZipUtility::FileToZipBytes(args.entry, std::move(content), password)));
         } else {
             Bytes archive = ReadFile(args.input, maxArchiveFileBytes);
-            WriteFile(args.output, RunToEnd(Tamsine::ZipUtility::ZipBytesFirstOrDefault(std::move(archive), password)));
+            WriteFile(args.output, Tools::RunToEnd(Tamsine::ZipUtility::ZipBytesFirstOrDefault(std::move(archive), password)));
         }
     } catch (const std::exception& e) {
         std::cerr << "voicezip: " << Engine::ExceptionMessage(e) << "\n";

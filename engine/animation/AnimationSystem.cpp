@@ -6,7 +6,6 @@
 #include "engine/animation/PlayableGraphData.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 
 namespace Engine::Detail {
@@ -24,18 +23,13 @@ AnimationSystem& AnimationSystem::Instance() {
 }
 
 AnimationSystem::AnimationSystem()
-    : lastFrame_(Time::frameCount()),
-      lastGameTime_(Time::timeAsDouble()),
-      lastUnscaledTime_(Time::unscaledTimeAsDouble()),
-      update_(PlayerLoop::Register(
+    : update_(PlayerLoop::Register(
           FramePhase::Animation, [this] { Run(); }, 0, PlayerLoopLifetime::Process)),
       shutdown_(Application::OnShutdown(
           [this] {
               PlayableGraphData::DestroyAll();
               // Frame time starts again from zero.
-              lastFrame_ = 0;
-              lastGameTime_ = 0;
-              lastUnscaledTime_ = 0;
+              frameDelta_.Reset();
           },
           shutdownOrder)) {}
 
@@ -44,19 +38,7 @@ void AnimationSystem::Add(Animator* animator) { animators_.push_back(animator); 
 void AnimationSystem::Remove(Animator* animator) { std::erase(animators_, animator); }
 
 void AnimationSystem::Run() {
-    // The frame's exact length from the double clocks, so states meet their ends on time.
-    const int frame = Time::frameCount();
-    const double gameTime = Time::timeAsDouble();
-    const double unscaledTime = Time::unscaledTimeAsDouble();
-    double gameDelta = Time::deltaTime();
-    double unscaledDelta = Time::unscaledDeltaTime();
-    if (frame == lastFrame_ + 1 && gameTime >= lastGameTime_ && unscaledTime >= lastUnscaledTime_) {
-        gameDelta = gameTime - lastGameTime_;
-        unscaledDelta = unscaledTime - lastUnscaledTime_;
-    }
-    lastFrame_ = frame;
-    lastGameTime_ = gameTime;
-    lastUnscaledTime_ = unscaledTime;
+    const auto [gameDelta, unscaledDelta] = frameDelta_.Next();
 
     // Animators made or destroyed by hooks during the run: new ones wait for the next frame; gone
     // ones are skipped (their memory lasts until the end of the frame).

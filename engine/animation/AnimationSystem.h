@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/ExactFrameDelta.h"
 #include "engine/core/PlayerLoop.h"
 
 namespace Engine {
@@ -26,9 +27,7 @@ private:
     void Run();
 
     std::vector<Animator*> animators_;
-    int lastFrame_ = 0;
-    double lastGameTime_ = 0;
-    double lastUnscaledTime_ = 0;
+    ExactFrameDelta frameDelta_;
     PlayerLoopRegistration update_;
     PlayerLoopRegistration shutdown_;
 };

@@ -5,7 +5,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
-#include "engine/core/Time.h"
 #include "engine/tween/TweenCore.h"
 
 namespace Engine::Detail {
@@ -29,10 +28,7 @@ TweenManager& TweenManager::Instance() {
 }
 
 TweenManager::TweenManager()
-    : lastFrame_(Time::frameCount()),
-      lastGameTime_(Time::timeAsDouble()),
-      lastUnscaledTime_(Time::unscaledTimeAsDouble()),
-      update_(PlayerLoop::Register(FramePhase::Animation, [this] { Update(); }, 0, PlayerLoopLifetime::Process)),
+    : update_(PlayerLoop::Register(FramePhase::Animation, [this] { Update(); }, 0, PlayerLoopLifetime::Process)),
       shutdown_(Application::OnShutdown([this] { Shutdown(); }, shutdownOrder)) {
     tweens_.reserve(256);
 }
@@ -43,20 +39,7 @@ void TweenManager::Add(std::shared_ptr<TweenCore> tween) {
 }
 
 void TweenManager::Update() {
-    // The frame's exact length from the double clocks; the float deltas would leave a tween a
-    // rounding error short of its end.
-    const int frame = Time::frameCount();
-    const double gameTime = Time::timeAsDouble();
-    const double unscaledTime = Time::unscaledTimeAsDouble();
-    double gameDelta = Time::deltaTime();
-    double unscaledDelta = Time::unscaledDeltaTime();
-    if (frame == lastFrame_ + 1 && gameTime >= lastGameTime_ && unscaledTime >= lastUnscaledTime_) {
-        gameDelta = gameTime - lastGameTime_;
-        unscaledDelta = unscaledTime - lastUnscaledTime_;
-    }
-    lastFrame_ = frame;
-    lastGameTime_ = gameTime;
-    lastUnscaledTime_ = unscaledTime;
+    const auto [gameDelta, unscaledDelta] = frameDelta_.Next();
 
     // Tweens made during this run start next frame.
     for (std::size_t i = 0, count = tweens_.size(); i < count; ++i) {
@@ -113,9 +96,7 @@ void TweenManager::Shutdown() {
     auto tweens = std::move(tweens_);
     tweens_.clear();
     for (auto& tween : tweens) tween->Abandon();
-    lastFrame_ = 0;
-    lastGameTime_ = 0;
-    lastUnscaledTime_ = 0;
+    frameDelta_.Reset();
 }
 
 }  // namespace Engine::Detail

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ExactFrameDelta.h"
 #include "engine/core/PlayerLoop.h"
 
 namespace Engine {
@@ -32,9 +33,7 @@ private:
     void Shutdown();
 
     std::vector<std::shared_ptr<TweenCore>> tweens_;
-    int lastFrame_ = 0;
-    double lastGameTime_ = 0;
-    double lastUnscaledTime_ = 0;
+    ExactFrameDelta frameDelta_;
     PlayerLoopRegistration update_;
     PlayerLoopRegistration shutdown_;
 };

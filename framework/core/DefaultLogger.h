@@ -7,8 +7,9 @@
 namespace Brivel {
 
 // The engine log (Engine::Debug) seen through the logger interface: its handler, enabled flag and
-// filter are the engine's, and entries go straight to it.
-class DefaultLogger final : public ILogger {
+// filter are the engine's, and entries go straight to it. It holds no state of its own, so the
+// other loggers build on it and share the engine's settings.
+class DefaultLogger : public ILogger {
 public:
     // The one instance of the process.
     static const std::shared_ptr<DefaultLogger>& Instance();

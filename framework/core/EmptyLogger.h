@@ -1,21 +1,13 @@
 #pragma once
 
-#include "framework/core/ILogger.h"
+#include "framework/core/DefaultLogger.h"
 
 namespace Brivel {
 
 // Drops every entry without formatting anything. The settings stay those of the engine's default
 // logger, so whoever reads or changes them still sees the engine log.
-class EmptyLogger final : public ILogger {
+class EmptyLogger final : public DefaultLogger {
 public:
-    Engine::Debug::LogHandler logHandler() const override;
-    void SetLogHandler(Engine::Debug::LogHandler handler) override;
-    bool logEnabled() const override;
-    void SetLogEnabled(bool enabled) override;
-    Engine::LogType filterLogType() const override;
-    void SetFilterLogType(Engine::LogType type) override;
-    bool IsLogTypeAllowed(Engine::LogType type) const override;
-
     void Log(Engine::LogType type, const std::string& message) override;
     void Log(Engine::LogType type, const std::string& message, const Engine::Object* context) override;
     void Log(Engine::LogType type, const std::string& tag, const std::string& message) override;

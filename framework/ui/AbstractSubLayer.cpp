@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/Exceptions.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "framework/core/R7Debug.h"
@@ -13,18 +14,6 @@ namespace Brivel::UI {
 namespace {
 
 constexpr float CurtainFadeSeconds = 0.1f;
-
-std::string MessageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Engine::Exception& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 }  // namespace
 
@@ -112,7 +101,7 @@ void AbstractSubLayerBase::SetNativeTextsVisible(bool visible) const {
 }
 
 void AbstractSubLayerBase::LogHookWarning(const char* hook, std::exception_ptr error) const {
-    R7Debug::LogWarning(std::string(hook) + " of '" + name() + "' failed: " + MessageOf(error), this);
+    R7Debug::LogWarning(std::string(hook) + " of '" + name() + "' failed: " + Engine::ExceptionMessage(error), this);
 }
 
 void AbstractSubLayerBase::SetHitEnableInternal(bool enable) {

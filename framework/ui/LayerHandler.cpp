@@ -1,5 +1,6 @@
 #include "framework/ui/LayerHandler.h"
 
+#include "engine/core/Exceptions.h"
 #include "engine/input/Screen.h"
 #include "engine/rx/TimeOperators.h"
 #include "engine/scene/Component.h"
@@ -13,18 +14,6 @@ namespace {
 // The stack starts the native text service this many frames after it is asked to.
 constexpr int NativeTextStartDelayFrames = 3;
 
-std::string MessageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Engine::Exception& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 void TickNativeText(std::int64_t frame) {
     try {
         NativeTextService::Update(frame);
@@ -36,7 +25,7 @@ void TickNativeText(std::int64_t frame) {
 }  // namespace
 
 void LogLayerHandlerFailure(const std::string& what, const std::exception_ptr& error) {
-    R7Debug::LogError("[LayerHandler] " + what + " failed: " + MessageOf(error));
+    R7Debug::LogError("[LayerHandler] " + what + " failed: " + Engine::ExceptionMessage(error));
 }
 
 SafeAreaHandler CurrentSafeArea(Engine::Vector2 canvasSize) {
