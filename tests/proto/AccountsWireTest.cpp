@@ -9,12 +9,10 @@
 #include <google/protobuf/util/json_util.h>
 #include <google/protobuf/util/message_differencer.h>
 
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,74 +36,23 @@
 #include "proto/useritem.grpc.pb.h"
 #include "proto/useritem.pb.h"
 #include "proto/validate/validate.pb.h"
+#include "WireTestSupport.h"
 
 namespace {
 
 using google::protobuf::DescriptorPool;
 using google::protobuf::Message;
 using google::protobuf::util::MessageDifferencer;
-
-// "08 96 01" -> the three bytes.
-std::string Bytes(const std::string& hex) {
-    std::string out;
-    int high = -1;
-    for (const char c : hex) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            continue;
-        }
-        const int nibble = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
-        if (high < 0) {
-            high = nibble;
-        } else {
-            out.push_back(static_cast<char>(high * 16 + nibble));
-            high = -1;
-        }
-    }
-    return out;
-}
-
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (!out.empty()) {
-            out.push_back(' ');
-        }
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
-    }
-    return out;
-}
-
-template <class M>
-M Parse(const std::string& hex) {
-    M message;
-    EXPECT_TRUE(message.ParseFromString(Bytes(hex))) << hex;
-    return message;
-}
-
-using Builder = std::function<std::unique_ptr<Message>()>;
-
-template <class M, class Fill>
-Builder Build(Fill fill) {
-    return [fill] {
-        auto message = std::make_unique<M>();
-        fill(*message);
-        return std::unique_ptr<Message>(std::move(message));
-    };
-}
+using WireTest::Build;
+using WireTest::Bytes;
+using WireTest::Hex;
+using WireTest::Kind;
+using WireTest::Parse;
+using WireTest::Rpc;
+using WireTest::WorkedExample;
 
 // ---------------------------------------------------------------------------------------------
 // Worked byte examples: each message encodes to exactly these bytes and decodes back to itself.
-
-struct WorkedExample {
-    const char* name;
-    Builder build;
-    const char* hex;
-};
-
-void PrintTo(const WorkedExample& example, std::ostream* os) { *os << example.name; }
 
 void AddPushType(pb::UpdateUserPushSettingRequest& m, pb::PushType::Enum type, bool isOn) {
     auto* entry = m.mutable_push_setting()->add_push_settings();
@@ -415,17 +362,8 @@ const WorkedExample kWorkedExamples[] = {
 class AccountsWireWorkedExample : public ::testing::TestWithParam<WorkedExample> {};
 
 TEST_P(AccountsWireWorkedExample, EncodesToTheBytesAndDecodesBack) {
-    const auto& example = GetParam();
-    const auto built = example.build();
-    const auto expected = Bytes(example.hex);
-
-    EXPECT_EQ(Hex(built->SerializeAsString()), Hex(expected));
-    EXPECT_EQ(built->ByteSizeLong(), expected.size());
-
-    std::unique_ptr<Message> decoded(built->New());
-    ASSERT_TRUE(decoded->ParseFromString(expected));
-    EXPECT_TRUE(MessageDifferencer::Equals(*decoded, *built)) << decoded->DebugString();
-    EXPECT_EQ(Hex(decoded->SerializeAsString()), Hex(expected));
+    WireTest::ExpectEncodesToTheBytes(GetParam());
+    WireTest::ExpectDecodesBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(AccountsWire, AccountsWireWorkedExample, ::testing::ValuesIn(kWorkedExamples),
@@ -541,7 +479,7 @@ TEST(AccountsWireTest, MalformedInputFailsToParse) {
 TEST(AccountsWireTest, UnknownFieldsSurviveAfterTheKnownOnesAndBreakEquality) {
     struct Case {
         const char* name;
-        std::function<std::unique_ptr<Message>()> make;
+        WireTest::Builder make;
         const char* input;
         const char* reencoded;
     };
@@ -565,15 +503,7 @@ TEST(AccountsWireTest, UnknownFieldsSurviveAfterTheKnownOnesAndBreakEquality) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto decoded = c.make();
-        ASSERT_TRUE(decoded->ParseFromString(Bytes(c.input)));
-        EXPECT_EQ(Hex(decoded->SerializeAsString()), Hex(Bytes(c.reencoded)));
-        EXPECT_FALSE(decoded->GetReflection()->GetUnknownFields(*decoded).empty());
-
-        auto withoutUnknown = std::unique_ptr<Message>(decoded->New());
-        withoutUnknown->CopyFrom(*decoded);
-        withoutUnknown->DiscardUnknownFields();
-        EXPECT_FALSE(MessageDifferencer::Equals(*decoded, *withoutUnknown));
+        WireTest::ExpectUnknownFieldsKept(c.make, c.input, c.reencoded);
     }
     EXPECT_EQ(Parse<pb::SignUpResponse>("0a 01 61").result(), pb::SignUpResponse::NONE);
 }
@@ -749,20 +679,6 @@ TEST(AccountsWireTest, DiagnosticJsonUsesCamelCaseNamesSchemaEnumNamesAndDecimal
 // ---------------------------------------------------------------------------------------------
 // Services: every RPC of the account, avatar, item and master-data files, from the descriptors.
 
-struct Rpc {
-    std::string path;
-    std::string request;
-    std::string response;
-    bool serverStreaming;
-
-    bool operator==(const Rpc&) const = default;
-};
-
-void PrintTo(const Rpc& rpc, std::ostream* os) {
-    *os << rpc.path << " (" << rpc.request << ") -> (" << (rpc.serverStreaming ? "stream " : "") << rpc.response
-        << ")";
-}
-
 const char* const kAccountsFiles[] = {
     "auth.proto", "user.proto", "avatar.proto", "useritem.proto", "item_enum.proto", "common.proto",
     "master.proto", "top.proto", "system.proto", "develop.proto", "sandbox.proto",
@@ -771,76 +687,57 @@ const char* const kAccountsFiles[] = {
 std::vector<Rpc> ExpectedRpcs() {
     const std::string empty = "google.protobuf.Empty";
     return {
-        {"/pb.AuthService/SignUp", "pb.SignUpRequest", "pb.SignUpResponse", false},
-        {"/pb.AuthService/SignIn", "pb.SignInRequest", "pb.SignInResponse", false},
-        {"/pb.AuthService/GetLinkProviders", empty, "pb.GetLinkProvidersResponse", false},
-        {"/pb.AuthService/Link", "pb.LinkRequest", "pb.LinkResponse", false},
-        {"/pb.AuthService/Unlink", "pb.UnlinkRequest", "pb.UnlinkResponse", false},
-        {"/pb.AuthService/RefreshAccessToken", "pb.RefreshAccessTokenRequest", "pb.RefreshAccessTokenResponse", false},
-        {"/pb.AuthService/Wakeup", "pb.WakeupRequest", "pb.WakeupResponse", false},
-        {"/pb.AuthService/UpdateFCMToken", "pb.UpdateFCMTokenRequest", empty, false},
+        {"/pb.AuthService/SignUp", "pb.SignUpRequest", "pb.SignUpResponse"},
+        {"/pb.AuthService/SignIn", "pb.SignInRequest", "pb.SignInResponse"},
+        {"/pb.AuthService/GetLinkProviders", empty, "pb.GetLinkProvidersResponse"},
+        {"/pb.AuthService/Link", "pb.LinkRequest", "pb.LinkResponse"},
+        {"/pb.AuthService/Unlink", "pb.UnlinkRequest", "pb.UnlinkResponse"},
+        {"/pb.AuthService/RefreshAccessToken", "pb.RefreshAccessTokenRequest", "pb.RefreshAccessTokenResponse"},
+        {"/pb.AuthService/Wakeup", "pb.WakeupRequest", "pb.WakeupResponse"},
+        {"/pb.AuthService/UpdateFCMToken", "pb.UpdateFCMTokenRequest", empty},
 
-        {"/pb.UserService/SearchUser", "pb.UserSearchRequest", "pb.UserSearchResponse", false},
-        {"/pb.UserService/GetRecommendUserList", "pb.GetRecommendUserListRequest", "pb.GetRecommendUserListResponse",
-         false},
-        {"/pb.UserService/BlockUser", "pb.BlockUserRequest", "pb.BlockUserResponse", false},
-        {"/pb.UserService/UnblockUser", "pb.UnblockUserRequest", "pb.UnblockUserResponse", false},
-        {"/pb.UserService/GetBlockedUserList", "pb.GetBlockedUserListRequest", "pb.GetBlockedUserListResponse", false},
-        {"/pb.UserService/DeleteUser", "pb.DeleteUserRequest", "pb.DeleteUserResponse", false},
-        {"/pb.UserService/GetUserPushSetting", "pb.GetUserPushSettingRequest", "pb.GetUserPushSettingResponse", false},
+        {"/pb.UserService/SearchUser", "pb.UserSearchRequest", "pb.UserSearchResponse"},
+        {"/pb.UserService/GetRecommendUserList", "pb.GetRecommendUserListRequest", "pb.GetRecommendUserListResponse"},
+        {"/pb.UserService/BlockUser", "pb.BlockUserRequest", "pb.BlockUserResponse"},
+        {"/pb.UserService/UnblockUser", "pb.UnblockUserRequest", "pb.UnblockUserResponse"},
+        {"/pb.UserService/GetBlockedUserList", "pb.GetBlockedUserListRequest", "pb.GetBlockedUserListResponse"},
+        {"/pb.UserService/DeleteUser", "pb.DeleteUserRequest", "pb.DeleteUserResponse"},
+        {"/pb.UserService/GetUserPushSetting", "pb.GetUserPushSettingRequest", "pb.GetUserPushSettingResponse"},
         {"/pb.UserService/UpdateUserPushSetting", "pb.UpdateUserPushSettingRequest",
-         "pb.UpdateUserPushSettingResponse", false},
+         "pb.UpdateUserPushSettingResponse"},
 
-        {"/pb.AvatarService/UpdateAvatarName", "pb.UpdateAvatarNameRequest", "pb.UpdateAvatarNameResponse", false},
-        {"/pb.AvatarService/UpdateAvatarThumb", "pb.UpdateAvatarThumbRequest", "pb.UpdateAvatarThumbResponse", false},
+        {"/pb.AvatarService/UpdateAvatarName", "pb.UpdateAvatarNameRequest", "pb.UpdateAvatarNameResponse"},
+        {"/pb.AvatarService/UpdateAvatarThumb", "pb.UpdateAvatarThumbRequest", "pb.UpdateAvatarThumbResponse"},
 
-        {"/pb.UserItemService/OwnedItems", empty, "pb.OwnedItemResponse", false},
-        {"/pb.UserItemService/GetItemDetail", "pb.GetItemDetailRequest", "pb.GetItemDetailResponse", false},
-        {"/pb.UserItemService/GetWishList", "pb.GetWishListRequest", "pb.GetWishListResponse", false},
-        {"/pb.UserItemService/Wish", "pb.WishRequest", "pb.WishResponse", false},
-        {"/pb.UserItemService/Unwish", "pb.WishRequest", "pb.WishResponse", false},
+        {"/pb.UserItemService/OwnedItems", empty, "pb.OwnedItemResponse"},
+        {"/pb.UserItemService/GetItemDetail", "pb.GetItemDetailRequest", "pb.GetItemDetailResponse"},
+        {"/pb.UserItemService/GetWishList", "pb.GetWishListRequest", "pb.GetWishListResponse"},
+        {"/pb.UserItemService/Wish", "pb.WishRequest", "pb.WishResponse"},
+        {"/pb.UserItemService/Unwish", "pb.WishRequest", "pb.WishResponse"},
 
-        {"/pb.MasterService/GetMaster", "pb.GetMasterRequest", "pb.GetMasterResponse", false},
+        {"/pb.MasterService/GetMaster", "pb.GetMasterRequest", "pb.GetMasterResponse"},
 
-        {"/pb.TopService/GetSubMenuInfo", empty, "pb.GetSubMenuInfoResponse", false},
+        {"/pb.TopService/GetSubMenuInfo", empty, "pb.GetSubMenuInfoResponse"},
 
-        {"/pb.SystemService/HealthCheck", empty, empty, false},
+        {"/pb.SystemService/HealthCheck", empty, empty},
 
-        {"/pb.DevelopService/SendActivity", "pb.DevelopSendActivityRequest", empty, false},
-        {"/pb.DevelopService/SendItem", "pb.DevelopSendItemRequest", empty, false},
-        {"/pb.DevelopService/ChangeUserTime", "pb.DevelopChangeTimeRequest", "pb.DevelopUserTimeResponse", false},
-        {"/pb.DevelopService/GetUserTime", empty, "pb.DevelopUserTimeResponse", false},
+        {"/pb.DevelopService/SendActivity", "pb.DevelopSendActivityRequest", empty},
+        {"/pb.DevelopService/SendItem", "pb.DevelopSendItemRequest", empty},
+        {"/pb.DevelopService/ChangeUserTime", "pb.DevelopChangeTimeRequest", "pb.DevelopUserTimeResponse"},
+        {"/pb.DevelopService/GetUserTime", empty, "pb.DevelopUserTimeResponse"},
         {"/pb.DevelopService/RegisterShopModelPost", "pb.RegisterShopModelPostRequest",
-         "pb.RegisterShopModelPostResponse", false},
+         "pb.RegisterShopModelPostResponse"},
         {"/pb.DevelopService/ValidateShopModelPost", "pb.ValidateShopModelPostRequest",
-         "pb.ValidateShopModelPostResponse", false},
+         "pb.ValidateShopModelPostResponse"},
 
-        {"/pb.SandboxService/Echo", "pb.EchoRequest", "pb.EchoResponse", false},
-        {"/pb.SandboxService/EchoStream", "pb.EchoRequest", "pb.EchoResponse", true},
-        {"/pb.SandboxService/EchoAuth", "pb.EchoRequest", "pb.EchoResponse", false},
+        {"/pb.SandboxService/Echo", "pb.EchoRequest", "pb.EchoResponse"},
+        {"/pb.SandboxService/EchoStream", "pb.EchoRequest", "pb.EchoResponse", Kind::ServerStreaming},
+        {"/pb.SandboxService/EchoAuth", "pb.EchoRequest", "pb.EchoResponse"},
     };
 }
 
 TEST(AccountsWireTest, EveryRpcOfTheFilesHasItsPathTypesAndKind) {
-    std::vector<Rpc> listed;
-    for (const char* name : kAccountsFiles) {
-        const auto* file = DescriptorPool::generated_pool()->FindFileByName(name);
-        ASSERT_NE(file, nullptr) << name;
-        for (int s = 0; s < file->service_count(); ++s) {
-            const auto* service = file->service(s);
-            for (int m = 0; m < service->method_count(); ++m) {
-                const auto* method = service->method(m);
-                EXPECT_FALSE(method->client_streaming()) << method->full_name();
-                listed.push_back({"/" + service->full_name() + "/" + method->name(), method->input_type()->full_name(),
-                                  method->output_type()->full_name(), method->server_streaming()});
-            }
-        }
-    }
-    const auto expected = ExpectedRpcs();
-    ASSERT_EQ(listed.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(listed[i], expected[i]);
-    }
+    WireTest::ExpectDeclaredRpcs(kAccountsFiles, ExpectedRpcs(), WireTest::MethodOptions::Ignore);
 }
 
 TEST(AccountsWireTest, GeneratedStubsCarryTheServiceNames) {
@@ -857,23 +754,8 @@ TEST(AccountsWireTest, GeneratedStubsCarryTheServiceNames) {
 // ---------------------------------------------------------------------------------------------
 // File layout: imports, options and declaration order, as the descriptors carry them.
 
-struct FileLayout {
-    const char* name;
-    std::vector<std::string> imports;
-    std::vector<std::string> messages;
-    std::vector<std::string> enums;
-};
-
-std::vector<std::string> Names(int count, const std::function<std::string(int)>& nameAt) {
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) {
-        names.push_back(nameAt(i));
-    }
-    return names;
-}
-
 TEST(AccountsWireTest, FilesHaveTheirImportsOptionsAndDeclarationOrder) {
-    const FileLayout layouts[] = {
+    const WireTest::FileLayout layouts[] = {
         {"auth.proto",
          {"google/protobuf/empty.proto", "activity_notify.proto", "wallet.proto", "news.proto",
           "validate/validate.proto", "profile.proto", "useritem.proto", "fanclub.proto", "shop.proto", "avatar.proto"},
@@ -928,16 +810,8 @@ TEST(AccountsWireTest, FilesHaveTheirImportsOptionsAndDeclarationOrder) {
     ASSERT_EQ(std::size(layouts), std::size(kAccountsFiles));
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout.name);
-        const auto* file = DescriptorPool::generated_pool()->FindFileByName(layout.name);
+        const auto* file = WireTest::ExpectFileLayout(layout);
         ASSERT_NE(file, nullptr);
-        EXPECT_EQ(file->syntax(), google::protobuf::FileDescriptor::SYNTAX_PROTO3);
-        EXPECT_EQ(file->package(), "pb");
-        EXPECT_EQ(file->options().go_package(), ".;pb");
-        EXPECT_EQ(file->options().csharp_namespace(), "Tamsine.Proto");
-        EXPECT_EQ(Names(file->dependency_count(), [&](int i) { return file->dependency(i)->name(); }), layout.imports);
-        EXPECT_EQ(Names(file->message_type_count(), [&](int i) { return file->message_type(i)->name(); }),
-                  layout.messages);
-        EXPECT_EQ(Names(file->enum_type_count(), [&](int i) { return file->enum_type(i)->name(); }), layout.enums);
         EXPECT_LE(file->service_count(), 1);
     }
 }
@@ -945,7 +819,7 @@ TEST(AccountsWireTest, FilesHaveTheirImportsOptionsAndDeclarationOrder) {
 TEST(AccountsWireTest, NestedTypesFieldsAndOneofsKeepTheirDeclaredShape) {
     const auto* pool = DescriptorPool::generated_pool();
     const auto nested = [](const google::protobuf::Descriptor* d) {
-        return Names(d->nested_type_count(), [&](int i) { return d->nested_type(i)->name(); });
+        return WireTest::Names(d->nested_type_count(), [&](int i) { return d->nested_type(i)->name(); });
     };
     const auto numbers = [](const google::protobuf::Descriptor* d) {
         std::vector<int> out;

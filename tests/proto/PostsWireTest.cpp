@@ -9,14 +9,11 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/util/json_util.h>
 #include <google/protobuf/util/message_differencer.h>
-#include <grpcpp/generic/async_generic_service.h>
 #include <grpcpp/grpcpp.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -34,78 +31,31 @@
 #include "proto/upload.grpc.pb.h"
 #include "proto/upload.pb.h"
 #include "proto/validate/validate.pb.h"
+#include "WireTestSupport.h"
 
 namespace {
 
 namespace protobuf = google::protobuf;
 using protobuf::util::MessageDifferencer;
 
-// "0A 04 31 32" -> the bytes; spaces are only for reading.
-std::string FromHex(const std::string& hex) {
-    std::string bytes;
-    std::string digits;
-    for (char c : hex) {
-        if (c == ' ') continue;
-        digits += c;
-        if (digits.size() == 2) {
-            bytes += static_cast<char>(std::stoi(digits, nullptr, 16));
-            digits.clear();
-        }
-    }
-    EXPECT_TRUE(digits.empty()) << "odd hex text: " << hex;
-    return bytes;
-}
-
-std::string ToHex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char byte : bytes) {
-        if (!hex.empty()) hex += ' ';
-        hex += digits[byte >> 4];
-        hex += digits[byte & 0x0F];
-    }
-    return hex;
-}
-
-template <typename Message>
-Message Parse(const std::string& hex) {
-    Message message;
-    EXPECT_TRUE(message.ParseFromString(FromHex(hex))) << Message::descriptor()->full_name() << " from " << hex;
-    return message;
-}
+using WireTest::Build;
+using WireTest::Bytes;
+using WireTest::File;
+using WireTest::Parse;
+using WireTest::RpcPath;
+using WireTest::Unary;
+using WireTest::UpperHex;
+using WireTest::WorkedExample;
 
 std::string HexOf(const protobuf::Message& message) {
-    return ToHex(message.SerializeAsString());
-}
-
-const protobuf::FileDescriptor* File(const std::string& name) {
-    return protobuf::DescriptorPool::generated_pool()->FindFileByName(name);
+    return UpperHex(message.SerializeAsString());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Worked byte examples: each message built field by field must write exactly these bytes, and the
 // bytes must read back into an equal message that writes them again.
 
-struct WireExample {
-    std::string name;
-    std::function<std::unique_ptr<protobuf::Message>()> build;
-    std::string hex;
-};
-
-std::ostream& operator<<(std::ostream& out, const WireExample& example) {
-    return out << example.name;
-}
-
-template <typename Message>
-std::function<std::unique_ptr<protobuf::Message>()> Build(std::function<void(Message&)> fill) {
-    return [fill] {
-        auto message = std::make_unique<Message>();
-        fill(*message);
-        return message;
-    };
-}
-
-std::vector<WireExample> WireExamples() {
+std::vector<WorkedExample> WireExamples() {
     return {
         // A solo post with one picture: the picture writes field 8 (declared first) last, and the
         // request's fields from 16 up take two-byte tags.
@@ -330,53 +280,18 @@ std::vector<WireExample> WireExamples() {
     };
 }
 
-class PostsWireBytesTest : public testing::TestWithParam<WireExample> {};
+class PostsWireBytesTest : public testing::TestWithParam<WorkedExample> {};
 
-TEST_P(PostsWireBytesTest, EncodesToTheExampleBytes) {
-    const auto message = GetParam().build();
-    const auto bytes = message->SerializeAsString();
-    EXPECT_EQ(ToHex(bytes), ToHex(FromHex(GetParam().hex)));
-    EXPECT_EQ(message->ByteSizeLong(), bytes.size());
-}
+TEST_P(PostsWireBytesTest, EncodesToTheExampleBytes) { WireTest::ExpectEncodesToTheBytes(GetParam()); }
 
-TEST_P(PostsWireBytesTest, DecodesTheExampleBytesBackToTheSameMessage) {
-    const auto expected = GetParam().build();
-    std::unique_ptr<protobuf::Message> decoded(expected->New());
-    ASSERT_TRUE(decoded->ParseFromString(FromHex(GetParam().hex)));
-    EXPECT_TRUE(MessageDifferencer::Equals(*decoded, *expected))
-        << decoded->DebugString() << "\nexpected\n" << expected->DebugString();
-    EXPECT_EQ(HexOf(*decoded), ToHex(FromHex(GetParam().hex)));
-}
+TEST_P(PostsWireBytesTest, DecodesTheExampleBytesBackToTheSameMessage) { WireTest::ExpectDecodesBack(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Examples, PostsWireBytesTest, testing::ValuesIn(WireExamples()),
-                         [](const testing::TestParamInfo<WireExample>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<WorkedExample>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
 // Services: the request paths, checked against the descriptors and against what the generated
 // stubs actually send.
-
-using Call = std::function<grpc::Status(const std::shared_ptr<grpc::Channel>&)>;
-
-struct RpcPath {
-    std::string file;
-    std::string service;
-    std::string method;
-    std::string path;
-    std::string request;
-    std::string response;
-    Call call;
-};
-
-// One unary call with a default request through a service's generated stub.
-template <typename Service, typename Stub, typename Request, typename Response>
-Call Unary(grpc::Status (Stub::*method)(grpc::ClientContext*, const Request&, Response*)) {
-    return [method](const std::shared_ptr<grpc::Channel>& channel) {
-        auto stub = Service::NewStub(channel);
-        grpc::ClientContext context;
-        Response response;
-        return ((*stub).*method)(&context, Request(), &response);
-    };
-}
 
 std::vector<RpcPath> RpcPaths() {
     using Post = pb::PostService;
@@ -482,37 +397,11 @@ TEST(PostsWireServicesTest, DescriptorsListExactlyTheTableInSchemaOrder) {
     const auto table = RpcPaths();
     ASSERT_EQ(table.size(), 38u);
 
-    std::vector<std::string> services;
-    for (const auto& row : table)
-        if (services.empty() || services.back() != row.service) services.push_back(row.service);
-
-    for (const auto& serviceName : services) {
-        SCOPED_TRACE(serviceName);
-        const auto* service = protobuf::DescriptorPool::generated_pool()->FindServiceByName(serviceName);
-        ASSERT_NE(service, nullptr);
-        std::vector<const RpcPath*> rows;
-        for (const auto& row : table)
-            if (row.service == serviceName) rows.push_back(&row);
-
-        EXPECT_EQ(service->file()->name(), rows.front()->file);
-        EXPECT_EQ(service->file()->service_count(), 1);
-        EXPECT_EQ(service->index(), 0);
-        ASSERT_EQ(service->method_count(), static_cast<int>(rows.size()));
-        for (int i = 0; i < service->method_count(); ++i) {
-            const auto* method = service->method(i);
-            const auto& row = *rows[i];
-            SCOPED_TRACE(row.method);
-            EXPECT_EQ(method->name(), row.method);
-            EXPECT_EQ("/" + service->full_name() + "/" + method->name(), row.path);
-            EXPECT_EQ(method->input_type()->full_name(), row.request);
-            EXPECT_EQ(method->output_type()->full_name(), row.response);
-            EXPECT_FALSE(method->client_streaming());
-            EXPECT_FALSE(method->server_streaming());
-            protobuf::MethodDescriptorProto proto;
-            method->CopyTo(&proto);
-            EXPECT_EQ(proto.options().ByteSizeLong(), 0u) << "no method options";
-        }
-    }
+    WireTest::ExpectServicesMatchTable(table, [](const protobuf::MethodDescriptor& method) {
+        protobuf::MethodDescriptorProto proto;
+        method.CopyTo(&proto);
+        EXPECT_EQ(proto.options().ByteSizeLong(), 0u) << "no method options";
+    });
     EXPECT_EQ(File("post_enum.proto")->service_count(), 0);
 }
 
@@ -529,93 +418,13 @@ TEST(PostsWireServicesTest, PostServiceNamesTwentyTwoRequestsAndTwentyResponses)
     EXPECT_EQ(responses.size(), 20u);
 }
 
-// Answers every call with an empty reply and notes the path and request size it received.
-class RecordingService : public grpc::CallbackGenericService {
-public:
-    struct Received {
-        std::string path;
-        std::size_t requestBytes;
-    };
-
-    std::vector<Received> TakeReceived() {
-        std::lock_guard lock(mutex);
-        return std::exchange(received, {});
-    }
-
-    grpc::ServerGenericBidiReactor* CreateReactor(grpc::GenericCallbackServerContext* context) override {
-        return new Reactor(*this, context->method());
-    }
-
-private:
-    class Reactor : public grpc::ServerGenericBidiReactor {
-    public:
-        Reactor(RecordingService& owner, std::string path) : owner(owner), path(std::move(path)) {
-            StartRead(&request);
-        }
-
-        void OnReadDone(bool ok) override {
-            if (!ok) {
-                Finish(grpc::Status(grpc::StatusCode::INVALID_ARGUMENT, "no request"));
-                return;
-            }
-            owner.Record({path, request.Length()});
-            StartWriteAndFinish(&reply, grpc::WriteOptions(), grpc::Status::OK);
-        }
-
-        void OnDone() override { delete this; }
-
-    private:
-        RecordingService& owner;
-        std::string path;
-        grpc::ByteBuffer request;
-        grpc::Slice emptySlice{std::string()};
-        grpc::ByteBuffer reply{&emptySlice, 1};
-    };
-
-    void Record(Received entry) {
-        std::lock_guard lock(mutex);
-        received.push_back(std::move(entry));
-    }
-
-    std::mutex mutex;
-    std::vector<Received> received;
-};
-
-TEST(PostsWireServicesTest, StubsSendOnTheTablePaths) {
-    RecordingService service;
-    int port = 0;
-    grpc::ServerBuilder builder;
-    builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
-    builder.RegisterCallbackGenericService(&service);
-    auto server = builder.BuildAndStart();
-    ASSERT_NE(server, nullptr);
-    ASSERT_GT(port, 0);
-    auto channel = grpc::CreateChannel("127.0.0.1:" + std::to_string(port), grpc::InsecureChannelCredentials());
-
-    for (const auto& row : RpcPaths()) {
-        SCOPED_TRACE(row.path);
-        const auto status = row.call(channel);
-        EXPECT_TRUE(status.ok()) << status.error_message();
-        const auto received = service.TakeReceived();
-        ASSERT_EQ(received.size(), 1u);
-        EXPECT_EQ(received[0].path, row.path);
-        EXPECT_EQ(received[0].requestBytes, 0u);
-    }
-    server->Shutdown();
-}
+TEST(PostsWireServicesTest, StubsSendOnTheTablePaths) { WireTest::ExpectStubsSendOnTheTablePaths(RpcPaths()); }
 
 // ---------------------------------------------------------------------------------------------
 // Schema files: imports in order, declarations in the order that gives each message its index,
 // the file options, and which fields carry options.
 
-struct SchemaFile {
-    std::string name;
-    std::vector<std::string> imports;
-    std::vector<std::string> messages;
-    std::vector<std::string> enums;
-};
-
-std::vector<SchemaFile> SchemaFiles() {
+std::vector<WireTest::FileLayout> SchemaFiles() {
     return {
         {"post.proto",
          {"google/protobuf/empty.proto", "common.proto", "item_enum.proto", "useritem.proto", "profile.proto",
@@ -715,24 +524,8 @@ std::vector<SchemaFile> SchemaFiles() {
 TEST(PostsWireSchemaTest, FilesDeclareTheirImportsAndTypesInOrder) {
     for (const auto& expected : SchemaFiles()) {
         SCOPED_TRACE(expected.name);
-        const auto* file = File(expected.name);
+        const auto* file = WireTest::ExpectFileLayout(expected);
         ASSERT_NE(file, nullptr);
-        EXPECT_EQ(file->package(), "pb");
-        EXPECT_EQ(file->syntax(), protobuf::FileDescriptor::SYNTAX_PROTO3);
-        EXPECT_EQ(file->options().go_package(), ".;pb");
-        EXPECT_EQ(file->options().csharp_namespace(), "Tamsine.Proto");
-
-        std::vector<std::string> imports;
-        for (int i = 0; i < file->dependency_count(); ++i) imports.push_back(file->dependency(i)->name());
-        EXPECT_EQ(imports, expected.imports);
-
-        std::vector<std::string> messages;
-        for (int i = 0; i < file->message_type_count(); ++i) messages.push_back(file->message_type(i)->name());
-        EXPECT_EQ(messages, expected.messages);
-
-        std::vector<std::string> enums;
-        for (int i = 0; i < file->enum_type_count(); ++i) enums.push_back(file->enum_type(i)->name());
-        EXPECT_EQ(enums, expected.enums);
         EXPECT_EQ(file->extension_count(), 0);
     }
 }
@@ -925,7 +718,7 @@ TEST(PostsWireEdgeTest, UnknownFieldsSurviveDecodeCopyAndReencodeAfterTheKnownOn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.reencode(c.input), ToHex(FromHex(c.output)));
+        EXPECT_EQ(c.reencode(c.input), UpperHex(Bytes(c.output)));
     }
 }
 
@@ -1144,7 +937,7 @@ TEST(PostsWireEdgeTest, MalformedInputFailsToParse) {
     };
     for (const auto& hex : inputs) {
         pb::LikeToPostRequest message;
-        EXPECT_FALSE(message.ParseFromString(FromHex(hex))) << hex;
+        EXPECT_FALSE(message.ParseFromString(Bytes(hex))) << hex;
     }
 }
 

@@ -7,16 +7,11 @@
 #include <google/protobuf/empty.pb.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/util/json_util.h>
-#include <google/protobuf/util/message_differencer.h>
 #include <grpcpp/grpcpp.h>
-#include <grpcpp/generic/async_generic_service.h>
 
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,65 +31,30 @@
 #include "proto/trade.grpc.pb.h"
 #include "proto/trade.pb.h"
 #include "proto/wallet.pb.h"
+#include "WireTestSupport.h"
 
 namespace {
 
 namespace protobuf = google::protobuf;
-using protobuf::util::MessageDifferencer;
 
-// "0A 04 31 32" -> the bytes; spaces are only for reading.
-std::string FromHex(const std::string& hex) {
-    std::string bytes;
-    std::string digits;
-    for (char c : hex) {
-        if (c == ' ') continue;
-        digits += c;
-        if (digits.size() == 2) {
-            bytes += static_cast<char>(std::stoi(digits, nullptr, 16));
-            digits.clear();
-        }
-    }
-    EXPECT_TRUE(digits.empty()) << "odd hex text: " << hex;
-    return bytes;
-}
-
-std::string ToHex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char byte : bytes) {
-        if (!hex.empty()) hex += ' ';
-        hex += digits[byte >> 4];
-        hex += digits[byte & 0x0F];
-    }
-    return hex;
-}
-
-const protobuf::FileDescriptor* File(const std::string& name) {
-    return protobuf::DescriptorPool::generated_pool()->FindFileByName(name);
-}
+using WireTest::Build;
+using WireTest::Bytes;
+using WireTest::File;
+using WireTest::RpcPath;
+using WireTest::Unary;
+using WireTest::UpperHex;
+using WireTest::WorkedExample;
 
 // ---------------------------------------------------------------------------------------------
 // Worked byte examples: each message built field by field must write exactly these bytes, and the
 // bytes must read back into an equal message that writes them again.
 
-struct WireExample {
-    std::string name;
-    std::string hex;
-    std::function<std::unique_ptr<protobuf::Message>()> build;
-};
-
-void PrintTo(const WireExample& example, std::ostream* out) { *out << example.name; }
-
 template <typename M, typename Fill>
-WireExample Example(std::string name, std::string hex, Fill fill) {
-    return {std::move(name), std::move(hex), [fill] {
-                auto message = std::make_unique<M>();
-                fill(*message);
-                return std::unique_ptr<protobuf::Message>(std::move(message));
-            }};
+WorkedExample Example(std::string name, std::string hex, Fill fill) {
+    return {std::move(name), Build<M>(fill), std::move(hex)};
 }
 
-std::vector<WireExample> WireExamples() {
+std::vector<WorkedExample> WireExamples() {
     return {
         Example<pb::Wallet>("WalletPaidAndFree", "0A 04 31 32 30 30 12 02 33 35",
                             [](pb::Wallet& m) {
@@ -325,54 +285,18 @@ std::vector<WireExample> WireExamples() {
     };
 }
 
-class ShopWireBytesTest : public testing::TestWithParam<WireExample> {};
+class ShopWireBytesTest : public testing::TestWithParam<WorkedExample> {};
 
-TEST_P(ShopWireBytesTest, EncodesToTheExampleBytes) {
-    const auto message = GetParam().build();
-    const auto bytes = message->SerializeAsString();
-    EXPECT_EQ(ToHex(bytes), ToHex(FromHex(GetParam().hex)));
-    EXPECT_EQ(message->ByteSizeLong(), bytes.size());
-}
+TEST_P(ShopWireBytesTest, EncodesToTheExampleBytes) { WireTest::ExpectEncodesToTheBytes(GetParam()); }
 
-TEST_P(ShopWireBytesTest, DecodesTheExampleBytesBackToTheSameMessage) {
-    const auto expected = GetParam().build();
-    std::unique_ptr<protobuf::Message> decoded(expected->New());
-    ASSERT_TRUE(decoded->ParseFromString(FromHex(GetParam().hex)));
-    EXPECT_TRUE(MessageDifferencer::Equals(*decoded, *expected))
-        << "decoded: " << decoded->ShortDebugString() << "\nexpected: " << expected->ShortDebugString();
-    EXPECT_EQ(decoded->GetReflection()->GetUnknownFields(*decoded).field_count(), 0);
-    EXPECT_EQ(ToHex(decoded->SerializeAsString()), ToHex(FromHex(GetParam().hex)));
-}
+TEST_P(ShopWireBytesTest, DecodesTheExampleBytesBackToTheSameMessage) { WireTest::ExpectDecodesBack(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ShopWireBytesTest, testing::ValuesIn(WireExamples()),
-                         [](const testing::TestParamInfo<WireExample>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<WorkedExample>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
 // Services: the request paths, checked against the descriptors and against what the generated
 // stubs actually send.
-
-using Call = std::function<grpc::Status(const std::shared_ptr<grpc::Channel>&)>;
-
-struct RpcPath {
-    std::string file;
-    std::string service;
-    std::string method;
-    std::string path;
-    std::string request;
-    std::string response;
-    Call call;
-};
-
-// One unary call with a default request through a service's generated stub.
-template <typename Service, typename Stub, typename Request, typename Response>
-Call Unary(grpc::Status (Stub::*method)(grpc::ClientContext*, const Request&, Response*)) {
-    return [method](const std::shared_ptr<grpc::Channel>& channel) {
-        auto stub = Service::NewStub(channel);
-        grpc::ClientContext context;
-        Response response;
-        return ((*stub).*method)(&context, Request(), &response);
-    };
-}
 
 std::vector<RpcPath> RpcPaths() {
     using Shop = pb::ShopService;
@@ -446,34 +370,7 @@ TEST(ShopWireServicesTest, DescriptorsListExactlyTheTableInSchemaOrder) {
     const auto table = RpcPaths();
     ASSERT_EQ(table.size(), 24u);
 
-    std::vector<std::string> services;
-    for (const auto& row : table)
-        if (services.empty() || services.back() != row.service) services.push_back(row.service);
-
-    for (const auto& serviceName : services) {
-        SCOPED_TRACE(serviceName);
-        const auto* service = protobuf::DescriptorPool::generated_pool()->FindServiceByName(serviceName);
-        ASSERT_NE(service, nullptr);
-        std::vector<const RpcPath*> rows;
-        for (const auto& row : table)
-            if (row.service == serviceName) rows.push_back(&row);
-
-        EXPECT_EQ(service->file()->name(), rows.front()->file);
-        EXPECT_EQ(service->file()->service_count(), 1);
-        EXPECT_EQ(service->index(), 0);
-        ASSERT_EQ(service->method_count(), static_cast<int>(rows.size()));
-        for (int i = 0; i < service->method_count(); ++i) {
-            const auto* method = service->method(i);
-            const auto& row = *rows[i];
-            SCOPED_TRACE(row.method);
-            EXPECT_EQ(method->name(), row.method);
-            EXPECT_EQ("/" + service->full_name() + "/" + method->name(), row.path);
-            EXPECT_EQ(method->input_type()->full_name(), row.request);
-            EXPECT_EQ(method->output_type()->full_name(), row.response);
-            EXPECT_FALSE(method->client_streaming());
-            EXPECT_FALSE(method->server_streaming());
-        }
-    }
+    WireTest::ExpectServicesMatchTable(table);
 }
 
 TEST(ShopWireServicesTest, MethodsOutsideTheShopCarryAnEmptyOptionRecord) {
@@ -489,91 +386,15 @@ TEST(ShopWireServicesTest, MethodsOutsideTheShopCarryAnEmptyOptionRecord) {
     }
 }
 
-// Answers every call with an empty reply and notes the path and request size it received.
-class RecordingService : public grpc::CallbackGenericService {
-public:
-    struct Received {
-        std::string path;
-        std::size_t requestBytes;
-    };
-
-    std::vector<Received> TakeReceived() {
-        std::lock_guard lock(mutex);
-        return std::exchange(received, {});
-    }
-
-    grpc::ServerGenericBidiReactor* CreateReactor(grpc::GenericCallbackServerContext* context) override {
-        return new Reactor(*this, context->method());
-    }
-
-private:
-    class Reactor : public grpc::ServerGenericBidiReactor {
-    public:
-        Reactor(RecordingService& owner, std::string path) : owner(owner), path(std::move(path)) { StartRead(&request); }
-
-        void OnReadDone(bool ok) override {
-            if (!ok) {
-                Finish(grpc::Status(grpc::StatusCode::INVALID_ARGUMENT, "no request"));
-                return;
-            }
-            owner.Record({path, request.Length()});
-            StartWriteAndFinish(&reply, grpc::WriteOptions(), grpc::Status::OK);
-        }
-
-        void OnDone() override { delete this; }
-
-    private:
-        RecordingService& owner;
-        std::string path;
-        grpc::ByteBuffer request;
-        grpc::Slice emptySlice{std::string()};
-        grpc::ByteBuffer reply{&emptySlice, 1};
-    };
-
-    void Record(Received entry) {
-        std::lock_guard lock(mutex);
-        received.push_back(std::move(entry));
-    }
-
-    std::mutex mutex;
-    std::vector<Received> received;
-};
-
 TEST(ShopWireServicesTest, StubsSendDefaultRequestsAsEmptyPayloadsOnTheTablePaths) {
-    RecordingService service;
-    int port = 0;
-    grpc::ServerBuilder builder;
-    builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
-    builder.RegisterCallbackGenericService(&service);
-    auto server = builder.BuildAndStart();
-    ASSERT_NE(server, nullptr);
-    ASSERT_GT(port, 0);
-    auto channel = grpc::CreateChannel("127.0.0.1:" + std::to_string(port), grpc::InsecureChannelCredentials());
-
-    for (const auto& row : RpcPaths()) {
-        SCOPED_TRACE(row.path);
-        const auto status = row.call(channel);
-        EXPECT_TRUE(status.ok()) << status.error_message();
-        const auto received = service.TakeReceived();
-        ASSERT_EQ(received.size(), 1u);
-        EXPECT_EQ(received[0].path, row.path);
-        EXPECT_EQ(received[0].requestBytes, 0u);
-    }
-    server->Shutdown();
+    WireTest::ExpectStubsSendOnTheTablePaths(RpcPaths());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Schema files: imports in order, declarations in the order that gives each message its index,
 // and the two file options.
 
-struct SchemaFile {
-    std::string name;
-    std::vector<std::string> imports;
-    std::vector<std::string> messages;
-    std::vector<std::string> enums;
-};
-
-std::vector<SchemaFile> SchemaFiles() {
+std::vector<WireTest::FileLayout> SchemaFiles() {
     return {
         {"wallet.proto", {}, {"Wallet"}, {}},
         {"shop_enum.proto", {}, {"ShopSaleType", "ShopTicketType"}, {"ShopType", "ShopBadgeType"}},
@@ -620,22 +441,7 @@ std::vector<SchemaFile> SchemaFiles() {
 TEST(ShopWireSchemaTest, FilesDeclareTheirImportsAndTypesInOrder) {
     for (const auto& expected : SchemaFiles()) {
         SCOPED_TRACE(expected.name);
-        const auto* file = File(expected.name);
-        ASSERT_NE(file, nullptr);
-        EXPECT_EQ(file->package(), "pb");
-        EXPECT_EQ(file->syntax(), protobuf::FileDescriptor::SYNTAX_PROTO3);
-        EXPECT_EQ(file->options().go_package(), ".;pb");
-        EXPECT_EQ(file->options().csharp_namespace(), "Tamsine.Proto");
-
-        std::vector<std::string> imports;
-        for (int i = 0; i < file->dependency_count(); ++i) imports.push_back(file->dependency(i)->name());
-        EXPECT_EQ(imports, expected.imports);
-        std::vector<std::string> messages;
-        for (int i = 0; i < file->message_type_count(); ++i) messages.push_back(file->message_type(i)->name());
-        EXPECT_EQ(messages, expected.messages);
-        std::vector<std::string> enums;
-        for (int i = 0; i < file->enum_type_count(); ++i) enums.push_back(file->enum_type(i)->name());
-        EXPECT_EQ(enums, expected.enums);
+        ASSERT_NE(WireTest::ExpectFileLayout(expected), nullptr);
     }
 }
 
@@ -678,7 +484,7 @@ TEST(ShopWireSchemaTest, ChallengeGroupOptionalsSitInSyntheticOneofs) {
 TEST(ShopWireEdgeTest, UnknownFieldsSurviveDecodeCopyAndReencode) {
     struct Case {
         const char* name;
-        std::function<std::unique_ptr<protobuf::Message>()> make;
+        WireTest::Builder make;
         std::string input;
         std::string reencoded;
     };
@@ -699,53 +505,40 @@ TEST(ShopWireEdgeTest, UnknownFieldsSurviveDecodeCopyAndReencode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto message = c.make();
-        ASSERT_TRUE(message->ParseFromString(FromHex(c.input)));
-        EXPECT_GT(message->GetReflection()->GetUnknownFields(*message).field_count(), 0);
-        EXPECT_EQ(ToHex(message->SerializeAsString()), ToHex(FromHex(c.reencoded)));
-
-        std::unique_ptr<protobuf::Message> copy(message->New());
-        copy->CopyFrom(*message);
-        EXPECT_EQ(ToHex(copy->SerializeAsString()), ToHex(FromHex(c.reencoded)));
-
-        // The same known fields without the extra bytes are a different message.
-        std::unique_ptr<protobuf::Message> withoutUnknown(message->New());
-        withoutUnknown->CopyFrom(*message);
-        withoutUnknown->GetReflection()->MutableUnknownFields(withoutUnknown.get())->Clear();
-        EXPECT_FALSE(MessageDifferencer::Equals(*message, *withoutUnknown));
+        WireTest::ExpectUnknownFieldsKept(c.make, c.input, c.reencoded);
     }
 }
 
 TEST(ShopWireEdgeTest, UnnamedEnumNumbersAreHeldAsNumbers) {
     pb::ShopTicket ticket;
-    ASSERT_TRUE(ticket.ParseFromString(FromHex("18 0B")));
+    ASSERT_TRUE(ticket.ParseFromString(Bytes("18 0B")));
     EXPECT_EQ(static_cast<int>(ticket.ticket_type()), 11);
     EXPECT_FALSE(pb::ShopTicketType::Enum_IsValid(ticket.ticket_type()));
     EXPECT_EQ(ticket.GetReflection()->GetUnknownFields(ticket).field_count(), 0);
 
-    ASSERT_TRUE(ticket.ParseFromString(FromHex("18 0A")));
+    ASSERT_TRUE(ticket.ParseFromString(Bytes("18 0A")));
     EXPECT_EQ(ticket.ticket_type(), pb::ShopTicketType::MS_10);
 
     pb::SendPresentResponse reply;
-    ASSERT_TRUE(reply.ParseFromString(FromHex("08 2A")));
+    ASSERT_TRUE(reply.ParseFromString(Bytes("08 2A")));
     EXPECT_EQ(static_cast<int>(reply.result()), 42);
-    EXPECT_EQ(ToHex(reply.SerializeAsString()), "08 2A");
+    EXPECT_EQ(UpperHex(reply.SerializeAsString()), "08 2A");
 
     // 0 is a real achievement category, so an entry without one reads as Like.
     pb::AchievementInfo info;
-    ASSERT_TRUE(info.ParseFromString(FromHex("0A 02 61 31")));
+    ASSERT_TRUE(info.ParseFromString(Bytes("0A 02 61 31")));
     EXPECT_EQ(info.category(), pb::AchievementCategory::Like);
 }
 
 TEST(ShopWireEdgeTest, RepeatedOccurrencesOverwriteMergeOrAppend) {
     // A later string wins.
     pb::Wallet wallet;
-    ASSERT_TRUE(wallet.ParseFromString(FromHex("0A 01 31 0A 01 32")));
+    ASSERT_TRUE(wallet.ParseFromString(Bytes("0A 01 31 0A 01 32")));
     EXPECT_EQ(wallet.primary_paid_coin(), "2");
 
     // A message field that arrives twice is the merge of both; a list keeps both in order.
     pb::ShopPurchaseResponse reply;
-    ASSERT_TRUE(reply.ParseFromString(FromHex("3A 03 0A 01 31 52 03 0A 01 61 3A 03 12 01 32 52 03 0A 01 62")));
+    ASSERT_TRUE(reply.ParseFromString(Bytes("3A 03 0A 01 31 52 03 0A 01 61 3A 03 12 01 32 52 03 0A 01 62")));
     EXPECT_EQ(reply.wallet().primary_paid_coin(), "1");
     EXPECT_EQ(reply.wallet().primary_free_coin(), "2");
     ASSERT_EQ(reply.shop_item_list_size(), 2);
@@ -754,11 +547,11 @@ TEST(ShopWireEdgeTest, RepeatedOccurrencesOverwriteMergeOrAppend) {
 
     // The field at 6 is the taker and the one at 11 the named user, unlike TradeInfo.
     pb::TradeHistoryInfo history;
-    ASSERT_TRUE(history.ParseFromString(FromHex("32 04 0A 02 74 31 5A 04 0A 02 6E 31")));
+    ASSERT_TRUE(history.ParseFromString(Bytes("32 04 0A 02 74 31 5A 04 0A 02 6E 31")));
     EXPECT_EQ(history.trade_user().mid(), "t1");
     EXPECT_EQ(history.target_user().mid(), "n1");
     pb::TradeInfo listing;
-    ASSERT_TRUE(listing.ParseFromString(FromHex("32 04 0A 02 6E 31")));
+    ASSERT_TRUE(listing.ParseFromString(Bytes("32 04 0A 02 6E 31")));
     EXPECT_EQ(listing.target_user().mid(), "n1");
 }
 
@@ -799,7 +592,7 @@ TEST(ShopWireEdgeTest, MergeNeverLetsADefaultOverwrite) {
 
 TEST(ShopWireEdgeTest, OptionalScalarsTrackPresenceApartFromValue) {
     pb::ChallengeGroup group;
-    ASSERT_TRUE(group.ParseFromString(FromHex("28 00")));
+    ASSERT_TRUE(group.ParseFromString(Bytes("28 00")));
     EXPECT_TRUE(group.has_cool_time_min());
     EXPECT_EQ(group.cool_time_min(), 0);
     EXPECT_FALSE(group.has_next_start_time());
@@ -809,10 +602,10 @@ TEST(ShopWireEdgeTest, OptionalScalarsTrackPresenceApartFromValue) {
     group.clear_next_start_time();
     EXPECT_FALSE(group.has_next_start_time());
     EXPECT_EQ(group.next_start_time(), 0);
-    EXPECT_EQ(ToHex(group.SerializeAsString()), "28 00");
+    EXPECT_EQ(UpperHex(group.SerializeAsString()), "28 00");
 
     pb::ChallengeGroup withTerm;
-    ASSERT_TRUE(withTerm.ParseFromString(FromHex("3A 00")));
+    ASSERT_TRUE(withTerm.ParseFromString(Bytes("3A 00")));
     ASSERT_TRUE(withTerm.has_term());
     EXPECT_EQ(withTerm.term().start_time(), 0);
     EXPECT_EQ(withTerm.term().end_time(), 0);
@@ -828,7 +621,7 @@ TEST(ShopWireEdgeTest, MalformedInputFailsToParse) {
     for (const char* input : inputs) {
         SCOPED_TRACE(input);
         pb::ShopSale sale;
-        EXPECT_FALSE(sale.ParseFromString(FromHex(input)));
+        EXPECT_FALSE(sale.ParseFromString(Bytes(input)));
     }
 }
 

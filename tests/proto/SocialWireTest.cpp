@@ -7,11 +7,9 @@
 #include <google/protobuf/util/json_util.h>
 #include <google/protobuf/util/message_differencer.h>
 
-#include <cctype>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,67 +31,23 @@
 #include "proto/social.pb.h"
 #include "proto/social_enum.pb.h"
 #include "proto/validate/validate.pb.h"
+#include "WireTestSupport.h"
 
 namespace {
 
 using google::protobuf::DescriptorPool;
 using google::protobuf::Message;
 using google::protobuf::util::MessageDifferencer;
-
-// "08 01 ac 02" -> the four bytes.
-std::string Bytes(const std::string& hex) {
-    std::string out;
-    int high = -1;
-    for (const char c : hex) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            continue;
-        }
-        const int nibble = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
-        if (high < 0) {
-            high = nibble;
-        } else {
-            out.push_back(static_cast<char>(high * 16 + nibble));
-            high = -1;
-        }
-    }
-    return out;
-}
-
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (!out.empty()) {
-            out.push_back(' ');
-        }
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
-    }
-    return out;
-}
-
-using Builder = std::function<std::unique_ptr<Message>()>;
-
-template <class M, class Fill>
-Builder Build(Fill fill) {
-    return [fill] {
-        auto message = std::make_unique<M>();
-        fill(*message);
-        return std::unique_ptr<Message>(std::move(message));
-    };
-}
+using WireTest::Build;
+using WireTest::Builder;
+using WireTest::Bytes;
+using WireTest::Hex;
+using WireTest::Kind;
+using WireTest::Rpc;
+using WireTest::WorkedExample;
 
 // ---------------------------------------------------------------------------------------------
 // Worked byte examples: each message encodes to exactly these bytes and decodes back to itself.
-
-struct WorkedExample {
-    const char* name;
-    Builder build;
-    const char* hex;
-};
-
-void PrintTo(const WorkedExample& example, std::ostream* os) { *os << example.name; }
 
 const WorkedExample kWorkedExamples[] = {
     // Follows
@@ -308,17 +262,8 @@ const WorkedExample kWorkedExamples[] = {
 class SocialWireWorkedExample : public ::testing::TestWithParam<WorkedExample> {};
 
 TEST_P(SocialWireWorkedExample, EncodesToTheBytesAndDecodesBack) {
-    const auto& example = GetParam();
-    const auto built = example.build();
-    const auto expected = Bytes(example.hex);
-
-    EXPECT_EQ(Hex(built->SerializeAsString()), Hex(expected));
-    EXPECT_EQ(built->ByteSizeLong(), expected.size());
-
-    std::unique_ptr<Message> decoded(built->New());
-    ASSERT_TRUE(decoded->ParseFromString(expected));
-    EXPECT_TRUE(MessageDifferencer::Equals(*decoded, *built)) << decoded->DebugString();
-    EXPECT_EQ(Hex(decoded->SerializeAsString()), Hex(expected));
+    WireTest::ExpectEncodesToTheBytes(GetParam());
+    WireTest::ExpectDecodesBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(SocialWire, SocialWireWorkedExample, ::testing::ValuesIn(kWorkedExamples),
@@ -619,14 +564,7 @@ TEST(SocialWireTest, UnknownFieldsSurviveAfterTheKnownOnesAndBreakEquality) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto message = c.empty();
-        ASSERT_TRUE(message->ParseFromString(Bytes(c.input)));
-        EXPECT_EQ(Hex(message->SerializeAsString()), Hex(Bytes(c.reencoded)));
-
-        auto withoutUnknown = std::unique_ptr<Message>(message->New());
-        withoutUnknown->CopyFrom(*message);
-        withoutUnknown->GetReflection()->MutableUnknownFields(withoutUnknown.get())->Clear();
-        EXPECT_FALSE(MessageDifferencer::Equals(*message, *withoutUnknown));
+        WireTest::ExpectUnknownFieldsKept(c.empty, c.input, c.reencoded);
     }
 
     // A notice that holds only an undeclared member has no case.
@@ -720,24 +658,6 @@ TEST(SocialWireTest, RequestsWithTheSameValuesAreEqual) {
 // ---------------------------------------------------------------------------------------------
 // Services: every RPC of the social, chat and notification files, from the descriptors.
 
-enum class Kind { Unary, ServerStreaming, Duplex };
-
-struct Rpc {
-    std::string path;
-    std::string request;
-    std::string response;
-    Kind kind;
-    bool hasOptions;
-
-    bool operator==(const Rpc&) const = default;
-};
-
-void PrintTo(const Rpc& rpc, std::ostream* os) {
-    static const char* const kinds[] = {"unary", "server streaming", "duplex"};
-    *os << rpc.path << " (" << rpc.request << ") -> (" << rpc.response << ") " << kinds[static_cast<int>(rpc.kind)]
-        << (rpc.hasOptions ? " {}" : " ;");
-}
-
 const char* const kSocialFiles[] = {
     "profile.proto", "profile_enum.proto", "social.proto", "social_enum.proto", "fanclub.proto",
     "fanclub_enum.proto", "chat.proto", "meetup.proto", "activity_notify.proto", "news.proto",
@@ -804,30 +724,7 @@ TEST(SocialWireTest, EveryRpcOfTheFilesHasItsPathTypesAndKind) {
     // Files in the order the services appear in the table above.
     const char* const serviceFiles[] = {"profile.proto", "social.proto",          "fanclub.proto", "chat.proto",
                                         "meetup.proto",  "activity_notify.proto", "news.proto"};
-    std::vector<Rpc> listed;
-    for (const char* name : serviceFiles) {
-        const auto* file = DescriptorPool::generated_pool()->FindFileByName(name);
-        ASSERT_NE(file, nullptr) << name;
-        for (int s = 0; s < file->service_count(); ++s) {
-            const auto* service = file->service(s);
-            for (int m = 0; m < service->method_count(); ++m) {
-                const auto* method = service->method(m);
-                google::protobuf::MethodDescriptorProto declared;
-                method->CopyTo(&declared);
-                ASSERT_FALSE(method->client_streaming() && !method->server_streaming()) << method->full_name();
-                const Kind kind = method->client_streaming() ? Kind::Duplex
-                                  : method->server_streaming() ? Kind::ServerStreaming
-                                                               : Kind::Unary;
-                listed.push_back({"/" + service->full_name() + "/" + method->name(), method->input_type()->full_name(),
-                                  method->output_type()->full_name(), kind, declared.has_options()});
-            }
-        }
-    }
-    const auto expected = ExpectedRpcs();
-    ASSERT_EQ(listed.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(listed[i], expected[i]);
-    }
+    WireTest::ExpectDeclaredRpcs(serviceFiles, ExpectedRpcs(), WireTest::MethodOptions::Record);
 
     // The enum files carry no service.
     for (const char* name : {"profile_enum.proto", "social_enum.proto", "fanclub_enum.proto"}) {
@@ -850,23 +747,8 @@ TEST(SocialWireTest, GeneratedStubsCarryTheServiceNames) {
 // ---------------------------------------------------------------------------------------------
 // File layout: imports, options and declaration order, as the descriptors carry them.
 
-struct FileLayout {
-    const char* name;
-    std::vector<std::string> imports;
-    std::vector<std::string> messages;
-    std::vector<std::string> enums;
-};
-
-std::vector<std::string> Names(int count, const std::function<std::string(int)>& nameAt) {
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) {
-        names.push_back(nameAt(i));
-    }
-    return names;
-}
-
 TEST(SocialWireTest, FilesHaveTheirImportsOptionsAndDeclarationOrder) {
-    const FileLayout layouts[] = {
+    const WireTest::FileLayout layouts[] = {
         {"profile.proto",
          {"google/protobuf/empty.proto", "social_enum.proto", "fanclub_enum.proto", "profile_enum.proto",
           "validate/validate.proto", "avatar.proto"},
@@ -922,29 +804,20 @@ TEST(SocialWireTest, FilesHaveTheirImportsOptionsAndDeclarationOrder) {
     ASSERT_EQ(std::size(layouts), std::size(kSocialFiles));
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout.name);
-        const auto* file = DescriptorPool::generated_pool()->FindFileByName(layout.name);
-        ASSERT_NE(file, nullptr);
-        EXPECT_EQ(file->syntax(), google::protobuf::FileDescriptor::SYNTAX_PROTO3);
-        EXPECT_EQ(file->package(), "pb");
-        EXPECT_EQ(file->options().go_package(), ".;pb");
-        EXPECT_EQ(file->options().csharp_namespace(), "Tamsine.Proto");
-        EXPECT_EQ(Names(file->dependency_count(), [&](int i) { return file->dependency(i)->name(); }), layout.imports);
-        EXPECT_EQ(Names(file->message_type_count(), [&](int i) { return file->message_type(i)->name(); }),
-                  layout.messages);
-        EXPECT_EQ(Names(file->enum_type_count(), [&](int i) { return file->enum_type(i)->name(); }), layout.enums);
+        ASSERT_NE(WireTest::ExpectFileLayout(layout), nullptr);
     }
 }
 
 TEST(SocialWireTest, NestedTypesAndFieldsKeepTheirDeclarationOrder) {
     const auto* pool = DescriptorPool::generated_pool();
     const auto nested = [](const google::protobuf::Descriptor* d) {
-        return Names(d->nested_type_count(), [&](int i) { return d->nested_type(i)->name(); });
+        return WireTest::Names(d->nested_type_count(), [&](int i) { return d->nested_type(i)->name(); });
     };
     const auto fields = [](const google::protobuf::Descriptor* d) {
-        return Names(d->field_count(), [&](int i) { return d->field(i)->name(); });
+        return WireTest::Names(d->field_count(), [&](int i) { return d->field(i)->name(); });
     };
     const auto enums = [](const google::protobuf::Descriptor* d) {
-        return Names(d->enum_type_count(), [&](int i) { return d->enum_type(i)->name(); });
+        return WireTest::Names(d->enum_type_count(), [&](int i) { return d->enum_type(i)->name(); });
     };
 
     const auto* activity = pool->FindMessageTypeByName("pb.Activity");
