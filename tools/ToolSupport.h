@@ -2,8 +2,12 @@
 
 // Small pieces the command-line tools share.
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "engine/core/Application.h"
 #include "engine/core/MainThread.h"
@@ -26,6 +30,40 @@ T RunToEnd(const Engine::Task<T>& task) {
 inline std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
+}
+
+// The arguments of the headless demos: [--headless] --out DIR. A bad argument prints the usage
+// line and exits 2; the output folder is created, and a folder that can't be exits 1.
+struct DemoOptions {
+    bool headless = false;
+    std::filesystem::path out;
+};
+
+inline DemoOptions ParseDemoOptions(const char* program, int argc, char** argv) {
+    const auto usage = [program](const std::string& problem) {
+        std::fprintf(stderr, "%s: %s\nusage: %s [--headless] --out DIR\n", program, problem.c_str(), program);
+        std::exit(2);
+    };
+    DemoOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--out") {
+            if (i + 1 >= argc) usage("--out needs a folder");
+            options.out = argv[++i];
+        } else {
+            usage("unknown argument: " + std::string(arg));
+        }
+    }
+    if (options.out.empty()) usage("--out is required");
+    std::error_code error;
+    std::filesystem::create_directories(options.out, error);
+    if (error) {
+        std::fprintf(stderr, "%s: cannot create %s: %s\n", program, options.out.c_str(), error.message().c_str());
+        std::exit(1);
+    }
+    return options;
 }
 
 }  // namespace Tools

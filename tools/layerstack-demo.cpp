@@ -49,6 +49,7 @@
 #include "framework/ui/AbstractSubLayer.h"
 #include "framework/ui/LayerHandler.h"
 #include "framework/ui/NativeTextService.h"
+#include "tools/ToolSupport.h"
 
 namespace {
 
@@ -170,33 +171,6 @@ void RunFrames(int frames) {
 }
 void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds / FrameSeconds + 0.5)); }
 
-[[noreturn]] void Usage(const std::string& problem) {
-    std::fprintf(stderr, "layerstack-demo: %s\nusage: layerstack-demo [--headless] --out DIR\n", problem.c_str());
-    std::exit(2);
-}
-
-struct Options {
-    bool headless = false;
-    std::filesystem::path out;
-};
-
-Options Parse(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--out") {
-            if (i + 1 >= argc) Usage("--out needs a folder");
-            options.out = argv[++i];
-        } else {
-            Usage("unknown argument: " + std::string(arg));
-        }
-    }
-    if (options.out.empty()) Usage("--out is required");
-    return options;
-}
-
 // The children of every layer's content area that has any, first drawn first, skipping what is
 // being destroyed.
 template <class Stack>
@@ -222,13 +196,7 @@ bool Capture(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = Parse(argc, argv);
-    std::error_code error;
-    std::filesystem::create_directories(options.out, error);
-    if (error) {
-        std::fprintf(stderr, "layerstack-demo: cannot create %s: %s\n", options.out.c_str(), error.message().c_str());
-        return 1;
-    }
+    const Tools::DemoOptions options = Tools::ParseDemoOptions("layerstack-demo", argc, argv);
 
     Engine::Screen::SetResolution(static_cast<int>(Resolution.x), static_cast<int>(Resolution.y));
     Engine::CanvasDrawSource::Install();
