@@ -1,6 +1,8 @@
 #include "engine/render/MaterialPass.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Material.h"
@@ -12,21 +14,39 @@
 namespace Engine {
 namespace {
 
-Color32 Premultiplied(Color32 c) {
-    if (c.a == 255) return c;
-    auto mul = [a = static_cast<std::uint32_t>(c.a)](std::uint8_t v) {
-        const std::uint32_t x = v * a + 128;
-        return static_cast<std::uint8_t>((x + (x >> 8)) >> 8);
-    };
-    return {mul(c.r), mul(c.g), mul(c.b), c.a};
+// Channel v of alpha a, premultiplied and back, as tables: a full-screen pass converts every pixel
+// twice, and a division per channel costs more than the pass itself.
+struct AlphaTables {
+    std::array<std::uint8_t, 256 * 256> premultiply;
+    std::array<std::uint8_t, 256 * 256> unpremultiply;
+
+    AlphaTables() {
+        for (std::uint32_t a = 0; a < 256; ++a)
+            for (std::uint32_t v = 0; v < 256; ++v) {
+                const std::uint32_t x = v * a + 128;
+                premultiply[a * 256 + v] = static_cast<std::uint8_t>((x + (x >> 8)) >> 8);
+                unpremultiply[a * 256 + v] =
+                    a == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (v * 255u + a / 2) / a));
+            }
+    }
+};
+
+const AlphaTables& Tables() {
+    static const AlphaTables tables;
+    return tables;
 }
 
-Color32 Unpremultiplied(Color32 c) {
-    if (c.a == 255 || c.a == 0) return c.a == 0 ? Color32(0, 0, 0, 0) : c;
-    auto div = [a = static_cast<std::uint32_t>(c.a)](std::uint8_t v) {
-        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (v * 255u + a / 2) / a));
-    };
-    return {div(c.r), div(c.g), div(c.b), c.a};
+Color32 Premultiplied(Color32 c, const AlphaTables& t) {
+    if (c.a == 255) return c;
+    const std::uint8_t* row = t.premultiply.data() + c.a * 256;
+    return {row[c.r], row[c.g], row[c.b], c.a};
+}
+
+Color32 Unpremultiplied(Color32 c, const AlphaTables& t) {
+    if (c.a == 255) return c;
+    if (c.a == 0) return Color32(0, 0, 0, 0);
+    const std::uint8_t* row = t.unpremultiply.data() + c.a * 256;
+    return {row[c.r], row[c.g], row[c.b], c.a};
 }
 
 }  // namespace
@@ -101,12 +121,13 @@ void MaterialPass::Blit(const MaterialContext& context, const Texture& source, R
         auto to = destination.pixelBuffer();
         const std::size_t width = static_cast<std::size_t>(source.width());
         std::vector<Color32> row(width);
+        const AlphaTables& tables = Tables();
         for (std::size_t y = 0; y < static_cast<std::size_t>(source.height()); ++y) {
             const Color32* in = from.data() + y * width;
-            for (std::size_t x = 0; x < width; ++x) row[x] = Premultiplied(in[x]);
+            for (std::size_t x = 0; x < width; ++x) row[x] = Premultiplied(in[x], tables);
             ShadePremultiplied(context, row);
             Color32* out = to.data() + y * width;
-            for (std::size_t x = 0; x < width; ++x) out[x] = Unpremultiplied(row[x]);
+            for (std::size_t x = 0; x < width; ++x) out[x] = Unpremultiplied(row[x], tables);
         }
         return;
     }
