@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/render/Shader.h"
 
@@ -23,14 +25,22 @@ void BrightnessPass::ShadePremultiplied(const MaterialContext& context, std::spa
     // Premultiplied, a channel's cap is its alpha.
     const auto factor = static_cast<std::uint32_t>(brightness * 256.0f + 0.5f);
     if (factor <= 256) {
-        // Darker: every channel shrinks, two at a time.
-        for (Color32& c : colors) {
-            std::uint32_t v = std::bit_cast<std::uint32_t>(c);
-            const std::uint32_t rb = ((v & 0x00FF00FFu) * factor + 0x00800080u) >> 8 & 0x00FF00FFu;
-            const std::uint32_t g = (((v >> 8) & 0xFFu) * factor + 0x80u) >> 8;
-            v = rb | g << 8 | (v & 0xFF000000u);
-            c = std::bit_cast<Color32>(v);
+        // Darker: every channel shrinks, two at a time, four pixels at once.
+        auto darker = [factor](auto v) {
+            const auto rb = ((v & 0x00FF00FFu) * factor + 0x00800080u) >> 8 & 0x00FF00FFu;
+            const auto g = (((v >> 8) & 0xFFu) * factor + 0x80u) >> 8;
+            return rb | g << 8 | (v & 0xFF000000u);
+        };
+        typedef std::uint32_t U32x4 __attribute__((vector_size(16)));
+        std::size_t i = 0;
+        for (; i + 4 <= colors.size(); i += 4) {
+            U32x4 four;
+            std::memcpy(&four, &colors[i], sizeof four);
+            four = darker(four);
+            std::memcpy(static_cast<void*>(&colors[i]), &four, sizeof four);
         }
+        for (; i < colors.size(); ++i)
+            colors[i] = std::bit_cast<Color32>(darker(std::bit_cast<std::uint32_t>(colors[i])));
         return;
     }
     for (Color32& c : colors) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/render/Material.h"
@@ -47,6 +48,25 @@ Color32 Unpremultiplied(Color32 c, const AlphaTables& t) {
     if (c.a == 0) return Color32(0, 0, 0, 0);
     const std::uint8_t* row = t.unpremultiply.data() + c.a * 256;
     return {row[c.r], row[c.g], row[c.b], c.a};
+}
+
+// out[x] = convert(in[x]) for a row. Opaque pixels convert to themselves and all-zero ones stay zero,
+// so four such in a row are copied at once.
+template <typename Convert>
+void ConvertRow(const Color32* in, Color32* out, std::size_t width, Convert convert) {
+    std::size_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+        std::uint32_t p[4];
+        std::memcpy(p, in + x, sizeof p);
+        if ((p[0] & p[1] & p[2] & p[3]) >> 24 == 255) {
+            std::memcpy(static_cast<void*>(out + x), p, sizeof p);
+        } else if ((p[0] | p[1] | p[2] | p[3]) == 0) {
+            std::memset(static_cast<void*>(out + x), 0, sizeof p);
+        } else {
+            for (std::size_t i = 0; i < 4; ++i) out[x + i] = convert(in[x + i]);
+        }
+    }
+    for (; x < width; ++x) out[x] = convert(in[x]);
 }
 
 }  // namespace
@@ -124,10 +144,10 @@ void MaterialPass::Blit(const MaterialContext& context, const Texture& source, R
         const AlphaTables& tables = Tables();
         for (std::size_t y = 0; y < static_cast<std::size_t>(source.height()); ++y) {
             const Color32* in = from.data() + y * width;
-            for (std::size_t x = 0; x < width; ++x) row[x] = Premultiplied(in[x], tables);
+            ConvertRow(in, row.data(), width, [&tables](Color32 c) { return Premultiplied(c, tables); });
             ShadePremultiplied(context, row);
-            Color32* out = to.data() + y * width;
-            for (std::size_t x = 0; x < width; ++x) out[x] = Unpremultiplied(row[x], tables);
+            ConvertRow(row.data(), to.data() + y * width, width,
+                       [&tables](Color32 c) { return Unpremultiplied(c, tables); });
         }
         return;
     }

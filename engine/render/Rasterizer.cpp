@@ -24,6 +24,16 @@ static_assert(std::endian::native == std::endian::little, "packed colours assume
 inline std::uint32_t Pack(Color32 c) { return std::bit_cast<std::uint32_t>(c); }
 inline Color32 Unpack(std::uint32_t v) { return std::bit_cast<Color32>(v); }
 inline std::uint32_t AlphaOf(std::uint32_t c) { return c >> 24; }
+
+// Sets n pixels to one colour, four at a time (a plain fill stores them one by one).
+void FillPixels(Color32* row, std::size_t n, Color32 color) {
+    typedef std::uint32_t U32x4 __attribute__((vector_size(16)));
+    const std::uint32_t v = Pack(color);
+    const U32x4 four = {v, v, v, v};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(static_cast<void*>(row + i), &four, sizeof four);
+    for (; i < n; ++i) std::memcpy(static_cast<void*>(row + i), &v, sizeof v);
+}
 // 0..255 to a factor 0..256 (255 becomes exactly 256).
 inline std::uint32_t Factor(std::uint32_t value) { return value + (value >> 7); }
 
@@ -51,10 +61,18 @@ typedef std::uint16_t U16x4 __attribute__((vector_size(8)));
 typedef std::uint8_t U8x8 __attribute__((vector_size(8)));
 typedef std::uint8_t U8x4 __attribute__((vector_size(4)));
 
+typedef std::uint32_t U32x2 __attribute__((vector_size(8)));
+
+// Built in vector registers: going through memory stalls on the narrow stores.
 [[gnu::always_inline]] inline U16x8 Widen(std::uint32_t a, std::uint32_t b) {
-    const std::uint64_t packed = a | static_cast<std::uint64_t>(b) << 32;
+    const U32x2 packed = {a, b};
+    return __builtin_convertvector(reinterpret_cast<U8x8>(packed), U16x8);
+}
+
+// Two neighbouring texels, 16 bits a channel, in one load.
+[[gnu::always_inline]] inline U16x8 LoadPair(const Color32* p) {
     U8x8 bytes;
-    std::memcpy(&bytes, &packed, sizeof bytes);
+    std::memcpy(&bytes, p, sizeof bytes);
     return __builtin_convertvector(bytes, U16x8);
 }
 
@@ -68,6 +86,43 @@ typedef std::uint8_t U8x4 __attribute__((vector_size(4)));
     const U16x4 total = (__builtin_shufflevector(rows, rows, 0, 1, 2, 3) * iy +
                          __builtin_shufflevector(rows, rows, 4, 5, 6, 7) * jy + 128) >>
                         8;
+    const U8x4 bytes = __builtin_convertvector(total, U8x4);
+    std::uint32_t out;
+    std::memcpy(&out, &bytes, sizeof out);
+    return out;
+}
+
+// Per filter weight w (0..255): 256 - w in the low four lanes, w in the high four.
+struct WeightTable {
+    alignas(16) std::uint16_t lanes[256][8];
+};
+constexpr WeightTable MakeWeights() {
+    WeightTable t{};
+    for (int w = 0; w < 256; ++w)
+        for (int i = 0; i < 8; ++i) t.lanes[w][i] = static_cast<std::uint16_t>(i < 4 ? 256 - w : w);
+    return t;
+}
+constexpr WeightTable Weights = MakeWeights();
+
+[[gnu::always_inline]] inline U16x8 WeightsOf(std::uint32_t w) {
+    U16x8 lanes;
+    std::memcpy(&lanes, Weights.lanes[w], sizeof lanes);
+    return lanes;
+}
+
+// Bilerp of the texels at p, p + 1, p + stride and p + stride + 1: the same arithmetic with the
+// neighbours loaded in pairs and the weights from a table.
+[[gnu::always_inline]] inline std::uint32_t BilerpAt(const Color32* p, std::int64_t stride, std::uint32_t wx,
+                                                     std::uint32_t wy) {
+    const U16x8 across = WeightsOf(wx);
+    const U16x8 bottom = LoadPair(p) * across, top = LoadPair(p + stride) * across;
+    // [bottom | top] after the horizontal step.
+    const U16x8 rows = (__builtin_shufflevector(bottom, top, 0, 1, 2, 3, 8, 9, 10, 11) +
+                        __builtin_shufflevector(bottom, top, 4, 5, 6, 7, 12, 13, 14, 15) + 128) >>
+                       8;
+    const U16x8 up = rows * WeightsOf(wy);
+    const U16x4 total =
+        (__builtin_shufflevector(up, up, 0, 1, 2, 3) + __builtin_shufflevector(up, up, 4, 5, 6, 7) + 128) >> 8;
     const U8x4 bytes = __builtin_convertvector(total, U8x4);
     std::uint32_t out;
     std::memcpy(&out, &bytes, sizeof out);
@@ -354,28 +409,149 @@ void ApplyTint(const Tinting& t, std::uint32_t* source, int n) {
     stored = Unpack(Unpremultiply(color | outAlpha << 24));
 }
 
-template <Sampling sampling, Tinting::Kind tint, bool opaque>
-void OverSpanKernel(Color32* row, int n, TexelWalk walk, const Tinting& t) {
-    for (int i = 0; i < n; ++i, walk.Step()) {
-        std::uint32_t src;
-        if constexpr (sampling == Sampling::White)
-            src = OpaqueWhite;
-        else if constexpr (sampling == Sampling::Point)
-            src = SamplePoint(walk);
-        else
-            src = SampleBilinear(walk);
-        if constexpr (tint == Tinting::Kind::Uniform)
-            src = Scale(src, t.a);
-        else if constexpr (tint == Tinting::Kind::PerChannel)
-            src = ScaleEach(src, t.r, t.g, t.b, t.a);
-        if constexpr (opaque) {
-            const std::uint32_t sa = AlphaOf(src);
-            if (sa == 0) continue;
-            row[i] = Unpack(sa == 255 ? src : (src + Scale(Pack(row[i]), 256 - Factor(sa))) | OpaqueBlack);
-        } else {
-            BlendOverStraight(row[i], src);
-        }
+template <Tinting::Kind tint>
+[[gnu::always_inline]] inline std::uint32_t Tint(std::uint32_t src, const Tinting& t) {
+    if constexpr (tint == Tinting::Kind::Uniform)
+        return Scale(src, t.a);
+    else if constexpr (tint == Tinting::Kind::PerChannel)
+        return ScaleEach(src, t.r, t.g, t.b, t.a);
+    else
+        return src;
+}
+
+template <bool opaque>
+[[gnu::always_inline]] inline void Over(Color32& stored, std::uint32_t src) {
+    if constexpr (opaque) {
+        const std::uint32_t sa = AlphaOf(src);
+        if (sa == 0) return;
+        stored = Unpack(sa == 255 ? src : (src + Scale(Pack(stored), 256 - Factor(sa))) | OpaqueBlack);
+    } else {
+        BlendOverStraight(stored, src);
     }
+}
+
+// One premultiplied colour over a run (an untextured quad). Neighbours usually hold the same colour,
+// so a pixel equal to the one before it takes the same result.
+template <bool opaque>
+void ConstantOver(Color32* row, int n, std::uint32_t src) {
+    const std::uint32_t sa = AlphaOf(src);
+    if (sa == 0 || n <= 0) return;
+    if (sa == 255) {
+        // Opaque colour replaces, on either kind of target (premultiplied and straight agree).
+        FillPixels(row, static_cast<std::size_t>(n), Unpack(src));
+        return;
+    }
+    Color32 before = row[0];
+    Over<opaque>(row[0], src);
+    Color32 after = row[0];
+    for (int i = 1; i < n; ++i) {
+        if (row[i] == before) {
+            row[i] = after;
+            continue;
+        }
+        before = row[i];
+        Over<opaque>(row[i], src);
+        after = row[i];
+    }
+}
+
+// The steps [first, last) of a span.
+struct StepRange {
+    int first = 0;
+    int last = 0;
+};
+
+// The steps i in [0, n) at which (c + i * dc) >> 16 lies in [lo, hi].
+StepRange StepsWithin(std::int64_t c, std::int64_t dc, std::int64_t lo, std::int64_t hi, int n) {
+    if (hi < lo || n <= 0) return {};
+    const std::int64_t low = lo * 65536, high = (hi + 1) * 65536 - 1;
+    std::int64_t first = 0, last = n - 1;
+    if (dc == 0) {
+        if (c < low || c > high) return {};
+    } else if (dc > 0) {
+        first = std::max(first, CeilDiv(low - c, dc));
+        last = std::min(last, FloorDiv(high - c, dc));
+    } else {
+        first = std::max(first, CeilDiv(high - c, dc));
+        last = std::min(last, FloorDiv(low - c, dc));
+    }
+    if (first > last) return {};
+    return {static_cast<int>(first), static_cast<int>(last + 1)};
+}
+
+// Where along a span every texel a sample reads lies inside the texture, so no wrapping is needed.
+template <Sampling sampling>
+StepRange InteriorSteps(const TexelWalk& w, int n) {
+    const std::int64_t reach = sampling == Sampling::Bilinear ? 1 : 0;
+    const StepRange across = StepsWithin(w.U, w.dU, 0, w.width - 1 - reach, n);
+    const StepRange up = StepsWithin(w.V, w.dV, 0, w.height - 1 - reach, n);
+    const StepRange both{std::max(across.first, up.first), std::min(across.last, up.last)};
+    return both.first < both.last ? both : StepRange{};
+}
+
+// Calls each(i, texel) along the span. The part of the span that stays inside the texture samples
+// without wrapping, its walk kept in locals (stores through the pixel rows may alias any member).
+template <Sampling sampling, typename Each>
+[[gnu::always_inline]] inline void WalkSpan(const TexelWalk& walk, int n, Each&& each) {
+    if constexpr (sampling == Sampling::White) {
+        for (int i = 0; i < n; ++i) each(i, OpaqueWhite);
+    } else {
+        const StepRange inside = InteriorSteps<sampling>(walk, n);
+        TexelWalk edge = walk;
+        auto wrapped = [&each](TexelWalk w, int from, int to) {
+            for (int i = from; i < to; ++i, w.Step())
+                each(i, sampling == Sampling::Point ? SamplePoint(w) : SampleBilinear(w));
+            return w;
+        };
+        edge = wrapped(edge, 0, inside.first);
+        const Color32* const texels = walk.texels;
+        const std::int64_t width = walk.width, dU = walk.dU, dV = walk.dV;
+        std::int64_t U = edge.U, V = edge.V;
+        auto bilinear = [texels, width](std::int64_t u, std::int64_t v) __attribute__((always_inline)) {
+            return BilerpAt(texels + (v >> 16) * width + (u >> 16), width, static_cast<std::uint32_t>((u >> 8) & 255),
+                            static_cast<std::uint32_t>((v >> 8) & 255));
+        };
+        int i = inside.first;
+        if constexpr (sampling == Sampling::Point) {
+            for (; i < inside.last; ++i, U += dU, V += dV) each(i, Pack(texels[(V >> 16) * width + (U >> 16)]));
+        } else {
+            // Two at a time: both samples are read before either pixel is written.
+            for (; i + 1 < inside.last; i += 2, U += 2 * dU, V += 2 * dV) {
+                const std::uint32_t first = bilinear(U, V), second = bilinear(U + dU, V + dV);
+                each(i, first);
+                each(i + 1, second);
+            }
+            for (; i < inside.last; ++i, U += dU, V += dV) each(i, bilinear(U, V));
+        }
+        edge.U = U;
+        edge.V = V;
+        wrapped(edge, inside.last, n);
+    }
+}
+
+// Bilinear sampling that lands on texel corners along the whole span (a texture drawn texel on
+// pixel) gives the nearest texel exactly.
+Sampling Simplified(Sampling sampling, const TexelWalk& w) {
+    if (sampling == Sampling::Bilinear && (w.dU & 0xFFFF) == 0 && (w.dV & 0xFFFF) == 0 && (w.U & 0xFF00) == 0 &&
+        (w.V & 0xFF00) == 0)
+        return Sampling::Point;
+    return sampling;
+}
+
+void SampleSpan(Sampling sampling, const TexelWalk& walk, std::uint32_t* out, int n) {
+    auto store = [out](int i, std::uint32_t texel) __attribute__((always_inline)) { out[i] = texel; };
+    switch (Simplified(sampling, walk)) {
+        case Sampling::White: std::fill(out, out + n, OpaqueWhite); break;
+        case Sampling::Point: WalkSpan<Sampling::Point>(walk, n, store); break;
+        case Sampling::Bilinear: WalkSpan<Sampling::Bilinear>(walk, n, store); break;
+    }
+}
+
+template <Sampling sampling, Tinting::Kind tint, bool opaque>
+void OverSpanKernel(Color32* row, int n, const TexelWalk& walk, const Tinting& t) {
+    WalkSpan<sampling>(walk, n, [row, t](int i, std::uint32_t texel) __attribute__((always_inline)) {
+        Over<opaque>(row[i], Tint<tint>(texel, t));
+    });
 }
 
 template <Sampling sampling, Tinting::Kind tint>
@@ -398,8 +574,20 @@ void OverSpanSampled(const Tinting& t, bool opaque, Color32* row, int n, const T
 }
 
 void OverSpan(Sampling sampling, const Tinting& t, bool opaque, Color32* row, int n, const TexelWalk& walk) {
-    switch (sampling) {
-        case Sampling::White: OverSpanSampled<Sampling::White>(t, opaque, row, n, walk); break;
+    switch (Simplified(sampling, walk)) {
+        case Sampling::White: {
+            // Untextured: one colour for the whole span.
+            std::uint32_t src = OpaqueWhite;
+            if (t.kind == Tinting::Kind::Uniform)
+                src = Tint<Tinting::Kind::Uniform>(OpaqueWhite, t);
+            else if (t.kind == Tinting::Kind::PerChannel)
+                src = Tint<Tinting::Kind::PerChannel>(OpaqueWhite, t);
+            if (opaque)
+                ConstantOver<true>(row, n, src);
+            else
+                ConstantOver<false>(row, n, src);
+            break;
+        }
         case Sampling::Point: OverSpanSampled<Sampling::Point>(t, opaque, row, n, walk); break;
         case Sampling::Bilinear: OverSpanSampled<Sampling::Bilinear>(t, opaque, row, n, walk); break;
     }
@@ -461,7 +649,7 @@ void Rasterizer::Clear(Color32 color) {
     const RectInt& s = target_.scissor;
     for (int y = s.yMin(); y < s.yMax(); ++y) {
         Color32* row = target_.pixels + static_cast<std::size_t>(y) * target_.width;
-        std::fill(row + s.xMin(), row + s.xMax(), color);
+        FillPixels(row + s.xMin(), static_cast<std::size_t>(s.xMax() - s.xMin()), color);
     }
 }
 
@@ -621,9 +809,9 @@ void Rasterizer::DrawSpan(const Setup& s, int y, int xs, int xe) {
     const bool stencilTest = stencilRow && state.stencilMode != StencilMode::Off;
     const bool needCoverage = state.hasClipRect || state.maskCoverage || stencilTest;
     const Sampling sampling = !s.texels ? Sampling::White : s.bilinear ? Sampling::Bilinear : Sampling::Point;
-    TexelWalk walk = s.texels ? MakeWalk(s.texels, s.textureWidth, s.textureHeight, s.wrap, s.bilinear, s.u.At(xs, y),
-                                         s.v.At(xs, y), s.u.dx, s.v.dx)
-                              : TexelWalk();
+    const TexelWalk walk = s.texels ? MakeWalk(s.texels, s.textureWidth, s.textureHeight, s.wrap, s.bilinear,
+                                               s.u.At(xs, y), s.v.At(xs, y), s.u.dx, s.v.dx)
+                                    : TexelWalk();
     const Tinting tint = s.flatColor ? FlatTint(s.flat) : Tinting();
 
     // The common draw (texture times a flat colour, blended over) in one pass.
@@ -634,15 +822,7 @@ void Rasterizer::DrawSpan(const Setup& s, int y, int xs, int xe) {
 
     // 1. Texels, premultiplied.
     std::uint32_t* source = scratch_->source.data();
-    switch (sampling) {
-        case Sampling::White: std::fill(source, source + n, OpaqueWhite); break;
-        case Sampling::Point:
-            for (int i = 0; i < n; ++i, walk.Step()) source[i] = SamplePoint(walk);
-            break;
-        case Sampling::Bilinear:
-            for (int i = 0; i < n; ++i, walk.Step()) source[i] = SampleBilinear(walk);
-            break;
-    }
+    SampleSpan(sampling, walk, source, n);
 
     // 2. Colour: the renderer's own drawing or a material pass.
     const bool premultipliedPass = state.pass && state.context && state.pass->shadesPremultiplied();

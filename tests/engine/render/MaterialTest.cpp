@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "DrawTestSupport.h"
@@ -179,4 +180,35 @@ TEST(MaterialTest, FullScreenPassCopiesStretchesOrRunsTheMaterial) {
 
     Object::DestroyImmediate(source.get());
     EXPECT_THROW(FullScreenPass::Blit(*source, *wide), NullReferenceException);
+}
+
+// A full-screen pass brightens in premultiplied alpha, so a translucent pixel may go up to its alpha
+// and no further; transparent ones stay clear. Runs of alike pixels and mixed runs agree.
+TEST(MaterialTest, FullScreenBrightnessCapsTranslucentPixelsAtTheirAlpha) {
+    TestClock clock;
+    const Color32 translucent(200, 60, 20, 128), opaque(100, 60, 20, 255), clear(90, 90, 90, 0);
+    // Nine pixels: four translucent, four mixed, one alone at the end of the row.
+    const std::vector<Color32> picture = {translucent, translucent, translucent, translucent, opaque,
+                                          clear,       translucent, opaque,      translucent};
+    auto source = RenderTexture::Create(9, 1);
+    std::copy(picture.begin(), picture.end(), source->pixelBuffer().begin());
+    struct Case {
+        float brightness;
+        Color32 translucent, opaque;
+    };
+    const Case cases[] = {
+        {1.5f, Color32(255, 90, 30, 128), Color32(150, 90, 30, 255)},
+        {0.5f, Color32(100, 30, 10, 128), Color32(50, 30, 10, 255)},
+    };
+    for (const Case& c : cases) {
+        auto material = Material::Create(Shader::Find(Shader::BrightnessName));
+        material->SetFloat(BrightnessPass::BrightnessProperty, c.brightness);
+        auto destination = RenderTexture::Create(9, 1);
+        FullScreenPass::Blit(*source, *destination, material.get());
+        for (int x = 0; x < 9; ++x) {
+            const Color32 in = picture[static_cast<std::size_t>(x)];
+            const Color32 want = in.a == 0 ? Color32(0, 0, 0, 0) : in.a == 255 ? c.opaque : c.translucent;
+            EXPECT_PIXEL(*destination, x, 0, want, 2) << "brightness " << c.brightness << " x " << x;
+        }
+    }
 }

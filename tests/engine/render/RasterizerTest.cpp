@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "DrawTestSupport.h"
@@ -142,6 +143,121 @@ TEST(RasterizerTest, FilterModeAndWrapModeChooseTheTexels) {
             else
                 EXPECT_NEAR(red, want, 1) << "x " << x;
         }
+    }
+}
+
+// Spans that stay inside the texture sample without wrapping; spans that leave it wrap. Moving the
+// texture coordinates by a whole period must not change a pixel, whichever way each one is sampled.
+// Legs of 32 pixels keep every coordinate exact, so any difference is a sampling fault.
+TEST(RasterizerTest, TurnedBilinearDrawsLookTheSameOneWrapPeriodAway) {
+    TestClock clock;
+    auto texture = Texture2D::Create(8, 8);
+    std::vector<Color32> texels;
+    for (int i = 0; i < 64; ++i)
+        texels.emplace_back(static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(255 - i * 3),
+                            static_cast<std::uint8_t>(i * 11), static_cast<std::uint8_t>(i % 5 == 0 ? 0 : 128 + i));
+    texture->SetPixels32(texels);
+    texture->Apply();
+    struct Case {
+        TextureWrapMode wrap;
+        float period;
+    };
+    for (const Case c : {Case{TextureWrapMode::Repeat, 1}, Case{TextureWrapMode::Mirror, 2}}) {
+        texture->SetWrapMode(c.wrap);
+        auto draw = [&](float shift) {
+            auto target = Target(40, 40, Color32(0, 0, 0, 0));
+            Rasterizer rasterizer(RenderTarget::Of(*target));
+            RasterState state;
+            state.texture = texture.get();
+            // A turned and sheared mapping whose spans run out of the texture on either side.
+            rasterizer.DrawTriangle(At(4, 4, Color::white(), {shift - 0.125f, shift + 0.0625f}),
+                                    At(36, 4, Color::white(), {shift + 0.875f, shift + 0.3125f}),
+                                    At(4, 36, Color::white(), {shift - 0.375f, shift + 1.0625f}), state);
+            auto pixels = target->pixelBuffer();
+            return std::vector<Color32>(pixels.begin(), pixels.end());
+        };
+        const std::vector<Color32> near = draw(0), far = draw(c.period);
+        EXPECT_GT(std::count_if(near.begin(), near.end(), [](Color32 p) { return p.a != 0; }), 300);
+        for (std::size_t i = 0; i < near.size(); ++i)
+            ASSERT_EQ(near[i], far[i]) << "wrap " << static_cast<int>(c.wrap) << " pixel " << i % 40 << ", " << i / 40;
+    }
+}
+
+// Filtering a texture drawn texel on pixel gives back the texels: no neighbour leaks in at the edges.
+// Half a pixel off, the same draw mixes neighbours.
+TEST(RasterizerTest, BilinearTexelOnPixelDrawsMatchNearestTexelDraws) {
+    TestClock clock;
+    auto texture = Texture2D::Create(5, 3);
+    std::vector<Color32> texels;
+    for (int i = 0; i < 15; ++i)
+        texels.emplace_back(static_cast<std::uint8_t>(i * 17), static_cast<std::uint8_t>(i * 5),
+                            static_cast<std::uint8_t>(200 - i),
+                            static_cast<std::uint8_t>(i % 4 == 0 ? 0 : 60 + i * 12));
+    texture->SetPixels32(texels);
+    texture->SetWrapMode(TextureWrapMode::Repeat);
+    texture->Apply();
+    for (const Rect& uv : {Rect(0, 0, 1, 1), Rect(-1, 2, 3, 1)}) {
+        auto draw = [&](FilterMode filter) {
+            texture->SetFilterMode(filter);
+            auto target = Target(20, 8, Color32(10, 90, 30, 200));
+            Rasterizer rasterizer(RenderTarget::Of(*target));
+            RasterState state;
+            state.texture = texture.get();
+            rasterizer.DrawRect(Rect(2, 3, 5 * uv.width(), 3 * uv.height()), state, Color::white(), uv);
+            auto pixels = target->pixelBuffer();
+            return std::vector<Color32>(pixels.begin(), pixels.end());
+        };
+        EXPECT_EQ(draw(FilterMode::Bilinear), draw(FilterMode::Point)) << "uv x " << uv.x();
+    }
+    // Opaque texels half a pixel to the right: each pixel is the mean of two neighbours in a row.
+    std::vector<Color32> opaque(texels);
+    for (Color32& c : opaque) c.a = 255;
+    texture->SetPixels32(opaque);
+    texture->SetFilterMode(FilterMode::Bilinear);
+    texture->Apply();
+    auto target = Target(20, 8, Color32(0, 0, 0, 255));
+    Rasterizer rasterizer(RenderTarget::Of(*target));
+    RasterState state;
+    state.texture = texture.get();
+    rasterizer.DrawRect(Rect(2.5f, 3, 5, 3), state);
+    for (int x = 3; x <= 6; ++x) {
+        const Color32 left = opaque[static_cast<std::size_t>(x - 3)], right = opaque[static_cast<std::size_t>(x - 2)];
+        const Color32 got = DrawTest::PixelAt(*target, x, 3);
+        EXPECT_NEAR(got.r, (left.r + right.r) / 2.0, 1) << "x " << x;
+        EXPECT_NEAR(got.g, (left.g + right.g) / 2.0, 1) << "x " << x;
+        EXPECT_NEAR(got.b, (left.b + right.b) / 2.0, 1) << "x " << x;
+    }
+}
+
+// A translucent colour over a row whose pixels repeat and change: every pixel blends over its own
+// stored colour, as if it were drawn alone.
+TEST(RasterizerTest, TranslucentColourOverMixedRowBlendsEachPixelOverItsOwnColour) {
+    TestClock clock;
+    const std::vector<Color32> row = {{200, 10, 10, 255}, {200, 10, 10, 255}, {10, 200, 10, 255}, {10, 200, 10, 255},
+                                      {200, 10, 10, 255}, {0, 0, 0, 0},       {0, 0, 0, 0},       {40, 40, 250, 90},
+                                      {40, 40, 250, 90},  {200, 10, 10, 255}};
+    const int width = static_cast<int>(row.size());
+    for (bool opaque : {false, true}) {
+        auto fill = [&] {
+            auto target = RenderTexture::Create(width, 1);
+            auto pixels = target->pixelBuffer();
+            for (int x = 0; x < width; ++x) {
+                Color32 c = row[static_cast<std::size_t>(x)];
+                if (opaque) c.a = 255;
+                pixels[static_cast<std::size_t>(x)] = c;
+            }
+            return target;
+        };
+        const Color colour(0.2f, 0.6f, 0.9f, 0.45f);
+        auto whole = fill(), single = fill();
+        Rasterizer(RenderTarget::Of(*whole, opaque))
+            .DrawRect(Rect(0, 0, static_cast<float>(width), 1), RasterState(), colour);
+        Rasterizer one(RenderTarget::Of(*single, opaque));
+        for (int x = 0; x < width; ++x) one.DrawRect(Rect(static_cast<float>(x), 0, 1, 1), RasterState(), colour);
+        for (int x = 0; x < width; ++x)
+            EXPECT_EQ(DrawTest::PixelAt(*whole, x, 0), DrawTest::PixelAt(*single, x, 0))
+                << "opaque " << opaque << " x " << x;
+        EXPECT_NE(DrawTest::PixelAt(*whole, 0, 0), DrawTest::PixelAt(*whole, 2, 0));
     }
 }
 
