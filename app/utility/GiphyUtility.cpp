@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "app/config/WebUrlConfiguration.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Utf16.h"
 #include "engine/rx/TaskBridge.h"
@@ -19,31 +20,6 @@ using GiphyRequester::Rating;
 using Requester = GiphyRequester::GiphyRequester;
 
 constexpr std::string_view searchLanguage = "en";
-
-bool IsUnreservedFormChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '!' || c == '(' ||
-           c == ')' || c == '*' || c == '-' || c == '.' || c == '_';
-}
-
-// Form encoding: space as "+", every other byte outside the unreserved set as %xx in lower case.
-std::string FormEncode(std::string_view text) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string encoded;
-    encoded.reserve(text.size());
-    for (char c : text) {
-        if (IsUnreservedFormChar(c)) {
-            encoded += c;
-        } else if (c == ' ') {
-            encoded += '+';
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            encoded += '%';
-            encoded += digits[byte >> 4];
-            encoded += digits[byte & 0x0F];
-        }
-    }
-    return encoded;
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -112,7 +88,7 @@ std::string WriteQuery(const std::vector<QueryParameter>& parameters) {
         }
         if (!query.empty()) query += '&';
         if (parameter.name) query += *parameter.name + "=";
-        query += FormEncode(joined);
+        query += WebUrlConfiguration::UrlEncode(joined);
     }
     return query;
 }
@@ -144,8 +120,8 @@ GiphyPage ToPage(const GiphyMultipleSearchRequest& reply) {
 
 Engine::Task<GiphyPage> GiphyUtility::Search(GiphyRequester::Type type, std::string searchText, int page,
                                              Engine::CancellationToken ct) {
-    auto replies = Requester::Search(FormEncode(searchText), type, Limit, PageOffset(page), std::string(searchLanguage),
-                                     Rating::General);
+    auto replies = Requester::Search(WebUrlConfiguration::UrlEncode(searchText), type, Limit, PageOffset(page),
+                                     std::string(searchLanguage), Rating::General);
     const auto reply = co_await replies.ToTask(ct);
     GiphyPage result;
     if (ct.IsCancellationRequested()) co_return result;
@@ -212,7 +188,7 @@ Engine::Task<std::vector<std::string>> GiphyUtility::GetGiphyUrlsById(std::vecto
     std::vector<std::string> encoded;
     std::unordered_set<std::string> seen;
     for (const auto& id : ids) {
-        auto text = FormEncode(id);
+        auto text = WebUrlConfiguration::UrlEncode(id);
         if (seen.insert(text).second) encoded.push_back(std::move(text));
     }
     std::unordered_set<std::string> resolved;

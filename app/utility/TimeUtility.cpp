@@ -1,6 +1,6 @@
 #include "app/utility/TimeUtility.h"
 
-#include "engine/core/Exceptions.h"
+#include "engine/core/DateTimeOffset.h"
 #include "engine/core/Time.h"
 #include "engine/core/TimeSpan.h"
 #include "engine/rx/Operators.h"
@@ -60,18 +60,6 @@ DateTime AddClamped(DateTime base, std::int64_t millis) {
 Engine::Rx::Observable<DateTime> WithCurrent(const Engine::Rx::Subject<DateTime>& subject, bool notifyCurrent) {
     if (!notifyCurrent) return subject.AsObservable();
     return subject.AsObservable().StartWith(TimeUtility::UtcNow());
-}
-
-// Milliseconds since 1970 as a UTC date-time, for stamps that must lie within years 1 to 9999.
-DateTime UnixMillisToUtc(std::int64_t millis) {
-    constexpr std::int64_t minMillis = -DateTime::UnixEpoch.Ticks() / TimeSpan::TicksPerMillisecond;
-    constexpr std::int64_t maxMillis =
-        (DateTime::MaxTicks - DateTime::UnixEpoch.Ticks()) / TimeSpan::TicksPerMillisecond;
-    if (millis < minMillis || millis > maxMillis)
-        throw Engine::ArgumentOutOfRangeException("milliseconds", "Valid values are between " +
-                                                                      std::to_string(minMillis) + " and " +
-                                                                      std::to_string(maxMillis) + ", inclusive.");
-    return DateTime(DateTime::UnixEpoch.Ticks() + millis * TimeSpan::TicksPerMillisecond, Engine::DateTimeKind::Utc);
 }
 
 }  // namespace
@@ -146,8 +134,9 @@ bool TimeUtility::IsValidTerm(std::int64_t startMillis, std::int64_t endMillis) 
 }
 
 int TimeUtility::CalculateDaysElapsed(std::int64_t savedTimestamp) {
-    const DateTime saved = UnixMillisToUtc(savedTimestamp);
-    const DateTime now = UnixMillisToUtc(GetCurrentUnixTimestampMillis());
+    using Engine::DateTimeOffset;
+    const DateTime saved = DateTimeOffset::FromUnixTimeMilliseconds(savedTimestamp).UtcDateTime();
+    const DateTime now = DateTimeOffset::FromUnixTimeMilliseconds(GetCurrentUnixTimestampMillis()).UtcDateTime();
     return (now - saved).Days();
 }
 

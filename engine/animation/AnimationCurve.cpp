@@ -4,21 +4,12 @@
 #include <cmath>
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/Mathf.h"
 
 namespace Engine {
 namespace {
 
 bool EarlierKey(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
-
-float Repeat(float t, float length) {
-    const float r = t - std::floor(t / length) * length;
-    return std::clamp(r, 0.0f, length);
-}
-
-float PingPong(float t, float length) {
-    const float r = Repeat(t, length * 2.0f);
-    return length - std::fabs(r - length);
-}
 
 }  // namespace
 
@@ -80,8 +71,8 @@ float AnimationCurve::WrapTime(float time) const {
     if (time >= start && time <= end) return time;
     const WrapMode mode = time < start ? preWrapMode_ : postWrapMode_;
     if (span > 0) {
-        if (mode == WrapMode::Loop) return start + Repeat(time - start, span);
-        if (mode == WrapMode::PingPong) return start + PingPong(time - start, span);
+        if (mode == WrapMode::Loop) return start + Mathf::Repeat(time - start, span);
+        if (mode == WrapMode::PingPong) return start + Mathf::PingPong(time - start, span);
     }
     return time < start ? start : end;
 }

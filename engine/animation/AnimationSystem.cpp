@@ -35,17 +35,24 @@ AnimationSystem::AnimationSystem()
 
 void AnimationSystem::Add(Animator* animator) { animators_.push_back(animator); }
 
-void AnimationSystem::Remove(Animator* animator) { std::erase(animators_, animator); }
+void AnimationSystem::Remove(Animator* animator) {
+    // During a run the slot becomes a hole, closed when the run ends.
+    if (running_ > 0)
+        std::replace(animators_.begin(), animators_.end(), animator, static_cast<Animator*>(nullptr));
+    else
+        std::erase(animators_, animator);
+}
 
 void AnimationSystem::Run() {
     const auto [gameDelta, unscaledDelta] = frameDelta_.Next();
 
     // Animators made or destroyed by hooks during the run: new ones wait for the next frame; gone
-    // ones are skipped (their memory lasts until the end of the frame).
-    const std::vector<Animator*> snapshot = animators_;
-    for (Animator* animator : snapshot) {
-        if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end()) continue;
-        if (!animator->IsAlive() || !animator->enabled()) continue;
+    // ones are skipped.
+    ++running_;
+    const std::size_t count = animators_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Animator* animator = animators_[i];
+        if (!animator || !animator->IsAlive() || !animator->enabled()) continue;
         GameObject* node = animator->gameObject();
         if (!node || !node->activeInHierarchy()) continue;
         try {
@@ -55,6 +62,7 @@ void AnimationSystem::Run() {
             Debug::LogException(std::current_exception(), animator);
         }
     }
+    if (--running_ == 0) std::erase(animators_, nullptr);
     PlayableGraphData::UpdateAll(gameDelta, unscaledDelta);
 }
 

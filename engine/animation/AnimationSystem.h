@@ -2,6 +2,7 @@
 
 // Internal to engine/animation: the per-frame run of animators and animation graphs.
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/ExactFrameDelta.h"
@@ -26,7 +27,8 @@ private:
     AnimationSystem();
     void Run();
 
-    std::vector<Animator*> animators_;
+    std::vector<Animator*> animators_;  // null: removed during a run
+    int running_ = 0;
     ExactFrameDelta frameDelta_;
     PlayerLoopRegistration update_;
     PlayerLoopRegistration shutdown_;

@@ -103,11 +103,6 @@ bool PlayableGraphData::IsNode(int index, std::uint32_t generation) const {
            nodes[static_cast<std::size_t>(index)].generation == generation;
 }
 
-PlayableNode& PlayableGraphData::NodeOf(int index, std::uint32_t generation) {
-    if (!IsNode(index, generation)) ThrowInvalidPlayable();
-    return nodes[static_cast<std::size_t>(index)];
-}
-
 Playable PlayableGraphData::Handle(int index) {
     if (index < 0) return Playable();
     return Playable(weak_from_this(), index, nodes[static_cast<std::size_t>(index)].generation);

@@ -78,8 +78,6 @@ struct PlayableGraphData : std::enable_shared_from_this<PlayableGraphData> {
     static int IndexOf(const Playable& playable);
 
     Playable AddNode(PlayableKind kind, int inputCount, std::shared_ptr<AnimationClip> clip);
-    // The live node of a handle, or throws InvalidOperationException.
-    PlayableNode& NodeOf(int index, std::uint32_t generation);
     bool IsNode(int index, std::uint32_t generation) const;
     Playable Handle(int index);
     bool Connect(int source, int destination, int inputPort);

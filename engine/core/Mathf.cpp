@@ -21,7 +21,7 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
     // Never overshoot the target.
     if ((originalTarget - current > 0.0f) == (output > originalTarget)) {
         output = originalTarget;
-        currentVelocity = deltaTime > 0.0f ? (output - originalTarget) / deltaTime : 0.0f;
+        currentVelocity = 0;
     }
     return output;
 }

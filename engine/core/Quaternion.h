@@ -77,7 +77,7 @@ struct Quaternion {
     // Rotates a point.
     friend Vector3 operator*(Quaternion rotation, Vector3 point);
     // Same rotation (q and -q included), within a small tolerance.
-    friend bool operator==(Quaternion a, Quaternion b) { return Dot(a, b) > 1.0f - kEpsilon || Dot(a, b) < -1.0f + kEpsilon; }
+    friend bool operator==(Quaternion a, Quaternion b) { return Mathf::Abs(Dot(a, b)) > 1.0f - kEpsilon; }
     bool Equals(Quaternion other) const { return x == other.x && y == other.y && z == other.z && w == other.w; }
 };
 

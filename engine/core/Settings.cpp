@@ -123,13 +123,16 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
+// The characters of setting and secret names: A-Z a-z 0-9 _ . -
+bool IsSettingNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '-';
+}
+
 bool IsValidSecretName(std::string_view name) {
     if (name.empty() || name.size() > MaxSecretNameLength || name == "." || name == "..") return false;
-    for (char c : name) {
-        bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                       c == '.' || c == '-';
-        if (!allowed) return false;
-    }
+    for (char c : name)
+        if (!IsSettingNameChar(c)) return false;
     return true;
 }
 
@@ -216,15 +219,6 @@ std::string Settings::Secret(std::string_view name) {
     state.secrets.emplace(file.string(), value);
     return value;
 }
-
-namespace {
-
-bool IsSettingNameChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-           c == '-';
-}
-
-}  // namespace
 
 std::string Settings::Expand(std::string_view text, std::vector<std::string>* unset) {
     std::string expanded;

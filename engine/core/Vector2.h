@@ -111,8 +111,8 @@ struct Vector2 {
     Vector2& operator/=(float d) { return *this = *this / d; }
     // Equal when closer than 1e-5, as the game engine compares vectors.
     friend bool operator==(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude() < kEpsilon * kEpsilon; }
-    // Bit-exact comparison, for tests and caches.
     friend std::ostream& operator<<(std::ostream& out, Vector2 v);
+    // Bit-exact comparison, for tests and caches.
     bool Equals(Vector2 other) const { return x == other.x && y == other.y; }
 };
 

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/VectorSmoothDamp.h"
 
 namespace Engine {
 
@@ -27,23 +28,7 @@ float& Vector3::operator[](int index) {
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float k = omega * deltaTime;
-    float decay = 1.0f / (1.0f + k + 0.48f * k * k + 0.235f * k * k * k);
-    Vector3 change = current - target;
-    Vector3 originalTarget = target;
-    change = ClampMagnitude(change, maxSpeed * smoothTime);
-    target = current - change;
-    Vector3 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    Vector3 output = target + (change + temp) * decay;
-    // Never overshoot the target.
-    if (Dot(originalTarget - current, output - originalTarget) > 0) {
-        output = originalTarget;
-        currentVelocity = zero();
-    }
-    return output;
+    return VectorDetail::SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 std::string Vector3::ToString() const {

@@ -119,8 +119,8 @@ struct Vector3 {
     Vector3& operator/=(float d) { return *this = *this / d; }
     // Equal when closer than 1e-5, as the game engine compares vectors.
     friend bool operator==(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < kEpsilon * kEpsilon; }
-    // Bit-exact comparison, for tests and caches.
     friend std::ostream& operator<<(std::ostream& out, Vector3 v);
+    // Bit-exact comparison, for tests and caches.
     bool Equals(Vector3 other) const { return x == other.x && y == other.y && z == other.z; }
 };
 

@@ -12,6 +12,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/net/CurlWorker.h"
+#include "engine/net/HttpHeaders.h"
 #include "engine/net/HttpTransfer.h"
 
 namespace Engine::Net {
@@ -37,10 +38,7 @@ bool IsToken(std::string_view text) {
 bool HasControlBreak(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
+    return text.size() >= prefix.size() && HttpHeaders::NameEquals(text.substr(0, prefix.size()), prefix);
 }
 
 // Outside input never changes what is sent beyond its own field: no header splitting, no other scheme.

@@ -265,10 +265,6 @@ NativeTextPlugin::TextRecord NativeTextPlugin::ParseTextRecord(const std::string
     return ReadTextRecord(ParseObject(json, "text"));
 }
 
-NativeTextPlugin::LayoutRecord NativeTextPlugin::ParseLayoutRecord(const std::string& json) {
-    return ReadLayoutRecord(ParseObject(json, "layout"));
-}
-
 TextAnchor NativeTextPlugin::AnchorOfGravity(std::int32_t gravity) {
     int column = 0;
     switch (gravity & HorizontalMask) {
@@ -358,14 +354,13 @@ AndroidValue NativeTextPlugin::CreateViewImage(std::span<const AndroidValue> arg
         Fail(method, "the quality must be -1 (PNG) or 10..100 (JPEG), not " + std::to_string(quality));
     TextRecord record = ParseTextRecord(json);
     // The cap holds whatever rectangle a caller asks for: a huge layout must not take the memory.
-    if (PixelSide(std::min(width, 1e9f)) > MaxImageSide || PixelSide(std::min(height, 1e9f)) > MaxImageSide) {
-        Debug::LogWarning("[NativeTextPlugin] refused an image of " + std::to_string(PixelSide(std::min(width, 1e9f))) +
-                          " x " + std::to_string(PixelSide(std::min(height, 1e9f))) + " pixels; the largest side is " +
-                          std::to_string(MaxImageSide));
+    const int pixelWidth = PixelSide(std::min(width, 1e9f));
+    const int pixelHeight = PixelSide(std::min(height, 1e9f));
+    if (pixelWidth > MaxImageSide || pixelHeight > MaxImageSide) {
+        Debug::LogWarning("[NativeTextPlugin] refused an image of " + std::to_string(pixelWidth) + " x " +
+                          std::to_string(pixelHeight) + " pixels; the largest side is " + std::to_string(MaxImageSide));
         return {};
     }
-    const int pixelWidth = PixelSide(width);
-    const int pixelHeight = PixelSide(height);
 
     TextImage image;
     try {

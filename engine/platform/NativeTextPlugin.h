@@ -112,7 +112,6 @@ public:
 
     // Shared by the calls; AndroidJavaException for a record that can't be read.
     static TextRecord ParseTextRecord(const std::string& json);
-    static LayoutRecord ParseLayoutRecord(const std::string& json);
     // Android gravity flags to an anchor: the horizontal bits (left 3, centre 1, right 5) and the
     // vertical ones (top 48, centre 16, bottom 80); missing bits mean top or left.
     static TextAnchor AnchorOfGravity(std::int32_t gravity);

@@ -156,6 +156,11 @@ private:
     // Searches without allocating: the visitor returns true to stop.
     void VisitInChildren(bool includeInactive, Detail::ComponentVisitor visit) const;
     void VisitInParent(bool includeInactive, Detail::ComponentVisitor visit) const;
+    using Walk = void (GameObject::*)(bool, Detail::ComponentVisitor) const;
+    template <class T>
+    T* FindFirst(Walk walk, bool includeInactive) const;
+    template <class T>
+    void CollectAll(Walk walk, bool includeInactive, std::vector<T*>& results) const;
     bool VisitSubtree(bool includeInactive, Detail::ComponentVisitor& visit) const;
 
     // Brings activeInHierarchy in line with activeSelf and the parent's state, running hooks.
@@ -228,21 +233,31 @@ std::vector<T*> GameObject::GetComponents() const {
 }
 
 template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+T* GameObject::FindFirst(Walk walk, bool includeInactive) const {
     T* found = nullptr;
     auto visit = [&found](Component* c) { return (found = dynamic_cast<T*>(c)) != nullptr; };
-    VisitInChildren(includeInactive, visit);
+    (this->*walk)(includeInactive, visit);
     return found;
 }
 
 template <class T>
-void GameObject::GetComponentsInChildren(bool includeInactive, std::vector<T*>& results) const {
+void GameObject::CollectAll(Walk walk, bool includeInactive, std::vector<T*>& results) const {
     results.clear();
     auto visit = [&results](Component* c) {
         if (auto* match = dynamic_cast<T*>(c)) results.push_back(match);
         return false;
     };
-    VisitInChildren(includeInactive, visit);
+    (this->*walk)(includeInactive, visit);
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    return FindFirst<T>(&GameObject::VisitInChildren, includeInactive);
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(bool includeInactive, std::vector<T*>& results) const {
+    CollectAll(&GameObject::VisitInChildren, includeInactive, results);
 }
 
 template <class T>
@@ -254,20 +269,12 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 
 template <class T>
 T* GameObject::GetComponentInParent(bool includeInactive) const {
-    T* found = nullptr;
-    auto visit = [&found](Component* c) { return (found = dynamic_cast<T*>(c)) != nullptr; };
-    VisitInParent(includeInactive, visit);
-    return found;
+    return FindFirst<T>(&GameObject::VisitInParent, includeInactive);
 }
 
 template <class T>
 void GameObject::GetComponentsInParent(bool includeInactive, std::vector<T*>& results) const {
-    results.clear();
-    auto visit = [&results](Component* c) {
-        if (auto* match = dynamic_cast<T*>(c)) results.push_back(match);
-        return false;
-    };
-    VisitInParent(includeInactive, visit);
+    CollectAll(&GameObject::VisitInParent, includeInactive, results);
 }
 
 template <class T>

@@ -10,12 +10,20 @@
 namespace Engine {
 namespace {
 
+// The part of a glyph's bitmap that lands inside the image, in bitmap pixels: [x0, x1) x [y0, y1).
+struct Visible {
+    int x0, x1, y0, y1;
+
+    Visible(const GlyphBitmap& bitmap, const TextImage& image, int left, int top)
+        : x0(std::max(0, -left)),
+          x1(std::min(bitmap.width, image.width() - left)),
+          y0(std::max(0, -top)),
+          y1(std::min(bitmap.height, image.height() - top)) {}
+};
+
 void DrawCoverage(const TextGlyph& glyph, TextImage& image, int left, int top) {
     const GlyphBitmap& bitmap = *glyph.bitmap;
-    const int x0 = std::max(0, -left);
-    const int x1 = std::min(bitmap.width, image.width() - left);
-    const int y0 = std::max(0, -top);
-    const int y1 = std::min(bitmap.height, image.height() - top);
+    const auto [x0, x1, y0, y1] = Visible(bitmap, image, left, top);
     for (int y = y0; y < y1; ++y) {
         const std::uint8_t* row = bitmap.pixels.data() + static_cast<std::size_t>(y) * bitmap.width;
         for (int x = x0; x < x1; ++x)
@@ -25,10 +33,7 @@ void DrawCoverage(const TextGlyph& glyph, TextImage& image, int left, int top) {
 
 void DrawColor(const TextGlyph& glyph, TextImage& image, int left, int top) {
     const GlyphBitmap& bitmap = *glyph.bitmap;
-    const int x0 = std::max(0, -left);
-    const int x1 = std::min(bitmap.width, image.width() - left);
-    const int y0 = std::max(0, -top);
-    const int y1 = std::min(bitmap.height, image.height() - top);
+    const auto [x0, x1, y0, y1] = Visible(bitmap, image, left, top);
     for (int y = y0; y < y1; ++y) {
         const std::uint8_t* row = bitmap.pixels.data() + static_cast<std::size_t>(y) * bitmap.width * 4;
         for (int x = x0; x < x1; ++x) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransformUtility.h"
 
 namespace Engine::Detail {
 namespace {
@@ -35,23 +36,6 @@ Rect Intersect(const Rect& a, const Rect& b) {
     float xMax = Mathf::Min(a.xMax(), b.xMax());
     float yMax = Mathf::Min(a.yMax(), b.yMax());
     return Rect::MinMaxRect(xMin, yMin, Mathf::Max(xMin, xMax), Mathf::Max(yMin, yMax));
-}
-
-// The bounding box of a local rectangle of `transform` in the canvas's space.
-Rect RectInCanvas(const Rect& local, const Matrix4x4& toCanvas) {
-    const Vector3 corners[4] = {{local.xMin(), local.yMin(), 0},
-                                {local.xMin(), local.yMax(), 0},
-                                {local.xMax(), local.yMax(), 0},
-                                {local.xMax(), local.yMin(), 0}};
-    float xMin = Mathf::Infinity, yMin = Mathf::Infinity, xMax = -Mathf::Infinity, yMax = -Mathf::Infinity;
-    for (const Vector3& corner : corners) {
-        Vector3 p = toCanvas.MultiplyPoint3x4(corner);
-        xMin = Mathf::Min(xMin, p.x);
-        yMin = Mathf::Min(yMin, p.y);
-        xMax = Mathf::Max(xMax, p.x);
-        yMax = Mathf::Max(yMax, p.y);
-    }
-    return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
 }
 
 class Walker {
@@ -147,7 +131,7 @@ private:
         Rect local = rect->rect();
         Rect inner = Rect::MinMaxRect(local.xMin() + padding.x, local.yMin() + padding.y, local.xMax() - padding.z,
                                       local.yMax() - padding.w);
-        Rect clip = RectInCanvas(inner, toCanvas);
+        Rect clip = RectTransformUtility::TransformedBounds(inner, toCanvas);
         if (clip.width() < 0 || clip.height() < 0) clip = Rect(clip.x(), clip.y(), 0, 0);
         if (state.clip >= 0) clip = Intersect(batch_.clips[state.clip].rect, clip);
         Vector2Int softness = clipper.softness();
@@ -157,7 +141,7 @@ private:
 
     bool IsOutsideClip(Graphic& graphic, const Rect& clip) const {
         RectTransform* rect = graphic.rectTransform();
-        Rect own = RectInCanvas(rect->rect(), worldToCanvas_ * rect->localToWorldMatrix());
+        Rect own = RectTransformUtility::TransformedBounds(rect->rect(), worldToCanvas_ * rect->localToWorldMatrix());
         if (clip.width() <= 0 || clip.height() <= 0) return true;
         return !clip.Overlaps(own, true);
     }

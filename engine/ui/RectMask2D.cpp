@@ -31,16 +31,7 @@ Rect RectMask2D::canvasRect() const {
     Rect local = rect->rect();
     Rect inner = Rect::MinMaxRect(local.xMin() + padding_.x, local.yMin() + padding_.y, local.xMax() - padding_.z,
                                   local.yMax() - padding_.w);
-    float xMin = Mathf::Infinity, yMin = Mathf::Infinity, xMax = -Mathf::Infinity, yMax = -Mathf::Infinity;
-    for (Vector3 corner : {Vector3(inner.xMin(), inner.yMin(), 0), Vector3(inner.xMin(), inner.yMax(), 0),
-                           Vector3(inner.xMax(), inner.yMax(), 0), Vector3(inner.xMax(), inner.yMin(), 0)}) {
-        Vector3 p = toCanvas.MultiplyPoint3x4(corner);
-        xMin = Mathf::Min(xMin, p.x);
-        yMin = Mathf::Min(yMin, p.y);
-        xMax = Mathf::Max(xMax, p.x);
-        yMax = Mathf::Max(yMax, p.y);
-    }
-    return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
+    return RectTransformUtility::TransformedBounds(inner, toCanvas);
 }
 
 bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera) {

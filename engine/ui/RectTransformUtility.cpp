@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransformUtility.h"
 
 #include "engine/core/Mathf.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
@@ -90,6 +91,22 @@ Rect RectTransformUtility::PixelAdjustRect(const RectTransform* rectTransform, c
     Vector2 min = PixelAdjustPoint(r.min(), rectTransform, canvas);
     Vector2 max = PixelAdjustPoint(r.max(), rectTransform, canvas);
     return Rect::MinMaxRect(min.x, min.y, max.x, max.y);
+}
+
+Rect RectTransformUtility::TransformedBounds(const Rect& rect, const Matrix4x4& matrix) {
+    const Vector3 corners[4] = {{rect.xMin(), rect.yMin(), 0},
+                                {rect.xMin(), rect.yMax(), 0},
+                                {rect.xMax(), rect.yMax(), 0},
+                                {rect.xMax(), rect.yMin(), 0}};
+    float xMin = Mathf::Infinity, yMin = Mathf::Infinity, xMax = -Mathf::Infinity, yMax = -Mathf::Infinity;
+    for (const Vector3& corner : corners) {
+        const Vector3 p = matrix.MultiplyPoint3x4(corner);
+        xMin = Mathf::Min(xMin, p.x);
+        yMin = Mathf::Min(yMin, p.y);
+        xMax = Mathf::Max(xMax, p.x);
+        yMax = Mathf::Max(yMax, p.y);
+    }
+    return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
 }
 
 }  // namespace Engine

@@ -9,6 +9,7 @@ namespace Engine {
 
 class Camera;
 class Canvas;
+struct Matrix4x4;
 class RectTransform;
 class Transform;
 
@@ -32,6 +33,9 @@ public:
     static Vector2 PixelAdjustPoint(Vector2 point, const Transform* elementTransform, const Canvas* canvas);
     // The rectangle with its corners snapped to screen pixels (in the element's local space).
     static Rect PixelAdjustRect(const RectTransform* rectTransform, const Canvas* canvas);
+    // The x-y bounding box of `rect`'s corners moved by `matrix` (a local rectangle in a canvas's
+    // space, say).
+    static Rect TransformedBounds(const Rect& rect, const Matrix4x4& matrix);
 };
 
 }  // namespace Engine

@@ -6,8 +6,8 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Utf16.h"
 #include "framework/core/R7Debug.h"
+#include "framework/core/TextLines.h"
 
 namespace Brivel {
 namespace {
@@ -16,25 +16,6 @@ struct CsvRow {
     std::vector<std::string> values;
     int line = 0;  // 1-based, for warnings
 };
-
-// UTF-8 without a leading byte-order mark; invalid sequences become U+FFFD.
-std::string DecodeText(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    return Engine::ToUtf8(Engine::ToUtf16(bytes));
-}
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
 
 bool IsSkippedLine(std::string_view line) { return line.empty() || line.front() == '#'; }
 
@@ -75,11 +56,11 @@ std::vector<std::string> SplitValues(std::string_view line, char separator) {
 }
 
 std::vector<CsvRow> ParseRows(std::string_view bytes) {
-    const std::string text = DecodeText(bytes);
+    const std::string text = Detail::DecodeUtf8Text(bytes);
     std::vector<CsvRow> rows;
     char separator = 0;
     int number = 0;
-    for (std::string_view line : SplitLines(text)) {
+    for (std::string_view line : Detail::SplitLines(text)) {
         ++number;
         if (IsSkippedLine(line)) continue;
         if (separator == 0) separator = DetectSeparator(line);

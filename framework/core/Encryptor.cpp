@@ -50,20 +50,15 @@ std::vector<std::uint8_t> Transform(bool encrypt, const std::array<std::uint8_t,
     return out;
 }
 
+SecureString ToSecure(std::string_view text) {
+    SecureString secure;
+    SecureStringExtension::Set(secure, text);
+    return secure;
+}
+
 }  // namespace
 
-Encryptor::Encryptor(std::string_view pass, std::string_view salt) {
-    SecureString password;
-    SecureStringExtension::Set(password, pass);
-    std::string plain = SecureStringExtension::ToPlainText(password);
-    try {
-        Derive(plain, salt);
-    } catch (...) {
-        OPENSSL_cleanse(plain.data(), plain.size());
-        throw;
-    }
-    OPENSSL_cleanse(plain.data(), plain.size());
-}
+Encryptor::Encryptor(std::string_view pass, std::string_view salt) : Encryptor(ToSecure(pass), salt) {}
 
 Encryptor::Encryptor(const SecureString& password, std::string_view salt) {
     std::string plain = SecureStringExtension::ToPlainText(password);

@@ -9,6 +9,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Utf16.h"
+#include "framework/core/TextLines.h"
 
 namespace Brivel {
 namespace {
@@ -51,28 +52,12 @@ T ParseNumber(std::string_view text) {
     }
 }
 
-// Splits UTF-8 text into lines the way a text reader does: at "\n", "\r" or "\r\n".
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
-
 std::string ReadText(const std::filesystem::path& filePath) {
     std::ifstream in(filePath, std::ios::binary);
     if (!in) throw Engine::IOException("Could not open file '" + filePath.string() + "'.");
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) throw Engine::IOException("Could not read file '" + filePath.string() + "'.");
-    std::string_view view(bytes);
-    if (view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);
-    return Engine::ToUtf8(Engine::ToUtf16(view));
+    return Detail::DecodeUtf8Text(bytes);
 }
 
 }  // namespace
@@ -87,7 +72,8 @@ IniFile::IniFile(const std::filesystem::path& filePath) : IniFile() {
     std::error_code error;
     if (!std::filesystem::is_regular_file(filePath, error))
         throw Engine::IOException("Could not find file '" + filePath.string() + "'.");
-    for (const auto& line : SplitLines(ReadText(filePath))) ParseLine(line);
+    const std::string text = ReadText(filePath);
+    for (std::string_view line : Detail::SplitLines(text)) ParseLine(std::string(line));
 }
 
 IniFile::IniFile(const std::vector<std::string>& contents) : IniFile() {

@@ -70,7 +70,7 @@ pb::ItemType ItemTypeExtension::GetItemType(pb::ItemCategory category) {
     if (InRange(category, pb::DRESS, pb::BACK_BODY) || Is(category, pb::HAIR) || Is(category, pb::SKIN)) {
         return pb::AVATAR;
     }
-    if (InRange(category, pb::EYE, pb::LIP) || Is(category, pb::FACELINE)) {
+    if (IsFaceType(category)) {
         return pb::FACE;
     }
     if (IsRoomType(category)) {

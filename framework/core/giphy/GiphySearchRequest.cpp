@@ -36,7 +36,7 @@ void Read(const Json& object, const char* name, std::string& field) {
 void Read(const Json& object, const char* name, int& field) {
     const Json* value = Member(object, name);
     if (!value) return;
-    if (value->is_number_integer() && value->is_number_unsigned()) {
+    if (value->is_number_unsigned()) {
         field = ClampToInt(static_cast<long double>(value->get<std::uint64_t>()));
     } else if (value->is_number_integer()) {
         field = ClampToInt(static_cast<long double>(value->get<std::int64_t>()));

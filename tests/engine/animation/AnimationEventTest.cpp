@@ -14,13 +14,6 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-// One state playing `clip`.
-std::shared_ptr<AnimatorController> Playing(std::shared_ptr<AnimationClip> clip) {
-    auto controller = AnimatorController::Create();
-    controller->AddLayer("Base Layer").stateMachine().AddState("Act", std::move(clip));
-    return controller;
-}
-
 }  // namespace
 
 TEST(AnimationEventTest, EachEventFiresOnceWhenItsTimeIsPassed) {

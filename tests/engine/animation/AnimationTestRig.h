@@ -40,6 +40,13 @@ inline std::shared_ptr<AnimationClip> HeadXClip(std::string name, float length, 
     return clip;
 }
 
+// One state "Act" playing `clip`.
+inline std::shared_ptr<AnimatorController> Playing(std::shared_ptr<AnimationClip> clip) {
+    auto controller = AnimatorController::Create();
+    controller->AddLayer("Base Layer").stateMachine().AddState("Act", std::move(clip));
+    return controller;
+}
+
 // A clip holding "Body/Head" x at `value` for `length` seconds.
 inline std::shared_ptr<AnimationClip> HeadXConstant(std::string name, float length, float value, bool loop = false) {
     auto clip = AnimationClip::Create(std::move(name));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "AnimationTestRig.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TestClock.h"
@@ -270,4 +273,46 @@ TEST(AnimatorTest, BindsTheHierarchyAtItsFirstUpdate) {
     head->SetLocalPosition(Vector3(0, 3, 0));
     clock.Advance(0.25);
     EXPECT_EQ(head->localPosition(), Vector3(0.5f, 3, 0));
+}
+
+namespace {
+
+// Runs `action` on the clip event "Act".
+class EventAction : public MonoBehaviour, public AnimationEventTarget {
+public:
+    EventAction() {
+        RegisterAnimationEvent("Act", [this] {
+            if (action) action();
+        });
+    }
+    std::function<void()> action;
+};
+
+}  // namespace
+
+TEST(AnimatorTest, AnimatorsMadeOrDestroyedByAHookDuringTheFrame) {
+    TestClock clock;
+    Rig first;
+    Rig doomed;
+    auto clip = HeadXClip("act", 2, 0, 4);
+    clip->AddEvent(MakeEvent(0.1f, "Act"));
+    first.animator->SetRuntimeAnimatorController(Playing(clip));
+    doomed.animator->SetRuntimeAnimatorController(WalkController());
+    std::unique_ptr<Rig> made;
+    first.root->AddComponent<EventAction>()->action = [&] {
+        Object::DestroyImmediate(doomed.animator);
+        made = std::make_unique<Rig>();
+        made->animator->SetRuntimeAnimatorController(WalkController());
+    };
+
+    clock.Advance(0.25);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FLOAT_EQ(first.headX(), 0.5f);
+    // The destroyed one is skipped; the new one waits for the next frame.
+    EXPECT_FLOAT_EQ(doomed.headX(), 0.0f);
+    EXPECT_FLOAT_EQ(made->headX(), 0.0f);
+    clock.Advance(0.25);
+    EXPECT_FLOAT_EQ(first.headX(), 1.0f);
+    EXPECT_FLOAT_EQ(doomed.headX(), 0.0f);
+    EXPECT_FLOAT_EQ(made->headX(), 0.5f);
 }

@@ -19,12 +19,6 @@ public:
     void OnDidApplyAnimationProperties() override { ++applied; }
 };
 
-std::shared_ptr<AnimatorController> Playing(std::shared_ptr<AnimationClip> clip) {
-    auto controller = AnimatorController::Create();
-    controller->AddLayer("Base Layer").stateMachine().AddState("Act", std::move(clip));
-    return controller;
-}
-
 }  // namespace
 
 TEST(PropertyBindingsTest, RegisteredComponentPropertiesAreAnimated) {

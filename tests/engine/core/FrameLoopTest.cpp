@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/ExactFrameDelta.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/TestClock.h"
@@ -187,4 +188,36 @@ TEST(FrameLoopTest, RunStopsAtQuitOrFrameLimit) {
     frames = 10;
     EXPECT_EQ(Application::Run(2), 0);
     EXPECT_EQ(frames, 12);
+}
+
+TEST(FrameLoopTest, ExactFrameDeltaSumsToTheDoubleClocksAndFallsBackAfterAGap) {
+    TestClock clock;
+    Time::SetTimeScale(0.5f);
+    ExactFrameDelta frameDelta;
+    const double gameStart = Time::timeAsDouble();
+    const double unscaledStart = Time::unscaledTimeAsDouble();
+    double game = 0;
+    double unscaled = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        clock.Advance(0.1);
+        const auto deltas = frameDelta.Next();
+        game += deltas.game;
+        unscaled += deltas.unscaled;
+    }
+    // Float deltas of 0.05 and 0.1 would miss by about 1e-8 each frame.
+    EXPECT_NEAR(game, Time::timeAsDouble() - gameStart, 1e-12);
+    EXPECT_NEAR(unscaled, Time::unscaledTimeAsDouble() - unscaledStart, 1e-12);
+
+    // A frame went by without a call: this frame's float deltas, not the two frames' time.
+    clock.Advance(0.1);
+    clock.Advance(0.2);
+    const auto afterGap = frameDelta.Next();
+    EXPECT_EQ(afterGap.game, static_cast<double>(Time::deltaTime()));
+    EXPECT_EQ(afterGap.unscaled, static_cast<double>(Time::unscaledDeltaTime()));
+    EXPECT_NEAR(afterGap.unscaled, 0.2, 1e-6);
+
+    // Counting again from consecutive frames.
+    const double before = Time::unscaledTimeAsDouble();
+    clock.Advance(0.1);
+    EXPECT_EQ(frameDelta.Next().unscaled, Time::unscaledTimeAsDouble() - before);
 }

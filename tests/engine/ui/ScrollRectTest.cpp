@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EventTestScene.h"
+#include "UiTestSupport.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/TestClock.h"
 #include "engine/core/Time.h"
@@ -13,10 +14,9 @@
 
 using namespace Engine;
 using namespace EventTest;
+using UiTest::RT;
 
 namespace {
-
-RectTransform* RT(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
 // A 400 x 400 view over the screen square (0, 0)-(400, 400) scrolling a content hung from its top
 // edge, `contentHeight` high. The content's anchored y is the scroll offset: 0 shows the top,

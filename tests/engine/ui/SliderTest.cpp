@@ -3,16 +3,16 @@
 #include <vector>
 
 #include "EventTestScene.h"
+#include "UiTestSupport.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/ui/Slider.h"
 
 using namespace Engine;
 using namespace EventTest;
+using UiTest::RT;
 
 namespace {
-
-RectTransform* RT(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
 // A stretched child of `parent`.
 RectTransform* StretchedChild(const char* name, Transform* parent) {

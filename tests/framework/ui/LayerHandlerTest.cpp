@@ -8,6 +8,8 @@
 #include "LayerTestScene.h"
 #include "engine/core/Exceptions.h"
 #include "engine/platform/RecordingNativeTextPlugin.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "framework/ui/NativeTextService.h"
 #include "tests/support/LogCapture.h"
@@ -312,6 +314,39 @@ TEST_F(LayerHandlerTest, ASortingOrderInUseIsRefusedBeforeAnythingIsBuiltOrRegis
     other.SafeAreaExpansion(TestLayer::Extra, rect, Brivel::UI::ExpansionDirection::All);
     EXPECT_EQ(rect->offsetMin(), Vector2(-50, -50));
     EXPECT_EQ(rect->offsetMax(), Vector2(50, 50));
+}
+
+TEST_F(LayerHandlerTest, CameraAndWorldLayersTakeTheirCameraOrderDistanceAndParent) {
+    Screen::SetSafeArea(Rect(0, 100, 750, 1134));
+    Stack other(Vector2(750, 1334), root()->transform(), Color::clear());
+    auto* camera = GameObject::Create("camera")->AddComponent<Camera>();
+    Transform* worldRoot = GameObject::CreateUI("world")->transform();
+    other.AddScreenSpaceCameraLayer(TestLayer::Back, camera, 10, 600, true);
+    other.AddWorldSpaceLayer(TestLayer::Front, worldRoot, Vector2(100, 200), camera, 20, 5);
+    Screen::SetSafeArea(Rect(0, 0, 750, 1334));
+
+    RectTransform* cameraRoot = other.GetCanvasTransform(TestLayer::Back);
+    auto* cameraCanvas = cameraRoot->GetComponent<Canvas>();
+    EXPECT_EQ(cameraRoot->parent(), root()->transform());
+    EXPECT_EQ(cameraCanvas->renderMode(), RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(cameraCanvas->worldCamera(), camera);
+    EXPECT_EQ(cameraCanvas->sortingOrder(), 10);
+    EXPECT_EQ(cameraCanvas->planeDistance(), 600);
+    EXPECT_EQ(cameraRoot->GetComponent<CanvasScaler>()->referenceResolution(), Vector2(750, 1334));
+    EXPECT_EQ(other.GetContentTransform(TestLayer::Back)->anchorMin(), Vector2(0, 100.0f / 1334));
+    EXPECT_EQ(other.GetContentTransform(TestLayer::Back)->anchorMax(), Vector2(1, 1234.0f / 1334));
+
+    // A world-space layer hangs under its own root at its own resolution, and ignores the safe area.
+    RectTransform* worldCanvasRoot = other.GetCanvasTransform(TestLayer::Front);
+    auto* worldCanvas = worldCanvasRoot->GetComponent<Canvas>();
+    EXPECT_EQ(worldCanvasRoot->parent(), worldRoot);
+    EXPECT_EQ(worldCanvas->renderMode(), RenderMode::WorldSpace);
+    EXPECT_EQ(worldCanvas->worldCamera(), camera);
+    EXPECT_EQ(worldCanvas->sortingOrder(), 20);
+    EXPECT_EQ(worldCanvas->planeDistance(), 5);
+    EXPECT_EQ(worldCanvasRoot->GetComponent<CanvasScaler>()->referenceResolution(), Vector2(100, 200));
+    EXPECT_EQ(other.GetContentTransform(TestLayer::Front)->anchorMin(), Vector2(0, 0));
+    EXPECT_EQ(other.GetContentTransform(TestLayer::Front)->anchorMax(), Vector2(1, 1));
 }
 
 TEST_F(LayerHandlerTest, ASecondLayerUnderTheSameKeyIsRefused) {
