@@ -1,7 +1,4 @@
-// plumetta: starts the engine's frame loop.
-//   plumetta [--headless] [--frames N] [--screenshot FILE.png]
-// Without a display it always runs headless. Without --frames it runs until interrupted (or the
-// window is closed). With --screenshot the last frame drawn is written to FILE.png.
+// plumetta: starts the engine's frame loop (usage below).
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -48,18 +45,29 @@ struct Options {
     std::string screenshot;
 };
 
+constexpr const char* usage = "usage: plumetta [--headless] [--frames N] [--screenshot FILE.png]";
+
 [[noreturn]] void Usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "plumetta: %s\nusage: plumetta [--headless] [--frames N] [--screenshot FILE.png]\n",
-                 problem.c_str());
+    std::fprintf(stderr, "plumetta: %s (%s)\n", problem.c_str(), usage);
     std::exit(2);
+}
+
+[[noreturn]] void Help() {
+    std::printf("%s\n\n"
+                "Starts the engine's frame loop. Without a display it always runs headless. Without\n"
+                "--frames it runs until interrupted (or the window is closed). With --screenshot the\n"
+                "last frame drawn is written to FILE.png.\n",
+                usage);
+    std::exit(0);
 }
 
 Options Parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--headless") {
+        if (arg == "--help" || arg == "-h") {
+            Help();
+        } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--frames") {
             if (i + 1 >= argc) Usage("--frames needs a number");

@@ -1,7 +1,5 @@
-// localserver: the loopback game, content and object-store servers for development and tests.
-//   localserver [--port P] [--http-port Q] [--static DIR]
-// Prints "grpc=127.0.0.1:P http=127.0.0.1:Q" once both sides listen, then serves until SIGINT or
-// SIGTERM. Port 0 (the default) lets the system choose.
+// localserver: the loopback game, content and object-store servers for development and tests
+// (usage below).
 #include <google/protobuf/stubs/common.h>
 
 #include <csignal>
@@ -18,6 +16,12 @@
 namespace {
 
 constexpr const char* usage = "usage: localserver [--port P] [--http-port Q] [--static DIR]";
+constexpr const char* help = R"(
+
+The loopback game, content and object-store servers for development and tests. Prints
+"grpc=127.0.0.1:P http=127.0.0.1:Q" once both sides listen, then serves until SIGINT or SIGTERM.
+Port 0 (the default) lets the system choose; --static serves the files of DIR on the HTTP side.
+)";
 
 std::optional<int> ParsePort(std::string_view text) {
     if (text.empty() || text.size() > 5) return std::nullopt;
@@ -52,6 +56,12 @@ std::optional<LocalServer::ServerOptions> ParseArguments(int argc, char** argv) 
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::cout << usage << help;
+            return 0;
+        }
+    }
     auto options = ParseArguments(argc, argv);
     if (!options) {
         std::cerr << usage << "\n";
