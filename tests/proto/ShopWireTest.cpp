@@ -33,6 +33,7 @@
 #include "proto/wallet.pb.h"
 #include "WireTestSupport.h"
 
+namespace ShopWireTests {
 namespace {
 
 namespace protobuf = google::protobuf;
@@ -642,3 +643,5 @@ TEST(ShopWireEdgeTest, TextFormQuotesLongNumbersAndNamesEnums) {
 }
 
 }  // namespace
+
+}  // namespace ShopWireTests
