@@ -5,6 +5,10 @@ if(PLUMETTA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# g++ 12 reports false -Wrestrict warnings inside libstdc++'s string code at -O2 and -O3.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13 AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_compile_options(-Wno-restrict)
+endif()
 
 # Compile cost. Most of a test build's time goes into code every file generates again: the
 # templates and inline functions of the standard library, GoogleTest and our engine headers. Two
@@ -59,16 +63,20 @@ set(PLUMETTA_PCH_library_wire ${PLUMETTA_PCH_library} ${PLUMETTA_PCH_generated})
 set(PLUMETTA_PCH_tests_wire ${PLUMETTA_PCH_tests} ${PLUMETTA_PCH_generated})
 # ccache caches a compilation with a precompiled header only when the preprocessed text names it.
 set(PLUMETTA_PCH_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
+# What the code of a kind compiles with besides (the header of a kind must be built with it too).
+# The tests and the generated wire code are no hot path: the test build compiles them without
+# optimisation, which halves their cost and keeps every local of a test in the debugger. The
+# libraries keep the build type's level, so the code that ships is tested as optimised code.
+set(PLUMETTA_KIND_OPTIONS_generated $<$<CONFIG:Debug>:-O0>)
+set(PLUMETTA_KIND_OPTIONS_tests ${PLUMETTA_KIND_OPTIONS_generated})
+set(PLUMETTA_KIND_OPTIONS_tests_wire ${PLUMETTA_KIND_OPTIONS_generated})
 
 # plumetta_use_pch(TARGET KIND [DEPS ...]) compiles TARGET with the precompiled header of KIND
 # (library, tests or generated), in its wire form when the DEPS reach the generated wire code. A
 # header is only valid with the macros it was built with, so the holder links what brings them to
 # its users (GoogleTest's, gRPC's); GCC warns (-Winvalid-pch) and parses the headers instead when
-# they differ, which needs our headers on the include path.
+# they differ.
 function(plumetta_use_pch target kind)
-  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
-    return()
-  endif()
   if("GTest::gtest" IN_LIST ARGN)
     set(kind tests)
   endif()
@@ -78,6 +86,10 @@ function(plumetta_use_pch target kind)
       break()
     endif()
   endforeach()
+  target_compile_options(${target} PRIVATE ${PLUMETTA_KIND_OPTIONS_${kind}})
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    return()
+  endif()
   set(holder plumetta_pch_${kind})
   if(NOT TARGET ${holder})
     set(empty ${CMAKE_BINARY_DIR}/pch/${holder}.cpp)
@@ -94,13 +106,10 @@ function(plumetta_use_pch target kind)
       target_link_libraries(${holder} PRIVATE PkgConfig::GRPC)
     endif()
     target_precompile_headers(${holder} PRIVATE ${PLUMETTA_PCH_${kind}})
-    target_compile_options(${holder} PRIVATE ${PLUMETTA_PCH_OPTIONS})
+    target_compile_options(${holder} PRIVATE ${PLUMETTA_PCH_OPTIONS} ${PLUMETTA_KIND_OPTIONS_${kind}})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${holder})
   target_compile_options(${target} PRIVATE ${PLUMETTA_PCH_OPTIONS})
-  if(NOT kind STREQUAL "generated")
-    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-  endif()
 endfunction()
 
 # plumetta_library(NAME DIR [DEPS ...]) builds every .cpp of DIR into a static library.
@@ -140,6 +149,7 @@ endfunction()
 function(plumetta_bench name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_executable(${name} ${source})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   plumetta_use_pch(${name} library ${ARG_DEPS})
 endfunction()
@@ -148,6 +158,7 @@ endfunction()
 function(plumetta_tool name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_executable(${name} ${source})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   plumetta_use_pch(${name} library ${ARG_DEPS})
 endfunction()
