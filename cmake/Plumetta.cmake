@@ -9,6 +9,13 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13 AND CMAKE_BUILD_TYPE STREQUAL "Release")
   add_compile_options(-Wno-restrict)
 endif()
+if(PLUMETTA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT PLUMETTA_SANITIZE)
+    message(FATAL_ERROR "PLUMETTA_FUZZ needs clang and PLUMETTA_SANITIZE (scripts/setup fuzz configures both)")
+  endif()
+  # Every library a fuzz target links reports its branches to libFuzzer.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # Compile cost. Most of a test build's time goes into code every file generates again: the
 # templates and inline functions of the standard library, GoogleTest and our engine headers. Two
@@ -31,6 +38,10 @@ if(PLUMETTA_UNITY)
   add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endif()
 
+# CMake makes a precompiled header a system header, which would silence every warning of our own
+# headers in it: ours stay ordinary headers (the libraries' are system headers by their folder).
+set(CMAKE_PCH_PROLOGUE "")
+
 # The precompiled headers, one per kind of target. Each is built once, by a small holder target,
 # and every target of its kind reuses it; a header here is one that most files of the kind include
 # (directly or through the engine headers) and that rarely changes.
@@ -39,16 +50,16 @@ set(PLUMETTA_PCH_library
   <cstring> <exception> <filesystem> <fstream> <functional> <iostream> <limits> <map> <memory> <mutex>
   <optional> <set> <span> <sstream> <stdexcept> <string> <string_view> <thread> <tuple> <type_traits>
   <unordered_map> <unordered_set> <utility> <variant> <vector>
-  "${CMAKE_SOURCE_DIR}/engine/core/Exceptions.h" "${CMAKE_SOURCE_DIR}/engine/core/EnumInfo.h"
-  "${CMAKE_SOURCE_DIR}/engine/core/Debug.h" "${CMAKE_SOURCE_DIR}/engine/core/Object.h"
-  "${CMAKE_SOURCE_DIR}/engine/core/Mathf.h" "${CMAKE_SOURCE_DIR}/engine/core/Vector2.h"
-  "${CMAKE_SOURCE_DIR}/engine/core/Vector3.h" "${CMAKE_SOURCE_DIR}/engine/core/Color.h"
-  "${CMAKE_SOURCE_DIR}/engine/core/Rect.h" "${CMAKE_SOURCE_DIR}/engine/core/MainThread.h"
-  "${CMAKE_SOURCE_DIR}/engine/core/PlayerLoop.h" "${CMAKE_SOURCE_DIR}/engine/tasks/Tasks.h"
-  "${CMAKE_SOURCE_DIR}/engine/rx/Observable.h" "${CMAKE_SOURCE_DIR}/engine/rx/Subjects.h"
-  "${CMAKE_SOURCE_DIR}/engine/scene/GameObject.h")
+  [["engine/core/Exceptions.h"]] [["engine/core/EnumInfo.h"]]
+  [["engine/core/Debug.h"]] [["engine/core/Object.h"]]
+  [["engine/core/Mathf.h"]] [["engine/core/Vector2.h"]]
+  [["engine/core/Vector3.h"]] [["engine/core/Color.h"]]
+  [["engine/core/Rect.h"]] [["engine/core/MainThread.h"]]
+  [["engine/core/PlayerLoop.h"]] [["engine/tasks/Tasks.h"]]
+  [["engine/rx/Observable.h"]] [["engine/rx/Subjects.h"]]
+  [["engine/scene/GameObject.h"]])
 set(PLUMETTA_PCH_tests ${PLUMETTA_PCH_library}
-  <gtest/gtest.h> <gmock/gmock.h> "${CMAKE_SOURCE_DIR}/engine/core/TestClock.h")
+  <gtest/gtest.h> <gmock/gmock.h> [["engine/core/TestClock.h"]])
 # The wire headers: what the generated message and service code includes.
 set(PLUMETTA_PCH_generated <algorithm> <functional> <limits> <string>
   <google/protobuf/descriptor.h> <google/protobuf/generated_message_reflection.h>
