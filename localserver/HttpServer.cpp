@@ -2,11 +2,13 @@
 
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -147,13 +149,54 @@ std::optional<FileContent> ReadFile(const fs::path& file) {
     return content;
 }
 
-// Cuts the connection through the library: a content provider that refuses to give anything makes
-// it close the connection after the status line and headers, before any body.
-void DropConnection(httplib::Response& response) {
-    response.status = 200;
-    response.set_chunked_content_provider("application/octet-stream",
-                                          [](std::size_t, httplib::DataSink&) { return false; });
-}
+// The library's server, running each connection's request loop itself so that a handler knows the
+// socket it answers on: the library hands every accepted connection to this virtual (its TLS
+// server does the same), and the loop is the library's own, one request after another through its
+// socket stream, until the keep-alive count or timeout ends it or the server stops.
+class ConnectionServer final : public httplib::Server {
+public:
+    // The socket of the connection whose request this thread is handling.
+    static socket_t CurrentConnection() { return current; }
+
+private:
+    bool process_and_close_socket(socket_t sock) override {
+        current = sock;
+        bool served = false;
+        for (auto left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET && WaitForRequest(sock);
+             --left) {
+            bool closed = false;
+            served = httplib::detail::process_client_socket(
+                sock, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_, write_timeout_usec_,
+                [&](httplib::Stream& stream) { return process_request(stream, left == 1, closed, nullptr); });
+            if (!served || closed) break;
+        }
+        current = INVALID_SOCKET;
+        ::shutdown(sock, SHUT_RDWR);
+        httplib::detail::close_socket(sock);
+        return served;
+    }
+
+    // Waits up to the keep-alive timeout for the next request (or the connection's end), in short
+    // slices so that a stopping server is noticed.
+    bool WaitForRequest(socket_t sock) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
+        for (;;) {
+            pollfd ready{sock, POLLIN, 0};
+            const int events = ::poll(&ready, 1, 10);
+            if (events > 0) return true;
+            if (events < 0 && errno != EINTR) return false;
+            if (svr_sock_ == INVALID_SOCKET || std::chrono::steady_clock::now() >= deadline) return false;
+        }
+    }
+
+    static thread_local socket_t current;
+};
+
+thread_local socket_t ConnectionServer::current = INVALID_SOCKET;
+
+// The client sees its connection end without any answer. The socket is only shut down: the
+// connection loop still owns it, finds it ended and closes it.
+void DropConnection() { ::shutdown(ConnectionServer::CurrentConnection(), SHUT_RDWR); }
 
 // Methods the library would read a body for before routing, but that nothing here serves.
 bool IsUnservedBodyMethod(const std::string& method) { return method == "PATCH" || method == "PRI"; }
@@ -269,7 +312,7 @@ struct HttpServer::Impl {
 
     const HttpServerOptions options;
     fs::path root;  // canonical static root, or empty
-    httplib::Server server;
+    ConnectionServer server;
     std::thread listener;
     int port = -1;
     bool started = false;
@@ -350,11 +393,11 @@ void HttpServer::Impl::Handle(const httplib::Request& request, httplib::Response
     }
     if (auto script = TakeFailure(request.path)) {
         if (script->delaySeconds > 0 && !Delay(script->delaySeconds)) {
-            DropConnection(response);
+            DropConnection();
             return;
         }
         if (script->dropConnection) {
-            DropConnection(response);
+            DropConnection();
             return;
         }
         if (script->status != 0) {

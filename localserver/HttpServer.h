@@ -16,7 +16,7 @@ namespace LocalServer {
 struct FailureScript {
     int status = 0;               // answer with this status; 0 answers normally (after the delay)
     double delaySeconds = 0;      // real seconds to wait first; other requests are served meanwhile
-    bool dropConnection = false;  // cut the connection: the answer's body never comes
+    bool dropConnection = false;  // close the connection without any answer
     int times = -1;               // how many requests it applies to; -1 until cleared
 };
 
@@ -72,9 +72,7 @@ struct HttpServerOptions {
 //    removes an upload. A body over maxUploadBytes, counted or chunked, is answered 413 and not
 //    kept. Uploads together stay under maxStoredUploadBytes: the oldest go first. Tests read
 //    uploads back through Upload().
-//  - Scripted failures per path: a status code, a delay, or a cut connection (the status line and
-//    headers of a 200 go out, then the connection closes before the body; a HEAD, which has no
-//    body, gets its headers whole).
+//  - Scripted failures per path: a status code, a delay, or a dropped connection.
 //  - Routes: requests below a path prefix are answered by a handler (after scripted failures),
 //    before uploads and files.
 //  - The last maxRecordedRequests requests are kept for tests (Requests, RequestCount).

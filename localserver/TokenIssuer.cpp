@@ -34,8 +34,9 @@ IssuedToken TokenIssuer::IssueToken(std::string subject, std::chrono::seconds li
     IssuedToken issued{RandomToken(), std::move(subject), now + lifetime};
     std::lock_guard lock(mutex_);
     PurgeForgotten(now);
-    auto expiry = byExpiry_.emplace(issued.expiresAt, issued.token);
-    issued_.emplace(issued.token, Kept{issued, expiry});
+    auto [kept, added] = issued_.try_emplace(issued.token);
+    if (!added) byExpiry_.erase(kept->second.expiry);
+    kept->second = Kept{issued, byExpiry_.emplace(issued.expiresAt, issued.token)};
     return issued;
 }
 

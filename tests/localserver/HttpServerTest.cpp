@@ -335,6 +335,18 @@ TEST_F(HttpServerTest, ScriptedFailuresApplyTheirNumberOfTimes) {
     EXPECT_FALSE(dropped);
     EXPECT_EQ(client.Get("/a.txt")->status, 200);
 
+    // A drop ends only the connection of that request, also one kept alive across requests.
+    auto kept = Client();
+    kept.set_keep_alive(true);
+    auto other = Client();
+    other.set_keep_alive(true);
+    EXPECT_EQ(kept.Get("/sub/b.json")->status, 200);
+    EXPECT_EQ(other.Get("/sub/b.json")->status, 200);
+    server->ScriptFailure("/sub/b.json", FailureScript{0, 0, true, 1});
+    EXPECT_FALSE(kept.Get("/sub/b.json"));
+    EXPECT_EQ(other.Get("/sub/b.json")->status, 200);
+    EXPECT_EQ(kept.Get("/sub/b.json")->status, 200);
+
     // Scripts match the path exactly, and go when cleared.
     server->ScriptFailure("/sub/b.json", FailureScript{500});
     EXPECT_EQ(client.Get("/a.txt")->status, 200);
@@ -343,6 +355,7 @@ TEST_F(HttpServerTest, ScriptedFailuresApplyTheirNumberOfTimes) {
     EXPECT_EQ(client.Get("/sub/b.json")->status, 200);
 
     EXPECT_EQ(server->RequestCount("/a.txt"), 6u);
+    EXPECT_EQ(server->RequestCount("/sub/b.json"), 7u);
     auto requests = server->Requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.front().method, "GET");
