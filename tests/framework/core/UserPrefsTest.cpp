@@ -96,6 +96,20 @@ TEST_F(UserPrefsTest, EveryValueTypeReadsBackAndAnotherTypeGivesTheDefault) {
     EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "InvalidCastException"));
 }
 
+TEST_F(UserPrefsTest, ADamagedRecordIsLoggedAsTheSerializersErrorAndReadsAsNothing) {
+    Prefs prefs("u", "");
+    PlayerPrefs::SetString("u:Count", "AAEC");  // Base64 of three bytes: no record stream
+    LogCapture log;
+    EXPECT_EQ(prefs.GetInt(PrefsKey::Count, 3), 3);
+    EXPECT_EQ(prefs.TryGetValue<std::int32_t>(PrefsKey::Count), std::nullopt);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "SerializationException: Failed to deserialize. Reason: "));
+    EXPECT_FALSE(log.Contains("_Nested_exception"));
+
+    prefs.SetInt(PrefsKey::Count, 0);
+    EXPECT_EQ(prefs.TryGetValue<std::int32_t>(PrefsKey::Count), 0);
+    EXPECT_EQ(prefs.TryGetValue<std::string>(PrefsKey::Name, "sub"), std::nullopt);
+}
+
 TEST_F(UserPrefsTest, ASaltShorterThanEightBytesRefusesAPassword) {
     EXPECT_THROW(UserPrefs<Key>("u", "pw"), Engine::ArgumentException);
     UserPrefs<Key> unprotected("u", "");
