@@ -70,6 +70,8 @@ private:
     void SaveExpired();
     std::string Encrypt(const std::string& text) const;
     std::string Decrypt(const std::string& text) const;
+    // "LastTimeUserKey", then a flush; storage failures are logged.
+    void StoreUserKey();
     void Flush();
 
     std::string userKey_{DefaultUserKey};

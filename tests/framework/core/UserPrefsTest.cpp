@@ -37,6 +37,7 @@ protected:
     void SetUp() override { PlayerPrefs::Reload(); }
     void TearDown() override {
         PlayerPrefs::SetFilePath({});
+        PlayerPrefs::SetFileSizeLimit(0);
         PlayerPrefs::Reload();
     }
 
@@ -253,6 +254,18 @@ TEST_F(UserPrefsTest, AFailedFlushIsLoggedButAnExplicitSaveThrows) {
     EXPECT_GE(log.Count(Engine::LogType::Exception), 2u);
     EXPECT_EQ(prefs.GetInt(PrefsKey::Count), 3);  // held in memory, pending
     EXPECT_THROW(prefs.Save(), Engine::IOException);
+}
+
+TEST_F(UserPrefsTest, AFullStoreIsLoggedAndTheStoreStillOpensAndSwitchesUser) {
+    PlayerPrefs::SetFileSizeLimit(256);
+    PlayerPrefs::SetString("filler", std::string(200, 'x'));
+    LogCapture log;
+    Prefs prefs("a rather long user key that no longer fits", "");
+    EXPECT_EQ(prefs.UserKey(), "a rather long user key that no longer fits");
+    prefs.SetString(PrefsKey::Name, std::string(100, 'y'));
+    EXPECT_FALSE(prefs.HasKey(PrefsKey::Name));
+    EXPECT_EQ(log.Count(Engine::LogType::Exception), 2u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "IOException"));
 }
 
 TEST_F(UserPrefsTest, JsonValuesRoundTripAndAbsentOnesAreDefault) {
