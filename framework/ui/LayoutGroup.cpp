@@ -245,6 +245,9 @@ void LayoutGroup::UpdateList() {
     DropDestroyedCells();
 
     const auto withinCap = [this] { return std::abs(renderingMax_ - renderingMin_) <= LayoutGroupRangeCap; };
+    // A range closed on one kept cell (after a count change) walks outward from its neighbours:
+    // the cell itself goes first when it is out of view, or it would stay behind, unreachable.
+    if (renderingMin_ == renderingMax_) TryDelete(renderingMin_);
     while (withinCap() && TryDelete(renderingMin_ + 1)) ++renderingMin_;
     while (withinCap() && TryDelete(renderingMax_ - 1)) --renderingMax_;
 

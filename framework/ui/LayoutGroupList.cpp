@@ -6,9 +6,12 @@
 #include "framework/core/RectTransformExtension.h"
 
 namespace Brivel::UI {
+namespace {
 
 using Engine::Rect;
 using Engine::Vector2;
+
+}  // namespace
 
 LayoutGroupList::LayoutGroupList() = default;
 LayoutGroupList::~LayoutGroupList() = default;

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/Rect.h"

@@ -13,29 +13,29 @@ namespace LayoutGroupTest {
 namespace {
 
 struct LayoutCase {
-    const char* name;
-    Vector2 viewport;
+    const char* name = "";
+    Vector2 viewport{};
     bool horizontal = false;
     bool grid = false;
     bool reverse = false;
     bool loop = false;
     bool topAnchor = false;
-    Engine::RectOffset padding;
+    Engine::RectOffset padding{};
     float spacing = 0;
     float spacing2 = 0;
     int count = 3;
     Vector2 cellSize{100, 100};
     // GetLocalPosition of these indexes.
-    std::vector<std::pair<int, Rect>> positions;
+    std::vector<std::pair<int, Rect>> positions{};
     float contentLength = 0;
     bool effective = false;
     // The content's preset.
-    Vector2 contentAnchorMin;
-    Vector2 contentAnchorMax;
-    Vector2 contentPivot;
+    Vector2 contentAnchorMin{};
+    Vector2 contentAnchorMax{};
+    Vector2 contentPivot{};
     // Grids: the columns (rows when horizontal) and the padding Initialize leaves.
     int columns = 0;
-    Engine::RectOffset paddingAfter;
+    Engine::RectOffset paddingAfter{};
 };
 
 const LayoutCase LayoutCases[] = {
@@ -284,7 +284,9 @@ TEST_P(LayoutTableTest, ElementsContentAndCellsStandWhereComputed) {
         SCOPED_TRACE(index);
         EXPECT_EQ(item->RectTransform()->anchoredPosition(), scene.group->GetLocalPosition(index).position());
     }
-    if (c.count == 0) EXPECT_TRUE(scene.group->activeItems().empty());
+    if (c.count == 0) {
+        EXPECT_TRUE(scene.group->activeItems().empty());
+    }
     if (const auto* grid = dynamic_cast<const LayoutGroupGrid*>(scene.group)) {
         EXPECT_EQ(grid->ColumnCount(), c.columns);
         EXPECT_EQ(grid->padding, c.paddingAfter);
@@ -337,6 +339,22 @@ TEST(LayoutGroupLayoutTest, AGridOfElementsWithoutWidthStillEndsItsColumnCount) 
     EXPECT_EQ(grid->ColumnCount(), 1);
     EXPECT_EQ(grid->padding.left, 500);
     ExpectRect(scene.group->GetLocalPosition(2), {500, 0, 0, 50});
+}
+
+TEST(LayoutGroupLayoutTest, EveryContentSizingRaisesEffectiveScroll) {
+    LayoutGroupScene scene;
+    std::vector<bool> raised;
+    scene.group->onChangeEffectiveScroll().Subscribe([&](bool effective) { raised.push_back(effective); });
+
+    scene.Init(2);
+    // The same value again, and then a longer list.
+    scene.group->UpdateElementCount(2);
+    scene.data.ids = {0, 1, 2, 3};
+    scene.group->UpdateElementCount(4);
+    scene.clock.AdvanceFrames(5);
+
+    EXPECT_EQ(raised, (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(scene.group->EffectiveScroll());
 }
 
 struct LoopIndexCase {

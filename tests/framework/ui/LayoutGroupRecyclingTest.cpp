@@ -147,6 +147,23 @@ TEST(LayoutGroupRecyclingTest, ACountChangeMovesMatchingCellsWithoutRefillingThe
     ExpectCellsOnTheirElements(scene);
 }
 
+TEST(LayoutGroupRecyclingTest, AListRefreshedAndSentBackToTheTopRefillsTheTop) {
+    LayoutGroupScene scene;
+    scene.Init(1000);
+    scene.clock.AdvanceFrames(4);
+    scene.ScrollTo({0, 50000});
+    ASSERT_EQ(scene.ActiveIndexes(), Range(499, 503));
+
+    // The same data again keeps every cell where it is; then the screen goes back to the top.
+    scene.group->UpdateElementCount(1000);
+    scene.ScrollTo({0, 0});
+    scene.clock.Advance();
+
+    EXPECT_EQ(scene.ActiveIndexes(), Range(0, 3));
+    ExpectCellsOnTheirElements(scene);
+    EXPECT_EQ(scene.CellCount(), 5u);
+}
+
 TEST(LayoutGroupRecyclingTest, OfTwoCellsShowingTheSameDataTheEarlierKeepsTheIndex) {
     LayoutGroupScene scene;
     scene.data.ids = {7, 7, 1, 2, 3};
@@ -349,6 +366,40 @@ TEST(LayoutGroupRecyclingTest, ACellDestroyedFromOutsideIsReplaced) {
     }
     scene.ScrollTo({0, 0});
     EXPECT_EQ(scene.ActiveIndexes(), Range(0, 3));
+    ExpectCellsOnTheirElements(scene);
+}
+
+TEST(LayoutGroupRecyclingTest, AFillThatDestroysTheListLeavesNothingDangling) {
+    LayoutGroupScene scene;
+    scene.Init(10);
+    scene.clock.AdvanceFrames(4);
+    Engine::ObjectRef<Engine::GameObject> scrollObject(scene.scrollObject);
+    scene.data.onFill = [&](int id) {
+        if (id == 5 && scrollObject) Engine::Object::DestroyImmediate(scrollObject.Get());
+    };
+
+    scene.content->SetAnchoredPosition({0, 200});
+    scene.clock.AdvanceFrames(3);
+    EXPECT_FALSE(scrollObject);
+}
+
+TEST(LayoutGroupRecyclingTest, AFillThatChangesTheCountIsTakenInTurn) {
+    LayoutGroupScene scene;
+    scene.Init(10);
+    scene.clock.AdvanceFrames(4);
+    bool changed = false;
+    scene.data.onFill = [&](int id) {
+        if (id != 5 || changed) return;
+        changed = true;
+        scene.data.ids = Range(0, 7);
+        scene.group->UpdateElementCount(8);
+    };
+
+    scene.ScrollTo({0, 250}, 3);
+
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(scene.group->count(), 8);
+    EXPECT_EQ(scene.ActiveIndexes(), Range(2, 5));
     ExpectCellsOnTheirElements(scene);
 }
 

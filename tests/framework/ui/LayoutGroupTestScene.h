@@ -59,6 +59,8 @@ struct CellData {
     int factoryFailures = 0;
     // Cells size themselves through a content size fitter instead of setting their size.
     bool fitted = false;
+    // Runs inside a fill, after the cell took its data.
+    std::function<void(int id)> onFill;
 
     int created = 0;
     int fills = 0;
@@ -82,6 +84,8 @@ public:
         if (!holding) return false;
         shownId = data->ids[static_cast<std::size_t>(index)];
         if (data->throwOnFill.contains(shownId)) throw Engine::InvalidOperationException("fill failed");
+        if (data->onFill) data->onFill(shownId);
+        if (!gameObject()) return false;
         if (const auto size = data->sizes.find(shownId); size != data->sizes.end()) {
             if (data->fitted)
                 GetComponent<Engine::LayoutElement>()->SetPreferredHeight(size->second.y);
