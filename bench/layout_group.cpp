@@ -23,8 +23,10 @@ constexpr int Elements = 10000;
 
 struct Data {
     std::vector<int> ids;
-    // Heights differ per id when set, as in a feed of posts.
+    // Heights differ per id when set, as in a feed of posts, and change with every pass through
+    // the list, so every fill changes a size and moves everything after it.
     bool varied = false;
+    int pass = 0;
 };
 
 class BenchCell final : public MonoBehaviour, public Brivel::UI::IListItem {
@@ -36,7 +38,8 @@ public:
     bool UpdateData(int index) override {
         if (index < 0 || static_cast<std::size_t>(index) >= data->ids.size()) return false;
         shownId = data->ids[static_cast<std::size_t>(index)];
-        if (data->varied) RectTransform()->SetSizeDelta({750, 100.0f + static_cast<float>(shownId % 7) * 20.0f});
+        if (data->varied)
+            RectTransform()->SetSizeDelta({750, 100.0f + static_cast<float>((shownId + data->pass) % 7) * 20.0f});
         return true;
     }
     void Release() override {}
@@ -86,7 +89,10 @@ struct Scene {
     // Moves on by a finger's fling step, back to the top at the end.
     void ScrollStep() {
         float y = content->anchoredPosition().y + 173.0f;
-        if (y > content->rect().height() - 1334.0f) y = 0;
+        if (y > content->rect().height() - 1334.0f) {
+            y = 0;
+            ++data.pass;
+        }
         content->SetAnchoredPosition({0, y});
         clock.Advance();
     }

@@ -91,7 +91,8 @@ std::string Number(float value) {
     if (value == 0) return "0";
     char buffer[64];
     const float magnitude = std::abs(value);
-    const auto format = magnitude >= 1e-6f && magnitude < 1e21f ? std::chars_format::fixed : std::chars_format::scientific;
+    const auto format =
+        magnitude >= 1e-6f && magnitude < 1e21f ? std::chars_format::fixed : std::chars_format::scientific;
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
     return std::string(buffer, result.ptr);
 }
@@ -103,7 +104,8 @@ int ParseInt(const std::string& text, const char* what, long long min, long long
     if (text.empty() || result.ec != std::errc() || result.ptr != end)
         Malformed("'" + text + "' is not a whole number (" + what + ")");
     if (value < min || value > max)
-        Malformed(std::string(what) + " " + text + " is out of range " + std::to_string(min) + ".." + std::to_string(max));
+        Malformed(std::string(what) + " " + text + " is out of range " + std::to_string(min) + ".." +
+                  std::to_string(max));
     return static_cast<int>(value);
 }
 
@@ -496,7 +498,8 @@ void Script::Build(int elementCount) {
     group->spacing = settings.spacing;
     group->reverse = settings.reverse;
     group->loop = settings.loop;
-    if (settings.reverse) group->anchor = settings.horizontal ? Engine::TextAnchor::UpperRight : Engine::TextAnchor::LowerLeft;
+    if (settings.reverse)
+        group->anchor = settings.horizontal ? Engine::TextAnchor::UpperRight : Engine::TextAnchor::LowerLeft;
 
     scroll->SetViewport(viewport);
     scroll->SetContent(content);

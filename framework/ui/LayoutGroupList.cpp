@@ -21,25 +21,21 @@ void LayoutGroupList::OnInitialize(Vector2) {}
 void LayoutGroupList::SetLocalPosition(int elementCount, Vector2 elementSize) {
     const bool vertical = scroll() == Scroll::Vertical;
     const float sign = (vertical ? -1.0f : 1.0f) * (reverse ? -1.0f : 1.0f);
+    const float left = static_cast<float>(padding.left);
+    const float right = static_cast<float>(padding.right);
+    const float top = static_cast<float>(padding.top);
+    const float bottom = static_cast<float>(padding.bottom);
     Vector2 cursor;
     if (vertical) {
-        cursor.x = static_cast<float>(padding.left);
-        cursor.y = reverse ? static_cast<float>(padding.bottom) + bottomPaddingOffset_ : -static_cast<float>(padding.top);
+        cursor.x = left;
+        cursor.y = reverse ? bottom + bottomPaddingOffset_ : -top;
     } else {
         // A short reverse list pushed to the left end starts that much further left.
-        cursor.x = reverse ? -(static_cast<float>(padding.right) + bottomPaddingOffset_) : static_cast<float>(padding.left);
-        cursor.y = -static_cast<float>(padding.top);
+        cursor.x = reverse ? -(right + bottomPaddingOffset_) : left;
+        cursor.y = -top;
     }
-    const PassKey key{vertical ? 1.0f : 0.0f,
-                      reverse ? 1.0f : 0.0f,
-                      static_cast<float>(padding.left),
-                      static_cast<float>(padding.right),
-                      static_cast<float>(padding.top),
-                      static_cast<float>(padding.bottom),
-                      spacing,
-                      bottomPaddingOffset_,
-                      0.0f,
-                      0.0f};
+    const PassKey key{vertical ? 1.0f : 0.0f, reverse ? 1.0f : 0.0f, left, right, top, bottom, spacing,
+                      bottomPaddingOffset_, 0.0f, 0.0f};
     for (int i = BeginPositionPass(elementCount, key, cursor); i < elementCount; ++i) {
         const Rect& entry = PlaceElement(i, cursor, elementSize);
         if (vertical)
