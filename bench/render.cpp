@@ -157,6 +157,49 @@ void BM_UIFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UIFrame)->Unit(benchmark::kMillisecond);
 
+// A 750 x 1334 screenshot encoded as PNG, as Screenshot writes it: a light background, a white
+// card with a progress bar and lines of dark strokes like text, shaded discs and a checker patch.
+// Reports the file size as png_bytes.
+void BM_ScreenshotPng(benchmark::State& state) {
+    TestClock clock;
+    constexpr int width = 750, height = 1334;
+    std::vector<Color32> pixels(static_cast<std::size_t>(width) * height, Color32(236, 241, 250, 255));
+    auto at = [&](int x, int y) -> Color32& { return pixels[static_cast<std::size_t>(y) * width + x]; };
+    for (int y = 100; y < 460; ++y)  // a card
+        for (int x = 56; x < 694; ++x) at(x, y) = Color32(255, 255, 255, 255);
+    for (int y = 150; y < 186; ++y)  // a progress bar
+        for (int x = 95; x < 655; ++x) at(x, y) = x < 487 ? Color32(80, 192, 140, 255) : Color32(216, 220, 230, 255);
+    for (int line = 0; line < 3; ++line)  // text
+        for (int y = 300 + line * 48; y < 330 + line * 48; ++y)
+            for (int x = 70; x < 680; ++x)
+                if ((x * 7 + y * 3) % 23 < 4) at(x, y) = Color32(40, 44, 60, 255);
+    const struct {
+        int cx, cy, r;
+    } discs[] = {{155, 990, 100}, {255, 910, 62}, {555, 580, 62}};
+    for (const auto& disc : discs)  // shaded discs
+        for (int y = disc.cy - disc.r; y < disc.cy + disc.r; ++y)
+            for (int x = disc.cx - disc.r; x < disc.cx + disc.r; ++x) {
+                const int dx = x - disc.cx, dy = y - disc.cy;
+                if (dx * dx + dy * dy > disc.r * disc.r) continue;
+                const int shade = 160 + (dx + dy) * 60 / disc.r;  // 40..280
+                at(x, y) = Color32(255, static_cast<std::uint8_t>(shade > 255 ? 255 : shade), 70, 255);
+            }
+    for (int y = 830; y < 1030; ++y)  // a checker patch
+        for (int x = 470; x < 640; ++x)
+            at(x, y) = ((x / 22 + y / 22) % 2) ? Color32(60, 70, 160, 255) : Color32(240, 200, 80, 255);
+    auto screenshot = Texture2D::Create(width, height, TextureFormat::RGB24);
+    screenshot->SetPixels32(pixels);
+    screenshot->Apply();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto file = screenshot->EncodeToPNG();
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ScreenshotPng)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

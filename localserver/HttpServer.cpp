@@ -295,6 +295,15 @@ private:
 
 }  // namespace
 
+RouteResponse RouteResponse::Redirect(int status, std::string location) {
+    RouteResponse answer;
+    answer.status = status;
+    answer.body = "moved\n";
+    answer.contentType = "text/plain";
+    answer.headers.emplace_back("Location", std::move(location));
+    return answer;
+}
+
 std::optional<std::string> RecordedRequest::Header(std::string_view name) const {
     for (const auto& [key, value] : headers)
         if (EqualsIgnoreCase(key, name)) return value;
@@ -338,6 +347,7 @@ struct HttpServer::Impl {
     bool ServeRoute(const httplib::Request& request, httplib::Response& response);
     void ServeFile(const httplib::Request& request, httplib::Response& response, const fs::path& file);
     std::string FileETag(const fs::path& file, const FileContent& content);
+    void Answer(RouteResponse answer, httplib::Response& response);
     void ServeContent(const httplib::Request& request, httplib::Response& response, const std::string& content,
                       const std::string& contentType, const std::string& etag);
 };
@@ -432,6 +442,25 @@ bool HttpServer::Impl::Delay(double seconds) {
     return !stopRequested.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
 }
 
+void HttpServer::Impl::Answer(RouteResponse answer, httplib::Response& response) {
+    response.status = answer.status;
+    for (auto& [name, value] : answer.headers) response.set_header(name, value);
+    if (!answer.stallAfterBody) {
+        response.set_content(answer.body, answer.contentType);
+        return;
+    }
+    // Chunked, so the client has no length telling it the body is complete.
+    response.set_chunked_content_provider(
+        answer.contentType, [this, body = std::move(answer.body), sent = false](std::size_t, httplib::DataSink& sink) mutable {
+            // An empty chunk would end the body: only a non-empty one is sent.
+            if (!sent && !body.empty() && !sink.write(body.data(), body.size())) return false;
+            sent = true;
+            while (Delay(3600)) {
+            }
+            return false;
+        });
+}
+
 bool HttpServer::Impl::ServeRoute(const httplib::Request& request, httplib::Response& response) {
     for (const auto& [prefix, handler] : routes) {
         if (!request.path.starts_with(prefix)) continue;
@@ -439,9 +468,7 @@ bool HttpServer::Impl::ServeRoute(const httplib::Request& request, httplib::Resp
         RouteRequest routed{request.method, request.path,
                             question == std::string::npos ? std::string() : request.target.substr(question + 1),
                             "http://" + std::string(loopback) + ":" + std::to_string(port)};
-        auto answer = handler(routed);
-        response.status = answer.status;
-        response.set_content(answer.body, answer.contentType);
+        Answer(handler(routed), response);
         return true;
     }
     return false;

@@ -51,6 +51,13 @@ struct RouteResponse {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers = {};  // more fields ("Location" for a redirect)
+    // Sends the status, headers and body, then keeps the connection open without another byte
+    // until the server stops: a peer that stalls mid-answer.
+    bool stallAfterBody = false;
+
+    // A redirect to `location` with that status (301, 302, 303, 307, 308).
+    static RouteResponse Redirect(int status, std::string location);
 };
 
 using RouteHandler = std::function<RouteResponse(const RouteRequest&)>;

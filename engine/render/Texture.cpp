@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/Exceptions.h"
 
@@ -51,7 +52,15 @@ void Texture::CheckSize(int width, int height) {
 
 void Texture::AllocatePixels(int width, int height) {
     CheckSize(width, height);
-    std::vector<Color32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    pixels_ = PixelMemory(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(Color32));
+    width_ = width;
+    height_ = height;
+}
+
+void Texture::AdoptPixels(int width, int height, PixelMemory pixels) {
+    CheckSize(width, height);
+    if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(Color32))
+        throw ArgumentException("The pixel memory does not match the texture size.", "pixels");
     pixels_ = std::move(pixels);
     width_ = width;
     height_ = height;
@@ -63,12 +72,12 @@ void Texture::ThrowIfDestroyed() const {
 
 std::span<Color32> Texture::pixelBuffer() {
     ThrowIfDestroyed();
-    return pixels_;
+    return pixels_.pixels();
 }
 
 std::span<const Color32> Texture::pixelBuffer() const {
     ThrowIfDestroyed();
-    return pixels_;
+    return pixels_.pixels();
 }
 
 int Texture::WrapIndex(int index, int size) const {
@@ -94,7 +103,7 @@ Color32 Texture::WrappedPixel(int x, int y) const {
     ThrowIfDestroyed();
     x = WrapIndex(x, width_);
     y = WrapIndex(y, height_);
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return pixels_.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
 }
 
 Color Texture::SamplePoint(float u, float v) const {
@@ -124,7 +133,7 @@ Color Texture::Sample(float u, float v) const {
 }
 
 void Texture::OnDestroyObject() {
-    std::vector<Color32>().swap(pixels_);
+    pixels_ = PixelMemory();
     LeaveLiveCount();
 }
 

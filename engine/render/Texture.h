@@ -9,6 +9,7 @@
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
+#include "engine/render/PixelMemory.h"
 
 namespace Engine {
 
@@ -64,6 +65,9 @@ protected:
     Texture();
     // Zero-filled buffer of the new size. ArgumentException outside 1..MaxSize or over MaxPixels.
     void AllocatePixels(int width, int height);
+    // Takes `pixels` (width x height RGBA8, row 0 the bottom row) as the buffer. ArgumentException
+    // for a size out of range or memory of another size.
+    void AdoptPixels(int width, int height, PixelMemory pixels);
     static void CheckSize(int width, int height);
     void ThrowIfDestroyed() const;
     // The pixel at (x, y) after the wrap mode brought it into the texture.
@@ -74,7 +78,7 @@ private:
     int WrapIndex(int index, int size) const;
     void LeaveLiveCount();
 
-    std::vector<Color32> pixels_;
+    PixelMemory pixels_;
     int width_ = 0;
     int height_ = 0;
     FilterMode filterMode_ = FilterMode::Bilinear;
