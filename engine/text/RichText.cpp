@@ -5,6 +5,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Settings.h"
 
 namespace Engine {
 namespace {
@@ -204,7 +205,7 @@ std::u16string CloserOf(TagKind kind) {
     return {};
 }
 
-RichTextStyle Apply(const Token& tag, RichTextStyle style) {
+RichTextStyle Apply(const Token& tag, RichTextStyle style, float baseSize) {
     switch (tag.kind) {
         case TagKind::Bold: style.bold = true; break;
         case TagKind::Italic: style.italic = true; break;
@@ -215,13 +216,19 @@ RichTextStyle Apply(const Token& tag, RichTextStyle style) {
                 case SizeChange::Kind::Add: style.size += tag.size.value; break;
                 case SizeChange::Kind::Percent: style.size = style.size * tag.size.value / 100.0f; break;
             }
-            style.size = Mathf::Clamp(style.size, RichText::MinSize, RichText::MaxSize);
+            style.size = Mathf::Clamp(style.size, RichText::MinSize, Mathf::Max(RichText::MaxSize(), baseSize));
             break;
     }
     return style;
 }
 
 }  // namespace
+
+float RichText::MaxSize() {
+    const auto configured = Settings::GetInt("RichTextMaxSize");
+    if (!configured) return DefaultMaxSize;
+    return Mathf::Clamp(static_cast<float>(*configured), MinSize, HardMaxSize);
+}
 
 RichText RichText::Parse(std::u16string_view source, const RichTextStyle& base, bool enabled) {
     RichText text;
@@ -255,7 +262,7 @@ RichText RichText::Parse(std::u16string_view source, const RichTextStyle& base, 
         if (token.closing) {
             styles.pop_back();
         } else {
-            styles.push_back(Apply(token, styles.back()));
+            styles.push_back(Apply(token, styles.back(), base.size));
             text.tags_.push_back(OpenTag{token.end, tokens[static_cast<std::size_t>(token.partner)].start,
                                          CloserOf(token.kind)});
         }
