@@ -1,10 +1,11 @@
-// Cost of laying out and drawing short Japanese labels, per label.
+// Cost of laying out and drawing short Japanese labels, per label, and of the worst message.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/text/Font.h"
+#include "engine/text/FontFace.h"
 #include "engine/text/TextGenerator.h"
 #include "engine/text/TextRenderer.h"
 
@@ -70,6 +71,34 @@ void BM_MeasureLabels(benchmark::State& state) {
     PerLabel(state);
 }
 BENCHMARK(BM_MeasureLabels)->Unit(benchmark::kMillisecond);
+
+// The costliest message another user can send: the largest size a tag asks for, and 300 kanji
+// none of which the glyph cache holds yet (918 bytes). The cache starts cold every iteration.
+std::string WorstMessage() {
+    std::string message = "<size=1000>";
+    for (char32_t kanji = U'\u4E00'; kanji < U'\u4E00' + 300; ++kanji) {
+        message += static_cast<char>(0xE0 | (kanji >> 12));
+        message += static_cast<char>(0x80 | ((kanji >> 6) & 0x3F));
+        message += static_cast<char>(0x80 | (kanji & 0x3F));
+    }
+    return message + "</size>";
+}
+
+void BM_WorstMessageColdCache(benchmark::State& state) {
+    const std::string message = WorstMessage();
+    TextGenerationSettings settings = LabelSettings();
+    settings.generationExtents = Vector2(750, 0);
+    settings.verticalOverflow = VerticalWrapMode::Overflow;
+    for (auto _ : state) {
+        state.PauseTiming();
+        settings.font = Font::CreateDefault();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(TextGenerator::Generate(message, settings));
+    }
+    state.counters["cache_bytes"] = static_cast<double>(settings.font->primaryFace().glyphCache().bytes());
+    state.counters["message_bytes"] = static_cast<double>(message.size());
+}
+BENCHMARK(BM_WorstMessageColdCache)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // plumetta: starts the engine's frame loop.
-//   plumetta [--headless] [--frames N] [--screenshot FILE.png]
+//   plumetta [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png]
 // Without a display it always runs headless. Without --frames it runs until interrupted (or the
-// window is closed). With --screenshot the last frame drawn is written to FILE.png.
+// window is closed). With --screenshot the last frame drawn is written to FILE.png. A headless run
+// advances every frame by the same delta (1/60 s unless --delta says otherwise), so N frames give
+// the same picture on every run; a windowed run follows real time.
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -42,16 +44,25 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void RequestStop(int) { stopRequested = 1; }
 
+constexpr double defaultHeadlessDelta = 1.0 / 60.0;
+constexpr double maximumHeadlessDelta = 1.0;
+
 struct Options {
     bool headless = false;
     int frames = -1;
+    double delta = defaultHeadlessDelta;
     std::string screenshot;
 };
 
+constexpr const char* usageText =
+    "usage: plumetta [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png]\n"
+    "  --headless         run without a window (always so without a display)\n"
+    "  --frames N         stop after N frames (default: run until interrupted)\n"
+    "  --delta SECONDS    length of every frame of a headless run, above 0 and at most 1 (default 1/60)\n"
+    "  --screenshot FILE  write the last frame drawn to FILE as PNG\n";
+
 [[noreturn]] void Usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "plumetta: %s\nusage: plumetta [--headless] [--frames N] [--screenshot FILE.png]\n",
-                 problem.c_str());
+    std::fprintf(stderr, "plumetta: %s (see plumetta --help)\n", problem.c_str());
     std::exit(2);
 }
 
@@ -59,7 +70,10 @@ Options Parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--headless") {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usageText, stdout);
+            std::exit(0);
+        } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--frames") {
             if (i + 1 >= argc) Usage("--frames needs a number");
@@ -67,6 +81,13 @@ Options Parse(int argc, char** argv) {
             long n = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || n < 0 || n > 1000000000) Usage(std::string("bad frame count: ") + argv[i]);
             options.frames = static_cast<int>(n);
+        } else if (arg == "--delta") {
+            if (i + 1 >= argc) Usage("--delta needs a number of seconds");
+            char* end = nullptr;
+            const double seconds = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || !(seconds > 0 && seconds <= maximumHeadlessDelta))
+                Usage(std::string("bad frame delta: ") + argv[i]);
+            options.delta = seconds;
         } else if (arg == "--screenshot") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') Usage("--screenshot needs a file name");
             options.screenshot = argv[++i];
@@ -256,7 +277,13 @@ int main(int argc, char** argv) {
 
     CameraRenderer::Install();
     CanvasDrawSource::Install();
-    if (!options.headless && !GameWindow::Open()) std::fprintf(stderr, "plumetta: no window, running headless\n");
+    bool headless = options.headless;
+    if (!headless && !GameWindow::Open()) {
+        std::fprintf(stderr, "plumetta: no window, running headless\n");
+        headless = true;
+    }
+    // Nothing shows a headless frame as it happens: its time is the fixed delta, not the machine's.
+    if (headless) Time::SetCaptureDeltaTime(options.delta);
     PlayerLoopRegistration scene = BuildTestScene();
 
     // The screenshot is taken in the Render phase of the last frame, after the frame is drawn.
