@@ -210,8 +210,12 @@ bool NativeInputField::IsValidChar(char16_t c) const {
 
 void NativeInputField::Append(std::string_view input) {
     if (readOnly_ || !InPlaceEditing()) return;
-    for (char16_t c : Engine::ToUtf16(input))
-        if (c >= u' ' || c == u'\t' || c == u'\r' || c == u'\n') Append(c);
+    for (char16_t c : Engine::ToUtf16(input)) {
+        const bool lineControl = c == u'\t' || c == u'\r' || c == u'\n';
+        // A single line takes none of them, pasted or typed.
+        if (lineControl && !multiLine()) continue;
+        if (c >= u' ' || lineControl) Append(c);
+    }
 }
 
 void NativeInputField::Append(char16_t input) {
