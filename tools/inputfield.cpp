@@ -156,14 +156,30 @@ std::u16string ParseJsonString(std::string_view line, std::size_t& at) {
         }
         if (++i >= line.size()) throw Malformed("unterminated escape");
         switch (line[i]) {
-            case '"': out += u'"'; break;
-            case '\\': out += u'\\'; break;
-            case '/': out += u'/'; break;
-            case 'b': out += u'\b'; break;
-            case 'f': out += u'\f'; break;
-            case 'n': out += u'\n'; break;
-            case 'r': out += u'\r'; break;
-            case 't': out += u'\t'; break;
+            case '"':
+                out += u'"';
+                break;
+            case '\\':
+                out += u'\\';
+                break;
+            case '/':
+                out += u'/';
+                break;
+            case 'b':
+                out += u'\b';
+                break;
+            case 'f':
+                out += u'\f';
+                break;
+            case 'n':
+                out += u'\n';
+                break;
+            case 'r':
+                out += u'\r';
+                break;
+            case 't':
+                out += u'\t';
+                break;
             case 'u': {
                 if (i + 4 >= line.size()) throw Malformed("short \\u escape");
                 unsigned unit = 0;
@@ -191,11 +207,21 @@ std::string JsonString(std::string_view utf8) {
     std::string out = "\"";
     for (char c : utf8) {
         switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     out += "\\u00";
@@ -253,11 +279,21 @@ std::optional<KeyCode> KeyByName(std::string_view name) {
         KeyCode key;
     };
     static constexpr Entry keys[] = {
-        {"Backspace", KeyCode::Backspace}, {"Delete", KeyCode::Delete},     {"Home", KeyCode::Home},
-        {"End", KeyCode::End},             {"Left", KeyCode::LeftArrow},    {"Right", KeyCode::RightArrow},
-        {"Up", KeyCode::UpArrow},          {"Down", KeyCode::DownArrow},    {"Return", KeyCode::Return},
-        {"KeypadEnter", KeyCode::KeypadEnter}, {"Escape", KeyCode::Escape}, {"Insert", KeyCode::Insert},
-        {"A", KeyCode::A},                 {"C", KeyCode::C},               {"V", KeyCode::V},
+        {"Backspace", KeyCode::Backspace},
+        {"Delete", KeyCode::Delete},
+        {"Home", KeyCode::Home},
+        {"End", KeyCode::End},
+        {"Left", KeyCode::LeftArrow},
+        {"Right", KeyCode::RightArrow},
+        {"Up", KeyCode::UpArrow},
+        {"Down", KeyCode::DownArrow},
+        {"Return", KeyCode::Return},
+        {"KeypadEnter", KeyCode::KeypadEnter},
+        {"Escape", KeyCode::Escape},
+        {"Insert", KeyCode::Insert},
+        {"A", KeyCode::A},
+        {"C", KeyCode::C},
+        {"V", KeyCode::V},
         {"X", KeyCode::X},
     };
     for (const Entry& entry : keys)
@@ -373,12 +409,12 @@ public:
             Note("onChangedCharacter " + std::to_string(c.current) + " " + std::to_string(c.min) + " " +
                  std::to_string(c.limit));
         });
-        field_->onValueChanged().AddListener([this](const std::string& text) { Note("onValueChanged " + JsonString(text)); });
+        field_->onValueChanged().AddListener(
+            [this](const std::string& text) { Note("onValueChanged " + JsonString(text)); });
         field_->onSubmit().AddListener([this](const std::string& text) { Note("onSubmit " + JsonString(text)); });
         field_->onEndEdit().AddListener([this](const std::string& text) { Note("onEndEdit " + JsonString(text)); });
-        field_->onSelected().AddListener([this](bool selected) {
-            Note(std::string("onSelected ") + (selected ? "true" : "false"));
-        });
+        field_->onSelected().AddListener(
+            [this](bool selected) { Note(std::string("onSelected ") + (selected ? "true" : "false")); });
         fieldObject->SetActive(true);
         RunFrames(1);
         notes_.clear();
@@ -419,7 +455,8 @@ public:
                 std::printf("clipboard %s\n", JsonString(Engine::GUIUtility::systemCopyBuffer()).c_str());
             else
                 Engine::GUIUtility::SetSystemCopyBuffer(Engine::ToUtf8(Text(words)));
-        } else if (name == "kb" || name == "kb-select" || name == "kb-done" || name == "kb-cancel" || name == "kb-lost") {
+        } else if (name == "kb" || name == "kb-select" || name == "kb-done" || name == "kb-cancel" ||
+                   name == "kb-lost") {
             Keyboard(name, words);
         } else if (name == "frames") {
             if (words.size() != 2) throw Malformed("frames needs a count");

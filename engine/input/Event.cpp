@@ -18,13 +18,14 @@ namespace {
 class KeyboardEventQueue {
 public:
     KeyboardEventQueue()
-        : frame_(PlayerLoop::Register(FramePhase::Input, [this] { BeginFrame(); }, Input::ProcessingOrder,
-                                      PlayerLoopLifetime::Process)),
+        : frame_(PlayerLoop::Register(
+              FramePhase::Input, [this] { BeginFrame(); }, Input::ProcessingOrder, PlayerLoopLifetime::Process)),
           shutdown_(Application::OnShutdown([this] { Reset(); })) {}
 
     void Add(Event event) {
         if (pending_.size() >= Event::MaxPending) {
-            if (!overflowLogged_) Debug::LogWarning("Keyboard events arrive faster than frames run; later ones are dropped.");
+            if (!overflowLogged_)
+                Debug::LogWarning("Keyboard events arrive faster than frames run; later ones are dropped.");
             overflowLogged_ = true;
             return;
         }

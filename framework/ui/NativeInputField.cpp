@@ -464,7 +464,8 @@ char16_t NativeInputField::Validate(std::u16string_view text, int pos, char16_t 
             const bool hasAt = pos >= 0 && pos < length;
             if (InputFieldIsLetter(ch)) {
                 const int type = u_charType(ch);
-                if (type == U_LOWERCASE_LETTER && (pos == 0 || (hasBefore && (at(pos - 1) == u' ' || at(pos - 1) == u'-'))))
+                if (type == U_LOWERCASE_LETTER &&
+                    (pos == 0 || (hasBefore && (at(pos - 1) == u' ' || at(pos - 1) == u'-'))))
                     return InputFieldToUpper(ch);
                 if (type == U_UPPERCASE_LETTER && hasBefore && !InputFieldIsNameJoint(at(pos - 1)))
                     return InputFieldToLower(ch);
@@ -660,8 +661,8 @@ void NativeInputField::ActivateInputFieldInternal() {
         Engine::BaseInputModule* module = system->currentInputModule();
         if (module && module->touchSupported()) TouchScreenKeyboard::SetHideInput(shouldHideMobileInput());
         const int limit = characterLimit_ < 1 ? 0 : characterLimit_ + characterLimitBuffer_;
-        keyboard_ = TouchScreenKeyboard::Open(textUtf8_, keyboardType_, inputType_ == InputType::AutoCorrect, multiLine(),
-                                              inputType_ == InputType::Password, false, "", limit);
+        keyboard_ = TouchScreenKeyboard::Open(textUtf8_, keyboardType_, inputType_ == InputType::AutoCorrect,
+                                              multiLine(), inputType_ == InputType::Password, false, "", limit);
         if (!touchKeyboardAllowsInPlaceEditing_) MoveTextEnd(false);
     }
     if (!TouchScreenKeyboard::isSupported() || touchKeyboardAllowsInPlaceEditing_) {
@@ -889,7 +890,9 @@ void NativeInputField::UpdateScrollPosition(Engine::RangeInt range) {
         container->SetVerticalNormalizedPosition(1);
         return;
     }
-    const std::u16string upToCaret = TrimText(text_, range.end());
+    std::u16string upToCaret = TrimText(text_, range.end());
+    // The plug-in measures what the label shows: a password goes out masked.
+    if (inputType_ == InputType::Password) upToCaret.assign(upToCaret.size(), asteriskChar_);
     const float caretHeight =
         NativeTextService::GetDisplaySize(*label, Engine::ToUtf8(upToCaret), label->GetMaxDisplaySize()).y;
     if (caretHeight < 0 || caretHeight < viewportHeight) {

@@ -27,7 +27,8 @@ using Engine::TextGeometry;
 
 // A pair starts at `pos`.
 bool EditingPairAt(const std::u16string& text, int pos) {
-    return pos >= 0 && pos + 1 < static_cast<int>(text.size()) && IsHighSurrogate(text[static_cast<std::size_t>(pos)]) &&
+    return pos >= 0 && pos + 1 < static_cast<int>(text.size()) &&
+           IsHighSurrogate(text[static_cast<std::size_t>(pos)]) &&
            IsLowSurrogate(text[static_cast<std::size_t>(pos) + 1]);
 }
 

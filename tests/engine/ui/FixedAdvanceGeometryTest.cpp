@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/FixedAdvanceTextMeasurer.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
 #include "engine/core/TestClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FixedAdvanceTextMeasurer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 using namespace Engine;
 
@@ -69,7 +69,7 @@ TEST(FixedAdvanceGeometryTest, PairsTagsAlignmentSpacingAndTruncation) {
     EXPECT_FLOAT_EQ(geometry.characters[6].x, 40);
     EXPECT_FLOAT_EQ(geometry.characters[6].charWidth, 10);
     EXPECT_FLOAT_EQ(geometry.characters[11].x, 50);  // the end, after "</b>"
-    EXPECT_FLOAT_EQ(geometry.lines[0].topY, 10);  // a 20-high box around y 0
+    EXPECT_FLOAT_EQ(geometry.lines[0].topY, 10);     // a 20-high box around y 0
 
     TextGenerationSettings spaced = Box(100, 50);
     spaced.lineSpacing = 1.5f;

@@ -5,11 +5,11 @@
 // advance measurer (at font size 20 a character is 10 pixels wide and a line 20 high), the native
 // text service on the recording plug-in, and a field whose label fills it.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/TestClock.h"
 #include "engine/core/Utf16.h"
@@ -81,7 +81,9 @@ inline Engine::Event Key(Engine::KeyCode key, Engine::EventModifiers modifiers =
     return e;
 }
 
-inline Engine::Event Typed(char16_t character) { return Key(Engine::KeyCode::None, Engine::EventModifiers::None, character); }
+inline Engine::Event Typed(char16_t character) {
+    return Key(Engine::KeyCode::None, Engine::EventModifiers::None, character);
+}
 
 class FieldFixture : public ::testing::Test {
 protected:

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "InputFieldFixture.h"
 #include "engine/core/Utf16.h"
@@ -140,7 +140,9 @@ TEST_F(NativeInputFieldKeyboardTest, AKeyboardThatHidesItsSelectionIsLeftAlone) 
 
 TEST_F(NativeInputFieldKeyboardTest, LineBreaksFromTheKeyboard) {
     TestField* field = Editing(LineType::MultiLineNewline);
-    Keyboard(*field)->SetText("a\x03" "b\rc");
+    Keyboard(*field)->SetText(
+        "a\x03"
+        "b\rc");
     clock.Advance();
     EXPECT_EQ(field->text(), "a\nb\nc");
     EXPECT_EQ(Keyboard(*field)->text(), "a\nb\nc");  // written back: it differed
@@ -174,10 +176,10 @@ TEST_F(NativeInputFieldKeyboardTest, DoneSubmitsCancelRestoresLostFocusKeeps) {
         std::string text;
     };
     const Case cases[] = {
-        {&TouchScreenKeyboard::Done,
-         {"changed 3 0 0", "value new", "submit new", "end new", "deselected"}, "new"},
+        {&TouchScreenKeyboard::Done, {"changed 3 0 0", "value new", "submit new", "end new", "deselected"}, "new"},
         {&TouchScreenKeyboard::Cancel,
-         {"changed 3 0 0", "value new", "changed 3 0 0", "value old", "end old", "deselected"}, "old"},
+         {"changed 3 0 0", "value new", "changed 3 0 0", "value old", "end old", "deselected"},
+         "old"},
         {&TouchScreenKeyboard::LoseFocus, {"changed 3 0 0", "value new", "end new", "deselected"}, "new"},
     };
     for (const Case& c : cases) {
@@ -296,9 +298,8 @@ TEST_F(NativeInputFieldKeyboardTest, ListenersThatEndTheEditOrDestroyTheFieldSto
     EXPECT_FALSE(field->isFocused());
 
     TestField* doomed = Editing();
-    doomed->onValueChanged().AddListener([doomed](const std::string&) {
-        Engine::Object::DestroyImmediate(doomed->gameObject());
-    });
+    doomed->onValueChanged().AddListener(
+        [doomed](const std::string&) { Engine::Object::DestroyImmediate(doomed->gameObject()); });
     Keyboard(*doomed)->SetText("abc");
     TouchScreenKeyboard::Done();
     clock.AdvanceFrames(2);

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "InputFieldFixture.h"
 #include "engine/core/Utf16.h"
@@ -75,8 +75,8 @@ TEST_F(NativeInputFieldKeysTest, TheKeyTable) {
         {"left steps over a pair", u"a" + Emoji + u"b", 3, 3, Key(KeyCode::LeftArrow), u"a" + Emoji + u"b", 1, 1},
         {"right steps over a pair", u"a" + Emoji + u"b", 1, 1, Key(KeyCode::RightArrow), u"a" + Emoji + u"b", 3, 3},
         {"right collapses a selection", u"abc", 1, 3, Key(KeyCode::RightArrow), u"abc", 3, 3},
-        {"ctrl left goes to the word start", u"one two three", 13, 13, Key(KeyCode::LeftArrow, Ctrl),
-         u"one two three", 8, 8},
+        {"ctrl left goes to the word start", u"one two three", 13, 13, Key(KeyCode::LeftArrow, Ctrl), u"one two three",
+         8, 8},
         {"ctrl left from inside a word", u"one two", 6, 6, Key(KeyCode::LeftArrow, Ctrl), u"one two", 4, 4},
         {"ctrl right goes to the next word", u"one two", 0, 0, Key(KeyCode::RightArrow, Ctrl), u"one two", 4, 4},
         {"ctrl right at the last word", u"one two", 5, 5, Key(KeyCode::RightArrow, Ctrl), u"one two", 7, 7},
@@ -129,7 +129,9 @@ TEST_F(NativeInputFieldKeysTest, CopyCutAndPasteThroughTheClipboard) {
     EXPECT_EQ(Engine::GUIUtility::systemCopyBuffer(), "hello");
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"changed 6 0 0", "value  hello"}));
     Place(*field, u" hello", 0, 0);
-    Engine::GUIUtility::SetSystemCopyBuffer("a\x01" "b\tc");  // control characters but tabs stay out
+    Engine::GUIUtility::SetSystemCopyBuffer(
+        "a\x01"
+        "b\tc");  // control characters but tabs stay out
     field->KeyPressed(Key(KeyCode::V, Ctrl));
     EXPECT_EQ(field->text(), "abc hello");  // a single line drops the tab as it types
     Place(*field, u"abc", 0, 3);
@@ -221,8 +223,8 @@ TEST_F(NativeInputFieldKeysTest, TheFramesEventsEditTheFocusedFieldUntilTheEditE
     clock.Advance();
     EXPECT_EQ(field->text(), "new");
     EXPECT_FALSE(field->isFocused());
-    const std::vector<std::string> expected = {"changed 1 0 0", "value n", "changed 2 0 0", "value ne",
-                                               "changed 3 0 0", "value new", "submit new",   "end new"};
+    const std::vector<std::string> expected = {"changed 1 0 0", "value n",   "changed 2 0 0", "value ne",
+                                               "changed 3 0 0", "value new", "submit new",    "end new"};
     EXPECT_EQ(log.Take(), expected);
     // An idle field reads no events.
     Type(u"y");
@@ -258,7 +260,9 @@ TEST_F(NativeInputFieldKeysTest, TheSelectAllCommandSelectsEverything) {
 
 TEST_F(NativeInputFieldKeysTest, CaretPropertiesAreClampedAndIgnoredDuringAComposition) {
     TestField* field = MakeField();
-    field->SetText("a\xF0\x9F\x98\x80" "b");
+    field->SetText(
+        "a\xF0\x9F\x98\x80"
+        "b");
     field->SetCaretPosition(99);
     EXPECT_EQ(field->selectionAnchorPosition(), 4);
     EXPECT_EQ(field->caretPosition(), 4);

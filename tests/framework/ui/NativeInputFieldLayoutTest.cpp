@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "InputFieldFixture.h"
 #include "engine/input/InputEvents.h"
@@ -151,11 +151,10 @@ TEST_F(NativeInputFieldLayoutTest, TheVisibleRangeOfASingleLineFollowsTheCaret) 
         int start;
         int end;
     } cases[] = {
-        {10, "fghij", 5, 10},  // the end: the range reaches back as far as it fits
-        {0, "abcde", 0, 5},
-        {7, "cdefg", 2, 7},  // past the range: it ends at the caret
-        {3, "cdefg", 2, 7},  // inside: it stays
-        {1, "bcdef", 1, 6},  // before: it starts at the caret
+        {10, "fghij", 5, 10},                      // the end: the range reaches back as far as it fits
+        {0, "abcde", 0, 5},   {7, "cdefg", 2, 7},  // past the range: it ends at the caret
+        {3, "cdefg", 2, 7},                        // inside: it stays
+        {1, "bcdef", 1, 6},                        // before: it starts at the caret
     };
     for (const Case& c : cases) {
         Caret(*field, c.caret, c.caret);
@@ -172,7 +171,10 @@ TEST_F(NativeInputFieldLayoutTest, TheVisibleRangeOfASingleLineFollowsTheCaret) 
 
 TEST_F(NativeInputFieldLayoutTest, TheVisibleRangeNeverSplitsAPair) {
     // 35 wide: "fgh" and the pair's second half would fit, its first half not.
-    TestField* field = SingleLineField("abcd\xF0\x9F\x98\x80" "fgh", 35);
+    TestField* field = SingleLineField(
+        "abcd\xF0\x9F\x98\x80"
+        "fgh",
+        35);
     field->MoveTextEnd(false);
     EXPECT_EQ(label->text(), "fgh");
     EXPECT_EQ(field->drawStart(), 6);
@@ -243,14 +245,31 @@ TEST_F(NativeInputFieldLayoutTest, TheScrollContainerFollowsTheKeyboardCaret) {
         return scroll->verticalNormalizedPosition();
     };
     field->SetCharacterLimit(1000);
-    EXPECT_NEAR(position({3, 0}), 1, 1e-4);      // 40 measured up to the caret: less than the viewport
-    EXPECT_NEAR(position({15, 0}), 0, 1e-4);     // 160 of 200: the rest is less than the viewport
-    EXPECT_NEAR(position({9, 0}), 0.65, 1e-4);   // 100 of 200: 1 - (100 - 60 / 2) / 200
-    EXPECT_NEAR(position({9, 0}), 0.5, 1e-4);    // the same selection again changes nothing
-    field->SetCharacterLimit(0);                   // nothing is cut: the whole text is measured
+    EXPECT_NEAR(position({3, 0}), 1, 1e-4);     // 40 measured up to the caret: less than the viewport
+    EXPECT_NEAR(position({15, 0}), 0, 1e-4);    // 160 of 200: the rest is less than the viewport
+    EXPECT_NEAR(position({9, 0}), 0.65, 1e-4);  // 100 of 200: 1 - (100 - 60 / 2) / 200
+    EXPECT_NEAR(position({9, 0}), 0.5, 1e-4);   // the same selection again changes nothing
+    field->SetCharacterLimit(0);                // nothing is cut: the whole text is measured
     EXPECT_NEAR(position({3, 1}), 0, 1e-4);
     label->rectTransform()->SetSizeDelta({100, 40});  // a label lower than the viewport
     EXPECT_NEAR(position({4, 0}), 1, 1e-4);
+}
+
+TEST_F(NativeInputFieldLayoutTest, APasswordReachesThePlugInOnlyMasked) {
+    std::vector<std::string> measured;
+    plugin->SetDisplaySizeResponder([&](const std::string& record, float, float) -> std::optional<std::string> {
+        measured.push_back(nlohmann::json::parse(record)["text"].get<std::string>());
+        return nlohmann::json{{"x", 100}, {"y", 200}}.dump();
+    });
+    TestField* field = MultiLineField("", {100, 60}, 200);
+    field->SetInputType(Field::InputType::Password);
+    field->SetCharacterLimit(100);
+    field->SetText("se\ncret");
+    field->UpdateScrollPosition({4, 0});
+    ASSERT_FALSE(measured.empty());
+    for (const std::string& text : measured) EXPECT_EQ(text.find_first_not_of('*'), std::string::npos) << text;
+    for (const auto& batch : plugin->Updates())
+        for (const std::string& record : batch.text) EXPECT_EQ(record.find("cret"), std::string::npos);
 }
 
 TEST_F(NativeInputFieldLayoutTest, ScreenPointsToLabelPoints) {

@@ -1,12 +1,11 @@
-#include "framework/ui/NativeInputField.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "InputFieldFixture.h"
 #include "engine/core/Utf16.h"
+#include "framework/ui/NativeInputField.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ TEST_F(NativeInputFieldTest, ValidateFiltersEachKind) {
         {Validation::Integer, u"12", 1, u'-', u'-', 0, 2},  // a caret end at 0
         {Validation::Integer, u"12", 1, u'7', u'7'},
         {Validation::Integer, u"12", 1, u'a', 0},
-        {Validation::Integer, u"-12", 0, u'5', 0, 0, 0},  // nothing goes before the dash
+        {Validation::Integer, u"-12", 0, u'5', 0, 0, 0},     // nothing goes before the dash
         {Validation::Integer, u"-12", 0, u'5', u'5', 0, 3},  // unless a selection from 0 covers it
         {Validation::Integer, u"-12", 0, u'5', u'5', 2, 0},
         {Validation::Decimal, u"1", 1, u'.', u'.'},
@@ -152,11 +151,11 @@ TEST_F(NativeInputFieldTest, SetTextCleansFiltersAndCutsTheValue) {
          Validation::None, 5},
         {"a combining mark stays with its letter", u"abe\u0301x", u"ab", LineType::SingleLine, Validation::None, 3},
         {"a cut after the mark", u"abe\u0301x", u"abe\u0301", LineType::SingleLine, Validation::None, 4},
-        {"lines past the limit join the last", u"a\nb\nc\nd", u"a\nb\ncd", LineType::MultiLineNewline,
-         Validation::None, 0, 0, 3},
-        {"no line limit", u"a\nb\nc\nd", u"a\nb\nc\nd", LineType::MultiLineNewline, Validation::None, 0, 0, 0},
-        {"only newline fields have one", u"a\nb\nc\nd", u"a\nb\nc\nd", LineType::MultiLineSubmit, Validation::None,
+        {"lines past the limit join the last", u"a\nb\nc\nd", u"a\nb\ncd", LineType::MultiLineNewline, Validation::None,
          0, 0, 3},
+        {"no line limit", u"a\nb\nc\nd", u"a\nb\nc\nd", LineType::MultiLineNewline, Validation::None, 0, 0, 0},
+        {"only newline fields have one", u"a\nb\nc\nd", u"a\nb\nc\nd", LineType::MultiLineSubmit, Validation::None, 0,
+         0, 3},
     };
     for (const Case& c : cases) {
         TestField* field = MakeField(c.lineType);
@@ -237,7 +236,8 @@ TEST_F(NativeInputFieldTest, ContentTypesApplyTheirPresets) {
     };
     // From a custom multi-line field with auto-correction, a URL keyboard and alphanumeric validation.
     const Case cases[] = {
-        {ContentType::Standard, LineType::MultiLineNewline, InputType::Standard, KeyboardType::Default, Validation::None},
+        {ContentType::Standard, LineType::MultiLineNewline, InputType::Standard, KeyboardType::Default,
+         Validation::None},
         {ContentType::Autocorrected, LineType::MultiLineNewline, InputType::AutoCorrect, KeyboardType::Default,
          Validation::None},
         {ContentType::IntegerNumber, LineType::SingleLine, InputType::Standard, KeyboardType::NumberPad,
