@@ -40,6 +40,14 @@ std::vector<Touch> Input::touches() { return State("Input::touches").touches(); 
 
 bool Input::touchSupported() { return true; }
 
+std::string Input::compositionString() { return State("Input::compositionString").compositionString; }
+
+IMECompositionMode Input::imeCompositionMode() { return State("Input::imeCompositionMode").imeCompositionMode; }
+
+void Input::SetImeCompositionMode(IMECompositionMode mode) {
+    State("Input::SetImeCompositionMode").imeCompositionMode = mode;
+}
+
 bool Input::multiTouchEnabled() { return State("Input::multiTouchEnabled").multiTouchEnabled; }
 
 void Input::SetMultiTouchEnabled(bool enabled) { State("Input::SetMultiTouchEnabled").multiTouchEnabled = enabled; }

@@ -1,5 +1,9 @@
 #include "engine/scene/MonoBehaviour.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 namespace Engine {
 namespace {
 
@@ -11,12 +15,34 @@ struct Hooks {
     Hook lateUpdate = nullptr;
 };
 
-// The function a virtual call of `member` on `behaviour` reaches (g++'s bound member function
-// extension: a vtable read, nothing is called).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-Hook Reached(MonoBehaviour* behaviour, HookMember member) { return (Hook)(behaviour->*member); }
-#pragma GCC diagnostic pop
+// The function a virtual call of `member` on `behaviour` reaches, read from the object's vtable
+// as the Itanium C++ ABI lays it out (g++ and clang alike): nothing is called. A pointer to a
+// virtual member holds the slot's byte offset, marked by its low bit (on ARM, by the adjustment's).
+Hook Reached(const MonoBehaviour* behaviour, HookMember member) {
+    struct MemberPointer {
+        std::uintptr_t ptr;
+        std::ptrdiff_t adj;
+    };
+    static_assert(sizeof(HookMember) == sizeof(MemberPointer));
+    MemberPointer raw;
+    std::memcpy(&raw, &member, sizeof raw);
+#if defined(__arm__) || defined(__aarch64__)
+    const bool isVirtual = (raw.adj & 1) != 0;
+    const std::uintptr_t slot = raw.ptr;
+    const std::ptrdiff_t adjust = raw.adj >> 1;
+#else
+    const bool isVirtual = (raw.ptr & 1) != 0;
+    const std::uintptr_t slot = raw.ptr - 1;
+    const std::ptrdiff_t adjust = raw.adj;
+#endif
+    if (!isVirtual) return reinterpret_cast<Hook>(raw.ptr);
+    const char* object = reinterpret_cast<const char*>(behaviour) + adjust;
+    const char* vtable;
+    std::memcpy(&vtable, object, sizeof vtable);
+    Hook entry;
+    std::memcpy(&entry, vtable + slot, sizeof entry);
+    return entry;
+}
 
 Hooks baseHooks;
 

@@ -12,7 +12,8 @@ namespace Engine {
 // `lineHeight` em high times the line spacing. Lines break at line feeds and, when wrapping, at
 // spaces (a word wider than the line breaks between characters); trailing spaces take no width.
 // With rich text the style tags (b, i, color, size, material) are left out. Its mesh is one
-// untextured quad per visible character, its cell.
+// untextured quad per visible character, its cell, and Generate reports the same cells (a tag's
+// units and the spaces dropped at a wrap take no width). Every character has a glyph.
 class FixedAdvanceTextMeasurer final : public ITextMeasurer {
 public:
     explicit FixedAdvanceTextMeasurer(float advance = 0.5f, float lineHeight = 1.0f);
@@ -21,6 +22,8 @@ public:
     float GetPreferredHeight(std::string_view text, const TextGenerationSettings& settings) override;
     std::shared_ptr<Texture> PopulateMesh(std::string_view text, const TextGenerationSettings& settings,
                                           VertexHelper& vh) override;
+    TextGeometry Generate(std::string_view text, const TextGenerationSettings& settings) override;
+    bool HasCharacter(const std::shared_ptr<Font>& font, char32_t character) override;
 
     // One laid-out line: its characters' code points and the width they take.
     struct Line {
@@ -33,6 +36,14 @@ public:
     int FontSizeFor(std::string_view text, const TextGenerationSettings& settings) const;
 
 private:
+    // A line with the 16-bit offset of each of its characters and of its start.
+    struct PlacedLine {
+        std::u32string characters;
+        std::vector<int> units;
+        int startIndex = 0;
+        float width = 0;
+    };
+    std::vector<PlacedLine> PlaceLines(std::string_view text, bool richText, int fontSize, float maxWidth) const;
     float LineStep(int fontSize, float lineSpacing) const;
     bool Fits(std::string_view text, const TextGenerationSettings& settings, int fontSize) const;
 

@@ -108,6 +108,7 @@ void Graphic::SetVerticesDirty() {
     vertsDirty_ = true;
     CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(this);
     OnDirtied();
+    onDirtyVertices_.Invoke();
 }
 
 void Graphic::SetMaterialDirty() {
@@ -115,7 +116,20 @@ void Graphic::SetMaterialDirty() {
     materialDirty_ = true;
     CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(this);
     OnDirtied();
+    onDirtyMaterial_.Invoke();
 }
+
+UIEvent<>::ListenerId Graphic::RegisterDirtyVerticesCallback(std::function<void()> action) {
+    return onDirtyVertices_.AddListener(std::move(action));
+}
+
+void Graphic::UnregisterDirtyVerticesCallback(UIEvent<>::ListenerId id) { onDirtyVertices_.RemoveListener(id); }
+
+UIEvent<>::ListenerId Graphic::RegisterDirtyMaterialCallback(std::function<void()> action) {
+    return onDirtyMaterial_.AddListener(std::move(action));
+}
+
+void Graphic::UnregisterDirtyMaterialCallback(UIEvent<>::ListenerId id) { onDirtyMaterial_.RemoveListener(id); }
 
 void Graphic::Rebuild(CanvasUpdate update) {
     if (update != CanvasUpdate::PreRender) return;

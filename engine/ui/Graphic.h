@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -13,6 +14,7 @@
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/ICanvasElement.h"
 #include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UIEvent.h"
 
 namespace Engine {
 
@@ -66,6 +68,12 @@ public:
     virtual void SetMaterialDirty();
     bool verticesDirty() const { return vertsDirty_; }
     bool materialDirty() const { return materialDirty_; }
+    // Called each time the vertices (or the material) are marked dirty, so that something that
+    // follows this graphic can update itself; ids are for the unregistering.
+    UIEvent<>::ListenerId RegisterDirtyVerticesCallback(std::function<void()> action);
+    void UnregisterDirtyVerticesCallback(UIEvent<>::ListenerId id);
+    UIEvent<>::ListenerId RegisterDirtyMaterialCallback(std::function<void()> action);
+    void UnregisterDirtyMaterialCallback(UIEvent<>::ListenerId id);
 
     // ICanvasElement: PreRender updates what is dirty.
     void Rebuild(CanvasUpdate update) override;
@@ -119,6 +127,8 @@ private:
     void Unregister();
 
     Vector4 raycastPadding_;
+    UIEvent<> onDirtyVertices_;
+    UIEvent<> onDirtyMaterial_;
     std::shared_ptr<Material> material_;
     Tween colorTween_;
     mutable ObjectRef<Canvas> canvas_;

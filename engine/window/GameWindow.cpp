@@ -83,6 +83,8 @@ bool GameWindow::Open(const std::string& title) {
         return false;
     }
     SDL_StopTextInput();
+    // The desktop has hardware keys and no on-screen keyboard: text fields edit in place.
+    TouchScreenKeyboard::SetSupported(false);
     UpdateView(state);
     GUIUtility::SetClipboardBackend(std::make_shared<SdlClipboardBackend>());
     state.events = PlayerLoop::Register(FramePhase::Input, [] { GameWindow::PumpEvents(); },
@@ -105,11 +107,13 @@ void GameWindow::Close() {
     if (state.window) {
         SDL_DestroyWindow(state.window);
         GUIUtility::SetClipboardBackend(nullptr);
+        TouchScreenKeyboard::SetSupported(true);
     }
     state.texture = nullptr;
     state.renderer = nullptr;
     state.window = nullptr;
     state.textureWidth = state.textureHeight = 0;
+    state.textInput = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -117,8 +121,9 @@ void GameWindow::PumpEvents() {
     WindowState& state = Instance();
     if (!state.window) return;
     UpdateView(state);
-    // Typed text goes to the on-screen keyboard while one is up.
-    const bool wantText = TouchScreenKeyboard::visible();
+    // Typed text goes to the on-screen keyboard while one is up, else to the text field that asks
+    // for the input method.
+    const bool wantText = TouchScreenKeyboard::visible() || Input::imeCompositionMode() == IMECompositionMode::On;
     if (wantText != state.textInput) {
         if (wantText)
             SDL_StartTextInput();
