@@ -237,31 +237,21 @@ std::shared_ptr<Texture> FixedAdvanceTextMeasurer::PopulateMesh(std::string_view
     const auto lines = Layout(text, settings.richText, fontSize, wrap ? extents.x : 0.0f);
     if (lines.empty()) return nullptr;
 
-    const float advance = advance_ * static_cast<float>(fontSize);
-    const float step = LineStep(fontSize, settings.lineSpacing);
-    const float glyphHeight = static_cast<float>(fontSize) * lineHeight_;
     float widest = 0;
     for (const Line& line : lines) widest = Mathf::Max(widest, line.width);
-    const float boxWidth = Bounded(extents.x) ? extents.x : widest;
-    const float boxHeight = Bounded(extents.y) ? extents.y : static_cast<float>(lines.size()) * step;
-    std::size_t shown = lines.size();
-    if (settings.verticalOverflow == VerticalWrapMode::Truncate && Bounded(extents.y))
-        shown = std::min(shown, static_cast<std::size_t>(Mathf::Max(0, Mathf::FloorToInt((boxHeight + 0.001f) / step))));
-
-    const int anchor = static_cast<int>(settings.textAnchor);
-    const int column = anchor % 3;
-    const int row = anchor / 3;
-    const float blockHeight = static_cast<float>(shown) * step;
-    // Layout space: from the box's top-left corner, y down.
-    const float top = row == 0 ? 0 : row == 1 ? (boxHeight - blockHeight) * 0.5f : boxHeight - blockHeight;
+    const Block block = PlaceBlock(widest, lines.size(), fontSize, settings);
+    const float advance = block.advance;
+    const float glyphHeight = block.glyphHeight;
+    const float boxWidth = block.boxWidth;
+    const float boxHeight = block.boxHeight;
     const Color32 color = settings.color;
     auto toLocal = [&](float x, float y) {
         return Vector3(x - settings.pivot.x * boxWidth, (boxHeight - y) - settings.pivot.y * boxHeight, 0);
     };
-    for (std::size_t i = 0; i < shown; ++i) {
+    for (std::size_t i = 0; i < block.shown; ++i) {
         const Line& line = lines[i];
-        const float lineTop = top + static_cast<float>(i) * step;
-        const float x = column == 0 ? 0 : column == 1 ? (boxWidth - line.width) * 0.5f : boxWidth - line.width;
+        const float lineTop = block.top + static_cast<float>(i) * block.step;
+        const float x = block.LineX(line.width);
         for (std::size_t k = 0; k < line.characters.size(); ++k) {
             const char32_t c = line.characters[k];
             if (c == U' ' || c == U'\t') continue;
@@ -278,6 +268,31 @@ std::shared_ptr<Texture> FixedAdvanceTextMeasurer::PopulateMesh(std::string_view
     return nullptr;
 }
 
+float FixedAdvanceTextMeasurer::Block::LineX(float width) const {
+    return column == 0 ? 0 : column == 1 ? (boxWidth - width) * 0.5f : boxWidth - width;
+}
+
+FixedAdvanceTextMeasurer::Block FixedAdvanceTextMeasurer::PlaceBlock(float widest, std::size_t lineCount, int fontSize,
+                                                                     const TextGenerationSettings& settings) const {
+    const Vector2 extents = settings.generationExtents;
+    Block block;
+    block.advance = advance_ * static_cast<float>(fontSize);
+    block.step = LineStep(fontSize, settings.lineSpacing);
+    block.glyphHeight = static_cast<float>(fontSize) * lineHeight_;
+    block.boxWidth = Bounded(extents.x) ? extents.x : widest;
+    block.boxHeight = Bounded(extents.y) ? extents.y : static_cast<float>(lineCount) * block.step;
+    block.shown = lineCount;
+    if (settings.verticalOverflow == VerticalWrapMode::Truncate && Bounded(extents.y))
+        block.shown = std::min(block.shown, static_cast<std::size_t>(Mathf::Max(
+                                                0, Mathf::FloorToInt((block.boxHeight + 0.001f) / block.step))));
+    const int anchor = static_cast<int>(settings.textAnchor);
+    block.column = anchor % 3;
+    const int row = anchor / 3;
+    const float blockHeight = static_cast<float>(block.shown) * block.step;
+    block.top = row == 0 ? 0 : row == 1 ? (block.boxHeight - blockHeight) * 0.5f : block.boxHeight - blockHeight;
+    return block;
+}
+
 TextGeometry FixedAdvanceTextMeasurer::Generate(std::string_view text, const TextGenerationSettings& settings) {
     TextGeometry geometry;
     const int fontSize = FontSizeFor(text, settings);
@@ -286,24 +301,13 @@ TextGeometry FixedAdvanceTextMeasurer::Generate(std::string_view text, const Tex
     const auto lines = PlaceLines(text, settings.richText, fontSize, wrap ? extents.x : 0.0f);
     if (lines.empty()) return geometry;
 
-    const float advance = advance_ * static_cast<float>(fontSize);
-    const float step = LineStep(fontSize, settings.lineSpacing);
-    const float glyphHeight = static_cast<float>(fontSize) * lineHeight_;
     float widest = 0;
     for (const PlacedLine& line : lines) widest = Mathf::Max(widest, line.width);
-    const float boxWidth = Bounded(extents.x) ? extents.x : widest;
-    const float boxHeight = Bounded(extents.y) ? extents.y : static_cast<float>(lines.size()) * step;
-    std::size_t shown = lines.size();
-    if (settings.verticalOverflow == VerticalWrapMode::Truncate && Bounded(extents.y))
-        shown = std::min(shown, static_cast<std::size_t>(Mathf::Max(0, Mathf::FloorToInt((boxHeight + 0.001f) / step))));
-
-    const int anchor = static_cast<int>(settings.textAnchor);
-    const int column = anchor % 3;
-    const int row = anchor / 3;
-    const float blockHeight = static_cast<float>(shown) * step;
-    const float top = row == 0 ? 0 : row == 1 ? (boxHeight - blockHeight) * 0.5f : boxHeight - blockHeight;
-    const float left = -settings.pivot.x * boxWidth;
-    const float up = (1.0f - settings.pivot.y) * boxHeight;
+    const Block block = PlaceBlock(widest, lines.size(), fontSize, settings);
+    const float advance = block.advance;
+    const float step = block.step;
+    const float left = -settings.pivot.x * block.boxWidth;
+    const float up = (1.0f - settings.pivot.y) * block.boxHeight;
 
     const int length = lines.back().units.empty() ? lines.back().startIndex : lines.back().units.back() + 1;
     const int units = Mathf::Max(length, Length16(text));
@@ -312,9 +316,9 @@ TextGeometry FixedAdvanceTextMeasurer::Generate(std::string_view text, const Tex
     std::vector<float> lineStarts;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const PlacedLine& line = lines[i];
-        const float x = column == 0 ? 0 : column == 1 ? (boxWidth - line.width) * 0.5f : boxWidth - line.width;
-        geometry.lines.push_back({line.startIndex, step, up - (top + static_cast<float>(i) * step),
-                                  step - glyphHeight});
+        const float x = block.LineX(line.width);
+        geometry.lines.push_back({line.startIndex, step, up - (block.top + static_cast<float>(i) * step),
+                                  step - block.glyphHeight});
         lineStarts.push_back(left + x);
         for (std::size_t k = 0; k < line.characters.size(); ++k) {
             const auto unit = static_cast<std::size_t>(line.units[k]);
@@ -344,7 +348,7 @@ TextGeometry FixedAdvanceTextMeasurer::Generate(std::string_view text, const Tex
         }
         geometry.characters[unit] = {caret, 0};
     }
-    geometry.characterCountVisible = shown >= lines.size() ? units : lines[shown].startIndex;
+    geometry.characterCountVisible = block.shown >= lines.size() ? units : lines[block.shown].startIndex;
     return geometry;
 }
 

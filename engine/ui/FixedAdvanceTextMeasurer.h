@@ -44,6 +44,21 @@ private:
         float width = 0;
     };
     std::vector<PlacedLine> PlaceLines(std::string_view text, bool richText, int fontSize, float maxWidth) const;
+    // Where a block of laid-out lines sits in the settings' box: the cell sizes, the box, the lines
+    // shown, and the block's top in layout space (from the box's top-left corner, y down).
+    struct Block {
+        float advance = 0;
+        float step = 0;
+        float glyphHeight = 0;
+        float boxWidth = 0;
+        float boxHeight = 0;
+        float top = 0;
+        std::size_t shown = 0;
+        int column = 0;
+        // The left end of a line `width` wide under the anchor's column.
+        float LineX(float width) const;
+    };
+    Block PlaceBlock(float widest, std::size_t lineCount, int fontSize, const TextGenerationSettings& settings) const;
     float LineStep(int fontSize, float lineSpacing) const;
     bool Fits(std::string_view text, const TextGenerationSettings& settings, int fontSize) const;
 
