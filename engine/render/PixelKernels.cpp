@@ -162,17 +162,19 @@ namespace {
 }
 [[gnu::always_inline]] inline bool AllSet(__m128i mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
 
-// The last (fewer than four) pixels of a row through the four-pixel body, by way of a padded copy.
-template <typename Body>
-void Tail(Pixels::PixelWord* dst, const Pixels::PixelWord* src, int n, Body&& body) {
-    if (n <= 0) return;
-    std::uint32_t d[4] = {0, 0, 0, 0}, s[4] = {0, 0, 0, 0};
-    for (int i = 0; i < n; ++i) {
-        d[i] = dst[i];
-        if (src) s[i] = src[i];
+// The last one to three pixels of a row in and out of a register (the rest of it zero).
+[[gnu::always_inline]] inline __m128i LoadFew(const Pixels::PixelWord* p, int count) {
+    if (count == 1) return _mm_cvtsi32_si128(static_cast<int>(p[0]));
+    const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return count == 2 ? two : _mm_unpacklo_epi64(two, _mm_cvtsi32_si128(static_cast<int>(p[2])));
+}
+[[gnu::always_inline]] inline void StoreFew(Pixels::PixelWord* p, __m128i v, int count) {
+    if (count == 1) {
+        p[0] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+        return;
     }
-    body(d, s);
-    for (int i = 0; i < n; ++i) dst[i] = d[i];
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    if (count == 3) p[2] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
 }
 
 // round(x / 255) in 16-bit lanes, x at most 255 * 255.
@@ -197,6 +199,13 @@ void OverPremultiplied(Pixels::PixelWord* dst, const Pixels::PixelWord* src, int
     const __m128i keep = _mm_set1_epi32(static_cast<int>(0x00FFFFFFu | alphaMask));
     const __m128i set = _mm_set1_epi32(static_cast<int>(setMask));
     const __m128i full = _mm_set1_epi32(255);
+    auto blend = [&](__m128i s, __m128i d) __attribute__((always_inline)) {
+        __m128i inverseLow, inverseHigh;
+        SpreadPerPixel(_mm_sub_epi32(full, _mm_srli_epi32(s, 24)), inverseLow, inverseHigh);
+        const __m128i low = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverseLow));
+        const __m128i high = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverseHigh));
+        return _mm_or_si128(_mm_adds_epu8(_mm_packus_epi16(low, high), _mm_and_si128(s, keep)), set);
+    };
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = Load(src + i);
@@ -208,15 +217,9 @@ void OverPremultiplied(Pixels::PixelWord* dst, const Pixels::PixelWord* src, int
             if (setMask) Store(dst + i, _mm_or_si128(Load(dst + i), set));
             continue;
         }
-        const __m128i d = Load(dst + i);
-        __m128i inverseLow, inverseHigh;
-        SpreadPerPixel(_mm_sub_epi32(full, _mm_srli_epi32(s, 24)), inverseLow, inverseHigh);
-        const __m128i low = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverseLow));
-        const __m128i high = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverseHigh));
-        const __m128i blended = _mm_adds_epu8(_mm_packus_epi16(low, high), _mm_and_si128(s, keep));
-        Store(dst + i, _mm_or_si128(blended, set));
+        Store(dst + i, blend(s, Load(dst + i)));
     }
-    Tail(dst + i, src + i, n - i, [&](std::uint32_t* d, std::uint32_t* s) { OverPremultiplied(d, s, 4, alphaMask, setMask); });
+    if (i < n) StoreFew(dst + i, blend(LoadFew(src + i, n - i), LoadFew(dst + i, n - i)), n - i);
 }
 
 void OverStraight(Pixels::PixelWord* dst, const Pixels::PixelWord* src, int n, std::uint32_t alphaMask,
@@ -228,6 +231,19 @@ void OverStraight(Pixels::PixelWord* dst, const Pixels::PixelWord* src, int n, s
     const __m128i alphaLane = _mm_set1_epi32(static_cast<int>(alphaMask));
     const __m128i set = _mm_set1_epi32(static_cast<int>(setMask));
     const __m128i full = _mm_set1_epi32(255);
+    auto blend = [&](__m128i s, __m128i d) __attribute__((always_inline)) {
+        const __m128i a = _mm_srli_epi32(s, 24);
+        __m128i aLow, aHigh, inverseLow, inverseHigh;
+        SpreadPerPixel(a, aLow, aHigh);
+        SpreadPerPixel(_mm_sub_epi32(full, a), inverseLow, inverseHigh);
+        // s * a + d * (255 - a) stays within 255 * 255, so 16-bit lanes hold it.
+        const __m128i fragment = _mm_or_si128(_mm_and_si128(s, colour), alphaLane);
+        const __m128i low = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(fragment, zero), aLow),
+                                                 _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverseLow)));
+        const __m128i high = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(fragment, zero), aHigh),
+                                                  _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverseHigh)));
+        return _mm_or_si128(_mm_packus_epi16(low, high), set);
+    };
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = Load(src + i);
@@ -240,20 +256,9 @@ void OverStraight(Pixels::PixelWord* dst, const Pixels::PixelWord* src, int n, s
             if (setMask) Store(dst + i, _mm_or_si128(Load(dst + i), set));
             continue;
         }
-        const __m128i d = Load(dst + i);
-        const __m128i a = _mm_srli_epi32(s, 24);
-        __m128i aLow, aHigh, inverseLow, inverseHigh;
-        SpreadPerPixel(a, aLow, aHigh);
-        SpreadPerPixel(_mm_sub_epi32(full, a), inverseLow, inverseHigh);
-        // s * a + d * (255 - a) stays within 255 * 255, so 16-bit lanes hold it.
-        const __m128i fragment = _mm_or_si128(_mm_and_si128(s, colour), alphaLane);
-        const __m128i low = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(fragment, zero), aLow),
-                                                 _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverseLow)));
-        const __m128i high = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(fragment, zero), aHigh),
-                                                  _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverseHigh)));
-        Store(dst + i, _mm_or_si128(_mm_packus_epi16(low, high), set));
+        Store(dst + i, blend(s, Load(dst + i)));
     }
-    Tail(dst + i, src + i, n - i, [&](std::uint32_t* d, std::uint32_t* s) { OverStraight(d, s, 4, alphaMask, setMask); });
+    if (i < n) StoreFew(dst + i, blend(LoadFew(src + i, n - i), LoadFew(dst + i, n - i)), n - i);
 }
 
 void OverConstant(Pixels::PixelWord* dst, std::uint32_t straight, int n, std::uint32_t alphaMask, std::uint32_t setMask) {
@@ -274,14 +279,14 @@ void OverConstant(Pixels::PixelWord* dst, std::uint32_t straight, int n, std::ui
     const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - a));
     const __m128i set = _mm_set1_epi32(static_cast<int>(setMask));
     const __m128i zero = _mm_setzero_si128();
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i d = Load(dst + i);
+    auto blend = [&](__m128i d) __attribute__((always_inline)) {
         const __m128i low = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverse), terms));
         const __m128i high = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverse), terms));
-        Store(dst + i, _mm_or_si128(_mm_packus_epi16(low, high), set));
-    }
-    Tail(dst + i, nullptr, n - i, [&](std::uint32_t* d, std::uint32_t*) { OverConstant(d, straight, 4, alphaMask, setMask); });
+        return _mm_or_si128(_mm_packus_epi16(low, high), set);
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) Store(dst + i, blend(Load(dst + i)));
+    if (i < n) StoreFew(dst + i, blend(LoadFew(dst + i, n - i)), n - i);
 }
 
 void Fill(Pixels::PixelWord* dst, std::uint32_t value, int n) {

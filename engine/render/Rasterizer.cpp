@@ -445,6 +445,7 @@ bool Rasterizer::DrawAxisAligned(const RasterVertex* const (&q)[4], const Raster
     const double offset = bilinearFilter ? 0.5 : 0.0;
     ScaledRows::Mapping mapping;
     mapping.texture = state.texture;
+    mapping.instanceId = state.texture->GetInstanceID();
     mapping.updateCount = state.texture->updateCount();
     mapping.width = source.width;
     mapping.height = source.height;
@@ -468,15 +469,23 @@ bool Rasterizer::DrawAxisAligned(const RasterVertex* const (&q)[4], const Raster
     const bool opaque = source.opaque && tint.alpha() == 255 && (blend.composesOver() || blend.replaces());
     SettleClear(wholeTarget && (opaque || blend.replaces()));
     PixelWord* const fragments = scratch_->fragments.data();
+    // An opaque row over (or replacing) is the row itself; a transparent one over changes nothing.
+    const bool opaqueRowsCopy = tint.none() && (blend.replaces() || (blend.composesOver() && blend.alphaMask() != 0));
+    const bool transparentRowsSkip = tint.none() && blend.composesOver();
     for (int y = y0; y < y1; ++y) {
-        AlphaForm form = AlphaForm::Straight;
-        const PixelWord* row = cache.Row(rows[static_cast<std::size_t>(y - y0)], source, form);
-        if (!tint.none()) {
-            std::memcpy(fragments, row, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
-            PixelKernels::Scale(fragments, n, tint.premultiplied);
-            row = fragments;
+        const ScaledRowCache::Row row = cache.RowAt(rows[static_cast<std::size_t>(y - y0)], source);
+        if (row.opaque && opaqueRowsCopy) {
+            std::memcpy(static_cast<void*>(rowAt(y)), row.pixels, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+            continue;
         }
-        blend.Blend(rowAt(y), row, form, nullptr, n);
+        if (row.transparent && transparentRowsSkip) continue;
+        const PixelWord* fragmentRow = row.pixels;
+        if (!tint.none()) {
+            std::memcpy(fragments, row.pixels, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+            PixelKernels::Scale(fragments, n, tint.premultiplied);
+            fragmentRow = fragments;
+        }
+        blend.Blend(rowAt(y), fragmentRow, row.form, nullptr, n);
     }
     return true;
 }

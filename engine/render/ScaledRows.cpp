@@ -70,9 +70,14 @@ std::int32_t ScaledRows::Wrapped(std::int64_t index, std::int64_t size) const {
     return static_cast<std::int32_t>(index >= 0 && index < size ? index : Texels::WrapIndex(index, size, mapping_.wrap));
 }
 
-bool ScaledRows::NeedsPremultiplied(std::int64_t V) const {
-    const bool nearestRow = !mapping_.bilinear || (nearestAcross_ && LandsOnTexel(V));
-    return mapping_.tinted || !nearestRow;
+bool ScaledRows::NearestRow(std::int64_t V) const {
+    return !mapping_.bilinear || (nearestAcross_ && LandsOnTexel(V));
+}
+
+bool ScaledRows::NeedsPremultiplied(std::int64_t V) const { return mapping_.tinted || !NearestRow(V); }
+
+bool ScaledRows::IsDirect(std::int64_t V) const {
+    return across_ == Across::Run && (NearestRow(V) || ((V >> 8) & 255) == 0);
 }
 
 const Pixels::PixelWord* ScaledRows::TakeAcross(std::int64_t texelRow, AlphaForm form, const Texels::Source& source,
@@ -109,7 +114,7 @@ const Pixels::PixelWord* ScaledRows::Row(std::int64_t V, const Texels::Source& s
         return TakeAcross(Wrapped(ty, h), form, source, nullptr);
     }
     form = AlphaForm::Premultiplied;
-    const bool nearestRow = !mapping_.bilinear || (nearestAcross_ && LandsOnTexel(V));
+    const bool nearestRow = NearestRow(V);
     const auto wy = static_cast<std::uint32_t>((V >> 8) & 255);
     const Pixels::PixelWord* bottom = TakeAcross(Wrapped(ty, h), form, source, nullptr);
     if (nearestRow || wy == 0) return bottom;
@@ -124,7 +129,7 @@ ScaledRowCache::Entry& ScaledRowCache::EntryFor(const ScaledRows::Mapping& mappi
         if (entry->rows->mapping() == mapping) return *entry;
     constexpr std::size_t maxMappings = 64;
     if (entries_.size() >= maxMappings) {
-        for (const auto& [v, row] : entries_.front()->kept) keptPixels_ -= row.pixels.size();
+        for (const KeptRow& row : entries_.front()->kept) keptPixels_ -= row.pixels.size();
         entries_.erase(entries_.begin());
     }
     auto entry = std::make_unique<Entry>();
@@ -136,23 +141,37 @@ ScaledRowCache::Entry& ScaledRowCache::EntryFor(const ScaledRows::Mapping& mappi
 void ScaledRowCache::Begin(const ScaledRows::Mapping& mapping) {
     current_ = &EntryFor(mapping);
     ++current_->draws;
+    current_->cursor = 0;
 }
 
-const Pixels::PixelWord* ScaledRowCache::Row(std::int64_t V, const Texels::Source& source, AlphaForm& form) {
+ScaledRowCache::Row ScaledRowCache::RowAt(std::int64_t V, const Texels::Source& source) {
     Entry& entry = *current_;
-    if (entry.draws < 2) return entry.rows->Row(V, source, form);
-    if (auto it = entry.kept.find(V); it != entry.kept.end()) {
-        form = it->second.form;
-        return it->second.pixels.data();
-    }
-    const Pixels::PixelWord* row = entry.rows->Row(V, source, form);
+    Row row;
+    auto kept = [&entry, &row](std::size_t at) {
+        const KeptRow& k = entry.kept[at];
+        entry.cursor = at + 1;
+        row.pixels = k.pixels.data();
+        row.form = k.form;
+        row.opaque = k.opaque;
+        row.transparent = k.transparent;
+        return row;
+    };
+    if (entry.cursor < entry.kept.size() && entry.kept[entry.cursor].V == V) return kept(entry.cursor);
+    if (auto it = entry.index.find(V); it != entry.index.end()) return kept(it->second);
+
+    row.pixels = entry.rows->Row(V, source, row.form);
     const auto n = static_cast<std::size_t>(entry.rows->mapping().columns);
-    if (keptPixels_ + n > PixelBudget) return row;
-    KeptRow& kept = entry.kept[V];
-    kept.form = form;
-    kept.pixels.assign(row, row + n);
+    if (entry.draws < 2 || entry.rows->IsDirect(V) || keptPixels_ + n > PixelBudget) return row;
+    KeptRow& k = entry.kept.emplace_back();
+    k.V = V;
+    k.form = row.form;
+    k.pixels.assign(row.pixels, row.pixels + n);
+    k.opaque = std::all_of(k.pixels.begin(), k.pixels.end(), [](std::uint32_t p) { return p >= 0xFF000000u; });
+    // Straight fragments may keep a colour under zero alpha; either way nothing shows.
+    k.transparent = std::all_of(k.pixels.begin(), k.pixels.end(), [](std::uint32_t p) { return p < 0x01000000u; });
+    entry.index.emplace(V, entry.kept.size() - 1);
     keptPixels_ += n;
-    return kept.pixels.data();
+    return kept(entry.kept.size() - 1);
 }
 
 }  // namespace Engine

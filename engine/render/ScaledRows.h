@@ -21,7 +21,9 @@ class ScaledRows {
 public:
     // What the rows depend on.
     struct Mapping {
+        // The texture by address and by instance id (never reused), and its pixels' version.
         const Texture* texture = nullptr;
+        std::int32_t instanceId = 0;
         std::uint32_t updateCount = 0;
         int width = 0;
         int height = 0;
@@ -45,10 +47,14 @@ public:
     // The row at V, its form in `form`; valid until the next call. `source` holds the texture's
     // texels for this draw (premultiplied ones when any row needs them).
     const Pixels::PixelWord* Row(std::int64_t V, const Texels::Source& source, AlphaForm& form);
+    // The row at V is texels of the texture as they stand (texel on pixel across, one texel row up):
+    // nothing worth keeping.
+    bool IsDirect(std::int64_t V) const;
 
 private:
     enum class Across { Run, Nearest, Neighbours, Pairs, Taps };
 
+    bool NearestRow(std::int64_t V) const;
     const Pixels::PixelWord* TakeAcross(std::int64_t texelRow, AlphaForm form, const Texels::Source& source,
                                         const Pixels::PixelWord* avoid);
     std::int32_t Wrapped(std::int64_t index, std::int64_t size) const;
@@ -70,23 +76,38 @@ private:
 // draw on, so one-off draws (a blit) pay nothing.
 class ScaledRowCache {
 public:
-    // Starts a draw with this mapping; Row and NeedsPremultiplied then answer for it.
+    // A row handed out: its fragments and what is known of them.
+    struct Row {
+        const Pixels::PixelWord* pixels = nullptr;
+        AlphaForm form = AlphaForm::Straight;
+        // Every fragment opaque, or every one transparent (known for kept rows only).
+        bool opaque = false;
+        bool transparent = false;
+    };
+
+    // Starts a draw with this mapping; RowAt and NeedsPremultiplied then answer for it.
     void Begin(const ScaledRows::Mapping& mapping);
     bool NeedsPremultiplied(std::int64_t V) const { return current_->rows->NeedsPremultiplied(V); }
     // The fragment row at V: kept, or made now (and kept when the mapping repeats).
-    const Pixels::PixelWord* Row(std::int64_t V, const Texels::Source& source, AlphaForm& form);
+    Row RowAt(std::int64_t V, const Texels::Source& source);
 
     static constexpr std::size_t PixelBudget = std::size_t{1} << 20;
 
 private:
     struct KeptRow {
+        std::int64_t V = 0;
         AlphaForm form = AlphaForm::Straight;
+        bool opaque = false;
+        bool transparent = false;
         std::vector<std::uint32_t> pixels;
     };
     struct Entry {
         std::unique_ptr<ScaledRows> rows;
         int draws = 0;
-        std::unordered_map<std::int64_t, KeptRow> kept;
+        // In the order first made; a draw mostly asks for them in that order again.
+        std::vector<KeptRow> kept;
+        std::unordered_map<std::int64_t, std::size_t> index;
+        std::size_t cursor = 0;
     };
 
     Entry& EntryFor(const ScaledRows::Mapping& mapping);

@@ -290,10 +290,11 @@ TEST(PixelModelTest, AxisAlignedQuadsMatchTheirTwoTriangles) {
             // Over, the stored pixel moves with the premultiplied fragment; other states weigh its
             // straight colour (the premultiplied one over its alpha), where a level grows.
             const bool bounded = !c.texture || BlendRoutine(c.blend, !c.rgbTarget).composesOver();
-            if (bounded)
+            if (bounded) {
                 ASSERT_LE(difference, c.texture ? 2 : 0)
-                << "round " << round << " pixel " << i % 24 << ", " << i / 24 << ": " << DrawTest::Describe(quad[i])
-                << " against " << DrawTest::Describe(triangles[i]);
+                    << "round " << round << " pixel " << i % 24 << ", " << i / 24 << ": " << DrawTest::Describe(quad[i])
+                    << " against " << DrawTest::Describe(triangles[i]);
+            }
             different += difference != 0;
         }
         pixels += static_cast<int>(quad.size());
