@@ -49,9 +49,10 @@ Image::Image(int width, int height)
 Image::Image(std::span<const Engine::Color32> straight, int width, int height) : Image(width, height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const Engine::Color32 c = Engine::Pixels::Premultiply(straight[static_cast<std::size_t>(height - 1 - y) * width + x]);
-            pixels_[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint32_t>(c.b) | c.g << 8 | c.r << 16 |
-                                                               static_cast<std::uint32_t>(c.a) << 24;
+            const Engine::Color32 c =
+                Engine::Pixels::Premultiply(straight[static_cast<std::size_t>(height - 1 - y) * width + x]);
+            pixels_[static_cast<std::size_t>(y) * width + x] =
+                static_cast<std::uint32_t>(c.b) | c.g << 8 | c.r << 16 | static_cast<std::uint32_t>(c.a) << 24;
         }
 }
 

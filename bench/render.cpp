@@ -77,8 +77,8 @@ std::vector<Color32> DiscPixels(int size) {
         for (int x = 0; x < size; ++x) {
             float dx = (x + 0.5f) / size - 0.5f, dy = (y + 0.5f) / size - 0.5f;
             float edge = std::clamp((0.5f - std::sqrt(dx * dx + dy * dy)) * 40.0f, 0.0f, 1.0f);
-            pixels.emplace_back(static_cast<std::uint8_t>(x * 255 / size), static_cast<std::uint8_t>(y * 255 / size), 200,
-                                static_cast<std::uint8_t>(edge * 255));
+            pixels.emplace_back(static_cast<std::uint8_t>(x * 255 / size), static_cast<std::uint8_t>(y * 255 / size),
+                                200, static_cast<std::uint8_t>(edge * 255));
         }
     return pixels;
 }
@@ -300,9 +300,9 @@ struct PixmanUI {
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j) {
                     const int px = x + xs[i], py = y + ys[j], pw = xs[i + 1] - xs[i], ph = ys[j + 1] - ys[j];
-                    screen.Over(panel, px, py, pw, ph,
-                                PixmanReference::Stretch(us[i], us[j], us[i + 1] - us[i], us[j + 1] - us[j], px, py,
-                                                         pw, ph));
+                    screen.Over(
+                        panel, px, py, pw, ph,
+                        PixmanReference::Stretch(us[i], us[j], us[i + 1] - us[i], us[j + 1] - us[j], px, py, pw, ph));
                 }
             Place(centre + IconPart.position, IconPart.size, x, y, w, h);
             screen.Over(icon, x, y, w, h, PixmanReference::Stretch(0, 0, IconSize, IconSize, x, y, w, h));

@@ -115,9 +115,7 @@ void BlendRoutine::Blend(Color32* row, const Pixels::PixelWord* fragments, Alpha
             for (int i = 0; i < n; ++i)
                 if (!keep || keep[i]) stored[i] = BlendMath::Replacement(fragments[i], form, hasAlpha_);
             return;
-        case Kind::General:
-            BlendGeneral(state_, hasAlpha_, row, fragments, form, keep, n);
-            return;
+        case Kind::General: BlendGeneral(state_, hasAlpha_, row, fragments, form, keep, n); return;
     }
 }
 

@@ -35,8 +35,7 @@ public:
 
     // Blends n fragments into `row`. A 0 in `keep` (when given) discards that fragment: its pixel
     // stays as it was.
-    void Blend(Color32* row, const Pixels::PixelWord* fragments, AlphaForm form, const std::uint8_t* keep,
-               int n) const;
+    void Blend(Color32* row, const Pixels::PixelWord* fragments, AlphaForm form, const std::uint8_t* keep, int n) const;
     // One straight fragment over a whole run.
     void BlendConstant(Color32* row, Color32 straight, int n) const;
 

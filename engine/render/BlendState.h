@@ -52,9 +52,8 @@ struct BlendState {
     // Compositing "over": what the built-in sprite and UI shaders use.
     static constexpr BlendState Alpha() { return {}; }
     static constexpr BlendState Off() { return {false}; }
-    static constexpr BlendState Factors(BlendMode srcColor, BlendMode dstColor, BlendMode srcAlpha,
-                                        BlendMode dstAlpha, BlendOp colorOp = BlendOp::Add,
-                                        BlendOp alphaOp = BlendOp::Add) {
+    static constexpr BlendState Factors(BlendMode srcColor, BlendMode dstColor, BlendMode srcAlpha, BlendMode dstAlpha,
+                                        BlendOp colorOp = BlendOp::Add, BlendOp alphaOp = BlendOp::Add) {
         return {true, srcColor, dstColor, srcAlpha, dstAlpha, colorOp, alphaOp};
     }
 

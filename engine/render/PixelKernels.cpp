@@ -79,7 +79,8 @@ void OverStraight(Pixels::PixelWord* dst, const Pixels::PixelWord* src, int n, s
     }
 }
 
-void OverConstant(Pixels::PixelWord* dst, std::uint32_t straight, int n, std::uint32_t alphaMask, std::uint32_t setMask) {
+void OverConstant(Pixels::PixelWord* dst, std::uint32_t straight, int n, std::uint32_t alphaMask,
+                  std::uint32_t setMask) {
     const std::uint32_t a = straight >> 24;
     if (a == 0) {
         if (setMask)
@@ -131,7 +132,8 @@ void FilterPairs(Pixels::PixelWord* out, const std::uint16_t* expanded, const Ta
         const std::uint16_t* pair = expanded + static_cast<std::ptrdiff_t>(taps[i].left) * 4;
         std::uint32_t pixel = 0;
         for (int c = 0; c < 4; ++c) {
-            const std::uint32_t mixed = (pair[c] * taps[i].weights[c] + pair[c + 4] * taps[i].weights[c + 4] + 128) >> 8;
+            const std::uint32_t mixed =
+                (pair[c] * taps[i].weights[c] + pair[c + 4] * taps[i].weights[c + 4] + 128) >> 8;
             pixel |= mixed << (8 * c);
         }
         out[i] = pixel;
@@ -261,7 +263,8 @@ void OverStraight(Pixels::PixelWord* dst, const Pixels::PixelWord* src, int n, s
     if (i < n) StoreFew(dst + i, blend(LoadFew(src + i, n - i), LoadFew(dst + i, n - i)), n - i);
 }
 
-void OverConstant(Pixels::PixelWord* dst, std::uint32_t straight, int n, std::uint32_t alphaMask, std::uint32_t setMask) {
+void OverConstant(Pixels::PixelWord* dst, std::uint32_t straight, int n, std::uint32_t alphaMask,
+                  std::uint32_t setMask) {
     const std::uint32_t a = straight >> 24;
     if (a == 0) {
         Portable::OverConstant(dst, straight, n, alphaMask, setMask);
@@ -320,7 +323,9 @@ void ScaleColour(Pixels::PixelWord* out, const Pixels::PixelWord* in, int n, std
     const __m128i f = _mm_set1_epi16(static_cast<short>(factor));
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     // round(c * f / 65536) = high half of c * f, plus one when the low half is at least 32768.
-    auto scale = [&f](__m128i c) { return _mm_add_epi16(_mm_mulhi_epu16(c, f), _mm_srli_epi16(_mm_mullo_epi16(c, f), 15)); };
+    auto scale = [&f](__m128i c) {
+        return _mm_add_epi16(_mm_mulhi_epu16(c, f), _mm_srli_epi16(_mm_mullo_epi16(c, f), 15));
+    };
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i c = Load(in + i);
@@ -335,7 +340,8 @@ void Lerp(Pixels::PixelWord* out, const Pixels::PixelWord* a, const Pixels::Pixe
     const __m128i right = _mm_set1_epi16(static_cast<short>(w)), left = _mm_set1_epi16(static_cast<short>(256 - w));
     const __m128i half = _mm_set1_epi16(128);
     auto mix = [&](__m128i x, __m128i y) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, left), _mm_mullo_epi16(y, right)), half), 8);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, left), _mm_mullo_epi16(y, right)), half),
+                              8);
     };
     int i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -354,7 +360,8 @@ void FilterAcross(Pixels::PixelWord* out, const Pixels::PixelWord* row, const Ta
     auto one = [&](const Tap& tap) {
         const __m128i texels = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row[tap.left])),
                                                   _mm_cvtsi32_si128(static_cast<int>(row[tap.right])));
-        return _mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), _mm_load_si128(reinterpret_cast<const __m128i*>(tap.weights)));
+        return _mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero),
+                               _mm_load_si128(reinterpret_cast<const __m128i*>(tap.weights)));
     };
     auto pair = [&](const Tap& first, const Tap& second) {
         const __m128i a = one(first), b = one(second);
@@ -409,7 +416,8 @@ void FilterNeighbours(Pixels::PixelWord* out, const Pixels::PixelWord* row, cons
     const __m128i half = _mm_set1_epi16(128);
     // Both texels in one 8-byte load: [left | right], 16 bits a channel after widening.
     auto one = [&](const Tap& tap) {
-        const __m128i texels = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + tap.left)), zero);
+        const __m128i texels =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + tap.left)), zero);
         return _mm_mullo_epi16(texels, _mm_load_si128(reinterpret_cast<const __m128i*>(tap.weights)));
     };
     auto pair = [&](const Tap& first, const Tap& second) {

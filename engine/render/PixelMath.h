@@ -77,8 +77,8 @@ inline Color StraightColor(Color32 premultiplied) {
     if (premultiplied.a == 0) return {0, 0, 0, 0};
     const float a = premultiplied.a / 255.0f;
     const float k = 1.0f / premultiplied.a;
-    return {std::min(1.0f, premultiplied.r * k), std::min(1.0f, premultiplied.g * k), std::min(1.0f, premultiplied.b * k),
-            a};
+    return {std::min(1.0f, premultiplied.r * k), std::min(1.0f, premultiplied.g * k),
+            std::min(1.0f, premultiplied.b * k), a};
 }
 
 }  // namespace Engine::Pixels

@@ -157,9 +157,9 @@ template <Sampling sampling, typename Each>
     const Color32* const texels = walk.texels;
     const std::int64_t width = walk.width, dU = walk.dU, dV = walk.dV;
     std::int64_t U = edge.U, V = edge.V;
-    auto bilinear = [texels, width](std::int64_t u, std::int64_t v) __attribute__((always_inline)) {
-        return Texels::BilerpAt(texels + (v >> 16) * width + (u >> 16), width, static_cast<std::uint32_t>((u >> 8) & 255),
-                                static_cast<std::uint32_t>((v >> 8) & 255));
+    auto bilinear = [ texels, width ](std::int64_t u, std::int64_t v) __attribute__((always_inline)) {
+        return Texels::BilerpAt(texels + (v >> 16) * width + (u >> 16), width,
+                                static_cast<std::uint32_t>((u >> 8) & 255), static_cast<std::uint32_t>((v >> 8) & 255));
     };
     int i = inside.first;
     if constexpr (sampling == Sampling::Point) {
@@ -192,20 +192,19 @@ void SampleSpan(Sampling sampling, const Texels::Walk& walk, PixelWord* out, int
 template <Sampling sampling, bool straight, bool tinted>
 void OverSpanKernel(PixelWord* row, int n, const Texels::Walk& walk, std::uint32_t factors, std::uint32_t alphaMask,
                     std::uint32_t setMask) {
-    WalkSpan<sampling>(walk, n, [=](int i, std::uint32_t texel) __attribute__((always_inline)) {
-        if constexpr (straight) {
-            if ((texel >> 24) != 0) row[i] = PixelKernels::OverStraightPixel(row[i], texel, alphaMask, setMask);
-        } else {
-            const std::uint32_t fragment = tinted ? ScaleByFactors(texel, factors) : texel;
-            if (fragment != 0) row[i] = PixelKernels::OverPremultipliedPixel(row[i], fragment, alphaMask, setMask);
-        }
-    });
+    WalkSpan<sampling>(
+        walk, n, [=](int i, std::uint32_t texel) __attribute__((always_inline)) {
+            if constexpr (straight) {
+                if ((texel >> 24) != 0) row[i] = PixelKernels::OverStraightPixel(row[i], texel, alphaMask, setMask);
+            } else {
+                const std::uint32_t fragment = tinted ? ScaleByFactors(texel, factors) : texel;
+                if (fragment != 0) row[i] = PixelKernels::OverPremultipliedPixel(row[i], fragment, alphaMask, setMask);
+            }
+        });
 }
 
 }  // namespace
 }  // namespace RasterSpans
-
-using RasterSpans::Sampling;
 
 RenderTarget RenderTarget::Of(Texture& texture, bool opaque) {
     RenderTarget target;
@@ -321,7 +320,8 @@ void Rasterizer::DrawRect(const Rect& pixels, const RasterState& state, Color co
                                   {pixels.xMin(), pixels.yMax()},
                                   {pixels.xMax(), pixels.yMax()},
                                   {pixels.xMax(), pixels.yMin()}};
-    const Vector2 uvs[4] = {{uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
+    const Vector2 uvs[4] = {
+        {uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
     for (int i = 0; i < 4; ++i) {
         corners[i].position = positions[i];
         corners[i].uv = uvs[i];
@@ -621,8 +621,7 @@ void Rasterizer::DrawSpan(const Setup& s, int y, int xs, int xe) {
     auto* const storedRow = reinterpret_cast<PixelWord*>(targetRow);
 
     // The common draw (texels times a flat colour composed "over") in one pass.
-    if (!state.pass && !needCoverage && !state.coverageOut && state.colorWrite && blend.composesOver() &&
-        s.flatColor) {
+    if (!state.pass && !needCoverage && !state.coverageOut && state.colorWrite && blend.composesOver() && s.flatColor) {
         const std::uint32_t am = blend.alphaMask(), sm = blend.setMask(), f = s.tint.premultiplied;
         switch (sampling) {
             case Sampling::White: blend.BlendConstant(targetRow, Pixels::Unpack(s.tint.straight), n); return;
@@ -660,20 +659,22 @@ void Rasterizer::DrawSpan(const Setup& s, int y, int xs, int xe) {
         } else {
             for (int i = 0; i < n; ++i) {
                 const Color c = vertexColour(i);
-                fragments[i] = Pixels::Pack(Color32(Pixels::ToUnorm8(c.r), Pixels::ToUnorm8(c.g),
-                                                    Pixels::ToUnorm8(c.b), Pixels::ToUnorm8(c.a)));
+                fragments[i] = Pixels::Pack(Color32(Pixels::ToUnorm8(c.r), Pixels::ToUnorm8(c.g), Pixels::ToUnorm8(c.b),
+                                                    Pixels::ToUnorm8(c.a)));
             }
         }
     } else {
         SampleSpan(sampling, walk, fragments, n);
-        if (straightTexels)
+        if (straightTexels) {
             form = AlphaForm::Straight;
-        else if (floatPass)
-            ;
-        else if (s.flatColor)
-            PixelKernels::Scale(fragments, n, s.tint.premultiplied);
-        else
-            for (int i = 0; i < n; ++i) fragments[i] = ScaleByFactors(fragments[i], TintOf(vertexColour(i)).premultiplied);
+        } else if (!floatPass) {
+            // Tinted by the vertex colour (a float pass takes it on its own).
+            if (s.flatColor)
+                PixelKernels::Scale(fragments, n, s.tint.premultiplied);
+            else
+                for (int i = 0; i < n; ++i)
+                    fragments[i] = ScaleByFactors(fragments[i], TintOf(vertexColour(i)).premultiplied);
+        }
     }
 
     // 2. Colour: a material pass, on the 8-bit colours or on float fragments.
@@ -689,7 +690,7 @@ void Rasterizer::DrawSpan(const Setup& s, int y, int xs, int xe) {
                 Fragment& f = shaded[static_cast<std::size_t>(i)];
                 const Color32 c = Pixels::Unpack(fragments[i]);
                 f.color = vertexColour(i);
-                f.texel = sampling == Sampling::White       ? Color::white()
+                f.texel = sampling == Sampling::White   ? Color::white()
                           : form == AlphaForm::Straight ? Color(c)
                                                         : Pixels::StraightColor(c);
                 f.uv = {static_cast<float>(u), static_cast<float>(v)};
@@ -698,8 +699,8 @@ void Rasterizer::DrawSpan(const Setup& s, int y, int xs, int xe) {
             state.pass->Shade(*state.context, std::span<Fragment>(shaded.data(), static_cast<std::size_t>(n)));
             for (int i = 0; i < n; ++i) {
                 const Color& r = shaded[static_cast<std::size_t>(i)].result;
-                fragments[i] = Pixels::Pack(
-                    Color32(Pixels::ToUnorm8(r.r), Pixels::ToUnorm8(r.g), Pixels::ToUnorm8(r.b), Pixels::ToUnorm8(r.a)));
+                fragments[i] = Pixels::Pack(Color32(Pixels::ToUnorm8(r.r), Pixels::ToUnorm8(r.g), Pixels::ToUnorm8(r.b),
+                                                    Pixels::ToUnorm8(r.a)));
             }
             form = AlphaForm::Straight;
         }

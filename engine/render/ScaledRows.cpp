@@ -67,12 +67,11 @@ ScaledRows::ScaledRows(const Mapping& mapping) : mapping_(mapping) {
 }
 
 std::int32_t ScaledRows::Wrapped(std::int64_t index, std::int64_t size) const {
-    return static_cast<std::int32_t>(index >= 0 && index < size ? index : Texels::WrapIndex(index, size, mapping_.wrap));
+    return static_cast<std::int32_t>(index >= 0 && index < size ? index
+                                                                : Texels::WrapIndex(index, size, mapping_.wrap));
 }
 
-bool ScaledRows::NearestRow(std::int64_t V) const {
-    return !mapping_.bilinear || (nearestAcross_ && LandsOnTexel(V));
-}
+bool ScaledRows::NearestRow(std::int64_t V) const { return !mapping_.bilinear || (nearestAcross_ && LandsOnTexel(V)); }
 
 bool ScaledRows::NeedsPremultiplied(std::int64_t V) const { return mapping_.tinted || !NearestRow(V); }
 
@@ -82,8 +81,8 @@ bool ScaledRows::IsDirect(std::int64_t V) const {
 
 const Pixels::PixelWord* ScaledRows::TakeAcross(std::int64_t texelRow, AlphaForm form, const Texels::Source& source,
                                                 const Pixels::PixelWord* avoid) {
-    const auto* texels =
-        reinterpret_cast<const Pixels::PixelWord*>(form == AlphaForm::Straight ? source.straight : source.premultiplied);
+    const auto* texels = reinterpret_cast<const Pixels::PixelWord*>(form == AlphaForm::Straight ? source.straight
+                                                                                                : source.premultiplied);
     const Pixels::PixelWord* row = texels + texelRow * mapping_.width;
     if (across_ == Across::Run) return row + firstColumn_;
     const std::int64_t key = texelRow * 2 + (form == AlphaForm::Straight ? 1 : 0);
@@ -124,17 +123,23 @@ const Pixels::PixelWord* ScaledRows::Row(std::int64_t V, const Texels::Source& s
     return mixed_.data();
 }
 
+void ScaledRowCache::DropOldest() {
+    const Entry& oldest = *entries_.front();
+    for (const KeptRow& row : oldest.kept) keptPixels_ -= row.pixels.size();
+    keptColumns_ -= static_cast<std::size_t>(oldest.rows->mapping().columns);
+    entries_.erase(entries_.begin());
+}
+
 ScaledRowCache::Entry& ScaledRowCache::EntryFor(const ScaledRows::Mapping& mapping) {
     for (auto& entry : entries_)
         if (entry->rows->mapping() == mapping) return *entry;
     constexpr std::size_t maxMappings = 64;
-    if (entries_.size() >= maxMappings) {
-        for (const KeptRow& row : entries_.front()->kept) keptPixels_ -= row.pixels.size();
-        entries_.erase(entries_.begin());
-    }
+    const auto columns = static_cast<std::size_t>(mapping.columns);
+    while (!entries_.empty() && (entries_.size() >= maxMappings || keptColumns_ + columns > ColumnBudget)) DropOldest();
     auto entry = std::make_unique<Entry>();
     entry->rows = std::make_unique<ScaledRows>(mapping);
     entries_.push_back(std::move(entry));
+    keptColumns_ += columns;
     return *entries_.back();
 }
 

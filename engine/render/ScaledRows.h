@@ -91,7 +91,9 @@ public:
     // The fragment row at V: kept, or made now (and kept when the mapping repeats).
     Row RowAt(std::int64_t V, const Texels::Source& source);
 
+    // Pixels of kept rows, and columns of kept mappings (their taps and buffers), at most.
     static constexpr std::size_t PixelBudget = std::size_t{1} << 20;
+    static constexpr std::size_t ColumnBudget = std::size_t{1} << 18;
 
 private:
     struct KeptRow {
@@ -112,9 +114,12 @@ private:
 
     Entry& EntryFor(const ScaledRows::Mapping& mapping);
 
+    void DropOldest();
+
     std::vector<std::unique_ptr<Entry>> entries_;
     Entry* current_ = nullptr;
     std::size_t keptPixels_ = 0;
+    std::size_t keptColumns_ = 0;
 };
 
 }  // namespace Engine

@@ -1,8 +1,8 @@
 #include "engine/render/Shader.h"
 
 #include <map>
-#include <type_traits>
 #include <mutex>
+#include <type_traits>
 
 #include "engine/core/Exceptions.h"
 #include "engine/render/BrightnessPass.h"
@@ -22,8 +22,8 @@ Shader::Registry& Shader::State() {
     static Registry* registry = [] {
         auto* r = new Registry;
         auto add = [r](std::string_view name, std::shared_ptr<const MaterialPass> pass, BlendState blend) {
-            r->shaders.emplace(std::string(name), std::make_shared<Shader>(Passkey(), std::string(name), std::move(pass),
-                                                                           ShaderBlend::Fixed(blend)));
+            r->shaders.emplace(std::string(name), std::make_shared<Shader>(Passkey(), std::string(name),
+                                                                           std::move(pass), ShaderBlend::Fixed(blend)));
         };
         add(SpritesDefaultName, nullptr, BlendState::Alpha());
         add(UIDefaultName, nullptr, BlendState::Alpha());
@@ -55,7 +55,8 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     return it != state.shaders.end() ? it->second : nullptr;
 }
 
-std::shared_ptr<Shader> Shader::Register(std::string name, std::shared_ptr<const MaterialPass> pass, ShaderBlend blend) {
+std::shared_ptr<Shader> Shader::Register(std::string name, std::shared_ptr<const MaterialPass> pass,
+                                         ShaderBlend blend) {
     if (name.empty()) throw ArgumentException("A shader needs a name.", "name");
     Registry& state = State();
     std::lock_guard lock(state.mutex);

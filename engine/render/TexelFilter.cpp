@@ -31,7 +31,8 @@ std::unordered_map<const Texture*, CachedTexels>& TexelCache() {
 
 void Inspect(std::span<const Color32> pixels, bool& opaque, bool& white) {
     opaque = std::all_of(pixels.begin(), pixels.end(), [](Color32 c) { return c.a == 255; });
-    white = opaque && std::all_of(pixels.begin(), pixels.end(), [](Color32 c) { return Pixels::Pack(c) == 0xFFFFFFFFu; });
+    white =
+        opaque && std::all_of(pixels.begin(), pixels.end(), [](Color32 c) { return Pixels::Pack(c) == 0xFFFFFFFFu; });
 }
 
 void Premultiply(std::span<const Color32> pixels, std::vector<Color32>& out) {
@@ -44,8 +45,7 @@ void Premultiply(std::span<const Color32> pixels, std::vector<Color32>& out) {
 std::int64_t WrapIndex(std::int64_t index, std::int64_t size, TextureWrapMode mode) {
     if (index >= 0 && index < size) return index;
     switch (mode) {
-        case TextureWrapMode::Clamp:
-            return index < 0 ? 0 : size - 1;
+        case TextureWrapMode::Clamp: return index < 0 ? 0 : size - 1;
         case TextureWrapMode::Mirror: {
             const std::int64_t period = 2 * size;
             std::int64_t m = index % period;

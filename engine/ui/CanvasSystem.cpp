@@ -148,7 +148,8 @@ private:
                     auto* g = static_cast<Graphic*>(c);
                     if (!graphic && g->isActiveAndEnabled()) {
                         graphic = g;
-                        graphicMaskable = part == NodePart::MaskableGraphic && static_cast<MaskableGraphic*>(g)->maskable();
+                        graphicMaskable =
+                            part == NodePart::MaskableGraphic && static_cast<MaskableGraphic*>(g)->maskable();
                     }
                     break;
                 }

@@ -67,34 +67,48 @@ std::vector<BlendCase> Cases() {
         AsDestination("OneMinusSrcAlpha", M::OneMinusSrcAlpha, {15, 30, 60, 24}),
         // The operations on the unweighted terms, clamped to 0..255.
         {"Add", BlendState::Factors(M::One, M::One, M::One, M::One), false, {240, 180, 210, 224}},
-        {"Subtract", BlendState::Factors(M::One, M::One, M::One, M::One, Op::Subtract, Op::Subtract), false,
+        {"Subtract",
+         BlendState::Factors(M::One, M::One, M::One, M::One, Op::Subtract, Op::Subtract),
+         false,
          {160, 20, 0, 96}},
         {"ReverseSubtract",
-         BlendState::Factors(M::One, M::One, M::One, M::One, Op::ReverseSubtract, Op::ReverseSubtract), false,
+         BlendState::Factors(M::One, M::One, M::One, M::One, Op::ReverseSubtract, Op::ReverseSubtract),
+         false,
          {0, 0, 110, 0}},
-        {"Min ignores the factors", BlendState::Factors(M::Zero, M::Zero, M::Zero, M::Zero, Op::Min, Op::Min), false,
+        {"Min ignores the factors",
+         BlendState::Factors(M::Zero, M::Zero, M::Zero, M::Zero, Op::Min, Op::Min),
+         false,
          {40, 80, 50, 64}},
-        {"Max ignores the factors", BlendState::Factors(M::Zero, M::Zero, M::Zero, M::Zero, Op::Max, Op::Max), false,
+        {"Max ignores the factors",
+         BlendState::Factors(M::Zero, M::Zero, M::Zero, M::Zero, Op::Max, Op::Max),
+         false,
          {200, 100, 160, 160}},
         // Factors weight the terms before the operation: 200 * 160 - 40 * 95 over 255.
         {"Subtract with alpha factors",
-         BlendState::Factors(M::SrcAlpha, M::OneMinusSrcAlpha, M::Zero, M::One, Op::Subtract, Op::Add), false,
+         BlendState::Factors(M::SrcAlpha, M::OneMinusSrcAlpha, M::Zero, M::One, Op::Subtract, Op::Add),
+         false,
          {111, 33, 0, 64}},
         {"separate colour and alpha operations",
-         BlendState::Factors(M::One, M::One, M::One, M::One, Op::Max, Op::ReverseSubtract), false,
+         BlendState::Factors(M::One, M::One, M::One, M::One, Op::Max, Op::ReverseSubtract),
+         false,
          {200, 100, 160, 0}},
         // The sprite and UI state: (200 * 160 + 40 * 95) / 255 = 140.4, alpha 160 + 64 * 95 / 255.
         {"sprites and UI", BlendState::Alpha(), false, {140, 93, 91, 184}},
         // The avatar material's 5 / 10 / 0 / 10: the same colour, alpha 64 * 95 / 255.
         {"avatar 5/10/0/10",
-         BlendState::Factors(M::SrcAlpha, M::OneMinusSrcAlpha, M::Zero, M::OneMinusSrcAlpha), false,
+         BlendState::Factors(M::SrcAlpha, M::OneMinusSrcAlpha, M::Zero, M::OneMinusSrcAlpha),
+         false,
          {140, 93, 91, 24}},
         {"blending off replaces", BlendState::Off(), false, {200, 100, 50, 160}},
         // Without alpha the stored alpha reads as 1 and stays 255.
         {"sprites and UI on RGB", BlendState::Alpha(), true, {140, 93, 91, 255}},
-        {"DstAlpha on RGB reads 1", BlendState::Factors(M::DstAlpha, M::OneMinusDstAlpha, M::Zero, M::Zero), true,
+        {"DstAlpha on RGB reads 1",
+         BlendState::Factors(M::DstAlpha, M::OneMinusDstAlpha, M::Zero, M::Zero),
+         true,
          {200, 100, 50, 255}},
-        {"SrcAlphaSaturate on RGB is 0", BlendState::Factors(M::SrcAlphaSaturate, M::One, M::Zero, M::Zero), true,
+        {"SrcAlphaSaturate on RGB is 0",
+         BlendState::Factors(M::SrcAlphaSaturate, M::One, M::Zero, M::Zero),
+         true,
          {40, 80, 160, 255}},
         {"blending off on RGB", BlendState::Off(), true, {200, 100, 50, 255}},
     };
@@ -144,9 +158,9 @@ TEST(BlendStateTest, DiscardedFragmentsLeaveTheirPixels) {
 // first, then the material; a missing or out-of-range value keeps the shader's own.
 TEST(BlendStateTest, ShaderBlendStateIsSetFromParameters) {
     TestClock clock;
-    auto shader = Shader::Register("Test/BoundBlend", nullptr,
-                                   ShaderBlend::FromProperties("_BlendSrcCol", "_BlendDstCol", "_BlendSrcAlp",
-                                                               "_BlendDstAlp", "_BlendOp"));
+    auto shader = Shader::Register(
+        "Test/BoundBlend", nullptr,
+        ShaderBlend::FromProperties("_BlendSrcCol", "_BlendDstCol", "_BlendSrcAlp", "_BlendDstAlp", "_BlendOp"));
     auto material = Material::Create(shader);
     EXPECT_EQ(material->blendState(), BlendState::Alpha());
 

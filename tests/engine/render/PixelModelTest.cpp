@@ -131,10 +131,10 @@ TEST(PixelModelTest, SoftDiscOnTransparentWhiteBlendsItsEdgesTowardsWhite) {
         return static_cast<int>(std::lround((c * texel.a + 255.0 * (255 - texel.a)) / 255.0));
     };
 
-    auto avatarShader = Shader::Register(
-        "Test/AvatarState", nullptr,
-        ShaderBlend::Fixed(BlendState::Factors(BlendMode::SrcAlpha, BlendMode::OneMinusSrcAlpha, BlendMode::Zero,
-                                               BlendMode::OneMinusSrcAlpha)));
+    auto avatarShader =
+        Shader::Register("Test/AvatarState", nullptr,
+                         ShaderBlend::Fixed(BlendState::Factors(BlendMode::SrcAlpha, BlendMode::OneMinusSrcAlpha,
+                                                                BlendMode::Zero, BlendMode::OneMinusSrcAlpha)));
     for (bool avatar : {false, true}) {
         TestClock clock;
         auto target = RenderTexture::Create(size, size);
@@ -200,7 +200,8 @@ QuadCase RandomQuad(std::mt19937& random) {
     QuadCase c;
     if (choice(random) != 0) {
         c.texture = Texture2D::Create(side(random), side(random));
-        c.texture->SetPixels32(RandomPixels(random, static_cast<std::size_t>(c.texture->width() * c.texture->height())));
+        c.texture->SetPixels32(
+            RandomPixels(random, static_cast<std::size_t>(c.texture->width() * c.texture->height())));
         c.texture->SetFilterMode(choice(random) < 2 ? FilterMode::Point : FilterMode::Bilinear);
         c.texture->SetWrapMode(static_cast<TextureWrapMode>(choice(random) % 3));
         c.texture->Apply();
@@ -218,8 +219,11 @@ QuadCase RandomQuad(std::mt19937& random) {
         default: c.color = Color::white(); break;
     }
     const BlendState states[] = {
-        BlendState::Alpha(), BlendState::Alpha(), BlendState::Off(),
-        BlendState::Factors(BlendMode::SrcAlpha, BlendMode::OneMinusSrcAlpha, BlendMode::Zero, BlendMode::OneMinusSrcAlpha),
+        BlendState::Alpha(),
+        BlendState::Alpha(),
+        BlendState::Off(),
+        BlendState::Factors(BlendMode::SrcAlpha, BlendMode::OneMinusSrcAlpha, BlendMode::Zero,
+                            BlendMode::OneMinusSrcAlpha),
         BlendState::Factors(BlendMode::One, BlendMode::One, BlendMode::One, BlendMode::One),
         BlendState::Factors(BlendMode::DstColor, BlendMode::Zero, BlendMode::One, BlendMode::OneMinusSrcAlpha)};
     c.blend = states[choice(random)];
@@ -251,8 +255,10 @@ std::vector<Color32> DrawCase(const QuadCase& c, const std::vector<Color32>& bac
         RasterVertex corners[4];
         const Rect& p = c.pixels;
         const Rect& uv = c.uv;
-        const Vector2 positions[4] = {{p.xMin(), p.yMin()}, {p.xMin(), p.yMax()}, {p.xMax(), p.yMax()}, {p.xMax(), p.yMin()}};
-        const Vector2 uvs[4] = {{uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
+        const Vector2 positions[4] = {
+            {p.xMin(), p.yMin()}, {p.xMin(), p.yMax()}, {p.xMax(), p.yMax()}, {p.xMax(), p.yMin()}};
+        const Vector2 uvs[4] = {
+            {uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
         for (int i = 0; i < 4; ++i) corners[i] = {positions[i], uvs[i], c.color, positions[i]};
         rasterizer.DrawTriangle(corners[0], corners[1], corners[2], state);
         rasterizer.DrawTriangle(corners[2], corners[3], corners[0], state);
@@ -285,8 +291,8 @@ TEST(PixelModelTest, AxisAlignedQuadsMatchTheirTwoTriangles) {
         for (std::size_t i = 0; i < quad.size(); ++i) {
             // Compared premultiplied: a level apart there is several apart once a replacing state
             // stores a translucent fragment straight.
-            const int difference = LargestDifference(Engine::Pixels::Premultiply(quad[i]),
-                                                     Engine::Pixels::Premultiply(triangles[i]));
+            const int difference =
+                LargestDifference(Engine::Pixels::Premultiply(quad[i]), Engine::Pixels::Premultiply(triangles[i]));
             // Over, the stored pixel moves with the premultiplied fragment; other states weigh its
             // straight colour (the premultiplied one over its alpha), where a level grows.
             const bool bounded = !c.texture || BlendRoutine(c.blend, !c.rgbTarget).composesOver();
@@ -336,7 +342,8 @@ TEST(PixelModelTest, NineSlicedMeshMatchesItsTriangles) {
             rasterizer.DrawTriangles(vertices, indices, state);
         else
             for (std::size_t i = 0; i < indices.size(); i += 3)
-                rasterizer.DrawTriangle(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], state);
+                rasterizer.DrawTriangle(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]],
+                                        state);
         return AllPixels(*target);
     };
     const std::vector<Color32> sliced = draw(false), triangles = draw(true);
@@ -417,7 +424,9 @@ TEST(PixelModelTest, VectorKernelsMatchThePortableOnes) {
         for (Color32& c : pixels) c = Engine::Pixels::Premultiply(c);
         return pixels;
     };
-    auto words = [](std::vector<Color32>& pixels) { return reinterpret_cast<Engine::Pixels::PixelWord*>(pixels.data()); };
+    auto words = [](std::vector<Color32>& pixels) {
+        return reinterpret_cast<Engine::Pixels::PixelWord*>(pixels.data());
+    };
     for (int round = 0; round < 200; ++round) {
         const int n = count(random);
         const std::vector<Color32> stored = RandomPixels(random, static_cast<std::size_t>(n));
@@ -443,58 +452,68 @@ TEST(PixelModelTest, VectorKernelsMatchThePortableOnes) {
             std::function<void(std::vector<Color32>&, bool portable)> run;
         };
         const std::vector<Kernel> kernels = {
-            {"OverPremultiplied", [&](auto& out, bool p) {
+            {"OverPremultiplied",
+             [&](auto& out, bool p) {
                  auto in = fragments;
                  (p ? PixelKernels::Portable::OverPremultiplied : PixelKernels::Active::OverPremultiplied)(
                      words(out), words(in), n, alphaMask, setMask);
              }},
-            {"OverStraight", [&](auto& out, bool p) {
+            {"OverStraight",
+             [&](auto& out, bool p) {
                  auto in = straight;
-                 (p ? PixelKernels::Portable::OverStraight : PixelKernels::Active::OverStraight)(words(out), words(in), n,
-                                                                                               alphaMask, setMask);
+                 (p ? PixelKernels::Portable::OverStraight : PixelKernels::Active::OverStraight)(words(out), words(in),
+                                                                                                 n, alphaMask, setMask);
              }},
-            {"OverConstant", [&](auto& out, bool p) {
-                 (p ? PixelKernels::Portable::OverConstant : PixelKernels::Active::OverConstant)(words(out), constant, n,
-                                                                                               alphaMask, setMask);
+            {"OverConstant",
+             [&](auto& out, bool p) {
+                 (p ? PixelKernels::Portable::OverConstant : PixelKernels::Active::OverConstant)(words(out), constant,
+                                                                                                 n, alphaMask, setMask);
              }},
-            {"Scale", [&](auto& out, bool p) {
+            {"Scale",
+             [&](auto& out, bool p) {
                  (p ? PixelKernels::Portable::Scale : PixelKernels::Active::Scale)(words(out), n, factors);
              }},
-            {"ScaleColour", [&](auto& out, bool p) {
+            {"ScaleColour",
+             [&](auto& out, bool p) {
                  auto in = straight;
                  (p ? PixelKernels::Portable::ScaleColour : PixelKernels::Active::ScaleColour)(words(out), words(in), n,
-                                                                                             w * 255);
+                                                                                               w * 255);
              }},
-            {"Lerp", [&](auto& out, bool p) {
+            {"Lerp",
+             [&](auto& out, bool p) {
                  auto a = fragments, b = premultiplied(stored);
                  (p ? PixelKernels::Portable::Lerp : PixelKernels::Active::Lerp)(words(out), words(a), words(b), n, w);
              }},
-            {"FilterAcross", [&](auto& out, bool p) {
+            {"FilterAcross",
+             [&](auto& out, bool p) {
                  auto row = fragments;
                  (p ? PixelKernels::Portable::FilterAcross : PixelKernels::Active::FilterAcross)(words(out), words(row),
-                                                                                                taps.data(), n);
+                                                                                                 taps.data(), n);
              }},
-            {"FilterNeighbours", [&](auto& out, bool p) {
+            {"FilterNeighbours",
+             [&](auto& out, bool p) {
                  if (n < 2) return;
                  auto row = fragments;
                  (p ? PixelKernels::Portable::FilterNeighbours : PixelKernels::Active::FilterNeighbours)(
                      words(out), words(row), neighbourTaps.data(), n);
              }},
-            {"Expand and FilterPairs", [&](auto& out, bool p) {
+            {"Expand and FilterPairs",
+             [&](auto& out, bool p) {
                  if (n < 2) return;
                  auto row = fragments;
                  std::vector<std::uint16_t> expanded(static_cast<std::size_t>(n) * 4 + 8);
                  std::vector<std::int32_t> order(static_cast<std::size_t>(n));
                  for (int k = 0; k < n; ++k) order[static_cast<std::size_t>(k)] = k < n / 2 ? k : n - 1 - k;
                  (p ? PixelKernels::Portable::Expand : PixelKernels::Active::Expand)(expanded.data(), words(row),
-                                                                                   order.data(), n);
+                                                                                     order.data(), n);
                  (p ? PixelKernels::Portable::FilterPairs : PixelKernels::Active::FilterPairs)(
                      words(out), expanded.data(), neighbourTaps.data(), n);
              }},
-            {"Gather", [&](auto& out, bool p) {
+            {"Gather",
+             [&](auto& out, bool p) {
                  auto row = fragments;
-                 (p ? PixelKernels::Portable::Gather : PixelKernels::Active::Gather)(words(out), words(row), indices.data(),
-                                                                                   n);
+                 (p ? PixelKernels::Portable::Gather : PixelKernels::Active::Gather)(words(out), words(row),
+                                                                                     indices.data(), n);
              }},
         };
         for (const Kernel& kernel : kernels) {
@@ -510,10 +529,10 @@ TEST(PixelModelTest, VectorKernelsMatchThePortableOnes) {
 // fragments: the same bytes.
 TEST(PixelModelTest, FastBlendRoutinesMatchTheGeneralOne) {
     std::mt19937 random(31);
-    const BlendState states[] = {
-        BlendState::Alpha(), BlendState::Off(),
-        BlendState::Factors(BlendMode::SrcAlpha, BlendMode::OneMinusSrcAlpha, BlendMode::Zero, BlendMode::OneMinusSrcAlpha),
-        BlendState::Factors(BlendMode::One, BlendMode::Zero, BlendMode::One, BlendMode::Zero)};
+    const BlendState states[] = {BlendState::Alpha(), BlendState::Off(),
+                                 BlendState::Factors(BlendMode::SrcAlpha, BlendMode::OneMinusSrcAlpha, BlendMode::Zero,
+                                                     BlendMode::OneMinusSrcAlpha),
+                                 BlendState::Factors(BlendMode::One, BlendMode::Zero, BlendMode::One, BlendMode::Zero)};
     for (const BlendState& state : states)
         for (bool hasAlpha : {true, false})
             for (AlphaForm form : {AlphaForm::Straight, AlphaForm::Premultiplied}) {
@@ -529,8 +548,8 @@ TEST(PixelModelTest, FastBlendRoutinesMatchTheGeneralOne) {
                 routine.Blend(fast.data(), words, form, nullptr, 257);
                 BlendRoutine::BlendGeneral(state, hasAlpha, general.data(), words, form, nullptr, 257);
                 for (std::size_t i = 0; i < fast.size(); ++i)
-                    ASSERT_EQ(fast[i], general[i]) << "pixel " << i << " form " << static_cast<int>(form) << " alpha "
-                                                   << hasAlpha << ": " << DrawTest::Describe(fragments[i]) << " over "
-                                                   << DrawTest::Describe(stored[i]);
+                    ASSERT_EQ(fast[i], general[i])
+                        << "pixel " << i << " form " << static_cast<int>(form) << " alpha " << hasAlpha << ": "
+                        << DrawTest::Describe(fragments[i]) << " over " << DrawTest::Describe(stored[i]);
             }
 }
