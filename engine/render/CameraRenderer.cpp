@@ -136,10 +136,10 @@ void ApplyMaterial(const Material* material, const ShaderPropertySet* block, con
         Color tint;
         if (block->TryGetColor(ColorId(), tint)) state.colorScale = tint;
     }
+    state.blend = draw.context.blendState();
     if (draw.pass) {
         state.pass = draw.pass.get();
         state.context = &draw.context;
-        state.blend = draw.pass->Blend(draw.context);
     }
 }
 
@@ -175,8 +175,7 @@ void ProjectQuad(const PixelProjection& projection, const std::array<Vector3, 4>
 }
 
 void DrawQuad(Rasterizer& rasterizer, const RasterVertex (&quad)[4], const RasterState& state) {
-    rasterizer.DrawTriangle(quad[0], quad[1], quad[2], state);
-    rasterizer.DrawTriangle(quad[2], quad[3], quad[0], state);
+    rasterizer.DrawQuad(quad[0], quad[1], quad[2], quad[3], state);
 }
 
 void DrawSprite(Rasterizer& rasterizer, SpriteRenderer& renderer, const PixelProjection& projection,

@@ -35,6 +35,10 @@ std::shared_ptr<Material> Material::Create(const Material& source) { return std:
 
 std::shared_ptr<const MaterialPass> Material::pass() const { return shader_ ? shader_->pass() : nullptr; }
 
+BlendState Material::blendState() const {
+    return shader_ ? shader_->blend().Resolve(nullptr, &properties_) : BlendState::Alpha();
+}
+
 Color Material::color() const { return GetColor(ColorId()); }
 void Material::SetColor(Color color) { properties_.SetColor(ColorId(), color); }
 Texture* Material::mainTexture() const { return properties_.GetTexture(MainTexId()); }

@@ -6,6 +6,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector4.h"
+#include "engine/render/BlendState.h"
 #include "engine/render/ShaderPropertySet.h"
 
 namespace Engine {
@@ -32,6 +33,10 @@ public:
     void SetShader(std::shared_ptr<Shader> shader) { shader_ = std::move(shader); }
     // The shader's pass, null for the renderer's own drawing.
     std::shared_ptr<const MaterialPass> pass() const;
+    // The shader's blend state with its bound values from this material's parameters (compositing
+    // "over" without a shader). A draw also lets the renderer's block supply them
+    // (MaterialContext::blendState).
+    BlendState blendState() const;
 
     Color color() const;
     void SetColor(Color color);

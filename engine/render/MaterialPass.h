@@ -8,6 +8,7 @@
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector4.h"
+#include "engine/render/BlendState.h"
 
 namespace Engine {
 
@@ -15,48 +16,6 @@ class Material;
 class RenderTexture;
 class ShaderPropertySet;
 class Texture;
-
-// Blend factors, numbered as shader parameters carry them (e.g. "_BlendSrcCol" = 5).
-enum class BlendMode {
-    Zero = 0,
-    One = 1,
-    DstColor = 2,
-    SrcColor = 3,
-    OneMinusDstColor = 4,
-    SrcAlpha = 5,
-    OneMinusSrcColor = 6,
-    DstAlpha = 7,
-    OneMinusDstAlpha = 8,
-    SrcAlphaSaturate = 9,
-    OneMinusSrcAlpha = 10,
-};
-ENGINE_ENUM(BlendMode, Zero, One, DstColor, SrcColor, OneMinusDstColor, SrcAlpha, OneMinusSrcColor, DstAlpha,
-            OneMinusDstAlpha, SrcAlphaSaturate, OneMinusSrcAlpha)
-
-// How a fragment meets what the target holds. Alpha() is compositing "over": done in
-// premultiplied alpha and stored back straight, so it is exact on transparent targets too. Other
-// factors apply as a GPU applies them, to the fragment's straight colour and the stored colour:
-// stored = fragment * src + stored * dst (colour and alpha with their own factors).
-struct BlendState {
-    bool enabled = true;
-    BlendMode srcColor = BlendMode::SrcAlpha;
-    BlendMode dstColor = BlendMode::OneMinusSrcAlpha;
-    BlendMode srcAlpha = BlendMode::One;
-    BlendMode dstAlpha = BlendMode::OneMinusSrcAlpha;
-
-    static constexpr BlendState Alpha() { return {}; }
-    // The fragment replaces what is stored.
-    static constexpr BlendState Off() { return {false}; }
-    static constexpr BlendState Factors(BlendMode srcColor, BlendMode dstColor, BlendMode srcAlpha,
-                                        BlendMode dstAlpha) {
-        return {true, srcColor, dstColor, srcAlpha, dstAlpha};
-    }
-    bool IsAlpha() const {
-        return enabled && srcColor == BlendMode::SrcAlpha && dstColor == BlendMode::OneMinusSrcAlpha &&
-               srcAlpha == BlendMode::One && dstAlpha == BlendMode::OneMinusSrcAlpha;
-    }
-    friend bool operator==(const BlendState&, const BlendState&) = default;
-};
 
 // One pixel of a draw on its way through a pass. Straight alpha throughout.
 struct Fragment {
@@ -91,10 +50,9 @@ public:
     int GetInt(std::string_view name, int fallback = 0) const;
     Color GetColor(std::string_view name, Color fallback = Color::white()) const;
 
-    // Blend factors read from four integer parameters (e.g. "_BlendSrcCol", "_BlendDstCol",
-    // "_BlendSrcAlp", "_BlendDstAlp"); `fallback` where one is missing or out of range.
-    BlendState GetBlendState(int srcColorId, int dstColorId, int srcAlphaId, int dstAlphaId,
-                             BlendState fallback = BlendState::Alpha()) const;
+    // The material's shader's blend state with its bound values taken from these parameters
+    // (compositing "over" without a live material).
+    BlendState blendState() const;
 
 private:
     const Material* material_;
@@ -103,19 +61,21 @@ private:
 };
 
 // A shader's CPU program. Geometry (sprites, UI graphics) runs Shade over each row of fragments
-// it covers and blends the results with Blend(); full-screen passes run Blit. Passes are shared
-// between draws and must not keep per-draw state. Main thread.
+// it covers and blends the results with the shader's blend state; full-screen passes run Blit.
+// Passes are shared between draws and must not keep per-draw state. Main thread.
 class MaterialPass {
 public:
     virtual ~MaterialPass() = default;
 
     virtual void Shade(const MaterialContext& context, std::span<Fragment> fragments) const = 0;
-    // A pass that needs only the fragment's colour (texel times vertex colour) may also offer it
-    // premultiplied, 8 bits a channel, which is much faster; the geometry then calls this instead
-    // of Shade. Each channel must stay at or below the alpha.
-    virtual bool shadesPremultiplied() const { return false; }
-    virtual void ShadePremultiplied(const MaterialContext& context, std::span<Color32> colors) const {}
-    virtual BlendState Blend(const MaterialContext& context) const { return BlendState::Alpha(); }
+    // A pass that needs only the fragment's colour (texel times vertex colour) may also offer an
+    // 8-bit program, which is much faster; drawing then calls it instead of Shade, with the colours
+    // straight or premultiplied as `form` says, each output from the input at the same place (the
+    // two may be the same span; they have the same size). Alpha stays as it is, and premultiplied
+    // channels stay at or below it.
+    virtual bool shadesColors() const { return false; }
+    virtual void ShadeColors(const MaterialContext& context, std::span<const Color32> input, std::span<Color32> output,
+                             AlphaForm form) const {}
     // How a full-screen pass meets the destination: Off (the picture replaces it) unless the pass
     // blends over what is there (an overlay).
     virtual BlendState BlitBlend(const MaterialContext& context) const { return BlendState::Off(); }

@@ -116,6 +116,7 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int 
 }
 
 void RenderTexture::Clear(Color32 color) {
+    DiscardDeferredClear();
     auto pixels = pixelBuffer();
     std::fill(pixels.begin(), pixels.end(), color);
     IncrementUpdateCount();
