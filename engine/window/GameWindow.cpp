@@ -12,6 +12,7 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/input/GUIUtility.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputDevices.h"
 #include "engine/input/Screen.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "engine/render/CameraRenderer.h"
@@ -83,6 +84,7 @@ bool GameWindow::Open(const std::string& title) {
         return false;
     }
     SDL_StopTextInput();
+    InputDevices::SetPresent(SDL_GetNumTouchDevices() > 0, true, true);
     UpdateView(state);
     GUIUtility::SetClipboardBackend(std::make_shared<SdlClipboardBackend>());
     state.events = PlayerLoop::Register(FramePhase::Input, [] { GameWindow::PumpEvents(); },
@@ -110,6 +112,7 @@ void GameWindow::Close() {
     state.renderer = nullptr;
     state.window = nullptr;
     state.textureWidth = state.textureHeight = 0;
+    InputDevices::SetPresent(true, false, false);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
