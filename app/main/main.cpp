@@ -1,13 +1,15 @@
 // plumetta: starts the engine's frame loop.
-//   plumetta [--headless] [--frames N] [--screenshot FILE.png]
+//   plumetta [--headless] [--frames N] [--screenshot FILE.png] [--open-link LINK]
 // Without a display it always runs headless. Without --frames it runs until interrupted (or the
-// window is closed). With --screenshot the last frame drawn is written to FILE.png.
+// window is closed). With --screenshot the last frame drawn is written to FILE.png. With
+// --open-link the link opens the running app in its first frame, as the phone would hand it over.
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
+#include "engine/input/DeepLink.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -46,11 +49,12 @@ struct Options {
     bool headless = false;
     int frames = -1;
     std::string screenshot;
+    std::optional<std::string> openLink;
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr,
-                 "plumetta: %s\nusage: plumetta [--headless] [--frames N] [--screenshot FILE.png]\n",
+                 "plumetta: %s\nusage: plumetta [--headless] [--frames N] [--screenshot FILE.png] [--open-link LINK]\n",
                  problem.c_str());
     std::exit(2);
 }
@@ -70,6 +74,9 @@ Options Parse(int argc, char** argv) {
         } else if (arg == "--screenshot") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') Usage("--screenshot needs a file name");
             options.screenshot = argv[++i];
+        } else if (arg == "--open-link") {
+            if (i + 1 >= argc) Usage("--open-link needs a link");
+            options.openLink = argv[++i];
         } else {
             Usage("unknown argument: " + std::string(arg));
         }
@@ -258,6 +265,17 @@ int main(int argc, char** argv) {
     CanvasDrawSource::Install();
     if (!options.headless && !GameWindow::Open()) std::fprintf(stderr, "plumetta: no window, running headless\n");
     PlayerLoopRegistration scene = BuildTestScene();
+    PlayerLoopRegistration openLink;
+    if (options.openLink) {
+        openLink = PlayerLoop::Register(
+            FramePhase::Update,
+            [link = *options.openLink, opened = false]() mutable {
+                if (opened) return;
+                opened = true;
+                DeepLink::Activate(link);
+            },
+            0, PlayerLoopLifetime::Process);
+    }
 
     // The screenshot is taken in the Render phase of the last frame, after the frame is drawn.
     bool screenshotWritten = false, screenshotFailed = false;
@@ -277,6 +295,7 @@ int main(int argc, char** argv) {
     }
     int code = Engine::Application::Run(options.frames);
     shot.Dispose();
+    openLink.Dispose();
     scene.Dispose();
     GameWindow::Close();
     if (screenshotFailed) {

@@ -29,12 +29,12 @@ public:
 
     void Dispose() override;
 
-    // Processor time (user and system) the process has used, in milliseconds.
-    static double TotalProcessorTimeMilliseconds();
+    // Processor time (user and system) the process has used.
+    static std::int64_t TotalProcessorTimeMicroseconds();
 
 private:
     AppDomain domain;
-    double totalProcessorTime;
+    std::int64_t totalProcessorTime;
     std::uint64_t totalAllocatedMemorySize;
     std::int64_t survivedMemorySize;
     bool disposed = false;

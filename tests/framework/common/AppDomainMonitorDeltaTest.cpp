@@ -94,7 +94,7 @@ TEST(AppDomainMonitorDeltaTest, DisposingTwiceLogsOnceAndTheCurrentDomainIsThisP
     monitor.Dispose();
     ASSERT_EQ(log.Count(), 2u);
     EXPECT_TRUE(log.Contains("FriendlyName=framework_common_tests, CPU="));
-    EXPECT_GE(AppDomainMonitorDelta::TotalProcessorTimeMilliseconds(), 0);
+    EXPECT_GT(AppDomainMonitorDelta::TotalProcessorTimeMicroseconds(), 0);
 }
 
 }  // namespace
