@@ -10,8 +10,8 @@
 // Each event prints as "FRAME KIND STATUS FIELDS" (FRAME counts frame lines from 1):
 //   pinch  SX SY DELTA            rotate  SX SY DELTA TOTAL
 //   swipe  COUNT SX SY DX DY TX TY
-// Numbers print in the shortest form that reads back as the same 32-bit float. A malformed line:
-// one line on stderr, exit 2.
+// Numbers print in the shortest form that reads back as the same 32-bit float. A malformed line
+// (or one over 1 MiB): one line on stderr, exit 2.
 
 #include <charconv>
 #include <cmath>
@@ -41,6 +41,8 @@ using namespace Engine;
 using namespace Tamsine::Input;
 
 constexpr const char* usage = "usage: gesture-replay < SCRIPT";
+// Far more touches than any screen has; a longer line is no touch frame.
+constexpr std::size_t MaxLineBytes = 1 << 20;
 
 struct ScriptError {
     std::string message;
@@ -183,6 +185,20 @@ private:
     int frame_ = 0;
 };
 
+// The next line without its end, or nothing at the end of the input; a line over the limit stops
+// being read at the limit.
+std::optional<std::string> ReadLine(std::istream& in) {
+    std::string line;
+    bool any = false;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        any = true;
+        if (c == '\n') return line;
+        line.push_back(static_cast<char>(c));
+        if (line.size() > MaxLineBytes) return line;
+    }
+    return any ? std::optional<std::string>(line) : std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,13 +213,15 @@ int main(int argc, char** argv) {
         std::cerr << "gesture-replay: unknown argument: " << arg << "\n";
         return 2;
     }
+    std::ios::sync_with_stdio(false);
     Replay replay;
-    std::string line;
     int number = 0;
-    while (std::getline(std::cin, line)) {
+    while (auto read = ReadLine(std::cin)) {
+        std::string line = std::move(*read);
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         try {
+            if (line.size() > MaxLineBytes) throw ScriptError{"line longer than " + std::to_string(MaxLineBytes) + " bytes"};
             replay.Line(line);
         } catch (const ScriptError& e) {
             std::cout.flush();

@@ -1,5 +1,6 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Utf16.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -132,7 +133,8 @@ void InputField::DeactivateInputField() {
     focused_ = false;
     const auto keyboard = std::move(keyboard_);
     if (keyboard && keyboard->active()) keyboard->SetActive(false);
-    onEndEdit_.Invoke(text_);
+    // At engine shutdown the editing just stops: whoever listens may be gone already.
+    if (!Application::isShuttingDown()) onEndEdit_.Invoke(text_);
 }
 
 void InputField::LateUpdate() {

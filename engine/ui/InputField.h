@@ -18,8 +18,9 @@ class Text;
 // A one-line text field edited through the on-screen keyboard: a click opens the keyboard with the
 // field's text and keyboard type; what is typed there comes into the field (onValueChanged at
 // each change), and the keyboard going away ends the editing (onEndEdit). Cancelling on the
-// keyboard puts back the text from before. The text component shows the text (as '*' for
-// passwords and PINs), the placeholder shows while the text is empty.
+// keyboard puts back the text from before; engine shutdown ends an editing without onEndEdit.
+// The text component shows the text (as '*' for passwords and PINs), the placeholder shows while
+// the text is empty.
 //
 // The content type sets the keyboard type and a character rule that every text passes, the
 // keyboard's and SetText's alike: IntegerNumber and Pin keep digits with a leading '-',

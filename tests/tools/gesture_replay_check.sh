@@ -65,6 +65,9 @@ malformed "missing coordinate" '1:began:1\n'
 malformed "bad number" '1:began:1e99,1\n'
 malformed "unknown processor" 'dispose tap\n'
 malformed "a later bad line" '1:began:1,1\n1:moved:2\n'
+status=0
+python3 -c "print('1:began:1,1 ' * 100000)" 2>/dev/null | "$replay" > /dev/null 2> "$work/err.txt" || status=$?
+[ "$status" = 2 ] && [ "$(wc -l < "$work/err.txt")" = 1 ] || fail "a line over 1 MiB: exit $status"
 
 "$replay" --help | grep -q usage || fail "--help prints no usage"
 status=0; "$replay" --frames 2> "$work/err.txt" < /dev/null || status=$?

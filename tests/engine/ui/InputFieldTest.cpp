@@ -149,3 +149,22 @@ TEST(InputFieldTest, TheKeyboardsTextPassesTheRuleToo) {
     EXPECT_EQ(scene.field->text(), "42");
     EXPECT_EQ(TouchScreenKeyboard::current()->text(), "42");
 }
+
+TEST(InputFieldTest, SwitchingOffEndsTheEditingAndShutdownEndsItQuietly) {
+    std::vector<std::string> ends;
+    {
+        TestClock clock;
+        FieldScene scene;
+        scene.field->onEndEdit().AddListener([&](const std::string& t) { ends.push_back(t); });
+        scene.field->SetText("a");
+        scene.field->ActivateInputField();
+        scene.field->gameObject()->SetActive(false);
+        EXPECT_FALSE(scene.field->isFocused());
+        EXPECT_FALSE(TouchScreenKeyboard::visible());
+        EXPECT_EQ(ends, std::vector<std::string>{"a"});
+        scene.field->gameObject()->SetActive(true);
+        scene.field->ActivateInputField();
+        // The scene's own log goes before the engine shuts down; this one outlives it.
+    }
+    EXPECT_EQ(ends, std::vector<std::string>{"a"});
+}
