@@ -1,15 +1,17 @@
 // plumetta: starts the engine's frame loop.
-//   plumetta [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png]
+//   plumetta [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png] [--open-link LINK]
 // Without a display it always runs headless. Without --frames it runs until interrupted (or the
 // window is closed). With --screenshot the last frame drawn is written to FILE.png. A headless run
 // advances every frame by the same delta (1/60 s unless --delta says otherwise), so N frames give
-// the same picture on every run; a windowed run follows real time.
+// the same picture on every run; a windowed run follows real time. With --open-link the link opens
+// the running app in its first frame, as the phone would hand it over.
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
+#include "engine/input/DeepLink.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -52,14 +55,16 @@ struct Options {
     int frames = -1;
     double delta = defaultHeadlessDelta;
     std::string screenshot;
+    std::optional<std::string> openLink;
 };
 
 constexpr const char* usageText =
-    "usage: plumetta [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png]\n"
+    "usage: plumetta [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png] [--open-link LINK]\n"
     "  --headless         run without a window (always so without a display)\n"
     "  --frames N         stop after N frames (default: run until interrupted)\n"
     "  --delta SECONDS    length of every frame of a headless run, above 0 and at most 1 (default 1/60)\n"
-    "  --screenshot FILE  write the last frame drawn to FILE as PNG\n";
+    "  --screenshot FILE  write the last frame drawn to FILE as PNG\n"
+    "  --open-link LINK   hand the running app LINK in its first frame, as the phone would\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr, "plumetta: %s (see plumetta --help)\n", problem.c_str());
@@ -91,6 +96,9 @@ Options Parse(int argc, char** argv) {
         } else if (arg == "--screenshot") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') Usage("--screenshot needs a file name");
             options.screenshot = argv[++i];
+        } else if (arg == "--open-link") {
+            if (i + 1 >= argc) Usage("--open-link needs a link");
+            options.openLink = argv[++i];
         } else {
             Usage("unknown argument: " + std::string(arg));
         }
@@ -285,6 +293,17 @@ int main(int argc, char** argv) {
     // Nothing shows a headless frame as it happens: its time is the fixed delta, not the machine's.
     if (headless) Time::SetCaptureDeltaTime(options.delta);
     PlayerLoopRegistration scene = BuildTestScene();
+    PlayerLoopRegistration openLink;
+    if (options.openLink) {
+        openLink = PlayerLoop::Register(
+            FramePhase::Update,
+            [link = *options.openLink, opened = false]() mutable {
+                if (opened) return;
+                opened = true;
+                DeepLink::Activate(link);
+            },
+            0, PlayerLoopLifetime::Process);
+    }
 
     // The screenshot is taken in the Render phase of the last frame, after the frame is drawn.
     bool screenshotWritten = false, screenshotFailed = false;
@@ -304,6 +323,7 @@ int main(int argc, char** argv) {
     }
     int code = Engine::Application::Run(options.frames);
     shot.Dispose();
+    openLink.Dispose();
     scene.Dispose();
     GameWindow::Close();
     if (screenshotFailed) {

@@ -12,6 +12,7 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/input/GUIUtility.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputDevices.h"
 #include "engine/input/Screen.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "engine/render/CameraRenderer.h"
@@ -85,6 +86,7 @@ bool GameWindow::Open(const std::string& title) {
     SDL_StopTextInput();
     // The desktop has hardware keys and no on-screen keyboard: text fields edit in place.
     TouchScreenKeyboard::SetSupported(false);
+    InputDevices::SetPresent(SDL_GetNumTouchDevices() > 0, true, true);
     UpdateView(state);
     GUIUtility::SetClipboardBackend(std::make_shared<SdlClipboardBackend>());
     state.events = PlayerLoop::Register(FramePhase::Input, [] { GameWindow::PumpEvents(); },
@@ -114,6 +116,7 @@ void GameWindow::Close() {
     state.window = nullptr;
     state.textureWidth = state.textureHeight = 0;
     state.textInput = false;
+    InputDevices::SetPresent(true, false, false);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
