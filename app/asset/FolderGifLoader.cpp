@@ -87,7 +87,9 @@ Engine::Rx::Observable<std::shared_ptr<GifData>> FolderGifLoader::LoadAsync(std:
 Engine::Task<void> FolderGifLoader::Start(std::string name, Engine::Rx::AsyncSubject<std::shared_ptr<GifData>> result) {
     auto alive = alive_;
     ++reads_;
-    auto bytes = co_await Engine::ThreadPool::Run([path = folder_ / name] { return ReadGifFile(path); });
+    // A named task: g++ 12 destroys a lambda temporary of a co_await expression twice.
+    auto read = Engine::ThreadPool::Run([path = folder_ / name] { return ReadGifFile(path); });
+    auto bytes = co_await read;
     std::shared_ptr<GifData> data;
     if (bytes) {
         data = std::make_shared<GifData>();

@@ -83,25 +83,31 @@ void GifData::DestroyFrames() {
 
 Engine::Task<void> GifData::SetGifData(std::vector<std::uint8_t> bytes, Engine::CancellationToken token) {
     try {
+        co_await Fill(std::move(bytes), token);
+    } catch (...) {
+        Engine::Debug::LogError("GIF decoding ended: " + Engine::ExceptionMessage(std::current_exception()));
+    }
+}
+
+Engine::Task<void> GifData::Fill(std::vector<std::uint8_t> bytes, Engine::CancellationToken token) {
+    {
         auto decoder = std::make_shared<Engine::GifDecoder>(bytes);
         bytes.clear();
         const int width = decoder->width(), height = decoder->height();
         std::vector<DecodedGifFrame> decoded;
         while (decoder->HasMore()) {
-            switch (decoder->Peek()) {
-                case Engine::GifDecoder::Token::Image: {
-                    token.ThrowIfCancellationRequested();
-                    Engine::GifCanvas canvas = co_await Engine::ThreadPool::Run([decoder] { return decoder->ReadImage(); });
-                    token.ThrowIfCancellationRequested();
-                    decoded.push_back({std::move(canvas.rgba), DelaySeconds(canvas.delayCentiseconds)});
-                    break;
-                }
-                case Engine::GifDecoder::Token::Comment:
-                    Engine::Debug::Log(decoder->ReadComment());
-                    break;
-                default:
-                    decoder->Skip();
-                    break;
+            const Engine::GifDecoder::Token ahead = decoder->Peek();
+            if (ahead == Engine::GifDecoder::Token::Image) {
+                token.ThrowIfCancellationRequested();
+                // A named task: g++ 12 destroys a lambda temporary of a co_await expression twice.
+                auto read = Engine::ThreadPool::Run([decoder] { return decoder->ReadImage(); });
+                Engine::GifCanvas canvas = co_await read;
+                token.ThrowIfCancellationRequested();
+                decoded.push_back({std::move(canvas.rgba), DelaySeconds(canvas.delayCentiseconds)});
+            } else if (ahead == Engine::GifDecoder::Token::Comment) {
+                Engine::Debug::Log(decoder->ReadComment());
+            } else {
+                decoder->Skip();
             }
         }
 
@@ -113,18 +119,16 @@ Engine::Task<void> GifData::SetGifData(std::vector<std::uint8_t> bytes, Engine::
             auto& frame = decoded[static_cast<std::size_t>(index)];
             if (paddedWidth != width || paddedHeight != height) {
                 token.ThrowIfCancellationRequested();
-                frame.rgba = co_await Engine::ThreadPool::Run(
-                    [rgba = std::move(frame.rgba), width, height, paddedWidth, paddedHeight] {
-                        return PadGifFrame(rgba, width, height, paddedWidth, paddedHeight);
-                    });
+                auto pad = Engine::ThreadPool::Run([rgba = std::move(frame.rgba), width, height, paddedWidth, paddedHeight] {
+                    return PadGifFrame(rgba, width, height, paddedWidth, paddedHeight);
+                });
+                frame.rgba = co_await pad;
                 token.ThrowIfCancellationRequested();
             }
             Frames.push_back(MakeGifTexture(frame.rgba, paddedWidth, paddedHeight));
             Delays.push_back(shown);
             std::vector<std::uint8_t>().swap(frame.rgba);
         }
-    } catch (...) {
-        Engine::Debug::LogError("GIF decoding ended: " + Engine::ExceptionMessage(std::current_exception()));
     }
 }
 

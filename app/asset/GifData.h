@@ -47,6 +47,8 @@ public:
     static std::vector<std::pair<int, float>> SelectFrames(const std::vector<float>& delays);
 
 private:
+    Engine::Task<void> Fill(std::vector<std::uint8_t> bytes, Engine::CancellationToken token);
+
     std::shared_ptr<int> useCount_ = std::make_shared<int>(0);
 };
 
