@@ -87,13 +87,14 @@ Engine::Rx::Observable<std::shared_ptr<GifData>> FolderGifLoader::LoadAsync(std:
 Engine::Task<void> FolderGifLoader::Start(std::string name, Engine::Rx::AsyncSubject<std::shared_ptr<GifData>> result) {
     auto alive = alive_;
     ++reads_;
-    // A named task: g++ 12 destroys a lambda temporary of a co_await expression twice.
+    // A named task: g++ 12 destroys the temporaries of a co_await expression twice.
     auto read = Engine::ThreadPool::Run([path = folder_ / name] { return ReadGifFile(path); });
     auto bytes = co_await read;
     std::shared_ptr<GifData> data;
     if (bytes) {
         data = std::make_shared<GifData>();
-        co_await data->SetGifData(std::move(*bytes));
+        auto decode = data->SetGifData(std::move(*bytes));
+        co_await decode;
     } else {
         Engine::Debug::LogWarning("No GIF file " + name + " in the folder.");
     }

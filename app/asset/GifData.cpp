@@ -82,8 +82,10 @@ void GifData::DestroyFrames() {
 }
 
 Engine::Task<void> GifData::SetGifData(std::vector<std::uint8_t> bytes, Engine::CancellationToken token) {
+    // A named task: g++ 12 destroys the temporaries of a co_await expression twice.
+    auto fill = Fill(std::move(bytes), token);
     try {
-        co_await Fill(std::move(bytes), token);
+        co_await fill;
     } catch (...) {
         Engine::Debug::LogError("GIF decoding ended: " + Engine::ExceptionMessage(std::current_exception()));
     }
@@ -99,7 +101,7 @@ Engine::Task<void> GifData::Fill(std::vector<std::uint8_t> bytes, Engine::Cancel
             const Engine::GifDecoder::Token ahead = decoder->Peek();
             if (ahead == Engine::GifDecoder::Token::Image) {
                 token.ThrowIfCancellationRequested();
-                // A named task: g++ 12 destroys a lambda temporary of a co_await expression twice.
+                // A named task: g++ 12 destroys the temporaries of a co_await expression twice.
                 auto read = Engine::ThreadPool::Run([decoder] { return decoder->ReadImage(); });
                 Engine::GifCanvas canvas = co_await read;
                 token.ThrowIfCancellationRequested();

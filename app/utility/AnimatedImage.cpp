@@ -102,8 +102,10 @@ Engine::Task<void> AnimatedImage::LoadAsync(std::string url, bool isNativeSize, 
     auto stop = std::make_shared<Engine::CancellationTokenRegistration>(token.Register([subscription] { subscription.Dispose(); }));
     disposable_.Add(Engine::Disposable::Create([stop] { stop->Dispose(); }));
 
+    // A named task: g++ 12 destroys the temporaries of a co_await expression twice.
+    auto wait = Engine::Tasks::WaitUntil([done] { return *done; }, token);
     try {
-        co_await Engine::Tasks::WaitUntil([done] { return *done; }, token);
+        co_await wait;
     } catch (const Engine::OperationCanceledException&) {
     } catch (const Engine::ObjectDisposedException&) {
     }
