@@ -17,6 +17,7 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
+#include "engine/platform/PlatformStandIns.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -256,6 +257,7 @@ int main(int argc, char** argv) {
 
     CameraRenderer::Install();
     CanvasDrawSource::Install();
+    Engine::Platform::PlatformStandIns::Install();
     if (!options.headless && !GameWindow::Open()) std::fprintf(stderr, "plumetta: no window, running headless\n");
     PlayerLoopRegistration scene = BuildTestScene();
 
