@@ -25,7 +25,7 @@ std::vector<std::string_view> AppSchemeSplit(std::string_view text, char separat
 }
 
 // Length of the well-formed UTF-8 sequence at the start of the bytes, 0 when there is none.
-std::size_t Utf8SequenceLength(const std::vector<unsigned char>& bytes, std::size_t at) {
+std::size_t AppSchemeUtf8Length(const std::vector<unsigned char>& bytes, std::size_t at) {
     const unsigned char lead = bytes[at];
     std::size_t length = 0;
     unsigned min = 0;
@@ -92,7 +92,7 @@ std::string AppScheme::Decode(std::string_view text) {
             continue;
         }
         for (std::size_t at = 0; at < bytes.size();) {
-            const std::size_t length = Utf8SequenceLength(bytes, at);
+            const std::size_t length = AppSchemeUtf8Length(bytes, at);
             if (length == 0) {
                 // Not UTF-8: the escape stays as written.
                 out.append(text.substr(runStart + at * 3, 3));

@@ -8,9 +8,9 @@ namespace Tamsine {
 
 namespace {
 
-const Engine::CultureInfo& Invariant() { return Engine::CultureInfo::InvariantCulture(); }
+const Engine::CultureInfo& DecimalTextCulture() { return Engine::CultureInfo::InvariantCulture(); }
 
-bool IsBlank(std::string_view value) { return Engine::Trim(value).empty(); }
+bool IsBlankDecimalText(std::string_view value) { return Engine::Trim(value).empty(); }
 
 }  // namespace
 
@@ -19,24 +19,24 @@ std::string DecimalExtension::ToCurrencyString(Engine::Decimal value) {
     const Engine::Decimal tenth = Engine::Decimal::FromParts(1, 1, false);
     const Engine::Decimal d = Engine::Decimal::Floor(value * 10) * tenth;
     if (d == 0) return "0";
-    return Engine::ToString(d, "0.#", Invariant());
+    return Engine::ToString(d, "0.#", DecimalTextCulture());
 }
 
 Engine::Decimal DecimalExtension::ParseDecimal(std::string_view value) {
     Engine::Decimal result;
-    if (IsBlank(value)) return result;
-    Engine::Decimal::TryParse(value, Engine::NumberStyles::Any, Invariant(), result);
+    if (IsBlankDecimalText(value)) return result;
+    Engine::Decimal::TryParse(value, Engine::NumberStyles::Any, DecimalTextCulture(), result);
     return result;
 }
 
-Engine::Decimal DecimalExtension::ParseDecimal(float value) { return ParseDecimal(Engine::ToString(value, Invariant())); }
+Engine::Decimal DecimalExtension::ParseDecimal(float value) { return ParseDecimal(Engine::ToString(value, DecimalTextCulture())); }
 
 bool DecimalExtension::TryParseDecimal(std::string_view value, Engine::Decimal& result) {
-    if (IsBlank(value)) {
+    if (IsBlankDecimalText(value)) {
         result = Engine::Decimal();
         return true;
     }
-    return Engine::Decimal::TryParse(value, Engine::NumberStyles::Any, Invariant(), result);
+    return Engine::Decimal::TryParse(value, Engine::NumberStyles::Any, DecimalTextCulture(), result);
 }
 
 }  // namespace Tamsine

@@ -18,7 +18,7 @@ double JsonColorConverter::Component(float value) {
 namespace {
 
 template <class Json>
-Engine::Color ReadColor(const Json& json) {
+Engine::Color ReadJsonColor(const Json& json) {
     if (!json.is_object()) throw Engine::SerializationException("A colour is a JSON object.");
     float channels[4];
     const char* names[4] = {"r", "g", "b", "a"};
@@ -42,8 +42,8 @@ nlohmann::ordered_json JsonColorConverter::Write(Engine::Color color) {
     return json;
 }
 
-Engine::Color JsonColorConverter::Read(const nlohmann::ordered_json& json) { return ReadColor(json); }
+Engine::Color JsonColorConverter::Read(const nlohmann::ordered_json& json) { return ReadJsonColor(json); }
 
-Engine::Color JsonColorConverter::Read(const nlohmann::json& json) { return ReadColor(json); }
+Engine::Color JsonColorConverter::Read(const nlohmann::json& json) { return ReadJsonColor(json); }
 
 }  // namespace Tamsine

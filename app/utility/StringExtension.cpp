@@ -12,7 +12,7 @@ namespace Tamsine {
 
 namespace {
 
-void ReplaceAllOrdinal(std::string& text, std::string_view from, const std::string& to) {
+void ReplacePlaceholder(std::string& text, std::string_view from, const std::string& to) {
     std::size_t at = 0;
     while ((at = text.find(from, at)) != std::string::npos) {
         text.replace(at, from.size(), to);
@@ -42,11 +42,11 @@ std::string StringExtension::ReplaceUserFormatString(std::string_view input, con
     };
     const User::IReadOnlyAccount* account = userModel ? userModel->Account() : nullptr;
     std::string text(input);
-    if (text.find("[@mid]") != std::string::npos) ReplaceAllOrdinal(text, "[@mid]", value(account ? account->Mid() : ""));
+    if (text.find("[@mid]") != std::string::npos) ReplacePlaceholder(text, "[@mid]", value(account ? account->Mid() : ""));
     if (text.find("[@pid]") != std::string::npos)
-        ReplaceAllOrdinal(text, "[@pid]", value(account ? account->UserId() : ""));
+        ReplacePlaceholder(text, "[@pid]", value(account ? account->UserId() : ""));
     if (text.find("[@did]") != std::string::npos)
-        ReplaceAllOrdinal(text, "[@did]", value(DeviceIdWrapper::DeviceUniqueIdentifier()));
+        ReplacePlaceholder(text, "[@did]", value(DeviceIdWrapper::DeviceUniqueIdentifier()));
     return text;
 }
 

@@ -53,7 +53,7 @@ private:
     std::mutex mutex_;
 };
 
-JapaneseCollator& Japanese() {
+JapaneseCollator& JapaneseCollatorInstance() {
     static JapaneseCollator collator;
     return collator;
 }
@@ -103,7 +103,7 @@ std::string StringUtility::RemoveAllSpaces(std::string_view input) {
 }
 
 int StringUtility::IndexOfNormalized(std::string_view target, std::string_view word) {
-    return Japanese().IndexOf(Engine::ToUtf16(target), Engine::ToUtf16(word));
+    return JapaneseCollatorInstance().IndexOf(Engine::ToUtf16(target), Engine::ToUtf16(word));
 }
 
 bool StringUtility::ContainsSameWordNormalized(std::string_view target, std::string_view word) {
