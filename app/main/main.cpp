@@ -22,6 +22,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
 #include "engine/input/DeepLink.h"
+#include "engine/platform/PlatformStandIns.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -285,6 +286,7 @@ int main(int argc, char** argv) {
 
     CameraRenderer::Install();
     CanvasDrawSource::Install();
+    Engine::Platform::PlatformStandIns::Install();
     bool headless = options.headless;
     if (!headless && !GameWindow::Open()) {
         std::fprintf(stderr, "plumetta: no window, running headless\n");
