@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerLoop.h"
@@ -257,6 +258,8 @@ int main(int argc, char** argv) {
     CameraRenderer::Install();
     CanvasDrawSource::Install();
     if (!options.headless && !GameWindow::Open()) std::fprintf(stderr, "plumetta: no window, running headless\n");
+    // Headless runs (and machines without sound) mix into the null sink.
+    if (!options.headless) AudioOutput::Open();
     PlayerLoopRegistration scene = BuildTestScene();
 
     // The screenshot is taken in the Render phase of the last frame, after the frame is drawn.

@@ -13,17 +13,36 @@ AudioClip::AudioClip(Passkey, std::string name, int lengthSamples, int channels,
       frequency_(frequency),
       samples_(static_cast<std::size_t>(lengthSamples) * static_cast<std::size_t>(channels), 0.0f) {}
 
+AudioClip::AudioClip(Passkey, std::string name, int channels, int frequency, std::vector<float> samples)
+    : Object(std::move(name)),
+      lengthSamples_(static_cast<int>(samples.size() / static_cast<std::size_t>(channels))),
+      channels_(channels),
+      frequency_(frequency),
+      samples_(std::move(samples)) {}
+
 AudioClip::~AudioClip() = default;
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels, int frequency) {
+void AudioClip::CheckShape(std::int64_t lengthSamples, int channels, int frequency) {
     if (lengthSamples < 0) throw ArgumentException("The length of a clip cannot be negative.", "lengthSamples");
     if (channels < 1) throw ArgumentException("A clip needs at least one channel.", "channels");
     if (frequency < 1) throw ArgumentException("The frequency of a clip must be at least 1.", "frequency");
-    if (std::int64_t{lengthSamples} * channels > MaxSamples)
+    if (lengthSamples * channels > MaxSamples)
         throw ArgumentException("A clip of " + std::to_string(lengthSamples) + " frames of " + std::to_string(channels) +
                                     " channels is too large.",
                                 "lengthSamples");
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels, int frequency) {
+    CheckShape(lengthSamples, channels, frequency);
     return std::make_shared<AudioClip>(Passkey(), std::move(name), lengthSamples, channels, frequency);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency, std::vector<float> samples) {
+    if (channels < 1) throw ArgumentException("A clip needs at least one channel.", "channels");
+    if (samples.size() % static_cast<std::size_t>(channels) != 0)
+        throw ArgumentException("The samples are not whole frames.", "samples");
+    CheckShape(static_cast<std::int64_t>(samples.size() / static_cast<std::size_t>(channels)), channels, frequency);
+    return std::make_shared<AudioClip>(Passkey(), std::move(name), channels, frequency, std::move(samples));
 }
 
 float AudioClip::length() const {

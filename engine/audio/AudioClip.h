@@ -25,11 +25,15 @@ public:
 
     // Use Create.
     AudioClip(Passkey, std::string name, int lengthSamples, int channels, int frequency);
+    AudioClip(Passkey, std::string name, int channels, int frequency, std::vector<float> samples);
     ~AudioClip() override;
 
     // A silent clip of `lengthSamples` frames. ArgumentException for a negative length, fewer than
     // one channel, a frequency below 1, or more than MaxSamples floats.
     static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels, int frequency);
+    // A clip holding `samples` (interleaved, whole frames), taken without a copy. The same errors,
+    // and ArgumentException when the samples are not whole frames.
+    static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency, std::vector<float> samples);
 
     // Length in frames (samples per channel).
     int samples() const { return lengthSamples_; }
@@ -55,6 +59,7 @@ protected:
     void OnDestroyObject() override;
 
 private:
+    static void CheckShape(std::int64_t lengthSamples, int channels, int frequency);
     void ThrowIfDestroyed() const;
     std::size_t RangeStart(std::size_t count, int offsetSamples) const;
 

@@ -94,14 +94,14 @@ void AudioMixing::Mix(std::span<float> stereo, std::int64_t blockStart, int samp
         }
         std::int64_t count = blockFrames;
         bool endsAtSchedule = false;
-        if (source->scheduledEnd_) {
-            const std::int64_t left = std::llround(*source->scheduledEnd_ * sampleRate) - blockStart;
+        if (source->scheduledEnd_ && !std::isnan(*source->scheduledEnd_)) {
+            const double left = std::round(*source->scheduledEnd_ * sampleRate) - static_cast<double>(blockStart);
             if (left <= 0) {
                 source->Stop();
                 continue;
             }
-            if (left <= blockFrames) {
-                count = left;
+            if (left <= static_cast<double>(blockFrames)) {
+                count = static_cast<std::int64_t>(left);
                 endsAtSchedule = true;
             }
         }

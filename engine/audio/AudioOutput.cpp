@@ -69,16 +69,19 @@ void KeepInNullSink(OutputState& state) {
 
 void RenderAudioFrame() {
     OutputState& state = AudioOutputState();
-    const std::int64_t frames = FramesToRender(state);
-    if (frames == 0) return;
-    state.block.assign(static_cast<std::size_t>(frames) * AudioOutput::Channels, 0.0f);
-    Detail::AudioMixing::Mix(state.block, state.renderedFrames, AudioOutput::SampleRate);
-    state.renderedFrames += frames;
-    if (state.device) {
-        if (SDL_QueueAudio(state.device, state.block.data(), static_cast<Uint32>(state.block.size() * sizeof(float))) != 0)
+    // A long frame (a test clock's hour) is mixed a second at a time, so memory stays small.
+    for (std::int64_t frames = FramesToRender(state); frames > 0;) {
+        const std::int64_t chunk = std::min<std::int64_t>(frames, AudioOutput::SampleRate);
+        state.block.assign(static_cast<std::size_t>(chunk) * AudioOutput::Channels, 0.0f);
+        Detail::AudioMixing::Mix(state.block, state.renderedFrames, AudioOutput::SampleRate);
+        state.renderedFrames += chunk;
+        frames -= chunk;
+        if (!state.device) {
+            KeepInNullSink(state);
+        } else if (SDL_QueueAudio(state.device, state.block.data(),
+                                  static_cast<Uint32>(state.block.size() * sizeof(float))) != 0) {
             Debug::LogWarning(std::string("The audio device refused the mix: ") + SDL_GetError());
-    } else {
-        KeepInNullSink(state);
+        }
     }
 }
 

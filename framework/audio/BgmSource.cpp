@@ -94,9 +94,13 @@ void BgmSource::CrossFade(const std::shared_ptr<Engine::AudioClip>& clip, float 
             if (!stopped) return;
             stopped->Stop();
             const Engine::AudioSource* playing = fresh.Get();
-            if (stopped->clip() && (!playing || stopped->clip() != playing->clip()) && onStop_)
-                onStop_(stopped->clip()->name());
+            const auto replaced = stopped->clip();
             stopped->SetClip(nullptr);
+            // A copy: the listener may dispose of this pair.
+            if (replaced && (!playing || replaced != playing->clip()) && onStop_) {
+                auto notify = onStop_;
+                notify(replaced->name());
+            }
         });
     currentIndex_ = nextIndex;
 }

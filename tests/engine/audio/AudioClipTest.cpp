@@ -31,6 +31,14 @@ TEST(AudioClipTest, CreateRefusesImpossibleShapes) {
         }
     }
     EXPECT_EQ(AudioClip::Create("empty", 0, 2, 8000)->samples(), 0);
+
+    // From samples: whole frames only.
+    auto taken = AudioClip::Create("taken", 2, 8000, std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f});
+    EXPECT_EQ(taken->samples(), 2);
+    EXPECT_EQ(taken->GetData(), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}));
+    EXPECT_THROW(AudioClip::Create("odd", 2, 8000, std::vector<float>{0.1f, 0.2f, 0.3f}), ArgumentException);
+    EXPECT_THROW(AudioClip::Create("none", 0, 8000, std::vector<float>{}), ArgumentException);
+    EXPECT_THROW(AudioClip::Create("slow", 1, 0, std::vector<float>{0.5f}), ArgumentException);
 }
 
 TEST(AudioClipTest, SamplesGoInAndOutInterleaved) {

@@ -92,6 +92,20 @@ TEST_F(AudioSourceTest, TheNullSinkRendersEachFramesDeltaWithoutDrift) {
     Time::SetTimeScale(1);
 }
 
+TEST_F(AudioSourceTest, ALongFrameIsMixedInFullAndTheSinkKeepsTheLatestMinute) {
+    source->SetClip(Constant(rate, 0.5f, 0.5f));
+    source->SetLoop(true);
+    source->Play();
+    source->SetScheduledEndTime(100.5);
+    clock.Advance(100);
+    const auto kept = AudioOutput::TakeNullSinkSamples();
+    EXPECT_EQ(kept.size(), static_cast<std::size_t>(60 * rate * 2));
+    EXPECT_EQ(Sounding(kept), static_cast<std::size_t>(60 * rate));
+    EXPECT_DOUBLE_EQ(AudioSettings::dspTime(), 100.0);
+    EXPECT_EQ(Sounding(RenderFrames(rate)), static_cast<std::size_t>(rate / 2));
+    EXPECT_FALSE(source->isPlaying());
+}
+
 TEST_F(AudioSourceTest, TheMixScalesByVolumeAndTheGroupsOnItsPath) {
     auto mixer = AudioMixer::Load("AudioMixer");
     source->SetClip(Constant(rate, 0.8f, -0.4f));
