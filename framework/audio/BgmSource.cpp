@@ -64,8 +64,9 @@ void BgmSource::Play(std::shared_ptr<Engine::AudioClip> clip, float start, float
     const float length = clip->length();
     loopStart_ = start < 0 || start >= length ? 0.0f : start;
     loopEnd_ = end < 0 || end >= length ? length : end;
+    const std::weak_ptr<char> alive = lifetime_;
     Play(clip, loopStart_, duration, true);
-    if (start <= 0 && end <= 0) return;
+    if (alive.expired() || (start <= 0 && end <= 0)) return;
     const double pass = static_cast<double>(loopEnd_) - loopStart_;
     const double now = Engine::AudioSettings::dspTime();
     if (Engine::AudioSource* first = CurrentSource()) first->SetScheduledEndTime(now + pass);
@@ -87,6 +88,9 @@ void BgmSource::CrossFade(const std::shared_ptr<Engine::AudioClip>& clip, float 
     else
         next->UnPause();
     AudioSourceExtension::Fade(*next, isPause_ ? 0.0f : 1.0f, duration);
+    currentIndex_ = nextIndex;
+    // Last: without a duration the old tune stops here and then, and whoever hears of it may
+    // dispose of this pair.
     AudioSourceExtension::Fade(
         *current, 0.0f, duration,
         [this, old = Engine::ObjectRef<Engine::AudioSource>(current), fresh = Engine::ObjectRef<Engine::AudioSource>(next)] {
@@ -102,7 +106,6 @@ void BgmSource::CrossFade(const std::shared_ptr<Engine::AudioClip>& clip, float 
                 notify(replaced->name());
             }
         });
-    currentIndex_ = nextIndex;
 }
 
 void BgmSource::Pause(float duration) {
@@ -137,7 +140,9 @@ void BgmSource::Step() {
     if (!current) return;
     const Engine::ObjectRef<Engine::AudioSource> stepSource(current);
     if (Engine::AudioSettings::dspTime() >= nextTime_ && current->clip()) {
+        const std::weak_ptr<char> alive = lifetime_;
         CrossFade(current->clip(), loopStart_, 0.0f, true);
+        if (alive.expired()) return;
         const double pass = static_cast<double>(loopEnd_) - loopStart_;
         const double now = Engine::AudioSettings::dspTime();
         if (Engine::AudioSource* started = CurrentSource()) started->SetScheduledEndTime(now + pass);

@@ -70,6 +70,8 @@ private:
     Engine::Rx::ReactiveProperty<Progress> playingClipNormalizedProgress_{Progress{0.0f, 0.0f}};
     bool isPause_ = false;
     bool disposed_ = false;
+    // Gone with the pair: a step that called out (onStop) checks it before going on.
+    std::shared_ptr<char> lifetime_ = std::make_shared<char>();
 };
 
 }  // namespace Brivel::Audio

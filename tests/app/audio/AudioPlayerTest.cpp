@@ -245,6 +245,15 @@ TEST_F(AudioPlayerTest, AListenerMayDisposeOfThePlayerWhenATuneIsReplaced) {
     EXPECT_EQ(player, nullptr);
     clock.Advance();
     EXPECT_TRUE(root->GetComponents<AudioSource>().empty());
+
+    // The same when the old tune stops at once, inside the play that replaced it.
+    player = std::make_unique<AudioPlayer>(root, Engine::AudioMixer::Load("AudioMixer"), repository, 1, 1, 1);
+    subscription = player->StopBgmObservable().Subscribe([&](const std::string&) { player.reset(); });
+    player->PlayBgm("loop", 0, 0);
+    repository->DeliverTune("loop", Clip("loop"), LoopPoint{1, 3});
+    player->PlayBgm("next", 0, 0);
+    repository->DeliverTune("next", Clip("next"), LoopPoint{0, 2});
+    EXPECT_EQ(player, nullptr);
 }
 
 TEST_F(AudioPlayerTest, ATuneWithAValidLoopRegionPlaysItInPasses) {
