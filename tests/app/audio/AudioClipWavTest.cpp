@@ -209,6 +209,19 @@ TEST_F(WavEncoderTest, SilenceIsScannedOnAWorkerAndCanBeCancelled) {
     EXPECT_TRUE(AudioClipWavEncoder::IsAllSilent(ClipOf({0.5f}, 1), early.Token()).IsCanceled());
 }
 
+TEST(WavSilenceShutdownTest, AScanPendingAtShutdownIsLeftBehind) {
+    Engine::Task<bool> scan;
+    Engine::CancellationTokenSource cancel;
+    {
+        Engine::TestClock clock;
+        scan = AudioClipWavEncoder::IsAllSilent(ClipOf(std::vector<float>(1 << 22, 0.0f), 1), cancel.Token());
+    }
+    Engine::TestClock clock;
+    clock.AdvanceFrames(3);
+    cancel.Cancel();
+    EXPECT_FALSE(scan.IsCompletedSuccessfully());
+}
+
 TEST_F(WavEncoderTest, AClipThatCannotBeReadFailsTheTask) {
     auto clip = ClipOf({0.5f}, 1);
     Engine::Object::DestroyImmediate(clip.get());
