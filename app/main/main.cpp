@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerLoop.h"
@@ -294,6 +295,8 @@ int main(int argc, char** argv) {
     }
     // Nothing shows a headless frame as it happens: its time is the fixed delta, not the machine's.
     if (headless) Time::SetCaptureDeltaTime(options.delta);
+    // Headless runs (and machines without sound) mix into the null sink.
+    if (!headless) AudioOutput::Open();
     PlayerLoopRegistration scene = BuildTestScene();
     PlayerLoopRegistration openLink;
     if (options.openLink) {
