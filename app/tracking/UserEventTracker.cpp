@@ -16,7 +16,7 @@ struct UserEventTrackers {
     std::unique_ptr<AnalyticsTracker> analytics;
 };
 
-UserEventTrackers& Trackers() {
+UserEventTrackers& EventTrackers() {
     static UserEventTrackers trackers;
     return trackers;
 }
@@ -24,7 +24,7 @@ UserEventTrackers& Trackers() {
 }  // namespace
 
 void UserEventTracker::Initialize(ClientBuildKey buildKey, std::shared_ptr<PushAnalyticsCore> core) {
-    auto& trackers = Trackers();
+    auto& trackers = EventTrackers();
     if (trackers.initialized) return;
     trackers.initialized = true;
     trackers.attribution = std::make_unique<AttributionTracker>(buildKey);
@@ -32,13 +32,13 @@ void UserEventTracker::Initialize(ClientBuildKey buildKey, std::shared_ptr<PushA
 }
 
 void UserEventTracker::SetUserId(std::string_view mid) {
-    auto& trackers = Trackers();
+    auto& trackers = EventTrackers();
     if (trackers.attribution) trackers.attribution->SetUserId(mid);
     if (trackers.analytics) trackers.analytics->SetUserId(std::string(mid));
 }
 
 void UserEventTracker::SetPushToken(std::string_view token) {
-    auto& trackers = Trackers();
+    auto& trackers = EventTrackers();
     if (trackers.attribution && trackers.attribution->initialized()) trackers.attribution->SetPushToken(token);
 }
 
@@ -47,19 +47,19 @@ Engine::Task<AuthorizationTrackingStatus> UserEventTracker::AppTrackingRequest(E
 }
 
 void UserEventTracker::TrackEvent(UserEvent userEvent, std::string_view value) {
-    auto& trackers = Trackers();
+    auto& trackers = EventTrackers();
     if (!trackers.initialized || userEvent == UserEvent::Unknown) return;
     // A tracker is missing only when its creation failed in Initialize.
     if (trackers.attribution) trackers.attribution->TrackEvent(userEvent, value);
     if (trackers.analytics) trackers.analytics->TrackEvent(userEvent, std::string(value));
 }
 
-bool UserEventTracker::initialized() { return Trackers().initialized; }
-AttributionTracker* UserEventTracker::attributionTracker() { return Trackers().attribution.get(); }
-AnalyticsTracker* UserEventTracker::analyticsTracker() { return Trackers().analytics.get(); }
+bool UserEventTracker::initialized() { return EventTrackers().initialized; }
+AttributionTracker* UserEventTracker::attributionTracker() { return EventTrackers().attribution.get(); }
+AnalyticsTracker* UserEventTracker::analyticsTracker() { return EventTrackers().analytics.get(); }
 
 void UserEventTracker::ResetForTesting() {
-    auto& trackers = Trackers();
+    auto& trackers = EventTrackers();
     trackers.analytics.reset();
     trackers.attribution.reset();
     trackers.initialized = false;

@@ -19,9 +19,9 @@ struct AnalyticsState {
     PlayerLoopRegistration shutdown;
 };
 
-AnalyticsState& Analytics() {
+AnalyticsState& AnalyticsRecorderState() {
     static AnalyticsState state;
-    if (!state.shutdown.IsActive()) state.shutdown = Application::OnShutdown([] { Analytics().userId.reset(); });
+    if (!state.shutdown.IsActive()) state.shutdown = Application::OnShutdown([] { AnalyticsRecorderState().userId.reset(); });
     return state;
 }
 
@@ -40,12 +40,12 @@ bool IsAnalyticsEventName(std::string_view name) {
     return true;
 }
 
-void RecordEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) {
+void RecordAnalyticsEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) {
     RequireStartedPackage();
     if (!IsAnalyticsEventName(name))
         throw ArgumentException("An analytics event name is 1 to 40 letters, digits and underscores starting with a letter.",
                                 "name");
-    auto& state = Analytics();
+    auto& state = AnalyticsRecorderState();
     nlohmann::ordered_json record;
     record["call"] = "logEvent";
     record["event"] = std::string(name);
@@ -64,7 +64,7 @@ void RecordEvent(std::string_view name, std::span<const AnalyticsParameter> para
 
 void AnalyticsClient::SetUserId(std::string_view userId) {
     RequireStartedPackage();
-    auto& state = Analytics();
+    auto& state = AnalyticsRecorderState();
     state.userId = std::string(userId);
     nlohmann::ordered_json record;
     record["call"] = "setUserId";
@@ -72,19 +72,19 @@ void AnalyticsClient::SetUserId(std::string_view userId) {
     state.recorder.Append(record);
 }
 
-void AnalyticsClient::LogEvent(std::string_view name) { RecordEvent(name, {}); }
+void AnalyticsClient::LogEvent(std::string_view name) { RecordAnalyticsEvent(name, {}); }
 
 void AnalyticsClient::LogEvent(std::string_view name, std::string_view parameterName, std::string_view value) {
     const AnalyticsParameter parameter{std::string(parameterName), std::string(value)};
-    RecordEvent(name, std::span<const AnalyticsParameter>(&parameter, 1));
+    RecordAnalyticsEvent(name, std::span<const AnalyticsParameter>(&parameter, 1));
 }
 
 void AnalyticsClient::LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) {
-    RecordEvent(name, parameters);
+    RecordAnalyticsEvent(name, parameters);
 }
 
-bool AnalyticsClient::IsIdle() { return Analytics().recorder.IsIdle(); }
+bool AnalyticsClient::IsIdle() { return AnalyticsRecorderState().recorder.IsIdle(); }
 
-std::filesystem::path AnalyticsClient::RecordFile() { return Analytics().recorder.File(); }
+std::filesystem::path AnalyticsClient::RecordFile() { return AnalyticsRecorderState().recorder.File(); }
 
 }  // namespace Engine::Platform

@@ -16,7 +16,7 @@
 namespace Engine::Platform {
 namespace {
 
-constexpr std::string_view PluginErrorDomain = "com.brivel.appleauth";
+constexpr std::string_view ApplePluginErrorDomain = "com.brivel.appleauth";
 
 struct AppleSignInState {
     std::optional<AppleSignInAnswer> answer;
@@ -68,7 +68,7 @@ AppleSignInAnswer AppleAnswerFromSetting() {
     return answer;
 }
 
-std::string RandomHex(std::size_t bytes) {
+std::string AppleRandomHex(std::size_t bytes) {
     std::vector<std::uint8_t> random(bytes);
     Random::GetSecureBytes(random);
     static constexpr char digits[] = "0123456789abcdef";
@@ -81,12 +81,12 @@ std::string RandomHex(std::size_t bytes) {
 }
 
 // What the system dialog sends back for one login.
-std::string AnswerPayload(const AppleAuthLoginArgs& args, const AppleSignInAnswer& answer) {
+std::string AppleAnswerPayload(const AppleAuthLoginArgs& args, const AppleSignInAnswer& answer) {
     nlohmann::ordered_json payload;
     if (answer.kind == AppleSignInAnswer::Kind::Success) {
         const std::string user = AppleSignIn::User();
         const std::string identityToken = StandInTokens::Issue("apple", user, args.nonce);
-        const std::string authorizationCode = RandomHex(16);
+        const std::string authorizationCode = AppleRandomHex(16);
         payload["success"] = true;
         payload["appleIdCredential"] = {
             {"user", user},
@@ -107,7 +107,7 @@ std::string AnswerPayload(const AppleAuthLoginArgs& args, const AppleSignInAnswe
     return payload.dump();
 }
 
-std::optional<std::vector<std::uint8_t>> BytesMember(const nlohmann::json& object, const char* name) {
+std::optional<std::vector<std::uint8_t>> AppleBytesMember(const nlohmann::json& object, const char* name) {
     const auto member = object.find(name);
     if (member == object.end() || !member->is_string()) return std::nullopt;
     auto decoded = IdentityToken::Base64UrlDecode(member->get<std::string>());
@@ -148,7 +148,7 @@ PayloadDeserializer::LoginResponse PayloadDeserializer::DeserializeLoginWithAppl
     LoginResponse response;
     const auto unreadable = [&response] {
         response.credential.reset();
-        response.error.emplace(-1, std::string(PluginErrorDomain), "The sign-in answer could not be read.");
+        response.error.emplace(-1, std::string(ApplePluginErrorDomain), "The sign-in answer could not be read.");
         return response;
     };
     const auto root = nlohmann::json::parse(payload, nullptr, false);
@@ -159,8 +159,8 @@ PayloadDeserializer::LoginResponse PayloadDeserializer::DeserializeLoginWithAppl
         const auto credential = root.find("appleIdCredential");
         if (credential == root.end() || !credential->is_object()) return unreadable();
         const auto user = credential->find("user");
-        auto identityToken = BytesMember(*credential, "identityToken");
-        auto authorizationCode = BytesMember(*credential, "authorizationCode");
+        auto identityToken = AppleBytesMember(*credential, "identityToken");
+        auto authorizationCode = AppleBytesMember(*credential, "authorizationCode");
         if (user == credential->end() || !user->is_string() || !identityToken || !authorizationCode) return unreadable();
         response.credential = std::make_shared<AppleIDCredential>(user->get<std::string>(), std::move(*identityToken),
                                                                   std::move(*authorizationCode));
@@ -192,7 +192,7 @@ void AppleAuthManager::LoginWithAppleId(const AppleAuthLoginArgs& args, Credenti
     const AppleSignInAnswer answer = IsCurrentPlatformSupported()
                                          ? AppleSignIn::Answer()
                                          : AppleSignInAnswer{AppleSignInAnswer::Kind::Error, AppleSignIn::UnknownErrorCode};
-    pending_.push_back({AnswerPayload(args, answer), std::move(success), std::move(error)});
+    pending_.push_back({AppleAnswerPayload(args, answer), std::move(success), std::move(error)});
 }
 
 void AppleAuthManager::Update() {

@@ -18,13 +18,13 @@ struct AttributionState {
     PlayerLoopRegistration shutdown;
 };
 
-AttributionState& Attribution() {
+AttributionState& AttributionRecorderState() {
     static AttributionState state;
-    if (!state.shutdown.IsActive()) state.shutdown = Application::OnShutdown([] { Attribution().config.reset(); });
+    if (!state.shutdown.IsActive()) state.shutdown = Application::OnShutdown([] { AttributionRecorderState().config.reset(); });
     return state;
 }
 
-std::string LowerName(std::string_view name) {
+std::string AttributionLowerName(std::string_view name) {
     std::string lower(name);
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -36,22 +36,22 @@ std::string LowerName(std::string_view name) {
 void AttributionClient::Start(const AttributionConfig& config) {
     ENGINE_ASSERT_MAIN_THREAD("AttributionClient");
     if (config.appToken.empty()) throw ArgumentException("The attribution client needs an app token.", "appToken");
-    auto& state = Attribution();
+    auto& state = AttributionRecorderState();
     state.config = config;
     nlohmann::ordered_json record;
     record["call"] = "start";
     record["appToken"] = config.appToken;
-    record["environment"] = LowerName(Enums::ToString(config.environment));
-    record["logLevel"] = LowerName(Enums::ToString(config.logLevel));
+    record["environment"] = AttributionLowerName(Enums::ToString(config.environment));
+    record["logLevel"] = AttributionLowerName(Enums::ToString(config.logLevel));
     record["adServices"] = config.adServicesAttribution;
     state.recorder.Append(record);
 }
 
-bool AttributionClient::IsStarted() { return Attribution().config.has_value(); }
+bool AttributionClient::IsStarted() { return AttributionRecorderState().config.has_value(); }
 
 void AttributionClient::TrackEvent(const AttributionEvent& event) {
     ENGINE_ASSERT_MAIN_THREAD("AttributionClient");
-    auto& state = Attribution();
+    auto& state = AttributionRecorderState();
     if (!state.config) throw InvalidOperationException("The attribution client tracks an event before it was started.");
     nlohmann::ordered_json record;
     record["call"] = "trackEvent";
@@ -59,8 +59,8 @@ void AttributionClient::TrackEvent(const AttributionEvent& event) {
     nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
     for (const auto& [key, value] : event.callbackParameters) parameters[key] = value;
     record["callbackParameters"] = std::move(parameters);
-    record["environment"] = LowerName(Enums::ToString(state.config->environment));
-    record["logLevel"] = LowerName(Enums::ToString(state.config->logLevel));
+    record["environment"] = AttributionLowerName(Enums::ToString(state.config->environment));
+    record["logLevel"] = AttributionLowerName(Enums::ToString(state.config->logLevel));
     state.recorder.Append(record);
 }
 
@@ -69,11 +69,11 @@ void AttributionClient::SetPushToken(std::string_view token) {
     nlohmann::ordered_json record;
     record["call"] = "setPushToken";
     record["pushToken"] = std::string(token);
-    Attribution().recorder.Append(record);
+    AttributionRecorderState().recorder.Append(record);
 }
 
-bool AttributionClient::IsIdle() { return Attribution().recorder.IsIdle(); }
+bool AttributionClient::IsIdle() { return AttributionRecorderState().recorder.IsIdle(); }
 
-std::filesystem::path AttributionClient::RecordFile() { return Attribution().recorder.File(); }
+std::filesystem::path AttributionClient::RecordFile() { return AttributionRecorderState().recorder.File(); }
 
 }  // namespace Engine::Platform

@@ -35,7 +35,7 @@ ClientPackageState& PackageState() {
     return state;
 }
 
-ClientPackage::DependencyAnswer AnswerFromSetting() {
+ClientPackage::DependencyAnswer DependencyAnswerFromSetting() {
     ClientPackage::DependencyAnswer answer;
     const auto text = Settings::Get(ClientPackage::DependencySetting);
     if (!text) return answer;
@@ -64,7 +64,7 @@ Task<DependencyStatus> ClientPackage::CheckAndFixDependenciesAsync() {
     auto released = Tasks::WaitUntil([] { return !PackageState().held; });
     co_await released;
     const auto& state = PackageState();
-    const DependencyAnswer answer = state.answer ? *state.answer : AnswerFromSetting();
+    const DependencyAnswer answer = state.answer ? *state.answer : DependencyAnswerFromSetting();
     if (answer.fails) throw InvalidOperationException("The client package could not check its dependencies.");
     co_return answer.status;
 }

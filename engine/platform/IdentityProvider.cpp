@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include <openssl/evp.h>
 
@@ -22,11 +23,11 @@ using Detail::StoredIdentityUser;
 
 namespace {
 
-constexpr std::size_t UidLength = 28;
+constexpr std::size_t IdentityUidLength = 28;
 
 struct IdentityProviderState {
     std::unique_ptr<IdentityProvider> instance;
-    std::optional<std::int32_t> failNext;
+    std::exception_ptr failNext;
     PlayerLoopRegistration shutdown;
 };
 
@@ -35,7 +36,7 @@ IdentityProviderState& IdentityState() {
     if (!state.shutdown.IsActive()) {
         state.shutdown = Application::OnShutdown([] {
             IdentityProvider::ReleaseDefaultInstance();
-            IdentityState().failNext.reset();
+            IdentityState().failNext = nullptr;
         });
     }
     return state;
@@ -44,16 +45,16 @@ IdentityProviderState& IdentityState() {
 std::string NewIdentityUid() {
     static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string uid;
-    while (uid.size() < UidLength) {
+    while (uid.size() < IdentityUidLength) {
         std::array<std::uint8_t, 32> bytes{};
         Random::GetSecureBytes(bytes);
         for (auto b : bytes)
-            if (b < 248 && uid.size() < UidLength) uid += alphabet[b % 62];  // 248 = 4 * 62, no bias
+            if (b < 248 && uid.size() < IdentityUidLength) uid += alphabet[b % 62];  // 248 = 4 * 62, no bias
     }
     return uid;
 }
 
-std::string Sha256Hex(std::string_view text) {
+std::string IdentitySha256Hex(std::string_view text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
@@ -71,30 +72,28 @@ std::string Sha256Hex(std::string_view text) {
 }
 
 // Taken when a call starts, so the failure belongs to that call whatever runs meanwhile.
-std::optional<std::int32_t> TakeIdentityFailure() {
+std::exception_ptr TakeIdentityFailure() {
     auto& state = IdentityState();
-    auto failure = state.failNext;
-    state.failNext.reset();
-    return failure;
+    return std::exchange(state.failNext, nullptr);
 }
 
 // What every asynchronous call does first: a frame passes, and a failure set for it is raised.
 Task<std::shared_ptr<IdentityUserStore>> BeginIdentityCall(std::weak_ptr<IdentityUserStore> weak) {
     const auto failure = TakeIdentityFailure();
     co_await Tasks::NextFrame();
-    if (failure) throw IdentityProviderException(*failure, "The identity provider failed with code " + std::to_string(*failure) + ".");
+    if (failure) std::rethrow_exception(failure);
     auto store = weak.lock();
     if (!store || store->IsReleased()) ThrowIdentity(IdentityErrorCode::Failure, "The identity provider was released.");
     co_return store;
 }
 
-StoredIdentityUser& RequireStoredUser(IdentityUserFile& users, const std::string& uid) {
+StoredIdentityUser& RequireIdentityUser(IdentityUserFile& users, const std::string& uid) {
     auto* user = users.Find(uid);
     if (!user) ThrowIdentity(IdentityErrorCode::UserNotFound, "There is no such user.");
     return *user;
 }
 
-const StoredIdentityUser& RequireStoredUser(const std::weak_ptr<IdentityUserStore>& weak, const std::string& uid) {
+const StoredIdentityUser& RequireIdentityUser(const std::weak_ptr<IdentityUserStore>& weak, const std::string& uid) {
     auto store = weak.lock();
     if (!store || store->IsReleased()) ThrowIdentity(IdentityErrorCode::Failure, "The identity provider was released.");
     const auto* user = store->Users().Find(uid);
@@ -107,20 +106,20 @@ bool IsKnownIdentityProvider(std::string_view providerId) {
 }
 
 // The provider account a credential proves.
-Detail::StoredIdentityProvider VerifiedAccount(const IdentityCredential& credential) {
+Detail::StoredIdentityProvider IdentityVerifiedAccount(const IdentityCredential& credential) {
     if (!IsKnownIdentityProvider(credential.providerId))
         ThrowIdentity(IdentityErrorCode::InvalidCredential, "The credential names an unknown provider.");
     const auto claims = StandInTokens::Verify(credential.idToken);
     if (!claims || claims->provider != credential.providerId)
         ThrowIdentity(IdentityErrorCode::InvalidCredential, "The credential's ID token is not valid for its provider.");
     if (credential.providerId == IdentityProvider::AppleProviderId &&
-        (credential.rawNonce.empty() || Sha256Hex(credential.rawNonce) != claims->nonce))
+        (credential.rawNonce.empty() || IdentitySha256Hex(credential.rawNonce) != claims->nonce))
         ThrowIdentity(IdentityErrorCode::InvalidCredential, "The credential's nonce does not match its ID token.");
     return {credential.providerId, claims->user};
 }
 
 // The account the provider's own flow signs in; cancelled or failed as the dialog answers.
-Detail::StoredIdentityProvider ProviderFlowAccount(const FederatedOAuthProvider& provider) {
+Detail::StoredIdentityProvider IdentityProviderFlowAccount(const FederatedOAuthProvider& provider) {
     if (provider.ProviderId() != IdentityProvider::AppleProviderId)
         ThrowIdentity(IdentityErrorCode::NoSuchProvider, "The identity provider has no sign-in flow for that provider.");
     const auto answer = AppleSignIn::AnswerProviderFlow();
@@ -136,12 +135,12 @@ Detail::StoredIdentityProvider ProviderFlowAccount(const FederatedOAuthProvider&
     return {std::string(IdentityProvider::AppleProviderId), AppleSignIn::User()};
 }
 
-std::shared_ptr<IdentityUser> UserHandle(const std::shared_ptr<IdentityUserStore>& store, std::string uid) {
+std::shared_ptr<IdentityUser> IdentityUserHandle(const std::shared_ptr<IdentityUserStore>& store, std::string uid) {
     return std::make_shared<IdentityUser>(store, std::move(uid));
 }
 
 // Signs in the user that has the account, or a new user with it.
-std::shared_ptr<IdentityUser> SignInWithAccount(const std::shared_ptr<IdentityUserStore>& store,
+std::shared_ptr<IdentityUser> IdentitySignInWithAccount(const std::shared_ptr<IdentityUserStore>& store,
                                                 const Detail::StoredIdentityProvider& account) {
     IdentityUserFile next = store->Users();
     std::string uid;
@@ -158,13 +157,13 @@ std::shared_ptr<IdentityUser> SignInWithAccount(const std::shared_ptr<IdentityUs
     }
     next.currentUser = uid;
     store->Commit(std::move(next));
-    return UserHandle(store, std::move(uid));
+    return IdentityUserHandle(store, std::move(uid));
 }
 
-AuthResult LinkAccount(const std::shared_ptr<IdentityUserStore>& store, const std::string& uid,
+AuthResult IdentityLinkAccount(const std::shared_ptr<IdentityUserStore>& store, const std::string& uid,
                        const Detail::StoredIdentityProvider& account) {
     IdentityUserFile next = store->Users();
-    auto& user = RequireStoredUser(next, uid);
+    auto& user = RequireIdentityUser(next, uid);
     for (const auto& linked : user.providers)
         if (linked.providerId == account.providerId)
             ThrowIdentity(IdentityErrorCode::ProviderAlreadyLinked, "The user already has an account of that provider.");
@@ -174,7 +173,7 @@ AuthResult LinkAccount(const std::shared_ptr<IdentityUserStore>& store, const st
     user.anonymous = false;
     user.signInProvider = account.providerId;
     store->Commit(std::move(next));
-    return {UserHandle(store, uid)};
+    return {IdentityUserHandle(store, uid)};
 }
 
 Task<AuthResult> IdentitySignInAnonymously(std::weak_ptr<IdentityUserStore> weak) {
@@ -189,28 +188,28 @@ Task<AuthResult> IdentitySignInAnonymously(std::weak_ptr<IdentityUserStore> weak
     next.users.push_back(std::move(user));
     next.currentUser = uid;
     store->Commit(std::move(next));
-    co_return AuthResult{UserHandle(store, uid)};
+    co_return AuthResult{IdentityUserHandle(store, uid)};
 }
 
 Task<std::shared_ptr<IdentityUser>> IdentitySignInWithCredential(std::weak_ptr<IdentityUserStore> weak,
                                                                  IdentityCredential credential) {
     auto begin = BeginIdentityCall(weak);
     auto store = co_await begin;
-    const auto account = VerifiedAccount(credential);
-    co_return SignInWithAccount(store, account);
+    const auto account = IdentityVerifiedAccount(credential);
+    co_return IdentitySignInWithAccount(store, account);
 }
 
 Task<AuthResult> IdentitySignInWithProvider(std::weak_ptr<IdentityUserStore> weak, FederatedOAuthProvider provider) {
     auto begin = BeginIdentityCall(weak);
     auto store = co_await begin;
-    const auto account = ProviderFlowAccount(provider);
-    co_return AuthResult{SignInWithAccount(store, account)};
+    const auto account = IdentityProviderFlowAccount(provider);
+    co_return AuthResult{IdentitySignInWithAccount(store, account)};
 }
 
 Task<std::string> IdentityFetchToken(std::weak_ptr<IdentityUserStore> weak, std::string uid, bool forceRefresh) {
     auto begin = BeginIdentityCall(weak);
     auto store = co_await begin;
-    const auto& user = RequireStoredUser(weak, uid);
+    const auto& user = RequireIdentityUser(weak, uid);
     auto& cached = store->Tokens()[uid];
     if (forceRefresh || cached.token.empty() || cached.expiresAt <= StandInTokens::UnixNow()) {
         cached.token = StandInTokens::Issue(user.signInProvider, uid);
@@ -223,25 +222,25 @@ Task<AuthResult> IdentityLinkWithCredential(std::weak_ptr<IdentityUserStore> wea
                                             IdentityCredential credential) {
     auto begin = BeginIdentityCall(weak);
     auto store = co_await begin;
-    RequireStoredUser(weak, uid);
-    const auto account = VerifiedAccount(credential);
-    co_return LinkAccount(store, uid, account);
+    RequireIdentityUser(weak, uid);
+    const auto account = IdentityVerifiedAccount(credential);
+    co_return IdentityLinkAccount(store, uid, account);
 }
 
 Task<AuthResult> IdentityLinkWithProvider(std::weak_ptr<IdentityUserStore> weak, std::string uid,
                                           FederatedOAuthProvider provider) {
     auto begin = BeginIdentityCall(weak);
     auto store = co_await begin;
-    RequireStoredUser(weak, uid);
-    const auto account = ProviderFlowAccount(provider);
-    co_return LinkAccount(store, uid, account);
+    RequireIdentityUser(weak, uid);
+    const auto account = IdentityProviderFlowAccount(provider);
+    co_return IdentityLinkAccount(store, uid, account);
 }
 
 Task<void> IdentityReauthenticate(std::weak_ptr<IdentityUserStore> weak, std::string uid, IdentityCredential credential) {
     auto begin = BeginIdentityCall(weak);
     auto store = co_await begin;
-    const auto& user = RequireStoredUser(weak, uid);
-    const auto account = VerifiedAccount(credential);
+    const auto& user = RequireIdentityUser(weak, uid);
+    const auto account = IdentityVerifiedAccount(credential);
     const bool linked = std::any_of(user.providers.begin(), user.providers.end(), [&](const auto& entry) {
         return entry.providerId == account.providerId && entry.userId == account.userId;
     });
@@ -252,7 +251,7 @@ Task<AuthResult> IdentityUnlink(std::weak_ptr<IdentityUserStore> weak, std::stri
     auto begin = BeginIdentityCall(weak);
     auto store = co_await begin;
     IdentityUserFile next = store->Users();
-    auto& user = RequireStoredUser(next, uid);
+    auto& user = RequireIdentityUser(next, uid);
     const auto entry = std::find_if(user.providers.begin(), user.providers.end(),
                                     [&](const auto& linked) { return linked.providerId == providerId; });
     if (entry == user.providers.end())
@@ -261,14 +260,14 @@ Task<AuthResult> IdentityUnlink(std::weak_ptr<IdentityUserStore> weak, std::stri
     if (user.signInProvider == providerId)
         user.signInProvider = user.providers.empty() ? (user.anonymous ? "anonymous" : "none") : user.providers.front().providerId;
     store->Commit(std::move(next));
-    co_return AuthResult{UserHandle(store, uid)};
+    co_return AuthResult{IdentityUserHandle(store, uid)};
 }
 
 Task<void> IdentityDelete(std::weak_ptr<IdentityUserStore> weak, std::string uid) {
     auto begin = BeginIdentityCall(weak);
     auto store = co_await begin;
     IdentityUserFile next = store->Users();
-    RequireStoredUser(next, uid);
+    RequireIdentityUser(next, uid);
     std::erase_if(next.users, [&](const auto& user) { return user.uid == uid; });
     if (next.currentUser == uid) next.currentUser.reset();
     store->Commit(std::move(next));
@@ -286,11 +285,11 @@ IdentityCredential OAuthProvider::GetCredential(std::string providerId, std::str
     return {std::move(providerId), std::move(idToken), std::move(rawNonce), std::move(accessToken)};
 }
 
-bool IdentityUser::IsAnonymous() const { return RequireStoredUser(store_, userId_).anonymous; }
+bool IdentityUser::IsAnonymous() const { return RequireIdentityUser(store_, userId_).anonymous; }
 
 std::vector<IdentityUserInfo> IdentityUser::ProviderData() const {
     std::vector<IdentityUserInfo> data;
-    for (const auto& linked : RequireStoredUser(store_, userId_).providers) data.push_back({linked.providerId, linked.userId});
+    for (const auto& linked : RequireIdentityUser(store_, userId_).providers) data.push_back({linked.providerId, linked.userId});
     return data;
 }
 
@@ -337,7 +336,7 @@ void IdentityProvider::ReleaseDefaultInstance() {
 std::shared_ptr<IdentityUser> IdentityProvider::CurrentUser() const {
     const auto& current = store_->Users().currentUser;
     if (!current) return nullptr;
-    return UserHandle(store_, *current);
+    return IdentityUserHandle(store_, *current);
 }
 
 Task<AuthResult> IdentityProvider::SignInAnonymouslyAsync() { return IdentitySignInAnonymously(store_); }
@@ -357,6 +356,11 @@ void IdentityProvider::SignOut() {
     store_->Commit(std::move(next));
 }
 
-void IdentityProvider::FailNextCall(std::int32_t errorCode) { IdentityState().failNext = errorCode; }
+void IdentityProvider::FailNextCall(std::int32_t errorCode) {
+    FailNextCallWith(std::make_exception_ptr(
+        IdentityProviderException(errorCode, "The identity provider failed with code " + std::to_string(errorCode) + ".")));
+}
+
+void IdentityProvider::FailNextCallWith(std::exception_ptr error) { IdentityState().failNext = std::move(error); }
 
 }  // namespace Engine::Platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,9 +150,11 @@ public:
     Task<AuthResult> SignInWithProviderAsync(FederatedOAuthProvider provider);
     void SignOut();
 
-    // Test hook: the next asynchronous call (of the provider or of a user) fails with this code.
-    // Reset when the engine shuts down.
+    // Test hooks, reset when the engine shuts down: the next asynchronous call (of the provider or
+    // of a user) fails with an IdentityProviderException of this code, or with the error given
+    // (an OperationCanceledException cancels it).
     static void FailNextCall(std::int32_t errorCode);
+    static void FailNextCallWith(std::exception_ptr error);
 
     explicit IdentityProvider(std::shared_ptr<Detail::IdentityUserStore> store);
     ~IdentityProvider();

@@ -14,21 +14,21 @@ namespace fs = std::filesystem;
 namespace Engine::Platform::Detail {
 namespace {
 
-constexpr std::size_t MaxStoredTextLength = 1024;
+constexpr std::size_t MaxStoredIdentityTextLength = 1024;
 
-std::optional<std::string> StoredText(const nlohmann::json& object, const char* name) {
+std::optional<std::string> StoredIdentityText(const nlohmann::json& object, const char* name) {
     const auto member = object.find(name);
     if (member == object.end() || !member->is_string()) return std::nullopt;
     auto text = member->get<std::string>();
-    if (text.size() > MaxStoredTextLength) return std::nullopt;
+    if (text.size() > MaxStoredIdentityTextLength) return std::nullopt;
     return text;
 }
 
-std::optional<StoredIdentityUser> StoredUserOf(const nlohmann::json& entry) {
+std::optional<StoredIdentityUser> StoredIdentityUserOf(const nlohmann::json& entry) {
     if (!entry.is_object()) return std::nullopt;
     StoredIdentityUser user;
-    auto uid = StoredText(entry, "uid");
-    auto provider = StoredText(entry, "signInProvider");
+    auto uid = StoredIdentityText(entry, "uid");
+    auto provider = StoredIdentityText(entry, "signInProvider");
     const auto anonymous = entry.find("anonymous");
     const auto providers = entry.find("providers");
     if (!uid || uid->empty() || !provider || anonymous == entry.end() || !anonymous->is_boolean() ||
@@ -39,8 +39,8 @@ std::optional<StoredIdentityUser> StoredUserOf(const nlohmann::json& entry) {
     user.anonymous = anonymous->get<bool>();
     for (const auto& linked : *providers) {
         if (!linked.is_object()) return std::nullopt;
-        auto providerId = StoredText(linked, "providerId");
-        auto userId = StoredText(linked, "userId");
+        auto providerId = StoredIdentityText(linked, "providerId");
+        auto userId = StoredIdentityText(linked, "userId");
         if (!providerId || !userId) return std::nullopt;
         user.providers.push_back({std::move(*providerId), std::move(*userId)});
     }
@@ -93,7 +93,7 @@ std::optional<IdentityUserFile> IdentityUserFile::FromJson(std::string_view text
     IdentityUserFile file;
     std::set<std::string> seen;
     for (const auto& entry : *users) {
-        auto user = StoredUserOf(entry);
+        auto user = StoredIdentityUserOf(entry);
         if (!user || !seen.insert(user->uid).second) return std::nullopt;
         file.users.push_back(std::move(*user));
     }

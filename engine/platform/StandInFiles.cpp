@@ -16,7 +16,7 @@ namespace {
 
 std::string StandInErrnoText() { return std::strerror(errno); }
 
-void WriteWhole(int fd, std::string_view bytes, const fs::path& file) {
+void StandInWriteWhole(int fd, std::string_view bytes, const fs::path& file) {
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -53,7 +53,7 @@ void WriteAtomically(const fs::path& file, std::string_view contents) {
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
     if (fd < 0) throw IOException("Cannot write " + file.string() + ": " + StandInErrnoText());
     try {
-        WriteWhole(fd, contents, file);
+        StandInWriteWhole(fd, contents, file);
         if (::fsync(fd) != 0) throw IOException("Cannot write " + file.string() + ": " + StandInErrnoText());
         if (::rename(temp.c_str(), file.c_str()) != 0)
             throw IOException("Cannot store " + file.string() + ": " + StandInErrnoText());
@@ -107,7 +107,7 @@ void AppendLines(const fs::path& file, const std::vector<std::string>& lines) {
         text += '\n';
     }
     try {
-        WriteWhole(fd, text, file);
+        StandInWriteWhole(fd, text, file);
     } catch (...) {
         ::close(fd);
         throw;

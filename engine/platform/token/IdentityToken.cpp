@@ -12,9 +12,9 @@ namespace Engine::Platform {
 namespace {
 
 constexpr std::string_view TokenHeaderJson = R"({"alg":"HS256","typ":"JWT"})";
-constexpr char UrlAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+constexpr char TokenUrlAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-int UrlDigitValue(char c) {
+int TokenUrlDigitValue(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
     if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -31,7 +31,7 @@ std::array<unsigned char, 32> TokenMac(std::string_view signingInput, std::strin
     return mac;
 }
 
-std::optional<IdentityTokenClaims> ClaimsOf(const std::string& json) {
+std::optional<IdentityTokenClaims> TokenClaimsOf(const std::string& json) {
     const auto root = nlohmann::json::parse(json, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return std::nullopt;
     IdentityTokenClaims claims;
@@ -71,22 +71,22 @@ std::string IdentityToken::Base64UrlEncode(std::string_view bytes) {
         const auto n = (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16) |
                        (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8) |
                        static_cast<unsigned char>(bytes[i + 2]);
-        out += UrlAlphabet[(n >> 18) & 63];
-        out += UrlAlphabet[(n >> 12) & 63];
-        out += UrlAlphabet[(n >> 6) & 63];
-        out += UrlAlphabet[n & 63];
+        out += TokenUrlAlphabet[(n >> 18) & 63];
+        out += TokenUrlAlphabet[(n >> 12) & 63];
+        out += TokenUrlAlphabet[(n >> 6) & 63];
+        out += TokenUrlAlphabet[n & 63];
     }
     const std::size_t rest = bytes.size() - i;
     if (rest == 1) {
         const auto n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
-        out += UrlAlphabet[(n >> 18) & 63];
-        out += UrlAlphabet[(n >> 12) & 63];
+        out += TokenUrlAlphabet[(n >> 18) & 63];
+        out += TokenUrlAlphabet[(n >> 12) & 63];
     } else if (rest == 2) {
         const auto n = (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16) |
                        (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8);
-        out += UrlAlphabet[(n >> 18) & 63];
-        out += UrlAlphabet[(n >> 12) & 63];
-        out += UrlAlphabet[(n >> 6) & 63];
+        out += TokenUrlAlphabet[(n >> 18) & 63];
+        out += TokenUrlAlphabet[(n >> 12) & 63];
+        out += TokenUrlAlphabet[(n >> 6) & 63];
     }
     return out;
 }
@@ -98,7 +98,7 @@ std::optional<std::string> IdentityToken::Base64UrlDecode(std::string_view text)
     std::uint32_t buffer = 0;
     int bits = 0;
     for (char c : text) {
-        const int value = UrlDigitValue(c);
+        const int value = TokenUrlDigitValue(c);
         if (value < 0) return std::nullopt;
         buffer = (buffer << 6) | static_cast<std::uint32_t>(value);
         bits += 6;
@@ -148,7 +148,7 @@ std::optional<IdentityTokenClaims> IdentityToken::Verify(std::string_view token,
 
     const auto body = Base64UrlDecode(token.substr(firstDot + 1, secondDot - firstDot - 1));
     if (!body) return fail(IdentityTokenCheck::Malformed);
-    auto claims = ClaimsOf(*body);
+    auto claims = TokenClaimsOf(*body);
     if (!claims) return fail(IdentityTokenCheck::Malformed);
     if (claims->expiresAt <= nowUnixSeconds) return fail(IdentityTokenCheck::Expired);
     if (check) *check = IdentityTokenCheck::Valid;
