@@ -1,6 +1,7 @@
 #include "app/tracking/AnalyticsTracker.h"
 
 #include "app/system/PushAnalyticsCore.h"
+#include "app/utility/StringExtension.h"
 #include "engine/core/Exceptions.h"
 #include "engine/tasks/Task.h"
 
@@ -9,26 +10,6 @@ namespace {
 
 using Engine::Platform::AnalyticsClient;
 using Engine::Platform::AnalyticsParameter;
-
-// joined with StringExtension::ToSnakeCase when that lands
-// "_" between a lower-case ASCII letter and the upper-case one after it (pairs taken left to
-// right, without overlap), then everything lower-cased; digits take no separator.
-std::string AnalyticsSnakeCase(std::string_view input) {
-    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
-    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-    std::string out;
-    out.reserve(input.size() + input.size() / 2);
-    for (std::size_t i = 0; i < input.size(); ++i) {
-        out += input[i];
-        if (lower(input[i]) && i + 1 < input.size() && upper(input[i + 1])) {
-            out += '_';
-            out += input[++i];
-        }
-    }
-    for (char& c : out)
-        if (upper(c)) c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 Engine::Task<void> AnalyticsSetUserId(std::shared_ptr<PushAnalyticsCore> core, std::string id) {
     auto valid = core->CheckValidAsync();
@@ -66,7 +47,7 @@ AnalyticsTracker::AnalyticsTracker(std::shared_ptr<PushAnalyticsCore> core) : co
 
 std::string AnalyticsTracker::EventName(UserEvent userEvent) {
     const auto name = Engine::Enums::NameOf(userEvent);
-    return name ? AnalyticsSnakeCase(*name) : std::string();
+    return name ? StringExtension::ToSnakeCase(*name) : std::string();
 }
 
 void AnalyticsTracker::SetUserId(std::string id) { AnalyticsSetUserId(core_, std::move(id)).Forget(); }
