@@ -127,12 +127,12 @@ void ApplyCallOptions(grpc::ClientContext& context, const CallOptions& options) 
     if (options.deadline) context.set_deadline(*options.deadline);
 }
 
-Net::Status StatusOf(const grpc::Status& status) {
+Net::Status StatusOfGrpc(const grpc::Status& status) {
     return {static_cast<Net::StatusCode>(status.error_code()), status.error_message()};
 }
 
-CallEnd EndOf(const grpc::Status& status, Metadata trailers) {
-    return {status.ok() ? CallEnd::Kind::Succeeded : CallEnd::Kind::Failed, StatusOf(status), std::move(trailers)};
+CallEnd CallEndOf(const grpc::Status& status, Metadata trailers) {
+    return {status.ok() ? CallEnd::Kind::Succeeded : CallEnd::Kind::Failed, StatusOfGrpc(status), std::move(trailers)};
 }
 
 CallEnd CancelledEnd() { return {CallEnd::Kind::Cancelled, {Net::StatusCode::Cancelled, "Cancelled"}, {}}; }
@@ -208,7 +208,7 @@ std::shared_ptr<UnaryCallCore> UnaryCallCore::Start(const std::shared_ptr<grpc::
                        auto trailers = CopyGrpcMetadata(transport->context.GetServerTrailingMetadata());
                        auto response = status.ok() ? transport->response : nullptr;
                        const auto trackId = transport->trackId;
-                       Engine::MainThread::Post([weak, kept = std::move(transport), end = EndOf(status, std::move(trailers)),
+                       Engine::MainThread::Post([weak, kept = std::move(transport), end = CallEndOf(status, std::move(trailers)),
                                                  headers = std::move(headers), response = std::move(response)]() {
                            if (auto core = weak.lock()) core->Finish(end, headers, response);
                        });
@@ -347,7 +347,7 @@ public:
     }
     void OnDone(const grpc::Status& status) override {
         // The last reaction: after the post this object may be gone (the main thread drops it).
-        auto end = EndOf(status, CopyGrpcMetadata(context.GetServerTrailingMetadata()));
+        auto end = CallEndOf(status, CopyGrpcMetadata(context.GetServerTrailingMetadata()));
         const auto id = trackId;
         Engine::MainThread::Post([weak = owner, kept = std::move(self), end = std::move(end)] {
             if (auto core = weak.lock()) core->Finish(end);

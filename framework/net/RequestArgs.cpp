@@ -6,7 +6,7 @@
 namespace Brivel::Net {
 namespace {
 
-bool HasBit(RequestFlag flag, RequestFlag bit) { return (static_cast<std::int32_t>(flag) & static_cast<std::int32_t>(bit)) != 0; }
+bool ArgsHaveBit(RequestFlag flag, RequestFlag bit) { return (static_cast<std::int32_t>(flag) & static_cast<std::int32_t>(bit)) != 0; }
 
 }  // namespace
 
@@ -32,8 +32,8 @@ const std::shared_ptr<const RequestArgs>& RequestArgs::Default() {
     return instance;
 }
 
-bool RequestArgs::DisplayLoading() const { return HasBit(flag, RequestFlag::Loading); }
-bool RequestArgs::Retryable() const { return HasBit(flag, RequestFlag::Retryable); }
-bool RequestArgs::AllowDuplicate() const { return HasBit(flag, RequestFlag::AllowDuplicate); }
+bool RequestArgs::DisplayLoading() const { return ArgsHaveBit(flag, RequestFlag::Loading); }
+bool RequestArgs::Retryable() const { return ArgsHaveBit(flag, RequestFlag::Retryable); }
+bool RequestArgs::AllowDuplicate() const { return ArgsHaveBit(flag, RequestFlag::AllowDuplicate); }
 
 }  // namespace Brivel::Net

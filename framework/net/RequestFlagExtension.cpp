@@ -5,7 +5,7 @@
 namespace Brivel::Net {
 namespace {
 
-std::int32_t BitsOf(RequestFlag flag) { return static_cast<std::int32_t>(flag); }
+std::int32_t FlagBits(RequestFlag flag) { return static_cast<std::int32_t>(flag); }
 
 }  // namespace
 
@@ -18,10 +18,10 @@ RequestFlag RequestFlagExtension::Add(RequestFlag flag, bool loading, bool retry
 
 RequestFlag RequestFlagExtension::Add(RequestFlag flag, RequestFlag add) {
     // All or nothing on purpose: callers rely on a flag that shares a bit with `add` coming back as it is.
-    return BitsOf(flag & add) <= 0 ? flag | add : flag;
+    return FlagBits(flag & add) <= 0 ? flag | add : flag;
 }
 
-bool RequestFlagExtension::Has(RequestFlag flag, RequestFlag check) { return BitsOf(flag & check) > 0; }
+bool RequestFlagExtension::Has(RequestFlag flag, RequestFlag check) { return FlagBits(flag & check) > 0; }
 
 RequestFlag RequestFlagExtension::Remove(RequestFlag flag, RequestFlag remove) { return flag & ~remove; }
 

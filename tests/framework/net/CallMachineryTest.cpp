@@ -54,14 +54,6 @@ std::optional<RpcException> RpcFailureOf(const std::exception_ptr& error) {
     }
 }
 
-struct RequestOf final : IRequest {
-    explicit RequestOf(RequestFlag flag) : args(std::make_shared<const RequestArgs>(flag)) {}
-    const std::shared_ptr<const RequestArgs>& Args() const override { return args; }
-    const std::string& RpcName() const override { return name; }
-    std::shared_ptr<const RequestArgs> args;
-    std::string name = "SandboxServiceRpcClient.Echo";
-};
-
 class CallMachineryTest : public NetTesting::LocalServerTest {
 protected:
     void SetUp() override {
@@ -220,7 +212,7 @@ TEST_F(CallMachineryTest, ACancelledAnswerOfTheServerMapsToAStatusOneFailure) {
     script().Enqueue(echoPath, outcome);
     auto response = invoker->AsyncUnaryCall(echo, {}, EchoOf("hello")).ResponseAsync();
     Pump(response);
-    const auto failure = CatchException(response.Exception(), 5, RequestOf(RequestFlag::Default));
+    const auto failure = CatchException(response.Exception(), 5, NetTesting::RequestOf(RequestFlag::Default));
     EXPECT_EQ(failure.Route(), FailureRoute::System);
     EXPECT_EQ(failure.Exception->StatusCode(), StatusCode::Cancelled);
     EXPECT_EQ(failure.Exception->MessageCode(), "system_err");
@@ -241,7 +233,7 @@ TEST_F(CallMachineryTest, ACallWeCancelEndsAsACancellationAtOnce) {
     source.Cancel();
     // Inside Cancel, without waiting for gRPC.
     ASSERT_TRUE(response.IsCanceled());
-    const auto failure = CatchException(response.Exception(), 9, RequestOf(RequestFlag::Default));
+    const auto failure = CatchException(response.Exception(), 9, NetTesting::RequestOf(RequestFlag::Default));
     EXPECT_EQ(failure.Route(), FailureRoute::Cancellation);
     EXPECT_EQ(failure.Exception->MessageCode(), "request_cancelled");
     EXPECT_EQ(failure.Exception->RequestId(), 0u);
@@ -330,6 +322,18 @@ TEST_F(CallMachineryTest, MetadataGrpcWouldRefuseFailsTheCallInsteadOfTheProcess
     Pump(response);
     EXPECT_TRUE(response.IsCompletedSuccessfully());
     EXPECT_EQ(script().CallCount(), 1u);
+}
+
+TEST_F(CallMachineryTest, AnHttpsAddressSpeaksOnlyTls) {
+    // The local server speaks plain text: a TLS channel to it never gets a call through.
+    auto tls = CreateChannel("https://" + server->grpcTarget());
+    ASSERT_NE(tls, nullptr);
+    CallInvoker secure(tls);
+    auto call = secure.AsyncUnaryCall(echo, {{}, std::chrono::system_clock::now() + 10s, {}}, EchoOf("x"));
+    auto response = call.ResponseAsync();
+    Pump(response);
+    EXPECT_EQ(call.GetStatus().StatusCode, StatusCode::Unavailable);
+    EXPECT_EQ(script().CallCount(), 0u);
 }
 
 TEST_F(CallMachineryTest, StreamsEndByTheirStatusAndByOurCancellation) {

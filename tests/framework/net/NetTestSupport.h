@@ -89,6 +89,16 @@ private:
     Engine::Disposable subscription_;
 };
 
+// A pending call as the core sees it, for classifying failures.
+struct RequestOf final : Brivel::Net::IRequest {
+    explicit RequestOf(Brivel::Net::RequestFlag flag, std::string rpcName = "SandboxServiceRpcClient.Echo")
+        : args(std::make_shared<const Brivel::Net::RequestArgs>(flag)), name(std::move(rpcName)) {}
+    const std::shared_ptr<const Brivel::Net::RequestArgs>& Args() const override { return args; }
+    const std::string& RpcName() const override { return name; }
+    std::shared_ptr<const Brivel::Net::RequestArgs> args;
+    std::string name;
+};
+
 // The values of one key in what the server received.
 inline std::vector<std::string> ValuesOf(const LocalServer::MetadataEntries& entries, const std::string& key) {
     std::vector<std::string> values;
