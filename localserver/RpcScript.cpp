@@ -20,6 +20,9 @@ class ScriptedCallInterceptor final : public grpc::experimental::Interceptor {
 public:
     ScriptedCallInterceptor(RpcScript& script, grpc::experimental::ServerRpcInfo* info)
         : script_(script), info_(info), method_(info->method() ? info->method() : "") {}
+    ~ScriptedCallInterceptor() override {
+        if (markedInstead_) script_.MarkAnsweredInstead(info_->server_context(), false);
+    }
 
     void Intercept(grpc::experimental::InterceptorBatchMethods* methods) override {
         if (methods->QueryInterceptionHookPoint(InterceptionHookPoints::POST_RECV_INITIAL_METADATA)) Received(methods);
@@ -58,6 +61,10 @@ private:
         auto received = script_.Receive(method_, std::move(metadata));
         if (received.scripted) outcome_ = std::move(received.outcome);
         received_ = std::move(received);
+        if (outcome_ && outcome_->code != grpc::StatusCode::OK) {
+            markedInstead_ = true;
+            script_.MarkAnsweredInstead(info_->server_context(), true);
+        }
     }
 
     void ReceivedMessage(grpc::experimental::InterceptorBatchMethods* methods) {
@@ -79,6 +86,7 @@ private:
     bool recordedMessage_ = false;
     bool holdDone_ = false;
     bool stopped_ = false;
+    bool markedInstead_ = false;
 };
 
 class ScriptedCallInterceptorFactory final : public grpc::experimental::ServerInterceptorFactoryInterface {
@@ -200,6 +208,20 @@ void RpcScript::RecordRequest(const Received& received, std::shared_ptr<const go
     // A Reset may have emptied the record meanwhile.
     if (received.generation == generation_ && received.index < calls_.size())
         calls_[received.index].request = std::move(request);
+}
+
+bool RpcScript::AnswersInstead(const grpc::ServerContextBase& context) const {
+    std::lock_guard lock(mutex_);
+    return std::find(answeredInstead_.begin(), answeredInstead_.end(), &context) != answeredInstead_.end();
+}
+
+void RpcScript::MarkAnsweredInstead(const grpc::ServerContextBase* context, bool instead) {
+    std::lock_guard lock(mutex_);
+    if (instead)
+        answeredInstead_.push_back(context);
+    else
+        answeredInstead_.erase(std::remove(answeredInstead_.begin(), answeredInstead_.end(), context),
+                               answeredInstead_.end());
 }
 
 std::shared_ptr<RpcScript::Hold> RpcScript::BeginHold(const std::string& method) {

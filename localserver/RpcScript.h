@@ -16,6 +16,9 @@
 namespace google::protobuf {
 class Message;
 }
+namespace grpc {
+class ServerContextBase;
+}
 namespace grpc::experimental {
 class ServerInterceptorFactoryInterface;
 }
@@ -69,6 +72,10 @@ public:
     std::vector<ReceivedCall> CallsOf(const std::string& method) const;
     std::size_t CallCount() const;
 
+    // Whether the call's answer is a scripted failure that replaces the handler's own: a handler
+    // whose work has effects skips it then. For handlers, during their call.
+    bool AnswersInstead(const grpc::ServerContextBase& context) const;
+
     // Forgets the queued outcomes and the record; held calls answer.
     void Reset();
     // Held calls answer and no later call is held, until AllowHolding: the server is stopping.
@@ -92,6 +99,7 @@ public:
     };
     Received Receive(const std::string& method, MetadataEntries metadata);
     void RecordRequest(const Received& received, std::shared_ptr<const google::protobuf::Message> request);
+    void MarkAnsweredInstead(const grpc::ServerContextBase* context, bool instead);
     enum class HoldEnd { Released, Cancelled, Stopping };
     // Blocks until the hold is released, the server stops holding, or `cancelled` says so.
     template <class Cancelled>
@@ -107,6 +115,7 @@ private:
     std::map<std::string, std::deque<RpcOutcome>> outcomes_;
     std::vector<std::shared_ptr<Hold>> held_;
     std::vector<ReceivedCall> calls_;
+    std::vector<const grpc::ServerContextBase*> answeredInstead_;
     std::uint64_t generation_ = 0;
     bool stopping_ = false;
 };

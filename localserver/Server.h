@@ -60,10 +60,10 @@ private:
     ServerOptions options_;
     std::shared_ptr<ServerClock> clock_;
     TokenIssuer tokens_;
+    RpcScript script_;  // before the gRPC side, whose calls use it until it stops
     ServiceContext context_;
     GifService gifs_;  // before the HTTP side, which calls it until it stops
     HttpServer http_;
-    RpcScript script_;  // before the gRPC side, whose calls use it until it stops
     std::vector<std::unique_ptr<grpc::Service>> handlers_;
     std::unique_ptr<grpc::Server> grpc_;  // after the handlers: it goes first
     int grpcPort_ = 0;

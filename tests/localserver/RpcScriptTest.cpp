@@ -197,4 +197,50 @@ TEST_F(RpcScriptTest, ResetForgetsOutcomesAndTheRecord) {
     EXPECT_EQ(dynamic_cast<const pb::EchoRequest&>(*script().Calls()[0].request).msg(), "y");
 }
 
+// A sandbox whose Echo notes whether its answer is scripted, as a handler with effects would ask.
+class AskingSandbox final : public pb::SandboxService::Service {
+public:
+    explicit AskingSandbox(RpcScript& script) : script_(script) {}
+    grpc::Status Echo(grpc::ServerContext* context, const pb::EchoRequest* request, pb::EchoResponse* reply) override {
+        asked.push_back(script_.AnswersInstead(*context));
+        reply->set_msg(request->msg());
+        return grpc::Status::OK;
+    }
+    std::vector<bool> asked;
+
+private:
+    RpcScript& script_;
+};
+
+TEST(RpcScriptHandlerTest, AHandlerLearnsThatItsAnswerIsScripted) {
+    RpcScript script;
+    AskingSandbox sandbox(script);
+    grpc::ServerBuilder builder;
+    int port = 0;
+    builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
+    builder.RegisterService(&sandbox);
+    std::vector<std::unique_ptr<grpc::experimental::ServerInterceptorFactoryInterface>> interceptors;
+    interceptors.push_back(script.CreateInterceptorFactory());
+    builder.experimental().SetInterceptorCreators(std::move(interceptors));
+    auto server = builder.BuildAndStart();
+    ASSERT_NE(server, nullptr);
+    auto stub = pb::SandboxService::NewStub(LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(port)));
+
+    RpcOutcome failing;
+    failing.code = grpc::StatusCode::INTERNAL;
+    RpcOutcome metadataOnly;
+    metadataOnly.trailingMetadata = {{"x-note", "1"}};
+    script.Enqueue(echoPath, failing);
+    script.Enqueue(echoPath, metadataOnly);
+    for (int i = 0; i < 3; ++i) {
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + 30s);
+        pb::EchoResponse reply;
+        stub->Echo(&context, pb::EchoRequest(), &reply);
+    }
+    server->Shutdown();
+    // Only the call whose status is replaced; a call with metadata only keeps the handler's answer.
+    EXPECT_EQ(sandbox.asked, (std::vector<bool>{true, false, false}));
+}
+
 }  // namespace

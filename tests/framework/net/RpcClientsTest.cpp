@@ -210,4 +210,26 @@ TEST_F(RpcClientsTest, ContinuationsMayCallAgainOrClearTheCallBeingDelivered) {
     EXPECT_EQ(answersOfFirst, 1);
 }
 
+TEST_F(RpcClientsTest, TheClientAndItsChannelMayGoInsideTheDelivery) {
+    auto client = std::make_unique<SandboxServiceRpcClient>(invoker, nullptr);
+    std::vector<std::uint64_t> ids;
+    auto subscription = client->RegisterIdObservable().Subscribe([&](const std::uint64_t& id) { ids.push_back(id); });
+    bool delivered = false;
+    auto caller = Engine::Tasks::Create([&]() -> Engine::Task<void> {
+        auto result = co_await client->EchoAsync(pb::EchoRequest(), std::make_shared<const RequestArgs>());
+        delivered = !result.HasError();
+        // Everything that made the call goes while the call is still being delivered.
+        subscription.Dispose();
+        client.reset();
+        invoker.reset();
+        channel.reset();
+    });
+    ASSERT_EQ(ids.size(), 1u);
+    auto sent = client->InvokeAsync(ids[0]);
+    Pump(sent);
+    EXPECT_TRUE(delivered);
+    EXPECT_TRUE(sent.IsCompletedSuccessfully());
+    EXPECT_TRUE(caller.IsCompletedSuccessfully());
+}
+
 }  // namespace
