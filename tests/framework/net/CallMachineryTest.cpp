@@ -22,18 +22,13 @@
 namespace {
 
 using namespace Brivel::Net;
+using NetTesting::EchoOf;
 using namespace std::chrono_literals;
 using LocalServer::RpcOutcome;
 
 const Method<pb::EchoRequest, pb::EchoResponse> echo(MethodType::Unary, "pb.SandboxService", "Echo");
 const std::string echoPath = "/pb.SandboxService/Echo";
 const std::string echoStreamPath = "/pb.SandboxService/EchoStream";
-
-pb::EchoRequest EchoOf(const std::string& text) {
-    pb::EchoRequest request;
-    request.set_msg(text);
-    return request;
-}
 
 // The failure a task ended with; null, and a test failure, when it has none.
 template <class T>

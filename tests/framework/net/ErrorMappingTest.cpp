@@ -17,14 +17,14 @@ using namespace Brivel::Net;
 using NetTesting::RequestOf;
 
 constexpr std::uint64_t sendId = 41;
-const std::string rpc = "PostServiceRpcClient.NewPost";
+const std::string newPostRpc = "PostServiceRpcClient.NewPost";
 
 std::exception_ptr Failed(int status, std::string detail) {
     return std::make_exception_ptr(RpcException(static_cast<StatusCode>(status), std::move(detail)));
 }
 
 SendFailure Classify(const std::exception_ptr& e, RequestFlag flags) {
-    return CatchException(e, sendId, RequestOf(flags, rpc));
+    return CatchException(e, sendId, RequestOf(flags, newPostRpc));
 }
 
 TEST(ErrorMappingTest, EveryFailedGrpcCallTakesItsRoute) {
@@ -84,10 +84,10 @@ TEST(ErrorMappingTest, EveryFailedGrpcCallTakesItsRoute) {
         EXPECT_EQ(e.Retryable, c.retryable);
         EXPECT_EQ(failure.Route(), c.route);
         EXPECT_EQ(e.RequestId(), sendId);
-        EXPECT_EQ(e.param->rpcName, rpc);
+        EXPECT_EQ(e.param->rpcName, newPostRpc);
         EXPECT_FALSE(failure.Successful);
         EXPECT_EQ(failure.ControllableError, c.route == Controllable);
-        EXPECT_EQ(e.ToString(), "NetworkError: " + rpc + "\nStatusCode: " + Engine::Enums::ToString(c.wantStatus) +
+        EXPECT_EQ(e.ToString(), "NetworkError: " + newPostRpc + "\nStatusCode: " + Engine::Enums::ToString(c.wantStatus) +
                                     ", MessageCode: " + c.wantCode + ", Message: " + c.wantMessage);
     }
 }
@@ -138,7 +138,7 @@ TEST(ErrorMappingTest, CancellationsOtherErrorsAndOurOwnErrorsTakeTheirRoutes) {
         EXPECT_EQ(failure.Exception->RequestId(), c.requestId);
         EXPECT_EQ(failure.Exception->Retryable, c.retryable);
         EXPECT_FALSE(failure.Exception->Parsed);
-        if (c.route == FailureRoute::Cancellation) EXPECT_EQ(failure.Exception->param->rpcName, rpc);
+        if (c.route == FailureRoute::Cancellation) EXPECT_EQ(failure.Exception->param->rpcName, newPostRpc);
     }
     // The two errors share one record.
     EXPECT_EQ(Classify(std::make_exception_ptr(*unauthenticated), RequestFlag::Default).Exception->param,
@@ -157,12 +157,12 @@ TEST(ErrorMappingTest, TheFactoriesBuildTheClientCodes) {
         bool retryable;
     };
     const Case cases[] = {
-        {GrpcClientException::CreateCancel(rpc), StatusCode::Cancelled, "request_cancelled", "request_cancelled", 0, rpc, false},
+        {GrpcClientException::CreateCancel(newPostRpc), StatusCode::Cancelled, "request_cancelled", "request_cancelled", 0, newPostRpc, false},
         {GrpcClientException::CreateNotReachable(), StatusCode::Unknown, "network_not_reachable", "network_not_reachable", 0, "", true},
-        {GrpcClientException::CreateUnknown(7, cause, rpc), StatusCode::Unknown, "grpc_unknown_err", "socket closed", 7, rpc, false},
-        {GrpcClientException::CreateRetry(8, cause, rpc), StatusCode::Unknown, "grpc_retry_err", "socket closed", 8, rpc, false},
-        {GrpcClientException::CreateDuplicateRequest("Tamsine.Proto.NewPostRequest", rpc), StatusCode::Unknown,
-         "grpc_request_duplicate_err", "Tamsine.Proto.NewPostRequest", 0, rpc, false},
+        {GrpcClientException::CreateUnknown(7, cause, newPostRpc), StatusCode::Unknown, "grpc_unknown_err", "socket closed", 7, newPostRpc, false},
+        {GrpcClientException::CreateRetry(8, cause, newPostRpc), StatusCode::Unknown, "grpc_retry_err", "socket closed", 8, newPostRpc, false},
+        {GrpcClientException::CreateDuplicateRequest("Tamsine.Proto.NewPostRequest", newPostRpc), StatusCode::Unknown,
+         "grpc_request_duplicate_err", "Tamsine.Proto.NewPostRequest", 0, newPostRpc, false},
         {GrpcClientException::CreateOpenChannel(), StatusCode::Unknown, "grpc_channel_err", "Channel has reached Shutdown state.", 0, "", false},
         {GrpcClientException::CreateUpdateTokenFail(), StatusCode::Unknown, "update_token_fail", "update_token_fail", 0, "", false},
         {GrpcClientException::CreateUnauthenticated(), StatusCode::Unauthenticated, "unauthenticated", "unauthenticated", 0, "", false},
@@ -180,7 +180,7 @@ TEST(ErrorMappingTest, TheFactoriesBuildTheClientCodes) {
 }
 
 TEST(ErrorMappingTest, TheTextFormHasTwoLinesAndNamesEveryStatus) {
-    EXPECT_EQ(GrpcClientException::CreateCancel(rpc)->ToString(),
+    EXPECT_EQ(GrpcClientException::CreateCancel(newPostRpc)->ToString(),
               "NetworkError: PostServiceRpcClient.NewPost\nStatusCode: Cancelled, MessageCode: request_cancelled, "
               "Message: request_cancelled");
     // A missing part is written as nothing.

@@ -25,19 +25,14 @@
 namespace {
 
 using namespace Brivel::Net;
-
-pb::EchoRequest EchoOf(const std::string& text) {
-    pb::EchoRequest request;
-    request.set_msg(text);
-    return request;
-}
+using NetTesting::EchoOf;
 
 pb::EchoRequest WithUnknownField(pb::EchoRequest request, std::uint64_t value) {
     request.GetReflection()->MutableUnknownFields(&request)->AddVarint(99, value);
     return request;
 }
 
-std::shared_ptr<const RequestArgs> Args(RequestFlag flag = RequestFlag::Default) {
+std::shared_ptr<const RequestArgs> OptionsWith(RequestFlag flag = RequestFlag::Default) {
     return std::make_shared<const RequestArgs>(flag);
 }
 
@@ -67,24 +62,24 @@ TEST_F(GrpcRequestTest, AnEqualPendingCallOfTheSameRpcIsRefused) {
         bool duplicate;
     };
     const Case cases[] = {
-        {"equal messages", [](auto& c) { return c.EchoAsync(EchoOf("a"), Args()); },
-         [](auto& c) { return c.EchoAsync(EchoOf("a"), Args()); }, true},
-        {"different messages", [](auto& c) { return c.EchoAsync(EchoOf("a"), Args()); },
-         [](auto& c) { return c.EchoAsync(EchoOf("b"), Args()); }, false},
-        {"empty messages", [](auto& c) { return c.EchoAsync(pb::EchoRequest(), Args(RequestFlag::None)); },
-         [](auto& c) { return c.EchoAsync(pb::EchoRequest(), Args(RequestFlag::None)); }, true},
-        {"AllowDuplicate", [](auto& c) { return c.EchoAsync(EchoOf("a"), Args()); },
-         [](auto& c) { return c.EchoAsync(EchoOf("a"), Args(RequestFlag::All)); }, false},
-        {"no options", [](auto& c) { return c.EchoAsync(EchoOf("a"), Args()); },
+        {"equal messages", [](auto& c) { return c.EchoAsync(EchoOf("a"), OptionsWith()); },
+         [](auto& c) { return c.EchoAsync(EchoOf("a"), OptionsWith()); }, true},
+        {"different messages", [](auto& c) { return c.EchoAsync(EchoOf("a"), OptionsWith()); },
+         [](auto& c) { return c.EchoAsync(EchoOf("b"), OptionsWith()); }, false},
+        {"empty messages", [](auto& c) { return c.EchoAsync(pb::EchoRequest(), OptionsWith(RequestFlag::None)); },
+         [](auto& c) { return c.EchoAsync(pb::EchoRequest(), OptionsWith(RequestFlag::None)); }, true},
+        {"AllowDuplicate", [](auto& c) { return c.EchoAsync(EchoOf("a"), OptionsWith()); },
+         [](auto& c) { return c.EchoAsync(EchoOf("a"), OptionsWith(RequestFlag::All)); }, false},
+        {"no options", [](auto& c) { return c.EchoAsync(EchoOf("a"), OptionsWith()); },
          [](auto& c) { return c.EchoAsync(EchoOf("a"), nullptr); }, false},
-        {"two RPCs sharing a message type", [](auto& c) { return c.EchoAsync(EchoOf("a"), Args()); },
-         [](auto& c) { return c.EchoAuthAsync(EchoOf("a"), Args()); }, false},
-        {"an unknown field apart", [](auto& c) { return c.EchoAsync(WithUnknownField(EchoOf("a"), 1), Args()); },
-         [](auto& c) { return c.EchoAsync(WithUnknownField(EchoOf("a"), 2), Args()); }, false},
-        {"only one has an unknown field", [](auto& c) { return c.EchoAsync(EchoOf("a"), Args()); },
-         [](auto& c) { return c.EchoAsync(WithUnknownField(EchoOf("a"), 1), Args()); }, false},
-        {"the same unknown field", [](auto& c) { return c.EchoAsync(WithUnknownField(EchoOf("a"), 1), Args()); },
-         [](auto& c) { return c.EchoAsync(WithUnknownField(EchoOf("a"), 1), Args()); }, true},
+        {"two RPCs sharing a message type", [](auto& c) { return c.EchoAsync(EchoOf("a"), OptionsWith()); },
+         [](auto& c) { return c.EchoAuthAsync(EchoOf("a"), OptionsWith()); }, false},
+        {"an unknown field apart", [](auto& c) { return c.EchoAsync(WithUnknownField(EchoOf("a"), 1), OptionsWith()); },
+         [](auto& c) { return c.EchoAsync(WithUnknownField(EchoOf("a"), 2), OptionsWith()); }, false},
+        {"only one has an unknown field", [](auto& c) { return c.EchoAsync(EchoOf("a"), OptionsWith()); },
+         [](auto& c) { return c.EchoAsync(WithUnknownField(EchoOf("a"), 1), OptionsWith()); }, false},
+        {"the same unknown field", [](auto& c) { return c.EchoAsync(WithUnknownField(EchoOf("a"), 1), OptionsWith()); },
+         [](auto& c) { return c.EchoAsync(WithUnknownField(EchoOf("a"), 1), OptionsWith()); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,17 +108,17 @@ TEST_F(GrpcRequestTest, AnEqualPendingCallOfTheSameRpcIsRefused) {
     // Once the first has been finished, an equal call is accepted.
     sandbox.Clear();
     published.clear();
-    auto first = sandbox.EchoAsync(EchoOf("a"), Args());
+    auto first = sandbox.EchoAsync(EchoOf("a"), OptionsWith());
     ASSERT_EQ(published.size(), 1u);
     EXPECT_TRUE(sandbox.FinishError(published[0], GrpcClientException::CreateCancel("x")));
-    auto again = sandbox.EchoAsync(EchoOf("a"), Args());
+    auto again = sandbox.EchoAsync(EchoOf("a"), OptionsWith());
     EXPECT_FALSE(again.IsCompleted());
     EXPECT_EQ(published.size(), 2u);
 }
 
 TEST_F(GrpcRequestTest, TheEmptyMessageIsEqualToItselfAndNamedByItsOwnType) {
-    auto first = system.HealthCheckAsync(google::protobuf::Empty(), Args());
-    auto second = system.HealthCheckAsync(google::protobuf::Empty(), Args());
+    auto first = system.HealthCheckAsync(google::protobuf::Empty(), OptionsWith());
+    auto second = system.HealthCheckAsync(google::protobuf::Empty(), OptionsWith());
     ASSERT_TRUE(second.IsCompleted());
     EXPECT_EQ(second.Result().Error->Message(), "Google.Protobuf.WellKnownTypes.Empty");
     EXPECT_EQ(second.Result().Error->param->rpcName, "SystemServiceRpcClient.HealthCheck");
@@ -153,9 +148,9 @@ TEST_F(GrpcRequestTest, ClearAnswersEveryPendingCallOnceWithItsOwnRpcName) {
                               std::to_string(result.Error->RequestId()));
         });
     };
-    auto a = record(sandbox.EchoAsync(EchoOf("a"), Args()));
+    auto a = record(sandbox.EchoAsync(EchoOf("a"), OptionsWith()));
     auto b = record(sandbox.EchoAuthAsync(EchoOf("b"), nullptr));
-    auto c = record(sandbox.EchoAsync(EchoOf("c"), Args()));
+    auto c = record(sandbox.EchoAsync(EchoOf("c"), OptionsWith()));
     ASSERT_EQ(published.size(), 3u);
     EXPECT_TRUE(sandbox.Has(published[1]));
 
@@ -197,11 +192,11 @@ TEST_F(GrpcRequestTest, ACallWithoutOptionsIsStoredWithTheDefaultOnes) {
 TEST_F(GrpcRequestTest, ACallerThatCallsAgainFromItsAnswerIsAccepted) {
     std::vector<std::uint64_t> pendingInside;
     auto caller = Engine::Tasks::Create([&]() -> Engine::Task<void> {
-        auto first = co_await sandbox.EchoAsync(EchoOf("same"), Args());
+        auto first = co_await sandbox.EchoAsync(EchoOf("same"), OptionsWith());
         EXPECT_TRUE(first.HasError());
         // The answered call is gone already: the same call again is no duplicate.
         for (auto id : published) pendingInside.push_back(sandbox.Has(id));
-        auto second = sandbox.EchoAsync(EchoOf("same"), Args());
+        auto second = sandbox.EchoAsync(EchoOf("same"), OptionsWith());
         EXPECT_FALSE(second.IsCompleted());
     });
     ASSERT_EQ(published.size(), 1u);

@@ -17,6 +17,7 @@
 #include "framework/net/IRpcClient.h"
 #include "framework/net/SendFailure.h"
 #include "localserver/Server.h"
+#include "proto/sandbox.pb.h"
 
 namespace NetTesting {
 
@@ -88,6 +89,12 @@ private:
     Brivel::Net::IRpcClient& client_;
     Engine::Disposable subscription_;
 };
+
+inline pb::EchoRequest EchoOf(const std::string& text) {
+    pb::EchoRequest request;
+    request.set_msg(text);
+    return request;
+}
 
 // A pending call as the core sees it, for classifying failures.
 struct RequestOf final : Brivel::Net::IRequest {
