@@ -8,6 +8,7 @@
 #include "engine/text/FontFace.h"
 #include "engine/text/TextGenerator.h"
 #include "engine/text/TextRenderer.h"
+#include "tests/engine/text/TextTestSupport.h"
 
 using namespace Engine;
 
@@ -72,20 +73,9 @@ void BM_MeasureLabels(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureLabels)->Unit(benchmark::kMillisecond);
 
-// The costliest message another user can send: the largest size a tag asks for, and 300 kanji
-// none of which the glyph cache holds yet (918 bytes). The cache starts cold every iteration.
-std::string WorstMessage() {
-    std::string message = "<size=1000>";
-    for (char32_t kanji = U'\u4E00'; kanji < U'\u4E00' + 300; ++kanji) {
-        message += static_cast<char>(0xE0 | (kanji >> 12));
-        message += static_cast<char>(0x80 | ((kanji >> 6) & 0x3F));
-        message += static_cast<char>(0x80 | (kanji & 0x3F));
-    }
-    return message + "</size>";
-}
-
+// The worst message another user can send, with the glyph cache cold every iteration.
 void BM_WorstMessageColdCache(benchmark::State& state) {
-    const std::string message = WorstMessage();
+    const std::string message = TextTesting::WorstMessage();
     TextGenerationSettings settings = LabelSettings();
     settings.generationExtents = Vector2(750, 0);
     settings.verticalOverflow = VerticalWrapMode::Overflow;

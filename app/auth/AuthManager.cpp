@@ -83,6 +83,8 @@ private:
     Task<std::shared_ptr<IdentityUser>> ProviderSignInWithProvider(FederatedOAuthProvider provider);
     Task<std::shared_ptr<IdentityUser>> ProviderLinkWithCredential(IdentityCredential credential);
     Task<std::shared_ptr<IdentityUser>> ProviderLinkWithProvider(FederatedOAuthProvider provider);
+    template <class StartLink>
+    Task<std::shared_ptr<IdentityUser>> LinkCurrentUser(std::string step, StartLink link);
     Task<void> SignInWithProviderToken();
     Task<std::optional<std::string>> GetProviderIdToken();
     Task<std::string> RefreshProviderIdTokenInternal(bool refresh);
@@ -203,32 +205,35 @@ Task<std::shared_ptr<IdentityUser>> AuthManager::Impl::ProviderSignInWithProvide
     co_return result.user;
 }
 
-Task<std::shared_ptr<IdentityUser>> AuthManager::Impl::ProviderLinkWithCredential(IdentityCredential credential) {
+// Links the signed-in user through `link`, which starts the link on that user; null when nobody
+// is signed in or the link fails (the failure is logged under `step`).
+template <class StartLink>
+Task<std::shared_ptr<IdentityUser>> AuthManager::Impl::LinkCurrentUser(std::string step, StartLink link) {
     auto self = shared_from_this();
     auto user = CurrentUser();
     if (!user) co_return nullptr;
     try {
-        auto link = user->LinkWithCredentialAsync(std::move(credential));
-        auto result = co_await link;
+        auto linking = link(*user);
+        auto result = co_await linking;
         co_return result.user;
     } catch (const std::exception& e) {
-        LogAuthFailure("linking with a credential", e);
+        LogAuthFailure(step, e);
     }
     co_return nullptr;
 }
 
+Task<std::shared_ptr<IdentityUser>> AuthManager::Impl::ProviderLinkWithCredential(IdentityCredential credential) {
+    auto link = [credential = std::move(credential)](IdentityUser& user) mutable {
+        return user.LinkWithCredentialAsync(std::move(credential));
+    };
+    return LinkCurrentUser("linking with a credential", std::move(link));
+}
+
 Task<std::shared_ptr<IdentityUser>> AuthManager::Impl::ProviderLinkWithProvider(FederatedOAuthProvider provider) {
-    auto self = shared_from_this();
-    auto user = CurrentUser();
-    if (!user) co_return nullptr;
-    try {
-        auto link = user->LinkWithProviderAsync(std::move(provider));
-        auto result = co_await link;
-        co_return result.user;
-    } catch (const std::exception& e) {
-        LogAuthFailure("linking through the provider", e);
-    }
-    co_return nullptr;
+    auto link = [provider = std::move(provider)](IdentityUser& user) mutable {
+        return user.LinkWithProviderAsync(std::move(provider));
+    };
+    return LinkCurrentUser("linking through the provider", std::move(link));
 }
 
 Task<void> AuthManager::Impl::SignInWithProviderToken() {

@@ -1,7 +1,5 @@
 #include "app/utility/TimePicker.h"
 
-#include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,7 +7,6 @@
 #include "app/utility/TimeUtility.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/core/Decimal.h"
-#include "engine/core/Exceptions.h"
 #include "engine/platform/AndroidJavaClass.h"
 
 namespace Tamsine {
@@ -29,12 +26,8 @@ std::vector<std::string> SplitPicked(const std::string& text, char separator) {
 
 // A decimal integer as the platform reads one: blanks around it and a leading sign allowed.
 int ParsePickedNumber(const std::string& text) {
-    const Engine::Decimal value =
-        Engine::Decimal::Parse(text, Engine::NumberStyles::Integer, Engine::CultureInfo::InvariantCulture());
-    const std::int64_t whole = value.ToInt64();
-    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
-        throw Engine::OverflowException("Value was either too large or too small for an Int32.");
-    return static_cast<int>(whole);
+    return Engine::Decimal::Parse(text, Engine::NumberStyles::Integer, Engine::CultureInfo::InvariantCulture())
+        .ToInt32();
 }
 
 void CallPicker(const char* method, int first, int second, std::optional<int> third, const char* callback) {

@@ -1,7 +1,6 @@
 #include "app/utility/VersionChecker.h"
 
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "app/utility/VersionException.h"
@@ -13,12 +12,8 @@ namespace Tamsine {
 namespace {
 
 int ParseVersionPart(std::string_view text) {
-    const Engine::Decimal value =
-        Engine::Decimal::Parse(text, Engine::NumberStyles::Integer, Engine::CultureInfo::InvariantCulture());
-    const std::int64_t whole = value.ToInt64();
-    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
-        throw Engine::OverflowException("Value was either too large or too small for an Int32.");
-    return static_cast<int>(whole);
+    return Engine::Decimal::Parse(text, Engine::NumberStyles::Integer, Engine::CultureInfo::InvariantCulture())
+        .ToInt32();
 }
 
 }  // namespace

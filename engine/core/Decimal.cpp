@@ -419,6 +419,15 @@ std::int64_t Decimal::ToInt64() const {
     return static_cast<std::int64_t>(whole);
 }
 
+std::int32_t Decimal::ToInt32() const {
+    const unsigned __int128 whole = Truncate(*this).mantissa_;
+    constexpr unsigned __int128 maxPositive = static_cast<unsigned __int128>(std::numeric_limits<std::int32_t>::max());
+    if (whole > (negative_ ? maxPositive + 1 : maxPositive))
+        throw OverflowException("Value was either too large or too small for an Int32.");
+    if (negative_) return static_cast<std::int32_t>(-static_cast<__int128>(whole));
+    return static_cast<std::int32_t>(whole);
+}
+
 double Decimal::ToDouble() const {
     std::string text = DecimalMantissaDigits(mantissa_) + "e-" + std::to_string(scale_);
     if (negative_) text.insert(0, "-");

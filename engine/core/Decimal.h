@@ -66,6 +66,8 @@ public:
 
     // Toward zero; OverflowException outside the 64-bit range.
     std::int64_t ToInt64() const;
+    // Toward zero; OverflowException outside the 32-bit range.
+    std::int32_t ToInt32() const;
     // The nearest double.
     double ToDouble() const;
 

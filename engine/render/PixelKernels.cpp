@@ -192,6 +192,27 @@ namespace {
     high = _mm_unpackhi_epi32(doubled, doubled);
 }
 
+// A tap's texels [left | right], 16 bits a channel, against its weights [256 - w | w].
+[[gnu::always_inline]] inline __m128i Weighted(__m128i texels, const Tap& tap) {
+    return _mm_mullo_epi16(texels, _mm_load_si128(reinterpret_cast<const __m128i*>(tap.weights)));
+}
+
+// The filter steps' common loop: four output pixels at a time, each the rounded sum of the two
+// halves of what `weighted` gives for its tap. Returns how many pixels it wrote (a multiple of 4).
+template <class WeightedTap>
+[[gnu::always_inline]] inline int FilterFours(Pixels::PixelWord* out, const Tap* taps, int n, WeightedTap weighted) {
+    const __m128i half = _mm_set1_epi16(128);
+    auto pair = [&](const Tap& first, const Tap& second) {
+        const __m128i a = weighted(first), b = weighted(second);
+        const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
+        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        Store(out + i, _mm_packus_epi16(pair(taps[i], taps[i + 1]), pair(taps[i + 2], taps[i + 3])));
+    return i;
+}
+
 }  // namespace
 
 void OverPremultiplied(Pixels::PixelWord* dst, const Pixels::PixelWord* src, int n, std::uint32_t alphaMask,
@@ -355,22 +376,11 @@ void Lerp(Pixels::PixelWord* out, const Pixels::PixelWord* a, const Pixels::Pixe
 
 void FilterAcross(Pixels::PixelWord* out, const Pixels::PixelWord* row, const Tap* taps, int n) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi16(128);
-    // One output pixel: [left | right] texels against [256 - w | w], the two halves added.
-    auto one = [&](const Tap& tap) {
+    const int i = FilterFours(out, taps, n, [&](const Tap& tap) {
         const __m128i texels = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row[tap.left])),
                                                   _mm_cvtsi32_si128(static_cast<int>(row[tap.right])));
-        return _mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero),
-                               _mm_load_si128(reinterpret_cast<const __m128i*>(tap.weights)));
-    };
-    auto pair = [&](const Tap& first, const Tap& second) {
-        const __m128i a = one(first), b = one(second);
-        const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
-        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
-    };
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        Store(out + i, _mm_packus_epi16(pair(taps[i], taps[i + 1]), pair(taps[i + 2], taps[i + 3])));
+        return Weighted(_mm_unpacklo_epi8(texels, zero), tap);
+    });
     Portable::FilterAcross(out + i, row, taps + i, n - i);
 }
 
@@ -394,40 +404,20 @@ void Expand(std::uint16_t* expanded, const Pixels::PixelWord* row, const std::in
 }
 
 void FilterPairs(Pixels::PixelWord* out, const std::uint16_t* expanded, const Tap* taps, int n) {
-    const __m128i half = _mm_set1_epi16(128);
-    auto one = [&](const Tap& tap) {
-        const __m128i texels =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(expanded + static_cast<std::ptrdiff_t>(tap.left) * 4));
-        return _mm_mullo_epi16(texels, _mm_load_si128(reinterpret_cast<const __m128i*>(tap.weights)));
-    };
-    auto pair = [&](const Tap& first, const Tap& second) {
-        const __m128i a = one(first), b = one(second);
-        const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
-        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
-    };
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        Store(out + i, _mm_packus_epi16(pair(taps[i], taps[i + 1]), pair(taps[i + 2], taps[i + 3])));
+    const int i = FilterFours(out, taps, n, [&](const Tap& tap) {
+        const std::uint16_t* pair = expanded + static_cast<std::ptrdiff_t>(tap.left) * 4;
+        return Weighted(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pair)), tap);
+    });
     Portable::FilterPairs(out + i, expanded, taps + i, n - i);
 }
 
 void FilterNeighbours(Pixels::PixelWord* out, const Pixels::PixelWord* row, const Tap* taps, int n) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi16(128);
-    // Both texels in one 8-byte load: [left | right], 16 bits a channel after widening.
-    auto one = [&](const Tap& tap) {
-        const __m128i texels =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + tap.left)), zero);
-        return _mm_mullo_epi16(texels, _mm_load_si128(reinterpret_cast<const __m128i*>(tap.weights)));
-    };
-    auto pair = [&](const Tap& first, const Tap& second) {
-        const __m128i a = one(first), b = one(second);
-        const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
-        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
-    };
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        Store(out + i, _mm_packus_epi16(pair(taps[i], taps[i + 1]), pair(taps[i + 2], taps[i + 3])));
+    // Both texels in one 8-byte load.
+    const int i = FilterFours(out, taps, n, [&](const Tap& tap) {
+        const __m128i texels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + tap.left));
+        return Weighted(_mm_unpacklo_epi8(texels, zero), tap);
+    });
     Portable::FilterNeighbours(out + i, row, taps + i, n - i);
 }
 

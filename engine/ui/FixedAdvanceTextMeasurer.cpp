@@ -231,15 +231,10 @@ int FixedAdvanceTextMeasurer::FontSizeFor(std::string_view text, const TextGener
 std::shared_ptr<Texture> FixedAdvanceTextMeasurer::PopulateMesh(std::string_view text,
                                                                 const TextGenerationSettings& settings,
                                                                 VertexHelper& vh) {
-    const int fontSize = FontSizeFor(text, settings);
-    const Vector2 extents = settings.generationExtents;
-    const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap && Bounded(extents.x);
-    const auto lines = Layout(text, settings.richText, fontSize, wrap ? extents.x : 0.0f);
+    const Placement placement = Place(text, settings);
+    const auto& lines = placement.lines;
     if (lines.empty()) return nullptr;
-
-    float widest = 0;
-    for (const Line& line : lines) widest = Mathf::Max(widest, line.width);
-    const Block block = PlaceBlock(widest, lines.size(), fontSize, settings);
+    const Block& block = placement.block;
     const float advance = block.advance;
     const float glyphHeight = block.glyphHeight;
     const float boxWidth = block.boxWidth;
@@ -249,7 +244,7 @@ std::shared_ptr<Texture> FixedAdvanceTextMeasurer::PopulateMesh(std::string_view
         return Vector3(x - settings.pivot.x * boxWidth, (boxHeight - y) - settings.pivot.y * boxHeight, 0);
     };
     for (std::size_t i = 0; i < block.shown; ++i) {
-        const Line& line = lines[i];
+        const PlacedLine& line = lines[i];
         const float lineTop = block.top + static_cast<float>(i) * block.step;
         const float x = block.LineX(line.width);
         for (std::size_t k = 0; k < line.characters.size(); ++k) {
@@ -270,6 +265,20 @@ std::shared_ptr<Texture> FixedAdvanceTextMeasurer::PopulateMesh(std::string_view
 
 float FixedAdvanceTextMeasurer::Block::LineX(float width) const {
     return column == 0 ? 0 : column == 1 ? (boxWidth - width) * 0.5f : boxWidth - width;
+}
+
+FixedAdvanceTextMeasurer::Placement FixedAdvanceTextMeasurer::Place(std::string_view text,
+                                                                    const TextGenerationSettings& settings) const {
+    const int fontSize = FontSizeFor(text, settings);
+    const Vector2 extents = settings.generationExtents;
+    const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap && Bounded(extents.x);
+    Placement placement;
+    placement.lines = PlaceLines(text, settings.richText, fontSize, wrap ? extents.x : 0.0f);
+    if (placement.lines.empty()) return placement;
+    float widest = 0;
+    for (const PlacedLine& line : placement.lines) widest = Mathf::Max(widest, line.width);
+    placement.block = PlaceBlock(widest, placement.lines.size(), fontSize, settings);
+    return placement;
 }
 
 FixedAdvanceTextMeasurer::Block FixedAdvanceTextMeasurer::PlaceBlock(float widest, std::size_t lineCount, int fontSize,
@@ -295,15 +304,10 @@ FixedAdvanceTextMeasurer::Block FixedAdvanceTextMeasurer::PlaceBlock(float wides
 
 TextGeometry FixedAdvanceTextMeasurer::Generate(std::string_view text, const TextGenerationSettings& settings) {
     TextGeometry geometry;
-    const int fontSize = FontSizeFor(text, settings);
-    const Vector2 extents = settings.generationExtents;
-    const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap && Bounded(extents.x);
-    const auto lines = PlaceLines(text, settings.richText, fontSize, wrap ? extents.x : 0.0f);
+    const Placement placement = Place(text, settings);
+    const auto& lines = placement.lines;
     if (lines.empty()) return geometry;
-
-    float widest = 0;
-    for (const PlacedLine& line : lines) widest = Mathf::Max(widest, line.width);
-    const Block block = PlaceBlock(widest, lines.size(), fontSize, settings);
+    const Block& block = placement.block;
     const float advance = block.advance;
     const float step = block.step;
     const float left = -settings.pivot.x * block.boxWidth;

@@ -59,6 +59,13 @@ private:
         float LineX(float width) const;
     };
     Block PlaceBlock(float widest, std::size_t lineCount, int fontSize, const TextGenerationSettings& settings) const;
+    // The lines of `text` in the settings' box, at the size it is drawn at, and their block (when
+    // there are lines).
+    struct Placement {
+        std::vector<PlacedLine> lines;
+        Block block;
+    };
+    Placement Place(std::string_view text, const TextGenerationSettings& settings) const;
     float LineStep(int fontSize, float lineSpacing) const;
     bool Fits(std::string_view text, const TextGenerationSettings& settings, int fontSize) const;
 

@@ -29,6 +29,18 @@ protected:
         ClientPackage::SetDependencyAnswer(ClientPackage::DependencyAnswer{status, fails});
     }
 
+    // A wait made before Initialize and one made after the start-up both end false.
+    void ExpectStartUpEndsUnavailable() {
+        auto waiting = core->CheckValidAsync();
+        core->Initialize();
+        clock.AdvanceFrames(3);
+        ASSERT_TRUE(waiting.IsCompleted());
+        EXPECT_FALSE(waiting.Result());
+        auto after = core->CheckValidAsync();
+        ASSERT_TRUE(after.IsCompleted());
+        EXPECT_FALSE(after.Result());
+    }
+
     Engine::ScopedPaths paths;
     Engine::TestClock clock;
     std::vector<std::exception_ptr> unobserved;
@@ -69,14 +81,7 @@ TEST_F(PushAnalyticsCoreTest, AnAvailablePackageIsStartedAndGoogleConfigured) {
 
 TEST_F(PushAnalyticsCoreTest, AnUnavailablePackageStaysUnavailable) {
     Answer(DependencyStatus::UnavailableUpdaterequired);
-    auto waiting = core->CheckValidAsync();
-    core->Initialize();
-    clock.AdvanceFrames(3);
-    ASSERT_TRUE(waiting.IsCompleted());
-    EXPECT_FALSE(waiting.Result());
-    auto after = core->CheckValidAsync();
-    ASSERT_TRUE(after.IsCompleted());
-    EXPECT_FALSE(after.Result());
+    ASSERT_NO_FATAL_FAILURE(ExpectStartUpEndsUnavailable());
     EXPECT_FALSE(ClientPackage::HasDefaultInstance());
     EXPECT_TRUE(Engine::Platform::GoogleSignIn::ConfigurationHistory().empty());
     EXPECT_TRUE(unobserved.empty());
@@ -84,14 +89,7 @@ TEST_F(PushAnalyticsCoreTest, AnUnavailablePackageStaysUnavailable) {
 
 TEST_F(PushAnalyticsCoreTest, AFailedCheckEndsUnavailableAndReachesTheHook) {
     Answer(DependencyStatus::Available, true);
-    auto waiting = core->CheckValidAsync();
-    core->Initialize();
-    clock.AdvanceFrames(3);
-    ASSERT_TRUE(waiting.IsCompleted());
-    EXPECT_FALSE(waiting.Result());
-    auto after = core->CheckValidAsync();
-    ASSERT_TRUE(after.IsCompleted());
-    EXPECT_FALSE(after.Result());
+    ASSERT_NO_FATAL_FAILURE(ExpectStartUpEndsUnavailable());
 
     ASSERT_EQ(unobserved.size(), 1u);
     EXPECT_THROW(std::rethrow_exception(unobserved[0]), Engine::InvalidOperationException);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -198,6 +199,25 @@ TEST(DecimalTest, ConvertsToAndFromIntegersAndDoubles) {
     EXPECT_EQ(D("1.9").ToInt64(), 1);
     EXPECT_THROW(D("9223372036854775808").ToInt64(), OverflowException);
     EXPECT_THROW(D("-9223372036854775809").ToInt64(), OverflowException);
+    const struct {
+        const char* value;
+        std::optional<std::int32_t> whole;  // nothing: OverflowException
+    } int32Cases[] = {
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"2147483647.9", 2147483647},
+        {"-0.5", 0},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"9223372036854775808", std::nullopt},
+    };
+    for (const auto& c : int32Cases) {
+        SCOPED_TRACE(c.value);
+        if (c.whole)
+            EXPECT_EQ(D(c.value).ToInt32(), *c.whole);
+        else
+            EXPECT_THROW(D(c.value).ToInt32(), OverflowException);
+    }
 
     EXPECT_EQ(Decimal(0.1).ToString(), "0.1");
     EXPECT_EQ(Decimal(1.0 / 3).ToString(), "0.333333333333333");

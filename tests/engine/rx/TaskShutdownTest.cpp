@@ -30,27 +30,18 @@ Task<void> ReadAfter(Task<int> task, const std::string& text, int* resumed) {
 
 enum class HolderWaitsOn { FrameWait, EarlierSource, LaterSource };
 
-// Holds the last copy of a pending source that a reader waits on, and waits itself on something
-// else. Its locals go in reverse order: the text first, then the source.
+// What the reader waits on: a pending source's task, or a stream's ToTask.
+Task<int> ShutdownHeldTask(TaskCompletionSource<int>& source) { return source.GetTask(); }
+Task<int> ShutdownHeldTask(Rx::Subject<int>& subject) { return subject.ToTask(); }
+
+// Holds the last copy of a pending source (or the subject) that a reader waits on, and waits
+// itself on something else. Its locals go in reverse order: the text first, then the held one.
+template <class Held>
 Task<void> Holder(HolderWaitsOn waitsOn, std::optional<TaskCompletionSource<int>>& other, int* resumed) {
     if (waitsOn == HolderWaitsOn::EarlierSource) other.emplace();
-    TaskCompletionSource<int> held;
+    Held held;
     const std::string text = kLongText;
-    ReadAfter(held.GetTask(), text, resumed).Forget();
-    if (waitsOn == HolderWaitsOn::LaterSource) other.emplace();
-    if (waitsOn == HolderWaitsOn::FrameWait)
-        co_await Tasks::Delay(100);
-    else
-        co_await other->GetTask();
-    ++*resumed;
-}
-
-// The same through a stream: the subject lives in the frame, and its ToTask is awaited elsewhere.
-Task<void> SubjectHolder(HolderWaitsOn waitsOn, std::optional<TaskCompletionSource<int>>& other, int* resumed) {
-    if (waitsOn == HolderWaitsOn::EarlierSource) other.emplace();
-    Rx::Subject<int> subject;
-    const std::string text = kLongText;
-    ReadAfter(subject.ToTask(), text, resumed).Forget();
+    ReadAfter(ShutdownHeldTask(held), text, resumed).Forget();
     if (waitsOn == HolderWaitsOn::LaterSource) other.emplace();
     if (waitsOn == HolderWaitsOn::FrameWait)
         co_await Tasks::Delay(100);
@@ -81,7 +72,8 @@ int RunToShutdown(const ShutdownCase& c) {
     Task<void> holder;
     {
         TestClock clock;
-        holder = c.throughSubject ? SubjectHolder(c.waitsOn, other, &resumed) : Holder(c.waitsOn, other, &resumed);
+        holder = c.throughSubject ? Holder<Rx::Subject<int>>(c.waitsOn, other, &resumed)
+                                   : Holder<TaskCompletionSource<int>>(c.waitsOn, other, &resumed);
         clock.Advance();
     }
     EXPECT_TRUE(holder.IsCanceled()) << c.name;

@@ -90,18 +90,7 @@ TEST(GlyphCacheTest, TheBudgetComesFromTheSettings) {
     }
 }
 
-// 300 distinct kanji at the largest size a tag may ask for: 918 bytes that once held on to
-// hundreds of megabytes of glyphs.
-std::string WorstMessage() {
-    std::string message = "<size=1000>";
-    for (char32_t kanji = U'\u4E00'; kanji < U'\u4E00' + 300; ++kanji) {
-        message += static_cast<char>(0xE0 | (kanji >> 12));
-        message += static_cast<char>(0x80 | ((kanji >> 6) & 0x3F));
-        message += static_cast<char>(0x80 | (kanji & 0x3F));
-    }
-    return message + "</size>";
-}
-
+// The worst message once held on to hundreds of megabytes of glyphs.
 TEST(GlyphCacheTest, TheWorstMessageStaysWithinTheBudgetAndTheSizeBound) {
     ConfigTest::ScopedEnvironment budget("PLUMETTA_GLYPHCACHEBYTES", "4194304");
     const std::string message = WorstMessage();
