@@ -6,8 +6,8 @@
 //   texutil flatten IN R,G,B,A OUT
 //   texutil inverse-alpha IN OUT
 //
-// IN is read into a readable texture (its row 0 is the picture's bottom row, so the Top edge is
-// the picture's bottom edge). edgecolor prints the edge's mean colour over white as "R G B A"
+// IN is read into a readable texture, filtered bilinearly and clamped at its edges (its row 0 is
+// the picture's bottom row, so the Top edge is the picture's bottom edge). edgecolor prints the edge's mean colour over white as "R G B A"
 // (the default colour is 0.5,0.5,0.5,1); trim crops and stretches back to the total size; resize
 // stretches; flatten lays the picture over a colour; inverse-alpha copies it into a render target
 // and reads it back with alpha inverted. Output PNGs are written top row first. Colours are four
@@ -136,6 +136,8 @@ std::shared_ptr<Engine::Texture2D> ReadPicture(const std::string& path) {
     LastWarning().clear();
     auto texture = TextureUtility::LoadTextureFromBytes(bytes);
     if (!texture) throw FileError{path + ": " + (LastWarning().empty() ? "not a picture" : LastWarning())};
+    // A picture's edges do not wrap round into each other when it is stretched.
+    texture->SetWrapMode(Engine::TextureWrapMode::Clamp);
     return texture;
 }
 
