@@ -15,7 +15,7 @@ namespace {
 
 // A float truncated toward zero as a whole number of pixels; values no picture can have are kept
 // in range (NaN reads as 0) instead of overflowing.
-int TrimPixels(float value) {
+int TextureTrimPixels(float value) {
     if (!std::isfinite(value)) return 0;
     return static_cast<int>(std::clamp(value, -1.0e9f, 1.0e9f));
 }
@@ -37,14 +37,14 @@ std::shared_ptr<Engine::Texture2D> TextureUtility::ResizeTexture(const Engine::T
 
 std::shared_ptr<Engine::Texture2D> TextureUtility::TrimTexture(const Engine::Texture& texture, Engine::Vector2 totalSize,
                                                                Engine::Vector2 trimSize, Engine::Vector2 trimCenterPos) {
-    const int totalWidth = TrimPixels(totalSize.x), totalHeight = TrimPixels(totalSize.y);
+    const int totalWidth = TextureTrimPixels(totalSize.x), totalHeight = TextureTrimPixels(totalSize.y);
     Tamsine::Detail::ActiveRenderTargetScope previous;
     Tamsine::Detail::PooledRenderTarget target(totalWidth, totalHeight, 32);
 
     // One axis of the cut: where it starts and how wide it is, kept inside the picture.
     auto cut = [](float total, int whole, float trim, float center, int& start, int& size) {
-        start = TrimPixels(total * 0.5f - (center + trim * 0.5f));
-        size = TrimPixels(trim);
+        start = TextureTrimPixels(total * 0.5f - (center + trim * 0.5f));
+        size = TextureTrimPixels(trim);
         if (start < 0) start = 0;
         if (start > whole - size) start = whole - size;
     };

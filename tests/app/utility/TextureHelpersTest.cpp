@@ -29,19 +29,19 @@ using Direction = Tamsine::Texture2DExtension::Direction;
 
 namespace {
 
-std::vector<Color32> Row(const Texture& texture, int y = 0) {
+std::vector<Color32> TexelRow(const Texture& texture, int y = 0) {
     auto pixels = texture.pixelBuffer();
     return {pixels.begin() + static_cast<std::ptrdiff_t>(y) * texture.width(),
             pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * texture.width()};
 }
 
-std::string Describe(const std::vector<Color32>& row) {
+std::string DescribeTexels(const std::vector<Color32>& row) {
     std::string out;
     for (Color32 c : row) out += DrawTest::Describe(c) + " ";
     return out;
 }
 
-std::shared_ptr<Texture2D> Filled(int width, int height, const std::function<Color32(int, int)>& pixel) {
+std::shared_ptr<Texture2D> FilledTexture(int width, int height, const std::function<Color32(int, int)>& pixel) {
     auto texture = Texture2D::Create(width, height);
     std::vector<Color32> pixels;
     for (int y = 0; y < height; ++y)
@@ -53,7 +53,7 @@ std::shared_ptr<Texture2D> Filled(int width, int height, const std::function<Col
 
 // Opaque red beside transparent black, filtered bilinearly and clamped.
 std::shared_ptr<Texture2D> RedBesideClear() {
-    auto texture = Filled(2, 1, [](int x, int) { return x == 0 ? Color32(255, 0, 0, 255) : Color32(0, 0, 0, 0); });
+    auto texture = FilledTexture(2, 1, [](int x, int) { return x == 0 ? Color32(255, 0, 0, 255) : Color32(0, 0, 0, 0); });
     texture->SetWrapMode(TextureWrapMode::Clamp);
     texture->SetFilterMode(FilterMode::Bilinear);
     return texture;
@@ -73,10 +73,10 @@ std::vector<Color32> CameraDrawing(const std::shared_ptr<Sprite>& sprite) {
     CameraRenderer::Render(*camera);
     Object::DestroyImmediate(go);
     Object::DestroyImmediate(camera->gameObject());
-    return Row(*target);
+    return TexelRow(*target);
 }
 
-void ExpectColor(Color actual, Color expected, float tolerance, const std::string& what) {
+void ExpectColorNear(Color actual, Color expected, float tolerance, const std::string& what) {
     EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
     EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
     EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
@@ -93,17 +93,17 @@ TEST(TextureHelpersTest, ResizeGivesWhatACameraDraws) {
     const std::vector<Color32> expected = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 223}, {255, 0, 0, 159},
                                            {255, 0, 0, 96},  {255, 0, 0, 32},  {0, 0, 0, 0},     {0, 0, 0, 0}};
     const auto camera = CameraDrawing(DrawTest::SpriteOf(texture, 1));
-    EXPECT_EQ(camera, expected) << Describe(camera);
+    EXPECT_EQ(camera, expected) << DescribeTexels(camera);
 
     auto resized = TextureUtility::ResizeTexture(*texture, 8, 1);
     EXPECT_EQ(resized->format(), TextureFormat::ARGB32);
     EXPECT_EQ(resized->mipmapCount(), 1);
-    EXPECT_EQ(Row(*resized), expected) << Describe(Row(*resized));
+    EXPECT_EQ(TexelRow(*resized), expected) << DescribeTexels(TexelRow(*resized));
 
     auto withMips = Texture2DExtension::ResizeTexture(*texture, 8, 1);
     EXPECT_EQ(withMips->format(), TextureFormat::RGBA32);
     EXPECT_GT(withMips->mipmapCount(), 1);
-    EXPECT_EQ(Row(*withMips), expected) << Describe(Row(*withMips));
+    EXPECT_EQ(TexelRow(*withMips), expected) << DescribeTexels(TexelRow(*withMips));
 }
 
 // Cropping the middle of the picture through the trim helper holds what a camera drawing a
@@ -115,9 +115,9 @@ TEST(TextureHelpersTest, TrimGivesWhatACameraDrawsOfTheSameRegion) {
     auto trimmed = TextureUtility::TrimTexture(*texture, {8, 1}, {4, 1}, {0, 0});
     auto middle = Sprite::Create(texture, Rect(0.5f, 0, 1, 1), {0.5f, 0.5f}, 1);
     const auto camera = CameraDrawing(middle);
-    EXPECT_EQ(Row(*trimmed), camera) << Describe(Row(*trimmed)) << "vs " << Describe(camera);
-    EXPECT_EQ(Row(*trimmed).front(), Color32(255, 0, 0, 239));
-    EXPECT_EQ(Row(*trimmed).back(), Color32(255, 0, 0, 16));
+    EXPECT_EQ(TexelRow(*trimmed), camera) << DescribeTexels(TexelRow(*trimmed)) << "vs " << DescribeTexels(camera);
+    EXPECT_EQ(TexelRow(*trimmed).front(), Color32(255, 0, 0, 239));
+    EXPECT_EQ(TexelRow(*trimmed).back(), Color32(255, 0, 0, 16));
 }
 
 // A 100 x 100 picture whose pixels carry their own position, cut by a 50 x 50 frame: the cut's
@@ -125,7 +125,7 @@ TEST(TextureHelpersTest, TrimGivesWhatACameraDrawsOfTheSameRegion) {
 // the whole result at twice its size.
 TEST(TextureHelpersTest, TrimCutsTheFrameAndKeepsItInside) {
     TestClock clock;
-    auto texture = Filled(100, 100, [](int x, int y) {
+    auto texture = FilledTexture(100, 100, [](int x, int y) {
         return Color32(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0, 255);
     });
     texture->SetFilterMode(FilterMode::Point);
@@ -171,12 +171,12 @@ TEST(TextureHelpersTest, EdgeColourAveragesOverWhite) {
         for (Direction direction : directions) {
             SCOPED_TRACE(std::string(c.name) + " " + std::string(*Enums::NameOf(direction)));
             // Only the edge asked for has the colour; the rest is opaque blue.
-            auto texture = Filled(6, 5, [&](int x, int y) {
+            auto texture = FilledTexture(6, 5, [&](int x, int y) {
                 const bool onEdge = (direction == Direction::Top && y == 0) || (direction == Direction::Bottom && y == 4) ||
                                     (direction == Direction::Left && x == 0) || (direction == Direction::Right && x == 5);
                 return onEdge ? c.edge : Color32(0, 0, 255, 255);
             });
-            ExpectColor(Texture2DExtension::GetColor(texture.get(), Color::black(), 3, direction), c.expected, 0.01f,
+            ExpectColorNear(Texture2DExtension::GetColor(texture.get(), Color::black(), 3, direction), c.expected, 0.01f,
                         "edge colour");
         }
     }
@@ -195,9 +195,9 @@ TEST(TextureHelpersTest, TopIsTheTexturesFirstRow) {
     ASSERT_TRUE(ImageCodec::EncodePng(rgba, 3, 2, true, file, error)) << error;
     auto texture = TextureUtility::LoadTextureFromBytes(file);
     ASSERT_TRUE(texture);
-    ExpectColor(Texture2DExtension::GetColor(texture.get(), Color::black(), 2, Direction::Top), Color(0, 1, 0, 1), 1e-5f,
+    ExpectColorNear(Texture2DExtension::GetColor(texture.get(), Color::black(), 2, Direction::Top), Color(0, 1, 0, 1), 1e-5f,
                 "Top");
-    ExpectColor(Texture2DExtension::GetColor(texture.get(), Color::black(), 2, Direction::Bottom), Color(1, 0, 0, 1),
+    ExpectColorNear(Texture2DExtension::GetColor(texture.get(), Color::black(), 2, Direction::Bottom), Color(1, 0, 0, 1),
                 1e-5f, "Bottom");
 }
 
@@ -205,33 +205,33 @@ TEST(TextureHelpersTest, TopIsTheTexturesFirstRow) {
 // white elsewhere averages to black; black only at 735 counts one in sixteen.
 TEST(TextureHelpersTest, EdgeColourSamplesEveryStep) {
     TestClock clock;
-    auto sampledBlack = Filled(750, 1, [](int x, int) {
+    auto sampledBlack = FilledTexture(750, 1, [](int x, int) {
         return x % 49 == 0 ? Color32(0, 0, 0, 255) : Color32(255, 255, 255, 255);
     });
-    ExpectColor(Texture2DExtension::GetColor(sampledBlack.get(), Color::red(), 15, Direction::Top), Color(0, 0, 0, 1),
+    ExpectColorNear(Texture2DExtension::GetColor(sampledBlack.get(), Color::red(), 15, Direction::Top), Color(0, 0, 0, 1),
                 1e-5f, "only sampled pixels are read");
-    auto lastBlack = Filled(750, 1, [](int x, int) {
+    auto lastBlack = FilledTexture(750, 1, [](int x, int) {
         return x == 735 ? Color32(0, 0, 0, 255) : Color32(255, 255, 255, 255);
     });
-    ExpectColor(Texture2DExtension::GetColor(lastBlack.get(), Color::red(), 15, Direction::Top),
+    ExpectColorNear(Texture2DExtension::GetColor(lastBlack.get(), Color::red(), 15, Direction::Top),
                 Color(15.0f / 16, 15.0f / 16, 15.0f / 16, 1), 1e-5f, "sixteen pixels are read");
     // One sample more than the edge has pixels: every pixel, once.
-    auto steps = Filled(4, 1, [](int x, int) { return x == 3 ? Color32(0, 0, 0, 255) : Color32(255, 255, 255, 255); });
-    ExpectColor(Texture2DExtension::GetColor(steps.get(), Color::red(), 5, Direction::Bottom), Color(0.75f, 0.75f, 0.75f, 1),
+    auto steps = FilledTexture(4, 1, [](int x, int) { return x == 3 ? Color32(0, 0, 0, 255) : Color32(255, 255, 255, 255); });
+    ExpectColorNear(Texture2DExtension::GetColor(steps.get(), Color::red(), 5, Direction::Bottom), Color(0.75f, 0.75f, 0.75f, 1),
                 1e-5f, "a step of at least one");
 }
 
 TEST(TextureHelpersTest, EdgeColourFallsBackToTheDefault) {
     TestClock clock;
     const Color fallback(0.5f, 0.5f, 0.5f, 1);
-    auto white = Filled(4, 4, [](int, int) { return Color32(255, 255, 255, 255); });
+    auto white = FilledTexture(4, 4, [](int, int) { return Color32(255, 255, 255, 255); });
     EXPECT_EQ(Texture2DExtension::GetColor(nullptr, fallback, 15, Direction::Top), fallback);
     EXPECT_EQ(Texture2DExtension::GetColor(white.get(), fallback, 0, Direction::Top), fallback);
     EXPECT_EQ(Texture2DExtension::GetColor(white.get(), fallback, -3, Direction::Left), fallback);
     EXPECT_THROW(Texture2DExtension::GetColor(white.get(), fallback, 3, static_cast<Direction>(4)),
                  ArgumentOutOfRangeException);
 
-    auto locked = Filled(4, 4, [](int, int) { return Color32(255, 0, 0, 255); });
+    auto locked = FilledTexture(4, 4, [](int, int) { return Color32(255, 0, 0, 255); });
     locked->Apply(false, true);
     EXPECT_EQ(Texture2DExtension::GetColor(locked.get(), fallback, 3, Direction::Top), fallback);
     Object::DestroyImmediate(white.get());
@@ -241,7 +241,7 @@ TEST(TextureHelpersTest, EdgeColourFallsBackToTheDefault) {
 TEST(TextureHelpersTest, FlatteningLaysTransparencyOverTheColour) {
     TestClock clock;
     const Color32 pixels[] = {{10, 20, 30, 255}, {200, 100, 50, 0}, {255, 0, 0, 128}};
-    auto original = Filled(3, 1, [&](int x, int) { return pixels[x]; });
+    auto original = FilledTexture(3, 1, [&](int x, int) { return pixels[x]; });
     auto flat = TextureUtility::ConvertTransparentToSolidColor(*original, Color(0, 0, 1, 0.25f));
     EXPECT_EQ(flat->format(), TextureFormat::RGBA32);
     EXPECT_GT(flat->mipmapCount(), 1);

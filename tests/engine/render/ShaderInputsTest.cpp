@@ -33,7 +33,7 @@ private:
     std::optional<TextureWrapMode> wrap_;
 };
 
-void ExpectNear(Vector4 actual, Vector4 expected, const char* what) {
+void ExpectVector4Near(Vector4 actual, Vector4 expected, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-5f) << what;
     EXPECT_NEAR(actual.z, expected.z, 1e-5f) << what;
@@ -53,7 +53,7 @@ TEST(ShaderInputsTest, MaterialsKeepArraysAndKeywords) {
                                  material->GetFloatArray(Shader::PropertyToID("_Stops")).end()),
               (std::vector<float>{0, 0.5f, 1}));
     ASSERT_EQ(material->GetVectorArray("_Colors").size(), 2u);
-    ExpectNear(material->GetVectorArray("_Colors")[1], {0, 0, 1, 0.5f}, "vector array");
+    ExpectVector4Near(material->GetVectorArray("_Colors")[1], {0, 0, 1, 0.5f}, "vector array");
     EXPECT_TRUE(material->GetFloatArray("_Colors").empty()) << "an array of the other kind";
     EXPECT_TRUE(material->GetVectorArray("_Missing").empty());
     material->SetFloat("_Stops", 2);
@@ -119,13 +119,13 @@ TEST(ShaderInputsTest, FloatPassReadsInterpolatedVertexData) {
         // Which pixel this is, from its interpolated position.
         const int x = static_cast<int>(f.uv1.x * 4), y = static_cast<int>(f.uv1.y * 2);
         SCOPED_TRACE("pixel " + std::to_string(x) + ", " + std::to_string(y));
-        ExpectNear(f.uv1, {(x + 0.5f) / 4, (y + 0.5f) / 2, 10, 20}, "uv1");
-        ExpectNear(f.uv1PerPixelX, {0.25f, 0, 0, 0}, "across");
-        ExpectNear(f.uv1PerPixelY, {0, 0.5f, 0, 0}, "up");
+        ExpectVector4Near(f.uv1, {(x + 0.5f) / 4, (y + 0.5f) / 2, 10, 20}, "uv1");
+        ExpectVector4Near(f.uv1PerPixelX, {0.25f, 0, 0, 0}, "across");
+        ExpectVector4Near(f.uv1PerPixelY, {0, 0.5f, 0, 0}, "up");
         EXPECT_NEAR(f.uv.x, (x + 0.5f) / 2, 1e-5f);
         EXPECT_NEAR(f.uv.y, (y + 0.5f) / 2, 1e-5f);
         const float t = (x + 0.5f) / 4;
-        ExpectNear(Vector4(f.color), {1 - t, 0, t, 1}, "colour");
+        ExpectVector4Near(Vector4(f.color), {1 - t, 0, t, 1}, "colour");
         EXPECT_EQ(f.texel, Color::white()) << "no texture";
     }
 }

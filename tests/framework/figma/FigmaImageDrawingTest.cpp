@@ -28,7 +28,7 @@ namespace {
 constexpr float Pi = 3.14159265f;
 const Color32 Clear(0, 0, 0, 0), Red(255, 0, 0, 255), Blue(0, 0, 255, 255), Green(0, 255, 0, 255);
 
-RectTransform* RT(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
+RectTransform* FigmaDrawRect(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
 // A transparent picture of `width` x `height` pixels with the image filling it, one pixel a unit.
 struct FigmaFrame {
@@ -41,8 +41,8 @@ struct FigmaFrame {
 
     static FigmaImage* Add(Transform* parent, Vector2 size, Vector2 position = {}) {
         GameObject* go = GameObject::CreateUI("Figma", parent);
-        RT(go)->SetSizeDelta(size);
-        RT(go)->SetAnchoredPosition(position);
+        FigmaDrawRect(go)->SetSizeDelta(size);
+        FigmaDrawRect(go)->SetAnchoredPosition(position);
         return go->AddComponent<FigmaImage>();
     }
 
@@ -65,7 +65,7 @@ struct FigmaFrame {
     FigmaImage* image = nullptr;
 };
 
-std::shared_ptr<Sprite> SpriteOf(std::vector<Color32> pixels, int width, int height, FilterMode filter,
+std::shared_ptr<Sprite> FigmaSpriteOf(std::vector<Color32> pixels, int width, int height, FilterMode filter,
                                  TextureWrapMode wrap) {
     auto texture = Texture2D::Create(width, height);
     texture->SetPixels32(pixels);
@@ -235,7 +235,7 @@ TEST(FigmaImageDrawingTest, GradientsRunBetweenTheirHandles) {
 TEST(FigmaImageDrawingTest, SpriteFitsClampsAndTiles) {
     FigmaFrame frame(40, 40);
     frame.image->SetFillColor(Color::white());
-    frame.image->SetSprite(SpriteOf(std::vector<Color32>(200, Green), 20, 10, FilterMode::Bilinear,
+    frame.image->SetSprite(FigmaSpriteOf(std::vector<Color32>(200, Green), 20, 10, FilterMode::Bilinear,
                                     TextureWrapMode::Repeat));
     frame.image->SetScaleMode(FigmaImage::ImageScaleMode::Fit);
     auto picture = frame.Draw();
@@ -254,7 +254,7 @@ TEST(FigmaImageDrawingTest, SpriteFitsClampsAndTiles) {
     // Red and blue halves, a tile 10 units wide: four tiles across.
     FigmaFrame tiles(40, 10);
     tiles.image->SetFillColor(Color::white());
-    tiles.image->SetSprite(SpriteOf({Red, Blue}, 2, 1, FilterMode::Point, TextureWrapMode::Clamp));
+    tiles.image->SetSprite(FigmaSpriteOf({Red, Blue}, 2, 1, FilterMode::Point, TextureWrapMode::Clamp));
     tiles.image->SetScaleMode(FigmaImage::ImageScaleMode::Tile);
     tiles.image->SetImageScaleFactor(5);
     picture = tiles.Draw();
@@ -274,8 +274,8 @@ TEST(FigmaImageDrawingTest, RectMask2DClipsTheShape) {
     FigmaFrame frame(100, 100);
     frame.image->gameObject()->SetActive(false);
     GameObject* clip = GameObject::CreateUI("Clip", frame.canvas->transform());
-    RT(clip)->SetSizeDelta({50, 100});
-    RT(clip)->SetAnchoredPosition({-25, 0});
+    FigmaDrawRect(clip)->SetSizeDelta({50, 100});
+    FigmaDrawRect(clip)->SetAnchoredPosition({-25, 0});
     clip->AddComponent<RectMask2D>();
     FigmaImage* clipped = FigmaFrame::Add(clip->transform(), {100, 100}, {25, 0});
     clipped->SetShape(FigmaImage::ShapeType::Ellipse);

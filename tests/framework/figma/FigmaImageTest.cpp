@@ -30,7 +30,7 @@ using Brivel::Figma::FigmaImageShader;
 
 namespace {
 
-RectTransform* RT(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
+RectTransform* FigmaRect(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
 // An overlay canvas on a screen of that many pixels, canvas units being pixels.
 Canvas* MakeCanvas(int width, int height) {
@@ -40,8 +40,8 @@ Canvas* MakeCanvas(int width, int height) {
 
 FigmaImage* AddFigmaImage(Transform* parent, Vector2 size, Vector2 position = {}) {
     GameObject* go = GameObject::CreateUI("Figma", parent);
-    RT(go)->SetSizeDelta(size);
-    RT(go)->SetAnchoredPosition(position);
+    FigmaRect(go)->SetSizeDelta(size);
+    FigmaRect(go)->SetAnchoredPosition(position);
     return go->AddComponent<FigmaImage>();
 }
 
@@ -66,7 +66,7 @@ const Mesh& DrawnMesh(FigmaImage* image) {
 
 std::vector<std::string> KeywordsOf(const Material& material) { return material.shaderKeywords(); }
 
-void ExpectVector(Vector4 actual, Vector4 expected, const std::string& what) {
+void ExpectFigmaVector(Vector4 actual, Vector4 expected, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-5f) << what;
     EXPECT_NEAR(actual.z, expected.z, 1e-5f) << what;
@@ -154,14 +154,14 @@ TEST(FigmaImageTest, MeshAndMaterialFollowTheLayer) {
             EXPECT_NEAR(mesh.vertices[v].y, positions[v].y, 1e-4f);
             EXPECT_NEAR(mesh.uv0[v].x, c.uv0[v].x, 1e-5f);
             EXPECT_NEAR(mesh.uv0[v].y, c.uv0[v].y, 1e-5f);
-            ExpectVector(mesh.uv1[v], {plain[v].x, plain[v].y, c.uv1Width, c.size.y}, "uv1");
+            ExpectFigmaVector(mesh.uv1[v], {plain[v].x, plain[v].y, c.uv1Width, c.size.y}, "uv1");
             EXPECT_EQ(mesh.colors[v], Color32(255, 51, 102, 153)) << "the tint as it is";
         }
 
         auto material = DrawnMaterial(image);
         ASSERT_TRUE(material);
         EXPECT_EQ(material->shader(), Shader::Find(FigmaImageShader::Name));
-        ExpectVector(material->GetVector("_CornerRadius"), c.shaderCorners, "_CornerRadius");
+        ExpectFigmaVector(material->GetVector("_CornerRadius"), c.shaderCorners, "_CornerRadius");
         EXPECT_EQ(material->IsKeywordEnabled("ARC_ANGLE_RANGE"), c.arcKeyword);
     }
 }
@@ -191,7 +191,7 @@ TEST(FigmaImageTest, KeywordsFollowTheProperties) {
     EXPECT_EQ(KeywordsOf(*DrawnMaterial(image)), std::vector<std::string>{"SHAPE_ELLIPSE"});
 
     auto material = image->materialForRendering();
-    ExpectVector(material->GetVector("_ArcAngleRangeInnerRadius"), {0.5f, 7, 1, 0}, "arc and inner radius");
+    ExpectFigmaVector(material->GetVector("_ArcAngleRangeInnerRadius"), {0.5f, 7, 1, 0}, "arc and inner radius");
     EXPECT_EQ(material, image->material()) << "the masking step keeps the component's own material";
 }
 
@@ -223,9 +223,10 @@ TEST(FigmaImageTest, SettersMarkTheMaterialAndFourWriteAtOnce) {
                                     ? Vector4(material->GetFloat(c.property), material->GetFloat(c.property),
                                               material->GetFloat(c.property), material->GetFloat(c.property))
                                     : material->GetVector(c.property);
-        ExpectVector(written, c.expected, c.property);
-        if (std::string(c.property) == "_StrokeWidth")
+        ExpectFigmaVector(written, c.expected, c.property);
+        if (std::string(c.property) == "_StrokeWidth") {
             EXPECT_FALSE(material->IsKeywordEnabled("STROKE")) << "keywords wait for the material step";
+        }
     }
 
     const std::function<void()> others[] = {
@@ -272,14 +273,14 @@ TEST(FigmaImageTest, GradientFillWritesItsStopsAndHandles) {
     const auto stops = material->GetFloatArray("_GradientStops");
     ASSERT_EQ(colors.size(), 16u);
     ASSERT_EQ(stops.size(), 16u);
-    ExpectVector(colors[0], {1, 0, 0, 0.2f}, "first stop");
-    ExpectVector(colors[1], {0, 1, 0, 1}, "middle stop");
-    ExpectVector(colors[2], {0, 0, 1, 0.6f}, "last stop");
+    ExpectFigmaVector(colors[0], {1, 0, 0, 0.2f}, "first stop");
+    ExpectFigmaVector(colors[1], {0, 1, 0, 1}, "middle stop");
+    ExpectFigmaVector(colors[2], {0, 0, 1, 0.6f}, "last stop");
     EXPECT_FLOAT_EQ(stops[0], 0.2f);
     EXPECT_FLOAT_EQ(stops[1], 0.5f);
     EXPECT_FLOAT_EQ(stops[2], 0.9f);
     for (std::size_t i = 3; i < 16; ++i) {
-        ExpectVector(colors[i], {}, "past the stops");
+        ExpectFigmaVector(colors[i], {}, "past the stops");
         EXPECT_EQ(stops[i], 0);
     }
     const auto handles = material->GetFloatArray("_GradientHandlePositions");
@@ -340,9 +341,9 @@ TEST(FigmaImageTest, PaletteSwitchPushesFillColourAndGradient) {
     EXPECT_EQ(fillSetter->GetValue(), Color(0.1f, 0.1f, 0.2f, 1));
     EXPECT_EQ(gradientSetter->GetValue(), night);
     auto material = DrawnMaterial(image);
-    ExpectVector(material->GetVector("_FillColor"), {0.1f, 0.1f, 0.2f, 1}, "fill colour");
+    ExpectFigmaVector(material->GetVector("_FillColor"), {0.1f, 0.1f, 0.2f, 1}, "fill colour");
     const auto colors = material->GetVectorArray("_GradientColors");
     ASSERT_EQ(colors.size(), 16u);
-    ExpectVector(colors[0], {0, 0, 0.5f, 1}, "night's first stop");
-    ExpectVector(colors[1], {0, 0, 0, 0.5f}, "night's last stop");
+    ExpectFigmaVector(colors[0], {0, 0, 0.5f, 1}, "night's first stop");
+    ExpectFigmaVector(colors[1], {0, 0, 0, 0.5f}, "night's last stop");
 }
