@@ -82,7 +82,8 @@ std::vector<float> ParseList(std::string_view text, std::size_t count, std::stri
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        values.push_back(ParseNumber(text.substr(start, comma == std::string_view::npos ? comma : comma - start), what));
+        values.push_back(
+            ParseNumber(text.substr(start, comma == std::string_view::npos ? comma : comma - start), what));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }

@@ -7,8 +7,8 @@
 //   texutil inverse-alpha IN OUT
 //
 // IN is read into a readable texture, filtered bilinearly and clamped at its edges (its row 0 is
-// the picture's bottom row, so the Top edge is the picture's bottom edge). edgecolor prints the edge's mean colour over white as "R G B A"
-// (the default colour is 0.5,0.5,0.5,1); trim crops and stretches back to the total size; resize
+// the picture's bottom row, so the Top edge is the picture's bottom edge). edgecolor prints the edge's mean colour over
+// white as "R G B A" (the default colour is 0.5,0.5,0.5,1); trim crops and stretches back to the total size; resize
 // stretches; flatten lays the picture over a colour; inverse-alpha copies it into a render target
 // and reads it back with alpha inverted. Output PNGs are written top row first. Colours are four
 // numbers 0..1. Exit codes: 0 done, 1 an input that cannot be read or an output that cannot be
@@ -89,7 +89,8 @@ std::vector<float> ParseList(std::string_view text, std::size_t count, std::stri
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        values.push_back(ParseNumber(text.substr(start, comma == std::string_view::npos ? comma : comma - start), what));
+        values.push_back(
+            ParseNumber(text.substr(start, comma == std::string_view::npos ? comma : comma - start), what));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
@@ -144,7 +145,8 @@ std::shared_ptr<Engine::Texture2D> ReadPicture(const std::string& path) {
 void WritePicture(const Engine::Texture2D& texture, const std::string& path) {
     const std::vector<std::uint8_t> bytes = texture.EncodeToPNG();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (bytes.empty() || !out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
+    if (bytes.empty() ||
+        !out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
         !out.flush())
         throw FileError{"cannot write " + path};
 }

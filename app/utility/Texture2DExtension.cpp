@@ -10,7 +10,8 @@
 
 namespace Tamsine {
 
-std::shared_ptr<Engine::Texture2D> Texture2DExtension::ResizeTexture(const Engine::Texture& tex, int width, int height) {
+std::shared_ptr<Engine::Texture2D> Texture2DExtension::ResizeTexture(const Engine::Texture& tex, int width,
+                                                                     int height) {
     Detail::ActiveRenderTargetScope previous;
     Detail::PooledRenderTarget target(width, height);
     Engine::Graphics::Blit(&tex, target.get());

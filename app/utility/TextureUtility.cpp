@@ -35,8 +35,9 @@ std::shared_ptr<Engine::Texture2D> TextureUtility::ResizeTexture(const Engine::T
     return CreateTexture(*target, Engine::TextureFormat::ARGB32);
 }
 
-std::shared_ptr<Engine::Texture2D> TextureUtility::TrimTexture(const Engine::Texture& texture, Engine::Vector2 totalSize,
-                                                               Engine::Vector2 trimSize, Engine::Vector2 trimCenterPos) {
+std::shared_ptr<Engine::Texture2D> TextureUtility::TrimTexture(const Engine::Texture& texture,
+                                                               Engine::Vector2 totalSize, Engine::Vector2 trimSize,
+                                                               Engine::Vector2 trimCenterPos) {
     const int totalWidth = TextureTrimPixels(totalSize.x), totalHeight = TextureTrimPixels(totalSize.y);
     Tamsine::Detail::ActiveRenderTargetScope previous;
     Tamsine::Detail::PooledRenderTarget target(totalWidth, totalHeight, 32);

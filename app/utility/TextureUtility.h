@@ -24,7 +24,8 @@ public:
     static std::shared_ptr<Engine::Texture2D> CreateTexture(Engine::RenderTexture& self, Engine::TextureFormat format);
     // `texture` stretched to newWidth x newHeight by its filter, as a blit draws it.
     // ArgumentException for a size the engine cannot make.
-    static std::shared_ptr<Engine::Texture2D> ResizeTexture(const Engine::Texture& texture, int newWidth, int newHeight);
+    static std::shared_ptr<Engine::Texture2D> ResizeTexture(const Engine::Texture& texture, int newWidth,
+                                                            int newHeight);
     // The region of a trimSize frame whose centre lies trimCenterPos from the picture's centre
     // (a positive offset moves the cut the other way), kept inside the picture, stretched over
     // the whole totalSize (all in pixels, truncated to whole ones).

@@ -88,7 +88,9 @@ public:
     virtual bool shadesColors() const { return false; }
     // How the program reads the main texture outside 0..1, when it fixes that itself rather than
     // following the texture's wrap mode.
-    virtual std::optional<TextureWrapMode> MainTextureWrap(const MaterialContext& context) const { return std::nullopt; }
+    virtual std::optional<TextureWrapMode> MainTextureWrap(const MaterialContext& context) const {
+        return std::nullopt;
+    }
     virtual void ShadeColors(const MaterialContext& context, std::span<const Color32> input, std::span<Color32> output,
                              AlphaForm form) const {}
     // How a full-screen pass meets the destination: Off (the picture replaces it) unless the pass

@@ -26,7 +26,9 @@ public:
     void SetColor(int id, Color value) { Set(id, value); }
     void SetVector(int id, Vector4 value) { Set(id, value); }
     void SetTexture(int id, std::shared_ptr<Texture> value) { Set(id, std::move(value)); }
-    void SetFloatArray(int id, std::span<const float> values) { Set(id, std::vector<float>(values.begin(), values.end())); }
+    void SetFloatArray(int id, std::span<const float> values) {
+        Set(id, std::vector<float>(values.begin(), values.end()));
+    }
     void SetVectorArray(int id, std::span<const Vector4> values) {
         Set(id, std::vector<Vector4>(values.begin(), values.end()));
     }

@@ -216,7 +216,8 @@ void Canvas::CollectGraphics(UIDrawList& list) {
         const Matrix4x4& toWorld = graphic->transform()->localToWorldMatrix();
         const Matrix4x4 toCanvas = worldToCanvas * toWorld;
         const Canvas* own = graphic->canvas();
-        const bool passUv1 = own && HasChannel(own->additionalShaderChannels(), AdditionalCanvasShaderChannels::TexCoord1);
+        const bool passUv1 =
+            own && HasChannel(own->additionalShaderChannels(), AdditionalCanvasShaderChannels::TexCoord1);
         UIDrawCommand command;
         command.graphic = graphic;
         command.texture = graphic->mainTexture();

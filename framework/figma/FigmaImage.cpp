@@ -198,7 +198,8 @@ void FigmaImage::OnPopulateMesh(Engine::VertexHelper& vh) {
     vh.Clear();
     for (int i = 0; i < 4; ++i)
         vh.AddVert(positions[i], tint, Vector4(uv[i].x, uv[i].y, 0, 0),
-                   Vector4(corners[i].x, corners[i].y, shaderWidth, height), Engine::Vector3(0, 0, 0), Vector4(0, 0, 0, 0));
+                   Vector4(corners[i].x, corners[i].y, shaderWidth, height), Engine::Vector3(0, 0, 0),
+                   Vector4(0, 0, 0, 0));
     vh.AddTriangle(0, 1, 2);
     vh.AddTriangle(2, 3, 0);
 }

@@ -53,7 +53,8 @@ std::shared_ptr<Texture2D> FilledTexture(int width, int height, const std::funct
 
 // Opaque red beside transparent black, filtered bilinearly and clamped.
 std::shared_ptr<Texture2D> RedBesideClear() {
-    auto texture = FilledTexture(2, 1, [](int x, int) { return x == 0 ? Color32(255, 0, 0, 255) : Color32(0, 0, 0, 0); });
+    auto texture =
+        FilledTexture(2, 1, [](int x, int) { return x == 0 ? Color32(255, 0, 0, 255) : Color32(0, 0, 0, 0); });
     texture->SetWrapMode(TextureWrapMode::Clamp);
     texture->SetFilterMode(FilterMode::Bilinear);
     return texture;
@@ -172,12 +173,13 @@ TEST(TextureHelpersTest, EdgeColourAveragesOverWhite) {
             SCOPED_TRACE(std::string(c.name) + " " + std::string(*Enums::NameOf(direction)));
             // Only the edge asked for has the colour; the rest is opaque blue.
             auto texture = FilledTexture(6, 5, [&](int x, int y) {
-                const bool onEdge = (direction == Direction::Top && y == 0) || (direction == Direction::Bottom && y == 4) ||
-                                    (direction == Direction::Left && x == 0) || (direction == Direction::Right && x == 5);
+                const bool onEdge =
+                    (direction == Direction::Top && y == 0) || (direction == Direction::Bottom && y == 4) ||
+                    (direction == Direction::Left && x == 0) || (direction == Direction::Right && x == 5);
                 return onEdge ? c.edge : Color32(0, 0, 255, 255);
             });
-            ExpectColorNear(Texture2DExtension::GetColor(texture.get(), Color::black(), 3, direction), c.expected, 0.01f,
-                        "edge colour");
+            ExpectColorNear(Texture2DExtension::GetColor(texture.get(), Color::black(), 3, direction), c.expected,
+                            0.01f, "edge colour");
         }
     }
 }
@@ -188,37 +190,37 @@ TEST(TextureHelpersTest, TopIsTheTexturesFirstRow) {
     // Top-down file rows: red above, green below.
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) rgba.insert(rgba.end(), {static_cast<std::uint8_t>(y == 0 ? 255 : 0),
-                                                              static_cast<std::uint8_t>(y == 0 ? 0 : 255), 0, 255});
+        for (int x = 0; x < 3; ++x)
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(y == 0 ? 255 : 0),
+                                     static_cast<std::uint8_t>(y == 0 ? 0 : 255), 0, 255});
     std::vector<std::uint8_t> file;
     std::string error;
     ASSERT_TRUE(ImageCodec::EncodePng(rgba, 3, 2, true, file, error)) << error;
     auto texture = TextureUtility::LoadTextureFromBytes(file);
     ASSERT_TRUE(texture);
-    ExpectColorNear(Texture2DExtension::GetColor(texture.get(), Color::black(), 2, Direction::Top), Color(0, 1, 0, 1), 1e-5f,
-                "Top");
-    ExpectColorNear(Texture2DExtension::GetColor(texture.get(), Color::black(), 2, Direction::Bottom), Color(1, 0, 0, 1),
-                1e-5f, "Bottom");
+    ExpectColorNear(Texture2DExtension::GetColor(texture.get(), Color::black(), 2, Direction::Top), Color(0, 1, 0, 1),
+                    1e-5f, "Top");
+    ExpectColorNear(Texture2DExtension::GetColor(texture.get(), Color::black(), 2, Direction::Bottom),
+                    Color(1, 0, 0, 1), 1e-5f, "Bottom");
 }
 
 // A 750-pixel edge with 15 samples reads every 49th pixel, 0 to 735: black exactly there and
 // white elsewhere averages to black; black only at 735 counts one in sixteen.
 TEST(TextureHelpersTest, EdgeColourSamplesEveryStep) {
     TestClock clock;
-    auto sampledBlack = FilledTexture(750, 1, [](int x, int) {
-        return x % 49 == 0 ? Color32(0, 0, 0, 255) : Color32(255, 255, 255, 255);
-    });
-    ExpectColorNear(Texture2DExtension::GetColor(sampledBlack.get(), Color::red(), 15, Direction::Top), Color(0, 0, 0, 1),
-                1e-5f, "only sampled pixels are read");
-    auto lastBlack = FilledTexture(750, 1, [](int x, int) {
-        return x == 735 ? Color32(0, 0, 0, 255) : Color32(255, 255, 255, 255);
-    });
+    auto sampledBlack = FilledTexture(
+        750, 1, [](int x, int) { return x % 49 == 0 ? Color32(0, 0, 0, 255) : Color32(255, 255, 255, 255); });
+    ExpectColorNear(Texture2DExtension::GetColor(sampledBlack.get(), Color::red(), 15, Direction::Top),
+                    Color(0, 0, 0, 1), 1e-5f, "only sampled pixels are read");
+    auto lastBlack = FilledTexture(
+        750, 1, [](int x, int) { return x == 735 ? Color32(0, 0, 0, 255) : Color32(255, 255, 255, 255); });
     ExpectColorNear(Texture2DExtension::GetColor(lastBlack.get(), Color::red(), 15, Direction::Top),
-                Color(15.0f / 16, 15.0f / 16, 15.0f / 16, 1), 1e-5f, "sixteen pixels are read");
+                    Color(15.0f / 16, 15.0f / 16, 15.0f / 16, 1), 1e-5f, "sixteen pixels are read");
     // One sample more than the edge has pixels: every pixel, once.
-    auto steps = FilledTexture(4, 1, [](int x, int) { return x == 3 ? Color32(0, 0, 0, 255) : Color32(255, 255, 255, 255); });
-    ExpectColorNear(Texture2DExtension::GetColor(steps.get(), Color::red(), 5, Direction::Bottom), Color(0.75f, 0.75f, 0.75f, 1),
-                1e-5f, "a step of at least one");
+    auto steps =
+        FilledTexture(4, 1, [](int x, int) { return x == 3 ? Color32(0, 0, 0, 255) : Color32(255, 255, 255, 255); });
+    ExpectColorNear(Texture2DExtension::GetColor(steps.get(), Color::red(), 5, Direction::Bottom),
+                    Color(0.75f, 0.75f, 0.75f, 1), 1e-5f, "a step of at least one");
 }
 
 TEST(TextureHelpersTest, EdgeColourFallsBackToTheDefault) {
@@ -273,7 +275,8 @@ TEST(TextureHelpersTest, ReadBackWithAndWithoutInvertedAlpha) {
     auto plain = RenderTextureExtensions::ToTexture(*target, TextureFormat::ARGB32);
     EXPECT_EQ(plain->format(), TextureFormat::ARGB32);
     EXPECT_EQ(plain->GetPixels32()[4], Color32(1, 2, 3, 64));
-    EXPECT_EQ(TextureUtility::CreateTexture(*target, TextureFormat::RGB24)->GetPixels32()[0], Color32(40, 80, 120, 255));
+    EXPECT_EQ(TextureUtility::CreateTexture(*target, TextureFormat::RGB24)->GetPixels32()[0],
+              Color32(40, 80, 120, 255));
     RenderTexture::SetActive(nullptr);
 }
 
@@ -308,7 +311,9 @@ TEST(TextureHelpersTest, TemporaryTargetsAlwaysGoBack) {
     const std::function<void(const Texture&)> operations[] = {
         [](const Texture& t) { TextureUtility::ResizeTexture(t, 4, 4); },
         [](const Texture& t) { Texture2DExtension::ResizeTexture(t, 4, 4); },
-        [](const Texture& t) { TextureUtility::TrimTexture(t, {4, 4}, {2, 2}, {0, 0}); },
+        [](const Texture& t) {
+            TextureUtility::TrimTexture(t, {4, 4}, {2, 2}, {0, 0});
+        },
     };
     for (std::size_t i = 0; i < std::size(operations); ++i) {
         SCOPED_TRACE("operation " + std::to_string(i));

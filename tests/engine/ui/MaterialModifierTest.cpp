@@ -22,7 +22,8 @@ public:
     std::shared_ptr<Material> GetModifiedMaterial(std::shared_ptr<Material> baseMaterial) override {
         received.push_back(baseMaterial);
         if (!enabled()) return baseMaterial;
-        auto copy = baseMaterial ? Material::Create(*baseMaterial) : Material::Create(Shader::Find(Shader::UIDefaultName));
+        auto copy =
+            baseMaterial ? Material::Create(*baseMaterial) : Material::Create(Shader::Find(Shader::UIDefaultName));
         copy->SetFloat("_Mark", copy->GetFloat("_Mark") * 10 + mark);
         return copy;
     }

@@ -66,7 +66,7 @@ struct FigmaFrame {
 };
 
 std::shared_ptr<Sprite> FigmaSpriteOf(std::vector<Color32> pixels, int width, int height, FilterMode filter,
-                                 TextureWrapMode wrap) {
+                                      TextureWrapMode wrap) {
     auto texture = Texture2D::Create(width, height);
     texture->SetPixels32(pixels);
     texture->SetFilterMode(filter);
@@ -235,8 +235,8 @@ TEST(FigmaImageDrawingTest, GradientsRunBetweenTheirHandles) {
 TEST(FigmaImageDrawingTest, SpriteFitsClampsAndTiles) {
     FigmaFrame frame(40, 40);
     frame.image->SetFillColor(Color::white());
-    frame.image->SetSprite(FigmaSpriteOf(std::vector<Color32>(200, Green), 20, 10, FilterMode::Bilinear,
-                                    TextureWrapMode::Repeat));
+    frame.image->SetSprite(
+        FigmaSpriteOf(std::vector<Color32>(200, Green), 20, 10, FilterMode::Bilinear, TextureWrapMode::Repeat));
     frame.image->SetScaleMode(FigmaImage::ImageScaleMode::Fit);
     auto picture = frame.Draw();
     EXPECT_PIXEL(*picture, 20, 5, Clear, 0);

@@ -89,50 +89,128 @@ TEST(FigmaImageTest, MeshAndMaterialFollowTheLayer) {
         bool arcKeyword;
     };
     const Vector2 plain[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    auto asArray = [](const Vector2 (&uv)[4]) { return std::array<Vector2, 4>{uv[0], uv[1], uv[2], uv[3]}; };
+    auto asArray = [](const Vector2(&uv)[4]) { return std::array<Vector2, 4>{uv[0], uv[1], uv[2], uv[3]}; };
     const Case cases[] = {
         {"plain rectangle", {100, 100}, std::nullopt, [](FigmaImage&) {}, asArray(plain), 100, {}, false},
-        {"round ellipse widened", {100, 100}, std::nullopt, [](FigmaImage& i) { i.SetShape(FigmaImage::ShapeType::Ellipse); },
-         asArray(plain), 100.001f, {}, false},
-        {"oval ellipse as it is", {100, 80}, std::nullopt, [](FigmaImage& i) { i.SetShape(FigmaImage::ShapeType::Ellipse); },
-         asArray(plain), 100, {}, false},
-        {"wide sprite filled", {100, 100}, std::array{200, 100}, [](FigmaImage&) {},
-         {{{0.25f, 0}, {0.25f, 1}, {0.75f, 1}, {0.75f, 0}}}, 100, {}, false},
-        {"wide sprite fitted", {100, 100}, std::array{200, 100},
+        {"round ellipse widened",
+         {100, 100},
+         std::nullopt,
+         [](FigmaImage& i) { i.SetShape(FigmaImage::ShapeType::Ellipse); },
+         asArray(plain),
+         100.001f,
+         {},
+         false},
+        {"oval ellipse as it is",
+         {100, 80},
+         std::nullopt,
+         [](FigmaImage& i) { i.SetShape(FigmaImage::ShapeType::Ellipse); },
+         asArray(plain),
+         100,
+         {},
+         false},
+        {"wide sprite filled",
+         {100, 100},
+         std::array{200, 100},
+         [](FigmaImage&) {},
+         {{{0.25f, 0}, {0.25f, 1}, {0.75f, 1}, {0.75f, 0}}},
+         100,
+         {},
+         false},
+        {"wide sprite fitted",
+         {100, 100},
+         std::array{200, 100},
          [](FigmaImage& i) { i.SetScaleMode(FigmaImage::ImageScaleMode::Fit); },
-         {{{0, -0.5f}, {0, 1.5f}, {1, 1.5f}, {1, -0.5f}}}, 100, {}, false},
-        {"tall sprite filled", {100, 50}, std::array{50, 100}, [](FigmaImage&) {},
-         {{{0, 0.375f}, {0, 0.625f}, {1, 0.625f}, {1, 0.375f}}}, 100, {}, false},
-        {"tall sprite fitted", {100, 50}, std::array{50, 100},
+         {{{0, -0.5f}, {0, 1.5f}, {1, 1.5f}, {1, -0.5f}}},
+         100,
+         {},
+         false},
+        {"tall sprite filled",
+         {100, 50},
+         std::array{50, 100},
+         [](FigmaImage&) {},
+         {{{0, 0.375f}, {0, 0.625f}, {1, 0.625f}, {1, 0.375f}}},
+         100,
+         {},
+         false},
+        {"tall sprite fitted",
+         {100, 50},
+         std::array{50, 100},
          [](FigmaImage& i) { i.SetScaleMode(FigmaImage::ImageScaleMode::Fit); },
-         {{{-1.5f, 0}, {-1.5f, 1}, {2.5f, 1}, {2.5f, 0}}}, 100, {}, false},
-        {"tiled at pixel size", {200, 100}, std::array{50, 50},
+         {{{-1.5f, 0}, {-1.5f, 1}, {2.5f, 1}, {2.5f, 0}}},
+         100,
+         {},
+         false},
+        {"tiled at pixel size",
+         {200, 100},
+         std::array{50, 50},
          [](FigmaImage& i) { i.SetScaleMode(FigmaImage::ImageScaleMode::Tile); },
-         {{{0, -1}, {0, 1}, {4, 1}, {4, -1}}}, 200, {}, false},
-        {"tiled at twice the size", {100, 60}, std::array{40, 20},
+         {{{0, -1}, {0, 1}, {4, 1}, {4, -1}}},
+         200,
+         {},
+         false},
+        {"tiled at twice the size",
+         {100, 60},
+         std::array{40, 20},
          [](FigmaImage& i) {
              i.SetScaleMode(FigmaImage::ImageScaleMode::Tile);
              i.SetImageScaleFactor(2);
          },
-         {{{0, -0.5f}, {0, 1}, {1.25f, 1}, {1.25f, -0.5f}}}, 100, {}, false},
-        {"stretched by the transform", {80, 40}, std::array{64, 64},
+         {{{0, -0.5f}, {0, 1}, {1.25f, 1}, {1.25f, -0.5f}}},
+         100,
+         {},
+         false},
+        {"stretched by the transform",
+         {80, 40},
+         std::array{64, 64},
          [](FigmaImage& i) {
              i.SetScaleMode(FigmaImage::ImageScaleMode::Stretch);
              i.SetImageTransform({{0.5f, 0, 0.25f}, {0, 0.4f, 0.1f}});
          },
-         {{{0.25f, 0.5f}, {0.25f, 0.9f}, {0.75f, 0.9f}, {0.75f, 0.5f}}}, 80, {}, false},
-        {"stretched without a full transform", {80, 40}, std::array{64, 64},
+         {{{0.25f, 0.5f}, {0.25f, 0.9f}, {0.75f, 0.9f}, {0.75f, 0.5f}}},
+         80,
+         {},
+         false},
+        {"stretched without a full transform",
+         {80, 40},
+         std::array{64, 64},
          [](FigmaImage& i) {
              i.SetScaleMode(FigmaImage::ImageScaleMode::Stretch);
              i.SetImageTransform({{0.5f, 0, 0.25f}});
          },
-         asArray(plain), 80, {}, false},
-        {"corner radii reordered", {100, 100}, std::nullopt, [](FigmaImage& i) { i.SetCornerRadius({10, 20, 30, 40}); },
-         asArray(plain), 100, {20, 30, 10, 40}, false},
-        {"arc short of a turn", {100, 100}, std::nullopt,
-         [](FigmaImage& i) { i.SetEllipseArcAngleRange({0, 6.28f}); }, asArray(plain), 100, {}, true},
-        {"arc of exactly a turn", {100, 100}, std::nullopt,
-         [](FigmaImage& i) { i.SetEllipseArcAngleRange({1, 6.2831855f}); }, asArray(plain), 100, {}, false},
+         asArray(plain),
+         80,
+         {},
+         false},
+        {"corner radii reordered",
+         {100, 100},
+         std::nullopt,
+         [](FigmaImage& i) {
+             i.SetCornerRadius({10, 20, 30, 40});
+         },
+         asArray(plain),
+         100,
+         {20, 30, 10, 40},
+         false},
+        {"arc short of a turn",
+         {100, 100},
+         std::nullopt,
+         [](FigmaImage& i) {
+             i.SetEllipseArcAngleRange({0, 6.28f});
+         },
+         asArray(plain),
+         100,
+         {},
+         true},
+        {"arc of exactly a turn",
+         {100, 100},
+         std::nullopt,
+         [](FigmaImage& i) {
+             i.SetEllipseArcAngleRange({1, 6.2831855f});
+         },
+         asArray(plain),
+         100,
+         {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,10 +287,22 @@ TEST(FigmaImageTest, SettersMarkTheMaterialAndFourWriteAtOnce) {
         Vector4 expected;
     };
     const Immediate immediate[] = {
-        {"_StrokeColor", [&] { image->SetStrokeColor({0.1f, 0.2f, 0.3f, 0.4f}); }, {0.1f, 0.2f, 0.3f, 0.4f}},
-        {"_FillColor", [&] { image->SetFillColor({0.5f, 0.6f, 0.7f, 0.8f}); }, {0.5f, 0.6f, 0.7f, 0.8f}},
+        {"_StrokeColor",
+         [&] {
+             image->SetStrokeColor({0.1f, 0.2f, 0.3f, 0.4f});
+         },
+         {0.1f, 0.2f, 0.3f, 0.4f}},
+        {"_FillColor",
+         [&] {
+             image->SetFillColor({0.5f, 0.6f, 0.7f, 0.8f});
+         },
+         {0.5f, 0.6f, 0.7f, 0.8f}},
         {"_StrokeWidth", [&] { image->SetStrokeWidth(3.5f); }, {3.5f, 3.5f, 3.5f, 3.5f}},
-        {"_CornerRadius", [&] { image->SetCornerRadius({1, 2, 3, 4}); }, {2, 3, 1, 4}},
+        {"_CornerRadius",
+         [&] {
+             image->SetCornerRadius({1, 2, 3, 4});
+         },
+         {2, 3, 1, 4}},
     };
     for (const Immediate& c : immediate) {
         SCOPED_TRACE(c.property);
@@ -235,11 +325,17 @@ TEST(FigmaImageTest, SettersMarkTheMaterialAndFourWriteAtOnce) {
         [&] { image->SetFill(FigmaImage::FillStyle::LinearGradient); },
         [&] { image->SetScaleMode(FigmaImage::ImageScaleMode::Tile); },
         [&] { image->SetEllipseInnerRadius(0.5f); },
-        [&] { image->SetEllipseArcAngleRange({0, 1}); },
-        [&] { image->SetImageTransform({{1, 0, 0}, {0, 1, 0}}); },
+        [&] {
+            image->SetEllipseArcAngleRange({0, 1});
+        },
+        [&] {
+            image->SetImageTransform({{1, 0, 0}, {0, 1, 0}});
+        },
         [&] { image->SetImageScaleFactor(2); },
         [&] { image->SetFillGradient(Gradient()); },
-        [&] { image->SetGradientHandlePositions({{0, 0}, {0, 1}, {1, 0}}); },
+        [&] {
+            image->SetGradientHandlePositions({{0, 0}, {0, 1}, {1, 0}});
+        },
     };
     for (std::size_t i = 0; i < std::size(others); ++i) {
         Canvas::ForceUpdateCanvases();
