@@ -140,6 +140,7 @@ void ApplyMaterial(const Material* material, const ShaderPropertySet* block, con
     if (draw.pass) {
         state.pass = draw.pass.get();
         state.context = &draw.context;
+        state.wrap = draw.pass->MainTextureWrap(draw.context);
     }
 }
 
@@ -455,6 +456,7 @@ void CameraRenderer::DrawCanvas(const UIDrawList& list, const RenderTarget& targ
         to.uv = from.uv;
         to.color = from.color;
         to.clipPosition = from.canvasPosition;
+        to.uv1 = from.uv1;
     }
     Rasterizer rasterizer(target);
     bool stencilInUse = false;

@@ -1,6 +1,5 @@
 #include "engine/render/MaterialPass.h"
 
-
 #include "engine/render/Material.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/RenderTexture.h"
@@ -45,6 +44,22 @@ Texture* MaterialContext::GetTexture(int id) const {
     if (block_)
         if (Texture* texture = block_->GetTexture(id)) return texture;
     return material_ ? material_->properties().GetTexture(id) : nullptr;
+}
+
+std::span<const float> MaterialContext::GetFloatArray(int id) const {
+    if (block_)
+        if (auto values = block_->GetFloatArray(id); !values.empty()) return values;
+    return material_ ? material_->properties().GetFloatArray(id) : std::span<const float>();
+}
+
+std::span<const Vector4> MaterialContext::GetVectorArray(int id) const {
+    if (block_)
+        if (auto values = block_->GetVectorArray(id); !values.empty()) return values;
+    return material_ ? material_->properties().GetVectorArray(id) : std::span<const Vector4>();
+}
+
+bool MaterialContext::IsKeywordEnabled(std::string_view keyword) const {
+    return material_ && material_->IsKeywordEnabled(keyword);
 }
 
 float MaterialContext::GetFloat(std::string_view name, float fallback) const {

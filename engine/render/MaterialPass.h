@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector4.h"
 #include "engine/render/BlendState.h"
+#include "engine/render/Texture.h"
 
 namespace Engine {
 
@@ -24,6 +26,11 @@ struct Fragment {
     // The interpolated vertex colour times the renderer's colour.
     Color color;
     Vector2 uv;
+    // The second texture-coordinate set (zero when the mesh has none), and how it changes from this
+    // pixel to the next one to the right and the next one up: a shader's ddx and ddy.
+    Vector4 uv1;
+    Vector4 uv1PerPixelX;
+    Vector4 uv1PerPixelY;
     // Comes in as texel * color; the pass writes what the pixel gets.
     Color result;
 };
@@ -49,6 +56,11 @@ public:
     float GetFloat(std::string_view name, float fallback = 0) const;
     int GetInt(std::string_view name, int fallback = 0) const;
     Color GetColor(std::string_view name, Color fallback = Color::white()) const;
+    // Empty when neither holds such an array.
+    std::span<const float> GetFloatArray(int id) const;
+    std::span<const Vector4> GetVectorArray(int id) const;
+    // Keywords are the material's (false without one).
+    bool IsKeywordEnabled(std::string_view keyword) const;
 
     // The material's shader's blend state with its bound values taken from these parameters
     // (compositing "over" without a live material).
@@ -74,6 +86,11 @@ public:
     // two may be the same span; they have the same size). Alpha stays as it is, and premultiplied
     // channels stay at or below it.
     virtual bool shadesColors() const { return false; }
+    // How the program reads the main texture outside 0..1, when it fixes that itself rather than
+    // following the texture's wrap mode.
+    virtual std::optional<TextureWrapMode> MainTextureWrap(const MaterialContext& context) const {
+        return std::nullopt;
+    }
     virtual void ShadeColors(const MaterialContext& context, std::span<const Color32> input, std::span<Color32> output,
                              AlphaForm form) const {}
     // How a full-screen pass meets the destination: Off (the picture replaces it) unless the pass

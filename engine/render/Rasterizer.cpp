@@ -245,6 +245,9 @@ struct Rasterizer::Setup {
     Color flat;
     RasterSpans::Tint tint;
     RasterSpans::Plane clipX, clipY;
+    // The second texture-coordinate set, for a float pass.
+    bool hasUv1 = false;
+    RasterSpans::Plane uv1[4];
     const BlendRoutine* blend = nullptr;
 };
 
@@ -553,7 +556,7 @@ void Rasterizer::DrawTriangle(const RasterVertex& va, const RasterVertex& vb, co
             setup.textureWidth = source.width;
             setup.textureHeight = source.height;
             setup.bilinear = bilinear;
-            setup.wrap = state.texture->wrapMode();
+            setup.wrap = state.wrap.value_or(state.texture->wrapMode());
             setup.straightTexels = source.straight;
             setup.premultipliedTexels = source.premultiplied;
         }
@@ -573,6 +576,10 @@ void Rasterizer::DrawTriangle(const RasterVertex& va, const RasterVertex& vb, co
     if (state.hasClipRect) {
         setup.clipX = planes.Of(v[0]->clipPosition.x, v[1]->clipPosition.x, v[2]->clipPosition.x);
         setup.clipY = planes.Of(v[0]->clipPosition.y, v[1]->clipPosition.y, v[2]->clipPosition.y);
+    }
+    if (state.pass && state.context && !state.pass->shadesColors()) {
+        setup.hasUv1 = true;
+        for (int i = 0; i < 4; ++i) setup.uv1[i] = planes.Of(v[0]->uv1[i], v[1]->uv1[i], v[2]->uv1[i]);
     }
     SettleClear(false);
 
@@ -686,8 +693,23 @@ void Rasterizer::DrawSpan(const Setup& s, int y, int xs, int xe) {
             auto& shaded = scratch_->shaded;
             if (shaded.size() < static_cast<std::size_t>(n)) shaded.resize(static_cast<std::size_t>(n));
             double u = s.u.At(xs, y), v = s.v.At(xs, y);
+            Vector4 uv1PerPixelX, uv1PerPixelY;
+            double uv1[4] = {0, 0, 0, 0};
+            if (s.hasUv1)
+                for (int k = 0; k < 4; ++k) {
+                    uv1[k] = s.uv1[k].At(xs, y);
+                    uv1PerPixelX[k] = static_cast<float>(s.uv1[k].dx);
+                    uv1PerPixelY[k] = static_cast<float>(s.uv1[k].dy);
+                }
             for (int i = 0; i < n; ++i, u += s.u.dx, v += s.v.dx) {
                 Fragment& f = shaded[static_cast<std::size_t>(i)];
+                if (s.hasUv1)
+                    for (int k = 0; k < 4; ++k) {
+                        f.uv1[k] = static_cast<float>(uv1[k]);
+                        uv1[k] += s.uv1[k].dx;
+                    }
+                f.uv1PerPixelX = uv1PerPixelX;
+                f.uv1PerPixelY = uv1PerPixelY;
                 const Color32 c = Pixels::Unpack(fragments[i]);
                 f.color = vertexColour(i);
                 f.texel = sampling == Sampling::White   ? Color::white()

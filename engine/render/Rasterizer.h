@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -36,12 +37,14 @@ struct RenderTarget {
 };
 
 // A triangle corner: where it lands in target pixels (from the bottom-left corner), its texture
-// coordinates, its straight colour, and its position in the clip rectangle's space.
+// coordinates, its straight colour, its position in the clip rectangle's space, and a second set
+// of texture coordinates that only a float pass reads (Fragment::uv1).
 struct RasterVertex {
     Vector2 position;
     Vector2 uv;
     Color color = Color::white();
     Vector2 clipPosition;
+    Vector4 uv1;
 };
 
 enum class StencilMode : std::uint8_t {
@@ -59,6 +62,8 @@ enum class StencilMode : std::uint8_t {
 struct RasterState {
     // Null draws white; filtering and wrapping follow the texture's modes.
     const Texture* texture = nullptr;
+    // Wraps the texture this way instead of by its own mode (a pass's MainTextureWrap).
+    std::optional<TextureWrapMode> wrap;
     // The nearest texel whatever the filter mode (for copies that land texel on pixel).
     bool pointSampling = false;
     // Null: texel times vertex colour. With a pass, `context` must be set.

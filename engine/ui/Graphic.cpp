@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/GraphicRegistry.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
+#include "engine/ui/IMaterialModifier.h"
 #include "engine/ui/IMeshModifier.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -44,7 +45,10 @@ void Graphic::SetMaterial(std::shared_ptr<Material> material) {
     SetMaterialDirty();
 }
 
-std::shared_ptr<Material> Graphic::materialForRendering() const { return material(); }
+std::shared_ptr<Material> Graphic::materialForRendering() const {
+    CanvasRenderer* renderer = canvasRenderer();
+    return renderer && renderer->hasMaterial() ? renderer->GetMaterial() : material();
+}
 
 int Graphic::depth() const {
     Detail::CanvasSystem::EnsureBatches();
@@ -165,7 +169,16 @@ void Graphic::UpdateGeometry() {
     vh.FillMesh(renderer->mutableMesh());
 }
 
-void Graphic::UpdateMaterial() {}
+void Graphic::UpdateMaterial() {
+    CanvasRenderer* renderer = canvasRenderer();
+    if (!renderer) return;
+    std::shared_ptr<Material> current = material();
+    GameObject* go = gameObject();
+    for (std::size_t i = 0; go && i < go->GetComponentCount(); ++i)
+        if (auto* modifier = dynamic_cast<IMaterialModifier*>(go->GetComponentAtIndex(i)))
+            current = modifier->GetModifiedMaterial(std::move(current));
+    renderer->SetMaterial(std::move(current));
+}
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
     Rect r = GetPixelAdjustedRect();

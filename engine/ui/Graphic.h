@@ -45,12 +45,13 @@ public:
     Vector4 raycastPadding() const { return raycastPadding_; }
     void SetRaycastPadding(Vector4 padding) { raycastPadding_ = padding; }
 
-    // An opaque material the renderer interprets; null means defaultMaterial().
-    std::shared_ptr<Material> material() const;
+    // The material set, or defaultMaterial() when none is; a subclass may supply its own.
+    virtual std::shared_ptr<Material> material() const;
     void SetMaterial(std::shared_ptr<Material> material);
     // Null: the renderer's default UI material.
     virtual std::shared_ptr<Material> defaultMaterial() const { return nullptr; }
-    // material(), or defaultMaterial() when none is set.
+    // What draws: material() as the last material update passed it through the object's
+    // IMaterialModifier components (kept by the CanvasRenderer), or material() before the first.
     virtual std::shared_ptr<Material> materialForRendering() const;
     // The texture the mesh's uvs sample; null draws untextured (white).
     virtual Texture* mainTexture() const { return nullptr; }
@@ -105,6 +106,7 @@ protected:
     // the graphic's colour, uvs 0..1.
     virtual void OnPopulateMesh(VertexHelper& vh);
     virtual void UpdateGeometry();
+    // Runs the material modifiers over material() and hands the result to the renderer.
     virtual void UpdateMaterial();
     // Called when a dirtying registers the graphic (for subclasses that track changes).
     virtual void OnDirtied() {}

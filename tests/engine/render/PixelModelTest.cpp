@@ -259,7 +259,7 @@ std::vector<Color32> DrawCase(const QuadCase& c, const std::vector<Color32>& bac
             {p.xMin(), p.yMin()}, {p.xMin(), p.yMax()}, {p.xMax(), p.yMax()}, {p.xMax(), p.yMin()}};
         const Vector2 uvs[4] = {
             {uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
-        for (int i = 0; i < 4; ++i) corners[i] = {positions[i], uvs[i], c.color, positions[i]};
+        for (int i = 0; i < 4; ++i) corners[i] = {positions[i], uvs[i], c.color, positions[i], {}};
         rasterizer.DrawTriangle(corners[0], corners[1], corners[2], state);
         rasterizer.DrawTriangle(corners[2], corners[3], corners[0], state);
     }
@@ -325,10 +325,10 @@ TEST(PixelModelTest, NineSlicedMeshMatchesItsTriangles) {
         for (int j = 0; j < 3; ++j) {
             const auto first = static_cast<std::uint32_t>(vertices.size());
             const Color tint(1, 0.9f, 0.8f, 0.75f);
-            vertices.push_back({{xs[i], ys[j]}, {us[i], vs[j]}, tint, {xs[i], ys[j]}});
-            vertices.push_back({{xs[i], ys[j + 1]}, {us[i], vs[j + 1]}, tint, {xs[i], ys[j + 1]}});
-            vertices.push_back({{xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}, tint, {xs[i + 1], ys[j + 1]}});
-            vertices.push_back({{xs[i + 1], ys[j]}, {us[i + 1], vs[j]}, tint, {xs[i + 1], ys[j]}});
+            vertices.push_back({{xs[i], ys[j]}, {us[i], vs[j]}, tint, {xs[i], ys[j]}, {}});
+            vertices.push_back({{xs[i], ys[j + 1]}, {us[i], vs[j + 1]}, tint, {xs[i], ys[j + 1]}, {}});
+            vertices.push_back({{xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}, tint, {xs[i + 1], ys[j + 1]}, {}});
+            vertices.push_back({{xs[i + 1], ys[j]}, {us[i + 1], vs[j]}, tint, {xs[i + 1], ys[j]}, {}});
             indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
         }
     const std::vector<Color32> background = RandomPixels(random, 24 * 24);
