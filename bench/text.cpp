@@ -1,12 +1,14 @@
-// Cost of laying out and drawing short Japanese labels, per label.
+// Cost of laying out and drawing short Japanese labels, per label, and of the worst message.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/text/Font.h"
+#include "engine/text/FontFace.h"
 #include "engine/text/TextGenerator.h"
 #include "engine/text/TextRenderer.h"
+#include "tests/engine/text/TextTestSupport.h"
 
 using namespace Engine;
 
@@ -70,6 +72,23 @@ void BM_MeasureLabels(benchmark::State& state) {
     PerLabel(state);
 }
 BENCHMARK(BM_MeasureLabels)->Unit(benchmark::kMillisecond);
+
+// The worst message another user can send, with the glyph cache cold every iteration.
+void BM_WorstMessageColdCache(benchmark::State& state) {
+    const std::string message = TextTesting::WorstMessage();
+    TextGenerationSettings settings = LabelSettings();
+    settings.generationExtents = Vector2(750, 0);
+    settings.verticalOverflow = VerticalWrapMode::Overflow;
+    for (auto _ : state) {
+        state.PauseTiming();
+        settings.font = Font::CreateDefault();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(TextGenerator::Generate(message, settings));
+    }
+    state.counters["cache_bytes"] = static_cast<double>(settings.font->primaryFace().glyphCache().bytes());
+    state.counters["message_bytes"] = static_cast<double>(message.size());
+}
+BENCHMARK(BM_WorstMessageColdCache)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

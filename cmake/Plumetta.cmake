@@ -2,7 +2,7 @@
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(PLUMETTA_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined)
 endif()
 # g++ 12 reports false -Wrestrict warnings inside libstdc++'s string code at -O2 and -O3.

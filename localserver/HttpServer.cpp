@@ -1,20 +1,21 @@
 #include "localserver/HttpServer.h"
 
-#include <arpa/inet.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <openssl/evp.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <fstream>
+#include <list>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -102,7 +103,8 @@ Resolve ResolveStatic(const fs::path& root, const std::string& urlPath, fs::path
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
-    if (relative.empty()) return Resolve::NotFound;
+    // A trailing "/" names a folder, and folders are not served.
+    if (relative.empty() || urlPath.back() == '/') return Resolve::NotFound;
     std::error_code ec;
     auto resolved = fs::canonical(root / relative, ec);
     if (ec) return Resolve::NotFound;
@@ -113,48 +115,194 @@ Resolve ResolveStatic(const fs::path& root, const std::string& urlPath, fs::path
     return Resolve::Found;
 }
 
-std::optional<std::string> ReadFile(const fs::path& file) {
+// What a file's entity tag is computed from: the same size and modification time are taken to
+// mean the same content.
+struct FileVersion {
+    std::uintmax_t size = 0;
+    fs::file_time_type modified;
+    bool operator==(const FileVersion&) const = default;
+};
+
+std::optional<FileVersion> VersionOf(const fs::path& file) {
     std::error_code ec;
-    auto size = fs::file_size(file, ec);
-    if (ec || size > maxStaticFileBytes) return std::nullopt;
+    FileVersion version{fs::file_size(file, ec), {}};
+    if (ec) return std::nullopt;
+    version.modified = fs::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    return version;
+}
+
+struct FileContent {
+    std::string bytes;
+    std::optional<FileVersion> version;  // nothing when the file changed while it was read
+};
+
+std::optional<FileContent> ReadFile(const fs::path& file) {
+    const auto before = VersionOf(file);
+    if (!before || before->size > maxStaticFileBytes) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string content(static_cast<std::size_t>(size), '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
+    FileContent content{std::string(static_cast<std::size_t>(before->size), '\0'), before};
+    in.read(content.bytes.data(), static_cast<std::streamsize>(content.bytes.size()));
+    if (static_cast<std::uintmax_t>(in.gcount()) != before->size) return std::nullopt;
+    if (VersionOf(file) != before) content.version.reset();
     return content;
 }
 
-int PortOf(const sockaddr_storage& address) {
-    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
-    return -1;
-}
+// The library's server, running each connection's request loop itself so that a handler knows the
+// socket it answers on: the library hands every accepted connection to this virtual (its TLS
+// server does the same), and the loop is the library's own, one request after another through its
+// socket stream, until the keep-alive count or timeout ends it or the server stops.
+class ConnectionServer final : public httplib::Server {
+public:
+    // The socket of the connection whose request this thread is handling.
+    static socket_t CurrentConnection() { return current; }
 
-// The request's connection is closed under the server's feet: the client sees the connection end
-// without any answer. The socket is found by its two ports among this process's descriptors and
-// only shut down, so the serving thread still owns (and later closes) the descriptor.
-void DropConnection(const httplib::Request& request) {
-    std::error_code ec;
-    for (fs::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) {
-        int fd = -1;
-        try {
-            fd = std::stoi(it->path().filename().string());
-        } catch (...) {
-            continue;
+private:
+    bool process_and_close_socket(socket_t sock) override {
+        current = sock;
+        bool served = false;
+        for (auto left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET && WaitForRequest(sock);
+             --left) {
+            bool closed = false;
+            served = httplib::detail::process_client_socket(
+                sock, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_, write_timeout_usec_,
+                [&](httplib::Stream& stream) { return process_request(stream, left == 1, closed, nullptr); });
+            if (!served || closed) break;
         }
-        sockaddr_storage local{}, peer{};
-        socklen_t localLength = sizeof local, peerLength = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0) continue;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;
-        if (PortOf(local) == request.local_port && PortOf(peer) == request.remote_port) {
-            ::shutdown(fd, SHUT_RDWR);
-            return;
+        current = INVALID_SOCKET;
+        ::shutdown(sock, SHUT_RDWR);
+        httplib::detail::close_socket(sock);
+        return served;
+    }
+
+    // Waits up to the keep-alive timeout for the next request (or the connection's end), in short
+    // slices so that a stopping server is noticed.
+    bool WaitForRequest(socket_t sock) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
+        for (;;) {
+            pollfd ready{sock, POLLIN, 0};
+            const int events = ::poll(&ready, 1, 10);
+            if (events > 0) return true;
+            if (events < 0 && errno != EINTR) return false;
+            if (svr_sock_ == INVALID_SOCKET || std::chrono::steady_clock::now() >= deadline) return false;
         }
     }
+
+    static thread_local socket_t current;
+};
+
+thread_local socket_t ConnectionServer::current = INVALID_SOCKET;
+
+// The client sees its connection end without any answer. The socket is only shut down: the
+// connection loop still owns it, finds it ended and closes it.
+void DropConnection() { ::shutdown(ConnectionServer::CurrentConnection(), SHUT_RDWR); }
+
+// Methods the library would read a body for before routing, but that nothing here serves.
+bool IsUnservedBodyMethod(const std::string& method) { return method == "PATCH" || method == "PRI"; }
+
+enum class BodyRead { Complete, TooLarge, Malformed };
+
+// Reads the body through the library, whatever its transfer encoding, keeping at most `cap` bytes.
+// A body over the cap is still read to its end (as the library does with a counted one) so that
+// the connection stays in step and the client gets its 413. Multipart parts are counted, not kept.
+BodyRead ReadBody(const httplib::Request& request, const httplib::ContentReader& reader,
+                  const httplib::Response& response, std::size_t cap, std::string& body) {
+    const bool keep = !request.is_multipart_form_data();
+    std::size_t received = 0;
+    bool tooLarge = false;
+    auto receive = [&](const char* data, std::size_t length) {
+        if (tooLarge) return true;
+        if (length > cap - received) {
+            tooLarge = true;
+            std::string().swap(body);
+            return true;
+        }
+        received += length;
+        if (keep) body.append(data, length);
+        return true;
+    };
+    const bool read = keep ? reader(receive)
+                           : reader([](const httplib::MultipartFormData&) { return true; }, receive);
+    // The library refuses a counted body over its payload limit with 413 before reading it.
+    if (tooLarge || (!read && response.status == 413)) return BodyRead::TooLarge;
+    return read ? BodyRead::Complete : BodyRead::Malformed;
 }
 
+// Uploads by path, oldest first out once their bytes together pass the budget. Not thread-safe.
+class UploadStore {
+public:
+    struct Found {
+        std::shared_ptr<const StoredUpload> upload;
+        std::string etag;
+    };
+
+    explicit UploadStore(std::size_t budget) : budget_(budget) {}
+
+    // False, and nothing kept, when the upload alone is over the budget.
+    bool Put(const std::string& path, StoredUpload upload, std::string etag) {
+        const std::size_t bytes = path.size() + upload.contentType.size() + upload.body.size();
+        if (bytes > budget_) return false;
+        Erase(path);
+        while (!ages_.empty() && bytes > budget_ - total_) Erase(ages_.front());
+        ages_.push_back(path);
+        entries_[path] = Entry{std::make_shared<const StoredUpload>(std::move(upload)), std::move(etag), bytes,
+                               std::prev(ages_.end())};
+        total_ += bytes;
+        return true;
+    }
+
+    std::optional<Found> Find(std::string_view path) const {
+        auto it = entries_.find(path);
+        if (it == entries_.end()) return std::nullopt;
+        return Found{it->second.upload, it->second.etag};
+    }
+
+    bool Erase(std::string_view path) {
+        auto it = entries_.find(path);
+        if (it == entries_.end()) return false;
+        total_ -= it->second.bytes;
+        ages_.erase(it->second.age);
+        entries_.erase(it);
+        return true;
+    }
+
+    std::vector<std::string> Paths() const {
+        std::vector<std::string> paths;
+        for (const auto& [path, _] : entries_) paths.push_back(path);
+        return paths;
+    }
+
+    void Clear() {
+        entries_.clear();
+        ages_.clear();
+        total_ = 0;
+    }
+
+private:
+    struct Entry {
+        std::shared_ptr<const StoredUpload> upload;
+        std::string etag;
+        std::size_t bytes;
+        std::list<std::string>::iterator age;
+    };
+
+    std::size_t budget_;
+    std::size_t total_ = 0;
+    std::map<std::string, Entry, std::less<>> entries_;
+    std::list<std::string> ages_;  // paths, oldest first
+};
+
 }  // namespace
+
+RouteResponse RouteResponse::Redirect(int status, std::string location) {
+    RouteResponse answer;
+    answer.status = status;
+    answer.body = "moved\n";
+    answer.contentType = "text/plain";
+    answer.headers.emplace_back("Location", std::move(location));
+    return answer;
+}
 
 std::optional<std::string> RecordedRequest::Header(std::string_view name) const {
     for (const auto& [key, value] : headers)
@@ -163,9 +311,17 @@ std::optional<std::string> RecordedRequest::Header(std::string_view name) const 
 }
 
 struct HttpServer::Impl {
-    HttpServerOptions options;
+    struct FileTag {
+        FileVersion version;
+        std::string etag;
+    };
+
+    explicit Impl(HttpServerOptions serverOptions)
+        : options(std::move(serverOptions)), uploads(options.maxStoredUploadBytes) {}
+
+    const HttpServerOptions options;
     fs::path root;  // canonical static root, or empty
-    httplib::Server server;
+    ConnectionServer server;
     std::thread listener;
     int port = -1;
     bool started = false;
@@ -175,19 +331,25 @@ struct HttpServer::Impl {
     std::condition_variable stopRequested;
     bool stopping = false;
     std::map<std::string, FailureScript, std::less<>> failures;
-    std::map<std::string, StoredUpload, std::less<>> uploads;
-    std::vector<RecordedRequest> requests;
+    UploadStore uploads;
+    std::deque<RecordedRequest> requests;  // the last options.maxRecordedRequests
+    std::map<fs::path, FileTag> fileTags;  // by canonical path
     std::vector<std::pair<std::string, RouteHandler>> routes;  // fixed once serving
 
     void Install();
-    void Handle(const httplib::Request& request, httplib::Response& response);
+    // `reader` reads the body of the methods that may carry one; null for GET and HEAD.
+    void Handle(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader);
+    void Record(const httplib::Request& request);
     std::optional<FailureScript> TakeFailure(const std::string& path);
     // Waits `seconds` of real time; false when the server stops first.
     bool Delay(double seconds);
-    void Serve(const httplib::Request& request, httplib::Response& response);
+    void Serve(const httplib::Request& request, std::string body, httplib::Response& response);
     bool ServeRoute(const httplib::Request& request, httplib::Response& response);
+    void ServeFile(const httplib::Request& request, httplib::Response& response, const fs::path& file);
+    std::string FileETag(const fs::path& file, const FileContent& content);
+    void Answer(RouteResponse answer, httplib::Response& response);
     void ServeContent(const httplib::Request& request, httplib::Response& response, const std::string& content,
-                      const std::string& contentType);
+                      const std::string& contentType, const std::string& etag);
 };
 
 void HttpServer::Impl::Install() {
@@ -199,31 +361,53 @@ void HttpServer::Impl::Install() {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     server.set_payload_max_length(options.maxUploadBytes);
-    auto handle = [this](const httplib::Request& request, httplib::Response& response) { Handle(request, response); };
+    auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+        Handle(request, response, nullptr);
+    };
+    auto handleWithBody = [this](const httplib::Request& request, httplib::Response& response,
+                                 const httplib::ContentReader& reader) { Handle(request, response, &reader); };
     server.Get(".*", handle);
-    server.Put(".*", handle);
-    server.Post(".*", handle);
-    server.Delete(".*", handle);
+    server.Put(".*", handleWithBody);
+    server.Post(".*", handleWithBody);
+    server.Delete(".*", handleWithBody);
+    // Answered as before (no handler: 404), but before the library buffers their bodies unbounded.
+    server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (!IsUnservedBodyMethod(request.method)) return httplib::Server::HandlerResponse::Unhandled;
+        response.status = 404;
+        return httplib::Server::HandlerResponse::Handled;
+    });
     server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         response.status = 500;
         response.set_content("internal error\n", "text/plain");
     });
 }
 
-void HttpServer::Impl::Handle(const httplib::Request& request, httplib::Response& response) {
-    {
-        RecordedRequest recorded{request.method, request.path, request.version, {}, request.target};
-        for (const auto& [name, value] : request.headers) recorded.headers.emplace_back(name, value);
-        std::lock_guard lock(mutex);
-        requests.push_back(std::move(recorded));
+void HttpServer::Impl::Handle(const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader* reader) {
+    Record(request);
+    std::string body;
+    if (reader) {
+        switch (ReadBody(request, *reader, response, options.maxUploadBytes, body)) {
+            case BodyRead::Complete:
+                break;
+            case BodyRead::TooLarge:
+                response.status = 413;
+                response.set_content("the body is larger than " + std::to_string(options.maxUploadBytes) + " bytes\n",
+                                     "text/plain");
+                return;
+            case BodyRead::Malformed:
+                response.status = 400;
+                response.set_content("malformed body\n", "text/plain");
+                return;
+        }
     }
     if (auto script = TakeFailure(request.path)) {
         if (script->delaySeconds > 0 && !Delay(script->delaySeconds)) {
-            DropConnection(request);
+            DropConnection();
             return;
         }
         if (script->dropConnection) {
-            DropConnection(request);
+            DropConnection();
             return;
         }
         if (script->status != 0) {
@@ -232,7 +416,16 @@ void HttpServer::Impl::Handle(const httplib::Request& request, httplib::Response
             return;
         }
     }
-    Serve(request, response);
+    Serve(request, std::move(body), response);
+}
+
+void HttpServer::Impl::Record(const httplib::Request& request) {
+    RecordedRequest recorded{request.method, request.path, request.version, {}, request.target};
+    for (const auto& [name, value] : request.headers) recorded.headers.emplace_back(name, value);
+    std::lock_guard lock(mutex);
+    if (options.maxRecordedRequests == 0) return;
+    if (requests.size() == options.maxRecordedRequests) requests.pop_front();
+    requests.push_back(std::move(recorded));
 }
 
 std::optional<FailureScript> HttpServer::Impl::TakeFailure(const std::string& path) {
@@ -249,6 +442,25 @@ bool HttpServer::Impl::Delay(double seconds) {
     return !stopRequested.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
 }
 
+void HttpServer::Impl::Answer(RouteResponse answer, httplib::Response& response) {
+    response.status = answer.status;
+    for (auto& [name, value] : answer.headers) response.set_header(name, value);
+    if (!answer.stallAfterBody) {
+        response.set_content(answer.body, answer.contentType);
+        return;
+    }
+    // Chunked, so the client has no length telling it the body is complete.
+    response.set_chunked_content_provider(
+        answer.contentType, [this, body = std::move(answer.body), sent = false](std::size_t, httplib::DataSink& sink) mutable {
+            // An empty chunk would end the body: only a non-empty one is sent.
+            if (!sent && !body.empty() && !sink.write(body.data(), body.size())) return false;
+            sent = true;
+            while (Delay(3600)) {
+            }
+            return false;
+        });
+}
+
 bool HttpServer::Impl::ServeRoute(const httplib::Request& request, httplib::Response& response) {
     for (const auto& [prefix, handler] : routes) {
         if (!request.path.starts_with(prefix)) continue;
@@ -256,43 +468,49 @@ bool HttpServer::Impl::ServeRoute(const httplib::Request& request, httplib::Resp
         RouteRequest routed{request.method, request.path,
                             question == std::string::npos ? std::string() : request.target.substr(question + 1),
                             "http://" + std::string(loopback) + ":" + std::to_string(port)};
-        auto answer = handler(routed);
-        response.status = answer.status;
-        response.set_content(answer.body, answer.contentType);
+        Answer(handler(routed), response);
         return true;
     }
     return false;
 }
 
-void HttpServer::Impl::Serve(const httplib::Request& request, httplib::Response& response) {
+void HttpServer::Impl::Serve(const httplib::Request& request, std::string body, httplib::Response& response) {
     if (ServeRoute(request, response)) return;
     const auto& method = request.method;
     if (method == "PUT" || method == "POST") {
-        auto contentType = request.get_header_value("Content-Type");
+        const auto contentType = request.get_header_value("Content-Type");
+        const auto etag = ETagOf(body);
+        const std::string echo = method == "POST" ? body : std::string();
+        bool kept = false;
         {
             std::lock_guard lock(mutex);
-            uploads[request.path] = StoredUpload{method, contentType, request.body};
+            kept = uploads.Put(request.path, StoredUpload{method, contentType, std::move(body)}, etag);
+        }
+        if (!kept) {
+            response.status = 413;
+            response.set_content("the upload is larger than the server keeps\n", "text/plain");
+            return;
         }
         response.status = 200;
-        response.set_header("ETag", ETagOf(request.body));
-        if (method == "POST") response.set_content(request.body, contentType.empty() ? "application/octet-stream" : contentType);
+        response.set_header("ETag", etag);
+        if (method == "POST") response.set_content(echo, contentType.empty() ? "application/octet-stream" : contentType);
         return;
     }
     if (method == "DELETE") {
         std::lock_guard lock(mutex);
-        response.status = uploads.erase(request.path) > 0 ? 204 : 404;
+        response.status = uploads.Erase(request.path) ? 204 : 404;
         return;
     }
 
-    std::optional<StoredUpload> upload;
+    std::optional<UploadStore::Found> upload;
     {
         std::lock_guard lock(mutex);
-        auto it = uploads.find(request.path);
-        if (it != uploads.end()) upload = it->second;
+        upload = uploads.Find(request.path);
     }
     if (upload) {
-        ServeContent(request, response, upload->body,
-                     upload->contentType.empty() ? "application/octet-stream" : upload->contentType);
+        const auto& stored = *upload->upload;
+        ServeContent(request, response, stored.body,
+                     stored.contentType.empty() ? "application/octet-stream" : stored.contentType, upload->etag);
         return;
     }
     fs::path file;
@@ -306,20 +524,37 @@ void HttpServer::Impl::Serve(const httplib::Request& request, httplib::Response&
             response.set_content("not found\n", "text/plain");
             return;
         case Resolve::Found:
-            break;
+            ServeFile(request, response, file);
+            return;
     }
+}
+
+void HttpServer::Impl::ServeFile(const httplib::Request& request, httplib::Response& response, const fs::path& file) {
     auto content = ReadFile(file);
     if (!content) {
         response.status = 500;
         response.set_content("unreadable\n", "text/plain");
         return;
     }
-    ServeContent(request, response, *content, ContentTypeOf(file));
+    ServeContent(request, response, content->bytes, ContentTypeOf(file), FileETag(file, *content));
+}
+
+std::string HttpServer::Impl::FileETag(const fs::path& file, const FileContent& content) {
+    if (!content.version) return ETagOf(content.bytes);
+    {
+        std::lock_guard lock(mutex);
+        auto it = fileTags.find(file);
+        if (it != fileTags.end() && it->second.version == *content.version) return it->second.etag;
+    }
+    auto etag = ETagOf(content.bytes);
+    std::lock_guard lock(mutex);
+    fileTags[file] = FileTag{*content.version, etag};
+    return etag;
 }
 
 void HttpServer::Impl::ServeContent(const httplib::Request& request, httplib::Response& response,
-                                    const std::string& content, const std::string& contentType) {
-    auto etag = ETagOf(content);
+                                    const std::string& content, const std::string& contentType,
+                                    const std::string& etag) {
     response.set_header("ETag", etag);
     if (request.has_header("If-None-Match") && IfNoneMatchHits(request.get_header_value("If-None-Match"), etag)) {
         response.status = 304;
@@ -329,9 +564,7 @@ void HttpServer::Impl::ServeContent(const httplib::Request& request, httplib::Re
     response.set_content(content, contentType);
 }
 
-HttpServer::HttpServer(HttpServerOptions options) : impl_(std::make_unique<Impl>()) {
-    impl_->options = std::move(options);
-}
+HttpServer::HttpServer(HttpServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 HttpServer::~HttpServer() { Stop(); }
 
@@ -398,26 +631,24 @@ void HttpServer::ClearFailures() {
 
 std::optional<StoredUpload> HttpServer::Upload(std::string_view path) const {
     std::lock_guard lock(impl_->mutex);
-    auto it = impl_->uploads.find(path);
-    if (it == impl_->uploads.end()) return std::nullopt;
-    return it->second;
+    auto found = impl_->uploads.Find(path);
+    if (!found) return std::nullopt;
+    return *found->upload;
 }
 
 std::vector<std::string> HttpServer::UploadPaths() const {
     std::lock_guard lock(impl_->mutex);
-    std::vector<std::string> paths;
-    for (const auto& [path, _] : impl_->uploads) paths.push_back(path);
-    return paths;
+    return impl_->uploads.Paths();
 }
 
 void HttpServer::ClearUploads() {
     std::lock_guard lock(impl_->mutex);
-    impl_->uploads.clear();
+    impl_->uploads.Clear();
 }
 
 std::vector<RecordedRequest> HttpServer::Requests() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->requests;
+    return {impl_->requests.begin(), impl_->requests.end()};
 }
 
 std::size_t HttpServer::RequestCount(std::string_view path) const {

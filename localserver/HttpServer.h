@@ -51,6 +51,13 @@ struct RouteResponse {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers = {};  // more fields ("Location" for a redirect)
+    // Sends the status, headers and body, then keeps the connection open without another byte
+    // until the server stops: a peer that stalls mid-answer.
+    bool stallAfterBody = false;
+
+    // A redirect to `location` with that status (301, 302, 303, 307, 308).
+    static RouteResponse Redirect(int status, std::string location);
 };
 
 using RouteHandler = std::function<RouteResponse(const RouteRequest&)>;
@@ -58,18 +65,24 @@ using RouteHandler = std::function<RouteResponse(const RouteRequest&)>;
 struct HttpServerOptions {
     int port = 0;                         // 0: the system picks a free one
     std::filesystem::path staticRoot;     // files served by GET; empty: none
-    std::size_t maxUploadBytes = 64 << 20;
+    std::size_t maxUploadBytes = 64 << 20;  // per request body, whatever its transfer encoding
+    std::size_t maxStoredUploadBytes = std::size_t{256} << 20;  // all kept uploads together
+    std::size_t maxRecordedRequests = 10000;
 };
 
 // The loopback HTTP side of the local server (content server and object store):
 //  - GET/HEAD serve an uploaded body at that path, else a file below the static root, with an
-//    ETag from the content's hash; a matching If-None-Match answers 304. Paths that would leave the
-//    root are refused with 403.
+//    ETag from the content's hash (a file's is computed once per size and modification time); a
+//    matching If-None-Match answers 304. Paths that would leave the root are refused with 403; a
+//    path ending in "/" names a folder, and folders are not served (404).
 //  - PUT stores the body (200 with its ETag); POST stores it too and answers it back; DELETE
-//    removes an upload. Tests read uploads back through Upload().
+//    removes an upload. A body over maxUploadBytes, counted or chunked, is answered 413 and not
+//    kept. Uploads together stay under maxStoredUploadBytes: the oldest go first. Tests read
+//    uploads back through Upload().
 //  - Scripted failures per path: a status code, a delay, or a dropped connection.
 //  - Routes: requests below a path prefix are answered by a handler (after scripted failures),
 //    before uploads and files.
+//  - The last maxRecordedRequests requests are kept for tests (Requests, RequestCount).
 // Listens on 127.0.0.1 only; requests are served on a pool of its own threads. Thread-safe.
 class HttpServer {
 public:
@@ -99,6 +112,7 @@ public:
     std::vector<std::string> UploadPaths() const;
     void ClearUploads();
 
+    // The recorded requests, oldest first, and how many of them asked for `path`.
     std::vector<RecordedRequest> Requests() const;
     std::size_t RequestCount(std::string_view path) const;
 

@@ -24,7 +24,7 @@ Server::Server(ServerOptions options)
     : options_(std::move(options)),
       clock_(ClockOrSystem(options_.clock)),
       tokens_(*clock_),
-      context_{*clock_, tokens_},
+      context_{*clock_, tokens_, script_},
       http_(HttpServerOptions{options_.httpPort, options_.staticRoot}) {
     gifs_.Install(http_);
 }
@@ -43,6 +43,10 @@ void Server::Start() {
     builder.AddListeningPort(std::string(loopbackAddress) + ":" + std::to_string(options_.grpcPort),
                              grpc::InsecureServerCredentials(), &selected);
     for (auto& handler : handlers_) builder.RegisterService(handler.get());
+    std::vector<std::unique_ptr<grpc::experimental::ServerInterceptorFactoryInterface>> interceptors;
+    interceptors.push_back(script_.CreateInterceptorFactory());
+    builder.experimental().SetInterceptorCreators(std::move(interceptors));
+    script_.AllowHolding();
     grpc_ = builder.BuildAndStart();
     if (!grpc_ || selected == 0) {
         grpc_.reset();
@@ -55,6 +59,8 @@ void Server::Start() {
 
 void Server::Shutdown() {
     if (grpc_) {
+        // Held calls answer first, so the server's threads can end.
+        script_.StopHolding();
         grpc_->Shutdown(std::chrono::system_clock::now() + shutdownGrace);
         grpc_->Wait();
         grpc_.reset();

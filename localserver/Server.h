@@ -7,6 +7,7 @@
 
 #include "localserver/GifService.h"
 #include "localserver/HttpServer.h"
+#include "localserver/RpcScript.h"
 #include "localserver/ServerClock.h"
 #include "localserver/ServiceContext.h"
 #include "localserver/TokenIssuer.h"
@@ -52,11 +53,14 @@ public:
     HttpServer& http() { return http_; }
     GifService& gifs() { return gifs_; }
     ServiceContext& services() { return context_; }
+    // What the gRPC side answers the next calls, and what it received.
+    RpcScript& rpcScript() { return script_; }
 
 private:
     ServerOptions options_;
     std::shared_ptr<ServerClock> clock_;
     TokenIssuer tokens_;
+    RpcScript script_;  // before the gRPC side, whose calls use it until it stops
     ServiceContext context_;
     GifService gifs_;  // before the HTTP side, which calls it until it stops
     HttpServer http_;

@@ -2,6 +2,7 @@
 
 namespace LocalServer {
 
+class RpcScript;
 class ServerClock;
 class TokenIssuer;
 
@@ -10,6 +11,9 @@ class TokenIssuer;
 struct ServiceContext {
     ServerClock& clock;
     TokenIssuer& tokens;
+    // A handler whose work has effects (issuing a token, storing a post) first asks
+    // script.AnswersInstead(context), and skips its work for a call whose answer is scripted.
+    RpcScript& script;
 };
 
 }  // namespace LocalServer

@@ -23,32 +23,56 @@ std::string RandomToken() {
     return text;
 }
 
+bool IsForgotten(ServerClock::TimePoint expiresAt, ServerClock::TimePoint now) {
+    return now >= expiresAt + TokenIssuer::ExpiredRetention;
+}
+
 }  // namespace
 
 IssuedToken TokenIssuer::IssueToken(std::string subject, std::chrono::seconds lifetime) {
-    IssuedToken issued{RandomToken(), std::move(subject), clock_.Now() + lifetime};
+    const auto now = clock_.Now();
+    IssuedToken issued{RandomToken(), std::move(subject), now + lifetime};
     std::lock_guard lock(mutex_);
-    issued_[issued.token] = issued;
+    PurgeForgotten(now);
+    auto [kept, added] = issued_.try_emplace(issued.token);
+    if (!added) byExpiry_.erase(kept->second.expiry);
+    kept->second = Kept{issued, byExpiry_.emplace(issued.expiresAt, issued.token)};
     return issued;
 }
 
 std::optional<IssuedToken> TokenIssuer::ValidateToken(std::string_view token) const {
     std::lock_guard lock(mutex_);
     auto it = issued_.find(std::string(token));
-    if (it == issued_.end() || clock_.Now() >= it->second.expiresAt) return std::nullopt;
-    return it->second;
+    if (it == issued_.end() || clock_.Now() >= it->second.issued.expiresAt) return std::nullopt;
+    return it->second.issued;
 }
 
 TokenCheck TokenIssuer::Check(std::string_view token) const {
     std::lock_guard lock(mutex_);
     auto it = issued_.find(std::string(token));
-    if (it == issued_.end()) return TokenCheck::Unknown;
-    return clock_.Now() >= it->second.expiresAt ? TokenCheck::Expired : TokenCheck::Valid;
+    const auto now = clock_.Now();
+    if (it == issued_.end() || IsForgotten(it->second.issued.expiresAt, now)) return TokenCheck::Unknown;
+    return now >= it->second.issued.expiresAt ? TokenCheck::Expired : TokenCheck::Valid;
 }
 
 void TokenIssuer::RevokeToken(std::string_view token) {
     std::lock_guard lock(mutex_);
-    issued_.erase(std::string(token));
+    auto it = issued_.find(std::string(token));
+    if (it == issued_.end()) return;
+    byExpiry_.erase(it->second.expiry);
+    issued_.erase(it);
+}
+
+std::size_t TokenIssuer::KeptCount() const {
+    std::lock_guard lock(mutex_);
+    return issued_.size();
+}
+
+void TokenIssuer::PurgeForgotten(ServerClock::TimePoint now) {
+    while (!byExpiry_.empty() && IsForgotten(byExpiry_.begin()->first, now)) {
+        issued_.erase(byExpiry_.begin()->second);
+        byExpiry_.erase(byExpiry_.begin());
+    }
 }
 
 }  // namespace LocalServer

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,11 +22,14 @@ struct IssuedToken {
 
 enum class TokenCheck { Valid, Unknown, Expired };
 
-// Issues random bearer tokens and recognises them until they expire on the server's clock.
+// Issues random bearer tokens and recognises them until they expire on the server's clock. An
+// expired token is still told apart from an unknown one (so its holder knows to refresh it) for
+// `ExpiredRetention`; after that it is forgotten, and issuing purges the forgotten ones.
 // Thread-safe: tests issue tokens while handlers validate them.
 class TokenIssuer {
 public:
     static constexpr std::chrono::seconds DefaultLifetime{3600};
+    static constexpr std::chrono::seconds ExpiredRetention{24 * 3600};
 
     explicit TokenIssuer(const ServerClock& clock) : clock_(clock) {}
 
@@ -33,11 +38,23 @@ public:
     std::optional<IssuedToken> ValidateToken(std::string_view token) const;
     TokenCheck Check(std::string_view token) const;
     void RevokeToken(std::string_view token);
+    // How many tokens are kept, the expired ones not yet forgotten included.
+    std::size_t KeptCount() const;
 
 private:
+    using ExpiryIndex = std::multimap<ServerClock::TimePoint, std::string>;
+    struct Kept {
+        IssuedToken issued;
+        ExpiryIndex::iterator expiry;
+    };
+
+    // Call with the lock held.
+    void PurgeForgotten(ServerClock::TimePoint now);
+
     const ServerClock& clock_;
     mutable std::mutex mutex_;
-    std::unordered_map<std::string, IssuedToken> issued_;
+    std::unordered_map<std::string, Kept> issued_;
+    ExpiryIndex byExpiry_;  // token texts by expiry, soonest first
 };
 
 }  // namespace LocalServer

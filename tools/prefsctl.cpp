@@ -1,17 +1,16 @@
 // prefsctl: reads and writes the app's preference store in a folder (usage below).
 
-#include <atomic>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/define/LocalSaveKey.h"
@@ -28,23 +27,22 @@ namespace {
 
 using Store = Brivel::UserPrefs<Tamsine::LocalSaveKey>;
 
+constexpr std::string_view UsageText =
+    "usage: prefsctl --dir DIR [--user USERKEY] set KEY VALUE [--type T] [--expire SECONDS]\n"
+    "       prefsctl --dir DIR [--user USERKEY] get KEY [--type T] [--default D]\n"
+    "       prefsctl --dir DIR dump\n"
+    "\n"
+    "Reads and writes the app's preference store <DIR>/PlayerPrefs.json. T is string (default), int,\n"
+    "long, ulong, float or bool (true / false). KEY is a LocalSaveKey member name, optionally followed\n"
+    "by _SUBKEY. get prints the value, or the default (empty without --default) when the value is\n"
+    "absent, expired or unreadable. The password comes from PLUMETTA_PASSWORD (unset or empty: none).\n"
+    "Exit codes: 0 done, 1 the store could not be saved, 2 bad arguments.\n";
+
 struct UsageError {
     std::string message;
 };
 
 [[noreturn]] void Usage(const std::string& message) { throw UsageError{message}; }
-
-enum class ValueType { String, Int, Long, Ulong, Float, Bool };
-
-ValueType ParseType(std::string_view text) {
-    if (text == "string") return ValueType::String;
-    if (text == "int") return ValueType::Int;
-    if (text == "long") return ValueType::Long;
-    if (text == "ulong") return ValueType::Ulong;
-    if (text == "float") return ValueType::Float;
-    if (text == "bool") return ValueType::Bool;
-    Usage("unknown type '" + std::string(text) + "' (string, int, long, ulong, float or bool)");
-}
 
 template <class T>
 T ParseNumber(std::string_view text, const char* what) {
@@ -58,11 +56,79 @@ T ParseNumber(std::string_view text, const char* what) {
     return value;
 }
 
-bool ParseBool(std::string_view text) {
+// ---- the value types: one row each
+
+using Value = std::variant<std::string, std::int32_t, std::int64_t, std::uint64_t, float, bool>;
+
+template <class T>
+Value Parse(std::string_view text);
+template <>
+Value Parse<std::string>(std::string_view text) {
+    return std::string(text);
+}
+template <>
+Value Parse<std::int32_t>(std::string_view text) {
+    return ParseNumber<std::int32_t>(text, "an int");
+}
+template <>
+Value Parse<std::int64_t>(std::string_view text) {
+    return ParseNumber<std::int64_t>(text, "a long");
+}
+template <>
+Value Parse<std::uint64_t>(std::string_view text) {
+    // from_chars would take "-1" as a huge number.
+    if (text.starts_with("-")) Usage("'" + std::string(text) + "' is not a ulong");
+    return ParseNumber<std::uint64_t>(text, "a ulong");
+}
+template <>
+Value Parse<float>(std::string_view text) {
+    return ParseNumber<float>(text, "a float");
+}
+template <>
+Value Parse<bool>(std::string_view text) {
     if (text == "true") return true;
     if (text == "false") return false;
     Usage("'" + std::string(text) + "' is not a bool (true or false)");
 }
+
+struct ValueType {
+    std::string_view name;
+    Value (*parse)(std::string_view text);
+    // A value of the type, standing for the type where no value is given.
+    Value sample;
+};
+
+template <class T>
+ValueType Row(std::string_view name) {
+    return {name, &Parse<T>, T{}};
+}
+
+const std::vector<ValueType>& ValueTypes() {
+    static const std::vector<ValueType> types = {
+        Row<std::string>("string"), Row<std::int32_t>("int"), Row<std::int64_t>("long"),
+        Row<std::uint64_t>("ulong"), Row<float>("float"),     Row<bool>("bool"),
+    };
+    return types;
+}
+
+const ValueType& FindType(const std::optional<std::string>& name) {
+    const auto& types = ValueTypes();
+    if (!name) return types.front();
+    for (const auto& type : types)
+        if (type.name == *name) return type;
+    Usage("unknown type '" + *name + "' (string, int, long, ulong, float or bool)");
+}
+
+std::string Text(const Value& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return v;
+            else return Engine::ToString(v, Engine::CultureInfo::InvariantCulture());
+        },
+        value);
+}
+
+// ---- keys and arguments
 
 bool IsUtf8(std::string_view text) { return Engine::ToUtf8(Engine::ToUtf16(text)) == text; }
 
@@ -84,6 +150,7 @@ Key ParseKey(std::string_view text) {
 }
 
 struct Arguments {
+    bool help = false;
     std::optional<std::filesystem::path> dir;
     std::optional<std::string> user;
     std::string command;
@@ -116,7 +183,8 @@ Arguments ParseArguments(int argc, char** argv) {
     std::optional<std::string> dir;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--dir") once(dir, i, arg);
+        if (arg == "--help" || arg == "-h") args.help = true;
+        else if (arg == "--dir") once(dir, i, arg);
         else if (arg == "--user") once(args.user, i, arg);
         else if (arg == "--type") once(args.type, i, arg);
         else if (arg == "--expire") once(args.expire, i, arg);
@@ -125,6 +193,7 @@ Arguments ParseArguments(int argc, char** argv) {
         else if (args.command.empty()) args.command = arg;
         else args.positional.emplace_back(arg);
     }
+    if (args.help) return args;
     if (!dir || dir->empty()) Usage("--dir DIR is required");
     args.dir = *dir;
     if (args.command.empty()) Usage("a command is required (set, get or dump)");
@@ -143,33 +212,12 @@ Store OpenStore(const Arguments& args) {
     return Store(password);
 }
 
-template <class T>
-void SetAs(Store& store, const Key& key, const T& value, double expire) {
-    if (key.subKey) store.SetValue(key.member, *key.subKey, value, expire);
-    else store.SetValue(key.member, value, expire);
-}
-
-template <class T>
-T GetAs(Store& store, const Key& key, const T& defaultValue) {
-    if (key.subKey) return store.GetValue(key.member, *key.subKey, defaultValue);
-    return store.GetValue(key.member, defaultValue);
-}
-
-template <class T>
-std::string Text(const T& value) {
-    if constexpr (std::is_same_v<T, std::string>) return value;
-    else return Engine::ToString(value, Engine::CultureInfo::InvariantCulture());
-}
-
-// Errors logged while the store reads mean it fell back to the default. What the store logs is
-// shown after a run that worked; a run that failed shows only its one-line reason.
-std::atomic<int> loggedErrors{0};
+// What the store logs is shown after a run that worked; a run that failed shows only its one-line
+// reason.
 std::mutex loggedMutex;
 std::vector<std::string> logged;
 
-void CollectLog(Engine::LogType type, const std::string& message, const Engine::Object*) {
-    if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
-        ++loggedErrors;
+void CollectLog(Engine::LogType, const std::string& message, const Engine::Object*) {
     std::lock_guard lock(loggedMutex);
     logged.push_back(message);
 }
@@ -179,53 +227,28 @@ void PrintLogged() {
     for (const auto& message : logged) std::cerr << "prefsctl: " << message << '\n';
 }
 
+// ---- commands
+
 int Set(const Arguments& args) {
     if (args.defaultValue) Usage("set takes no --default");
     if (args.positional.size() != 2) Usage("usage: set KEY VALUE [--type T] [--expire SECONDS]");
+    // Everything is parsed before the store is opened, so bad arguments change nothing.
     const Key key = ParseKey(args.positional[0]);
-    const std::string& value = args.positional[1];
-    const ValueType type = args.type ? ParseType(*args.type) : ValueType::String;
+    const Value value = FindType(args.type).parse(args.positional[1]);
     double expire = 0;
     if (args.expire) {
         expire = ParseNumber<double>(*args.expire, "a number of seconds");
         if (!std::isfinite(expire)) Usage("--expire must be a finite number of seconds");
     }
 
-    // Parse everything before the store is opened, so bad arguments change nothing.
-    std::function<void(Store&)> write;
-    switch (type) {
-        case ValueType::String: write = [&](Store& s) { SetAs(s, key, value, expire); }; break;
-        case ValueType::Int: {
-            const auto v = ParseNumber<std::int32_t>(value, "an int");
-            write = [=](Store& s) { SetAs(s, key, v, expire); };
-            break;
-        }
-        case ValueType::Long: {
-            const auto v = ParseNumber<std::int64_t>(value, "a long");
-            write = [=](Store& s) { SetAs(s, key, v, expire); };
-            break;
-        }
-        case ValueType::Ulong: {
-            if (value.starts_with("-")) Usage("'" + value + "' is not a ulong");
-            const auto v = ParseNumber<std::uint64_t>(value, "a ulong");
-            write = [=](Store& s) { SetAs(s, key, v, expire); };
-            break;
-        }
-        case ValueType::Float: {
-            const auto v = ParseNumber<float>(value, "a float");
-            write = [=](Store& s) { SetAs(s, key, v, expire); };
-            break;
-        }
-        case ValueType::Bool: {
-            const bool v = ParseBool(value);
-            write = [=](Store& s) { SetAs(s, key, v, expire); };
-            break;
-        }
-    }
-
     Store store = OpenStore(args);
     try {
-        write(store);
+        std::visit(
+            [&](const auto& v) {
+                if (key.subKey) store.SetValue(key.member, *key.subKey, v, expire);
+                else store.SetValue(key.member, v, expire);
+            },
+            value);
     } catch (const Engine::ArgumentException& e) {
         Usage(e.Message());
     }
@@ -234,75 +257,25 @@ int Set(const Arguments& args) {
     return 0;
 }
 
-template <class T>
-void PrintValue(Store& store, const Key& key, const std::optional<T>& defaultValue,
-                const std::optional<std::string>& defaultText) {
-    const bool present = key.subKey ? store.HasKey(key.member, *key.subKey) : store.HasKey(key.member);
-    if (!present) {
-        std::cout << (defaultValue ? Text(*defaultValue) : std::string()) << '\n';
-        return;
-    }
-    const int errorsBefore = loggedErrors;
-    const T value = GetAs(store, key, defaultValue.value_or(T{}));
-    if (loggedErrors != errorsBefore && !defaultValue) {
-        std::cout << '\n';
-        return;
-    }
-    std::cout << Text(value) << '\n';
-}
-
 int Get(const Arguments& args) {
     if (args.expire) Usage("get takes no --expire");
     if (args.positional.size() != 1) Usage("usage: get KEY [--type T] [--default D]");
     const Key key = ParseKey(args.positional[0]);
-    const ValueType type = args.type ? ParseType(*args.type) : ValueType::String;
-    const auto& d = args.defaultValue;
+    const ValueType& type = FindType(args.type);
+    std::optional<Value> fallback;
+    if (args.defaultValue) fallback = type.parse(*args.defaultValue);
 
-    switch (type) {
-        case ValueType::String: {
-            Store store = OpenStore(args);
-            PrintValue<std::string>(store, key, d, d);
-            break;
-        }
-        case ValueType::Int: {
-            std::optional<std::int32_t> v;
-            if (d) v = ParseNumber<std::int32_t>(*d, "an int");
-            Store store = OpenStore(args);
-            PrintValue(store, key, v, d);
-            break;
-        }
-        case ValueType::Long: {
-            std::optional<std::int64_t> v;
-            if (d) v = ParseNumber<std::int64_t>(*d, "a long");
-            Store store = OpenStore(args);
-            PrintValue(store, key, v, d);
-            break;
-        }
-        case ValueType::Ulong: {
-            std::optional<std::uint64_t> v;
-            if (d) {
-                if (d->starts_with("-")) Usage("'" + *d + "' is not a ulong");
-                v = ParseNumber<std::uint64_t>(*d, "a ulong");
-            }
-            Store store = OpenStore(args);
-            PrintValue(store, key, v, d);
-            break;
-        }
-        case ValueType::Float: {
-            std::optional<float> v;
-            if (d) v = ParseNumber<float>(*d, "a float");
-            Store store = OpenStore(args);
-            PrintValue(store, key, v, d);
-            break;
-        }
-        case ValueType::Bool: {
-            std::optional<bool> v;
-            if (d) v = ParseBool(*d);
-            Store store = OpenStore(args);
-            PrintValue(store, key, v, d);
-            break;
-        }
-    }
+    Store store = OpenStore(args);
+    // Whether the store fell back comes from the read itself, not from what it logged on the way.
+    const std::optional<Value> value = std::visit(
+        [&]<class T>(const T&) -> std::optional<Value> {
+            auto read = key.subKey ? store.TryGetValue<T>(key.member, *key.subKey) : store.TryGetValue<T>(key.member);
+            if (read) return Value(std::move(*read));
+            return std::nullopt;
+        },
+        type.sample);
+    if (value) std::cout << Text(*value) << '\n';
+    else std::cout << (fallback ? Text(*fallback) : std::string()) << '\n';
     // The store's own start-up wrote the user key; make sure that reached the disk.
     Engine::PlayerPrefs::Save();
     return 0;
@@ -325,6 +298,10 @@ int main(int argc, char** argv) {
     Engine::Debug::SetLogHandler(CollectLog);
     try {
         const Arguments args = ParseArguments(argc, argv);
+        if (args.help) {
+            std::cout << UsageText;
+            return 0;
+        }
         if (args.command != "set" && args.command != "get" && args.command != "dump")
             Usage("unknown command '" + args.command + "' (set, get or dump)");
         Engine::PlayerPrefs::SetFilePath(*args.dir / std::string(Engine::PlayerPrefs::FileName));

@@ -1,19 +1,29 @@
-// plumetta: starts the engine's frame loop (usage below).
+// plumetta: starts the engine's frame loop.
+//   plumetta [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png] [--open-link LINK]
+// Without a display it always runs headless. Without --frames it runs until interrupted (or the
+// window is closed). With --screenshot the last frame drawn is written to FILE.png. A headless run
+// advances every frame by the same delta (1/60 s unless --delta says otherwise), so N frames give
+// the same picture on every run; a windowed run follows real time. With --open-link the link opens
+// the running app in its first frame, as the phone would hand it over.
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
+#include "engine/input/DeepLink.h"
+#include "engine/platform/PlatformStandIns.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -39,26 +49,28 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void RequestStop(int) { stopRequested = 1; }
 
+constexpr double defaultHeadlessDelta = 1.0 / 60.0;
+constexpr double maximumHeadlessDelta = 1.0;
+
 struct Options {
     bool headless = false;
     int frames = -1;
+    double delta = defaultHeadlessDelta;
     std::string screenshot;
+    std::optional<std::string> openLink;
 };
 
-constexpr const char* usage = "usage: plumetta [--headless] [--frames N] [--screenshot FILE.png]";
+constexpr const char* usageText =
+    "usage: plumetta [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png] [--open-link LINK]\n"
+    "  --headless         run without a window (always so without a display)\n"
+    "  --frames N         stop after N frames (default: run until interrupted)\n"
+    "  --delta SECONDS    length of every frame of a headless run, above 0 and at most 1 (default 1/60)\n"
+    "  --screenshot FILE  write the last frame drawn to FILE as PNG\n"
+    "  --open-link LINK   hand the running app LINK in its first frame, as the phone would\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
-    std::fprintf(stderr, "plumetta: %s (%s)\n", problem.c_str(), usage);
+    std::fprintf(stderr, "plumetta: %s (see plumetta --help)\n", problem.c_str());
     std::exit(2);
-}
-
-[[noreturn]] void Help() {
-    std::printf("%s\n\n"
-                "Starts the engine's frame loop. Without a display it always runs headless. Without\n"
-                "--frames it runs until interrupted (or the window is closed). With --screenshot the\n"
-                "last frame drawn is written to FILE.png.\n",
-                usage);
-    std::exit(0);
 }
 
 Options Parse(int argc, char** argv) {
@@ -66,7 +78,8 @@ Options Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            Help();
+            std::fputs(usageText, stdout);
+            std::exit(0);
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--frames") {
@@ -75,9 +88,19 @@ Options Parse(int argc, char** argv) {
             long n = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || n < 0 || n > 1000000000) Usage(std::string("bad frame count: ") + argv[i]);
             options.frames = static_cast<int>(n);
+        } else if (arg == "--delta") {
+            if (i + 1 >= argc) Usage("--delta needs a number of seconds");
+            char* end = nullptr;
+            const double seconds = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || !(seconds > 0 && seconds <= maximumHeadlessDelta))
+                Usage(std::string("bad frame delta: ") + argv[i]);
+            options.delta = seconds;
         } else if (arg == "--screenshot") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') Usage("--screenshot needs a file name");
             options.screenshot = argv[++i];
+        } else if (arg == "--open-link") {
+            if (i + 1 >= argc) Usage("--open-link needs a link");
+            options.openLink = argv[++i];
         } else {
             Usage("unknown argument: " + std::string(arg));
         }
@@ -264,8 +287,28 @@ int main(int argc, char** argv) {
 
     CameraRenderer::Install();
     CanvasDrawSource::Install();
-    if (!options.headless && !GameWindow::Open()) std::fprintf(stderr, "plumetta: no window, running headless\n");
+    Engine::Platform::PlatformStandIns::Install();
+    bool headless = options.headless;
+    if (!headless && !GameWindow::Open()) {
+        std::fprintf(stderr, "plumetta: no window, running headless\n");
+        headless = true;
+    }
+    // Nothing shows a headless frame as it happens: its time is the fixed delta, not the machine's.
+    if (headless) Time::SetCaptureDeltaTime(options.delta);
+    // Headless runs (and machines without sound) mix into the null sink.
+    if (!headless) AudioOutput::Open();
     PlayerLoopRegistration scene = BuildTestScene();
+    PlayerLoopRegistration openLink;
+    if (options.openLink) {
+        openLink = PlayerLoop::Register(
+            FramePhase::Update,
+            [link = *options.openLink, opened = false]() mutable {
+                if (opened) return;
+                opened = true;
+                DeepLink::Activate(link);
+            },
+            0, PlayerLoopLifetime::Process);
+    }
 
     // The screenshot is taken in the Render phase of the last frame, after the frame is drawn.
     bool screenshotWritten = false, screenshotFailed = false;
@@ -285,6 +328,7 @@ int main(int argc, char** argv) {
     }
     int code = Engine::Application::Run(options.frames);
     shot.Dispose();
+    openLink.Dispose();
     scene.Dispose();
     GameWindow::Close();
     if (screenshotFailed) {

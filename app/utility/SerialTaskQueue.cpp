@@ -1,5 +1,7 @@
 #include "app/utility/SerialTaskQueue.h"
 
+#include "engine/tasks/ThreadPool.h"
+
 namespace Tamsine {
 
 namespace {
@@ -9,8 +11,10 @@ namespace {
 constexpr int MaxInlineDepth = 32;
 thread_local int inlineDepth = 0;
 
-void Open(Engine::PoolTaskCompletionSource<void>& gate) {
-    if (inlineDepth >= MaxInlineDepth) {
+// Starts the job behind `gate`: from a fresh worker when it follows no task (or the stack is deep
+// enough already), else here, on the thread that ended its predecessor or inside the Enqueue call.
+void Open(Engine::PoolTaskCompletionSource<void>& gate, bool followsATask) {
+    if (!followsATask || inlineDepth >= MaxInlineDepth) {
         Engine::ThreadPool::Run([gate]() mutable { gate.TrySetResult(); });
         return;
     }
@@ -27,20 +31,20 @@ SerialTaskQueue& SerialTaskQueue::Default() {
     return *queue;
 }
 
-void SerialTaskQueue::Chain(Engine::PoolTaskCompletionSource<void> gate, LastTask last) {
-    std::optional<Engine::PoolTask<void>> previous;
+void SerialTaskQueue::Chain(Engine::PoolTaskCompletionSource<void> gate, std::shared_ptr<TaskState> task) {
+    std::shared_ptr<TaskState> previous;
     {
         std::lock_guard lock(locker);
-        if (lastTask) previous = lastTask();
-        lastTask = std::move(last);
+        previous = lastTask.lock();
+        lastTask = std::move(task);
     }
     // The job is recorded before it may start, so a job that enqueues from inside itself queues
     // behind itself.
-    if (previous) {
-        previous->ContinueWith([gate = std::move(gate)](const Engine::PoolTask<void>&) mutable { Open(gate); });
-    } else {
-        Engine::ThreadPool::Run([gate = std::move(gate)]() mutable { gate.TrySetResult(); });
+    if (!previous) {
+        Open(gate, false);
+        return;
     }
+    previous->AddContinuation([gate = std::move(gate)](TaskState&) mutable { Open(gate, true); });
 }
 
 }  // namespace Tamsine

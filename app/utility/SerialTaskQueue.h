@@ -1,13 +1,11 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <type_traits>
 #include <utility>
 
 #include "engine/tasks/PoolTask.h"
-#include "engine/tasks/ThreadPool.h"
 
 namespace Tamsine {
 
@@ -45,16 +43,17 @@ private:
         using type = T;
     };
 
-    // The last enqueued job's task seen as a task without result, or nothing once it has been let go.
-    using LastTask = std::function<std::optional<Engine::PoolTask<void>>()>;
+    using TaskState = Engine::Detail::PoolTaskStateBase;
 
-    // Records `last` as the last job and opens `gate` once the job before it has ended.
-    void Chain(Engine::PoolTaskCompletionSource<void> gate, LastTask last);
+    // Records `task` as the last job's and opens `gate`, which starts that job, once the job before
+    // it has ended.
+    void Chain(Engine::PoolTaskCompletionSource<void> gate, std::shared_ptr<TaskState> task);
 
     std::mutex locker;
-    // Refers to the last job's task without keeping it alive: a pending or running job stays
-    // reachable through the chain that runs it, while an ended one is kept only by its holders.
-    LastTask lastTask;
+    // The last job's task, whatever its result type, without keeping it alive: a pending or running
+    // job stays reachable through the chain that runs it, while an ended one is kept only by its
+    // holders.
+    std::weak_ptr<TaskState> lastTask;
 };
 
 template <class F>
@@ -70,10 +69,7 @@ auto SerialTaskQueue::Enqueue(F job) {
         else
             return gate.GetTask().ContinueWith(std::move(run));
     }();
-    Chain(std::move(gate), [weak = Engine::WeakPoolTask<T>(task)]() -> std::optional<Engine::PoolTask<void>> {
-        if (auto last = weak.Lock()) return last->ContinueWith([](const Engine::PoolTask<T>&) {});
-        return std::nullopt;
-    });
+    Chain(std::move(gate), task.State());
     return task;
 }
 

@@ -54,8 +54,9 @@ bool IsSafeEntryName(std::string_view name) {
 
 bool IsFolderName(std::string_view name) { return !name.empty() && IsSeparator(name.back()); }
 
+// What packing accepts: a name unpacking accepts too, that is one file name and no folder path.
 bool IsBareFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (!IsSafeEntryName(name) || name == ".") return false;
     for (char c : name)
         if (IsSeparator(c) || c == '\0') return false;
     return true;

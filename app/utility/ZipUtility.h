@@ -27,7 +27,8 @@ public:
 
     // An archive holding one entry named fileName with the content bytes, deflated and encrypted with
     // password (an empty password stores the entry unencrypted). fileName must be a bare file name
-    // and bytes at most MaxInflatedBytes: ArgumentException otherwise.
+    // that reading accepts (so no "C:x") and bytes at most MaxInflatedBytes: ArgumentException
+    // otherwise.
     static Engine::Task<Bytes> FileToZipBytes(std::string fileName, Bytes bytes, std::string password);
 
     // The content of the first file entry (folders are skipped), or an empty array when the archive

@@ -44,7 +44,8 @@ int Application::Run(int maxFrames) {
     double last = Clocks::RealSeconds();
     double delta = loop.targetFrameRate > 0 ? 1.0 / loop.targetFrameRate : 0.0;
     for (int frame = 0; !loop.quitRequested && (maxFrames < 0 || frame < maxFrames); ++frame) {
-        Frame(std::min(delta, maximumDeltaTime));
+        const double capture = Time::captureDeltaTime();
+        Frame(capture > 0 ? capture : std::min(delta, maximumDeltaTime));
         if (loop.targetFrameRate > 0) {
             double next = last + 1.0 / loop.targetFrameRate;
             double wait = next - Clocks::RealSeconds();

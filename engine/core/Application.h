@@ -13,7 +13,8 @@ public:
     static void Frame(double unscaledDelta);
 
     // Runs frames paced on the real clock at the target frame rate until Quit (or maxFrames, when >= 0),
-    // then shuts down; returns the exit code given to Quit (0 otherwise).
+    // then shuts down; returns the exit code given to Quit (0 otherwise). Each frame is as long as
+    // the real time since the last one, or Time::captureDeltaTime() when that is set.
     static int Run(int maxFrames = -1);
     static void Quit(int exitCode = 0);
     static bool isQuitRequested();

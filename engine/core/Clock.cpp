@@ -1,7 +1,10 @@
 #include "engine/core/Clock.h"
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 
+#include "engine/core/Exceptions.h"
 #include "engine/core/Time.h"
 
 namespace Engine::Clocks {
@@ -57,16 +60,28 @@ constexpr double tolerance = 1e-7;
 }  // namespace
 
 Deadline Deadline::After(double seconds, Clock clock) {
+    if (std::isnan(seconds)) throw ArgumentException("The time to wait is not a number.", "seconds");
     Deadline d;
     d.clock_ = clock;
-    if (clock == Clock::Wall)
-        d.ticks_ = Clocks::WallTicks() + static_cast<std::int64_t>(seconds * Clocks::TicksPerSecond);
-    else
+    if (clock == Clock::Wall) {
+        // In double first: only a span the tick count can hold is converted.
+        const double span = seconds * static_cast<double>(Clocks::TicksPerSecond);
+        const std::int64_t now = Clocks::WallTicks();
+        if (span <= -static_cast<double>(now))
+            d.ticks_ = 0;
+        else if (span > 0 && span > static_cast<double>(Clocks::MaxWallTicks - now))
+            d.never_ = true;
+        else
+            d.ticks_ = now + static_cast<std::int64_t>(span);
+    } else {
         d.seconds_ = Clocks::Now(clock) + seconds;
+        d.never_ = d.seconds_ == std::numeric_limits<double>::infinity();
+    }
     return d;
 }
 
 bool Deadline::Reached() const {
+    if (never_) return false;
     if (clock_ == Clock::Wall) return Clocks::WallTicks() >= ticks_;
     return Clocks::Now(clock_) >= seconds_ - tolerance;
 }

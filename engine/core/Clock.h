@@ -22,12 +22,17 @@ public:
 // A moment on one clock, for timeouts checked once per frame.
 class Deadline {
 public:
+    // `seconds` from now; zero or less is reached at once. Infinity, and a moment past what the
+    // clock can count (the wall clock ends with the year 9999), never comes. NaN throws
+    // ArgumentException.
     static Deadline After(double seconds, Clock clock);
     bool Reached() const;
+    bool IsNever() const { return never_; }
     Clock clock() const { return clock_; }
 
 private:
     Clock clock_ = Clock::Game;
+    bool never_ = false;
     double seconds_ = 0;       // Game, Unscaled, Real
     std::int64_t ticks_ = 0;   // Wall, exact
 };
@@ -43,6 +48,8 @@ double Now(Clock clock);
 void SetSource(ClockSource* source);
 ClockSource& Source();
 
+// The last tick the wall clock can show: 9999-12-31 23:59:59.9999999.
+inline constexpr std::int64_t MaxWallTicks = 3155378975999999999LL;
 // Ticks between 0001-01-01 and 1970-01-01.
 inline constexpr std::int64_t UnixEpochTicks = 621355968000000000LL;
 inline constexpr std::int64_t TicksPerSecond = 10000000LL;

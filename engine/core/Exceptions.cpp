@@ -65,7 +65,12 @@ std::string ExceptionMessage(const std::exception_ptr& e) {
 }
 
 std::string ExceptionTypeName(const std::exception& e) {
-    return SimpleName(Demangle(typeid(e).name()));
+    std::string name = Demangle(typeid(e).name());
+    // std::throw_with_nested wraps the thrown error in a library type; the error is what it names.
+    constexpr std::string_view wrapper = "std::_Nested_exception<";
+    if (name.starts_with(wrapper) && name.ends_with('>'))
+        name = name.substr(wrapper.size(), name.size() - wrapper.size() - 1);
+    return SimpleName(name);
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,24 +42,36 @@ public:
         while (!AtEnd() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
     }
 
-    // Between `minDigits` and `maxDigits` decimal digits.
+    // Between `minDigits` and `maxDigits` decimal digits; false too when the number is past int.
     bool Digits(int minDigits, int maxDigits, int& value) {
         std::int64_t v = 0;
         int count = 0;
-        if (!Digits64(minDigits, maxDigits, v, count)) return false;
+        if (!Digits64(minDigits, maxDigits, v, count) || v > std::numeric_limits<int>::max()) return false;
         value = static_cast<int>(v);
         return true;
     }
 
+    // The same into 64 bits; false when the number is past int64 (the digits are still read).
     bool Digits64(int minDigits, int maxDigits, std::int64_t& value, int& count) {
+        constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max();
         value = 0;
         count = 0;
+        bool fits = true;
         while (count < maxDigits && !AtEnd() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
-            value = value * 10 + (text_[pos_] - '0');
+            const int digit = text_[pos_] - '0';
+            if (fits && value > (limit - digit) / 10) fits = false;
+            if (fits) value = value * 10 + digit;
             ++pos_;
             ++count;
         }
-        return count >= minDigits;
+        return fits && count >= minDigits;
+    }
+
+    // Reads up to `maxDigits` digits and drops them: precision past what a value keeps.
+    void SkipDigits(int maxDigits) {
+        for (int count = 0; count < maxDigits && !AtEnd() && std::isdigit(static_cast<unsigned char>(text_[pos_]));
+             ++count)
+            ++pos_;
     }
 
     bool Match(std::string_view expected) {
@@ -334,9 +347,7 @@ std::optional<ParsedDateTime> ParseIso(std::string_view text) {
                 int count = 0;
                 if (!in.Digits64(1, 7, fraction, count)) return std::nullopt;
                 for (int i = count; i < 7; ++i) fraction *= 10;
-                std::int64_t ignored = 0;
-                int extra = 0;
-                in.Digits64(0, 64, ignored, extra);
+                in.SkipDigits(64);
             }
         }
         if (in.Peek() == 'Z' || in.Peek() == 'z') {

@@ -31,6 +31,10 @@ std::string FormatDateTime(DateTime value, std::optional<TimeSpan> offset, std::
                            const CultureInfo& culture);
 std::string FormatTimeSpan(TimeSpan value, std::string_view format, const CultureInfo& culture);
 
+// A decimal value: its mantissa's digits ("150") and how many of them are decimals (2 for 1.50).
+std::string FormatDecimal(std::string_view mantissaDigits, int decimalScale, bool negative, std::string_view format,
+                          const CultureInfo& culture);
+
 // A standard date format letter expanded to its custom pattern.
 struct StandardDatePattern {
     std::string pattern;

@@ -583,6 +583,45 @@ std::string FormatSingle(float value, std::string_view format, const CultureInfo
     return FloatingText(value, format, culture);
 }
 
+std::string FormatDecimal(std::string_view mantissaDigits, int decimalScale, bool negative, std::string_view format,
+                          const CultureInfo& culture) {
+    const NumberFormatInfo& info = culture.NumberFormat();
+    Number n;
+    n.negative = negative;
+    n.digits = std::string(mantissaDigits);
+    n.scale = static_cast<int>(mantissaDigits.size()) - decimalScale;
+    Normalize(n);
+    const Specifier specifier = ParseSpecifier(format);
+    switch (specifier.letter) {
+        case 0:
+            return CustomText(n, format, info);
+        case 'G': case 'g': {
+            if (specifier.precision > 0) {
+                RoundTo(n, specifier.precision);
+                return GeneralText(n, specifier.precision, specifier.letter == 'g' ? 'e' : 'E', false, info);
+            }
+            // Every digit the scale holds: 1.50 stays "1.50", a zero of scale 2 is "0.00".
+            std::string digits(mantissaDigits);
+            if (static_cast<int>(digits.size()) <= decimalScale)
+                digits.insert(0, static_cast<std::size_t>(decimalScale) + 1 - digits.size(), '0');
+            std::string out = ShowsMinus(n) ? std::string(info.NegativeSign()) : std::string();
+            const std::size_t whole = digits.size() - static_cast<std::size_t>(decimalScale);
+            out.append(digits, 0, whole);
+            if (decimalScale > 0) {
+                out += info.NumberDecimalSeparator();
+                out.append(digits, whole, std::string::npos);
+            }
+            return out;
+        }
+        case 'R': case 'r':
+        case 'D': case 'd':
+        case 'X': case 'x':
+            ThrowInvalidFormat();
+        default:
+            return StandardText(n, specifier, info);
+    }
+}
+
 std::string FormatEnum(std::optional<std::string_view> name, std::int64_t value, bool isSigned, int byteSize,
                        std::string_view format, const CultureInfo& culture) {
     const auto decimal = [&] {

@@ -366,6 +366,7 @@ int32_t CaptureCount(const icu::RegexPattern& pattern) {
 }
 
 void ThrowIfMatchFailed(UErrorCode status) {
+    if (status == U_REGEX_TIME_OUT) throw RegexMatchTimeoutException();
     if (U_FAILURE(status))
         throw InvalidOperationException(std::string("The regular expression match failed: ") + u_errorName(status));
 }
@@ -377,12 +378,15 @@ void ThrowIfMatchFailed(UErrorCode status) {
 struct CompiledRegex {
     std::string pattern;
     RegexOptions options = RegexOptions::None;
+    int32_t timeLimit = 0;
     std::unique_ptr<icu::RegexPattern> icu;
     GroupTable table;
 
-    CompiledRegex(std::string_view patternUtf8, RegexOptions regexOptions) : pattern(patternUtf8), options(regexOptions) {
+    CompiledRegex(std::string_view patternUtf8, RegexOptions regexOptions, int limit)
+        : pattern(patternUtf8), options(regexOptions), timeLimit(limit) {
         if ((static_cast<unsigned>(options) & ~KnownOptions) != 0)
             throw ArgumentOutOfRangeException("options");
+        if (timeLimit < 0) throw ArgumentOutOfRangeException("timeLimit");
         const std::u16string source = ToUtf16(pattern);
         RewrittenPattern rewritten = Rewrite(pattern, source, HasFlag(options, RegexOptions::IgnorePatternWhitespace),
                                              HasFlag(options, RegexOptions::ExplicitCapture));
@@ -483,6 +487,8 @@ public:
         : text_(false, input.data(), static_cast<int32_t>(input.size())) {
         UErrorCode status = U_ZERO_ERROR;
         matcher_.reset(regex.icu->matcher(text_, status));
+        ThrowIfMatchFailed(status);
+        if (regex.timeLimit > 0) matcher_->setTimeLimit(regex.timeLimit, status);
         ThrowIfMatchFailed(status);
     }
     InputMatcher(const InputMatcher&) = delete;
@@ -655,12 +661,16 @@ RegexMatch RegexMatch::NextMatch() const {
 
 // ---- Regex ---------------------------------------------------------------------------------
 
-Regex::Regex(std::string_view pattern, RegexOptions options)
-    : compiled_(std::make_shared<const CompiledRegex>(pattern, options)) {}
+Regex::Regex(std::string_view pattern, RegexOptions options) : Regex(pattern, options, 0) {}
+
+Regex::Regex(std::string_view pattern, RegexOptions options, int timeLimit)
+    : compiled_(std::make_shared<const CompiledRegex>(pattern, options, timeLimit)) {}
 
 const std::string& Regex::Pattern() const { return compiled_->pattern; }
 
 RegexOptions Regex::Options() const { return compiled_->options; }
+
+int Regex::TimeLimit() const { return compiled_->timeLimit; }
 
 bool Regex::IsMatch(std::string_view input) const {
     const std::u16string text = ToUtf16(input);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Exceptions.h"
+
 // Regular expressions in ICU's syntax, matched over the UTF-16 form of the input, so classes are
 // Unicode-aware (\s matches U+3000, \w matches kana and kanji, \d any decimal digit). Indexes and
 // lengths count 16-bit units. Groups are numbered as in .NET: unnamed groups first, left to
@@ -35,6 +37,14 @@ constexpr RegexOptions operator&(RegexOptions a, RegexOptions b) {
 constexpr bool HasFlag(RegexOptions options, RegexOptions flag) { return (options & flag) == flag; }
 
 struct CompiledRegex;  // the compiled pattern and its group table; Regex.cpp
+
+// A match ran past its regex's time limit.
+class RegexMatchTimeoutException : public TimeoutException {
+public:
+    explicit RegexMatchTimeoutException(
+        std::string message = "The regular expression match took longer than its time limit.")
+        : TimeoutException(std::move(message)) {}
+};
 
 // One group of a match. A group that did not take part has Success() false and an empty value.
 class RegexGroup {
@@ -102,9 +112,15 @@ public:
     // Throws ArgumentException for an invalid pattern (ICU's error name in the message) and
     // ArgumentOutOfRangeException for unknown options.
     explicit Regex(std::string_view pattern, RegexOptions options = RegexOptions::None);
+    // Each match stops with RegexMatchTimeoutException once it has run for `timeLimit` of ICU's
+    // units (0: no limit). ICU counts a unit as a fixed number of its match engine's steps, about a
+    // millisecond of matching, so the same input stops at the same point on every machine. Throws
+    // ArgumentOutOfRangeException for a negative limit.
+    Regex(std::string_view pattern, RegexOptions options, int timeLimit);
 
     const std::string& Pattern() const;
     RegexOptions Options() const;
+    int TimeLimit() const;
 
     bool IsMatch(std::string_view input) const;
     // The first match at or after start16; anchors such as ^ still refer to the whole input.

@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include <cmath>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Exceptions.h"
 
@@ -12,6 +14,7 @@ struct FrameTime {
     double time = 0;
     double unscaledTime = 0;
     double timeScale = 1;
+    double captureDelta = 0;
     int frameCount = 0;
 };
 
@@ -29,6 +32,14 @@ float Time::realtimeSinceStartup() { return static_cast<float>(Clocks::RealSecon
 double Time::realtimeSinceStartupAsDouble() { return Clocks::RealSeconds(); }
 int Time::frameCount() { return state.frameCount; }
 float Time::timeScale() { return static_cast<float>(state.timeScale); }
+
+double Time::captureDeltaTime() { return state.captureDelta; }
+
+void Time::SetCaptureDeltaTime(double seconds) {
+    if (!(seconds >= 0) || std::isinf(seconds))
+        throw ArgumentOutOfRangeException("seconds", "The capture frame time must be zero or a positive number of seconds.");
+    state.captureDelta = seconds;
+}
 
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0)) throw ArgumentOutOfRangeException("scale", "Time scale must be zero or positive.");

@@ -17,6 +17,12 @@ public:
     static int frameCount();
     static float timeScale();
     static void SetTimeScale(float scale);
+    // When above zero, every frame of Application::Run is this many unscaled seconds long whatever
+    // real time passed, so a run of N frames plays the same on every machine (headless runs,
+    // recordings). Zero, the default, uses real frame time. Reset when the engine shuts down.
+    // ArgumentOutOfRangeException for a negative, infinite or NaN value.
+    static double captureDeltaTime();
+    static void SetCaptureDeltaTime(double seconds);
 
 private:
     friend class Application;

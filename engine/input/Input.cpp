@@ -40,6 +40,14 @@ std::vector<Touch> Input::touches() { return Inputs("Input::touches").touches();
 
 bool Input::touchSupported() { return true; }
 
+std::string Input::compositionString() { return Inputs("Input::compositionString").compositionString; }
+
+IMECompositionMode Input::imeCompositionMode() { return Inputs("Input::imeCompositionMode").imeCompositionMode; }
+
+void Input::SetImeCompositionMode(IMECompositionMode mode) {
+    Inputs("Input::SetImeCompositionMode").imeCompositionMode = mode;
+}
+
 bool Input::multiTouchEnabled() { return Inputs("Input::multiTouchEnabled").multiTouchEnabled; }
 
 void Input::SetMultiTouchEnabled(bool enabled) { Inputs("Input::SetMultiTouchEnabled").multiTouchEnabled = enabled; }

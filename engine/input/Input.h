@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Vector2.h"
@@ -8,6 +9,11 @@
 #include "engine/input/Touch.h"
 
 namespace Engine {
+
+// Whether typed text goes through the platform's input method (IME): Auto leaves it to the
+// platform, On asks for it (a text field is being edited), Off turns it off.
+enum class IMECompositionMode { Auto = 0, On = 1, Off = 2 };
+ENGINE_ENUM(IMECompositionMode, Auto, On, Off)
 
 // Pointer and key state of the current frame, read by the game code.
 //
@@ -61,6 +67,12 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+
+    // The text the input method is composing, not yet committed (UTF-8; "" when none). It changes
+    // with the frame's input, as the keys do.
+    static std::string compositionString();
+    static IMECompositionMode imeCompositionMode();
+    static void SetImeCompositionMode(IMECompositionMode mode);
 };
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Utf16.h"
 #include "engine/input/InputState.h"
 
 namespace Engine {
@@ -98,6 +99,11 @@ void InputEvents::KeyUp(KeyCode key) {
 void InputEvents::BackKey() {
     KeyDown(KeyCode::Escape);
     KeyUp(KeyCode::Escape);
+}
+
+void InputEvents::CompositionString(std::string_view utf8) {
+    ENGINE_ASSERT_MAIN_THREAD("InputEvents::CompositionString");
+    InputState::Get().pendingComposition = ToUtf8(ToUtf16(utf8));
 }
 
 void InputEvents::ReleaseAll() { Queue("InputEvents::ReleaseAll", {Kind::ReleaseAll}); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "engine/core/Vector2.h"
 #include "engine/input/KeyCode.h"
@@ -36,6 +37,10 @@ public:
     static void KeyUp(KeyCode key);
     // One press of the hardware back key: Escape goes down, and comes up in the frame after.
     static void BackKey();
+
+    // The input method's composition string as the platform reports it ("" when the composition
+    // ends, committed or cancelled). The last one reported before a frame holds in that frame.
+    static void CompositionString(std::string_view utf8);
 
     // Cancels every finger and releases every key and mouse button, after the events queued so
     // far (the app lost the focus).

@@ -43,6 +43,9 @@ void InputState::Reset() {
     keysHeld.clear();
     keysDown.clear();
     keysUp.clear();
+    compositionString.clear();
+    pendingComposition.reset();
+    imeCompositionMode = IMECompositionMode::Auto;
     touches_.clear();
     tracks_.clear();
     ignoredPointers_.clear();
@@ -94,6 +97,10 @@ void InputState::Process() {
     blockedKeys_.clear();
     mouseBlocked_ = false;
     buttonChanged_ = {};
+    if (pendingComposition) {
+        compositionString = std::move(*pendingComposition);
+        pendingComposition.reset();
+    }
 
     std::deque<RawInputEvent> events;
     events.swap(pending_);

@@ -7,10 +7,12 @@
 #include <deque>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Vector2.h"
+#include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 
@@ -59,6 +61,9 @@ public:
     std::set<KeyCode> keysHeld;
     std::set<KeyCode> keysDown;
     std::set<KeyCode> keysUp;
+    std::string compositionString;
+    std::optional<std::string> pendingComposition;
+    IMECompositionMode imeCompositionMode = IMECompositionMode::Auto;
 
 private:
     InputState();

@@ -24,6 +24,13 @@ struct Touch {
     // ended, and so on.
     int tapCount = 1;
     TouchPhase phase = TouchPhase::Began;
+
+    // Went down in this frame.
+    bool began() const { return phase == TouchPhase::Began; }
+    // Still on the screen: began, moved or stationary.
+    bool isInProgress() const { return !ended(); }
+    // Came up or was cancelled in this frame (its last frame in the list).
+    bool ended() const { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 };
 
 }  // namespace Engine

@@ -38,6 +38,8 @@ struct Platform {
     bool supported = true;
     bool inPlaceEditing = false;
     bool hideInput = false;
+    bool canGetSelection = true;
+    bool canSetSelection = true;
     float heightRatio = StartUpHeightRatio();
 };
 
@@ -137,8 +139,22 @@ void TouchScreenKeyboard::SetText(std::string_view text) {
     selection_ = {Length16(text_), 0};
 }
 
+RangeInt TouchScreenKeyboard::selection() const {
+    if (!canGetSelection()) throw InvalidOperationException("This platform's keyboard does not report its selection.");
+    return selection_;
+}
+
+bool TouchScreenKeyboard::canGetSelection() const {
+    return State("TouchScreenKeyboard::canGetSelection").platform().canGetSelection;
+}
+
+bool TouchScreenKeyboard::canSetSelection() const {
+    return State("TouchScreenKeyboard::canSetSelection").platform().canSetSelection;
+}
+
 void TouchScreenKeyboard::SetSelection(RangeInt selection) {
     ENGINE_ASSERT_MAIN_THREAD("TouchScreenKeyboard::SetSelection");
+    if (!canSetSelection()) throw InvalidOperationException("This platform's keyboard does not take a selection.");
     if (selection.start < 0) throw ArgumentOutOfRangeException("selection", "A selection starts at 0 or later.");
     if (selection.length < 0) throw ArgumentOutOfRangeException("selection", "A selection has a length of 0 or more.");
     const int length = Length16(text_);
@@ -215,6 +231,12 @@ void TouchScreenKeyboard::SetInPlaceEditingAllowed(bool allowed) {
 bool TouchScreenKeyboard::hideInput() { return State("TouchScreenKeyboard::hideInput").platform().hideInput; }
 
 void TouchScreenKeyboard::SetHideInput(bool hide) { State("TouchScreenKeyboard::SetHideInput").platform().hideInput = hide; }
+
+void TouchScreenKeyboard::SetSelectionSupport(bool canGet, bool canSet) {
+    auto& platform = State("TouchScreenKeyboard::SetSelectionSupport").platform();
+    platform.canGetSelection = canGet;
+    platform.canSetSelection = canSet;
+}
 
 bool TouchScreenKeyboard::visible() { return State("TouchScreenKeyboard::visible").current != nullptr; }
 

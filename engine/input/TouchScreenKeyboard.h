@@ -56,11 +56,12 @@ public:
     // Cuts to the limit; the caret goes to the end.
     void SetText(std::string_view text);
     // Positions past the end are pulled back into the text; ArgumentOutOfRangeException for a
-    // negative start or length.
-    RangeInt selection() const { return selection_; }
+    // negative start or length. Both throw InvalidOperationException where the platform cannot
+    // read (canGetSelection) or set (canSetSelection) the keyboard's selection.
+    RangeInt selection() const;
     void SetSelection(RangeInt selection);
-    bool canGetSelection() const { return true; }
-    bool canSetSelection() const { return true; }
+    bool canGetSelection() const;
+    bool canSetSelection() const;
 
     Status status() const { return status_; }
     // Whether this keyboard is the one on screen. Switching it off hides it (status LostFocus);
@@ -90,6 +91,8 @@ public:
     // Whether the keyboard's own input box above the keys is hidden.
     static bool hideInput();
     static void SetHideInput(bool hide);
+    // Whether the platform's keyboards report their selection, and take one; both by default.
+    static void SetSelectionSupport(bool canGet, bool canSet);
 
     // Whether a keyboard is on screen.
     static bool visible();

@@ -93,22 +93,22 @@ void CurlWorker::TakeCommands(bool& stop) {
 void CurlWorker::Start(const std::shared_ptr<HttpTransfer>& transfer) {
     std::string error;
     if (!transfer->Prepare(error)) {
-        HttpResponse failed;
-        failed.error = HttpError::Transport;
-        failed.errorMessage = error;
-        transfer->Abort();
-        onFinished_(transfer->id(), std::move(failed), {});
+        Fail(*transfer, error);
         return;
     }
     if (auto code = curl_multi_add_handle(multi_, transfer->easy()); code != CURLM_OK) {
-        HttpResponse failed;
-        failed.error = HttpError::Transport;
-        failed.errorMessage = curl_multi_strerror(code);
-        transfer->Abort();
-        onFinished_(transfer->id(), std::move(failed), {});
+        Fail(*transfer, curl_multi_strerror(code));
         return;
     }
     running_[transfer->id()] = transfer;
+}
+
+void CurlWorker::Fail(HttpTransfer& transfer, std::string message) {
+    HttpResponse failed;
+    failed.error = HttpError::Transport;
+    failed.errorMessage = std::move(message);
+    transfer.Abort();
+    onFinished_(transfer.id(), std::move(failed), {});
 }
 
 void CurlWorker::Drop(std::uint64_t id) {
@@ -131,6 +131,15 @@ void CurlWorker::ReportFinished() {
         if (!raw) continue;
         auto it = running_.find(raw->id());
         if (it == running_.end()) continue;
+        std::string error;
+        if (it->second->StartNextHop(result, error)) {
+            auto code = error.empty() ? curl_multi_add_handle(multi_, it->second->easy()) : CURLM_OK;
+            if (error.empty() && code == CURLM_OK) continue;  // the next hop runs under the same id
+            auto failed = std::move(it->second);
+            running_.erase(it);
+            Fail(*failed, error.empty() ? curl_multi_strerror(code) : error);
+            continue;
+        }
         auto transfer = std::move(it->second);
         running_.erase(it);
         std::filesystem::path finishedFile;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,8 @@ private:
     void Run();
     void TakeCommands(bool& stop);
     void Start(const std::shared_ptr<HttpTransfer>& transfer);
+    // Reports the transfer as a transport failure and drops it.
+    void Fail(HttpTransfer& transfer, std::string message);
     void Drop(std::uint64_t id);
     void ReportFinished();
 

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -18,8 +19,11 @@
 namespace Engine::Net {
 namespace {
 
-// curl's own limit trails the engine-clock timeout by this much: it only catches frames that stall.
+// curl's own limits trail the engine-clock timeouts by this much: they only catch frames that stall.
 constexpr double safetyGraceSeconds = 30;
+// A timeout longer than this is as good as none; it also keeps every conversion (clock ticks,
+// curl's milliseconds) far inside its range.
+constexpr double longestTimeoutSeconds = 1e9;  // about 31 years
 // Runs after the engine has abandoned pending tasks at shutdown.
 constexpr int shutdownOrder = 1000;
 
@@ -54,8 +58,23 @@ std::optional<std::string> ProblemWith(const HttpRequest& request) {
     }
     if (HasControlBreak(request.contentType)) return "the content type contains a line break";
     if (HasControlBreak(request.options.ifNoneMatch)) return "the entity tag contains a line break";
-    if (request.options.timeoutSeconds < 0) return "the timeout is negative";
+    for (double seconds : {request.options.timeoutSeconds, request.options.stallSeconds}) {
+        if (std::isnan(seconds)) return "a timeout is not a number";
+        if (seconds < 0) return "a timeout is negative";
+    }
     return std::nullopt;
+}
+
+// The timeout a request asked for, or nothing for none (0, infinite or beyond any real wait).
+std::optional<double> TimeoutOf(double seconds) {
+    if (seconds > 0 && seconds <= longestTimeoutSeconds) return seconds;
+    return std::nullopt;
+}
+
+// Only clocks that run on while frames stall get a real-time backstop in curl.
+double BackstopFor(std::optional<double> seconds, Clock clock) {
+    if (!seconds || (clock != Clock::Real && clock != Clock::Wall)) return 0;
+    return *seconds + safetyGraceSeconds;
 }
 
 HttpResponse InvalidRequest(std::string message) {
@@ -80,12 +99,19 @@ void MoveIntoPlace(const std::filesystem::path& finished, const std::filesystem:
     response.errorMessage = "cannot move the download into place: " + ec.message();
 }
 
-HttpResponse TimedOut(double seconds) {
+HttpResponse TimedOut(std::string message) {
     HttpResponse response;
     response.error = HttpError::Timeout;
     response.curlCode = CURLE_OPERATION_TIMEDOUT;
-    response.errorMessage = "the request did not complete within " + std::to_string(seconds) + " seconds";
+    response.errorMessage = std::move(message);
     return response;
+}
+
+std::string SecondsText(double seconds) {
+    auto text = std::to_string(seconds);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
 }
 
 }  // namespace
@@ -93,8 +119,13 @@ HttpResponse TimedOut(double seconds) {
 struct HttpClient::Core : std::enable_shared_from_this<Core> {
     struct Pending {
         TaskCompletionSource<HttpResponse> promise;
+        Clock clock = Clock::Real;
         std::optional<Deadline> deadline;
         double timeoutSeconds = 0;
+        // The stall guard: restarted whenever the transfer's activity count moves.
+        std::optional<Deadline> stallDeadline;
+        double stallSeconds = 0;
+        std::uint64_t lastActivity = 0;
         HttpProgress progress;
         bool reportedProgress = false;
         std::uint64_t reportedReceived = 0;
@@ -139,17 +170,21 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         const auto id = ++lastId;
         const auto& options = request.options;
         Pending entry;
-        double safetySeconds = 0;
-        if (options.timeoutSeconds > 0) {
-            entry.deadline = Deadline::After(options.timeoutSeconds, options.timeoutClock);
-            entry.timeoutSeconds = options.timeoutSeconds;
-            // Only clocks that run on while frames stall get a real-time backstop.
-            if (options.timeoutClock == Clock::Real || options.timeoutClock == Clock::Wall)
-                safetySeconds = options.timeoutSeconds + safetyGraceSeconds;
+        entry.clock = options.timeoutClock;
+        const auto whole = TimeoutOf(options.timeoutSeconds);
+        const auto stall = TimeoutOf(options.stallSeconds);
+        if (whole) {
+            entry.deadline = Deadline::After(*whole, entry.clock);
+            entry.timeoutSeconds = *whole;
         }
+        if (stall) {
+            entry.stallDeadline = Deadline::After(*stall, entry.clock);
+            entry.stallSeconds = *stall;
+        }
+        const Detail::HttpTransfer::Backstops backstops{BackstopFor(whole, entry.clock), BackstopFor(stall, entry.clock)};
         entry.progress = std::move(request.progress);
         auto transfer =
-            std::make_shared<Detail::HttpTransfer>(id, std::move(request), static_cast<bool>(entry.progress), safetySeconds);
+            std::make_shared<Detail::HttpTransfer>(id, std::move(request), static_cast<bool>(entry.progress), backstops);
         std::weak_ptr<Core> weak = weak_from_this();
         if (entry.progress) {
             transfer->onProgress = [weak, id] {
@@ -160,7 +195,7 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         }
         entry.transfer = transfer;
         auto task = entry.promise.GetTask();
-        const bool timed = entry.deadline.has_value();
+        const bool timed = entry.deadline || entry.stallDeadline;
         if (token.CanBeCanceled()) {
             entry.cancellation = token.Register([weak, id] {
                 if (auto core = weak.lock()) core->Cancel(id);
@@ -231,28 +266,38 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
             0, PlayerLoopLifetime::Process);
     }
 
-    void CheckTimeouts() {
-        std::vector<std::uint64_t> expired;
-        bool anyTimed = false;
-        for (const auto& [id, entry] : pending) {
-            if (!entry.deadline) continue;
-            if (entry.deadline->Reached())
-                expired.push_back(id);
-            else
-                anyTimed = true;
+    static bool IsTimed(const Pending& entry) { return entry.deadline || entry.stallDeadline; }
+
+    // Why the entry ran out of time now, or nothing.
+    static std::optional<std::string> Expiry(Pending& entry) {
+        if (entry.deadline && entry.deadline->Reached())
+            return "the request did not complete within " + SecondsText(entry.timeoutSeconds) + " seconds";
+        if (!entry.stallDeadline) return std::nullopt;
+        const auto activity = entry.transfer->Activity();
+        if (activity != entry.lastActivity) {
+            entry.lastActivity = activity;
+            entry.stallDeadline = Deadline::After(entry.stallSeconds, entry.clock);
+            return std::nullopt;
         }
-        for (auto id : expired) {
+        if (entry.stallDeadline->Reached()) return "no data arrived for " + SecondsText(entry.stallSeconds) + " seconds";
+        return std::nullopt;
+    }
+
+    void CheckTimeouts() {
+        std::vector<std::pair<std::uint64_t, std::string>> expired;
+        for (auto& [id, entry] : pending)
+            if (auto why = Expiry(entry)) expired.emplace_back(id, std::move(*why));
+        for (auto& [id, why] : expired) {
             if (closed) return;
             auto entry = Take(id);
             if (!entry) continue;
             worker->Cancel(id);
-            entry->promise.TrySetResult(TimedOut(entry->timeoutSeconds));
+            entry->promise.TrySetResult(TimedOut(std::move(why)));
         }
-        if (!anyTimed && !closed) {
-            bool stillTimed = false;
-            for (const auto& [id, entry] : pending) stillTimed = stillTimed || entry.deadline.has_value();
-            if (!stillTimed) timeoutCheck.Dispose();
-        }
+        if (closed) return;
+        bool anyTimed = false;
+        for (const auto& [id, entry] : pending) anyTimed = anyTimed || IsTimed(entry);
+        if (!anyTimed) timeoutCheck.Dispose();
     }
 
     // Engine shutdown: the tasks were abandoned already; only the transfers are left to stop.

@@ -16,10 +16,12 @@ namespace Engine::Net {
 // main thread as the result of its Task. Failures (no connection, timeout, a body over the cap)
 // are values in the HttpResponse; an HTTP error status is a response like any other.
 //
-// The whole-request timeout runs on the request's named engine clock and is checked once per
-// frame; a real-time limit inside curl backs it up. A cancelled token ends the task Canceled at
-// once and stops the transfer. Engine shutdown and destroying the client end every transfer.
-// Main-thread object.
+// The whole-request timeout and the stall guard (no byte either way for 60 s unless the request
+// says otherwise) run on the request's named engine clock and are checked once per frame;
+// real-time limits inside curl back them up. Redirects are followed by the client itself, hop by
+// hop, within the rules of HttpOptions::allowCrossOriginRedirects. A cancelled token ends the
+// task Canceled at once and stops the transfer. Engine shutdown and destroying the client end
+// every transfer. Main-thread object.
 class HttpClient {
 public:
     HttpClient();

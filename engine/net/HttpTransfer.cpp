@@ -1,11 +1,63 @@
 #include "engine/net/HttpTransfer.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 namespace Engine::Net::Detail {
 namespace {
+
+// Redirects followed at most; one more ends the request as a transport failure.
+constexpr int maxRedirects = 5;
+
+// Where an address leads: two addresses are of one origin when all three are equal.
+struct Origin {
+    std::string scheme;
+    std::string host;
+    long port = 0;
+    friend bool operator==(const Origin&, const Origin&) = default;
+};
+
+std::string Lowered(const char* text) {
+    std::string out = text ? text : "";
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The origin of an absolute http or https address; nothing for any other address.
+std::optional<Origin> OriginOf(const std::string& url) {
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return std::nullopt;
+    CURLU* parsed = curl_url();
+    if (!parsed) return std::nullopt;
+    std::optional<Origin> origin;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        Origin found{Lowered(scheme), Lowered(host), std::strtol(port, nullptr, 10)};
+        if (found.scheme == "http" || found.scheme == "https") origin = std::move(found);
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(parsed);
+    return origin;
+}
+
+bool IsRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The only caller-set headers that go to another origin: they say what the caller can read.
+bool TravelsAcrossOrigins(const std::string& header) {
+    return HttpHeaders::NameEquals(header, "Accept") || HttpHeaders::NameEquals(header, "Accept-Language");
+}
 
 std::string_view TrimLine(std::string_view text) {
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '\t'))
@@ -23,8 +75,8 @@ bool IsBodyMethod(const std::string& method) { return method == "POST" || method
 
 }  // namespace
 
-HttpTransfer::HttpTransfer(std::uint64_t id, HttpRequest request, bool reportsProgress, double safetyTimeoutSeconds)
-    : id_(id), request_(std::move(request)), reportsProgress_(reportsProgress), safetyTimeoutSeconds_(safetyTimeoutSeconds) {
+HttpTransfer::HttpTransfer(std::uint64_t id, HttpRequest request, bool reportsProgress, Backstops backstops)
+    : id_(id), request_(std::move(request)), reportsProgress_(reportsProgress), backstops_(backstops) {
     request_.progress = nullptr;
 }
 
@@ -49,14 +101,27 @@ bool HttpTransfer::Prepare(std::string& error) {
         error = "cannot configure the transfer";
         return false;
     }
-    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
+    if (!request_.options.trustedCertificates.empty() &&
+        (curl_easy_setopt(easy_, CURLOPT_CAINFO, request_.options.trustedCertificates.c_str()) != CURLE_OK ||
+         curl_easy_setopt(easy_, CURLOPT_CAPATH, nullptr) != CURLE_OK)) {
+        error = "cannot use the trusted certificates";
+        return false;
+    }
+    // Redirects are followed here, hop by hop (StartNextHop), so each can be checked.
+    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
     // Loopback servers never go through a proxy from the environment.
     curl_easy_setopt(easy_, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION,
                      request_.options.version == HttpVersion::Http2 ? CURL_HTTP_VERSION_2_0 : CURL_HTTP_VERSION_1_1);
-    if (safetyTimeoutSeconds_ > 0)
-        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(safetyTimeoutSeconds_ * 1000));
+    // The backstops are bounded by the client far below what a long holds in milliseconds.
+    if (backstops_.wholeSeconds > 0)
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(backstops_.wholeSeconds * 1000));
+    if (backstops_.stallSeconds > 0) {
+        const long stallSeconds = static_cast<long>(backstops_.stallSeconds) + 1;
+        curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, stallSeconds);
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    }
 
     const auto& method = request_.method;
     if (method == "GET") {
@@ -86,25 +151,96 @@ bool HttpTransfer::Prepare(std::string& error) {
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    if (reportsProgress_) {
-        curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnTransferInfo);
-        curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
-    }
+    // Always on: upload progress is activity for the stall guard.
+    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnTransferInfo);
+    curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
     return true;
 }
 
+bool HttpTransfer::StartNextHop(int curlCode, std::string& error) {
+    if (curlCode != CURLE_OK || !easy_ || !IsRedirectStatus(status_)) return false;
+    char* target = nullptr;
+    if (curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || !target) return false;
+    if (redirects_ == maxRedirects) {
+        tooManyRedirects_ = true;
+        return false;
+    }
+    if (!FollowRedirect(target)) return false;
+    ++redirects_;
+    ReleaseHandle();
+    ForgetResponse();
+    if (!Prepare(error)) ReleaseHandle();
+    return true;
+}
+
+// Turns the request into its next hop when the redirect may be followed; otherwise leaves it as
+// it is and the redirect's own answer is the response.
+bool HttpTransfer::FollowRedirect(const std::string& target) {
+    const auto from = OriginOf(request_.url);
+    const auto to = OriginOf(target);
+    if (!from || !to) return false;
+    if (from->scheme == "https" && to->scheme == "http") return false;
+    const bool crossOrigin = *from != *to;
+    if (crossOrigin && !request_.options.allowCrossOriginRedirects) return false;
+
+    // 303 asks for a GET of the new address; after a 301 or 302 a POST becomes a GET too, as
+    // browsers do. 307 and 308 repeat the request as it was.
+    std::string method = request_.method;
+    if ((status_ == 303 && method != "HEAD") || ((status_ == 301 || status_ == 302) && method == "POST")) method = "GET";
+    // A request that carries a body or changes something is never sent on to another origin.
+    if (crossOrigin && method != "GET" && method != "HEAD") return false;
+
+    if (method != request_.method) {
+        request_.method = std::move(method);
+        request_.body.clear();
+        request_.contentType.clear();
+    }
+    if (crossOrigin) {
+        HttpHeaders kept;
+        for (const auto& header : request_.options.headers)
+            if (TravelsAcrossOrigins(header.name)) kept.Add(header.name, header.value);
+        request_.options.headers = std::move(kept);
+        request_.options.ifNoneMatch.clear();
+        request_.contentType.clear();
+        request_.body.clear();
+    }
+    request_.url = target;
+    return true;
+}
+
+void HttpTransfer::ForgetResponse() {
+    status_ = 0;
+    reason_.clear();
+    headerEntries_.clear();
+    body_.clear();
+    bodyBytes_ = 0;
+    uploaded_ = 0;
+    errorBuffer_[0] = '\0';
+}
+
 std::size_t HttpTransfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
-    static_cast<HttpTransfer*>(self)->HeaderLine(std::string_view(data, size * count));
+    auto& t = *static_cast<HttpTransfer*>(self);
+    t.activity_.fetch_add(size * count, std::memory_order_relaxed);
+    t.HeaderLine(std::string_view(data, size * count));
     return size * count;
 }
 
 std::size_t HttpTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
-    return static_cast<HttpTransfer*>(self)->Body(data, size * count);
+    auto& t = *static_cast<HttpTransfer*>(self);
+    t.activity_.fetch_add(size * count, std::memory_order_relaxed);
+    return t.Body(data, size * count);
 }
 
-int HttpTransfer::OnTransferInfo(void* self, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t, curl_off_t) {
+int HttpTransfer::OnTransferInfo(void* self, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t,
+                                 curl_off_t uploadNow) {
     auto& t = *static_cast<HttpTransfer*>(self);
+    if (uploadNow > t.uploaded_) {
+        t.activity_.fetch_add(static_cast<std::uint64_t>(uploadNow - t.uploaded_), std::memory_order_relaxed);
+        t.uploaded_ = uploadNow;
+    }
+    // The body of a redirect is not what the caller asked for: progress starts with the next hop.
+    if (!t.reportsProgress_ || IsRedirectStatus(t.status_)) return 0;
     auto received = static_cast<std::uint64_t>(downloadNow < 0 ? 0 : downloadNow);
     auto total = static_cast<std::int64_t>(downloadTotal > 0 ? downloadTotal : -1);
     bool changed = t.received_.exchange(received) != received;
@@ -189,7 +325,11 @@ HttpResponse HttpTransfer::Finish(int curlCode, std::filesystem::path& finishedF
     response.receivedBytes = bodyBytes_;
     response.curlCode = curlCode;
 
-    if (curlCode == CURLE_OK && WritesToFile()) {
+    if (tooManyRedirects_) {
+        response.error = HttpError::Transport;
+        response.curlCode = CURLE_TOO_MANY_REDIRECTS;
+        response.errorMessage = "more than " + std::to_string(maxRedirects) + " redirects";
+    } else if (curlCode == CURLE_OK && WritesToFile()) {
         bool ok = true;
         // An empty body still makes an (empty) file.
         if (!file_ && !OpenFile()) ok = false;

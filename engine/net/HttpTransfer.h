@@ -21,8 +21,14 @@ namespace Engine::Net::Detail {
 
 class HttpTransfer {
 public:
+    // curl's own limits in real seconds, backing up the main thread's checks; 0: none.
+    struct Backstops {
+        double wholeSeconds = 0;
+        double stallSeconds = 0;
+    };
+
     // `request` without its progress callback, which stays on the main thread.
-    HttpTransfer(std::uint64_t id, HttpRequest request, bool reportsProgress, double safetyTimeoutSeconds);
+    HttpTransfer(std::uint64_t id, HttpRequest request, bool reportsProgress, Backstops backstops);
     ~HttpTransfer();
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
@@ -32,6 +38,10 @@ public:
 
     // Worker: creates and configures the easy handle; false (with the reason) when it cannot.
     bool Prepare(std::string& error);
+    // Worker: after curl finished a hop, whether its answer is a redirect this request follows. If
+    // so, the transfer is prepared for the next hop (a new easy handle) and goes back to curl; when
+    // that preparation fails, `error` says why and the transfer is to be finished as failed.
+    bool StartNextHop(int curlCode, std::string& error);
     // Worker: the response once curl is done with the handle (already removed from the multi
     // handle); releases the handle. A completed download is left in `finishedFile` for the main
     // thread to move into place, or to delete when the request was cancelled meanwhile.
@@ -46,6 +56,9 @@ public:
     std::int64_t ProgressTotal() const { return total_.load(std::memory_order_relaxed); }
     // Main: marks the waiting progress as delivered, so the next change queues again.
     void ProgressDelivered() { progressQueued_.store(false); }
+    // Grows with every byte that arrives or leaves (headers and bodies, all hops): the main
+    // thread's stall guard watches it.
+    std::uint64_t Activity() const { return activity_.load(std::memory_order_relaxed); }
 
 private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
@@ -59,11 +72,15 @@ private:
     void CloseFile();
     void RemovePartialFile();
     void ReleaseHandle();
+    bool FollowRedirect(const std::string& target);
+    void ForgetResponse();
 
     std::uint64_t id_;
     HttpRequest request_;
     bool reportsProgress_;
-    double safetyTimeoutSeconds_;
+    Backstops backstops_;
+    int redirects_ = 0;
+    bool tooManyRedirects_ = false;
     CURL* easy_ = nullptr;
     struct curl_slist* headerList_ = nullptr;
     char errorBuffer_[256] = {};
@@ -82,6 +99,8 @@ private:
     std::atomic<std::uint64_t> received_{0};
     std::atomic<std::int64_t> total_{-1};
     std::atomic<bool> progressQueued_{false};
+    std::atomic<std::uint64_t> activity_{0};
+    curl_off_t uploaded_ = 0;
 };
 
 }  // namespace Engine::Net::Detail

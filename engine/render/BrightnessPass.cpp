@@ -1,10 +1,9 @@
 #include "engine/render/BrightnessPass.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
+#include "engine/render/PixelKernels.h"
 #include "engine/render/Shader.h"
 
 namespace Engine {
@@ -19,33 +18,26 @@ float BrightnessOf(const MaterialContext& context) {
 
 }  // namespace
 
-void BrightnessPass::ShadePremultiplied(const MaterialContext& context, std::span<Color32> colors) const {
+void BrightnessPass::ShadeColors(const MaterialContext& context, std::span<const Color32> input,
+                                 std::span<Color32> output, AlphaForm form) const {
     const float brightness = BrightnessOf(context);
-    if (brightness == 1.0f) return;
-    // Premultiplied, a channel's cap is its alpha.
-    const auto factor = static_cast<std::uint32_t>(brightness * 256.0f + 0.5f);
-    if (factor <= 256) {
-        // Darker: every channel shrinks, two at a time, four pixels at once.
-        auto darker = [factor](auto v) {
-            const auto rb = ((v & 0x00FF00FFu) * factor + 0x00800080u) >> 8 & 0x00FF00FFu;
-            const auto g = (((v >> 8) & 0xFFu) * factor + 0x80u) >> 8;
-            return rb | g << 8 | (v & 0xFF000000u);
-        };
-        typedef std::uint32_t U32x4 __attribute__((vector_size(16)));
-        std::size_t i = 0;
-        for (; i + 4 <= colors.size(); i += 4) {
-            U32x4 four;
-            std::memcpy(&four, &colors[i], sizeof four);
-            four = darker(four);
-            std::memcpy(static_cast<void*>(&colors[i]), &four, sizeof four);
-        }
-        for (; i < colors.size(); ++i)
-            colors[i] = std::bit_cast<Color32>(darker(std::bit_cast<std::uint32_t>(colors[i])));
+    // Brightness times 65536: darker keeps every channel below what it was, so straight and
+    // premultiplied colours scale alike, four pixels at a time.
+    const auto factor = static_cast<std::uint32_t>(brightness * 65536.0f + 0.5f);
+    if (factor < 65536) {
+        PixelKernels::ScaleColour(reinterpret_cast<Pixels::PixelWord*>(output.data()),
+                                  reinterpret_cast<const Pixels::PixelWord*>(input.data()),
+                                  static_cast<int>(input.size()), factor);
         return;
     }
-    for (Color32& c : colors) {
-        auto scale = [factor, a = static_cast<std::uint32_t>(c.a)](std::uint8_t v) {
-            return static_cast<std::uint8_t>(std::min<std::uint32_t>(a, (v * factor + 128) >> 8));
+    if (input.data() != output.data()) std::copy(input.begin(), input.end(), output.begin());
+    if (factor == 65536) return;
+    // Brighter: a channel's cap is 255 straight, its alpha premultiplied.
+    const bool premultiplied = form == AlphaForm::Premultiplied;
+    for (Color32& c : output) {
+        const std::uint32_t cap = premultiplied ? c.a : 255;
+        auto scale = [factor, cap](std::uint8_t v) {
+            return static_cast<std::uint8_t>(std::min<std::uint32_t>(cap, (v * factor + 32768) >> 16));
         };
         c.r = scale(c.r);
         c.g = scale(c.g);

@@ -136,10 +136,11 @@ void ApplyMaterial(const Material* material, const ShaderPropertySet* block, con
         Color tint;
         if (block->TryGetColor(ColorId(), tint)) state.colorScale = tint;
     }
+    state.blend = draw.context.blendState();
     if (draw.pass) {
         state.pass = draw.pass.get();
         state.context = &draw.context;
-        state.blend = draw.pass->Blend(draw.context);
+        state.wrap = draw.pass->MainTextureWrap(draw.context);
     }
 }
 
@@ -175,8 +176,7 @@ void ProjectQuad(const PixelProjection& projection, const std::array<Vector3, 4>
 }
 
 void DrawQuad(Rasterizer& rasterizer, const RasterVertex (&quad)[4], const RasterState& state) {
-    rasterizer.DrawTriangle(quad[0], quad[1], quad[2], state);
-    rasterizer.DrawTriangle(quad[2], quad[3], quad[0], state);
+    rasterizer.DrawQuad(quad[0], quad[1], quad[2], quad[3], state);
 }
 
 void DrawSprite(Rasterizer& rasterizer, SpriteRenderer& renderer, const PixelProjection& projection,
@@ -456,6 +456,7 @@ void CameraRenderer::DrawCanvas(const UIDrawList& list, const RenderTarget& targ
         to.uv = from.uv;
         to.color = from.color;
         to.clipPosition = from.canvasPosition;
+        to.uv1 = from.uv1;
     }
     Rasterizer rasterizer(target);
     bool stencilInUse = false;

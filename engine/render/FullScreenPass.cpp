@@ -32,6 +32,7 @@ void FullScreenPass::Blit(const Texture& source, RenderTexture& destination, con
         pass->Blit(context, *input, destination);
     } else if (input->width() == destination.width() && input->height() == destination.height()) {
         auto from = input->pixelBuffer();
+        destination.DiscardDeferredClear();
         std::copy(from.begin(), from.end(), destination.pixelBuffer().begin());
     } else {
         Rasterizer rasterizer(RenderTarget::Of(destination));

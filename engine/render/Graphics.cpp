@@ -1,10 +1,10 @@
 #include "engine/render/Graphics.h"
 
 #include <memory>
-#include <vector>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenBuffer.h"
 #include "engine/render/Texture2D.h"
@@ -28,16 +28,14 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest, Vector2 scale, V
     } else {
         source->pixelBuffer();  // throws for a destroyed source before anything is written
     }
-    auto pixels = target->pixelBuffer();
-    const int width = target->width();
-    const int height = target->height();
-    for (int y = 0; y < height; ++y) {
-        float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height) * scale.y + offset.y;
-        for (int x = 0; x < width; ++x) {
-            float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width) * scale.x + offset.x;
-            pixels[static_cast<std::size_t>(y) * width + x] = Color32(source->Sample(u, v));
-        }
-    }
+    // The quad a camera would draw with a blit-copy material: the same filter, blending off.
+    // The screen has no alpha channel.
+    Rasterizer rasterizer(RenderTarget::Of(*target, dest == nullptr));
+    RasterState state;
+    state.texture = source;
+    state.blend = BlendState::Off();
+    rasterizer.DrawRect(Rect(0, 0, static_cast<float>(target->width()), static_cast<float>(target->height())), state,
+                        Color::white(), Rect(offset.x, offset.y, scale.x, scale.y));
     if (snapshot) Object::DestroyImmediate(snapshot.get());
     target->IncrementUpdateCount();
     RenderTexture::SetActive(dest);

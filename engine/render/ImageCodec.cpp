@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
 
 namespace Engine {
 namespace {
@@ -26,20 +30,21 @@ bool ImageCodec::WithinCaps(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide && width * height <= MaxPixels;
 }
 
-bool ImageCodec::Decode(std::span<const std::uint8_t> bytes, DecodedImage& image, std::string& error) {
+bool ImageCodec::Decode(std::span<const std::uint8_t> bytes, DecodedImage& image, std::string& error,
+                        const ImageDecodeOptions& options) {
     image = DecodedImage{};
-    if (bytes.size() > MaxEncodedBytes) {
+    if (bytes.size() > (options.photo ? MaxPhotoFileBytes : MaxEncodedBytes)) {
         error = "image file of " + std::to_string(bytes.size()) + " bytes is over the cap of " +
-                std::to_string(MaxEncodedBytes) + " bytes";
+                std::to_string(options.photo ? MaxPhotoFileBytes : MaxEncodedBytes) + " bytes";
         return false;
     }
     bool ok = false;
     switch (DetectType(bytes)) {
         case ImageFileType::Png:
-            ok = DecodePng(bytes, image, error);
+            ok = DecodePng(bytes, image, error, options);
             break;
         case ImageFileType::Jpeg:
-            ok = DecodeJpeg(bytes, image, error);
+            ok = DecodeJpeg(bytes, image, error, options);
             break;
         case ImageFileType::Unknown:
             error = bytes.empty() ? "no image data" : "not a PNG or JPEG file";
@@ -47,6 +52,44 @@ bool ImageCodec::Decode(std::span<const std::uint8_t> bytes, DecodedImage& image
     }
     if (!ok) image = DecodedImage{};
     return ok;
+}
+
+bool ImageCodec::DecodePhotoFile(const std::filesystem::path& file, DecodedImage& image, std::string& error,
+                                 bool bottomRowFirst) {
+    image = DecodedImage{};
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = "cannot read the photo " + file.string() + ": " + ec.message();
+        return false;
+    }
+    if (size > MaxPhotoFileBytes) {
+        error = "photo file of " + std::to_string(size) + " bytes is over the cap of " +
+                std::to_string(MaxPhotoFileBytes) + " bytes";
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        error = "out of memory for the photo file";
+        return false;
+    }
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) {
+        error = "cannot open the photo " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::size_t read = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), in);
+    std::fclose(in);
+    if (read != bytes.size()) {
+        error = "cannot read the photo " + file.string();
+        return false;
+    }
+    ImageDecodeOptions options;
+    options.bottomRowFirst = bottomRowFirst;
+    options.photo = true;
+    return Decode(bytes, image, error, options);
 }
 
 bool ImageCodec::CheckEncodeInput(std::span<const std::uint8_t> rgba, int width, int height, std::string& error) {

@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
+
 #include "engine/render/MaterialPass.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -23,7 +25,7 @@ Material::Material(std::shared_ptr<Shader> shader)
     : Object(shader ? shader->name() : std::string()), shader_(std::move(shader)) {}
 
 Material::Material(const Material& source)
-    : Object(source.name()), shader_(source.shader_), properties_(source.properties_) {}
+    : Object(source.name()), shader_(source.shader_), properties_(source.properties_), keywords_(source.keywords_) {}
 
 Material::~Material() = default;
 
@@ -34,6 +36,10 @@ std::shared_ptr<Material> Material::Create(std::shared_ptr<Shader> shader) {
 std::shared_ptr<Material> Material::Create(const Material& source) { return std::make_shared<Material>(source); }
 
 std::shared_ptr<const MaterialPass> Material::pass() const { return shader_ ? shader_->pass() : nullptr; }
+
+BlendState Material::blendState() const {
+    return shader_ ? shader_->blend().Resolve(nullptr, &properties_) : BlendState::Alpha();
+}
 
 Color Material::color() const { return GetColor(ColorProperty()); }
 void Material::SetColor(Color color) { properties_.SetColor(ColorProperty(), color); }
@@ -75,6 +81,41 @@ Vector4 Material::GetVector(int id) const {
     return value;
 }
 Vector4 Material::GetVector(std::string_view name) const { return GetVector(Shader::PropertyToID(name)); }
+
+void Material::SetFloatArray(std::string_view name, std::span<const float> values) {
+    SetFloatArray(Shader::PropertyToID(name), values);
+}
+void Material::SetVectorArray(std::string_view name, std::span<const Vector4> values) {
+    SetVectorArray(Shader::PropertyToID(name), values);
+}
+std::span<const float> Material::GetFloatArray(std::string_view name) const {
+    return GetFloatArray(Shader::PropertyToID(name));
+}
+std::span<const Vector4> Material::GetVectorArray(std::string_view name) const {
+    return GetVectorArray(Shader::PropertyToID(name));
+}
+
+void Material::EnableKeyword(std::string_view keyword) {
+    if (keyword.empty()) return;
+    auto at = std::lower_bound(keywords_.begin(), keywords_.end(), keyword);
+    if (at == keywords_.end() || *at != keyword) keywords_.emplace(at, keyword);
+}
+
+void Material::DisableKeyword(std::string_view keyword) {
+    auto at = std::lower_bound(keywords_.begin(), keywords_.end(), keyword);
+    if (at != keywords_.end() && *at == keyword) keywords_.erase(at);
+}
+
+void Material::SetKeyword(std::string_view keyword, bool enabled) {
+    if (enabled)
+        EnableKeyword(keyword);
+    else
+        DisableKeyword(keyword);
+}
+
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+    return std::binary_search(keywords_.begin(), keywords_.end(), keyword);
+}
 
 Texture* Material::GetTexture(std::string_view name) const { return GetTexture(Shader::PropertyToID(name)); }
 bool Material::HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToID(name)); }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector4.h"
+#include "engine/render/BlendState.h"
 #include "engine/render/ShaderPropertySet.h"
 
 namespace Engine {
@@ -15,8 +19,9 @@ class Shader;
 class Texture;
 
 // A shader with its parameters, as renderers, UI graphics and full-screen passes draw with it.
-// "_Color" tints what is drawn (white by default) and "_MainTex" is the main texture. Copying a
-// material copies its shader, parameters and name. Main thread only.
+// "_Color" tints what is drawn (white by default) and "_MainTex" is the main texture. Keywords
+// switch variants of the shader's program on and off. Copying a material copies its shader,
+// parameters, keywords and name. Main thread only.
 class Material final : public Object {
 public:
     // A null shader draws as the default one.
@@ -32,6 +37,10 @@ public:
     void SetShader(std::shared_ptr<Shader> shader) { shader_ = std::move(shader); }
     // The shader's pass, null for the renderer's own drawing.
     std::shared_ptr<const MaterialPass> pass() const;
+    // The shader's blend state with its bound values from this material's parameters (compositing
+    // "over" without a shader). A draw also lets the renderer's block supply them
+    // (MaterialContext::blendState).
+    BlendState blendState() const;
 
     Color color() const;
     void SetColor(Color color);
@@ -48,6 +57,10 @@ public:
     void SetVector(int id, Vector4 value) { properties_.SetVector(id, value); }
     void SetTexture(std::string_view name, std::shared_ptr<Texture> value);
     void SetTexture(int id, std::shared_ptr<Texture> value) { properties_.SetTexture(id, std::move(value)); }
+    void SetFloatArray(std::string_view name, std::span<const float> values);
+    void SetFloatArray(int id, std::span<const float> values) { properties_.SetFloatArray(id, values); }
+    void SetVectorArray(std::string_view name, std::span<const Vector4> values);
+    void SetVectorArray(int id, std::span<const Vector4> values) { properties_.SetVectorArray(id, values); }
 
     // 0, 0, white, zero and null when unset.
     float GetFloat(std::string_view name) const;
@@ -60,8 +73,21 @@ public:
     Vector4 GetVector(int id) const;
     Texture* GetTexture(std::string_view name) const;
     Texture* GetTexture(int id) const { return properties_.GetTexture(id); }
+    // Empty when unset (or set as something else).
+    std::span<const float> GetFloatArray(std::string_view name) const;
+    std::span<const float> GetFloatArray(int id) const { return properties_.GetFloatArray(id); }
+    std::span<const Vector4> GetVectorArray(std::string_view name) const;
+    std::span<const Vector4> GetVectorArray(int id) const { return properties_.GetVectorArray(id); }
     bool HasProperty(std::string_view name) const;
     bool HasProperty(int id) const { return properties_.Has(id); }
+
+    // Keywords are off until enabled; an empty name is ignored.
+    void EnableKeyword(std::string_view keyword);
+    void DisableKeyword(std::string_view keyword);
+    void SetKeyword(std::string_view keyword, bool enabled);
+    bool IsKeywordEnabled(std::string_view keyword) const;
+    // The enabled keywords, in order of their names.
+    const std::vector<std::string>& shaderKeywords() const { return keywords_; }
 
     void CopyPropertiesFromMaterial(const Material& source) { properties_ = source.properties_; }
     const ShaderPropertySet& properties() const { return properties_; }
@@ -69,6 +95,7 @@ public:
 private:
     std::shared_ptr<Shader> shader_;
     ShaderPropertySet properties_;
+    std::vector<std::string> keywords_;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -8,6 +9,8 @@
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector4.h"
+#include "engine/render/BlendState.h"
+#include "engine/render/Texture.h"
 
 namespace Engine {
 
@@ -16,48 +19,6 @@ class RenderTexture;
 class ShaderPropertySet;
 class Texture;
 
-// Blend factors, numbered as shader parameters carry them (e.g. "_BlendSrcCol" = 5).
-enum class BlendMode {
-    Zero = 0,
-    One = 1,
-    DstColor = 2,
-    SrcColor = 3,
-    OneMinusDstColor = 4,
-    SrcAlpha = 5,
-    OneMinusSrcColor = 6,
-    DstAlpha = 7,
-    OneMinusDstAlpha = 8,
-    SrcAlphaSaturate = 9,
-    OneMinusSrcAlpha = 10,
-};
-ENGINE_ENUM(BlendMode, Zero, One, DstColor, SrcColor, OneMinusDstColor, SrcAlpha, OneMinusSrcColor, DstAlpha,
-            OneMinusDstAlpha, SrcAlphaSaturate, OneMinusSrcAlpha)
-
-// How a fragment meets what the target holds. Alpha() is compositing "over": done in
-// premultiplied alpha and stored back straight, so it is exact on transparent targets too. Other
-// factors apply as a GPU applies them, to the fragment's straight colour and the stored colour:
-// stored = fragment * src + stored * dst (colour and alpha with their own factors).
-struct BlendState {
-    bool enabled = true;
-    BlendMode srcColor = BlendMode::SrcAlpha;
-    BlendMode dstColor = BlendMode::OneMinusSrcAlpha;
-    BlendMode srcAlpha = BlendMode::One;
-    BlendMode dstAlpha = BlendMode::OneMinusSrcAlpha;
-
-    static constexpr BlendState Alpha() { return {}; }
-    // The fragment replaces what is stored.
-    static constexpr BlendState Off() { return {false}; }
-    static constexpr BlendState Factors(BlendMode srcColor, BlendMode dstColor, BlendMode srcAlpha,
-                                        BlendMode dstAlpha) {
-        return {true, srcColor, dstColor, srcAlpha, dstAlpha};
-    }
-    bool IsAlpha() const {
-        return enabled && srcColor == BlendMode::SrcAlpha && dstColor == BlendMode::OneMinusSrcAlpha &&
-               srcAlpha == BlendMode::One && dstAlpha == BlendMode::OneMinusSrcAlpha;
-    }
-    friend bool operator==(const BlendState&, const BlendState&) = default;
-};
-
 // One pixel of a draw on its way through a pass. Straight alpha throughout.
 struct Fragment {
     // The main texture's filtered colour at `uv` (white without a texture).
@@ -65,6 +26,11 @@ struct Fragment {
     // The interpolated vertex colour times the renderer's colour.
     Color color;
     Vector2 uv;
+    // The second texture-coordinate set (zero when the mesh has none), and how it changes from this
+    // pixel to the next one to the right and the next one up: a shader's ddx and ddy.
+    Vector4 uv1;
+    Vector4 uv1PerPixelX;
+    Vector4 uv1PerPixelY;
     // Comes in as texel * color; the pass writes what the pixel gets.
     Color result;
 };
@@ -90,11 +56,15 @@ public:
     float GetFloat(std::string_view name, float fallback = 0) const;
     int GetInt(std::string_view name, int fallback = 0) const;
     Color GetColor(std::string_view name, Color fallback = Color::white()) const;
+    // Empty when neither holds such an array.
+    std::span<const float> GetFloatArray(int id) const;
+    std::span<const Vector4> GetVectorArray(int id) const;
+    // Keywords are the material's (false without one).
+    bool IsKeywordEnabled(std::string_view keyword) const;
 
-    // Blend factors read from four integer parameters (e.g. "_BlendSrcCol", "_BlendDstCol",
-    // "_BlendSrcAlp", "_BlendDstAlp"); `fallback` where one is missing or out of range.
-    BlendState GetBlendState(int srcColorId, int dstColorId, int srcAlphaId, int dstAlphaId,
-                             BlendState fallback = BlendState::Alpha()) const;
+    // The material's shader's blend state with its bound values taken from these parameters
+    // (compositing "over" without a live material).
+    BlendState blendState() const;
 
 private:
     const Material* material_;
@@ -103,19 +73,26 @@ private:
 };
 
 // A shader's CPU program. Geometry (sprites, UI graphics) runs Shade over each row of fragments
-// it covers and blends the results with Blend(); full-screen passes run Blit. Passes are shared
-// between draws and must not keep per-draw state. Main thread.
+// it covers and blends the results with the shader's blend state; full-screen passes run Blit.
+// Passes are shared between draws and must not keep per-draw state. Main thread.
 class MaterialPass {
 public:
     virtual ~MaterialPass() = default;
 
     virtual void Shade(const MaterialContext& context, std::span<Fragment> fragments) const = 0;
-    // A pass that needs only the fragment's colour (texel times vertex colour) may also offer it
-    // premultiplied, 8 bits a channel, which is much faster; the geometry then calls this instead
-    // of Shade. Each channel must stay at or below the alpha.
-    virtual bool shadesPremultiplied() const { return false; }
-    virtual void ShadePremultiplied(const MaterialContext& context, std::span<Color32> colors) const {}
-    virtual BlendState Blend(const MaterialContext& context) const { return BlendState::Alpha(); }
+    // A pass that needs only the fragment's colour (texel times vertex colour) may also offer an
+    // 8-bit program, which is much faster; drawing then calls it instead of Shade, with the colours
+    // straight or premultiplied as `form` says, each output from the input at the same place (the
+    // two may be the same span; they have the same size). Alpha stays as it is, and premultiplied
+    // channels stay at or below it.
+    virtual bool shadesColors() const { return false; }
+    // How the program reads the main texture outside 0..1, when it fixes that itself rather than
+    // following the texture's wrap mode.
+    virtual std::optional<TextureWrapMode> MainTextureWrap(const MaterialContext& context) const {
+        return std::nullopt;
+    }
+    virtual void ShadeColors(const MaterialContext& context, std::span<const Color32> input, std::span<Color32> output,
+                             AlphaForm form) const {}
     // How a full-screen pass meets the destination: Off (the picture replaces it) unless the pass
     // blends over what is there (an overlay).
     virtual BlendState BlitBlend(const MaterialContext& context) const { return BlendState::Off(); }

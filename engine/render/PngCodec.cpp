@@ -14,9 +14,12 @@
 namespace Engine {
 namespace {
 
-// Ancillary chunks (text, colour profiles) cost memory too: bounded like the pixels.
+// Ancillary chunks are skipped unread; should libpng still keep one, it is bounded like the pixels.
 constexpr png_alloc_size_t maxChunkBytes = png_alloc_size_t{8} << 20;
 constexpr png_uint_32 maxCachedChunks = 256;
+// Screenshots and other app-drawn pictures: the Up filter and a low zlib level encode four times
+// faster than libpng's adaptive filters at level 6, for files about a quarter larger.
+constexpr int encodeZlibLevel = 3;
 
 struct PngErrorSink {
     char message[256];
@@ -105,6 +108,8 @@ bool WritePngRows(png_structp png, png_infop info, png_uint_32 width, png_uint_3
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, width, height, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, encodeZlibLevel);
     png_write_info(png, info);
     // Rows are always RGBA in memory; for an RGB file libpng drops the fourth byte.
     if (!withAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
@@ -166,7 +171,8 @@ private:
 
 }  // namespace
 
-bool ImageCodec::DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& image, std::string& error) {
+bool ImageCodec::DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& image, std::string& error,
+                           const ImageDecodeOptions& options) {
     std::uint32_t claimedWidth = 0;
     std::uint32_t claimedHeight = 0;
     if (ClaimedSize(bytes, claimedWidth, claimedHeight) && claimedWidth > 0 && claimedHeight > 0 &&
@@ -183,6 +189,9 @@ bool ImageCodec::DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& im
     }
     png_set_read_fn(handle.png(), &source, PngRead);
     png_set_user_limits(handle.png(), MaxSide, MaxSide);
+    // Only the chunks that make the pixels are read; every other chunk (text, profiles, palettes
+    // of suggestions) is skipped as it streams past, so no length it claims is ever allocated.
+    png_set_keep_unknown_chunks(handle.png(), PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_chunk_cache_max(handle.png(), maxCachedChunks);
     png_set_chunk_malloc_max(handle.png(), maxChunkBytes);
 
@@ -200,9 +209,12 @@ bool ImageCodec::DecodePng(std::span<const std::uint8_t> bytes, DecodedImage& im
         return false;
     }
     try {
-        image.rgba.resize(header.rowBytes * header.height);
+        image.rgba = PixelMemory(header.rowBytes * header.height);
         std::vector<png_bytep> rows(header.height);
-        for (png_uint_32 y = 0; y < header.height; ++y) rows[y] = image.rgba.data() + y * header.rowBytes;
+        for (png_uint_32 y = 0; y < header.height; ++y) {
+            const png_uint_32 at = options.bottomRowFirst ? header.height - 1 - y : y;
+            rows[y] = image.rgba.data() + at * header.rowBytes;
+        }
         if (!ReadPngRows(handle.png(), handle.info(), rows.data())) {
             error = std::string("PNG: ") + sink.message;
             return false;

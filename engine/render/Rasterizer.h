@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,8 +17,8 @@ namespace Engine {
 
 class Texture;
 
-// What a Rasterizer draws into: RGBA8 pixels with straight (unpremultiplied) alpha, row 0 the
-// bottom row, as every texture stores them. Only pixels inside `scissor` change.
+// What a Rasterizer draws into: RGBA8 pixels holding what a GPU's render target with the same
+// blend states would hold, row 0 the bottom row. Only pixels inside `scissor` change.
 struct RenderTarget {
     Color32* pixels = nullptr;
     int width = 0;
@@ -25,21 +26,25 @@ struct RenderTarget {
     // width x height stencil values, or null (stencil tests then always pass and writes do nothing).
     std::uint8_t* stencil = nullptr;
     RectInt scissor;
-    // Every pixel is opaque and stays so (the screen): blending takes the fast path and alpha is
-    // always written as 255.
+    // The target has no alpha channel (the screen, RGB8): stored alpha reads as 1 and stays 255.
     bool opaque = false;
+    // The texture the pixels belong to (set by Of): a clear of all of it waits until a draw shows
+    // whether it covers every pixel anyway (Texture::DeferClear).
+    Texture* texture = nullptr;
 
     // The whole of a texture's colour buffer. Throws NullReferenceException for a destroyed one.
     static RenderTarget Of(Texture& texture, bool opaque = false);
 };
 
 // A triangle corner: where it lands in target pixels (from the bottom-left corner), its texture
-// coordinates, its straight colour, and its position in the clip rectangle's space.
+// coordinates, its straight colour, its position in the clip rectangle's space, and a second set
+// of texture coordinates that only a float pass reads (Fragment::uv1).
 struct RasterVertex {
     Vector2 position;
     Vector2 uv;
     Color color = Color::white();
     Vector2 clipPosition;
+    Vector4 uv1;
 };
 
 enum class StencilMode : std::uint8_t {
@@ -57,11 +62,14 @@ enum class StencilMode : std::uint8_t {
 struct RasterState {
     // Null draws white; filtering and wrapping follow the texture's modes.
     const Texture* texture = nullptr;
+    // Wraps the texture this way instead of by its own mode (a pass's MainTextureWrap).
+    std::optional<TextureWrapMode> wrap;
     // The nearest texel whatever the filter mode (for copies that land texel on pixel).
     bool pointSampling = false;
     // Null: texel times vertex colour. With a pass, `context` must be set.
     const MaterialPass* pass = nullptr;
     const MaterialContext* context = nullptr;
+    // Usually the material's (MaterialContext::blendState).
     BlendState blend = BlendState::Alpha();
     bool colorWrite = true;
     // Multiplies every vertex colour (a material's "_Color").
@@ -88,9 +96,13 @@ struct RasterState {
 };
 
 // Draws triangles into a RenderTarget on the CPU: 28.4 fixed-point edges with the top-left fill
-// rule (shared edges are drawn once), scanline spans, affine texture coordinates, point or
-// bilinear sampling by the texture's filter mode, texels premultiplied before filtering and
-// blending done in premultiplied alpha. Main thread only.
+// rule (shared edges are drawn once), scanline spans, affine texture coordinates, sampling through
+// the texel filter (TexelFilter.h) and blending through the state's BlendRoutine. Two triangles
+// that make an axis-aligned rectangle with an axis-aligned texture mapping and one colour (a UI
+// quad, an unturned sprite, a blit) are drawn a row at a time: solid ones filled, texel-on-pixel
+// ones copied and blended, scaled ones filtered in separable steps, with the same pixels as the
+// triangles would give (within a level where the second triangle's attributes round apart).
+// Main thread only.
 class Rasterizer {
 public:
     explicit Rasterizer(const RenderTarget& target);
@@ -100,7 +112,8 @@ public:
 
     const RenderTarget& target() const { return target_; }
 
-    // Sets every pixel in the scissor (alpha forced to 255 on an opaque target).
+    // Sets every pixel in the scissor (alpha forced to 255 on an opaque target). Over the whole of
+    // a texture the fill waits for the next draw (RenderTarget::texture).
     void Clear(Color32 color);
     // Zeroes the stencil in the scissor.
     void ClearStencil();
@@ -109,6 +122,9 @@ public:
     void DrawTriangles(std::span<const RasterVertex> vertices, std::span<const std::uint32_t> indices,
                        const RasterState& state);
     void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& state);
+    // The triangles (a, b, c) and (c, d, a).
+    void DrawQuad(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterVertex& d,
+                  const RasterState& state);
     // Two triangles over a rectangle of target pixels with the whole texture (uv 0..1).
     void DrawRect(const Rect& pixels, const RasterState& state, Color color = Color::white(),
                   const Rect& uv = Rect(0, 0, 1, 1));
@@ -121,6 +137,10 @@ private:
     struct Setup;
     struct Scratch;
     void DrawSpan(const Setup& setup, int y, int x0, int x1);
+    bool DrawAxisAligned(const RasterVertex* const (&corners)[4], const RasterState& state);
+    // Before a draw: a deferred clear of the target is dropped when the draw replaces every pixel,
+    // else done.
+    void SettleClear(bool drawReplacesEveryPixel);
 
     RenderTarget target_;
     std::unique_ptr<Scratch> scratch_;

@@ -74,6 +74,12 @@ public:
         for (auto& texture : freed) Object::DestroyImmediate(texture.get());
     }
 
+    int InUse() const {
+        return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
+            return e.inUse && !e.texture->IsDestroyed();
+        }));
+    }
+
     void FreeAll() {
         auto entries = std::move(entries_);
         entries_.clear();
@@ -116,6 +122,7 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int 
 }
 
 void RenderTexture::Clear(Color32 color) {
+    DiscardDeferredClear();
     auto pixels = pixelBuffer();
     std::fill(pixels.begin(), pixels.end(), color);
     IncrementUpdateCount();
@@ -140,5 +147,7 @@ void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
 }
 
 void RenderTexture::ReleaseUnusedTemporaries() { Targets().FreeUnused(0); }
+
+int RenderTexture::temporariesInUse() { return Targets().InUse(); }
 
 }  // namespace Engine

@@ -46,6 +46,8 @@ public:
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture) { ReleaseTemporary(texture.get()); }
     // Frees every released temporary now, whatever its age (Assets::UnloadUnusedAssetsAsync).
     static void ReleaseUnusedTemporaries();
+    // Temporaries taken and not given back yet.
+    static int temporariesInUse();
 
 private:
     int depth_;

@@ -79,6 +79,18 @@ Texture* ShaderPropertySet::GetTexture(int id) const {
     return texture && *texture && (*texture)->IsAlive() ? texture->get() : nullptr;
 }
 
+std::span<const float> ShaderPropertySet::GetFloatArray(int id) const {
+    const Value* found = Find(id);
+    auto* values = found ? std::get_if<std::vector<float>>(found) : nullptr;
+    return values ? std::span<const float>(*values) : std::span<const float>();
+}
+
+std::span<const Vector4> ShaderPropertySet::GetVectorArray(int id) const {
+    const Value* found = Find(id);
+    auto* values = found ? std::get_if<std::vector<Vector4>>(found) : nullptr;
+    return values ? std::span<const Vector4>(*values) : std::span<const Vector4>();
+}
+
 void ShaderPropertySet::Remove(int id) {
     std::erase_if(values_, [id](const auto& entry) { return entry.first == id; });
 }

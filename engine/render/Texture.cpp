@@ -1,8 +1,10 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/Exceptions.h"
 
@@ -10,8 +12,6 @@ namespace Engine {
 namespace {
 
 std::atomic<int> liveTextures{0};
-
-Color Mix(Color a, Color b, float t) { return a + (b - a) * t; }
 
 // A texel index from a floored coordinate; far-out and non-finite coordinates stay castable.
 int ToIndex(float floored) {
@@ -51,8 +51,18 @@ void Texture::CheckSize(int width, int height) {
 
 void Texture::AllocatePixels(int width, int height) {
     CheckSize(width, height);
-    std::vector<Color32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    pixels_ = PixelMemory(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(Color32));
+    deferredClear_.reset();
+    width_ = width;
+    height_ = height;
+}
+
+void Texture::AdoptPixels(int width, int height, PixelMemory pixels) {
+    CheckSize(width, height);
+    if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(Color32))
+        throw ArgumentException("The pixel memory does not match the texture size.", "pixels");
     pixels_ = std::move(pixels);
+    deferredClear_.reset();
     width_ = width;
     height_ = height;
 }
@@ -63,12 +73,32 @@ void Texture::ThrowIfDestroyed() const {
 
 std::span<Color32> Texture::pixelBuffer() {
     ThrowIfDestroyed();
-    return pixels_;
+    SettleDeferredClear();
+    return pixels_.pixels();
 }
 
 std::span<const Color32> Texture::pixelBuffer() const {
     ThrowIfDestroyed();
-    return pixels_;
+    SettleDeferredClear();
+    return pixels_.pixels();
+}
+
+std::span<Color32> Texture::pixelsAsStored() {
+    ThrowIfDestroyed();
+    return pixels_.pixels();
+}
+
+void Texture::DeferClear(Color32 color) {
+    ThrowIfDestroyed();
+    deferredClear_ = color;
+}
+
+void Texture::SettleDeferredClear() const {
+    if (!deferredClear_) return;
+    const Color32 color = *deferredClear_;
+    deferredClear_.reset();
+    const std::span<Color32> pixels = pixels_.pixels();
+    std::fill(pixels.begin(), pixels.end(), color);
 }
 
 int Texture::WrapIndex(int index, int size) const {
@@ -92,9 +122,10 @@ int Texture::WrapIndex(int index, int size) const {
 
 Color32 Texture::WrappedPixel(int x, int y) const {
     ThrowIfDestroyed();
+    SettleDeferredClear();
     x = WrapIndex(x, width_);
     y = WrapIndex(y, height_);
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return pixels_.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
 }
 
 Color Texture::SamplePoint(float u, float v) const {
@@ -114,9 +145,21 @@ Color Texture::SampleBilinear(float u, float v) const {
     float ty = std::isfinite(fy) ? fy - y0f : 0.0f;
     int x0 = ToIndex(x0f);
     int y0 = ToIndex(y0f);
-    Color bottom = Mix(WrappedPixel(x0, y0), WrappedPixel(x0 + 1, y0), tx);
-    Color top = Mix(WrappedPixel(x0, y0 + 1), WrappedPixel(x0 + 1, y0 + 1), tx);
-    return Mix(bottom, top, ty);
+    const Color texels[4] = {WrappedPixel(x0, y0), WrappedPixel(x0 + 1, y0), WrappedPixel(x0, y0 + 1),
+                             WrappedPixel(x0 + 1, y0 + 1)};
+    const float weights[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+    // Premultiplied: each texel's colour counts by its alpha, so transparent texels add nothing.
+    Color sum(0, 0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        const float w = weights[i] * texels[i].a;
+        sum.r += texels[i].r * w;
+        sum.g += texels[i].g * w;
+        sum.b += texels[i].b * w;
+        sum.a += w;
+    }
+    if (sum.a <= 0) return {0, 0, 0, 0};
+    return {std::min(1.0f, sum.r / sum.a), std::min(1.0f, sum.g / sum.a), std::min(1.0f, sum.b / sum.a),
+            std::min(1.0f, sum.a)};
 }
 
 Color Texture::Sample(float u, float v) const {
@@ -124,7 +167,8 @@ Color Texture::Sample(float u, float v) const {
 }
 
 void Texture::OnDestroyObject() {
-    std::vector<Color32>().swap(pixels_);
+    pixels_ = PixelMemory();
+    deferredClear_.reset();
     LeaveLiveCount();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
+#include "engine/render/PixelMemory.h"
 
 namespace Engine {
 
@@ -49,10 +51,21 @@ public:
     std::span<Color32> pixelBuffer();
     std::span<const Color32> pixelBuffer() const;
 
+    // A fill of every pixel that has not happened yet (a camera's clear): a draw that covers every
+    // pixel with opaque colour makes it unnecessary (DiscardDeferredClear); any other access to the
+    // pixels fills first.
+    void DeferClear(Color32 color);
+    bool hasDeferredClear() const { return deferredClear_.has_value(); }
+    void DiscardDeferredClear() { deferredClear_.reset(); }
+    // The colour buffer as it is, a deferred clear still pending: only for the renderer, which
+    // settles the clear before it draws.
+    std::span<Color32> pixelsAsStored();
+
     // Colour at normalised coordinates ((0, 0) the bottom-left corner of the bottom-left pixel,
     // (1, 1) the top-right corner), with texel centres at (i + 0.5) / size as on a GPU and the
     // texture's wrap mode outside 0..1. Sample uses the filter mode (Trilinear samples as Bilinear:
-    // no mip levels are kept).
+    // no mip levels are kept). Bilinear filters premultiplied texels, as drawing does: transparent
+    // texels add nothing to the colour, and where all four are transparent it is transparent black.
     Color Sample(float u, float v) const;
     Color SampleBilinear(float u, float v) const;
     Color SamplePoint(float u, float v) const;
@@ -64,6 +77,9 @@ protected:
     Texture();
     // Zero-filled buffer of the new size. ArgumentException outside 1..MaxSize or over MaxPixels.
     void AllocatePixels(int width, int height);
+    // Takes `pixels` (width x height RGBA8, row 0 the bottom row) as the buffer. ArgumentException
+    // for a size out of range or memory of another size.
+    void AdoptPixels(int width, int height, PixelMemory pixels);
     static void CheckSize(int width, int height);
     void ThrowIfDestroyed() const;
     // The pixel at (x, y) after the wrap mode brought it into the texture.
@@ -73,8 +89,11 @@ protected:
 private:
     int WrapIndex(int index, int size) const;
     void LeaveLiveCount();
+    void SettleDeferredClear() const;
 
-    std::vector<Color32> pixels_;
+    // Mutable: a deferred clear is settled by the first read.
+    mutable PixelMemory pixels_;
+    mutable std::optional<Color32> deferredClear_;
     int width_ = 0;
     int height_ = 0;
     FilterMode filterMode_ = FilterMode::Bilinear;

@@ -158,26 +158,34 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> data, bool markNonReadab
     ThrowIfDestroyed();
     DecodedImage image;
     std::string error;
-    if (!ImageCodec::Decode(data, image, error)) {
+    ImageDecodeOptions options;
+    options.bottomRowFirst = true;
+    if (!ImageCodec::Decode(data, image, error, options)) {
         Debug::LogWarning("Texture2D.LoadImage: " + error, this);
         return false;
     }
-    try {
-        AllocatePixels(image.width, image.height);
-    } catch (const std::bad_alloc&) {
-        Debug::LogWarning("Texture2D.LoadImage: out of memory", this);
+    TakeDecoded(std::move(image), markNonReadable);
+    return true;
+}
+
+bool Texture2D::LoadPhoto(const std::filesystem::path& file, bool markNonReadable) {
+    ThrowIfDestroyed();
+    DecodedImage image;
+    std::string error;
+    if (!ImageCodec::DecodePhotoFile(file, image, error, true)) {
+        Debug::LogWarning("Texture2D.LoadPhoto: " + error, this);
         return false;
     }
-    auto pixels = pixelBuffer();
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* fileRow = image.rgba.data() + static_cast<std::size_t>(image.height - 1 - y) * rowBytes;
-        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * image.width, fileRow, rowBytes);
-    }
+    TakeDecoded(std::move(image), markNonReadable);
+    return true;
+}
+
+void Texture2D::TakeDecoded(DecodedImage image, bool markNonReadable) {
+    // The decoded rows are already bottom-up: the memory becomes the texture's as it is.
+    AdoptPixels(image.width, image.height, std::move(image.rgba));
     format_ = image.type == ImageFileType::Jpeg ? TextureFormat::RGB24 : TextureFormat::ARGB32;
     readable_ = !markNonReadable;
     IncrementUpdateCount();
-    return true;
 }
 
 std::vector<std::uint8_t> Texture2D::TopDownBytes() const {

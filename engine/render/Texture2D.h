@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "engine/render/Texture.h"
 
 namespace Engine {
+
+struct DecodedImage;
 
 // Every format is stored as RGBA8; the format says whether alpha is kept (RGB24 holds every pixel
 // opaque) and which layout a file or a caller asked for.
@@ -72,6 +75,9 @@ public:
     // size. A file that is not an image, is truncated, corrupt or over the ImageCodec caps leaves
     // the texture as it was, logs a warning and returns false.
     bool LoadImage(std::span<const std::uint8_t> data, bool markNonReadable = false);
+    // The same for a photo the user picked from their files: turned upright by its EXIF
+    // orientation, and a JPEG larger than the ImageCodec caps decoded scaled down to fit them.
+    bool LoadPhoto(const std::filesystem::path& file, bool markNonReadable = false);
     // Top row first, as image files are. RGB24 gives an RGB PNG, the other formats RGBA. Empty
     // (with an error logged) when encoding fails.
     std::vector<std::uint8_t> EncodeToPNG() const;
@@ -90,6 +96,7 @@ private:
     Color32 Stored(Color32 color) const;
     void CheckBlock(int x, int y, int blockWidth, int blockHeight, std::size_t count, const char* what) const;
     void FillOpaqueIfNoAlpha();
+    void TakeDecoded(DecodedImage image, bool markNonReadable);
     std::vector<std::uint8_t> TopDownBytes() const;
 
     TextureFormat format_;

@@ -2,22 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/render/PixelMath.h"
 #include "engine/render/Shader.h"
 
 namespace Engine {
 
-void TintPass::ShadePremultiplied(const MaterialContext& context, std::span<Color32> colors) const {
+void TintPass::ShadeColors(const MaterialContext& context, std::span<const Color32> input, std::span<Color32> output,
+                           AlphaForm form) const {
     static const int tintId = Shader::PropertyToID(TintColorProperty);
     const Color tint = context.GetColor(tintId, Color::clear());
+    if (input.data() != output.data()) std::copy(input.begin(), input.end(), output.begin());
     if (tint.a <= 0) return;
-    // Premultiplied the move is c + (tint * a - c) * amount, still at most a.
+    // c + (tint - c) * amount; premultiplied the tint is weighted by the pixel's alpha too, so the
+    // result stays at or below it.
     const auto amount = static_cast<std::uint32_t>(std::min(tint.a, 1.0f) * 256.0f + 0.5f);
-    auto level = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    const std::uint32_t tr = level(tint.r), tg = level(tint.g), tb = level(tint.b);
-    for (Color32& c : colors) {
+    const std::uint32_t tr = Pixels::ToUnorm8(tint.r), tg = Pixels::ToUnorm8(tint.g), tb = Pixels::ToUnorm8(tint.b);
+    const bool premultiplied = form == AlphaForm::Premultiplied;
+    for (Color32& c : output) {
         const std::uint32_t a = c.a;
-        auto mix = [a, amount](std::uint8_t v, std::uint32_t t) {
-            const std::uint32_t target = (t * a + 127) / 255;
+        auto mix = [a, amount, premultiplied](std::uint8_t v, std::uint32_t t) {
+            const std::uint32_t target = premultiplied ? Pixels::MulDiv255(t, a) : t;
             return static_cast<std::uint8_t>((v * (256 - amount) + target * amount + 128) >> 8);
         };
         c.r = mix(c.r, tr);

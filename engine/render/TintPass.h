@@ -12,8 +12,9 @@ public:
     static constexpr const char* TintColorProperty = "_TintColor";
 
     void Shade(const MaterialContext& context, std::span<Fragment> fragments) const override;
-    bool shadesPremultiplied() const override { return true; }
-    void ShadePremultiplied(const MaterialContext& context, std::span<Color32> colors) const override;
+    bool shadesColors() const override { return true; }
+    void ShadeColors(const MaterialContext& context, std::span<const Color32> input, std::span<Color32> output,
+                     AlphaForm form) const override;
 };
 
 }  // namespace Engine

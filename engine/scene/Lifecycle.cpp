@@ -192,8 +192,8 @@ void Lifecycle::Disable(MonoBehaviour* b) {
 
 void Lifecycle::AddUpdaters(MonoBehaviour* b) {
     Runtime& s = State();
-    if (!b->noUpdate_) s.updating.Add(b);
-    if (!b->noLateUpdate_) s.lateUpdating.Add(b);
+    if (b->HasOwnUpdate()) s.updating.Add(b);
+    if (b->HasOwnLateUpdate()) s.lateUpdating.Add(b);
 }
 
 void Lifecycle::RunUpdate() {
@@ -204,19 +204,12 @@ void Lifecycle::RunUpdate() {
         Guarded(b, [b] { b->Start(); });
         if (b->enableCalled_) AddUpdaters(b);
     });
-    s.updating.Run([&s](MonoBehaviour* b) {
-        Guarded(b, [b] { b->Update(); });
-        // The base version ran: the type has no Update of its own.
-        if (b->noUpdate_) s.updating.Remove(b);
-    });
+    s.updating.Run([](MonoBehaviour* b) { Guarded(b, [b] { b->Update(); }); });
 }
 
 void Lifecycle::RunLateUpdate() {
     Runtime& s = State();
-    s.lateUpdating.Run([&s](MonoBehaviour* b) {
-        Guarded(b, [b] { b->LateUpdate(); });
-        if (b->noLateUpdate_) s.lateUpdating.Remove(b);
-    });
+    s.lateUpdating.Run([](MonoBehaviour* b) { Guarded(b, [b] { b->LateUpdate(); }); });
 }
 
 void Lifecycle::NotifyFocus(bool hasFocus) {
@@ -246,6 +239,18 @@ void Lifecycle::EndBuild() {
 bool Lifecycle::IsBuilding() { return State().buildDepth > 0; }
 
 void Lifecycle::AddBuilt(GameObject* gameObject) { State().built.push_back(gameObject->weak_from_this()); }
+
+std::size_t Lifecycle::BuiltCount() { return State().built.size(); }
+
+void Lifecycle::DestroyBuiltSince(std::size_t mark) {
+    Runtime& s = State();
+    if (mark >= s.built.size()) return;
+    std::vector<std::weak_ptr<Object>> made(s.built.begin() + static_cast<std::ptrdiff_t>(mark), s.built.end());
+    s.built.resize(mark);
+    // Parents come before their children: destroying a parent takes its children with it.
+    for (auto& weak : made)
+        if (auto object = weak.lock()) Object::DestroyImmediate(object.get());
+}
 
 void Lifecycle::Bury(std::shared_ptr<Object> object) {
     if (object) State().graveyard.push_back(std::move(object));

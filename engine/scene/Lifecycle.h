@@ -38,6 +38,10 @@ public:
     static void EndBuild();
     static bool IsBuilding();
     static void AddBuilt(GameObject* gameObject);
+    // How many objects the open build batches have made so far; with DestroyBuiltSince, a failed
+    // builder's objects are destroyed before they wake.
+    static std::size_t BuiltCount();
+    static void DestroyBuiltSince(std::size_t mark);
 
     // Keeps the memory of an object that left its owner until the end of the frame: code up the
     // stack (the hook that destroyed it) may still be running in it.

@@ -12,8 +12,8 @@ namespace Engine {
 //  - Start: once, before the first Update, in the Update phase of the first frame the behaviour
 //    is enabled at (a behaviour enabled during that phase starts in the next frame's).
 //  - Update / LateUpdate: every frame while enabled, in the frame's Update and LateUpdate phases,
-//    in a stable order. Behaviours that do not override them cost nothing per frame (the base
-//    versions are empty: an override must not call them).
+//    in a stable order. Behaviours whose type does not override them cost nothing per frame; the
+//    base versions do nothing, so an override may call its base class's.
 //  - OnDestroy: when destroyed, after OnDisable, only if Awake ran.
 //  - OnApplicationFocus / OnApplicationPause: when the app gains or loses focus, or pauses or
 //    resumes (ApplicationEvents), on behaviours that are enabled.
@@ -38,12 +38,14 @@ protected:
 private:
     friend class Detail::Lifecycle;
 
+    // Whether the object's type overrides Update / LateUpdate: the function a call reaches is
+    // compared with the base's, so nothing depends on the base being called or not.
+    bool HasOwnUpdate();
+    bool HasOwnLateUpdate();
+
     bool awoken_ = false;
     bool enableCalled_ = false;
     bool started_ = false;
-    // The base Update / LateUpdate ran: the type does not override it.
-    bool noUpdate_ = false;
-    bool noLateUpdate_ = false;
     int enabledSlot_ = -1;
     int startSlot_ = -1;
     int updateSlot_ = -1;

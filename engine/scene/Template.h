@@ -53,7 +53,8 @@ public:
 
     // Builds a fresh instance under `parent` (null: a root of the active scene). An empty handle
     // throws ArgumentException; a root without a T throws InvalidCastException (the instance is
-    // destroyed).
+    // destroyed). A builder that throws or returns null has everything it made destroyed, before
+    // any of it woke, and its error (InvalidOperationException for null) reaches the caller.
     T* Instantiate(Transform* parent = nullptr) const {
         if (!source_) throw ArgumentException("The template you want to instantiate is empty.", "template");
         GameObject* root = Detail::BuildTemplate(*source_, parent);

@@ -46,9 +46,16 @@ GameObject* Detail::BuildTemplate(const TemplateSource& source, Transform* paren
     ObjectRef<GameObject> root;
     {
         BuildScope scope;
-        root = source.builder(parent);
-        if (!root) throw InvalidOperationException(label + " built no GameObject.");
-        if (root->transform()->parent() != parent) root->transform()->SetParent(parent, false);
+        const std::size_t mark = Lifecycle::BuiltCount();
+        try {
+            root = source.builder(parent);
+            if (!root) throw InvalidOperationException(label + " built no GameObject.");
+            if (root->transform()->parent() != parent) root->transform()->SetParent(parent, false);
+        } catch (...) {
+            // What a failed builder made goes before it wakes, so no half-built instance runs.
+            Lifecycle::DestroyBuiltSince(mark);
+            throw;
+        }
     }
     // Awake hooks ran when the scope closed; one of them may have destroyed the root.
     if (!root) throw InvalidOperationException(label + " was destroyed while it was built.");

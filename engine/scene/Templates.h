@@ -22,7 +22,8 @@ struct TemplateSource {
 };
 
 // Runs the builder inside a build batch (the new objects wake up when it returns), places the root
-// under `parent` when the builder left it elsewhere, and returns the root.
+// under `parent` when the builder left it elsewhere, and returns the root. When the builder throws
+// or returns null, the objects it made are destroyed before they wake and the error goes on.
 GameObject* BuildTemplate(const TemplateSource& source, Transform* parent);
 
 }  // namespace Detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,14 +14,20 @@ namespace Engine {
 // test's ScopedPaths gets its own store). Changes not saved when the path changes are dropped.
 //
 // Save writes a temporary file beside the store (owner-only), syncs it and renames it over the
-// store, so a crash leaves either the old or the new store, never half of one. A store file that
-// cannot be read as such is logged (never its contents) and taken as empty until the next Save.
+// store, so a crash leaves either the old or the new store, never half of one; the temporary files
+// of saves that were killed are removed when the store is next read. A store file that cannot be
+// read as such (not one, or larger than MaxFileBytes) is moved aside, owner-only, as
+// <name>.unreadable-<yyyyMMdd-HHmmss UTC> (numbered when taken), logged by name (never its
+// contents), and the store starts empty; when it cannot be moved it is never saved over.
 //
-// A getter of another type than the one stored returns its default. Keys and texts must be valid
-// UTF-8 (ArgumentException otherwise). Main thread only.
+// The store never grows past MaxFileBytes: a setter that would pass it throws IOException and
+// changes nothing. A getter of another type than the one stored returns its default. Keys and
+// texts must be valid UTF-8 (ArgumentException otherwise). Main thread only.
 class PlayerPrefs {
 public:
     static constexpr std::string_view FileName = "PlayerPrefs.json";
+    // The largest store file it writes or reads.
+    static constexpr std::uintmax_t MaxFileBytes = 64u << 20;
 
     static void SetInt(std::string_view key, int value);
     static int GetInt(std::string_view key, int defaultValue = 0);
@@ -34,7 +41,8 @@ public:
     static void DeleteAll();
 
     // Writes the store when anything changed since it was read or last saved. Throws IOException
-    // when the file cannot be written; the changes then stay pending for the next Save.
+    // when the file cannot be written (or must not be: see above); the changes then stay pending
+    // for the next Save.
     static void Save();
 
     struct Entry {
@@ -48,6 +56,10 @@ public:
     // The store file; an empty path goes back to <persistent data>/PlayerPrefs.json.
     static void SetFilePath(const std::filesystem::path& file);
     static std::filesystem::path filePath();
+
+    // Lowers the file size limit below MaxFileBytes (0: back to it), for tests that cannot afford
+    // files of that size. It holds for reading and writing alike.
+    static void SetFileSizeLimit(std::uintmax_t bytes);
 
     // Forgets unsaved changes and reads the file again on next use, as a new run of the app would.
     static void Reload();

@@ -164,13 +164,15 @@ void CancellationTokenSource::CancelAfter(double seconds, Clock clock) {
     ENGINE_ASSERT_MAIN_THREAD("CancellationTokenSource::CancelAfter");
     if (!state_ || state_->disposed) throw ObjectDisposedException("CancellationTokenSource");
     if (state_->cancelled) return;
+    const auto deadline = Deadline::After(seconds, clock);
     if (state_->timer) state_->timer->alive = false;
     state_->timer.reset();
     if (seconds <= 0) {
         Cancel();
         return;
     }
-    const auto deadline = Deadline::After(seconds, clock);
+    // A moment that never comes needs no timer; it still replaces an earlier one.
+    if (deadline.IsNever()) return;
     std::weak_ptr<Detail::CancellationState> weak = state_;
     state_->timer = Detail::AddFrameWait([deadline] { return deadline.Reached(); },
                                          [weak] {
@@ -183,6 +185,7 @@ void CancellationTokenSource::CancelAfter(double seconds, Clock clock) {
 
 void CancellationTokenSource::Dispose() {
     if (!state_ || state_->disposed) return;
+    ENGINE_ASSERT_MAIN_THREAD("CancellationTokenSource::Dispose");
     state_->disposed = true;
     state_->Detach();
 }

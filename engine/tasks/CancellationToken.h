@@ -80,6 +80,7 @@ public:
     // awaits on the token. When callbacks throw, the rest still run and the first error is rethrown.
     void Cancel();
     // Cancels once `seconds` have passed on `clock` (checked each frame). A later call replaces it.
+    // Infinity or a time past the clock's range never cancels; NaN throws ArgumentException.
     void CancelAfter(double seconds, Clock clock);
     void Dispose();
     bool IsDisposed() const;

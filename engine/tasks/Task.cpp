@@ -37,9 +37,16 @@ void RunGuarded(const std::function<void()>& callback) {
     }
 }
 
+// Before the engine's systems let go of anything at shutdown (the worker pool has finished at -100).
+constexpr int abandonOrder = -90;
+
+// Every pending state a coroutine may wait on that only an outside event would end: completion
+// sources and frame waits. At shutdown all of them are marked abandoned first, then their waiting
+// frames are destroyed: a frame that holds the last copy of another source then finds that task
+// already ended, so its destruction resumes nobody, whichever was registered first.
 class ShutdownRegistry {
 public:
-    ShutdownRegistry() : hook_(Application::OnShutdown([this] { AbandonAll(); })) {}
+    ShutdownRegistry() : hook_(Application::OnShutdown([this] { AbandonAll(); }, abandonOrder)) {}
 
     void Add(const std::shared_ptr<Detail::TaskStateBase>& state) {
         if (states_.size() >= compactAt_) {
@@ -54,10 +61,17 @@ public:
 
 private:
     void AbandonAll() {
-        auto states = std::move(states_);
+        // Destroying a frame may start new waits; a bounded number of rounds ends even a stubborn one.
+        for (int round = 0; round < 100 && !states_.empty(); ++round) {
+            auto registered = std::move(states_);
+            states_.clear();
+            std::vector<std::shared_ptr<Detail::TaskStateBase>> marked;
+            for (auto& weak : registered)
+                if (auto s = weak.lock(); s && s->MarkAbandoned()) marked.push_back(std::move(s));
+            for (auto& s : marked) s->EndWaiters();
+        }
         states_.clear();
-        for (auto& weak : states)
-            if (auto s = weak.lock()) s->Abandon();
+        compactAt_ = 64;
     }
 
     std::vector<std::weak_ptr<Detail::TaskStateBase>> states_;
@@ -78,6 +92,26 @@ void AbandonAtShutdown(const std::shared_ptr<TaskStateBase>& state) {
     ENGINE_ASSERT_MAIN_THREAD("TaskCompletionSource");
     static ShutdownRegistry registry;
     registry.Add(state);
+}
+
+void TaskStateBase::EndWaiters() {
+    ENGINE_ASSERT_MAIN_THREAD("Engine::Task");
+    // Ending a waiter may add new waiters to this task; they end in turn.
+    while (!continuations_.empty()) {
+        auto waiting = std::move(continuations_);
+        continuations_.clear();
+        for (auto& c : waiting) {
+            if (c.handle) {
+                // Only our own coroutines can be followed up their chain; a foreign one is left alone.
+                if (!c.handleState) continue;
+                auto next = std::move(c.handleState);
+                c.handle.destroy();
+                next->Abandon();
+            } else if (c.onAbandon) {
+                RunGuarded(c.onAbandon);
+            }
+        }
+    }
 }
 
 void PromiseBase::AssertMainThread() { ENGINE_ASSERT_MAIN_THREAD("Engine::Task"); }
@@ -103,24 +137,18 @@ void TaskStateBase::AddCallback(std::function<void()> callback, std::function<vo
 }
 
 void TaskStateBase::Abandon() {
-    if (!MarkCompleted(TaskStatus::Canceled, std::make_exception_ptr(TaskCanceledException()))) return;
+    MarkAbandoned();
+    EndWaiters();
+}
+
+bool TaskStateBase::MarkAbandoned() {
+    if (!MarkCompleted(TaskStatus::Canceled, std::make_exception_ptr(TaskCanceledException()))) return false;
     observed_ = true;
-    auto waiting = std::move(continuations_);
-    continuations_.clear();
-    for (auto& c : waiting) {
-        if (c.handle) {
-            // Only our own coroutines can be followed up their chain; a foreign one is left alone.
-            if (!c.handleState) continue;
-            auto next = std::move(c.handleState);
-            c.handle.destroy();
-            next->Abandon();
-        } else if (c.onAbandon) {
-            RunGuarded(c.onAbandon);
-        }
-    }
+    return true;
 }
 
 bool TaskStateBase::MarkCompleted(TaskStatus status, std::exception_ptr error) {
+    ENGINE_ASSERT_MAIN_THREAD("Engine::Task completion");
     if (IsCompleted()) return false;
     status_ = status;
     error_ = std::move(error);
@@ -139,6 +167,11 @@ bool TaskStateBase::MarkFailedWithCurrentException() {
 }
 
 void TaskStateBase::RunContinuations() {
+    ENGINE_ASSERT_MAIN_THREAD("Engine::Task completion");
+    if (Application::isShuttingDown()) {
+        EndWaiters();
+        return;
+    }
     // A waiter may add new waiters to this very task; those run in turn until none are left.
     while (!continuations_.empty()) {
         auto batch = std::move(continuations_);
@@ -153,22 +186,35 @@ void TaskStateBase::RunContinuations() {
     }
 }
 
+bool TaskStateBase::BeginCompletion() {
+    ENGINE_ASSERT_MAIN_THREAD("Engine::Task completion");
+    if (IsCompleted()) return false;
+    if (Application::isShuttingDown()) {
+        Abandon();
+        return false;
+    }
+    return true;
+}
+
 bool TaskStateBase::TrySucceed() {
-    if (!MarkCompleted(TaskStatus::Succeeded, {})) return false;
+    if (!BeginCompletion()) return false;
+    MarkCompleted(TaskStatus::Succeeded, {});
     RunContinuations();
     return true;
 }
 
 bool TaskStateBase::TryFault(std::exception_ptr error) {
+    if (!BeginCompletion()) return false;
     if (!error) error = std::make_exception_ptr(Exception());
-    if (!MarkCompleted(TaskStatus::Faulted, std::move(error))) return false;
+    MarkCompleted(TaskStatus::Faulted, std::move(error));
     RunContinuations();
     return true;
 }
 
 bool TaskStateBase::TryCancel(std::exception_ptr error) {
+    if (!BeginCompletion()) return false;
     if (!error) error = std::make_exception_ptr(TaskCanceledException());
-    if (!MarkCompleted(TaskStatus::Canceled, std::move(error))) return false;
+    MarkCompleted(TaskStatus::Canceled, std::move(error));
     RunContinuations();
     return true;
 }

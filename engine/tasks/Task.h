@@ -53,8 +53,16 @@ public:
     // it is destroyed (only its locals' destructors run), then the tasks of those coroutines are
     // abandoned in turn, up each chain of awaiters. Nothing is resumed after the owners are gone.
     void Abandon();
+    // The first half of Abandon: ends the task Canceled but keeps its waiters for EndWaiters, so
+    // that a destructor run by destroying them finds the task already ended. False when the task
+    // had already completed.
+    bool MarkAbandoned();
+    // The second half: destroys the waiting coroutines (and abandons theirs) and runs the abandon
+    // callbacks.
+    void EndWaiters();
 
-    // Completion; false when the task had already completed.
+    // Completion; false when the task had already completed. Main thread only. While the engine
+    // shuts down nothing resumes: a pending task is abandoned instead and these return false.
     bool TrySucceed();
     bool TryFault(std::exception_ptr error);
     bool TryCancel(std::exception_ptr error = {});
@@ -69,7 +77,13 @@ public:
     bool MarkCompleted(TaskStatus status, std::exception_ptr error);
     // OperationCanceledException in flight cancels; any other exception faults.
     bool MarkFailedWithCurrentException();
+    // Resumes the waiters; during shutdown ends them (EndWaiters) instead.
     void RunContinuations();
+
+protected:
+    // Checks the thread; true when the task is pending and may complete now. During shutdown it
+    // abandons the task instead and answers false.
+    bool BeginCompletion();
 
 private:
     struct Continuation {
@@ -89,9 +103,11 @@ class TaskState final : public TaskStateBase {
 public:
     template <class U>
     bool TrySucceedWith(U&& value) {
-        if (IsCompleted()) return false;
+        if (!BeginCompletion()) return false;
         value_.emplace(std::forward<U>(value));
-        return TrySucceed();
+        MarkCompleted(TaskStatus::Succeeded, {});
+        RunContinuations();
+        return true;
     }
     void SetValueOnly(T value) { value_.emplace(std::move(value)); }
 
@@ -267,14 +283,16 @@ inline Task<void> TaskPromise<void>::get_return_object() {
 }  // namespace Detail
 
 namespace Detail {
-// Pending completion sources are abandoned when the engine shuts down.
+// Pending completion sources and frame waits are abandoned when the engine shuts down.
 void AbandonAtShutdown(const std::shared_ptr<TaskStateBase>& state);
 }  // namespace Detail
 
 // Completes a task from outside a coroutine (a reply handed back to the main thread, an event).
+// A main-thread object: creating, completing and dropping it off the main thread aborts.
 // When the last copy of a source is destroyed while its task is still pending, the task ends
 // Canceled, so nobody waits forever on a dropped promise. One still pending when the engine shuts
-// down is abandoned (see TaskStateBase::Abandon) and later results are ignored.
+// down is abandoned (see TaskStateBase::Abandon) and later results are ignored; a source dropped
+// during shutdown abandons its task rather than cancelling it, so no waiter resumes.
 template <class T = void>
 class TaskCompletionSource {
 public:

@@ -14,6 +14,8 @@ Task<void> WaitFor(std::function<bool()> ready, const CancellationToken& token) 
     ENGINE_ASSERT_MAIN_THREAD("Engine::Tasks wait");
     if (token.IsCancellationRequested()) return FromCanceled<void>();
     auto state = std::make_shared<VoidState>();
+    // Abandoned with the completion sources, before any waiting frame is destroyed.
+    Engine::Detail::AbandonAtShutdown(state);
     auto wait = Engine::Detail::AddFrameWait(
         std::move(ready), [state] { state->TrySucceed(); }, [state] { state->Abandon(); },
         [state](std::exception_ptr error) { state->TryFault(error); });

@@ -15,7 +15,8 @@
 namespace Engine::Tasks {
 
 // Completes once `seconds` have passed on `clock` (checked each frame in the Coroutines phase).
-// A cancelled token ends it Canceled at once, inside the Cancel call.
+// A cancelled token ends it Canceled at once, inside the Cancel call. Infinity or a time past the
+// clock's range never completes; NaN throws ArgumentException.
 Task<void> Delay(double seconds, Clock clock, CancellationToken token = {});
 // On the game clock.
 Task<void> Delay(double seconds, CancellationToken token = {});

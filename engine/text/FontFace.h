@@ -46,6 +46,7 @@ public:
     // The glyph rasterised at a pixel size (rounded to 1/64 pixel), cached.
     std::shared_ptr<const GlyphBitmap> Glyph(std::uint32_t glyphId, float size, bool syntheticBold,
                                              bool syntheticItalic);
+    const GlyphCache& glyphCache() const { return glyphs_; }
 
     // Synthetic bold widens every glyph, and its advance, by this many pixels.
     static float SyntheticBoldStrength(float size) { return size / 24.0f; }

@@ -58,6 +58,18 @@ bool IsNoStart(UChar32 c) {
     }
 }
 
+// Characters that may not end a line: opening brackets.
+bool IsNoEnd(UChar32 c) { return u_getIntPropertyValue(c, UCHAR_LINE_BREAK) == U_LB_OPEN_PUNCTUATION; }
+
+// Pairs that stay together: …… ‥‥ and the dashes —— (U+2014) and ―― (U+2015, which Japanese
+// text often uses for it).
+bool IsInseparablePair(UChar32 before, UChar32 after) {
+    const auto a = u_getIntPropertyValue(before, UCHAR_LINE_BREAK);
+    const auto b = u_getIntPropertyValue(after, UCHAR_LINE_BREAK);
+    return (a == U_LB_INSEPARABLE && b == U_LB_INSEPARABLE) || (a == U_LB_BREAK_BOTH && b == U_LB_BREAK_BOTH) ||
+           (before == 0x2015 && after == 0x2015);
+}
+
 class ParagraphBreaker {
 public:
     ParagraphBreaker(std::u16string_view text, const std::vector<double>& prefixWidth, double scale, double maxWidth,
@@ -118,8 +130,9 @@ private:
 
     bool Fits(int start, int end) const { return Width(start, ContentEnd(start, end)) <= maxWidth_ + kWidthTolerance; }
 
-    // The last text element boundary in (start, end) up to which the word fits; at least one
-    // element; moved back one element when the next line would begin with a no-start character.
+    // Where to break a word wider than the line: the last text element boundary in (start, end)
+    // up to which it fits and where the Japanese rules allow a break; when no such boundary leaves
+    // an element on the line, the last one up to which it fits (at least one element).
     int BreakWord(int start, int end) {
         icu::BreakIterator& elements = ElementBreaks();
         if (!elementsSet_) {
@@ -131,16 +144,25 @@ private:
              at != icu::BreakIterator::DONE && paragraphStart_ + at <= end; at = elements.next())
             boundaries.push_back(paragraphStart_ + at);
         if (boundaries.empty()) return end;
-        std::size_t chosen = 0;
-        for (std::size_t i = 1; i < boundaries.size() && Fits(start, boundaries[i]); ++i) chosen = i;
-        int cut = boundaries[chosen];
-        if (cut < end && chosen > 0) {
-            UChar32 next;
-            int at = cut;
-            U16_NEXT(text_.data(), at, static_cast<int>(text_.size()), next);
-            if (IsNoStart(next)) cut = boundaries[chosen - 1];
-        }
-        return cut;
+        std::size_t fitting = 0;
+        for (std::size_t i = 1; i < boundaries.size() && Fits(start, boundaries[i]); ++i) fitting = i;
+        for (std::size_t i = fitting + 1; i-- > 0;)
+            if (boundaries[i] >= end || MayBreakAt(boundaries[i])) return boundaries[i];
+        return boundaries[fitting];
+    }
+
+    // Whether a line may end at `cut`, between two text elements: the next line does not start
+    // with a closing bracket, a small kana or the like, this one does not end with an opening
+    // bracket, and no inseparable pair is split.
+    bool MayBreakAt(int cut) const {
+        const auto length = static_cast<int>(text_.size());
+        UChar32 before;
+        UChar32 after;
+        int at = cut;
+        U16_PREV(text_.data(), 0, at, before);
+        at = cut;
+        U16_NEXT(text_.data(), at, length, after);
+        return !IsNoStart(after) && !IsNoEnd(before) && !IsInseparablePair(before, after);
     }
 
     void Emit(int start, int end) { lines_.push_back(LineRange{start, ContentEnd(start, end), end, end, false}); }

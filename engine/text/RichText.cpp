@@ -5,6 +5,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Settings.h"
 
 namespace Engine {
 namespace {
@@ -204,7 +205,7 @@ std::u16string CloserOf(TagKind kind) {
     return {};
 }
 
-RichTextStyle Apply(const Token& tag, RichTextStyle style) {
+RichTextStyle Apply(const Token& tag, RichTextStyle style, float maxSize) {
     switch (tag.kind) {
         case TagKind::Bold: style.bold = true; break;
         case TagKind::Italic: style.italic = true; break;
@@ -215,13 +216,19 @@ RichTextStyle Apply(const Token& tag, RichTextStyle style) {
                 case SizeChange::Kind::Add: style.size += tag.size.value; break;
                 case SizeChange::Kind::Percent: style.size = style.size * tag.size.value / 100.0f; break;
             }
-            style.size = Mathf::Clamp(style.size, RichText::MinSize, RichText::MaxSize);
+            style.size = Mathf::Clamp(style.size, RichText::MinSize, maxSize);
             break;
     }
     return style;
 }
 
 }  // namespace
+
+float RichText::MaxSize() {
+    const auto configured = Settings::GetInt("RichTextMaxSize");
+    if (!configured) return DefaultMaxSize;
+    return Mathf::Clamp(static_cast<float>(*configured), MinSize, HardMaxSize);
+}
 
 RichText RichText::Parse(std::u16string_view source, const RichTextStyle& base, bool enabled) {
     RichText text;
@@ -234,6 +241,10 @@ RichText RichText::Parse(std::u16string_view source, const RichTextStyle& base, 
     text.sourceOfVisible_.reserve(source.size() + 1);
     text.visibleOfSource_.reserve(source.size() + 1);
 
+    // Read once, and only for a text that sets sizes.
+    float maxSize = base.size;
+    if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == TagKind::Size && t.partner >= 0; }))
+        maxSize = Mathf::Max(MaxSize(), base.size);
     std::vector<RichTextStyle> styles{base};
     auto addUnit = [&](int sourceIndex) {
         const int visibleIndex = static_cast<int>(text.visible_.size());
@@ -255,7 +266,7 @@ RichText RichText::Parse(std::u16string_view source, const RichTextStyle& base, 
         if (token.closing) {
             styles.pop_back();
         } else {
-            styles.push_back(Apply(token, styles.back()));
+            styles.push_back(Apply(token, styles.back(), maxSize));
             text.tags_.push_back(OpenTag{token.end, tokens[static_cast<std::size_t>(token.partner)].start,
                                          CloserOf(token.kind)});
         }

@@ -40,7 +40,12 @@ struct RichTextSpan {
 class RichText {
 public:
     static constexpr float MinSize = 1;
-    static constexpr float MaxSize = 1000;
+    // Sizes set by tags stay at or below MaxSize() pixels, or the base size when that is larger,
+    // so a text from another user cannot ask for huge glyphs. The setting "RichTextMaxSize"
+    // changes the bound, within 1 to HardMaxSize.
+    static constexpr float DefaultMaxSize = 256;
+    static constexpr float HardMaxSize = 1000;
+    static float MaxSize();
 
     // Without `enabled` every character is visible in the base style.
     static RichText Parse(std::u16string_view source, const RichTextStyle& base, bool enabled = true);

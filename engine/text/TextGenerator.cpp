@@ -20,7 +20,7 @@ constexpr float kGenerationFitTolerance = 1e-3f;
 bool IsBounded(float extent) { return extent > 0 && std::isfinite(extent); }
 
 int ClampSize(int size) {
-    return std::clamp(size, static_cast<int>(RichText::MinSize), static_cast<int>(RichText::MaxSize));
+    return std::clamp(size, static_cast<int>(RichText::MinSize), static_cast<int>(RichText::HardMaxSize));
 }
 
 // The text with its tags read and its glyphs shaped at the sizes of its spans.
@@ -203,7 +203,7 @@ void PlaceGlyphs(const PreparedText& prepared, const Flow& flow, const std::vect
                                       [](const ShapedGlyph& g, int index) { return g.cluster < index; });
         double pen = line.x;
         for (; glyph != glyphs.end() && glyph->cluster < range.end; ++glyph) {
-            const float size = std::min(glyph->size * static_cast<float>(scale), RichText::MaxSize);
+            const float size = std::min(glyph->size * static_cast<float>(scale), RichText::HardMaxSize);
             auto bitmap = glyph->face->Glyph(glyph->glyphId, size, glyph->syntheticBold, glyph->syntheticItalic);
             if (!bitmap->empty()) {
                 TextGlyph placedGlyph;

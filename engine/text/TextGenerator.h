@@ -13,7 +13,7 @@ namespace Engine {
 // Thread-safe: fonts, their glyph caches and the ICU iterators (one set per thread) may be used
 // from any thread, so texts can be measured and rendered off the main thread too.
 //
-// Font sizes below 1 count as 1, and sizes are capped at RichText::MaxSize. The settings' font
+// Font sizes below 1 count as 1, and sizes are capped at RichText::HardMaxSize. The settings' font
 // is Font::Default() when null, so the first layout may throw IOException when no font is
 // installed.
 class TextGenerator {

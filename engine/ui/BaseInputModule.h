@@ -1,7 +1,9 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/ui/BaseEventData.h"
 #include "engine/ui/RaycastResult.h"
 #include "engine/ui/UIBehaviour.h"
@@ -28,6 +30,12 @@ public:
     virtual void ActivateModule() {}
     virtual void DeactivateModule() {}
     virtual bool IsPointerOverGameObject(int pointerId) const { return false; }
+
+    // What text controls ask of the platform's text input through the module; Input's by default.
+    virtual std::string compositionString() const { return Input::compositionString(); }
+    virtual IMECompositionMode imeCompositionMode() const { return Input::imeCompositionMode(); }
+    virtual void SetImeCompositionMode(IMECompositionMode mode) { Input::SetImeCompositionMode(mode); }
+    virtual bool touchSupported() const { return Input::touchSupported(); }
 
     EventSystem* eventSystem() const;
 

@@ -215,6 +215,9 @@ void Canvas::CollectGraphics(UIDrawList& list) {
 
         const Matrix4x4& toWorld = graphic->transform()->localToWorldMatrix();
         const Matrix4x4 toCanvas = worldToCanvas * toWorld;
+        const Canvas* own = graphic->canvas();
+        const bool passUv1 =
+            own && HasChannel(own->additionalShaderChannels(), AdditionalCanvasShaderChannels::TexCoord1);
         UIDrawCommand command;
         command.graphic = graphic;
         command.texture = graphic->mainTexture();
@@ -241,6 +244,7 @@ void Canvas::CollectGraphics(UIDrawList& list) {
             Color vertexColor = i < mesh.colors.size() ? Color(mesh.colors[i]) : Color::white();
             v.color = vertexColor * tint;
             if (i < mesh.uv0.size()) v.uv = {mesh.uv0[i].x, mesh.uv0[i].y};
+            if (passUv1 && i < mesh.uv1.size()) v.uv1 = mesh.uv1[i];
             list.vertices.push_back(v);
         }
         for (std::uint32_t index : mesh.triangles)

@@ -20,6 +20,27 @@ class Graphic;
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 ENGINE_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 
+// Vertex data beyond position, colour and the first uv set that a canvas hands on to the shaders of
+// its graphics. Only TexCoord1 changes drawing here: without it a mesh's second uv set reaches a
+// pass as zero.
+enum class AdditionalCanvasShaderChannels : unsigned {
+    None = 0,
+    TexCoord1 = 1,
+    TexCoord2 = 2,
+    TexCoord3 = 4,
+    Normal = 8,
+    Tangent = 16,
+};
+constexpr AdditionalCanvasShaderChannels operator|(AdditionalCanvasShaderChannels a, AdditionalCanvasShaderChannels b) {
+    return static_cast<AdditionalCanvasShaderChannels>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr AdditionalCanvasShaderChannels operator&(AdditionalCanvasShaderChannels a, AdditionalCanvasShaderChannels b) {
+    return static_cast<AdditionalCanvasShaderChannels>(static_cast<unsigned>(a) & static_cast<unsigned>(b));
+}
+constexpr bool HasChannel(AdditionalCanvasShaderChannels channels, AdditionalCanvasShaderChannels channel) {
+    return (static_cast<unsigned>(channels) & static_cast<unsigned>(channel)) != 0;
+}
+
 namespace Detail {
 class CanvasBatch;
 class CanvasSystem;
@@ -63,6 +84,9 @@ public:
     // Sprite pixels per canvas unit at scale 1 (Image divides sprites' pixelsPerUnit by it).
     float referencePixelsPerUnit() const;
     void SetReferencePixelsPerUnit(float value);
+    // What the vertices of the graphics on this canvas carry to their shaders.
+    AdditionalCanvasShaderChannels additionalShaderChannels() const { return additionalShaderChannels_; }
+    void SetAdditionalShaderChannels(AdditionalCanvasShaderChannels channels) { additionalShaderChannels_ = channels; }
 
     bool isRootCanvas() const;
     // The outermost enabled canvas of this one's chain (itself for a root).
@@ -112,6 +136,7 @@ private:
     bool pixelPerfect_ = false;
     float scaleFactor_ = 1.0f;
     float referencePixelsPerUnit_ = 100.0f;
+    AdditionalCanvasShaderChannels additionalShaderChannels_ = AdditionalCanvasShaderChannels::None;
     int renderOrder_ = -1;
     std::unique_ptr<Detail::CanvasBatch> batch_;
 };

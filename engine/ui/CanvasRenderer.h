@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <tuple>
 
 #include "engine/core/Color.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/Mesh.h"
 
 namespace Engine {
+
+class Material;
 
 // Holds what a graphic hands to the canvas for drawing: its mesh (in the object's local space), a
 // colour multiplied into the mesh's, and the state the canvas update gives it (culling, clipping,
@@ -25,8 +28,20 @@ public:
     // The graphic writes its mesh here.
     Mesh& mutableMesh() { return mesh_; }
     void SetMesh(const Mesh& mesh) { mesh_ = mesh; }
-    // Removes the mesh.
-    void Clear() { mesh_.Clear(); }
+    // Removes the mesh and the material.
+    void Clear() {
+        mesh_.Clear();
+        material_.reset();
+        hasMaterial_ = false;
+    }
+
+    // The material the graphic's last material update chose (null: the default UI material).
+    bool hasMaterial() const { return hasMaterial_; }
+    const std::shared_ptr<Material>& GetMaterial() const { return material_; }
+    void SetMaterial(std::shared_ptr<Material> material) {
+        material_ = std::move(material);
+        hasMaterial_ = true;
+    }
 
     // Multiplies the mesh's vertex colours (cross-fades animate it). White by default.
     Color GetColor() const { return color_; }
@@ -61,6 +76,7 @@ public:
 
 private:
     Mesh mesh_;
+    std::shared_ptr<Material> material_;
     Color color_ = Color::white();
     Rect clipRect_;
     Vector2 clippingSoftness_;
@@ -68,6 +84,7 @@ private:
     bool cull_ = false;
     bool cullTransparentMesh_ = false;
     bool hasRectClipping_ = false;
+    bool hasMaterial_ = false;
 };
 
 }  // namespace Engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -38,9 +40,66 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect::MinMaxRect(xMin, yMin, Mathf::Max(xMin, xMax), Mathf::Max(yMin, yMax));
 }
 
+// What the walk looks for among an object's components, by type.
+enum class NodePart : std::uint8_t { Other, Canvas, Group, Clipper, Mask, Graphic, MaskableGraphic };
+
+// One object's components with their parts, in component order, found by type once and kept while
+// the object holds the same components (by instance id: a new component never takes an old id).
+struct NodeParts {
+    std::int32_t objectId = 0;
+    std::uint32_t lastWalk = 0;
+    std::vector<std::int32_t> componentIds;
+    std::vector<std::pair<Component*, NodePart>> parts;
+};
+
+NodePart PartOf(Component* c) {
+    if (dynamic_cast<Canvas*>(c)) return NodePart::Canvas;
+    if (dynamic_cast<CanvasGroup*>(c)) return NodePart::Group;
+    if (dynamic_cast<RectMask2D*>(c)) return NodePart::Clipper;
+    if (dynamic_cast<Mask*>(c)) return NodePart::Mask;
+    if (dynamic_cast<MaskableGraphic*>(c)) return NodePart::MaskableGraphic;
+    if (dynamic_cast<Graphic*>(c)) return NodePart::Graphic;
+    return NodePart::Other;
+}
+
+// The parts of every object canvases walk, kept from walk to walk.
+class NodePartCache {
+public:
+    const NodeParts& Of(GameObject& go) {
+        NodeParts& entry = entries_[&go];
+        entry.lastWalk = walk_;
+        const std::size_t count = go.GetComponentCount();
+        bool same = entry.objectId == go.GetInstanceID() && entry.componentIds.size() == count;
+        for (std::size_t i = 0; same && i < count; ++i)
+            same = go.GetComponentAtIndex(i)->GetInstanceID() == entry.componentIds[i];
+        if (same) return entry;
+        entry.objectId = go.GetInstanceID();
+        entry.componentIds.clear();
+        entry.parts.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = go.GetComponentAtIndex(i);
+            entry.componentIds.push_back(c->GetInstanceID());
+            entry.parts.emplace_back(c, PartOf(c));
+        }
+        return entry;
+    }
+
+    // Called once per batch update: objects no walk reached since the last one are forgotten.
+    void NextWalk() {
+        std::erase_if(entries_, [this](const auto& entry) { return entry.second.lastWalk != walk_; });
+        ++walk_;
+    }
+
+    void Clear() { entries_.clear(); }
+
+private:
+    std::unordered_map<const GameObject*, NodeParts> entries_;
+    std::uint32_t walk_ = 1;
+};
+
 class Walker {
 public:
-    Walker(Canvas& canvas, CanvasBatch& batch) : canvas_(canvas), batch_(batch) {
+    Walker(Canvas& canvas, CanvasBatch& batch, NodePartCache& parts) : canvas_(canvas), batch_(batch), parts_(parts) {
         worldToCanvas_ = canvas.transform()->worldToLocalMatrix();
     }
 
@@ -58,29 +117,50 @@ private:
         GameObject* go = t->gameObject();
         if (!go || !go->activeInHierarchy()) return;
         Graphic* graphic = nullptr;
+        bool graphicMaskable = false;
         Mask* mask = nullptr;
-        const std::size_t count = go->GetComponentCount();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = go->GetComponentAtIndex(i);
-            if (auto* nested = dynamic_cast<Canvas*>(c)) {
-                // A nested canvas that sorts on its own is walked as its own drawing canvas.
-                if (!isRoot && nested->isActiveAndEnabled() && nested->overrideSorting()) return;
-            } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
-                if (group->isActiveAndEnabled())
-                    state.alpha = group->ignoreParentGroups() ? group->alpha() : state.alpha * group->alpha();
-            } else if (auto* clipper = dynamic_cast<RectMask2D*>(c)) {
-                if (clipper->isActiveAndEnabled()) PushClip(*clipper, state);
-            } else if (auto* m = dynamic_cast<Mask*>(c)) {
-                if (m->MaskEnabled()) mask = m;
-            } else if (auto* g = dynamic_cast<Graphic*>(c)) {
-                if (!graphic && g->isActiveAndEnabled()) graphic = g;
+        for (const auto& [c, part] : parts_.Of(*go).parts) {
+            switch (part) {
+                case NodePart::Canvas: {
+                    // A nested canvas that sorts on its own is walked as its own drawing canvas.
+                    auto* nested = static_cast<Canvas*>(c);
+                    if (!isRoot && nested->isActiveAndEnabled() && nested->overrideSorting()) return;
+                    break;
+                }
+                case NodePart::Group: {
+                    auto* group = static_cast<CanvasGroup*>(c);
+                    if (group->isActiveAndEnabled())
+                        state.alpha = group->ignoreParentGroups() ? group->alpha() : state.alpha * group->alpha();
+                    break;
+                }
+                case NodePart::Clipper: {
+                    auto* clipper = static_cast<RectMask2D*>(c);
+                    if (clipper->isActiveAndEnabled()) PushClip(*clipper, state);
+                    break;
+                }
+                case NodePart::Mask: {
+                    auto* m = static_cast<Mask*>(c);
+                    if (m->MaskEnabled()) mask = m;
+                    break;
+                }
+                case NodePart::MaskableGraphic:
+                case NodePart::Graphic: {
+                    auto* g = static_cast<Graphic*>(c);
+                    if (!graphic && g->isActiveAndEnabled()) {
+                        graphic = g;
+                        graphicMaskable =
+                            part == NodePart::MaskableGraphic && static_cast<MaskableGraphic*>(g)->maskable();
+                    }
+                    break;
+                }
+                case NodePart::Other: break;
             }
         }
 
         bool pushed = false;
         std::size_t pushIndex = 0;
         if (graphic) {
-            bool maskable = IsMaskable(*graphic);
+            const bool maskable = graphicMaskable;
             BatchEntry entry;
             entry.graphic = graphic;
             entry.alpha = state.alpha;
@@ -117,11 +197,6 @@ private:
             pop.colorWrite = false;
             batch_.entries.push_back(pop);
         }
-    }
-
-    static bool IsMaskable(const Graphic& graphic) {
-        auto* maskable = dynamic_cast<const MaskableGraphic*>(&graphic);
-        return maskable && maskable->maskable();
     }
 
     void PushClip(RectMask2D& clipper, WalkState& state) {
@@ -167,6 +242,7 @@ private:
 
     Canvas& canvas_;
     CanvasBatch& batch_;
+    NodePartCache& parts_;
     Matrix4x4 worldToCanvas_;
     int depth_ = 0;
 };
@@ -188,6 +264,7 @@ struct CanvasSystem::State {
     std::uint64_t builtGeneration = 0;
     int builtFrame = -1;
     bool updating = false;
+    NodePartCache parts;
     PlayerLoopRegistration shutdown;
 
     State() {
@@ -196,6 +273,7 @@ struct CanvasSystem::State {
                 canvases.clear();
                 scalers.clear();
                 drawOrder.clear();
+                parts.Clear();
                 builtGeneration = 0;
                 builtFrame = -1;
                 ++generation;
@@ -282,8 +360,9 @@ void CanvasSystem::UpdateBatches() {
     }
     for (Canvas* canvas : s.drawOrder) {
         if (!canvas->batch_) canvas->batch_ = std::make_unique<CanvasBatch>();
-        Walker(*canvas, *canvas->batch_).Run();
+        Walker(*canvas, *canvas->batch_, s.parts).Run();
     }
+    s.parts.NextWalk();
     s.updating = false;
 }
 

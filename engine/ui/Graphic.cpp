@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/GraphicRegistry.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
+#include "engine/ui/IMaterialModifier.h"
 #include "engine/ui/IMeshModifier.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -44,7 +45,10 @@ void Graphic::SetMaterial(std::shared_ptr<Material> material) {
     SetMaterialDirty();
 }
 
-std::shared_ptr<Material> Graphic::materialForRendering() const { return material(); }
+std::shared_ptr<Material> Graphic::materialForRendering() const {
+    CanvasRenderer* renderer = canvasRenderer();
+    return renderer && renderer->hasMaterial() ? renderer->GetMaterial() : material();
+}
 
 int Graphic::depth() const {
     Detail::CanvasSystem::EnsureBatches();
@@ -108,6 +112,7 @@ void Graphic::SetVerticesDirty() {
     vertsDirty_ = true;
     CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(this);
     OnDirtied();
+    onDirtyVertices_.Invoke();
 }
 
 void Graphic::SetMaterialDirty() {
@@ -115,7 +120,20 @@ void Graphic::SetMaterialDirty() {
     materialDirty_ = true;
     CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(this);
     OnDirtied();
+    onDirtyMaterial_.Invoke();
 }
+
+UIEvent<>::ListenerId Graphic::RegisterDirtyVerticesCallback(std::function<void()> action) {
+    return onDirtyVertices_.AddListener(std::move(action));
+}
+
+void Graphic::UnregisterDirtyVerticesCallback(UIEvent<>::ListenerId id) { onDirtyVertices_.RemoveListener(id); }
+
+UIEvent<>::ListenerId Graphic::RegisterDirtyMaterialCallback(std::function<void()> action) {
+    return onDirtyMaterial_.AddListener(std::move(action));
+}
+
+void Graphic::UnregisterDirtyMaterialCallback(UIEvent<>::ListenerId id) { onDirtyMaterial_.RemoveListener(id); }
 
 void Graphic::Rebuild(CanvasUpdate update) {
     if (update != CanvasUpdate::PreRender) return;
@@ -151,7 +169,16 @@ void Graphic::UpdateGeometry() {
     vh.FillMesh(renderer->mutableMesh());
 }
 
-void Graphic::UpdateMaterial() {}
+void Graphic::UpdateMaterial() {
+    CanvasRenderer* renderer = canvasRenderer();
+    if (!renderer) return;
+    std::shared_ptr<Material> current = material();
+    GameObject* go = gameObject();
+    for (std::size_t i = 0; go && i < go->GetComponentCount(); ++i)
+        if (auto* modifier = dynamic_cast<IMaterialModifier*>(go->GetComponentAtIndex(i)))
+            current = modifier->GetModifiedMaterial(std::move(current));
+    renderer->SetMaterial(std::move(current));
+}
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
     Rect r = GetPixelAdjustedRect();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -13,6 +14,7 @@
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/ICanvasElement.h"
 #include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UIEvent.h"
 
 namespace Engine {
 
@@ -43,12 +45,13 @@ public:
     Vector4 raycastPadding() const { return raycastPadding_; }
     void SetRaycastPadding(Vector4 padding) { raycastPadding_ = padding; }
 
-    // An opaque material the renderer interprets; null means defaultMaterial().
-    std::shared_ptr<Material> material() const;
+    // The material set, or defaultMaterial() when none is; a subclass may supply its own.
+    virtual std::shared_ptr<Material> material() const;
     void SetMaterial(std::shared_ptr<Material> material);
     // Null: the renderer's default UI material.
     virtual std::shared_ptr<Material> defaultMaterial() const { return nullptr; }
-    // material(), or defaultMaterial() when none is set.
+    // What draws: material() as the last material update passed it through the object's
+    // IMaterialModifier components (kept by the CanvasRenderer), or material() before the first.
     virtual std::shared_ptr<Material> materialForRendering() const;
     // The texture the mesh's uvs sample; null draws untextured (white).
     virtual Texture* mainTexture() const { return nullptr; }
@@ -66,6 +69,12 @@ public:
     virtual void SetMaterialDirty();
     bool verticesDirty() const { return vertsDirty_; }
     bool materialDirty() const { return materialDirty_; }
+    // Called each time the vertices (or the material) are marked dirty, so that something that
+    // follows this graphic can update itself; ids are for the unregistering.
+    UIEvent<>::ListenerId RegisterDirtyVerticesCallback(std::function<void()> action);
+    void UnregisterDirtyVerticesCallback(UIEvent<>::ListenerId id);
+    UIEvent<>::ListenerId RegisterDirtyMaterialCallback(std::function<void()> action);
+    void UnregisterDirtyMaterialCallback(UIEvent<>::ListenerId id);
 
     // ICanvasElement: PreRender updates what is dirty.
     void Rebuild(CanvasUpdate update) override;
@@ -97,6 +106,7 @@ protected:
     // the graphic's colour, uvs 0..1.
     virtual void OnPopulateMesh(VertexHelper& vh);
     virtual void UpdateGeometry();
+    // Runs the material modifiers over material() and hands the result to the renderer.
     virtual void UpdateMaterial();
     // Called when a dirtying registers the graphic (for subclasses that track changes).
     virtual void OnDirtied() {}
@@ -119,6 +129,8 @@ private:
     void Unregister();
 
     Vector4 raycastPadding_;
+    UIEvent<> onDirtyVertices_;
+    UIEvent<> onDirtyMaterial_;
     std::shared_ptr<Material> material_;
     Tween colorTween_;
     mutable ObjectRef<Canvas> canvas_;

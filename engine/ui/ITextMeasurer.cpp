@@ -19,6 +19,10 @@ MeasurerSlot& Slot() {
 
 }  // namespace
 
+TextGeometry ITextMeasurer::Generate(std::string_view, const TextGenerationSettings&) { return {}; }
+
+bool ITextMeasurer::HasCharacter(const std::shared_ptr<Font>&, char32_t) { return true; }
+
 std::shared_ptr<ITextMeasurer> ITextMeasurer::Current() { return Slot().current; }
 
 ITextMeasurer* ITextMeasurer::CurrentRef() { return Slot().current.get(); }

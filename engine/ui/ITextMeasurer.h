@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "engine/text/TextGenerationSettings.h"
+#include "engine/text/TextGeometry.h"
 
 namespace Engine {
 
+class Font;
 class Texture;
 class VertexHelper;
 
@@ -29,6 +31,13 @@ public:
     // sample, null for untextured quads.
     virtual std::shared_ptr<Texture> PopulateMesh(std::string_view text, const TextGenerationSettings& settings,
                                                   VertexHelper& vh) = 0;
+
+    // The text laid out in the settings' box (as PopulateMesh places it) as lines and one entry per
+    // 16-bit unit, for carets and selections. Measurers that place no characters give no lines.
+    virtual TextGeometry Generate(std::string_view text, const TextGenerationSettings& settings);
+    // Whether the font (null: the default font) draws the character; true unless a measurer knows
+    // better.
+    virtual bool HasCharacter(const std::shared_ptr<Font>& font, char32_t character);
 
     // The measurer texts use unless given their own. Setting null puts the text stack back; every
     // Text rebuilds on its next canvas update after a change.

@@ -15,6 +15,10 @@ void MaskableGraphic::SetMaskable(bool value) {
     SetMaterialDirty();
 }
 
+std::shared_ptr<Material> MaskableGraphic::GetModifiedMaterial(std::shared_ptr<Material> baseMaterial) {
+    return baseMaterial;
+}
+
 bool MaskableGraphic::isMaskingGraphic() const {
     Mask* mask = GetComponent<Mask>();
     return mask && mask->MaskEnabled();

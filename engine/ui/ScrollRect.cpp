@@ -38,7 +38,11 @@ ScrollRect::~ScrollRect() = default;
 
 RectTransform* ScrollRect::content() const { return content_.Get(); }
 
-void ScrollRect::SetContent(RectTransform* value) { content_ = value; }
+void ScrollRect::SetContent(RectTransform* value) {
+    content_ = value;
+    // Moves from here on are raised, also those made before the first layout.
+    prevPosition_ = value ? value->anchoredPosition() : Vector2::zero();
+}
 
 RectTransform* ScrollRect::viewport() const { return viewport_.Get(); }
 
@@ -59,9 +63,16 @@ bool ScrollRect::IsActive() const { return UIBehaviour::IsActive() && content_; 
 void ScrollRect::OnEnable() {
     CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(this);
     SetDirty();
+    // Before the canvas update (order 0), whose post-layout pass takes the data afresh.
+    beforeLayout_ = PlayerLoop::Register(FramePhase::Layout, [this] {
+        if (!content_) return;
+        UpdateBounds();
+        RaiseValueChangedIfMoved();
+    }, -1);
 }
 
 void ScrollRect::OnDisable() {
+    beforeLayout_.Dispose();
     CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
     dragging_ = false;
     scrolling_ = false;
@@ -85,8 +96,11 @@ void ScrollRect::SetDirtyCaching() {
 
 void ScrollRect::Rebuild(CanvasUpdate executing) {
     if (executing != CanvasUpdate::PostLayout) return;
+    // A layout resizes the content without scrolling it: its bounds are taken afresh, while a
+    // move of the content not raised yet still is.
     UpdateBounds();
-    UpdatePrevData();
+    prevViewBounds_ = viewBounds_;
+    prevContentBounds_ = contentBounds_;
     hasRebuiltLayout_ = true;
 }
 
@@ -208,12 +222,19 @@ void ScrollRect::LateUpdate() {
             velocity_ = Vector2::Lerp(velocity_, newVelocity, deltaTime * 10.0f);
         }
     }
+    RaiseValueChangedIfMoved();
+    scrolling_ = false;
+}
+
+void ScrollRect::RaiseValueChangedIfMoved() {
+    RectTransform* rect = content_.Get();
+    if (!rect) return;
     if (!(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) ||
         !(rect->anchoredPosition() == prevPosition_)) {
-        onValueChanged_.Invoke(normalizedPosition());
+        // Taken first: a listener that moves the content again is raised on the next check.
         UpdatePrevData();
+        onValueChanged_.Invoke(normalizedPosition());
     }
-    scrolling_ = false;
 }
 
 void ScrollRect::UpdatePrevData() {
@@ -241,6 +262,8 @@ Bounds ScrollRect::GetBounds() const {
     bounds.Encapsulate(max);
     return bounds;
 }
+
+Bounds ScrollRect::ContentBoundsInViewport() const { return GetBounds(); }
 
 void ScrollRect::UpdateBounds() const {
     RectTransform* view = viewRect();

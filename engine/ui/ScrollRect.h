@@ -4,6 +4,7 @@
 
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Object.h"
+#include "engine/core/PlayerLoop.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/Bounds.h"
 #include "engine/scene/RectTransform.h"
@@ -24,8 +25,9 @@ namespace Engine {
 //  - Clamped: it never leaves the viewport's range.
 // After a drag the content keeps the drag's velocity with inertia, multiplied by
 // decelerationRate^dt each frame (unscaled time) until it falls below 1 unit per second.
-// onValueChanged fires in LateUpdate with normalizedPosition whenever the content's position or
-// either bounds changed since the last time.
+// onValueChanged fires with normalizedPosition whenever the content's position or either bounds
+// changed since the last time: in LateUpdate, and once more before the frame's layout pass, so a
+// move made later in the frame (by code, a tween, another late update) is raised in that frame.
 class ScrollRect : public UIBehaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
@@ -43,12 +45,14 @@ public:
     ~ScrollRect() override;
 
     RectTransform* content() const;
+    // Moves of the content after this call raise onValueChanged.
     void SetContent(RectTransform* value);
     bool horizontal() const { return horizontal_; }
     void SetHorizontal(bool value) { horizontal_ = value; }
     bool vertical() const { return vertical_; }
     void SetVertical(bool value) { vertical_ = value; }
     MovementType movementType() const { return movementType_; }
+    // May change at any time; the next frame moves the content under the new type.
     void SetMovementType(MovementType value) { movementType_ = value; }
     // Seconds the content takes to spring back (Elastic).
     float elasticity() const { return elasticity_; }
@@ -79,6 +83,10 @@ public:
     void SetHorizontalNormalizedPosition(float value);
     float verticalNormalizedPosition() const;
     void SetVerticalNormalizedPosition(float value);
+
+    // The content's rectangle in the viewport's local space, as it stands (not grown to the
+    // viewport's size); empty bounds without a content.
+    Bounds ContentBoundsInViewport() const;
 
     // Active, and with a content.
     bool IsActive() const override;
@@ -112,6 +120,8 @@ protected:
     // Recomputes the view's and the content's bounds (in the view's space) from the rectangles.
     void UpdateBounds() const;
     void UpdatePrevData();
+    // onValueChanged when the position or either bounds differs from the last data taken.
+    void RaiseValueChangedIfMoved();
     // How far the content (moved by `delta`) lies outside the allowed range; zero when Unrestricted.
     Vector2 CalculateOffset(Vector2 delta) const;
     // The resistance of a pull `overStretching` past an edge of a view `viewSize` long.
@@ -150,6 +160,7 @@ private:
     Bounds prevContentBounds_;
     Bounds prevViewBounds_;
     bool hasRebuiltLayout_ = false;
+    PlayerLoopRegistration beforeLayout_;
 };
 
 }  // namespace Engine

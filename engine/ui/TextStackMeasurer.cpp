@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/Texture2D.h"
+#include "engine/text/Font.h"
 #include "engine/text/GlyphCache.h"
 #include "engine/text/TextGenerator.h"
 #include "engine/text/TextRenderer.h"
@@ -61,6 +62,20 @@ std::shared_ptr<Texture> TextStackMeasurer::PopulateMesh(std::string_view text, 
             return texture;
         },
         nullptr);
+}
+
+TextGeometry TextStackMeasurer::Generate(std::string_view text, const TextGenerationSettings& settings) {
+    return Guarded([&] { return TextGeometry::FromLayout(TextGenerator::Measure(text, settings), settings.lineSpacing); },
+                   TextGeometry{});
+}
+
+bool TextStackMeasurer::HasCharacter(const std::shared_ptr<Font>& font, char32_t character) {
+    return Guarded(
+        [&] {
+            const std::shared_ptr<Font> used = font ? font : Font::Default();
+            return FontHasCharacter(*used, character);
+        },
+        false);
 }
 
 }  // namespace Engine

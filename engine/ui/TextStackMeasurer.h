@@ -14,6 +14,10 @@ public:
     float GetPreferredHeight(std::string_view text, const TextGenerationSettings& settings) override;
     std::shared_ptr<Texture> PopulateMesh(std::string_view text, const TextGenerationSettings& settings,
                                           VertexHelper& vh) override;
+    // TextGenerator::Measure's lines and carets.
+    TextGeometry Generate(std::string_view text, const TextGenerationSettings& settings) override;
+    // A face of the font's chain has a glyph for it.
+    bool HasCharacter(const std::shared_ptr<Font>& font, char32_t character) override;
 };
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "engine/core/Vector4.h"
 
 namespace Engine {
 
@@ -28,6 +29,9 @@ struct UIDrawVertex {
     // Vertex colour times the renderer's colour and the inherited canvas-group alpha.
     Color color;
     Vector2 uv;
+    // The mesh's second uv set, when the graphic's canvas passes it on
+    // (AdditionalCanvasShaderChannels::TexCoord1); else zero.
+    Vector4 uv1;
 };
 
 // What a draw does to the stencil. The stencil starts at 0 for each canvas. A command draws only

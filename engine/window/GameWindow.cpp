@@ -12,6 +12,7 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/input/GUIUtility.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputDevices.h"
 #include "engine/input/Screen.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "engine/render/CameraRenderer.h"
@@ -83,6 +84,9 @@ bool GameWindow::Open(const std::string& title) {
         return false;
     }
     SDL_StopTextInput();
+    // The desktop has hardware keys and no on-screen keyboard: text fields edit in place.
+    TouchScreenKeyboard::SetSupported(false);
+    InputDevices::SetPresent(SDL_GetNumTouchDevices() > 0, true, true);
     UpdateView(state);
     GUIUtility::SetClipboardBackend(std::make_shared<SdlClipboardBackend>());
     state.events = PlayerLoop::Register(FramePhase::Input, [] { GameWindow::PumpEvents(); },
@@ -105,11 +109,14 @@ void GameWindow::Close() {
     if (state.window) {
         SDL_DestroyWindow(state.window);
         GUIUtility::SetClipboardBackend(nullptr);
+        TouchScreenKeyboard::SetSupported(true);
     }
     state.texture = nullptr;
     state.renderer = nullptr;
     state.window = nullptr;
     state.textureWidth = state.textureHeight = 0;
+    state.textInput = false;
+    InputDevices::SetPresent(true, false, false);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -117,8 +124,9 @@ void GameWindow::PumpEvents() {
     WindowState& state = Window();
     if (!state.window) return;
     UpdateView(state);
-    // Typed text goes to the on-screen keyboard while one is up.
-    const bool wantText = TouchScreenKeyboard::visible();
+    // Typed text goes to the on-screen keyboard while one is up, else to the text field that asks
+    // for the input method.
+    const bool wantText = TouchScreenKeyboard::visible() || Input::imeCompositionMode() == IMECompositionMode::On;
     if (wantText != state.textInput) {
         if (wantText)
             SDL_StartTextInput();

@@ -6,9 +6,10 @@ namespace Engine {
 
 // The desktop window that shows the frames: the screen (ScreenBuffer) scaled to fit the window,
 // kept in proportion, centred on black. While open it reads the window's events at the start of
-// every frame (SdlEventMapper), shows each frame after it is drawn, follows the on-screen
-// keyboard with SDL text input and serves the clipboard; closing the window quits the
-// application. Main thread only.
+// every frame (SdlEventMapper), shows each frame after it is drawn, turns SDL text input on while
+// the on-screen keyboard is up or a text field asks for the input method, and serves the
+// clipboard; closing the window quits the application. While it is open the platform has no
+// on-screen keyboard (the hardware keys edit). Main thread only.
 class GameWindow {
 public:
     // Opens a window sized to the screen, scaled down to fit the display. False (with a warning)

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/input/AppLifecycle.h"
+#include "engine/input/Event.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/TouchScreenKeyboard.h"
 
@@ -20,6 +21,15 @@ std::optional<int> MouseButton(std::uint8_t sdlButton) {
         case SDL_BUTTON_X2: return 4;
         default: return std::nullopt;
     }
+}
+
+EventModifiers ModifiersOf(std::uint16_t mod) {
+    EventModifiers modifiers = EventModifiers::None;
+    if (mod & KMOD_SHIFT) modifiers = modifiers | EventModifiers::Shift;
+    if (mod & KMOD_CTRL) modifiers = modifiers | EventModifiers::Control;
+    if (mod & KMOD_ALT) modifiers = modifiers | EventModifiers::Alt;
+    if (mod & KMOD_GUI) modifiers = modifiers | EventModifiers::Command;
+    return modifiers;
 }
 
 }  // namespace
@@ -129,7 +139,15 @@ bool SdlEventMapper::Handle(const SDL_Event& event) {
                 HandleKey(event.key, false);
                 break;
             case SDL_TEXTINPUT:
-                if (TouchScreenKeyboard::visible()) TouchScreenKeyboard::Type(event.text.text);
+                // A commit ends the input method's composition.
+                InputEvents::CompositionString({});
+                if (TouchScreenKeyboard::visible())
+                    TouchScreenKeyboard::Type(event.text.text);
+                else
+                    Event::QueueText(event.text.text, ModifiersOf(static_cast<std::uint16_t>(SDL_GetModState())));
+                break;
+            case SDL_TEXTEDITING:
+                InputEvents::CompositionString(event.edit.text);
                 break;
             case SDL_WINDOWEVENT:
                 HandleWindow(event.window);
@@ -153,6 +171,8 @@ void SdlEventMapper::HandleKey(const SDL_KeyboardEvent& key, bool down) {
     const SDL_Keycode sym = key.keysym.sym;
     if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
         if (down && !key.repeat) InputEvents::BackKey();
+        // A focused text field reads the press too: it cancels the edit.
+        if (down && !TouchScreenKeyboard::visible()) Event::QueueKeyDown(KeyCode::Escape, 0, ModifiersOf(key.keysym.mod));
         return;
     }
     if (TouchScreenKeyboard::visible()) {
@@ -170,6 +190,9 @@ void SdlEventMapper::HandleKey(const SDL_KeyboardEvent& key, bool down) {
             return;
         }
     }
+    // Text fields read every press, repeats too, so a held key goes on editing.
+    if (down)
+        if (auto code = MapKey(sym)) Event::QueueKeyDown(*code, Event::KeyCharacter(*code), ModifiersOf(key.keysym.mod));
     if (key.repeat) return;
     if (auto code = MapKey(sym)) {
         if (down)

@@ -14,7 +14,9 @@ namespace Engine {
 // Turns SDL events into the engine's input: the left mouse button drags pointer 0 (the app runs as
 // on a phone), touches are pointers 1 and up, Escape is the back key, keys and the wheel go to the
 // keyboard and mouse state, typed text and Backspace / Return go to the on-screen keyboard while
-// one is up, and window focus and minimising become focus and pause. Main thread only.
+// one is up, and window focus and minimising become focus and pause. Key presses (repeats
+// included) and typed text (one event per 16-bit unit) also go to the frame's keyboard events
+// for text fields, and the input method's composition to Input. Main thread only.
 class SdlEventMapper {
 public:
     // Where the screen sits in the window: window point (x, y) from the top-left corner is screen

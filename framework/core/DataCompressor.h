@@ -31,7 +31,9 @@ public:
 
     static Bytes Decompress(std::span<const std::uint8_t> src,
                             std::size_t maxBytes = DefaultMaxDecompressedBytes);
-    // Invalid UTF-8 comes back as U+FFFD.
+    // Invalid UTF-8 comes back as U+FFFD, one for each maximal ill-formed sequence. Valid text is
+    // kept as it inflates: the stream is inflated twice through a small buffer (once to measure),
+    // so the returned text is the only allocation of its size.
     static std::string DecompressToString(std::span<const std::uint8_t> src,
                                           std::size_t maxBytes = DefaultMaxDecompressedBytes);
     static Engine::Task<Bytes> DecompressAsync(std::span<const std::uint8_t> src,

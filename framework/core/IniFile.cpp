@@ -9,6 +9,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Utf16.h"
+#include "framework/core/R7Debug.h"
 #include "framework/core/TextLines.h"
 
 namespace Brivel {
@@ -60,11 +61,17 @@ std::string ReadText(const std::filesystem::path& filePath) {
     return Detail::DecodeUtf8Text(bytes);
 }
 
+void WarnSkippedLine(std::size_t number, std::string_view file, std::string_view why) {
+    std::string where = "line " + std::to_string(number);
+    if (!file.empty()) where += " of '" + std::string(file) + "'";
+    R7Debug::LogWarning("IniFile: " + where + " " + std::string(why) + "; the line is skipped.");
+}
+
 }  // namespace
 
 IniFile::IniFile()
-    : RegexSection(R"(^\s*\[(?<section>[^\]]+)\].*$)", regexOptions),
-      RegexNameValue(R"(^\s*(?<name>[^=]+)=(?<value>.*?)(\s+;(?<comment>.*))?$)", regexOptions) {
+    : RegexSection(R"(^\s*\[(?<section>[^\]]+)\].*$)", regexOptions, MatchTimeLimit),
+      RegexNameValue(R"(^\s*(?<name>[^=]+)=(?<value>.*?)(\s+;(?<comment>.*))?$)", regexOptions, MatchTimeLimit) {
     sections.TryAdd(currentSection, std::make_shared<Section>());
 }
 
@@ -73,11 +80,26 @@ IniFile::IniFile(const std::filesystem::path& filePath) : IniFile() {
     if (!std::filesystem::is_regular_file(filePath, error))
         throw Engine::IOException("Could not find file '" + filePath.string() + "'.");
     const std::string text = ReadText(filePath);
-    for (std::string_view line : Detail::SplitLines(text)) ParseLine(std::string(line));
+    const std::string file = filePath.string();
+    std::size_t number = 0;
+    for (std::string_view line : Detail::SplitLines(text)) ReadLine(std::string(line), ++number, file);
 }
 
 IniFile::IniFile(const std::vector<std::string>& contents) : IniFile() {
-    for (const auto& line : contents) ParseLine(line);
+    std::size_t number = 0;
+    for (const auto& line : contents) ReadLine(line, ++number, {});
+}
+
+void IniFile::ReadLine(const std::string& line, std::size_t number, std::string_view file) {
+    if (line.size() > MaxLineBytes) {
+        WarnSkippedLine(number, file, "is longer than " + std::to_string(MaxLineBytes) + " bytes");
+        return;
+    }
+    try {
+        ParseLine(line);
+    } catch (const Engine::RegexMatchTimeoutException&) {
+        WarnSkippedLine(number, file, "took too long to match");
+    }
 }
 
 void IniFile::ParseLine(const std::string& line) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,9 +19,16 @@ namespace Brivel {
 //
 // Numbers and booleans read with fixed rules, not the device's locale: decimal digits with an
 // optional sign, "." as the decimal point, blanks around allowed.
+//
+// The pair expression backtracks quadratically over long runs of blanks, so a line longer than
+// MaxLineBytes, or one whose match runs past MatchTimeLimit (in ICU's units), is skipped with a
+// warning that names it.
 class IniFile {
 public:
     using Section = OrderedMap<std::string>;
+
+    static constexpr std::size_t MaxLineBytes = 64 * 1024;
+    static constexpr int MatchTimeLimit = 1000;
 
     // Reads the file as UTF-8 line by line; throws Engine::IOException when it cannot be read.
     explicit IniFile(const std::filesystem::path& filePath);
@@ -45,6 +53,8 @@ public:
 
 private:
     IniFile();
+    // `number` counts from 1; `file` is empty for lines given as contents.
+    void ReadLine(const std::string& line, std::size_t number, std::string_view file);
     void ParseLine(const std::string& line);
 
     const Engine::Regex RegexSection;

@@ -58,12 +58,18 @@ std::string UserPrefsCore::ReadLastUserKey() {
 
 void UserPrefsCore::ChangeUser(std::string_view userKey) {
     userKey_ = std::string(userKey);
-    Engine::PlayerPrefs::SetString(LastTimeUserKey, userKey_);
-    Flush();
+    StoreUserKey();
 }
 
-void UserPrefsCore::Dispose() {
-    Engine::PlayerPrefs::SetString(LastTimeUserKey, userKey_);
+void UserPrefsCore::Dispose() { StoreUserKey(); }
+
+void UserPrefsCore::StoreUserKey() {
+    try {
+        Engine::PlayerPrefs::SetString(LastTimeUserKey, userKey_);
+    } catch (const Engine::IOException& e) {
+        // A full store keeps the previous user for the next run; this one goes on with the new.
+        Engine::Debug::LogException(e);
+    }
     Flush();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,6 +70,8 @@ private:
     void SaveExpired();
     std::string Encrypt(const std::string& text) const;
     std::string Decrypt(const std::string& text) const;
+    // "LastTimeUserKey", then a flush; storage failures are logged.
+    void StoreUserKey();
     void Flush();
 
     std::string userKey_{DefaultUserKey};
@@ -175,6 +178,17 @@ public:
         return GetValueAt(GetKeyMulti(key, key2), defaultValue);
     }
 
+    // The value, or nothing when the getters would give their default: absent, expired or
+    // unreadable (logged).
+    template <Serializable T>
+    std::optional<T> TryGetValue(TKey key) {
+        return TryGetValueAt<T>(GetKey(key));
+    }
+    template <Serializable T>
+    std::optional<T> TryGetValue(TKey key, std::string_view key2) {
+        return TryGetValueAt<T>(GetKeyMulti(key, key2));
+    }
+
     // The value read from the stored JSON text, or a default-constructed T when there is none or it
     // cannot be read (logged).
     template <class T>
@@ -213,14 +227,19 @@ private:
     }
 
     template <class T>
-    T GetValueAt(const std::string& storageKey, const T& defaultValue) {
-        if (!HasStorageKey(storageKey)) return defaultValue;
+    std::optional<T> TryGetValueAt(const std::string& storageKey) {
+        if (!HasStorageKey(storageKey)) return std::nullopt;
         try {
             return serializer.DeserializeForString<T>(ReadSerialized(storageKey));
         } catch (const std::exception& e) {
             Engine::Debug::LogException(e);
-            return defaultValue;
+            return std::nullopt;
         }
+    }
+    template <class T>
+    T GetValueAt(const std::string& storageKey, const T& defaultValue) {
+        std::optional<T> value = TryGetValueAt<T>(storageKey);
+        return value ? std::move(*value) : defaultValue;
     }
 
     std::unordered_map<TKey, std::string> keyCache;

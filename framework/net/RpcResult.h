@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "framework/net/GrpcClientException.h"
+#include "framework/net/Metadata.h"
 
 namespace Brivel::Net {
-
-// Response metadata: key and value entries in the order they arrived.
-using Metadata = std::vector<std::pair<std::string, std::string>>;
 
 namespace Detail {
 // The error of a result for which no call was made: status Unknown, code "grpc_unknown_err".

@@ -116,13 +116,15 @@ Engine::Task<void> AbstractSubLayerBase::OnOpenInternal() {
     try {
         state_ = ViewState::Open;
         co_await OnOpen();
+        // A close that has already ended ends the opening quietly: nothing is refreshed or shown,
+        // and the state stays Closed.
+        if (Closed()) co_return;
         Refresh();
         SetNativeTextsVisible(!hideTextStatus);
     } catch (...) {
         R7Debug::LogException(std::current_exception(), this);
     }
-    // A sub-layer destroyed while it opened stays Destroyed.
-    if (state_ != ViewState::Destroyed) state_ = ViewState::Opened;
+    if (!Closed()) state_ = ViewState::Opened;
 }
 
 void AbstractSubLayerBase::OnChangeSiblingIndexInternal(int index, bool hideText) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,7 @@ public:
     ~LayerHandler() override {
         *alive_ = false;
         nativeTextUpdate.Dispose();
+        for (auto& [id, watch] : destroyWatches) watch.Dispose();
         // Listed sub-layers and those still closing alike: everything under the content areas.
         for (auto& [key, layer] : layers) {
             for (const auto& entry : layer->List().SubLayers())
@@ -246,9 +248,12 @@ public:
             if (auto* go = subLayer->gameObject()) Engine::Object::Destroy(go);
             throw;
         }
+        WatchDestroy(layerType, added);
         auto opening = subLayer->OnOpenInternal();
-        opening.OnCompleted([this, alive = alive_, added, key] {
+        opening.OnCompleted([this, alive = alive_, added, layerType, key] {
             if (!*alive || !added) return;
+            // A removal that overtook the opening has announced the sub-layer gone already.
+            if (!IsListed(layerType, added.Get())) return;
             NoticeCanBeHidden();
             Publish(addSubject, key, "the add notice");
         });
@@ -454,6 +459,35 @@ private:
         return layer;
     }
 
+    bool IsListed(TLayerKey layerKey, const SubLayer* subLayer) const {
+        auto* layer = FindLayer(layerKey);
+        return subLayer && layer && layer->List().FindIndex(subLayer) != -1;
+    }
+
+    // A listed sub-layer destroyed from outside leaves its list as a removal would take it, so that
+    // what it covered shows again at once.
+    void WatchDestroy(TLayerKey layerKey, Engine::ObjectRef<SubLayer> subLayer) {
+        const std::int32_t id = subLayer->GetInstanceID();
+        destroyWatches[id] = subLayer->OnDestroyAsObservable().Subscribe(
+            [this, alive = alive_, layerKey, subLayer, id](Engine::Rx::Unit) {
+                if (!*alive) return;
+                destroyWatches.erase(id);
+                OnSubLayerDestroyed(layerKey, subLayer.Get());
+            });
+    }
+    void OnSubLayerDestroyed(TLayerKey layerKey, SubLayer* subLayer) {
+        auto* layer = FindLayer(layerKey);
+        if (!subLayer || !layer || !layer->List().Remove(subLayer)) return;
+        subLayer->ClearCurtain();
+        Publish(removeSubject, subLayer->SubKey(), "the remove notice");
+        // Destroyed with its layer or with something above: the rest goes too, nothing to sort.
+        for (auto* above = subLayer->transform() ? subLayer->transform()->parent() : nullptr; above;
+             above = above->parent())
+            if (above->gameObject()->IsBeingDestroyed()) return;
+        if (!UseCurtain()) CloseCurtain(false);
+        ResetSiblingIndex(true);
+    }
+
     template <class T>
     static T* CastSubLayer(SubLayer* subLayer) {
         if (auto* typed = dynamic_cast<T*>(subLayer)) return typed;
@@ -548,6 +582,7 @@ private:
         if (owner) {
             CreateCurtain();
             owner->SetCurtain(curtain.Get());
+            StretchCurtainOverLayer(owner->Key());
         }
         bool hideText = false;
         bool covered = false;
@@ -618,6 +653,34 @@ private:
         });
     }
 
+    // Moved under its owner keeping its place in the world, the curtain still has the shape of the
+    // canvas it came from: on a safe-area layer it would leave the insets uncovered, on a camera
+    // layer it would take the wrong scale. It covers the owner's whole layer again.
+    void StretchCurtainOverLayer(TLayerKey layerKey) {
+        auto* fader = curtain.Get();
+        auto* layer = FindLayer(layerKey);
+        auto* canvas = layer ? layer->CanvasRoot() : nullptr;
+        if (!fader || !canvas) return;
+        auto* rect = fader->RectTransform();
+        auto* parent = dynamic_cast<Engine::RectTransform*>(rect->parent());
+        if (!parent) return;
+        const Engine::Rect area = parent->rect();
+        if (!(area.width() > 0) || !(area.height() > 0)) return;
+        rect->SetLocalRotation(Engine::Quaternion::identity());
+        rect->SetLocalScale(Engine::Vector3::one());
+        RectTransformExtension::Stretch(rect);
+        rect->SetAnchoredPosition3D(Engine::Vector3::zero());
+        // The layer's corners as anchors of the parent, so that the curtain keeps covering the
+        // layer when the canvas is scaled to the screen later.
+        const auto corners = static_cast<Engine::RectTransform*>(canvas->transform())->GetWorldCorners();
+        auto anchor = [&](Engine::Vector3 world) {
+            const Engine::Vector3 local = parent->InverseTransformPoint(world);
+            return Engine::Vector2((local.x - area.xMin()) / area.width(), (local.y - area.yMin()) / area.height());
+        };
+        rect->SetAnchorMin(anchor(corners[0]));
+        rect->SetAnchorMax(anchor(corners[2]));
+    }
+
     // Fades the curtain out and destroys it (at once with `force`); it stops being current now.
     void CloseCurtain(bool force) {
         Fader* fader = curtain.Get();
@@ -644,6 +707,8 @@ private:
     Engine::Vector2 defaultResolution_;
     bool ignoreBackKey_ = false;
     Engine::Disposable nativeTextUpdate;
+    // The destroy stream of each sub-layer it added, by instance id, until that is destroyed.
+    std::unordered_map<std::int32_t, Engine::Disposable> destroyWatches;
     // Read by removals and callbacks that may run after the stack is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

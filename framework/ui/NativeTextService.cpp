@@ -5,6 +5,9 @@
 #include <cmath>
 #include <deque>
 #include <exception>
+#include <iterator>
+#include <list>
+#include <string>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -32,10 +35,87 @@ constexpr int shutdownOrder = 45;
 // More cached textures than this start an eviction.
 constexpr std::size_t cacheLimit = 40;
 
-struct TextEntry {
-    Engine::ObjectRef<Engine::Object> object;
-    INativeText* text = nullptr;
-    std::int32_t groupId = 0;
+// The registered texts in the order they registered, each with its group and the content the
+// plug-in gave no image for. Main thread only; callers walk snapshots of the ids, since a text's
+// callbacks may register or remove texts.
+class TextRegistry {
+public:
+    struct Entry {
+        std::int32_t id = 0;
+        Engine::ObjectRef<Engine::Object> object;
+        INativeText* text = nullptr;
+        std::int32_t groupId = 0;
+        // That content is not asked for again; a changed one is.
+        std::string refusedHash;
+    };
+
+    bool Contains(std::int32_t id) const { return byId.contains(id); }
+    // Nothing when the id is registered already.
+    void Add(INativeText& text, std::int32_t id, std::int32_t groupId) {
+        if (Contains(id)) return;
+        entries.push_back(Entry{id, Engine::ObjectRef<Engine::Object>(&text.AsObject()), &text, groupId, {}});
+        byId.emplace(id, std::prev(entries.end()));
+    }
+    // False when it was not registered.
+    bool Remove(std::int32_t id) {
+        auto it = byId.find(id);
+        if (it == byId.end()) return false;
+        entries.erase(it->second);
+        byId.erase(it);
+        return true;
+    }
+    void Clear() {
+        entries.clear();
+        byId.clear();
+    }
+
+    // The entry, also of a text whose object is gone; null when not registered.
+    Entry* Find(std::int32_t id) {
+        auto it = byId.find(id);
+        return it == byId.end() ? nullptr : &*it->second;
+    }
+    // The text while its object exists, else null.
+    INativeText* FindAlive(std::int32_t id) const {
+        auto it = byId.find(id);
+        return it != byId.end() && it->second->object ? it->second->text : nullptr;
+    }
+
+    // The ids in registration order, of every text or of one group's.
+    std::vector<std::int32_t> Ids() const {
+        std::vector<std::int32_t> ids;
+        ids.reserve(entries.size());
+        for (const auto& entry : entries) ids.push_back(entry.id);
+        return ids;
+    }
+    std::vector<std::int32_t> IdsOfGroup(std::int32_t groupId) const {
+        std::vector<std::int32_t> ids;
+        for (const auto& entry : entries)
+            if (entry.groupId == groupId) ids.push_back(entry.id);
+        return ids;
+    }
+    // The ids of texts whose objects went without unregistering, in registration order.
+    std::vector<std::int32_t> DestroyedIds() const {
+        std::vector<std::int32_t> ids;
+        for (const auto& entry : entries)
+            if (!entry.object) ids.push_back(entry.id);
+        return ids;
+    }
+
+    // Marks, for each entry of `cache`, whether a live text shows its texture: one walk over the
+    // texts, each asked only about the entries no text was found showing yet.
+    std::vector<bool> TexturesInUse(const std::vector<std::shared_ptr<TextureCache>>& cache) const {
+        std::vector<bool> used(cache.size(), false);
+        for (const auto& entry : entries) {
+            if (!entry.object) continue;
+            for (std::size_t i = 0; i < cache.size(); ++i)
+                if (!used[i] && entry.text->EqualTexture(*cache[i])) used[i] = true;
+        }
+        return used;
+    }
+
+private:
+    std::list<Entry> entries;
+    std::unordered_map<std::int32_t, std::list<Entry>::iterator> byId;
 };
 
 struct RectEntry {
@@ -46,12 +126,8 @@ struct RectEntry {
 
 struct ServiceState {
     std::unique_ptr<NativeWrapper> wrapper;
-    // Group id -> ids of its texts, in the order they joined.
-    std::unordered_map<std::int32_t, std::vector<std::int32_t>> Group;
+    TextRegistry Texts;
     std::unordered_map<std::int32_t, bool> GroupActive;
-    // Registry by text id, walked in registration order.
-    std::unordered_map<std::int32_t, TextEntry> Texts;
-    std::vector<std::int32_t> textOrder;
     std::vector<RectEntry> MaskLayouts;
     std::vector<RectEntry> ClipLayouts;
     NativeTextService::RequestList<std::string> TextParams;
@@ -62,17 +138,12 @@ struct ServiceState {
     std::deque<std::int32_t> UpdateTextureQueue;
     std::vector<std::shared_ptr<TextureCache>> CreatedTextures;
     Engine::PlayerLoopRegistration updateDisposable;
-    // Text id -> the hash of the content the plug-in gave no image for; that content is not asked
-    // for again, a changed one is.
-    std::unordered_map<std::int32_t, std::string> imageRefused;
     Engine::PlayerLoopRegistration shutdown;
 
     void Reset() {
         wrapper.reset();
-        Group.clear();
         GroupActive.clear();
-        Texts.clear();
-        textOrder.clear();
+        Texts.Clear();
         MaskLayouts.clear();
         ClipLayouts.clear();
         TextParams.Clear();
@@ -83,7 +154,6 @@ struct ServiceState {
         UpdateTextureQueue.clear();
         CreatedTextures.clear();
         updateDisposable.Dispose();
-        imageRefused.clear();
     }
 };
 
@@ -98,12 +168,7 @@ ServiceState& State() {
 }
 
 // The registered text under `id` while its object exists, else null.
-INativeText* FindText(std::int32_t id) {
-    auto& texts = State().Texts;
-    auto it = texts.find(id);
-    if (it == texts.end() || !it->second.object) return nullptr;
-    return it->second.text;
-}
+INativeText* FindText(std::int32_t id) { return State().Texts.FindAlive(id); }
 
 std::vector<RectEntry>& LayoutsOf(RectType type) {
     return type == RectType::Mask ? State().MaskLayouts : State().ClipLayouts;
@@ -115,35 +180,12 @@ std::vector<RectEntry>::iterator FindLayout(std::vector<RectEntry>& list, std::i
 
 void QueueRemove(std::int32_t id, std::int32_t type) { State().RemoveRequests.push_back({id, type}); }
 
-void EraseFromGroup(std::int32_t groupId, std::int32_t id) {
-    auto& groups = State().Group;
-    auto group = groups.find(groupId);
-    if (group == groups.end()) return;
-    auto& ids = group->second;
-    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
-    if (ids.empty()) groups.erase(group);
-}
-
-void Unregister(std::int32_t id) {
-    auto& state = State();
-    auto it = state.Texts.find(id);
-    if (it == state.Texts.end()) return;
-    std::int32_t groupId = it->second.groupId;
-    state.Texts.erase(it);
-    state.textOrder.erase(std::remove(state.textOrder.begin(), state.textOrder.end(), id), state.textOrder.end());
-    EraseFromGroup(groupId, id);
-    state.imageRefused.erase(id);
-}
-
 // Texts and rectangles whose objects went without unregistering: their native views go too.
 void DropDestroyed() {
     auto& state = State();
-    std::vector<std::int32_t> gone;
-    for (std::int32_t id : state.textOrder)
-        if (!state.Texts[id].object) gone.push_back(id);
-    for (std::int32_t id : gone) {
+    for (std::int32_t id : state.Texts.DestroyedIds()) {
         QueueRemove(id, 0);
-        Unregister(id);
+        state.Texts.Remove(id);
     }
     for (RectType type : {RectType::Mask, RectType::Clip}) {
         auto& list = LayoutsOf(type);
@@ -175,8 +217,7 @@ void QueueForTexture(std::int32_t id) {
 
 void CollectDirtyTexts() {
     auto& state = State();
-    std::vector<std::int32_t> ids = state.textOrder;
-    for (std::int32_t id : ids) {
+    for (std::int32_t id : state.Texts.Ids()) {
         INativeText* text = FindText(id);
         if (!text) continue;
         if (text->IsLayoutDirty()) state.LayoutParams.Add(text->GetLayoutJson());
@@ -197,24 +238,16 @@ const NativeWrapper& RequireWrapper(const char* operation) {
     return *wrapper;
 }
 
-bool IsInUse(const TextureCache& entry) {
-    auto& state = State();
-    for (std::int32_t id : state.textOrder) {
-        INativeText* text = FindText(id);
-        if (text && text->EqualTexture(entry)) return true;
-    }
-    return false;
-}
-
 void EvictCache(int minimum) {
-    auto& cache = State().CreatedTextures;
+    auto& state = State();
+    auto& cache = state.CreatedTextures;
     std::ptrdiff_t remaining = static_cast<std::ptrdiff_t>(cache.size()) - minimum;
     if (remaining <= 0) return;
+    const std::vector<bool> inUse = state.Texts.TexturesInUse(cache);
     std::vector<std::shared_ptr<TextureCache>> evicted;
-    for (const auto& entry : cache) {
-        if (remaining == 0) break;
-        if (IsInUse(*entry)) continue;
-        evicted.push_back(entry);
+    for (std::size_t i = 0; i < cache.size() && remaining > 0; ++i) {
+        if (inUse[i]) continue;
+        evicted.push_back(cache[i]);
         --remaining;
     }
     for (const auto& entry : evicted) {
@@ -223,25 +256,25 @@ void EvictCache(int minimum) {
     }
 }
 
-enum class ImageOutcome { Created, NotAsked, Refused };
+// The image of a text, and whether the plug-in was asked and gave none.
+struct ImageResult {
+    std::shared_ptr<TextureCache> cache;
+    bool refused = false;
+};
 
-// The image of a text and whether the plug-in was asked for it.
-std::shared_ptr<TextureCache> CreateImage(INativeText& text, ImageOutcome& outcome) {
-    outcome = ImageOutcome::NotAsked;
-    if (text.renderType() == NativeTextRenderType::RealTime) return nullptr;
+ImageResult CreateImage(INativeText& text) {
+    if (text.renderType() == NativeTextRenderType::RealTime) return {};
     Engine::RectTransform* rect = text.rectTransform();
-    if (!rect) return nullptr;
+    if (!rect) return {};
     const NativeWrapper& wrapper = RequireWrapper("GetOrCreateImage");
     std::string record = text.GetTextJson(text.text(), false);
     Engine::Vector3 scale = rect->localScale();
     Engine::Vector2 size{rect->rect().width() / scale.x, rect->rect().height() / scale.y};
-    if (!(size.x > 0) || !(size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y)) return nullptr;
+    if (!(size.x > 0) || !(size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y)) return {};
     std::shared_ptr<Engine::Texture2D> texture;
-    outcome = ImageOutcome::Refused;
-    if (!wrapper.TryCreateImage(record, size, text.renderType(), text.jpegQuality(), texture)) return nullptr;
+    if (!wrapper.TryCreateImage(record, size, text.renderType(), text.jpegQuality(), texture)) return {nullptr, true};
     auto cache = NativeTextService::AddCache(text.renderType(), text.Hash(), std::move(texture));
-    if (cache) outcome = ImageOutcome::Created;
-    return cache;
+    return {cache, cache == nullptr};
 }
 
 void RunImageWorker() {
@@ -264,8 +297,8 @@ void RunImageWorker() {
             text->UpdateTexture(cache);
             continue;
         }
-        auto refused = state.imageRefused.find(id);
-        if (refused != state.imageRefused.end() && refused->second == hash) {
+        const TextRegistry::Entry* entry = state.Texts.Find(id);
+        if (entry && !entry->refusedHash.empty() && entry->refusedHash == hash) {
             text->UpdateTexture(nullptr);
             continue;
         }
@@ -275,19 +308,19 @@ void RunImageWorker() {
     }
     if (!target) return;
 
-    ImageOutcome outcome;
-    auto cache = CreateImage(*target, outcome);
-    target->UpdateTexture(cache);
+    const ImageResult image = CreateImage(*target);
+    target->UpdateTexture(image.cache);
     std::string hash = target->Hash();
-    if (cache) {
-        state.imageRefused.erase(targetId);
+    TextRegistry::Entry* entry = state.Texts.Find(targetId);
+    if (image.cache) {
+        if (entry) entry->refusedHash.clear();
     } else if (!hash.empty()) {
         // Without an answer from the plug-in (a size not laid out yet) it is tried again on a later
         // frame; a content the plug-in gave no image for waits until the text changes.
-        if (outcome == ImageOutcome::Refused)
-            state.imageRefused[targetId] = hash;
-        else
+        if (!image.refused)
             queue.push_back(targetId);
+        else if (entry)
+            entry->refusedHash = hash;
     }
 }
 
@@ -342,12 +375,9 @@ void NativeTextService::Clear() {
     auto& state = State();
     if (!state.wrapper) return;
     StopCreateUpdate();
-    state.Group.clear();
     state.UpdateTextureQueue.clear();
-    for (std::int32_t id : state.textOrder) QueueRemove(id, 0);
-    state.Texts.clear();
-    state.textOrder.clear();
-    state.imageRefused.clear();
+    for (std::int32_t id : state.Texts.Ids()) QueueRemove(id, 0);
+    state.Texts.Clear();
     for (const auto& entry : state.MaskLayouts) QueueRemove(entry.id, static_cast<std::int32_t>(RectType::Mask));
     state.MaskLayouts.clear();
     for (const auto& entry : state.ClipLayouts) QueueRemove(entry.id, static_cast<std::int32_t>(RectType::Clip));
@@ -358,9 +388,7 @@ void NativeTextService::Clear() {
 void NativeTextService::Dispose() {
     auto& state = State();
     if (!state.wrapper) return;
-    state.Texts.clear();
-    state.textOrder.clear();
-    state.imageRefused.clear();
+    state.Texts.Clear();
     state.MaskLayouts.clear();
     state.ClipLayouts.clear();
     auto wrapper = std::move(state.wrapper);
@@ -389,10 +417,7 @@ void NativeTextService::SetActiveGroup(std::int32_t groupId, bool active) {
     auto& state = State();
     if (!state.wrapper) return;
     state.GroupActive[groupId] = active;
-    auto group = state.Group.find(groupId);
-    if (group == state.Group.end()) return;
-    std::vector<std::int32_t> ids = group->second;
-    for (std::int32_t id : ids) {
+    for (std::int32_t id : state.Texts.IdsOfGroup(groupId)) {
         INativeText* text = FindText(id);
         if (!text) continue;
         if (text->renderType() == NativeTextRenderType::RealTime) text->MarkTextDirty();
@@ -403,14 +428,8 @@ void NativeTextService::SetActiveGroup(std::int32_t groupId, bool active) {
 void NativeTextService::DestroyGroup(std::int32_t groupId) {
     auto& state = State();
     if (!state.wrapper) return;
-    auto group = state.Group.find(groupId);
-    if (group != state.Group.end()) {
-        std::vector<std::int32_t> ids = group->second;
-        for (std::int32_t id : ids) {
-            if (INativeText* text = FindText(id)) RemoveText(*text);
-        }
-        state.Group.erase(groupId);
-    }
+    for (std::int32_t id : state.Texts.IdsOfGroup(groupId))
+        if (INativeText* text = FindText(id)) RemoveText(*text);
     state.GroupActive.erase(groupId);
 }
 
@@ -418,25 +437,21 @@ void NativeTextService::AddText(INativeText& text, std::int32_t groupId) {
     auto& state = State();
     if (!state.wrapper) return;
     std::int32_t id = text.Id();
-    if (state.Texts.count(id)) return;
+    if (state.Texts.Contains(id)) return;
     auto active = state.GroupActive.find(groupId);
     if (active != state.GroupActive.end()) {
         if (text.renderType() == NativeTextRenderType::RealTime) text.MarkTextDirty();
         text.SetDisplayEnable(active->second);
     }
-    state.Texts[id] = TextEntry{Engine::ObjectRef<Engine::Object>(&text.AsObject()), &text, groupId};
-    state.textOrder.push_back(id);
-    auto& ids = state.Group[groupId];
-    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    state.Texts.Add(text, id, groupId);
 }
 
 void NativeTextService::RemoveText(INativeText& text) {
     auto& state = State();
     if (!state.wrapper) return;
     std::int32_t id = text.Id();
-    if (!state.Texts.count(id)) return;
+    if (!state.Texts.Remove(id)) return;
     QueueRemove(id, 0);
-    Unregister(id);
 }
 
 void NativeTextService::AddLayout(INativeTextRect& layout) {
@@ -477,8 +492,7 @@ Engine::Rect NativeTextService::GetNativeRect(Engine::RectTransform& target, con
 }
 
 std::shared_ptr<TextureCache> NativeTextService::GetOrCreateImage(INativeText& text) {
-    ImageOutcome outcome;
-    return CreateImage(text, outcome);
+    return CreateImage(text).cache;
 }
 
 Engine::Vector2 NativeTextService::GetDisplaySize(INativeText& text, Engine::Vector2 maxSize) {

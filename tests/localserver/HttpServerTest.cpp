@@ -2,13 +2,16 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "localserver/HttpServer.h"
 
@@ -85,6 +88,35 @@ TEST_F(HttpServerTest, ServesStaticFilesWithAnETag) {
     EXPECT_NE(changed->get_header_value("ETag"), etag);
 }
 
+TEST_F(HttpServerTest, AFilesTagIsComputedOncePerSizeAndModificationTime) {
+    auto client = Client();
+    const auto file = root / "a.txt";
+    const auto modified = fs::last_write_time(file);
+    const auto alphaTag = client.Get("/a.txt")->get_header_value("ETag");
+
+    // The same size and time are taken for the same content: the tag is not computed again.
+    WriteFile(file, "omega");
+    fs::last_write_time(file, modified);
+    auto sameVersion = client.Get("/a.txt");
+    ASSERT_TRUE(sameVersion);
+    EXPECT_EQ(sameVersion->body, "omega");
+    EXPECT_EQ(sameVersion->get_header_value("ETag"), alphaTag);
+
+    // Another modification time, at the same size, is another version.
+    fs::last_write_time(file, modified + std::chrono::seconds(1));
+    auto touched = client.Get("/a.txt");
+    ASSERT_TRUE(touched);
+    const auto omegaTag = touched->get_header_value("ETag");
+    EXPECT_NE(omegaTag, alphaTag);
+    EXPECT_EQ(client.Get("/a.txt", {{"If-None-Match", omegaTag}})->status, 304);
+    EXPECT_EQ(client.Get("/a.txt", {{"If-None-Match", alphaTag}})->status, 200);
+
+    // Going back to the first content and time gives the first tag again.
+    WriteFile(file, "alpha");
+    fs::last_write_time(file, modified);
+    EXPECT_EQ(client.Get("/a.txt")->get_header_value("ETag"), alphaTag);
+}
+
 TEST_F(HttpServerTest, IfNoneMatchAnswersNotModified) {
     auto client = Client();
     auto etag = client.Get("/a.txt")->get_header_value("ETag");
@@ -123,7 +155,8 @@ TEST_F(HttpServerTest, RefusesPathsOutsideTheRoot) {
         EXPECT_EQ(res->status, 403);
         EXPECT_EQ(res->body.find("top secret"), std::string::npos);
     }
-    for (const char* path : {"/missing.txt", "/sub", "/sub/", "/"}) {
+    // A trailing "/" names a folder, and folders are not served.
+    for (const char* path : {"/missing.txt", "/sub", "/sub/", "/", "/a.txt/", "/sub/b.json/"}) {
         SCOPED_TRACE(path);
         auto res = client.Get(path);
         ASSERT_TRUE(res);
@@ -171,17 +204,120 @@ TEST_F(HttpServerTest, KeepsUploadsForTestsAndServesThemBack) {
     EXPECT_EQ(client.Get("/objects/thumb.png")->status, 404);
 }
 
-TEST(HttpServerLimitsTest, RefusesUploadsOverTheLimit) {
-    HttpServer server(HttpServerOptions{0, {}, 1000});
+// A body sent in pieces of `piece` bytes, `total` in all, without a length: chunked.
+httplib::ContentProviderWithoutLength Chunked(std::size_t total, std::size_t piece) {
+    return [total, piece](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= total) {
+            sink.done();
+            return true;
+        }
+        const std::string bytes(std::min(piece, total - offset), 'x');
+        return sink.write(bytes.data(), bytes.size());
+    };
+}
+
+TEST(HttpServerLimitsTest, BodiesOverTheCapAreRefusedWhateverTheirEncoding) {
+    constexpr std::size_t cap = 1000;
+    HttpServer server(HttpServerOptions{0, {}, cap});
+    server.Start();
+    struct Case {
+        const char* name;
+        std::function<httplib::Result(httplib::Client&, const std::string& path)> send;
+        int status;
+    };
+    const Case cases[] = {
+        {"counted, one byte over", [](auto& c, auto& p) { return c.Put(p, std::string(cap + 1, 'x'), "text/plain"); },
+         413},
+        {"counted, at the cap", [](auto& c, auto& p) { return c.Put(p, std::string(cap, 'x'), "text/plain"); }, 200},
+        {"chunked, one byte over", [](auto& c, auto& p) { return c.Put(p, Chunked(cap + 1, 100), "text/plain"); },
+         413},
+        {"chunked, at the cap", [](auto& c, auto& p) { return c.Put(p, Chunked(cap, 100), "text/plain"); }, 200},
+        {"chunked, far over", [](auto& c, auto& p) { return c.Put(p, Chunked(4 << 20, 64 << 10), "text/plain"); },
+         413},
+        {"chunked POST, over", [](auto& c, auto& p) { return c.Post(p, Chunked(cap + 1, 7), "text/plain"); }, 413},
+        {"gzip that inflates past the cap",
+         [](auto& c, auto& p) {
+             c.set_compress(true);
+             return c.Put(p, std::string(100 * cap, 'x'), "text/plain");
+         },
+         413},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        httplib::Client client("127.0.0.1", server.port());
+        const std::string path = "/up/" + std::to_string(index++);
+        auto res = c.send(client, path);
+        ASSERT_TRUE(res) << httplib::to_string(res.error());
+        EXPECT_EQ(res->status, c.status);
+        EXPECT_EQ(server.Upload(path).has_value(), c.status == 200);
+        // The whole body was read, so the connection stays in step for the next request.
+        auto next = client.Get(path);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->status, c.status == 200 ? 200 : 404);
+    }
+}
+
+TEST(HttpServerLimitsTest, TheDefaultCapHoldsForAChunkedPut) {
+    HttpServer server;
     server.Start();
     httplib::Client client("127.0.0.1", server.port());
-    auto res = client.Put("/big", std::string(1001, 'x'), "application/octet-stream");
-    ASSERT_TRUE(res);
+    auto res = client.Put("/objects/huge.bin", Chunked((64 << 20) + 1, 1 << 20), "application/octet-stream");
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
     EXPECT_EQ(res->status, 413);
-    EXPECT_FALSE(server.Upload("/big"));
-    auto fits = client.Put("/fits", std::string(1000, 'x'), "application/octet-stream");
-    ASSERT_TRUE(fits);
-    EXPECT_EQ(fits->status, 200);
+    EXPECT_TRUE(server.UploadPaths().empty());
+}
+
+TEST(HttpServerLimitsTest, KeptUploadsStayUnderTheirBudgetOldestFirstOut) {
+    // Each upload below counts its path, type and body: 3 + 10 + 20 = 33 bytes.
+    HttpServerOptions options;
+    options.maxStoredUploadBytes = 100;
+    HttpServer server(options);
+    server.Start();
+    httplib::Client client("127.0.0.1", server.port());
+    auto put = [&](const std::string& path, std::size_t bytes = 20) {
+        auto res = client.Put(path, std::string(bytes, 'u'), "text/plain");
+        return res ? res->status : -1;
+    };
+    for (const char* path : {"/u1", "/u2", "/u3"}) ASSERT_EQ(put(path), 200);
+    EXPECT_EQ(server.UploadPaths(), (std::vector<std::string>{"/u1", "/u2", "/u3"}));
+
+    ASSERT_EQ(put("/u4"), 200);
+    EXPECT_EQ(server.UploadPaths(), (std::vector<std::string>{"/u2", "/u3", "/u4"}));
+    EXPECT_EQ(client.Get("/u1")->status, 404);
+
+    // Storing again makes an upload the newest.
+    ASSERT_EQ(put("/u2"), 200);
+    ASSERT_EQ(put("/u5"), 200);
+    EXPECT_EQ(server.UploadPaths(), (std::vector<std::string>{"/u2", "/u4", "/u5"}));
+
+    // One larger than the whole budget is refused and pushes nothing out.
+    EXPECT_EQ(put("/u6", 90), 413);
+    EXPECT_EQ(put("/u2", 90), 413);
+    EXPECT_EQ(server.UploadPaths(), (std::vector<std::string>{"/u2", "/u4", "/u5"}));
+    EXPECT_EQ(server.Upload("/u2")->body, std::string(20, 'u'));
+
+    // Removed and cleared uploads give their room back.
+    EXPECT_EQ(client.Delete("/u4")->status, 204);
+    ASSERT_EQ(put("/u7"), 200);
+    EXPECT_EQ(server.UploadPaths(), (std::vector<std::string>{"/u2", "/u5", "/u7"}));
+    server.ClearUploads();
+    ASSERT_EQ(put("/u8", 87), 200);
+    EXPECT_EQ(server.UploadPaths(), std::vector<std::string>{"/u8"});
+}
+
+TEST(HttpServerLimitsTest, OnlyTheLastRequestsAreKept) {
+    HttpServerOptions options;
+    options.maxRecordedRequests = 3;
+    HttpServer server(options);
+    server.Start();
+    httplib::Client client("127.0.0.1", server.port());
+    for (const char* path : {"/1", "/2", "/3", "/4", "/5"}) ASSERT_TRUE(client.Get(path));
+    std::vector<std::string> paths;
+    for (const auto& request : server.Requests()) paths.push_back(request.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/3", "/4", "/5"}));
+    EXPECT_EQ(server.RequestCount("/1"), 0u);
+    EXPECT_EQ(server.RequestCount("/5"), 1u);
 }
 
 TEST_F(HttpServerTest, ScriptedFailuresApplyTheirNumberOfTimes) {
@@ -199,6 +335,18 @@ TEST_F(HttpServerTest, ScriptedFailuresApplyTheirNumberOfTimes) {
     EXPECT_FALSE(dropped);
     EXPECT_EQ(client.Get("/a.txt")->status, 200);
 
+    // A drop ends only the connection of that request, also one kept alive across requests.
+    auto kept = Client();
+    kept.set_keep_alive(true);
+    auto other = Client();
+    other.set_keep_alive(true);
+    EXPECT_EQ(kept.Get("/sub/b.json")->status, 200);
+    EXPECT_EQ(other.Get("/sub/b.json")->status, 200);
+    server->ScriptFailure("/sub/b.json", FailureScript{0, 0, true, 1});
+    EXPECT_FALSE(kept.Get("/sub/b.json"));
+    EXPECT_EQ(other.Get("/sub/b.json")->status, 200);
+    EXPECT_EQ(kept.Get("/sub/b.json")->status, 200);
+
     // Scripts match the path exactly, and go when cleared.
     server->ScriptFailure("/sub/b.json", FailureScript{500});
     EXPECT_EQ(client.Get("/a.txt")->status, 200);
@@ -207,6 +355,7 @@ TEST_F(HttpServerTest, ScriptedFailuresApplyTheirNumberOfTimes) {
     EXPECT_EQ(client.Get("/sub/b.json")->status, 200);
 
     EXPECT_EQ(server->RequestCount("/a.txt"), 6u);
+    EXPECT_EQ(server->RequestCount("/sub/b.json"), 7u);
     auto requests = server->Requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.front().method, "GET");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "LocalServerFixture.h"
+#include "localserver/RpcScript.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
 #include "localserver/ServiceRegistry.h"
@@ -34,7 +35,8 @@ const char* const serviceNames[] = {
 TEST(ServiceRegistryTest, EveryServiceOfTheSchemaIsRegistered) {
     SystemServerClock clock;
     TokenIssuer tokens(clock);
-    ServiceContext context{clock, tokens};
+    RpcScript script;
+    ServiceContext context{clock, tokens, script};
     EXPECT_EQ(CreateServices(context).size(), std::size(serviceNames));
     for (const char* name : serviceNames)
         EXPECT_NE(DescriptorPool::generated_pool()->FindServiceByName(std::string("pb.") + name), nullptr) << name;

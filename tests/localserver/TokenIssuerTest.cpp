@@ -58,6 +58,28 @@ TEST(TokenIssuerTest, UnknownAndRevokedTokensAreRefused) {
     EXPECT_FALSE(tokens.ValidateToken(issued.token));
 }
 
+TEST(TokenIssuerTest, ExpiredTokensAreToldApartForADayThenForgottenAndPurged) {
+    ManualServerClock clock;
+    TokenIssuer tokens(clock);
+    auto old = tokens.IssueToken("user-1", 10s);
+    auto revoked = tokens.IssueToken("user-2", 10s);
+    tokens.RevokeToken(revoked.token);
+    auto lasting = tokens.IssueToken("user-3", 48h);
+    EXPECT_EQ(tokens.KeptCount(), 2u);
+
+    clock.Advance(10s + TokenIssuer::ExpiredRetention - 1ms);
+    EXPECT_EQ(tokens.Check(old.token), TokenCheck::Expired);  // its holder is told to refresh it
+    tokens.IssueToken("user-4");
+    EXPECT_EQ(tokens.KeptCount(), 3u);
+
+    clock.Advance(1ms);
+    EXPECT_EQ(tokens.Check(old.token), TokenCheck::Unknown);
+    EXPECT_FALSE(tokens.ValidateToken(old.token));
+    tokens.IssueToken("user-5");
+    EXPECT_EQ(tokens.KeptCount(), 3u);  // user-1's is gone; user-3, 4 and 5 remain
+    EXPECT_EQ(tokens.Check(lasting.token), TokenCheck::Valid);
+}
+
 TEST(ServerClockTest, ManualClockStartsAtItsDateAndMovesOnlyWhenTold) {
     ManualServerClock clock;
     EXPECT_EQ(clock.NowUnixMilliseconds(), 1767225600000LL);  // 2026-01-01T00:00:00Z

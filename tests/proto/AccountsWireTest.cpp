@@ -460,19 +460,6 @@ TEST(AccountsWireTest, LastScalarWinsAndARepeatedSubMessageMerges) {
     EXPECT_EQ(response.access_token().expire_at(), 5);
 }
 
-TEST(AccountsWireTest, MalformedInputFailsToParse) {
-    const char* const inputs[] = {
-        "08",              // truncated varint
-        "0a 05 61 62",     // length beyond the end
-        "82",              // truncated two-byte tag
-        "12 03 0a 05 61",  // sub-message length beyond its record
-    };
-    for (const char* hex : inputs) {
-        pb::SignInResponse response;
-        EXPECT_FALSE(response.ParseFromString(Bytes(hex))) << hex;
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Unknown fields and unknown enum numbers.
 

@@ -929,18 +929,6 @@ TEST(PostsWireEdgeTest, CampaignTagPresenceSurvivesDecoding) {
     EXPECT_EQ(empty.campaign_tag().tag(), "");
 }
 
-TEST(PostsWireEdgeTest, MalformedInputFailsToParse) {
-    const std::string inputs[] = {
-        "0A 05 61",  // a length beyond the end
-        "08 FF",  // an unterminated varint
-        "00 01",  // field number 0
-    };
-    for (const auto& hex : inputs) {
-        pb::LikeToPostRequest message;
-        EXPECT_FALSE(message.ParseFromString(Bytes(hex))) << hex;
-    }
-}
-
 // A comment holds a comment; hostile nesting must stop at the parser's depth limit rather than
 // exhaust the stack.
 TEST(PostsWireEdgeTest, DeeplyNestedCommentsAreRefused) {

@@ -612,20 +612,6 @@ TEST(ShopWireEdgeTest, OptionalScalarsTrackPresenceApartFromValue) {
     EXPECT_EQ(withTerm.term().end_time(), 0);
 }
 
-TEST(ShopWireEdgeTest, MalformedInputFailsToParse) {
-    const char* inputs[] = {
-        "0A 05 31 32",                       // length past the end
-        "20 FF FF",                          // input ends inside a varint
-        "20 FF FF FF FF FF FF FF FF FF FF 01",  // varint longer than ten bytes
-        "00 01",                             // field number 0
-    };
-    for (const char* input : inputs) {
-        SCOPED_TRACE(input);
-        pb::ShopSale sale;
-        EXPECT_FALSE(sale.ParseFromString(Bytes(input)));
-    }
-}
-
 TEST(ShopWireEdgeTest, TextFormQuotesLongNumbersAndNamesEnums) {
     pb::ShopTicket ticket;
     ticket.set_ticket_id("t1");

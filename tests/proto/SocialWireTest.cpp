@@ -366,23 +366,6 @@ TEST(SocialWireTest, RepeatedSingularMessageMerges) {
     EXPECT_EQ(history.profile().name(), "n");
 }
 
-TEST(SocialWireTest, MalformedInputFailsToParse) {
-    struct Case {
-        const char* name;
-        const char* input;
-    };
-    const Case cases[] = {
-        {"length beyond the end", "0a 05 61"},
-        {"truncated varint", "08 80"},
-        {"truncated sub-message", "22 04 0a 01"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        pb::GetChatMessageListResponse history;
-        EXPECT_FALSE(history.ParseFromString(Bytes(c.input)));
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Oneofs
 

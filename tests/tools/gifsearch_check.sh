@@ -6,20 +6,7 @@ gifsearch="$1/gifsearch"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export PLUMETTA_DATA="$work/data" PLUMETTA_CACHE="$work/cache"
-
-mkfifo "$work/ready"
-"$1/localserver" > "$work/ready" 2> "$work/server.err" &
-server_pid=$!
-read -r ready < "$work/ready"
-base="http://${ready##*http=}"
+source "$(dirname "${BASH_SOURCE[0]}")/localserver_start.sh" "$1"
 export PLUMETTA_GIF_KEY=local-key
 
 count() { printf '%s' "$1" | grep -c . || true; }

@@ -4,8 +4,9 @@ import struct
 import zlib
 
 
-def read_png(path):
-    """Width, height and rows of (r, g, b) tuples, top row first, of an 8-bit RGB or RGBA PNG."""
+def read_png(path, with_alpha=False):
+    """Width, height and rows of (r, g, b) tuples, top row first, of an 8-bit RGB or RGBA PNG;
+    (r, g, b, a) tuples with_alpha (alpha 255 for an RGB file)."""
     data = path.read_bytes()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError(f"{path.name}: not a PNG")
@@ -47,6 +48,10 @@ def read_png(path):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        if with_alpha:
+            rows.append([tuple(line[x * channels:x * channels + 3]) + ((line[x * channels + 3],) if channels == 4 else (255,))
+                         for x in range(width)])
+        else:
+            rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
         previous = line
     return width, height, rows

@@ -86,6 +86,36 @@ expect_out later "$prefsctl" --dir "$dir" get FcmToken --default later
 expect_out kept "$prefsctl" --dir "$dir" get FcmToken
 grep -q $'^__ExpiredKey__\t' <<<"$("$prefsctl" --dir "$dir" dump)" || fail "no expiry table stored"
 
+# --- an unreadable expiry table hides nothing: get prints what the store read, not a fallback
+table="$work/table"
+"$prefsctl" --dir "$table" set Mid m
+"$prefsctl" --dir "$table" set FcmToken t --expire 3600
+python3 - "$table/PlayerPrefs.json" <<'PY'
+import json, sys
+with open(sys.argv[1]) as f:
+    store = json.load(f)
+store["__ExpiredKey__"] = {"string": "not a table"}
+with open(sys.argv[1], "w") as f:
+    json.dump(store, f)
+PY
+expect_out m "$prefsctl" --dir "$table" get Mid
+expect_out t "$prefsctl" --dir "$table" get FcmToken --default d
+expect_out 4 "$prefsctl" --dir "$table" get Mid --type int --default 4
+
+# --- even a get moves an unreadable store aside, owner-only, instead of saving over it, and
+# removes what a killed save left behind
+broken="$work/broken"
+mkdir -p "$broken"
+printf '{ not json' >"$broken/PlayerPrefs.json"
+printf '{}' >"$broken/.PlayerPrefs.json.Ab12Cd"
+expect_out "" "$prefsctl" --dir "$broken" get Mid
+grep -q "moved it to $broken/PlayerPrefs.json.unreadable-" "$work/stderr" || fail "the move aside is not reported"
+aside=$(ls "$broken" | grep -x 'PlayerPrefs\.json\.unreadable-[0-9]\{8\}-[0-9]\{6\}' || true)
+[ -n "$aside" ] && [ "$(cat "$broken/$aside")" = "{ not json" ] || fail "the unreadable store was not kept aside: $(ls -a "$broken")"
+[ -z "$aside" ] || [ "$(stat -c %a "$broken/$aside")" = 600 ] || fail "the store moved aside is not owner-only"
+[ ! -e "$broken/.PlayerPrefs.json.Ab12Cd" ] || fail "a killed save's temporary file was left"
+expect_out "$(printf 'LastTimeUserKey\tdefault')" "$prefsctl" --dir "$broken" dump
+
 # --- with a password the stored text is AES-128-CBC of the Base64 text (salt "LocalSaveKey")
 locked="$work/locked"
 PLUMETTA_PASSWORD='install secret' "$prefsctl" --dir "$locked" set Uid u
@@ -96,6 +126,12 @@ derived=$(openssl kdf -keylen 32 -kdfopt digest:SHA1 -kdfopt 'pass:install secre
           -kdfopt iter:1000 PBKDF2 | tr -d ':\n')
 expected=$(printf '%s' "$(nrbf_text u)" | openssl enc -aes-128-cbc -K "${derived:0:32}" -iv "${derived:32:32}" | base64 -w0)
 grep -qx "default:Uid"$'\t'"$expected" <<<"$("$prefsctl" --dir "$locked" dump)" || fail "the enciphered value is not the store's layout"
+
+# --- help
+for flag in --help -h; do
+    out=$("$prefsctl" "$flag") || fail "$flag exits $?"
+    [[ "$out" == usage:* ]] || fail "$flag prints no usage: $out"
+done
 
 # --- failures
 blocker="$work/blocker"

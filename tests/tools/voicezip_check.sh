@@ -30,8 +30,10 @@ expect_one_line() {
 "$voicezip" pack --entry voice.wav clip.wav ours.zip
 listing=$(unzip -Z1 ours.zip)
 [ "$listing" = "voice.wav" ] || fail "entries of our archive: $listing"
-unzip -Z -v ours.zip | grep -q 'file security status:.*encrypted' || fail "our entry is not encrypted"
-unzip -Z -v ours.zip | grep -q 'compression method:.*deflated' || fail "our entry is not deflated"
+# Read whole first: grep -q would stop reading early, and pipefail would count unzip's broken pipe.
+details=$(unzip -Z -v ours.zip)
+grep -q 'file security status:.*encrypted' <<<"$details" || fail "our entry is not encrypted"
+grep -q 'compression method:.*deflated' <<<"$details" || fail "our entry is not deflated"
 unzip -p -P "$PLUMETTA_PASSWORD" ours.zip voice.wav > from-unzip.wav
 cmp -s clip.wav from-unzip.wav || fail "unzip -P gave other bytes than were packed"
 if unzip -p -P 'not it' ours.zip voice.wav > /dev/null 2>&1; then fail "unzip opened our archive with a wrong password"; fi

@@ -15,7 +15,7 @@ using ConfigTest::ScopedEnvironment;
 using Engine::LogType;
 using Engine::Testing::LogCapture;
 
-void ExpectDefaultValues(const ApplicationConfiguration& configuration) {
+void ExpectDefaultValues(const ApplicationConfiguration& configuration, const std::string& audioMixer = "") {
     EXPECT_EQ(configuration.Fps(), 60);
     EXPECT_EQ(configuration.DefaultSceneType(), SceneType::Unknown);
     EXPECT_EQ(configuration.BuildNo(), "");
@@ -24,7 +24,7 @@ void ExpectDefaultValues(const ApplicationConfiguration& configuration) {
     EXPECT_FALSE(configuration.EnableLoginScene());
     EXPECT_FALSE(configuration.PushAvailable());
     EXPECT_FALSE(configuration.AppleLoginAvailable());
-    EXPECT_EQ(configuration.AudioMixer(), "");
+    EXPECT_EQ(configuration.AudioMixer(), audioMixer);
     EXPECT_EQ(configuration.ProviderWebClientID(), "");
 }
 
@@ -46,7 +46,8 @@ TEST_F(ApplicationConfigurationTest, ConstructorDefaults) {
 TEST_F(ApplicationConfigurationTest, TheBuiltInRecordHasTheDefaultsAndItsRecords) {
     LogCapture log;
     const auto configuration = ApplicationConfiguration::Load();
-    ExpectDefaultValues(configuration);
+    // The built-in record names the engine's mixer asset.
+    ExpectDefaultValues(configuration, "AudioMixer");
     ASSERT_NE(configuration.UI(), nullptr);
     EXPECT_FLOAT_EQ(configuration.UI()->ReferenceResolution().y, 1334);
     ASSERT_NE(configuration.Localize(), nullptr);

@@ -164,6 +164,35 @@ TEST_F(ZipUtilityTest, EntryNamesThatLeadOutOfTheFolderRefuseTheArchive) {
         EXPECT_EQ(Unpack(MakeArchive({{name, {'k'}}}, "pw"), "pw"), Bytes{'k'}) << name;
 }
 
+// A file name packing accepts is one that unpacking accepts, and the other way round.
+TEST_F(ZipUtilityTest, PackingAndUnpackingAcceptTheSameFileNames) {
+    struct Case {
+        const char* name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"voice.wav", true}, {"声.wav", true},   {"..wav", true},       {"a..b.wav", true}, {"ab:c.wav", true},
+        {"C:x", false},      {"c:voice.wav", false}, {"C:", false}, {"..", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto packed = ZipUtility::FileToZipBytes(c.name, {'p'}, "pw");
+        ASSERT_TRUE(clock.PumpUntil([&] { return packed.IsCompleted(); }, 60.0));
+        EXPECT_EQ(packed.IsFaulted(), !c.accepted);
+        if (packed.IsFaulted()) EXPECT_THROW(packed.Result(), Engine::ArgumentException);
+
+        auto unpacked = ZipUtility::ZipBytesFirstOrDefault(MakeArchive({{c.name, {'u'}}}, "pw"), "pw");
+        ASSERT_TRUE(clock.PumpUntil([&] { return unpacked.IsCompleted(); }, 60.0));
+        EXPECT_EQ(unpacked.IsFaulted(), !c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(unpacked.Result(), Bytes{'u'});
+            EXPECT_EQ(Unpack(packed.Result(), "pw"), Bytes{'p'});
+        } else {
+            EXPECT_THROW(unpacked.Result(), InvalidDataException);
+        }
+    }
+}
+
 TEST_F(ZipUtilityTest, ArchivesOverTheCapsAreRefused) {
     std::vector<TestEntry> many;
     for (std::size_t i = 0; i <= ZipUtility::MaxEntries; ++i) many.push_back({"clip" + std::to_string(i) + ".wav", {'c'}});

@@ -383,6 +383,27 @@ TEST_F(DateTimeTest, ParseReadsIsoAndCulturePatterns) {
     EXPECT_FALSE(DateTime::TryParse("2026-02-29", Inv()).has_value());
 }
 
+TEST_F(DateTimeTest, LongDigitRunsNeitherOverflowNorWrap) {
+    // Precision past a tick is read and dropped, however long the run.
+    const DateTime expected = DateTime(2026, 12, 27, 14, 29, 25).AddTicks(1'234'567);
+    EXPECT_EQ(DateTime::Parse("2026-12-27T14:29:25.1234567999999999999999999999"), expected);
+    EXPECT_EQ(DateTime::Parse("2026-12-27T14:29:25.12345679999999999999999999999999999999999999999999999+00:00",
+                              DateTimeStyles::AdjustToUniversal),
+              expected);
+
+    EXPECT_EQ(DateTime::ParseExact("0000000000000002026", "yyyyyyyyyyyyyyyyyyy", Inv()), DateTime(2026, 1, 1));
+    const ParseCase tooLarge[] = {
+        {"9999999999999999999", "yyyyyyyyyyyyyyyyyyy", Inv(), {}},
+        {"99999999999999999999", "yyyyyyyyyyyyyyyyyyyy", Inv(), {}},
+        // 2^32 + 2026: must not wrap round to 2026
+        {"4294969322", "yyyyyyyyyy", Inv(), {}},
+    };
+    for (const auto& c : tooLarge) {
+        EXPECT_THROW(DateTime::ParseExact(c.text, c.format, c.culture), FormatException) << c.text;
+        EXPECT_FALSE(DateTime::TryParseExact(c.text, c.format, c.culture).has_value()) << c.text;
+    }
+}
+
 TEST_F(DateTimeTest, FormattedValuesParseBack) {
     const DateTime value = DateTime(2026, 12, 27, 14, 29, 25).AddTicks(1'234'567);
     for (const char* format : {"o", "s", "yyyy/MM/dd HH:mm:ss.fffffff", "F", "G"}) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <functional>
 #include <ios>
 #include <memory>
@@ -46,6 +47,20 @@ std::function<std::exception_ptr()> Make(Args... args) {
     return [=] { return std::make_exception_ptr(E(args...)); };
 }
 
+// The error as std::throw_with_nested throws it, with the error it was handling nested inside.
+std::exception_ptr MakeNested() {
+    try {
+        try {
+            throw FormatException("inner");
+        } catch (const FormatException&) {
+            std::throw_with_nested(SerializationException("outer"));
+        }
+    } catch (...) {
+        return std::current_exception();
+    }
+    return {};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ExceptionDescriptionTest,
     testing::Values(
@@ -61,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::ios_base::failure("disk").what()},
         ExceptionCase{"BadAlloc", Make<std::bad_alloc>(), "bad_alloc", std::bad_alloc().what()},
         ExceptionCase{"NestedClass", Make<Outer::NestedError>(), "NestedError", "nested"},
+        ExceptionCase{"ThrownWithNested", MakeNested, "SerializationException", "outer"},
         ExceptionCase{"Template", Make<TemplatedError<Outer>>(), "TemplatedError<Engine::(anonymous namespace)::Outer>",
                       "templated"}),
     [](const testing::TestParamInfo<ExceptionCase>& info) { return std::string(info.param.label); });

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -220,4 +222,19 @@ TEST(FrameLoopTest, ExactFrameDeltaSumsToTheDoubleClocksAndFallsBackAfterAGap) {
     const double before = Time::unscaledTimeAsDouble();
     clock.Advance(0.1);
     EXPECT_EQ(frameDelta.Next().unscaled, Time::unscaledTimeAsDouble() - before);
+}
+
+TEST(FrameLoopTest, RunWithACaptureDeltaAdvancesExactlyThatMuchPerFrame) {
+    TestClock clock;
+    Application::SetTargetFrameRate(0);
+    Time::SetCaptureDeltaTime(0.25);
+    std::vector<double> times;
+    auto recorder = PlayerLoop::Register(
+        FramePhase::Update, [&] { times.push_back(Time::timeAsDouble()); }, 0, PlayerLoopLifetime::Process);
+    EXPECT_EQ(Application::Run(4), 0);
+    EXPECT_EQ(times, (std::vector<double>{0.25, 0.5, 0.75, 1.0}));
+    EXPECT_EQ(Time::captureDeltaTime(), 0.0);  // the run's shutdown ends it
+
+    for (const double bad : {-0.1, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_THROW(Time::SetCaptureDeltaTime(bad), ArgumentOutOfRangeException) << bad;
 }

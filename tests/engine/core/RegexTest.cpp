@@ -346,6 +346,22 @@ TEST(RegexTest, KeepsItsPatternAndOptions) {
     EXPECT_TRUE(copy.IsMatch("AAA"));
 }
 
+TEST(RegexTest, ATimeLimitStopsARunawayMatchAndSparesOrdinaryOnes) {
+    // Nested quantifiers over a near miss take exponentially many steps.
+    const Regex runaway("^(a+)+$", RegexOptions::None, 10);
+    EXPECT_EQ(runaway.TimeLimit(), 10);
+    const std::string nearMiss = std::string(40, 'a') + "b";
+    EXPECT_THROW(runaway.IsMatch(nearMiss), RegexMatchTimeoutException);
+    EXPECT_THROW(runaway.Match(nearMiss), TimeoutException);
+    EXPECT_THROW(runaway.Matches(nearMiss), RegexMatchTimeoutException);
+    EXPECT_THROW(runaway.Replace(nearMiss, "x"), RegexMatchTimeoutException);
+    EXPECT_TRUE(runaway.IsMatch(std::string(40, 'a')));
+    EXPECT_EQ(runaway.Match("aaa").Groups()[1].Value(), "aaa");
+
+    EXPECT_EQ(Regex("a").TimeLimit(), 0);
+    EXPECT_THROW(Regex("a", RegexOptions::None, -1), ArgumentOutOfRangeException);
+}
+
 TEST(RegexTest, OneRegexServesSeveralThreads) {
     const Regex regex(R"((?<kana>\p{Hiragana}+)(\d+))");
     std::string input;

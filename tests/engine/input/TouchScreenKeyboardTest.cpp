@@ -305,3 +305,25 @@ TEST(TouchScreenKeyboardTest, ShutdownTakesTheKeyboardOffTheScreenQuietly) {
     OpenWithLimit("", 0);
     EXPECT_EQ(recorder.heights, (std::vector<int>{534, 400, 534}));
 }
+
+TEST(TouchScreenKeyboardTest, SelectionSupportIsThePlatformsAndOpensOverWithShutdown) {
+    {
+        TestClock clock;
+        const auto keyboard = OpenWithLimit("abc", 0);
+        TouchScreenKeyboard::SetSelectionSupport(false, true);
+        EXPECT_FALSE(keyboard->canGetSelection());
+        EXPECT_TRUE(keyboard->canSetSelection());
+        EXPECT_THROW(keyboard->selection(), InvalidOperationException);
+        keyboard->SetSelection({1, 1});
+        TouchScreenKeyboard::SetSelectionSupport(true, false);
+        EXPECT_EQ(keyboard->selection(), RangeInt(1, 1));
+        EXPECT_THROW(keyboard->SetSelection({0, 0}), InvalidOperationException);
+        // Typing still works on a keyboard that hides its selection.
+        TouchScreenKeyboard::Type("x");
+        EXPECT_EQ(keyboard->text(), "axc");
+    }
+    TestClock clock;
+    const auto keyboard = OpenWithLimit("abc", 0);
+    EXPECT_TRUE(keyboard->canGetSelection());
+    EXPECT_TRUE(keyboard->canSetSelection());
+}

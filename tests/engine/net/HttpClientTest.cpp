@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <curl/curl.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
+#include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <utility>
@@ -23,6 +31,8 @@ using namespace Engine::Net;
 using LocalServer::FailureScript;
 using LocalServer::HttpServer;
 using LocalServer::HttpServerOptions;
+using LocalServer::RouteRequest;
+using LocalServer::RouteResponse;
 namespace fs = std::filesystem;
 
 std::string RandomBytes(std::size_t count) {
@@ -42,6 +52,84 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A self-signed certificate for 127.0.0.1 and its key, written as PEM files into `folder`.
+struct TestCertificate {
+    fs::path certificate;
+    fs::path key;
+};
+
+TestCertificate MakeCertificate(const fs::path& folder) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
+    for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+        X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+        X509_add_ext(cert, extension, -1);
+        X509_EXTENSION_free(extension);
+    }
+    X509_sign(cert, key, EVP_sha256());
+    TestCertificate files{folder / "server.crt", folder / "server.key"};
+    fs::create_directories(folder);
+    std::FILE* out = std::fopen(files.certificate.c_str(), "w");
+    PEM_write_X509(out, cert);
+    std::fclose(out);
+    out = std::fopen(files.key.c_str(), "w");
+    PEM_write_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(out);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return files;
+}
+
+// An HTTPS server on loopback: "/final" answers "secure", any other path redirects (302) to the
+// address set with RedirectTo.
+class HttpsRedirector {
+public:
+    explicit HttpsRedirector(const TestCertificate& files) : server_(files.certificate.c_str(), files.key.c_str()) {
+        server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            ++requests_;
+            if (request.path == "/final") {
+                response.set_content("secure", "text/plain");
+                return;
+            }
+            response.status = 302;
+            std::lock_guard lock(mutex_);
+            response.set_header("Location", location_);
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~HttpsRedirector() {
+        server_.stop();
+        thread_.join();
+    }
+    void RedirectTo(std::string location) {
+        std::lock_guard lock(mutex_);
+        location_ = std::move(location);
+    }
+    std::string BaseUrl() const { return "https://127.0.0.1:" + std::to_string(port_); }
+    int Requests() const { return requests_.load(); }
+
+private:
+    httplib::SSLServer server_;
+    std::mutex mutex_;
+    std::string location_;
+    int port_ = 0;
+    std::atomic<int> requests_{0};
+    std::thread thread_;
+};
+
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,7 +144,10 @@ protected:
         client = std::make_unique<HttpClient>();
     }
     void TearDown() override {
+        // The client first: servers wait out the keep-alive connections of a live client.
         client.reset();
+        secure.reset();
+        servers.clear();
         server->Stop();
         fs::remove_all(folder);
     }
@@ -74,11 +165,40 @@ protected:
         ASSERT_TRUE(clock.PumpUntil([&] { return server->RequestCount(path) >= count; }, 30.0));
     }
 
+    // A server of the test's own with `routes` (path prefix, answer), started.
+    HttpServer& ServerWith(const std::vector<std::pair<std::string, RouteResponse>>& routes) {
+        auto& added = *servers.emplace_back(std::make_unique<HttpServer>(HttpServerOptions{0, folder / "root"}));
+        for (const auto& [path, answer] : routes)
+            added.Route(path, [answer](const RouteRequest&) { return answer; });
+        added.Start();
+        return added;
+    }
+
+    // Another origin (its own port) whose "/landing" answers "landed".
+    HttpServer& OtherOrigin() { return ServerWith({{"/landing", RouteResponse{200, "landed", "text/plain"}}}); }
+
+    // A server whose routes redirect: `routes` maps a path to (status, Location).
+    HttpServer& Redirecting(const std::vector<std::pair<std::string, std::pair<int, std::string>>>& routes) {
+        std::vector<std::pair<std::string, RouteResponse>> answers;
+        for (const auto& [path, answer] : routes)
+            answers.emplace_back(path, RouteResponse::Redirect(answer.first, answer.second));
+        return ServerWith(answers);
+    }
+
+    // A server whose "/stall" sends "the first bytes" and then nothing.
+    HttpServer& Stalling() {
+        RouteResponse answer{200, "the first bytes", "text/plain"};
+        answer.stallAfterBody = true;
+        return ServerWith({{"/stall", answer}});
+    }
+
     const std::string big = RandomBytes(1 << 20);
     TestClock clock;
     fs::path folder;
     std::unique_ptr<HttpServer> server;
     std::unique_ptr<HttpClient> client;
+    std::vector<std::unique_ptr<HttpServer>> servers;
+    std::unique_ptr<HttpsRedirector> secure;
 };
 
 TEST_F(HttpClientTest, GetReadsStatusReasonHeadersAndBodyThenNotModifiedOnItsETag) {
@@ -383,6 +503,246 @@ TEST_F(HttpClientTest, EngineShutdownEndsTransfersAndTheClientStaysUsable) {
     EXPECT_EQ(client->PendingCount(), 0u);
 
     EXPECT_TRUE(Await(client->GetAsync(Url("/hello.txt"))).IsSuccess());
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedWithinTheOriginAndStopAtAnotherByDefault) {
+    auto& other = OtherOrigin();
+    auto& origin = Redirecting({
+        {"/same", {302, "/hello.txt"}},
+        {"/elsewhere", {302, other.BaseUrl() + "/landing"}},
+        {"/put-moved", {307, "/upload/moved"}},
+        {"/loop", {302, "/loop"}},
+    });
+    HttpOptions options;
+    options.headers.Add("X-Api-Key", "secret");
+
+    auto same = Await(client->GetAsync(origin.BaseUrl() + "/same", options));
+    ASSERT_TRUE(same.IsSuccess()) << same.errorMessage;
+    EXPECT_EQ(same.body, "hello world");
+    EXPECT_EQ(origin.Requests().back().path, "/hello.txt");
+    EXPECT_EQ(origin.Requests().back().Header("X-Api-Key"), "secret");
+
+    // A download gets the final body in its file; the redirect's own body stays out of it.
+    std::vector<std::uint64_t> progress;
+    const auto file = folder / "downloads" / "hello.txt";
+    auto download = Await(client->DownloadAsync(origin.BaseUrl() + "/same", file,
+                                                [&](std::uint64_t received, std::int64_t) { progress.push_back(received); }));
+    ASSERT_TRUE(download.IsSuccess()) << download.errorMessage;
+    EXPECT_EQ(ReadFile(file), "hello world");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 11u);
+    for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_LE(progress[i - 1], progress[i]);
+
+    // Another origin: the redirect itself is the answer, and nothing reaches the other server.
+    auto elsewhere = Await(client->GetAsync(origin.BaseUrl() + "/elsewhere", options));
+    EXPECT_EQ(elsewhere.error, HttpError::None);
+    EXPECT_EQ(elsewhere.statusCode, 302);
+    EXPECT_FALSE(elsewhere.IsSuccess());
+    EXPECT_EQ(elsewhere.headers.Get("Location"), other.BaseUrl() + "/landing");
+    EXPECT_TRUE(other.Requests().empty());
+
+    // Within the origin a 307 repeats the PUT with its body.
+    auto put = Await(client->PutAsync(origin.BaseUrl() + "/put-moved", "the body", "text/plain", options));
+    ASSERT_TRUE(put.IsSuccess()) << put.errorMessage;
+    ASSERT_TRUE(origin.Upload("/upload/moved"));
+    EXPECT_EQ(origin.Upload("/upload/moved")->method, "PUT");
+    EXPECT_EQ(origin.Upload("/upload/moved")->body, "the body");
+
+    auto loop = Await(client->GetAsync(origin.BaseUrl() + "/loop"));
+    EXPECT_EQ(loop.error, HttpError::Transport);
+    EXPECT_EQ(loop.curlCode, CURLE_TOO_MANY_REDIRECTS);
+    EXPECT_EQ(origin.RequestCount("/loop"), 6u);  // the request and five redirects
+}
+
+TEST_F(HttpClientTest, AllowedCrossOriginRedirectsCarryOnlyAcceptHeadersAndNeverABody) {
+    auto& other = OtherOrigin();
+    auto& origin = Redirecting({
+        {"/get", {302, other.BaseUrl() + "/landing"}},
+        {"/put", {307, other.BaseUrl() + "/upload/stolen"}},
+        {"/post-308", {308, other.BaseUrl() + "/upload/stolen"}},
+        {"/post-303", {303, other.BaseUrl() + "/landing"}},
+    });
+    HttpOptions options;
+    options.allowCrossOriginRedirects = true;
+    options.headers.Add("X-Api-Key", "secret");
+    options.headers.Add("Authorization", "Bearer token");
+    options.headers.Add("Accept", "image/png");
+    options.headers.Add("Accept-Language", "ja");
+    options.ifNoneMatch = "\"tag\"";
+
+    auto get = Await(client->GetAsync(origin.BaseUrl() + "/get", options));
+    ASSERT_TRUE(get.IsSuccess()) << get.errorMessage;
+    EXPECT_EQ(get.body, "landed");
+    ASSERT_EQ(other.Requests().size(), 1u);
+    const auto landed = other.Requests().back();
+    EXPECT_EQ(landed.Header("Accept"), "image/png");
+    EXPECT_EQ(landed.Header("Accept-Language"), "ja");
+    for (const char* dropped : {"X-Api-Key", "Authorization", "If-None-Match"}) EXPECT_FALSE(landed.Header(dropped)) << dropped;
+    // The first hop had them all.
+    EXPECT_EQ(origin.Requests().back().Header("X-Api-Key"), "secret");
+
+    // A PUT or POST that would be repeated elsewhere stops at the redirect.
+    auto put = Await(client->PutAsync(origin.BaseUrl() + "/put", "the body", "text/plain", options));
+    EXPECT_EQ(put.statusCode, 307);
+    auto post = Await(client->PostAsync(origin.BaseUrl() + "/post-308", "the body", "text/plain", options));
+    EXPECT_EQ(post.statusCode, 308);
+    EXPECT_EQ(other.Requests().size(), 1u);
+    EXPECT_TRUE(other.UploadPaths().empty());
+
+    // A 303 asks for a GET of the other address: that is no longer the POST, and it carries no body.
+    auto seeOther = Await(client->PostAsync(origin.BaseUrl() + "/post-303", "the body", "text/plain", options));
+    ASSERT_TRUE(seeOther.IsSuccess()) << seeOther.errorMessage;
+    EXPECT_EQ(seeOther.body, "landed");
+    const auto fetched = other.Requests().back();
+    EXPECT_EQ(fetched.method, "GET");
+    EXPECT_FALSE(fetched.Header("Content-Type"));
+    EXPECT_FALSE(fetched.Header("Content-Length").value_or("0") != "0");
+}
+
+TEST_F(HttpClientTest, RedirectsNeverLeaveHttpsForHttp) {
+    const auto certificate = MakeCertificate(folder / "tls");
+    secure = std::make_unique<HttpsRedirector>(certificate);
+    auto& origin = Redirecting({{"/upgrade", {302, secure->BaseUrl() + "/final"}}});
+    secure->RedirectTo(origin.BaseUrl() + "/hello.txt");
+    HttpOptions options;
+    options.allowCrossOriginRedirects = true;
+    options.trustedCertificates = certificate.certificate;
+
+    // Secure to secure is followed (the TLS connection itself works) ...
+    auto final = Await(client->GetAsync(secure->BaseUrl() + "/final", options));
+    ASSERT_TRUE(final.IsSuccess()) << final.errorMessage;
+    EXPECT_EQ(final.body, "secure");
+    // ... and from http up to https too, when other origins are allowed ...
+    auto upgraded = Await(client->GetAsync(origin.BaseUrl() + "/upgrade", options));
+    ASSERT_TRUE(upgraded.IsSuccess()) << upgraded.errorMessage;
+    EXPECT_EQ(upgraded.body, "secure");
+    // ... but never down from https to http.
+    auto down = Await(client->GetAsync(secure->BaseUrl() + "/anything", options));
+    EXPECT_EQ(down.error, HttpError::None);
+    EXPECT_EQ(down.statusCode, 302);
+    EXPECT_EQ(down.headers.Get("Location"), origin.BaseUrl() + "/hello.txt");
+    EXPECT_EQ(origin.RequestCount("/hello.txt"), 0u);
+
+    // Without the trusted certificate the server is refused.
+    HttpOptions untrusted;
+    auto refused = Await(client->GetAsync(secure->BaseUrl() + "/final", untrusted));
+    EXPECT_EQ(refused.error, HttpError::Transport);
+}
+
+TEST_F(HttpClientTest, StallGuardEndsARequestWhoseServerGoesQuiet) {
+    auto& stalling = Stalling();
+    server->ScriptFailure("/silent", FailureScript{0, 600});
+    struct Case {
+        const char* name;
+        std::string url;
+        double stallSeconds;
+        bool bodyArrives;
+    };
+    const Case cases[] = {
+        {"silent before the headers, the default guard", Url("/silent"), HttpOptions::DefaultStallSeconds, false},
+        {"quiet after part of the body, a guard of 5 s", stalling.BaseUrl() + "/stall", 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpRequest request;
+        request.url = c.url;
+        request.options.stallSeconds = c.stallSeconds;
+        std::uint64_t received = 0;
+        request.progress = [&](std::uint64_t bytes, std::int64_t) { received = bytes; };
+        auto task = client->SendAsync(request);
+        if (c.bodyArrives)
+            ASSERT_TRUE(clock.PumpUntil([&] { return received > 0; }, 30.0));
+        else
+            PumpUntilServerHas("/silent");
+
+        clock.AdvanceSeconds(c.stallSeconds - 0.1);
+        EXPECT_FALSE(task.IsCompleted());
+        clock.AdvanceSeconds(0.2);
+        ASSERT_TRUE(task.IsCompleted());
+        auto response = task.Result();
+        EXPECT_EQ(response.error, HttpError::Timeout);
+        EXPECT_EQ(response.curlCode, CURLE_OPERATION_TIMEDOUT);
+        EXPECT_NE(response.errorMessage.find("no data arrived for " + std::to_string(static_cast<int>(c.stallSeconds)) + " seconds"),
+                  std::string::npos)
+            << response.errorMessage;
+        EXPECT_EQ(client->PendingCount(), 0u);
+    }
+}
+
+TEST_F(HttpClientTest, StallGuardStartsOverWithEveryByte) {
+    auto& stalling = Stalling();
+    // The server sits on the request for a real second, then answers part of it and goes quiet.
+    stalling.ScriptFailure("/stall", FailureScript{0, 1.0});
+    HttpRequest request;
+    request.url = stalling.BaseUrl() + "/stall";
+    std::uint64_t received = 0;
+    request.progress = [&](std::uint64_t bytes, std::int64_t) { received = bytes; };
+    auto task = client->SendAsync(request);
+    ASSERT_TRUE(clock.PumpUntil([&] { return stalling.RequestCount("/stall") > 0; }, 30.0));
+
+    // Single long frames, so that no real time passes between the checks.
+    clock.AdvanceFrames(1, 45);
+    EXPECT_FALSE(task.IsCompleted());
+    ASSERT_TRUE(clock.PumpUntil([&] { return received > 0; }, 30.0));
+    clock.AdvanceFrames(1, 45);  // 90 s after the start: bytes came, the guard starts over here
+    EXPECT_FALSE(task.IsCompleted());
+    clock.AdvanceFrames(1, 59);
+    EXPECT_FALSE(task.IsCompleted());
+    clock.AdvanceFrames(1, 2);
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_EQ(task.Result().error, HttpError::Timeout);
+}
+
+TEST_F(HttpClientTest, TimeoutsOfZeroInfinityOrBeyondAnyWaitMeanNone) {
+    server->ScriptFailure("/silent", FailureScript{0, 600});
+    struct Case {
+        const char* name;
+        double timeoutSeconds;
+        double stallSeconds;
+        Clock clock;
+    };
+    const Case cases[] = {
+        {"whole request 1e30 s on the wall clock", 1e30, 0, Clock::Wall},
+        {"whole request infinite on the real clock", INFINITY, 0, Clock::Real},
+        {"whole request 1e300 s on the game clock", 1e300, 0, Clock::Game},
+        {"no stall guard", 0, 0, Clock::Real},
+        {"infinite stall guard on the wall clock", 0, INFINITY, Clock::Wall},
+        {"stall guard 1e30 s", 0, 1e30, Clock::Real},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpOptions options;
+        options.timeoutSeconds = c.timeoutSeconds;
+        options.stallSeconds = c.stallSeconds;
+        options.timeoutClock = c.clock;
+        EXPECT_TRUE(Await(client->GetAsync(Url("/hello.txt"), options)).IsSuccess());
+
+        CancellationTokenSource cts;
+        auto task = client->GetAsync(Url("/silent"), options, cts.Token());
+        clock.AdvanceFrames(1, 1e7);  // about four months in one frame
+        EXPECT_FALSE(task.IsCompleted());
+        cts.Cancel();
+        EXPECT_TRUE(task.IsCanceled());
+    }
+}
+
+TEST_F(HttpClientTest, RefusesTimeoutsThatAreNotDurations) {
+    struct Case {
+        const char* name;
+        double timeoutSeconds;
+        double stallSeconds;
+    };
+    for (const auto& c : {Case{"timeout NaN", NAN, 60}, Case{"timeout negative", -1, 60}, Case{"stall NaN", 0, NAN},
+                          Case{"stall negative", 0, -INFINITY}}) {
+        SCOPED_TRACE(c.name);
+        HttpOptions options;
+        options.timeoutSeconds = c.timeoutSeconds;
+        options.stallSeconds = c.stallSeconds;
+        auto task = client->GetAsync(Url("/hello.txt"), options);
+        ASSERT_TRUE(task.IsCompleted());
+        EXPECT_EQ(task.Result().error, HttpError::InvalidRequest);
+    }
+    EXPECT_TRUE(server->Requests().empty());
 }
 
 }  // namespace

@@ -21,16 +21,6 @@ using DrawTest::SpriteOf;
 
 namespace {
 
-// Keeps the colour and takes its blend factors from parameters, as the app's shaders do.
-class ParameterBlendPass final : public MaterialPass {
-public:
-    void Shade(const MaterialContext&, std::span<Fragment>) const override {}
-    BlendState Blend(const MaterialContext& context) const override {
-        return context.GetBlendState(Shader::PropertyToID("_BlendSrcCol"), Shader::PropertyToID("_BlendDstCol"),
-                                     Shader::PropertyToID("_BlendSrcAlp"), Shader::PropertyToID("_BlendDstAlp"));
-    }
-};
-
 struct Stage {
     std::shared_ptr<RenderTexture> target = RenderTexture::Create(10, 10);
     Camera* camera = DrawTest::MakeCamera("Camera", 5, target);
@@ -140,11 +130,14 @@ TEST(MaterialTest, BrightnessAndTintPassesChangeTheSpritesColour) {
     }
 }
 
-TEST(MaterialTest, PassesTakeBlendFactorsFromParameters) {
+TEST(MaterialTest, ShadersTakeBlendFactorsFromParameters) {
     TestClock clock;
     Stage stage(Color32(255, 0, 0, 128));
     stage.camera->SetBackgroundColor(Color(0, 0, 1, 1));
-    auto material = Material::Create(Shader::Register("Test/ParameterBlend", std::make_shared<ParameterBlendPass>()));
+    // Bound to parameters, as the app's shaders are.
+    auto material = Material::Create(Shader::Register(
+        "Test/ParameterBlend", nullptr,
+        ShaderBlend::FromProperties("_BlendSrcCol", "_BlendDstCol", "_BlendSrcAlp", "_BlendDstAlp")));
     stage.sprite->SetSharedMaterial(material);
     // No parameters: compositing over.
     EXPECT_TRUE(DrawTest::Near(stage.Centre(), Color32(128, 0, 127, 255), 2));
@@ -182,8 +175,9 @@ TEST(MaterialTest, FullScreenPassCopiesStretchesOrRunsTheMaterial) {
     EXPECT_THROW(FullScreenPass::Blit(*source, *wide), NullReferenceException);
 }
 
-// A full-screen pass brightens in premultiplied alpha, so a translucent pixel may go up to its alpha
-// and no further; transparent ones stay clear. Runs of alike pixels and mixed runs agree.
+// A full-screen pass drawn texel on pixel sees each texel as its fragment: colours brighten up to
+// full and no further, alpha stays, and a transparent pixel keeps its colour (blending is off, as
+// on a GPU, so the colour is stored as it is). Runs of alike pixels and mixed runs agree.
 TEST(MaterialTest, FullScreenBrightnessCapsTranslucentPixelsAtTheirAlpha) {
     TestClock clock;
     const Color32 translucent(200, 60, 20, 128), opaque(100, 60, 20, 255), clear(90, 90, 90, 0);
@@ -194,11 +188,11 @@ TEST(MaterialTest, FullScreenBrightnessCapsTranslucentPixelsAtTheirAlpha) {
     std::copy(picture.begin(), picture.end(), source->pixelBuffer().begin());
     struct Case {
         float brightness;
-        Color32 translucent, opaque;
+        Color32 translucent, opaque, clear;
     };
     const Case cases[] = {
-        {1.5f, Color32(255, 90, 30, 128), Color32(150, 90, 30, 255)},
-        {0.5f, Color32(100, 30, 10, 128), Color32(50, 30, 10, 255)},
+        {1.5f, Color32(255, 90, 30, 128), Color32(150, 90, 30, 255), Color32(135, 135, 135, 0)},
+        {0.5f, Color32(100, 30, 10, 128), Color32(50, 30, 10, 255), Color32(45, 45, 45, 0)},
     };
     for (const Case& c : cases) {
         auto material = Material::Create(Shader::Find(Shader::BrightnessName));
@@ -207,8 +201,8 @@ TEST(MaterialTest, FullScreenBrightnessCapsTranslucentPixelsAtTheirAlpha) {
         FullScreenPass::Blit(*source, *destination, material.get());
         for (int x = 0; x < 9; ++x) {
             const Color32 in = picture[static_cast<std::size_t>(x)];
-            const Color32 want = in.a == 0 ? Color32(0, 0, 0, 0) : in.a == 255 ? c.opaque : c.translucent;
-            EXPECT_PIXEL(*destination, x, 0, want, 2) << "brightness " << c.brightness << " x " << x;
+            const Color32 want = in.a == 0 ? c.clear : in.a == 255 ? c.opaque : c.translucent;
+            EXPECT_PIXEL(*destination, x, 0, want, 0) << "brightness " << c.brightness << " x " << x;
         }
     }
 }

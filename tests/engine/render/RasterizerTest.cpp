@@ -74,11 +74,13 @@ struct BlendCase {
     Color32 expected;
 };
 
-TEST(RasterizerTest, BlendsInPremultipliedAlphaAndStoresStraightColour) {
+// The sprite and UI blend state (colour SrcAlpha / OneMinusSrcAlpha, alpha One / OneMinusSrcAlpha)
+// leaves what a GPU leaves: over transparent black the colour comes out weighted by its alpha.
+TEST(RasterizerTest, AlphaBlendLeavesWhatTheGpuLeaves) {
     const BlendCase cases[] = {
-        {"half red over transparent keeps its colour", {0, 0, 0, 0}, false, {1, 0, 0, 0.5f}, {255, 0, 0, 128}},
+        {"half red over transparent black", {0, 0, 0, 0}, false, {1, 0, 0, 0.5f}, {128, 0, 0, 128}},
         {"half red over opaque blue", {0, 0, 255, 255}, false, {1, 0, 0, 0.5f}, {128, 0, 127, 255}},
-        {"half red over half blue", {0, 0, 255, 128}, false, {1, 0, 0, 0.5f}, {170, 0, 85, 191}},
+        {"half red over half blue", {0, 0, 255, 128}, false, {1, 0, 0, 0.5f}, {128, 0, 127, 192}},
         {"opaque green replaces", {10, 20, 30, 40}, false, {0, 1, 0, 1}, {0, 255, 0, 255}},
         {"invisible changes nothing", {10, 20, 30, 40}, false, {1, 1, 1, 0}, {10, 20, 30, 40}},
         {"the screen stays opaque", {0, 0, 255, 255}, true, {1, 0, 0, 0.25f}, {64, 0, 191, 255}},
@@ -88,26 +90,8 @@ TEST(RasterizerTest, BlendsInPremultipliedAlphaAndStoresStraightColour) {
         auto target = Target(2, 2, c.stored);
         Rasterizer rasterizer(RenderTarget::Of(*target, c.opaqueTarget));
         rasterizer.DrawRect(Rect(0, 0, 2, 2), RasterState(), c.source);
-        EXPECT_PIXEL(*target, 1, 1, c.expected, 2) << c.name;
+        EXPECT_PIXEL(*target, 1, 1, c.expected, 0) << c.name;
     }
-}
-
-TEST(RasterizerTest, FiltersPremultipliedTexelsSoTransparentNeighboursDoNotDarkenEdges) {
-    TestClock clock;
-    // Opaque red beside transparent black: between them the colour stays red, only alpha falls.
-    auto texture = Texture2D::Create(2, 1);
-    texture->SetPixels32(std::vector<Color32>{{255, 0, 0, 255}, {0, 0, 0, 0}});
-    texture->SetWrapMode(TextureWrapMode::Clamp);
-    texture->Apply();
-    auto target = Target(8, 1, Color32(0, 0, 0, 0));
-    Rasterizer rasterizer(RenderTarget::Of(*target));
-    RasterState state;
-    state.texture = texture.get();
-    rasterizer.DrawRect(Rect(0, 0, 8, 1), state);
-    EXPECT_PIXEL(*target, 0, 0, Color32(255, 0, 0, 255), 1);
-    EXPECT_PIXEL(*target, 3, 0, Color32(255, 0, 0, 160), 3);
-    EXPECT_PIXEL(*target, 4, 0, Color32(255, 0, 0, 96), 3);
-    EXPECT_EQ(DrawTest::PixelAt(*target, 7, 0).a, 0);
 }
 
 TEST(RasterizerTest, FilterModeAndWrapModeChooseTheTexels) {
@@ -367,5 +351,6 @@ TEST(RasterizerTest, MaterialPassShadesEachFragmentFromTexelAndVertexColour) {
     rasterizer.DrawRect(Rect(0, 0, 4, 4), state, Color(1, 1, 1, 0.5f));
     EXPECT_NEAR(pass.lastTexel.g, 128 / 255.0f, 0.01f);
     EXPECT_NEAR(pass.lastColor.a, 0.5f, 0.001f);
-    EXPECT_PIXEL(*target, 2, 2, Color32(0, 128, 255, 128), 2);
+    // Swapped (0, 128, 255) at half alpha, blended over transparent black: colour times alpha.
+    EXPECT_PIXEL(*target, 2, 2, Color32(0, 64, 128, 128), 1);
 }

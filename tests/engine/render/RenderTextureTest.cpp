@@ -153,12 +153,14 @@ TEST(GraphicsTest, ANullTargetIsTheScreen) {
     source->SetFilterMode(FilterMode::Point);
     Graphics::Blit(source.get(), nullptr);
     EXPECT_EQ(RenderTexture::active(), nullptr);
-    EXPECT_EQ(At(ScreenBuffer::texture(), 4, 3), RenderTest::Pattern(4, 3));
+    // The screen has no alpha channel: the colours arrive, alpha reads as opaque.
+    auto opaque = [](Color32 c) { return Color32(c.r, c.g, c.b, 255); };
+    EXPECT_EQ(At(ScreenBuffer::texture(), 4, 3), opaque(RenderTest::Pattern(4, 3)));
 
     // ReadPixels with no active render texture reads the screen.
     auto copy = Texture2D::Create(9, 7);
     copy->ReadPixels(Rect(0, 0, 9, 7), 0, 0);
-    EXPECT_EQ(Color32(copy->GetPixel(8, 6)), RenderTest::Pattern(8, 6));
+    EXPECT_EQ(Color32(copy->GetPixel(8, 6)), opaque(RenderTest::Pattern(8, 6)));
 }
 
 TEST(GraphicsTest, BlitScaleAndOffsetPickTheSourceRegion) {

@@ -127,10 +127,11 @@ TEST(SpriteRendererTest, ColourTintsAndMaterialColourMultiplies) {
     SpriteRenderer* sprite = AddSprite("Tinted", SpriteOf(Solid(20, 20, White), 1));
     sprite->SetColor(Color(1, 0.5f, 0, 0.5f));
     stage.Render();
-    EXPECT_PIXEL(*stage.target, 5, 5, Color32(255, 128, 0, 128), 2);
+    // (255, 128, 0) at half alpha over the transparent background: the colour weighted by alpha.
+    EXPECT_PIXEL(*stage.target, 5, 5, Color32(128, 64, 0, 128), 1);
     sprite->material()->SetColor(Color(0, 1, 1, 1));
     stage.Render();
-    EXPECT_PIXEL(*stage.target, 5, 5, Color32(0, 128, 0, 128), 2);
+    EXPECT_PIXEL(*stage.target, 5, 5, Color32(0, 64, 0, 128), 1);
     // The copy is this renderer's own: the shared default is untouched.
     EXPECT_EQ(SpriteRenderer::DefaultSpriteMaterial()->color(), Color::white());
 }

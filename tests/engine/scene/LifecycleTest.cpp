@@ -394,3 +394,67 @@ TEST_F(LifecycleTest, FocusAndPauseReportedByTheAppReachBehaviours) {
     Engine::AppLifecycle::SetPause(false);
     EXPECT_EQ(listener->heard, (std::vector<std::string>{"pause", "blur", "focus", "resume"}));
 }
+
+namespace {
+
+// Overrides that call their base first, as C++ habit has it.
+class CallsBase : public MonoBehaviour {
+public:
+    int updates = 0;
+    int lateUpdates = 0;
+
+protected:
+    void Update() override {
+        MonoBehaviour::Update();
+        ++updates;
+    }
+    void LateUpdate() override {
+        MonoBehaviour::LateUpdate();
+        ++lateUpdates;
+    }
+};
+
+class DerivedCallsBase : public CallsBase {
+public:
+    int ownUpdates = 0;
+
+protected:
+    void Update() override {
+        CallsBase::Update();
+        ++ownUpdates;
+    }
+};
+
+class LateOnly : public MonoBehaviour {
+public:
+    int lateUpdates = 0;
+
+protected:
+    void LateUpdate() override { ++lateUpdates; }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, OverridesThatCallTheBaseKeepUpdating) {
+    const std::size_t before = Detail::Lifecycle::UpdatingCount();
+    GameObject* go = GameObject::Create("go");
+    auto* callsBase = go->AddComponent<CallsBase>();
+    auto* derived = go->AddComponent<DerivedCallsBase>();
+    auto* lateOnly = go->AddComponent<LateOnly>();
+    clock.AdvanceFrames(3);
+    EXPECT_EQ(callsBase->updates, 3);
+    EXPECT_EQ(callsBase->lateUpdates, 3);
+    EXPECT_EQ(derived->updates, 3);
+    EXPECT_EQ(derived->ownUpdates, 3);
+    EXPECT_EQ(derived->lateUpdates, 3);
+    EXPECT_EQ(lateOnly->lateUpdates, 3);
+    // Only types with an Update of their own are walked in the Update phase.
+    EXPECT_EQ(Detail::Lifecycle::UpdatingCount(), before + 2);
+
+    // Disabled and enabled again, they are still decided the same way.
+    callsBase->SetEnabled(false);
+    clock.Advance();
+    callsBase->SetEnabled(true);
+    clock.AdvanceFrames(2);
+    EXPECT_EQ(callsBase->updates, 5);
+}

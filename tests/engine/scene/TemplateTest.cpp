@@ -121,3 +121,67 @@ TEST_F(TemplateTest, BuilderTemplatesForRepeatedCells) {
     EXPECT_EQ(placed->transform()->parent(), list);
     EXPECT_TRUE(placed->activeInHierarchy());
 }
+
+namespace {
+
+// Counts its hooks, so a test can tell whether a half-built instance ever woke.
+class WakeCounter : public MonoBehaviour {
+public:
+    static inline int awakes = 0;
+    static inline int enables = 0;
+
+protected:
+    void Awake() override { ++awakes; }
+    void OnEnable() override { ++enables; }
+};
+
+}  // namespace
+
+TEST_F(TemplateTest, AFailedBuilderLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        bool throws;  // else it returns null
+    } cases[] = {{"a builder that throws", true}, {"a builder that returns null", false}};
+    for (const auto& c : cases) {
+        WakeCounter::awakes = WakeCounter::enables = 0;
+        Transform* canvas = GameObject::CreateUI("Canvas")->transform();
+        ObjectRef<GameObject> made;
+        Template<GameObject> failing([&](Transform* parent) -> GameObject* {
+            GameObject* root = GameObject::CreateUI("Half", parent);
+            root->AddComponent<WakeCounter>();
+            GameObject::CreateUI("Child", root->transform())->AddComponent<WakeCounter>();
+            // A second root of the builder's own, elsewhere.
+            made = GameObject::Create("Helper");
+            made->AddComponent<WakeCounter>();
+            if (c.throws) throw InvalidOperationException("the builder failed");
+            return nullptr;
+        });
+        EXPECT_THROW(failing.Instantiate(canvas), InvalidOperationException) << c.name;
+        // Gone at once, before the error reached us, and none of it woke.
+        EXPECT_EQ(canvas->childCount(), 0u) << c.name;
+        EXPECT_FALSE(made) << c.name;
+        EXPECT_EQ(WakeCounter::awakes, 0) << c.name;
+        EXPECT_EQ(WakeCounter::enables, 0) << c.name;
+    }
+}
+
+TEST_F(TemplateTest, AFailedInnerTemplateLeavesTheOuterBuildWhole) {
+    WakeCounter::awakes = 0;
+    Template<GameObject> inner([](Transform* parent) -> GameObject* {
+        GameObject::CreateUI("Inner", parent)->AddComponent<WakeCounter>();
+        throw InvalidOperationException("inner failed");
+    });
+    Template<GameObject> outer([&](Transform* parent) {
+        GameObject* root = GameObject::CreateUI("Outer", parent);
+        root->AddComponent<WakeCounter>();
+        try {
+            inner.Instantiate(root->transform());
+        } catch (const InvalidOperationException&) {
+            // the outer template goes on without it
+        }
+        return root;
+    });
+    GameObject* root = outer.Instantiate();
+    EXPECT_EQ(root->transform()->childCount(), 0u);
+    EXPECT_EQ(WakeCounter::awakes, 1);  // the outer root's alone
+}

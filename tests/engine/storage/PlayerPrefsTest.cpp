@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Paths.h"
+#include "engine/core/TestClock.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/support/LogCapture.h"
 
@@ -26,6 +33,7 @@ protected:
     void SetUp() override { PlayerPrefs::Reload(); }
     void TearDown() override {
         PlayerPrefs::SetFilePath({});
+        PlayerPrefs::SetFileSizeLimit(0);
         PlayerPrefs::Reload();
     }
 
@@ -43,6 +51,7 @@ protected:
     }
 
     ScopedPaths paths;
+    TestClock clock;
 };
 
 TEST_F(PlayerPrefsTest, TypedValuesReadBackAndOtherTypesGiveTheDefault) {
@@ -125,27 +134,111 @@ TEST_F(PlayerPrefsTest, SaveWithoutChangesDoesNotWrite) {
     EXPECT_FALSE(fs::exists(StoreFile()));
 }
 
-TEST_F(PlayerPrefsTest, AFileThatIsNoStoreIsLoggedAndTakenAsEmpty) {
+TEST_F(PlayerPrefsTest, AnUnreadableFileIsMovedAsideOwnerOnlyAndNeverSavedOver) {
+    clock.SetWallTicks(DateTime(2026, 5, 1, 12, 30, 5, DateTimeKind::Utc).Ticks());
     const struct {
         const char* name;
         std::string contents;
+        std::uintmax_t size;  // when larger than the contents: extended with zero bytes
     } cases[] = {
-        {"not JSON", "{ this is not json"},
-        {"not an object", "[1, 2, 3]"},
-        {"empty", ""},
+        {"not JSON", "{ this is not json", 0},
+        {"not an object", "[1, 2, 3]", 0},
+        {"empty", "", 0},
+        {"larger than the reader takes", "{}", PlayerPrefs::MaxFileBytes + 1},
     };
-    for (const auto& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
         SCOPED_TRACE(c.name);
         WriteFile(StoreFile(), c.contents);
+        if (c.size > c.contents.size()) fs::resize_file(StoreFile(), c.size);
+        ::chmod(StoreFile().c_str(), 0644);
         PlayerPrefs::Reload();
         LogCapture log;
         EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+
+        // Within one second the names are numbered.
+        fs::path aside = StoreFile();
+        aside += ".unreadable-20260501-123005" + (i > 0 ? "-" + std::to_string(i + 1) : std::string());
         EXPECT_EQ(log.Count(LogType::Error), 1u);
-        EXPECT_TRUE(log.Contains(StoreFile().string()));
-        // The damaged file stays until something is saved over it.
+        EXPECT_TRUE(log.Contains(LogType::Error, StoreFile().string()));
+        EXPECT_TRUE(log.Contains(LogType::Error, aside.string()));
+        EXPECT_FALSE(fs::exists(StoreFile()));
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(fs::file_size(aside), std::max<std::uintmax_t>(c.size, c.contents.size()));
+        EXPECT_EQ(fs::status(aside).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+        PlayerPrefs::SetString("a", "new");
         PlayerPrefs::Save();
-        EXPECT_EQ(ReadFile(StoreFile()), c.contents);
+        EXPECT_EQ(PlayerPrefs::GetString("a"), "new");
+        if (c.size == 0) EXPECT_EQ(ReadFile(aside), c.contents);
     }
+}
+
+TEST_F(PlayerPrefsTest, WhatCannotBeMovedAsideIsNeverSavedOver) {
+    fs::create_directories(StoreFile() / "inside");
+    LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "not saved over"));
+
+    PlayerPrefs::SetString("a", "pending");
+    EXPECT_THROW(PlayerPrefs::Save(), IOException);
+    EXPECT_TRUE(fs::is_directory(StoreFile() / "inside"));
+    EXPECT_EQ(PlayerPrefs::GetString("a"), "pending");
+}
+
+// A file exactly at the limit is written and read back; a value that would pass it is refused and
+// changes nothing, so the store never writes what it could not read again.
+TEST_F(PlayerPrefsTest, TheStoreNeverGrowsPastWhatItReadsBack) {
+    constexpr std::uintmax_t limit = 4096;
+    PlayerPrefs::SetFileSizeLimit(limit);
+    PlayerPrefs::SetString("small", "kept");
+    PlayerPrefs::Save();
+    const std::uintmax_t base = fs::file_size(StoreFile());
+    const std::size_t entry = std::string(R"(,"big":{"string":""})").size();
+    const std::size_t fits = limit - base - entry;
+
+    EXPECT_THROW(PlayerPrefs::SetString("big", std::string(fits + 1, 'x')), IOException);
+    EXPECT_FALSE(PlayerPrefs::HasKey("big"));
+    PlayerPrefs::Save();
+    EXPECT_EQ(fs::file_size(StoreFile()), base);
+
+    PlayerPrefs::SetString("big", std::string(fits, 'x'));
+    EXPECT_THROW(PlayerPrefs::SetString("small", "longer"), IOException);
+    EXPECT_EQ(PlayerPrefs::GetString("small"), "kept");
+    PlayerPrefs::Save();
+    EXPECT_EQ(fs::file_size(StoreFile()), limit);
+
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetString("big").size(), fits);
+    EXPECT_EQ(PlayerPrefs::GetString("small"), "kept");
+    // Room made by a deletion can be used again.
+    PlayerPrefs::DeleteKey("big");
+    PlayerPrefs::SetString("small", "longer");
+    EXPECT_EQ(PlayerPrefs::GetString("small"), "longer");
+}
+
+// A save killed half way leaves its temporary file; the next run removes it, but not the file of a
+// save still under way (it holds a lock) nor anything else.
+TEST_F(PlayerPrefsTest, TemporaryFilesOfInterruptedSavesAreRemovedOnOpen) {
+    const fs::path folder = paths.persistentDataPath();
+    const std::vector<std::string> kept = {".PlayerPrefs.json.Ab3dE", ".PlayerPrefs.json.Ab3dE9x", ".other.json.Ab3dE9",
+                                           "PlayerPrefs.json.Ab3dE9", ".PlayerPrefs.json.Ab-dE9", ".PlayerPrefs.json.saving"};
+    for (const auto& name : kept) WriteFile(folder / name, "{}");
+    WriteFile(folder / ".PlayerPrefs.json.Xy12Z0", R"({"old": {"string": "copy"}})");
+    WriteFile(folder / ".PlayerPrefs.json.q9W8e7", "{}");
+    fs::create_directories(folder / ".PlayerPrefs.json.Dir123");
+    const int saving = ::open((folder / ".PlayerPrefs.json.saving").c_str(), O_RDONLY);
+    ASSERT_GE(saving, 0);
+    ASSERT_EQ(::flock(saving, LOCK_EX), 0);
+
+    LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::HasKey("old"));
+    ::close(saving);
+    EXPECT_FALSE(fs::exists(folder / ".PlayerPrefs.json.Xy12Z0"));
+    EXPECT_FALSE(fs::exists(folder / ".PlayerPrefs.json.q9W8e7"));
+    EXPECT_TRUE(fs::is_directory(folder / ".PlayerPrefs.json.Dir123"));
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_TRUE(log.Contains(LogType::Warning, "removed 2 temporary file(s)"));
 }
 
 TEST_F(PlayerPrefsTest, UnreadableEntriesAreDroppedAndTheRestKept) {

@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Utf16.h"
 #include "engine/text/RichText.h"
+#include "tests/app/config/ScopedEnvironment.h"
 
 namespace Engine {
 namespace {
@@ -91,7 +92,9 @@ TEST(RichTextTest, NamedColoursAndSizes) {
         {"<size=2.5>x</size>", Color::black(), 2.5f},
         {"<size=200%><size=-10>x</size></size>", Color::black(), 30},
         {"<size=-50>x</size>", Color::black(), RichText::MinSize},
-        {"<size=99999>x</size>", Color::black(), RichText::MaxSize},
+        {"<size=99999>x</size>", Color::black(), RichText::DefaultMaxSize},
+        {"<size=1000>x</size>", Color::black(), RichText::DefaultMaxSize},
+        {"<size=5000%>x</size>", Color::black(), RichText::DefaultMaxSize},
     };
     for (const auto& c : cases) {
         const RichText text = Parse(c.source);
@@ -101,6 +104,32 @@ TEST(RichTextTest, NamedColoursAndSizes) {
     }
 }
 
+TEST(RichTextTest, TagSizesStayWithinTheConfiguredBound) {
+    struct Case {
+        const char* setting;  // null: unset
+        std::string source;
+        float baseSize;
+        float size;
+    };
+    const Case cases[] = {
+        {"64", "<size=1000>x</size>", 20, 64},
+        {"64", "<size=+100>x</size>", 20, 64},
+        {"64", "<size=50>x</size>", 20, 50},
+        // A base size above the bound is the author's own: tags may keep it, never exceed it.
+        {"64", "<size=+10>x</size>", 100, 100},
+        {"64", "<size=-10>x</size>", 100, 90},
+        // The setting itself is held to 1 .. 1000.
+        {"5000", "<size=99999>x</size>", 20, RichText::HardMaxSize},
+        {"0", "<size=30>x</size>", 20, 20},
+        {"not a number", "<size=99999>x</size>", 20, RichText::DefaultMaxSize},
+        {nullptr, "<size=99999>x</size>", 20, RichText::DefaultMaxSize},
+    };
+    for (const auto& c : cases) {
+        ConfigTest::ScopedEnvironment setting("PLUMETTA_RICHTEXTMAXSIZE", c.setting);
+        const RichText text = RichText::Parse(ToUtf16(c.source), RichTextStyle(Color::black(), c.baseSize, false, false));
+        EXPECT_FLOAT_EQ(text.StyleAt(0).size, c.size) << (c.setting ? c.setting : "unset") << " " << c.source;
+    }
+}
 TEST(RichTextTest, IndicesMapBetweenSourceAndVisibleText) {
     //                          0123456789...
     const RichText text = Parse("a<b>bc</b>d");

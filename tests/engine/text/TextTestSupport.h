@@ -23,6 +23,18 @@ inline TextGenerationSettings Settings(int fontSize = 20, float width = 0, float
     return settings;
 }
 
+// The costliest message another user can send: the largest size a tag may ask for around 300
+// distinct kanji, 918 bytes, none of which a cold glyph cache holds.
+inline std::string WorstMessage() {
+    std::string message = "<size=1000>";
+    for (char32_t kanji = U'\u4E00'; kanji < U'\u4E00' + 300; ++kanji) {
+        message += static_cast<char>(0xE0 | (kanji >> 12));
+        message += static_cast<char>(0x80 | ((kanji >> 6) & 0x3F));
+        message += static_cast<char>(0x80 | (kanji & 0x3F));
+    }
+    return message + "</size>";
+}
+
 inline float WidthOf(const std::string& text, int fontSize = 20) {
     return TextGenerator::GetPreferredWidth(text, Settings(fontSize));
 }

@@ -46,6 +46,18 @@ TEST(WrapTest, LinesBreakAtWordsAndKeepJapaneseRules) {
         {"line breaks", "ab\ncd\r\nef\rg", "abcdefg", {"ab", "cd", "ef", "g"}},
         {"a final line break makes an empty line", "ab\n", "abcdefg", {"ab", ""}},
         {"mixed Japanese and Latin", "今日はgood day", "今日はgood", {"今日はgood ", "day"}},
+        // Narrow boxes: a unit wider than the line is broken where the rules still hold.
+        {"a forced break moves back past every small kana", "abcっっ", "abcっ", {"ab", "cっっ"}},
+        {"…… stays whole in a forced break", "あ……い", "ああ", {"あ", "……", "い"}},
+        {"—— stays whole in a forced break", "あ——いう", "ああ", {"あ", "——", "いう"}},
+        {"…… stays whole among closing brackets, 3 em", "「『はい』……ァィゥ。」", "あああ",
+         {"「『は", "い』", "……ァ", "ィゥ。", "」"}},
+        {"…… stays whole among closing brackets, 4 em", "「『はい』……ァィゥ。」", "ああああ",
+         {"「『は", "い』", "……ァィ", "ゥ。」"}},
+        // Where no break keeps the rules, the line is filled as far as it goes.
+        {"ちょっと in 2 em", "ちょっと", "ああ", {"ちょ", "っと"}},
+        {"ちょっと in 2.25 em", "ちょっと", "ああi", {"ちょ", "っと"}},
+        {"「ちょっと」 in 2 em: no line ends with 「", "「ちょっと」", "ああ", {"「ち", "ょっ", "と」"}},
     };
     for (const auto& c : cases) {
         const float width = c.widthOf.empty() ? 1.0f : WidthOf(c.widthOf) + 0.5f;

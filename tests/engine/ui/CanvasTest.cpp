@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -372,4 +373,43 @@ TEST(CanvasTest, MasksBracketTheirChildrenWithStencilPasses) {
     canvas->CollectGraphics(list);
     EXPECT_EQ(list.commands[0].stencilOp, UIStencilOp::Keep);
     EXPECT_EQ(list.commands[1].stencilRef, 0);
+}
+
+// The batch walk remembers which of an object's components matter to it; a component added,
+// removed or replaced by another of the same count shows in the next update.
+TEST(CanvasTest, BatchWalkSeesComponentsAddedRemovedAndReplaced) {
+    TestClock clock;
+    Canvas* canvas = OverlayCanvas(800, 600);
+    GameObject* holder = Node("holder", canvas->transform());
+    Image* image = AddImage("image", holder->transform());
+    auto drawn = [&] {
+        Canvas::ForceUpdateCanvases();
+        UIDrawList list;
+        canvas->CollectGraphics(list);
+        return list;
+    };
+    ASSERT_EQ(drawn().commands.size(), 1u);
+    EXPECT_FLOAT_EQ(drawn().vertices[0].color.a, 1.0f);
+
+    auto* group = holder->AddComponent<CanvasGroup>();
+    group->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(drawn().vertices[0].color.a, 0.5f);
+    Object::DestroyImmediate(group);
+    EXPECT_FLOAT_EQ(drawn().vertices[0].color.a, 1.0f);
+
+    // The graphic swapped for another kind at the same place among the components.
+    GameObject* go = image->gameObject();
+    Object::DestroyImmediate(image);
+    auto* raw = go->AddComponent<RawImage>();
+    ASSERT_EQ(drawn().commands.size(), 1u);
+    EXPECT_EQ(drawn().commands[0].graphic, raw);
+
+    // A mask on the holder brackets the graphic with stencil passes.
+    holder->AddComponent<Image>();
+    holder->AddComponent<Mask>();
+    const UIDrawList masked = drawn();
+    ASSERT_EQ(masked.commands.size(), 3u);
+    EXPECT_EQ(masked.commands[0].stencilOp, UIStencilOp::Increment);
+    EXPECT_EQ(masked.commands[1].graphic, raw);
+    EXPECT_EQ(masked.commands[1].stencilRef, 1);
 }

@@ -362,3 +362,112 @@ TEST(ScrollRectTest, SubclassesCanFilterTheDragHandlers) {
     EXPECT_EQ(scene.scroll->pointerId, -1);
     EXPECT_GT(scene.scroll->lateUpdates, 0);
 }
+
+TEST(ScrollRectTest, DragBeginAndEndReachEveryComponentOfTheScrollView) {
+    TestClock clock;
+    ScrollScene<> scene(2000);
+    auto* probe = scene.scroll->gameObject()->AddComponent<EventProbe>();
+    InputSimulator input(clock);
+
+    input.Drag({200, 100}, {200, 300}, 4);
+
+    EXPECT_EQ(probe->Count("begindrag"), 1);
+    EXPECT_EQ(probe->Count("enddrag"), 1);
+    // The scroll view itself still took the drag.
+    EXPECT_GT(scene.offset(), 0);
+}
+
+TEST(ScrollRectTest, TheMovementTypeCanChangeWhileTheContentIsPastAnEdge) {
+    TestClock clock;
+    ScrollScene<> scene(2000);
+    scene.scroll->SetMovementType(ScrollRect::MovementType::Unrestricted);
+    scene.SetOffset(-300);
+    clock.AdvanceFrames(10);
+    EXPECT_FLOAT_EQ(scene.offset(), -300);
+
+    // Clamped puts it back into range on the next frame; elastic springs back over time.
+    scene.scroll->SetMovementType(ScrollRect::MovementType::Clamped);
+    clock.Advance();
+    EXPECT_NEAR(scene.offset(), 0, 1e-3f);
+
+    scene.scroll->SetMovementType(ScrollRect::MovementType::Unrestricted);
+    scene.SetOffset(-300);
+    clock.Advance();
+    scene.scroll->SetMovementType(ScrollRect::MovementType::Elastic);
+    clock.Advance();
+    EXPECT_GT(scene.offset(), -300);
+    EXPECT_LT(scene.offset(), 0);
+    clock.AdvanceSeconds(3);
+    EXPECT_NEAR(scene.offset(), 0, 0.01f);
+}
+
+TEST(ScrollRectTest, AMoveMadeLaterInTheFrameIsRaisedInThatFrame) {
+    TestClock clock;
+    ScrollScene<> scene(1000);
+    clock.AdvanceFrames(3);
+    ASSERT_TRUE(scene.changes.empty());
+
+    // Tweens and animators run after the late updates.
+    float moveTo = 300;
+    bool move = false;
+    auto mover = PlayerLoop::Register(FramePhase::Animation, [&] {
+        if (!move) return;
+        scene.SetOffset(moveTo);
+        move = false;
+    });
+    move = true;
+    clock.Advance();
+    ASSERT_EQ(scene.changes.size(), 1u);
+    EXPECT_NEAR(scene.changes[0].y, 0.5f, 1e-6f);
+
+    // Nothing more next frame: the move was taken once.
+    clock.Advance();
+    EXPECT_EQ(scene.changes.size(), 1u);
+}
+
+TEST(ScrollRectTest, AMoveMadeByAValueChangedListenerIsRaisedToo) {
+    TestClock clock;
+    ScrollScene<> scene(1000);
+    clock.AdvanceFrames(3);
+    bool corrected = false;
+    scene.scroll->onValueChanged().AddListener([&](Vector2) {
+        if (corrected) return;
+        corrected = true;
+        scene.SetOffset(600);
+    });
+
+    scene.SetOffset(300);
+    clock.Advance();
+
+    ASSERT_EQ(scene.changes.size(), 2u);
+    EXPECT_NEAR(scene.changes[0].y, 0.5f, 1e-6f);
+    EXPECT_NEAR(scene.changes[1].y, 0.0f, 1e-6f);
+}
+
+TEST(ScrollRectTest, ContentBoundsInViewportAreTheContentsRectangleAsItStands) {
+    TestClock clock;
+    // 250 high: shorter than the view, so the scroll view's own bounds grow it, these do not.
+    ScrollScene<> scene(250, 300);
+    scene.scroll->SetMovementType(ScrollRect::MovementType::Unrestricted);
+    scene.content->SetAnchoredPosition({20, 100});
+    clock.Advance();
+
+    // The view's local space runs from (0, 0) to (400, 400) (pivot at its bottom left); the
+    // content hangs from its top edge, 100 higher and 20 to the right.
+    const Bounds bounds = scene.scroll->ContentBoundsInViewport();
+    EXPECT_NEAR(bounds.min().x, 20, 1e-4f);
+    EXPECT_NEAR(bounds.max().x, 320, 1e-4f);
+    EXPECT_NEAR(bounds.max().y, 500, 1e-4f);
+    EXPECT_NEAR(bounds.min().y, 250, 1e-4f);
+}
+
+TEST(ScrollRectTest, AMoveMadeBeforeTheFirstLayoutIsRaised) {
+    TestClock clock;
+    ScrollScene<> scene(1000);
+    scene.SetOffset(300);
+
+    clock.Advance();
+
+    ASSERT_EQ(scene.changes.size(), 1u);
+    EXPECT_NEAR(scene.changes[0].y, 0.5f, 1e-6f);
+}

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/TestClock.h"
 #include "engine/input/AppLifecycle.h"
+#include "engine/input/Event.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "engine/window/SdlEventMapper.h"
@@ -61,6 +63,23 @@ SDL_Event Text(const char* text) {
     e.type = SDL_TEXTINPUT;
     std::strncpy(e.text.text, text, sizeof(e.text.text) - 1);
     return e;
+}
+
+SDL_Event Editing(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    std::strncpy(e.edit.text, text, sizeof(e.edit.text) - 1);
+    return e;
+}
+
+// The keyboard events of the frame, as "key/character/modifiers".
+std::vector<std::string> FrameEvents() {
+    std::vector<std::string> events;
+    Event e;
+    while (Event::PopEvent(e))
+        events.push_back(Enums::ToString(e.keyCode) + "/" + std::to_string(static_cast<int>(e.character)) + "/" +
+                         std::to_string(static_cast<unsigned>(e.modifiers)));
+    return events;
 }
 
 SDL_Event Window(Uint8 event) {
@@ -204,4 +223,40 @@ TEST(SdlEventMapperTest, WindowEventsReportFocusPauseAndQuit) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(mapper.Handle(quit));
+}
+
+TEST(SdlEventMapperTest, KeysAndTypedTextBecomeTheFramesKeyboardEvents) {
+    TestClock clock;
+    SdlEventMapper mapper = Mapper();
+    SDL_Event copy = Key(SDL_KEYDOWN, SDLK_c);
+    copy.key.keysym.mod = KMOD_LCTRL;
+    mapper.Handle(copy);
+    mapper.Handle(Key(SDL_KEYDOWN, SDLK_LEFT));
+    mapper.Handle(Key(SDL_KEYDOWN, SDLK_LEFT, true));  // held: each repeat edits again
+    mapper.Handle(Key(SDL_KEYUP, SDLK_LEFT));
+    mapper.Handle(Key(SDL_KEYDOWN, SDLK_RETURN));
+    mapper.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    // One event per 16-bit unit: the emoji is a surrogate pair.
+    mapper.Handle(Text("a\xF0\x9F\x98\x80"));
+    EXPECT_TRUE(FrameEvents().empty());  // not before the next frame
+    clock.Advance();
+    const std::vector<std::string> expected = {"C/0/2",         "LeftArrow/0/0",   "LeftArrow/0/0", "Return/10/0",
+                                               "Escape/0/0",    "None/97/0",       "None/55357/0",  "None/56832/0"};
+    EXPECT_EQ(FrameEvents(), expected);
+    clock.Advance();
+    EXPECT_TRUE(FrameEvents().empty());
+}
+
+TEST(SdlEventMapperTest, TheInputMethodsCompositionReachesInputWithTheNextFrame) {
+    TestClock clock;
+    SdlEventMapper mapper = Mapper();
+    mapper.Handle(Editing("\xE3\x81\x8B"));
+    EXPECT_EQ(Input::compositionString(), "");
+    clock.Advance();
+    EXPECT_EQ(Input::compositionString(), "\xE3\x81\x8B");
+    // The commit ends the composition and types the text.
+    mapper.Handle(Text("\xE8\x9A\x8A"));
+    clock.Advance();
+    EXPECT_EQ(Input::compositionString(), "");
+    EXPECT_EQ(FrameEvents(), std::vector<std::string>{"None/34442/0"});
 }

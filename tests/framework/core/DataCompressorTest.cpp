@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/TestClock.h"
+#include "engine/core/Utf16.h"
 #include "framework/core/DataCompressor.h"
 #include "framework/core/InvalidDataException.h"
 
@@ -93,6 +94,44 @@ TEST(DataCompressorTest, RefusesOutputPastTheCap) {
 TEST(DataCompressorTest, InvalidUtf8DecodesAsReplacementCharacters) {
     const Bytes packed = DataCompressor::Compress(Bytes{'a', 0xff, 'b'});
     EXPECT_EQ(DataCompressor::DecompressToString(packed), "a\xEF\xBF\xBD" "b");
+}
+
+TEST(DataCompressorTest, TextIsCheckedAcrossTheInflatersPieces) {
+    // The inflater hands out 64 KiB at a time: sequences cut there must read as if whole, and
+    // ill-formed ones as the engine's UTF-8 reader reads them.
+    constexpr std::size_t piece = 64 * 1024;
+    struct Case {
+        const char* name;
+        std::string tail;  // placed so that it starts two bytes before a piece ends
+    };
+    const Case cases[] = {
+        {"a kana across the cut", "xあい"},
+        {"an emoji across the cut", "x\U0001F389y"},
+        {"a genuine U+FFFD across the cut", "x\xEF\xBF\xBDy"},
+        {"a truncated sequence before the cut", "x\xE3\x81" "a"},
+        {"a sequence broken just after the cut", "\xF0\x9F\x8E" "b"},
+        {"a lone trail byte at the cut", "x\x80\x80y"},
+        {"surrogates encoded in UTF-8", "x\xED\xA0\x80y"},
+        {"overlong form", "x\xC0\xAFy"},
+        {"truncated at the very end", "xy\xE3\x81"},
+    };
+    for (const auto& c : cases) {
+        std::string raw(piece - 2, 'a');
+        raw += c.tail;
+        const Bytes packed = DataCompressor::Compress(BytesOf(raw));
+        EXPECT_EQ(DataCompressor::DecompressToString(packed), Engine::ToUtf8(Engine::ToUtf16(raw))) << c.name;
+    }
+
+    // And a long run of everything at once, cut everywhere.
+    std::string mixed;
+    const std::string pieces[] = {"あ", "\U0001F389", "é", "\xFF", "\xE3\x81", "\x80", "z", "\xF4\x90\x80\x80"};
+    std::uint32_t state = 7;
+    while (mixed.size() < 5 * piece) {
+        state = state * 1103515245 + 12345;
+        mixed += pieces[(state >> 16) % std::size(pieces)];
+    }
+    EXPECT_EQ(DataCompressor::DecompressToString(DataCompressor::Compress(BytesOf(mixed))),
+              Engine::ToUtf8(Engine::ToUtf16(mixed)));
 }
 
 TEST(DataCompressorTest, AsyncFormsGiveTheSameBytesAndErrors) {

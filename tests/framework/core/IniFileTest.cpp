@@ -8,24 +8,39 @@
 
 #include "engine/core/Exceptions.h"
 #include "framework/core/IniFile.h"
+#include "tests/support/LogCapture.h"
 
 namespace Brivel {
 namespace {
 
+using Engine::Testing::LogCapture;
 using Strings = std::vector<std::string>;
 
 TEST(IniFileTest, LinesBecomeSectionsAndPairs) {
+    LogCapture log;
+    const std::string longest = "w=" + std::string(IniFile::MaxLineBytes - 2, 'v');
     const IniFile ini(Strings{"a=1", "[s]", "b = two ; note", "c=x;y", ";comment", "  [ t ]  ", "d", "", "[a=b]",
-                              "[s]", "e=again"});
-    EXPECT_EQ(ini.GetSections(), (Strings{"", "s", "t"}));
+                              "[s]", "e=again", longest + "v", longest,
+                              // Blanks the pair expression backtracks over quadratically.
+                              std::string(32000, ' '), "[u]", "f=after"});
+    EXPECT_EQ(ini.GetSections(), (Strings{"", "s", "t", "u"}));
     EXPECT_EQ(ini.GetValue("", "a"), "1");
     EXPECT_EQ(ini.GetValue("s", "b"), "two");
     EXPECT_EQ(ini.GetValue("s", "c"), "x;y");
     // A pair line wins over a section line; a repeated section goes on where it was.
     EXPECT_EQ(ini.GetKeys("t"), (Strings{"[a"}));
     EXPECT_EQ(ini.GetValue("t", "[a"), "b]");
-    EXPECT_EQ(ini.GetKeys("s"), (Strings{"b", "c", "e"}));
+    EXPECT_EQ(ini.GetKeys("s"), (Strings{"b", "c", "e", "w"}));
     EXPECT_TRUE(ini.GetKeys("d").empty());
+
+    // A line over the length cap is skipped; one at the cap is read. A match that runs too long
+    // skips its line, and reading goes on.
+    EXPECT_EQ(ini.GetValue("s", "w"), longest.substr(2));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "IniFile: line 12 is longer than 65536 bytes"));
+    EXPECT_FALSE(log.Contains("line 13"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "IniFile: line 14 took too long to match"));
+    EXPECT_EQ(log.Count(Engine::LogType::Warning), 2u);
+    EXPECT_EQ(ini.GetValue("u", "f"), "after");
 }
 
 TEST(IniFileTest, ValuesSplitAtTheFirstEqualsAndLaterPairsReplaceEarlierOnes) {
@@ -76,11 +91,16 @@ TEST(IniFileTest, ContentsAreTheReadersOwnMap) {
 
 TEST(IniFileTest, ReadsFilesAsUtf8Lines) {
     const auto file = std::filesystem::temp_directory_path() / ("ini-" + std::to_string(::getpid()) + ".ini");
-    std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFname=\xE5\x80\xA4\r\n[s]\rk=v\n";
+    std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFname=\xE5\x80\xA4\r\n[s]\rk=v\nlong=" << std::string(70000, 'x')
+                                          << "\nafter=1\n";
+    LogCapture log;
     const IniFile ini(file);
     std::filesystem::remove(file);
     EXPECT_EQ(ini.GetValue("", "name"), "値");
     EXPECT_EQ(ini.GetValue("s", "k"), "v");
+    EXPECT_EQ(ini.GetValue("s", "long"), "");
+    EXPECT_EQ(ini.GetValue("s", "after"), "1");
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "IniFile: line 4 of '" + file.string() + "' is longer than"));
     EXPECT_THROW(IniFile{file}, Engine::IOException);
 }
 

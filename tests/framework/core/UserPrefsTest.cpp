@@ -37,6 +37,7 @@ protected:
     void SetUp() override { PlayerPrefs::Reload(); }
     void TearDown() override {
         PlayerPrefs::SetFilePath({});
+        PlayerPrefs::SetFileSizeLimit(0);
         PlayerPrefs::Reload();
     }
 
@@ -94,6 +95,20 @@ TEST_F(UserPrefsTest, EveryValueTypeReadsBackAndAnotherTypeGivesTheDefault) {
     EXPECT_EQ(prefs.GetInt(PrefsKey::Count, 3), 3);
     EXPECT_EQ(prefs.GetString(PrefsKey::Flag, "d"), "d");
     EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "InvalidCastException"));
+}
+
+TEST_F(UserPrefsTest, ADamagedRecordIsLoggedAsTheSerializersErrorAndReadsAsNothing) {
+    Prefs prefs("u", "");
+    PlayerPrefs::SetString("u:Count", "AAEC");  // Base64 of three bytes: no record stream
+    LogCapture log;
+    EXPECT_EQ(prefs.GetInt(PrefsKey::Count, 3), 3);
+    EXPECT_EQ(prefs.TryGetValue<std::int32_t>(PrefsKey::Count), std::nullopt);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "SerializationException: Failed to deserialize. Reason: "));
+    EXPECT_FALSE(log.Contains("_Nested_exception"));
+
+    prefs.SetInt(PrefsKey::Count, 0);
+    EXPECT_EQ(prefs.TryGetValue<std::int32_t>(PrefsKey::Count), 0);
+    EXPECT_EQ(prefs.TryGetValue<std::string>(PrefsKey::Name, "sub"), std::nullopt);
 }
 
 TEST_F(UserPrefsTest, ASaltShorterThanEightBytesRefusesAPassword) {
@@ -239,6 +254,18 @@ TEST_F(UserPrefsTest, AFailedFlushIsLoggedButAnExplicitSaveThrows) {
     EXPECT_GE(log.Count(Engine::LogType::Exception), 2u);
     EXPECT_EQ(prefs.GetInt(PrefsKey::Count), 3);  // held in memory, pending
     EXPECT_THROW(prefs.Save(), Engine::IOException);
+}
+
+TEST_F(UserPrefsTest, AFullStoreIsLoggedAndTheStoreStillOpensAndSwitchesUser) {
+    PlayerPrefs::SetFileSizeLimit(256);
+    PlayerPrefs::SetString("filler", std::string(200, 'x'));
+    LogCapture log;
+    Prefs prefs("a rather long user key that no longer fits", "");
+    EXPECT_EQ(prefs.UserKey(), "a rather long user key that no longer fits");
+    prefs.SetString(PrefsKey::Name, std::string(100, 'y'));
+    EXPECT_FALSE(prefs.HasKey(PrefsKey::Name));
+    EXPECT_EQ(log.Count(Engine::LogType::Exception), 2u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "IOException"));
 }
 
 TEST_F(UserPrefsTest, JsonValuesRoundTripAndAbsentOnesAreDefault) {

@@ -60,18 +60,51 @@ TEST_F(AbstractSubLayerTest, LifeStatesRunFromOpeningToDestroyed) {
     EXPECT_EQ(screen->GetId(), id);
 }
 
-TEST_F(AbstractSubLayerTest, ACloseDuringTheOpeningPassesThroughOpenedToClosed) {
+// A back press during the opening animation closes the screen while it still opens. A close that
+// ends first ends the opening quietly; one still running when the opening ends passes the state
+// through Opened. Either way the add stream never announces what the remove stream took.
+struct EarlyCloseCase {
+    const char* name;
+    bool closeWaits;
+    ViewState whenTheOpeningEnds;
+};
+
+class EarlyCloseTest : public AbstractSubLayerTest, public ::testing::WithParamInterface<EarlyCloseCase> {};
+
+TEST_P(EarlyCloseTest, TheAddStreamNeverFollowsTheRemoveStream) {
+    const auto& c = GetParam();
+    std::vector<std::string> notices;
+    Disposable added = stack->AddObservable().Subscribe([&](Kind kind) { notices.push_back("add " + Enums::ToString(kind)); });
+    Disposable removed =
+        stack->RemoveObservable().Subscribe([&](Kind kind) { notices.push_back("remove " + Enums::ToString(kind)); });
     auto openGate = std::make_shared<TaskCompletionSource<>>();
+    auto closeGate = std::make_shared<TaskCompletionSource<>>();
     ProbeConfig config;
     config.name = "screen";
     config.openGate = openGate;
+    if (c.closeWaits) config.closeGate = closeGate;
     Probe* screen = Open(TestLayer::Back, Kind::Home, config);
 
-    screen->Close(false);
-    EXPECT_EQ(screen->state(), ViewState::Closed);
+    EXPECT_TRUE(stack->OnBack());
+    EXPECT_EQ(screen->state(), c.closeWaits ? ViewState::Close : ViewState::Closed);
     openGate->SetResult();
-    EXPECT_EQ(screen->state(), ViewState::Opened);
+    EXPECT_EQ(screen->state(), c.whenTheOpeningEnds);
+    closeGate->SetResult();
+    EXPECT_EQ(screen->state(), ViewState::Closed);
+    EXPECT_TRUE(screen->Closed());
+    clock.Advance();
+    EXPECT_EQ(screen->state(), ViewState::Destroyed);
+
+    EXPECT_THAT(notices, ElementsAre("remove Home"));
+    EXPECT_EQ(screen->refreshes, c.closeWaits ? 1 : 0);
+    added.Dispose();
+    removed.Dispose();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, EarlyCloseTest,
+                         ::testing::Values(EarlyCloseCase{"CloseEndsFirst", false, ViewState::Closed},
+                                           EarlyCloseCase{"CloseStillRunning", true, ViewState::Opened}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AbstractSubLayerTest, ASecondCloseCompletesAtOnceAndTheClosingStreamRunsOnce) {
     auto gate = std::make_shared<TaskCompletionSource<>>();

@@ -10,6 +10,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/StandaloneInputModule.h"
+#include "engine/core/Rect.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "framework/ui/Fader.h"
 #include "tests/support/LogCapture.h"
 
@@ -395,6 +398,69 @@ TEST_F(CurtainTapTest, AFailingCurtainTapIsLoggedAtTheStackAndNeverReachesTheEve
     EXPECT_EQ(capture.Count(LogType::Exception), 0u);
     EXPECT_EQ(capture.Count(LogType::Error), 1u);
 }
+
+// On a phone with a notch, a safe-area layer's content area leaves bands at the top and bottom
+// that screens do not lay out into; the curtain still covers them, and on a layer drawn through a
+// camera it covers that layer at its own scale.
+struct NotchedCase {
+    const char* name;
+    bool cameraLayer;
+};
+
+class NotchedCurtainTest : public CurtainTapTest, public ::testing::WithParamInterface<NotchedCase> {
+protected:
+    NotchedCurtainTest() {
+        Screen::SetResolution(1125, 2436);
+        Screen::SetSafeArea(Rect(0, 102, 1125, 2202));
+        camera = GameObject::Create("ui camera")->AddComponent<Camera>();
+        notched = std::make_unique<Stack>(Vector2(750, 1334), root()->transform(), DefaultCurtain);
+        // The first layer, where the curtain is made, follows no safe area.
+        notched->AddScreenSpaceOverlayLayer(TestLayer::Back, 30, false);
+        notched->AddScreenSpaceOverlayLayer(TestLayer::Middle, 40, true);
+        notched->AddScreenSpaceCameraLayer(TestLayer::Extra, camera, 50, 100, true);
+    }
+    ~NotchedCurtainTest() override {
+        notched.reset();
+        Screen::SetResolution(750, 1334);
+    }
+
+    Camera* camera = nullptr;
+    std::unique_ptr<Stack> notched;
+};
+
+TEST_P(NotchedCurtainTest, TheCurtainCoversTheWholeLayerAndCatchesTapsInTheInsets) {
+    const TestLayer layer = GetParam().cameraLayer ? TestLayer::Extra : TestLayer::Middle;
+    ProbeConfig config = CurtainDialog("dialog");
+    config.log = &log;
+    Probe* dialog = Keep(notched->Add<Probe>(layer, Kind::Dialog, ProbeTemplate(config), false));
+    int taps = 0;
+    Disposable tapped = dialog->OverrideBackObservable().Subscribe([&](Rx::Unit) { ++taps; });
+    clock.AdvanceSeconds(0.2);
+
+    Transform* placed = notched->GetContentTransform(layer)->Find("curtain");
+    ASSERT_NE(placed, nullptr);
+    const auto curtain = static_cast<RectTransform*>(placed)->GetWorldCorners();
+    const auto canvas = notched->GetCanvasTransform(layer)->GetWorldCorners();
+    const float tolerance = 1e-4f * (canvas[2].y - canvas[0].y);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(curtain[i].x, canvas[i].x, tolerance);
+        EXPECT_NEAR(curtain[i].y, canvas[i].y, tolerance);
+        EXPECT_NEAR(curtain[i].z, canvas[i].z, tolerance);
+    }
+
+    // In the bottom inset (102 px), the top inset (132 px) and the middle, outside the dialog.
+    for (Vector2 point : {Vector2(560, 40), Vector2(560, 2400), Vector2(40, 1218)}) {
+        clock.Advance();
+        input.Tap(point);
+    }
+    EXPECT_EQ(taps, 3);
+    tapped.Dispose();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, NotchedCurtainTest,
+                         ::testing::Values(NotchedCase{"SafeAreaOverlay", false}, NotchedCase{"SafeAreaCamera", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace LayerTest

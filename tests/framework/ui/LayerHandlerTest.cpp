@@ -291,6 +291,56 @@ TEST_F(LayerHandlerTest, RemoveAllTakesEveryKindBottomFirst) {
     EXPECT_FALSE(stack->Exists(TestLayer::Back, Kind::Home));
 }
 
+TEST_F(LayerHandlerTest, AListedSubLayerDestroyedFromOutsideLeavesItsListAsARemovalWould) {
+    Probe* home = Open(TestLayer::Back, Kind::Home, "home");
+    ProbeConfig partial;
+    partial.name = "dialog";
+    partial.useCurtain = true;
+    partial.isParts = true;
+    partial.size = {300, 200};
+    Probe* dialog = Open(TestLayer::Middle, Kind::Dialog, partial);
+    ProbeConfig cover;
+    cover.name = "menu";
+    cover.useCurtain = true;
+    Probe* menu = Open(TestLayer::Front, Kind::Menu, cover);
+    EXPECT_FALSE(home->gameObject()->activeSelf());
+    EXPECT_THAT(Children(TestLayer::Front), ElementsAre("curtain", "menu"));
+    log.clear();
+
+    Object::Destroy(menu->gameObject());
+    clock.Advance();
+    EXPECT_FALSE(stack->Exists(TestLayer::Front, Kind::Menu));
+    EXPECT_TRUE(home->gameObject()->activeSelf());
+    EXPECT_TRUE(dialog->gameObject()->activeSelf());
+    EXPECT_THAT(log, ElementsAre("remove:Menu", "dialog:uncovered", "dialog:index 0", "home:uncovered", "home:index 0 hideText"));
+    EXPECT_THAT(Children(TestLayer::Middle), ElementsAre("curtain", "dialog"));
+    EXPECT_THAT(Children(TestLayer::Front), IsEmpty());
+
+    // The back key now reaches what is left; its own destroy after the closing is no second removal.
+    EXPECT_TRUE(stack->OnBack());
+    clock.Advance();
+    EXPECT_EQ(dialog->state(), ViewState::Destroyed);
+    EXPECT_THAT(removes, ElementsAre(Kind::Menu, Kind::Dialog));
+}
+
+TEST_F(LayerHandlerTest, SubLayersTornDownWithTheirLayersAreAnnouncedGoneButNotReSorted) {
+    ProbeConfig lower;
+    lower.name = "lower";
+    lower.useCurtain = true;
+    Open(TestLayer::Middle, Kind::Dialog, lower);
+    ProbeConfig upper = lower;
+    upper.name = "upper";
+    Open(TestLayer::Front, Kind::Dialog, upper);
+    Open(TestLayer::Back, Kind::Home, "home");
+    log.clear();
+
+    Object::Destroy(root());
+    clock.Advance();
+    EXPECT_THAT(log, ElementsAre("remove:Home", "remove:Dialog", "remove:Dialog"));
+    EXPECT_EQ(GameObject::Find("curtain"), nullptr);
+    EXPECT_EQ(stack->GetContentTransform(TestLayer::Front), nullptr);
+}
+
 // ---- layers
 
 TEST_F(LayerHandlerTest, ASortingOrderInUseIsRefusedBeforeAnythingIsBuiltOrRegistered) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/render/Texture2D.h"
+
+namespace Engine {
+class RenderTexture;
+class Texture;
+}  // namespace Engine
+
+namespace App::Scripts::Utility {
+
+// Picture helpers of the thumbnail screens. Resizing and cropping blit through temporary render
+// targets from the pool, which always go back to it (also when a step fails; the failure then
+// reaches the caller); the render target active before is active again afterwards.
+class TextureUtility {
+public:
+    // The target read back into a texture in `format`, without mip chain.
+    static std::shared_ptr<Engine::Texture2D> CreateTexture(Engine::RenderTexture& self, Engine::TextureFormat format);
+    // `texture` stretched to newWidth x newHeight by its filter, as a blit draws it.
+    // ArgumentException for a size the engine cannot make.
+    static std::shared_ptr<Engine::Texture2D> ResizeTexture(const Engine::Texture& texture, int newWidth,
+                                                            int newHeight);
+    // The region of a trimSize frame whose centre lies trimCenterPos from the picture's centre
+    // (a positive offset moves the cut the other way), kept inside the picture, stretched over
+    // the whole totalSize (all in pixels, truncated to whole ones).
+    static std::shared_ptr<Engine::Texture2D> TrimTexture(const Engine::Texture& texture, Engine::Vector2 totalSize,
+                                                          Engine::Vector2 trimSize, Engine::Vector2 trimCenterPos);
+    // A new texture (with mip chain) where every pixel with alpha below 1 lies over `bgColor`
+    // and is opaque; opaque pixels stay as they are. InvalidOperationException for a texture
+    // that is not readable.
+    static std::shared_ptr<Engine::Texture2D> ConvertTransparentToSolidColor(const Engine::Texture2D& original,
+                                                                             Engine::Color bgColor);
+    // A PNG or JPEG decoded into a texture of its size; null, with the warning "Failed to load
+    // texture from byte array.", when the bytes are not such a picture.
+    static std::shared_ptr<Engine::Texture2D> LoadTextureFromBytes(std::span<const std::uint8_t> imageBytes);
+};
+
+}  // namespace App::Scripts::Utility

@@ -1,0 +1,19 @@
+#include "engine/platform/PlatformStandIns.h"
+
+#include "engine/platform/DateTimePickerPlugin.h"
+#include "engine/platform/ShareSheetPlugin.h"
+
+namespace Engine::Platform {
+
+PlatformStandIns::PlatformStandIns()
+    : picker_(std::make_shared<DateTimePickerPlugin>()), shareSheet_(std::make_shared<ShareSheetPlugin>()) {
+    registrations_.push_back(picker_->Register());
+    for (auto& registration : shareSheet_->Register()) registrations_.push_back(std::move(registration));
+}
+
+PlatformStandIns& PlatformStandIns::Install() {
+    static PlatformStandIns standIns;
+    return standIns;
+}
+
+}  // namespace Engine::Platform

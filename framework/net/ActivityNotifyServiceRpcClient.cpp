@@ -1,0 +1,7 @@
+#include "framework/net/ActivityNotifyServiceRpcClient.h"
+
+namespace Brivel::Net {
+
+BRIVEL_NET_DEFINE_RPC_CLIENT(ActivityNotifyService)
+
+}  // namespace Brivel::Net

@@ -1,0 +1,7 @@
+#include "framework/net/AvatarServiceRpcClient.h"
+
+namespace Brivel::Net {
+
+BRIVEL_NET_DEFINE_RPC_CLIENT(AvatarService)
+
+}  // namespace Brivel::Net

@@ -1,0 +1,29 @@
+#include "framework/net/CallInvoker.h"
+
+#include <grpcpp/channel.h>
+
+#include <utility>
+
+#include "engine/core/Exceptions.h"
+#include "engine/core/MainThread.h"
+
+namespace Brivel::Net {
+
+CallInvoker::CallInvoker(std::shared_ptr<grpc::Channel> channel, std::shared_ptr<Interceptor> interceptor)
+    : channel_(std::move(channel)), interceptor_(std::move(interceptor)) {
+    if (!channel_) throw Engine::ArgumentNullException("channel");
+}
+
+CallContext CallInvoker::Intercept(MethodType type, const std::string& method, CallOptions options) const {
+    ENGINE_ASSERT_MAIN_THREAD("Brivel::Net::CallInvoker");
+    CallContext context{method, "", std::move(options)};
+    if (!interceptor_) return context;
+    switch (type) {
+        case MethodType::Unary: return interceptor_->AsyncUnaryCall(std::move(context));
+        case MethodType::ServerStreaming: return interceptor_->AsyncServerStreamingCall(std::move(context));
+        case MethodType::DuplexStreaming: return interceptor_->AsyncDuplexStreamingCall(std::move(context));
+    }
+    return context;
+}
+
+}  // namespace Brivel::Net

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/net/AsyncStreamingCall.h"
+#include "framework/net/AsyncUnaryCall.h"
+#include "framework/net/CallOptions.h"
+#include "framework/net/Interceptor.h"
+
+namespace grpc {
+class Channel;
+}
+
+namespace Brivel::Net {
+
+// Starts calls on one channel, each passing the interceptor first when there is one. A call's
+// ClientContext carries exactly the metadata the (intercepted) options give, a deadline when
+// they set one, and the options' token cancels it. Completions arrive on gRPC's threads and are
+// handed to the main thread, where the call's tasks complete. Main-thread object.
+class CallInvoker {
+public:
+    explicit CallInvoker(std::shared_ptr<grpc::Channel> channel, std::shared_ptr<Interceptor> interceptor = nullptr);
+
+    // Each throws ArgumentException for metadata gRPC would refuse (upper-case keys, line breaks).
+    template <class TRequest, class TResponse>
+    Net::AsyncUnaryCall<TResponse> AsyncUnaryCall(const Method<TRequest, TResponse>& method, CallOptions options,
+                                                  const TRequest& request) const {
+        auto context = Intercept(MethodType::Unary, method.fullName, std::move(options));
+        return Net::AsyncUnaryCall<TResponse>(
+            Detail::UnaryCallCore::Start(channel_, context.method, context.options, request, TResponse::default_instance()));
+    }
+
+    template <class TRequest, class TResponse>
+    Net::AsyncServerStreamingCall<TResponse> AsyncServerStreamingCall(const Method<TRequest, TResponse>& method,
+                                                                      CallOptions options, const TRequest& request) const {
+        auto context = Intercept(MethodType::ServerStreaming, method.fullName, std::move(options));
+        return Net::AsyncServerStreamingCall<TResponse>(Detail::StreamCallCore::Start(
+            channel_, context.method, context.options, &request, TResponse::default_instance()));
+    }
+
+    template <class TRequest, class TResponse>
+    Net::AsyncDuplexStreamingCall<TRequest, TResponse> AsyncDuplexStreamingCall(const Method<TRequest, TResponse>& method,
+                                                                                CallOptions options) const {
+        auto context = Intercept(MethodType::DuplexStreaming, method.fullName, std::move(options));
+        return Net::AsyncDuplexStreamingCall<TRequest, TResponse>(Detail::StreamCallCore::Start(
+            channel_, context.method, context.options, nullptr, TResponse::default_instance()));
+    }
+
+    const std::shared_ptr<grpc::Channel>& channel() const { return channel_; }
+
+private:
+    CallContext Intercept(MethodType type, const std::string& method, CallOptions options) const;
+
+    std::shared_ptr<grpc::Channel> channel_;
+    std::shared_ptr<Interceptor> interceptor_;
+};
+
+}  // namespace Brivel::Net

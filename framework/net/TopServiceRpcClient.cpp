@@ -1,0 +1,7 @@
+#include "framework/net/TopServiceRpcClient.h"
+
+namespace Brivel::Net {
+
+BRIVEL_NET_DEFINE_RPC_CLIENT(TopService)
+
+}  // namespace Brivel::Net

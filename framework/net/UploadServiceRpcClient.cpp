@@ -1,0 +1,7 @@
+#include "framework/net/UploadServiceRpcClient.h"
+
+namespace Brivel::Net {
+
+BRIVEL_NET_DEFINE_RPC_CLIENT(UploadService)
+
+}  // namespace Brivel::Net

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <grpcpp/support/status_code_enum.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace google::protobuf {
+class Message;
+}
+namespace grpc {
+class ServerContextBase;
+}
+namespace grpc::experimental {
+class ServerInterceptorFactoryInterface;
+}
+
+namespace LocalServer {
+
+using MetadataEntries = std::vector<std::pair<std::string, std::string>>;
+
+// What the server does with one call, in place of (or on top of) the service's own answer.
+struct RpcOutcome {
+    // OK keeps the service's own status; any other code replaces it, with `detail` as its text.
+    grpc::StatusCode code = grpc::StatusCode::OK;
+    std::string detail;
+    // Added to the response header and trailer. Keys in lower case.
+    MetadataEntries initialMetadata;
+    MetadataEntries trailingMetadata;
+    // The answer waits until Release or the caller cancels. When the server stops meanwhile, the
+    // call fails UNAVAILABLE instead.
+    bool hold = false;
+};
+
+// One call as the server received it.
+struct ReceivedCall {
+    std::string method;  // "/pb.SandboxService/Echo"
+    // As gRPC hands them to the server: ordered by key, entries of one key in the order sent.
+    MetadataEntries metadata;
+    // The first request message; null until one arrived.
+    std::shared_ptr<const google::protobuf::Message> request;
+};
+
+// The local server's scripting interface, for tests and tools in the same process: per method
+// path a queue of outcomes for the next calls, and a record of every call received. It applies
+// to every method of every service, handled or not. Thread-safe: the server's threads use it
+// while a test scripts it.
+class RpcScript {
+public:
+    RpcScript();
+    ~RpcScript();
+    RpcScript(const RpcScript&) = delete;
+    RpcScript& operator=(const RpcScript&) = delete;
+
+    // The next call of `method` that has no outcome yet gets this one.
+    void Enqueue(const std::string& method, RpcOutcome outcome);
+    // Lets the oldest held call of `method` answer; when none is held yet, the next queued hold
+    // of the method is lifted before it is reached. False when there is neither.
+    bool Release(const std::string& method);
+    std::size_t HeldCount(const std::string& method) const;
+    std::size_t HeldCount() const;
+
+    std::vector<ReceivedCall> Calls() const;
+    std::vector<ReceivedCall> CallsOf(const std::string& method) const;
+    std::size_t CallCount() const;
+
+    // Whether the call's answer is a scripted failure that replaces the handler's own: a handler
+    // whose work has effects skips it then. For handlers, during their call.
+    bool AnswersInstead(const grpc::ServerContextBase& context) const;
+
+    // Forgets the queued outcomes and the record; held calls answer.
+    void Reset();
+    // Held calls answer and no later call is held, until AllowHolding: the server is stopping.
+    void StopHolding();
+    void AllowHolding();
+
+    // The interceptor factory the server is built with.
+    std::unique_ptr<grpc::experimental::ServerInterceptorFactoryInterface> CreateInterceptorFactory();
+
+    // For the interceptor.
+    struct Hold {
+        std::string method;
+        bool released = false;
+        bool stopping = false;
+    };
+    struct Received {
+        std::size_t index;
+        std::uint64_t generation;  // of the record, which Reset renews
+        RpcOutcome outcome;
+        bool scripted = false;
+    };
+    Received Receive(const std::string& method, MetadataEntries metadata);
+    void RecordRequest(const Received& received, std::shared_ptr<const google::protobuf::Message> request);
+    void MarkAnsweredInstead(const grpc::ServerContextBase* context, bool instead);
+    enum class HoldEnd { Released, Cancelled, Stopping };
+    // Blocks until the hold is released, the server stops holding, or `cancelled` says so.
+    template <class Cancelled>
+    HoldEnd Wait(const std::string& method, Cancelled cancelled);
+
+private:
+    std::shared_ptr<Hold> BeginHold(const std::string& method);
+    HoldEnd EndHold(const std::shared_ptr<Hold>& hold, bool cancelled);
+    bool WaitStep(const std::shared_ptr<Hold>& hold);
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::string, std::deque<RpcOutcome>> outcomes_;
+    std::vector<std::shared_ptr<Hold>> held_;
+    std::vector<ReceivedCall> calls_;
+    std::vector<const grpc::ServerContextBase*> answeredInstead_;
+    std::uint64_t generation_ = 0;
+    bool stopping_ = false;
+};
+
+template <class Cancelled>
+RpcScript::HoldEnd RpcScript::Wait(const std::string& method, Cancelled cancelled) {
+    auto hold = BeginHold(method);
+    // The caller's cancellation is only seen by asking gRPC, so the wait looks now and then.
+    bool wasCancelled = false;
+    while (WaitStep(hold)) {
+        if (cancelled()) {
+            wasCancelled = true;
+            break;
+        }
+    }
+    return EndHold(hold, wasCancelled);
+}
+
+}  // namespace LocalServer
