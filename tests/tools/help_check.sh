@@ -10,7 +10,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 programs=(plumetta localserver pbcodec prefsctl cipher timetext voicezip csvread gifsearch
-          layerstack-demo nativetext-demo render_fixture)
+          layerstack-demo nativetext-demo render_fixture listlayout inputfield gesture-replay devtools
+          textrule deviceinfo gifplay wavtool audiovol nonce trackevent idp rpcerror rpcclients
+          figmaimage texutil)
 for program in "${programs[@]}"; do
   for flag in --help -h; do
     status=0
