@@ -15,6 +15,9 @@ if(PLUMETTA_FUZZ)
   endif()
   # Every library a fuzz target links reports its branches to libFuzzer.
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # clang 14 cannot assemble UBSan's function-type check together with the coverage counters in
+  # coroutine code ("Cannot represent a difference across sections"): that one check stays off here.
+  add_compile_options(-fno-sanitize=function)
 endif()
 
 # Compile cost. Most of a test build's time goes into code every file generates again: the

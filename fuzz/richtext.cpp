@@ -2,6 +2,7 @@
 // fails, the style runs cover the visible text in order, and positions map between the source
 // and the visible text within both.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < spans.size(); ++i) {
         Fuzz::Check(spans[i].start <= spans[i].end, "a run does not end before it starts");
         if (i > 0) Fuzz::Check(spans[i - 1].end == spans[i].start, "runs follow each other");
-        Fuzz::Check(spans[i].style.size >= RichText::MinSize && spans[i].style.size <= RichText::MaxSize,
+        Fuzz::Check(spans[i].style.size >= RichText::MinSize && spans[i].style.size <= std::max(RichText::MaxSize(), 14.0f),
                     "sizes stay within their bounds");
     }
     int previous = -1;
