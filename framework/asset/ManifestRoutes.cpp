@@ -23,8 +23,9 @@ ManifestItem RoutesItem(const nlohmann::json& json, std::size_t index) {
     ManifestItem item;
     if (auto it = json.find("type"); it != json.end() && !it->is_null()) {
         if (!it->is_number_integer()) RefuseRoutes("\"type\" of item " + std::to_string(index) + " is not a whole number");
+        const bool tooLarge = it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX);
         const auto value = it->get<std::int64_t>();
-        if (value < INT32_MIN || value > INT32_MAX) RefuseRoutes("\"type\" of item " + std::to_string(index) + " is out of range");
+        if (tooLarge || value < INT32_MIN || value > INT32_MAX) RefuseRoutes("\"type\" of item " + std::to_string(index) + " is out of range");
         item.type = static_cast<ManifestType>(static_cast<std::int32_t>(value));
     }
     if (auto it = json.find("hash"); it != json.end()) item.hash = RoutesText(*it, "hash", index);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -157,40 +156,62 @@ void CheckLayout(const std::vector<SourcePackage>& packages, const std::string& 
     }
 }
 
-// Each listed dependency, then its own, depth first, once each. Refuses foreign names and cycles.
+// Each listed dependency, then its own, depth first, once each. Refuses foreign names, cycles and
+// lists that would not fit a manifest package. Iterative, so a long chain cannot exhaust the stack.
 void ResolveDependencies(std::vector<SourcePackage>& packages) {
-    std::map<std::string, SourcePackage*, std::less<>> byName;
-    for (auto& package : packages) byName[package.name] = &package;
-    for (const auto& package : packages)
-        for (const auto& dependency : package.listed)
-            if (!byName.contains(dependency))
-                throw Refused{"the package " + package.name + " depends on " + dependency + ", which the build does not hold"};
-
-    enum class Mark { None, Open, Done };
-    std::map<std::string, Mark, std::less<>> marks;
-    std::function<void(const SourcePackage&)> visit = [&](const SourcePackage& package) {
-        marks[package.name] = Mark::Open;
-        for (const auto& dependency : package.listed) {
-            const Mark mark = marks[dependency];
-            if (mark == Mark::Open) throw Refused{"the dependencies of " + package.name + " form a cycle through " + dependency};
-            if (mark == Mark::None) visit(*byName.at(dependency));
+    std::map<std::string, std::uint32_t, std::less<>> index;
+    for (std::uint32_t i = 0; i < packages.size(); ++i) index[packages[i].name] = i;
+    std::vector<std::vector<std::uint32_t>> listed(packages.size());
+    for (std::uint32_t i = 0; i < packages.size(); ++i)
+        for (const auto& dependency : packages[i].listed) {
+            auto found = index.find(dependency);
+            if (found == index.end())
+                throw Refused{"the package " + packages[i].name + " depends on " + dependency + ", which the build does not hold"};
+            listed[i].push_back(found->second);
         }
-        marks[package.name] = Mark::Done;
-    };
-    for (const auto& package : packages)
-        if (marks[package.name] == Mark::None) visit(package);
 
-    for (auto& package : packages) {
-        std::set<std::string, std::less<>> seen;
-        std::function<void(const SourcePackage&)> walk = [&](const SourcePackage& from) {
-            for (const auto& dependency : from.listed) {
-                if (!seen.insert(dependency).second) continue;
-                package.dependencies.push_back(dependency);
-                walk(*byName.at(dependency));
+    // Closures in post-order: a package's list is made once those of all it lists are.
+    enum class Mark : std::uint8_t { None, Open, Done };
+    std::vector<Mark> marks(packages.size(), Mark::None);
+    std::vector<std::vector<std::uint32_t>> closure(packages.size());
+    std::uint64_t manifestBytes = 0;
+    for (std::uint32_t root = 0; root < packages.size(); ++root) {
+        if (marks[root] != Mark::None) continue;
+        std::vector<std::pair<std::uint32_t, std::size_t>> stack{{root, 0}};
+        marks[root] = Mark::Open;
+        while (!stack.empty()) {
+            auto& [package, next] = stack.back();
+            if (next < listed[package].size()) {
+                const std::uint32_t dependency = listed[package][next++];
+                if (marks[dependency] == Mark::Open)
+                    throw Refused{"the dependencies of " + packages[package].name + " form a cycle through " + packages[dependency].name};
+                if (marks[dependency] == Mark::None) {
+                    marks[dependency] = Mark::Open;
+                    stack.emplace_back(dependency, 0);
+                }
+                continue;
             }
-        };
-        walk(package);
+            std::vector<bool> seen(packages.size(), false);
+            auto& own = closure[package];
+            for (std::uint32_t dependency : listed[package]) {
+                if (seen[dependency]) continue;
+                seen[dependency] = true;
+                own.push_back(dependency);
+                for (std::uint32_t further : closure[dependency])
+                    if (!seen[further]) {
+                        seen[further] = true;
+                        own.push_back(further);
+                    }
+            }
+            for (std::uint32_t dependency : own) manifestBytes += packages[dependency].name.size() + 3;
+            if (manifestBytes > PackageFormat::MaxFileBytes)
+                throw Refused{"the dependency lists would not fit a manifest package of 256 MiB"};
+            marks[package] = Mark::Done;
+            stack.pop_back();
+        }
     }
+    for (std::uint32_t i = 0; i < packages.size(); ++i)
+        for (std::uint32_t dependency : closure[i]) packages[i].dependencies.push_back(packages[dependency].name);
 }
 
 std::vector<std::uint8_t> PackageFile(const SourcePackage& package) {

@@ -106,6 +106,17 @@ TEST_F(ManifestHelperTest, EachLoaderFailsWithItsOwnText) {
     EXPECT_FALSE(fs::exists(copyPath)) << "no copy after a failed download";
 }
 
+TEST_F(ManifestHelperTest, ListsAndRoutesOver16MiBAreRefused) {
+    std::string big(ManifestHelper::MaxListBytes + 1, '\n');
+    Serve("b/big", Bytes(big));
+    const std::string routes = FailureOf(ManifestHelper::LoadManifestHash(client, Url("b"), "big"));
+    EXPECT_NE(routes.find("larger than 16777216 bytes"), std::string::npos) << routes;
+    const std::string size = FailureOf(ManifestHelper::LoadSizeManifestAsync(client, Url("b"), "big"));
+    EXPECT_NE(size.find("larger than 16777216 bytes"), std::string::npos) << size;
+    const std::string crc = FailureOf(ManifestHelper::LoadCrcManifestAsync(client, Url("b"), "big", nullptr, "", {}));
+    EXPECT_NE(crc.find("larger than 16777216 bytes"), std::string::npos) << crc;
+}
+
 TEST_F(ManifestHelperTest, EmptyFileNamesGiveNothingWithoutARequest) {
     EXPECT_EQ(Await(ManifestHelper::LoadManifestAsync(client, Url(), "", {})), nullptr);
     EXPECT_EQ(Await(ManifestHelper::LoadSizeManifestAsync(client, Url(), "")), nullptr);
