@@ -343,8 +343,15 @@ TEST_F(ManifestHandlerTest, TheCopyAnswersCrcsBeforeALoadAndAfterARestart) {
     auto& restarted = Make();
     ASSERT_NE(restarted.localCacheCrcManifest(), nullptr);
     EXPECT_EQ(restarted.GetAssetBundleCrc("avatar/items/a"), CrcIn("b1", "avatar/items/a"));
+    // Once a build with a CRC list is loaded, it answers instead of the copy.
+    routes.Set({Routes(R"({"type":0,"hash":"b2"})")});
+    EXPECT_EQ(Load(), "");
+    EXPECT_NE(CrcIn("b2", "avatar/items/a"), CrcIn("b1", "avatar/items/a"));
+    EXPECT_EQ(restarted.GetAssetBundleCrc("avatar/items/a"), CrcIn("b2", "avatar/items/a"));
+    EXPECT_EQ(restarted.localCacheCrcManifest(), nullptr);
 
     // A copy under another password is deleted with a warning.
+    routes.Set({Routes(defaultB1)});
     Engine::Testing::LogCapture log;
     LoadParameter other = Parameter();
     other.CrcCachePassword = AssetTesting::Secret("another");
