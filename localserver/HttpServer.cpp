@@ -371,14 +371,17 @@ void HttpServer::Impl::Install() {
     };
     auto handleWithBody = [this](const httplib::Request& request, httplib::Response& response,
                                  const httplib::ContentReader& reader) { Handle(request, response, &reader); };
-    server.Get(".*", handle);
-    server.Put(".*", handleWithBody);
-    server.Post(".*", handleWithBody);
-    server.Delete(".*", handleWithBody);
+    // Every path, also a decoded one holding a line break, which "." would not match.
+    const std::string anyPath = "[\\s\\S]*";
+    server.Get(anyPath, handle);
+    server.Put(anyPath, handleWithBody);
+    server.Post(anyPath, handleWithBody);
+    server.Delete(anyPath, handleWithBody);
     // Answered as before (no handler: 404), but before the library buffers their bodies unbounded.
-    server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (!IsUnservedBodyMethod(request.method)) return httplib::Server::HandlerResponse::Unhandled;
         response.status = 404;
+        if (requestLog) requestLog(request.method, request.path, response.status);
         return httplib::Server::HandlerResponse::Handled;
     });
     server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {

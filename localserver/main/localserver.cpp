@@ -86,6 +86,23 @@ bool ParseDelay(std::string_view value, Arguments& parsed) {
     return true;
 }
 
+// A request's method or decoded path on one log line: control bytes, spaces and "%" as %XX, so a
+// path can neither break the line nor pass for another field.
+std::string LogSafe(std::string_view text) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string safe;
+    for (unsigned char c : text) {
+        if (c <= 0x20 || c == 0x7f || c == '%') {
+            safe += '%';
+            safe += digits[c >> 4];
+            safe += digits[c & 0x0f];
+        } else {
+            safe += static_cast<char>(c);
+        }
+    }
+    return safe;
+}
+
 // Nothing, with the reason, for arguments that are not understood.
 std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& problem) {
     Arguments parsed;
@@ -150,15 +167,17 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     int code = 0;
+    // Outlives the server: its serving threads write through it until they are gone.
+    std::mutex logLines;
     {
         LocalServer::Server server(arguments->options);
         for (auto& [path, failure] : arguments->failures) server.http().ScriptFailure(path, failure);
         for (auto& [path, seconds] : arguments->delays) server.http().ScriptDelay(path, seconds);
-        std::mutex logLines;
         if (arguments->log) {
             server.http().SetRequestLog([&logLines](const std::string& method, const std::string& path, int status) {
+                const std::string line = "http " + LogSafe(method) + ' ' + LogSafe(path) + ' ' + std::to_string(status);
                 std::lock_guard lock(logLines);
-                std::cout << "http " << method << ' ' << path << ' ' << status << std::endl;
+                std::cout << line << std::endl;
             });
         }
         try {

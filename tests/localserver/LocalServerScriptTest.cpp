@@ -133,6 +133,9 @@ TEST(LocalServerScriptTest, FailuresDelaysAndTheRequestLog) {
         EXPECT_EQ(program.ReadLine(5s), expected);
     auto missing = client.Get("/none");
     EXPECT_EQ(program.ReadLine(5s), "http GET /none 404");
+    // A decoded path with a line break or a space stays one line of three fields.
+    auto forged = client.Get("/x%0Ahttp%20GET%20/a.txt%20200");
+    EXPECT_EQ(program.ReadLine(5s), "http GET /x%0Ahttp%20GET%20/a.txt%20200 404");
     EXPECT_EQ(program.Stop(), 0);
     fs::remove_all(root);
 }
