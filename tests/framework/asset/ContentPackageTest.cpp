@@ -272,5 +272,44 @@ TEST_F(ContentPackageTest, EngineShutdownClosesTheRegistry) {
     EXPECT_TRUE(ContentPackage::GetAllLoadedAssetBundles().empty());
 }
 
+
+TEST_F(ContentPackageTest, ShutdownWithOpensAndLoadsStillOnThePoolLeavesNothingOpen) {
+    auto package = Open(MixedPackage(), "loaded/first");
+    auto load = package->LoadAssetAsync<Engine::Texture2D>("skin");
+    auto material = package->LoadAssetAsync<Engine::Material>("look");
+    auto opening = ContentPackage::LoadFromMemoryAsync(MixedPackage(), 0, "opened/during/shutdown");
+    Engine::Application::Shutdown();
+    // Whatever finished while the engine shut down was closed with it, objects included.
+    EXPECT_TRUE(ContentPackage::GetAllLoadedAssetBundles().empty());
+    EXPECT_FALSE(package->isLoaded());
+    ASSERT_TRUE(load.isDone());
+    ASSERT_TRUE(material.isDone());
+    ASSERT_TRUE(opening.isDone());
+    EXPECT_TRUE(!load.result() || !load.result()->IsAlive());
+    EXPECT_TRUE(!material.result() || !material.result()->IsAlive());
+    EXPECT_TRUE(!opening.result() || !opening.result()->isLoaded());
+}
+
+TEST_F(ContentPackageTest, UnloadingInsideALoadsContinuationDestroysWhatItGave) {
+    auto package = Open(MixedPackage(), "unloaded/in/callback");
+    std::shared_ptr<Engine::Texture2D> seen;
+    auto consumer = [](std::shared_ptr<ContentPackage> owner, ContentRequest<Engine::Texture2D> load,
+                       std::shared_ptr<Engine::Texture2D>& out) -> Engine::Task<void> {
+        out = co_await load;
+        owner->Unload(true);
+    };
+    auto first = package->LoadAssetAsync<Engine::Texture2D>("skin");
+    auto second = package->LoadAssetAsync<Engine::Sprite>("skin");
+    auto task = consumer(package, first, seen);
+    package.reset();  // the continuation holds the last reference
+    EXPECT_TRUE(clock.PumpUntil([&] { return task.IsCompleted() && second.isDone(); }));
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(seen->IsAlive());
+    EXPECT_EQ(ContentPackage::Find("unloaded/in/callback"), nullptr);
+    // A load still decoding when its package went ends with nothing.
+    EXPECT_TRUE(!second.result() || !second.result()->IsAlive());
+}
+
 }  // namespace
 }  // namespace Brivel::Asset

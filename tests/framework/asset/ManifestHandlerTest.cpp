@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
 #include "engine/core/Time.h"
@@ -423,6 +424,40 @@ TEST_F(ManifestHandlerTest, DestroyingTheHandlerEndsALoadInFlight) {
     ASSERT_TRUE(clock.PumpUntil([&] { return load.IsCompleted(); }, 20));
     EXPECT_TRUE(load.IsCompletedSuccessfully());
     server.ScriptDelay("/b1/Android/AssetCrc", 0);
+}
+
+
+TEST_F(ManifestHandlerTest, TheHandlerMayGoInsideTheContinuationOfItsLoad) {
+    routes.Set({Routes(defaultB1 + "," + fixedF1)});
+    Make();
+    bool wasValid = false;
+    auto owner = [](std::unique_ptr<ManifestHandler>& held, bool& valid) -> Engine::Task<void> {
+        auto load = held->LoadManifestAsync();
+        co_await load;
+        valid = held->IsValid();
+        held.reset();
+    };
+    auto task = owner(handler, wasValid);
+    ASSERT_TRUE(clock.PumpUntil([&] { return task.IsCompleted(); }, 30));
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_TRUE(wasValid);
+    EXPECT_EQ(handler, nullptr);
+    // Work the load left behind (a CRC copy write, parses on the pool) ends without the handler.
+    clock.PumpUntil([] { return false; }, 0.2);
+}
+
+
+TEST_F(ManifestHandlerTest, EngineShutdownDuringALoadLeavesNoHalfBuild) {
+    routes.Set({Routes(defaultB1)});
+    server.ScriptDelay("/b1/Android/AssetSize", 30);
+    auto& h = Make();
+    auto load = h.LoadManifestAsync();
+    ASSERT_TRUE(clock.PumpUntil([&] { return server.RequestCount("/b1/Android/AssetSize") == 1; }));
+    Engine::Application::Shutdown();
+    ASSERT_TRUE(load.IsCompleted()) << "shutdown ends the transfers, and with them the load";
+    EXPECT_FALSE(h.IsValid());
+    EXPECT_EQ(h.defaultManifest(), nullptr);
+    server.ScriptDelay("/b1/Android/AssetSize", 0);
 }
 
 }  // namespace

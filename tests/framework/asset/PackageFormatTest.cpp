@@ -36,6 +36,7 @@ struct Layout {
         std::uint8_t kind;
         std::uint64_t offset;
         std::uint64_t length;
+        std::optional<std::uint16_t> nameLength = {};  // else the name's size
     };
     std::vector<Record> records;
     Bytes data;
@@ -60,7 +61,7 @@ struct Layout {
         for (const auto& r : records) size += 2 + r.name.size() + 1 + 16;
         Put(file, length.value_or(size), 8);
         for (const auto& r : records) {
-            Put(file, r.name.size(), 2);
+            Put(file, r.nameLength.value_or(static_cast<std::uint16_t>(r.name.size())), 2);
             file.insert(file.end(), r.name.begin(), r.name.end());
             file.push_back(r.kind);
             Put(file, r.offset, 8);
@@ -117,6 +118,12 @@ TEST(PackageFormatTest, RefusesEveryDamagedField) {
         {"data not back to back", [](Layout& l) { l.records[1].offset += 1; l.records[1].length -= 1; }, {}},
         {"data overlapping", [](Layout& l) { l.records[1].offset -= 1; l.records[1].length += 1; }, {}},
         {"data past the trailer", [](Layout& l) { l.records[1].length = 4; }, {}},
+        {"huge data length", [](Layout& l) { l.records[1].length = ~std::uint64_t{0}; }, {}},
+        {"huge data offset", [](Layout& l) { l.records[1].offset = ~std::uint64_t{0} - 1; }, {}},
+        {"huge file length", [](Layout& l) { l.length = ~std::uint64_t{0}; }, {}},
+        {"huge entry count", [](Layout& l) { l.count = ~std::uint32_t{0}; }, {}},
+        {"name length past the file", [](Layout& l) { l.records[0].nameLength = 0xffff; }, {}},
+        {"name length into the next record", [](Layout& l) { l.records[0].nameLength = 40; }, {}},
         {"a gap before the trailer", [](Layout& l) { l.records[1].length = 2; }, {}},
         {"flipped data byte", {}, [](Bytes& f) { f[f.size() - 6] ^= 0x01; }},
         {"flipped trailer", {}, [](Bytes& f) { f.back() ^= 0x80; }},
