@@ -64,7 +64,7 @@ void Collator::ToFoldedUtf16(std::string_view text) {
 const std::string& Collator::SortKey(std::string_view text) {
     const bool remember = text.size() <= MaxRememberedTextBytes;
     if (remember) {
-        if (auto known = recentKeys_.find(std::string(text)); known != recentKeys_.end()) return known->second;
+        if (auto known = recentKeys_.find(text); known != recentKeys_.end()) return known->second;
     }
     ToFoldedUtf16(text);
     const auto* source = reinterpret_cast<const UChar*>(folded_.data());

@@ -42,7 +42,11 @@ private:
     std::vector<char16_t> folded_;
     std::string key_;
     // Short texts repeat a lot (sender ids, kinds), and a sort key costs far more than a lookup.
-    std::unordered_map<std::string, std::string> recentKeys_;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> recentKeys_;
 };
 
 }  // namespace Brivel::DocDb

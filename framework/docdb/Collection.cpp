@@ -1,10 +1,13 @@
 #include "framework/docdb/Collection.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <limits>
 
 #include "engine/core/Exceptions.h"
 #include "framework/docdb/Connection.h"
+#include "framework/docdb/DocDbException.h"
 #include "framework/docdb/FieldPath.h"
 #include "framework/docdb/Transaction.h"
 
@@ -16,7 +19,11 @@ std::string TableSql(const std::string& table) { return "\"" + table + "\""; }
 
 std::string CompactText(const nlohmann::ordered_json& document) {
     if (!document.is_object()) throw Engine::ArgumentException("A document is a JSON object.", "document");
-    return document.dump();
+    try {
+        return document.dump();
+    } catch (const nlohmann::json::type_error&) {
+        throw Engine::ArgumentException("A document's texts are UTF-8.", "document");
+    }
 }
 
 }  // namespace
@@ -25,11 +32,11 @@ Collection::Collection(std::shared_ptr<Detail::Connection> connection, std::stri
     : connection_(std::move(connection)), name_(std::move(name)), keyType_(keyType) {}
 
 KeyType Collection::GetKeyType() const {
-    const auto entry = connection_->Find(name_);
+    const auto* entry = connection_->Find(name_);
     return entry ? entry->keyType : keyType_;
 }
 
-bool Collection::Exists() const { return connection_->Find(name_).has_value(); }
+bool Collection::Exists() const { return connection_->Find(name_) != nullptr; }
 
 void Collection::CheckKey(const Key& key) const {
     const KeyType type = GetKeyType();
@@ -43,22 +50,27 @@ void Collection::CheckKey(const Key& key) const {
 std::string Collection::WritableTable() { return connection_->Ensure(name_, keyType_).table; }
 
 std::optional<std::string> Collection::Table() const {
-    const auto entry = connection_->Find(name_);
+    const auto* entry = connection_->Find(name_);
     if (!entry) return std::nullopt;
     return entry->table;
 }
 
-Key Collection::NewKey(const std::string& table) {
-    auto statement = connection_->Prepare("SELECT max(id) FROM " + TableSql(table));
-    std::int64_t largest = 0;
-    if (statement.Step() && !statement.IsNull(0)) largest = std::max<std::int64_t>(statement.Int(0), 0);
-    if (largest == std::numeric_limits<std::int64_t>::max())
-        throw Engine::InvalidOperationException("The collection \"" + name_ + "\" has no new key left.");
-    return largest + 1;
-}
-
 Key Collection::InsertInto(const std::string& table, std::string_view document, Key key) {
-    if (const auto* number = std::get_if<std::int64_t>(&key); number && *number == 0) key = NewKey(table);
+    if (const auto* number = std::get_if<std::int64_t>(&key); number && *number == 0) {
+        // One more than the largest key, and never below 1.
+        auto statement = connection_->Prepare("INSERT INTO " + TableSql(table) + "(id, doc) VALUES (max(ifnull((SELECT max(id) FROM " +
+                                              TableSql(table) + "), 0), 0) + 1, ?1)");
+        statement.BindText(1, document);
+        try {
+            statement.Run();
+        } catch (const DatabaseException& e) {
+            // The largest key was the largest number: its successor is no integer.
+            if ((e.ResultCode() & 0xFF) == SQLITE_MISMATCH)
+                throw Engine::InvalidOperationException("The collection \"" + name_ + "\" has no new key left.");
+            throw;
+        }
+        return connection_->LastInsertRowId();
+    }
     auto statement = connection_->Prepare("INSERT INTO " + TableSql(table) + "(id, doc) VALUES (?1, ?2)");
     statement.Bind(1, key);
     statement.BindText(2, document);

@@ -79,7 +79,6 @@ private:
     // The table, creating the collection.
     std::string WritableTable();
     std::optional<std::string> Table() const;
-    Key NewKey(const std::string& table);
     Key InsertInto(const std::string& table, std::string_view document, Key key);
     std::optional<nlohmann::ordered_json> Extreme(std::string_view field, bool largest) const;
 

@@ -253,8 +253,7 @@ void Connection::RebuildIndexes(const std::string& recordedVersion) {
     const int level = BeginSavepoint();
     try {
         for (const auto& name : Names()) {
-            const auto entry = Find(name);
-            if (entry) Execute("REINDEX " + QuotedIdentifier(entry->table));
+            if (const auto* entry = Find(name)) Execute("REINDEX " + QuotedIdentifier(entry->table));
         }
         Statement update = Prepare("INSERT OR REPLACE INTO docdb_meta(key, value) VALUES ('collator', ?1)");
         update.BindText(1, collator_->Version());
@@ -280,6 +279,8 @@ void Connection::Close() {
 void Connection::ThrowIfClosed() const {
     if (!db_) throw Engine::ObjectDisposedException("Brivel::DocDb::Database", "The database is closed.");
 }
+
+std::int64_t Connection::LastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 
 std::string Connection::CollatorVersion() const { return collator_ ? collator_->Version() : std::string(); }
 
@@ -353,15 +354,15 @@ void Connection::ForgetCatalog() {
     catalog_.clear();
 }
 
-std::optional<CatalogEntry> Connection::Find(std::string_view name) {
+const CatalogEntry* Connection::Find(std::string_view name) {
     ThrowIfClosed();
     LoadCatalog();
-    if (auto found = catalog_.find(name); found != catalog_.end()) return found->second;
-    return std::nullopt;
+    if (auto found = catalog_.find(name); found != catalog_.end()) return &found->second;
+    return nullptr;
 }
 
-CatalogEntry Connection::Ensure(std::string_view name, KeyType keyType) {
-    if (auto entry = Find(name)) return *entry;
+const CatalogEntry& Connection::Ensure(std::string_view name, KeyType keyType) {
+    if (const auto* entry = Find(name)) return *entry;
 
     std::int64_t next = 1;
     {
@@ -374,7 +375,10 @@ CatalogEntry Connection::Ensure(std::string_view name, KeyType keyType) {
                 next = std::max(next, number + 1);
         }
     }
-    CatalogEntry entry{"c" + std::to_string(next), keyType};
+    CatalogEntry entry;
+    entry.table = "c";
+    entry.table += std::to_string(next);
+    entry.keyType = keyType;
     const int level = BeginSavepoint();
     try {
         Execute("CREATE TABLE " + QuotedIdentifier(entry.table) + "(id " +
@@ -389,16 +393,16 @@ CatalogEntry Connection::Ensure(std::string_view name, KeyType keyType) {
         RollbackSavepoint(level);
         throw;
     }
-    catalog_.emplace(std::string(name), entry);
-    return entry;
+    return catalog_.emplace(std::string(name), std::move(entry)).first->second;
 }
 
 bool Connection::Drop(std::string_view name) {
-    const auto entry = Find(name);
-    if (!entry) return false;
+    const auto* found = Find(name);
+    if (!found) return false;
+    const CatalogEntry entry = *found;
     const int level = BeginSavepoint();
     try {
-        Execute("DROP TABLE " + QuotedIdentifier(entry->table));
+        Execute("DROP TABLE " + QuotedIdentifier(entry.table));
         Statement remove = Prepare("DELETE FROM docdb_collections WHERE name = ?1");
         remove.BindText(1, name);
         remove.Run();
@@ -407,7 +411,7 @@ bool Connection::Drop(std::string_view name) {
         RollbackSavepoint(level);
         throw;
     }
-    if (auto found = catalog_.find(name); found != catalog_.end()) catalog_.erase(found);
+    if (auto stale = catalog_.find(name); stale != catalog_.end()) catalog_.erase(stale);
     return true;
 }
 

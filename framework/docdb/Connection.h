@@ -83,13 +83,15 @@ public:
     Collator& TextCollator() { return *collator_; }
 
     Statement Prepare(std::string_view sql);
+    std::int64_t LastInsertRowId() const;
     void Execute(std::string_view sql);
     [[noreturn]] void Fail(int resultCode, std::string_view what) const;
 
-    // The catalog of collections, by exact name.
-    std::optional<CatalogEntry> Find(std::string_view name);
+    // The catalog of collections, by exact name; null when there is none. The entry stays valid
+    // until the catalog changes (a creation, a drop, a rollback).
+    const CatalogEntry* Find(std::string_view name);
     // The entry, creating the collection with that key type when it does not exist yet.
-    CatalogEntry Ensure(std::string_view name, KeyType keyType);
+    const CatalogEntry& Ensure(std::string_view name, KeyType keyType);
     bool Drop(std::string_view name);
     std::vector<std::string> Names();
 

@@ -35,10 +35,10 @@ std::string Database::CollatorVersion() const { return connection_->CollatorVers
 
 std::vector<std::string> Database::GetCollectionNames() { return connection_->Names(); }
 
-bool Database::CollectionExists(std::string_view name) { return connection_->Find(name).has_value(); }
+bool Database::CollectionExists(std::string_view name) { return connection_->Find(name) != nullptr; }
 
 std::optional<KeyType> Database::GetKeyType(std::string_view name) {
-    const auto entry = connection_->Find(name);
+    const auto* entry = connection_->Find(name);
     if (!entry) return std::nullopt;
     return entry->keyType;
 }

@@ -134,26 +134,38 @@ Query& Query::Limit(std::int64_t count) {
     return *this;
 }
 
-std::optional<Query::Prepared> Query::Prepare(std::string_view select, bool ordered, bool paged,
-                                              bool countPage) const {
-    const auto entry = connection_->Find(collection_);
-    if (!entry) return std::nullopt;
-    std::string sql = std::string(countPage ? "SELECT count(*) FROM (SELECT id" : select) + " FROM \"" +
-                      entry->table + "\"" + Detail::ConditionSql(conditions_);
-    if (ordered) {
-        sql += " ORDER BY ";
-        if (orderField_)
-            sql += "docdb_key(doc, '" + *orderField_ + "')" + (order_ == Order::Ascending ? " ASC, " : " DESC, ");
-        sql += "id ASC";
-    }
-    const bool page = paged && (limit_ || skip_ > 0);
+std::string Query::Sql(const std::string& table, Shape shape) const {
+    const std::string from = " FROM \"" + table + "\"";
+    const std::string where = Detail::ConditionSql(conditions_);
+    const bool page = shape != Shape::Count && (limit_ || skip_ > 0);
     const int pageParameter = Detail::BoundValueCount(conditions_) + 1;
-    if (page) sql += " LIMIT ?" + std::to_string(pageParameter) + " OFFSET ?" + std::to_string(pageParameter + 1);
-    if (countPage) sql += ")";
+    const std::string pageSql =
+        page ? " LIMIT ?" + std::to_string(pageParameter) + " OFFSET ?" + std::to_string(pageParameter + 1) : "";
 
-    Prepared prepared{connection_->Prepare(sql), entry->keyType};
+    switch (shape) {
+        case Shape::Count: return "SELECT count(*)" + from + where;
+        case Shape::CountPage: return "SELECT count(*) FROM (SELECT id" + from + where + pageSql + ")";
+        default: break;
+    }
+    std::string sql;
+    if (!orderField_) {
+        sql = "SELECT id, doc" + from + where + " ORDER BY id ASC" + pageSql;
+    } else {
+        // Keys alone, so that the sort never carries whole documents; ToRawList reads the page's
+        // documents afterwards. (SQLite 3.15 pages a join over such a subquery wrongly.)
+        sql = "SELECT id" + from + where + " ORDER BY docdb_key(doc, '" + *orderField_ + "')" +
+              (order_ == Order::Ascending ? " ASC" : " DESC") + ", id ASC" + pageSql;
+    }
+    return shape == Shape::Explain ? "EXPLAIN QUERY PLAN " + sql : sql;
+}
+
+std::optional<Query::Prepared> Query::Prepare(Shape shape) const {
+    const auto* entry = connection_->Find(collection_);
+    if (!entry) return std::nullopt;
+    Prepared prepared{connection_->Prepare(Sql(entry->table, shape)), entry->keyType};
     Detail::BindConditions(*connection_, prepared.statement, conditions_);
-    if (page) {
+    if (shape != Shape::Count && (limit_ || skip_ > 0)) {
+        const int pageParameter = Detail::BoundValueCount(conditions_) + 1;
         prepared.statement.Bind(pageParameter, limit_ ? *limit_ : std::int64_t{-1});
         prepared.statement.Bind(pageParameter + 1, skip_);
     }
@@ -162,10 +174,21 @@ std::optional<Query::Prepared> Query::Prepare(std::string_view select, bool orde
 
 std::vector<RawDocument> Query::ToRawList() const {
     std::vector<RawDocument> documents;
-    auto prepared = Prepare("SELECT id, doc", true, true);
+    auto prepared = Prepare(Shape::Documents);
     if (!prepared) return documents;
-    while (prepared->statement.Step())
-        documents.push_back({prepared->statement.KeyAt(0, prepared->keyType), std::string(prepared->statement.Text(1))});
+    if (!orderField_) {
+        while (prepared->statement.Step())
+            documents.push_back(
+                {prepared->statement.KeyAt(0, prepared->keyType), std::string(prepared->statement.Text(1))});
+        return documents;
+    }
+    while (prepared->statement.Step()) documents.push_back({prepared->statement.KeyAt(0, prepared->keyType), {}});
+    auto read = connection_->Prepare("SELECT doc FROM \"" + connection_->Find(collection_)->table + "\" WHERE id = ?1");
+    for (auto& document : documents) {
+        read.Bind(1, document.key);
+        if (read.Step()) document.text = std::string(read.Text(0));
+        read.Reset();
+    }
     return documents;
 }
 
@@ -193,7 +216,7 @@ std::optional<Document> Query::First() const {
 std::int64_t Query::Count() const {
     // With skip or limit: how many the page holds.
     const bool page = limit_ || skip_ > 0;
-    auto prepared = page ? Prepare({}, false, true, true) : Prepare("SELECT count(*)", false, false);
+    auto prepared = Prepare(page ? Shape::CountPage : Shape::Count);
     if (!prepared) return 0;
     return prepared->statement.Step() ? prepared->statement.Int(0) : 0;
 }
@@ -202,7 +225,7 @@ bool Query::Any() const { return FirstRaw().has_value(); }
 
 std::vector<std::string> Query::ExplainPlan() const {
     std::vector<std::string> lines;
-    auto prepared = Prepare("EXPLAIN QUERY PLAN SELECT id, doc", true, true);
+    auto prepared = Prepare(Shape::Explain);
     if (!prepared) return lines;
     while (prepared->statement.Step()) lines.emplace_back(prepared->statement.Text(3));
     return lines;

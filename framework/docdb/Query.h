@@ -69,7 +69,9 @@ public:
 
 private:
     struct Prepared;
-    std::optional<Prepared> Prepare(std::string_view select, bool ordered, bool paged, bool countPage = false) const;
+    enum class Shape { Documents, Count, CountPage, Explain };
+    std::string Sql(const std::string& table, Shape shape) const;
+    std::optional<Prepared> Prepare(Shape shape) const;
 
     std::shared_ptr<Detail::Connection> connection_;
     std::string collection_;
