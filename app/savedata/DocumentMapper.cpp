@@ -48,10 +48,105 @@ std::string_view TrimUnicodeBlanks(std::string_view text) {
 
 }  // namespace
 
+std::string_view DocumentMapper::StoredText(const std::string& value) const {
+    return trimWhitespace_ ? TrimUnicodeBlanks(value) : std::string_view(value);
+}
+
 nlohmann::ordered_json DocumentMapper::SerializeString(const std::string& value) const {
-    const std::string_view stored = trimWhitespace_ ? TrimUnicodeBlanks(value) : std::string_view(value);
+    const std::string_view stored = StoredText(value);
     if (stored.empty()) return nullptr;
     return std::string(stored);
+}
+
+void DocumentMapper::AppendInteger(std::string& out, std::int64_t value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+void DocumentMapper::AppendUnsigned(std::string& out, std::uint64_t value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+void DocumentMapper::AppendDouble(std::string& out, double value) {
+    // Exactly as the JSON library writes it (null for infinities and NaN, its choice of digits and
+    // exponent form); numbers other than whole ones are rare in records.
+    out += nlohmann::ordered_json(value).dump();
+}
+
+namespace {
+
+// Length of the UTF-8 sequence starting at text[i] (RFC 3629: no overlong forms, no surrogates,
+// nothing above U+10FFFF); 0 when there is none.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const auto continuation = [&](std::size_t k) { return k < text.size() && (byte(k) & 0xC0) == 0x80; };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return continuation(i + 1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (!continuation(i + 1) || !continuation(i + 2)) return 0;
+        const unsigned char second = byte(i + 1);
+        if (lead == 0xE0 && second < 0xA0) return 0;
+        if (lead == 0xED && second > 0x9F) return 0;
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (!continuation(i + 1) || !continuation(i + 2) || !continuation(i + 3)) return 0;
+        const unsigned char second = byte(i + 1);
+        if (lead == 0xF0 && second < 0x90) return 0;
+        if (lead == 0xF4 && second > 0x8F) return 0;
+        return 4;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void DocumentMapper::AppendString(std::string& out, std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            const std::size_t length = Utf8SequenceLength(text, i);
+            if (length == 0) throw Engine::SerializationException("the text is not UTF-8");
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (byte < 0x20) {
+                    out += "\\u00";
+                    out += hex[byte >> 4];
+                    out += hex[byte & 0x0F];
+                } else {
+                    out += c;
+                }
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+void DocumentMapper::AppendJson(std::string& out, const nlohmann::ordered_json& json) {
+    try {
+        out += json.dump();
+    } catch (const nlohmann::json::type_error&) {
+        throw Engine::SerializationException("the value holds text that is not UTF-8");
+    }
 }
 
 std::string DocumentMapper::BytesToBase64(const std::vector<std::uint8_t>& bytes) {

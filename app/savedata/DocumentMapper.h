@@ -70,17 +70,16 @@ public:
     template <class T>
     void RegisterType(ToJson<T> serialize, FromJson<T> deserialize) {
         converters_[std::type_index(typeid(T))] =
-            std::make_shared<Converter<T>>(Converter<T>{std::move(serialize), std::move(deserialize)});
+            std::make_shared<Converter<T>>(std::move(serialize), std::move(deserialize), false);
     }
 
     // An enumeration stored as its 32-bit integer value.
     template <class E>
         requires std::is_enum_v<E>
     void RegisterEnumAsInteger() {
-        RegisterType<E>([](const E& value) { return nlohmann::ordered_json(static_cast<std::int32_t>(value)); },
-                        [](const nlohmann::ordered_json& json) {
-                            return static_cast<E>(ReadInteger<std::int32_t>(json));
-                        });
+        converters_[std::type_index(typeid(E))] = std::make_shared<Converter<E>>(
+            [](const E& value) { return nlohmann::ordered_json(static_cast<std::int32_t>(value)); },
+            [](const nlohmann::ordered_json& json) { return static_cast<E>(ReadInteger<std::int32_t>(json)); }, true);
     }
 
     bool TrimWhitespace() const { return trimWhitespace_; }
@@ -92,6 +91,16 @@ public:
         nlohmann::ordered_json document = nlohmann::ordered_json::object();
         std::apply([&](const auto&... fields) { (WriteField(document, record, fields, withId), ...); }, T::Fields());
         return document;
+    }
+
+    // The same document as compact JSON text (what ToDocument(record).dump() gives), written
+    // straight from the record. A text that is not UTF-8 throws SerializationException.
+    template <MappedRecord T>
+    std::string ToDocumentText(const T& record, bool withId = false) const {
+        std::string text;
+        text.reserve(256);
+        WriteDocument(record, text, withId);
+        return text;
     }
 
     // Reads the document's fields into the record; fields it lacks keep their value. The Id is
@@ -187,10 +196,108 @@ private:
     };
     template <class T>
     struct Converter : ConverterBase {
-        Converter(ToJson<T> s, FromJson<T> d) : serialize(std::move(s)), deserialize(std::move(d)) {}
+        Converter(ToJson<T> s, FromJson<T> d, bool i) : serialize(std::move(s)), deserialize(std::move(d)), integer(i) {}
         ToJson<T> serialize;
         FromJson<T> deserialize;
+        // An enumeration stored as its integer: written without a JSON value in between.
+        bool integer;
     };
+
+    template <MappedRecord T>
+    void WriteDocument(const T& record, std::string& out, bool withId) const {
+        out += '{';
+        bool first = true;
+        std::apply([&](const auto&... fields) { (WriteMember(out, record, fields, withId, first), ...); }, T::Fields());
+        out += '}';
+    }
+
+    template <class T, class Field>
+    void WriteMember(std::string& out, const T& record, const Field& field, bool withId, bool& first) const {
+        if (!withId && field.name == IdFieldName) return;
+        const std::size_t mark = out.size();
+        if (!first) out += ',';
+        out += '"';
+        out += field.name;
+        out += "\":";
+        bool written = false;
+        try {
+            written = WriteValue(record.*(field.member), out);
+        } catch (const Engine::SerializationException& e) {
+            throw Engine::SerializationException("Field \"" + std::string(field.name) + "\": " + e.Message());
+        }
+        if (written) first = false;
+        else out.resize(mark);
+    }
+
+    // Appends the value's JSON; false (and nothing appended) when it is left out.
+    template <class V>
+    bool WriteValue(const V& value, std::string& out) const {
+        if (const auto* converter = Find<V>()) {
+            if constexpr (std::is_enum_v<V>) {
+                if (converter->integer) {
+                    AppendInteger(out, static_cast<std::int64_t>(static_cast<std::int32_t>(value)));
+                    return true;
+                }
+            }
+            const nlohmann::ordered_json json = converter->serialize(value);
+            if (json.is_null()) return false;
+            AppendJson(out, json);
+            return true;
+        }
+        if constexpr (Detail::IsOptional<V>) {
+            if (!value) return false;
+            return WriteValue(*value, out);
+        } else if constexpr (std::is_same_v<V, bool>) {
+            out += value ? "true" : "false";
+            return true;
+        } else if constexpr (std::is_integral_v<V>) {
+            if constexpr (std::is_signed_v<V>) AppendInteger(out, static_cast<std::int64_t>(value));
+            else AppendUnsigned(out, static_cast<std::uint64_t>(value));
+            return true;
+        } else if constexpr (std::is_floating_point_v<V>) {
+            AppendDouble(out, static_cast<double>(value));
+            return true;
+        } else if constexpr (std::is_same_v<V, std::string>) {
+            const std::string_view stored = StoredText(value);
+            if (stored.empty()) return false;
+            AppendString(out, stored);
+            return true;
+        } else if constexpr (std::is_same_v<V, Engine::DateTime>) {
+            AppendInteger(out, DateTimeToMilliseconds(value));
+            return true;
+        } else if constexpr (std::is_same_v<V, std::vector<std::uint8_t>>) {
+            if (value.empty()) return false;
+            AppendString(out, BytesToBase64(value));
+            return true;
+        } else if constexpr (std::is_enum_v<V>) {
+            AppendString(out, EnumToText(value));
+            return true;
+        } else if constexpr (Detail::IsVector<V>) {
+            out += '[';
+            bool firstItem = true;
+            for (const auto& item : value) {
+                if (!firstItem) out += ',';
+                firstItem = false;
+                if (!WriteValue(item, out)) out += "null";
+            }
+            out += ']';
+            return true;
+        } else if constexpr (MappedRecord<V>) {
+            WriteDocument(value, out, true);
+            return true;
+        } else {
+            throw Engine::NotSupportedException(std::string("No converter is registered for ") + typeid(V).name() +
+                                                ".");
+        }
+    }
+
+    std::string_view StoredText(const std::string& value) const;
+    static void AppendInteger(std::string& out, std::int64_t value);
+    static void AppendUnsigned(std::string& out, std::uint64_t value);
+    static void AppendDouble(std::string& out, double value);
+    // The text as a JSON string; SerializationException when it is not UTF-8.
+    static void AppendString(std::string& out, std::string_view text);
+    static void AppendJson(std::string& out, const nlohmann::ordered_json& json);
 
     template <class V>
     const Converter<V>* Find() const {

@@ -133,7 +133,7 @@ public:
     const std::string& Name() const { return collection_.Name(); }
 
     void Insert(T& record) {
-        const auto key = Writable().InsertText(mapper_->ToDocument(record).dump(), Detail::KeyOf(record));
+        const auto key = Writable().InsertText(mapper_->ToDocumentText(record), Detail::KeyOf(record));
         WriteBack(record, key);
     }
 
@@ -144,7 +144,7 @@ public:
         documents.reserve(records.size());
         keys.reserve(records.size());
         for (const auto& record : records) {
-            documents.push_back(mapper_->ToDocument(record).dump());
+            documents.push_back(mapper_->ToDocumentText(record));
             keys.push_back(Detail::KeyOf(record));
         }
         Writable().InsertManyText(documents, keys, batchSize);
@@ -153,13 +153,13 @@ public:
 
     // Replaces the stored record of the same Id; false when there is none.
     bool Update(const T& record) {
-        return Writable().UpdateText(Detail::KeyOf(record), mapper_->ToDocument(record).dump());
+        return Writable().UpdateText(Detail::KeyOf(record), mapper_->ToDocumentText(record));
     }
 
     // Update, or insert when there is no record of that Id (Id 0: a new key, written back).
     bool Upsert(T& record) {
         auto key = Detail::KeyOf(record);
-        const bool inserted = Writable().UpsertText(key, mapper_->ToDocument(record).dump());
+        const bool inserted = Writable().UpsertText(key, mapper_->ToDocumentText(record));
         if (inserted) WriteBack(record, key);
         return inserted;
     }

@@ -100,9 +100,11 @@ TEST_P(DocumentMapperTableTest, StoresAndReadsBackByTheRules) {
     } else {
         EXPECT_FALSE(document.contains(c.field)) << document.dump();
     }
-    // Through the text, as the file holds it.
+    // The text written straight from the record is the document's.
+    const std::string text = LocalDbAccessor::Mapper().ToDocumentText(record);
+    EXPECT_EQ(text, document.dump());
     SampleRecord back;
-    LocalDbAccessor::Mapper().FromDocument(ordered_json::parse(document.dump()), back);
+    LocalDbAccessor::Mapper().FromDocument(ordered_json::parse(text), back);
     c.check(back);
 }
 
@@ -115,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const auto& r) { EXPECT_EQ(r.Text, "construction"); }},
         MapperCase{"unicode text", [](auto& r) { r.Text = "コーデ\n\"😀\""; }, "Text", ordered_json("コーデ\n\"😀\""),
                    [](const auto& r) { EXPECT_EQ(r.Text, "コーデ\n\"😀\""); }},
+        MapperCase{"control characters", [](auto& r) { r.Text = std::string("\x01\b\t\x1f\x7f\\/", 7); }, "Text",
+                   ordered_json(std::string("\x01\b\t\x1f\x7f\\/", 7)),
+                   [](const auto& r) { EXPECT_EQ(r.Text, std::string("\x01\b\t\x1f\x7f\\/", 7)); }},
         MapperCase{"enum by name", [](auto& r) { r.Mood = SampleMood::Sleepy; }, "Mood", ordered_json("Sleepy"),
                    [](const auto& r) { EXPECT_EQ(r.Mood, SampleMood::Sleepy); }},
         MapperCase{"enum without a member", [](auto& r) { r.Mood = static_cast<SampleMood>(9); }, "Mood",
@@ -185,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const auto& r) { EXPECT_EQ(r.Time.Ticks(), DateTime::MaxTicks); }},
         MapperCase{"float as double", [](auto& r) { r.Scale = 0.3f; }, "Scale", ordered_json(double(0.3f)),
                    [](const auto& r) { EXPECT_EQ(r.Scale, 0.3f); }},
+        MapperCase{"large float", [](auto& r) { r.Scale = 3.0e20f; }, "Scale", ordered_json(double(3.0e20f)),
+                   [](const auto& r) { EXPECT_EQ(r.Scale, 3.0e20f); }},
+        MapperCase{"tiny float", [](auto& r) { r.Scale = -1.0e-30f; }, "Scale", ordered_json(double(-1.0e-30f)),
+                   [](const auto& r) { EXPECT_EQ(r.Scale, -1.0e-30f); }},
         MapperCase{"false kept", [](auto& r) { r.Flag = false; }, "Flag", ordered_json(false),
                    [](const auto& r) { EXPECT_FALSE(r.Flag); }},
         MapperCase{"large integer", [](auto& r) { r.Big = -9007199254740993; }, "Big", ordered_json(-9007199254740993),
@@ -264,18 +273,38 @@ TEST(DocumentMapperTest, AcceptsNumbersForEnumerationsAndWholeFloatsForIntegers)
     EXPECT_EQ(record.Tags, (std::vector<std::string>{"", "x"}));
 }
 
+TEST(DocumentMapperTest, TextThatIsNotUtf8IsRefusedNamingItsField) {
+    for (const char* bad : {"\xff", "a\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82"}) {
+        SampleRecord record;
+        record.Part.Label = bad;
+        try {
+            LocalDbAccessor::Mapper().ToDocumentText(record);
+            ADD_FAILURE() << "written";
+        } catch (const Engine::SerializationException& e) {
+            EXPECT_NE(e.Message().find("\"Label\""), std::string::npos) << e.Message();
+        }
+    }
+    SampleRecord fine;
+    fine.Part.Label = "\xf0\x9f\x98\x80\xef\xbf\xbd\xc3\xa9";
+    EXPECT_EQ(LocalDbAccessor::Mapper().ToDocumentText(fine), LocalDbAccessor::Mapper().ToDocument(fine).dump());
+}
+
 TEST(DocumentMapperTest, AMapperTrimsTextsUnlessToldOtherwise) {
     DocumentMapper mapper;
     SamplePart part{1, "\u3000 label\t\n"};
     EXPECT_EQ(mapper.ToDocument(part, true), (ordered_json{{"Level", 1}, {"Label", "label"}}));
     part.Label = " \t ";
     EXPECT_EQ(mapper.ToDocument(part, true), (ordered_json{{"Level", 1}}));
+    EXPECT_EQ(mapper.ToDocumentText(part, true), R"({"Level":1})");
     mapper.SetTrimWhitespace(false);
     EXPECT_EQ(mapper.ToDocument(part, true), (ordered_json{{"Level", 1}, {"Label", " \t "}}));
+    EXPECT_EQ(mapper.ToDocumentText(part, true), R"({"Level":1,"Label":" \t "})");
 
     // Without the converters a colour has no rule.
     Engine::Color color;
     EXPECT_THROW(mapper.Serialize(color), Engine::NotSupportedException);
+    SampleRecord record;
+    EXPECT_THROW(mapper.ToDocumentText(record), Engine::NotSupportedException);
 }
 
 }  // namespace
