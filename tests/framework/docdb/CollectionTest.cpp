@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ TEST_F(CollectionTest, NewKeysFollowTheLargestStoredKey) {
     auto negative = db->GetCollection("negative");
     negative.Insert({{"n", 0}}, std::int64_t{-5});
     EXPECT_EQ(negative.Insert({{"n", 1}}), Key{1});
+
+    // After the largest number there is no new key, and nothing is stored.
+    auto full = db->GetCollection("full");
+    full.Insert({{"n", 1}}, std::numeric_limits<std::int64_t>::max());
+    EXPECT_THROW(full.Insert({{"n", 2}}), Engine::InvalidOperationException);
+    EXPECT_EQ(full.Count(), 1);
 }
 
 TEST_F(CollectionTest, AStoredKeyCannotBeInsertedTwice) {
@@ -101,6 +108,7 @@ TEST_F(CollectionTest, KeysOfTheWrongKindAreRefused) {
     auto items = db->GetCollection("items");
     EXPECT_THROW(items.Insert({{"k", 1}}, std::string("x")), Engine::InvalidOperationException);
     EXPECT_THROW(items.Insert(ordered_json::array({1, 2})), Engine::ArgumentException);
+    EXPECT_THROW(items.Insert({{"k", "\xFF"}}), Engine::ArgumentException);
     EXPECT_FALSE(items.Exists());
 }
 
