@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/MainThread.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/ThreadPool.h"
@@ -18,6 +19,14 @@ template <class R>
 Engine::Task<void> ForwardPoolResult(Engine::PoolTask<R> pool, Engine::TaskCompletionSource<R> source,
                                      std::shared_ptr<Engine::CancellationTokenRegistration> registration) {
     try {
+        // A job that ended before this await would otherwise complete the task inside RunOnPool,
+        // before its caller could cancel it.
+        if (pool.IsCompleted()) {
+            Engine::TaskCompletionSource<bool> hop;
+            Engine::Task<bool> hopped = hop.GetTask();
+            Engine::MainThread::Post([hop]() mutable { hop.TrySetResult(true); });
+            co_await hopped;
+        }
         R value = co_await pool;
         source.TrySetResult(std::move(value));
     } catch (const Engine::OperationCanceledException&) {
