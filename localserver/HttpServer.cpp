@@ -331,6 +331,8 @@ struct HttpServer::Impl {
     std::condition_variable stopRequested;
     bool stopping = false;
     std::map<std::string, FailureScript, std::less<>> failures;
+    std::map<std::string, double, std::less<>> delays;
+    RequestLog requestLog;  // fixed once serving
     UploadStore uploads;
     std::deque<RecordedRequest> requests;  // the last options.maxRecordedRequests
     std::map<fs::path, FileTag> fileTags;  // by canonical path
@@ -339,6 +341,9 @@ struct HttpServer::Impl {
     void Install();
     // `reader` reads the body of the methods that may carry one; null for GET and HEAD.
     void Handle(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader);
+    // Handle's work; false when the connection was dropped without an answer.
+    bool Respond(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader);
+    std::optional<double> DelayOf(const std::string& path);
     void Record(const httplib::Request& request);
     std::optional<FailureScript> TakeFailure(const std::string& path);
     // Waits `seconds` of real time; false when the server stops first.
@@ -366,14 +371,17 @@ void HttpServer::Impl::Install() {
     };
     auto handleWithBody = [this](const httplib::Request& request, httplib::Response& response,
                                  const httplib::ContentReader& reader) { Handle(request, response, &reader); };
-    server.Get(".*", handle);
-    server.Put(".*", handleWithBody);
-    server.Post(".*", handleWithBody);
-    server.Delete(".*", handleWithBody);
+    // Every path, also a decoded one holding a line break, which "." would not match.
+    const std::string anyPath = "[\\s\\S]*";
+    server.Get(anyPath, handle);
+    server.Put(anyPath, handleWithBody);
+    server.Post(anyPath, handleWithBody);
+    server.Delete(anyPath, handleWithBody);
     // Answered as before (no handler: 404), but before the library buffers their bodies unbounded.
-    server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (!IsUnservedBodyMethod(request.method)) return httplib::Server::HandlerResponse::Unhandled;
         response.status = 404;
+        if (requestLog) requestLog(request.method, request.path, response.status);
         return httplib::Server::HandlerResponse::Handled;
     });
     server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
@@ -383,6 +391,19 @@ void HttpServer::Impl::Install() {
 }
 
 void HttpServer::Impl::Handle(const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader* reader) {
+    bool answered = false;
+    try {
+        answered = Respond(request, response, reader);
+    } catch (...) {
+        // The library's exception handler answers 500.
+        if (requestLog) requestLog(request.method, request.path, 500);
+        throw;
+    }
+    if (requestLog) requestLog(request.method, request.path, answered ? response.status : 0);
+}
+
+bool HttpServer::Impl::Respond(const httplib::Request& request, httplib::Response& response,
                               const httplib::ContentReader* reader) {
     Record(request);
     std::string body;
@@ -394,29 +415,41 @@ void HttpServer::Impl::Handle(const httplib::Request& request, httplib::Response
                 response.status = 413;
                 response.set_content("the body is larger than " + std::to_string(options.maxUploadBytes) + " bytes\n",
                                      "text/plain");
-                return;
+                return true;
             case BodyRead::Malformed:
                 response.status = 400;
                 response.set_content("malformed body\n", "text/plain");
-                return;
+                return true;
         }
+    }
+    if (auto delay = DelayOf(request.path); delay && !Delay(*delay)) {
+        DropConnection();
+        return false;
     }
     if (auto script = TakeFailure(request.path)) {
         if (script->delaySeconds > 0 && !Delay(script->delaySeconds)) {
             DropConnection();
-            return;
+            return false;
         }
         if (script->dropConnection) {
             DropConnection();
-            return;
+            return false;
         }
         if (script->status != 0) {
             response.status = script->status;
             response.set_content("scripted failure " + std::to_string(script->status) + "\n", "text/plain");
-            return;
+            return true;
         }
     }
     Serve(request, std::move(body), response);
+    return true;
+}
+
+std::optional<double> HttpServer::Impl::DelayOf(const std::string& path) {
+    std::lock_guard lock(mutex);
+    auto it = delays.find(path);
+    if (it == delays.end()) return std::nullopt;
+    return it->second;
 }
 
 void HttpServer::Impl::Record(const httplib::Request& request) {
@@ -622,6 +655,20 @@ void HttpServer::ScriptFailure(std::string path, FailureScript script) {
         return;
     }
     impl_->failures[std::move(path)] = script;
+}
+
+void HttpServer::ScriptDelay(std::string path, double seconds) {
+    std::lock_guard lock(impl_->mutex);
+    if (!(seconds > 0)) {
+        impl_->delays.erase(path);
+        return;
+    }
+    impl_->delays[std::move(path)] = seconds;
+}
+
+void HttpServer::SetRequestLog(RequestLog log) {
+    if (impl_->started) throw std::runtime_error("the request log is set before the HTTP server starts");
+    impl_->requestLog = std::move(log);
 }
 
 void HttpServer::ClearFailures() {

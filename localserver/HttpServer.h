@@ -62,6 +62,10 @@ struct RouteResponse {
 
 using RouteHandler = std::function<RouteResponse(const RouteRequest&)>;
 
+// Told of every request the server answered: its method, decoded path and status (0 when the
+// connection was dropped without an answer). Called on the serving threads, several at once.
+using RequestLog = std::function<void(const std::string& method, const std::string& path, int status)>;
+
 struct HttpServerOptions {
     int port = 0;                         // 0: the system picks a free one
     std::filesystem::path staticRoot;     // files served by GET; empty: none
@@ -79,7 +83,8 @@ struct HttpServerOptions {
 //    removes an upload. A body over maxUploadBytes, counted or chunked, is answered 413 and not
 //    kept. Uploads together stay under maxStoredUploadBytes: the oldest go first. Tests read
 //    uploads back through Upload().
-//  - Scripted failures per path: a status code, a delay, or a dropped connection.
+//  - Scripted failures per path: a status code, a delay, or a dropped connection; and scripted
+//    delays per path that hold every answer for that path back.
 //  - Routes: requests below a path prefix are answered by a handler (after scripted failures),
 //    before uploads and files.
 //  - The last maxRecordedRequests requests are kept for tests (Requests, RequestCount).
@@ -107,6 +112,12 @@ public:
     // Replaces the script of `path` (the decoded request path, "/a/b.txt").
     void ScriptFailure(std::string path, FailureScript script);
     void ClearFailures();
+    // Holds every answer for `path` back by `seconds` of real time (before any scripted failure);
+    // 0 or less removes the delay.
+    void ScriptDelay(std::string path, double seconds);
+
+    // Installs the request log; call before Start.
+    void SetRequestLog(RequestLog log);
 
     std::optional<StoredUpload> Upload(std::string_view path) const;
     std::vector<std::string> UploadPaths() const;

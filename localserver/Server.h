@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "localserver/AccountStore.h"
 #include "localserver/GifService.h"
 #include "localserver/HttpServer.h"
 #include "localserver/RpcScript.h"
@@ -50,6 +51,9 @@ public:
 
     ServerClock& clock() { return *clock_; }
     TokenIssuer& tokens() { return tokens_; }
+    AccountStore& accounts() { return accounts_; }
+    // An account the gRPC side knows, for a client to renew access tokens with.
+    TestAccount CreateTestAccount() { return accounts_.CreateTestAccount(); }
     HttpServer& http() { return http_; }
     GifService& gifs() { return gifs_; }
     ServiceContext& services() { return context_; }
@@ -60,6 +64,7 @@ private:
     ServerOptions options_;
     std::shared_ptr<ServerClock> clock_;
     TokenIssuer tokens_;
+    AccountStore accounts_;
     RpcScript script_;  // before the gRPC side, whose calls use it until it stops
     ServiceContext context_;
     GifService gifs_;  // before the HTTP side, which calls it until it stops

@@ -31,13 +31,19 @@ bool IsForgotten(ServerClock::TimePoint expiresAt, ServerClock::TimePoint now) {
 
 IssuedToken TokenIssuer::IssueToken(std::string subject, std::chrono::seconds lifetime) {
     const auto now = clock_.Now();
-    IssuedToken issued{RandomToken(), std::move(subject), now + lifetime};
     std::lock_guard lock(mutex_);
+    IssuedToken issued{namedInOrder_ ? "t" + std::to_string(++namedCount_) : RandomToken(), std::move(subject),
+                       now + lifetime};
     PurgeForgotten(now);
     auto [kept, added] = issued_.try_emplace(issued.token);
     if (!added) byExpiry_.erase(kept->second.expiry);
     kept->second = Kept{issued, byExpiry_.emplace(issued.expiresAt, issued.token)};
     return issued;
+}
+
+void TokenIssuer::NameTokensInOrder() {
+    std::lock_guard lock(mutex_);
+    namedInOrder_ = true;
 }
 
 std::optional<IssuedToken> TokenIssuer::ValidateToken(std::string_view token) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -34,6 +35,9 @@ public:
     explicit TokenIssuer(const ServerClock& clock) : clock_(clock) {}
 
     IssuedToken IssueToken(std::string subject, std::chrono::seconds lifetime = DefaultLifetime);
+    // From now on tokens are named "t1", "t2", … in the order issued, so that a test can tell
+    // them apart in what a client sent; otherwise they are random.
+    void NameTokensInOrder();
     // The token's record while it is known and not expired.
     std::optional<IssuedToken> ValidateToken(std::string_view token) const;
     TokenCheck Check(std::string_view token) const;
@@ -55,6 +59,8 @@ private:
     mutable std::mutex mutex_;
     std::unordered_map<std::string, Kept> issued_;
     ExpiryIndex byExpiry_;  // token texts by expiry, soonest first
+    bool namedInOrder_ = false;
+    std::uint64_t namedCount_ = 0;
 };
 
 }  // namespace LocalServer

@@ -19,6 +19,9 @@
 #ifndef PLUMETTA_APP_VERSION
 #define PLUMETTA_APP_VERSION "0.1.0"
 #endif
+#ifndef PLUMETTA_ENGINE_VERSION
+#define PLUMETTA_ENGINE_VERSION "0.1.0"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -155,6 +158,7 @@ struct SystemInfoState {
     std::optional<RuntimePlatform> platform;
     std::optional<bool> isEditor;
     std::optional<std::string> appVersion;
+    std::optional<std::string> engineVersion;
     std::optional<std::string> operatingSystem;
     std::optional<std::string> deviceModel;
     std::optional<std::string> deviceUniqueIdentifier;
@@ -192,6 +196,15 @@ std::string SystemInfo::appVersion() {
         if (state.appVersion) return *state.appVersion;
     }
     return Settings::GetOr("AppVersion", PLUMETTA_APP_VERSION);
+}
+
+std::string SystemInfo::engineVersion() {
+    {
+        auto& state = State();
+        std::lock_guard lock(state.mutex);
+        if (state.engineVersion) return *state.engineVersion;
+    }
+    return Settings::GetOr("EngineVersion", PLUMETTA_ENGINE_VERSION);
 }
 
 std::string SystemInfo::operatingSystem() {
@@ -271,6 +284,12 @@ void SystemInfo::SetAppVersion(std::string value) {
     state.appVersion = std::move(value);
 }
 
+void SystemInfo::SetEngineVersion(std::string value) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.engineVersion = std::move(value);
+}
+
 void SystemInfo::SetOperatingSystem(std::string value) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
@@ -307,6 +326,7 @@ void SystemInfo::Reset() {
     state.platform.reset();
     state.isEditor.reset();
     state.appVersion.reset();
+    state.engineVersion.reset();
     state.operatingSystem.reset();
     state.deviceModel.reset();
     state.deviceUniqueIdentifier.reset();

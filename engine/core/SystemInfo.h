@@ -44,6 +44,9 @@ public:
     static bool isEditor();  // false
     // The setting "AppVersion", else the build's version (PLUMETTA_APP_VERSION, "0.1.0").
     static std::string appVersion();
+    // The setting "EngineVersion", else the engine build's version (PLUMETTA_ENGINE_VERSION,
+    // "0.1.0").
+    static std::string engineVersion();
     // "<system> <release> <machine>" from uname, e.g. "Linux 6.1.0-18-amd64 x86_64".
     static std::string operatingSystem();
     // The machine's product name (DMI), else "PC".
@@ -60,6 +63,7 @@ public:
     static void SetPlatform(RuntimePlatform value);
     static void SetIsEditor(bool value);
     static void SetAppVersion(std::string value);
+    static void SetEngineVersion(std::string value);
     static void SetOperatingSystem(std::string value);
     static void SetDeviceModel(std::string value);
     static void SetDeviceUniqueIdentifier(std::string value);

@@ -61,6 +61,13 @@ std::shared_ptr<Font> Font::CreateFromFile(const std::string& path) {
     return Build(std::move(face), family);
 }
 
+std::shared_ptr<Font> Font::CreateFromMemory(std::vector<std::uint8_t> bytes, const std::string& label) {
+    auto face = std::make_unique<FontFace>(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), 0,
+                                           "memory:" + label);
+    const std::string family = face->familyName();
+    return Build(std::move(face), family);
+}
+
 std::shared_ptr<Font> Font::CreateFromOSFont(std::string_view familyName) {
     auto regular = OpenInstalled(familyName, false, false);
     if (!regular) throw IOException("The font family \"" + std::string(familyName) + "\" is not installed.");

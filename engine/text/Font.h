@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ public:
     // A font whose own faces come from a file; a .ttc gives the face of the default family when
     // it holds one, else its first face. IOException when the file cannot be read as a font.
     static std::shared_ptr<Font> CreateFromFile(const std::string& path);
+    // A font whose own face is a font file held in memory (face 0 of a collection); `label` names it
+    // in messages. IOException when the bytes are not a font.
+    static std::shared_ptr<Font> CreateFromMemory(std::vector<std::uint8_t> bytes, const std::string& label);
     // An installed family. IOException when it is not installed.
     static std::shared_ptr<Font> CreateFromOSFont(std::string_view familyName);
 

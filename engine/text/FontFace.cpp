@@ -103,6 +103,34 @@ FontFace::FontFace(const std::string& path, int faceIndex) : path_(path), faceIn
                               "): " + FreeTypeMessage(error) + ".");
         face_ = face;
     }
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.c_str());
+    if (!blob) {
+        std::lock_guard lock(FreeTypeLibrary::Mutex());
+        FT_Done_Face(face_);
+        throw IOException("Cannot read the font \"" + path + "\".");
+    }
+    Initialise(blob);
+}
+
+FontFace::FontFace(std::shared_ptr<const std::vector<std::uint8_t>> bytes, int faceIndex, const std::string& label)
+    : path_(label), memory_(std::move(bytes)), faceIndex_(faceIndex) {
+    if (!memory_ || memory_->empty()) throw IOException("The font \"" + label + "\" is empty.");
+    {
+        std::lock_guard lock(FreeTypeLibrary::Mutex());
+        FT_Face face = nullptr;
+        if (FT_Error error = FT_New_Memory_Face(FreeTypeLibrary::Get(), memory_->data(),
+                                                static_cast<FT_Long>(memory_->size()), faceIndex, &face))
+            throw IOException("Cannot open the font \"" + label + "\" (face " + std::to_string(faceIndex) +
+                              "): " + FreeTypeMessage(error) + ".");
+        face_ = face;
+    }
+    // The bytes outlive the blob: the face keeps them.
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(memory_->data()),
+                                     static_cast<unsigned>(memory_->size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    Initialise(blob);
+}
+
+void FontFace::Initialise(hb_blob_t* blob) {
     FT_Face face = face_;
     familyName_ = face->family_name ? face->family_name : "";
     styleName_ = face->style_name ? face->style_name : "";
@@ -116,13 +144,7 @@ FontFace::FontFace(const std::string& path, int faceIndex) : path_(path), faceIn
     descent_ = -face->descender / em;
     lineGap_ = std::max(0.0f, face->height / em - ascent_ - descent_);
 
-    hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.c_str());
-    if (!blob) {
-        std::lock_guard lock(FreeTypeLibrary::Mutex());
-        FT_Done_Face(face_);
-        throw IOException("Cannot read the font \"" + path + "\".");
-    }
-    hb_face_t* shapingFace = hb_face_create(blob, static_cast<unsigned>(faceIndex));
+    hb_face_t* shapingFace = hb_face_create(blob, static_cast<unsigned>(faceIndex_));
     hb_blob_destroy(blob);
     shapingFont_ = hb_font_create(shapingFace);
     hb_face_destroy(shapingFace);

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/text/GlyphCache.h"
 
 struct FT_FaceRec_;
 struct hb_font_t;
+struct hb_blob_t;
 
 namespace Engine {
 
@@ -18,6 +20,9 @@ class FontFace {
 public:
     // Face `faceIndex` of the file (a .ttc holds several). IOException when it cannot be read.
     FontFace(const std::string& path, int faceIndex);
+    // Face `faceIndex` of a font file held in memory; `label` stands in for the path in messages
+    // and comparisons. IOException when the bytes are not a font.
+    FontFace(std::shared_ptr<const std::vector<std::uint8_t>> bytes, int faceIndex, const std::string& label);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -52,11 +57,14 @@ public:
     static float SyntheticBoldStrength(float size) { return size / 24.0f; }
 
 private:
+    // The metrics and the shaping font, once face_ is open; `blob` is the same font file for HarfBuzz.
+    void Initialise(hb_blob_t* blob);
     std::shared_ptr<const GlyphBitmap> Rasterise(std::uint32_t glyphId, int size26_6, bool syntheticBold,
                                                  bool syntheticItalic);
     std::shared_ptr<const GlyphBitmap> RasteriseFromStrike(std::uint32_t glyphId, float size);
 
     std::string path_;
+    std::shared_ptr<const std::vector<std::uint8_t>> memory_;  // the file of a face made from bytes
     int faceIndex_ = 0;
     std::string familyName_;
     std::string styleName_;

@@ -41,6 +41,8 @@ private:
 // call still running is cancelled. Main-thread objects.
 class StreamingCallBase {
 public:
+    // No call: what an empty task handle reads as. Only a started call may be used.
+    StreamingCallBase() = default;
     explicit StreamingCallBase(std::shared_ptr<Detail::StreamCallCore> core) : core_(std::move(core)) {}
 
     Engine::Task<Metadata> ResponseHeadersAsync() const { return core_->ResponseHeadersAsync(); }

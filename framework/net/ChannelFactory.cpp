@@ -113,6 +113,12 @@ std::optional<ChannelAddress> ParseChannelAddress(std::string_view address, std:
 }
 
 std::shared_ptr<grpc::Channel> CreateChannel(std::string_view address, grpc::ChannelArguments arguments) {
+    return CreateChannel(address, std::move(arguments), {});
+}
+
+std::shared_ptr<grpc::Channel> CreateChannel(
+    std::string_view address, grpc::ChannelArguments arguments,
+    std::vector<std::unique_ptr<grpc::experimental::ClientInterceptorFactoryInterface>> interceptors) {
     std::string problem;
     auto parsed = ParseChannelAddress(address, &problem);
     if (parsed && !parsed->secure && !parsed->loopback)
@@ -121,13 +127,18 @@ std::shared_ptr<grpc::Channel> CreateChannel(std::string_view address, grpc::Cha
         Engine::Debug::LogError("No channel opened for the server address \"" + std::string(address) + "\": " + problem);
         return nullptr;
     }
+    std::shared_ptr<grpc::ChannelCredentials> credentials;
     if (parsed->secure) {
         grpc::SslCredentialsOptions tls;
         tls.pem_root_certs = SystemRootCertificates();
-        return grpc::CreateCustomChannel(parsed->Target(), grpc::SslCredentials(tls), arguments);
+        credentials = grpc::SslCredentials(tls);
+    } else {
+        arguments.SetInt(GRPC_ARG_ENABLE_HTTP_PROXY, 0);
+        credentials = grpc::InsecureChannelCredentials();
     }
-    arguments.SetInt(GRPC_ARG_ENABLE_HTTP_PROXY, 0);
-    return grpc::CreateCustomChannel(parsed->Target(), grpc::InsecureChannelCredentials(), arguments);
+    if (interceptors.empty()) return grpc::CreateCustomChannel(parsed->Target(), credentials, arguments);
+    return grpc::experimental::CreateCustomChannelWithInterceptors(parsed->Target(), credentials, arguments,
+                                                                  std::move(interceptors));
 }
 
 }  // namespace Brivel::Net

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <grpcpp/support/channel_arguments.h>
+#include <grpcpp/support/client_interceptor.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace grpc {
 class Channel;
@@ -32,5 +34,10 @@ std::optional<ChannelAddress> ParseChannelAddress(std::string_view address, std:
 // http, which would carry the bearer token and the cookies in the clear, only to a loopback host
 // (and never through a proxy). Any other address opens nothing: null, and the refusal is logged.
 std::shared_ptr<grpc::Channel> CreateChannel(std::string_view address, grpc::ChannelArguments arguments = {});
+// The same, with client interceptors on the channel itself. gRPC runs their hooks before a call's
+// first send on the thread that starts the call, the later ones on its own threads.
+std::shared_ptr<grpc::Channel> CreateChannel(
+    std::string_view address, grpc::ChannelArguments arguments,
+    std::vector<std::unique_ptr<grpc::experimental::ClientInterceptorFactoryInterface>> interceptors);
 
 }  // namespace Brivel::Net

@@ -42,6 +42,8 @@ public:
     // While a scope is open no refresh is due; the authorization entry still goes out.
     IndexCounter::Scope NoAuthScope();
 
+    // Some no-auth scope is open.
+    bool InNoAuthScope() const { return counter_.Count() > 0; }
     // No no-auth scope is open and the token is not empty.
     bool HasToken() const;
     // Whether a refresh is due for a call made at `currentMilliSec`: HasToken() and the token

@@ -1,71 +1,162 @@
-// localserver: the loopback game, content and object-store servers for development and tests
-// (usage below).
+// localserver: the loopback game, content and object-store servers for development and tests.
+//   localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]...
+//               [--delay PATH=SECONDS]... [--log]
+// Prints "grpc=127.0.0.1:P http=127.0.0.1:Q" once both sides listen, then serves until SIGINT or
+// SIGTERM. Port 0 (the default) lets the system choose. --fail answers requests for PATH with
+// STATUS (the first N of them, else all); --delay holds every answer for PATH back; --log prints
+// "http METHOD PATH STATUS" for each HTTP request answered, flushed as it is written.
 #include <google/protobuf/stubs/common.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "localserver/Server.h"
 
 namespace {
 
-constexpr const char* usage = "usage: localserver [--port P] [--http-port Q] [--static DIR]";
-constexpr const char* help = R"(
+constexpr const char* usage =
+    "usage: localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]... "
+    "[--delay PATH=SECONDS]... [--log]";
 
-The loopback game, content and object-store servers for development and tests. Prints
-"grpc=127.0.0.1:P http=127.0.0.1:Q" once both sides listen, then serves until SIGINT or SIGTERM.
-Port 0 (the default) lets the system choose; --static serves the files of DIR on the HTTP side.
-)";
-
-std::optional<int> ParsePort(std::string_view text) {
-    if (text.empty() || text.size() > 5) return std::nullopt;
+std::optional<int> ParseWholeNumber(std::string_view text, int most) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
     int value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (value > 65535) return std::nullopt;
+    if (value > most) return std::nullopt;
     return value;
 }
 
-std::optional<LocalServer::ServerOptions> ParseArguments(int argc, char** argv) {
+std::optional<int> ParsePort(std::string_view text) { return ParseWholeNumber(text, 65535); }
+
+// "PATH=VALUE" with PATH starting with "/"; the value is after the last "=".
+std::optional<std::pair<std::string, std::string_view>> SplitScript(std::string_view text) {
+    const auto equals = text.rfind('=');
+    if (equals == std::string_view::npos || equals == 0 || text.front() != '/') return std::nullopt;
+    return std::make_pair(std::string(text.substr(0, equals)), text.substr(equals + 1));
+}
+
+struct Arguments {
     LocalServer::ServerOptions options;
+    std::vector<std::pair<std::string, LocalServer::FailureScript>> failures;
+    std::vector<std::pair<std::string, double>> delays;
+    bool log = false;
+    bool help = false;
+};
+
+bool ParseFailure(std::string_view value, Arguments& parsed) {
+    auto script = SplitScript(value);
+    if (!script) return false;
+    auto [path, spec] = *script;
+    LocalServer::FailureScript failure;
+    const auto times = spec.find('x');
+    auto status = ParseWholeNumber(spec.substr(0, times), 599);
+    if (!status || *status < 100) return false;
+    failure.status = *status;
+    if (times != std::string_view::npos) {
+        auto count = ParseWholeNumber(spec.substr(times + 1), 1000000000);
+        if (!count || *count < 1) return false;
+        failure.times = *count;
+    }
+    parsed.failures.emplace_back(std::move(path), failure);
+    return true;
+}
+
+bool ParseDelay(std::string_view value, Arguments& parsed) {
+    auto script = SplitScript(value);
+    if (!script) return false;
+    const std::string seconds(script->second);
+    if (seconds.empty() || seconds.find_first_not_of("0123456789.") != std::string::npos) return false;
+    char* end = nullptr;
+    const double parsedSeconds = std::strtod(seconds.c_str(), &end);
+    if (end != seconds.c_str() + seconds.size() || !std::isfinite(parsedSeconds) || parsedSeconds > 86400) return false;
+    parsed.delays.emplace_back(std::move(script->first), parsedSeconds);
+    return true;
+}
+
+// A request's method or decoded path on one log line: control bytes, spaces and "%" as %XX, so a
+// path can neither break the line nor pass for another field.
+std::string LogSafe(std::string_view text) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string safe;
+    for (unsigned char c : text) {
+        if (c <= 0x20 || c == 0x7f || c == '%') {
+            safe += '%';
+            safe += digits[c >> 4];
+            safe += digits[c & 0x0f];
+        } else {
+            safe += static_cast<char>(c);
+        }
+    }
+    return safe;
+}
+
+// Nothing, with the reason, for arguments that are not understood.
+std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& problem) {
+    Arguments parsed;
     for (int i = 1; i < argc; ++i) {
         std::string_view name = argv[i];
-        if (i + 1 >= argc) return std::nullopt;
+        if (name == "--help" || name == "-h") {
+            parsed.help = true;
+            return parsed;
+        }
+        if (name == "--log") {
+            parsed.log = true;
+            continue;
+        }
+        if (name != "--port" && name != "--http-port" && name != "--static" && name != "--fail" && name != "--delay") {
+            problem = "unknown option " + std::string(name);
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            problem = std::string(name) + " needs a value";
+            return std::nullopt;
+        }
         std::string_view value = argv[++i];
+        bool understood = true;
         if (name == "--port" || name == "--http-port") {
             auto port = ParsePort(value);
-            if (!port) return std::nullopt;
-            (name == "--port" ? options.grpcPort : options.httpPort) = *port;
+            understood = port.has_value();
+            if (port) (name == "--port" ? parsed.options.grpcPort : parsed.options.httpPort) = *port;
         } else if (name == "--static") {
-            options.staticRoot = std::string(value);
+            parsed.options.staticRoot = std::string(value);
+        } else if (name == "--fail") {
+            understood = ParseFailure(value, parsed);
         } else {
+            understood = ParseDelay(value, parsed);
+        }
+        if (!understood) {
+            problem = "bad value for " + std::string(name) + ": " + std::string(value);
             return std::nullopt;
         }
     }
-    return options;
+    return parsed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
-            std::cout << usage << help;
-            return 0;
-        }
-    }
-    auto options = ParseArguments(argc, argv);
-    if (!options) {
-        std::cerr << usage << "\n";
+    std::string problem;
+    auto arguments = ParseArguments(argc, argv, problem);
+    if (!arguments) {
+        std::cerr << "localserver: " << problem << " (" << usage << ")\n";
         return 2;
+    }
+    if (arguments->help) {
+        std::cout << usage << "\n";
+        return 0;
     }
 
     // Blocked before any thread starts, so every thread inherits the mask and sigwait gets them.
@@ -76,8 +167,19 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     int code = 0;
+    // Outlives the server: its serving threads write through it until they are gone.
+    std::mutex logLines;
     {
-        LocalServer::Server server(*options);
+        LocalServer::Server server(arguments->options);
+        for (auto& [path, failure] : arguments->failures) server.http().ScriptFailure(path, failure);
+        for (auto& [path, seconds] : arguments->delays) server.http().ScriptDelay(path, seconds);
+        if (arguments->log) {
+            server.http().SetRequestLog([&logLines](const std::string& method, const std::string& path, int status) {
+                const std::string line = "http " + LogSafe(method) + ' ' + LogSafe(path) + ' ' + std::to_string(status);
+                std::lock_guard lock(logLines);
+                std::cout << line << std::endl;
+            });
+        }
         try {
             server.Start();
         } catch (const std::exception& e) {
@@ -85,7 +187,10 @@ int main(int argc, char** argv) {
             code = 1;
         }
         if (code == 0) {
-            std::cout << server.ReadyLine() << std::endl;
+            {
+                std::lock_guard lock(logLines);
+                std::cout << server.ReadyLine() << std::endl;
+            }
             int received = 0;
             sigwait(&stopSignals, &received);
             server.Shutdown();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "LocalServerFixture.h"
+#include "localserver/AccountStore.h"
 #include "localserver/RpcScript.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
@@ -36,7 +37,8 @@ TEST(ServiceRegistryTest, EveryServiceOfTheSchemaIsRegistered) {
     SystemServerClock clock;
     TokenIssuer tokens(clock);
     RpcScript script;
-    ServiceContext context{clock, tokens, script};
+    AccountStore accounts;
+    ServiceContext context{clock, tokens, script, accounts};
     EXPECT_EQ(CreateServices(context).size(), std::size(serviceNames));
     for (const char* name : serviceNames)
         EXPECT_NE(DescriptorPool::generated_pool()->FindServiceByName(std::string("pb.") + name), nullptr) << name;

@@ -301,7 +301,8 @@ protected:
     void SetUp() override {
         SettingsTest::SetUp();
         SystemInfo::Reset();
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "PLUMETTA_SYSTEMLANGUAGE", "PLUMETTA_APPVERSION"})
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "PLUMETTA_SYSTEMLANGUAGE", "PLUMETTA_APPVERSION",
+                                 "PLUMETTA_ENGINEVERSION"})
             environment.Set(name, std::nullopt);
     }
     void TearDown() override {
@@ -327,6 +328,19 @@ TEST_F(SystemInfoTest, DefaultsDescribeThisMachineAsTheAndroidApp) {
 TEST_F(SystemInfoTest, AppVersionFollowsTheSetting) {
     WriteSettings(R"({"AppVersion": "2.3.4"})");
     EXPECT_EQ(SystemInfo::appVersion(), "2.3.4");
+}
+
+TEST_F(SystemInfoTest, EngineVersionFollowsTheSettingElseTheBuild) {
+    EXPECT_EQ(SystemInfo::engineVersion(), "0.1.0");
+    WriteSettings(R"({"EngineVersion": "2022.3.1"})");
+    Settings::Reload();
+    EXPECT_EQ(SystemInfo::engineVersion(), "2022.3.1");
+    environment.Set("PLUMETTA_ENGINEVERSION", "7.0");
+    EXPECT_EQ(SystemInfo::engineVersion(), "7.0");
+    SystemInfo::SetEngineVersion("set");
+    EXPECT_EQ(SystemInfo::engineVersion(), "set");
+    SystemInfo::Reset();
+    EXPECT_EQ(SystemInfo::engineVersion(), "7.0");
 }
 
 TEST_F(SystemInfoTest, DeviceIdIsStablePerInstall) {

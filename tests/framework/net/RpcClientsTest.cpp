@@ -121,8 +121,8 @@ TEST_F(RpcClientsTest, EveryRpcGoesToItsOwnMethodAndIsNamedByItsClient) {
     for (const auto& call : calls) {
         SCOPED_TRACE(call.path);
         EXPECT_EQ(paths.count(call.path), 1u);
-        // Only the sandbox answers; every other service has no handler yet.
-        const bool answers = call.path == "/pb.SandboxService/Echo";
+        // Only the sandbox's Echo and the token renewal answer; every other RPC has no handler yet.
+        const bool answers = call.path == "/pb.SandboxService/Echo" || call.path == "/pb.AuthService/RefreshAccessToken";
         EXPECT_EQ(call.answer(), answers ? "ok" : call.rpcName);
     }
 }

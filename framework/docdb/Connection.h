@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/docdb/Collator.h"
+#include "framework/docdb/Key.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Brivel::DocDb::Detail {
+
+struct FunctionContext;
+class Connection;
+
+// One use of a prepared statement: bind, step, read columns. Resets the statement when it goes
+// out of scope, so the next use starts afresh.
+class Statement {
+public:
+    Statement(Connection& connection, sqlite3_stmt* statement, bool* inUse);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement& operator=(Statement&&) = delete;
+
+    void Bind(int index, std::int64_t value);
+    void Bind(int index, double value);
+    void BindText(int index, std::string_view value);
+    void BindBlob(int index, std::string_view value);
+    void BindNull(int index);
+    void Bind(int index, const Key& key);
+
+    // True while there is a row; throws DatabaseException on failure.
+    bool Step();
+    // Runs to the end; the number of rows changed.
+    std::int64_t Run();
+    // Ready for the next row of bindings.
+    void Reset();
+
+    bool IsNull(int column) const;
+    std::int64_t Int(int column) const;
+    std::string_view Text(int column) const;
+    Key KeyAt(int column, KeyType type) const;
+
+private:
+    Connection* connection_;
+    sqlite3_stmt* statement_;
+    // The cache's flag while the statement is lent out; null for one made for this use alone.
+    bool* inUse_;
+};
+
+// What the catalog records of a collection.
+struct CatalogEntry {
+    std::string table;
+    KeyType keyType = KeyType::Int;
+};
+
+// The open file behind a Database and every handle on it. Handles keep it alive; after Close
+// every use throws ObjectDisposedException. One thread at a time.
+class Connection {
+public:
+    Connection(const std::filesystem::path& path, std::span<const std::uint8_t, 32> key, std::string culture);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    void ThrowIfClosed() const;
+    const std::filesystem::path& Path() const { return path_; }
+    const std::string& Culture() const { return culture_; }
+    std::string CollatorVersion() const;
+    Collator& TextCollator() { return *collator_; }
+
+    Statement Prepare(std::string_view sql);
+    std::int64_t LastInsertRowId() const;
+    void Execute(std::string_view sql);
+    [[noreturn]] void Fail(int resultCode, std::string_view what) const;
+
+    // The catalog of collections, by exact name; null when there is none. The entry stays valid
+    // until the catalog changes (a creation, a drop, a rollback).
+    const CatalogEntry* Find(std::string_view name);
+    // The entry, creating the collection with that key type when it does not exist yet.
+    const CatalogEntry& Ensure(std::string_view name, KeyType keyType);
+    bool Drop(std::string_view name);
+    std::vector<std::string> Names();
+
+    // Nested transactions, as savepoints; the outermost one is the file's transaction.
+    int BeginSavepoint();
+    void ReleaseSavepoint(int level);
+    void RollbackSavepoint(int level);
+    int SavepointDepth() const { return depth_; }
+
+private:
+    friend class Statement;
+    struct CachedStatement {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+
+    void OpenFile(std::span<const std::uint8_t, 32> key);
+    void CheckReadable();
+    void ApplySettings();
+    // Creates the meta tables in a new file or reads them; returns the recorded collator version.
+    std::string PrepareMeta(std::string culture);
+    void RebuildIndexes(const std::string& version);
+    void LoadCatalog();
+    void ForgetCatalog();
+    void FinalizeStatements();
+
+    std::filesystem::path path_;
+    sqlite3* db_ = nullptr;
+    std::string culture_;
+    std::unique_ptr<Collator> collator_;
+    std::unique_ptr<FunctionContext> functions_;
+    std::unordered_map<std::string, CachedStatement> statements_;
+    bool catalogLoaded_ = false;
+    std::map<std::string, CatalogEntry, std::less<>> catalog_;
+    int depth_ = 0;
+    bool opening_ = true;
+};
+
+}  // namespace Brivel::DocDb::Detail

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Exceptions.h"
+#include "framework/asset/ManifestHelper.h"
+#include "tests/support/LogCapture.h"
+
+namespace Brivel::Asset {
+namespace {
+
+TEST(ManifestListTest, ListsParseByTheirSyntax) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::pair<std::string, std::int64_t>> sizes;  // empty with fails: the list fails
+        bool fails = false;
+    };
+    const Case cases[] = {
+        {"two lines and the final line feed", "a/b 2048\nc 512\n", {{"a/b", 2048}, {"c", 512}}},
+        {"carriage return before each line feed", "a/b 2048\r\nc 512\r\n", {{"a/b", 2048}, {"c", 512}}},
+        {"a repeat keeps its later line", "x 10\n\nx 20\n", {{"x", 20}}},
+        {"a byte-order mark is dropped", "\xEF\xBB\xBFx 1\n", {{"x", 1}}},
+        {"sign and white space around the value", "p +7\nm \t-7\v\f\n", {{"p", 7}, {"m", -7}}},
+        {"fields after the second are ignored", "x 5 extra words\n", {{"x", 5}}},
+        {"names keep their case", "Name 1\nname 2\n", {{"Name", 1}, {"name", 2}}},
+        {"the extremes of a size", "lo -9223372036854775808\nhi 9223372036854775807\n",
+         {{"lo", INT64_MIN}, {"hi", INT64_MAX}}},
+        {"empty text", "", {}},
+        {"a name without a value", "a 1\nname\n", {}, true},
+        {"a lone carriage return line", "a 1\n\r\n", {}, true},
+        {"two spaces leave the value empty", "a  1\n", {}, true},
+        {"a value that is no number", "a 1x\n", {}, true},
+        {"only a sign", "a -\n", {}, true},
+        {"past the largest size", "a 9223372036854775808\n", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fails) {
+            EXPECT_THROW(ManifestHelper::CreateSizeManifest(c.text), Engine::Exception);
+            continue;
+        }
+        auto list = ManifestHelper::CreateSizeManifest(c.text);
+        EXPECT_EQ(list->size.size(), c.sizes.size());
+        for (const auto& [name, size] : c.sizes) EXPECT_EQ(list->GetSize(name), size) << name;
+    }
+}
+
+TEST(ManifestListTest, CrcValuesAreUnsigned32Bit) {
+    EXPECT_EQ(ManifestHelper::CreateCrcManifest("a 4294967295\n")->GetCrc("a"), 4294967295u);
+    EXPECT_EQ(ManifestHelper::CreateCrcManifest("a 0\nb -0\n")->GetCrc("b"), 0u);
+    for (const char* text : {"a 4294967296\n", "a -1\n", "a 99999999999999999999\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(ManifestHelper::CreateCrcManifest(text), Engine::Exception);
+    }
+}
+
+TEST(ManifestListTest, MissingNamesAnswerZeroWithAWarning) {
+    Engine::Testing::LogCapture log;
+    EXPECT_EQ(ManifestHelper::CreateCrcManifest("a 1\n")->GetCrc("b"), 0u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "[AssetBundleCrcManifest] not found AssetBundleName => b"));
+    EXPECT_EQ(ManifestHelper::CreateSizeManifest("a 1\n")->GetSize("A"), 0);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "[AssetBundleSizeManifest] not found AssetBundleName => A"));
+}
+
+}  // namespace
+}  // namespace Brivel::Asset
