@@ -9,10 +9,15 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-programs=(plumetta localserver pbcodec prefsctl cipher timetext voicezip csvread gifsearch
-          layerstack-demo nativetext-demo render_fixture listlayout inputfield gesture-replay devtools
-          textrule deviceinfo gifplay wavtool audiovol nonce trackevent idp rpcerror rpcclients
-          figmaimage texutil)
+# Every program in the folder but the test and benchmark binaries, so a new tool is checked too.
+programs=()
+for path in "$bin"/*; do
+  name=$(basename "$path")
+  [ -f "$path" ] && [ -x "$path" ] || continue
+  case "$name" in *_tests|bench_*) continue ;; esac
+  programs+=("$name")
+done
+[ "${#programs[@]}" -gt 20 ] || fail "only ${#programs[@]} programs found in $bin"
 for program in "${programs[@]}"; do
   for flag in --help -h; do
     status=0
