@@ -10,7 +10,7 @@
 namespace LocalServer {
 namespace {
 
-constexpr const char* loopback = "127.0.0.1";
+constexpr const char* loopbackAddress = "127.0.0.1";
 // Calls still running at shutdown get this long to finish before they are cancelled.
 constexpr std::chrono::milliseconds shutdownGrace{250};
 
@@ -40,7 +40,7 @@ void Server::Start() {
     // A given port must really be ours, not shared with another process.
     builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
     int selected = 0;
-    builder.AddListeningPort(std::string(loopback) + ":" + std::to_string(options_.grpcPort),
+    builder.AddListeningPort(std::string(loopbackAddress) + ":" + std::to_string(options_.grpcPort),
                              grpc::InsecureServerCredentials(), &selected);
     for (auto& handler : handlers_) builder.RegisterService(handler.get());
     std::vector<std::unique_ptr<grpc::experimental::ServerInterceptorFactoryInterface>> interceptors;
@@ -51,7 +51,7 @@ void Server::Start() {
     if (!grpc_ || selected == 0) {
         grpc_.reset();
         http_.Stop();
-        throw std::runtime_error("cannot listen for gRPC on " + std::string(loopback) + ":" +
+        throw std::runtime_error("cannot listen for gRPC on " + std::string(loopbackAddress) + ":" +
                                  std::to_string(options_.grpcPort));
     }
     grpcPort_ = selected;
@@ -68,10 +68,10 @@ void Server::Shutdown() {
     http_.Stop();
 }
 
-std::string Server::grpcTarget() const { return std::string(loopback) + ":" + std::to_string(grpcPort_); }
+std::string Server::grpcTarget() const { return std::string(loopbackAddress) + ":" + std::to_string(grpcPort_); }
 
 std::string Server::ReadyLine() const {
-    return "grpc=" + grpcTarget() + " http=" + std::string(loopback) + ":" + std::to_string(httpPort());
+    return "grpc=" + grpcTarget() + " http=" + std::string(loopbackAddress) + ":" + std::to_string(httpPort());
 }
 
 }  // namespace LocalServer

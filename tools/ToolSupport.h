@@ -26,14 +26,23 @@ T RunToEnd(const Engine::Task<T>& task) {
     return task.Result();
 }
 
+// Whether the arguments ask for the usage: --help anywhere, or -h first (later on, -h may be a
+// value, such as a text to encrypt).
+inline bool AsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--help" || (i == 1 && std::string_view(argv[i]) == "-h")) return true;
+    return false;
+}
+
 // The value of an environment variable, empty when it is unset.
 inline std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
 }
 
-// The arguments of the headless demos: [--headless] --out DIR. A bad argument prints the usage
-// line and exits 2; the output folder is created, and a folder that can't be exits 1.
+// The arguments of the headless demos: [--headless] --out DIR. --help prints the usage and exits
+// 0; a bad argument prints one line and exits 2; the output folder is created, and a folder that
+// can't be exits 1.
 struct DemoOptions {
     bool headless = false;
     std::filesystem::path out;
@@ -41,13 +50,19 @@ struct DemoOptions {
 
 inline DemoOptions ParseDemoOptions(const char* program, int argc, char** argv) {
     const auto usage = [program](const std::string& problem) {
-        std::fprintf(stderr, "%s: %s\nusage: %s [--headless] --out DIR\n", program, problem.c_str(), program);
+        std::fprintf(stderr, "%s: %s (usage: %s [--headless] --out DIR)\n", program, problem.c_str(), program);
         std::exit(2);
     };
     DemoOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--headless") {
+        if (arg == "--help" || arg == "-h") {
+            std::printf("usage: %s [--headless] --out DIR\n\n"
+                        "Draws the demo's scenes and writes them into DIR as PNG files; without\n"
+                        "--headless they also show in a window when there is a display.\n",
+                        program);
+            std::exit(0);
+        } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--out") {
             if (i + 1 >= argc) usage("--out needs a folder");

@@ -1,12 +1,5 @@
-// cipher: the preference store's text cipher and the seekable cipher stream on real data.
-//
-//   cipher encrypt --salt S TEXT            prints the Base64 ciphertext
-//   cipher decrypt --salt S BASE64          prints the text
-//   cipher stream --salt S [--offset N]     stdin through the cipher stream, as if at position N
-//
-// The password comes from PLUMETTA_PASSWORD (unset or empty: none); the salt is used as UTF-8
-// bytes. Exit codes: 0 done, 1 a salt under 8 bytes, a failed decrypt or text that is not Base64,
-// 2 bad arguments.
+// cipher: the preference store's text cipher and the seekable cipher stream on real data (usage
+// below).
 
 #include <unistd.h>
 
@@ -26,8 +19,19 @@
 #include "engine/storage/Stream.h"
 #include "framework/core/Encryptor.h"
 #include "framework/core/SeekableAesStream.h"
+#include "tools/ToolSupport.h"
 
 namespace {
+
+constexpr const char* help = R"(usage: cipher encrypt --salt S TEXT            prints the Base64 ciphertext
+       cipher decrypt --salt S BASE64          prints the text
+       cipher stream --salt S [--offset N]     stdin through the cipher stream, as if at position N
+
+The preference store's text cipher and its seekable cipher stream. The password comes from
+PLUMETTA_PASSWORD (unset or empty: none); the salt is used as UTF-8 bytes.
+Exit codes: 0 done, 1 a salt under 8 bytes, a failed decrypt or text that is not Base64,
+2 bad arguments.
+)";
 
 constexpr std::size_t MinSaltBytes = 8;
 constexpr int ChunkBytes = 64 * 1024;
@@ -105,6 +109,10 @@ int RunStream(const std::string& salt, std::int64_t offset) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (Tools::AsksForHelp(argc, argv)) {
+        std::cout << help;
+        return 0;
+    }
     try {
         std::string command;
         std::optional<std::string> salt;

@@ -1,12 +1,4 @@
-// csvread: reads a CSV table the way the app reads its sheets.
-//
-//   csvread FILE KEYCOLUMN    key form: prints key<TAB>value lines in file order, the values of the
-//                             column headed KEYCOLUMN (column 0 holds the keys)
-//   csvread --header FILE     header form: prints one JSON object per row, the header names as keys in
-//                             column order
-//
-// Warnings about repeated keys and short rows go to stderr. Exit codes: 0 done, 1 the file cannot
-// be read, 2 bad arguments.
+// csvread: reads a CSV table the way the app reads its sheets (usage below).
 
 #include <nlohmann/json.hpp>
 
@@ -18,10 +10,19 @@
 
 #include "engine/core/Exceptions.h"
 #include "framework/core/CsvReader.h"
+#include "tools/ToolSupport.h"
 
 namespace {
 
 constexpr const char* usage = "usage: csvread FILE KEYCOLUMN | csvread --header FILE";
+constexpr const char* help = R"(usage: csvread FILE KEYCOLUMN    key form: prints key<TAB>value lines in file order, the values of
+                                 the column headed KEYCOLUMN (column 0 holds the keys)
+       csvread --header FILE     header form: prints one JSON object per row, the header names as
+                                 keys in column order
+
+Reads a CSV table the way the app reads its sheets. Warnings about repeated keys and short rows
+go to stderr. Exit codes: 0 done, 1 the file cannot be read, 2 bad arguments.
+)";
 
 void PrintKeyForm(const std::filesystem::path& file, std::string_view key) {
     Brivel::CsvReader::KeyResult result;
@@ -51,6 +52,10 @@ void PrintHeaderForm(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (Tools::AsksForHelp(argc, argv)) {
+        std::cout << help;
+        return 0;
+    }
     const bool headerForm = argc == 3 && std::string_view(argv[1]) == "--header";
     const bool keyForm = argc == 3 && !headerForm && !std::string_view(argv[1]).starts_with("--");
     if (!headerForm && !keyForm) {

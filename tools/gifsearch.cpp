@@ -1,11 +1,5 @@
-// gifsearch: asks the GIF service for a page of GIFs the way the app's sticker picker does.
-//
-//   gifsearch --base URL [--type gifs|stickers] search WORDS... [--page N]
-//   gifsearch --base URL [--type gifs|stickers] trending [--page N]
-//
-// Prints one tagged GIF address per line (the fixed-width address with is_verified added). The
-// service key comes from PLUMETTA_GIF_KEY (required, never from the command line). The type is gifs
-// and the page 0 unless given. Exit codes: 0 done, 1 the request failed, 2 bad arguments.
+// gifsearch: asks the GIF service for a page of GIFs the way the app's sticker picker does (usage
+// below).
 
 #include <charconv>
 #include <cstdlib>
@@ -27,6 +21,15 @@ namespace {
 constexpr const char* usage =
     "usage: gifsearch --base URL [--type gifs|stickers] search WORDS... [--page N] | "
     "gifsearch --base URL [--type gifs|stickers] trending [--page N]";
+
+constexpr const char* help = R"(usage: gifsearch --base URL [--type gifs|stickers] search WORDS... [--page N]
+       gifsearch --base URL [--type gifs|stickers] trending [--page N]
+
+Asks the GIF service for a page of GIFs the way the app's sticker picker does, and prints one
+tagged GIF address per line (the fixed-width address with is_verified added). The service key
+comes from PLUMETTA_GIF_KEY (required, never from the command line). The type is gifs and the
+page 0 unless given. Exit codes: 0 done, 1 the request failed, 2 bad arguments.
+)";
 
 struct UsageError {
     std::string message;
@@ -90,6 +93,10 @@ Arguments Parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (Tools::AsksForHelp(argc, argv)) {
+        std::cout << help;
+        return 0;
+    }
     Arguments args;
     std::string key;
     try {

@@ -1,8 +1,5 @@
-// pbcodec: converts one message of package pb between its JSON form and its binary bytes.
-//   pbcodec encode MESSAGE   JSON on stdin  -> binary bytes on stdout
-//   pbcodec decode MESSAGE   binary on stdin -> JSON on one line on stdout
-// MESSAGE is the name without the package ("EchoRequest", nested "Outer.Inner"). Every message of
-// the proto library is known. Errors are one line on stderr and exit code 2.
+// pbcodec: converts one message of package pb between its JSON form and its binary bytes (usage
+// below).
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/stubs/common.h>
@@ -14,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "tools/ToolSupport.h"
 
 namespace {
 
@@ -98,7 +97,19 @@ void Decode(std::string_view name) {
     std::fputc('\n', stdout);
 }
 
+constexpr const char* help = R"(usage: pbcodec encode MESSAGE   JSON on stdin  -> binary bytes on stdout
+       pbcodec decode MESSAGE   binary on stdin -> JSON on one line on stdout
+
+Converts one message of package pb between its JSON form and its binary bytes. MESSAGE is the
+name without the package ("EchoRequest", nested "Outer.Inner"); every message of the proto
+library is known. Errors are one line on stderr and exit code 2.
+)";
+
 int Run(int argc, char** argv) {
+    if (Tools::AsksForHelp(argc, argv)) {
+        std::fputs(help, stdout);
+        return 0;
+    }
     if (argc != 3) throw Failure{"usage: pbcodec encode|decode MESSAGE"};
     std::string_view command = argv[1];
     if (command == "encode")

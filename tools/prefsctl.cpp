@@ -1,12 +1,4 @@
-// prefsctl: reads and writes the app's preference store in a folder.
-//
-//   prefsctl --dir DIR [--user USERKEY] set KEY VALUE [--type T] [--expire SECONDS]
-//   prefsctl --dir DIR [--user USERKEY] get KEY [--type T] [--default D]
-//   prefsctl --dir DIR dump
-//
-// T is string (default), int, long, ulong, float or bool (true / false). KEY is a LocalSaveKey
-// member name, optionally followed by _SUBKEY. The password comes from PLUMETTA_PASSWORD (unset or
-// empty: none). Exit codes: 0 done, 1 the store could not be saved, 2 bad arguments.
+// prefsctl: reads and writes the app's preference store in a folder (usage below).
 
 #include <charconv>
 #include <cmath>
@@ -29,6 +21,7 @@
 #include "engine/core/Utf16.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/core/UserPrefs.h"
+#include "tools/ToolSupport.h"
 
 namespace {
 
@@ -167,6 +160,16 @@ struct Arguments {
     std::optional<std::string> defaultValue;
 };
 
+constexpr const char* help = R"(usage: prefsctl --dir DIR [--user USERKEY] set KEY VALUE [--type T] [--expire SECONDS]
+       prefsctl --dir DIR [--user USERKEY] get KEY [--type T] [--default D]
+       prefsctl --dir DIR dump
+
+Reads and writes the app's preference store in the folder DIR. T is string (default), int, long,
+ulong, float or bool (true / false). KEY is a LocalSaveKey member name, optionally followed by
+_SUBKEY. The password comes from PLUMETTA_PASSWORD (unset or empty: none).
+Exit codes: 0 done, 1 the store could not be saved, 2 bad arguments.
+)";
+
 Arguments ParseArguments(int argc, char** argv) {
     Arguments args;
     auto take = [&](int& i, std::string_view name) -> std::string {
@@ -288,6 +291,10 @@ int Dump(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (Tools::AsksForHelp(argc, argv)) {
+        std::cout << help;
+        return 0;
+    }
     Engine::Debug::SetLogHandler(CollectLog);
     try {
         const Arguments args = ParseArguments(argc, argv);

@@ -1,13 +1,5 @@
-// timetext: prints what a time text function gives at a chosen server time and time zone.
-//
-//   timetext --now INSTANT --tz ±HH:MM FUNCTION ARGS...
-//
-// INSTANT is ISO 8601 with "Z" or an offset (2024-05-03T00:05:00Z, 2024-05-03T09:05:00.5+09:00).
-// FUNCTION and its ARGS:
-//   FormatTime I | FormatDateTime I | FormatDate I | FormatDateWithWeek I [withTime]
-//   ToJapaneseDayOfWeek I | IsTimeLeft I SECONDS | ToHowLongAgoString I | ToRemainingTimeString I
-//   ToHowManyDaysAgo I | ToRemainingTimeOverDayDateTimeString I [isRemain] | ToTerm MILLISECONDS
-// Flags are true or false. The current culture is ja-JP. Exit codes: 0 done, 2 bad arguments.
+// timetext: prints what a time text function gives at a chosen server time and time zone (usage
+// below).
 
 #include <charconv>
 #include <cmath>
@@ -30,6 +22,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/TimeSpan.h"
 #include "engine/core/TimeZoneInfo.h"
+#include "tools/ToolSupport.h"
 
 namespace {
 
@@ -187,6 +180,16 @@ struct Arguments {
     std::vector<std::string> args;
 };
 
+constexpr const char* help = R"(usage: timetext --now INSTANT --tz ±HH:MM FUNCTION ARGS...
+
+Prints what a time text function gives at a chosen server time and time zone. INSTANT is ISO 8601
+with "Z" or an offset (2024-05-03T00:05:00Z, 2024-05-03T09:05:00.5+09:00). FUNCTION and its ARGS:
+  FormatTime I | FormatDateTime I | FormatDate I | FormatDateWithWeek I [withTime]
+  ToJapaneseDayOfWeek I | IsTimeLeft I SECONDS | ToHowLongAgoString I | ToRemainingTimeString I
+  ToHowManyDaysAgo I | ToRemainingTimeOverDayDateTimeString I [isRemain] | ToTerm MILLISECONDS
+Flags are true or false. The current culture is ja-JP. Exit codes: 0 done, 2 bad arguments.
+)";
+
 Arguments Parse(int argc, char** argv) {
     Arguments parsed;
     std::optional<std::string> now;
@@ -228,6 +231,10 @@ std::string ZoneId(TimeSpan offset) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (Tools::AsksForHelp(argc, argv)) {
+        std::cout << help;
+        return 0;
+    }
     try {
         const Arguments args = Parse(argc, argv);
         FrozenClock clock(args.now.UtcTicks());

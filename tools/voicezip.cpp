@@ -1,12 +1,4 @@
-// voicezip: packs a voice clip into a one-entry password zip and takes it out again.
-//
-//   voicezip pack --entry NAME IN OUT.zip
-//   voicezip unpack IN.zip OUT
-//
-// The password comes from PLUMETTA_PASSWORD (required, never from the command line). unpack writes
-// the bytes of the first file entry, skipping folders; an archive of folders only writes an empty
-// file. Exit codes: 0 done, 1 the archive could not be made or read (a wrong password, a damaged
-// archive, one over the caps, a file that cannot be read or written), 2 bad arguments.
+// voicezip: packs a voice clip into a one-entry password zip and takes it out again (usage below).
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +20,15 @@ namespace {
 using Bytes = Tamsine::ZipUtility::Bytes;
 
 constexpr const char* usage = "usage: voicezip pack --entry NAME IN OUT.zip | voicezip unpack IN.zip OUT";
+constexpr const char* help = R"(usage: voicezip pack --entry NAME IN OUT.zip
+       voicezip unpack IN.zip OUT
+
+Packs a voice clip into a one-entry password zip and takes it out again. The password comes from
+PLUMETTA_PASSWORD (required, never from the command line). unpack writes the bytes of the first
+file entry, skipping folders; an archive of folders only writes an empty file.
+Exit codes: 0 done, 1 the archive could not be made or read (a wrong password, a damaged archive,
+one over the caps, a file that cannot be read or written), 2 bad arguments.
+)";
 // Compressed data is never larger than what it holds by more than a little.
 constexpr std::uintmax_t maxArchiveFileBytes = Tamsine::ZipUtility::MaxInflatedBytes * 2;
 
@@ -87,6 +88,10 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (Tools::AsksForHelp(argc, argv)) {
+        std::cout << help;
+        return 0;
+    }
     Arguments args;
     std::string password;
     try {

@@ -5,7 +5,7 @@
 namespace Tamsine {
 namespace {
 
-constexpr std::string_view RecordName = "LocalizeConfiguration";
+constexpr std::string_view LocalizeRecordName = "LocalizeConfiguration";
 
 }  // namespace
 
@@ -26,9 +26,9 @@ std::string LocalizeConfiguration::Locale::GetPlatformFont(Engine::RuntimePlatfo
 
 LocalizeConfiguration LocalizeConfiguration::FromJson(std::string_view json) {
     LocalizeConfiguration configuration;
-    const auto root = ConfigurationReader::Parse(json, RecordName);
+    const auto root = ConfigurationReader::Parse(json, LocalizeRecordName);
     if (!root) return configuration;
-    const ConfigurationReader reader(*root, RecordName);
+    const ConfigurationReader reader(*root, LocalizeRecordName);
     for (const auto& entry : reader.Records("locales", "LocalizeConfiguration.Locale")) {
         Locale locale;
         entry.Read("key", locale.key_);
@@ -44,7 +44,7 @@ LocalizeConfiguration LocalizeConfiguration::FromJson(std::string_view json) {
 }
 
 std::shared_ptr<const LocalizeConfiguration> LocalizeConfiguration::Load(std::string_view path) {
-    auto text = ConfigurationReader::LoadText(path, RecordName);
+    auto text = ConfigurationReader::LoadText(path, LocalizeRecordName);
     if (!text) return nullptr;
     return std::make_shared<const LocalizeConfiguration>(FromJson(*text));
 }

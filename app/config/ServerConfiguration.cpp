@@ -7,7 +7,7 @@
 namespace Tamsine {
 namespace {
 
-constexpr std::string_view RecordName = "ServerConfiguration";
+constexpr std::string_view ServerRecordName = "ServerConfiguration";
 
 }  // namespace
 
@@ -25,9 +25,9 @@ std::string ServerConfiguration::Server::MaintenanceUrl() const {
 
 ServerConfiguration ServerConfiguration::FromJson(std::string_view json) {
     ServerConfiguration configuration;
-    const auto root = ConfigurationReader::Parse(json, RecordName);
+    const auto root = ConfigurationReader::Parse(json, ServerRecordName);
     if (!root) return configuration;
-    const ConfigurationReader reader(*root, RecordName);
+    const ConfigurationReader reader(*root, ServerRecordName);
     for (const auto& entry : reader.Records("servers", "ServerConfiguration.Server")) {
         Server server;
         entry.Read("name", server.name_);
@@ -40,14 +40,14 @@ ServerConfiguration ServerConfiguration::FromJson(std::string_view json) {
         entry.Read("maintenanceIosUrl", server.maintenanceIosUrl_);
         for (std::string* address : {&server.api_, &server.reviewApi_, &server.asset_, &server.localizeCsv_,
                                      &server.maintenanceAndroidUrl_, &server.maintenanceIosUrl_})
-            *address = ConfigurationReader::ExpandSettings(*address, RecordName);
+            *address = ConfigurationReader::ExpandSettings(*address, ServerRecordName);
         configuration.servers_.push_back(std::move(server));
     }
     return configuration;
 }
 
 std::shared_ptr<const ServerConfiguration> ServerConfiguration::Load(std::string_view path) {
-    auto text = ConfigurationReader::LoadText(path, RecordName);
+    auto text = ConfigurationReader::LoadText(path, ServerRecordName);
     if (!text) return nullptr;
     return std::make_shared<const ServerConfiguration>(FromJson(*text));
 }

@@ -10,7 +10,7 @@
 namespace Tamsine {
 namespace {
 
-constexpr std::string_view RecordName = "UIConfiguration";
+constexpr std::string_view UIRecordName = "UIConfiguration";
 
 // The picture of the resource that reader's field names; null (logged) when it cannot be loaded.
 std::shared_ptr<Engine::Texture2D> LoadTexture(const ConfigurationReader& reader, const char* field) {
@@ -39,9 +39,9 @@ std::shared_ptr<Engine::Sprite> LoadSprite(const ConfigurationReader& reader, co
 
 UIConfiguration UIConfiguration::FromJson(std::string_view json) {
     UIConfiguration configuration;
-    const auto root = ConfigurationReader::Parse(json, RecordName);
+    const auto root = ConfigurationReader::Parse(json, UIRecordName);
     if (!root) return configuration;
-    const ConfigurationReader reader(*root, RecordName);
+    const ConfigurationReader reader(*root, UIRecordName);
     reader.Read("referenceResolution", configuration.referenceResolution_);
     reader.Read("renderMode", configuration.renderMode_);
     reader.Read("safeAreaLayers", configuration.safeAreaLayers_);
@@ -54,7 +54,7 @@ UIConfiguration UIConfiguration::FromJson(std::string_view json) {
 }
 
 std::shared_ptr<const UIConfiguration> UIConfiguration::Load(std::string_view path) {
-    auto text = ConfigurationReader::LoadText(path, RecordName);
+    auto text = ConfigurationReader::LoadText(path, UIRecordName);
     if (!text) return nullptr;
     return std::make_shared<const UIConfiguration>(FromJson(*text));
 }

@@ -9,7 +9,7 @@
 namespace Tamsine {
 namespace {
 
-constexpr std::string_view RecordName = "WebUrlConfiguration";
+constexpr std::string_view WebUrlRecordName = "WebUrlConfiguration";
 
 // An absolute http or https address split into the parts it is rebuilt from.
 struct UrlParts {
@@ -112,15 +112,15 @@ void AppendToQuery(std::string& query, std::string_view text) {
 
 WebUrlConfiguration WebUrlConfiguration::FromJson(std::string_view json) {
     WebUrlConfiguration configuration;
-    const auto root = ConfigurationReader::Parse(json, RecordName);
+    const auto root = ConfigurationReader::Parse(json, WebUrlRecordName);
     if (!root) return configuration;
-    const ConfigurationReader reader(*root, RecordName);
+    const ConfigurationReader reader(*root, WebUrlRecordName);
     for (const auto& entry : reader.Records("items", "WebUrlConfiguration.Item")) {
         Item item;
         // An item of no known page kind could only ever answer Unknown; it is left out.
         if (!entry.Read("pageType", item.pageType)) {
             if (!entry.Has("pageType"))
-                Brivel::R7Debug::LogWarning("The configuration " + std::string(RecordName) +
+                Brivel::R7Debug::LogWarning("The configuration " + std::string(WebUrlRecordName) +
                                             ": an item has no \"pageType\"; it is left out.");
             continue;
         }
@@ -131,7 +131,7 @@ WebUrlConfiguration WebUrlConfiguration::FromJson(std::string_view json) {
 }
 
 std::shared_ptr<const WebUrlConfiguration> WebUrlConfiguration::Load(std::string_view path) {
-    auto text = ConfigurationReader::LoadText(path, RecordName);
+    auto text = ConfigurationReader::LoadText(path, WebUrlRecordName);
     if (!text) return nullptr;
     return std::make_shared<const WebUrlConfiguration>(FromJson(*text));
 }

@@ -28,7 +28,7 @@ struct DebugState {
     LogType filter = LogType::Log;
 };
 
-DebugState& State() {
+DebugState& Logging() {
     static DebugState state;
     return state;
 }
@@ -53,7 +53,7 @@ thread_local int handlerDepth = 0;
 void Deliver(LogType type, const std::string& message, const Object* context) {
     std::shared_ptr<const Debug::LogHandler> handler;
     {
-        auto& state = State();
+        auto& state = Logging();
         std::lock_guard lock(state.mutex);
         if (!state.enabled || Severity(type) > Severity(state.filter)) return;
         handler = state.handler;
@@ -120,7 +120,7 @@ void Debug::LogException(const std::exception_ptr& exception, const Object* cont
 
 void Debug::SetLogHandler(LogHandler handler) {
     auto shared = handler ? std::make_shared<const LogHandler>(std::move(handler)) : nullptr;
-    auto& state = State();
+    auto& state = Logging();
     std::lock_guard lock(state.mutex);
     state.handler = std::move(shared);
 }
@@ -128,7 +128,7 @@ void Debug::SetLogHandler(LogHandler handler) {
 void Debug::ResetLogHandler() { SetLogHandler(nullptr); }
 
 Debug::LogHandler Debug::logHandler() {
-    auto& state = State();
+    auto& state = Logging();
     std::lock_guard lock(state.mutex);
     if (state.handler) return *state.handler;
     return &Debug::DefaultLogHandler;
@@ -139,31 +139,31 @@ void Debug::DefaultLogHandler(LogType type, const std::string& message, const Ob
 }
 
 bool Debug::logEnabled() {
-    auto& state = State();
+    auto& state = Logging();
     std::lock_guard lock(state.mutex);
     return state.enabled;
 }
 
 void Debug::SetLogEnabled(bool enabled) {
-    auto& state = State();
+    auto& state = Logging();
     std::lock_guard lock(state.mutex);
     state.enabled = enabled;
 }
 
 LogType Debug::filterLogType() {
-    auto& state = State();
+    auto& state = Logging();
     std::lock_guard lock(state.mutex);
     return state.filter;
 }
 
 void Debug::SetFilterLogType(LogType type) {
-    auto& state = State();
+    auto& state = Logging();
     std::lock_guard lock(state.mutex);
     state.filter = type;
 }
 
 bool Debug::IsLogTypeAllowed(LogType type) {
-    auto& state = State();
+    auto& state = Logging();
     std::lock_guard lock(state.mutex);
     return state.enabled && Severity(type) <= Severity(state.filter);
 }

@@ -16,7 +16,7 @@ int HexDigit(char c) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimBlankChars(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
@@ -54,7 +54,7 @@ Guid Guid::NewGuid() {
 }
 
 std::optional<Guid> Guid::TryParse(std::string_view text) {
-    text = Trim(text);
+    text = TrimBlankChars(text);
     if (text.size() == 32) return ParseDigits(text, false);
     if (text.size() == 36) return ParseDigits(text, true);
     if (text.size() == 38 &&

@@ -63,7 +63,7 @@ private:
     PlayerLoopRegistration shutdown_;
 };
 
-DestroyQueue& Queue() {
+DestroyQueue& PendingDestroys() {
     static DestroyQueue queue;
     return queue;
 }
@@ -84,7 +84,7 @@ void Object::Destroy(Object* object, float delaySeconds) {
         return;
     }
     object->destroyState_ = DestroyState::Scheduled;
-    Queue().Add(std::move(keep), Time::timeAsDouble() + (delaySeconds > 0 ? delaySeconds : 0));
+    PendingDestroys().Add(std::move(keep), Time::timeAsDouble() + (delaySeconds > 0 ? delaySeconds : 0));
 }
 
 void Object::DestroyImmediate(Object* object) {
@@ -95,7 +95,7 @@ void Object::DestroyImmediate(Object* object) {
 }
 
 void Object::ProcessPendingDestroys() {
-    for (auto& object : Queue().TakeDue(Time::timeAsDouble())) object->RunDestroy();
+    for (auto& object : PendingDestroys().TakeDue(Time::timeAsDouble())) object->RunDestroy();
 }
 
 void Object::RunDestroy() {

@@ -35,7 +35,7 @@ struct PathsState {
     fs::path cacheEnsured;
 };
 
-PathsState& State() {
+PathsState& Folders() {
     static PathsState state;
     return state;
 }
@@ -77,7 +77,7 @@ void CreateOwnerOnlyFolder(const fs::path& folder) {
 }
 
 fs::path Resolve(Folder folder) {
-    auto& state = State();
+    auto& state = Folders();
     fs::path path;
     {
         std::lock_guard lock(state.mutex);
@@ -154,13 +154,13 @@ fs::path Paths::persistentDataPath() { return Resolve(Folder::Data); }
 fs::path Paths::temporaryCachePath() { return Resolve(Folder::Cache); }
 
 void Paths::SetPersistentDataPath(const fs::path& path) {
-    auto& state = State();
+    auto& state = Folders();
     std::lock_guard lock(state.mutex);
     state.dataOverride = path.empty() ? fs::path() : fs::absolute(path);
 }
 
 void Paths::SetTemporaryCachePath(const fs::path& path) {
-    auto& state = State();
+    auto& state = Folders();
     std::lock_guard lock(state.mutex);
     state.cacheOverride = path.empty() ? fs::path() : fs::absolute(path);
 }
@@ -176,7 +176,7 @@ ScopedPaths::ScopedPaths() {
     std::string pattern = (fs::temp_directory_path() / "plumetta-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw IOException("Cannot create a temporary folder: " + ErrnoText());
     root_ = pattern;
-    auto& state = State();
+    auto& state = Folders();
     std::lock_guard lock(state.mutex);
     previousData_ = state.dataOverride;
     previousCache_ = state.cacheOverride;
@@ -186,7 +186,7 @@ ScopedPaths::ScopedPaths() {
 
 ScopedPaths::~ScopedPaths() {
     {
-        auto& state = State();
+        auto& state = Folders();
         std::lock_guard lock(state.mutex);
         state.dataOverride = previousData_;
         state.cacheOverride = previousCache_;

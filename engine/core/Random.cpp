@@ -21,13 +21,13 @@ struct GeneratorState {
     std::mt19937 engine{std::random_device{}()};
 };
 
-GeneratorState& State() {
+GeneratorState& Generator() {
     static GeneratorState state;
     return state;
 }
 
 std::uint32_t Next() {
-    auto& state = State();
+    auto& state = Generator();
     std::lock_guard lock(state.mutex);
     return static_cast<std::uint32_t>(state.engine());
 }
@@ -35,7 +35,7 @@ std::uint32_t Next() {
 }  // namespace
 
 void Random::InitState(int seed) {
-    auto& state = State();
+    auto& state = Generator();
     std::lock_guard lock(state.mutex);
     state.engine.seed(static_cast<std::uint32_t>(seed));
 }

@@ -23,7 +23,7 @@ struct ResourcesState {
     fs::path rootOverride;
 };
 
-ResourcesState& State() {
+ResourcesState& ResourceFolder() {
     static ResourcesState state;
     return state;
 }
@@ -121,7 +121,7 @@ std::string TextAsset::text() const {
 
 fs::path Resources::root() {
     {
-        auto& state = State();
+        auto& state = ResourceFolder();
         std::lock_guard lock(state.mutex);
         if (!state.rootOverride.empty()) return state.rootOverride;
     }
@@ -129,7 +129,7 @@ fs::path Resources::root() {
 }
 
 void Resources::SetRoot(const fs::path& path) {
-    auto& state = State();
+    auto& state = ResourceFolder();
     std::lock_guard lock(state.mutex);
     state.rootOverride = path.empty() ? fs::path() : fs::absolute(path);
 }

@@ -37,7 +37,7 @@ struct SettingsState {
     std::map<std::string, std::string> secrets;  // by secret file
 };
 
-SettingsState& State() {
+SettingsState& SettingsCache() {
     static SettingsState state;
     return state;
 }
@@ -95,7 +95,7 @@ std::optional<std::string> FromFile(std::string_view name) {
     std::vector<std::string> problems;
     std::optional<std::string> result;
     {
-        auto& state = State();
+        auto& state = SettingsCache();
         std::lock_guard lock(state.mutex);
         if (!state.loaded || state.loadedFrom != folder) {
             state.values = ReadSettingsFile(folder / "settings.json", problems);
@@ -116,7 +116,7 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string Lower(std::string_view text) {
+std::string LowerAscii(std::string_view text) {
     std::string lower(text);
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -188,7 +188,7 @@ std::optional<int> Settings::GetInt(std::string_view name) {
 std::optional<bool> Settings::GetBool(std::string_view name) {
     auto value = Get(name);
     if (!value) return std::nullopt;
-    const std::string text = Lower(TrimBlanks(*value));
+    const std::string text = LowerAscii(TrimBlanks(*value));
     if (text == "true" || text == "1" || text == "yes" || text == "on") return true;
     if (text == "false" || text == "0" || text == "no" || text == "off") return false;
     Debug::LogWarning("Setting \"" + std::string(name) + "\" is not a boolean; it is ignored.");
@@ -196,7 +196,7 @@ std::optional<bool> Settings::GetBool(std::string_view name) {
 }
 
 void Settings::Reload() {
-    auto& state = State();
+    auto& state = SettingsCache();
     {
         std::lock_guard lock(state.mutex);
         state.loaded = false;
@@ -212,7 +212,7 @@ std::string Settings::Secret(std::string_view name) {
     if (auto configured = Get(name); configured && !configured->empty()) return *configured;
 
     const fs::path file = Paths::persistentDataPath() / "secrets" / std::string(name);
-    auto& state = State();
+    auto& state = SettingsCache();
     std::lock_guard lock(state.secretMutex);
     if (auto cached = state.secrets.find(file.string()); cached != state.secrets.end()) return cached->second;
     std::string value = Detail::ReadOrCreatePrivateFile(file, NewSecretValue);

@@ -29,7 +29,7 @@ private:
     PlayerLoopRegistration shutdown_;
 };
 
-ClipboardState& State() {
+ClipboardState& Clipboard() {
     static ClipboardState state;
     return state;
 }
@@ -38,24 +38,24 @@ ClipboardState& State() {
 
 std::string GUIUtility::systemCopyBuffer() {
     ENGINE_ASSERT_MAIN_THREAD("GUIUtility::systemCopyBuffer");
-    const auto backend = State().backend_;
+    const auto backend = Clipboard().backend_;
     return ToUtf8(ToUtf16(backend->GetText()));
 }
 
 void GUIUtility::SetSystemCopyBuffer(std::string_view text) {
     ENGINE_ASSERT_MAIN_THREAD("GUIUtility::SetSystemCopyBuffer");
-    const auto backend = State().backend_;
+    const auto backend = Clipboard().backend_;
     backend->SetText(ToUtf8(ToUtf16(text)));
 }
 
 void GUIUtility::SetClipboardBackend(std::shared_ptr<ClipboardBackend> backend) {
     ENGINE_ASSERT_MAIN_THREAD("GUIUtility::SetClipboardBackend");
-    State().backend_ = backend ? std::move(backend) : std::make_shared<InProcessClipboard>();
+    Clipboard().backend_ = backend ? std::move(backend) : std::make_shared<InProcessClipboard>();
 }
 
 std::shared_ptr<ClipboardBackend> GUIUtility::clipboardBackend() {
     ENGINE_ASSERT_MAIN_THREAD("GUIUtility::clipboardBackend");
-    return State().backend_;
+    return Clipboard().backend_;
 }
 
 }  // namespace Engine

@@ -9,7 +9,7 @@ namespace {
 
 using Detail::InputState;
 
-InputState& State(const char* what) {
+InputState& Inputs(const char* what) {
     ENGINE_ASSERT_MAIN_THREAD(what);
     return InputState::Get();
 }
@@ -27,56 +27,56 @@ int MouseButtonOf(KeyCode key) {
 
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(State("Input::touchCount").touches().size()); }
+int Input::touchCount() { return static_cast<int>(Inputs("Input::touchCount").touches().size()); }
 
 Touch Input::GetTouch(int index) {
-    const auto& touches = State("Input::GetTouch").touches();
+    const auto& touches = Inputs("Input::GetTouch").touches();
     if (index < 0 || index >= static_cast<int>(touches.size()))
         throw ArgumentOutOfRangeException("index", "Index out of bounds.");
     return touches[static_cast<std::size_t>(index)];
 }
 
-std::vector<Touch> Input::touches() { return State("Input::touches").touches(); }
+std::vector<Touch> Input::touches() { return Inputs("Input::touches").touches(); }
 
 bool Input::touchSupported() { return true; }
 
-std::string Input::compositionString() { return State("Input::compositionString").compositionString; }
+std::string Input::compositionString() { return Inputs("Input::compositionString").compositionString; }
 
-IMECompositionMode Input::imeCompositionMode() { return State("Input::imeCompositionMode").imeCompositionMode; }
+IMECompositionMode Input::imeCompositionMode() { return Inputs("Input::imeCompositionMode").imeCompositionMode; }
 
 void Input::SetImeCompositionMode(IMECompositionMode mode) {
-    State("Input::SetImeCompositionMode").imeCompositionMode = mode;
+    Inputs("Input::SetImeCompositionMode").imeCompositionMode = mode;
 }
 
-bool Input::multiTouchEnabled() { return State("Input::multiTouchEnabled").multiTouchEnabled; }
+bool Input::multiTouchEnabled() { return Inputs("Input::multiTouchEnabled").multiTouchEnabled; }
 
-void Input::SetMultiTouchEnabled(bool enabled) { State("Input::SetMultiTouchEnabled").multiTouchEnabled = enabled; }
+void Input::SetMultiTouchEnabled(bool enabled) { Inputs("Input::SetMultiTouchEnabled").multiTouchEnabled = enabled; }
 
-Vector3 Input::mousePosition() { return State("Input::mousePosition").mousePosition; }
+Vector3 Input::mousePosition() { return Inputs("Input::mousePosition").mousePosition; }
 
-bool Input::GetMouseButton(int button) { return State("Input::GetMouseButton").buttonHeld[ButtonIndex(button)]; }
+bool Input::GetMouseButton(int button) { return Inputs("Input::GetMouseButton").buttonHeld[ButtonIndex(button)]; }
 
 bool Input::GetMouseButtonDown(int button) {
-    return State("Input::GetMouseButtonDown").buttonDown[ButtonIndex(button)];
+    return Inputs("Input::GetMouseButtonDown").buttonDown[ButtonIndex(button)];
 }
 
-bool Input::GetMouseButtonUp(int button) { return State("Input::GetMouseButtonUp").buttonUp[ButtonIndex(button)]; }
+bool Input::GetMouseButtonUp(int button) { return Inputs("Input::GetMouseButtonUp").buttonUp[ButtonIndex(button)]; }
 
-Vector2 Input::mouseScrollDelta() { return State("Input::mouseScrollDelta").scrollDelta; }
+Vector2 Input::mouseScrollDelta() { return Inputs("Input::mouseScrollDelta").scrollDelta; }
 
 bool Input::GetKey(KeyCode key) {
     if (int button = MouseButtonOf(key); button >= 0) return GetMouseButton(button);
-    return State("Input::GetKey").keysHeld.contains(key);
+    return Inputs("Input::GetKey").keysHeld.contains(key);
 }
 
 bool Input::GetKeyDown(KeyCode key) {
     if (int button = MouseButtonOf(key); button >= 0) return GetMouseButtonDown(button);
-    return State("Input::GetKeyDown").keysDown.contains(key);
+    return Inputs("Input::GetKeyDown").keysDown.contains(key);
 }
 
 bool Input::GetKeyUp(KeyCode key) {
     if (int button = MouseButtonOf(key); button >= 0) return GetMouseButtonUp(button);
-    return State("Input::GetKeyUp").keysUp.contains(key);
+    return Inputs("Input::GetKeyUp").keysUp.contains(key);
 }
 
 }  // namespace Engine

@@ -72,13 +72,13 @@ private:
     PlayerLoopRegistration shutdown_;
 };
 
-ScreenState& State(const char* what) {
+ScreenState& Display(const char* what) {
     ENGINE_ASSERT_MAIN_THREAD(what);
     static ScreenState state;
     return state;
 }
 
-ScreenValues& Values(const char* what) { return State(what).Values(); }
+ScreenValues& Values(const char* what) { return Display(what).Values(); }
 
 void CheckSide(int value, const char* name) {
     if (value < 1 || value > Screen::MaxSize)
@@ -86,7 +86,7 @@ void CheckSide(int value, const char* name) {
 }
 
 void ChangeResolution(Resolution resolution) {
-    auto& state = State("Screen::SetResolution");
+    auto& state = Display("Screen::SetResolution");
     auto& values = state.Values();
     if (values.resolution == resolution) return;
     values.resolution = resolution;
@@ -109,7 +109,7 @@ void Screen::SetResolution(int width, int height) {
 Resolution Screen::currentResolution() { return Values("Screen::currentResolution").resolution; }
 
 Rx::Observable<Resolution> Screen::resolutionObservable() {
-    return State("Screen::resolutionObservable").resolutionChanged.AsObservable();
+    return Display("Screen::resolutionObservable").resolutionChanged.AsObservable();
 }
 
 float Screen::dpi() { return Values("Screen::dpi").dpi; }

@@ -9,12 +9,12 @@
 namespace Engine {
 namespace {
 
-int ColorId() {
+int ColorProperty() {
     static const int id = Shader::PropertyToID("_Color");
     return id;
 }
 
-int MainTexId() {
+int MainTexProperty() {
     static const int id = Shader::PropertyToID("_MainTex");
     return id;
 }
@@ -41,10 +41,10 @@ BlendState Material::blendState() const {
     return shader_ ? shader_->blend().Resolve(nullptr, &properties_) : BlendState::Alpha();
 }
 
-Color Material::color() const { return GetColor(ColorId()); }
-void Material::SetColor(Color color) { properties_.SetColor(ColorId(), color); }
-Texture* Material::mainTexture() const { return properties_.GetTexture(MainTexId()); }
-void Material::SetMainTexture(std::shared_ptr<Texture> texture) { properties_.SetTexture(MainTexId(), std::move(texture)); }
+Color Material::color() const { return GetColor(ColorProperty()); }
+void Material::SetColor(Color color) { properties_.SetColor(ColorProperty(), color); }
+Texture* Material::mainTexture() const { return properties_.GetTexture(MainTexProperty()); }
+void Material::SetMainTexture(std::shared_ptr<Texture> texture) { properties_.SetTexture(MainTexProperty(), std::move(texture)); }
 
 void Material::SetFloat(std::string_view name, float value) { SetFloat(Shader::PropertyToID(name), value); }
 void Material::SetInt(std::string_view name, int value) { SetInt(Shader::PropertyToID(name), value); }

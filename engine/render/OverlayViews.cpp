@@ -19,7 +19,7 @@ struct Entry {
     OverlayView view;
 };
 
-struct Registry {
+struct OverlayRegistry {
     std::vector<Entry> entries;
     std::uint64_t nextId = 1;
     PlayerLoopRegistration shutdown = Application::OnShutdown([this] { entries.clear(); }, 75);
@@ -32,8 +32,8 @@ struct Registry {
 };
 
 // Leaked on purpose: handles may outlive statics.
-Registry& State() {
-    static auto* registry = new Registry;
+OverlayRegistry& Overlays() {
+    static auto* registry = new OverlayRegistry;
     return *registry;
 }
 
@@ -81,32 +81,32 @@ OverlayViewHandle& OverlayViewHandle::operator=(OverlayViewHandle&& other) noexc
     return *this;
 }
 
-bool OverlayViewHandle::IsRegistered() const { return id_ != 0 && State().Find(id_) != nullptr; }
+bool OverlayViewHandle::IsRegistered() const { return id_ != 0 && Overlays().Find(id_) != nullptr; }
 
 OverlayView& OverlayViewHandle::view() const {
-    Entry* entry = id_ ? State().Find(id_) : nullptr;
+    Entry* entry = id_ ? Overlays().Find(id_) : nullptr;
     if (!entry) throw InvalidOperationException("The overlay view is no longer registered.");
     return entry->view;
 }
 
 void OverlayViewHandle::Dispose() {
     if (id_ == 0) return;
-    std::erase_if(State().entries, [id = id_](const Entry& entry) { return entry.id == id; });
+    std::erase_if(Overlays().entries, [id = id_](const Entry& entry) { return entry.id == id; });
     id_ = 0;
 }
 
 OverlayViewHandle OverlayViews::Register(OverlayView view) {
     ENGINE_ASSERT_MAIN_THREAD("OverlayViews::Register");
-    Registry& state = State();
+    OverlayRegistry& state = Overlays();
     std::uint64_t id = state.nextId++;
     state.entries.push_back(Entry{id, std::move(view)});
     return OverlayViewHandle(id);
 }
 
-std::size_t OverlayViews::count() { return State().entries.size(); }
+std::size_t OverlayViews::count() { return Overlays().entries.size(); }
 
 void OverlayViews::Draw(RenderTexture& screen) {
-    Registry& state = State();
+    OverlayRegistry& state = Overlays();
     if (state.entries.empty()) return;
     // A snapshot in draw order: a draw callback may register or remove views.
     std::vector<Entry> views = state.entries;

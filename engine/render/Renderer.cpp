@@ -9,7 +9,7 @@ namespace Engine {
 namespace {
 
 // Leaked on purpose: renderers may outlive statics.
-std::vector<Renderer*>& Registry() {
+std::vector<Renderer*>& RendererList() {
     static auto* renderers = new std::vector<Renderer*>;
     return *renderers;
 }
@@ -17,7 +17,7 @@ std::vector<Renderer*>& Registry() {
 }  // namespace
 
 Renderer::Renderer() {
-    Registry().push_back(this);
+    RendererList().push_back(this);
     registered_ = true;
 }
 
@@ -26,7 +26,7 @@ Renderer::~Renderer() { Unregister(); }
 void Renderer::Unregister() {
     if (!registered_) return;
     registered_ = false;
-    std::erase(Registry(), this);
+    std::erase(RendererList(), this);
 }
 
 void Renderer::OnDestroyObject() {
@@ -34,7 +34,7 @@ void Renderer::OnDestroyObject() {
     Behaviour::OnDestroyObject();
 }
 
-const std::vector<Renderer*>& Renderer::all() { return Registry(); }
+const std::vector<Renderer*>& Renderer::all() { return RendererList(); }
 
 void Renderer::SetSortingLayerID(int id) { sortingLayerId_ = SortingLayer::IsValid(id) ? id : SortingLayer::DefaultId; }
 

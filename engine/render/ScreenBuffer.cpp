@@ -11,7 +11,7 @@
 namespace Engine {
 namespace {
 
-struct State {
+struct BufferState {
     std::shared_ptr<RenderTexture> texture;
     int presented = 0;
     // The buffer goes at engine shutdown so that no texture outlives a test.
@@ -19,8 +19,8 @@ struct State {
 };
 
 // Leaked on purpose: the window may ask during static destruction.
-State& Instance() {
-    static auto* state = new State;
+BufferState& Buffer() {
+    static auto* state = new BufferState;
     return *state;
 }
 
@@ -28,7 +28,7 @@ State& Instance() {
 
 RenderTexture& ScreenBuffer::texture() {
     ENGINE_ASSERT_MAIN_THREAD("ScreenBuffer::texture");
-    State& state = Instance();
+    BufferState& state = Buffer();
     const int w = Screen::width(), h = Screen::height();
     if (!state.texture || !state.texture->IsAlive() || state.texture->width() != w || state.texture->height() != h) {
         state.texture = RenderTexture::Create(w, h, 24);
@@ -55,7 +55,7 @@ std::shared_ptr<Texture2D> ScreenBuffer::Capture() {
     return copy;
 }
 
-int ScreenBuffer::presentedFrames() { return Instance().presented; }
-void ScreenBuffer::MarkFramePresented() { ++Instance().presented; }
+int ScreenBuffer::presentedFrames() { return Buffer().presented; }
+void ScreenBuffer::MarkFramePresented() { ++Buffer().presented; }
 
 }  // namespace Engine

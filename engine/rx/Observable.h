@@ -142,7 +142,9 @@ public:
     // Values of every stream as they come; completes when all have, fails at the first error.
     template <class... Others>
         requires(sizeof...(Others) > 0 && (std::convertible_to<const Others&, Observable<T>> && ...))
-    Observable<T> Merge(const Others&... others) const;
+    Observable<T> Merge(const Others&... others) const {
+        return Merge(std::vector<Observable<T>>{*this, Observable<T>(others)...});
+    }
     static Observable<T> Merge(std::vector<Observable<T>> sources);
     // `selector(latest of this, latest of other)` whenever either has a new value, once both have one.
     // Completes when both have completed, or when one completes without ever having a value.

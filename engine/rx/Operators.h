@@ -540,13 +540,6 @@ Observable<T> Observable<T>::StartWith(Values&&... values) const {
 }
 
 template <class T>
-template <class... Others>
-    requires(sizeof...(Others) > 0 && (std::convertible_to<const Others&, Observable<T>> && ...))
-Observable<T> Observable<T>::Merge(const Others&... others) const {
-    return Engine::Rx::Merge(std::vector<Observable<T>>{*this, Observable<T>(others)...});
-}
-
-template <class T>
 Observable<T> Observable<T>::Merge(std::vector<Observable<T>> sources) {
     return Engine::Rx::Merge(std::move(sources));
 }

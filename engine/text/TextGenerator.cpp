@@ -15,7 +15,7 @@ namespace Engine {
 namespace {
 
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
-constexpr float kFitTolerance = 1e-3f;
+constexpr float kGenerationFitTolerance = 1e-3f;
 
 bool IsBounded(float extent) { return extent > 0 && std::isfinite(extent); }
 
@@ -97,8 +97,8 @@ double WrapWidth(const TextGenerationSettings& settings) {
 
 bool Fits(const Flow& flow, const TextGenerationSettings& settings) {
     const Vector2 extents = settings.generationExtents;
-    if (IsBounded(extents.y) && flow.totalHeight > extents.y + kFitTolerance) return false;
-    if (IsBounded(extents.x) && flow.maxWidth > extents.x + kFitTolerance) return false;
+    if (IsBounded(extents.y) && flow.totalHeight > extents.y + kGenerationFitTolerance) return false;
+    if (IsBounded(extents.x) && flow.maxWidth > extents.x + kGenerationFitTolerance) return false;
     return true;
 }
 
@@ -130,7 +130,7 @@ int VisibleLineCount(const Flow& flow, const TextGenerationSettings& settings) {
     int visible = 0;
     while (visible < count &&
            flow.tops[static_cast<std::size_t>(visible)] + flow.heights[static_cast<std::size_t>(visible)] <=
-               settings.generationExtents.y + kFitTolerance)
+               settings.generationExtents.y + kGenerationFitTolerance)
         ++visible;
     return visible;
 }

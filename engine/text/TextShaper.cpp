@@ -19,7 +19,7 @@ constexpr char16_t kZeroWidthSpace = 0x200B;
 constexpr char32_t kEmojiPresentationSelector = 0xFE0F;
 constexpr char32_t kCombiningKeycap = 0x20E3;
 
-icu::BreakIterator& ElementBreaks() {
+icu::BreakIterator& ClusterBreaks() {
     thread_local std::unique_ptr<icu::BreakIterator> breaks = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::BreakIterator> created(
@@ -137,7 +137,7 @@ void ShapeParagraph(const Font& font, const RichText& rich, const std::u16string
                     ShapedText& shaped, std::vector<double>& unitAdvance) {
     if (start == end) return;
     const icu::UnicodeString alias(false, text.data() + start, end - start);
-    icu::BreakIterator& breaks = ElementBreaks();
+    icu::BreakIterator& breaks = ClusterBreaks();
     breaks.setText(alias);
     Run run;
     bool open = false;

@@ -15,7 +15,7 @@ namespace Engine {
 namespace {
 
 // After the scenes have been torn down (their shutdown runs at 50).
-constexpr int shutdownOrder = 60;
+constexpr int registryShutdownOrder = 60;
 
 struct Entry {
     ICanvasElement* element = nullptr;
@@ -126,7 +126,7 @@ struct CanvasUpdateRegistry::State {
                 performingLayout = performingGraphics = performing = false;
                 forcedLayouts = 0;
             },
-            shutdownOrder);
+            registryShutdownOrder);
     }
 };
 

@@ -8,12 +8,12 @@
 namespace Engine {
 namespace {
 
-constexpr int shutdownOrder = 60;
+constexpr int graphicsShutdownOrder = 60;
 
 struct Registry {
     std::unordered_map<const Canvas*, std::vector<Graphic*>> byCanvas;
     std::vector<Graphic*> empty;
-    PlayerLoopRegistration shutdown = Application::OnShutdown([this] { byCanvas.clear(); }, shutdownOrder);
+    PlayerLoopRegistration shutdown = Application::OnShutdown([this] { byCanvas.clear(); }, graphicsShutdownOrder);
 };
 
 Registry& Instance() {

@@ -7,12 +7,12 @@
 namespace Engine {
 namespace {
 
-constexpr int shutdownOrder = 60;
+constexpr int groupsShutdownOrder = 60;
 
 // The enabled groups, for the per-frame check of their children's activity.
 struct GroupList {
     std::vector<LayoutGroup*> groups;
-    PlayerLoopRegistration shutdown = Application::OnShutdown([this] { groups.clear(); }, shutdownOrder);
+    PlayerLoopRegistration shutdown = Application::OnShutdown([this] { groups.clear(); }, groupsShutdownOrder);
 };
 
 GroupList& Groups() {

@@ -15,12 +15,12 @@
 namespace Engine {
 namespace {
 
-constexpr int shutdownOrder = 60;
+constexpr int rebuilderShutdownOrder = 60;
 
 struct Pending {
     // Queued rebuilders by the instance id of their root.
     std::unordered_map<std::int32_t, std::unique_ptr<LayoutRebuilder>> byRoot;
-    PlayerLoopRegistration shutdown = Application::OnShutdown([this] { byRoot.clear(); }, shutdownOrder);
+    PlayerLoopRegistration shutdown = Application::OnShutdown([this] { byRoot.clear(); }, rebuilderShutdownOrder);
 };
 
 Pending& PendingRebuilders() {

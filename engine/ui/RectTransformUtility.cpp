@@ -12,20 +12,20 @@ namespace {
 // The distance an overlay ray starts in front of the canvas plane.
 constexpr float overlayRayStart = 100.0f;
 
-struct Ray {
+struct PointerRay {
     Vector3 origin;
     Vector3 direction;
     bool isLine = true;  // orthographic rays hit planes behind their origin too
 };
 
-Ray ScreenRay(Vector2 screenPoint, const Camera* camera) {
+PointerRay ScreenRay(Vector2 screenPoint, const Camera* camera) {
     if (!camera) return {{screenPoint.x, screenPoint.y, -overlayRayStart}, {0, 0, 1}, true};
     Vector3 origin = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, camera->nearClipPlane()});
     if (camera->orthographic()) return {origin, camera->transform()->forward(), true};
     return {origin, (origin - camera->transform()->position()).normalized(), false};
 }
 
-bool HitPlane(const Ray& ray, const Transform* plane, Vector3& point) {
+bool HitPlane(const PointerRay& ray, const Transform* plane, Vector3& point) {
     Vector3 normal = plane->rotation() * Vector3::back();
     float denominator = Vector3::Dot(ray.direction, normal);
     if (Mathf::Abs(denominator) < 1e-6f) return false;

@@ -37,7 +37,7 @@ struct WindowState {
 };
 
 // Leaked on purpose: the window may close during static destruction.
-WindowState& Instance() {
+WindowState& Window() {
     static auto* state = new WindowState;
     return *state;
 }
@@ -64,7 +64,7 @@ void InitialSize(int& width, int& height) {
 
 bool GameWindow::Open(const std::string& title) {
     ENGINE_ASSERT_MAIN_THREAD("GameWindow::Open");
-    WindowState& state = Instance();
+    WindowState& state = Window();
     if (state.window) return true;
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -96,10 +96,10 @@ bool GameWindow::Open(const std::string& title) {
     return true;
 }
 
-bool GameWindow::isOpen() { return Instance().window != nullptr; }
+bool GameWindow::isOpen() { return Window().window != nullptr; }
 
 void GameWindow::Close() {
-    WindowState& state = Instance();
+    WindowState& state = Window();
     state.events.Dispose();
     state.present.Dispose();
     if (!state.window && !state.renderer) return;
@@ -121,7 +121,7 @@ void GameWindow::Close() {
 }
 
 void GameWindow::PumpEvents() {
-    WindowState& state = Instance();
+    WindowState& state = Window();
     if (!state.window) return;
     UpdateView(state);
     // Typed text goes to the on-screen keyboard while one is up, else to the text field that asks
@@ -141,7 +141,7 @@ void GameWindow::PumpEvents() {
 }
 
 void GameWindow::Present() {
-    WindowState& state = Instance();
+    WindowState& state = Window();
     if (!state.window) return;
     RenderTexture& screen = ScreenBuffer::texture();
     const int w = screen.width(), h = screen.height();

@@ -25,7 +25,7 @@ struct FacadeState {
         releaseBuild ? std::shared_ptr<ILogger>(std::make_shared<EmptyLogger>()) : DefaultLogger::Instance();
 };
 
-FacadeState& State() {
+FacadeState& Facade() {
     static FacadeState state;
     return state;
 }
@@ -35,20 +35,20 @@ std::string Text(std::string_view text) { return std::string(text); }
 }  // namespace
 
 std::shared_ptr<ILogger> R7Debug::Logger() {
-    auto& state = State();
+    auto& state = Facade();
     std::lock_guard lock(state.mutex);
     return state.logger;
 }
 
 void R7Debug::SetLogger(std::shared_ptr<ILogger> logger) {
     if (!logger) throw Engine::ArgumentNullException("logger");
-    auto& state = State();
+    auto& state = Facade();
     std::lock_guard lock(state.mutex);
     state.logger = std::move(logger);
 }
 
 void R7Debug::Initialize(bool develop) {
-    auto& state = State();
+    auto& state = Facade();
     std::lock_guard lock(state.mutex);
     if (develop && !state.release)
         state.logger = std::make_shared<DevelopLogger>();
@@ -57,13 +57,13 @@ void R7Debug::Initialize(bool develop) {
 }
 
 bool R7Debug::ReleaseMode() {
-    auto& state = State();
+    auto& state = Facade();
     std::lock_guard lock(state.mutex);
     return state.release;
 }
 
 void R7Debug::SetReleaseMode(bool release) {
-    auto& state = State();
+    auto& state = Facade();
     std::lock_guard lock(state.mutex);
     state.release = release;
     if (release) state.logger = std::make_shared<EmptyLogger>();

@@ -641,7 +641,7 @@ private:
         if (!layers.empty())
             if (auto* root = layers.front().second->CanvasRoot()) go->transform()->SetParent(root->transform(), false);
         auto* rect = static_cast<Engine::RectTransform*>(go->transform());
-        RectTransformExtension::Stretch(rect);
+        Brivel::RectTransformExtension::Stretch(rect);
         rect->SetAsFirstSibling();
         image->SetRaycastTarget(true);
         image->SetColor(Engine::Color::clear());
@@ -668,7 +668,7 @@ private:
         if (!(area.width() > 0) || !(area.height() > 0)) return;
         rect->SetLocalRotation(Engine::Quaternion::identity());
         rect->SetLocalScale(Engine::Vector3::one());
-        RectTransformExtension::Stretch(rect);
+        Brivel::RectTransformExtension::Stretch(rect);
         rect->SetAnchoredPosition3D(Engine::Vector3::zero());
         // The layer's corners as anchors of the parent, so that the curtain keeps covering the
         // layer when the canvas is scaled to the screen later.

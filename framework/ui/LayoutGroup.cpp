@@ -375,7 +375,7 @@ LayoutGroup::Cell LayoutGroup::CreateCell() {
     rect->SetParent(RectTransform(), false);
     rect->SetAnchoredPosition(Vector2(10000, 10000));
     const Rect bounds = rect->rect();
-    RectTransformExtension::SetAlignment(rect, anchor);
+    Brivel::RectTransformExtension::SetAlignment(rect, anchor);
     rect->SetSizeDelta(Vector2(bounds.width(), bounds.height()));
     return cell;
 }
@@ -439,11 +439,11 @@ float LayoutGroup::SetContentStretch(const Rect& lastRect) {
     Engine::RectTransform* content = RectTransform();
     if (scroll_ == Scroll::Vertical) {
         const float length = std::abs(lastRect.y()) + lastRect.height() + static_cast<float>(padding.bottom);
-        if (content) RectTransformExtension::TopStretch(content, Vector2(0, 1), length);
+        if (content) Brivel::RectTransformExtension::TopStretch(content, Vector2(0, 1), length);
         return length;
     }
     const float length = std::abs(lastRect.x()) + lastRect.width() + static_cast<float>(padding.right);
-    if (content) RectTransformExtension::LeftStretch(content, length);
+    if (content) Brivel::RectTransformExtension::LeftStretch(content, length);
     return length;
 }
 

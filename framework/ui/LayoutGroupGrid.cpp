@@ -87,7 +87,7 @@ float LayoutGroupGrid::SetContentStretch(const Rect& lastRect) {
     // Hung from the top-left corner, where the columns start.
     const float length = std::abs(lastRect.x()) + lastRect.width() + static_cast<float>(padding.right);
     if (Engine::RectTransform* content = RectTransform())
-        RectTransformExtension::LeftStretch(content, Vector2(0, 1), length);
+        Brivel::RectTransformExtension::LeftStretch(content, Vector2(0, 1), length);
     return length;
 }
 

@@ -66,13 +66,13 @@ float LayoutGroupList::SetContentStretch(const Rect& lastRect) {
     }
     if (Engine::RectTransform* content = RectTransform()) {
         if (vertical && reverse)
-            RectTransformExtension::BottomStretch(content, Vector2(0, 0), length);
+            Brivel::RectTransformExtension::BottomStretch(content, Vector2(0, 0), length);
         else if (vertical)
-            RectTransformExtension::TopStretch(content, Vector2(0, 1), length);
+            Brivel::RectTransformExtension::TopStretch(content, Vector2(0, 1), length);
         else if (reverse)
-            RectTransformExtension::RightStretch(content, length);
+            Brivel::RectTransformExtension::RightStretch(content, length);
         else
-            RectTransformExtension::LeftStretch(content, length);
+            Brivel::RectTransformExtension::LeftStretch(content, length);
     }
     return length;
 }

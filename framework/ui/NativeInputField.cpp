@@ -842,11 +842,11 @@ void NativeInputField::CreateScroll() {
         Engine::GameObject* viewport = Engine::GameObject::CreateUI("viewport", scroll->transform());
         viewport->AddComponent<NoRenderImage>();
         auto* viewportRect = static_cast<Engine::RectTransform*>(viewport->transform());
-        RectTransformExtension::Stretch(viewportRect);
+        Brivel::RectTransformExtension::Stretch(viewportRect);
 
         Engine::GameObject* content = Engine::GameObject::CreateUI("content", viewport->transform());
         auto* contentRect = static_cast<Engine::RectTransform*>(content->transform());
-        RectTransformExtension::TopStretch(contentRect, Engine::Vector2(0, 1), 0);
+        Brivel::RectTransformExtension::TopStretch(contentRect, Engine::Vector2(0, 1), 0);
         auto* fitter = content->AddComponent<Engine::ContentSizeFitter>();
         fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
         auto* group = content->AddComponent<Engine::VerticalLayoutGroup>();
@@ -860,7 +860,7 @@ void NativeInputField::CreateScroll() {
         container->SetViewport(viewportRect);
         container->SetContent(contentRect);
         labelRectTransform->SetParent(content->transform(), false);
-        RectTransformExtension::SetAlignment(labelRectTransform, Engine::TextAnchor::UpperLeft);
+        Brivel::RectTransformExtension::SetAlignment(labelRectTransform, Engine::TextAnchor::UpperLeft);
         scrollRect_ = container;
     }
     FitLabelToViewportNextFrame(GetCancellationTokenOnDestroy()).Forget();

@@ -455,7 +455,7 @@ void NativeText::UpdateTexture(const std::shared_ptr<TextureCache>& cache) {
     if (cache && cache->IsValid()) {
         Engine::RawImage* image = rawImage_ ? rawImage_.Get() : CreateRawImage();
         // Follows the current alignment, also one changed through the base type.
-        RectTransformExtension::SetAlignment(image->rectTransform(), alignment());
+        Brivel::RectTransformExtension::SetAlignment(image->rectTransform(), alignment());
         image->SetEnabled(gameObject()->activeInHierarchy());
         image->SetTexture(cache->SharedTexture());
         image->SetNativeSize();

@@ -10,9 +10,9 @@ namespace {
 using Engine::Vector2;
 
 // The square of 1e-5 in single precision: below it two points count as equal.
-constexpr float EqualitySquared = 9.9999994e-11f;
+constexpr float ZeroLengthSquared = 9.9999994e-11f;
 
-bool NearlyZero(Vector2 v) { return v.x * v.x + v.y * v.y < EqualitySquared; }
+bool NearlyZero(Vector2 v) { return v.x * v.x + v.y * v.y < ZeroLengthSquared; }
 
 // Below the lower bound gives the lower bound, otherwise above the upper gives the upper.
 float ClampInto(float value, float lower, float upper) {

@@ -33,6 +33,7 @@
 #include "proto/wallet.pb.h"
 #include "WireTestSupport.h"
 
+namespace ShopWireTests {
 namespace {
 
 namespace protobuf = google::protobuf;
@@ -628,3 +629,5 @@ TEST(ShopWireEdgeTest, TextFormQuotesLongNumbersAndNamesEnums) {
 }
 
 }  // namespace
+
+}  // namespace ShopWireTests

@@ -33,6 +33,7 @@
 #include "proto/validate/validate.pb.h"
 #include "WireTestSupport.h"
 
+namespace SocialWireTests {
 namespace {
 
 using google::protobuf::DescriptorPool;
@@ -878,3 +879,5 @@ TEST(SocialWireTest, FanclubTargetsCarryTheMinimumLengthRule) {
 }
 
 }  // namespace
+
+}  // namespace SocialWireTests

@@ -179,7 +179,9 @@ TEST_F(ZipUtilityTest, PackingAndUnpackingAcceptTheSameFileNames) {
         auto packed = ZipUtility::FileToZipBytes(c.name, {'p'}, "pw");
         ASSERT_TRUE(clock.PumpUntil([&] { return packed.IsCompleted(); }, 60.0));
         EXPECT_EQ(packed.IsFaulted(), !c.accepted);
-        if (packed.IsFaulted()) EXPECT_THROW(packed.Result(), Engine::ArgumentException);
+        if (packed.IsFaulted()) {
+            EXPECT_THROW(packed.Result(), Engine::ArgumentException);
+        }
 
         auto unpacked = ZipUtility::ZipBytesFirstOrDefault(MakeArchive({{c.name, {'u'}}}, "pw"), "pw");
         ASSERT_TRUE(clock.PumpUntil([&] { return unpacked.IsCompleted(); }, 60.0));

@@ -14,18 +14,9 @@
 #include "engine/core/TestClock.h"
 #include "engine/core/TimeSpan.h"
 #include "engine/core/TimeZoneInfo.h"
+#include "tests/engine/core/TimePrinters.h"
 
-namespace Engine {
-// Readable failures: gtest finds these through the argument's namespace.
-static void PrintTo(const DateTime& value, std::ostream* os) {
-    *os << value.ToString("o", CultureInfo::InvariantCulture()) << " (" << Enums::ToString(value.Kind()) << ')';
-}
-static void PrintTo(const TimeSpan& value, std::ostream* os) { *os << value.ToString(); }
-static void PrintTo(const DateTimeOffset& value, std::ostream* os) {
-    *os << value.ToString("o", CultureInfo::InvariantCulture());
-}
-}  // namespace Engine
-
+namespace DateTimeTests {
 namespace {
 
 using namespace Engine;
@@ -426,3 +417,5 @@ TEST_F(DateTimeTest, FormattedValuesParseBack) {
 }
 
 }  // namespace
+
+}  // namespace DateTimeTests

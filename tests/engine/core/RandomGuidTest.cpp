@@ -9,6 +9,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Random.h"
+#include "tests/support/CaseName.h"
 
 namespace Engine {
 namespace {
@@ -71,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Edges, RandomIntRangeTest,
                                          IntRangeCase{10, 2, 10, 10},       // reversed range gives min
                                          IntRangeCase{-3, 2, -3, 1},
                                          IntRangeCase{INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},
-                                         IntRangeCase{INT_MAX - 1, INT_MAX, INT_MAX - 1, INT_MAX - 1}));
+                                         IntRangeCase{INT_MAX - 1, INT_MAX, INT_MAX - 1, INT_MAX - 1}),
+                         [](const testing::TestParamInfo<IntRangeCase>& info) {
+                             return Testing::CaseName(std::to_string(info.param.min) + "To" + std::to_string(info.param.max));
+                         });
 
 TEST(RandomTest, IntRangeReachesEveryValue) {
     Random::InitState(99);

@@ -16,11 +16,12 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SystemInfo.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
-namespace Engine {
+namespace Engine::SettingsTests {
 namespace {
 
 using Testing::LogCapture;
@@ -128,10 +129,15 @@ TEST_F(SettingsTest, EnvironmentOverridesTheFile) {
     EXPECT_EQ(Settings::Get("OnlyEnv"), "yes");
 }
 
-class MalformedSettingsTest : public SettingsTest, public testing::WithParamInterface<const char*> {};
+struct MalformedCase {
+    const char* name;
+    const char* text;
+};
+
+class MalformedSettingsTest : public SettingsTest, public testing::WithParamInterface<MalformedCase> {};
 
 TEST_P(MalformedSettingsTest, IsLoggedWithoutItsValuesAndTakenAsEmpty) {
-    WriteSettings(GetParam());
+    WriteSettings(GetParam().text);
     LogCapture capture;
     EXPECT_EQ(Settings::Get("SecureKey"), std::nullopt);
     EXPECT_EQ(Settings::Get("Other"), std::nullopt);
@@ -141,8 +147,11 @@ TEST_P(MalformedSettingsTest, IsLoggedWithoutItsValuesAndTakenAsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MalformedSettingsTest,
-                         testing::Values(R"({"SecureKey": "hunter2", })", R"({"SecureKey": "hunter2")",
-                                         R"(["hunter2"])", R"("hunter2")", "", "hunter2"));
+                         testing::Values(MalformedCase{"TrailingComma", R"({"SecureKey": "hunter2", })"},
+                                         MalformedCase{"Unclosed", R"({"SecureKey": "hunter2")"},
+                                         MalformedCase{"Array", R"(["hunter2"])"}, MalformedCase{"Text", R"("hunter2")"},
+                                         MalformedCase{"Empty", ""}, MalformedCase{"BareWord", "hunter2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, ReloadsOnRequestAndWhenTheDataFolderChanges) {
     WriteSettings(R"({"Mode": "first"})");
@@ -189,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"12abc", std::nullopt, std::nullopt},
                     NumberCase{"99999999999", std::nullopt, std::nullopt},
                     NumberCase{"TRUE", std::nullopt, true}, NumberCase{"Off", std::nullopt, false},
-                    NumberCase{"yes", std::nullopt, true}, NumberCase{"maybe", std::nullopt, std::nullopt}));
+                    NumberCase{"yes", std::nullopt, true}, NumberCase{"maybe", std::nullopt, std::nullopt}),
+    [](const testing::TestParamInfo<NumberCase>& info) { return Testing::CaseName(info.param.text); });
 
 TEST_F(SettingsTest, SecretIsMadeOnceAndKeptOwnerOnly) {
     const std::string secret = Settings::Secret("DatabasePassword");
@@ -438,4 +448,4 @@ TEST_F(SettingsTest, ExpandReplacesSettingNamesAndReportsUnsetOnes) {
 }
 
 }  // namespace
-}  // namespace Engine
+}  // namespace Engine::SettingsTests

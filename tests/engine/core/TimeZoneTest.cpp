@@ -12,13 +12,7 @@
 #include "engine/core/DateTimeOffset.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TimeSpan.h"
-
-namespace Engine {
-static void PrintTo(const DateTime& value, std::ostream* os) {
-    *os << value.ToString("o", CultureInfo::InvariantCulture()) << " (" << Enums::ToString(value.Kind()) << ')';
-}
-static void PrintTo(const TimeSpan& value, std::ostream* os) { *os << value.ToString(); }
-}  // namespace Engine
+#include "tests/engine/core/TimePrinters.h"
 
 namespace {
 

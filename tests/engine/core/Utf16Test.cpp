@@ -6,7 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Utf16.h"
 
-namespace Engine {
+namespace Engine::Utf16Tests {
 namespace {
 
 // U+1F600, outside the Basic Multilingual Plane: four bytes, two 16-bit units.
@@ -241,4 +241,4 @@ TEST(Utf16Test, InvariantCaseMappingIsOneToOne) {
 }
 
 }  // namespace
-}  // namespace Engine
+}  // namespace Engine::Utf16Tests

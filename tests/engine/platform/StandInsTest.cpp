@@ -23,7 +23,7 @@
 #include "engine/ui/MessageReceiver.h"
 #include "tests/support/LogCapture.h"
 
-namespace Engine::Platform {
+namespace Engine::Platform::StandInsTests {
 namespace {
 
 class Receiver : public MonoBehaviour, public MessageReceiver {
@@ -176,4 +176,4 @@ TEST(GalleryTest, ARequestAnswersAndBecomesTheState) {
 }
 
 }  // namespace
-}  // namespace Engine::Platform
+}  // namespace Engine::Platform::StandInsTests

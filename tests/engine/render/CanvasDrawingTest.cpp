@@ -22,6 +22,7 @@ using namespace Engine;
 using DrawTest::Solid;
 using DrawTest::SpriteOf;
 
+namespace CanvasDrawingTests {
 namespace {
 
 const Color32 Black(0, 0, 0, 255), Red(255, 0, 0, 255), Green(0, 255, 0, 255), Blue(0, 0, 255, 255),
@@ -282,3 +283,5 @@ TEST(CanvasDrawingTest, GraphicsOutsideTheMaskDrawOverItsArea) {
     EXPECT_PIXEL(frame, 45, 45, Blue, 0);
     EXPECT_PIXEL(frame, 56, 56, Green, 0);
 }
+
+}  // namespace CanvasDrawingTests

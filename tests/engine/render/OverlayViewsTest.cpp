@@ -11,6 +11,7 @@
 using namespace Engine;
 using DrawTest::Solid;
 
+namespace OverlayViewsTests {
 namespace {
 
 const Color32 Black(0, 0, 0, 255), Red(255, 0, 0, 255), Green(0, 255, 0, 255), Blue(0, 0, 255, 255);
@@ -101,3 +102,5 @@ TEST(OverlayViewsTest, EngineShutdownForgetsTheViews) {
     EXPECT_EQ(OverlayViews::count(), 0u);
     EXPECT_FALSE(survivor.IsRegistered());
 }
+
+}  // namespace OverlayViewsTests

@@ -17,6 +17,7 @@ using namespace Engine;
 using DrawTest::Solid;
 using DrawTest::SpriteOf;
 
+namespace SpriteRendererTests {
 namespace {
 
 const Color32 Red(255, 0, 0, 255), Green(0, 255, 0, 255), Blue(0, 0, 255, 255), White(255, 255, 255, 255),
@@ -254,3 +255,5 @@ TEST(SpriteRendererTest, SortingLayersComeBackToDefaultAfterShutdown) {
     EXPECT_EQ(SortingLayer::layers()[0].name(), "Default");
     EXPECT_EQ(SortingLayer::NameToID("Extra"), SortingLayer::DefaultId);
 }
+
+}  // namespace SpriteRendererTests

@@ -11,6 +11,7 @@
 
 using namespace Engine;
 
+namespace Texture2DTests {
 namespace {
 
 // A 4 x 1 strip whose pixel x has red 10 * (x + 1).
@@ -217,3 +218,5 @@ TEST(Texture2DTest, DestroyReleasesThePixelsAndReferencesReadMissing) {
     immediate.reset();
     EXPECT_EQ(Texture::LiveCount(), before);
 }
+
+}  // namespace Texture2DTests

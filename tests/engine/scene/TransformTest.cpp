@@ -13,6 +13,7 @@
 using namespace Engine;
 using namespace SceneTests;
 
+namespace TransformTests {
 namespace {
 
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
@@ -295,3 +296,5 @@ TEST_F(TransformTest, HasChangedIsSetByChangesAndClearedByTheUser) {
     child->SetLocalScale({2, 2, 2});
     EXPECT_TRUE(child->hasChanged());
 }
+
+}  // namespace TransformTests

@@ -170,7 +170,9 @@ TEST_F(PlayerPrefsTest, AnUnreadableFileIsMovedAsideOwnerOnlyAndNeverSavedOver) 
         PlayerPrefs::SetString("a", "new");
         PlayerPrefs::Save();
         EXPECT_EQ(PlayerPrefs::GetString("a"), "new");
-        if (c.size == 0) EXPECT_EQ(ReadFile(aside), c.contents);
+        if (c.size == 0) {
+            EXPECT_EQ(ReadFile(aside), c.contents);
+        }
     }
 }
 

@@ -153,11 +153,18 @@ TEST_P(CancelAfterTest, CancelsOnItsClock) {
     EXPECT_EQ(frames, c.framesToCancel);
 }
 
+std::string CancelAfterCaseName(const testing::TestParamInfo<CancelAfterCase>& info) {
+    constexpr const char* clocks[] = {"Game", "Unscaled", "Real", "Wall"};
+    return std::string(clocks[static_cast<int>(info.param.clock)]) + "AtScale" +
+           std::to_string(static_cast<int>(info.param.timeScale * 100)) + "Percent";
+}
+
 INSTANTIATE_TEST_SUITE_P(Clocks, CancelAfterTest,
                          testing::Values(CancelAfterCase{Clock::Game, 1.0f, 5}, CancelAfterCase{Clock::Game, 0.5f, 10},
                                          CancelAfterCase{Clock::Unscaled, 0.5f, 5},
                                          CancelAfterCase{Clock::Real, 0.5f, 5},
-                                         CancelAfterCase{Clock::Wall, 0.0f, 5}));
+                                         CancelAfterCase{Clock::Wall, 0.0f, 5}),
+                         CancelAfterCaseName);
 
 TEST(CancellationTest, CancelAfterReplacesAndStopsOnDispose) {
     TestClock clock;

@@ -17,6 +17,7 @@
 
 using namespace Engine;
 
+namespace TweenTests {
 namespace {
 
 Tween FloatTo(float& value, float end, float duration) {
@@ -495,3 +496,5 @@ TEST(TweenTest, MisuseIsRefused) {
     tween.SetDelay(1).SetEase(Ease::InBack).Play();
     EXPECT_FALSE(tween.IsPlaying());
 }
+
+}  // namespace TweenTests

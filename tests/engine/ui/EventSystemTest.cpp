@@ -15,6 +15,7 @@
 using namespace Engine;
 using namespace EventTest;
 
+namespace EventSystemTests {
 namespace {
 
 const Rect ButtonArea{100, 100, 200, 100};
@@ -518,3 +519,5 @@ TEST(EventSystemTest, DisablingTheEventSystemEndsHoverAndStopsEvents) {
     EXPECT_EQ(button->Count("click"), 0);
     EXPECT_EQ(EventSystem::current(), nullptr);
 }
+
+}  // namespace EventSystemTests

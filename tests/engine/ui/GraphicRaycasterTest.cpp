@@ -12,6 +12,7 @@
 using namespace Engine;
 using namespace EventTest;
 
+namespace GraphicRaycasterTests {
 namespace {
 
 const Rect Area{100, 100, 200, 200};
@@ -275,3 +276,5 @@ TEST(GraphicRaycasterTest, HigherCameraDepthComesFirst) {
     near.camera->SetDepth(0);
     EXPECT_EQ(NamesUnder(scene.eventSystem, Point), (std::vector<std::string>{"behind", "infront"}));
 }
+
+}  // namespace GraphicRaycasterTests

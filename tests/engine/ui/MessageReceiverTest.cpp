@@ -12,6 +12,7 @@
 
 using namespace Engine;
 
+namespace MessageReceiverTests {
 namespace {
 
 class EditTextReceiver : public MonoBehaviour, public MessageReceiver {
@@ -130,3 +131,5 @@ TEST(MessageReceiverTest, DestroyedObjectsGetNothing) {
     EXPECT_EQ(SendMessage("Receiver", "OnTextEdited", "x", SendMessageOptions::DontRequireReceiver), 0);
     EXPECT_TRUE(heard.empty());
 }
+
+}  // namespace MessageReceiverTests

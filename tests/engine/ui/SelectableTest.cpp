@@ -14,6 +14,7 @@
 using namespace Engine;
 using namespace EventTest;
 
+namespace SelectableTests {
 namespace {
 
 const Rect Area{100, 100, 200, 100};
@@ -202,3 +203,5 @@ TEST(SelectableTest, DisablingClearsTheStateAtOnce) {
     EXPECT_EQ(scene.tint(), Color::white());
     input.Release();
 }
+
+}  // namespace SelectableTests

@@ -13,7 +13,7 @@
 #include "framework/core/InvalidDataException.h"
 #include "tests/framework/asset/ContentTestFiles.h"
 
-namespace Brivel::Asset {
+namespace Brivel::Asset::PackageFormatTests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -210,4 +210,4 @@ TEST(Hash128Test, TextIsLowerCaseHexReadInEitherCase) {
 }
 
 }  // namespace
-}  // namespace Brivel::Asset
+}  // namespace Brivel::Asset::PackageFormatTests

@@ -60,7 +60,9 @@ TEST(ChannelFactoryTest, AnAddressOpensAChannelByItsScheme) {
         EXPECT_EQ(channel != nullptr, c.opens);
         // A refusal is logged once; an opened channel logs nothing.
         EXPECT_EQ(log.Count(Engine::LogType::Error), c.opens ? 0u : 1u);
-        if (!c.opens) EXPECT_TRUE(log.Contains(c.address));
+        if (!c.opens) {
+            EXPECT_TRUE(log.Contains(c.address));
+        }
         auto parsed = ParseChannelAddress(c.address);
         if (c.opens) {
             ASSERT_TRUE(parsed);

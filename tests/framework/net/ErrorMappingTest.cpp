@@ -138,7 +138,9 @@ TEST(ErrorMappingTest, CancellationsOtherErrorsAndOurOwnErrorsTakeTheirRoutes) {
         EXPECT_EQ(failure.Exception->RequestId(), c.requestId);
         EXPECT_EQ(failure.Exception->Retryable, c.retryable);
         EXPECT_FALSE(failure.Exception->Parsed);
-        if (c.route == FailureRoute::Cancellation) EXPECT_EQ(failure.Exception->param->rpcName, newPostRpc);
+        if (c.route == FailureRoute::Cancellation) {
+            EXPECT_EQ(failure.Exception->param->rpcName, newPostRpc);
+        }
     }
     // The two errors share one record.
     EXPECT_EQ(Classify(std::make_exception_ptr(*unauthenticated), RequestFlag::Default).Exception->param,

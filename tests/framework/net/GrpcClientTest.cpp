@@ -23,6 +23,7 @@
 #include "tests/support/LogCapture.h"
 #include "tools/CallStartRecorder.h"
 
+namespace GrpcClientTests {
 namespace {
 
 using namespace Brivel::Net;
@@ -696,3 +697,4 @@ TEST_F(GrpcClientTest, AThousandsLongRunOfCancelledRequestsEndsInOnePumpRun) {
 }
 
 }  // namespace
+}  // namespace GrpcClientTests

@@ -8,6 +8,7 @@
 #include "engine/input/GUIUtility.h"
 #include "engine/input/InputEvents.h"
 
+namespace NativeInputFieldKeysTests {
 namespace {
 
 using namespace InputFieldTest;
@@ -280,3 +281,4 @@ TEST_F(NativeInputFieldKeysTest, CaretPropertiesAreClampedAndIgnoredDuringACompo
 }
 
 }  // namespace
+}  // namespace NativeInputFieldKeysTests

@@ -1,6 +1,7 @@
 #include "framework/ui/NativeLayout.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "NativeTextFakes.h"
 #include "engine/render/Camera.h"
 #include "framework/ui/NativeTextService.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -33,7 +35,12 @@ TEST_P(NativeLayoutRounding, RoundsHalfToEven) {
 INSTANTIATE_TEST_SUITE_P(Values, NativeLayoutRounding,
                          ::testing::Values(RoundCase{100.5f, 100}, RoundCase{101.5f, 102}, RoundCase{-0.5f, 0},
                                            RoundCase{-1.5f, -2}, RoundCase{2.49f, 2}, RoundCase{2.51f, 3},
-                                           RoundCase{NAN, 0}, RoundCase{1e20f, 2147483647}));
+                                           RoundCase{NAN, 0}, RoundCase{1e20f, 2147483647}),
+                         [](const ::testing::TestParamInfo<RoundCase>& info) {
+                             std::ostringstream text;
+                             text << info.param.value;
+                             return Engine::Testing::CaseName(text.str());
+                         });
 
 TEST(NativeLayout, RecordsSerialiseCompactInFieldOrder) {
     NativeLayout::AndroidLayoutParam android;

@@ -60,7 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 750 / 1080 = 0.69444 goes up to 0.6945, 1334 / 1920 = 0.69479 to 0.6948.
         RatioCase{{1080, 1920}, {750, 1334}, {0.6945f, 0.6948f}, 1.44f},
         RatioCase{{750, 1334}, {750, 1334}, {1, 1}, 1},
-        RatioCase{{1500, 2668}, {750, 1334}, {0.5f, 0.5f}, 2}));
+        RatioCase{{1500, 2668}, {750, 1334}, {0.5f, 0.5f}, 2}),
+    [](const ::testing::TestParamInfo<RatioCase>& info) {
+        return "Screen" + std::to_string(static_cast<int>(info.param.screen.x)) + "x" +
+               std::to_string(static_cast<int>(info.param.screen.y));
+    });
 
 TEST_F(NativeWrapperTest, ANormalScreenGivesImageFontSizesJustAboveOne) {
     NativeWrapper wrapper({1080, 1920}, {750, 1334});
@@ -146,7 +150,10 @@ INSTANTIATE_TEST_SUITE_P(Types, NativeWrapperQuality,
                                            // Out of range qualities stop at the ends of 1 to 10.
                                            QualityCase{NativeTextRenderType::Jpeg, 0, 10},
                                            QualityCase{NativeTextRenderType::Jpeg, 12, 100},
-                                           QualityCase{NativeTextRenderType::Png, 8, -1}));
+                                           QualityCase{NativeTextRenderType::Png, 8, -1}),
+                         [](const ::testing::TestParamInfo<QualityCase>& info) {
+                             return Engine::Enums::ToString(info.param.type) + std::to_string(info.param.jpegQuality);
+                         });
 
 TEST_F(NativeWrapperTest, ImageBytesAreDecodedIntoATextureOfTheirSize) {
     NativeWrapper wrapper({1080, 1920}, {750, 1334});
