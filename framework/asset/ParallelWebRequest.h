@@ -28,8 +28,9 @@ namespace Brivel::Asset {
 // outcome goes out on one result stream; some failures are tried once more on a copy.
 //
 // Results are published from inside the frame's walk over a snapshot of the active list, one by
-// one, oldest started first. A subscriber may add requests, clear or even destroy the scheduler
-// from its handler: a Clear (or the scheduler's end) ends that frame's work at once. A downloader
+// one, oldest started first; a finished download has left the lists when its result goes out. A
+// subscriber may add requests (the same key again too), clear or even destroy the scheduler from
+// its handler: a Clear (or the scheduler's end) ends that frame's work at once. A downloader
 // member that throws is logged and reported as a failure with status -1, never retried.
 // Main-thread object.
 template <class T>
@@ -165,19 +166,20 @@ private:
             if (found != downloadList.end()) downloadList.erase(found);
         }
 
-        // Removes, counts and disposes a downloader that has finished.
-        void Finish(const Downloader& downloader) {
+        // A downloader that has finished leaves the active list before its result goes out, so a
+        // subscriber may ask for the same key again at once; it is counted and disposed after.
+        bool Finish(const Downloader& downloader, RequestResult<T> result, std::uint64_t generation) {
             RemoveActive(downloader);
+            const bool goOn = Publish(std::move(result), generation);
             ++downloadedCount;
             DisposeDownloader(downloader);
+            return goOn;
         }
 
         // A member threw: the download ends as a failure with status -1.
         bool FailWithException(const Entry& entry, std::exception_ptr error, std::uint64_t generation) {
             Engine::Debug::LogException(error);
-            if (!Publish({T{}, entry.key, -1, Engine::ExceptionMessage(error)}, generation)) return false;
-            Finish(entry.downloader);
-            return true;
+            return Finish(entry.downloader, {T{}, entry.key, -1, Engine::ExceptionMessage(error)}, generation);
         }
 
         // True when the failed download is replaced by a copy.
@@ -214,9 +216,7 @@ private:
                         return true;
                     }
                     RequestResult<T> failure{T{}, entry.key, downloader->ResponseCode(), downloader->Error()};
-                    if (!Publish(std::move(failure), generation)) return false;
-                    Finish(downloader);
-                    return true;
+                    return Finish(downloader, std::move(failure), generation);
                 }
             } catch (...) {
                 return FailWithException(entry, std::current_exception(), generation);
@@ -229,9 +229,8 @@ private:
             } catch (...) {
                 content = {T{}, entry.key, -1, Engine::ExceptionMessage(std::current_exception())};
             }
-            if (!Publish(std::move(content), generation)) return false;
-            if (done) Finish(downloader);
-            return true;
+            if (done) return Finish(downloader, std::move(content), generation);
+            return Publish(std::move(content), generation);
         }
 
         void EveryUpdate() {

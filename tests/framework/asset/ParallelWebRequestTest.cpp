@@ -368,23 +368,28 @@ TEST_F(ParallelWebRequestTest, SubscriberThatClearsEndsTheFramesWork) {
     EXPECT_EQ(first->disposeCount, 1);
     EXPECT_EQ(second->disposeCount, 1);
     EXPECT_FALSE(waiting->sent) << "nothing starts after the Clear";
-    EXPECT_EQ(scheduler->downloadedCount(), 0);
+    EXPECT_EQ(scheduler->downloadedCount(), 1) << "the published one finished; the dropped ones do not count";
 }
 
 TEST_F(ParallelWebRequestTest, SubscriberThatAddsGetsItsDownloadStartedInTheSameFrame) {
     Make({50, 50, 0, 0});
     auto first = Add("first");
+    auto notifying = Add("notifying");
     Frame();
     first->done = true;
+    notifying->notify = true;
     onResult = [this](const RequestResult<std::string>& result) {
         if (result.key == "first") {
-            Add("first");  // still active while its result is out: refused
+            Add("first");  // it has left: a caller may ask again from its handler
             Add("added");
+        } else {
+            Add("notifying");  // still active after a notification: refused
         }
     };
     Frame();
-    EXPECT_EQ(journal->sent, (std::vector<std::string>{"first", "added"}));
-    EXPECT_EQ(scheduler->ActiveCount(), 1u);
+    EXPECT_EQ(journal->sent, (std::vector<std::string>{"first", "notifying", "first", "added"}));
+    EXPECT_EQ(scheduler->ActiveCount(), 3u);
+    EXPECT_EQ(first->disposeCount, 1);
 }
 
 TEST_F(ParallelWebRequestTest, SubscriberThatDestroysTheSchedulerEndsTheWalkSafely) {
