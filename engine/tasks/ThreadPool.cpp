@@ -65,6 +65,11 @@ public:
         workAvailable_.notify_one();
     }
 
+    bool IsIdle() {
+        std::lock_guard lock(mutex_);
+        return stopping_ || (queue_.empty() && running_ == 0);
+    }
+
     void WaitIdle() {
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] { return stopping_ || (queue_.empty() && running_ == 0); });
@@ -123,6 +128,11 @@ void EnsureShutdownHook() {
 
 std::size_t ThreadPool::WorkerCount() {
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+}
+
+bool ThreadPool::IsIdle() {
+    if (!started.load(std::memory_order_acquire) || destroyed.load(std::memory_order_acquire)) return true;
+    return Instance().IsIdle();
 }
 
 void ThreadPool::WaitIdle() {

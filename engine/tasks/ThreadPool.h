@@ -63,6 +63,8 @@ public:
         return task;
     }
 
+    // No job is queued or running (a snapshot: another thread may queue one at once).
+    static bool IsIdle();
     // Blocks until no job is queued or running. A job (a worker thread) may not call it.
     static void WaitIdle();
 
