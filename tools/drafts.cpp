@@ -584,6 +584,21 @@ private:
     Table table_;
 };
 
+// A thumbnail travels inline as Base64, so lines may be long, but not without end.
+constexpr std::size_t MaxLineBytes = 64u << 20;
+
+// The next line without its end; false at the end of the input.
+bool ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf& buffer = *in.rdbuf();
+    for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
+        if (c == '\n') return true;
+        if (line.size() >= MaxLineBytes) Bad("the line is longer than " + std::to_string(MaxLineBytes) + " bytes");
+        line.push_back(static_cast<char>(c));
+    }
+    return !line.empty();
+}
+
 // Reads the user key the preference store last recorded.
 struct LastUserKeyReader : Brivel::Detail::UserPrefsCore {
     using UserPrefsCore::ReadLastUserKey;
@@ -613,8 +628,9 @@ int main(int argc, char** argv) {
         LocalDbAccessor db(userKey ? *userKey : LastUserKeyReader::ReadLastUserKey());
         Script script(db);
         std::string line;
-        while (std::getline(std::cin, line)) {
+        while (true) {
             ++lineNumber;
+            if (!ReadLine(std::cin, line)) break;
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (line.find_first_not_of(" \t") == std::string::npos) continue;
             script.Run(line, clock);

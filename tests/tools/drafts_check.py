@@ -121,6 +121,10 @@ def main(tool_dir):
             check(done.returncode == 2, f"{bad!r} exited {done.returncode}")
             check(len(done.stderr.splitlines()) == 1 and needle in done.stderr, f"{bad!r}: {done.stderr!r}")
         check(tool.results(["temp.Count []"]) == [1], "a bad line ran the lines after it")
+        endless = tool.run(["temp.Count " + "[" * (65 << 20)])
+        check(endless.returncode == 2 and "longer than" in endless.stderr, f"an endless line: {endless.stderr!r}")
+        deep = tool.run(["temp.GetOrDefault " + "[" * 100000 + "]" * 100000])
+        check(deep.returncode == 2 and len(deep.stderr.splitlines()) == 1, f"deep nesting: {deep.stderr[:200]!r}")
         done = tool.run(["saved.UpdateRentalPostDraft [null, null, 0]"])
         check(done.returncode == 1 and len(done.stderr.splitlines()) == 1,
               f"a store failure: {done.returncode} {done.stderr!r}")
