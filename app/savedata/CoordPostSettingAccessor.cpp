@@ -4,10 +4,10 @@ namespace Tamsine::SaveData {
 
 namespace {
 
-
-template <class Change>
-void ChangeStoredPostSetting(TypedCollection<CoordPostSettingAccessor::PostSettingData> collection, const Change& change) {
-    CoordPostSettingAccessor::PostSettingData setting = collection.Query().First().value_or(CoordPostSettingAccessor::PostSettingData{});
+// The stored document (or the defaults), changed and written back.
+template <class Record, class Change>
+void ChangeStoredPostSetting(TypedCollection<Record> collection, const Change& change) {
+    Record setting = collection.Query().First().value_or(Record{});
     change(setting);
     collection.Upsert(setting);
 }
@@ -19,7 +19,7 @@ CoordPostSettingAccessor::PostSettingData CoordPostSettingAccessor::Get() const 
 }
 
 void CoordPostSettingAccessor::Save(const PostSettingData& data) {
-    ChangeStoredPostSetting(getCollection(), [&](CoordPostSettingAccessor::PostSettingData& setting) {
+    ChangeStoredPostSetting(getCollection(), [&](auto& setting) {
         setting.SwitchOption = data.SwitchOption;
         setting.SwitchWithFan = data.SwitchWithFan;
         setting.PairOption = data.PairOption;
@@ -29,15 +29,15 @@ void CoordPostSettingAccessor::Save(const PostSettingData& data) {
 }
 
 void CoordPostSettingAccessor::SaveApplyCoord(bool isApply) {
-    ChangeStoredPostSetting(getCollection(), [&](CoordPostSettingAccessor::PostSettingData& setting) { setting.ApplyCoord = isApply; });
+    ChangeStoredPostSetting(getCollection(), [&](auto& setting) { setting.ApplyCoord = isApply; });
 }
 
 void CoordPostSettingAccessor::SaveCoordReset(bool isOn) {
-    ChangeStoredPostSetting(getCollection(), [&](CoordPostSettingAccessor::PostSettingData& setting) { setting.ResetCoord = isOn; });
+    ChangeStoredPostSetting(getCollection(), [&](auto& setting) { setting.ResetCoord = isOn; });
 }
 
 void CoordPostSettingAccessor::DropSaveFlag() {
-    ChangeStoredPostSetting(getCollection(), [](CoordPostSettingAccessor::PostSettingData& setting) {
+    ChangeStoredPostSetting(getCollection(), [](auto& setting) {
         setting.SwitchOption = Tamsine::Coord::PublishOption::All;
         setting.PairOption = Tamsine::Coord::PublishOption::All;
         setting.SwitchWithFan = false;

@@ -10,20 +10,16 @@ namespace Tamsine::SaveData {
 
 namespace {
 
-using Brivel::DocDb::Op;
-using Brivel::DocDb::Order;
-using Engine::DateTime;
-
 // Dates are written as UTC instants and handed out in local time: a local time in the hour a
 // clock change repeats cannot be turned back into its instant.
-DateTime ToLocalForPostDraftStore(DateTime value) {
-    if (value.Ticks() == DateTime::MinTicks || value.Ticks() == DateTime::MaxTicks) return value;
+Engine::DateTime ToLocalForPostDraftStore(Engine::DateTime value) {
+    if (value.Ticks() == Engine::DateTime::MinTicks || value.Ticks() == Engine::DateTime::MaxTicks) return value;
     return value.ToLocalTime();
 }
 
-DateTime ToInstantForPostDraftStore(DateTime value) {
-    if (value.Ticks() == DateTime::MinTicks || value.Ticks() == DateTime::MaxTicks)
-        return DateTime::SpecifyKind(value, Engine::DateTimeKind::Utc);
+Engine::DateTime ToInstantForPostDraftStore(Engine::DateTime value) {
+    if (value.Ticks() == Engine::DateTime::MinTicks || value.Ticks() == Engine::DateTime::MaxTicks)
+        return Engine::DateTime::SpecifyKind(value, Engine::DateTimeKind::Utc);
     return value.ToUniversalTime();
 }
 
@@ -35,10 +31,12 @@ PostDraftData HandedOutOfPostDraftStore(PostDraftData draft) {
 }
 
 // A stored date as the instant it was written (the typed read has checked its range).
-DateTime StoredInstantOfPostDraftStore(const nlohmann::ordered_json& document, const char* field, DateTime fallback) {
+Engine::DateTime StoredInstantOfPostDraftStore(const nlohmann::ordered_json& document, const char* field,
+                                               Engine::DateTime fallback) {
     const auto found = document.find(field);
     if (found == document.end() || !found->is_number_integer()) return fallback;
     const auto milliseconds = found->get<std::int64_t>();
+    using Engine::DateTime;
     if (milliseconds == DocumentMapper::DateTimeToMilliseconds(DateTime::MinValue)) return DateTime::MinValue;
     if (milliseconds == DocumentMapper::DateTimeToMilliseconds(DateTime::MaxValue)) return DateTime::MaxValue;
     return DateTime(DateTime::UnixEpoch.Ticks() + milliseconds * Engine::TimeSpan::TicksPerMillisecond,
@@ -60,8 +58,8 @@ AtelierDraftData PictureOfPostDraftStore(std::int32_t postIndex, const std::vect
 
 TypedQuery<PostDraftData> ExpiredDraftsOfPostDraftStore(const TypedCollection<PostDraftData>& collection) {
     auto query = collection.Query();
-    query.Where(&PostDraftData::RentalExpireDate, Op::Greater, DateTime::MinValue)
-        .Where(&PostDraftData::RentalExpireDate, Op::Less, Tamsine::TimeUtility::UtcNow());
+    query.Where(&PostDraftData::RentalExpireDate, Brivel::DocDb::Op::Greater, Engine::DateTime::MinValue)
+        .Where(&PostDraftData::RentalExpireDate, Brivel::DocDb::Op::Less, Tamsine::TimeUtility::UtcNow());
     return query;
 }
 
@@ -70,7 +68,7 @@ TypedQuery<PostDraftData> ExpiredDraftsOfPostDraftStore(const TypedCollection<Po
 std::vector<PostDraftData> PostDraftAccessor::GetAll() const {
     auto collection = getCollection();
     auto query = collection.Query();
-    query.OrderBy(&PostDraftData::UpdatedAt, Order::Descending);
+    query.OrderBy(&PostDraftData::UpdatedAt, Brivel::DocDb::Order::Descending);
     return query.ToList();
 }
 
@@ -87,7 +85,9 @@ void PostDraftAccessor::DeleteDrafts(std::span<const std::int32_t> draftIds) {
     for (const auto id : draftIds) collection.Delete(id);
 }
 
-bool PostDraftAccessor::HasAnyRentalExpiredDraft() const { return ExpiredDraftsOfPostDraftStore(getCollection()).Any(); }
+bool PostDraftAccessor::HasAnyRentalExpiredDraft() const {
+    return ExpiredDraftsOfPostDraftStore(getCollection()).Any();
+}
 
 std::vector<PostDraftData> PostDraftAccessor::DeleteRentalExpiredDrafts() {
     auto collection = getCollection();
@@ -191,7 +191,7 @@ std::optional<PostDraftData> PostDraftAccessor::LookUp(TypedCollection<PostDraft
 void PostDraftAccessor::Trim(TypedCollection<PostDraftData>& collection) {
     if (collection.Count() < maxDraftCount) return;
     auto query = collection.Query();
-    query.OrderBy(&PostDraftData::UpdatedAt, Order::Ascending);
+    query.OrderBy(&PostDraftData::UpdatedAt, Brivel::DocDb::Order::Ascending);
     for (const auto& oldest : query.ToList()) {
         collection.Delete(oldest.Id);
         if (collection.Count() < maxDraftCount) return;

@@ -53,7 +53,8 @@ public:
     std::int32_t maxDraftCount = 12;
 
 private:
-    PostDraftData WritePicture(const PostTempDraftData& draft, const std::optional<std::vector<std::uint8_t>>& thumbnailBin,
+    PostDraftData WritePicture(const PostTempDraftData& draft,
+                               const std::optional<std::vector<std::uint8_t>>& thumbnailBin,
                                const std::set<std::int32_t>& postIndexes);
     // The saved draft of that id, its kept dates as the stored instants.
     std::optional<PostDraftData> LookUp(TypedCollection<PostDraftData>& collection, std::int32_t id) const;

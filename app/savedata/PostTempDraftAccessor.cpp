@@ -8,7 +8,6 @@ namespace Tamsine::SaveData {
 
 namespace {
 
-
 auto PictureOfPostTempStore(std::int32_t index) {
     return [index](const PostTempDraftData& draft) { return draft.PostIndex == index; };
 }

@@ -6,11 +6,12 @@ namespace Tamsine::SaveData {
 
 namespace {
 
-
 // Shop ids compare exactly, so the lookup runs here and not in the case-blind query. The store
 // keeps an empty text as none, so the two are the same id.
 auto ShopOfRentalTempStore(const std::optional<std::string>& shopId) {
-    return [wanted = shopId.value_or("")](const RentalPostTempDraftData& draft) { return draft.ShopId.value_or("") == wanted; };
+    return [wanted = shopId.value_or("")](const RentalPostTempDraftData& draft) {
+        return draft.ShopId.value_or("") == wanted;
+    };
 }
 
 }  // namespace
