@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ struct SequenceCase {
     std::function<void(Stores&)> steps;
     // The documents in key order, each with the members it must have (null: absent).
     const char* expected;
+
+    friend void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const ordered_json NoFaces = ordered_json::array();
