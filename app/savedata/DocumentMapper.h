@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ template <class T>
 inline constexpr bool IsVector = false;
 template <class T, class A>
 inline constexpr bool IsVector<std::vector<T, A>> = true;
+template <class T>
+inline constexpr bool IsTextKeyedMap = false;
+template <class V, class C, class A>
+inline constexpr bool IsTextKeyedMap<std::map<std::string, V, C, A>> = true;
 }  // namespace Detail
 
 // Maps records to stored documents and back (fields by name in declared order, see RecordFields.h):
@@ -52,6 +57,7 @@ inline constexpr bool IsVector<std::vector<T, A>> = true;
 //                           integers
 //   std::optional<T>        nothing: left out; else as T
 //   std::vector<T>          an array
+//   std::map<std::string,T> an embedded document keyed by the map's keys
 //   records (Fields())      an embedded document
 //   anything else           only by a converter registered for the type
 //
@@ -137,6 +143,10 @@ public:
             nlohmann::ordered_json array = nlohmann::ordered_json::array();
             for (const auto& item : value) array.push_back(Serialize(item));
             return array;
+        } else if constexpr (Detail::IsTextKeyedMap<V>) {
+            nlohmann::ordered_json document = nlohmann::ordered_json::object();
+            for (const auto& [key, item] : value) document[key] = Serialize(item);
+            return document;
         } else if constexpr (MappedRecord<V>) {
             return ToDocument(value, true);
         } else {
@@ -175,6 +185,12 @@ public:
             items.reserve(json.size());
             for (const auto& item : json) items.push_back(item.is_null() ? typename V::value_type{}
                                                                          : Deserialize<typename V::value_type>(item));
+            return items;
+        } else if constexpr (Detail::IsTextKeyedMap<V>) {
+            if (!json.is_object()) throw Engine::SerializationException("expected an object");
+            V items;
+            for (const auto& [key, item] : json.items())
+                items[key] = item.is_null() ? typename V::mapped_type{} : Deserialize<typename V::mapped_type>(item);
             return items;
         } else if constexpr (MappedRecord<V>) {
             V record{};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/coord/DecoType.h"
+#include "app/coord/TextSize.h"
+#include "app/coord/TextStampType.h"
+#include "engine/core/Color.h"
+#include "engine/core/Guid.h"
+#include "engine/core/Vector3.h"
+#include "framework/input/NativeEditText.h"
+
+namespace Tamsine::Coord {
+
+// One decoration of the picture being edited.
+struct DecoItem {
+    // A new identifier per decoration; never stored.
+    std::string Id = Engine::Guid::NewGuid().ToString();
+    Coord::DecoType DecoType = Coord::DecoType::None;
+    Tamsine::TextStampType TextStampType = Tamsine::TextStampType::White;
+    // All zero: the style's own colour.
+    Engine::Color TextColor;
+    Engine::Color TextBgColor;
+    Coord::TextSize TextSize = Coord::TextSize::S;
+    Brivel::Input::NativeEditText::HAlign TextAlign{};
+    std::optional<std::string> BalloonKey;
+    // The GIF address of a sticker, the text of a text, hashtag or balloon.
+    std::optional<std::string> Value;
+    Engine::Vector3 Position;
+    float Rotate = 0;
+    float Scale = 0;
+    bool IsFlip = false;
+    // No undo step is recorded for adding it.
+    bool IgnoreHistory = false;
+    // Taken over from the source post of a mash-up.
+    bool IsInit = false;
+    bool IsLocked = false;
+};
+
+}  // namespace Tamsine::Coord
