@@ -121,6 +121,7 @@ std::vector<ChatMessageAccessor::Message> ChatMessageAccessor::SetMessageRead(Ty
                       .Where(&Message::Time, Op::LessOrEqual, readTime)
                       .Where(&Message::FromMid, Op::Equal, readMid)
                       .Where(&Message::IsRead, Op::Equal, false)
+                      .OrderBy(&Message::Time)
                       .ToList();
     if (unread.empty()) return unread;
     auto transaction = collection.BeginTransaction();

@@ -51,7 +51,8 @@ public:
     void SaveMessageBulk(const google::protobuf::RepeatedPtrField<pb::MessageInfo>& messages, const std::string& mid);
     // At most Limit messages after skipping `offset` from the newest, oldest first.
     std::vector<Message> GetMessage(const std::string& mid, std::int32_t offset);
-    // Marks the message and the earlier ones of its sender as read; the messages changed.
+    // Marks the message and the earlier ones of its sender as read; the messages changed, oldest
+    // first (as for UpdateRead).
     std::vector<Message> SetRead(const std::string& targetMid, const std::string& messageId);
     // Marks readMid's messages up to readTime (an instant; Unspecified counts as UTC) as read; the
     // messages changed.
