@@ -8,26 +8,26 @@ namespace Tamsine::SaveData {
 
 namespace {
 
-using Settings = NotificationDataAccessor::NotificationReceiveData;
+using PushSettingsRecord = NotificationDataAccessor::NotificationReceiveData;
 
 // Which flag each push type sets.
-constexpr std::pair<pb::PushType_Enum, bool Settings::*> PushTypeFlags[] = {
-    {pb::PushType_Enum_POST_LIKE, &Settings::PostLike},
-    {pb::PushType_Enum_POST_COMMENT, &Settings::PostComment},
-    {pb::PushType_Enum_POST_THREAD_COMMENT, &Settings::ThreadComment},
-    {pb::PushType_Enum_POST_LIKE_MY_COMMENT, &Settings::CommentLike},
-    {pb::PushType_Enum_POST_NEW_MASH_UP, &Settings::Switch},
-    {pb::PushType_Enum_POST_NEW_MIX, &Settings::Pair},
-    {pb::PushType_Enum_FANCLUB_NEW_REQUEST, &Settings::FanRequest},
-    {pb::PushType_Enum_FANCLUB_APPROVE_REQUEST, &Settings::FanRequestApprove},
-    {pb::PushType_Enum_FOLLOWER, &Settings::Followed},
-    {pb::PushType_Enum_NEW_DIRECT_MESSAGE, &Settings::DirectMessage},
-    {pb::PushType_Enum_RECEIVE_PRESENT, &Settings::Present},
-    {pb::PushType_Enum_NEW_ACHIEVEMENT, &Settings::NewAchievement},
-    {pb::PushType_Enum_NEW_CHALLENGE, &Settings::NewChallenge},
-    {pb::PushType_Enum_TRADE_COMPLETE, &Settings::TradeSuccess},
-    {pb::PushType_Enum_TRADE_PRIVATE, &Settings::TradeForMe},
-    {pb::PushType_Enum_TRADE_EXPIRED, &Settings::TradeExpired},
+constexpr std::pair<pb::PushType_Enum, bool PushSettingsRecord::*> PushTypeFlags[] = {
+    {pb::PushType_Enum_POST_LIKE, &PushSettingsRecord::PostLike},
+    {pb::PushType_Enum_POST_COMMENT, &PushSettingsRecord::PostComment},
+    {pb::PushType_Enum_POST_THREAD_COMMENT, &PushSettingsRecord::ThreadComment},
+    {pb::PushType_Enum_POST_LIKE_MY_COMMENT, &PushSettingsRecord::CommentLike},
+    {pb::PushType_Enum_POST_NEW_MASH_UP, &PushSettingsRecord::Switch},
+    {pb::PushType_Enum_POST_NEW_MIX, &PushSettingsRecord::Pair},
+    {pb::PushType_Enum_FANCLUB_NEW_REQUEST, &PushSettingsRecord::FanRequest},
+    {pb::PushType_Enum_FANCLUB_APPROVE_REQUEST, &PushSettingsRecord::FanRequestApprove},
+    {pb::PushType_Enum_FOLLOWER, &PushSettingsRecord::Followed},
+    {pb::PushType_Enum_NEW_DIRECT_MESSAGE, &PushSettingsRecord::DirectMessage},
+    {pb::PushType_Enum_RECEIVE_PRESENT, &PushSettingsRecord::Present},
+    {pb::PushType_Enum_NEW_ACHIEVEMENT, &PushSettingsRecord::NewAchievement},
+    {pb::PushType_Enum_NEW_CHALLENGE, &PushSettingsRecord::NewChallenge},
+    {pb::PushType_Enum_TRADE_COMPLETE, &PushSettingsRecord::TradeSuccess},
+    {pb::PushType_Enum_TRADE_PRIVATE, &PushSettingsRecord::TradeForMe},
+    {pb::PushType_Enum_TRADE_EXPIRED, &PushSettingsRecord::TradeExpired},
 };
 
 // is_on of the first entry of the type; true when there is none.
@@ -37,7 +37,7 @@ bool PushTypeIsOn(const pb::PushSetting& value, pb::PushType_Enum type) {
     return true;
 }
 
-void ReadQuietHours(const pb::PushSetting& value, Settings& settings) {
+void ReadQuietHours(const pb::PushSetting& value, PushSettingsRecord& settings) {
     const auto& setting = value.push_time_period_setting();
     settings.SleepTimeMode = setting.is_on();
     settings.SleepTimeStartHour = 23;

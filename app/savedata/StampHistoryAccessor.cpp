@@ -9,7 +9,7 @@ namespace {
 
 using Brivel::DocDb::Op;
 using Brivel::DocDb::Order;
-using Entry = StampHistoryAccessor::StickerHistory;
+using StampEntry = StampHistoryAccessor::StickerHistory;
 
 // An address without a GIF id (or with an empty one, which every stored key would contain) is
 // recorded under a key of its own.
@@ -25,13 +25,13 @@ void StampHistoryAccessor::SaveHistory(std::string_view url) {
     const std::string key = KeyOfStampUrl(url);
     auto collection = getCollection();
     const auto now = Engine::DateTime::UtcNow();
-    if (auto found = collection.Query().Where(&Entry::Key, Op::Contains, key).First()) {
+    if (auto found = collection.Query().Where(&StampEntry::Key, Op::Contains, key).First()) {
         found->Date = now;
         found->Key = key;
         collection.Update(*found);
         return;
     }
-    Entry entry;
+    StampEntry entry;
     entry.Url = std::string(url);
     entry.Key = key;
     entry.Date = now;
@@ -39,14 +39,14 @@ void StampHistoryAccessor::SaveHistory(std::string_view url) {
     collection.Insert(entry);
     const std::int64_t excess = collection.Count() - maxHistoryCount;
     if (excess > 0)
-        for (const auto& oldest : collection.Query().OrderBy(&Entry::Date).Limit(excess).ToList())
+        for (const auto& oldest : collection.Query().OrderBy(&StampEntry::Date).Limit(excess).ToList())
             collection.Delete(oldest.Id);
     transaction.Commit();
 }
 
 std::vector<std::string> StampHistoryAccessor::GetHistory() {
     std::vector<std::string> urls;
-    for (auto& entry : getCollection().Query().OrderBy(&Entry::Date, Order::Descending).ToList())
+    for (auto& entry : getCollection().Query().OrderBy(&StampEntry::Date, Order::Descending).ToList())
         urls.push_back(std::move(entry.Url));
     return urls;
 }
