@@ -24,7 +24,8 @@ const std::string_view UsageText =
     "  sticker|gif save URL | list | clear             recent stickers and GIFs, most recent first\n"
     "  search-coord|search-sticker|search-gif save WORD | list | clear\n"
     "  viewed|newitem|campaign save V | update V... | list | clear\n"
-    "  count get EVENT | inc EVENT                      event counters by UserEvent name\n"
+    "  count get EVENT | inc EVENT                      event counters by UserEvent name (count with\n"
+    "                                                   another word counts documents, as above)\n"
     "  push add TYPE TITLE MESSAGE MS [TYPE TITLE MESSAGE MS]...\n"
     "  push active                                      'TYPE TITLE|MESSAGE MS' each, past ones deleted\n"
     "  push delete TYPE                                 TYPE a LocalPushType name\n"
@@ -484,9 +485,10 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-bool IsStore(std::string_view store) {
+bool IsStore(std::string_view store, const std::vector<std::string>& args) {
+    if (store == "count") return !args.empty() && (args.front() == "get" || args.front() == "inc");
     for (const std::string_view name : {"sticker", "gif", "search-coord", "search-sticker", "search-gif", "viewed",
-                                        "newitem", "campaign", "count", "push", "likes", "notify", "chat", "activity",
+                                        "newitem", "campaign", "push", "likes", "notify", "chat", "activity",
                                         "tutorial", "prompt", "delete-tutorial"})
         if (store == name) return true;
     return false;

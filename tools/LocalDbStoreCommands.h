@@ -8,8 +8,9 @@
 
 namespace Tools::LocalDbStores {
 
-// Whether the word names one of the stores below (sticker, gif, chat, tutorial, ...).
-bool IsStore(std::string_view store);
+// Whether the words name one of the stores below (sticker, gif, chat, tutorial, ...). "count" is
+// the event counters only before get or inc; otherwise it is the tool's count of documents.
+bool IsStore(std::string_view store, const std::vector<std::string>& args);
 
 // Runs one operation on the user's file. Bad arguments: one line on stderr and 2; a database
 // failure: one line and 1. Nothing touches the file before the arguments are checked.

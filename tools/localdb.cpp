@@ -337,7 +337,11 @@ int main(int argc, char** argv) {
                 userKey = argv[i];
             } else if (arg == "--now-ms") {
                 if (++i >= argc) Usage("--now-ms needs milliseconds");
-                const std::int64_t millis = ParseIntKey(argv[i]);
+                const std::string_view text = argv[i];
+                std::int64_t millis = 0;
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), millis);
+                if (text.empty() || error != std::errc() || end != text.data() + text.size())
+                    Usage("--now-ms takes whole milliseconds, not '" + std::string(text) + "'");
                 constexpr std::int64_t epochMs = Engine::Clocks::UnixEpochTicks / 10'000;
                 if (millis < -epochMs || millis > Engine::Clocks::MaxWallTicks / 10'000 - epochMs)
                     Usage("--now-ms is outside the calendar: " + std::string(argv[i]));
@@ -356,8 +360,8 @@ int main(int argc, char** argv) {
         const std::string command = argv[i];
         Arguments args(argc, argv, i + 1);
         context.userKey = userKey ? *userKey : LastUserKeyReader::ReadLastUserKey();
-        if (Tools::LocalDbStores::IsStore(command))
-            return Tools::LocalDbStores::Run(context.userKey, command, std::vector<std::string>(argv + i + 1, argv + argc));
+        const std::vector<std::string> rest(argv + i + 1, argv + argc);
+        if (Tools::LocalDbStores::IsStore(command, rest)) return Tools::LocalDbStores::Run(context.userKey, command, rest);
         return Run(context, command, args);
     } catch (const UsageError& e) {
         std::cerr << "localdb: " << e.message << " (localdb --help shows the usage)\n";
