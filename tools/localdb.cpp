@@ -1,6 +1,7 @@
 // localdb: reads and writes a user's local database file in the app's data folder.
 //
-//   localdb [--user KEY] [--app-version V] COMMAND ...
+//   localdb [--user KEY] [--now-ms MS] [--app-version V] COMMAND ...
+//   localdb [--user KEY] [--now-ms MS] [--app-version V] STORE OPERATION [ARG...]
 //
 // See UsageText for the commands. The data folder is PLUMETTA_DATA's (else the app's), the password
 // the setting LocalDbPassword (PLUMETTA_LOCALDBPASSWORD, else the install's own). Log lines go to
@@ -27,6 +28,8 @@
 #include "framework/docdb/Database.h"
 #include "framework/docdb/DocDbException.h"
 #include "framework/docdb/FieldPath.h"
+#include "tools/LocalDbStoreCommands.h"
+#include "tools/ToolTime.h"
 
 namespace {
 
@@ -36,11 +39,13 @@ using Brivel::DocDb::KeyType;
 using Tamsine::SaveData::LocalDbFile;
 
 constexpr std::string_view UsageText =
-    "usage: localdb [--user KEY] [--app-version V] COMMAND ...\n"
+    "usage: localdb [--user KEY] [--now-ms MS] [--app-version V] COMMAND ...\n"
+    "       localdb [--user KEY] [--now-ms MS] [--app-version V] STORE OPERATION [ARG...]\n"
     "\n"
     "Reads and writes the local database file of user KEY (default: the preference store's user) in\n"
     "the data folder (PLUMETTA_DATA), with the password setting (PLUMETTA_LOCALDBPASSWORD). V is the\n"
-    "app version the database accessor records (default: the app's). Commands:\n"
+    "app version the database accessor records (default: the app's). With --now-ms the device clock\n"
+    "and the app's clock read MS (milliseconds since 1970 UTC) and stand still. Commands:\n"
     "  path                         the file name\n"
     "  collections                  one collection name a line, in byte order\n"
     "  open                         opens the file as the app does: 'dropped NAME' for each collection\n"
@@ -61,7 +66,8 @@ constexpr std::string_view UsageText =
     "  delete-chat-cache            drops every cached conversation\n"
     "  fill COLL N                  inserts {\"Seq\":k} for k = 1..N, one transaction each, printing\n"
     "                               'committed K ID' after each commit\n"
-    "Exit codes: 0 done, 1 a database failure, 2 bad arguments.\n";
+    "Exit codes: 0 done, 1 a database failure, 2 bad arguments.\n"
+    "\n";
 
 struct UsageError {
     std::string message;
@@ -314,6 +320,8 @@ int Run(const Context& context, const std::string& command, Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Outlives every reader of the clock made during the run.
+    static std::optional<Tools::FrozenClock> frozenClock;
     try {
         Context context;
         std::optional<std::string> userKey;
@@ -321,12 +329,24 @@ int main(int argc, char** argv) {
         for (; i < argc; ++i) {
             const std::string_view arg = argv[i];
             if (arg == "--help" || arg == "-h") {
-                std::cout << UsageText;
+                std::cout << UsageText << Tools::LocalDbStores::UsageText;
                 return 0;
             }
             if (arg == "--user") {
                 if (++i >= argc) Usage("--user needs a key");
                 userKey = argv[i];
+            } else if (arg == "--now-ms") {
+                if (++i >= argc) Usage("--now-ms needs milliseconds");
+                const std::string_view text = argv[i];
+                std::int64_t millis = 0;
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), millis);
+                if (text.empty() || error != std::errc() || end != text.data() + text.size())
+                    Usage("--now-ms takes whole milliseconds, not '" + std::string(text) + "'");
+                constexpr std::int64_t epochMs = Engine::Clocks::UnixEpochTicks / 10'000;
+                if (millis < -epochMs || millis > Engine::Clocks::MaxWallTicks / 10'000 - epochMs)
+                    Usage("--now-ms is outside the calendar: " + std::string(argv[i]));
+                frozenClock.emplace(Engine::Clocks::UnixEpochTicks + millis * 10'000);
+                Engine::Clocks::SetSource(&*frozenClock);
             } else if (arg == "--app-version") {
                 if (++i >= argc) Usage("--app-version needs a version");
                 Engine::SystemInfo::SetAppVersion(argv[i]);
@@ -340,6 +360,8 @@ int main(int argc, char** argv) {
         const std::string command = argv[i];
         Arguments args(argc, argv, i + 1);
         context.userKey = userKey ? *userKey : LastUserKeyReader::ReadLastUserKey();
+        const std::vector<std::string> rest(argv + i + 1, argv + argc);
+        if (Tools::LocalDbStores::IsStore(command, rest)) return Tools::LocalDbStores::Run(context.userKey, command, rest);
         return Run(context, command, args);
     } catch (const UsageError& e) {
         std::cerr << "localdb: " << e.message << " (localdb --help shows the usage)\n";

@@ -143,7 +143,9 @@ void LocalDbAccessor::Dispose() {
 }
 
 void LocalDbAccessor::Disconnect() {
-    if (connection_) Dispose();
+    // The held tutorial and prompt documents stay: nothing else writes the file while it is
+    // closed, and their parts may still be changed and saved after the app regains focus.
+    connection_.reset();
 }
 
 void LocalDbAccessor::DeleteDB() {

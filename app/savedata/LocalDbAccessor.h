@@ -73,7 +73,7 @@ public:
     // Closes the current file, switches to the user's, runs the migration step and records the
     // app version when it differs from the last one recorded.
     void ChangeUserKey(std::string_view userKey);
-    // Dispose when the file is open; nothing otherwise.
+    // Closes the file (on a focus loss); the held tutorial and prompt documents stay.
     void Disconnect();
     // Dispose, then deletes the current user's file (with its log); the next request makes a new one.
     void DeleteDB();

@@ -167,6 +167,7 @@ public:
     // The members naming T's Id type are templates so that a handle of an incomplete T can exist.
     template <class U = T>
     bool Delete(const RecordIdType<U>& id) {
+        collection_.SetKeyType(Detail::KeyTypeOfRecord<U>());
         return collection_.Delete(KeyFromId<U>(id));
     }
     std::int64_t DeleteAll() { return collection_.DeleteAll(); }
@@ -178,7 +179,10 @@ public:
     template <class U = T>
     std::optional<U> FindById(const RecordIdType<U>& id) const {
         const auto key = KeyFromId<U>(id);
-        auto text = collection_.GetText(key);
+        // Before the collection exists its handle must already know the record's key type.
+        auto handle = collection_;
+        handle.SetKeyType(Detail::KeyTypeOfRecord<U>());
+        auto text = handle.GetText(key);
         if (!text) return std::nullopt;
         return Detail::ReadRecord<T>(*mapper_, Brivel::DocDb::RawDocument{key, std::move(*text)}, Name());
     }
@@ -206,6 +210,9 @@ public:
     void EnsureIndex(Member T::*member) {
         Writable().CreateIndex(Detail::FieldOf(member));
     }
+
+    // Writes that stand or fall together.
+    Brivel::DocDb::Transaction BeginTransaction() const { return collection_.BeginTransaction(); }
 
     Brivel::DocDb::Collection& Untyped() { return collection_; }
 

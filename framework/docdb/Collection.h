@@ -12,6 +12,7 @@
 
 #include "framework/docdb/Key.h"
 #include "framework/docdb/Query.h"
+#include "framework/docdb/Transaction.h"
 
 namespace Brivel::DocDb {
 
@@ -73,6 +74,9 @@ public:
     // An index on the field's comparison key, used by conditions and orderings on that field.
     // Creating it again does nothing.
     void CreateIndex(std::string_view field);
+
+    // A transaction on the collection's database, for a series of writes that stand or fall together.
+    Transaction BeginTransaction() const { return Transaction(connection_); }
 
 private:
     void CheckKey(const Key& key) const;

@@ -333,6 +333,7 @@ TEST_F(SystemInfoTest, AppVersionFollowsTheSetting) {
 TEST_F(SystemInfoTest, EngineVersionFollowsTheSettingElseTheBuild) {
     EXPECT_EQ(SystemInfo::engineVersion(), "0.1.0");
     WriteSettings(R"({"EngineVersion": "2022.3.1"})");
+    // The file was read (absent) by the first call.
     Settings::Reload();
     EXPECT_EQ(SystemInfo::engineVersion(), "2022.3.1");
     environment.Set("PLUMETTA_ENGINEVERSION", "7.0");
