@@ -298,6 +298,18 @@ private:
             }
             out += ']';
             return true;
+        } else if constexpr (Detail::IsTextKeyedMap<V>) {
+            out += '{';
+            bool firstItem = true;
+            for (const auto& [key, item] : value) {
+                if (!firstItem) out += ',';
+                firstItem = false;
+                AppendString(out, key);
+                out += ':';
+                if (!WriteValue(item, out)) out += "null";
+            }
+            out += '}';
+            return true;
         } else if constexpr (MappedRecord<V>) {
             WriteDocument(value, out, true);
             return true;

@@ -84,7 +84,7 @@ TEST_F(AuthServiceTest, AnyOtherRefreshTokenIsInvalidAndIssuesNothing) {
     const auto kept = server->tokens().KeptCount();
     // An access token is no refresh token.
     const auto access = server->tokens().IssueToken("user-1");
-    for (const std::string token : {std::string(), std::string("unknown"), access.token}) {
+    for (const std::string& token : {std::string(), std::string("unknown"), access.token}) {
         SCOPED_TRACE(token);
         pb::RefreshAccessTokenResponse reply;
         ASSERT_TRUE(Refresh(token, reply).ok());

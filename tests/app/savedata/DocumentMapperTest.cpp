@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ struct SampleRecord {
     std::optional<std::int32_t> Maybe;
     std::vector<std::string> Tags;
     SamplePart Part;
+    std::map<std::string, std::int64_t> Counts;
 
     static constexpr auto Fields() {
         return std::make_tuple(
@@ -63,7 +65,8 @@ struct SampleRecord {
             Field("Tint", &SampleRecord::Tint), Field("Position", &SampleRecord::Position),
             Field("Bytes", &SampleRecord::Bytes), Field("Time", &SampleRecord::Time),
             Field("Scale", &SampleRecord::Scale), Field("Flag", &SampleRecord::Flag), Field("Big", &SampleRecord::Big),
-            Field("Maybe", &SampleRecord::Maybe), Field("Tags", &SampleRecord::Tags), Field("Part", &SampleRecord::Part));
+            Field("Maybe", &SampleRecord::Maybe), Field("Tags", &SampleRecord::Tags), Field("Part", &SampleRecord::Part),
+            Field("Counts", &SampleRecord::Counts));
     }
 };
 
@@ -120,6 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         MapperCase{"control characters", [](auto& r) { r.Text = std::string("\x01\b\t\x1f\x7f\\/", 7); }, "Text",
                    ordered_json(std::string("\x01\b\t\x1f\x7f\\/", 7)),
                    [](const auto& r) { EXPECT_EQ(r.Text, std::string("\x01\b\t\x1f\x7f\\/", 7)); }},
+        MapperCase{"text keyed map as an object", [](auto& r) { r.Counts = {{"b", 2}, {"a\"\n", -1}}; }, "Counts",
+                   ordered_json{{"a\"\n", -1}, {"b", 2}},
+                   [](const auto& r) { EXPECT_EQ(r.Counts, (std::map<std::string, std::int64_t>{{"a\"\n", -1}, {"b", 2}})); }},
         MapperCase{"enum by name", [](auto& r) { r.Mood = SampleMood::Sleepy; }, "Mood", ordered_json("Sleepy"),
                    [](const auto& r) { EXPECT_EQ(r.Mood, SampleMood::Sleepy); }},
         MapperCase{"enum without a member", [](auto& r) { r.Mood = static_cast<SampleMood>(9); }, "Mood",
@@ -223,7 +229,7 @@ TEST(DocumentMapperTest, WritesFieldsInDeclaredOrderWithoutTheId) {
     EXPECT_EQ(LocalDbAccessor::Mapper().ToDocument(record).dump(),
               R"({"Text":"t","Mood":"Calm","Relation":"NO_RELATION","MessageType":0,"Category":0,"PushType":0,)"
               R"("Tint":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},"Position":{"x":0.0,"y":0.0,"z":0.0},)"
-              R"("Time":-62135596800000,"Scale":1.5,"Flag":true,"Big":0,"Tags":[],"Part":{"Level":0}})");
+              R"("Time":-62135596800000,"Scale":1.5,"Flag":true,"Big":0,"Tags":[],"Part":{"Level":0},"Counts":{}})");
 }
 
 TEST(DocumentMapperTest, MissingMembersKeepTheirConstructionValues) {

@@ -50,7 +50,9 @@ TEST_F(ReachabilityTest, TheSettingNamesTheReachabilityAndLocalIsTheDefault) {
         EXPECT_EQ(Reachability::InternetReachability(), c.expected);
         // An unreadable value is reported once, by the setting's name.
         EXPECT_EQ(log.Count(LogType::Warning), c.warned ? 1u : 0u);
-        if (c.warned) EXPECT_TRUE(log.Contains("Reachability"));
+        if (c.warned) {
+            EXPECT_TRUE(log.Contains("Reachability"));
+        }
     }
 }
 
