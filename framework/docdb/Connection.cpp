@@ -81,6 +81,12 @@ void Statement::BindText(int index, std::string_view value) {
         connection_->Fail(rc, "bind");
 }
 
+void Statement::BindTextInPlace(int index, std::string_view value) {
+    if (int rc = sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+        rc != SQLITE_OK)
+        connection_->Fail(rc, "bind");
+}
+
 void Statement::BindBlob(int index, std::string_view value) {
     if (int rc = sqlite3_bind_blob64(statement_, index, value.data(), value.size(), SQLITE_TRANSIENT);
         rc != SQLITE_OK)

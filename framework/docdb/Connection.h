@@ -37,6 +37,9 @@ public:
     void Bind(int index, std::int64_t value);
     void Bind(int index, double value);
     void BindText(int index, std::string_view value);
+    // Binds the caller's text without a copy: it must stay alive and unchanged until the
+    // statement is reset or goes out of scope.
+    void BindTextInPlace(int index, std::string_view value);
     void BindBlob(int index, std::string_view value);
     void BindNull(int index);
     void Bind(int index, const Key& key);
