@@ -9,7 +9,10 @@
 // printed as "docdb page ratio=R" and "docdb insert ratio=R" (the goal is 1.2 or less).
 //
 // The table lives in SQLCipher's library as well (without a key: no encryption), since two SQLite
-// libraries cannot share a process.
+// libraries cannot share a process. It has the database file's layout otherwise: 1 KiB pages (the
+// file keeps SQLCipher's defaults for outside tools, and an unkeyed file would get 4 KiB), a
+// write-ahead log, synchronous=NORMAL and the same page cache, so the ratios weigh documents and
+// encryption against typed columns, not one page size against another.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -103,6 +106,8 @@ class MessageTable {
 public:
     explicit MessageTable(const fs::path& path) {
         Check(sqlite3_open(path.c_str(), &db_), db_, "open");
+        // Before anything is written: the page size of a file with a log is fixed at its creation.
+        Exec("PRAGMA page_size=1024");
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");
         Exec("PRAGMA cache_size=-8192");
@@ -115,6 +120,14 @@ public:
         Prepare(page_, "SELECT id, message_id, from_mid, time, is_read, message_type, message_content FROM messages "
                        "WHERE from_mid = ?1 ORDER BY time DESC, id ASC LIMIT ?2 OFFSET ?3");
         Prepare(deleteFrom_, "DELETE FROM messages WHERE id > ?1");
+        sqlite3_stmt* pageSize = nullptr;
+        Prepare(pageSize, "PRAGMA page_size");
+        const bool kept = sqlite3_step(pageSize) == SQLITE_ROW && sqlite3_column_int(pageSize, 0) == 1024;
+        sqlite3_finalize(pageSize);
+        if (!kept) {
+            std::fprintf(stderr, "the table did not keep 1 KiB pages\n");
+            std::abort();
+        }
     }
     ~MessageTable() {
         sqlite3_finalize(insert_);

@@ -110,15 +110,24 @@ void DocumentMapper::AppendString(std::string& out, std::string_view text) {
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
-        const char c = text[i];
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80) {
-            const std::size_t length = Utf8SequenceLength(text, i);
-            if (length == 0) throw Engine::SerializationException("the text is not UTF-8");
-            out.append(text.substr(i, length));
-            i += length;
-            continue;
+        // Bytes that stand for themselves go in as one run.
+        std::size_t run = i;
+        while (run < text.size()) {
+            const auto byte = static_cast<unsigned char>(text[run]);
+            if (byte >= 0x80) {
+                const std::size_t length = Utf8SequenceLength(text, run);
+                if (length == 0) throw Engine::SerializationException("the text is not UTF-8");
+                run += length;
+            } else if (byte >= 0x20 && byte != '"' && byte != '\\') {
+                ++run;
+            } else {
+                break;
+            }
         }
+        out.append(text.substr(i, run - i));
+        i = run;
+        if (i >= text.size()) break;
+        const char c = text[i];
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -128,13 +137,9 @@ void DocumentMapper::AppendString(std::string& out, std::string_view text) {
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
             default:
-                if (byte < 0x20) {
-                    out += "\\u00";
-                    out += hex[byte >> 4];
-                    out += hex[byte & 0x0F];
-                } else {
-                    out += c;
-                }
+                out += "\\u00";
+                out += hex[static_cast<unsigned char>(c) >> 4];
+                out += hex[static_cast<unsigned char>(c) & 0x0F];
         }
         ++i;
     }

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -75,7 +75,7 @@ public:
     // Values of T are stored with these functions instead of the rules above.
     template <class T>
     void RegisterType(ToJson<T> serialize, FromJson<T> deserialize) {
-        converters_[std::type_index(typeid(T))] =
+        converters_[TypeKeyOf<T>()] =
             std::make_shared<Converter<T>>(std::move(serialize), std::move(deserialize), false);
     }
 
@@ -83,7 +83,7 @@ public:
     template <class E>
         requires std::is_enum_v<E>
     void RegisterEnumAsInteger() {
-        converters_[std::type_index(typeid(E))] = std::make_shared<Converter<E>>(
+        converters_[TypeKeyOf<E>()] = std::make_shared<Converter<E>>(
             [](const E& value) { return nlohmann::ordered_json(static_cast<std::int32_t>(value)); },
             [](const nlohmann::ordered_json& json) { return static_cast<E>(ReadInteger<std::int32_t>(json)); }, true);
     }
@@ -207,6 +207,18 @@ public:
     static Engine::DateTime MillisecondsToDateTime(const nlohmann::ordered_json& json);
 
 private:
+    // Every member of every record asks for its type's converter: an address per type hashes far
+    // cheaper than a type_index, which hashes the type's mangled name.
+    using TypeKey = const void*;
+    template <class T>
+    struct TypeTag {
+        static constexpr char id = 0;
+    };
+    template <class T>
+    static TypeKey TypeKeyOf() {
+        return &TypeTag<std::remove_cv_t<T>>::id;
+    }
+
     struct ConverterBase {
         virtual ~ConverterBase() = default;
     };
@@ -330,7 +342,7 @@ private:
     template <class V>
     const Converter<V>* Find() const {
         if (converters_.empty()) return nullptr;
-        const auto found = converters_.find(std::type_index(typeid(V)));
+        const auto found = converters_.find(TypeKeyOf<V>());
         if (found == converters_.end()) return nullptr;
         return static_cast<const Converter<V>*>(found->second.get());
     }
@@ -416,7 +428,7 @@ private:
 
     static nlohmann::ordered_json ParseDecimal(const std::string& text);
 
-    std::unordered_map<std::type_index, std::shared_ptr<ConverterBase>> converters_;
+    std::unordered_map<TypeKey, std::shared_ptr<ConverterBase>> converters_;
     bool trimWhitespace_ = true;
 };
 

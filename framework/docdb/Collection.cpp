@@ -56,11 +56,16 @@ std::optional<std::string> Collection::Table() const {
 }
 
 Key Collection::InsertInto(const std::string& table, std::string_view document, Key key) {
-    if (const auto* number = std::get_if<std::int64_t>(&key); number && *number == 0) {
+    if (table != insertTable_ || insertNewKeySql_.empty()) {
         // One more than the largest key, and never below 1.
-        auto statement = connection_->Prepare("INSERT INTO " + TableSql(table) + "(id, doc) VALUES (max(ifnull((SELECT max(id) FROM " +
-                                              TableSql(table) + "), 0), 0) + 1, ?1)");
-        statement.BindText(1, document);
+        insertNewKeySql_ = "INSERT INTO " + TableSql(table) + "(id, doc) VALUES (max(ifnull((SELECT max(id) FROM " +
+                           TableSql(table) + "), 0), 0) + 1, ?1)";
+        insertWithKeySql_ = "INSERT INTO " + TableSql(table) + "(id, doc) VALUES (?1, ?2)";
+        insertTable_ = table;
+    }
+    if (const auto* number = std::get_if<std::int64_t>(&key); number && *number == 0) {
+        auto statement = connection_->Prepare(insertNewKeySql_);
+        statement.BindTextInPlace(1, document);
         try {
             statement.Run();
         } catch (const DatabaseException& e) {
@@ -71,9 +76,9 @@ Key Collection::InsertInto(const std::string& table, std::string_view document, 
         }
         return connection_->LastInsertRowId();
     }
-    auto statement = connection_->Prepare("INSERT INTO " + TableSql(table) + "(id, doc) VALUES (?1, ?2)");
+    auto statement = connection_->Prepare(insertWithKeySql_);
     statement.Bind(1, key);
-    statement.BindText(2, document);
+    statement.BindTextInPlace(2, document);
     statement.Run();
     return key;
 }
@@ -122,7 +127,7 @@ bool Collection::UpdateText(const Key& key, std::string_view document) {
     if (!table) return false;
     auto statement = connection_->Prepare("UPDATE " + TableSql(*table) + " SET doc = ?2 WHERE id = ?1");
     statement.Bind(1, key);
-    statement.BindText(2, document);
+    statement.BindTextInPlace(2, document);
     return statement.Run() > 0;
 }
 

@@ -89,6 +89,10 @@ private:
     std::shared_ptr<Detail::Connection> connection_;
     std::string name_;
     KeyType keyType_;
+    // The insert statements' texts, made again when the collection's table is another one.
+    std::string insertTable_;
+    std::string insertNewKeySql_;
+    std::string insertWithKeySql_;
 };
 
 }  // namespace Brivel::DocDb

@@ -81,6 +81,12 @@ void Statement::BindText(int index, std::string_view value) {
         connection_->Fail(rc, "bind");
 }
 
+void Statement::BindTextInPlace(int index, std::string_view value) {
+    if (int rc = sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+        rc != SQLITE_OK)
+        connection_->Fail(rc, "bind");
+}
+
 void Statement::BindBlob(int index, std::string_view value) {
     if (int rc = sqlite3_bind_blob64(statement_, index, value.data(), value.size(), SQLITE_TRANSIENT);
         rc != SQLITE_OK)
@@ -291,15 +297,15 @@ void Connection::FinalizeStatements() {
 
 Statement Connection::Prepare(std::string_view sql) {
     ThrowIfClosed();
-    std::string text(sql);
-    if (auto found = statements_.find(text); found != statements_.end() && !found->second.inUse) {
+    const auto found = statements_.find(sql);
+    if (found != statements_.end() && !found->second.inUse) {
         found->second.inUse = true;
         return Statement(*this, found->second.statement, &found->second.inUse);
     }
     sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v2(db_, text.data(), static_cast<int>(text.size()), &statement, nullptr);
+    const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
     if (rc != SQLITE_OK) Fail(rc, "prepare a statement");
-    if (statements_.count(text)) return Statement(*this, statement, nullptr);  // the cached one is busy
+    if (found != statements_.end()) return Statement(*this, statement, nullptr);  // the cached one is busy
     if (statements_.size() >= MaxCachedStatements) {
         // Keep the ones lent out; the others are made again when needed.
         for (auto it = statements_.begin(); it != statements_.end();) {
@@ -311,7 +317,7 @@ Statement Connection::Prepare(std::string_view sql) {
             }
         }
     }
-    auto& cached = statements_[std::move(text)];
+    auto& cached = statements_[std::string(sql)];
     cached.statement = statement;
     cached.inUse = true;
     return Statement(*this, statement, &cached.inUse);

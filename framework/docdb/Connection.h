@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +37,9 @@ public:
     void Bind(int index, std::int64_t value);
     void Bind(int index, double value);
     void BindText(int index, std::string_view value);
+    // Binds the caller's text without a copy: it must stay alive and unchanged until the
+    // statement is reset or goes out of scope.
+    void BindTextInPlace(int index, std::string_view value);
     void BindBlob(int index, std::string_view value);
     void BindNull(int index);
     void Bind(int index, const Key& key);
@@ -123,7 +127,12 @@ private:
     std::string culture_;
     std::unique_ptr<Collator> collator_;
     std::unique_ptr<FunctionContext> functions_;
-    std::unordered_map<std::string, CachedStatement> statements_;
+    // Looked up by the caller's text without copying it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, CachedStatement, TextHash, std::equal_to<>> statements_;
     bool catalogLoaded_ = false;
     std::map<std::string, CatalogEntry, std::less<>> catalog_;
     int depth_ = 0;

@@ -192,6 +192,23 @@ TEST_F(CollectionTest, CollectionsAndTheirKeyTypesLastAcrossOpens) {
     EXPECT_EQ(db->GetCollection("later").Count(), 1);
 }
 
+TEST_F(CollectionTest, AHandleKeptOverADropWritesIntoItsOwnCollection) {
+    auto kept = db->GetCollection("kept");
+    kept.Insert({{"n", 1}});
+    kept.Insert({{"n", 2}}, std::int64_t{5});
+    // The dropped collection's table goes to another one; the kept handle makes its own again.
+    ASSERT_TRUE(db->DropCollection("kept"));
+    auto other = db->GetCollection("other");
+    other.Insert({{"n", 3}});
+    EXPECT_EQ(kept.Insert({{"n", 4}}), Key{1});
+    EXPECT_EQ(kept.Insert({{"n", 5}}, std::int64_t{7}), Key{7});
+
+    EXPECT_EQ(other.Find().ToList().size(), 1u);
+    EXPECT_EQ(other.Get(std::int64_t{1}), (ordered_json{{"n", 3}}));
+    EXPECT_EQ(Keys(kept.Find().ToList()), IntKeys({1, 7}));
+    EXPECT_EQ(kept.Get(std::int64_t{1}), (ordered_json{{"n", 4}}));
+}
+
 TEST_F(CollectionTest, TransactionsCommitRollBackAndNest) {
     auto items = db->GetCollection("items");
     {
