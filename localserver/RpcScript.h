@@ -62,8 +62,9 @@ public:
 
     // The next call of `method` that has no outcome yet gets this one.
     void Enqueue(const std::string& method, RpcOutcome outcome);
-    // Adds entries to the next normal answer of `method` (one whose outcome keeps status OK,
-    // scripted or not), after the outcome's own. Entries added before that answer add up.
+    // Adds entries to the next normal answer of `method`: the next call whose outcome keeps status
+    // OK, scripted or not (a handler's own failure, such as a refused token, uses them up too).
+    // They come after the outcome's own; entries added before that call add up.
     void AddToNextAnswer(const std::string& method, MetadataEntries initialMetadata, MetadataEntries trailingMetadata);
     // Lets the oldest held call of `method` answer; when none is held yet, the next queued hold
     // of the method is lifted before it is reached. False when there is neither.
