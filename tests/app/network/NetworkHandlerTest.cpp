@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -216,21 +217,36 @@ TEST_F(NetworkHandlerTest, AUnaryCallPastItsTimeLimitFailsAsASystemErrorWhileASt
     script().Release(echoPath);
 }
 
-TEST_F(NetworkHandlerTest, ASecureRecordWithAPlainAddressGetsACoreWithoutAChannel) {
-    auto secure = RecordJson("secure");
-    secure["secure"] = true;
-    auto& network = MakeHandler({secure});
-    Published published(network);
-    Engine::Testing::LogCapture log;
-    network.CreateSession(Record(0));
-    ASSERT_TRUE(network.IsReady());
-    const auto& result = Await(Echo(*network.GetClientEntity(), "refused"));
-    ASSERT_TRUE(result.HasError());
-    EXPECT_EQ(result.Error->MessageCode(), "grpc_channel_err");
+TEST_F(NetworkHandlerTest, ARefusedAddressGivesACoreWithoutAChannelAndOneLogLine) {
+    struct Case {
+        const char* name;
+        bool secure;
+        std::string api;  // empty: the local server over plain http
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"secure record, plain address", true, "", "is not https"},
+        {"plain address to another host", false, "http://example.invalid:80", "No channel opened"},
+        {"secure record, no accepted form", true, "ftp://127.0.0.1:1", "No channel opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto record = RecordJson("refused");
+        record["secure"] = c.secure;
+        if (!c.api.empty()) record["api"] = c.api;
+        auto& network = MakeHandler({record});
+        Engine::Testing::LogCapture log;
+        network.CreateSession(Record(0));
+        ASSERT_TRUE(network.IsReady());
+        const auto result = Await(Echo(*network.GetClientEntity(), "refused"));
+        ASSERT_TRUE(result.HasError());
+        EXPECT_EQ(result.Error->MessageCode(), "grpc_channel_err");
+        int refusals = 0;
+        for (const auto& entry : log.Entries()) refusals += entry.message.find(c.logged) != std::string::npos;
+        EXPECT_EQ(refusals, 1);
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
+    }
     EXPECT_TRUE(script().CallsOf(echoPath).empty());
-    int refusals = 0;
-    for (const auto& entry : log.Entries()) refusals += entry.message.find("is not https") != std::string::npos;
-    EXPECT_EQ(refusals, 1);
 }
 
 TEST_F(NetworkHandlerTest, ASubscriberMayEndOrReplaceTheSessionWhileItIsMade) {
@@ -289,6 +305,8 @@ struct MaintenanceCase {
     MaintenanceStatus expected;
 };
 
+void PrintTo(const MaintenanceCase& c, std::ostream* os) { *os << c.name; }
+
 class MaintenanceCheckTest : public NetworkSessionTest, public ::testing::WithParamInterface<MaintenanceCase> {};
 
 TEST_P(MaintenanceCheckTest, TheAnswerGivesTheStatusInsideALoadingScope) {
@@ -327,6 +345,17 @@ TEST_F(NetworkSessionTest, CancellingTheMaintenanceCheckGivesError) {
     ASSERT_TRUE(early.IsCompleted());
     EXPECT_EQ(early.Result(), MaintenanceStatus::Error);
     EXPECT_EQ(server->http().RequestCount("/maintenance-a"), 1u);
+}
+
+TEST_F(NetworkSessionTest, AMaintenanceCheckOutlivesItsSession) {
+    auto& network = MakeHandler();
+    network.CreateSession(Record(0));
+    server->http().ScriptFailure("/maintenance-a", {204, 0.2});
+    auto check = network.CheckMaintenanceAsync({});
+    ASSERT_TRUE(clock.PumpUntil([&] { return server->http().RequestCount("/maintenance-a") == 1; }));
+    handler.reset();
+    EXPECT_EQ(Await(check), MaintenanceStatus::Valid);
+    EXPECT_EQ(fade.calls, (Calls{"open", "close"}));
 }
 
 TEST_F(NetworkSessionTest, AMaintenanceCheckWithoutAnAddressMakesNoRequest) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct ReceiverCase {
     std::optional<Values> cookies;
     Values checksums;
 };
+
+void PrintTo(const ReceiverCase& c, std::ostream* os) { *os << c.name; }
 
 const ReceiverCase receiverCases[] = {
     {"TwoCookiesInOrder", {{"set-cookie", "a=1"}, {"set-cookie", "b=2"}}, {}, Values{"a=1", "b=2"}, {}},
