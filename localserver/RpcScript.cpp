@@ -110,6 +110,14 @@ void RpcScript::Enqueue(const std::string& method, RpcOutcome outcome) {
     outcomes_[method].push_back(std::move(outcome));
 }
 
+void RpcScript::AddToNextAnswer(const std::string& method, MetadataEntries initialMetadata,
+                                MetadataEntries trailingMetadata) {
+    std::lock_guard lock(mutex_);
+    auto& [initial, trailing] = nextAnswerMetadata_[method];
+    initial.insert(initial.end(), initialMetadata.begin(), initialMetadata.end());
+    trailing.insert(trailing.end(), trailingMetadata.begin(), trailingMetadata.end());
+}
+
 bool RpcScript::Release(const std::string& method) {
     {
         std::lock_guard lock(mutex_);
@@ -162,6 +170,7 @@ void RpcScript::Reset() {
     {
         std::lock_guard lock(mutex_);
         outcomes_.clear();
+        nextAnswerMetadata_.clear();
         calls_.clear();
         ++generation_;
         for (auto& hold : held_) hold->released = true;
@@ -199,6 +208,14 @@ RpcScript::Received RpcScript::Receive(const std::string& method, MetadataEntrie
         received.outcome = std::move(queued->second.front());
         received.scripted = true;
         queued->second.pop_front();
+    }
+    auto added = nextAnswerMetadata_.find(method);
+    if (added != nextAnswerMetadata_.end() && received.outcome.code == grpc::StatusCode::OK) {
+        auto& [initial, trailing] = added->second;
+        received.outcome.initialMetadata.insert(received.outcome.initialMetadata.end(), initial.begin(), initial.end());
+        received.outcome.trailingMetadata.insert(received.outcome.trailingMetadata.end(), trailing.begin(), trailing.end());
+        received.scripted = true;
+        nextAnswerMetadata_.erase(added);
     }
     return received;
 }

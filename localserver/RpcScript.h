@@ -62,6 +62,10 @@ public:
 
     // The next call of `method` that has no outcome yet gets this one.
     void Enqueue(const std::string& method, RpcOutcome outcome);
+    // Adds entries to the next normal answer of `method`: the next call whose outcome keeps status
+    // OK, scripted or not (a handler's own failure, such as a refused token, uses them up too).
+    // They come after the outcome's own; entries added before that call add up.
+    void AddToNextAnswer(const std::string& method, MetadataEntries initialMetadata, MetadataEntries trailingMetadata);
     // Lets the oldest held call of `method` answer; when none is held yet, the next queued hold
     // of the method is lifted before it is reached. False when there is neither.
     bool Release(const std::string& method);
@@ -76,7 +80,7 @@ public:
     // whose work has effects skips it then. For handlers, during their call.
     bool AnswersInstead(const grpc::ServerContextBase& context) const;
 
-    // Forgets the queued outcomes and the record; held calls answer.
+    // Forgets the queued outcomes, the entries for next answers and the record; held calls answer.
     void Reset();
     // Held calls answer and no later call is held, until AllowHolding: the server is stopping.
     void StopHolding();
@@ -113,6 +117,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::map<std::string, std::deque<RpcOutcome>> outcomes_;
+    std::map<std::string, std::pair<MetadataEntries, MetadataEntries>> nextAnswerMetadata_;
     std::vector<std::shared_ptr<Hold>> held_;
     std::vector<ReceivedCall> calls_;
     std::vector<const grpc::ServerContextBase*> answeredInstead_;

@@ -1,5 +1,6 @@
-// rpcprobe: runs a script from stdin, one command per line, against an in-process local server and
-// one client core under the test clock, and prints one line per event on stdout in the order the
+// rpcprobe [--session]: runs a script from stdin, one command per line, against an in-process local
+// server and one client core under the test clock (with --session, the core of a network session
+// made for the server, with a recording fade handler), and prints one line per event on stdout in the order the
 // events happen. Blank lines and lines starting with # are skipped. Frames take no time: only
 // `advance` moves the clocks (the core's and the server's together).
 //
@@ -14,20 +15,29 @@
 //                              default, flags 3, rule open), with a cancellation source of its own
 //   cancel NAME | pause on|off | resume NAME|0 | clear | shutdown | offline | online
 //   noauth open|close          opens a no-auth scope | closes the last one opened
+//   header RPC KEY [VALUE] | trailer RPC KEY [VALUE]
+//                              adds an entry (the rest of the line, empty when absent) to the
+//                              response header | trailer of the next normal answer of RPC (the
+//                              next call of RPC that no answer line fails)
 //   advance MS                 one frame of MS milliseconds
 //   wait                       until no call is on the wire (calls the server holds aside) and no
 //                              posted work remains
 //
 // Events:
 //   send LABEL auth=VALUE      a call starts on the channel (LABEL: the Echo text, or refresh;
-//                              VALUE: its authorization entry, - when it has none)
+//                              VALUE: its authorization entry, - when it has none); with
+//                              --session followed by cookies=C1|C2|... (- without cookie entries)
 //   result LABEL ok | result LABEL error STATUS MESSAGECODE RPCNAME REQUESTID
 //   system MESSAGECODE STATUS REQUESTID | controllable MESSAGECODE STATUS REQUESTID
 //   loading true|false         every value of the loading flag after its first
 //   refresh start | refresh true | refresh false
+//   checksum VALUE             (--session) each value of the header receiver's checksum stream
+//   connecting open|close      (--session) each loading-indicator call the session makes
+// With --session, pause, resume and clear go through the session.
 // An empty field prints as -. Exit 0 at the end; a bad line: one line on stderr, exit 2; a wait
 // that does not end within 30 s: exit 1.
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -40,6 +50,10 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/config/ServerConfiguration.h"
+#include "app/network/NetworkHandler.h"
 #include "engine/core/Clock.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/TestClock.h"
@@ -51,19 +65,22 @@
 #include "framework/net/SandboxServiceRpcClient.h"
 #include "localserver/Server.h"
 #include "tools/CallStartRecorder.h"
+#include "tools/RecordingFadeHandler.h"
 
 namespace {
 
 using namespace Brivel::Net;
 
 constexpr const char* Usage =
-    "usage: rpcprobe < SCRIPT\n"
-    "Runs a script against an in-process local server and one client core; one command per line:\n"
+    "usage: rpcprobe [--session] < SCRIPT\n"
+    "Runs a script against an in-process local server and one client core (--session: the core of a\n"
+    "network session with a recording fade handler); one command per line:\n"
     "  answer RPC CODE [DETAIL]   hold RPC   release RPC      (RPC: Echo, EchoAuth, RefreshAccessToken)\n"
     "  token TOKEN MS             call NAME [Echo|EchoAuth] [flags=N] [rule=ignore|open|closed]\n"
     "  cancel NAME   pause on|off   resume NAME|0   clear   shutdown   offline   online\n"
-    "  noauth open|close   advance MS   wait\n"
-    "Prints one line per event: send, result, system, controllable, loading, refresh.\n";
+    "  header RPC KEY [VALUE]   trailer RPC KEY [VALUE]   noauth open|close   advance MS   wait\n"
+    "Prints one line per event: send, result, system, controllable, loading, refresh; with\n"
+    "--session also checksum and connecting, and each send line ends in cookies=C1|C2|...\n";
 
 constexpr double WaitTimeoutSeconds = 30;
 constexpr std::chrono::milliseconds HeldSettleTime{30};
@@ -124,7 +141,7 @@ public:
 
 class Probe {
 public:
-    Probe() {
+    explicit Probe(bool session) : session_(session) {
         LocalServer::ServerOptions options;
         serverClock_ = std::make_shared<LocalServer::ManualServerClock>(WallUnixMillis());
         options.clock = serverClock_;
@@ -134,14 +151,18 @@ public:
         account_ = server_->CreateTestAccount();
 
         recorder_.SetHandler([this](const Tools::CallStartRecorder::Start& start) { OnSend(start); });
-        GrpcChannelOptions channelOptions;
-        channelOptions.interceptors.push_back(recorder_.CreateFactory());
-        core_ = std::make_unique<GrpcClient>("http://" + server_->grpcTarget(), std::move(channelOptions),
-                                             std::make_shared<ProbeTime>(), nullptr);
-        subscriptions_.Add(core_->SystemErrorObservable().Subscribe(
-            [this](const std::shared_ptr<const GrpcClientException>& e) { PrintError("system", *e); }));
-        subscriptions_.Add(core_->ControllableErrorOnlyObservable().Subscribe(
-            [this](const std::shared_ptr<const GrpcClientException>& e) { PrintError("controllable", *e); }));
+        if (session_) {
+            OpenSession();
+        } else {
+            GrpcChannelOptions channelOptions;
+            channelOptions.interceptors.push_back(recorder_.CreateFactory());
+            core_ = std::make_shared<GrpcClient>("http://" + server_->grpcTarget(), std::move(channelOptions),
+                                                 std::make_shared<ProbeTime>(), nullptr);
+            subscriptions_.Add(core_->SystemErrorObservable().Subscribe(
+                [this](const std::shared_ptr<const GrpcClientException>& e) { PrintError("system", *e); }));
+            subscriptions_.Add(core_->ControllableErrorOnlyObservable().Subscribe(
+                [this](const std::shared_ptr<const GrpcClientException>& e) { PrintError("controllable", *e); }));
+        }
         subscriptions_.Add(core_->DisplayLoadingObservable().Subscribe([this, first = true](const bool& value) mutable {
             if (std::exchange(first, false)) return;
             Print(std::string("loading ") + (value ? "true" : "false"));
@@ -157,6 +178,7 @@ public:
         subscriptions_.Dispose();
         scopes_.clear();
         core_.reset();
+        network_.reset();
         server_->Shutdown();
     }
 
@@ -195,13 +217,25 @@ public:
         } else if (command == "pause") {
             expect(2);
             if (words[1].text != "on" && words[1].text != "off") throw Malformed("pause takes on or off");
-            core_->PauseRequest(words[1].text == "on");
+            if (network_)
+                network_->PauseRequest(words[1].text == "on");
+            else
+                core_->PauseRequest(words[1].text == "on");
         } else if (command == "resume") {
             expect(2);
-            core_->ResumeError(words[1].text == "0" ? 0 : CallOf(words[1].text).requestId);
+            const auto id = words[1].text == "0" ? 0 : CallOf(words[1].text).requestId;
+            if (network_)
+                network_->ResumeError(id);
+            else
+                core_->ResumeError(id);
         } else if (command == "clear") {
             expect(1);
-            core_->ClearRequest();
+            if (network_)
+                network_->ClearRequest();
+            else
+                core_->ClearRequest();
+        } else if (command == "header" || command == "trailer") {
+            AddEntry(command == "header", words, line);
         } else if (command == "shutdown") {
             expect(1);
             core_->ShutdownAsync().Forget();
@@ -234,6 +268,52 @@ public:
     }
 
 private:
+    // A network session for one record on the server; its core is the probe's.
+    void OpenSession() {
+        nlohmann::json record{{"name", "probe"}, {"api", "http://" + server_->grpcTarget()}, {"secure", false},
+                              {"asset", server_->httpBaseUrl() + "/"}};
+        nlohmann::json root{{"servers", nlohmann::json::array({record})}};
+        auto configuration =
+            std::make_shared<const Tamsine::ServerConfiguration>(Tamsine::ServerConfiguration::FromJson(root.dump()));
+        Tamsine::NetworkSessionSettings settings;
+        settings.configureChannel = [this](GrpcChannelOptions& options) {
+            options.interceptors.push_back(recorder_.CreateFactory());
+        };
+        fade_.onCall = [this](const std::string& call) {
+            if (call == "open" || call == "close") Print("connecting " + call);
+        };
+        network_ = std::make_unique<Tamsine::NetworkHandler>(configuration, fade_, std::move(settings));
+        subscriptions_.Add(network_->SystemErrorObservable().Subscribe(
+            [this](const std::shared_ptr<const GrpcClientException>& e) { PrintError("system", *e); }));
+        subscriptions_.Add(network_->ControllableErrorObservable().Subscribe(
+            [this](const std::shared_ptr<const GrpcClientException>& e) { PrintError("controllable", *e); }));
+        subscriptions_.Add(network_->HeaderReceiverEntity.UpdateMasterChecksumObservable().Subscribe(
+            [this](const std::string& checksum) { Print("checksum " + checksum); }));
+        network_->CreateSession(network_->Servers().front());
+        core_ = network_->GetClientEntity();
+    }
+
+    // header|trailer RPC KEY [VALUE]: keys as gRPC takes them, values of printable ASCII.
+    void AddEntry(bool header, const std::vector<Word>& words, const std::string& line) {
+        if (words.size() < 3) throw Malformed(words[0].text + " takes RPC KEY [VALUE]");
+        const auto& key = words[2].text;
+        const bool keyValid = std::all_of(key.begin(), key.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+        });
+        if (!keyValid || key.starts_with("grpc-") || key.ends_with("-bin"))
+            throw Malformed("not a key of a text entry: " + key);
+        std::string value;
+        const auto valueStart = line.find_first_not_of(" \t", words[2].end);
+        if (valueStart != std::string::npos) value = line.substr(valueStart);
+        if (!std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c <= 0x7e; }))
+            throw Malformed("the value has characters other than printable ASCII");
+        LocalServer::MetadataEntries entry{{key, value}};
+        if (header)
+            server_->rpcScript().AddToNextAnswer(MethodPath(words[1].text), entry, {});
+        else
+            server_->rpcScript().AddToNextAnswer(MethodPath(words[1].text), {}, entry);
+    }
+
     struct ProbeCall {
         std::shared_ptr<Engine::CancellationTokenSource> source;
         std::uint64_t requestId = 0;
@@ -340,7 +420,14 @@ private:
             if (request.ParseFromString(start.request)) label = request.msg();
         }
         auto authorization = start.metadata.find("authorization");
-        Print("send " + label + " auth=" + (authorization == start.metadata.end() ? "-" : OrDash(authorization->second)));
+        std::string sent = "send " + label + " auth=" + (authorization == start.metadata.end() ? "-" : OrDash(authorization->second));
+        if (session_) {
+            std::string cookies;
+            for (auto [it, end] = start.metadata.equal_range("cookie"); it != end; ++it)
+                cookies += (cookies.empty() ? "" : "|") + it->second;
+            sent += " cookies=" + (start.metadata.count("cookie") ? cookies : std::string("-"));
+        }
+        Print(sent);
     }
 
     void PrintResult(const std::string& label, const std::shared_ptr<const GrpcClientException>& error) {
@@ -367,7 +454,10 @@ private:
     std::unique_ptr<LocalServer::Server> server_;
     LocalServer::TestAccount account_;
     Tools::CallStartRecorder recorder_;
-    std::unique_ptr<GrpcClient> core_;
+    bool session_ = false;
+    Tools::RecordingFadeHandler fade_;
+    std::unique_ptr<Tamsine::NetworkHandler> network_;
+    std::shared_ptr<GrpcClient> core_;
     SandboxServiceRpcClient* sandbox_ = nullptr;
     const std::shared_ptr<const RequestArgs> refreshArgs_ =
         std::make_shared<const RequestArgs>(RequestFlag::Retryable, ErrorNotifyRule::Open);
@@ -381,6 +471,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool session = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -388,13 +479,17 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    if (argc > 1) {
-        std::cerr << "rpcprobe: unknown argument: " << argv[1] << "\n";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--session" && !session) {
+            session = true;
+            continue;
+        }
+        std::cerr << "rpcprobe: unknown argument: " << argv[i] << "\n";
         return 2;
     }
     int exitCode = 0;
     {
-        Probe probe;
+        Probe probe(session);
         std::string line;
         int number = 0;
         while (std::getline(std::cin, line)) {

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/net/CurlWorker.h"
@@ -69,6 +71,11 @@ std::optional<std::string> ProblemWith(const HttpRequest& request) {
 std::optional<double> TimeoutOf(double seconds) {
     if (seconds > 0 && seconds <= longestTimeoutSeconds) return seconds;
     return std::nullopt;
+}
+
+std::optional<double> ShorterTimeout(std::optional<double> a, std::optional<double> b) {
+    if (a && b) return std::min(*a, *b);
+    return a ? a : b;
 }
 
 // Only clocks that run on while frames stall get a real-time backstop in curl.
@@ -134,6 +141,9 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
         CancellationTokenRegistration cancellation;
     };
 
+    explicit Core(HttpClientSettings settings) : settings(std::move(settings)) {}
+
+    HttpClientSettings settings;
     std::map<std::uint64_t, Pending> pending;
     std::uint64_t lastId = 0;
     std::unique_ptr<Detail::CurlWorker> worker;
@@ -164,14 +174,16 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
 
     Task<HttpResponse> Send(HttpRequest request, const CancellationToken& token) {
         ENGINE_ASSERT_MAIN_THREAD("Engine::Net::HttpClient");
-        if (token.IsCancellationRequested() || closed) return Tasks::FromCanceled<HttpResponse>();
+        if (token.IsCancellationRequested()) return Tasks::FromCanceled<HttpResponse>();
+        if (closed) return Tasks::FromResult(InvalidRequest("the HTTP client is closed"));
         if (auto problem = ProblemWith(request)) return Tasks::FromResult(InvalidRequest(std::move(*problem)));
+        if (settings.preferHttp2) request.options.version = HttpVersion::Http2;
 
         const auto id = ++lastId;
         const auto& options = request.options;
         Pending entry;
         entry.clock = options.timeoutClock;
-        const auto whole = TimeoutOf(options.timeoutSeconds);
+        const auto whole = ShorterTimeout(TimeoutOf(options.timeoutSeconds), TimeoutOf(settings.timeoutSeconds));
         const auto stall = TimeoutOf(options.stallSeconds);
         if (whole) {
             entry.deadline = Deadline::After(*whole, entry.clock);
@@ -321,7 +333,12 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
     }
 };
 
-HttpClient::HttpClient() : core_(std::make_shared<Core>()) {
+HttpClient::HttpClient() : HttpClient(HttpClientSettings{}) {}
+
+HttpClient::HttpClient(HttpClientSettings settings) {
+    if (std::isnan(settings.timeoutSeconds) || settings.timeoutSeconds < 0)
+        throw ArgumentOutOfRangeException("settings", "The client's timeout is negative or not a number.");
+    core_ = std::make_shared<Core>(std::move(settings));
     ENGINE_ASSERT_MAIN_THREAD("Engine::Net::HttpClient");
     core_->Open();
 }
@@ -372,5 +389,14 @@ Task<HttpResponse> HttpClient::PostAsync(std::string url, std::string body, std:
 }
 
 std::size_t HttpClient::PendingCount() const { return core_->pending.size(); }
+
+const HttpClientSettings& HttpClient::Settings() const { return core_->settings; }
+
+void HttpClient::Close() {
+    ENGINE_ASSERT_MAIN_THREAD("Engine::Net::HttpClient");
+    core_->Close();
+}
+
+bool HttpClient::IsClosed() const { return core_->closed; }
 
 }  // namespace Engine::Net

@@ -12,6 +12,18 @@
 
 namespace Engine::Net {
 
+// What a client applies to every request it sends, on top of the request's own options.
+// Not an aggregate, for the reason given at HttpOptions.
+struct HttpClientSettings {
+    HttpClientSettings() = default;
+
+    // The whole-request timeout of every request, on the request's timeout clock; a request that
+    // asks for a shorter one keeps its own. 0 means none, as in HttpOptions.
+    double timeoutSeconds = 0;
+    // Every request negotiates HTTP/2, falling back to HTTP/1.1 where the server has none.
+    bool preferHttp2 = false;
+};
+
 // HTTP on libcurl. Transfers run on one network thread of the client's own; each completes on the
 // main thread as the result of its Task. Failures (no connection, timeout, a body over the cap)
 // are values in the HttpResponse; an HTTP error status is a response like any other.
@@ -22,9 +34,13 @@ namespace Engine::Net {
 // hop, within the rules of HttpOptions::allowCrossOriginRedirects. A cancelled token ends the
 // task Canceled at once and stops the transfer. Engine shutdown and destroying the client end
 // every transfer. Main-thread object.
+//
+// A client may be closed while others still hold it: Close ends every transfer as destroying it
+// would, and from then on every request fails at once (HttpError::InvalidRequest).
 class HttpClient {
 public:
     HttpClient();
+    explicit HttpClient(HttpClientSettings settings);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -42,6 +58,11 @@ public:
 
     // Transfers started and not yet completed.
     std::size_t PendingCount() const;
+    const HttpClientSettings& Settings() const;
+
+    // Pending transfers end Canceled; later requests fail at once. Idempotent.
+    void Close();
+    bool IsClosed() const;
 
 private:
     struct Core;

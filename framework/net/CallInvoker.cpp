@@ -9,9 +9,12 @@
 
 namespace Brivel::Net {
 
-CallInvoker::CallInvoker(std::shared_ptr<grpc::Channel> channel, std::shared_ptr<Interceptor> interceptor)
-    : channel_(std::move(channel)), interceptor_(std::move(interceptor)) {
+CallInvoker::CallInvoker(std::shared_ptr<grpc::Channel> channel, std::shared_ptr<Interceptor> interceptor,
+                         std::optional<std::chrono::milliseconds> unaryTimeLimit)
+    : channel_(std::move(channel)), interceptor_(std::move(interceptor)), unaryTimeLimit_(unaryTimeLimit) {
     if (!channel_) throw Engine::ArgumentNullException("channel");
+    if (unaryTimeLimit_ && unaryTimeLimit_->count() <= 0)
+        throw Engine::ArgumentOutOfRangeException("unaryTimeLimit", "A unary time limit is longer than zero.");
 }
 
 CallContext CallInvoker::Intercept(MethodType type, const std::string& method, CallOptions options) const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 #include "framework/net/AsyncStreamingCall.h"
 #include "framework/net/AsyncUnaryCall.h"
@@ -15,17 +17,21 @@ namespace Brivel::Net {
 
 // Starts calls on one channel, each passing the interceptor first when there is one. A call's
 // ClientContext carries exactly the metadata the (intercepted) options give, a deadline when
-// they set one, and the options' token cancels it. Completions arrive on gRPC's threads and are
+// they set one (a unary call without one gets the invoker's unary time limit, counted from its
+// start), and the options' token cancels it. Completions arrive on gRPC's threads and are
 // handed to the main thread, where the call's tasks complete. Main-thread object.
 class CallInvoker {
 public:
-    explicit CallInvoker(std::shared_ptr<grpc::Channel> channel, std::shared_ptr<Interceptor> interceptor = nullptr);
+    explicit CallInvoker(std::shared_ptr<grpc::Channel> channel, std::shared_ptr<Interceptor> interceptor = nullptr,
+                         std::optional<std::chrono::milliseconds> unaryTimeLimit = std::nullopt);
 
     // Each throws ArgumentException for metadata gRPC would refuse (upper-case keys, line breaks).
     template <class TRequest, class TResponse>
     Net::AsyncUnaryCall<TResponse> AsyncUnaryCall(const Method<TRequest, TResponse>& method, CallOptions options,
                                                   const TRequest& request) const {
         auto context = Intercept(MethodType::Unary, method.fullName, std::move(options));
+        if (!context.options.deadline && unaryTimeLimit_)
+            context.options.deadline = std::chrono::system_clock::now() + *unaryTimeLimit_;
         return Net::AsyncUnaryCall<TResponse>(
             Detail::UnaryCallCore::Start(channel_, context.method, context.options, request, TResponse::default_instance()));
     }
@@ -47,12 +53,14 @@ public:
     }
 
     const std::shared_ptr<grpc::Channel>& channel() const { return channel_; }
+    const std::optional<std::chrono::milliseconds>& unaryTimeLimit() const { return unaryTimeLimit_; }
 
 private:
     CallContext Intercept(MethodType type, const std::string& method, CallOptions options) const;
 
     std::shared_ptr<grpc::Channel> channel_;
     std::shared_ptr<Interceptor> interceptor_;
+    std::optional<std::chrono::milliseconds> unaryTimeLimit_;
 };
 
 }  // namespace Brivel::Net

@@ -58,10 +58,12 @@ GrpcClient::GrpcClient(std::string apiAddress, GrpcChannelOptions options, std::
     this->time = std::move(time);
     this->logger = std::move(logger);
     apiAddress_ = std::move(apiAddress);
+    if (options.unaryTimeLimit && options.unaryTimeLimit->count() <= 0)
+        throw Engine::ArgumentOutOfRangeException("options", "A unary time limit is longer than zero.");
     channel = CreateChannel(apiAddress_, std::move(options.arguments), std::move(options.interceptors));
     if (!channel) return;
     interceptor = std::make_shared<CustomInterceptor>(this->logger);
-    interceptCallInvoker = std::make_shared<CallInvoker>(channel, interceptor);
+    interceptCallInvoker = std::make_shared<CallInvoker>(channel, interceptor, options.unaryTimeLimit);
 }
 
 GrpcClient::~GrpcClient() { *alive_ = false; }

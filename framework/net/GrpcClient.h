@@ -3,6 +3,7 @@
 #include <grpcpp/support/channel_arguments.h>
 #include <grpcpp/support/client_interceptor.h>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -41,11 +42,13 @@ class CustomInterceptor;
 class IRequest;
 class RequestInvoker;
 
-// What a core's channel is opened with: gRPC's channel arguments, and client interceptors of the
-// channel itself, which see each call below the core's own interceptor.
+// What a core's channel is opened with: gRPC's channel arguments, client interceptors of the
+// channel itself, which see each call below the core's own interceptor, and the time limit of
+// every unary call, counted from when it goes on the wire (none: no deadline). Streams get none.
 struct GrpcChannelOptions {
     grpc::ChannelArguments arguments;
     std::vector<std::unique_ptr<grpc::experimental::ClientInterceptorFactoryInterface>> interceptors;
+    std::optional<std::chrono::milliseconds> unaryTimeLimit;
 };
 
 // The one object per server session through which every server call passes. It sends the

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -96,6 +97,38 @@ TEST_F(RpcScriptTest, AnOutcomeAddsMetadataToTheServicesOwnAnswer) {
     auto checksum = context.GetServerTrailingMetadata().find("master-checksum");
     ASSERT_NE(checksum, context.GetServerTrailingMetadata().end());
     EXPECT_EQ(std::string(checksum->second.data(), checksum->second.size()), "abc");
+}
+
+TEST_F(RpcScriptTest, EntriesForTheNextAnswerAddUpAndSkipAFailure) {
+    const auto valuesOf = [](const std::multimap<grpc::string_ref, grpc::string_ref>& entries, const std::string& key) {
+        std::vector<std::string> values;
+        for (auto [it, end] = entries.equal_range(key); it != end; ++it) values.emplace_back(it->second.data(), it->second.size());
+        return values;
+    };
+    RpcOutcome failure;
+    failure.code = grpc::StatusCode::INTERNAL;
+    RpcOutcome own;
+    own.initialMetadata = {{"set-cookie", "own=0"}};
+    script().Enqueue(echoPath, failure);
+    script().Enqueue(echoPath, own);
+    script().AddToNextAnswer(echoPath, {{"set-cookie", "a=1"}}, {});
+    script().AddToNextAnswer(echoPath, {{"set-cookie", "b=2"}, {"x-other", ""}}, {{"master-checksum", "c1"}});
+
+    grpc::ClientContext failed;
+    EXPECT_EQ(Echo("failed", nullptr, &failed).error_code(), grpc::StatusCode::INTERNAL);
+    EXPECT_TRUE(valuesOf(failed.GetServerInitialMetadata(), "set-cookie").empty());
+
+    grpc::ClientContext normal;
+    ASSERT_TRUE(Echo("normal", nullptr, &normal).ok());
+    EXPECT_EQ(valuesOf(normal.GetServerInitialMetadata(), "set-cookie"), (std::vector<std::string>{"own=0", "a=1", "b=2"}));
+    EXPECT_EQ(valuesOf(normal.GetServerInitialMetadata(), "x-other"), (std::vector<std::string>{""}));
+    EXPECT_EQ(valuesOf(normal.GetServerTrailingMetadata(), "master-checksum"), (std::vector<std::string>{"c1"}));
+
+    // Used up: an answer the script says nothing about carries none of them.
+    grpc::ClientContext after;
+    ASSERT_TRUE(Echo("after", nullptr, &after).ok());
+    EXPECT_TRUE(valuesOf(after.GetServerInitialMetadata(), "set-cookie").empty());
+    EXPECT_TRUE(valuesOf(after.GetServerTrailingMetadata(), "master-checksum").empty());
 }
 
 TEST_F(RpcScriptTest, AServiceWithoutAHandlerIsScriptedAndRecordedLikeAnyOther) {

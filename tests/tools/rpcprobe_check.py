@@ -26,8 +26,8 @@ def run(tool, script, *args):
     return subprocess.run([str(tool), *args], input=script.encode(), capture_output=True, timeout=120)
 
 
-def expect(tool, name, commands, expected):
-    result = run(tool, "\n".join(commands) + "\n")
+def expect(tool, name, commands, expected, *args):
+    result = run(tool, "\n".join(commands) + "\n", *args)
     lines = result.stdout.decode().splitlines()
     if result.returncode != 0:
         fail(f"{name}: exit {result.returncode}: {result.stderr.decode('utf-8', 'replace')}")
@@ -195,11 +195,60 @@ BAD_LINES = [
 ]
 
 
+# Through a network session: the fade handler's indicator calls, cookies and checksums.
+SESSION_SCENARIOS = [
+    ("set-cookie entries become the cookies of later calls; a header without them clears them",
+     ["header Echo set-cookie a=1", "header Echo set-cookie b=2", "trailer Echo master-checksum c1",
+      "trailer Echo master-checksum", "call x", "wait", "call y", "wait", "header Echo x-other 1", "call z", "wait",
+      "call w", "wait"],
+     ["connecting open", "loading true", "send x auth=- cookies=-", "result x ok", "checksum c1",
+      "connecting close", "loading false",
+      "connecting open", "loading true", "send y auth=- cookies=a=1|b=2", "result y ok", "connecting close",
+      "loading false",
+      "connecting open", "loading true", "send z auth=- cookies=a=1|b=2", "result z ok", "connecting close",
+      "loading false",
+      "connecting open", "loading true", "send w auth=- cookies=-", "result w ok", "connecting close",
+      "loading false"]),
+
+    ("a trailer alone leaves the cookies; a failed answer does not use the entries up",
+     ["header Echo set-cookie s=1", "call a", "wait", "answer Echo 9", "header Echo set-cookie t=2",
+      "trailer Echo master-checksum c2", "call b rule=ignore", "wait", "call c", "wait", "call d", "wait"],
+     ["connecting open", "loading true", "send a auth=- cookies=-", "result a ok", "connecting close",
+      "loading false",
+      "connecting open", "loading true", "send b auth=- cookies=s=1", "result b error 14 system_err SandboxServiceRpcClient.Echo 2",
+      "connecting close", "loading false",
+      "connecting open", "loading true", "send c auth=- cookies=s=1", "result c ok", "checksum c2",
+      "connecting close", "loading false",
+      "connecting open", "loading true", "send d auth=- cookies=t=2", "result d ok", "connecting close",
+      "loading false"]),
+
+    ("clear goes through the session and the indicator closes once",
+     ["hold Echo", "call a", "call b", "wait", "clear", "release Echo", "wait"],
+     ["connecting open", "loading true", "send a auth=- cookies=-", "result a " + CLEARED, "result b " + CLEARED,
+      "connecting close", "loading false"]),
+
+    ("errors come through the session's streams; resume goes through the session",
+     ["answer Echo 14 down", "call a", "wait", "resume a", "wait"],
+     ["connecting open", "loading true", "send a auth=- cookies=-", "system grpc_unknown_err 2 1",
+      "result a error 2 grpc_unknown_err SandboxServiceRpcClient.Echo 1", "connecting close", "loading false"]),
+]
+
+SESSION_BAD_LINES = ["header Echo", "header Echo Upper v", "trailer Echo grpc-status 0", "header Nope k v",
+                     "header Echo k caf\u00e9", "trailer Echo key-bin v"]
+
+
 def main():
     tool = Path(sys.argv[1]) / "rpcprobe"
 
     for name, commands, expected in SCENARIOS:
         expect(tool, name, commands, expected)
+    for name, commands, expected in SESSION_SCENARIOS:
+        expect(tool, name, commands, expected, "--session")
+    for line in SESSION_BAD_LINES:
+        result = run(tool, "call ok\nwait\n" + line + "\ncall after\nwait\n", "--session")
+        err = result.stderr.decode().strip().splitlines()
+        if result.returncode != 2 or len(err) != 1 or "line 3" not in err[0] or "after" in result.stdout.decode():
+            fail(f"session bad line {line!r}: exit {result.returncode}, stderr {err}")
 
     for line in BAD_LINES:
         result = run(tool, "call ok\nwait\n" + line + "\ncall after\nwait\n")
@@ -216,6 +265,10 @@ def main():
         result = run(tool, "", flag)
         if result.returncode != 0 or not result.stdout.decode().startswith("usage: rpcprobe"):
             fail(f"{flag}: exit {result.returncode}")
+    for args in (["--frobnicate"], ["--session", "--session"], ["--session", "x"]):
+        result = run(tool, "", *args)
+        if result.returncode != 2 or len(result.stderr.decode().strip().splitlines()) != 1:
+            fail(f"{args}: exit {result.returncode}, stderr {result.stderr!r}")
     result = run(tool, "", "--frobnicate")
     if result.returncode != 2 or len(result.stderr.decode().strip().splitlines()) != 1:
         fail(f"unknown option: exit {result.returncode}, stderr {result.stderr!r}")

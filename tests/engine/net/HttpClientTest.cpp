@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -20,7 +21,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/TestClock.h"
+#include "engine/core/Exceptions.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpResultKind.h"
 #include "engine/tasks/Tasks.h"
 #include "localserver/HttpServer.h"
 
@@ -479,6 +482,77 @@ TEST_F(HttpClientTest, HttpTwoIsAskedForOnlyOnRequest) {
     ASSERT_TRUE(response.IsSuccess()) << response.errorMessage;
     EXPECT_EQ(response.body, "hello world");
     EXPECT_EQ(server->Requests().back().Header("Upgrade"), "h2c");
+}
+
+TEST_F(HttpClientTest, ClientSettingsApplyToEveryRequest) {
+    HttpClientSettings settings;
+    settings.timeoutSeconds = 5;
+    settings.preferHttp2 = true;
+    HttpClient preferring(settings);
+    ASSERT_TRUE(Await(preferring.GetAsync(Url("/hello.txt"))).IsSuccess());
+    EXPECT_EQ(server->Requests().back().Header("Upgrade"), "h2c");
+
+    // The client's timeout, unless the request's own is shorter.
+    struct Case {
+        double requestTimeout;
+        double expiresAfter;
+    };
+    for (const auto& c : {Case{0, 5}, Case{2, 2}, Case{20, 5}}) {
+        SCOPED_TRACE(c.requestTimeout);
+        const auto path = "/slow-" + std::to_string(static_cast<int>(c.requestTimeout));
+        server->ScriptFailure(path, FailureScript{0, 600});
+        HttpOptions options;
+        options.timeoutSeconds = c.requestTimeout;
+        auto task = preferring.GetAsync(Url(path), options);
+        PumpUntilServerHas(path);
+        clock.AdvanceSeconds(c.expiresAfter - 0.1);
+        EXPECT_FALSE(task.IsCompleted());
+        clock.AdvanceSeconds(0.2);
+        ASSERT_TRUE(task.IsCompleted());
+        EXPECT_EQ(task.Result().error, HttpError::Timeout);
+    }
+    EXPECT_THROW(HttpClient([] {
+                     HttpClientSettings bad;
+                     bad.timeoutSeconds = -1;
+                     return bad;
+                 }()),
+                 ArgumentOutOfRangeException);
+}
+
+TEST_F(HttpClientTest, AClosedClientEndsItsTransfersAndFailsEveryLaterRequestAtOnce) {
+    auto shared = std::make_shared<HttpClient>();
+    server->ScriptFailure("/slow", FailureScript{0, 600});
+    auto pending = shared->GetAsync(Url("/slow"));
+    PumpUntilServerHas("/slow");
+    bool resumedWith = false;
+    // A continuation may send on the client it was closed from.
+    std::optional<Task<HttpResponse>> fromContinuation;
+    auto waiting = Tasks::Create([&]() -> Task<void> {
+        try {
+            co_await pending;
+        } catch (const OperationCanceledException&) {
+            resumedWith = true;
+        }
+        fromContinuation = shared->GetAsync(Url("/hello.txt"));
+    });
+
+    shared->Close();
+    EXPECT_TRUE(shared->IsClosed());
+    EXPECT_TRUE(pending.IsCanceled());
+    EXPECT_TRUE(resumedWith);
+    EXPECT_EQ(shared->PendingCount(), 0u);
+    ASSERT_TRUE(fromContinuation && fromContinuation->IsCompleted());
+    EXPECT_EQ(fromContinuation->Result().error, HttpError::InvalidRequest);
+    EXPECT_EQ(fromContinuation->Result().errorMessage, "the HTTP client is closed");
+    auto afterwards = shared->PutAsync(Url("/up"), "body", "text/plain");
+    ASSERT_TRUE(afterwards.IsCompleted());
+    EXPECT_EQ(afterwards.Result().error, HttpError::InvalidRequest);
+    EXPECT_EQ(ResultKindOf(afterwards.Result()), HttpResultKind::ConnectionError);
+
+    shared->Close();
+    const auto before = server->RequestCount("/hello.txt");
+    clock.PumpUntil([] { return false; }, 0.2);
+    EXPECT_EQ(server->RequestCount("/hello.txt"), before);
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientCancelsItsTransfers) {
