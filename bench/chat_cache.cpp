@@ -7,7 +7,10 @@
 //   chat page  GetMessage at offset 100 of the 10,000 against the same query (time, newest first,
 //              ties by key, skip 100, take 20, reversed) on the typed columns; goal ratio <= 1.2.
 //
-// Each iteration runs both, one after the other; ratio is ours over the typed table's time.
+// The typed table has the database file's layout otherwise (1 KiB pages, a write-ahead log,
+// synchronous=NORMAL, the same page cache, the "largest + 1" key), so the ratios weigh documents
+// and encryption against typed columns. Each iteration runs both, one after the other; ratio is
+// ours over the typed table's time.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -70,14 +73,18 @@ class TypedChatTable {
 public:
     explicit TypedChatTable(const std::string& path) {
         if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
+        // The database file's layout: before anything is written, as a log fixes the page size.
+        Exec("PRAGMA page_size=1024");
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");
+        Exec("PRAGMA cache_size=-8192");
         Exec("CREATE TABLE msg(id INTEGER PRIMARY KEY, message_id TEXT, from_mid TEXT, time INTEGER, "
              "is_read INTEGER, type INTEGER, content TEXT)");
         Exec("CREATE INDEX msg_message_id ON msg(message_id COLLATE NOCASE)");
         Exec("CREATE INDEX msg_time ON msg(time)");
         remove_ = Prepare("DELETE FROM msg WHERE message_id = ?1 COLLATE NOCASE");
-        insert_ = Prepare("INSERT INTO msg(message_id, from_mid, time, is_read, type, content) VALUES (?1,?2,?3,?4,?5,?6)");
+        insert_ = Prepare("INSERT INTO msg(id, message_id, from_mid, time, is_read, type, content) "
+                          "VALUES ((SELECT ifnull(max(id), 0) + 1 FROM msg), ?1, ?2, ?3, ?4, ?5, ?6)");
         page_ = Prepare("SELECT id, message_id, from_mid, time, is_read, type, content FROM msg "
                         "ORDER BY time DESC, id ASC LIMIT ?1 OFFSET ?2");
     }

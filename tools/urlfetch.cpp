@@ -109,7 +109,7 @@ public:
         auto answered = std::make_shared<bool>(false);
         images_.LoadAsync(url, references, downloadOnly)
             .Subscribe(
-                [this, url, answered](const std::shared_ptr<Engine::Texture2D>& texture) {
+                [url, answered](const std::shared_ptr<Engine::Texture2D>& texture) {
                     *answered = true;
                     if (texture && texture->IsAlive())
                         Print("image " + url + " " + std::to_string(texture->width()) + " " + std::to_string(texture->height()) +
@@ -127,7 +127,7 @@ public:
         ++unanswered_;
         auto answered = std::make_shared<bool>(false);
         texts_.LoadAsync(url).Subscribe(
-            [this, url, answered](const std::optional<std::string>& text) {
+            [url, answered](const std::optional<std::string>& text) {
                 *answered = true;
                 if (text)
                     Print("text " + url + " " + std::to_string(text->size()) + " " + Brivel::Asset::HashCreator::ComputeMD5Hash(*text));

@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <ranges>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "framework/core/LazyView.h"
 
 namespace Tamsine {
 
@@ -44,11 +44,13 @@ public:
     // is not a T throws InvalidCastException.
     template <class T>
     static auto GetAll() {
-        return T::DeclaredValues() | std::views::transform([](const EnumerationType* value) {
-                   const T* typed = dynamic_cast<const T*>(value);
-                   if (!typed) throw Engine::InvalidCastException();
-                   return typed;
-               });
+        auto typed = [](const EnumerationType* value) {
+            const T* cast = dynamic_cast<const T*>(value);
+            if (!cast) throw Engine::InvalidCastException();
+            return cast;
+        };
+        return Brivel::LazyView<const EnumerationType*, Brivel::KeepAll, decltype(typed)>(T::DeclaredValues(),
+                                                                                        Brivel::KeepAll{}, typed);
     }
 
 protected:

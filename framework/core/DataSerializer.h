@@ -89,6 +89,10 @@ std::string QualifiedName() {
     const auto end = signature.find_first_of(";]", start);
     std::string name(signature.substr(start, end - start));
     for (std::size_t at; (at = name.find("::")) != std::string::npos;) name.replace(at, 2, ".");
+    // clang spells an unnamed namespace as g++ does not; stored bytes must not depend on the compiler.
+    constexpr std::string_view ClangUnnamed = "(anonymous namespace)";
+    for (std::size_t at; (at = name.find(ClangUnnamed)) != std::string::npos;)
+        name.replace(at, ClangUnnamed.size(), "{anonymous}");
     return name;
 }
 

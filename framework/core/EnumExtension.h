@@ -1,12 +1,13 @@
 #pragma once
 
 #include <algorithm>
-#include <ranges>
+#include <concepts>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/core/EnumInfo.h"
+#include "framework/core/LazyView.h"
 
 namespace Brivel {
 
@@ -28,7 +29,7 @@ public:
     template <Engine::ReflectedEnum T, class Func>
         requires std::predicate<Func&, T>
     static auto ToEnumerable(Func func) {
-        return ToEnumerable<T>() | std::views::filter(std::move(func));
+        return LazyView<T, Func, ReadAsIs>(ToEnumerable<T>(), std::move(func), ReadAsIs{});
     }
 };
 

@@ -10,7 +10,8 @@ namespace Brivel::DocDb {
 
 namespace {
 
-constexpr std::size_t MaxRememberedKeys = 4096;
+// Enough for a chat page of 5,000 message ids, so that its inserts find the keys its deletes made.
+constexpr std::size_t MaxRememberedKeys = 8192;
 constexpr std::size_t MaxRememberedTextBytes = 64;
 
 std::string IcuLocaleName(std::string_view culture) {

@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "framework/docdb/Connection.h"
 #include "framework/docdb/FieldPath.h"
+#include "framework/docdb/Transaction.h"
 
 namespace Brivel::DocDb {
 
@@ -174,21 +175,29 @@ std::optional<Query::Prepared> Query::Prepare(Shape shape) const {
 
 std::vector<RawDocument> Query::ToRawList() const {
     std::vector<RawDocument> documents;
-    auto prepared = Prepare(Shape::Documents);
-    if (!prepared) return documents;
     if (!orderField_) {
+        auto prepared = Prepare(Shape::Documents);
+        if (!prepared) return documents;
         while (prepared->statement.Step())
             documents.push_back(
                 {prepared->statement.KeyAt(0, prepared->keyType), std::string(prepared->statement.Text(1))});
         return documents;
     }
-    while (prepared->statement.Step()) documents.push_back({prepared->statement.KeyAt(0, prepared->keyType), {}});
-    auto read = connection_->Prepare("SELECT doc FROM \"" + connection_->Find(collection_)->table + "\" WHERE id = ?1");
-    for (auto& document : documents) {
-        read.Bind(1, document.key);
-        if (read.Step()) document.text = std::string(read.Text(0));
-        read.Reset();
+    // The keys and then their documents in one read transaction: on their own, each statement
+    // would take and drop the file's read lock again.
+    Transaction read(connection_);
+    {
+        auto prepared = Prepare(Shape::Documents);
+        if (!prepared) return documents;
+        while (prepared->statement.Step()) documents.push_back({prepared->statement.KeyAt(0, prepared->keyType), {}});
     }
+    auto document = connection_->Prepare("SELECT doc FROM \"" + connection_->Find(collection_)->table + "\" WHERE id = ?1");
+    for (auto& entry : documents) {
+        document.Bind(1, entry.key);
+        if (document.Step()) entry.text = std::string(document.Text(0));
+        document.Reset();
+    }
+    read.Commit();
     return documents;
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <ranges>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "app/utility/LinqExtension.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Random.h"
+#include "framework/core/LazyView.h"
 
 namespace Tamsine {
 namespace {
@@ -44,7 +44,8 @@ TEST(LinqExtensionTest, EveryElementComesUpAboutEquallyOftenAndASeedRepeatsThePi
 
 TEST(LinqExtensionTest, AFilteredViewPicksOnlyAmongWhatPassesTheFilter) {
     const std::vector<int> source = {1, 2, 3, 4, 5, 6};
-    auto even = source | std::views::filter([](int v) { return v % 2 == 0; });
+    auto isEven = [](int v) { return v % 2 == 0; };
+    const Brivel::LazyView<int, decltype(isEven), Brivel::ReadAsIs> even(source, isEven, {});
     std::map<int, int> seen;
     for (int i = 0; i < 300; ++i) ++seen[LinqExtension::RandomAt(even)];
     EXPECT_EQ(seen.size(), 3u);

@@ -172,7 +172,7 @@ protected:
     HttpServer& ServerWith(const std::vector<std::pair<std::string, RouteResponse>>& routes) {
         auto& added = *servers.emplace_back(std::make_unique<HttpServer>(HttpServerOptions{0, folder / "root"}));
         for (const auto& [path, answer] : routes)
-            added.Route(path, [answer](const RouteRequest&) { return answer; });
+            added.Route(path, [answer = answer](const RouteRequest&) { return answer; });
         added.Start();
         return added;
     }

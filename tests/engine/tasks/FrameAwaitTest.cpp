@@ -183,5 +183,5 @@ TEST(FrameAwaitTest, WhenAnyGivesTheFirstToComplete) {
     clock.AdvanceFrames(2);
     EXPECT_EQ(any2.Result(), 1u);
     EXPECT_THROW(failing.Result(), ArgumentException);
-    EXPECT_THROW(Tasks::WhenAny(std::vector<Task<void>>{}), ArgumentException);
+    EXPECT_THROW(static_cast<void>(Tasks::WhenAny(std::vector<Task<void>>{})), ArgumentException);
 }
