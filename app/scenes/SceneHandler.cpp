@@ -123,8 +123,10 @@ Engine::Task<void> SceneHandler::TransitionAsync(Request request) {
 Engine::Task<void> SceneHandler::SwitchingAsync(SceneType type) {
     sceneProperty.SetValue(type);
     if (static_cast<int>(CurrentType()) < 2 || nextSceneTransition) co_return;
+    std::shared_ptr<bool> living = alive;
     Engine::Task<void> releasing = Engine::Assets::UnloadUnusedAssetsAsync();
     co_await releasing;
+    if (!*living) co_return;
     if (CurrentType() == SceneType::Home || CurrentType() == SceneType::Coord) {
         if (MasterHandler* master = provider.Master()) {
             Engine::Task<bool> reloading = master->LoadAsync();

@@ -36,6 +36,7 @@ protected:
 
 TEST_F(SceneSwitcherTest, ADefaultTransitionRunsBehindOneFadeInAndOneFadeOut) {
     Go(SceneType::Home);
+    EXPECT_EQ(switcher.BeforeType(), SceneType::Unknown);  // nothing was current before the first
     switcher.LoadScene(SceneType::Coord);
     EXPECT_EQ(events(), (Events{"loading true", "curtain open"}));
     RunFrames(6);  // 0.1 s: the curtain is half up and home still loaded
@@ -187,6 +188,36 @@ TEST_F(SceneSwitcherTest, AfterAFailedTransitionForceLoadStartsEvenForTheSameSce
     EXPECT_EQ(switcher.CurrentType(), SceneType::Title);
     EXPECT_EQ(events().back(), "curtain close");
     EXPECT_EQ(std::count(events().begin(), events().end(), "curtain open"), 0);  // no second fade-in
+}
+
+TEST_F(SceneSwitcherTest, AdditiveScenesComeAndGoBesideTheMainScene) {
+    Go(SceneType::Home);
+    Engine::Task<void> adding = switcher.AddSceneAsync(SceneType::Login);
+    RunFrames(3);
+    ASSERT_TRUE(adding.IsCompleted());
+    EXPECT_TRUE(switcher.ExistAdditiveScene(SceneType::Login));
+    EXPECT_EQ(events(), (Events{"load 100_Login", "open 100_Login"}));
+
+    Engine::Testing::LogCapture capture;
+    Engine::Task<void> refused = switcher.UnloadSceneAsync(SceneType::Home);
+    EXPECT_TRUE(refused.IsCompleted());
+    EXPECT_EQ(switcher.CurrentType(), SceneType::Home);
+    Engine::Task<void> removing = switcher.UnloadSceneAsync(SceneType::Login);
+    RunFrames(3);
+    ASSERT_TRUE(removing.IsCompleted());
+    EXPECT_FALSE(switcher.ExistAdditiveScene(SceneType::Login));
+    EXPECT_EQ(events().back(), "unload 100_Login");
+}
+
+TEST_F(SceneSwitcherTest, ASwitcherDestroyedMidTransitionLeavesNothingRunning) {
+    Go(SceneType::Title);
+    switcher.LoadScene(SceneType::Home);
+    RunFrames(13);  // the curtain is up; the title is being unloaded
+    rig.switcher.reset();
+    RunFrames(60);
+    // The framework's half of the load may finish, but the switcher's steps after it never run.
+    EXPECT_EQ(std::find(events().begin(), events().end(), "load 10_Home"), events().end());
+    EXPECT_EQ(std::find(events().begin(), events().end(), "master"), events().end());
 }
 
 TEST(SceneTypeNames, EachMemberNamesItsSceneFile) {
