@@ -30,6 +30,12 @@ protected:
     // when they override it.
     void OnDestroy() override;
 
+    // Whether the device has a network connection. Without one it shows the no-connection dialog
+    // on the System layer and waits up to 5 s, 300 ms and 5 s again for the connection to return,
+    // then closes the dialogs it opened and reports the state. While the device stays offline a
+    // closed no-connection dialog comes back. A cancelled token shortens the waits.
+    Engine::Task<bool> CheckNetworkAsync(Engine::CancellationToken token);
+
     const Engine::Guid& SceneId() const { return sceneId; }
     Engine::CompositeDisposable& Disposable() { return disposable; }
     Engine::CancellationToken CancellationToken() const;
