@@ -24,7 +24,7 @@ Server::Server(ServerOptions options)
     : options_(std::move(options)),
       clock_(ClockOrSystem(options_.clock)),
       tokens_(*clock_),
-      context_{*clock_, tokens_, script_, accounts_},
+      context_{*clock_, tokens_, script_, accounts_, master_},
       http_(HttpServerOptions{options_.httpPort, options_.staticRoot}) {
     gifs_.Install(http_);
 }

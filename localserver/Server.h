@@ -8,6 +8,7 @@
 #include "localserver/AccountStore.h"
 #include "localserver/GifService.h"
 #include "localserver/HttpServer.h"
+#include "localserver/MasterStore.h"
 #include "localserver/RpcScript.h"
 #include "localserver/ServerClock.h"
 #include "localserver/ServiceContext.h"
@@ -52,6 +53,7 @@ public:
     ServerClock& clock() { return *clock_; }
     TokenIssuer& tokens() { return tokens_; }
     AccountStore& accounts() { return accounts_; }
+    MasterStore& master() { return master_; }
     // An account the gRPC side knows, for a client to renew access tokens with.
     TestAccount CreateTestAccount() { return accounts_.CreateTestAccount(); }
     HttpServer& http() { return http_; }
@@ -65,6 +67,7 @@ private:
     std::shared_ptr<ServerClock> clock_;
     TokenIssuer tokens_;
     AccountStore accounts_;
+    MasterStore master_;
     RpcScript script_;  // before the gRPC side, whose calls use it until it stops
     ServiceContext context_;
     GifService gifs_;  // before the HTTP side, which calls it until it stops

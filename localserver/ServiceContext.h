@@ -3,6 +3,7 @@
 namespace LocalServer {
 
 class AccountStore;
+class MasterStore;
 class RpcScript;
 class ServerClock;
 class TokenIssuer;
@@ -16,6 +17,7 @@ struct ServiceContext {
     // script.AnswersInstead(context), and skips its work for a call whose answer is scripted.
     RpcScript& script;
     AccountStore& accounts;
+    MasterStore& master;
 };
 
 }  // namespace LocalServer

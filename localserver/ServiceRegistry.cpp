@@ -27,6 +27,7 @@
 #include "proto/user.grpc.pb.h"
 #include "proto/useritem.grpc.pb.h"
 #include "localserver/AuthServiceHandler.h"
+#include "localserver/MasterServiceHandler.h"
 #include "localserver/SandboxServiceHandler.h"
 
 namespace LocalServer {
@@ -35,6 +36,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     std::vector<std::unique_ptr<grpc::Service>> services;
     services.push_back(std::make_unique<SandboxServiceHandler>(context));
     services.push_back(std::make_unique<AuthServiceHandler>(context));
+    services.push_back(std::make_unique<MasterServiceHandler>(context));
     // Services without a handler yet: every call answers UNIMPLEMENTED. A handler replaces the
     // service's line here.
     services.push_back(std::make_unique<pb::AchievementService::Service>());
@@ -47,7 +49,6 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<pb::FanclubService::Service>());
     services.push_back(std::make_unique<pb::GiftBoxService::Service>());
     services.push_back(std::make_unique<pb::HashTagService::Service>());
-    services.push_back(std::make_unique<pb::MasterService::Service>());
     services.push_back(std::make_unique<pb::MeetUpService::Service>());
     services.push_back(std::make_unique<pb::NewsService::Service>());
     services.push_back(std::make_unique<pb::PostService::Service>());

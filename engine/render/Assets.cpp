@@ -5,7 +5,14 @@
 
 namespace Engine {
 
+namespace {
+std::uint64_t unloadRequestsOfAssets = 0;
+}
+
+std::uint64_t Assets::UnloadRequestCount() { return unloadRequestsOfAssets; }
+
 Task<void> Assets::UnloadUnusedAssetsAsync(CancellationToken token) {
+    ++unloadRequestsOfAssets;
     co_await Tasks::NextFrame(token);
     RenderTexture::ReleaseUnusedTemporaries();
 }

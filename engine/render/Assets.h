@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
@@ -13,6 +15,8 @@ public:
     // temporary render texture in the pool is freed whatever its age; then the task completes.
     // Textures the app still owns are untouched: an app cache drops a texture by destroying it.
     static Task<void> UnloadUnusedAssetsAsync(CancellationToken token = {});
+    // How many releases were asked for since start-up, so callers can tell that one was.
+    static std::uint64_t UnloadRequestCount();
 };
 
 }  // namespace Engine

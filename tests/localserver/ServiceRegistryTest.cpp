@@ -38,7 +38,8 @@ TEST(ServiceRegistryTest, EveryServiceOfTheSchemaIsRegistered) {
     TokenIssuer tokens(clock);
     RpcScript script;
     AccountStore accounts;
-    ServiceContext context{clock, tokens, script, accounts};
+    MasterStore master;
+    ServiceContext context{clock, tokens, script, accounts, master};
     EXPECT_EQ(CreateServices(context).size(), std::size(serviceNames));
     for (const char* name : serviceNames)
         EXPECT_NE(DescriptorPool::generated_pool()->FindServiceByName(std::string("pb.") + name), nullptr) << name;
@@ -49,7 +50,8 @@ TEST(ServiceRegistryTest, MethodsWithoutAHandlerAnswerUnimplemented) {
     server.Start();
     grpc::GenericStub stub(LocalServerTesting::LoopbackChannel(server.grpcTarget()));
     for (const char* name : serviceNames) {
-        if (std::string(name) == "SandboxService") continue;
+        // Services whose first method has a handler.
+        if (std::string(name) == "SandboxService" || std::string(name) == "MasterService") continue;
         const auto* service = DescriptorPool::generated_pool()->FindServiceByName(std::string("pb.") + name);
         ASSERT_NE(service, nullptr) << name;
         const auto* method = service->method(0);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/MonoBehaviour.h"
+
+namespace Tamsine::UI {
+
+// The named parts of a view, for code that reaches them by name: `components` are the parts,
+// `children` nested getters (their objects carry a ComponentGetter of their own).
+class ComponentGetter : public Engine::MonoBehaviour {
+public:
+    struct Item {
+        std::string key;
+        Engine::ObjectRef<Engine::GameObject> value;
+    };
+
+    std::vector<Item> components;
+    std::vector<Item> children;
+
+    // The part at `key` as a T: the object itself for GameObject, else its T component. A key with
+    // "/" walks the nested getters ("account/jwt_input"; empty parts are skipped). Null when any
+    // step is missing.
+    template <class T>
+    T* Get(std::string_view key) const {
+        Engine::GameObject* found = Find(key);
+        if (!found) return nullptr;
+        if constexpr (std::is_same_v<T, Engine::GameObject>)
+            return found;
+        else
+            return found->GetComponent<T>();
+    }
+
+private:
+    Engine::GameObject* Find(std::string_view path) const;
+    Engine::GameObject* FindKey(std::string_view key) const;
+};
+
+}  // namespace Tamsine::UI

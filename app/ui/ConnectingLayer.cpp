@@ -1,0 +1,39 @@
+#include "app/ui/ConnectingLayer.h"
+
+#include "engine/tasks/Tasks.h"
+
+namespace Tamsine::UI {
+
+void ConnectingLayer::Hide(bool hide) {
+    if (Engine::GameObject* element = panel.Get()) element->SetActive(!hide);
+}
+
+void ConnectingLayer::Add() { ++stack; }
+
+void ConnectingLayer::Remove() {
+    if (stack > 0) --stack;
+    if (stack == 0) CloseWhenStillUnused().Forget();
+}
+
+void ConnectingLayer::Clear() {
+    if (!Closed()) Close(false);
+}
+
+Engine::Task<void> ConnectingLayer::CloseWhenStillUnused() {
+    Engine::ObjectRef<ConnectingLayer> self(this);
+    Engine::Task<void> frame = Engine::Tasks::NextFrame();
+    co_await frame;
+    if (!self || self->Closed() || self->stack != 0) co_return;
+    self->Close(false);
+}
+
+Engine::Task<void> ConnectingLayer::OnClose(bool force) {
+    stack = 0;
+    return AbstractSubLayer::OnClose(force);
+}
+
+void ConnectingLayer::OnChangeSiblingIndex(int index, bool hideText) {
+    if (index != 0 && !Closed()) MoveFront();
+}
+
+}  // namespace Tamsine::UI

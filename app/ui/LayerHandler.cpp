@@ -1,0 +1,319 @@
+#include "app/ui/LayerHandler.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "app/config/UIConfiguration.h"
+#include "app/define/LayerTypeExtension.h"
+#include "app/define/SubLayerTypeExtension.h"
+#include "app/ui/BuiltInTemplates.h"
+#include "app/ui/ConnectingLayer.h"
+#include "app/ui/DialogLayer.h"
+#include "app/ui/FadeLayer.h"
+#include "app/ui/TopToastLayer.h"
+#include "engine/core/EnumInfo.h"
+#include "engine/core/Exceptions.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/tasks/Tasks.h"
+#include "engine/ui/Canvas.h"
+#include "framework/core/EnumExtension.h"
+#include "framework/core/R7Debug.h"
+
+namespace Tamsine {
+
+namespace {
+
+// 100 times the number of LayerType members: the far plane behind the farthest layer.
+constexpr float CanvasCameraFarClip = 700;
+constexpr int LayerTypeCountOfFacade = 7;
+
+}  // namespace
+
+LayerHandler::LayerHandler(Engine::Transform* canvasRoot, const UIConfiguration& config, bool debug)
+    : toastCts(std::make_unique<Engine::CancellationTokenSource>()) {
+    const Engine::RenderMode renderMode = config.RenderMode();
+    if (renderMode != Engine::RenderMode::ScreenSpaceOverlay && renderMode != Engine::RenderMode::ScreenSpaceCamera)
+        throw Engine::NotSupportedException("The layer canvases are drawn as overlays or by a UI camera, not " +
+                                            Engine::Enums::ToString(renderMode) + ".");
+    UI::BuiltInTemplates::Register();
+    handler_ = std::make_unique<Handler>(config.ReferenceResolution(), canvasRoot, config.DefaultCurtainColor());
+    const auto& safeAreaLayers = config.SafeAreaLayers();
+    int added = 0;
+    for (LayerType layer : Brivel::EnumExtension::ToEnumerable<LayerType>()) {
+        if (layer == LayerType::Scene || (layer == LayerType::Debug && !debug)) continue;
+        const bool safeArea = std::find(safeAreaLayers.begin(), safeAreaLayers.end(), layer) != safeAreaLayers.end();
+        const int order = LayerTypeExtension::ToOrder(layer);
+        if (renderMode == Engine::RenderMode::ScreenSpaceCamera)
+            handler_->AddScreenSpaceCameraLayer(layer, GetOrCreateCamera(canvasRoot, CanvasCameraFarClip), order,
+                                                (LayerTypeCountOfFacade - 1 - added) * 100, safeArea);
+        else
+            handler_->AddScreenSpaceOverlayLayer(layer, order, safeArea);
+        ++added;
+    }
+    if (canvasRoot)
+        for (Engine::Canvas* canvas : canvasRoot->GetComponentsInChildren<Engine::Canvas>())
+            canvas->SetPixelPerfect(false);
+    handler_->InitializeNativeText(1);
+}
+
+LayerHandler::~LayerHandler() { *alive_ = false; }
+
+void LayerHandler::Dispose() {
+    handler_->Dispose();
+    ClearToast();
+}
+
+Engine::Vector2 LayerHandler::RealCanvasSize() const {
+    Engine::RectTransform* canvas = handler_->GetCanvasTransform(LayerType::System);
+    return canvas ? canvas->rect().size() : Engine::Vector2();
+}
+
+const std::vector<LayerType>& LayerHandler::LayerTypes() const {
+    static const std::vector<LayerType> layers = [] {
+        std::vector<LayerType> ordinary;
+        for (LayerType layer : Brivel::EnumExtension::ToEnumerable<LayerType>())
+            if (layer != LayerType::Scene && layer != LayerType::Debug) ordinary.push_back(layer);
+        return ordinary;
+    }();
+    return layers;
+}
+
+bool LayerHandler::Exists(SubLayerType subLayer) {
+    for (LayerType layer : LayerTypes())
+        if (handler_->Exists(layer, subLayer)) return true;
+    return false;
+}
+
+Engine::Task<void> LayerHandler::RemoveAsync(bool force, LayerType layer, std::vector<SubLayerType> subLayerTypes) {
+    return handler_->Remove(force, layer, std::move(subLayerTypes));
+}
+
+void LayerHandler::Clear(LayerType layer) { handler_->RemoveAll(layer, true).Forget(); }
+
+Engine::Camera* LayerHandler::GetOrCreateCamera(Engine::Transform* parent, float farClip) {
+    if (Engine::Camera* camera = canvasCamera.Get()) return camera;
+    Engine::GameObject* go = Engine::GameObject::Create("CanvasCamera");
+    auto* camera = go->AddComponent<Engine::Camera>();
+    camera->SetClearFlags(Engine::CameraClearFlags::Nothing);
+    camera->SetDepth(10);
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(100);
+    camera->SetNearClipPlane(10);
+    camera->SetFarClipPlane(farClip);
+    go->transform()->SetParent(parent, false);
+    go->transform()->SetPosition({1000, 1000, 1000});
+    canvasCamera = camera;
+    return camera;
+}
+
+Engine::Color LayerHandler::CurtainColorOrDefault(Engine::Color color) const {
+    const float squared = color.r * color.r + color.g * color.g + color.b * color.b + color.a * color.a;
+    return squared < 1e-10f ? handler_->defaultCurtainColor() : color;
+}
+
+void LayerHandler::HandOver(AbstractSubLayer* screen, const std::weak_ptr<Engine::CompositeDisposable>& container,
+                            bool wanted) {
+    if (!screen || !wanted) return;
+    std::shared_ptr<Engine::CompositeDisposable> owner = container.lock();
+    if (!owner || owner->IsDisposed()) {
+        // Its owner went while it loaded: it goes as the owner's disposal would have taken it.
+        screen->Dispose();
+        return;
+    }
+    Engine::ObjectRef<AbstractSubLayer> ref(screen);
+    owner->Add(Engine::Disposable::Create([ref] {
+        if (AbstractSubLayer* held = ref.Get()) held->Dispose();
+    }));
+}
+
+// ---- templates
+
+Engine::Task<Engine::Template<Engine::GameObject>> LayerHandler::GetTemplateAsync(SubLayerType subLayer) {
+    if (auto cached = templateCache.find(subLayer); cached != templateCache.end())
+        return Engine::Tasks::FromResult(cached->second);
+    return LoadTemplateAsync(alive_, this, subLayer);
+}
+
+Engine::Task<Engine::Template<Engine::GameObject>> LayerHandler::LoadTemplateAsync(std::shared_ptr<bool> alive,
+                                                                                   LayerHandler* self,
+                                                                                   SubLayerType subLayer) {
+    Engine::Task<Engine::Template<Engine::GameObject>> loading =
+        Engine::Template<Engine::GameObject>::LoadAsync(SubLayerTypeExtension::ToResourcePath(subLayer));
+    Engine::Template<Engine::GameObject> source = co_await loading;
+    if (source.IsEmpty()) {
+        Brivel::R7Debug::LogWarning(Engine::Enums::ToString(subLayer) + " : not found resource.");
+        co_return source;
+    }
+    if (*alive) self->templateCache.emplace(subLayer, source);
+    co_return source;
+}
+
+// ---- curtain, loading and touch
+
+bool LayerHandler::ExistsCurtain(LayerType layerType) { return handler_->Exists(layerType, SubLayerType::Fader); }
+
+Engine::Task<UI::FadeLayer*> LayerHandler::AddCurtainAsync(LayerType layerType) {
+    return AddAsync<UI::FadeLayer>(layerType, SubLayerType::Fader);
+}
+
+bool LayerHandler::ExistLoading() {
+    UI::ConnectingLayer* indicator = connecting.Get();
+    return indicator && !indicator->Closed() && !indicator->Closing();
+}
+
+Engine::Task<void> LayerHandler::OpenLoadingAsync() {
+    ++connectingStack;
+    if (ExistLoading()) return Engine::Tasks::CompletedTask();
+    return OpenLoadingCore(alive_, this);
+}
+
+Engine::Task<void> LayerHandler::OpenLoadingCore(std::shared_ptr<bool> alive, LayerHandler* self) {
+    Engine::Task<UI::ConnectingLayer*> adding =
+        self->AddAsync<UI::ConnectingLayer>(LayerType::Curtain, SubLayerType::Connecting);
+    UI::ConnectingLayer* indicator = co_await adding;
+    if (!*alive || !indicator) co_return;
+    self->connecting = indicator;
+    // Every request was closed while it loaded.
+    if (self->connectingStack < 1 && !indicator->Closed()) indicator->Close(false);
+}
+
+void LayerHandler::CloseLoading() {
+    connectingStack = std::max(0, connectingStack - 1);
+    if (connectingStack >= 1) return;
+    if (UI::ConnectingLayer* indicator = connecting.Get(); indicator && !indicator->Closed()) indicator->Close(false);
+}
+
+Engine::Disposable LayerHandler::LoadingScope() {
+    OpenLoadingAsync().Forget();
+    std::shared_ptr<bool> alive = alive_;
+    return Engine::Disposable::Create([this, alive] {
+        if (*alive) CloseLoading();
+    });
+}
+
+Engine::Disposable LayerHandler::HitDisableScope(std::vector<LayerType> types) {
+    SetLayerHitEnable(false, types);
+    std::shared_ptr<bool> alive = alive_;
+    return Engine::Disposable::Create([this, alive, types = std::move(types)] {
+        if (*alive) SetLayerHitEnable(true, types);
+    });
+}
+
+void LayerHandler::SetLayerHitEnable(bool enable, LayerType layer) { handler_->SetLayerHitEnable(layer, enable); }
+
+void LayerHandler::SetLayerHitEnable(bool enable, const std::vector<LayerType>& layers) {
+    for (LayerType layer : layers) SetLayerHitEnable(enable, layer);
+}
+
+// ---- dialogs
+
+Engine::Task<UI::DialogLayer*> LayerHandler::AddDialog(LayerType layer) { return AddDialogCore(alive_, this, layer); }
+
+Engine::Task<UI::DialogLayer*> LayerHandler::AddDialogCore(std::shared_ptr<bool> alive, LayerHandler* self,
+                                                           LayerType layer) {
+    Engine::Task<UI::DialogLayer*> adding = self->AddOverlappingAsync<UI::DialogLayer>(layer, SubLayerType::Dialog);
+    UI::DialogLayer* dialog = co_await adding;
+    if (!*alive || !dialog) co_return dialog;
+    self->dialogAddSubject.OnNext(dialog->ClosingObservable());
+    co_return dialog;
+}
+
+Engine::Task<UI::DialogLayer*> LayerHandler::ShowSimpleDialog(std::string message) {
+    Engine::ObjectRef<UI::DialogLayer> dialog;
+    {
+        Engine::Task<UI::DialogLayer*> adding = AddDialog(LayerType::Front);
+        dialog = co_await adding;
+    }
+    UI::DialogLayer* shown = dialog.Get();
+    if (!shown || shown->Closed()) co_return nullptr;
+    shown->AddBody(message).AddPositiveButton("OK");
+    co_return shown;
+}
+
+// ---- top toast
+
+Engine::Task<UI::TopToastLayer*> LayerHandler::AddTopToast(std::string message, float closeSec,
+                                                           Engine::CancellationToken ct) {
+    return AddTopToastCore(alive_, this, std::move(message), closeSec, ct);
+}
+
+Engine::Task<UI::TopToastLayer*> LayerHandler::AddTopToastCore(std::shared_ptr<bool> alive, LayerHandler* self,
+                                                              std::string message, float closeSec,
+                                                              Engine::CancellationToken ct) {
+    // The toast shown, or shown next, says it already.
+    if (!self->topToastQueue.empty() && self->topToastQueue.front()->Message == message) co_return nullptr;
+    auto source = std::make_shared<Engine::CancellationTokenSource>(
+        Engine::CancellationTokenSource::CreateLinkedTokenSource({ct, self->toastCts->Token()}));
+    const Engine::CancellationToken token = source->Token();
+    auto entry = std::make_shared<TopToastParam>(TopToastParam{message, token, false});
+    self->topToastQueue.push_back(entry);
+
+    if (self->topToastQueue.size() >= 2) {
+        while (true) {
+            if (self->topToastQueue.empty()) co_return nullptr;
+            if (self->topToastQueue.front() == entry) break;
+            std::shared_ptr<TopToastParam> head = self->topToastQueue.front();
+            Engine::Task<void> waiting = Engine::Tasks::WaitUntil([head] { return head->IsClosed; }, token);
+            co_await waiting;
+            if (!*alive) co_return nullptr;
+        }
+    }
+
+    Engine::Task<UI::TopToastLayer*> adding = self->AddAsync<UI::TopToastLayer>(LayerType::Front, SubLayerType::TopToast);
+    UI::TopToastLayer* toast = nullptr;
+    try {
+        toast = co_await adding;
+    } catch (...) {
+        // The queue goes on without it.
+        if (*alive) self->AdvanceTopToast(entry);
+        throw;
+    }
+    if (!*alive) co_return nullptr;
+    if (!toast) {
+        self->AdvanceTopToast(entry);
+        co_return nullptr;
+    }
+    // The queue moves on once the toast's close has ended (or it went without one); the
+    // subscriptions keep the request's token source for the toast's life.
+    auto advance = [alive, self, entry, source](auto&&...) {
+        if (*alive) self->AdvanceTopToast(entry);
+    };
+    Engine::TakeUntilDestroy(toast->ClosingObservable().Where([](bool closing) { return !closing; }).Take(1), *toast)
+        .Subscribe(advance);
+    toast->OnDestroyAsObservable().Subscribe(advance);
+    Engine::ObjectRef<UI::TopToastLayer> ref(toast);
+    // Cancelling the request closes the toast at once (now, when it already is).
+    token.Register([ref] {
+             if (UI::TopToastLayer* shown = ref.Get()) shown->Dispose();
+         })
+        .Release();
+    if (toast->Closed()) co_return toast;
+    toast->SetCloseTime(closeSec);
+    toast->SetMessage(message);
+    co_return toast;
+}
+
+void LayerHandler::AdvanceTopToast(const std::shared_ptr<TopToastParam>& entry) {
+    if (topToastQueue.empty() || topToastQueue.front() != entry) return;
+    topToastQueue.pop_front();
+    entry->IsClosed = true;
+    // Requests cancelled while they waited would never show: they leave with it.
+    while (!topToastQueue.empty() && topToastQueue.front()->CancellationToken.IsCancellationRequested()) {
+        topToastQueue.front()->IsClosed = true;
+        topToastQueue.pop_front();
+    }
+}
+
+void LayerHandler::ClearToast() {
+    auto cancelled = std::move(toastCts);
+    toastCts = std::make_unique<Engine::CancellationTokenSource>();
+    auto entries = std::move(topToastQueue);
+    topToastQueue.clear();
+    for (const auto& entry : entries) entry->IsClosed = true;
+    cancelled->Cancel();
+}
+
+}  // namespace Tamsine

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Brivel::SceneManagement {
+
+// What the app tells its scenes when focus changes; FocusImmediately means the absence was short.
+enum class AppFocusType : std::int32_t { Focus = 0, FocusImmediately = 1, Unfocus = 2 };
+
+}  // namespace Brivel::SceneManagement

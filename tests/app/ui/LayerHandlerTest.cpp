@@ -1,0 +1,178 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UiKitFixture.h"
+#include "app/define/SubLayerTypeExtension.h"
+#include "engine/core/Exceptions.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/Canvas.h"
+#include "framework/core/RectTransformExtension.h"
+#include "tests/support/LogCapture.h"
+
+namespace LayerHandlerTest {
+namespace {
+
+using Tamsine::LayerType;
+using Tamsine::SubLayerType;
+using ::testing::ElementsAre;
+
+// A full-screen app screen.
+class Screen : public Tamsine::AbstractSubLayer {};
+// Another screen class registered at a second kind's path.
+class OtherScreen : public Tamsine::AbstractSubLayer {};
+
+Engine::GameObject* BuildScreenOfTest(Engine::Transform* parent) {
+    Engine::GameObject* go = Engine::GameObject::CreateUI("Screen", parent);
+    Brivel::RectTransformExtension::Stretch(static_cast<Engine::RectTransform*>(go->transform()));
+    go->AddComponent<Screen>();
+    return go;
+}
+
+class FacadeTest : public UiKitTest::UiKitFixture {
+protected:
+    FacadeTest() { Engine::Templates::Register(Path(SubLayerType::Setting), &BuildScreenOfTest); }
+    ~FacadeTest() override { Engine::Templates::Unregister(Path(SubLayerType::Setting)); }
+    static const std::string& Path(SubLayerType kind) { return Tamsine::SubLayerTypeExtension::ToResourcePath(kind); }
+    std::vector<Screen*> All(LayerType layer) {
+        std::vector<Screen*> all;
+        for (Screen* screen : layers->handler().Get<Screen>(layer, SubLayerType::Setting)) all.push_back(screen);
+        return all;
+    }
+};
+
+TEST_F(FacadeTest, TheThreeOpeningRulesForAKindThatIsOpen) {
+    Screen* first = Keep(Await(layers->AddAsync<Screen>(LayerType::Middle, SubLayerType::Setting)));
+    ASSERT_NE(first, nullptr);
+    Keep(Await(layers->AddDialog(LayerType::Middle)));
+
+    // Reused and moved on top, at once.
+    Engine::Task<Screen*> again = layers->AddAsync<Screen>(LayerType::Middle, SubLayerType::Setting);
+    ASSERT_TRUE(again.IsCompleted());
+    EXPECT_EQ(again.Result(), first);
+    Engine::RectTransform* middle = layers->GetContentTransform(LayerType::Middle);
+    EXPECT_EQ(middle->GetChild(middle->childCount() - 1), first->transform());
+
+    EXPECT_EQ(Await(layers->AddFirstAsync<Screen>(LayerType::Middle, SubLayerType::Setting)), nullptr);
+    EXPECT_EQ(All(LayerType::Middle).size(), 1u);
+
+    Screen* second = Keep(Await(layers->AddOverlappingAsync<Screen>(LayerType::Middle, SubLayerType::Setting)));
+    EXPECT_NE(second, first);
+    EXPECT_THAT(All(LayerType::Middle), ElementsAre(second, first));
+}
+
+TEST_F(FacadeTest, AClosedScreenCountsAsNotOpen) {
+    Screen* first = Keep(Await(layers->AddAsync<Screen>(LayerType::Back, SubLayerType::Setting)));
+    Await(layers->RemoveAsync(LayerType::Back, {SubLayerType::Setting}));
+    EXPECT_TRUE(first->Closed());
+    Screen* next = Keep(Await(layers->AddFirstAsync<Screen>(LayerType::Back, SubLayerType::Setting)));
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, first);
+}
+
+TEST_F(FacadeTest, TwoOpensBeforeTheTemplateHasLoadedGiveTheSameScreen) {
+    Engine::Task<Screen*> a = layers->AddAsync<Screen>(LayerType::Back, SubLayerType::Setting);
+    Engine::Task<Screen*> b = layers->AddAsync<Screen>(LayerType::Back, SubLayerType::Setting);
+    EXPECT_FALSE(a.IsCompleted());
+    Screen* first = Keep(Await(std::move(a)));
+    EXPECT_EQ(Await(std::move(b)), first);
+    EXPECT_EQ(All(LayerType::Back).size(), 1u);
+}
+
+TEST_F(FacadeTest, AContainerForceClosesItsScreensAndOneGoneMeanwhileClosesTheNewScreen) {
+    auto container = std::make_shared<Engine::CompositeDisposable>();
+    Screen* held = Keep(Await(layers->AddFirstAsync<Screen>(LayerType::Back, SubLayerType::Setting, container)));
+    ASSERT_NE(held, nullptr);
+    container->Dispose();
+    EXPECT_TRUE(held->Closed());
+
+    auto shortLived = std::make_shared<Engine::CompositeDisposable>();
+    Engine::Task<Screen*> opening =
+        layers->AddFirstAsync<Screen>(LayerType::Back, SubLayerType::Setting, shortLived);
+    shortLived.reset();
+    Screen* orphan = Keep(Await(std::move(opening)));
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_TRUE(orphan->Closed());
+    EXPECT_FALSE(layers->Exists(LayerType::Back, SubLayerType::Setting));
+}
+
+TEST_F(FacadeTest, AKindWithoutTemplateIsLoggedAndTheOpenFails) {
+    Engine::Testing::LogCapture logs;
+    Engine::Task<OtherScreen*> opening = layers->AddAsync<OtherScreen>(LayerType::Front, SubLayerType::StampView);
+    clock.AdvanceFrames(2);
+    ASSERT_TRUE(opening.IsCompleted());
+    EXPECT_TRUE(opening.IsFaulted());
+    opening.Exception();
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Warning, "StampView : not found resource."));
+    EXPECT_FALSE(layers->Exists(SubLayerType::StampView));
+}
+
+TEST_F(FacadeTest, ExistsOfAKindSearchesTheOrdinaryLayers) {
+    EXPECT_THAT(layers->LayerTypes(),
+                ElementsAre(LayerType::Back, LayerType::Middle, LayerType::Front, LayerType::Curtain, LayerType::System));
+    EXPECT_FALSE(layers->Exists(SubLayerType::Setting));
+    Keep(Await(layers->AddAsync<Screen>(LayerType::System, SubLayerType::Setting)));
+    EXPECT_TRUE(layers->Exists(SubLayerType::Setting));
+}
+
+// ---- construction
+
+TEST_F(FacadeTest, OverlayLayersGetTheirSortingOrdersAndNoDebugLayerOutsideDevelop) {
+    const std::vector<std::pair<LayerType, int>> expected{
+        {LayerType::Back, 10}, {LayerType::Middle, 15}, {LayerType::Front, 20}, {LayerType::Curtain, 25}, {LayerType::System, 30}};
+    for (const auto& [layer, order] : expected) {
+        Engine::RectTransform* canvas = layers->GetCanvasTransform(layer);
+        ASSERT_NE(canvas, nullptr) << Engine::Enums::ToString(layer);
+        EXPECT_EQ(canvas->GetComponent<Engine::Canvas>()->sortingOrder(), order);
+    }
+    EXPECT_EQ(layers->GetCanvasTransform(LayerType::Debug), nullptr);
+    EXPECT_EQ(layers->GetCanvasTransform(LayerType::Scene), nullptr);
+    EXPECT_EQ(layers->CanvasCamera(), nullptr);
+    EXPECT_EQ(layers->RealCanvasSize(), Engine::Vector2(750, 1334));
+}
+
+TEST_F(FacadeTest, CameraModeHangsTheLayersInFrontOfOneUiCamera) {
+    layers->Dispose();
+    layers.reset();
+    const auto camera = Tamsine::UIConfiguration::FromJson(R"({"renderMode": "ScreenSpaceCamera"})");
+    layers = std::make_unique<Tamsine::LayerHandler>(canvasRoot->transform(), camera, true);
+    Engine::Camera* ui = layers->CanvasCamera();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_FLOAT_EQ(ui->farClipPlane(), 700);
+    const std::vector<std::pair<LayerType, float>> distances{{LayerType::Back, 600},    {LayerType::Middle, 500},
+                                                             {LayerType::Front, 400},   {LayerType::Curtain, 300},
+                                                             {LayerType::System, 200},  {LayerType::Debug, 100}};
+    for (const auto& [layer, distance] : distances) {
+        auto* canvas = layers->GetCanvasTransform(layer)->GetComponent<Engine::Canvas>();
+        EXPECT_FLOAT_EQ(canvas->planeDistance(), distance) << Engine::Enums::ToString(layer);
+        EXPECT_EQ(canvas->worldCamera(), ui);
+    }
+}
+
+TEST_F(FacadeTest, WorldSpaceIsNotSupported) {
+    const auto world = Tamsine::UIConfiguration::FromJson(R"({"renderMode": "WorldSpace"})");
+    Engine::GameObject* root = Engine::GameObject::CreateUI("OtherRoot");
+    EXPECT_THROW(Tamsine::LayerHandler(root->transform(), world, false), Engine::NotSupportedException);
+}
+
+// ---- back key
+
+TEST_F(FacadeTest, TheBackKeyGoesToTheTopmostScreenUnlessIgnored) {
+    Screen* back = Keep(Await(layers->AddAsync<Screen>(LayerType::Back, SubLayerType::Setting)));
+    auto* dialog = Keep(Await(layers->AddDialog(LayerType::System)));
+    layers->SetIgnoreBack(true);
+    EXPECT_TRUE(layers->OnBack());
+    EXPECT_FALSE(dialog->Closed());
+    layers->SetIgnoreBack(false);
+    EXPECT_TRUE(layers->OnBack());
+    EXPECT_TRUE(dialog->Closed());
+    EXPECT_FALSE(back->Closed());
+    EXPECT_TRUE(layers->OnBack());
+    EXPECT_TRUE(back->Closed());
+    EXPECT_FALSE(layers->OnBack());
+}
+
+}  // namespace
+}  // namespace LayerHandlerTest
