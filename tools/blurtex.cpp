@@ -8,36 +8,31 @@
 // read or an output that cannot be written; 2 bad arguments.
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "app/scenes/thumbnaileditor/BuildBlurTexture.h"
-#include "app/utility/TextureUtility.h"
-#include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TestClock.h"
-#include "engine/render/ImageCodec.h"
 #include "engine/render/Texture2D.h"
+#include "tools/PictureFiles.h"
 #include "tools/ToolArguments.h"
 
 namespace {
+
+using PictureFiles::FileError;
+using PictureFiles::ReadPicture;
+using PictureFiles::WritePicture;
 
 constexpr const char* Usage =
     "usage: blurtex --sig S IN.png OUT.png\n"
     "\n"
     "Writes the grey shadow of IN's alpha, blurred with a Gaussian of standard deviation S\n"
     "pixels, to OUT as a PNG. S must be greater than 0.\n";
-
-struct FileError {
-    std::string message;
-};
 
 struct Arguments {
     float sig = 0;
@@ -68,36 +63,6 @@ Arguments Parse(const std::vector<std::string_view>& args) {
     return parsed;
 }
 
-std::string& LastWarningOfBlurtex() {
-    static std::string warning;
-    return warning;
-}
-
-std::shared_ptr<Engine::Texture2D> ReadPicture(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) throw FileError{path + ": " + error.message()};
-    if (size > Engine::ImageCodec::MaxEncodedBytes) throw FileError{path + ": the file is too large to be a picture"};
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        throw FileError{path + ": cannot be read"};
-    LastWarningOfBlurtex().clear();
-    auto texture = App::Scripts::Utility::TextureUtility::LoadTextureFromBytes(bytes);
-    if (!texture)
-        throw FileError{path + ": " + (LastWarningOfBlurtex().empty() ? "not a picture" : LastWarningOfBlurtex())};
-    return texture;
-}
-
-void WritePicture(const Engine::Texture2D& texture, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = texture.EncodeToPNG();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (bytes.empty() ||
-        !out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
-        !out.flush())
-        throw FileError{"cannot write " + path};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,12 +85,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Engine::TestClock clock;
-    Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object*) {
-        if (type == Engine::LogType::Warning)
-            LastWarningOfBlurtex() = message;
-        else
-            Engine::Debug::DefaultLogHandler(type, message, nullptr);
-    });
+    PictureFiles::KeepDecodeWarnings();
     try {
         auto texture = ReadPicture(arguments.in);
         WritePicture(*Tamsine::ThumbnailEditor::BuildBlurTexture::CreateBlurTexture(*texture, arguments.sig),

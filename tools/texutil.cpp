@@ -17,27 +17,23 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "app/utility/RenderTextureExtensions.h"
 #include "app/utility/Texture2DExtension.h"
 #include "app/utility/TextureUtility.h"
-#include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TestClock.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/ImageCodec.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "tools/PictureFiles.h"
 #include "tools/ToolArguments.h"
 
 namespace {
@@ -46,6 +42,8 @@ using ToolArguments::ParseColor;
 using ToolArguments::ParseList;
 using ToolArguments::ParseNumber;
 using ToolArguments::UsageError;
+using PictureFiles::FileError;
+using PictureFiles::WritePicture;
 
 using App::Scripts::Utility::TextureUtility;
 using Tamsine::Texture2DExtension;
@@ -57,10 +55,6 @@ constexpr const char* Usage =
     "       texutil flatten IN R,G,B,A OUT\n"
     "       texutil inverse-alpha IN OUT\n";
 
-// An input or output that cannot be used.
-struct FileError {
-    std::string message;
-};
 
 int ParseInt(std::string_view text, std::string_view what) {
     int value = 0;
@@ -91,36 +85,11 @@ Texture2DExtension::Direction ParseEdge(std::string_view text) {
     throw UsageError{"--edge is Top, Bottom, Left or Right: " + std::string(text)};
 }
 
-// The warnings the decoding logs, kept for the one line an unreadable input gets.
-std::string& LastWarning() {
-    static std::string warning;
-    return warning;
-}
-
 std::shared_ptr<Engine::Texture2D> ReadPicture(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) throw FileError{path + ": " + error.message()};
-    if (size > Engine::ImageCodec::MaxEncodedBytes) throw FileError{path + ": the file is too large to be a picture"};
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        throw FileError{path + ": cannot be read"};
-    LastWarning().clear();
-    auto texture = TextureUtility::LoadTextureFromBytes(bytes);
-    if (!texture) throw FileError{path + ": " + (LastWarning().empty() ? "not a picture" : LastWarning())};
+    auto texture = PictureFiles::ReadPicture(path);
     // A picture's edges do not wrap round into each other when it is stretched.
     texture->SetWrapMode(Engine::TextureWrapMode::Clamp);
     return texture;
-}
-
-void WritePicture(const Engine::Texture2D& texture, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = texture.EncodeToPNG();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (bytes.empty() ||
-        !out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
-        !out.flush())
-        throw FileError{"cannot write " + path};
 }
 
 std::string Shortest(float value) {
@@ -239,12 +208,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::TestClock clock;
-    Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object*) {
-        if (type == Engine::LogType::Warning)
-            LastWarning() = message;
-        else
-            Engine::Debug::DefaultLogHandler(type, message, nullptr);
-    });
+    PictureFiles::KeepDecodeWarnings();
     try {
         run();
     } catch (const FileError& error) {
