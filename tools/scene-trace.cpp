@@ -37,7 +37,7 @@
 #include "app/master/MasterHandler.h"
 #include "app/scenes/SceneHandler.h"
 #include "app/scenes/SceneTypeExtension.h"
-#include "app/system/IServiceProvider.h"
+#include "app/system/PartialApplicationProvider.h"
 #include "app/ui/FadeLayer.h"
 #include "app/ui/IFadeHandler.h"
 #include "engine/core/Debug.h"
@@ -178,7 +178,7 @@ private:
     int direction = 0;
 };
 
-class TraceProvider final : public Tamsine::IApplicationProvider {
+class TraceProvider final : public Tamsine::PartialApplicationProvider {
 public:
     explicit TraceProvider(Tools::SceneTraceLayers& layers) : layers(layers) {}
     TraceMaster master;
@@ -189,25 +189,9 @@ public:
         backKeyIgnore = ignore;
         layers.SetIgnoreBack(ignore);
     }
-    Tamsine::BuildInformation Build() const override { return {}; }
     Tamsine::ISceneHandler* Scene() override { return scene; }
     Tamsine::LayerHandler* Layer() override { return layers.Handler(); }
-    Tamsine::INetwork* Network() override { return nullptr; }
-    Tamsine::AssetHandler* Asset() override { return nullptr; }
-    Tamsine::Audio::AudioPlayer* Audio() override { return nullptr; }
-    Tamsine::LocalizeService* Localize() override { return nullptr; }
-    Tamsine::PushService* Push() override { return nullptr; }
-    Tamsine::UserPrefs* LocalData() override { return nullptr; }
-    Tamsine::TemporaryData* TemporaryData() override { return nullptr; }
-    Tamsine::SaveData::LocalDbAccessor* LocalDbAccessor() override { return nullptr; }
     Tamsine::MasterHandler* Master() override { return &master; }
-    Tamsine::User::UserModel* UserModel() override { return nullptr; }
-    Tamsine::AwsFileUploader* AwsFileUploader() override { return nullptr; }
-    Tamsine::HashTag::HashTagService* HashTag() override { return nullptr; }
-    Tamsine::ItemDetail::ItemDetailService* ItemDetail() override { return nullptr; }
-    Tamsine::LocalAssetService* LocalAsset() override { return nullptr; }
-    Tamsine::VersionCheckService* VersionCheck() override { return nullptr; }
-    void ApplicationQuit() override {}
 
 private:
     Tools::SceneTraceLayers& layers;

@@ -31,30 +31,10 @@ protected:
     }
 };
 
-class LayerProvider final : public Tamsine::IApplicationProvider {
+class LayerProvider final : public Tamsine::PartialApplicationProvider {
 public:
     Tamsine::LayerHandler* layer = nullptr;
-    bool BackKeyIgnore() const override { return false; }
-    void SetBackKeyIgnore(bool) override {}
-    Tamsine::BuildInformation Build() const override { return {}; }
-    Tamsine::ISceneHandler* Scene() override { return nullptr; }
     Tamsine::LayerHandler* Layer() override { return layer; }
-    Tamsine::INetwork* Network() override { return nullptr; }
-    Tamsine::AssetHandler* Asset() override { return nullptr; }
-    Tamsine::Audio::AudioPlayer* Audio() override { return nullptr; }
-    Tamsine::LocalizeService* Localize() override { return nullptr; }
-    Tamsine::PushService* Push() override { return nullptr; }
-    Tamsine::UserPrefs* LocalData() override { return nullptr; }
-    Tamsine::TemporaryData* TemporaryData() override { return nullptr; }
-    Tamsine::SaveData::LocalDbAccessor* LocalDbAccessor() override { return nullptr; }
-    Tamsine::MasterHandler* Master() override { return nullptr; }
-    Tamsine::User::UserModel* UserModel() override { return nullptr; }
-    Tamsine::AwsFileUploader* AwsFileUploader() override { return nullptr; }
-    Tamsine::HashTag::HashTagService* HashTag() override { return nullptr; }
-    Tamsine::ItemDetail::ItemDetailService* ItemDetail() override { return nullptr; }
-    Tamsine::LocalAssetService* LocalAsset() override { return nullptr; }
-    Tamsine::VersionCheckService* VersionCheck() override { return nullptr; }
-    void ApplicationQuit() override {}
 };
 
 // A scene on the app's layer facade, with every dialog the facade opens counted.

@@ -88,8 +88,8 @@ TEST_F(SceneBaseTest, BackKeyIgnoreIsTheProvidersFlag) {
     Settle();
     ASSERT_TRUE(scene);
     scene->SetBackKeyIgnore(true);
-    EXPECT_TRUE(rig.provider.backKeyIgnore);
-    rig.provider.backKeyIgnore = false;
+    EXPECT_TRUE(rig.provider.BackKeyIgnore());
+    rig.provider.SetBackKeyIgnore(false);
     EXPECT_FALSE(scene->BackKeyIgnore());
 }
 

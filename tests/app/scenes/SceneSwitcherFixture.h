@@ -11,7 +11,7 @@
 #include "app/master/MasterHandler.h"
 #include "app/scenes/SceneHandler.h"
 #include "app/scenes/SceneTypeExtension.h"
-#include "app/system/IServiceProvider.h"
+#include "app/system/PartialApplicationProvider.h"
 #include "app/ui/FadeLayer.h"
 #include "app/ui/IFadeHandler.h"
 #include "engine/core/TestClock.h"
@@ -54,33 +54,11 @@ private:
     Recorder& events;
 };
 
-class TestProvider final : public Tamsine::IApplicationProvider {
+class TestProvider final : public Tamsine::PartialApplicationProvider {
 public:
     explicit TestProvider(Recorder& events) : master(events) {}
     RecordingMaster master;
-    bool backKeyIgnore = false;
-
-    bool BackKeyIgnore() const override { return backKeyIgnore; }
-    void SetBackKeyIgnore(bool ignore) override { backKeyIgnore = ignore; }
-    Tamsine::BuildInformation Build() const override { return {}; }
-    Tamsine::ISceneHandler* Scene() override { return nullptr; }
-    Tamsine::LayerHandler* Layer() override { return nullptr; }
-    Tamsine::INetwork* Network() override { return nullptr; }
-    Tamsine::AssetHandler* Asset() override { return nullptr; }
-    Tamsine::Audio::AudioPlayer* Audio() override { return nullptr; }
-    Tamsine::LocalizeService* Localize() override { return nullptr; }
-    Tamsine::PushService* Push() override { return nullptr; }
-    Tamsine::UserPrefs* LocalData() override { return nullptr; }
-    Tamsine::TemporaryData* TemporaryData() override { return nullptr; }
-    Tamsine::SaveData::LocalDbAccessor* LocalDbAccessor() override { return nullptr; }
     Tamsine::MasterHandler* Master() override { return &master; }
-    Tamsine::User::UserModel* UserModel() override { return nullptr; }
-    Tamsine::AwsFileUploader* AwsFileUploader() override { return nullptr; }
-    Tamsine::HashTag::HashTagService* HashTag() override { return nullptr; }
-    Tamsine::ItemDetail::ItemDetailService* ItemDetail() override { return nullptr; }
-    Tamsine::LocalAssetService* LocalAsset() override { return nullptr; }
-    Tamsine::VersionCheckService* VersionCheck() override { return nullptr; }
-    void ApplicationQuit() override {}
 };
 
 using SceneBase = Tamsine::SceneHandler::FrameworkScene;
