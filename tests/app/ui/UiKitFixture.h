@@ -55,6 +55,8 @@ protected:
         layers->Dispose();
         layers.reset();
         Tamsine::UI::ExButton::SetAnyProcess(false);
+        // A test's callback must not outlive it; a null one would be ignored.
+        Tamsine::UI::ExButton::SetPlaySeMethod([](const std::string&, float) {});
         Tamsine::AbstractSubLayer::SetStaticMethod(nullptr, {});
     }
 
