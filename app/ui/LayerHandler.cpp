@@ -93,6 +93,8 @@ Engine::Task<void> LayerHandler::RemoveAsync(bool force, LayerType layer, std::v
 
 void LayerHandler::Clear(LayerType layer) { handler_->RemoveAll(layer, true).Forget(); }
 
+Engine::Camera* LayerHandler::CanvasCamera() const { return canvasCamera.Get(); }
+
 Engine::Camera* LayerHandler::GetOrCreateCamera(Engine::Transform* parent, float farClip) {
     if (Engine::Camera* camera = canvasCamera.Get()) return camera;
     Engine::GameObject* go = Engine::GameObject::Create("CanvasCamera");
