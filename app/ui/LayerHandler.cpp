@@ -59,7 +59,15 @@ LayerHandler::LayerHandler(Engine::Transform* canvasRoot, const UIConfiguration&
     handler_->InitializeNativeText(1);
 }
 
-LayerHandler::~LayerHandler() { *alive_ = false; }
+LayerHandler::~LayerHandler() {
+    // Waiting toast requests end cancelled rather than wait for a queue that is gone.
+    try {
+        ClearToast();
+    } catch (...) {
+        Brivel::R7Debug::LogException(std::current_exception());
+    }
+    *alive_ = false;
+}
 
 void LayerHandler::Dispose() {
     handler_->Dispose();

@@ -147,6 +147,18 @@ TEST_F(DialogTest, TheButtonStreamEndsWithTheDialog) {
     EXPECT_TRUE(lateCompleted);
 }
 
+TEST_F(DialogTest, ASubscriberMayDestroyTheDialogWhileItHearsTheAnswer) {
+    DialogLayer* dialog = Open();
+    dialog->AddPositiveButton("OK");
+    ExButton* button = Keep(Buttons(dialog)[0]);
+    auto destroyer = dialog->ButtonObs().Subscribe([dialog](std::int32_t) {
+        Engine::Object::DestroyImmediate(dialog->gameObject());
+    });
+    UiKitTest::Click(button);
+    EXPECT_THAT(answers, ElementsAre(0));
+    EXPECT_FALSE(layers->Exists(LayerType::Front, SubLayerType::Dialog));
+}
+
 // ---- opening
 
 TEST_F(DialogTest, AddDialogOpensAFurtherDialogEachTimeAndAnnouncesIt) {

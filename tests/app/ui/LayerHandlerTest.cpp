@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
+#include "app/ui/TopToastLayer.h"
 #include "engine/ui/Canvas.h"
 #include "framework/core/RectTransformExtension.h"
 #include "tests/support/LogCapture.h"
@@ -172,6 +173,28 @@ TEST_F(FacadeTest, TheBackKeyGoesToTheTopmostScreenUnlessIgnored) {
     EXPECT_TRUE(layers->OnBack());
     EXPECT_TRUE(back->Closed());
     EXPECT_FALSE(layers->OnBack());
+}
+
+}  // namespace
+}  // namespace LayerHandlerTest
+
+namespace LayerHandlerTest {
+namespace {
+
+// ---- the facade going first
+
+TEST_F(FacadeTest, OpensAndToastsStillWaitingWhenTheFacadeGoesEndWithoutTouchingIt) {
+    Engine::Task<Screen*> opening = layers->AddAsync<Screen>(LayerType::Back, SubLayerType::Setting);
+    layers->AddTopToast("a", 5.0f).Forget();
+    Engine::Task<Tamsine::UI::TopToastLayer*> waiting = layers->AddTopToast("b", 5.0f);
+    Engine::Disposable loading = layers->LoadingScope();
+    layers->Dispose();
+    layers.reset();
+    EXPECT_TRUE(waiting.IsCanceled());
+    clock.AdvanceFrames(3);
+    ASSERT_TRUE(opening.IsCompleted());
+    EXPECT_EQ(opening.Result(), nullptr);
+    loading.Dispose();
 }
 
 }  // namespace
