@@ -8,7 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
+#include "app/ui/DialogLayer.h"
 #include "app/ui/TopToastLayer.h"
+#include "framework/ui/Fader.h"
 #include "engine/ui/Canvas.h"
 #include "framework/core/RectTransformExtension.h"
 #include "tests/support/LogCapture.h"
@@ -196,6 +198,38 @@ TEST_F(FacadeTest, OpensAndToastsStillWaitingWhenTheFacadeGoesEndWithoutTouching
     EXPECT_EQ(opening.Result(), nullptr);
     loading.Dispose();
 }
+
+}  // namespace
+}  // namespace LayerHandlerTest
+
+namespace LayerHandlerTest {
+namespace {
+
+struct CurtainColourCase {
+    const char* name;
+    Engine::Color given;
+    Engine::Color shown;
+};
+
+class CurtainColourTest : public FacadeTest, public ::testing::WithParamInterface<CurtainColourCase> {};
+
+TEST_P(CurtainColourTest, OnlyTheAllZeroColourMeansTheDefaultCurtain) {
+    Keep(Await(layers->AddOverlappingAsync<Tamsine::UI::DialogLayer>(LayerType::Front, SubLayerType::Dialog,
+                                                                      GetParam().given)));
+    clock.AdvanceSeconds(0.3);
+    std::vector<Brivel::UI::Fader*> curtains = canvasRoot->GetComponentsInChildren<Brivel::UI::Fader>();
+    ASSERT_EQ(curtains.size(), 1u);
+    const Engine::Color shown = curtains[0]->Image()->color();
+    EXPECT_FLOAT_EQ(shown.r, GetParam().shown.r);
+    EXPECT_FLOAT_EQ(shown.a, GetParam().shown.a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CurtainColourTest,
+    ::testing::Values(CurtainColourCase{"AllZero", {0, 0, 0, 0}, {0, 0, 0, 0.5f}},
+                      CurtainColourCase{"AlmostClear", {0, 0, 0, 0.01f}, {0, 0, 0, 0.01f}},
+                      CurtainColourCase{"WhiteClear", {1, 1, 1, 0}, {1, 1, 1, 0}}),
+    [](const ::testing::TestParamInfo<CurtainColourCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace LayerHandlerTest

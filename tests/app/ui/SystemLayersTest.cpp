@@ -111,3 +111,16 @@ TEST_F(SystemLayerTest, HidingTheIndicatorKeepsItOpen) {
 
 }  // namespace
 }  // namespace SystemLayersTest
+
+namespace SystemLayersTest {
+namespace {
+
+TEST_F(SystemLayerTest, TwoIndicatorsOnOneLayerDoNotFightForTheTop) {
+    Keep(Await(layers->AddOverlappingAsync<ConnectingLayer>(LayerType::Curtain, SubLayerType::Connecting)));
+    Keep(Await(layers->AddOverlappingAsync<ConnectingLayer>(LayerType::Curtain, SubLayerType::Connecting)));
+    Keep(Await(layers->AddCurtainAsync()));
+    EXPECT_EQ(layers->GetContentTransform(LayerType::Curtain)->childCount(), 3u);
+}
+
+}  // namespace
+}  // namespace SystemLayersTest
