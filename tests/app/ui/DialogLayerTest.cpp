@@ -56,6 +56,7 @@ class DialogNumberingTest : public DialogTest, public ::testing::WithParamInterf
 
 TEST_P(DialogNumberingTest, ButtonsAreNumberedInTheOrderAddedAndAResetKeepsCounting) {
     const NumberingCase& c = GetParam();
+    Engine::Testing::LogCapture logs;  // a reset is warned about; that warning has its own test
     DialogLayer* dialog = Open();
     int label = 0;
     for (const char* step = c.steps; *step; ++step) {

@@ -12,6 +12,7 @@
 #include "app/ui/TopToastLayer.h"
 #include "framework/ui/Fader.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "framework/core/RectTransformExtension.h"
 #include "tests/support/LogCapture.h"
 
@@ -230,6 +231,29 @@ INSTANTIATE_TEST_SUITE_P(
                       CurtainColourCase{"AlmostClear", {0, 0, 0, 0.01f}, {0, 0, 0, 0.01f}},
                       CurtainColourCase{"WhiteClear", {1, 1, 1, 0}, {1, 1, 1, 0}}),
     [](const ::testing::TestParamInfo<CurtainColourCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace LayerHandlerTest
+
+namespace LayerHandlerTest {
+namespace {
+
+TEST_F(FacadeTest, AHitDisableScopeMasksItsLayersUntilDisposedAndScopesCount) {
+    auto raycasting = [this](LayerType layer) {
+        return layers->GetCanvasTransform(layer)->GetComponent<Engine::GraphicRaycaster>()->enabled();
+    };
+    Engine::Disposable outer = layers->HitDisableScope({LayerType::Front, LayerType::System});
+    Engine::Disposable inner = layers->HitDisableScope({LayerType::Front});
+    EXPECT_FALSE(raycasting(LayerType::Front));
+    EXPECT_FALSE(raycasting(LayerType::System));
+    EXPECT_TRUE(raycasting(LayerType::Back));
+    outer.Dispose();
+    EXPECT_FALSE(raycasting(LayerType::Front));
+    EXPECT_TRUE(raycasting(LayerType::System));
+    inner.Dispose();
+    inner.Dispose();
+    EXPECT_TRUE(raycasting(LayerType::Front));
+}
 
 }  // namespace
 }  // namespace LayerHandlerTest
