@@ -28,7 +28,8 @@ namespace {
 using Brivel::RectTransformExtension;
 
 constexpr Engine::Color PanelColorOfTemplates{1, 1, 1, 1};
-constexpr Engine::Color ButtonColorOfTemplates{0.93f, 0.9f, 0.97f, 1};
+// Dark enough for the white a label takes when its palette entry is missing.
+constexpr Engine::Color ButtonColorOfTemplates{0.52f, 0.38f, 0.72f, 1};
 constexpr Engine::Color TextColorOfTemplates{0.2f, 0.2f, 0.25f, 1};
 
 Engine::RectTransform* RectOfTemplate(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }

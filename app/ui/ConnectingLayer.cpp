@@ -33,7 +33,17 @@ Engine::Task<void> ConnectingLayer::OnClose(bool force) {
 }
 
 void ConnectingLayer::OnChangeSiblingIndex(int index, bool hideText) {
-    if (index != 0 && !Closed()) MoveFront();
+    // Two indicators on one layer would otherwise take turns moving over each other for ever.
+    static bool movingFront = false;
+    if (index == 0 || Closed() || movingFront) return;
+    movingFront = true;
+    try {
+        MoveFront();
+    } catch (...) {
+        movingFront = false;
+        throw;
+    }
+    movingFront = false;
 }
 
 }  // namespace Tamsine::UI

@@ -1,5 +1,7 @@
 #include "app/ui/DialogLayer.h"
 
+#include <memory>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "framework/core/R7Debug.h"
@@ -69,6 +71,8 @@ DialogLayer& DialogLayer::AddButton(bool positiveColour, const std::string& labe
 void DialogLayer::OnButton(std::int32_t index) {
     // One answer per dialog: presses after the first, or once it is closing, report nothing.
     if (isButtonSelected || Closed() || State() == ViewState::Close) return;
+    // A subscriber may destroy the dialog while it hears the answer.
+    std::shared_ptr<Engine::Object> keep = shared_from_this();
     isButtonSelected = true;
     if (!buttonSubject.IsDisposed()) buttonSubject.OnNext(index);
     if (!Closed() && State() != ViewState::Close) Close(false);

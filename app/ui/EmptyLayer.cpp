@@ -1,5 +1,7 @@
 #include "app/ui/EmptyLayer.h"
 
+#include <memory>
+
 namespace Tamsine::UI {
 
 void EmptyLayer::SetVisibleScene(bool isVisible) {
@@ -22,6 +24,8 @@ Engine::Task<void> EmptyLayer::OnOpen() {
 void EmptyLayer::Select(std::int32_t index) {
     // A screen that has started closing reports nothing.
     if (Closed() || State() == ViewState::Close) return;
+    // A subscriber may destroy the screen while it hears the choice.
+    std::shared_ptr<Engine::Object> keep = shared_from_this();
     selectSubject.OnNext(index);
     if (closeClicked && !Closed() && State() != ViewState::Close) Close(false);
 }

@@ -59,7 +59,15 @@ LayerHandler::LayerHandler(Engine::Transform* canvasRoot, const UIConfiguration&
     handler_->InitializeNativeText(1);
 }
 
-LayerHandler::~LayerHandler() { *alive_ = false; }
+LayerHandler::~LayerHandler() {
+    // Waiting toast requests end cancelled rather than wait for a queue that is gone.
+    try {
+        ClearToast();
+    } catch (...) {
+        Brivel::R7Debug::LogException(std::current_exception());
+    }
+    *alive_ = false;
+}
 
 void LayerHandler::Dispose() {
     handler_->Dispose();
@@ -92,6 +100,8 @@ Engine::Task<void> LayerHandler::RemoveAsync(bool force, LayerType layer, std::v
 }
 
 void LayerHandler::Clear(LayerType layer) { handler_->RemoveAll(layer, true).Forget(); }
+
+Engine::Camera* LayerHandler::CanvasCamera() const { return canvasCamera.Get(); }
 
 Engine::Camera* LayerHandler::GetOrCreateCamera(Engine::Transform* parent, float farClip) {
     if (Engine::Camera* camera = canvasCamera.Get()) return camera;

@@ -81,7 +81,7 @@ public:
     Engine::RectTransform* GetCanvasTransform(LayerType layer) const { return handler_->GetCanvasTransform(layer); }
     Engine::RectTransform* GetContentTransform(LayerType layer) const { return handler_->GetContentTransform(layer); }
     // The UI camera of camera render mode; null in overlay mode.
-    Engine::Camera* CanvasCamera() const { return canvasCamera.Get(); }
+    Engine::Camera* CanvasCamera() const;
 
     // ---- opening, finding and closing screens
     //

@@ -17,7 +17,8 @@ TopToastLayer& TopToastLayer::SetCloseTime(float durationSec) {
     if (closeTimerDisposable) closeTimerDisposable->Cancel();
     closeTimerDisposable = std::make_unique<Engine::CancellationTokenSource>(
         Engine::CancellationTokenSource::CreateLinkedTokenSource({GetCancellationTokenOnDestroy()}));
-    CloseAfter(durationSec, closeTimerDisposable->Token()).Forget();
+    // A time that is not a number closes it at once rather than never.
+    CloseAfter(durationSec == durationSec ? durationSec : 0, closeTimerDisposable->Token()).Forget();
     return *this;
 }
 

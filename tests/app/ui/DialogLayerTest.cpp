@@ -56,6 +56,7 @@ class DialogNumberingTest : public DialogTest, public ::testing::WithParamInterf
 
 TEST_P(DialogNumberingTest, ButtonsAreNumberedInTheOrderAddedAndAResetKeepsCounting) {
     const NumberingCase& c = GetParam();
+    Engine::Testing::LogCapture logs;  // a reset is warned about; that warning has its own test
     DialogLayer* dialog = Open();
     int label = 0;
     for (const char* step = c.steps; *step; ++step) {
@@ -145,6 +146,18 @@ TEST_F(DialogTest, TheButtonStreamEndsWithTheDialog) {
     bool lateCompleted = false;
     auto late = dialog->ButtonObs().Subscribe([](std::int32_t) {}, [&] { lateCompleted = true; });
     EXPECT_TRUE(lateCompleted);
+}
+
+TEST_F(DialogTest, ASubscriberMayDestroyTheDialogWhileItHearsTheAnswer) {
+    DialogLayer* dialog = Open();
+    dialog->AddPositiveButton("OK");
+    ExButton* button = Keep(Buttons(dialog)[0]);
+    auto destroyer = dialog->ButtonObs().Subscribe([dialog](std::int32_t) {
+        Engine::Object::DestroyImmediate(dialog->gameObject());
+    });
+    UiKitTest::Click(button);
+    EXPECT_THAT(answers, ElementsAre(0));
+    EXPECT_FALSE(layers->Exists(LayerType::Front, SubLayerType::Dialog));
 }
 
 // ---- opening

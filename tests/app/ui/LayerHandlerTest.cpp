@@ -8,7 +8,11 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
+#include "app/ui/DialogLayer.h"
+#include "app/ui/TopToastLayer.h"
+#include "framework/ui/Fader.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "framework/core/RectTransformExtension.h"
 #include "tests/support/LogCapture.h"
 
@@ -172,6 +176,83 @@ TEST_F(FacadeTest, TheBackKeyGoesToTheTopmostScreenUnlessIgnored) {
     EXPECT_TRUE(layers->OnBack());
     EXPECT_TRUE(back->Closed());
     EXPECT_FALSE(layers->OnBack());
+}
+
+}  // namespace
+}  // namespace LayerHandlerTest
+
+namespace LayerHandlerTest {
+namespace {
+
+// ---- the facade going first
+
+TEST_F(FacadeTest, OpensAndToastsStillWaitingWhenTheFacadeGoesEndWithoutTouchingIt) {
+    Engine::Task<Screen*> opening = layers->AddAsync<Screen>(LayerType::Back, SubLayerType::Setting);
+    layers->AddTopToast("a", 5.0f).Forget();
+    Engine::Task<Tamsine::UI::TopToastLayer*> waiting = layers->AddTopToast("b", 5.0f);
+    Engine::Disposable loading = layers->LoadingScope();
+    layers->Dispose();
+    layers.reset();
+    EXPECT_TRUE(waiting.IsCanceled());
+    clock.AdvanceFrames(3);
+    ASSERT_TRUE(opening.IsCompleted());
+    EXPECT_EQ(opening.Result(), nullptr);
+    loading.Dispose();
+}
+
+}  // namespace
+}  // namespace LayerHandlerTest
+
+namespace LayerHandlerTest {
+namespace {
+
+struct CurtainColourCase {
+    const char* name;
+    Engine::Color given;
+    Engine::Color shown;
+};
+
+class CurtainColourTest : public FacadeTest, public ::testing::WithParamInterface<CurtainColourCase> {};
+
+TEST_P(CurtainColourTest, OnlyTheAllZeroColourMeansTheDefaultCurtain) {
+    Keep(Await(layers->AddOverlappingAsync<Tamsine::UI::DialogLayer>(LayerType::Front, SubLayerType::Dialog,
+                                                                      GetParam().given)));
+    clock.AdvanceSeconds(0.3);
+    std::vector<Brivel::UI::Fader*> curtains = canvasRoot->GetComponentsInChildren<Brivel::UI::Fader>();
+    ASSERT_EQ(curtains.size(), 1u);
+    const Engine::Color shown = curtains[0]->Image()->color();
+    EXPECT_FLOAT_EQ(shown.r, GetParam().shown.r);
+    EXPECT_FLOAT_EQ(shown.a, GetParam().shown.a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CurtainColourTest,
+    ::testing::Values(CurtainColourCase{"AllZero", {0, 0, 0, 0}, {0, 0, 0, 0.5f}},
+                      CurtainColourCase{"AlmostClear", {0, 0, 0, 0.01f}, {0, 0, 0, 0.01f}},
+                      CurtainColourCase{"WhiteClear", {1, 1, 1, 0}, {1, 1, 1, 0}}),
+    [](const ::testing::TestParamInfo<CurtainColourCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace LayerHandlerTest
+
+namespace LayerHandlerTest {
+namespace {
+
+TEST_F(FacadeTest, AHitDisableScopeMasksItsLayersUntilDisposedAndScopesCount) {
+    auto raycasting = [this](LayerType layer) {
+        return layers->GetCanvasTransform(layer)->GetComponent<Engine::GraphicRaycaster>()->enabled();
+    };
+    Engine::Disposable outer = layers->HitDisableScope({LayerType::Front, LayerType::System});
+    Engine::Disposable inner = layers->HitDisableScope({LayerType::Front});
+    EXPECT_FALSE(raycasting(LayerType::Front));
+    EXPECT_FALSE(raycasting(LayerType::System));
+    EXPECT_TRUE(raycasting(LayerType::Back));
+    outer.Dispose();
+    EXPECT_FALSE(raycasting(LayerType::Front));
+    EXPECT_TRUE(raycasting(LayerType::System));
+    inner.Dispose();
+    inner.Dispose();
+    EXPECT_TRUE(raycasting(LayerType::Front));
 }
 
 }  // namespace

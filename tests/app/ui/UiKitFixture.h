@@ -52,9 +52,11 @@ protected:
         layers = std::make_unique<Tamsine::LayerHandler>(canvasRoot->transform(), config, false);
     }
     ~UiKitFixture() override {
-        layers->Dispose();
+        if (layers) layers->Dispose();
         layers.reset();
         Tamsine::UI::ExButton::SetAnyProcess(false);
+        // A test's callback must not outlive it; a null one would be ignored.
+        Tamsine::UI::ExButton::SetPlaySeMethod([](const std::string&, float) {});
         Tamsine::AbstractSubLayer::SetStaticMethod(nullptr, {});
     }
 

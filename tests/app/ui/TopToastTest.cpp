@@ -1,0 +1,116 @@
+#include <string>
+#include <vector>
+
+#include "UiKitFixture.h"
+#include "app/ui/TopToastLayer.h"
+#include "engine/core/Exceptions.h"
+
+namespace TopToastTest {
+namespace {
+
+using Tamsine::LayerType;
+using Tamsine::SubLayerType;
+using Tamsine::UI::TopToastLayer;
+using ::testing::ElementsAre;
+
+class ToastTest : public UiKitTest::UiKitFixture {
+protected:
+    // The message of the toast on screen, or "" when none.
+    std::string Shown() {
+        TopToastLayer* toast = layers->GetFirst<TopToastLayer>(LayerType::Front, SubLayerType::TopToast);
+        return toast && !toast->Closed() ? toast->messageText->text() : "";
+    }
+    // What is on screen each tenth of a second for `seconds`, without repeats.
+    std::vector<std::string> Watch(double seconds) {
+        std::vector<std::string> seen;
+        for (double t = 0; t < seconds; t += 0.1) {
+            const std::string now = Shown();
+            if (!now.empty() && (seen.empty() || seen.back() != now)) seen.push_back(now);
+            clock.AdvanceSeconds(0.1);
+        }
+        return seen;
+    }
+};
+
+TEST_F(ToastTest, QueuedToastsShowOneAfterAnotherInCallOrderEachForItsOwnTime) {
+    Engine::Task<TopToastLayer*> a = layers->AddTopToast("a", 0.5f);
+    Engine::Task<TopToastLayer*> b = layers->AddTopToast("b", 1.0f);
+    Engine::Task<TopToastLayer*> c = layers->AddTopToast("c", 0.5f);
+    clock.AdvanceFrames(2);
+    EXPECT_TRUE(a.IsCompleted());
+    EXPECT_FALSE(b.IsCompleted());
+    EXPECT_EQ(Shown(), "a");
+    clock.AdvanceSeconds(0.45);
+    EXPECT_EQ(Shown(), "a");
+    clock.AdvanceSeconds(0.15);
+    EXPECT_EQ(Shown(), "b");
+    clock.AdvanceSeconds(0.85);
+    EXPECT_EQ(Shown(), "b");
+    clock.AdvanceSeconds(0.2);
+    EXPECT_EQ(Shown(), "c");
+    EXPECT_TRUE(c.IsCompleted());
+    clock.AdvanceSeconds(0.6);
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(layers->TopToastQueueCount(), 0u);
+}
+
+TEST_F(ToastTest, TheHeadsMessageIsNotQueuedAgainButAWaitingOnesIs) {
+    layers->AddTopToast("a", 0.5f).Forget();
+    layers->AddTopToast("b", 0.5f).Forget();
+    Engine::Task<TopToastLayer*> again = layers->AddTopToast("a", 0.5f);
+    ASSERT_TRUE(again.IsCompleted());
+    EXPECT_EQ(again.Result(), nullptr);
+    layers->AddTopToast("b", 0.5f).Forget();
+    EXPECT_EQ(layers->TopToastQueueCount(), 3u);
+    EXPECT_THAT(Watch(2.5), ElementsAre("a", "b"));
+    EXPECT_EQ(layers->TopToastQueueCount(), 0u);
+}
+
+TEST_F(ToastTest, ClearToastClosesTheShownOneEndsTheWaitingOnesAndTheNextShowsAtOnce) {
+    Engine::Task<TopToastLayer*> shown = layers->AddTopToast("a", 5.0f);
+    Engine::Task<TopToastLayer*> second = layers->AddTopToast("b", 5.0f);
+    Engine::Task<TopToastLayer*> third = layers->AddTopToast("c", 5.0f);
+    clock.AdvanceFrames(2);
+    TopToastLayer* toast = Keep(shown.Result());
+
+    layers->ClearToast();
+    EXPECT_TRUE(toast->Closed());
+    EXPECT_TRUE(second.IsCanceled());
+    EXPECT_TRUE(third.IsCanceled());
+    EXPECT_EQ(layers->TopToastQueueCount(), 0u);
+
+    Engine::Task<TopToastLayer*> next = layers->AddTopToast("d", 1.0f);
+    clock.AdvanceFrames(2);
+    ASSERT_TRUE(next.IsCompleted());
+    EXPECT_EQ(Shown(), "d");
+}
+
+TEST_F(ToastTest, ACancelledRequestEndsCancelledAndTheQueueKeepsFlowing) {
+    Engine::CancellationTokenSource waitingSource;
+    Engine::CancellationTokenSource shownSource;
+    layers->AddTopToast("a", 0.5f, shownSource.Token()).Forget();
+    Engine::Task<TopToastLayer*> waiting = layers->AddTopToast("b", 0.5f, waitingSource.Token());
+    Engine::Task<TopToastLayer*> last = layers->AddTopToast("c", 0.5f);
+    clock.AdvanceFrames(2);
+
+    waitingSource.Cancel();
+    EXPECT_TRUE(waiting.IsCanceled());
+    // The shown toast's own caller gives up: it closes at once and the live request after the
+    // cancelled one shows.
+    shownSource.Cancel();
+    EXPECT_EQ(Shown(), "");
+    clock.AdvanceFrames(3);
+    EXPECT_EQ(Shown(), "c");
+    EXPECT_TRUE(last.IsCompleted());
+}
+
+TEST_F(ToastTest, AnEmptyMessageHidesTheTextElement) {
+    TopToastLayer* toast = Keep(Await(layers->AddTopToast("", 1.0f)));
+    ASSERT_NE(toast, nullptr);
+    EXPECT_FALSE(toast->messageText->gameObject()->activeSelf());
+    toast->SetMessage("x");
+    EXPECT_TRUE(toast->messageText->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace TopToastTest
