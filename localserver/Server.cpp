@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "localserver/ServiceRegistry.h"
+#include "localserver/UploadServiceHandler.h"
 
 namespace LocalServer {
 namespace {
@@ -26,7 +27,23 @@ Server::Server(ServerOptions options)
       tokens_(*clock_),
       context_{*clock_, tokens_, script_, accounts_},
       http_(HttpServerOptions{options_.httpPort, options_.staticRoot}) {
+    context_.uploadSlots = std::make_shared<UploadSlotScript>();
     gifs_.Install(http_);
+    // The object store: a body PUT to /put/k is served back at /file/k.
+    http_.Route("/file/", [this](const RouteRequest& request) {
+        RouteResponse response;
+        const auto stored = request.method == "GET" || request.method == "HEAD"
+                                ? http_.Upload("/put/" + request.path.substr(std::string_view("/file/").size()))
+                                : std::nullopt;
+        if (!stored || stored->method != "PUT") {
+            response.status = 404;
+            response.contentType = "text/plain";
+            return response;
+        }
+        response.body = stored->body;
+        response.contentType = stored->contentType;
+        return response;
+    });
 }
 
 Server::~Server() { Shutdown(); }
@@ -35,6 +52,7 @@ void Server::Start() {
     if (grpc_) throw std::runtime_error("the local server was already started");
     http_.Start();
 
+    context_.uploadBase = options_.presignBase.empty() ? http_.BaseUrl() : options_.presignBase;
     handlers_ = CreateServices(context_);
     grpc::ServerBuilder builder;
     // A given port must really be ours, not shared with another process.

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 namespace LocalServer {
 
 class AccountStore;
 class RpcScript;
 class ServerClock;
 class TokenIssuer;
+class UploadSlotScript;
 
 // What the service handlers share: the server's clock, its tokens and its accounts. Services that keep
 // in-memory state add it here, so that handlers of different services see the same world.
@@ -16,6 +20,10 @@ struct ServiceContext {
     // script.AnswersInstead(context), and skips its work for a call whose answer is scripted.
     RpcScript& script;
     AccountStore& accounts;
+    // The address upload slots point at ("http://127.0.0.1:<port>"); set before serving starts.
+    std::string uploadBase = {};
+    // Edits of the upload service's next answers; the server makes it.
+    std::shared_ptr<UploadSlotScript> uploadSlots = {};
 };
 
 }  // namespace LocalServer

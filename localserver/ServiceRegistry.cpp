@@ -28,6 +28,7 @@
 #include "proto/useritem.grpc.pb.h"
 #include "localserver/AuthServiceHandler.h"
 #include "localserver/SandboxServiceHandler.h"
+#include "localserver/UploadServiceHandler.h"
 
 namespace LocalServer {
 
@@ -59,7 +60,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<pb::SystemService::Service>());
     services.push_back(std::make_unique<pb::TopService::Service>());
     services.push_back(std::make_unique<pb::TradeService::Service>());
-    services.push_back(std::make_unique<pb::UploadService::Service>());
+    services.push_back(std::make_unique<UploadServiceHandler>(context));
     services.push_back(std::make_unique<pb::UserService::Service>());
     services.push_back(std::make_unique<pb::UserItemService::Service>());
     return services;

@@ -49,7 +49,8 @@ TEST(ServiceRegistryTest, MethodsWithoutAHandlerAnswerUnimplemented) {
     server.Start();
     grpc::GenericStub stub(LocalServerTesting::LoopbackChannel(server.grpcTarget()));
     for (const char* name : serviceNames) {
-        if (std::string(name) == "SandboxService") continue;
+        // Services whose first method has a handler.
+        if (std::string(name) == "SandboxService" || std::string(name) == "UploadService") continue;
         const auto* service = DescriptorPool::generated_pool()->FindServiceByName(std::string("pb.") + name);
         ASSERT_NE(service, nullptr) << name;
         const auto* method = service->method(0);
