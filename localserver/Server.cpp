@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/ServiceRegistry.h"
 #include "localserver/UploadServiceHandler.h"
 
@@ -28,6 +29,7 @@ Server::Server(ServerOptions options)
       context_{*clock_, tokens_, script_, accounts_},
       http_(HttpServerOptions{options_.httpPort, options_.staticRoot}) {
     context_.uploadSlots = std::make_shared<UploadSlotScript>();
+    context_.notifyStreams = std::make_shared<NotifyStreamHub>();
     gifs_.Install(http_);
     // The object store: a body PUT to /put/k is served back at /file/k.
     http_.Route("/file/", [this](const RouteRequest& request) {
@@ -65,6 +67,7 @@ void Server::Start() {
     interceptors.push_back(script_.CreateInterceptorFactory());
     builder.experimental().SetInterceptorCreators(std::move(interceptors));
     script_.AllowHolding();
+    context_.notifyStreams->Allow();
     grpc_ = builder.BuildAndStart();
     if (!grpc_ || selected == 0) {
         grpc_.reset();
@@ -79,6 +82,7 @@ void Server::Shutdown() {
     if (grpc_) {
         // Held calls answer first, so the server's threads can end.
         script_.StopHolding();
+        context_.notifyStreams->Stop();
         grpc_->Shutdown(std::chrono::system_clock::now() + shutdownGrace);
         grpc_->Wait();
         grpc_.reset();

@@ -20,6 +20,7 @@ class Service;
 
 namespace LocalServer {
 
+class NotifyStreamHub;
 class UploadSlotScript;
 
 struct ServerOptions {
@@ -66,6 +67,8 @@ public:
     RpcScript& rpcScript() { return script_; }
     // How the upload service's next answers differ from normal ones.
     UploadSlotScript& uploadSlots() { return *context_.uploadSlots; }
+    // The open activity streams, for tests to drive.
+    NotifyStreamHub& notifyStreams() { return *context_.notifyStreams; }
 
 private:
     ServerOptions options_;

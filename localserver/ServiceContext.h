@@ -6,6 +6,7 @@
 namespace LocalServer {
 
 class AccountStore;
+class NotifyStreamHub;
 class RpcScript;
 class ServerClock;
 class TokenIssuer;
@@ -24,6 +25,8 @@ struct ServiceContext {
     std::string uploadBase = {};
     // Edits of the upload service's next answers; the server makes it.
     std::shared_ptr<UploadSlotScript> uploadSlots = {};
+    // The open activity streams; the server makes it.
+    std::shared_ptr<NotifyStreamHub> notifyStreams = {};
 };
 
 }  // namespace LocalServer

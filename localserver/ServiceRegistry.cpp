@@ -26,6 +26,7 @@
 #include "proto/upload.grpc.pb.h"
 #include "proto/user.grpc.pb.h"
 #include "proto/useritem.grpc.pb.h"
+#include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
 #include "localserver/SandboxServiceHandler.h"
 #include "localserver/UploadServiceHandler.h"
@@ -39,7 +40,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     // Services without a handler yet: every call answers UNIMPLEMENTED. A handler replaces the
     // service's line here.
     services.push_back(std::make_unique<pb::AchievementService::Service>());
-    services.push_back(std::make_unique<pb::ActivityNotifyService::Service>());
+    services.push_back(std::make_unique<ActivityNotifyServiceHandler>(context));
     services.push_back(std::make_unique<pb::AvatarService::Service>());
     services.push_back(std::make_unique<pb::ChallengeService::Service>());
     services.push_back(std::make_unique<pb::ChatService::Service>());
