@@ -15,6 +15,8 @@ namespace {
 constexpr const char* loopbackAddress = "127.0.0.1";
 // Calls still running at shutdown get this long to finish before they are cancelled.
 constexpr std::chrono::milliseconds shutdownGrace{250};
+// The fixed test token outlives any session of the server.
+constexpr std::chrono::seconds testTokenLifetime{10LL * 365 * 24 * 3600};
 
 std::shared_ptr<ServerClock> ClockOrSystem(std::shared_ptr<ServerClock> clock) {
     return clock ? std::move(clock) : std::make_shared<SystemServerClock>();
@@ -28,6 +30,8 @@ Server::Server(ServerOptions options)
       tokens_(*clock_),
       context_{*clock_, tokens_, script_, accounts_},
       http_(HttpServerOptions{options_.httpPort, options_.staticRoot}) {
+    if (!options_.testToken.empty())
+        tokens_.AcceptToken(options_.testToken, "test-user", testTokenLifetime);
     context_.uploadSlots = std::make_shared<UploadSlotScript>();
     context_.notifyStreams = std::make_shared<NotifyStreamHub>();
     gifs_.Install(http_);

@@ -31,6 +31,8 @@ struct ServerOptions {
     // Where upload slots point (presigned address BASE/put/k, display address BASE/file/k);
     // empty: the HTTP side's own address.
     std::string presignBase;
+    // A fixed access token the server accepts, for a test user ("test-user"); empty: none.
+    std::string testToken;
 };
 
 // The local server: the gRPC services of package pb (ServiceRegistry) and the HTTP side, both on
