@@ -175,6 +175,22 @@ TEST_F(GrpcActivityClientTest, KeepAlivesKeepTheStreamAndEveryNewTokenRestartsIt
     EXPECT_TRUE(OpenStreams(3));
 }
 
+TEST_F(GrpcActivityClientTest, ASubscriberMayDestroyTheClientWhileASummaryIsPublished) {
+    client->Initialize();
+    ASSERT_TRUE(OpenStreams(1));
+    Engine::Disposable destroying = client->ReceiveObs().Subscribe([this](const pb::NotifySummary&) { client.reset(); });
+    hub().SendSummary(SummaryOf(1));
+    hub().SendSummary(SummaryOf(2));
+    ASSERT_TRUE(Settle([&] { return client == nullptr; }));
+    EXPECT_TRUE(Settle([&] { return hub().OpenCount() == 0; })) << "the destroyed client's call is closed";
+    tokens.OnNext(pb::AccessToken{});
+    Pass(150);
+    EXPECT_EQ(hub().OpenedCount(), 1u);
+    EXPECT_EQ(summaries.size(), 1u);
+    EXPECT_TRUE(unobserved.empty());
+    destroying.Dispose();
+}
+
 // Starts that wait for the core's token refresh, which the test ends.
 class GrpcActivityClientStartTest : public GrpcActivityClientTest {
 protected:
