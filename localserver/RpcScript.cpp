@@ -48,6 +48,8 @@ public:
             else if (outcome_->code != grpc::StatusCode::OK)
                 methods->ModifySendStatus(grpc::Status(outcome_->code, outcome_->detail));
         }
+        if (methods->QueryInterceptionHookPoint(InterceptionHookPoints::PRE_SEND_STATUS) && script_.callLog())
+            script_.callLog()(method_, methods->GetSendStatus().error_code());
         methods->Proceed();
     }
 
@@ -194,6 +196,8 @@ void RpcScript::AllowHolding() {
     std::lock_guard lock(mutex_);
     stopping_ = false;
 }
+
+void RpcScript::SetCallLog(CallLog log) { callLog_ = std::move(log); }
 
 std::unique_ptr<grpc::experimental::ServerInterceptorFactoryInterface> RpcScript::CreateInterceptorFactory() {
     return std::make_unique<ScriptedCallInterceptorFactory>(*this);

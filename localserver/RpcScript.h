@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -86,6 +87,12 @@ public:
     void StopHolding();
     void AllowHolding();
 
+    // Told of every call the server answered: its method path and final status. Called on the
+    // serving threads, several at once. Install before the server starts.
+    using CallLog = std::function<void(const std::string& method, grpc::StatusCode code)>;
+    void SetCallLog(CallLog log);
+    const CallLog& callLog() const { return callLog_; }
+
     // The interceptor factory the server is built with.
     std::unique_ptr<grpc::experimental::ServerInterceptorFactoryInterface> CreateInterceptorFactory();
 
@@ -123,6 +130,7 @@ private:
     std::vector<const grpc::ServerContextBase*> answeredInstead_;
     std::uint64_t generation_ = 0;
     bool stopping_ = false;
+    CallLog callLog_;
 };
 
 template <class Cancelled>

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/ServiceRegistry.h"
+#include "localserver/UploadServiceHandler.h"
 
 namespace LocalServer {
 namespace {
@@ -13,6 +15,8 @@ namespace {
 constexpr const char* loopbackAddress = "127.0.0.1";
 // Calls still running at shutdown get this long to finish before they are cancelled.
 constexpr std::chrono::milliseconds shutdownGrace{250};
+// The fixed test token outlives any session of the server.
+constexpr std::chrono::seconds testTokenLifetime{10LL * 365 * 24 * 3600};
 
 std::shared_ptr<ServerClock> ClockOrSystem(std::shared_ptr<ServerClock> clock) {
     return clock ? std::move(clock) : std::make_shared<SystemServerClock>();
@@ -26,7 +30,26 @@ Server::Server(ServerOptions options)
       tokens_(*clock_),
       context_{*clock_, tokens_, script_, accounts_, master_},
       http_(HttpServerOptions{options_.httpPort, options_.staticRoot}) {
+    if (!options_.testToken.empty())
+        tokens_.AcceptToken(options_.testToken, "test-user", testTokenLifetime);
+    context_.uploadSlots = std::make_shared<UploadSlotScript>();
+    context_.notifyStreams = std::make_shared<NotifyStreamHub>();
     gifs_.Install(http_);
+    // The object store: a body PUT to /put/k is served back at /file/k.
+    http_.Route("/file/", [this](const RouteRequest& request) {
+        RouteResponse response;
+        const auto stored = request.method == "GET" || request.method == "HEAD"
+                                ? http_.Upload("/put/" + request.path.substr(std::string_view("/file/").size()))
+                                : std::nullopt;
+        if (!stored || stored->method != "PUT") {
+            response.status = 404;
+            response.contentType = "text/plain";
+            return response;
+        }
+        response.body = stored->body;
+        response.contentType = stored->contentType;
+        return response;
+    });
 }
 
 Server::~Server() { Shutdown(); }
@@ -35,6 +58,7 @@ void Server::Start() {
     if (grpc_) throw std::runtime_error("the local server was already started");
     http_.Start();
 
+    context_.uploadBase = options_.presignBase.empty() ? http_.BaseUrl() : options_.presignBase;
     handlers_ = CreateServices(context_);
     grpc::ServerBuilder builder;
     // A given port must really be ours, not shared with another process.
@@ -47,6 +71,7 @@ void Server::Start() {
     interceptors.push_back(script_.CreateInterceptorFactory());
     builder.experimental().SetInterceptorCreators(std::move(interceptors));
     script_.AllowHolding();
+    context_.notifyStreams->Allow();
     grpc_ = builder.BuildAndStart();
     if (!grpc_ || selected == 0) {
         grpc_.reset();
@@ -61,6 +86,7 @@ void Server::Shutdown() {
     if (grpc_) {
         // Held calls answer first, so the server's threads can end.
         script_.StopHolding();
+        context_.notifyStreams->Stop();
         grpc_->Shutdown(std::chrono::system_clock::now() + shutdownGrace);
         grpc_->Wait();
         grpc_.reset();

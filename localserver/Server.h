@@ -21,11 +21,19 @@ class Service;
 
 namespace LocalServer {
 
+class NotifyStreamHub;
+class UploadSlotScript;
+
 struct ServerOptions {
     int grpcPort = 0;                      // 0: the system picks a free one
     int httpPort = 0;                      // 0: the system picks a free one
     std::filesystem::path staticRoot;      // files the HTTP side serves; empty: none
     std::shared_ptr<ServerClock> clock;    // null: the machine's clock
+    // Where upload slots point (presigned address BASE/put/k, display address BASE/file/k);
+    // empty: the HTTP side's own address.
+    std::string presignBase;
+    // A fixed access token the server accepts, for a test user ("test-user"); empty: none.
+    std::string testToken;
 };
 
 // The local server: the gRPC services of package pb (ServiceRegistry) and the HTTP side, both on
@@ -61,6 +69,10 @@ public:
     ServiceContext& services() { return context_; }
     // What the gRPC side answers the next calls, and what it received.
     RpcScript& rpcScript() { return script_; }
+    // How the upload service's next answers differ from normal ones.
+    UploadSlotScript& uploadSlots() { return *context_.uploadSlots; }
+    // The open activity streams, for tests to drive.
+    NotifyStreamHub& notifyStreams() { return *context_.notifyStreams; }
 
 private:
     ServerOptions options_;

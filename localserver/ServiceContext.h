@@ -1,12 +1,17 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 namespace LocalServer {
 
 class AccountStore;
 class MasterStore;
+class NotifyStreamHub;
 class RpcScript;
 class ServerClock;
 class TokenIssuer;
+class UploadSlotScript;
 
 // What the service handlers share: the server's clock, its tokens and its accounts. Services that keep
 // in-memory state add it here, so that handlers of different services see the same world.
@@ -18,6 +23,12 @@ struct ServiceContext {
     RpcScript& script;
     AccountStore& accounts;
     MasterStore& master;
+    // The address upload slots point at ("http://127.0.0.1:<port>"); set before serving starts.
+    std::string uploadBase = {};
+    // Edits of the upload service's next answers; the server makes it.
+    std::shared_ptr<UploadSlotScript> uploadSlots = {};
+    // The open activity streams; the server makes it.
+    std::shared_ptr<NotifyStreamHub> notifyStreams = {};
 };
 
 }  // namespace LocalServer

@@ -26,9 +26,11 @@
 #include "proto/upload.grpc.pb.h"
 #include "proto/user.grpc.pb.h"
 #include "proto/useritem.grpc.pb.h"
+#include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
 #include "localserver/MasterServiceHandler.h"
 #include "localserver/SandboxServiceHandler.h"
+#include "localserver/UploadServiceHandler.h"
 
 namespace LocalServer {
 
@@ -40,7 +42,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     // Services without a handler yet: every call answers UNIMPLEMENTED. A handler replaces the
     // service's line here.
     services.push_back(std::make_unique<pb::AchievementService::Service>());
-    services.push_back(std::make_unique<pb::ActivityNotifyService::Service>());
+    services.push_back(std::make_unique<ActivityNotifyServiceHandler>(context));
     services.push_back(std::make_unique<pb::AvatarService::Service>());
     services.push_back(std::make_unique<pb::ChallengeService::Service>());
     services.push_back(std::make_unique<pb::ChatService::Service>());
@@ -60,7 +62,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<pb::SystemService::Service>());
     services.push_back(std::make_unique<pb::TopService::Service>());
     services.push_back(std::make_unique<pb::TradeService::Service>());
-    services.push_back(std::make_unique<pb::UploadService::Service>());
+    services.push_back(std::make_unique<UploadServiceHandler>(context));
     services.push_back(std::make_unique<pb::UserService::Service>());
     services.push_back(std::make_unique<pb::UserItemService::Service>());
     return services;

@@ -32,8 +32,19 @@ bool IsForgotten(ServerClock::TimePoint expiresAt, ServerClock::TimePoint now) {
 IssuedToken TokenIssuer::IssueToken(std::string subject, std::chrono::seconds lifetime) {
     const auto now = clock_.Now();
     std::lock_guard lock(mutex_);
-    IssuedToken issued{namedInOrder_ ? "t" + std::to_string(++namedCount_) : RandomTokenText(), std::move(subject),
-                       now + lifetime};
+    auto token = namedInOrder_ ? "t" + std::to_string(++namedCount_) : RandomTokenText();
+    return Keep(std::move(token), std::move(subject), lifetime, now);
+}
+
+IssuedToken TokenIssuer::AcceptToken(std::string token, std::string subject, std::chrono::seconds lifetime) {
+    const auto now = clock_.Now();
+    std::lock_guard lock(mutex_);
+    return Keep(std::move(token), std::move(subject), lifetime, now);
+}
+
+IssuedToken TokenIssuer::Keep(std::string token, std::string subject, std::chrono::seconds lifetime,
+                              ServerClock::TimePoint now) {
+    IssuedToken issued{std::move(token), std::move(subject), now + lifetime};
     PurgeForgotten(now);
     auto [kept, added] = issued_.try_emplace(issued.token);
     if (!added) byExpiry_.erase(kept->second.expiry);

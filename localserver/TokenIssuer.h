@@ -38,6 +38,8 @@ public:
     explicit TokenIssuer(const ServerClock& clock) : clock_(clock) {}
 
     IssuedToken IssueToken(std::string subject, std::chrono::seconds lifetime = DefaultLifetime);
+    // Recognises a token text chosen by the caller (a test's fixed token) as issued to `subject`.
+    IssuedToken AcceptToken(std::string token, std::string subject, std::chrono::seconds lifetime);
     // From now on tokens are named "t1", "t2", … in the order issued, so that a test can tell
     // them apart in what a client sent; otherwise they are random.
     void NameTokensInOrder();
@@ -57,6 +59,8 @@ private:
 
     // Call with the lock held.
     void PurgeForgotten(ServerClock::TimePoint now);
+    IssuedToken Keep(std::string token, std::string subject, std::chrono::seconds lifetime,
+                     ServerClock::TimePoint now);
 
     const ServerClock& clock_;
     mutable std::mutex mutex_;

@@ -1,11 +1,15 @@
 // localserver: the loopback game, content and object-store servers for development and tests.
 //   localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]...
-//               [--delay PATH=SECONDS]... [--log]
+//               [--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--log]
 // Prints "grpc=127.0.0.1:P http=127.0.0.1:Q" once both sides listen, then serves until SIGINT or
 // SIGTERM. Port 0 (the default) lets the system choose. --fail answers requests for PATH with
-// STATUS (the first N of them, else all); --delay holds every answer for PATH back; --log prints
-// "http METHOD PATH STATUS" for each HTTP request answered, flushed as it is written.
+// STATUS (the first N of them, else all); --delay holds every answer for PATH back;
+// --presign-base makes upload slots point at URL instead of the HTTP side; --test-token makes T a
+// valid access token of a test user; --log prints "rpc PATH STATUS" for each call answered (STATUS
+// the gRPC code's name) and "http METHOD PATH STATUS" for each HTTP request answered, each line
+// flushed as it is written.
 #include <google/protobuf/stubs/common.h>
+#include <grpcpp/support/status_code_enum.h>
 
 #include <cmath>
 #include <csignal>
@@ -26,7 +30,7 @@ namespace {
 
 constexpr const char* usage =
     "usage: localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]... "
-    "[--delay PATH=SECONDS]... [--log]";
+    "[--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--log]";
 
 std::optional<int> ParseWholeNumber(std::string_view text, int most) {
     if (text.empty() || text.size() > 9) return std::nullopt;
@@ -86,6 +90,50 @@ bool ParseDelay(std::string_view value, Arguments& parsed) {
     return true;
 }
 
+// "http://" or "https://" with a host, and nothing that could break a header or a log line; a
+// trailing "/" is dropped so that slot addresses read BASE/put/k.
+bool ParsePresignBase(std::string_view value, Arguments& parsed) {
+    const bool http = value.starts_with("http://"), https = value.starts_with("https://");
+    if (!http && !https) return false;
+    if (value.size() == (https ? 8u : 7u) || value.size() > 2048) return false;
+    for (unsigned char c : value)
+        if (c <= 0x20 || c >= 0x7f) return false;
+    while (value.ends_with('/')) value.remove_suffix(1);
+    parsed.options.presignBase = std::string(value);
+    return true;
+}
+
+// A bearer token goes in a header: visible ASCII only.
+bool IsTokenText(std::string_view value) {
+    if (value.empty() || value.size() > 4096) return false;
+    for (unsigned char c : value)
+        if (c <= 0x20 || c >= 0x7f) return false;
+    return true;
+}
+
+const char* StatusName(grpc::StatusCode code) {
+    switch (code) {
+        case grpc::StatusCode::OK: return "OK";
+        case grpc::StatusCode::CANCELLED: return "CANCELLED";
+        case grpc::StatusCode::UNKNOWN: return "UNKNOWN";
+        case grpc::StatusCode::INVALID_ARGUMENT: return "INVALID_ARGUMENT";
+        case grpc::StatusCode::DEADLINE_EXCEEDED: return "DEADLINE_EXCEEDED";
+        case grpc::StatusCode::NOT_FOUND: return "NOT_FOUND";
+        case grpc::StatusCode::ALREADY_EXISTS: return "ALREADY_EXISTS";
+        case grpc::StatusCode::PERMISSION_DENIED: return "PERMISSION_DENIED";
+        case grpc::StatusCode::RESOURCE_EXHAUSTED: return "RESOURCE_EXHAUSTED";
+        case grpc::StatusCode::FAILED_PRECONDITION: return "FAILED_PRECONDITION";
+        case grpc::StatusCode::ABORTED: return "ABORTED";
+        case grpc::StatusCode::OUT_OF_RANGE: return "OUT_OF_RANGE";
+        case grpc::StatusCode::UNIMPLEMENTED: return "UNIMPLEMENTED";
+        case grpc::StatusCode::INTERNAL: return "INTERNAL";
+        case grpc::StatusCode::UNAVAILABLE: return "UNAVAILABLE";
+        case grpc::StatusCode::DATA_LOSS: return "DATA_LOSS";
+        case grpc::StatusCode::UNAUTHENTICATED: return "UNAUTHENTICATED";
+        default: return "UNKNOWN";
+    }
+}
+
 // A request's method or decoded path on one log line: control bytes, spaces and "%" as %XX, so a
 // path can neither break the line nor pass for another field.
 std::string LogSafe(std::string_view text) {
@@ -116,7 +164,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
             parsed.log = true;
             continue;
         }
-        if (name != "--port" && name != "--http-port" && name != "--static" && name != "--fail" && name != "--delay") {
+        if (name != "--port" && name != "--http-port" && name != "--static" && name != "--fail" && name != "--delay" &&
+            name != "--presign-base" && name != "--test-token") {
             problem = "unknown option " + std::string(name);
             return std::nullopt;
         }
@@ -132,6 +181,11 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
             if (port) (name == "--port" ? parsed.options.grpcPort : parsed.options.httpPort) = *port;
         } else if (name == "--static") {
             parsed.options.staticRoot = std::string(value);
+        } else if (name == "--presign-base") {
+            understood = ParsePresignBase(value, parsed);
+        } else if (name == "--test-token") {
+            understood = IsTokenText(value);
+            if (understood) parsed.options.testToken = std::string(value);
         } else if (name == "--fail") {
             understood = ParseFailure(value, parsed);
         } else {
@@ -176,6 +230,11 @@ int main(int argc, char** argv) {
         if (arguments->log) {
             server.http().SetRequestLog([&logLines](const std::string& method, const std::string& path, int status) {
                 const std::string line = "http " + LogSafe(method) + ' ' + LogSafe(path) + ' ' + std::to_string(status);
+                std::lock_guard lock(logLines);
+                std::cout << line << std::endl;
+            });
+            server.rpcScript().SetCallLog([&logLines](const std::string& method, grpc::StatusCode status) {
+                const std::string line = "rpc " + LogSafe(method) + ' ' + StatusName(status);
                 std::lock_guard lock(logLines);
                 std::cout << line << std::endl;
             });

@@ -17,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "LocalServerFixture.h"
 #include "localserver/HttpServer.h"
+#include "proto/upload.grpc.pb.h"
 
 extern char** environ;
 
@@ -140,13 +142,51 @@ TEST(LocalServerScriptTest, FailuresDelaysAndTheRequestLog) {
     fs::remove_all(root);
 }
 
+std::string GrpcTargetOf(const std::string& ready) {
+    const auto at = ready.find("grpc=");
+    return at == std::string::npos ? "" : ready.substr(at + 5, ready.find(' ', at) - at - 5);
+}
+
+TEST(LocalServerScriptTest, APresignBaseATestTokenAndOneLogLinePerCall) {
+    ScriptedServerProgram program({"--presign-base", "https://objects.example.test/", "--test-token", "tok-123", "--log"});
+    const std::string ready = program.ReadLine();
+    const auto target = GrpcTargetOf(ready);
+    ASSERT_FALSE(target.empty()) << ready;
+    auto stub = pb::UploadService::NewStub(LocalServerTesting::LoopbackChannel(target));
+    for (const char* authorization : {"Bearer tok-123", "Bearer tok-124"}) {
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + 20s);
+        context.AddMetadata("authorization", authorization);
+        pb::GetPresignedURLRequest request;
+        pb::GetPresignedURLResponse response;
+        const auto status = stub->GetPresignedURL(&context, request, &response);
+        if (std::string(authorization).ends_with("123")) {
+            ASSERT_TRUE(status.ok()) << status.error_message();
+            EXPECT_EQ(response.presigned_url(), "https://objects.example.test/put/0");
+            EXPECT_EQ(response.display_url(), "https://objects.example.test/file/0");
+        } else {
+            EXPECT_EQ(status.error_code(), grpc::StatusCode::UNAUTHENTICATED);
+        }
+    }
+    EXPECT_EQ(program.ReadLine(5s), "rpc /pb.UploadService/GetPresignedURL OK");
+    EXPECT_EQ(program.ReadLine(5s), "rpc /pb.UploadService/GetPresignedURL UNAUTHENTICATED");
+    httplib::Client client("127.0.0.1", HttpPortOf(ready));
+    ASSERT_TRUE(client.Put("/put/0", "bytes", "image/jpeg"));
+    EXPECT_EQ(program.ReadLine(5s), "http PUT /put/0 200");
+    ASSERT_TRUE(client.Get("/file/0"));
+    EXPECT_EQ(program.ReadLine(5s), "http GET /file/0 200");
+    EXPECT_EQ(program.Stop(), 0);
+}
+
 TEST(LocalServerScriptTest, HelpAndBadScripts) {
     ScriptedServerProgram help({"--help"});
     EXPECT_TRUE(help.ReadLine().starts_with("usage: localserver"));
     EXPECT_EQ(help.Wait(), 0);
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
              {"--fail", "/a=99"}, {"--fail", "a=500"}, {"--fail", "/a=500x0"}, {"--fail", "/a"}, {"--delay", "/a=-1"},
-             {"--delay", "/a=soon"}, {"--unknown"}, {"--fail"}}) {
+             {"--delay", "/a=soon"}, {"--unknown"}, {"--fail"}, {"--presign-base", "ftp://x"},
+             {"--presign-base", "https://"}, {"--presign-base", "http://a b"}, {"--test-token", ""},
+             {"--test-token", "a\nb"}, {"--test-token"}}) {
         SCOPED_TRACE(bad.front() + " " + (bad.size() > 1 ? bad[1] : ""));
         ScriptedServerProgram program(bad);
         EXPECT_TRUE(program.ReadErrorLine().starts_with("localserver: "));

@@ -51,7 +51,9 @@ TEST(ServiceRegistryTest, MethodsWithoutAHandlerAnswerUnimplemented) {
     grpc::GenericStub stub(LocalServerTesting::LoopbackChannel(server.grpcTarget()));
     for (const char* name : serviceNames) {
         // Services whose first method has a handler.
-        if (std::string(name) == "SandboxService" || std::string(name) == "MasterService") continue;
+        if (std::string(name) == "SandboxService" || std::string(name) == "MasterService" ||
+            std::string(name) == "UploadService")
+            continue;
         const auto* service = DescriptorPool::generated_pool()->FindServiceByName(std::string("pb.") + name);
         ASSERT_NE(service, nullptr) << name;
         const auto* method = service->method(0);

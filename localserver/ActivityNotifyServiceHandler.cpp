@@ -1,0 +1,122 @@
+#include "localserver/ActivityNotifyServiceHandler.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "localserver/RpcAuth.h"
+#include "localserver/RpcScript.h"
+
+namespace LocalServer {
+namespace {
+
+// A stream looks this often whether its caller went away.
+constexpr std::chrono::milliseconds cancelPollNotify{20};
+
+}  // namespace
+
+void NotifyStreamHub::Broadcast(const Action& action) {
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& stream : open_) stream->actions.push_back(action);
+    }
+    changed_.notify_all();
+}
+
+void NotifyStreamHub::SendKeepAlive() {
+    pb::NotifyStream message;
+    message.mutable_keep_alive();
+    Send(message);
+}
+
+void NotifyStreamHub::SendSummary(const pb::NotifySummary& summary) {
+    pb::NotifyStream message;
+    *message.mutable_summary() = summary;
+    Send(message);
+}
+
+void NotifyStreamHub::Send(const pb::NotifyStream& message) {
+    Action action;
+    action.message = message;
+    Broadcast(action);
+}
+
+void NotifyStreamHub::EndAll() { FailAll(grpc::StatusCode::OK, ""); }
+
+void NotifyStreamHub::FailAll(grpc::StatusCode code, std::string detail) {
+    Action action;
+    action.kind = Action::Kind::End;
+    action.status = code == grpc::StatusCode::OK ? grpc::Status::OK : grpc::Status(code, std::move(detail));
+    Broadcast(action);
+}
+
+std::size_t NotifyStreamHub::OpenCount() const {
+    std::lock_guard lock(mutex_);
+    return open_.size();
+}
+
+std::size_t NotifyStreamHub::OpenedCount() const {
+    std::lock_guard lock(mutex_);
+    return opened_;
+}
+
+void NotifyStreamHub::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+}
+
+void NotifyStreamHub::Allow() {
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+}
+
+grpc::Status NotifyStreamHub::Serve(grpc::ServerContext& context, grpc::ServerWriter<pb::NotifyStream>& writer) {
+    auto stream = std::make_shared<Stream>();
+    std::unique_lock lock(mutex_);
+    if (stopping_) return {grpc::StatusCode::UNAVAILABLE, "the local server is stopping"};
+    open_.push_back(stream);
+    ++opened_;
+    grpc::Status result = grpc::Status::OK;
+    bool open = true;
+    while (open) {
+        if (stopping_) {
+            result = {grpc::StatusCode::UNAVAILABLE, "the local server is stopping"};
+            break;
+        }
+        if (context.IsCancelled()) {
+            result = grpc::Status::CANCELLED;
+            break;
+        }
+        if (stream->actions.empty()) {
+            changed_.wait_for(lock, cancelPollNotify);
+            continue;
+        }
+        auto action = std::move(stream->actions.front());
+        stream->actions.pop_front();
+        if (action.kind == Action::Kind::End) {
+            result = action.status;
+            break;
+        }
+        // Written without the lock: a slow caller holds up only its own stream.
+        lock.unlock();
+        open = writer.Write(action.message);
+        lock.lock();
+        if (!open) result = grpc::Status::CANCELLED;
+    }
+    open_.erase(std::remove(open_.begin(), open_.end(), stream), open_.end());
+    return result;
+}
+
+grpc::Status ActivityNotifyServiceHandler::ConnectStream(grpc::ServerContext* context, const google::protobuf::Empty*,
+                                                         grpc::ServerWriter<pb::NotifyStream>* writer) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (!context_.notifyStreams) return {grpc::StatusCode::UNAVAILABLE, "no activity streams here"};
+    return context_.notifyStreams->Serve(*context, *writer);
+}
+
+}  // namespace LocalServer

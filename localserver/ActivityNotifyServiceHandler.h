@@ -1,0 +1,71 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "localserver/ServiceContext.h"
+#include "proto/activity_notify.grpc.pb.h"
+
+namespace LocalServer {
+
+// The open ConnectStream calls, which tests drive: what is sent goes to every stream open at that
+// moment; ending or failing them answers each with that status. Thread-safe.
+class NotifyStreamHub {
+public:
+    void SendKeepAlive();
+    void SendSummary(const pb::NotifySummary& summary);
+    // Any message, an empty one (no event) included.
+    void Send(const pb::NotifyStream& message);
+    // The open streams end well.
+    void EndAll();
+    // The open streams end with that status.
+    void FailAll(grpc::StatusCode code, std::string detail);
+
+    // Streams open now, and streams opened since the server started.
+    std::size_t OpenCount() const;
+    std::size_t OpenedCount() const;
+
+    // Ends every open stream and refuses new ones: the server is stopping.
+    void Stop();
+    // Streams may open again: the server starts.
+    void Allow();
+    // Serves one call until it ends; for the handler.
+    grpc::Status Serve(grpc::ServerContext& context, grpc::ServerWriter<pb::NotifyStream>& writer);
+
+private:
+    struct Action {
+        enum class Kind { Message, End } kind = Kind::Message;
+        pb::NotifyStream message;
+        grpc::Status status;
+    };
+    struct Stream {
+        std::deque<Action> actions;
+    };
+    void Broadcast(const Action& action);
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::shared_ptr<Stream>> open_;
+    std::size_t opened_ = 0;
+    bool stopping_ = false;
+};
+
+// pb.ActivityNotifyService: ConnectStream, for a caller with a valid access token, stays open
+// until the hub ends it, the caller goes away or the server stops.
+class ActivityNotifyServiceHandler final : public pb::ActivityNotifyService::Service {
+public:
+    explicit ActivityNotifyServiceHandler(ServiceContext& context) : context_(context) {}
+
+    grpc::Status ConnectStream(grpc::ServerContext* context, const google::protobuf::Empty* request,
+                               grpc::ServerWriter<pb::NotifyStream>* writer) override;
+
+private:
+    ServiceContext& context_;
+};
+
+}  // namespace LocalServer
