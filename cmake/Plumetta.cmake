@@ -5,9 +5,10 @@ if(PLUMETTA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined)
 endif()
-# g++ 12 reports false -Wrestrict warnings inside libstdc++'s string code at -O2 and -O3.
+# g++ 12 reports false -Wrestrict, -Wstringop-overflow and -Wmaybe-uninitialized warnings inside
+# libstdc++'s inlined string code at -O2 and -O3 (known compiler faults, gone in g++ 13).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13 AND CMAKE_BUILD_TYPE STREQUAL "Release")
-  add_compile_options(-Wno-restrict)
+  add_compile_options(-Wno-restrict -Wno-stringop-overflow -Wno-maybe-uninitialized)
 endif()
 if(PLUMETTA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT PLUMETTA_SANITIZE)

@@ -6,10 +6,8 @@
 #include <stdexcept>
 
 namespace LocalServer {
-namespace {
 
-// 32 random bytes as lower-case hexadecimal.
-std::string RandomToken() {
+std::string RandomTokenText() {
     std::array<unsigned char, 32> bytes{};
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
         throw std::runtime_error("no random bytes for a token");
@@ -23,6 +21,8 @@ std::string RandomToken() {
     return text;
 }
 
+namespace {
+
 bool IsForgotten(ServerClock::TimePoint expiresAt, ServerClock::TimePoint now) {
     return now >= expiresAt + TokenIssuer::ExpiredRetention;
 }
@@ -32,7 +32,7 @@ bool IsForgotten(ServerClock::TimePoint expiresAt, ServerClock::TimePoint now) {
 IssuedToken TokenIssuer::IssueToken(std::string subject, std::chrono::seconds lifetime) {
     const auto now = clock_.Now();
     std::lock_guard lock(mutex_);
-    IssuedToken issued{namedInOrder_ ? "t" + std::to_string(++namedCount_) : RandomToken(), std::move(subject),
+    IssuedToken issued{namedInOrder_ ? "t" + std::to_string(++namedCount_) : RandomTokenText(), std::move(subject),
                        now + lifetime};
     PurgeForgotten(now);
     auto [kept, added] = issued_.try_emplace(issued.token);

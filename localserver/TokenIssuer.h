@@ -14,6 +14,9 @@
 
 namespace LocalServer {
 
+// 32 random bytes as lower-case hexadecimal, for tokens nobody can guess.
+std::string RandomTokenText();
+
 // One access token the server handed out.
 struct IssuedToken {
     std::string token;

@@ -41,8 +41,14 @@
 #include "engine/ui/Gradient.h"
 #include "engine/ui/UIDrawList.h"
 #include "framework/figma/FigmaImage.h"
+#include "tools/ToolArguments.h"
 
 namespace {
+
+using ToolArguments::ParseColor;
+using ToolArguments::ParseList;
+using ToolArguments::ParseNumber;
+using ToolArguments::UsageError;
 
 using Brivel::Figma::FigmaImage;
 
@@ -56,18 +62,6 @@ constexpr const char* Usage =
 
 constexpr int MaxSide = 4096;
 
-struct UsageError {
-    std::string message;
-};
-
-float ParseNumber(std::string_view text, std::string_view what) {
-    float value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        throw UsageError{std::string(what) + " is not a number: " + std::string(text)};
-    return value;
-}
-
 int ParseSide(std::string_view text, std::string_view what) {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -75,28 +69,6 @@ int ParseSide(std::string_view text, std::string_view what) {
         throw UsageError{std::string(what) + " must be a whole number 1.." + std::to_string(MaxSide) + ": " +
                          std::string(text)};
     return value;
-}
-
-std::vector<float> ParseList(std::string_view text, std::size_t count, std::string_view what) {
-    std::vector<float> values;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        values.push_back(
-            ParseNumber(text.substr(start, comma == std::string_view::npos ? comma : comma - start), what));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    if (values.size() != count)
-        throw UsageError{std::string(what) + " needs " + std::to_string(count) + " comma-separated numbers"};
-    return values;
-}
-
-Engine::Color ParseColor(std::string_view text, std::string_view what) {
-    const auto v = ParseList(text, 4, what);
-    for (float c : v)
-        if (c < 0 || c > 1) throw UsageError{std::string(what) + " components lie in 0..1: " + std::string(text)};
-    return {v[0], v[1], v[2], v[3]};
 }
 
 Engine::Gradient ParseStops(std::string_view text) {

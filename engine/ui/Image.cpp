@@ -393,7 +393,9 @@ void Image::GenerateRadialFill(VertexHelper& vh, const Vector4& v, const Vector4
         if (along < 0) along += 360.0f;
         if (along > eps && along < sweep - eps) inside[insideCount++] = {along, corner};
     }
-    std::sort(inside, inside + insideCount, [](const Point& a, const Point& b) { return a.along < b.along; });
+    // At most four corners: an insertion sort (std::sort's unrolled loops draw a false bounds warning).
+    for (int i = 1; i < insideCount; ++i)
+        for (int j = i; j > 0 && inside[j].along < inside[j - 1].along; --j) std::swap(inside[j], inside[j - 1]);
     for (int i = 0; i < insideCount; ++i) points[count++] = inside[i];
     points[count++] = {sweep, ExitPoint(center, start + direction * sweep)};
 

@@ -104,6 +104,18 @@ Engine::Task<Engine::Net::HttpResponse> FetchManifestFile(const ManifestHelper::
     return client->GetAsync(address, options, token);
 }
 
+// The file's answer, or an exception saying why it failed: the transfer's error, or the status
+// line after `lead`.
+Engine::Task<Engine::Net::HttpResponse> FetchListFile(ManifestHelper::Client client, std::string address,
+                                                      std::uint64_t cap, std::string_view lead,
+                                                      Engine::CancellationToken token) {
+    auto request = FetchManifestFile(client, address, cap, token);
+    auto response = co_await request;
+    if (response.error != Engine::Net::HttpError::None) throw Engine::Exception(DescribeHttpFailure(response, cap));
+    if (!response.IsSuccess()) throw Engine::Exception(ManifestFailureText(lead, address, response.reasonPhrase));
+    co_return response;
+}
+
 std::vector<std::uint8_t> BodyBytes(const Engine::Net::HttpResponse& response) {
     return std::vector<std::uint8_t>(response.body.begin(), response.body.end());
 }
@@ -230,11 +242,8 @@ Engine::Task<std::shared_ptr<PackageManifest>> ManifestHelper::LoadManifestAsync
     const std::string address = AssetPath::Combine(baseUrl, fileName);
     std::string cause;
     try {
-        auto request = FetchManifestFile(client, address, PackageFormat::MaxFileBytes, token);
+        auto request = FetchListFile(client, address, PackageFormat::MaxFileBytes, ManifestFailure, token);
         auto response = co_await request;
-        if (response.error != Engine::Net::HttpError::None)
-            throw Engine::Exception(DescribeHttpFailure(response, PackageFormat::MaxFileBytes));
-        if (!response.IsSuccess()) throw Engine::Exception(ManifestFailureText(ManifestFailure, address, response.reasonPhrase));
         auto read = ReadManifestPackage(ContentPackage::LoadFromMemoryAsync(BodyBytes(response), 0, {}, token), token);
         co_return co_await read;
     } catch (const std::exception& e) {
@@ -251,11 +260,8 @@ Engine::Task<std::shared_ptr<PackageManifest>> ManifestHelper::LoadSecureManifes
     std::string cause;
     try {
         const SecureString& secret = RequirePassword(password);
-        auto request = FetchManifestFile(client, address, PackageFormat::MaxFileBytes, token);
+        auto request = FetchListFile(client, address, PackageFormat::MaxFileBytes, ManifestFailure, token);
         auto response = co_await request;
-        if (response.error != Engine::Net::HttpError::None)
-            throw Engine::Exception(DescribeHttpFailure(response, PackageFormat::MaxFileBytes));
-        if (!response.IsSuccess()) throw Engine::Exception(ManifestFailureText(ManifestFailure, address, response.reasonPhrase));
         std::shared_ptr<Engine::Stream> stream;
         {
             PlainPassword plain(secret);
@@ -298,11 +304,8 @@ Engine::Task<std::shared_ptr<SizeManifest>> ManifestHelper::LoadSecureSizeManife
     std::string cause;
     try {
         RequirePassword(password);
-        auto request = FetchManifestFile(client, address, MaxListBytes, token);
+        auto request = FetchListFile(client, address, MaxListBytes, SizeFailure, token);
         auto response = co_await request;
-        if (response.error != Engine::Net::HttpError::None)
-            throw Engine::Exception(DescribeHttpFailure(response, MaxListBytes));
-        if (!response.IsSuccess()) throw Engine::Exception(ManifestFailureText(SizeFailure, address, response.reasonPhrase));
         auto decrypt = DecryptAsync(BodyBytes(response), password, fileName);
         auto text = co_await decrypt;
         auto parse = ParseOnPool<SizeManifest>(std::move(text), &CreateSizeManifest);
@@ -321,11 +324,8 @@ Engine::Task<std::shared_ptr<CrcManifest>> ManifestHelper::LoadCrcManifestAsync(
     const std::string address = AssetPath::Combine(baseUrl, fileName);
     std::string cause;
     try {
-        auto request = FetchManifestFile(client, address, MaxListBytes, token);
+        auto request = FetchListFile(client, address, MaxListBytes, CrcFailure, token);
         auto response = co_await request;
-        if (response.error != Engine::Net::HttpError::None)
-            throw Engine::Exception(DescribeHttpFailure(response, MaxListBytes));
-        if (!response.IsSuccess()) throw Engine::Exception(ManifestFailureText(CrcFailure, address, response.reasonPhrase));
         if (password && !cachePath.empty()) {
             auto write = RunOnPool(
                 [cachePath, password, bytes = BodyBytes(response)](const std::atomic<bool>&) {
@@ -352,11 +352,8 @@ Engine::Task<std::shared_ptr<CrcManifest>> ManifestHelper::LoadSecureCrcManifest
     std::string cause;
     try {
         RequirePassword(password);
-        auto request = FetchManifestFile(client, address, MaxListBytes, token);
+        auto request = FetchListFile(client, address, MaxListBytes, CrcFailure, token);
         auto response = co_await request;
-        if (response.error != Engine::Net::HttpError::None)
-            throw Engine::Exception(DescribeHttpFailure(response, MaxListBytes));
-        if (!response.IsSuccess()) throw Engine::Exception(ManifestFailureText(CrcFailure, address, response.reasonPhrase));
         auto decrypt = DecryptAsync(BodyBytes(response), password, fileName);
         auto text = co_await decrypt;
         if (!cachePath.empty()) {

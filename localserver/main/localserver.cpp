@@ -59,14 +59,14 @@ struct Arguments {
 bool ParseFailure(std::string_view value, Arguments& parsed) {
     auto script = SplitScript(value);
     if (!script) return false;
-    auto [path, spec] = *script;
+    auto [path, answer] = *script;
     LocalServer::FailureScript failure;
-    const auto times = spec.find('x');
-    auto status = ParseWholeNumber(spec.substr(0, times), 599);
+    const auto times = answer.find('x');
+    auto status = ParseWholeNumber(answer.substr(0, times), 599);
     if (!status || *status < 100) return false;
     failure.status = *status;
     if (times != std::string_view::npos) {
-        auto count = ParseWholeNumber(spec.substr(times + 1), 1000000000);
+        auto count = ParseWholeNumber(answer.substr(times + 1), 1000000000);
         if (!count || *count < 1) return false;
         failure.times = *count;
     }

@@ -13,7 +13,7 @@ failures = []
 
 # 5 x 3 pixels (textures round up to 8 x 4), three frames shown 0.1, 0.2 and 0.4 s: they end at
 # 0.1, 0.3 and 0.7 s. Red, green, then blue over the top two rows, the green one left beneath.
-SPEC = """screen width 5
+GIF_TEXT = """screen width 5
 screen height 3
 screen colors 4
 screen background 0
@@ -85,7 +85,7 @@ with tempfile.TemporaryDirectory() as folder:
     folder = pathlib.Path(folder)
     gif = folder / "three frames.gif"
     with open(gif, "wb") as out:
-        subprocess.run(["gifbuild"], input=SPEC.encode(), stdout=out, check=True)
+        subprocess.run(["gifbuild"], input=GIF_TEXT.encode(), stdout=out, check=True)
 
     times = ["0", "0.05", "0.1", "0.11", "0.3", "0.31", "0.69", "0.72", "0.75", "1.45"]
     frames = ["0", "0", "0", "1", "1", "2", "2", "0", "0", "0"]

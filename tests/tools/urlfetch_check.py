@@ -92,7 +92,9 @@ def main():
                 fail(f"second run: exit {second.returncode} {second.stdout!r} {second.stderr!r}")
 
             other_url = server.base + "/img/other.png"
-            third = run(tool, f"image {other_url} downloadonly\nwait\nimage {other_url}\nwait\n"
+            # The stored copy answers first; the frames let its revalidation finish before the
+            # cache is cleared.
+            third = run(tool, f"image {other_url} downloadonly\nwait\nimage {other_url}\nwait\nframes 3\n"
                               f"image http://example.com/img/p.png\nclearcache true 30\ndisk\n", env)
             if third.returncode != 0 or third.stdout.splitlines() != [
                     f"image {other_url} none", f"image {other_url} 1 1 {other_md5}", "image http://example.com/img/p.png none"]:

@@ -55,7 +55,7 @@ inline std::vector<std::uint8_t> TextPackage(std::string_view text) {
     return writer.Write();
 }
 
-struct PackageSpec {
+struct BuiltPackage {
     std::string name;
     std::vector<std::string> dependencies;
     std::string text = "content";  // the package's one text entry "data"
@@ -64,7 +64,7 @@ struct PackageSpec {
 // The files of one build in `root`/`folder`/`platform`: manifest package, size and CRC lists and
 // packages, all enciphered under `password` when one is given.
 inline void WriteBuild(const std::filesystem::path& root, const std::string& folder, const std::string& platform,
-                       const std::vector<PackageSpec>& packages, const Brivel::SecureString* password = nullptr) {
+                       const std::vector<BuiltPackage>& packages, const Brivel::SecureString* password = nullptr) {
     const auto dir = root / folder / platform;
     std::vector<Brivel::Asset::PackageManifest::Package> listed;
     std::string sizes;
@@ -73,14 +73,14 @@ inline void WriteBuild(const std::filesystem::path& root, const std::string& fol
         if (password) Brivel::Asset::ManifestHelper::Cipher(bytes, *password, salt);
         WriteFile(path, bytes);
     };
-    for (const auto& spec : packages) {
-        auto file = TextPackage(spec.text);
-        listed.push_back({spec.name, Brivel::Asset::Hash128::Compute(file), spec.dependencies});
-        sizes += spec.name + " " + std::to_string(file.size()) + "\n";
+    for (const auto& package : packages) {
+        auto file = TextPackage(package.text);
+        listed.push_back({package.name, Brivel::Asset::Hash128::Compute(file), package.dependencies});
+        sizes += package.name + " " + std::to_string(file.size()) + "\n";
         const std::uint32_t crc = file[file.size() - 4] | file[file.size() - 3] << 8 | file[file.size() - 2] << 16 |
                                   static_cast<std::uint32_t>(file[file.size() - 1]) << 24;
-        crcs += spec.name + " " + std::to_string(crc) + "\n";
-        put(dir / spec.name, std::move(file), spec.name);
+        crcs += package.name + " " + std::to_string(crc) + "\n";
+        put(dir / package.name, std::move(file), package.name);
     }
     Brivel::Asset::PackageWriter manifest;
     manifest.Add("AssetBundleManifest", Brivel::Asset::PackageEntryKind::Manifest,

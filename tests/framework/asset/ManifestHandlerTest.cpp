@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using AssetTesting::Bytes;
-using AssetTesting::PackageSpec;
+using AssetTesting::BuiltPackage;
 
 constexpr const char* platform = "Android";
 
