@@ -23,6 +23,8 @@ public:
     // Someone still listens for the answer.
     virtual bool HasObservers() const = 0;
     virtual void Increment() = 0;
+    // Answered (or cleared) by its waiter: a walk over a snapshot of requests skips it.
+    virtual bool IsAnswered() const = 0;
 };
 
 }  // namespace Brivel::Asset

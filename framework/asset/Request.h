@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/rx/Subjects.h"
 #include "framework/asset/IAssetRequest.h"
 
@@ -34,6 +35,7 @@ public:
     bool Prioritize() const override { return prioritize_; }
     bool HasObservers() const override { return subject_.HasObservers(); }
     void Increment() override { ++retryCount_; }
+    bool IsAnswered() const override { return answered_; }
     // Any of its packages is `name`.
     bool Contains(std::string_view name) const {
         return std::find(assetBundleNames_.begin(), assetBundleNames_.end(), name) != assetBundleNames_.end();
@@ -48,11 +50,29 @@ public:
 
     const Engine::Rx::Subject<std::shared_ptr<T>>& Subject() const { return subject_; }
 
+    // Emits `asset` to whoever listens (a subscriber that throws is logged) and completes.
+    void Answer(const std::shared_ptr<T>& asset, bool emit) {
+        answered_ = true;
+        if (emit) {
+            try {
+                subject_.OnNext(asset);
+            } catch (...) {
+                Engine::Debug::LogException(std::current_exception());
+            }
+        }
+        try {
+            subject_.OnCompleted();
+        } catch (...) {
+            Engine::Debug::LogException(std::current_exception());
+        }
+    }
+
 private:
     std::vector<std::string> assetBundleNames_;
     std::string assetName_;
     std::int32_t retryCount_ = 0;
     bool prioritize_;
+    bool answered_ = false;
     Engine::Rx::Subject<std::shared_ptr<T>> subject_;
 };
 
