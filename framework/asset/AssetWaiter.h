@@ -114,12 +114,18 @@ public:
     std::int32_t GetRequestCount() const { return static_cast<std::int32_t>(requests_.size()); }
 
     // An asset arrived (null: it failed): every matching request of a package below the key is
-    // answered, newest first. An asset of another type belongs to another waiter's load.
+    // answered, newest first. An asset of another type belongs to another waiter's load. An answer
+    // without an asset name is for the requests that only wanted the package: a request for an
+    // asset of it still waits for its load.
     void OnLoaded(const std::string& assetBundleName, const std::string& assetName,
                   const std::shared_ptr<Engine::Object>& asset) {
         if (!StringExtension::CustomStartsWith(assetBundleName, Key_)) return;
         if (asset && !std::dynamic_pointer_cast<T>(asset)) return;
-        AnswerWhere([&](const Request<T>& request) { return request.Equals(assetBundleName, assetName); }, asset);
+        AnswerWhere(
+            [&](const Request<T>& request) {
+                return request.Equals(assetBundleName, assetName) && (!assetName.empty() || request.AssetName().empty());
+            },
+            asset);
     }
 
     // A package failed for good: every request that needs it gets null, whichever folder it is in.

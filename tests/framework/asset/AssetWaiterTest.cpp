@@ -159,6 +159,19 @@ TEST_F(AssetWaiterTest, FailuresAnswerNull) {
     EXPECT_TRUE(other->completed);
 }
 
+TEST_F(AssetWaiterTest, AnAnswerWithoutAnAssetNameLeavesAssetRequestsWaiting) {
+    auto& waiter = Connect(std::make_unique<AssetWaiter<TextAsset>>(""));
+    auto packageOnly = Listen(waiter.LoadBundleAsync("p", "", false));
+    auto asset = Listen(waiter.LoadBundleAsync("p", "a", false));
+    ASSERT_EQ(added.size(), 2u);
+    bridge->OnLoaded("p", "", nullptr);
+    EXPECT_TRUE(packageOnly->completed);
+    EXPECT_FALSE(asset->completed);
+    const auto a = TextNamed("a");
+    bridge->OnLoaded("p", "a", a);
+    EXPECT_EQ(asset->values, std::vector<Text>{a});
+}
+
 TEST_F(AssetWaiterTest, ClearAnswersEveryPendingRequestAndKeepsOnesMadeMeanwhile) {
     auto& waiter = Connect(std::make_unique<AssetWaiter<TextAsset>>("font"));
     auto a = Listen(waiter.LoadAsync("a", false));
@@ -180,7 +193,7 @@ TEST_F(AssetWaiterTest, AWalkOfRequestsSkipsThoseAnsweredMeanwhile) {
     auto first = walk.Next();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->AssetName(), "a");
-    bridge->OnLoaded("p", "", nullptr);  // answers both requests of "p"
+    bridge->OnError("p");  // answers both requests of "p"
     EXPECT_FALSE(walk.Next());
     EXPECT_EQ(bridge->GetRequestCount(), 1);
     EXPECT_TRUE(bridge->ContainsRequest("q"));
@@ -192,11 +205,11 @@ TEST_F(AssetWaiterTest, ACallerMayDestroyTheWaiterFromItsHandler) {
     waiter->SetBridge(bridge);
     subscriptions.Add(waiter->LoadAsync("a", false).Subscribe([&](const Text&) { waiter.reset(); }));
     subscriptions.Add(waiter->LoadBundleAsync("a", "", false).Subscribe([](const Text&) {}));
-    bridge->OnLoaded("font/a", "", nullptr);
+    bridge->OnError("font/a");
     EXPECT_FALSE(waiter);
     EXPECT_FALSE(bridge->ContainsRequest("font/a"));
     EXPECT_EQ(bridge->GetRequestCount(), 0);
-    bridge->OnLoaded("font/a", "", nullptr);
+    bridge->OnError("font/a");
 }
 
 TEST_F(AssetWaiterTest, CacheWaitersKeepTheNewestAndAnswerCachedNamesAtOnce) {
