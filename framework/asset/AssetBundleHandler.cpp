@@ -38,9 +38,13 @@ AssetBundleHandler::AssetBundleHandler(Client client, const LoadParameter& param
 }
 
 AssetBundleHandler::~AssetBundleHandler() {
+    // Callers re-entering from the answers that disposal gives find the handler gone.
     *alive_ = false;
-    timers_.Dispose();
-    disposable_.Dispose();
+    try {
+        AssetBundleHandler::Dispose();
+    } catch (...) {
+        Engine::Debug::LogException(std::current_exception());
+    }
 }
 
 const std::shared_ptr<::Brivel::Asset::WaiterBridge>& AssetBundleHandler::WaiterBridge() {

@@ -441,6 +441,18 @@ TEST_F(AssetBundleCacheHandlerTest, AHandlerMayBeClearedOrDestroyedFromItsStream
     ASSERT_TRUE(Until([&] { return other->completed; }));
     EXPECT_TRUE(handler->loader().AssetBundleNames().empty());
     clock.AdvanceFrames(5);
+
+    // Gone while a download is pending: the late reply goes nowhere.
+    LoadManifest();
+    server.ScriptDelay(ServerPath("b1", Item), 0.2);
+    auto pending = Listen(items->LoadBundleAsync("t1/t1-a-001-x", "data", false));
+    clock.AdvanceFrames(2);
+    ASSERT_FALSE(pending->completed);
+    handler.reset();
+    clock.PumpUntil([] { return false; }, 0.3);
+    clock.AdvanceFrames(2);
+    EXPECT_FALSE(pending->completed);
+    EXPECT_FALSE(ContentPackage::Find(Item));
 }
 
 }  // namespace AssetBundleCacheHandlerTesting
