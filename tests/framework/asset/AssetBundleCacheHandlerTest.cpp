@@ -457,3 +457,26 @@ TEST_F(AssetBundleCacheHandlerTest, AHandlerMayBeClearedOrDestroyedFromItsStream
 
 }  // namespace AssetBundleCacheHandlerTesting
 }  // namespace Brivel::Asset
+
+namespace Brivel::Asset {
+namespace AssetBundleCacheHandlerTesting {
+
+TEST_F(AssetBundleCacheHandlerTest, RequestCountsAndTheCachedHash) {
+    Make();
+    EXPECT_FALSE(handler->GetHash(Item).isValid()) << "nothing cached, no manifest";
+    LoadManifest();
+    server.ScriptDelay(ServerPath("b1", Item), 0.3);
+    auto asset = Listen(items->LoadBundleAsync("t1/t1-a-001-x", "data", false));
+    auto packageOnly = Listen(plain->LoadBundleAsync("avatar/items/t2/t2-a-001-z", "", false));
+    EXPECT_EQ(handler->GetRequestCount(), std::make_pair(4, 1)) << "three packages with an asset, one without";
+    ASSERT_TRUE(Until([&] { return asset->completed && packageOnly->completed; }));
+    EXPECT_EQ(handler->GetRequestCount(), std::make_pair(0, 0));
+
+    handler->ManifestClear();
+    const Hash128 cached = handler->GetHash(Item);
+    EXPECT_TRUE(cached.isValid()) << "without a manifest, the newest cached version";
+    EXPECT_TRUE(fs::is_regular_file(CacheRoot() / Item / cached.ToString()));
+}
+
+}  // namespace AssetBundleCacheHandlerTesting
+}  // namespace Brivel::Asset
