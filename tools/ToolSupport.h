@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -32,6 +34,27 @@ inline bool AsksForHelp(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--help" || (i == 1 && std::string_view(argv[i]) == "-h")) return true;
     return false;
+}
+
+// A script line a tool cannot run; its message is "TOOL: line N: WHY".
+struct BadScriptLine {
+    std::string message;
+};
+
+[[noreturn]] inline void FailScriptLine(std::string_view tool, int number, const std::string& why) {
+    throw BadScriptLine{std::string(tool) + ": line " + std::to_string(number) + ": " + why};
+}
+
+// A number of a script line: the whole text, from 0 up to largest; none otherwise.
+inline std::optional<double> ScriptNumber(const std::string& text, double largest) {
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (used != text.size() || !(value >= 0) || value > largest) return std::nullopt;
+        return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 // The value of an environment variable, empty when it is unset.

@@ -54,6 +54,7 @@
 #include "framework/asset/TextAsset.h"
 #include "framework/core/SecureKey.h"
 #include "framework/core/SecureStringExtension.h"
+#include "tools/ToolSupport.h"
 
 namespace {
 
@@ -76,24 +77,11 @@ constexpr const char* usageText =
     "  unload NAME [force]\n"
     "  print\n";
 
-struct BadScriptLine {
-    std::string message;
-};
+using Tools::BadScriptLine;
 
-[[noreturn]] void BadLine(int number, const std::string& why) {
-    throw BadScriptLine{"contentfetch: line " + std::to_string(number) + ": " + why};
-}
+[[noreturn]] void BadLine(int number, const std::string& why) { Tools::FailScriptLine("contentfetch", number, why); }
 
-std::optional<double> NumberOf(const std::string& text) {
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(text, &used);
-        if (used != text.size() || !(value >= 0) || value > 1e6) return std::nullopt;
-        return value;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
+std::optional<double> NumberOf(const std::string& text) { return Tools::ScriptNumber(text, 1e6); }
 
 std::string OneLine(std::string text) {
     std::string out;

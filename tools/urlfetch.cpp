@@ -38,6 +38,7 @@
 #include "engine/tasks/ThreadPool.h"
 #include "framework/asset/HashCreator.h"
 #include "framework/asset/RawImageLoader.h"
+#include "tools/ToolSupport.h"
 
 namespace {
 
@@ -57,25 +58,12 @@ constexpr const char* usageText =
     "  memory\n"
     "  disk\n";
 
-// A line the tool cannot run; it ends the run after the loaders have gone.
-struct BadScriptLine {
-    std::string message;
-};
+using Tools::BadScriptLine;
 
-[[noreturn]] void BadLine(int number, const std::string& why) {
-    throw BadScriptLine{"urlfetch: line " + std::to_string(number) + ": " + why};
-}
+// A bad line ends the run after the loaders have gone.
+[[noreturn]] void BadLine(int number, const std::string& why) { Tools::FailScriptLine("urlfetch", number, why); }
 
-std::optional<double> NumberOf(const std::string& text) {
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(text, &used);
-        if (used != text.size() || !(value >= 0) || value > 1e9) return std::nullopt;
-        return value;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
+std::optional<double> NumberOf(const std::string& text) { return Tools::ScriptNumber(text, 1e9); }
 
 std::string PixelsMd5(const Engine::Texture2D& texture) {
     const auto pixels = texture.GetPixels32();
