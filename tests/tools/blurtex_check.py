@@ -3,13 +3,11 @@ independent reader: the shadow of an opaque square against weights worked out he
 fading, and the refusals. Usage: blurtex_check.py TOOL_DIR"""
 import math
 import pathlib
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
-from pngread import read_png
+from pngread import read_png, write_png
 
 TOOL = pathlib.Path(sys.argv[1]) / "blurtex"
 failures = []
@@ -22,18 +20,6 @@ def check(name, condition, detail=""):
 
 def run(*args):
     return subprocess.run([str(TOOL), *map(str, args)], capture_output=True, text=True)
-
-
-def write_png(path, rows):
-    """rows of (r, g, b, a), top row first."""
-    width, height = len(rows[0]), len(rows)
-    raw = b"".join(b"\x00" + bytes(channel for pixel in row for channel in pixel) for row in rows)
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-                     chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 def weight(d, sig):

@@ -1,5 +1,5 @@
-"""A PNG decoder of our own over zlib, for the demo checks: they read back what the demos drew
-without any imaging package."""
+"""A PNG decoder and writer of our own over zlib, for the tool checks: they read back what the
+tools drew and write their inputs without any imaging package."""
 import struct
 import zlib
 
@@ -55,3 +55,15 @@ def read_png(path, with_alpha=False):
             rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
         previous = line
     return width, height, rows
+
+
+def write_png(path, rows):
+    """rows of (r, g, b, a), top row first."""
+    width, height = len(rows[0]), len(rows)
+    raw = b"".join(b"\x00" + bytes(channel for pixel in row for channel in pixel) for row in rows)
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+                     chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))

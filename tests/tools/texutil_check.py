@@ -3,13 +3,11 @@ independent of ours) and read back by our own PNG reader: resizing keeps a stret
 colour, the crop and its clamping, the edge colour (Top is the file's bottom row), flattening,
 inverted alpha, and refusals. Usage: texutil_check.py TOOL_DIR"""
 import pathlib
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
-from pngread import read_png
+from pngread import read_png, write_png
 
 TOOL = pathlib.Path(sys.argv[1]) / "texutil"
 failures = []
@@ -22,18 +20,6 @@ def check(name, condition, detail=""):
 
 def run(*args):
     return subprocess.run([str(TOOL), *map(str, args)], capture_output=True, text=True)
-
-
-def write_png(path, rows):
-    """rows of (r, g, b, a), top row first."""
-    width, height = len(rows[0]), len(rows)
-    raw = b"".join(b"\x00" + bytes(channel for pixel in row for channel in pixel) for row in rows)
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-                     chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 def near(a, b, tolerance):
