@@ -59,8 +59,9 @@ protected:
         std::optional<Result> result;
         auto subscription = scheduler->ResultObservable().Subscribe([&](const Result& r) { result = r; });
         scheduler->AddRequest(std::move(job));
-        for (int frame = 0; frame < 300 && !result; ++frame) {
-            clock.PumpUntil([&] { return client->PendingCount() == 0; }, 2);
+        // Frames with real time between them: disk reads and decoding run on the worker pool.
+        for (int frame = 0; frame < 1000 && !result; ++frame) {
+            clock.PumpUntil([&] { return result.has_value(); }, 0.01);
             clock.Advance();
         }
         subscription.Dispose();
