@@ -100,9 +100,9 @@ GifLoader::GifLoader(Client client, std::string baseUrl, fs::path temporaryPath,
 GifLoader::~GifLoader() { Dispose(); }
 
 std::string GifLoader::RemoveParameter(std::string_view url) {
-    const std::size_t question = url.find('?');
+    const std::size_t hash = std::min(url.find('#'), url.size());
+    const std::size_t question = url.substr(0, hash).find('?');
     if (question == std::string_view::npos) return std::string(url);
-    const std::size_t hash = std::min(url.find('#', question), url.size());
     std::string kept;
     std::size_t start = question + 1;
     while (start <= hash) {

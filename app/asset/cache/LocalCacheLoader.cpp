@@ -1,5 +1,7 @@
 #include "app/asset/cache/LocalCacheLoader.h"
 
+#include <openssl/crypto.h>
+
 #include <atomic>
 #include <fstream>
 #include <span>
@@ -44,6 +46,15 @@ std::span<const std::uint8_t> SaltLocalCache(const std::string& key) {
     return {reinterpret_cast<const std::uint8_t*>(key.data()), key.size()};
 }
 
+// OpenSSL keeps state per thread; a worker gives it back when the job ends instead of holding it
+// to process exit, where OpenSSL may already have shut down and the state would be lost.
+struct OpenSslThreadReleaseLocalCache {
+    OpenSslThreadReleaseLocalCache() = default;
+    OpenSslThreadReleaseLocalCache(const OpenSslThreadReleaseLocalCache&) = delete;
+    OpenSslThreadReleaseLocalCache& operator=(const OpenSslThreadReleaseLocalCache&) = delete;
+    ~OpenSslThreadReleaseLocalCache() { OPENSSL_thread_stop(); }
+};
+
 // Enciphering and deciphering are the same XOR with the key stream from position 0.
 void CipherLocalCache(BytesLocalCache& bytes, const std::string& password, const std::string& key) {
     auto memory = std::make_shared<Engine::MemoryStream>(BytesLocalCache(bytes.size()));
@@ -58,6 +69,7 @@ void CipherLocalCache(BytesLocalCache& bytes, const std::string& password, const
 
 std::optional<BytesLocalCache> ReadFileLocalCache(const fs::path& file, const std::string& password,
                                                   const std::string& key, const std::atomic<bool>& cancelled) {
+    const OpenSslThreadReleaseLocalCache release;
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         if (fs::exists(file, ec)) throw Engine::IOException("not a file: '" + file.string() + "'");
@@ -77,6 +89,7 @@ std::optional<BytesLocalCache> ReadFileLocalCache(const fs::path& file, const st
 
 void WriteFileLocalCache(const fs::path& file, const std::string& password, const std::string& key,
                          const BytesLocalCache& data, const std::atomic<bool>& cancelled) {
+    const OpenSslThreadReleaseLocalCache release;
     BytesLocalCache sealed = Brivel::DataCompressor::Compress(data);
     CipherLocalCache(sealed, password, key);
     std::error_code ec;

@@ -119,6 +119,7 @@ TEST(GifLoaderNames, TheHostTakesPartAndIsVerifiedDoesNot) {
         {"https://h/x.gif?a=1&is_verified=true&is_verified=false&b=c%20d", "https://h/x.gif?a=1&b=c+d"},
         {"https://h/x.gif?is_verified&cid=a/b#top", "https://h/x.gif?cid=a%2Fb#top"},
         {"https://h/x.gif?is_verifiedx=1", "https://h/x.gif?is_verifiedx=1"},
+        {"https://h/x.gif#a?is_verified=1", "https://h/x.gif#a?is_verified=1"},
     };
     for (const Case& c : cases) EXPECT_EQ(GifLoader::RemoveParameter(c.url), c.normalized) << c.url;
 }
