@@ -333,12 +333,12 @@ void GifLoader::UpdateLoadParam(Brivel::Asset::ParallelLoadParam param) {
 }
 
 void GifLoader::Dispose() {
+    // The scheduler goes first, so a caller answered below cannot start another load. Safe inside
+    // a result handler: the scheduler keeps itself alive through its walk.
+    disposables_.Dispose();
+    if (auto scheduler = std::move(downloader_)) scheduler->Dispose();
     DestroyAllData();
     Clear();
-    disposables_.Dispose();
-    // Safe inside a result handler: the scheduler keeps itself alive through its walk.
-    if (downloader_) downloader_->Dispose();
-    downloader_.reset();
 }
 
 }  // namespace Tamsine

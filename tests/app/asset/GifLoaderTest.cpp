@@ -276,6 +276,17 @@ TEST_F(GifLoaderTest, ClearAnswersWaitingCallersWithNullAndALaterLoadStartsAfres
     EXPECT_TRUE(LoadAndWait(Url("/a.gif")));
 }
 
+TEST_F(GifLoaderTest, ACallerAnsweredByDisposeCannotStartAnotherLoad) {
+    server.ScriptDelay("/a.gif", 1);
+    std::shared_ptr<Answer> again;
+    loader->LoadAsync(Url("/a.gif")).Subscribe([&](const Data&) { again = Load(Url("/b.gif")); });
+    loader->Dispose();
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->completed);
+    EXPECT_EQ(again->values, std::vector<Data>{nullptr});
+    EXPECT_TRUE(loader->requests().empty());
+}
+
 TEST_F(GifLoaderTest, ACallerMayDestroyTheLoaderWhenItsGifArrives) {
     bool called = false;
     loader->LoadAsync(Url("/a.gif")).Subscribe([&](const Data& data) {
