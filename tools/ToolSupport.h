@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <sstream>
 #include <system_error>
 
 #include "engine/core/Application.h"
@@ -34,6 +36,14 @@ inline bool AsksForHelp(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--help" || (i == 1 && std::string_view(argv[i]) == "-h")) return true;
     return false;
+}
+
+// The words of a script line, split at white space.
+inline std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
 }
 
 // A script line a tool cannot run; its message is "TOOL: line N: WHY".

@@ -33,6 +33,7 @@
 #include "engine/platform/ClientPackage.h"
 #include "engine/platform/GoogleSignIn.h"
 #include "engine/platform/IdentityProvider.h"
+#include "tools/ToolSupport.h"
 
 namespace {
 
@@ -55,13 +56,6 @@ constexpr double MaxAdvanceSeconds = 100.0 * 365 * 24 * 3600;
 struct Malformed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
-    return words;
-}
 
 int ParseCode(const std::string& text) {
     int value = 0;
@@ -221,7 +215,7 @@ int main(int argc, char** argv) {
     int lineNumber = 0;
     while (std::getline(std::cin, line)) {
         ++lineNumber;
-        const auto words = Words(line);
+        const auto words = Tools::Words(line);
         if (words.empty()) continue;
         try {
             runner.Run(words);

@@ -50,6 +50,7 @@
 #include "framework/ui/LayoutGroupGrid.h"
 #include "framework/ui/LayoutGroupList.h"
 #include "framework/ui/LayoutGroupScrollRect.h"
+#include "tools/ToolSupport.h"
 
 namespace {
 
@@ -558,13 +559,6 @@ void Script::Print() const {
                   << '\n';
 }
 
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string word; in >> word;) words.push_back(word);
-    return words;
-}
-
 std::string Trimmed(const std::string& line) {
     const auto first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos) return {};
@@ -594,7 +588,7 @@ int main(int argc, char** argv) {
             ++lineNumber;
             const std::string command = Trimmed(line);
             if (command.empty()) continue;
-            const std::function<int()> action = script.Parse(Words(command));
+            const std::function<int()> action = script.Parse(Tools::Words(command));
             std::cout << "> " << command << '\n';
             const int frames = action();
             clock.AdvanceFrames(frames);

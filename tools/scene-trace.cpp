@@ -51,6 +51,7 @@
 #include "engine/ui/Image.h"
 #include "framework/core/EmptyLogger.h"
 #include "tools/SceneTraceLayers.h"
+#include "tools/ToolSupport.h"
 
 namespace {
 
@@ -212,13 +213,6 @@ int ParseFrames(const std::string& text) {
     return value;
 }
 
-std::vector<std::string> WordsOfLine(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string word; in >> word;) words.push_back(word);
-    return words;
-}
-
 class Trace {
 public:
     Trace()
@@ -303,7 +297,7 @@ int main(int argc, char** argv) {
         std::string line;
         while (std::getline(std::cin, line)) {
             ++lineNumber;
-            const std::vector<std::string> words = WordsOfLine(line);
+            const std::vector<std::string> words = Tools::Words(line);
             if (words.empty() || words[0].starts_with('#')) continue;
             trace.Run(words);
         }

@@ -221,9 +221,7 @@ void RunScript(Fetcher& fetcher) {
     int number = 0;
     while (std::getline(std::cin, line)) {
         ++number;
-        std::istringstream words(line);
-        std::vector<std::string> parts;
-        for (std::string word; words >> word;) parts.push_back(word);
+        const std::vector<std::string> parts = Tools::Words(line);
         if (parts.empty()) continue;
         const std::string& command = parts[0];
         const std::size_t args = parts.size() - 1;
