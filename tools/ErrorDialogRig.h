@@ -41,6 +41,10 @@
 #include "engine/rx/Disposable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/ColorPalette.h"
+#include "engine/ui/ColorPaletteStore.h"
+#include "app/define/SubLayerTypeExtension.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
 #include "framework/core/EmptyLogger.h"
@@ -97,6 +101,7 @@ public:
         Engine::Platform::Browser::Instance().Reset();
         Engine::Platform::Browser::Instance().SetLaunchesSystemBrowser(false);
         Tamsine::UI::ExButton::SetAnyProcess(false);
+        MarkDialogColours();
         for (Tamsine::SceneType type : SceneTypes()) {
             Engine::SceneManager::RegisterScene(Tamsine::SceneTypeExtension::ToName(type), [this, type] {
                 Engine::GameObject::Create("scene")->AddComponent<EmptyScene>()->SetRig(this, type);
@@ -135,6 +140,8 @@ public:
             Engine::SceneManager::UnregisterScene(Tamsine::SceneTypeExtension::ToName(type));
         Engine::Platform::Browser::Instance().Reset();
         Tamsine::UI::ExButton::SetAnyProcess(false);
+        if (dialogTemplate) Engine::Templates::Register(DialogPath(), dialogTemplate->builder);
+        Engine::ColorPaletteStore::SetActivePalette(formerPalette);
     }
     ErrorDialogRig(const ErrorDialogRig&) = delete;
     ErrorDialogRig& operator=(const ErrorDialogRig&) = delete;
@@ -217,15 +224,18 @@ public:
     std::optional<DialogView> ViewOf(std::size_t index) {
         if (index >= dialogs.size()) return std::nullopt;
         Seen& seen = dialogs[index];
-        if (Tamsine::UI::DialogLayer* dialog = seen.ref.Get(); dialog && !dialog->Closed()) seen.view = Read(*dialog);
+        if (Tamsine::UI::DialogLayer* dialog = seen.ref.Get(); dialog && !seen.closing && !dialog->Closed())
+            seen.view = Read(*dialog);
         return seen.view;
     }
     Tamsine::UI::DialogLayer* DialogAt(std::size_t index) const {
         return index < dialogs.size() ? dialogs[index].ref.Get() : nullptr;
     }
+    // The newest dialog that has not begun to close.
     Tamsine::UI::DialogLayer* TopOpenDialog() const {
         for (auto seen = dialogs.rbegin(); seen != dialogs.rend(); ++seen)
-            if (Tamsine::UI::DialogLayer* dialog = seen->ref.Get(); dialog && !dialog->Closed()) return dialog;
+            if (Tamsine::UI::DialogLayer* dialog = seen->ref.Get(); dialog && !seen->closing && !dialog->Closed())
+                return dialog;
         return nullptr;
     }
     static std::vector<Tamsine::UI::ExButton*> ButtonsOf(Tamsine::UI::DialogLayer& dialog) {
@@ -371,6 +381,7 @@ private:
     struct Seen {
         Engine::ObjectRef<Tamsine::UI::DialogLayer> ref;
         std::optional<DialogView> view;
+        bool closing = false;
     };
 
     static LocalServer::ServerOptions ServerOptionsOfRig() {
@@ -394,6 +405,29 @@ private:
         return settings;
     }
 
+    static std::string DialogPath() {
+        return std::string(Tamsine::SubLayerTypeExtension::ToResourcePath(Tamsine::SubLayerType::Dialog));
+    }
+    // The common dialog's two label colours get palette entries of their own, so that a label
+    // tells which kind of button it is. The layer facade has registered the template by now.
+    void MarkDialogColours() {
+        formerPalette = Engine::ColorPaletteStore::ActivePalette();
+        auto palette = std::make_shared<Engine::ColorPalette>("error-dialog");
+        palette->SetColor(PositiveColourId, Engine::Color{0.9f, 0.1f, 0.1f, 1});
+        palette->SetColor(NegativeColourId, Engine::Color{0.1f, 0.1f, 0.9f, 1});
+        Engine::ColorPaletteStore::SetActivePalette(palette);
+        dialogTemplate = Engine::Templates::Find(DialogPath());
+        if (!dialogTemplate) return;
+        Engine::Templates::Register(DialogPath(), [original = dialogTemplate](Engine::Transform* parent) {
+            Engine::GameObject* root = original->builder(parent);
+            if (auto* dialog = root ? root->GetComponent<Tamsine::UI::DialogLayer>() : nullptr) {
+                dialog->positiveColor.id = PositiveColourId;
+                dialog->negativeColor.id = NegativeColourId;
+            }
+            return root;
+        });
+    }
+
     void Record(const std::string& line) {
         CatchUpBrowser();
         reactions.push_back(line);
@@ -415,9 +449,10 @@ private:
         if (!added) return;
         known.insert(added->GetId());
         const std::size_t index = dialogs.size();
-        dialogs.push_back(Seen{Engine::ObjectRef<Tamsine::UI::DialogLayer>(added), std::nullopt});
+        dialogs.push_back(Seen{Engine::ObjectRef<Tamsine::UI::DialogLayer>(added), std::nullopt, false});
         subscriptions.Add(closing.Subscribe([this, index](bool started) {
             if (!started) return;
+            dialogs[index].closing = true;
             if (Tamsine::UI::DialogLayer* dialog = dialogs[index].ref.Get()) dialogs[index].view = Read(*dialog);
             if (!pressing) Record("closed");
         }));
@@ -436,7 +471,12 @@ private:
         return view;
     }
 
+    static constexpr const char* PositiveColourId = "error-dialog-positive";
+    static constexpr const char* NegativeColourId = "error-dialog-negative";
+
     Provider provider;
+    std::shared_ptr<const Engine::Detail::TemplateSource> dialogTemplate;
+    std::shared_ptr<Engine::ColorPalette> formerPalette;
     std::unique_ptr<RecordingSceneHandler> recordingScenes;
     Engine::CompositeDisposable subscriptions;
     std::vector<Seen> dialogs;

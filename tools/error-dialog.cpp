@@ -64,6 +64,11 @@ constexpr const char* Usage =
     "with --press: press N and one line per reaction (clear, paused false, resume ID, inquiry,\n"
     "scene TYPE [key=value] [force], url ADDRESS, closed).\n";
 
+// A bad argument that shows only once the dialog is there.
+struct LateUsageError {
+    std::string message;
+};
+
 enum class Source { None, Controllable, System, Asset, Task, ForceUpdate };
 
 struct Arguments {
@@ -256,7 +261,7 @@ int Run(const Arguments& arguments) {
     if (arguments.press) {
         std::cout << "press " << *arguments.press << '\n';
         if (rig.TopOpenDialog() && !rig.Press(*arguments.press))
-            Refuse("the dialog has no button " + std::to_string(*arguments.press));
+            throw LateUsageError{"the dialog has no button " + std::to_string(*arguments.press)};
         PrintLines(rig.TakeReactions());
         // Late effects of the answer: transitions, dialogs closing by themselves.
         rig.Frames(120);
@@ -287,6 +292,10 @@ int main(int argc, char** argv) {
     int code = 0;
     try {
         code = Run(arguments);
+    } catch (const LateUsageError& refused) {
+        std::cout.flush();
+        std::cerr << "error-dialog: " << refused.message << " (see --help)\n";
+        code = 2;
     } catch (const std::exception& failed) {
         std::cout.flush();
         std::cerr << "error-dialog: " << failed.what() << '\n';

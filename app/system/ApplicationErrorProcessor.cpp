@@ -110,7 +110,12 @@ Engine::Task<UI::DialogLayer*> OpenDialogOfProcessor(std::shared_ptr<Core> core)
         Engine::Task<UI::DialogLayer*> adding = core->layer.AddDialog(LayerType::System);
         dialog = co_await adding;
     }
-    if (!core->alive || !IsOpenOfProcessor(dialog.Get())) co_return nullptr;
+    if (!IsOpenOfProcessor(dialog.Get())) co_return nullptr;
+    if (!core->alive) {
+        // Nobody is left to fill or answer it.
+        dialog->Dispose();
+        co_return nullptr;
+    }
     co_return dialog.Get();
 }
 
