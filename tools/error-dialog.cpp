@@ -55,8 +55,8 @@ constexpr const char* Usage =
     "  --offline             the device has no network\n"
     "  --url PAGE=ADDRESS    a page of the web-URL configuration: OfficialX, GooglePlayStorePage, AppStorePage\n"
     "  --message TEXT        the error's message (a task exception's own text for --task)\n"
-    "  --retryable           the failed call may be retried\n"
-    "  --id N                the failed call's request id (default 1)\n"
+    "  --retryable           the failed call may be retried (a call error's only)\n"
+    "  --id N                the failed call's request id (default 1; a call error's only)\n"
     "  --return-title        the forced update returns to the title scene\n"
     "  --platform P          the running platform for the forced update (default: this build's)\n"
     "  --press N             press button N of the dialog; -1 closes it with the back key\n"
@@ -179,10 +179,8 @@ Arguments Parse(int argc, char** argv) {
         }
     }
     if (parsed.source == Source::None) Refuse("a source is required (--controllable, --system, --asset, --task or --force-update)");
-    const bool callError = parsed.source == Source::Controllable || parsed.source == Source::System;
-    if ((parsed.retryable || parsed.id) && !callError) Refuse("--retryable and --id belong to --controllable and --system");
-    if (parsed.message && !callError && parsed.source != Source::Task)
-        Refuse("--message belongs to --controllable, --system and --task");
+    if ((parsed.message || parsed.retryable || parsed.id) && parsed.source == Source::ForceUpdate)
+        Refuse("--message, --retryable and --id do not go with --force-update");
     if ((parsed.returnTitle || parsed.platform) && parsed.source != Source::ForceUpdate)
         Refuse("--return-title and --platform belong to --force-update");
     if (parsed.offline && parsed.source == Source::ForceUpdate) Refuse("--offline does not go with --force-update");

@@ -192,7 +192,7 @@ refused "an address without a page" --url https://x.example --task
 refused "a press below -1" --task --press -2
 refused "a press that is no number" --task --press first
 refused "an id that is no number" --system grpc_retry_err --id -3
-refused "a retry flag without a call error" --asset --retryable
+refused "a message for the forced update" --force-update --message hello
 refused "a platform without the forced update" --task --platform iphone
 refused "a value missing" --controllable
 refused "a button the dialog has not" --task --press 3
