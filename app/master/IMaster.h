@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,14 @@ public:
     virtual void Clear() = 0;
     // The sub-table `key` as a table message, rows as held; null when there is none.
     virtual std::unique_ptr<pb::MasterData> CreateMasterData(const std::string& key) const = 0;
+    // The binary encoding of CreateMasterData(key), or nothing when there is no such sub-table.
+    virtual std::optional<std::vector<std::uint8_t>> EncodeMasterData(const std::string& key) const {
+        auto table = CreateMasterData(key);
+        if (!table) return std::nullopt;
+        std::vector<std::uint8_t> bytes(table->ByteSizeLong());
+        if (!table->SerializeToArray(bytes.data(), static_cast<int>(bytes.size()))) return std::nullopt;
+        return bytes;
+    }
     // The payload member of the tables it takes.
     virtual pb::MasterData::DataCase PayloadCase() const = 0;
 };

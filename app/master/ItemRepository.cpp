@@ -36,8 +36,9 @@ std::vector<IItemMaster::ItemData> ItemRepository::GetOrDefault(const std::vecto
 }
 
 bool ItemRepository::TryGet(std::string_view id, ItemData& result) const {
+    const std::size_t hash = Table::HashOf(id);
     for (const auto& table : Tables()) {
-        const auto* row = table->Find(id);
+        const auto* row = table->Find(id, hash);
         if (row && RepositoryUtility::CheckRelease((*row)->StartedTime())) {
             result = *row;
             return true;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -64,6 +67,36 @@ public:
         return message;
     }
 
+    // Written from the held rows themselves, without copying them into a message first; the
+    // bytes are those of CreateMasterData(key).
+    std::optional<std::vector<std::uint8_t>> EncodeMasterData(const std::string& name) const override {
+        auto found = byName.find(name);
+        if (found == byName.end()) return std::nullopt;
+        const Table& table = *found->second;
+        const std::string checksum = table.Checksum().value_or(std::string());
+        std::size_t rowBytes = 0;
+        for (const Row& row : table.Rows()) {
+            const std::size_t size = Kind::Data(*row).ByteSizeLong();
+            rowBytes += 1 + VarintSize(size) + size;
+        }
+        const std::size_t total = StringFieldSize(name) + StringFieldSize(checksum) + 1 + VarintSize(rowBytes) + rowBytes;
+        if (total > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+        std::vector<std::uint8_t> bytes(total);
+        std::uint8_t* at = bytes.data();
+        at = WriteString(at, 1, name);
+        at = WriteString(at, 2, checksum);
+        *at++ = static_cast<std::uint8_t>((static_cast<int>(Kind::Case) << 3) | 2);
+        at = WriteVarint(at, rowBytes);
+        for (const Row& row : table.Rows()) {
+            const auto& data = Kind::Data(*row);
+            *at++ = (1 << 3) | 2;
+            at = WriteVarint(at, data.GetCachedSize());
+            at = data.SerializeWithCachedSizesToArray(at);
+        }
+        if (at != bytes.data() + bytes.size()) return std::nullopt;
+        return bytes;
+    }
+
     pb::MasterData::DataCase PayloadCase() const override { return Kind::Case; }
 
 protected:
@@ -80,6 +113,33 @@ protected:
     }
 
 private:
+    static std::size_t VarintSize(std::size_t value) {
+        std::size_t size = 1;
+        while (value >= 0x80) {
+            value >>= 7;
+            ++size;
+        }
+        return size;
+    }
+    static std::uint8_t* WriteVarint(std::uint8_t* at, std::size_t value) {
+        while (value >= 0x80) {
+            *at++ = static_cast<std::uint8_t>(value | 0x80);
+            value >>= 7;
+        }
+        *at++ = static_cast<std::uint8_t>(value);
+        return at;
+    }
+    // Proto3 leaves an empty text out.
+    static std::size_t StringFieldSize(const std::string& text) {
+        return text.empty() ? 0 : 1 + VarintSize(text.size()) + text.size();
+    }
+    static std::uint8_t* WriteString(std::uint8_t* at, int field, const std::string& text) {
+        if (text.empty()) return at;
+        *at++ = static_cast<std::uint8_t>((field << 3) | 2);
+        at = WriteVarint(at, text.size());
+        return std::copy(text.begin(), text.end(), at);
+    }
+
     Table& SubTable(const std::string& name) {
         auto found = byName.find(name);
         if (found != byName.end()) return *found->second;

@@ -161,7 +161,7 @@ void MasterHandler::ApplyData(pb::MasterData table, bool write) {
         }
     }
     if (!owner) {
-        if (write) StartSave(std::make_unique<pb::MasterData>(std::move(table)));
+        if (write) StartSave(SaveCacheAsync(std::make_unique<pb::MasterData>(std::move(table)), {}));
         return;
     }
     if (table.data_case() != owner->PayloadCase()) {
@@ -169,24 +169,34 @@ void MasterHandler::ApplyData(pb::MasterData table, bool write) {
                                   " rows");
         return;
     }
-    const std::string name = table.name();
-    if (owner->Update(std::move(table)) && write) StartSave(owner->CreateMasterData(name));
+    std::string name = table.name();
+    // The rows as now held, repeated row keys merged, rather than the table received.
+    if (owner->Update(std::move(table)) && write && localCache) {
+        auto bytes = owner->EncodeMasterData(name);
+        StartSave(SaveEncodedAsync(std::move(name), std::move(bytes), {}));
+    }
 }
 
-void MasterHandler::StartSave(std::unique_ptr<pb::MasterData> table) {
+void MasterHandler::StartSave(Engine::Task<void> saving) {
     std::erase_if(cacheWrites, [](const Engine::Task<void>& write) { return write.IsCompleted(); });
-    Engine::Task<void> saving = SaveCacheAsync(std::move(table), {});
     if (!saving.IsCompleted()) cacheWrites.push_back(std::move(saving));
 }
 
 Engine::Task<void> MasterHandler::SaveCacheAsync(std::unique_ptr<pb::MasterData> table,
                                                  Engine::CancellationToken cancellation) {
     if (!table || !localCache) co_return;
+    std::optional<LocalCacheLoader::Bytes> bytes(LocalCacheLoader::Bytes(table->ByteSizeLong()));
+    if (!table->SerializeToArray(bytes->data(), static_cast<int>(bytes->size()))) bytes.reset();
+    Engine::Task<void> saving = SaveEncodedAsync(table->name(), std::move(bytes), cancellation);
+    co_await saving;
+}
+
+Engine::Task<void> MasterHandler::SaveEncodedAsync(std::string name, std::optional<std::vector<std::uint8_t>> bytes,
+                                                   Engine::CancellationToken cancellation) {
+    if (!bytes || !localCache) co_return;
     try {
-        LocalCacheLoader::Bytes bytes(table->ByteSizeLong());
-        if (!table->SerializeToArray(bytes.data(), static_cast<int>(bytes.size()))) co_return;
         Engine::Task<void> writing =
-            localCache->WriteAsync(std::string(CacheKey) + "/" + table->name(), std::move(bytes), cancellation);
+            localCache->WriteAsync(std::string(CacheKey) + "/" + name, std::move(*bytes), cancellation);
         co_await writing;
     } catch (...) {
         // An older file, or none, stays; its older checksum makes the server send the table again.

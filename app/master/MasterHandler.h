@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -107,8 +108,11 @@ private:
 
     Engine::Task<void> LoadCacheAsync(Engine::CancellationToken cancellation);
     Engine::Task<void> SaveCacheAsync(std::unique_ptr<pb::MasterData> table, Engine::CancellationToken cancellation);
+    // SaveCacheAsync of a table already encoded.
+    Engine::Task<void> SaveEncodedAsync(std::string name, std::optional<std::vector<std::uint8_t>> bytes,
+                                        Engine::CancellationToken cancellation);
     void ApplyData(pb::MasterData table, bool write);
-    void StartSave(std::unique_ptr<pb::MasterData> table);
+    void StartSave(Engine::Task<void> saving);
     void ForgetChecksums();
 
     ClientGetter getClient;

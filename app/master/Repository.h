@@ -31,10 +31,13 @@ public:
     std::size_t Count() const override { return rows.size(); }
 
     // The row of that key, or null; valid until the sub-table changes.
-    const Row* Find(std::string_view rowKey) const {
-        auto found = index.find(rowKey);
+    const Row* Find(std::string_view rowKey) const { return Find(rowKey, HashOf(rowKey)); }
+    // The same with the key's hash already taken (HashOf), for a key looked up in several tables.
+    const Row* Find(std::string_view rowKey, std::size_t hash) const {
+        auto found = index.find(HashedKey{rowKey, hash});
         return found == index.end() ? nullptr : &rows[found->second];
     }
+    static std::size_t HashOf(std::string_view rowKey) { return std::hash<std::string_view>{}(rowKey); }
 
     // A key already present keeps its place and takes the new row.
     void Add(std::string rowKey, Row row) {
@@ -58,15 +61,26 @@ public:
     }
 
 private:
+    struct HashedKey {
+        std::string_view text;
+        std::size_t hash;
+    };
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        std::size_t operator()(std::string_view text) const { return HashOf(text); }
+        std::size_t operator()(const HashedKey& key) const { return key.hash; }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+        bool operator()(const HashedKey& a, std::string_view b) const { return a.text == b; }
+        bool operator()(std::string_view a, const HashedKey& b) const { return a == b.text; }
     };
 
     const std::string key;
     std::optional<std::string> checksum;
     std::vector<Row> rows;
-    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index;
+    std::unordered_map<std::string, std::size_t, KeyHash, KeyEqual> index;
 };
 
 }  // namespace Tamsine::Master

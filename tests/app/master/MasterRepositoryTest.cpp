@@ -188,6 +188,37 @@ TEST(MasterSubTables, ARepeatedRowKeyTakesTheLastRowInTheFirstPlaceAndIsWrittenB
     EXPECT_EQ(items.CreateMasterData("ItemMaster_2"), nullptr);
 }
 
+TEST(MasterSubTables, TheWrittenBackBytesAreThoseOfTheTableMessage) {
+    std::vector<std::string> ids;
+    for (int n = 0; n < 300; ++n) ids.push_back("item-" + std::to_string(n));  // a payload past one length byte
+    ItemRepository items;
+    std::vector<pb::ItemMaster::Data> rows;
+    for (const auto& id : ids) rows.push_back(ItemRow(id, 1767225600000, pb::FACE, pb::EYE, "name of " + id));
+    rows[5].mutable_theme_infos()->Add()->set_theme_id("t");
+    items.Update(ItemTable("ItemMaster", "a-long-checksum", rows));
+    items.Update(ItemTable("ItemMaster_empty", "", {}));
+    const auto same = [&](const IMaster& repository, const std::string& name) {
+        auto encoded = repository.EncodeMasterData(name);
+        auto message = repository.CreateMasterData(name);
+        ASSERT_TRUE(encoded.has_value()) << name;
+        ASSERT_NE(message, nullptr) << name;
+        const std::string expected = message->SerializeAsString();
+        EXPECT_EQ(std::string(encoded->begin(), encoded->end()), expected) << name;
+    };
+    same(items, "ItemMaster");
+    same(items, "ItemMaster_empty");
+    items.Clear();
+    same(items, "ItemMaster");
+    EXPECT_EQ(items.EncodeMasterData("ItemMaster_3"), std::nullopt);
+
+    ThemeRepository themes;
+    pb::MasterData table;
+    table.set_name("ThemeMaster");
+    table.mutable_theme()->add_data_list()->set_theme_id("t1");
+    themes.Update(table);
+    same(themes, "ThemeMaster");
+}
+
 TEST(MasterSubTables, ChecksumsDecideWhetherATableReplacesTheRows) {
     ItemRepository items;
     EXPECT_TRUE(items.Repositories().empty());
