@@ -2,6 +2,8 @@
 // and applied twice, then read through every reader. A refused table never reaches a repository,
 // every sub-table's name is a table name, and every sub-table written back parses again.
 
+#include <google/protobuf/stubs/logging.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,8 +22,14 @@
 #include "fuzz/FuzzSupport.h"
 #include "proto/master.pb.h"
 
+namespace {
+void QuietProtobuf(google::protobuf::LogLevel, const char*, int, const std::string&) {}
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::Debug::SetLogEnabled(false);
+    // Text fields of invalid UTF-8 are refused with a log line each; the refusal is what counts.
+    google::protobuf::SetLogHandler(&QuietProtobuf);
     return 0;
 }
 

@@ -59,7 +59,7 @@ constexpr const char* Usage =
     "Commands, one a line:\n"
     "  language CODE | checksum VALUE | now MS | clear | cacheclear   (print nothing)\n"
     "  load                          load true|false\n"
-    "  tables                        table KEY CHECKSUM ROWS per sub-table\n"
+    "  tables                        table KEY CHECKSUM ROWS per sub-table (- for no checksum)\n"
     "  item ID                       item ID NAME | item ID none\n"
     "  items all | items type NAME,... | items category NAME,...   items ID,... | items -\n"
     "  post-campaign                 post-campaign ID|none\n"

@@ -89,8 +89,10 @@ Master::WebUrlRepository& MasterHandler::WebUrl() const { return *webUrl; }
 
 template <class T>
 T* MasterHandler::RegisterRepository(std::unique_ptr<T> repository) {
-    for (const auto& registered : repositories)
-        if (typeid(*registered) == typeid(T)) return nullptr;
+    for (const auto& registered : repositories) {
+        const Master::IMaster& held = *registered;
+        if (typeid(held) == typeid(T)) return nullptr;
+    }
     T* added = repository.get();
     repositories.push_back(std::move(repository));
     return added;
