@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "app/asset/cache/LocalCacheLoader.h"
-#include "app/define/LocalSaveKey.h"
 #include "app/master/BannedGiphyRepository.h"
 #include "app/master/BannedWordGiphySearchRepository.h"
 #include "app/master/IMaster.h"
@@ -147,7 +146,7 @@ void MasterHandler::ApplyData(pb::GetMasterResponse& response) {
     for (auto& table : *response.mutable_modified_list()) ApplyData(std::move(table), true);
     localChecksum = response.hash();
     applyChecksum = response.hash();
-    if (localData) localData->SetString(LocalSaveKey::MasterChecksum, response.hash());
+    if (localData) localData->SetString(MasterCheckSumSaveKey, response.hash());
 }
 
 void MasterHandler::ApplyData(pb::MasterData table, bool write) {
@@ -273,7 +272,7 @@ Engine::Task<void> MasterHandler::LoadCacheAsync(Engine::CancellationToken cance
 
 void MasterHandler::Clear() {
     initialized = false;
-    const std::string stored = localData ? localData->GetString(LocalSaveKey::MasterChecksum) : std::string();
+    const std::string stored = localData ? localData->GetString(MasterCheckSumSaveKey) : std::string();
     localChecksum = stored;
     applyChecksum = stored;
     for (const auto& repository : repositories) repository->Clear();
@@ -282,7 +281,7 @@ void MasterHandler::Clear() {
 void MasterHandler::CacheClear() {
     Clear();
     ForgetChecksums();
-    if (localData) localData->DeleteKey(LocalSaveKey::MasterChecksum);
+    if (localData) localData->DeleteKey(MasterCheckSumSaveKey);
 }
 
 }  // namespace Tamsine

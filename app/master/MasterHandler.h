@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/define/LocalSaveKey.h"
 #include "app/master/IMasterHandler.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
@@ -47,6 +48,8 @@ class BannedWordGiphySearchRepository;
 class MasterHandler : public IMasterHandler {
 public:
     static constexpr std::string_view CacheKey = "master";
+    // Where the hash of the last applied response is kept.
+    static constexpr LocalSaveKey MasterCheckSumSaveKey = LocalSaveKey::MasterChecksum;
 
     // The current session's client; null while no session exists.
     using ClientGetter = std::function<std::shared_ptr<Brivel::Net::IGrpcClient>()>;
