@@ -5,8 +5,8 @@
 
 namespace LocalServer {
 
-// pb.MasterService: GetMaster answers a signed-in caller with the current hash of the master set.
-// It sends no tables yet. The "master-checksum" trailer goes out only when a test scripts it.
+// pb.MasterService: GetMaster answers anyone, signed in or not, with the master store's hash and
+// the tables the caller's checksums do not match (MasterStore::Answer).
 class MasterServiceHandler final : public pb::MasterService::Service {
 public:
     explicit MasterServiceHandler(ServiceContext& context) : context_(context) {}

@@ -48,6 +48,11 @@ public:
             else if (outcome_->code != grpc::StatusCode::OK)
                 methods->ModifySendStatus(grpc::Status(outcome_->code, outcome_->detail));
         }
+        if (methods->QueryInterceptionHookPoint(InterceptionHookPoints::PRE_SEND_STATUS) && script_.unaryTrailer() &&
+            info_->type() == grpc::experimental::ServerRpcInfo::Type::UNARY) {
+            auto* trailing = methods->GetSendTrailingMetadata();
+            for (const auto& [key, value] : script_.unaryTrailer()()) trailing->emplace(key, value);
+        }
         if (methods->QueryInterceptionHookPoint(InterceptionHookPoints::PRE_SEND_STATUS) && script_.callLog())
             script_.callLog()(method_, methods->GetSendStatus().error_code());
         methods->Proceed();

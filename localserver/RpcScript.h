@@ -93,6 +93,12 @@ public:
     void SetCallLog(CallLog log);
     const CallLog& callLog() const { return callLog_; }
 
+    // Entries added to the trailer of every unary answer, asked for at each answer. Called on the
+    // serving threads. Install before the server starts.
+    using AnswerTrailer = std::function<MetadataEntries()>;
+    void SetUnaryTrailer(AnswerTrailer trailer) { unaryTrailer_ = std::move(trailer); }
+    const AnswerTrailer& unaryTrailer() const { return unaryTrailer_; }
+
     // The interceptor factory the server is built with.
     std::unique_ptr<grpc::experimental::ServerInterceptorFactoryInterface> CreateInterceptorFactory();
 
@@ -131,6 +137,7 @@ private:
     std::uint64_t generation_ = 0;
     bool stopping_ = false;
     CallLog callLog_;
+    AnswerTrailer unaryTrailer_;
 };
 
 template <class Cancelled>

@@ -34,6 +34,10 @@ Server::Server(ServerOptions options)
         tokens_.AcceptToken(options_.testToken, "test-user", testTokenLifetime);
     context_.uploadSlots = std::make_shared<UploadSlotScript>();
     context_.notifyStreams = std::make_shared<NotifyStreamHub>();
+    script_.SetUnaryTrailer([this] {
+        auto hash = master_.Trailer();
+        return hash ? MetadataEntries{{"master-checksum", *hash}} : MetadataEntries{};
+    });
     gifs_.Install(http_);
     // The object store: a body PUT to /put/k is served back at /file/k.
     http_.Route("/file/", [this](const RouteRequest& request) {

@@ -1,19 +1,32 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
-#include "app/master/IMaster.h"
+#include "app/master/ITagCampaignMaster.h"
+#include "app/master/MapRepository.h"
 
 namespace Tamsine::Master {
 
-// The master tables of hashtag campaigns. It holds none yet: the tables come with the master data itself.
-class TagCampaignRepository final : public IMaster {
-public:
-    const std::string& RepositoryKey() const override { return key; }
-    void Clear() override {}
+struct TagCampaignMasterKind {
+    using Row = pb::TagCampaignMaster::Data;
+    static constexpr const char* Key = "TagCampaignMaster";
+    static constexpr pb::MasterData::DataCase Case = pb::MasterData::kTagCampaign;
+    static auto& Rows(pb::MasterData& table) { return *table.mutable_tag_campaign()->mutable_data_list(); }
+    static std::shared_ptr<const Row> MakeRow(Row&& data) { return std::make_shared<const Row>(std::move(data)); }
+    static const std::string& RowKey(const Row& row) { return row.campaign_id(); }
+    static const Row& Data(const Row& row) { return row; }
+};
 
-private:
-    const std::string key = "TagCampaignMaster";
+// Hashtag campaigns by campaign id; terms include both ends, on the server clock.
+class TagCampaignRepository final : public MapRepository<TagCampaignMasterKind>, public ITagCampaignMaster {
+public:
+    std::vector<Campaign> All() const override { return AllRows(); }
+    std::vector<Campaign> GetValidCampaigns() const override;
+    Campaign GetValidCampaign(std::int64_t tagId) const override;
+    std::int64_t GetNextChangeValidTime() const override;
+    bool IsExistValidCampaign() const override;
 };
 
 }  // namespace Tamsine::Master

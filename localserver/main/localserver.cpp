@@ -1,13 +1,15 @@
 // localserver: the loopback game, content and object-store servers for development and tests.
 //   localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]...
-//               [--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--log]
+//               [--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR] [--log]
 // Prints "grpc=127.0.0.1:P http=127.0.0.1:Q" once both sides listen, then serves until SIGINT or
 // SIGTERM. Port 0 (the default) lets the system choose. --fail answers requests for PATH with
 // STATUS (the first N of them, else all); --delay holds every answer for PATH back;
 // --presign-base makes upload slots point at URL instead of the HTTP side; --test-token makes T a
 // valid access token of a test user; --log prints "rpc PATH STATUS" for each call answered (STATUS
 // the gRPC code's name) and "http METHOD PATH STATUS" for each HTTP request answered, each line
-// flushed as it is written.
+// flushed as it is written. --master serves the master tables of DIR's *.json files (one
+// pb.MasterData each, in protobuf's JSON form); with --log each GetMaster adds "master get
+// language=CODE checksums=NAME:CHECKSUM,..." and "master sent NAME,...|- hash=HASH".
 #include <google/protobuf/stubs/common.h>
 #include <grpcpp/support/status_code_enum.h>
 
@@ -30,7 +32,7 @@ namespace {
 
 constexpr const char* usage =
     "usage: localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]... "
-    "[--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--log]";
+    "[--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR] [--log]";
 
 std::optional<int> ParseWholeNumber(std::string_view text, int most) {
     if (text.empty() || text.size() > 9) return std::nullopt;
@@ -56,6 +58,7 @@ struct Arguments {
     LocalServer::ServerOptions options;
     std::vector<std::pair<std::string, LocalServer::FailureScript>> failures;
     std::vector<std::pair<std::string, double>> delays;
+    std::string masterFolder;
     bool log = false;
     bool help = false;
 };
@@ -165,7 +168,7 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
             continue;
         }
         if (name != "--port" && name != "--http-port" && name != "--static" && name != "--fail" && name != "--delay" &&
-            name != "--presign-base" && name != "--test-token") {
+            name != "--presign-base" && name != "--test-token" && name != "--master") {
             problem = "unknown option " + std::string(name);
             return std::nullopt;
         }
@@ -181,6 +184,9 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
             if (port) (name == "--port" ? parsed.options.grpcPort : parsed.options.httpPort) = *port;
         } else if (name == "--static") {
             parsed.options.staticRoot = std::string(value);
+        } else if (name == "--master") {
+            understood = !value.empty();
+            parsed.masterFolder = std::string(value);
         } else if (name == "--presign-base") {
             understood = ParsePresignBase(value, parsed);
         } else if (name == "--test-token") {
@@ -233,6 +239,10 @@ int main(int argc, char** argv) {
                 std::lock_guard lock(logLines);
                 std::cout << line << std::endl;
             });
+            server.master().SetLog([&logLines](const std::string& line) {
+                std::lock_guard lock(logLines);
+                std::cout << line << std::endl;
+            });
             server.rpcScript().SetCallLog([&logLines](const std::string& method, grpc::StatusCode status) {
                 const std::string line = "rpc " + LogSafe(method) + ' ' + StatusName(status);
                 std::lock_guard lock(logLines);
@@ -240,6 +250,7 @@ int main(int argc, char** argv) {
             });
         }
         try {
+            if (!arguments->masterFolder.empty()) server.master().LoadFolder(arguments->masterFolder);
             server.Start();
         } catch (const std::exception& e) {
             std::cerr << "localserver: " << e.what() << "\n";

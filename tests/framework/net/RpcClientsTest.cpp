@@ -121,8 +121,10 @@ TEST_F(RpcClientsTest, EveryRpcGoesToItsOwnMethodAndIsNamedByItsClient) {
     for (const auto& call : calls) {
         SCOPED_TRACE(call.path);
         EXPECT_EQ(paths.count(call.path), 1u);
-        // Only the sandbox's Echo and the token renewal answer; every other RPC has no handler yet.
-        const bool answers = call.path == "/pb.SandboxService/Echo" || call.path == "/pb.AuthService/RefreshAccessToken";
+        // Only the sandbox's Echo, the token renewal and the master data (which needs no token)
+        // answer; every other RPC has no handler yet or refuses a caller without a token.
+        const bool answers = call.path == "/pb.SandboxService/Echo" || call.path == "/pb.AuthService/RefreshAccessToken" ||
+                             call.path == "/pb.MasterService/GetMaster";
         EXPECT_EQ(call.answer(), answers ? "ok" : call.rpcName);
     }
 }
