@@ -46,6 +46,19 @@ inline std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// HOST:PORT with a port from 1 to 65535.
+inline bool IsTarget(std::string_view target) {
+    const auto colon = target.rfind(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    const auto port = target.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    const int number = std::stoi(std::string(port));
+    if (number < 1 || number > 65535) return false;
+    for (unsigned char c : target.substr(0, colon))
+        if (c <= 0x20 || c >= 0x7f || c == '/' || c == '@') return false;
+    return true;
+}
+
 // A script line a tool cannot run; its message is "TOOL: line N: WHY".
 struct BadScriptLine {
     std::string message;

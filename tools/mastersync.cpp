@@ -76,19 +76,6 @@ constexpr const char* Usage =
     std::exit(2);
 }
 
-// HOST:PORT with a port from 1 to 65535.
-bool IsTarget(std::string_view target) {
-    const auto colon = target.rfind(':');
-    if (colon == std::string_view::npos || colon == 0) return false;
-    const auto port = target.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos) return false;
-    const int number = std::stoi(std::string(port));
-    if (number < 1 || number > 65535) return false;
-    for (unsigned char c : target.substr(0, colon))
-        if (c <= 0x20 || c >= 0x7f || c == '/' || c == '@') return false;
-    return true;
-}
-
 // A whole number of milliseconds from 0 to the largest int64.
 std::optional<std::int64_t> ParseMillis(std::string_view text) {
     if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string_view::npos)
@@ -287,7 +274,7 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) Refuse(std::string(arg) + " needs a value");
         const std::string value = argv[++i];
         if (arg == "--server") {
-            if (!IsTarget(value)) Refuse("--server is HOST:PORT: " + value);
+            if (!Tools::IsTarget(value)) Refuse("--server is HOST:PORT: " + value);
             server = value;
         } else {
             auto millis = ParseMillis(value);

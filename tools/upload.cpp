@@ -83,19 +83,6 @@ pb::UploadType ParseType(const std::string& text) {
     return type;
 }
 
-// HOST:PORT with a port from 1 to 65535.
-bool IsTarget(std::string_view target) {
-    const auto colon = target.rfind(':');
-    if (colon == std::string_view::npos || colon == 0) return false;
-    const auto port = target.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos) return false;
-    const int number = std::stoi(std::string(port));
-    if (number < 1 || number > 65535) return false;
-    for (unsigned char c : target.substr(0, colon))
-        if (c <= 0x20 || c >= 0x7f || c == '/' || c == '@') return false;
-    return true;
-}
-
 std::optional<AwsFileUploader::ContentType> KindOf(std::string_view path) {
     const auto dot = path.rfind('.');
     if (dot == std::string_view::npos) return std::nullopt;
@@ -123,7 +110,7 @@ Arguments Parse(int argc, char** argv) {
             if (i + 1 >= argc) Refuse(std::string(arg) + " needs a value");
             const std::string value = argv[++i];
             if (arg == "--grpc") {
-                if (!IsTarget(value)) Refuse("--grpc is HOST:PORT: " + value);
+                if (!Tools::IsTarget(value)) Refuse("--grpc is HOST:PORT: " + value);
                 parsed.grpc = value;
             } else if (arg == "--token") {
                 if (value.empty()) Refuse("--token needs a token");
