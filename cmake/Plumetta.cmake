@@ -77,6 +77,9 @@ set(PLUMETTA_PCH_generated <algorithm> <functional> <limits> <string>
   <grpcpp/support/method_handler.h> <grpcpp/support/server_callback.h> <grpcpp/support/sync_stream.h>)
 set(PLUMETTA_PCH_library_wire ${PLUMETTA_PCH_library} ${PLUMETTA_PCH_generated})
 set(PLUMETTA_PCH_tests_wire ${PLUMETTA_PCH_tests} ${PLUMETTA_PCH_generated})
+# The tools and benchmarks: the library headers, built apart only for their own options.
+set(PLUMETTA_PCH_program ${PLUMETTA_PCH_library})
+set(PLUMETTA_PCH_program_wire ${PLUMETTA_PCH_library_wire})
 # ccache caches a compilation with a precompiled header only when the preprocessed text names it.
 set(PLUMETTA_PCH_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
 # What the code of a kind compiles with besides (the header of a kind must be built with it too).
@@ -86,9 +89,14 @@ set(PLUMETTA_PCH_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
 set(PLUMETTA_KIND_OPTIONS_generated $<$<CONFIG:Debug>:-O0>)
 set(PLUMETTA_KIND_OPTIONS_tests ${PLUMETTA_KIND_OPTIONS_generated})
 set(PLUMETTA_KIND_OPTIONS_tests_wire ${PLUMETTA_KIND_OPTIONS_generated})
+# The same holds for the programs of tools/ and bench/: a tool is a thin front over the libraries,
+# and a benchmark in the sanitizer build measures nothing (the release tree builds both optimised,
+# and its flow-based warnings see them there).
+set(PLUMETTA_KIND_OPTIONS_program ${PLUMETTA_KIND_OPTIONS_generated})
+set(PLUMETTA_KIND_OPTIONS_program_wire ${PLUMETTA_KIND_OPTIONS_generated})
 
 # plumetta_use_pch(TARGET KIND [DEPS ...]) compiles TARGET with the precompiled header of KIND
-# (library, tests or generated), in its wire form when the DEPS reach the generated wire code. A
+# (library, tests, program or generated), in its wire form when the DEPS reach the generated wire code. A
 # header is only valid with the macros it was built with, so the holder links what brings them to
 # its users (GoogleTest's, gRPC's); GCC warns (-Winvalid-pch) and parses the headers instead when
 # they differ.
@@ -167,7 +175,7 @@ function(plumetta_bench name source)
   add_executable(${name} ${source})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
-  plumetta_use_pch(${name} library ${ARG_DEPS})
+  plumetta_use_pch(${name} program ${ARG_DEPS})
 endfunction()
 
 # plumetta_tool(NAME SOURCE [DEPS ...]) builds one command-line program into bin/.
@@ -176,5 +184,5 @@ function(plumetta_tool name source)
   add_executable(${name} ${source})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  plumetta_use_pch(${name} library ${ARG_DEPS})
+  plumetta_use_pch(${name} program ${ARG_DEPS})
 endfunction()

@@ -62,29 +62,33 @@ Engine::Task<ResponseMetadata> RequestUnaryAsync(std::shared_ptr<UnaryCallCore> 
 
 }  // namespace
 
-UnaryRegistry::UnaryRegistry(std::shared_ptr<DecorationLogger> logger, std::string rpcName,
-                             Engine::Rx::Subject<std::uint64_t> registerId, std::string methodPath,
+UnaryRegistry::UnaryRegistry(const std::shared_ptr<DecorationLogger>& logger, const char* rpcName,
+                             const Engine::Rx::Subject<std::uint64_t>& registerId, const char* methodPath,
                              const google::protobuf::Message& responsePrototype)
-    : logger_(std::move(logger)), rpcName_(std::move(rpcName)), registerId_(std::move(registerId)),
-      methodPath_(std::move(methodPath)), responsePrototype_(&responsePrototype) {}
+    : logger_(logger), rpcName_(rpcName), registerId_(registerId), methodPath_(methodPath),
+      responsePrototype_(&responsePrototype) {}
 
 UnaryRegistry::~UnaryRegistry() = default;
 
-void UnaryRegistry::Add(std::unique_ptr<const google::protobuf::Message> request,
-                        std::shared_ptr<const RequestArgs> requestArgs, std::unique_ptr<UnaryAnswer> answer) {
+void UnaryRegistry::Add(google::protobuf::Message& request, std::shared_ptr<const RequestArgs> requestArgs,
+                        std::unique_ptr<UnaryAnswer> answer) {
     if (requestArgs) {
         if (requestArgs->CancellationToken.IsCancellationRequested()) {
             answer->Fail(GrpcClientException::CreateCancel(rpcName_));
             return;
         }
-        if (!requestArgs->AllowDuplicate() && HasEqualPending(*request)) {
-            answer->Fail(GrpcClientException::CreateDuplicateRequest(ProtoMessage::FullTypeName(*request->GetDescriptor()),
+        if (!requestArgs->AllowDuplicate() && HasEqualPending(request)) {
+            answer->Fail(GrpcClientException::CreateDuplicateRequest(ProtoMessage::FullTypeName(*request.GetDescriptor()),
                                                                      rpcName_));
             return;
         }
     }
+    // The caller's message moves into a new one of its type: neither is on an arena, so the swap
+    // copies no field.
+    std::unique_ptr<google::protobuf::Message> stored(request.New());
+    stored->GetReflection()->Swap(stored.get(), &request);
     const auto id = RequestIndexer::Next();
-    requests_[id] = std::make_shared<PendingUnaryCall>(std::move(request), std::move(requestArgs), rpcName_, std::move(answer));
+    requests_[id] = std::make_shared<PendingUnaryCall>(std::move(stored), std::move(requestArgs), rpcName_, std::move(answer));
     registerId_.OnNext(id);
 }
 

@@ -90,8 +90,9 @@ private:
 // What every registry does, whatever its messages.
 class UnaryRegistry {
 public:
-    UnaryRegistry(std::shared_ptr<DecorationLogger> logger, std::string rpcName,
-                  Engine::Rx::Subject<std::uint64_t> registerId, std::string methodPath,
+    // The names are copied; the prototype must outlive the registry (a default instance does).
+    UnaryRegistry(const std::shared_ptr<DecorationLogger>& logger, const char* rpcName,
+                  const Engine::Rx::Subject<std::uint64_t>& registerId, const char* methodPath,
                   const google::protobuf::Message& responsePrototype);
     ~UnaryRegistry();
     UnaryRegistry(const UnaryRegistry&) = delete;
@@ -122,7 +123,8 @@ protected:
     // With options, a call whose token is already cancelled, or one equal to a pending call
     // (unless AllowDuplicate), is answered at once and takes no id. Otherwise the call is stored
     // under a new id and only then the id published: the core may start the call inside this.
-    void Add(std::unique_ptr<const google::protobuf::Message> request, std::shared_ptr<const RequestArgs> requestArgs,
+    // `request` is moved from.
+    void Add(google::protobuf::Message& request, std::shared_ptr<const RequestArgs> requestArgs,
              std::unique_ptr<UnaryAnswer> answer);
 
 private:
@@ -152,16 +154,15 @@ template <class TRequest, class TResponse>
 class GrpcRequest final : public Detail::UnaryRegistry {
 public:
     // `methodPath` is the RPC's "/pb.<Service>/<Rpc>".
-    GrpcRequest(std::shared_ptr<DecorationLogger> logger, std::string rpcName,
-                Engine::Rx::Subject<std::uint64_t> registerId, std::string methodPath)
-        : UnaryRegistry(std::move(logger), std::move(rpcName), std::move(registerId), std::move(methodPath),
-                        TResponse::default_instance()) {}
+    GrpcRequest(const std::shared_ptr<DecorationLogger>& logger, const char* rpcName,
+                const Engine::Rx::Subject<std::uint64_t>& registerId, const char* methodPath)
+        : UnaryRegistry(logger, rpcName, registerId, methodPath, TResponse::default_instance()) {}
 
     // The only entry for callers.
     Engine::Task<RpcResult<TResponse>> AddRequest(TRequest request, std::shared_ptr<const RequestArgs> requestArgs) {
         auto answer = std::make_unique<Detail::TypedUnaryAnswer<TResponse>>();
         auto task = answer->GetTask();
-        Add(std::make_unique<const TRequest>(std::move(request)), std::move(requestArgs), std::move(answer));
+        Add(request, std::move(requestArgs), std::move(answer));
         return task;
     }
 };
