@@ -5,6 +5,12 @@ if(PLUMETTA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# lld links the tree's hundred or so programs (statically, with the sanitizers' runtimes) in well
+# under half of what the default linker takes; the default one stays where lld is missing.
+find_program(PLUMETTA_LLD ld.lld)
+if(PLUMETTA_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_link_options(-fuse-ld=lld)
+endif()
 # g++ 12 reports false -Wrestrict, -Wstringop-overflow, -Wmaybe-uninitialized and -Warray-bounds
 # warnings inside libstdc++'s inlined string code at -O2 and -O3 (known compiler faults, gone in
 # g++ 13). The test build keeps all four.
