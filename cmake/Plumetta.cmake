@@ -5,8 +5,9 @@ if(PLUMETTA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined)
 endif()
-# lld links the tree's hundred or so programs (statically, with the sanitizers' runtimes) in well
-# under half of what the default linker takes; the default one stays where lld is missing.
+# lld links the tree's hundred or so programs (each with the whole wire code, a few hundred MB in
+# the sanitizer build) in well under half of the default linker's time; that one stays where lld
+# is missing.
 find_program(PLUMETTA_LLD ld.lld)
 if(PLUMETTA_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_link_options(-fuse-ld=lld)
@@ -102,10 +103,10 @@ set(PLUMETTA_KIND_OPTIONS_program ${PLUMETTA_KIND_OPTIONS_generated})
 set(PLUMETTA_KIND_OPTIONS_program_wire ${PLUMETTA_KIND_OPTIONS_generated})
 
 # plumetta_use_pch(TARGET KIND [DEPS ...]) compiles TARGET with the precompiled header of KIND
-# (library, tests, program or generated), in its wire form when the DEPS reach the generated wire code. A
-# header is only valid with the macros it was built with, so the holder links what brings them to
-# its users (GoogleTest's, gRPC's); GCC warns (-Winvalid-pch) and parses the headers instead when
-# they differ.
+# (library, tests, program or generated), in its wire form when the DEPS reach the generated wire
+# code. A header is only valid with the macros it was built with, so the holder links what brings
+# them to its users (GoogleTest's, gRPC's); GCC warns (-Winvalid-pch) and parses the headers
+# instead when they differ.
 function(plumetta_use_pch target kind)
   if("GTest::gtest" IN_LIST ARGN)
     set(kind tests)
