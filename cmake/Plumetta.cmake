@@ -5,6 +5,13 @@ if(PLUMETTA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# lld links the tree's hundred or so programs (each with the whole wire code, a few hundred MB in
+# the sanitizer build) in well under half of the default linker's time; that one stays where lld
+# is missing.
+find_program(PLUMETTA_LLD ld.lld)
+if(PLUMETTA_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_link_options(-fuse-ld=lld)
+endif()
 # g++ 12 reports false -Wrestrict, -Wstringop-overflow, -Wmaybe-uninitialized and -Warray-bounds
 # warnings inside libstdc++'s inlined string code at -O2 and -O3 (known compiler faults, gone in
 # g++ 13). The test build keeps all four.
@@ -77,6 +84,9 @@ set(PLUMETTA_PCH_generated <algorithm> <functional> <limits> <string>
   <grpcpp/support/method_handler.h> <grpcpp/support/server_callback.h> <grpcpp/support/sync_stream.h>)
 set(PLUMETTA_PCH_library_wire ${PLUMETTA_PCH_library} ${PLUMETTA_PCH_generated})
 set(PLUMETTA_PCH_tests_wire ${PLUMETTA_PCH_tests} ${PLUMETTA_PCH_generated})
+# The tools and benchmarks: the library headers, built apart only for their own options.
+set(PLUMETTA_PCH_program ${PLUMETTA_PCH_library})
+set(PLUMETTA_PCH_program_wire ${PLUMETTA_PCH_library_wire})
 # ccache caches a compilation with a precompiled header only when the preprocessed text names it.
 set(PLUMETTA_PCH_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
 # What the code of a kind compiles with besides (the header of a kind must be built with it too).
@@ -86,12 +96,17 @@ set(PLUMETTA_PCH_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
 set(PLUMETTA_KIND_OPTIONS_generated $<$<CONFIG:Debug>:-O0>)
 set(PLUMETTA_KIND_OPTIONS_tests ${PLUMETTA_KIND_OPTIONS_generated})
 set(PLUMETTA_KIND_OPTIONS_tests_wire ${PLUMETTA_KIND_OPTIONS_generated})
+# The same holds for the programs of tools/ and bench/: a tool is a thin front over the libraries,
+# and a benchmark in the sanitizer build measures nothing (the release tree builds both optimised,
+# and its flow-based warnings see them there).
+set(PLUMETTA_KIND_OPTIONS_program ${PLUMETTA_KIND_OPTIONS_generated})
+set(PLUMETTA_KIND_OPTIONS_program_wire ${PLUMETTA_KIND_OPTIONS_generated})
 
 # plumetta_use_pch(TARGET KIND [DEPS ...]) compiles TARGET with the precompiled header of KIND
-# (library, tests or generated), in its wire form when the DEPS reach the generated wire code. A
-# header is only valid with the macros it was built with, so the holder links what brings them to
-# its users (GoogleTest's, gRPC's); GCC warns (-Winvalid-pch) and parses the headers instead when
-# they differ.
+# (library, tests, program or generated), in its wire form when the DEPS reach the generated wire
+# code. A header is only valid with the macros it was built with, so the holder links what brings
+# them to its users (GoogleTest's, gRPC's); GCC warns (-Winvalid-pch) and parses the headers
+# instead when they differ.
 function(plumetta_use_pch target kind)
   if("GTest::gtest" IN_LIST ARGN)
     set(kind tests)
@@ -167,7 +182,7 @@ function(plumetta_bench name source)
   add_executable(${name} ${source})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
-  plumetta_use_pch(${name} library ${ARG_DEPS})
+  plumetta_use_pch(${name} program ${ARG_DEPS})
 endfunction()
 
 # plumetta_tool(NAME SOURCE [DEPS ...]) builds one command-line program into bin/.
@@ -176,5 +191,5 @@ function(plumetta_tool name source)
   add_executable(${name} ${source})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  plumetta_use_pch(${name} library ${ARG_DEPS})
+  plumetta_use_pch(${name} program ${ARG_DEPS})
 endfunction()

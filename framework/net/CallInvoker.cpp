@@ -17,6 +17,15 @@ CallInvoker::CallInvoker(std::shared_ptr<grpc::Channel> channel, std::shared_ptr
         throw Engine::ArgumentOutOfRangeException("unaryTimeLimit", "A unary time limit is longer than zero.");
 }
 
+std::shared_ptr<Detail::UnaryCallCore> CallInvoker::StartUnaryCall(const std::string& methodPath, CallOptions options,
+                                                                   const google::protobuf::Message& request,
+                                                                   const google::protobuf::Message& responsePrototype) const {
+    auto context = Intercept(MethodType::Unary, methodPath, std::move(options));
+    if (!context.options.deadline && unaryTimeLimit_)
+        context.options.deadline = std::chrono::system_clock::now() + *unaryTimeLimit_;
+    return Detail::UnaryCallCore::Start(channel_, context.method, context.options, request, responsePrototype);
+}
+
 CallContext CallInvoker::Intercept(MethodType type, const std::string& method, CallOptions options) const {
     ENGINE_ASSERT_MAIN_THREAD("Brivel::Net::CallInvoker");
     CallContext context{method, "", std::move(options)};

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "framework/net/AsyncStreamingCall.h"
 #include "framework/net/AsyncUnaryCall.h"
@@ -29,12 +30,14 @@ public:
     template <class TRequest, class TResponse>
     Net::AsyncUnaryCall<TResponse> AsyncUnaryCall(const Method<TRequest, TResponse>& method, CallOptions options,
                                                   const TRequest& request) const {
-        auto context = Intercept(MethodType::Unary, method.fullName, std::move(options));
-        if (!context.options.deadline && unaryTimeLimit_)
-            context.options.deadline = std::chrono::system_clock::now() + *unaryTimeLimit_;
         return Net::AsyncUnaryCall<TResponse>(
-            Detail::UnaryCallCore::Start(channel_, context.method, context.options, request, TResponse::default_instance()));
+            StartUnaryCall(method.fullName, std::move(options), request, TResponse::default_instance()));
     }
+    // The untyped form: `methodPath` is "/pb.<Service>/<Rpc>", the response is made from
+    // `responsePrototype`, which must outlive the call.
+    std::shared_ptr<Detail::UnaryCallCore> StartUnaryCall(const std::string& methodPath, CallOptions options,
+                                                          const google::protobuf::Message& request,
+                                                          const google::protobuf::Message& responsePrototype) const;
 
     template <class TRequest, class TResponse>
     Net::AsyncServerStreamingCall<TResponse> AsyncServerStreamingCall(const Method<TRequest, TResponse>& method,

@@ -26,27 +26,6 @@ namespace Brivel {
 class DecorationLogger;
 }
 
-namespace Brivel::Net::Detail {
-
-// Starts the registry's call `id` when it holds it; a failure to start fails the task.
-template <class TRequest, class TResponse>
-std::optional<Engine::Task<ResponseMetadata>> StartUnaryRpc(GrpcRequest<TRequest, TResponse>& registry,
-                                                            const Method<TRequest, TResponse>& method,
-                                                            const CallInvoker* invoker, std::uint64_t id) {
-    std::shared_ptr<Request<TRequest, TResponse>> request;
-    if (!registry.TryGet(id, request)) return std::nullopt;
-    try {
-        if (!invoker) throw Engine::InvalidOperationException("The client has no channel to call through.");
-        auto call = invoker->AsyncUnaryCall(method, CallOptions{{}, std::nullopt, request->Args()->CancellationToken},
-                                            request->Param);
-        return GrpcRequest<TRequest, TResponse>::RequestAsync(std::move(call), std::move(request));
-    } catch (...) {
-        return Engine::Tasks::FromException<ResponseMetadata>(std::current_exception());
-    }
-}
-
-}  // namespace Brivel::Net::Detail
-
 #define BRIVEL_NET_RPC_CLIENT_METHOD(Service, Rpc, Req, Resp) \
     Engine::Task<RpcResult<Resp>> Rpc##Async(Req request, std::shared_ptr<const RequestArgs> args = nullptr);
 #define BRIVEL_NET_RPC_CLIENT_FIELD(Service, Rpc, Req, Resp) GrpcRequest<Req, Resp> Rpc##Item;
@@ -76,7 +55,8 @@ std::optional<Engine::Task<ResponseMetadata>> StartUnaryRpc(GrpcRequest<TRequest
         BRIVEL_NET_RPCS_##Service(BRIVEL_NET_RPC_CLIENT_FIELD)                                              \
     };
 
-#define BRIVEL_NET_RPC_CLIENT_INIT(Service, Rpc, Req, Resp) , Rpc##Item(logger, #Service "RpcClient." #Rpc, registerIdSubject)
+#define BRIVEL_NET_RPC_CLIENT_INIT(Service, Rpc, Req, Resp) \
+    , Rpc##Item(logger, #Service "RpcClient." #Rpc, registerIdSubject, "/pb." #Service "/" #Rpc)
 #define BRIVEL_NET_RPC_CLIENT_ASYNC(Service, Rpc, Req, Resp)                                                      \
     Engine::Task<RpcResult<Resp>> Service##RpcClient::Rpc##Async(Req request, std::shared_ptr<const RequestArgs> args) { \
         return Rpc##Item.AddRequest(std::move(request), std::move(args));                                          \
@@ -89,11 +69,8 @@ std::optional<Engine::Task<ResponseMetadata>> StartUnaryRpc(GrpcRequest<TRequest
 #define BRIVEL_NET_RPC_CLIENT_FINISH(Service, Rpc, Req, Resp) \
     if (Rpc##Item.Finish(id)) return true;
 #define BRIVEL_NET_RPC_CLIENT_CHECK_CANCEL(Service, Rpc, Req, Resp) Rpc##Item.CheckCancel();
-#define BRIVEL_NET_RPC_CLIENT_INVOKE(Service, Rpc, Req, Resp)                                         \
-    {                                                                                                 \
-        static const Method<Req, Resp> method(MethodType::Unary, "pb." #Service, #Rpc);               \
-        if (auto started = Detail::StartUnaryRpc(Rpc##Item, method, client.get(), id)) return std::move(*started); \
-    }
+#define BRIVEL_NET_RPC_CLIENT_INVOKE(Service, Rpc, Req, Resp) \
+    if (auto started = Rpc##Item.Start(id, client.get())) return std::move(*started);
 #define BRIVEL_NET_RPC_CLIENT_FINISH_ERROR(Service, Rpc, Req, Resp) \
     if (Rpc##Item.FinishError(id, e)) return true;
 

@@ -180,6 +180,26 @@ TEST_F(GrpcRequestTest, AnIdNoRegistryHoldsIsAnsweredWithNothing) {
     EXPECT_TRUE(invoked.Result().Trailer.empty());
 }
 
+TEST_F(GrpcRequestTest, ACallEndedWithoutAnAnswerFailsItsCallerOnce) {
+    auto task = sandbox.EchoAsync(EchoOf("a"), OptionsWith());
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_TRUE(sandbox.Finish(published[0]));
+    ASSERT_TRUE(task.IsFaulted());
+    EXPECT_THROW(task.Result(), Engine::InvalidOperationException);
+    EXPECT_FALSE(sandbox.Has(published[0]));
+    EXPECT_FALSE(sandbox.FinishError(published[0], GrpcClientException::CreateNotReachable()));
+}
+
+TEST_F(GrpcRequestTest, TheCallersOfAClientThatGoesAreCancelledNotLeftWaiting) {
+    Engine::Task<RpcResult<pb::EchoResponse>> task;
+    {
+        SandboxServiceRpcClient gone{nullptr, nullptr};
+        task = gone.EchoAsync(EchoOf("a"), OptionsWith());
+        EXPECT_FALSE(task.IsCompleted());
+    }
+    EXPECT_TRUE(task.IsCanceled());
+}
+
 TEST_F(GrpcRequestTest, ACallWithoutOptionsIsStoredWithTheDefaultOnes) {
     auto task = sandbox.EchoAsync(EchoOf("a"));
     ASSERT_EQ(published.size(), 1u);
