@@ -1,5 +1,5 @@
-// plumetta: starts the engine's frame loop.
-//   plumetta [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png] [--open-link LINK]
+// engine-demo: the engine's own test scene on its frame loop.
+//   engine-demo [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png] [--open-link LINK]
 // Without a display it always runs headless. Without --frames it runs until interrupted (or the
 // window is closed). With --screenshot the last frame drawn is written to FILE.png. A headless run
 // advances every frame by the same delta (1/60 s unless --delta says otherwise), so N frames give
@@ -61,7 +61,7 @@ struct Options {
 };
 
 constexpr const char* usageText =
-    "usage: plumetta [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png] [--open-link LINK]\n"
+    "usage: engine-demo [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png] [--open-link LINK]\n"
     "  --headless         run without a window (always so without a display)\n"
     "  --frames N         stop after N frames (default: run until interrupted)\n"
     "  --delta SECONDS    length of every frame of a headless run, above 0 and at most 1 (default 1/60)\n"
@@ -69,7 +69,7 @@ constexpr const char* usageText =
     "  --open-link LINK   hand the running app LINK in its first frame, as the phone would\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
-    std::fprintf(stderr, "plumetta: %s (see plumetta --help)\n", problem.c_str());
+    std::fprintf(stderr, "engine-demo: %s (see engine-demo --help)\n", problem.c_str());
     std::exit(2);
 }
 
@@ -112,7 +112,7 @@ Options Parse(int argc, char** argv) {
     return options;
 }
 
-// --- the built-in test scene, until the app brings its own
+// --- the test scene
 
 Color32 Mix(Color32 a, Color32 b, float t) {
     auto lerp = [t](std::uint8_t x, std::uint8_t y) {
@@ -290,7 +290,7 @@ int main(int argc, char** argv) {
     Engine::Platform::PlatformStandIns::Install();
     bool headless = options.headless;
     if (!headless && !GameWindow::Open()) {
-        std::fprintf(stderr, "plumetta: no window, running headless\n");
+        std::fprintf(stderr, "engine-demo: no window, running headless\n");
         headless = true;
     }
     // Nothing shows a headless frame as it happens: its time is the fixed delta, not the machine's.
@@ -332,7 +332,7 @@ int main(int argc, char** argv) {
     scene.Dispose();
     GameWindow::Close();
     if (screenshotFailed) {
-        std::fprintf(stderr, "plumetta: could not write %s\n", options.screenshot.c_str());
+        std::fprintf(stderr, "engine-demo: could not write %s\n", options.screenshot.c_str());
         return 1;
     }
     return code;
