@@ -135,12 +135,8 @@ void ApplicationManager::OnApplicationPause(bool pauseStatus) {
 }
 
 void ApplicationManager::OnUnobservedTaskException(std::exception_ptr exception) {
-    if (appOperator && appOperator->ErrorProcessor()) {
-        appOperator->OnUnobservedTaskException(std::move(exception));
-        return;
-    }
-    // Nobody can show it yet; the log keeps it.
     if (!exception) return;
+    // The dialog does not show the cause; the log keeps it.
     try {
         std::rethrow_exception(exception);
     } catch (const std::exception& e) {
@@ -148,6 +144,7 @@ void ApplicationManager::OnUnobservedTaskException(std::exception_ptr exception)
     } catch (...) {
         Engine::Debug::LogError("An unobserved task failed.");
     }
+    if (appOperator && appOperator->ErrorProcessor()) appOperator->OnUnobservedTaskException(std::move(exception));
 }
 
 Engine::Task<void> ApplicationManager::OnLowMemoryAsync(Engine::ObjectRef<ApplicationManager> self) {

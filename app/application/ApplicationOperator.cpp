@@ -27,6 +27,7 @@
 #include "app/room/RoomCreator.h"
 #include "app/savedata/LocalDbAccessor.h"
 #include "app/scenes/SceneHandler.h"
+#include "app/system/ApplicationErrorProcessor.h"
 #include "app/system/PushAnalyticsCore.h"
 #include "app/tracking/UserEventTracker.h"
 #include "app/ui/AbstractSubLayer.h"
@@ -47,6 +48,7 @@
 #include "app/utility/UserPrefs.h"
 #include "app/utility/Vibration.h"
 #include "app/utility/animation/AnimationEventReceiver.h"
+#include "app/versioncheck/VersionCheckService.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
@@ -92,6 +94,18 @@ void ApplicationOperator::RegisterService(std::string name, T* service, bool tie
 ApplicationOperator::ApplicationOperator(Engine::GameObject* managerObject, Engine::Transform* canvasRoot,
                                          const ApplicationConfiguration& configuration, Options options)
     : managerObject(managerObject) {
+    try {
+        Construct(canvasRoot, configuration, std::move(options));
+    } catch (...) {
+        // What was built and wired goes again, so no subscription outlives the half-built operator.
+        Dispose();
+        ReleaseServices();
+        throw;
+    }
+}
+
+void ApplicationOperator::Construct(Engine::Transform* canvasRoot, const ApplicationConfiguration& configuration,
+                                    Options options) {
     // 1. The registrations, the cancellation source and the quit stream are members.
     // 2.
     pushAnalyticsCore = std::make_shared<PushAnalyticsCore>(configuration.ProviderWebClientID(),
@@ -148,7 +162,7 @@ ApplicationOperator::ApplicationOperator(Engine::GameObject* managerObject, Engi
     }
     // 15.
     audio = std::make_shared<Audio::AudioPlayer>(
-        managerObject,
+        managerObject.Get(),
         configuration.AudioMixer().empty() ? nullptr : Engine::AudioMixer::Load(configuration.AudioMixer()),
         asset->Audio(), 1.0f, 1.0f, 1.0f);
     RegisterService("AudioPlayer", audio.get(), true);
@@ -192,7 +206,12 @@ ApplicationOperator::ApplicationOperator(Engine::GameObject* managerObject, Engi
     // 23.
     localAsset = std::make_unique<LocalAssetService>(*layer, *asset, std::vector<std::string>{},
                                                      std::vector<std::string>{});
-    // 24. and 25.: the version check and the error processor.
+    // 24.
+    versionCheck = std::make_unique<VersionCheckService>(*sceneEntity, *layer, master->WebUrl());
+    RegisterService("VersionCheckService", versionCheck.get());
+    // 25.
+    errorProcessor = std::make_unique<ApplicationErrorProcessor>(*networkEntity, *sceneEntity, *layer, master->WebUrl());
+    RegisterService("ApplicationErrorProcessor", errorProcessor.get());
     // 26.
     WireSubscriptions();
     // 27.
@@ -205,9 +224,34 @@ ApplicationOperator::ApplicationOperator(Engine::GameObject* managerObject, Engi
     }));
 }
 
+
 ApplicationOperator::~ApplicationOperator() {
     Dispose();
     *alive = false;
+    ReleaseServices();
+}
+
+void ApplicationOperator::ReleaseServices() {
+    // Users before what they use: the switcher and the session borrow the layer facade.
+    errorProcessor.reset();
+    versionCheck.reset();
+    localAsset.reset();
+    itemDetail.reset();
+    hashTag.reset();
+    userModel.reset();
+    push.reset();
+    localize.reset();
+    awsFileUploader.reset();
+    master.reset();
+    audio.reset();
+    asset.reset();
+    networkEntity.reset();
+    sceneEntity.reset();
+    layer.reset();
+    localDbAccessor.reset();
+    temporaryData.reset();
+    localData.reset();
+    pushAnalyticsCore.reset();
 }
 
 void ApplicationOperator::Register(std::string name, Engine::Disposable disposable, bool tied) {
@@ -335,11 +379,21 @@ void ApplicationOperator::OnBack() {
 
 void ApplicationOperator::ApplicationPause(bool paused) { sceneEntity->ApplicationPause(paused); }
 
-void ApplicationOperator::OnUnobservedTaskException(std::exception_ptr) {}
+void ApplicationOperator::OnUnobservedTaskException(std::exception_ptr exception) {
+    if (errorProcessor) errorProcessor->OnUnobservedTaskException(std::move(exception));
+}
 
-void ApplicationOperator::OnNetworkSystemError(const INetwork::ErrorPointer&) {}
-void ApplicationOperator::OnNetworkControllableError(const INetwork::ErrorPointer&) {}
-void ApplicationOperator::OnAssetLoadError(const Brivel::Asset::LoadException&) {}
+void ApplicationOperator::OnNetworkSystemError(const INetwork::ErrorPointer& exception) {
+    errorProcessor->OnNetworkSystemError(exception);
+}
+
+void ApplicationOperator::OnNetworkControllableError(const INetwork::ErrorPointer& exception) {
+    errorProcessor->OnNetworkControllableError(exception);
+}
+
+void ApplicationOperator::OnAssetLoadError(const Brivel::Asset::LoadException& error) {
+    errorProcessor->OnAssetLoadError(error);
+}
 
 void ApplicationOperator::Dispose() {
     if (disposed) return;
@@ -448,8 +502,11 @@ Engine::Task<void> ApplicationOperator::FocusGainedAsync(std::shared_ptr<bool> a
     }
 }
 
-Engine::Task<void> ApplicationOperator::OpenForceUpdateDialogAsync(std::shared_ptr<bool>, ApplicationOperator*) {
-    co_return;
+Engine::Task<void> ApplicationOperator::OpenForceUpdateDialogAsync(std::shared_ptr<bool> alive, ApplicationOperator* self) {
+    Engine::Task<UI::DialogLayer*> opening = self->versionCheck->OpenForceUpdateDialogAsync(true);
+    UI::DialogLayer* dialog = co_await opening;
+    if (!*alive || self->disposed || !dialog) co_return;
+    self->RegisterSubLayer("ForceUpdateDialog", dialog);
 }
 
 void ApplicationOperator::OnRefreshAccessToken(pb::RefreshAccessTokenResponse::ResultType resultType) {

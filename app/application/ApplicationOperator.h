@@ -113,6 +113,10 @@ private:
         Engine::Disposable disposable;
     };
 
+    // The 29 construction steps.
+    void Construct(Engine::Transform* canvasRoot, const ApplicationConfiguration& configuration, Options options);
+    // Destroys the services, each before what it borrows.
+    void ReleaseServices();
     // Adds to the registrations (disposed at once after Dispose); tied ones also end with the
     // manager's object.
     void Register(std::string name, Engine::Disposable disposable, bool tied = false);
@@ -163,9 +167,9 @@ private:
     std::unique_ptr<HashTag::HashTagService> hashTag;
     std::unique_ptr<ItemDetail::ItemDetailService> itemDetail;
     std::unique_ptr<LocalAssetService> localAsset;
-    std::shared_ptr<VersionCheckService> versionCheck;
+    std::unique_ptr<VersionCheckService> versionCheck;
     std::shared_ptr<PushAnalyticsCore> pushAnalyticsCore;
-    std::shared_ptr<ApplicationErrorProcessor> errorProcessor;
+    std::unique_ptr<ApplicationErrorProcessor> errorProcessor;
     Engine::DateTime unfocusTime = Engine::DateTime::MinValue;
     std::vector<Registration> disposables;
     bool disposablesDisposed = false;

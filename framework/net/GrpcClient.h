@@ -88,6 +88,7 @@ public:
     IndexCounter::Scope NoAuthScope() override;
     // While paused a new registration only queues; a finished send still starts the next one.
     void PauseRequest(bool pause);
+    bool RequestPaused() const { return requestStop; }
     // Delivers the error held for `id`, if any, and runs the queue, paused or not.
     void ResumeError(std::uint64_t id);
     // Answers everything pending with the "clear" cancellation. A call already on the wire runs on;

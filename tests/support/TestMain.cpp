@@ -22,12 +22,19 @@ std::filesystem::path MakeRunFolder() {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    const auto root = MakeRunFolder();
+    // A death test's child is this program started again with our environment: it shares the
+    // parent's folder, since it dies before it could remove one of its own.
+    const char* inherited = std::getenv("PLUMETTA_TEST_RUN_FOLDER");
+    const bool owner = inherited == nullptr || *inherited == '\0';
+    const std::filesystem::path root = owner ? MakeRunFolder() : std::filesystem::path(inherited);
+    setenv("PLUMETTA_TEST_RUN_FOLDER", root.c_str(), 1);
     setenv("PLUMETTA_DATA", (root / "data").c_str(), 1);
     setenv("PLUMETTA_CACHE", (root / "cache").c_str(), 1);
     setenv("TZ", "Asia/Tokyo", 1);
     int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
+    if (owner) {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
     return result;
 }

@@ -183,7 +183,7 @@ TEST_F(ApplicationManagerTest, ASecondManagerStepsAside) {
     EXPECT_EQ(first->Scenes()->CurrentType(), SceneType::Coord);
 }
 
-TEST_F(ApplicationManagerTest, PauseReachesTheSceneAndUnobservedFailuresAreKeptInTheLog) {
+TEST_F(ApplicationManagerTest, PauseReachesTheSceneAndUnobservedFailuresReachTheErrorProcessor) {
     ApplicationManager* manager = Boot();
     RunUntilCurrent(SceneType::Coord);
     FocusKinds().clear();
@@ -199,8 +199,11 @@ TEST_F(ApplicationManagerTest, PauseReachesTheSceneAndUnobservedFailuresAreKeptI
         }();
         failing.Forget();
     }
-    Frames(1);
+    Frames(5);
     EXPECT_TRUE(log.Contains("nobody waits for this"));
+    auto dialogs = Tamsine::DialogTrace::OpenDialogs(*manager->Operator()->Layer());
+    ASSERT_EQ(dialogs.size(), 1u) << "the error processor shows it";
+    EXPECT_EQ(dialogs[0].layer, Tamsine::LayerType::System);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ const std::vector<std::string> ConstructionOrder = {
     "PushAnalyticsCore", "UserPrefs", "TemporaryData", "LocalDbAccessor", "ChangeUserEvent.ChangeUserKey",
     "DeleteUserEvent.DeleteDB", "LayerHandler", "NetworkHandler", "AssetHandler", "AudioPlayer", "HashTagService",
     "LocalizeService", "ChangeUserEvent.ClearAll", "DeleteUserEvent.ClearAll", "UserModel", "ItemDetailService",
+    "VersionCheckService", "ApplicationErrorProcessor",
     // the subscriptions of the table
     "SignUpObs", "LangProperty", "MidProperty", "FavoriteReachLimitObservable", "FavoriteObservable",
     "RefreshAccessTokenObs", "AuthProviderErrorObs", "TokenObservable", "UpdateMasterChecksumObservable",

@@ -8,14 +8,19 @@
 
 #include "OperatorFixture.h"
 #include "app/config/ServerConfiguration.h"
+#include "app/asset/facade/AssetHandler.h"
 #include "app/master/MasterHandler.h"
 #include "app/user/UserModel.h"
 #include "app/utility/UserPrefs.h"
+#include "engine/platform/NetworkReachability.h"
 #include "engine/platform/PushMessaging.h"
 #include "engine/rx/MessageBroker.h"
 #include "app/login/LoginEvents.h"
 #include "framework/net/GrpcClient.h"
+#include "framework/net/SandboxServiceRpcClient.h"
+#include "proto/sandbox.pb.h"
 #include "localserver/AuthServiceHandler.h"
+#include "tools/CallStartRecorder.h"
 #include "localserver/Server.h"
 
 namespace OperatorTests {
@@ -56,6 +61,9 @@ protected:
         configuration.SetServer(std::make_shared<const Tamsine::ServerConfiguration>(
             configuration.Server()->WithDefaultAddresses("http://" + server->grpcTarget(), std::nullopt)));
         Tamsine::ApplicationOperator::Options build;
+        build.network.configureChannel = [this](Brivel::Net::GrpcChannelOptions& channel) {
+            channel.interceptors.push_back(recorder.CreateFactory());
+        };
         build.makeMaster = [this](Tamsine::MasterHandler::ClientGetter getClient, Tamsine::LocalCacheLoader*,
                                   Tamsine::UserPrefs*, std::shared_ptr<const Tamsine::WebUrlConfiguration>) {
             return std::make_unique<CountingMaster>(std::move(getClient), masterLoads, masterFails);
@@ -99,12 +107,14 @@ protected:
 
     // Runs until the server has answered every call it received and the app has taken the answers.
     void Settle() {
-        RunUntil([&] { return answered.load() >= server->rpcScript().CallCount(); });
+        RunUntil([&] { return recorder.LiveCalls() == 0 && answered.load() >= server->rpcScript().CallCount(); });
         RunFor(5);
     }
 
     std::unique_ptr<LocalServer::Server> server;
     std::atomic<std::size_t> answered{0};
+    // The calls the app's channel still holds.
+    Tools::CallStartRecorder recorder;
     int masterLoads = 0;
     bool masterFails = false;
 };
@@ -138,7 +148,9 @@ TEST_F(ReactionsTest, AReturnWakesTheServerOnlyAfterMoreThanSevenSeconds) {
     EXPECT_FALSE(wakeups[0].deviceId.empty());
     EXPECT_FALSE(wakeups[0].deviceName.empty());
     EXPECT_TRUE(BadgeCleared());
-    EXPECT_EQ(masterLoads, 1 + 1) << "the entry to home reloads, as does the SUCCESS answer";
+    EXPECT_TRUE(RunUntil([&] { return masterLoads == 1 + 1; })) << "the entry to home reloads, as does the SUCCESS answer";
+    RunFor(10);
+    EXPECT_EQ(masterLoads, 2);
 }
 
 TEST_F(ReactionsTest, FocusKindsHandedToTheScene) {
@@ -198,6 +210,7 @@ TEST_F(ReactionsTest, WakeupAnswersAndFailures) {
         op->ApplicationFocus(true);
         ASSERT_TRUE(RunUntil([&] { return WakeupCalls() > calls; }));
         Settle();
+        if (c.reloads > 0) RunUntil([&] { return masterLoads - before >= c.reloads; });
         EXPECT_EQ(masterLoads - before, c.reloads);
         EXPECT_EQ(op->SceneEntity().CurrentType(), SceneType::Home);
         EXPECT_TRUE(Dialogs().empty());
@@ -327,6 +340,60 @@ TEST_F(ReactionsTest, ThePushTokenIsSentToTheServerOnce) {
     op->UserModel()->UpdateFcmToken("push-token-1");
     RunFor(10);
     EXPECT_EQ(server->auth().FcmTokens(), std::vector<std::string>{"push-token-1"});
+}
+
+TEST_F(ReactionsTest, AnUpdateRequiredAnswerOpensTheForcedUpdateWhoseButtonReturnsToTheTitle) {
+    struct Case {
+        const char* name;
+        std::function<void()> cause;
+    };
+    const Case cases[] = {
+        {"wake-up answer 5",
+         [this] {
+             server->auth().SetWakeupResult(pb::WakeupResponse::CLIENT_UPDATE_REQUIRED);
+             op->ApplicationFocus(false);
+             clock.AdvanceRealTime(10);
+             op->ApplicationFocus(true);
+         }},
+        {"refresh result 6",
+         [this] { op->UserModel()->Auth().PublishRefreshResult(pb::RefreshAccessTokenResponse::CLIENT_UPDATE_REQUIRED); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoTo(SceneType::Home);
+        OpenSession();
+        RunFor(30);
+        const int reloads = masterLoads;
+        c.cause();
+        ASSERT_TRUE(RunUntil([&] { return !Dialogs().empty(); }));
+        EXPECT_EQ(Dialogs(), std::vector<std::string>{"Front |最新バージョンへ\\nアップデートが必要です|ストアへ"});
+        EXPECT_EQ(masterLoads, reloads) << "no reload";
+        Tamsine::DialogTrace::Press(*TopDialog(), 0);
+        ASSERT_TRUE(RunUntil([&] {
+            return op->SceneEntity().CurrentType() == SceneType::Title && !op->SceneEntity().TransitionRunning();
+        }));
+    }
+}
+
+TEST_F(ReactionsTest, FailuresOfCallsAndContentReachTheErrorProcessor) {
+    GoTo(SceneType::Home);
+    OpenSession();
+    RunFor(30);
+    LocalServer::RpcOutcome failure;
+    failure.code = grpc::StatusCode::INTERNAL;
+    failure.detail = "scripted";
+    server->rpcScript().Enqueue("/pb.SandboxService/Echo", failure);
+    pb::EchoRequest request;
+    request.set_msg("hello");
+    auto echo = op->NetworkEntity().GetClientEntity()->SandboxService().EchoAsync(request);
+    ASSERT_TRUE(RunUntil([&] { return !Dialogs().empty(); })) << "a published call failure opens a dialog";
+    RunFor(5);
+    const std::size_t before = Dialogs().size();
+    // A content failure is shown only while the device is offline.
+    Engine::Platform::Reachability::Set(Engine::Platform::NetworkReachability::NotReachable);
+    op->Asset()->PublishError(Brivel::Asset::LoadException(Brivel::Asset::ErrorType::DownloadError, "bgm/title", 404));
+    EXPECT_TRUE(RunUntil([&] { return Dialogs().size() > before; })) << "so does a content failure";
+    Engine::Platform::Reachability::Reset();
 }
 
 }  // namespace
