@@ -1,13 +1,43 @@
 #pragma once
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "localserver/ServiceContext.h"
 #include "proto/auth.grpc.pb.h"
 
 namespace LocalServer {
 
+// What AuthService took down and what its wake-up call answers: tests script the result and read
+// the calls. Thread-safe.
+class AuthRecord {
+public:
+    struct Wakeup {
+        std::string deviceId;
+        std::string deviceName;
+    };
+
+    // SUCCESS until set.
+    void SetWakeupResult(pb::WakeupResponse::ResultType result);
+    pb::WakeupResponse::ResultType WakeupResult() const;
+    void AddWakeup(Wakeup wakeup);
+    std::vector<Wakeup> Wakeups() const;
+    void AddFcmToken(std::string token);
+    std::vector<std::string> FcmTokens() const;
+
+private:
+    mutable std::mutex mutex_;
+    pb::WakeupResponse::ResultType wakeupResult_ = pb::WakeupResponse::SUCCESS;
+    std::vector<Wakeup> wakeups_;
+    std::vector<std::string> fcmTokens_;
+};
+
 // pb.AuthService. RefreshAccessToken answers SUCCESS with a new access token, valid for an hour on
 // the server's clock, for a refresh token of a known account, and INVALID_REFRESH_TOKEN for any
-// other; it asks for no access token. The other RPCs answer UNIMPLEMENTED.
+// other; it asks for no access token. Wakeup answers the record's result and UpdateFCMToken
+// answers empty, each noting the call in the record, both for a valid access token only. The
+// other RPCs answer UNIMPLEMENTED.
 class AuthServiceHandler final : public pb::AuthService::Service {
 public:
     static constexpr std::chrono::seconds AccessTokenLifetime{3600};
@@ -16,6 +46,10 @@ public:
 
     grpc::Status RefreshAccessToken(grpc::ServerContext* context, const pb::RefreshAccessTokenRequest* request,
                                     pb::RefreshAccessTokenResponse* response) override;
+    grpc::Status Wakeup(grpc::ServerContext* context, const pb::WakeupRequest* request,
+                        pb::WakeupResponse* response) override;
+    grpc::Status UpdateFCMToken(grpc::ServerContext* context, const pb::UpdateFCMTokenRequest* request,
+                                google::protobuf::Empty* response) override;
 
 private:
     ServiceContext& context_;

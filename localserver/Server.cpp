@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "localserver/ActivityNotifyServiceHandler.h"
+#include "localserver/AuthServiceHandler.h"
 #include "localserver/ServiceRegistry.h"
 #include "localserver/UploadServiceHandler.h"
 
@@ -34,6 +35,7 @@ Server::Server(ServerOptions options)
         tokens_.AcceptToken(options_.testToken, "test-user", testTokenLifetime);
     context_.uploadSlots = std::make_shared<UploadSlotScript>();
     context_.notifyStreams = std::make_shared<NotifyStreamHub>();
+    context_.auth = std::make_shared<AuthRecord>();
     script_.SetUnaryTrailer([this] {
         auto hash = master_.Trailer();
         return hash ? MetadataEntries{{"master-checksum", *hash}} : MetadataEntries{};

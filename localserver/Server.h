@@ -21,6 +21,7 @@ class Service;
 
 namespace LocalServer {
 
+class AuthRecord;
 class NotifyStreamHub;
 class UploadSlotScript;
 
@@ -73,6 +74,7 @@ public:
     UploadSlotScript& uploadSlots() { return *context_.uploadSlots; }
     // The open activity streams, for tests to drive.
     NotifyStreamHub& notifyStreams() { return *context_.notifyStreams; }
+    AuthRecord& auth() { return *context_.auth; }
 
 private:
     ServerOptions options_;

@@ -6,6 +6,7 @@
 namespace LocalServer {
 
 class AccountStore;
+class AuthRecord;
 class MasterStore;
 class NotifyStreamHub;
 class RpcScript;
@@ -29,6 +30,8 @@ struct ServiceContext {
     std::shared_ptr<UploadSlotScript> uploadSlots = {};
     // The open activity streams; the server makes it.
     std::shared_ptr<NotifyStreamHub> notifyStreams = {};
+    // What AuthService took down and its scripted wake-up result; the server makes it.
+    std::shared_ptr<AuthRecord> auth = {};
 };
 
 }  // namespace LocalServer

@@ -58,6 +58,10 @@ public:
     const std::string& SlackHookUrl() const { return slackHookUrl_; }
     const std::string& ProviderWebClientID() const { return providerWebClientID_; }
 
+    // For a run that starts elsewhere or talks to other servers than the record says.
+    void SetDefaultSceneType(SceneType type) { defaultSceneType_ = type; }
+    void SetServer(std::shared_ptr<const ServerConfiguration> server) { server_ = std::move(server); }
+
 private:
     std::int32_t fps_ = 60;
     SceneType defaultSceneType_ = SceneType::Unknown;

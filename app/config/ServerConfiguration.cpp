@@ -58,4 +58,17 @@ const ServerConfiguration::Server& ServerConfiguration::Default() const {
     return servers_.front();
 }
 
+ServerConfiguration ServerConfiguration::WithDefaultAddresses(std::optional<std::string> api,
+                                                              std::optional<std::string> asset) const {
+    ServerConfiguration copy = *this;
+    if (copy.servers_.empty()) return copy;
+    Server& first = copy.servers_.front();
+    if (api) {
+        first.api_ = std::move(*api);
+        first.secure_ = false;
+    }
+    if (asset) first.asset_ = std::move(*asset);
+    return copy;
+}
+
 }  // namespace Tamsine

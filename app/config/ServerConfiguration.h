@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,9 @@ public:
     static std::shared_ptr<const ServerConfiguration> Load(std::string_view path = ResourcePath);
 
     const std::vector<Server>& List() const { return servers_; }
+    // A copy whose first record has the given API and content addresses in place of its own (an
+    // API address makes the record plain, not secure); the same list when it is empty.
+    ServerConfiguration WithDefaultAddresses(std::optional<std::string> api, std::optional<std::string> asset) const;
     // The first server; IndexOutOfRangeException when the list is empty.
     const Server& Default() const;
 

@@ -1,43 +1,36 @@
-// plumetta: starts the engine's frame loop.
-//   plumetta [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png] [--open-link LINK]
-// Without a display it always runs headless. Without --frames it runs until interrupted (or the
-// window is closed). With --screenshot the last frame drawn is written to FILE.png. A headless run
-// advances every frame by the same delta (1/60 s unless --delta says otherwise), so N frames give
-// the same picture on every run; a windowed run follows real time. With --open-link the link opens
-// the running app in its first frame, as the phone would hand it over.
+// plumetta: the app. It boots the boot scene with the application manager, which builds every
+// application-wide service from the configuration records of resources/Config/ and loads the
+// configured first scene.
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <memory>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "app/application/ApplicationManager.h"
+#include "app/application/DialogTrace.h"
+#include "app/config/ServerConfiguration.h"
+#include "app/define/SceneType.h"
+#include "app/home/HomeScene.h"
+#include "app/scenes/SceneHandler.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Application.h"
-#include "engine/core/Debug.h"
+#include "engine/core/EnumInfo.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Quaternion.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/input/DeepLink.h"
+#include "engine/platform/Browser.h"
 #include "engine/platform/PlatformStandIns.h"
 #include "engine/render/Camera.h"
+#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteMask.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/RectTransform.h"
-#include "engine/scene/Transform.h"
-#include "engine/text/TextRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/window/CanvasDrawSource.h"
 #include "engine/window/GameWindow.h"
 
@@ -58,23 +51,100 @@ struct Options {
     double delta = defaultHeadlessDelta;
     std::string screenshot;
     std::optional<std::string> openLink;
+    std::optional<Tamsine::SceneType> firstScene;
+    std::optional<std::string> api;
+    std::optional<std::string> asset;
+    std::optional<std::string> imageHost;
+    std::optional<Tamsine::SceneType> untilScene;
+    double timeout = 0;
+    double linger = 1;
+    bool trace = false;
 };
 
 constexpr const char* usageText =
     "usage: plumetta [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png] [--open-link LINK]\n"
-    "  --headless         run without a window (always so without a display)\n"
-    "  --frames N         stop after N frames (default: run until interrupted)\n"
-    "  --delta SECONDS    length of every frame of a headless run, above 0 and at most 1 (default 1/60)\n"
-    "  --screenshot FILE  write the last frame drawn to FILE as PNG\n"
-    "  --open-link LINK   hand the running app LINK in its first frame, as the phone would\n";
+    "                [--first-scene TYPE] [--api HOST:PORT] [--asset URL] [--image-host URL]\n"
+    "                [--until-scene TYPE --timeout SECONDS [--linger SECONDS]] [--trace]\n"
+    "  --headless          run without a window (always so without a display)\n"
+    "  --frames N          stop after N frames (default: run until interrupted)\n"
+    "  --delta SECONDS     length of every frame of a headless run, above 0 and at most 1 (default 1/60)\n"
+    "  --screenshot FILE   write the last frame drawn to FILE as PNG\n"
+    "  --open-link LINK    hand the running app LINK in its first frame, as the phone would\n"
+    "  --first-scene TYPE  start in this scene (Start, Login, Title, Home, Coord, ThumbnailEditor)\n"
+    "  --api HOST:PORT     the first server record's API address for this run, as http://HOST:PORT;\n"
+    "                      HOST must be a loopback address\n"
+    "  --asset URL         the first server record's content address for this run (http or https)\n"
+    "  --image-host URL    the app's image host for this run (http or https)\n"
+    "  --until-scene TYPE  exit 0 once TYPE is the current scene, its transition has ended and --linger\n"
+    "                      more seconds have run; exit 1 when --timeout seconds pass first\n"
+    "  --timeout SECONDS   the limit of --until-scene, in seconds of real time\n"
+    "  --linger SECONDS    what --until-scene runs on after reaching the scene (default 1)\n"
+    "  --trace             print 'scene TYPE' on each scene change, 'dialog LAYER TITLE|BODY|BUTTON,...'\n"
+    "                      on each common dialog and 'url ADDRESS' on each address opened\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr, "plumetta: %s (see plumetta --help)\n", problem.c_str());
     std::exit(2);
 }
 
+const char* Value(int argc, char** argv, int& i, const char* what) {
+    if (i + 1 >= argc) Usage(std::string(argv[i]) + " needs " + what);
+    return argv[++i];
+}
+
+double Seconds(const char* text, const char* flag, double low, double high, bool lowIncluded) {
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    const bool aboveLow = lowIncluded ? seconds >= low : seconds > low;
+    if (end == text || *end != '\0' || !std::isfinite(seconds) || !aboveLow || seconds > high)
+        Usage(std::string("bad ") + flag + ": " + text);
+    return seconds;
+}
+
+Tamsine::SceneType SceneTypeOf(const char* text, const char* flag) {
+    for (const auto& member : Enums::Members<Tamsine::SceneType>())
+        if (member.value != Tamsine::SceneType::Unknown && member.name == text) return member.value;
+    Usage(std::string("bad ") + flag + ": " + text);
+}
+
+bool IsLoopbackHost(std::string_view host) {
+    if (host == "localhost" || host == "[::1]") return true;
+    // 127.0.0.0/8, written as four decimal parts.
+    if (!host.starts_with("127.")) return false;
+    int parts = 0;
+    std::size_t start = 0;
+    while (start <= host.size()) {
+        const std::size_t dot = host.find('.', start);
+        const std::string_view part = host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string_view::npos) return false;
+        if (std::stoi(std::string(part)) > 255) return false;
+        ++parts;
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    return parts == 4;
+}
+
+std::string ApiAddress(const char* text) {
+    const std::string_view value = text;
+    const std::size_t colon = value.rfind(':');
+    if (colon == std::string_view::npos) Usage(std::string("--api takes HOST:PORT: ") + text);
+    const std::string_view host = value.substr(0, colon), port = value.substr(colon + 1);
+    if (!IsLoopbackHost(host)) Usage(std::string("--api is plain http, so its host must be loopback: ") + text);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos ||
+        std::stoi(std::string(port)) < 1 || std::stoi(std::string(port)) > 65535)
+        Usage(std::string("bad --api port: ") + text);
+    return "http://" + std::string(value);
+}
+
+std::string WebAddress(const char* text, const char* flag) {
+    if (!Platform::Browser::IsWebAddress(text)) Usage(std::string(flag) + " takes an http or https address: " + text);
+    return text;
+}
+
 Options Parse(int argc, char** argv) {
     Options options;
+    bool timeoutGiven = false, lingerGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -83,194 +153,117 @@ Options Parse(int argc, char** argv) {
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--frames") {
-            if (i + 1 >= argc) Usage("--frames needs a number");
+            const char* text = Value(argc, argv, i, "a number");
             char* end = nullptr;
-            long n = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || n < 0 || n > 1000000000) Usage(std::string("bad frame count: ") + argv[i]);
+            long n = std::strtol(text, &end, 10);
+            if (end == text || *end != '\0' || n < 0 || n > 1000000000) Usage(std::string("bad frame count: ") + text);
             options.frames = static_cast<int>(n);
         } else if (arg == "--delta") {
-            if (i + 1 >= argc) Usage("--delta needs a number of seconds");
-            char* end = nullptr;
-            const double seconds = std::strtod(argv[++i], &end);
-            if (end == argv[i] || *end != '\0' || !(seconds > 0 && seconds <= maximumHeadlessDelta))
-                Usage(std::string("bad frame delta: ") + argv[i]);
-            options.delta = seconds;
+            options.delta = Seconds(Value(argc, argv, i, "a number of seconds"), "frame delta", 0, maximumHeadlessDelta, false);
         } else if (arg == "--screenshot") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') Usage("--screenshot needs a file name");
-            options.screenshot = argv[++i];
+            const char* file = Value(argc, argv, i, "a file name");
+            if (*file == '\0') Usage("--screenshot needs a file name");
+            options.screenshot = file;
         } else if (arg == "--open-link") {
-            if (i + 1 >= argc) Usage("--open-link needs a link");
-            options.openLink = argv[++i];
+            options.openLink = Value(argc, argv, i, "a link");
+        } else if (arg == "--first-scene") {
+            options.firstScene = SceneTypeOf(Value(argc, argv, i, "a scene type"), "--first-scene");
+        } else if (arg == "--api") {
+            options.api = ApiAddress(Value(argc, argv, i, "HOST:PORT"));
+        } else if (arg == "--asset") {
+            options.asset = WebAddress(Value(argc, argv, i, "an address"), "--asset");
+        } else if (arg == "--image-host") {
+            options.imageHost = WebAddress(Value(argc, argv, i, "an address"), "--image-host");
+        } else if (arg == "--until-scene") {
+            options.untilScene = SceneTypeOf(Value(argc, argv, i, "a scene type"), "--until-scene");
+        } else if (arg == "--timeout") {
+            options.timeout = Seconds(Value(argc, argv, i, "a number of seconds"), "--timeout", 0, 86400, false);
+            timeoutGiven = true;
+        } else if (arg == "--linger") {
+            options.linger = Seconds(Value(argc, argv, i, "a number of seconds"), "--linger", 0, 86400, true);
+            lingerGiven = true;
+        } else if (arg == "--trace") {
+            options.trace = true;
         } else {
             Usage("unknown argument: " + std::string(arg));
         }
     }
     if (!options.screenshot.empty() && options.frames == 0) Usage("--screenshot needs at least one frame");
+    if (options.untilScene && !timeoutGiven) Usage("--until-scene needs --timeout");
+    if (!options.untilScene && (timeoutGiven || lingerGiven)) Usage("--timeout and --linger go with --until-scene");
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland)) options.headless = true;
     return options;
 }
 
-// --- the built-in test scene, until the app brings its own
-
-Color32 Mix(Color32 a, Color32 b, float t) {
-    auto lerp = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
-    };
-    return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
+Tamsine::ApplicationConfiguration Configuration(const Options& options) {
+    auto configuration = Tamsine::ApplicationConfiguration::Load();
+    if (options.firstScene) configuration.SetDefaultSceneType(*options.firstScene);
+    if ((options.api || options.asset) && configuration.Server())
+        configuration.SetServer(std::make_shared<const Tamsine::ServerConfiguration>(
+            configuration.Server()->WithDefaultAddresses(options.api, options.asset)));
+    return configuration;
 }
 
-std::shared_ptr<Texture2D> Generate(int width, int height, Color32 (*pixel)(float u, float v)) {
-    auto texture = Texture2D::Create(width, height);
-    std::vector<Color32> pixels;
-    pixels.reserve(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(pixel((x + 0.5f) / static_cast<float>(width), (y + 0.5f) / static_cast<float>(height)));
-    texture->SetPixels32(pixels);
-    texture->SetWrapMode(TextureWrapMode::Clamp);
-    texture->Apply();
-    return texture;
-}
+// Watches the running app for --until-scene and --trace, once per frame after its work.
+class RunWatch {
+public:
+    explicit RunWatch(const Options& options) : options(options), started(std::chrono::steady_clock::now()) {}
 
-// A soft-edged disc, lighter towards its top-left.
-Color32 Disc(float u, float v) {
-    float dx = u - 0.5f, dy = v - 0.5f;
-    float r = std::sqrt(dx * dx + dy * dy) * 2;
-    float edge = std::clamp((1.0f - r) * 24.0f, 0.0f, 1.0f);
-    Color32 c = Mix(Color32(255, 255, 255, 255), Color32(190, 190, 200, 255), std::clamp(u - v + 0.5f, 0.0f, 1.0f));
-    c.a = static_cast<std::uint8_t>(std::lround(edge * 255));
-    return c;
-}
+    void Frame() {
+        auto* manager = Manager();
+        Tamsine::SceneHandler* scenes = manager ? manager->Scenes() : nullptr;
+        if (options.trace) Trace(manager, scenes);
+        if (options.untilScene) Until(scenes);
+    }
+    int exitCode = 0;
+    // --until-scene ended the run, either way.
+    bool done = false;
 
-Color32 Checker(float u, float v) {
-    bool dark = (static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2 == 0;
-    return dark ? Color32(60, 70, 160, 255) : Color32(240, 200, 80, 255);
-}
+private:
+    static Tamsine::ApplicationManager* Manager() { return Tamsine::ApplicationManager::Current(); }
 
-// An arrow pointing right, to show turns and mirrors.
-Color32 Arrow(float u, float v) {
-    bool shaft = u < 0.6f && std::abs(v - 0.5f) < 0.12f;
-    bool head = u >= 0.6f && std::abs(v - 0.5f) < (1.0f - u) * 1.25f;
-    return shaft || head ? Color32(230, 70, 90, 255) : Color32(0, 0, 0, 0);
-}
-
-// A rounded rectangle for 9-slicing: white with a darker rim.
-Color32 Panel(float u, float v) {
-    constexpr float radius = 0.35f;
-    float dx = std::max(0.0f, std::abs(u - 0.5f) - (0.5f - radius));
-    float dy = std::max(0.0f, std::abs(v - 0.5f) - (0.5f - radius));
-    float d = std::sqrt(dx * dx + dy * dy) / radius;
-    float alpha = std::clamp((1.0f - d) * 10.0f, 0.0f, 1.0f);
-    Color32 c = d > 0.75f ? Color32(120, 130, 150, 255) : Color32(255, 255, 255, 255);
-    c.a = static_cast<std::uint8_t>(std::lround(alpha * 255));
-    return c;
-}
-
-Color32 White(float, float) { return {255, 255, 255, 255}; }
-
-SpriteRenderer* AddSprite(const char* name, const std::shared_ptr<Sprite>& sprite, Vector3 position, Color color,
-                          int order) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetPosition(position);
-    auto* renderer = go->AddComponent<SpriteRenderer>();
-    renderer->SetSprite(sprite);
-    renderer->SetColor(color);
-    renderer->SetSortingOrder(order);
-    return renderer;
-}
-
-RectTransform* Place(GameObject* go, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto* rect = static_cast<RectTransform*>(go->transform());
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-// Returns the registration that keeps the scene moving.
-PlayerLoopRegistration BuildTestScene() {
-    // 100 pixels per unit: the default screen is 7.5 x 13.34 units.
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform()->SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->SetOrthographicSize(6.67f);
-    camera->SetClearFlags(CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor(Color(0.93f, 0.95f, 0.98f, 1));
-
-    auto disc = Sprite::Create(Generate(128, 128, Disc), Rect(0, 0, 128, 128), {0.5f, 0.5f}, 100);
-    auto checker = Sprite::Create(Generate(64, 64, Checker), Rect(0, 0, 64, 64), {0.5f, 0.5f}, 50);
-    auto arrow = Sprite::Create(Generate(96, 48, Arrow), Rect(0, 0, 96, 48), {0.5f, 0.5f}, 100);
-
-    AddSprite("Sun", disc, {-2.2f, 3.2f, 0}, Color(1.0f, 0.78f, 0.3f, 1), 0)->transform()->SetLocalScale({1.6f, 1.6f, 1});
-    AddSprite("Bubble", disc, {-1.2f, 2.4f, 0}, Color(0.35f, 0.6f, 1.0f, 0.6f), 1);
-    auto* tile = AddSprite("Tile", checker, {1.8f, 2.6f, 0}, Color::white(), 0);
-    tile->transform()->SetRotation(Quaternion::Euler(0, 0, 30));
-    tile->transform()->SetLocalScale({1.2f, 0.8f, 1});
-    // Mirrored by a negative scale, and turned.
-    AddSprite("Arrow", arrow, {-2.0f, 0.9f, 0}, Color::white(), 2);
-    AddSprite("Arrow Mirrored", arrow, {0.2f, 0.9f, 0}, Color::white(), 2)->transform()->SetLocalScale({-1, 1, 1});
-    AddSprite("Arrow Turned", arrow, {2.3f, 0.9f, 0}, Color::white(), 2)
-        ->transform()
-        ->SetRotation(Quaternion::Euler(0, 0, 90));
-
-    // A checker seen only through a disc-shaped mask.
-    GameObject* maskObject = GameObject::Create("Window Mask");
-    maskObject->transform()->SetPosition({1.8f, -0.9f, 0});
-    auto* mask = maskObject->AddComponent<SpriteMask>();
-    mask->SetSprite(disc);
-    auto* masked = AddSprite("Through The Mask", checker, {1.9f, -0.8f, 0}, Color::white(), 3);
-    masked->SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
-    masked->transform()->SetLocalScale({1.4f, 1.4f, 1});
-
-    // The UI: a sliced panel, a filled bar and a Japanese caption.
-    GameObject* canvasObject = GameObject::CreateUI("Canvas");
-    canvasObject->AddComponent<Canvas>();
-    GameObject* panelObject = GameObject::CreateUI("Panel", canvasObject->transform());
-    Place(panelObject, {0.5f, 0}, {0, 280}, {640, 360});
-    auto* panel = panelObject->AddComponent<Image>();
-    panel->SetSprite(Sprite::Create(Generate(48, 48, Panel), Rect(0, 0, 48, 48), {0.5f, 0.5f}, 100, {18, 18, 18, 18}));
-    panel->SetType(Image::Type::Sliced);
-    panel->SetColor(Color(1, 1, 1, 0.92f));
-
-    auto white = Sprite::Create(Generate(4, 4, White), Rect(0, 0, 4, 4), {0.5f, 0.5f}, 100);
-    GameObject* trackObject = GameObject::CreateUI("Bar Track", panelObject->transform());
-    Place(trackObject, {0.5f, 0}, {0, 70}, {560, 36})->gameObject()->AddComponent<Image>()->SetColor(
-        Color(0.85f, 0.87f, 0.9f, 1));
-    GameObject* fillObject = GameObject::CreateUI("Bar Fill", panelObject->transform());
-    Place(fillObject, {0.5f, 0}, {0, 70}, {560, 36});
-    auto* fill = fillObject->AddComponent<Image>();
-    fill->SetSprite(white);
-    fill->SetType(Image::Type::Filled);
-    fill->SetFillMethod(Image::FillMethod::Horizontal);
-    fill->SetFillAmount(0.7f);
-    fill->SetColor(Color(0.3f, 0.75f, 0.55f, 1));
-
-    try {
-        TextGenerationSettings settings;
-        settings.fontSize = 52;
-        settings.color = Color(0.15f, 0.17f, 0.25f, 1);
-        auto caption = TextRenderer::RenderToTexture("こんにちは、プルメッタ！", settings);
-        GameObject* textObject = GameObject::CreateUI("Caption", panelObject->transform());
-        Place(textObject, {0.5f, 0.5f}, {0, 40},
-              {static_cast<float>(caption->width()), static_cast<float>(caption->height())});
-        textObject->AddComponent<RawImage>()->SetTexture(caption);
-    } catch (const std::exception& e) {
-        Debug::LogWarning(std::string("The test scene has no caption: ") + e.what());
+    void Trace(Tamsine::ApplicationManager* manager, Tamsine::SceneHandler* scenes) {
+        if (scenes && !sceneSubscription) {
+            sceneSubscription = true;
+            subscriptions.Add(scenes->ChangedObservable().Skip(1).Subscribe([](Tamsine::SceneType type) {
+                std::cout << "scene " << Enums::ToString(type) << std::endl;
+            }));
+        }
+        if (manager && manager->Operator() && !dialogs)
+            dialogs.emplace(*manager->Operator()->Layer(), [](const std::string& line) { std::cout << line << std::endl; });
+        if (dialogs) dialogs->Poll();
+        const auto& opened = Platform::Browser::Instance().Opened();
+        for (; urlsSeen < opened.size(); ++urlsSeen) std::cout << "url " << opened[urlsSeen] << std::endl;
     }
 
-    // Something moves when the window shows it.
-    ObjectRef<Transform> spinning(tile->transform());
-    return PlayerLoop::Register(
-        FramePhase::Update,
-        [spinning] {
-            if (Transform* t = spinning.Get()) t->Rotate({0, 0, 45 * Time::deltaTime()});
-        },
-        0, PlayerLoopLifetime::UntilShutdown);
-}
+    void Until(Tamsine::SceneHandler* scenes) {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (!reachedAt && scenes && scenes->CurrentType() == *options.untilScene && !scenes->TransitionRunning())
+            reachedAt = Time::unscaledTimeAsDouble();
+        if (reachedAt && Time::unscaledTimeAsDouble() - *reachedAt >= options.linger) {
+            done = true;
+            Application::Quit(0);
+            return;
+        }
+        if (elapsed > options.timeout) {
+            std::fprintf(stderr, "plumetta: %s was not reached within %g s\n",
+                         Enums::ToString(*options.untilScene).c_str(), options.timeout);
+            exitCode = 1;
+            done = true;
+            Application::Quit(1);
+        }
+    }
+
+    const Options& options;
+    std::chrono::steady_clock::time_point started;
+    std::optional<double> reachedAt;
+    bool sceneSubscription = false;
+    std::optional<Tamsine::DialogTracer> dialogs;
+    std::size_t urlsSeen = 0;
+    CompositeDisposable subscriptions;
+};
 
 }  // namespace
 
@@ -278,16 +271,17 @@ int main(int argc, char** argv) {
     const Options options = Parse(argc, argv);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    auto stopWatch = Engine::PlayerLoop::Register(
-        Engine::FramePhase::Input,
+    auto stopWatch = PlayerLoop::Register(
+        FramePhase::Input,
         [] {
-            if (stopRequested) Engine::Application::Quit(0);
+            if (stopRequested) Application::Quit(0);
         },
-        0, Engine::PlayerLoopLifetime::Process);
+        0, PlayerLoopLifetime::Process);
 
     CameraRenderer::Install();
     CanvasDrawSource::Install();
-    Engine::Platform::PlatformStandIns::Install();
+    Platform::PlatformStandIns::Install();
+    if (options.imageHost) setenv(Settings::EnvironmentName("ImageHost").c_str(), options.imageHost->c_str(), 1);
     bool headless = options.headless;
     if (!headless && !GameWindow::Open()) {
         std::fprintf(stderr, "plumetta: no window, running headless\n");
@@ -297,7 +291,11 @@ int main(int argc, char** argv) {
     if (headless) Time::SetCaptureDeltaTime(options.delta);
     // Headless runs (and machines without sound) mix into the null sink.
     if (!headless) AudioOutput::Open();
-    PlayerLoopRegistration scene = BuildTestScene();
+
+    Tamsine::Home::HomeScene::Register();
+    Tamsine::ApplicationManager::RegisterBootScene(Configuration(options));
+    SceneManager::LoadScene(Tamsine::ApplicationManager::BootSceneName);
+
     PlayerLoopRegistration openLink;
     if (options.openLink) {
         openLink = PlayerLoop::Register(
@@ -309,6 +307,9 @@ int main(int argc, char** argv) {
             },
             0, PlayerLoopLifetime::Process);
     }
+    RunWatch watch(options);
+    PlayerLoopRegistration watching =
+        PlayerLoop::Register(FramePhase::EndOfFrame, [&watch] { watch.Frame(); }, 1000, PlayerLoopLifetime::Process);
 
     // The screenshot is taken in the Render phase of the last frame, after the frame is drawn.
     bool screenshotWritten = false, screenshotFailed = false;
@@ -326,14 +327,16 @@ int main(int argc, char** argv) {
             },
             CameraRenderer::RenderOrder + 500, PlayerLoopLifetime::Process);
     }
-    int code = Engine::Application::Run(options.frames);
+    int code = Application::Run(options.frames);
     shot.Dispose();
+    watching.Dispose();
     openLink.Dispose();
-    scene.Dispose();
     GameWindow::Close();
     if (screenshotFailed) {
         std::fprintf(stderr, "plumetta: could not write %s\n", options.screenshot.c_str());
         return 1;
     }
-    return code;
+    // Frames ran out (or the run was interrupted) before the scene was reached.
+    if (options.untilScene && !watch.done) return 1;
+    return code != 0 ? code : watch.exitCode;
 }

@@ -14,6 +14,7 @@ Engine::Task<void> TopToastLayer::OnOpen() {
 }
 
 TopToastLayer& TopToastLayer::SetCloseTime(float durationSec) {
+    closeSeconds = durationSec;
     if (closeTimerDisposable) closeTimerDisposable->Cancel();
     closeTimerDisposable = std::make_unique<Engine::CancellationTokenSource>(
         Engine::CancellationTokenSource::CreateLinkedTokenSource({GetCancellationTokenOnDestroy()}));

@@ -26,6 +26,8 @@ public:
     TopToastLayer& SetCloseTime(float durationSec);
     // The text element shows only for a non-empty message.
     TopToastLayer& SetMessage(const std::string& message);
+    // The time last given to SetCloseTime; 0 before.
+    float CloseSeconds() const { return closeSeconds; }
 
 protected:
     Engine::Task<void> OnOpen() override;
@@ -35,6 +37,7 @@ private:
     Engine::Task<void> CloseAfter(float durationSec, Engine::CancellationToken token);
 
     std::unique_ptr<Engine::CancellationTokenSource> closeTimerDisposable;
+    float closeSeconds = 0;
 };
 
 }  // namespace Tamsine::UI

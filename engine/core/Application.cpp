@@ -25,6 +25,11 @@ UpdateList& ShutdownHooks() {
     return hooks;
 }
 
+UpdateList& LowMemoryHooks() {
+    static UpdateList hooks;
+    return hooks;
+}
+
 // The game clock never jumps by more than this in one frame of the real loop.
 constexpr double maximumDeltaTime = 1.0 / 3.0;
 
@@ -79,12 +84,22 @@ void Application::Shutdown() {
     }
     ShutdownHooks().Run();
     PlayerLoop::EndShutdownScoped();
+    LowMemoryHooks().EndShutdownScoped();
     Time::Reset();
     loop = LoopState{};
 }
 
 PlayerLoopRegistration Application::OnShutdown(std::function<void()> hook, int order) {
     return ShutdownHooks().Add(std::move(hook), order);
+}
+
+PlayerLoopRegistration Application::OnLowMemory(std::function<void()> hook) {
+    return LowMemoryHooks().Add(std::move(hook), 0, PlayerLoopLifetime::UntilShutdown);
+}
+
+void Application::RaiseLowMemory() {
+    ENGINE_ASSERT_MAIN_THREAD("Application::RaiseLowMemory");
+    LowMemoryHooks().Run();
 }
 
 bool Application::isShuttingDown() { return loop.shuttingDown; }

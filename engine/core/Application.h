@@ -19,6 +19,13 @@ public:
     static void Quit(int exitCode = 0);
     static bool isQuitRequested();
 
+    // The platform's warning that memory runs low. Hooks run in the order they were added, on the
+    // main thread, each time it is raised; a hook that throws is logged and the rest still run.
+    // Registrations end with the next engine shutdown.
+    static PlayerLoopRegistration OnLowMemory(std::function<void()> hook);
+    // Raised by the window (a key of the desktop window, or the system's own warning) and by tests.
+    static void RaiseLowMemory();
+
     static int targetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);  // <= 0: as fast as possible
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/input/AppLifecycle.h"
 #include "engine/input/Event.h"
@@ -152,6 +153,9 @@ bool SdlEventMapper::Handle(const SDL_Event& event) {
             case SDL_WINDOWEVENT:
                 HandleWindow(event.window);
                 break;
+            case SDL_APP_LOWMEMORY:
+                Application::RaiseLowMemory();
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 AppLifecycle::SetPause(true);
                 break;
@@ -175,6 +179,8 @@ void SdlEventMapper::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         if (down && !TouchScreenKeyboard::visible()) Event::QueueKeyDown(KeyCode::Escape, 0, ModifiersOf(key.keysym.mod));
         return;
     }
+    // The desktop has no memory warning of its own: F9 plays the phone's.
+    if (sym == LowMemoryKey && down && !key.repeat) Application::RaiseLowMemory();
     if (TouchScreenKeyboard::visible()) {
         // Editing keys belong to the on-screen keyboard while it is up (repeats included).
         if (down && sym == SDLK_BACKSPACE) {

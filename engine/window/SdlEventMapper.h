@@ -16,9 +16,12 @@ namespace Engine {
 // keyboard and mouse state, typed text and Backspace / Return go to the on-screen keyboard while
 // one is up, and window focus and minimising become focus and pause. Key presses (repeats
 // included) and typed text (one event per 16-bit unit) also go to the frame's keyboard events
-// for text fields, and the input method's composition to Input. Main thread only.
+// for text fields, and the input method's composition to Input. F9 and the system's own warning
+// raise the low-memory event. Main thread only.
 class SdlEventMapper {
 public:
+    static constexpr SDL_Keycode LowMemoryKey = SDLK_F9;
+
     // Where the screen sits in the window: window point (x, y) from the top-left corner is screen
     // pixel ((x - offsetX) / scale, screenHeight - (y - offsetY) / scale).
     struct View {

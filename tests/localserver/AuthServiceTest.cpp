@@ -114,4 +114,45 @@ TEST_F(AuthServiceTest, NamedTokensCountOnlyTheAnswersTheHandlerGave) {
     EXPECT_EQ(EchoAuthWith("t2"), grpc::StatusCode::OK);
 }
 
+TEST_F(AuthServiceTest, WakeupAnswersTheScriptedResultAndNotesTheDeviceForAValidTokenOnly) {
+    const auto access = server->tokens().IssueToken("user-1");
+    auto wakeup = [&](const std::string& token, pb::WakeupResponse& reply) {
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + 10s);
+        if (!token.empty()) context.AddMetadata("authorization", "Bearer " + token);
+        pb::WakeupRequest request;
+        request.set_device_id("device-1");
+        request.set_device_name("Pixel 7");
+        return auth->Wakeup(&context, request, &reply);
+    };
+    pb::WakeupResponse reply;
+    ASSERT_TRUE(wakeup(access.token, reply).ok());
+    EXPECT_EQ(reply.result(), pb::WakeupResponse::SUCCESS);
+    server->auth().SetWakeupResult(pb::WakeupResponse::CLIENT_UPDATE_REQUIRED);
+    ASSERT_TRUE(wakeup(access.token, reply).ok());
+    EXPECT_EQ(reply.result(), pb::WakeupResponse::CLIENT_UPDATE_REQUIRED);
+    EXPECT_EQ(wakeup("", reply).error_code(), grpc::StatusCode::UNAUTHENTICATED);
+    EXPECT_EQ(wakeup("forged", reply).error_code(), grpc::StatusCode::UNAUTHENTICATED);
+    const auto wakeups = server->auth().Wakeups();
+    ASSERT_EQ(wakeups.size(), 2u);
+    EXPECT_EQ(wakeups[0].deviceId, "device-1");
+    EXPECT_EQ(wakeups[0].deviceName, "Pixel 7");
+}
+
+TEST_F(AuthServiceTest, UpdateFcmTokenIsNotedForAValidTokenOnly) {
+    const auto access = server->tokens().IssueToken("user-1");
+    auto update = [&](const std::string& token) {
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + 10s);
+        if (!token.empty()) context.AddMetadata("authorization", "Bearer " + token);
+        pb::UpdateFCMTokenRequest request;
+        request.set_fcm_token("push-1");
+        google::protobuf::Empty reply;
+        return auth->UpdateFCMToken(&context, request, &reply).error_code();
+    };
+    EXPECT_EQ(update(""), grpc::StatusCode::UNAUTHENTICATED);
+    EXPECT_EQ(update(access.token), grpc::StatusCode::OK);
+    EXPECT_EQ(server->auth().FcmTokens(), std::vector<std::string>{"push-1"});
+}
+
 }  // namespace

@@ -75,7 +75,9 @@ TEST(LocalizeConfigurationTest, BadEntriesAreLoggedAndLeftOut) {
 TEST(LocalizeConfigurationTest, TheBuiltInRecordLoads) {
     const auto configuration = LocalizeConfiguration::Load();
     ASSERT_NE(configuration, nullptr);
-    EXPECT_TRUE(configuration->GetAvailableLocales().empty());
+    EXPECT_EQ(configuration->GetAvailableLocales(), std::vector<std::string>{"ja"});
+    ASSERT_TRUE(configuration->Find("ja"));
+    EXPECT_EQ(configuration->Find("ja")->Language(), Engine::SystemLanguage::Japanese);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the plumetta program's command line and that headless runs are repeatable: two runs of
+"""Checks the engine-demo program's command line and that headless runs are repeatable: two runs of
 `--headless --frames 30 --screenshot` write byte-identical files, whatever the machine's speed, and
 a different --delta moves the scene to a different picture.
 
@@ -26,7 +26,7 @@ def shot(plumetta, folder, name, extra=()):
     out = Path(folder) / name
     result = run(plumetta, ["--headless", "--frames", "30", *extra, "--screenshot", str(out)], folder)
     if result.returncode != 0 or not out.exists():
-        fail(f"{name}: plumetta exited with {result.returncode}: {result.stderr.strip()}")
+        fail(f"{name}: engine-demo exited with {result.returncode}: {result.stderr.strip()}")
     return out.read_bytes()
 
 
@@ -38,7 +38,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         for flag in ("--help", "-h"):
             result = run(plumetta, [flag], folder)
-            if result.returncode != 0 or "usage: plumetta" not in result.stdout or "--delta" not in result.stdout:
+            if result.returncode != 0 or "usage: engine-demo" not in result.stdout or "--delta" not in result.stdout:
                 fail(f"{flag} gave exit {result.returncode} and {result.stdout!r}")
         for bad in (["--bogus"], ["--delta"], ["--delta", "0"], ["--delta", "-1"], ["--delta", "nan"],
                     ["--delta", "inf"], ["--delta", "2"], ["--delta", "0.1x"]):

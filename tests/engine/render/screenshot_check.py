@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs the plumetta program headless for a few frames with --screenshot and reads the PNG back
+"""Runs the engine-demo program headless for a few frames with --screenshot and reads the PNG back
 with the independent reader of image_file_check.py: it must have the screen's default size and show
 a scene, not just the background.
 
@@ -27,7 +27,7 @@ def main():
         run = subprocess.run([str(Path(sys.argv[1]).resolve()), "--headless", "--frames", "3", "--screenshot", str(out)],
                              env=env, cwd=folder, timeout=120)
         if run.returncode != 0:
-            fail(f"plumetta exited with {run.returncode}")
+            fail(f"engine-demo exited with {run.returncode}")
         if not out.exists():
             fail("no screenshot was written")
         width, height, channels, rows = read_png(out)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/AppLifecycle.h"
 #include "engine/input/Event.h"
@@ -259,4 +260,19 @@ TEST(SdlEventMapperTest, TheInputMethodsCompositionReachesInputWithTheNextFrame)
     clock.Advance();
     EXPECT_EQ(Input::compositionString(), "");
     EXPECT_EQ(FrameEvents(), std::vector<std::string>{"None/34442/0"});
+}
+
+TEST(SdlEventMapperTest, F9AndTheSystemWarningRaiseTheLowMemoryEvent) {
+    TestClock clock;
+    SdlEventMapper mapper = Mapper();
+    int raised = 0;
+    auto hook = Application::OnLowMemory([&] { ++raised; });
+    mapper.Handle(Key(SDL_KEYDOWN, SdlEventMapper::LowMemoryKey));
+    mapper.Handle(Key(SDL_KEYDOWN, SdlEventMapper::LowMemoryKey, true));  // a held key raises it once
+    mapper.Handle(Key(SDL_KEYUP, SdlEventMapper::LowMemoryKey));
+    EXPECT_EQ(raised, 1);
+    SDL_Event warning{};
+    warning.type = SDL_APP_LOWMEMORY;
+    mapper.Handle(warning);
+    EXPECT_EQ(raised, 2);
 }

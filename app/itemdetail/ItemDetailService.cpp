@@ -1,0 +1,13 @@
+#include "app/itemdetail/ItemDetailService.h"
+
+namespace Tamsine::ItemDetail {
+
+ItemDetailService::ItemDetailService(ClientGetter getClient, LayerHandler& layerHandler,
+                                     Master::IItemMaster& itemMaster, Master::IThemeMaster& themeMaster,
+                                     User::UserWishModel& userWishModel, User::UserInventoryModel& userInventoryModel,
+                                     SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor)
+    : getClient_(std::move(getClient)), layerHandler_(layerHandler), itemMaster_(itemMaster), themeMaster_(themeMaster),
+      userWishModel_(userWishModel), userInventoryModel_(userInventoryModel),
+      tutorialDataAccessor_(tutorialDataAccessor) {}
+
+}  // namespace Tamsine::ItemDetail

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/user/AccountModel.h"
+#include "app/user/IReadOnlyUserModel.h"
+#include "app/user/UserAuth.h"
+#include "app/user/UserSubModels.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Observer.h"
+#include "engine/rx/Subjects.h"
+
+namespace Brivel::Net {
+class GrpcClient;
+}
+
+namespace Tamsine {
+class LayerHandler;
+class LocalPushService;
+class PushAnalyticsCore;
+class TemporaryData;
+class UserPrefs;
+namespace Activity {
+class GrpcActivityClient;
+}
+namespace Master {
+class IItemMaster;
+}
+namespace SaveData {
+class ActivityTimestampAccessor;
+class NotificationDataAccessor;
+class SimpleStringAccessor;
+}  // namespace SaveData
+}  // namespace Tamsine
+
+namespace Tamsine::User {
+
+// The signed-in user's aggregate: the account, the own profile, the inventory, the wish list and
+// the favourite posts, the account's authentication and the activity stream client. Built once at
+// start-up; the title clears it. Main thread.
+class UserModel final : public IReadOnlyUserModel, public IClearable {
+public:
+    using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
+
+    UserModel(UserPrefs& localData, std::vector<std::string> availableLocales, ClientGetter getClient,
+              LayerHandler& layerHandler, std::shared_ptr<PushAnalyticsCore> pushAnalyticsCore,
+              Master::IItemMaster& itemMaster, TemporaryData& temporaryData,
+              SaveData::ActivityTimestampAccessor& activityAccessor, LocalPushService& localPushService,
+              SaveData::NotificationDataAccessor& dataAccessor, SaveData::SimpleStringAccessor& newGetItemIdCacheAccessor);
+    ~UserModel() override;
+    UserModel(const UserModel&) = delete;
+    UserModel& operator=(const UserModel&) = delete;
+
+    const IReadOnlyAccount* Account() const override { return &AccountEntity; }
+    bool HasAccount() const { return auth_->HasAccount(); }
+    UserAuth& Auth() { return *auth_; }
+    Activity::GrpcActivityClient& ActivityClient() { return *activityClient_; }
+
+    Engine::Rx::Observable<Engine::Rx::Unit> SignUpObs() const { return signUpSubject_; }
+    Engine::Rx::Observable<pb::AccessToken> UpdateAccessTokenObs() const { return auth_->UpdateAccessTokenObs(); }
+    Engine::Rx::Observable<UserAuth::RefreshResult> RefreshAccessTokenObs() const {
+        return auth_->RefreshAccessTokenObs();
+    }
+    Engine::Rx::Observable<int> AuthProviderErrorObs() const { return auth_->AuthProviderErrorObs(); }
+
+    // A non-empty token that differs from the stored one is stored and sent to the server.
+    void UpdateFcmToken(const std::string& token);
+    // Sends the token (when not empty and a session exists) and stores it once the server took it;
+    // failures are silent. Not awaited.
+    void SyncFcmToken(const std::string& token);
+    const std::string& FcmToken() const { return fcmToken_; }
+    // Keeps the stored language when it is one of the available ones; otherwise stores the first
+    // one the device language starts with, else the first one.
+    void UpdateLanguageCode();
+    // After a switch of the preference store's user key.
+    void ChangeUser();
+    // Deletes the local user: signs out of the identity provider, deletes the user's preferences
+    // except the push token, and tells the rest of the app through the message broker.
+    void UserDelete();
+    void Clear() override;
+    void Dispose();
+
+    AccountModel AccountEntity;
+    UserInventoryModel InventoryEntity;
+    UserProfileModel ProfileEntity;
+    UserWishModel WishEntity;
+    UserFavoritePostModel FavoritePost;
+
+private:
+    static Engine::Task<void> SendFcmToken(std::shared_ptr<bool> alive, UserModel* self, std::string token);
+
+    UserPrefs& localData_;
+    std::vector<std::string> availableLocales_;
+    ClientGetter getClient_;
+    LayerHandler& layerHandler_;
+    TemporaryData& temporaryData_;
+    LocalPushService& localPushService_;
+    std::vector<IClearable*> clearableList_;
+    std::unique_ptr<UserAuth> auth_;
+    std::unique_ptr<Activity::GrpcActivityClient> activityClient_;
+    Engine::CompositeDisposable signInSubscriptions_;
+    Engine::Rx::Subject<Engine::Rx::Unit> signUpSubject_;
+    std::string fcmToken_;
+    bool disposed_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace Tamsine::User
