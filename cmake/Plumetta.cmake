@@ -1,4 +1,4 @@
-# Shared build helpers: one static library per source folder, one test binary per area.
+# Shared build helpers: one library per source folder, one test binary per area.
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(PLUMETTA_SANITIZE)
@@ -17,6 +17,14 @@ endif()
 # g++ 13). The test build keeps all four.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13 AND CMAKE_BUILD_TYPE STREQUAL "Release")
   add_compile_options(-Wno-restrict -Wno-stringop-overflow -Wno-maybe-uninitialized -Wno-array-bounds)
+endif()
+# The test tree (scripts/setup test) links our libraries as shared objects: each library's code is
+# linked once instead of into every test program, which keeps the tree's programs small and their
+# links short. The release and fuzz trees stay static. A shared library must name every library it
+# uses: an undefined symbol fails its link rather than the first program that loads it.
+if(BUILD_SHARED_LIBS)
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--no-undefined")
+  set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 endif()
 if(PLUMETTA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT PLUMETTA_SANITIZE)
@@ -118,6 +126,14 @@ function(plumetta_use_pch target kind)
     endif()
   endforeach()
   target_compile_options(${target} PRIVATE ${PLUMETTA_KIND_OPTIONS_${kind}})
+  # GCC refuses a precompiled header built with other -fpic/-fpie settings than its user's. The
+  # library kinds are compiled as shared-library code throughout, by the programs that share their
+  # header too; the test programs and their static support library keep the compiler's default.
+  set(pic_options)
+  if(BUILD_SHARED_LIBS AND NOT kind MATCHES "^tests")
+    set(pic_options -fPIC)
+  endif()
+  target_compile_options(${target} PRIVATE ${pic_options})
   if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
     return()
   endif()
@@ -137,18 +153,23 @@ function(plumetta_use_pch target kind)
       target_link_libraries(${holder} PRIVATE PkgConfig::GRPC)
     endif()
     target_precompile_headers(${holder} PRIVATE ${PLUMETTA_PCH_${kind}})
-    target_compile_options(${holder} PRIVATE ${PLUMETTA_PCH_OPTIONS} ${PLUMETTA_KIND_OPTIONS_${kind}})
+    target_compile_options(${holder} PRIVATE ${PLUMETTA_PCH_OPTIONS} ${PLUMETTA_KIND_OPTIONS_${kind}} ${pic_options})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${holder})
   target_compile_options(${target} PRIVATE ${PLUMETTA_PCH_OPTIONS})
 endfunction()
 
-# plumetta_library(NAME DIR [DEPS ...]) builds every .cpp of DIR into a static library.
+# plumetta_library(NAME DIR [STATIC] [DEPS ...]) builds every .cpp of DIR into a library: shared
+# where BUILD_SHARED_LIBS is on, unless STATIC (for one that only programs link).
 function(plumetta_library name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(sources)
-    add_library(${name} STATIC ${sources})
+    if(ARG_STATIC)
+      add_library(${name} STATIC ${sources})
+    else()
+      add_library(${name} ${sources})
+    endif()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     plumetta_use_pch(${name} library ${ARG_DEPS})

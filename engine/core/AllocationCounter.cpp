@@ -4,8 +4,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 
 namespace Engine {
 namespace {
@@ -13,89 +11,20 @@ namespace {
 std::atomic<std::uint64_t> allocationCounterTotal{0};
 std::atomic<std::int64_t> allocationCounterInUse{0};
 
-void CountAllocation(void* block) {
-    const auto size = static_cast<std::int64_t>(malloc_usable_size(block));
-    allocationCounterTotal.fetch_add(static_cast<std::uint64_t>(size), std::memory_order_relaxed);
-    allocationCounterInUse.fetch_add(size, std::memory_order_relaxed);
-}
-
-void CountRelease(void* block) {
-    allocationCounterInUse.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
-}
-
-void* AllocateCounted(std::size_t size, std::size_t alignment, bool nothrow) {
-    if (size == 0) size = 1;
-    for (;;) {
-        void* block = nullptr;
-        if (alignment <= alignof(std::max_align_t)) {
-            block = std::malloc(size);
-        } else if (posix_memalign(&block, alignment, size) != 0) {
-            block = nullptr;
-        }
-        if (block) {
-            CountAllocation(block);
-            return block;
-        }
-        std::new_handler handler = std::get_new_handler();
-        if (!handler) {
-            if (nothrow) return nullptr;
-            throw std::bad_alloc();
-        }
-        handler();
-    }
-}
-
-void ReleaseCounted(void* block) noexcept {
-    if (!block) return;
-    CountRelease(block);
-    std::free(block);
-}
-
 }  // namespace
 
 std::uint64_t AllocationCounter::TotalAllocatedBytes() { return allocationCounterTotal.load(std::memory_order_relaxed); }
 
 std::int64_t AllocationCounter::BytesInUse() { return allocationCounterInUse.load(std::memory_order_relaxed); }
 
+void AllocationCounter::BlockOut(void* block) noexcept {
+    const auto size = static_cast<std::int64_t>(malloc_usable_size(block));
+    allocationCounterTotal.fetch_add(static_cast<std::uint64_t>(size), std::memory_order_relaxed);
+    allocationCounterInUse.fetch_add(size, std::memory_order_relaxed);
+}
+
+void AllocationCounter::BlockBack(void* block) noexcept {
+    allocationCounterInUse.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
+}
+
 }  // namespace Engine
-
-// The replaced global allocation functions.
-void* operator new(std::size_t size) { return Engine::AllocateCounted(size, 0, false); }
-void* operator new[](std::size_t size) { return Engine::AllocateCounted(size, 0, false); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Engine::AllocateCounted(size, 0, true);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return Engine::AllocateCounted(size, static_cast<std::size_t>(alignment), false);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return Engine::AllocateCounted(size, static_cast<std::size_t>(alignment), false);
-}
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    try {
-        return Engine::AllocateCounted(size, static_cast<std::size_t>(alignment), true);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t& tag) noexcept {
-    return operator new(size, alignment, tag);
-}
-
-void operator delete(void* block) noexcept { Engine::ReleaseCounted(block); }
-void operator delete[](void* block) noexcept { Engine::ReleaseCounted(block); }
-void operator delete(void* block, std::size_t) noexcept { Engine::ReleaseCounted(block); }
-void operator delete[](void* block, std::size_t) noexcept { Engine::ReleaseCounted(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { Engine::ReleaseCounted(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { Engine::ReleaseCounted(block); }
-void operator delete(void* block, std::align_val_t) noexcept { Engine::ReleaseCounted(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { Engine::ReleaseCounted(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { Engine::ReleaseCounted(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { Engine::ReleaseCounted(block); }
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { Engine::ReleaseCounted(block); }
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { Engine::ReleaseCounted(block); }
