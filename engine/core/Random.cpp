@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 #include <random>
+#include <vector>
 #include <string>
 
 #include "engine/core/Exceptions.h"
@@ -75,6 +76,19 @@ void Random::GetSecureBytes(std::span<std::uint8_t> out) {
         }
         filled += static_cast<std::size_t>(got);
     }
+}
+
+std::string Random::GetSecureHex(std::size_t bytes) {
+    std::vector<std::uint8_t> raw(bytes);
+    GetSecureBytes(raw);
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes * 2);
+    for (auto b : raw) {
+        hex += digits[b >> 4];
+        hex += digits[b & 0x0F];
+    }
+    return hex;
 }
 
 }  // namespace Engine

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <span>
+#include <string>
 
 namespace Engine {
 
@@ -22,6 +24,8 @@ public:
     // Bytes from the operating system's cryptographic generator (getrandom), for identifiers and
     // secrets; never affected by InitState. Throws IOException when the system has no entropy.
     static void GetSecureBytes(std::span<std::uint8_t> out);
+    // That many secure bytes as lower-case hex (twice as many characters).
+    static std::string GetSecureHex(std::size_t bytes);
 };
 
 }  // namespace Engine

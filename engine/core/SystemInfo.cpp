@@ -141,17 +141,7 @@ std::string ReadDeviceModel() {
     return model.empty() ? std::string("PC") : model;
 }
 
-std::string NewDeviceId() {
-    std::array<std::uint8_t, 16> bytes{};
-    Random::GetSecureBytes(bytes);
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (auto b : bytes) {
-        hex += digits[b >> 4];
-        hex += digits[b & 0x0F];
-    }
-    return hex;
-}
+std::string NewDeviceId() { return Random::GetSecureHex(16); }
 
 struct SystemInfoState {
     std::mutex mutex;

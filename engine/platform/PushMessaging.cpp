@@ -12,17 +12,7 @@
 namespace Engine::Platform {
 namespace {
 
-std::string NewPushToken() {
-    std::array<std::uint8_t, 32> bytes{};
-    Random::GetSecureBytes(bytes);
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (auto b : bytes) {
-        hex += digits[b >> 4];
-        hex += digits[b & 0x0F];
-    }
-    return hex;
-}
+std::string NewPushToken() { return Random::GetSecureHex(32); }
 
 }  // namespace
 
