@@ -83,7 +83,6 @@ private:
     void DropPrepared();
     void Fail(std::uint64_t generation, std::string message);
     void ShowCurrentFrame(bool force);
-    void RemoveDownload();
 
     std::string url_;
     bool looping_ = false;
@@ -95,7 +94,6 @@ private:
     std::uint64_t generation_ = 0;
     bool preparing_ = false;
     bool playWhenPrepared_ = false;
-    std::filesystem::path download_;
 
     int width_ = 0;
     int height_ = 0;
