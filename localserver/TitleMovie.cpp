@@ -113,7 +113,8 @@ std::string EncodeMovie(const MovieShape& shape) {
     if (shape.width <= 0 || shape.height <= 0 || shape.width % 2 || shape.height % 2 || shape.framesPerSecond <= 0 ||
         shape.frames <= 0)
         throw std::runtime_error("cannot encode the movie: a bad shape");
-    av_log_set_level(AV_LOG_QUIET);
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     EncoderMovie e;
     Check(avformat_alloc_output_context2(&e.format, nullptr, "mp4", nullptr), "output");
     constexpr int bufferBytes = 16 * 1024;

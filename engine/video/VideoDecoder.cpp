@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 #include "engine/core/Format.h"
@@ -202,7 +203,9 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(std::string bytes, const VideoL
         State::Refuse(Format("The video file ({0} bytes) is over the cap of {1} bytes.", bytes.size(),
                              limits.maxFileBytes));
     if (bytes.empty()) State::Refuse("The video file is empty.");
-    av_log_set_level(AV_LOG_QUIET);
+    // FFmpeg's own log would only repeat, on stderr, what the refusals say.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
 
     auto state = std::make_unique<State>();
     auto& s = *state;

@@ -15,6 +15,7 @@
 #include "engine/tasks/ThreadPool.h"
 #include "engine/video/VideoPlayer.h"
 #include "localserver/HttpServer.h"
+#include "localserver/Server.h"
 #include "localserver/TitleMovie.h"
 #include "tests/support/LogCapture.h"
 
@@ -133,23 +134,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UrlCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VideoPlayerTest, PreparesTheTitleMovieFromTheLocalServerThroughTheCache) {
-    LocalServer::HttpServer server;
-    LocalServer::InstallTitleMovie(server);
+    LocalServer::Server server;
     server.Start();
-    player->SetUrl(server.BaseUrl() + LocalServer::TitleMoviePath);
+    player->SetUrl(server.httpBaseUrl() + LocalServer::TitleMoviePath);
     ASSERT_TRUE(PrepareAndWait());
     ASSERT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(player->Width(), 320);
     EXPECT_EQ(player->Height(), 180);
     EXPECT_NEAR(player->Length(), 2.0, 0.07);
-    EXPECT_EQ(server.RequestCount(LocalServer::TitleMoviePath), 1u);
+    EXPECT_EQ(server.http().RequestCount(LocalServer::TitleMoviePath), 1u);
     // The download is let go of once decoded from memory.
     EXPECT_EQ(FilesIn(CacheFolder()), 0u);
     player->SetLooping(true);
     player->Play();
     clock.AdvanceSeconds(0.5);
     EXPECT_EQ(FrameShown(*texture), 7);  // 15 frames a second
+    server.Shutdown();
 }
 
 TEST_F(VideoPlayerTest, FramesFollowGameTimeAndAPausedTimeScaleHoldsTheFrame) {
