@@ -8,6 +8,7 @@
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
 #include "localserver/ServiceRegistry.h"
+#include "localserver/TitleMovie.h"
 #include "localserver/UploadServiceHandler.h"
 
 namespace LocalServer {
@@ -41,6 +42,7 @@ Server::Server(ServerOptions options)
         return hash ? MetadataEntries{{"master-checksum", *hash}} : MetadataEntries{};
     });
     gifs_.Install(http_);
+    InstallTitleMovie(http_);
     // The object store: a body PUT to /put/k is served back at /file/k.
     http_.Route("/file/", [this](const RouteRequest& request) {
         RouteResponse response;
