@@ -10,4 +10,8 @@
 
 namespace UikitProbe {
 
+// asynclist: the virtualised scroll list.
+extern const char* const AsyncListHelp;
+std::unique_ptr<Scene> MakeAsyncListScene(Harness& harness, const std::vector<std::string>& options);
+
 }  // namespace UikitProbe

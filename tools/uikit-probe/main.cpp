@@ -24,6 +24,8 @@ using UikitProbe::SceneEntry;
 // Every scene of the probe; a new scene is one entry here.
 const std::vector<SceneEntry>& SceneTable() {
     static const std::vector<SceneEntry> table = {
+        {"asynclist", "[--view H] [--space S] [--padding TOP BOTTOM]", UikitProbe::AsyncListHelp,
+         UikitProbe::MakeAsyncListScene},
     };
     return table;
 }
