@@ -26,6 +26,9 @@ const std::vector<SceneEntry>& SceneTable() {
     static const std::vector<SceneEntry> table = {
         {"asynclist", "[--view H] [--space S] [--padding TOP BOTTOM]", UikitProbe::AsyncListHelp,
          UikitProbe::MakeAsyncListScene},
+        {"swiper", "[--pages V H]", UikitProbe::SwiperHelp, UikitProbe::MakeSwiperScene},
+        {"reorder", "", UikitProbe::ReorderHelp, UikitProbe::MakeReorderScene},
+        {"ticker", "[--loop]", UikitProbe::TickerHelp, UikitProbe::MakeTickerScene},
     };
     return table;
 }
