@@ -24,4 +24,10 @@ void SingleTouchScrollRect::OnEndDrag(Engine::PointerEventData& eventData) {
     Engine::ScrollRect::OnEndDrag(eventData);
 }
 
+void SingleTouchScrollRect::OnDisable() {
+    pointerId_ = NoPointer;
+    taken_ = false;
+    Engine::ScrollRect::OnDisable();
+}
+
 }  // namespace Tamsine

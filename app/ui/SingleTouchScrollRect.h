@@ -18,6 +18,10 @@ public:
     void OnDrag(Engine::PointerEventData& eventData) override;
     void OnEndDrag(Engine::PointerEventData& eventData) override;
 
+protected:
+    // A drag cut off by disabling is over: its end never comes.
+    void OnDisable() override;
+
 private:
     int pointerId_ = NoPointer;
     bool taken_ = false;

@@ -84,6 +84,8 @@ void SwipeCellScroller::OnPointerDown(Engine::PointerEventData&) { CurrentScroll
 
 void SwipeCellScroller::OnSwipe(const Input::SwipeEventData& data) {
     if (current() != this) return;
+    // A listener below may destroy this scroller at once.
+    const auto keepAlive = shared_from_this();
     if (isSwipeLock_) {
         ClearSwipe();
         return;

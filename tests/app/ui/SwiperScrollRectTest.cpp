@@ -34,6 +34,8 @@ struct ListScene : SwiperTest::SwiperStage {
         Vector2 view{750, 800};
         // The scroll view's own axes; by default only the list's.
         bool bothAxes = false;
+        // Items are sized only after they took their size, as before a first layout.
+        bool sizedLate = false;
     };
 
     ListScene() : ListScene(Options{}) {}
@@ -58,6 +60,10 @@ struct ListScene : SwiperTest::SwiperStage {
             const float at = 100.0f * static_cast<float>(i);
             Engine::RectTransform* itemRect = o.horizontal ? MakeRect(std::to_string(i), content, at, 0, 100, 100, true)
                                                            : MakeRect(std::to_string(i), content, 0, at, o.view.x, 100, true);
+            if (o.sizedLate) {
+                late.emplace_back(itemRect, itemRect->sizeDelta());
+                itemRect->SetSizeDelta({0, 0});
+            }
             auto* item = itemRect->gameObject()->AddComponent<SwiperItem>();
             item->isHorizontal = o.horizontal;
             Engine::RectTransform* handle = MakeRect("handle", itemRect, 0, 0, 100, 100, true);
@@ -67,6 +73,7 @@ struct ListScene : SwiperTest::SwiperStage {
         scroll->SetContent(content);
         scroll->ChangeSiblingIndexObs().Subscribe([this](std::pair<int, int> m) { moves.push_back(m); });
         view->gameObject()->SetActive(true);
+        for (auto& [rect, size] : late) rect->SetSizeDelta(size);
         clock.AdvanceFrames(2);
     }
 
@@ -102,6 +109,9 @@ struct ListScene : SwiperTest::SwiperStage {
     SwiperScrollRect* scroll = nullptr;
     std::vector<SwiperItem*> items;
     std::vector<std::pair<int, int>> moves;
+
+private:
+    std::vector<std::pair<Engine::RectTransform*, Vector2>> late;
 };
 
 using Moves = std::vector<std::pair<int, int>>;
@@ -172,6 +182,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the target place is checked: a locked item passed over on the way moves aside.
         StepCase{"OverALockedItemInOneStep", false, 2, 200, 3, {{2, 3}, {3, 4}}, {"0", "1", "3", "4", "2", "5", "6", "7"}}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+TEST(SwiperScrollRectTest, AnItemThatTookNoLengthMovesNowhere) {
+    ListScene::Options options;
+    options.sizedLate = true;
+    ListScene scene(options);
+    ASSERT_EQ(scene.items[2]->size().y, 0);
+    scene.Hold(2, 300);
+    EXPECT_TRUE(scene.items[2]->IsDragging());
+    scene.input.Up(0);
+    scene.input.Frame();
+    EXPECT_TRUE(scene.moves.empty());
+    EXPECT_EQ(scene.Order(), (Names{"0", "1", "2", "3", "4", "5", "6", "7"}));
+}
 
 TEST(SwiperScrollRectTest, ASecondFingerNeitherTakesOverNorStartsAnotherDrag) {
     ListScene scene;
