@@ -12,7 +12,7 @@
 namespace Tamsine::UI {
 namespace {
 
-Engine::ObjectRef<SwipeCellScroller>& CurrentScroller() {
+Engine::ObjectRef<SwipeCellScroller>& CurrentSwipeCellScroller() {
     static Engine::ObjectRef<SwipeCellScroller> current;
     return current;
 }
@@ -22,7 +22,7 @@ Engine::ObjectRef<SwipeCellScroller>& CurrentScroller() {
 SwipeCellScroller::SwipeCellScroller() = default;
 SwipeCellScroller::~SwipeCellScroller() = default;
 
-SwipeCellScroller* SwipeCellScroller::current() { return CurrentScroller().Get(); }
+SwipeCellScroller* SwipeCellScroller::current() { return CurrentSwipeCellScroller().Get(); }
 
 void SwipeCellScroller::Setup() {
     subscriptions_.Clear();
@@ -80,7 +80,7 @@ void SwipeCellScroller::UpdateIndexHorizontal(int index, bool isInstantAnim, boo
     if (UniAxialCellScroller* pager = horizontalScroller.Get()) pager->UpdateIndex(index, isInstantAnim);
 }
 
-void SwipeCellScroller::OnPointerDown(Engine::PointerEventData&) { CurrentScroller() = this; }
+void SwipeCellScroller::OnPointerDown(Engine::PointerEventData&) { CurrentSwipeCellScroller() = this; }
 
 void SwipeCellScroller::OnSwipe(const Input::SwipeEventData& data) {
     if (current() != this) return;
@@ -162,11 +162,11 @@ void SwipeCellScroller::ClearSwipe() {
     currentDragDirection.SetValue(SwipeDirection::None);
     verticalDragVal.SetValue(0);
     horizontalDragVal.SetValue(0);
-    CurrentScroller().Reset();
+    CurrentSwipeCellScroller().Reset();
 }
 
 void SwipeCellScroller::OnDestroy() {
-    CurrentScroller().Reset();
+    CurrentSwipeCellScroller().Reset();
     subscriptions_.Dispose();
 }
 

@@ -7,14 +7,14 @@ namespace Tamsine {
 namespace {
 
 // Kept apart from the id: the mouse's left button is pointer -1 too.
-bool dragHeld = false;
-int sharedPointerId = SwiperButton::NoPointer;
+bool swiperButtonDragHeld = false;
+int swiperButtonPointerId = SwiperButton::NoPointer;
 
 }  // namespace
 
-int SwiperButton::pointerId() { return sharedPointerId; }
+int SwiperButton::pointerId() { return swiperButtonPointerId; }
 
-bool SwiperButton::AnyDragging() { return dragHeld; }
+bool SwiperButton::AnyDragging() { return swiperButtonDragHeld; }
 
 void SwiperButton::OnPointerDown(Engine::PointerEventData& eventData) {
     UI::ExButton::OnPointerDown(eventData);
@@ -31,20 +31,20 @@ void SwiperButton::OnPointerUp(Engine::PointerEventData& eventData) {
 }
 
 void SwiperButton::OnBeginDrag(Engine::PointerEventData& eventData) {
-    if (dragHeld) return;
-    dragHeld = true;
-    sharedPointerId = eventData.pointerId();
+    if (swiperButtonDragHeld) return;
+    swiperButtonDragHeld = true;
+    swiperButtonPointerId = eventData.pointerId();
     dragging_ = true;
     beginDragSubject.OnNext(eventData);
 }
 
 void SwiperButton::OnDrag(Engine::PointerEventData& eventData) {
-    if (!dragging_ || eventData.pointerId() != sharedPointerId) return;
+    if (!dragging_ || eventData.pointerId() != swiperButtonPointerId) return;
     dragSubject.OnNext(eventData);
 }
 
 void SwiperButton::OnEndDrag(Engine::PointerEventData& eventData) {
-    if (!dragging_ || eventData.pointerId() != sharedPointerId) return;
+    if (!dragging_ || eventData.pointerId() != swiperButtonPointerId) return;
     ReleaseDrag();
     endDragSubject.OnNext(eventData);
 }
@@ -52,8 +52,8 @@ void SwiperButton::OnEndDrag(Engine::PointerEventData& eventData) {
 void SwiperButton::ReleaseDrag() {
     if (!dragging_) return;
     dragging_ = false;
-    dragHeld = false;
-    sharedPointerId = NoPointer;
+    swiperButtonDragHeld = false;
+    swiperButtonPointerId = NoPointer;
 }
 
 void SwiperButton::OnDisable() {
