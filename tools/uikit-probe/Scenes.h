@@ -1,0 +1,25 @@
+#pragma once
+
+// The scenes of uikit-probe, one builder per scene; main.cpp lists them in its scene table.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/uikit-probe/ProbeHarness.h"
+
+namespace UikitProbe {
+
+// asynclist: the virtualised scroll list.
+extern const char* const AsyncListHelp;
+std::unique_ptr<Scene> MakeAsyncListScene(Harness& harness, const std::vector<std::string>& options);
+
+// swiper, reorder, ticker: the page swipers, the reorderable list and the ticker.
+extern const char* const SwiperHelp;
+extern const char* const ReorderHelp;
+extern const char* const TickerHelp;
+std::unique_ptr<Scene> MakeSwiperScene(Harness& harness, const std::vector<std::string>& options);
+std::unique_ptr<Scene> MakeReorderScene(Harness& harness, const std::vector<std::string>& options);
+std::unique_ptr<Scene> MakeTickerScene(Harness& harness, const std::vector<std::string>& options);
+
+}  // namespace UikitProbe
