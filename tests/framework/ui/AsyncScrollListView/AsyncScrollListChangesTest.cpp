@@ -43,6 +43,20 @@ std::vector<std::pair<std::uint64_t, float>> OnScreen(const ListScene& scene) {
     return shown;
 }
 
+// A cell whose binding fails before it makes its task.
+class BrokenRow final : public AsyncListItemData {
+public:
+    using AsyncListItemData::AsyncListItemData;
+};
+class BrokenCell final : public AsyncListCellView {
+public:
+    RowKind DataType() const override { return RowKind::Of<BrokenRow>(); }
+    void OnCreate() override {}
+    Engine::Task<void> UpdateData(std::shared_ptr<AsyncListItemData>) override {
+        throw Engine::InvalidOperationException("the cell cannot show it");
+    }
+};
+
 TEST(AsyncScrollListChanges, RemovingARowWithoutACellClearsTheIdleCellStillBoundToIt) {
     ListScene scene({.cellSpace = 10});
     scene.Bind(ListScene::RowsA(Heights(20, 60)));
@@ -349,6 +363,43 @@ TEST(AsyncScrollListChanges, AScopeOutlivingItsListDoesNothing) {
     Engine::Object::DestroyImmediate(scene.list->gameObject());
     batch.Dispose();
     batch.Dispose();
+}
+
+}  // namespace
+}  // namespace AsyncListTest::Changes
+
+namespace AsyncListTest::Changes {
+namespace {
+
+TEST(AsyncScrollListChanges, ABindingThatFailsIsReportedAndTheOtherRowsAreShown) {
+    Engine::Testing::LogCapture log;
+    ListScene scene({.viewHeight = 400, .cellSpace = 10});
+    scene.list->RegisterPrefab(CellTemplate<BrokenCell>(scene.journal, 40));
+    auto rows = ListScene::RowsA({50, 50});
+    rows.Insert(1, std::make_shared<BrokenRow>(5));
+    scene.Bind(rows);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "the cell cannot show it"));
+    EXPECT_EQ(scene.ActiveRows(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(scene.Positions(), (std::vector<float>{-10, -70, -120}));
+}
+
+TEST(AsyncScrollListChanges, ADisplayHandlerMayBindAnotherCollection) {
+    ListScene scene({.cellSpace = 10});
+    auto other = ListScene::RowsA(Heights(6, 60), 50);
+    bool rebound = false;
+    auto rebinding = scene.list->OnDisplayObs().Subscribe([&](const auto&) {
+        if (rebound) return;
+        rebound = true;
+        scene.list->ReloadAllData(other);
+    });
+    scene.Bind(ListScene::RowsA(Heights(6, 60)));
+    rebinding.Dispose();
+    EXPECT_EQ(scene.list->DataCount(), 6);
+    for (const auto& [row, id] : scene.Active()) EXPECT_GE(id, 50u) << "row " << row;
+    // The first collection no longer reaches the list.
+    scene.rows.Clear();
+    EXPECT_FALSE(scene.Active().empty());
+    EXPECT_EQ(scene.journal.wrongKind, 0);
 }
 
 }  // namespace
