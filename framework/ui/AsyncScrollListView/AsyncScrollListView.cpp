@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/RectTransform.h"
@@ -347,7 +348,13 @@ void AsyncScrollListView::NotifyDisplayIndex() {
 
 void AsyncScrollListView::StartUpdate(AsyncListCellView* cell, const Record& record) {
     cell->ReleaseWait();
-    cell->UpdateData(record).Forget();
+    // The binding's work is not awaited: a failure is reported, as a faulted task nobody awaits
+    // is, whether it comes from the task or from the call that should have made it.
+    try {
+        cell->UpdateData(record).Forget();
+    } catch (...) {
+        Engine::Debug::LogException(std::current_exception(), cell);
+    }
 }
 
 AsyncListCellView* AsyncScrollListView::AddCellToActivePool(int index, bool isFirst) {
