@@ -352,5 +352,34 @@ TEST_F(AssetHandlerTest, AfterDisposeNothingIsValidAndOperationsDoNothing) {
     EXPECT_FALSE(clear.Result());
 }
 
+TEST_F(AssetHandlerTest, ASubscriberMayDestroyTheFacadeOnAnError) {
+    Make();
+    ASSERT_TRUE(LoadManifest());
+    server.ScriptFailure(PackagePath("p/a"), {404});
+    errorSubscription.Dispose();
+    bool destroyed = false;
+    errorSubscription = asset->ErrorObservable().Subscribe([&](const LoadException&) {
+        asset.reset();
+        destroyed = true;
+    });
+    auto done = Completion(asset->AssetBundleLoader().LoadBundleAsync("p/a", "", false));
+    ASSERT_TRUE(Until([&] { return destroyed; }));
+    for (int i = 0; i < 10; ++i) clock.Advance();
+}
+
+TEST_F(AssetHandlerTest, DestroyingTheFacadeWithABulkDownloadPendingLeavesTheTaskAlone) {
+    Make();
+    ASSERT_TRUE(LoadManifest());
+    server.ScriptDelay(PackagePath("p/b"), 0.5);
+    auto load = asset->LoadAssetBundlesAsync(20, 5, {"p/a", "p/b"});
+    ASSERT_TRUE(Until([&] { return server.RequestCount(PackagePath("p/b")) > 0; }));
+    asset.reset();
+    for (int i = 0; i < 60; ++i) {
+        clock.Advance();
+        clock.PumpUntil([] { return false; }, 0.01);
+    }
+    if (load.IsCompleted()) EXPECT_FALSE(load.IsFaulted());
+}
+
 }  // namespace AssetHandlerTesting
 }  // namespace Tamsine
