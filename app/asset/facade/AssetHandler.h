@@ -145,8 +145,6 @@ public:
     Brivel::Asset::RawImageLoader& RawImage() override { return *rawImage_; }
     GifLoader& Gif() override { return *gif_; }
 
-    // The waiters in the order they were connected to the handler, by key ("" for whole packages).
-    const std::vector<std::string>& WaiterOrder() const { return waiterOrder_; }
     // The limits of the package handler's downloads now.
     Brivel::Asset::ParallelLoadParam DownloadParam() const { return currentDownloadParam_; }
 
@@ -157,7 +155,6 @@ private:
     template <class T>
     void AddWaiter(const std::shared_ptr<Brivel::Asset::AssetWaiter<T>>& waiter) {
         handler_->AddWaiter(waiter);
-        waiterOrder_.push_back(waiter->Key());
     }
     void SetDownloadParam(Brivel::Asset::ParallelLoadParam param);
     Engine::Task<std::shared_ptr<Engine::Object>> LoadCacheObjectAsync(std::string assetBundleName,
@@ -191,7 +188,6 @@ private:
     std::unique_ptr<GifLoader> gif_;
     std::shared_ptr<Brivel::Asset::AssetWaiter<Engine::Object>> assetBundleLoader_;
 
-    std::vector<std::string> waiterOrder_;
     Engine::Rx::Subject<Brivel::Asset::LoadException> errorSubject_;
     Engine::Disposable errorRelay_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
+#include "engine/render/Material.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/FileTimes.h"
 #include "engine/tasks/CancellationToken.h"
@@ -121,13 +123,30 @@ protected:
 
 TEST_F(AssetHandlerTest, ConnectsItsWaitersInConstructionOrder) {
     Make();
-    EXPECT_EQ(asset->WaiterOrder(),
-              (std::vector<std::string>{"", "avatar/items", "avatar/items", "room/items", "room/items", "filter/items",
-                                        "font", "localize"}));
+    ASSERT_TRUE(LoadManifest());
+    // One request per waiter, made in reverse order: the bridge walks them in the order the
+    // waiters were connected.
+    std::vector<std::shared_ptr<bool>> pending;
+    pending.push_back(Completion(asset->Localize().LoadAsync("l", false)));
+    pending.push_back(Completion(asset->Font().LoadAsync("f", false)));
+    pending.push_back(Completion(asset->PostFilter().LoadAsync("p", false)));
+    pending.push_back(Completion(asset->RoomItem().LoadVariantAsync("t1-S-001-o", "", true)));
+    pending.push_back(Completion(asset->RoomSelfItem().LoadVariantAsync("t1-S-001-s", "", true)));
+    pending.push_back(Completion(asset->AvatarItem().LoadVariantAsync("t1-A-001-o", "", true)));
+    pending.push_back(Completion(asset->AvatarSelfItem().LoadVariantAsync("t1-A-001-s", "", true)));
+    pending.push_back(Completion(asset->AssetBundleLoader().LoadBundleAsync("w/whole", "", false)));
+    std::vector<std::string> order;
+    auto walk = asset->Handler().WaiterBridge()->FindRequests("");
+    while (auto request = walk.Next()) order.push_back(request->AssetBundleNames().front());
+    EXPECT_EQ(order, (std::vector<std::string>{"w/whole", "avatar/items/t1/t1-a-001-s", "avatar/items/t1/t1-a-001-o",
+                                               "room/items/t1/t1-s-001-s", "room/items/t1/t1-s-001-o", "filter/items/p",
+                                               "font/f", "localize/l"}));
     const auto limits = asset->DownloadParam();
     EXPECT_EQ(limits.ParallelLimit, 50);
     EXPECT_EQ(limits.OneFrameLimit, 50);
     EXPECT_EQ(asset->CachePath(), paths.persistentDataPath() / "ab");
+    // Every one of them fails for want of a package, and is answered.
+    EXPECT_TRUE(Until([&] { return std::all_of(pending.begin(), pending.end(), [](const auto& done) { return *done; }); }));
 }
 
 TEST_F(AssetHandlerTest, BeforeTheManifestEverythingCountsAsCachedAndSizesAreZero) {
