@@ -5,9 +5,11 @@
 
 #include "app/asset/TextFileLoader.h"
 #include "app/asset/cache/LocalCacheLoader.h"
+#include "app/asset/facade/LoadProgress.h"
 #include "app/asset/facade/SoundWaiter.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Paths.h"
+#include "engine/rx/Factories.h"
 #include "engine/render/Material.h"
 
 namespace Tamsine {
@@ -54,6 +56,13 @@ AssetHandler::AssetHandler(Client client, std::string baseUrl, Brivel::SecureStr
 }
 
 AssetHandler::~AssetHandler() { Dispose(); }
+
+// Nothing can be pending without a manifest.
+std::shared_ptr<LoadProgress> AssetHandler::GetProgress() {
+    auto progress = std::make_shared<LoadProgress>(0, 0);
+    progress->SetObservable(Engine::Rx::Return(0.0f), Engine::Rx::Return(0.0f));
+    return progress;
+}
 
 Engine::Task<bool> AssetHandler::LoadManifestAsync(Engine::CancellationToken token) {
     token.ThrowIfCancellationRequested();

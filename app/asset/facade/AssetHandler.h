@@ -7,6 +7,7 @@
 #include "app/asset/GifLoader.h"
 #include "app/asset/ISpriteLoader.h"
 #include "app/asset/ITextureLoader.h"
+#include "app/asset/facade/ILocalAssetContent.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
 #include "engine/tasks/CancellationToken.h"
@@ -34,7 +35,7 @@ class TextFileLoader;
 // The app's single entry to downloaded content. So far it keeps the HTTP client and the content
 // address it is given, the GIF and text loaders and the encrypted local cache; no content package
 // is read yet, so no manifest is ever valid and the package cache folder stays empty. Main thread.
-class AssetHandler final : public IGifLoader, public ISpriteLoader, public ITextureLoader {
+class AssetHandler final : public IGifLoader, public ISpriteLoader, public ITextureLoader, public ILocalAssetContent {
 public:
     using Client = std::shared_ptr<Engine::Net::HttpClient>;
 
@@ -45,7 +46,14 @@ public:
     AssetHandler(const AssetHandler&) = delete;
     AssetHandler& operator=(const AssetHandler&) = delete;
 
-    Engine::Rx::Observable<Brivel::Asset::LoadException> ErrorObservable() const { return errorSubject_; }
+    Engine::Rx::Observable<Brivel::Asset::LoadException> ErrorObservable() const override { return errorSubject_; }
+    // Without a manifest every package counts as cached and sizes are 0.
+    std::vector<std::string> GetNotCachedAssetBundles(const std::vector<std::string>&,
+                                                      const std::vector<std::string>&) override { return {}; }
+    double CalcDownloadSize(const std::vector<std::string>&) override { return 0; }
+    std::shared_ptr<LoadProgress> GetProgress() override;
+    Engine::Task<void> LoadAssetBundlesAsync(std::int32_t, std::int32_t, std::vector<std::string>,
+                                             Engine::CancellationToken) override { return {}; }
     bool IsValid() const { return false; }
     // False: there is no manifest to load yet.
     Engine::Task<bool> LoadManifestAsync(Engine::CancellationToken token = {});
