@@ -14,6 +14,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Utf16.h"
+#include "engine/platform/Caching.h"
 #include "engine/render/Material.h"
 #include "engine/rx/Factories.h"
 #include "engine/rx/TaskBridge.h"
@@ -70,6 +71,9 @@ AssetHandler::AssetHandler(Client client, std::string baseUrl, Brivel::SecureStr
     assetBundleLoader_ = std::make_shared<Brivel::Asset::AssetWaiter<Engine::Object>>("");
     AddWaiter(assetBundleLoader_);
     audio_ = std::make_shared<SoundWaiter>([this] { return IsValid(); });
+    AddWaiter<Engine::Object>(audio_);
+    AddWaiter(audio_->AudioWaiter());
+    AddWaiter(audio_->LoopPointWaiter());
     avatarSelfItem_ = std::make_shared<CKAssetCacheWaiter<ItemTemplate>>("avatar/items", AvatarSelfItemCacheCount);
     AddWaiter<ItemTemplate>(avatarSelfItem_);
     avatarItem_ = std::make_shared<CKAssetWaiter<ItemTemplate>>("avatar/items", avatarSelfItem_.get());
@@ -81,6 +85,8 @@ AssetHandler::AssetHandler(Client client, std::string baseUrl, Brivel::SecureStr
     postFilter_ = std::make_shared<Brivel::Asset::AssetCacheWaiter<Engine::Material>>("filter/items",
                                                                                         PostFilterCacheCount, false);
     AddWaiter<Engine::Material>(postFilter_);
+    thumbIcon_ = std::make_shared<ThumbCacheWaiter>();
+    AddWaiter<Engine::Sprite>(thumbIcon_);
     font_ = std::make_shared<Brivel::Asset::AssetWaiter<Brivel::Asset::FontAsset>>("font");
     AddWaiter(font_);
     localize_ = std::make_shared<Brivel::Asset::AssetWaiter<Brivel::Asset::TextAsset>>("localize");
@@ -142,7 +148,15 @@ std::optional<std::string> AssetHandler::AssetBundleHashToName(std::string_view 
     return handler_->HashToName(hash);
 }
 
-double AssetHandler::CalcDownloadSize(const std::vector<std::string>& names) const {
+std::shared_ptr<LoadProgress> AssetHandler::GetProgress() {
+    handler_->ResetProgressCount();
+    const auto [downloadCount, assetCount] = handler_->GetRequestCount();
+    auto progress = std::make_shared<LoadProgress>(downloadCount, assetCount);
+    progress->SetObservable(handler_->DownloadedCount(), handler_->AssetLoadedCount());
+    return progress;
+}
+
+double AssetHandler::CalcDownloadSize(const std::vector<std::string>& names) {
     const std::set<std::string, std::less<>> distinct(names.begin(), names.end());
     std::int64_t bytes = 0;
     for (const auto& name : distinct) bytes += handler_->GetAssetBundleSize(name);
@@ -242,7 +256,7 @@ void AssetHandler::Compress() {
 
 Engine::Task<bool> AssetHandler::WaitCacheReadyAsync(Engine::CancellationToken token) {
     try {
-        auto ready = Engine::Tasks::WaitUntil([] { return true; }, token);
+        auto ready = Engine::Tasks::WaitUntil([] { return Engine::Platform::Caching::ready(); }, token);
         co_await ready;
     } catch (const Engine::OperationCanceledException&) {
         co_return false;

@@ -14,6 +14,9 @@
 #include "app/asset/GifLoader.h"
 #include "app/asset/ISpriteLoader.h"
 #include "app/asset/ITextureLoader.h"
+#include "app/asset/facade/ILocalAssetContent.h"
+#include "app/asset/facade/LoadProgress.h"
+#include "app/asset/facade/ThumbCacheWaiter.h"
 #include "engine/core/Object.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/rx/Disposable.h"
@@ -51,7 +54,7 @@ class ChatVoiceLoader;
 // waiter per kind of content, the URL image, GIF and text loaders, the encrypted local cache and
 // the chat voice loader. Every content failure arrives on ErrorObservable; no operation throws for
 // one. Main thread.
-class AssetHandler final : public IGifLoader, public ISpriteLoader, public ITextureLoader {
+class AssetHandler final : public IGifLoader, public ISpriteLoader, public ITextureLoader, public ILocalAssetContent {
 public:
     using Client = std::shared_ptr<Engine::Net::HttpClient>;
     // Item object templates are read as their JSON until they get an asset type of their own.
@@ -75,29 +78,28 @@ public:
     AssetHandler(const AssetHandler&) = delete;
     AssetHandler& operator=(const AssetHandler&) = delete;
 
-    Engine::Rx::Observable<Brivel::Asset::LoadException> ErrorObservable() const { return errorSubject_; }
+    Engine::Rx::Observable<Brivel::Asset::LoadException> ErrorObservable() const override { return errorSubject_; }
     bool IsValid() const;
 
     // Loads the manifest; failures go to ErrorObservable. The answer is IsValid afterwards, also
     // when cancelled.
     Engine::Task<bool> LoadManifestAsync(Engine::CancellationToken token = {});
     // Resets the handler's counters: the progress follows the requests pending now. The caller
-    // disposes it. Declared here, made where the progress type lives.
-    template <class Progress>
-    std::unique_ptr<Progress> GetProgress();
+    // disposes it.
+    std::shared_ptr<LoadProgress> GetProgress() override;
 
     std::vector<std::string> GetNotCachedAssetBundles(const std::vector<std::string>& keys,
-                                                      const std::vector<std::string>& excludes);
+                                                      const std::vector<std::string>& excludes) override;
     std::vector<std::string> GetNotCachedAllAssetBundles();
     std::int64_t GetAssetBundleSize(std::string_view name) const;
     std::vector<std::string> GetAssetBundleNames(std::string_view key) const;
     std::optional<std::string> AssetBundleHashToName(std::string_view hash) const;
     // Megabytes of the distinct names, rounded up to one decimal.
-    double CalcDownloadSize(const std::vector<std::string>& names) const;
+    double CalcDownloadSize(const std::vector<std::string>& names) override;
     // Downloads the packages into the disk cache without opening them, `parallelCount` at once and
     // `oneFrameLimit` finished ones a frame; the usual limits return whatever the outcome.
     Engine::Task<void> LoadAssetBundlesAsync(std::int32_t parallelCount, std::int32_t oneFrameLimit,
-                                             std::vector<std::string> names, Engine::CancellationToken token = {});
+                                             std::vector<std::string> names, Engine::CancellationToken token = {}) override;
     // One array: the asset names (file names without folders and extension) of each package, in
     // the order of `names`; a package that is not open adds none.
     Engine::Rx::Observable<std::vector<std::string>> GetAssetNamesObservable(const std::vector<std::string>& names);
@@ -137,6 +139,7 @@ public:
     CKAssetCacheWaiter<ItemTemplate>& RoomSelfItem() const { return *roomSelfItem_; }
     CKAssetWaiter<ItemTemplate>& RoomItem() const { return *roomItem_; }
     Brivel::Asset::AssetCacheWaiter<Engine::Material>& PostFilter() const { return *postFilter_; }
+    ThumbCacheWaiter& ThumbIcon() override { return *thumbIcon_; }
     Brivel::Asset::AssetWaiter<Brivel::Asset::FontAsset>& Font() const { return *font_; }
     Brivel::Asset::AssetWaiter<Brivel::Asset::TextAsset>& Localize() const { return *localize_; }
     LocalCacheLoader& LocalCache() const { return *localCache_; }
@@ -185,6 +188,7 @@ private:
     std::shared_ptr<CKAssetCacheWaiter<ItemTemplate>> roomSelfItem_;
     std::shared_ptr<CKAssetWaiter<ItemTemplate>> roomItem_;
     std::shared_ptr<Brivel::Asset::AssetCacheWaiter<Engine::Material>> postFilter_;
+    std::shared_ptr<ThumbCacheWaiter> thumbIcon_;
     std::unique_ptr<GifLoader> gif_;
     std::shared_ptr<Brivel::Asset::AssetWaiter<Engine::Object>> assetBundleLoader_;
 
@@ -193,14 +197,4 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool disposed_ = false;
 };
-
-template <class Progress>
-std::unique_ptr<Progress> AssetHandler::GetProgress() {
-    handler_->ResetProgressCount();
-    const auto [downloadCount, assetCount] = handler_->GetRequestCount();
-    auto progress = std::make_unique<Progress>(downloadCount, assetCount);
-    progress->SetObservable(handler_->DownloadedCount(), handler_->AssetLoadedCount());
-    return progress;
-}
-
 }  // namespace Tamsine

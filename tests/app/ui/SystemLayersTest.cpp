@@ -7,6 +7,7 @@
 #include "app/define/SubLayerTypeExtension.h"
 #include "app/ui/ConnectingLayer.h"
 #include "app/ui/EmptyLayer.h"
+#include "app/ui/FadeLayer.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Image.h"
 

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "app/asset/facade/AssetHandler.h"
+#include "app/asset/facade/SoundWaiter.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
 #include "engine/render/Material.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/Caching.h"
 #include "engine/storage/FileTimes.h"
 #include "engine/tasks/CancellationToken.h"
 #include "framework/asset/ContentPackage.h"
@@ -64,6 +66,7 @@ protected:
                                   {"p/big", {}, "big"}});
     }
     void TearDown() override {
+        Engine::Platform::Caching::SetReady(true);
         subscriptions.Dispose();
         errorSubscription.Dispose();
         asset.reset();
@@ -129,17 +132,21 @@ TEST_F(AssetHandlerTest, ConnectsItsWaitersInConstructionOrder) {
     std::vector<std::shared_ptr<bool>> pending;
     pending.push_back(Completion(asset->Localize().LoadAsync("l", false)));
     pending.push_back(Completion(asset->Font().LoadAsync("f", false)));
+    pending.push_back(Completion(asset->ThumbIcon().LoadIconAsync(IconType::Avatar, IconSize::L, "t1-A-001-i", "")));
     pending.push_back(Completion(asset->PostFilter().LoadAsync("p", false)));
     pending.push_back(Completion(asset->RoomItem().LoadVariantAsync("t1-S-001-o", "", true)));
     pending.push_back(Completion(asset->RoomSelfItem().LoadVariantAsync("t1-S-001-s", "", true)));
     pending.push_back(Completion(asset->AvatarItem().LoadVariantAsync("t1-A-001-o", "", true)));
     pending.push_back(Completion(asset->AvatarSelfItem().LoadVariantAsync("t1-A-001-s", "", true)));
+    pending.push_back(Completion(asset->Audio()->LoopPointWaiter()->LoadBundleAsync("bgm/b", "b_loop", false)));
+    pending.push_back(Completion(asset->Audio()->LoadAsync(Audio::AudioGroup::Se, "s", "")));
     pending.push_back(Completion(asset->AssetBundleLoader().LoadBundleAsync("w/whole", "", false)));
     std::vector<std::string> order;
     auto walk = asset->Handler().WaiterBridge()->FindRequests("");
     while (auto request = walk.Next()) order.push_back(request->AssetBundleNames().front());
-    EXPECT_EQ(order, (std::vector<std::string>{"w/whole", "avatar/items/t1/t1-a-001-s", "avatar/items/t1/t1-a-001-o",
-                                               "room/items/t1/t1-s-001-s", "room/items/t1/t1-s-001-o", "filter/items/p",
+    EXPECT_EQ(order, (std::vector<std::string>{"w/whole", "audio/se/s", "audio/bgm/b", "avatar/items/t1/t1-a-001-s",
+                                               "avatar/items/t1/t1-a-001-o", "room/items/t1/t1-s-001-s",
+                                               "room/items/t1/t1-s-001-o", "filter/items/p", "avatar/thumbs_l/t1",
                                                "font/f", "localize/l"}));
     const auto limits = asset->DownloadParam();
     EXPECT_EQ(limits.ParallelLimit, 50);
@@ -398,6 +405,57 @@ TEST_F(AssetHandlerTest, DestroyingTheFacadeWithABulkDownloadPendingLeavesTheTas
         clock.PumpUntil([] { return false; }, 0.01);
     }
     if (load.IsCompleted()) EXPECT_FALSE(load.IsFaulted());
+}
+
+TEST_F(AssetHandlerTest, ACacheClearCancelledBeforeTheCacheIsReadyDeletesNothing) {
+    Make();
+    ASSERT_TRUE(LoadManifest());
+    auto download = asset->LoadAssetBundlesAsync(50, 50, {"p/a"});
+    ASSERT_TRUE(Until([&] { return download.IsCompleted(); }));
+    const fs::path gif = paths.temporaryCachePath() / "gif" / "0" / "anim.tag";
+    const fs::path local = paths.persistentDataPath() / "lc" / "master" / "table";
+    for (const auto& file : {gif, local}) Touch(file, 0);
+    Engine::Platform::Caching::SetReady(false);
+    Engine::CancellationTokenSource source;
+    auto clear = asset->CacheClear(source.Token());
+    auto unused = asset->ClearUnusedStorageCache(source.Token());
+    for (int i = 0; i < 5; ++i) clock.Advance();
+    EXPECT_FALSE(clear.IsCompleted());
+    source.Cancel();
+    ASSERT_TRUE(Until([&] { return clear.IsCompleted() && unused.IsCompleted(); }));
+    EXPECT_FALSE(clear.Result());
+    for (const auto& file : {gif, local}) EXPECT_TRUE(fs::exists(file)) << file;
+    EXPECT_TRUE(asset->GetNotCachedAssetBundles({"p/a"}, {}).empty());
+
+    // Once ready, a clear that waited goes ahead.
+    auto later = asset->CacheClear();
+    for (int i = 0; i < 5; ++i) clock.Advance();
+    EXPECT_FALSE(later.IsCompleted());
+    Engine::Platform::Caching::SetReady(true);
+    ASSERT_TRUE(Until([&] { return later.IsCompleted(); }));
+    EXPECT_TRUE(later.Result());
+    for (const auto& file : {gif, local}) EXPECT_FALSE(fs::exists(file)) << file;
+}
+
+TEST_F(AssetHandlerTest, TheProgressCountsThePendingRequestsFromZero) {
+    Make();
+    ASSERT_TRUE(LoadManifest());
+    auto load = asset->LoadAssetBundlesAsync(1, 1, {"p/a", "p/b"});
+    auto progress = asset->GetProgress();
+    EXPECT_EQ(progress->downloadCount(), 2);
+    EXPECT_EQ(progress->assetCount(), 0);
+    std::vector<float> values{progress->Value()};
+    auto watch = progress->OnChangedValue().Subscribe([&](float value) { values.push_back(value); });
+    ASSERT_TRUE(Until([&] { return load.IsCompleted(); }));
+    EXPECT_EQ(values.front(), 0.0f);
+    EXPECT_EQ(values.back(), 1.0f);
+    EXPECT_NE(std::find(values.begin(), values.end(), 0.5f), values.end()) << testing::PrintToString(values);
+    watch.Dispose();
+    progress->Dispose();
+    // Nothing pending: a new one is full at once.
+    auto idle = asset->GetProgress();
+    EXPECT_EQ(idle->Value(), 1.0f);
+    idle->Dispose();
 }
 
 }  // namespace AssetHandlerTesting
