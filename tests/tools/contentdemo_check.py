@@ -84,9 +84,9 @@ def main():
             if not any(re.fullmatch(r"size \d+(\.\d)?", line) for line in lines):
                 fail(f"no size answer: {lines}")
             check_download(lines)
-            bgm = [line for line in lines if line.startswith("bgm ")]
-            if len(bgm) != 2 or not re.fullmatch(r"bgm title clip=title loop=[0-9.e+-]+,[0-9.e+-]+ valid=true", bgm[0]) \
-                    or bgm[1] != "bgm absent none":
+            # Answers print as they come: the missing tune fails first.
+            bgm = sorted(line for line in lines if line.startswith("bgm "))
+            if bgm != ["bgm absent none", "bgm title clip=title loop=0.025,0.1 valid=true"]:
                 fail(f"bgm answers: {bgm}")
             errors = [line for line in lines if line.startswith("error ")]
             if len(errors) != 1 or not errors[0].startswith("error ") or "audio/bgm/absent" not in errors[0]:

@@ -5,6 +5,7 @@
 #include <exception>
 #include <set>
 
+#include "app/asset/AssetAudioDecoder.h"
 #include "app/asset/AssetHelper.h"
 #include "app/asset/TextFileLoader.h"
 #include "app/asset/cache/ChatVoiceLoader.h"
@@ -41,6 +42,8 @@ std::string FileStemOfAssetHandler(const std::string& path) { return fs::path(pa
 AssetHandler::AssetHandler(Client client, std::string baseUrl, Brivel::SecureString pass, std::string cachePath,
                            std::string appVersion)
     : client_(std::move(client)), baseUrl_(std::move(baseUrl)) {
+    // Sound packages hold WAV files; nothing else reads audio entries.
+    AssetAudioDecoder::Install();
     // 1.
     remoteDownloadParam_ = DefaultParam;
     localDownloadParam_ = DefaultParam;
@@ -150,8 +153,17 @@ std::optional<std::string> AssetHandler::AssetBundleHashToName(std::string_view 
 
 std::shared_ptr<LoadProgress> AssetHandler::GetProgress() {
     handler_->ResetProgressCount();
-    const auto [downloadCount, assetCount] = handler_->GetRequestCount();
-    auto progress = std::make_shared<LoadProgress>(downloadCount, assetCount);
+    // Each package downloads once however many requests name it, and an open one not at all:
+    // counting every name of every request would keep the gauge short of full.
+    std::set<std::string, std::less<>> packages;
+    std::int32_t assetCount = 0;
+    auto walk = handler_->WaiterBridge()->FindRequests("");
+    while (auto request = walk.Next()) {
+        for (const auto& name : request->AssetBundleNames())
+            if (!name.empty() && !handler_->loader().ContainsKey(name)) packages.insert(name);
+        if (!request->AssetName().empty()) ++assetCount;
+    }
+    auto progress = std::make_shared<LoadProgress>(static_cast<std::int32_t>(packages.size()), assetCount);
     progress->SetObservable(handler_->DownloadedCount(), handler_->AssetLoadedCount());
     return progress;
 }

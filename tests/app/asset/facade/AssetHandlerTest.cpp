@@ -63,7 +63,10 @@ protected:
                                   {"p/a", {}, "a", "first"},
                                   {"p/b", {}, "b", "second"},
                                   {"p/one", {}, "one"},
-                                  {"p/big", {}, "big"}});
+                                  {"p/big", {}, "big"},
+                                  {"d/x", {"d/shared"}, "x"},
+                                  {"d/y", {"d/shared"}, "y"},
+                                  {"d/shared", {}, "shared"}});
     }
     void TearDown() override {
         Engine::Platform::Caching::SetReady(true);
@@ -182,7 +185,8 @@ TEST_F(AssetHandlerTest, AfterTheManifestEveryPackageIsNotCachedUntilDownloaded)
     ASSERT_TRUE(LoadManifest());
     auto all = asset->GetNotCachedAllAssetBundles();
     std::sort(all.begin(), all.end());
-    EXPECT_EQ(all, (std::vector<std::string>{"audio/bgm/title", "p/a", "p/b", "p/big", "p/one", RoomPackage}));
+    EXPECT_EQ(all, (std::vector<std::string>{"audio/bgm/title", "d/shared", "d/x", "d/y", "p/a", "p/b", "p/big", "p/one",
+                                             RoomPackage}));
     // Each key names the first package beginning with it; an excluded package is not named.
     EXPECT_EQ(asset->GetNotCachedAssetBundles({"p/a", "p/b", "p/bi"}, {"p/b"}), (std::vector<std::string>{"p/a"}));
     EXPECT_EQ(asset->GetNotCachedAssetBundles({"p/a", "p/bi"}, {}), (std::vector<std::string>{"p/a", "p/big"}));
@@ -437,19 +441,21 @@ TEST_F(AssetHandlerTest, ACacheClearCancelledBeforeTheCacheIsReadyDeletesNothing
     for (const auto& file : {gif, local}) EXPECT_FALSE(fs::exists(file)) << file;
 }
 
-TEST_F(AssetHandlerTest, TheProgressCountsThePendingRequestsFromZero) {
+TEST_F(AssetHandlerTest, TheProgressCountsEachPendingPackageOnceAndReachesFull) {
     Make();
     ASSERT_TRUE(LoadManifest());
-    auto load = asset->LoadAssetBundlesAsync(1, 1, {"p/a", "p/b"});
+    // Two packages sharing a dependency: three downloads.
+    auto load = asset->LoadAssetBundlesAsync(1, 1, {"d/x", "d/y"});
     auto progress = asset->GetProgress();
-    EXPECT_EQ(progress->downloadCount(), 2);
+    EXPECT_EQ(progress->downloadCount(), 3);
     EXPECT_EQ(progress->assetCount(), 0);
     std::vector<float> values{progress->Value()};
     auto watch = progress->OnChangedValue().Subscribe([&](float value) { values.push_back(value); });
     ASSERT_TRUE(Until([&] { return load.IsCompleted(); }));
     EXPECT_EQ(values.front(), 0.0f);
     EXPECT_EQ(values.back(), 1.0f);
-    EXPECT_NE(std::find(values.begin(), values.end(), 0.5f), values.end()) << testing::PrintToString(values);
+    EXPECT_GT(std::count_if(values.begin(), values.end(), [](float v) { return v > 0 && v < 1; }), 0)
+        << testing::PrintToString(values);
     watch.Dispose();
     progress->Dispose();
     // Nothing pending: a new one is full at once.
