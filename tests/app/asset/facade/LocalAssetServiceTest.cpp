@@ -136,10 +136,13 @@ TEST_F(LocalAssetServiceTest, TooLittleSpaceShowsTheErrorAndAnswersAtOnce) {
     ASSERT_EQ(layer.Dialogs().size(), 1u);
     ExpectDialog(layer.Dialogs()[0], ErrorDialog("端末の容量が不足しています"));
 
-    // Exactly enough space is enough.
-    Engine::Paths::SetFreeSpaceMb(110);
-    content.sizeMb = 0.9;
-    EXPECT_TRUE(Run(service.DownloadConfirm({"a"}, 50)));
+    // Exactly enough space is enough: the user is asked.
+    content.sizeMb = 50;
+    auto asking = service.DownloadConfirm({"a"}, 50);
+    ASSERT_EQ(layer.Dialogs().size(), 2u);
+    EXPECT_EQ(layer.Dialogs()[1].title, "ダウンロード");
+    ASSERT_TRUE(layer.Press(0));
+    EXPECT_TRUE(Run(std::move(asking)));
 }
 
 TEST_F(LocalAssetServiceTest, UnderOneMegabyteNeedsNoQuestion) {
