@@ -62,6 +62,7 @@ TEST_F(AssetLayerTest, TheGaugeFollowsItsProgressUntilItCloses) {
     EXPECT_EQ(Screen(), screen);
 
     again->Close();
+    EXPECT_FALSE(facade().Exists(LayerType::System, SubLayerType::AssetDownload)) << "a closed gauge is gone at once";
     EXPECT_EQ(progress->disposed, 1);
     EXPECT_FALSE(progress->changes.HasObservers());
     progress->Set(0.9f);

@@ -3,6 +3,11 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/TestClock.h"
+#include "engine/scene/GameObject.h"
 #include "engine/core/Exceptions.h"
 
 namespace Engine {
@@ -23,6 +28,23 @@ TEST(AudioClipLoadStateTest, UnloadingFreesTheSamplesForGood) {
     EXPECT_THROW(clip->GetData(data, 0), InvalidOperationException);
     EXPECT_THROW(clip->SetData(data, 0), InvalidOperationException);
     EXPECT_THROW(clip->GetData(), InvalidOperationException);
+}
+
+TEST(AudioClipLoadStateTest, ASourcePlayingAClipThatLosesItsDataFallsSilentAndStops) {
+    TestClock clock;
+    GameObject::Create("Listener")->AddComponent<AudioListener>();
+    AudioSource* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    auto clip = AudioClip::Create("bgm", 1, 8000, std::vector<float>(8000, 0.5f));
+    source->SetClip(clip);
+    source->SetLoop(true);
+    source->Play();
+    clock.Advance();
+    AudioOutput::TakeNullSinkSamples();
+
+    clip->UnloadAudioData();
+    clock.Advance();
+    for (float sample : AudioOutput::TakeNullSinkSamples()) ASSERT_EQ(sample, 0.0f);
+    EXPECT_FALSE(source->isPlaying());
 }
 
 }  // namespace AudioClipLoadStateTesting

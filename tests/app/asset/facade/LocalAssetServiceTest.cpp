@@ -8,6 +8,8 @@
 #include "app/asset/facade/ILocalAssetContent.h"
 #include "app/asset/facade/LoadProgress.h"
 #include "app/asset/facade/LocalAssetService.h"
+#include "app/ui/AssetDownload.h"
+#include "app/ui/DialogLayer.h"
 #include "app/ui/RecordingLocalAssetLayer.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
@@ -18,6 +20,7 @@
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 #include "framework/asset/LoadException.h"
+#include "tests/app/ui/UiKitFixture.h"
 #include "tests/support/CaseName.h"
 
 namespace Tamsine {
@@ -136,10 +139,13 @@ TEST_F(LocalAssetServiceTest, TooLittleSpaceShowsTheErrorAndAnswersAtOnce) {
     ASSERT_EQ(layer.Dialogs().size(), 1u);
     ExpectDialog(layer.Dialogs()[0], ErrorDialog("端末の容量が不足しています"));
 
-    // Exactly enough space is enough.
-    Engine::Paths::SetFreeSpaceMb(110);
-    content.sizeMb = 0.9;
-    EXPECT_TRUE(Run(service.DownloadConfirm({"a"}, 50)));
+    // Exactly enough space is enough: the user is asked.
+    content.sizeMb = 50;
+    auto asking = service.DownloadConfirm({"a"}, 50);
+    ASSERT_EQ(layer.Dialogs().size(), 2u);
+    EXPECT_EQ(layer.Dialogs()[1].title, "ダウンロード");
+    ASSERT_TRUE(layer.Press(0));
+    EXPECT_TRUE(Run(std::move(asking)));
 }
 
 TEST_F(LocalAssetServiceTest, UnderOneMegabyteNeedsNoQuestion) {
@@ -269,6 +275,56 @@ TEST_F(LocalAssetServiceTest, ASecondDownloadReusesTheOpenGaugeAndTheFirstToEndC
     content.bulks[0].TrySetResult();
     EXPECT_TRUE(Run(std::move(first)));
     EXPECT_EQ(layer.AssetDownloadOpenCount(), 1);
+}
+
+}  // namespace LocalAssetServiceTesting
+}  // namespace Tamsine
+
+namespace Tamsine {
+namespace LocalAssetServiceTesting {
+
+// The download against the app's own layer facade: screens open over frames there.
+class LocalAssetServiceOnLayersTest : public UiKitTest::UiKitFixture {
+protected:
+    LocalAssetServiceOnLayersTest() { Engine::Paths::SetFreeSpaceMb(1000); }
+    ~LocalAssetServiceOnLayersTest() override { Engine::Paths::SetFreeSpaceMb(std::nullopt); }
+
+    UI::Asset::AssetDownload* Gauge() {
+        return layers->GetFirst<UI::Asset::AssetDownload>(LayerType::System, SubLayerType::AssetDownload);
+    }
+
+    ScriptedContent content;
+};
+
+TEST_F(LocalAssetServiceOnLayersTest, TheGaugeScreenFollowsTheDownloadAndClosesAtItsEnd) {
+    LocalAssetService service(*layers, content, {}, {});
+    auto downloading = service.DownloadAssetAsync({"a", "b"});
+    for (int i = 0; i < 5 && !Gauge(); ++i) clock.Advance();
+    UI::Asset::AssetDownload* gauge = Keep(Gauge());
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_THAT(content.calls, ElementsAre("download 20 5 2", "progress 2"));
+    EXPECT_FLOAT_EQ(gauge->GaugeValue(), 0.0f);
+    content.Finish();
+    EXPECT_FLOAT_EQ(gauge->GaugeValue(), 0.5f);
+    content.Finish();
+    EXPECT_TRUE(Await(std::move(downloading)));
+    EXPECT_FLOAT_EQ(gauge->GaugeValue(), 1.0f);
+    EXPECT_FALSE(layers->Exists(LayerType::System, SubLayerType::AssetDownload));
+}
+
+TEST_F(LocalAssetServiceOnLayersTest, TheConfirmationIsTheCommonDialog) {
+    LocalAssetService service(*layers, content, {}, {});
+    content.sizeMb = 1.5;
+    auto confirming = service.DownloadConfirm({"a"}, 0);
+    UI::DialogLayer* dialog = nullptr;
+    for (int i = 0; i < 5 && !dialog; ++i) {
+        clock.Advance();
+        dialog = layers->GetFirst<UI::DialogLayer>(LayerType::Front, SubLayerType::Dialog);
+    }
+    ASSERT_NE(Keep(dialog), nullptr);
+    ASSERT_EQ(dialog->contentRoot->childCount(), 2);
+    UiKitTest::Click(dialog->contentRoot->GetChild(0)->GetComponent<UI::ExButton>());
+    EXPECT_TRUE(Await(std::move(confirming)));
 }
 
 }  // namespace LocalAssetServiceTesting
