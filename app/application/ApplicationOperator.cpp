@@ -63,6 +63,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tasks/Tasks.h"
 #include "framework/core/R7Debug.h"
+#include "framework/core/SecureKey.h"
 #include "framework/core/SecureStringExtension.h"
 #include "framework/net/AuthServiceRpcClient.h"
 #include "framework/net/GrpcClient.h"
@@ -119,7 +120,7 @@ void ApplicationOperator::Construct(Engine::Transform* canvasRoot, const Applica
         servers->List().empty() ? ServerConfiguration::Server() : servers->Default();
     // 4. The password never leaves the secure strings and the store.
     {
-        std::string password = Engine::Settings::Secret("SecureKey");
+        std::string password = Brivel::SecureKey::Load().Password();
         localData = std::make_unique<UserPrefs>(password);
         Brivel::SecureString assetPass;
         Brivel::SecureStringExtension::Set(assetPass, password);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/audio/LoopPoint.h"
 #include "engine/audio/AudioClip.h"
@@ -12,6 +13,14 @@ namespace Tamsine {
 struct BgmAsset {
     std::shared_ptr<Engine::AudioClip> Clip;
     std::optional<Tamsine::LoopPoint> LoopPoint;
+
+    // The clip with the loop region read from `loopText` (JSON); none for an empty or unreadable
+    // text.
+    static BgmAsset Create(std::shared_ptr<Engine::AudioClip> clip, std::string_view loopText) {
+        BgmAsset asset{std::move(clip), std::nullopt};
+        if (!loopText.empty()) asset.LoopPoint = LoopPoint::FromJson(loopText);
+        return asset;
+    }
 };
 
 }  // namespace Tamsine

@@ -4,6 +4,7 @@
 
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
+#include "app/ui/AssetDownload.h"
 #include "app/ui/ConnectingLayer.h"
 #include "app/ui/DialogLayer.h"
 #include "app/ui/EmptyLayer.h"
@@ -161,6 +162,7 @@ void BuiltInTemplates::Register() {
     RegisterBuiltIn(SubLayerType::Connecting, &BuildConnecting);
     RegisterBuiltIn(SubLayerType::Fader, &BuildFader);
     RegisterBuiltIn(SubLayerType::Splash, &BuildSplash);
+    Asset::AssetDownload::RegisterTemplate();
 }
 
 }  // namespace Tamsine::UI

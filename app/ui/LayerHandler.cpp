@@ -7,6 +7,7 @@
 #include "app/config/UIConfiguration.h"
 #include "app/define/LayerTypeExtension.h"
 #include "app/define/SubLayerTypeExtension.h"
+#include "app/ui/AssetDownload.h"
 #include "app/ui/BuiltInTemplates.h"
 #include "app/ui/ConnectingLayer.h"
 #include "app/ui/DialogLayer.h"
@@ -324,6 +325,83 @@ void LayerHandler::ClearToast() {
     topToastQueue.clear();
     for (const auto& entry : entries) entry->IsClosed = true;
     cancelled->Cancel();
+}
+
+// ---- the local content download's screens
+
+namespace {
+
+// The open download screen, while it lives.
+class AssetDownloadHandle final : public ILocalAssetLayer::IAssetDownload {
+public:
+    explicit AssetDownloadHandle(UI::Asset::AssetDownload* screen) : screen_(screen) {}
+
+    void Setup(std::shared_ptr<Brivel::Asset::IProgress> progress) override {
+        if (UI::Asset::AssetDownload* screen = screen_.Get(); screen && !screen->Closed()) {
+            screen->Setup(std::move(progress));
+        } else if (progress) {
+            progress->Dispose();
+        }
+    }
+    void Close() override {
+        if (UI::Asset::AssetDownload* screen = screen_.Get(); screen && !screen->Closed()) screen->Dispose();
+    }
+
+private:
+    Engine::ObjectRef<UI::Asset::AssetDownload> screen_;
+};
+
+// A common dialog, while it lives; once it is gone its button stream is the one it ended with.
+class DialogHandle final : public ILocalAssetLayer::IDialog {
+public:
+    explicit DialogHandle(UI::DialogLayer* dialog) : dialog_(dialog), buttons_(dialog->ButtonObs()) {}
+
+    IDialog& AddTitle(const std::string& text) override {
+        if (UI::DialogLayer* dialog = dialog_.Get()) dialog->AddTitle(text);
+        return *this;
+    }
+    IDialog& AddBody(const std::string& text) override {
+        if (UI::DialogLayer* dialog = dialog_.Get()) dialog->AddBody(text);
+        return *this;
+    }
+    IDialog& AddPositiveButton(const std::string& label) override {
+        if (UI::DialogLayer* dialog = dialog_.Get()) dialog->AddPositiveButton(label);
+        return *this;
+    }
+    IDialog& SetupTwoButton(const std::string& okText, const std::string& ngText) override {
+        if (UI::DialogLayer* dialog = dialog_.Get()) dialog->SetupTwoButton(okText, ngText);
+        return *this;
+    }
+    Engine::Rx::Observable<std::int32_t> ButtonObs() const override { return buttons_; }
+
+private:
+    Engine::ObjectRef<UI::DialogLayer> dialog_;
+    Engine::Rx::Observable<std::int32_t> buttons_;
+};
+
+Engine::Task<std::shared_ptr<ILocalAssetLayer::IAssetDownload>> AddAssetDownloadOf(LayerHandler* self) {
+    Engine::Task<UI::Asset::AssetDownload*> adding =
+        self->AddAsync<UI::Asset::AssetDownload>(LayerType::System, SubLayerType::AssetDownload);
+    UI::Asset::AssetDownload* screen = co_await adding;
+    if (!screen) co_return nullptr;
+    co_return std::make_shared<AssetDownloadHandle>(screen);
+}
+
+Engine::Task<std::shared_ptr<ILocalAssetLayer::IDialog>> AddDialogOf(LayerHandler* self, LayerType layer) {
+    Engine::Task<UI::DialogLayer*> adding = self->AddDialog(layer);
+    UI::DialogLayer* dialog = co_await adding;
+    if (!dialog) co_return nullptr;
+    co_return std::make_shared<DialogHandle>(dialog);
+}
+
+}  // namespace
+
+Engine::Task<std::shared_ptr<ILocalAssetLayer::IAssetDownload>> LayerHandler::AddAssetDownloadAsync() {
+    return AddAssetDownloadOf(this);
+}
+
+Engine::Task<std::shared_ptr<ILocalAssetLayer::IDialog>> LayerHandler::AddDialogAsync(LayerType layer) {
+    return AddDialogOf(this, layer);
 }
 
 }  // namespace Tamsine

@@ -12,6 +12,7 @@
 #include "app/ui/AbstractSubLayer.h"
 #include "app/ui/ExButton.h"
 #include "app/ui/IFadeHandler.h"
+#include "app/ui/ILocalAssetLayer.h"
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
@@ -47,7 +48,7 @@ class TopToastLayer;
 // the counted loading indicator, the scene curtain, the common dialog and the queued top toast.
 // One lives for the whole process; main thread only. Screens opened through it that are still
 // loading their template when it goes complete with null.
-class LayerHandler final : public IFadeHandler {
+class LayerHandler final : public IFadeHandler, public ILocalAssetLayer {
 public:
     using Handler = Brivel::UI::LayerHandler<LayerType, SubLayerType, UI::ExButton>;
 
@@ -113,7 +114,7 @@ public:
     T* GetFirst(LayerType layer, SubLayerType subLayer) {
         return handler_->template GetFirst<T>(layer, subLayer);
     }
-    bool Exists(LayerType layer, SubLayerType subLayer) { return handler_->Exists(layer, subLayer); }
+    bool Exists(LayerType layer, SubLayerType subLayer) override { return handler_->Exists(layer, subLayer); }
     // On any of LayerTypes().
     bool Exists(SubLayerType subLayer);
 
@@ -160,6 +161,11 @@ public:
     // Closes every shown toast at once, ends every waiting request cancelled and empties the queue.
     void ClearToast();
     std::size_t TopToastQueueCount() const { return topToastQueue.size(); }
+
+    // ---- the local content download's screens
+
+    Engine::Task<std::shared_ptr<IAssetDownload>> AddAssetDownloadAsync() override;
+    Engine::Task<std::shared_ptr<IDialog>> AddDialogAsync(LayerType layer) override;
 
     // ---- back key
 

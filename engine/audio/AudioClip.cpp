@@ -51,6 +51,14 @@ float AudioClip::length() const {
 
 void AudioClip::ThrowIfDestroyed() const {
     if (IsDestroyed()) throw NullReferenceException("The AudioClip '" + name() + "' has been destroyed.");
+    if (loadState_ != AudioDataLoadState::Loaded)
+        throw InvalidOperationException("The AudioClip '" + name() + "' has no audio data loaded.");
+}
+
+void AudioClip::UnloadAudioData() {
+    samples_.clear();
+    samples_.shrink_to_fit();
+    loadState_ = AudioDataLoadState::Unloaded;
 }
 
 std::size_t AudioClip::RangeStart(std::size_t count, int offsetSamples) const {

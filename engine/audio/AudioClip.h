@@ -14,6 +14,9 @@ namespace Engine {
 // channel, nominally in [-1, 1]). Clips are engine objects: Object::Destroy releases the samples,
 // handles then read as missing, and sample access on a destroyed clip throws
 // NullReferenceException. Main thread only.
+// Whether a clip's samples are in memory.
+enum class AudioDataLoadState { Unloaded = 0, Loading = 1, Loaded = 2, Failed = 3 };
+
 class AudioClip final : public Object {
     struct Passkey {
         explicit Passkey() = default;
@@ -52,8 +55,16 @@ public:
     // not fit.
     void SetData(std::span<const float> data, int offsetSamples);
 
-    // The samples for the mixer: empty once destroyed.
+    // The samples for the mixer: empty once destroyed or unloaded.
     std::span<const float> sampleBuffer() const { return samples_; }
+
+    // A clip holds its samples from its creation: Loaded until UnloadAudioData.
+    AudioDataLoadState loadState() const { return loadState_; }
+    // True when the samples are in memory. An unloaded clip has nothing to read them from again:
+    // it stays Unloaded, and its package gives a fresh clip.
+    bool LoadAudioData() const { return loadState_ == AudioDataLoadState::Loaded; }
+    // Frees the samples; the clip plays silence and its data reads throw from now on.
+    void UnloadAudioData();
 
 protected:
     void OnDestroyObject() override;
@@ -67,6 +78,7 @@ private:
     int channels_;
     int frequency_;
     std::vector<float> samples_;
+    AudioDataLoadState loadState_ = AudioDataLoadState::Loaded;
 };
 
 }  // namespace Engine

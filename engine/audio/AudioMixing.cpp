@@ -88,7 +88,8 @@ void AudioMixing::Mix(std::span<float> stereo, std::int64_t blockStart, int samp
     for (AudioSource* source : AudioRegistry().sources) {
         if (source->state_ != AudioSource::State::Playing || !source->IsAlive()) continue;
         const auto& clip = source->clip_;
-        if (!clip || !clip->IsAlive() || clip->samples() == 0) {
+        // A clip whose audio data was unloaded has no samples to read.
+        if (!clip || !clip->IsAlive() || clip->samples() == 0 || clip->loadState() != AudioDataLoadState::Loaded) {
             source->Stop();
             continue;
         }

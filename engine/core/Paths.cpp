@@ -6,11 +6,14 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -18,6 +21,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -165,7 +169,31 @@ void Paths::SetTemporaryCachePath(const fs::path& path) {
     state.cacheOverride = path.empty() ? fs::path() : fs::absolute(path);
 }
 
+namespace {
+
+constexpr std::int64_t freeSpaceUnset = -1;
+std::atomic<std::int64_t> freeSpaceOverrideMb{freeSpaceUnset};
+constexpr std::uint64_t bytesPerMegabyte = 1048576;
+// More megabytes than fit in 64-bit bytes are read as the largest count of bytes.
+std::uint64_t BytesOfMegabytes(std::uint64_t megabytes) {
+    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    return megabytes > most / bytesPerMegabyte ? most : megabytes * bytesPerMegabyte;
+}
+
+}  // namespace
+
+void Paths::SetFreeSpaceMb(std::optional<std::uint64_t> megabytes) {
+    const auto most = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    freeSpaceOverrideMb.store(megabytes ? static_cast<std::int64_t>(std::min(*megabytes, most)) : freeSpaceUnset);
+}
+
 std::uint64_t Paths::FreeSpaceBytes(const fs::path& path) {
+    if (const std::int64_t set = freeSpaceOverrideMb.load(); set != freeSpaceUnset)
+        return BytesOfMegabytes(static_cast<std::uint64_t>(set));
+    if (const auto configured = Settings::GetInt(FreeSpaceSetting)) {
+        if (*configured >= 0) return BytesOfMegabytes(static_cast<std::uint64_t>(*configured));
+        Debug::LogWarning(std::string("The setting ") + FreeSpaceSetting + " is negative; the file system's free space is used.");
+    }
     struct statvfs info {};
     if (::statvfs(path.c_str(), &info) != 0)
         throw IOException("Cannot query free space of " + path.string() + ": " + ErrnoText());

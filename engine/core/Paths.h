@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -23,8 +24,13 @@ public:
     static void SetTemporaryCachePath(const std::filesystem::path& path);
 
     // Bytes available to this user on the file system holding the path (statvfs).
-    // Throws IOException when the path cannot be queried.
+    // Throws IOException when the path cannot be queried. A free space set by SetFreeSpaceMb, else
+    // the setting FreeSpaceMb (whole megabytes, for tools), stands for every file system.
     static std::uint64_t FreeSpaceBytes(const std::filesystem::path& path);
+    static constexpr const char* FreeSpaceSetting = "FreeSpaceMb";
+    // Test hook, any thread: the megabytes FreeSpaceBytes reports; nothing goes back to the setting
+    // and the file system.
+    static void SetFreeSpaceMb(std::optional<std::uint64_t> megabytes);
 };
 
 // For the length of a test: both folders inside a fresh temporary folder, which is removed with

@@ -1,26 +1,53 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
+
 namespace Tamsine {
 
-class AssetHandler;
-class LayerHandler;
+class ILocalAssetContent;
+class ILocalAssetLayer;
 
-// Downloads of content packages before the screens that need them, with the confirmation dialog.
-// So far it only keeps what it is built from: there are no packages to download yet.
+// Downloads content packages into the disk cache before the screens that need them, with a
+// progress gauge on the System layer and the screen kept awake; stops early on a content failure
+// or when the network goes. It can ask the user first, with the size and a free-space check.
+// Stateless between calls; main thread. The screen and content facades must outlive it.
 class LocalAssetService {
 public:
-    LocalAssetService(LayerHandler& layer, AssetHandler& asset, std::vector<std::string> defaultKeys,
+    // Parallel downloads and finished packages per frame of a download.
+    static constexpr std::int32_t DownloadParallelCount = 20;
+    static constexpr std::int32_t DownloadOneFrameLimit = 5;
+
+    LocalAssetService(ILocalAssetLayer& layer, ILocalAssetContent& asset, std::vector<std::string> defaultKeys,
                       std::vector<std::string> excludeKeys);
+
+    // The packages of the default keys that are not cached, each once.
+    std::vector<std::string> GetNonCacheAssetBundles();
+    // Megabytes, rounded up to one decimal.
+    double CalcDownloadSize(const std::vector<std::string>& names);
+    // May the download of `names` start: false for an empty list, and (with a dialog, not waited
+    // for) when the free space is less than the size plus `storageBuffer` megabytes; true under 1
+    // megabyte; otherwise the user's answer to the size dialog.
+    Engine::Task<bool> DownloadConfirm(std::vector<std::string> names, double storageBuffer,
+                                       Engine::CancellationToken token = {});
+    // True when every package arrived; false on cancellation, a content failure or a lost network
+    // (then with a dialog when the network is gone).
+    Engine::Task<bool> DownloadAssetAsync(std::vector<std::string> names, Engine::CancellationToken token = {});
 
     const std::vector<std::string>& DefaultKeys() const { return defaultKeys_; }
     const std::vector<std::string>& ExcludeKeys() const { return excludeKeys_; }
 
+    // The size text of the confirmation: the shortest form that reads back ("1.5", "0.1", "20").
+    static std::string SizeText(double megabytes);
+
 private:
-    LayerHandler& layer_;
-    AssetHandler& asset_;
+    ILocalAssetLayer& layer_;
+    ILocalAssetContent& asset_;
     std::vector<std::string> defaultKeys_;
     std::vector<std::string> excludeKeys_;
 };
