@@ -13,8 +13,20 @@
 
 namespace Tamsine::Title {
 
+namespace {
+
+Model::FreeSpaceSource& DefaultFreeSpaceOfTitleModel() {
+    static Model::FreeSpaceSource source;
+    return source;
+}
+
+}  // namespace
+
+void Model::SetDefaultFreeSpaceSource(FreeSpaceSource source) { DefaultFreeSpaceOfTitleModel() = std::move(source); }
+
 Model::Model(INetwork& network, UserPrefs& localData, FreeSpaceSource freeSpaceMb)
     : network(network), localData(localData), freeSpaceMb(std::move(freeSpaceMb)) {
+    if (!this->freeSpaceMb) this->freeSpaceMb = DefaultFreeSpaceOfTitleModel();
     if (!this->freeSpaceMb) this->freeSpaceMb = [] { return StorageCapacity::GetFreeDiscSpaceMb(); };
 }
 

@@ -25,9 +25,11 @@ public:
     static constexpr float StorageBuffer = 50;
     using FreeSpaceSource = std::function<double()>;
 
-    // `freeSpaceMb` reads the free megabytes; StorageCapacity's unless given.
+    // `freeSpaceMb` reads the free megabytes; the default source unless given.
     Model(INetwork& network, UserPrefs& localData, FreeSpaceSource freeSpaceMb = nullptr);
     ~Model();
+    // What models made without a source read from now on; StorageCapacity's when empty.
+    static void SetDefaultFreeSpaceSource(FreeSpaceSource source);
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
