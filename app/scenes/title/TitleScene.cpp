@@ -209,7 +209,9 @@ Engine::Task<bool> TitleScene::UpdateAvatarThumbnails() {
         UserModel()->ProfileEntity.MyselfClientUserModel.Avatars.Items();
     std::shared_ptr<Model> held = model;
     for (const auto& avatar : avatars) {
-        if (!avatar || !avatar->ThumbUrl.Value().empty() || avatar->FashionInfo.EquippedItems.empty()) continue;
+        if (!avatar || !avatar->ThumbUrl.Value().empty()) continue;
+        const auto& equipped = avatar->FashionInfo.EquippedItems;
+        if (equipped.begin() == equipped.end()) continue;
         Engine::Task<std::optional<std::string>> rendering = UpdateAvatarThumbnail(avatar);
         const std::optional<std::string> url = co_await rendering;
         if (!self || !url || url->empty()) co_return false;

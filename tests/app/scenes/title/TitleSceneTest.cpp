@@ -349,3 +349,58 @@ TEST_F(TitleSceneTest, OnlyTheQuitDialogsOkQuits) {
 }
 
 }  // namespace TitleSceneTests
+
+namespace TitleSceneTests {
+
+void AddEquippedItemOfTitleTest(Tamsine::ClientUser::AvatarData& avatar, std::int64_t itemId) {
+    avatar.FashionInfo.EquippedItems.push_back(itemId);
+}
+
+// Own avatars: 1 has a thumbnail, 2 wears nothing, 3 and 4 need one.
+void SeedAvatarsOfTitleTest(Tamsine::User::UserModel& user) {
+    auto& avatars = user.ProfileEntity.MyselfClientUserModel.Avatars;
+    avatars.Clear();
+    for (std::int64_t id : {1, 2, 3, 4}) {
+        auto avatar = std::make_shared<Tamsine::ClientUser::AvatarData>(id);
+        if (id == 1) avatar->SetThumbUrl("http://127.0.0.1/file/old");
+        if (id != 2) AddEquippedItemOfTitleTest(*avatar, 1000 + id);
+        avatars.Add(avatar);
+    }
+}
+
+TEST_F(TitleSceneTest, TheFirstThumbnailThatCannotBeRenderedStopsTheRefresh) {
+    BuildAs(Tamsine::ClientBuildKey::Production);
+    Enter();
+    SeedAvatarsOfTitleTest(*op->UserModel());
+    std::vector<std::int64_t> rendered;
+    TitleScene::SetThumbnailRenderer([&rendered](const Tamsine::ClientUser::AvatarData& avatar, Engine::CancellationToken) {
+        rendered.push_back(avatar.AvatarId);
+        return Engine::Tasks::FromResult(std::optional<std::string>());
+    });
+    Engine::Task<bool> refresh = Scene()->UpdateAvatarThumbnails();
+    Settle(10);
+    ASSERT_TRUE(refresh.IsCompleted());
+    EXPECT_FALSE(refresh.Result());
+    EXPECT_EQ(rendered, (std::vector<std::int64_t>{3}));
+    for (const auto& avatar : op->UserModel()->ProfileEntity.MyselfClientUserModel.Avatars)
+        if (avatar->AvatarId != 1) EXPECT_EQ(avatar->ThumbUrl.Value(), "") << avatar->AvatarId;
+}
+
+TEST_F(TitleSceneTest, AThumbnailThatCannotBeUploadedStopsTheRefresh) {
+    BuildAs(Tamsine::ClientBuildKey::Production);
+    Enter();
+    SeedAvatarsOfTitleTest(*op->UserModel());
+    std::vector<std::int64_t> rendered;
+    TitleScene::SetThumbnailRenderer([&rendered](const Tamsine::ClientUser::AvatarData& avatar, Engine::CancellationToken) {
+        rendered.push_back(avatar.AvatarId);
+        return Engine::Tasks::FromResult(std::optional<std::string>("jpeg bytes"));
+    });
+    // No session: the upload fails.
+    Engine::Task<bool> refresh = Scene()->UpdateAvatarThumbnails();
+    for (int i = 0; i < 600 && !refresh.IsCompleted(); ++i) Frames();
+    ASSERT_TRUE(refresh.IsCompleted());
+    EXPECT_FALSE(refresh.Result());
+    EXPECT_EQ(rendered, (std::vector<std::int64_t>{3}));
+}
+
+}  // namespace TitleSceneTests
