@@ -53,10 +53,7 @@ std::vector<std::string> AuthRecord::FcmTokens() const {
 
 std::optional<std::string> AuthServiceHandler::IdentityOf(const std::string& token) const {
     if (context_.idpSecret.empty()) return std::nullopt;
-    // The stand-ins sign on the wall clock, not on the game server's.
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now = context_.clock.NowUnixMilliseconds() / 1000;
     auto claims = Engine::Platform::IdentityToken::Verify(token, context_.idpSecret, now);
     if (!claims || claims->user.empty()) return std::nullopt;
     return claims->user;

@@ -37,8 +37,8 @@ private:
 // pb.AuthService. SignUp makes a guest account for the device, at most the account store's daily
 // limit a day on the server's clock, and answers its uid with the day's count and the limit
 // (DEVICE_INSTALL_LIMITED once the limit is reached). SignIn takes a guest by uid or an
-// identity-provider ID token (signed with the context's IdpSecret and not expired on the wall
-// clock, where the identity stand-ins live) of a user linked to an account, and answers SUCCESS
+// identity-provider ID token (signed with the context's IdpSecret and not expired on the server's
+// clock) of a user linked to an account, and answers SUCCESS
 // with an access token, a new refresh token, the server time and the profile, or NOT_FOUND; a
 // token that does not verify is refused INVALID_ARGUMENT. Link and Unlink attach and detach the
 // caller's identity-provider user and need a valid access token. RefreshAccessToken answers SUCCESS with a new access token, valid for an hour on

@@ -24,9 +24,8 @@ using Engine::Platform::IdentityTokenClaims;
 
 constexpr const char* idpSecret = "0123456789abcdef0123456789abcdef";
 
-std::int64_t WallSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+// Now on the test's server clock.
+std::int64_t WallSeconds() { return ManualServerClock::DefaultUnixMilliseconds / 1000; }
 
 std::string ProviderToken(const std::string& user, std::int64_t expiresAt = WallSeconds() + 3600,
                           const std::string& secret = idpSecret) {
