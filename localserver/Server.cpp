@@ -8,6 +8,7 @@
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
 #include "localserver/ServiceRegistry.h"
+#include "localserver/TitleMovie.h"
 #include "localserver/UploadServiceHandler.h"
 
 namespace LocalServer {
@@ -36,11 +37,13 @@ Server::Server(ServerOptions options)
     context_.uploadSlots = std::make_shared<UploadSlotScript>();
     context_.notifyStreams = std::make_shared<NotifyStreamHub>();
     context_.auth = std::make_shared<AuthRecord>();
+    context_.idpSecret = options_.idpSecret;
     script_.SetUnaryTrailer([this] {
         auto hash = master_.Trailer();
         return hash ? MetadataEntries{{"master-checksum", *hash}} : MetadataEntries{};
     });
     gifs_.Install(http_);
+    InstallTitleMovie(http_);
     // The object store: a body PUT to /put/k is served back at /file/k.
     http_.Route("/file/", [this](const RouteRequest& request) {
         RouteResponse response;
