@@ -10,6 +10,10 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
 
+namespace Engine {
+class VideoPlayer;
+}
+
 namespace Tamsine::UI {
 
 // The title screen: the looping title video over the whole screen and the start button.
@@ -40,6 +44,9 @@ protected:
 
 private:
     void PlayVideo();
+    // Fits the image to the prepared video, points both at one render texture, fades the image in
+    // and plays; what it took is given back when the layer goes.
+    void OnPrepareComplete(Engine::VideoPlayer* player);
 
     Engine::ObjectRef<ComponentGetter> getter;
     Engine::Rx::Subject<Engine::Rx::Unit> loginSubject;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/asset/facade/AssetHandler.h"
+#include "app/avatar/ThumbnailCreator.h"
 #include "app/define/ClientBuildKey.h"
 #include "app/define/LayerType.h"
 #include "app/define/SceneType.h"
@@ -226,8 +227,8 @@ Engine::Task<bool> TitleScene::UpdateAvatarThumbnails() {
 
 Engine::Task<std::optional<std::string>> TitleScene::UpdateAvatarThumbnail(std::shared_ptr<ClientUser::AvatarData> avatarData) {
     Engine::ObjectRef<TitleScene> self(this);
-    const ThumbnailRenderer renderer = RendererOfTitle();
-    if (!renderer || !avatarData) co_return std::nullopt;
+    if (!avatarData) co_return std::nullopt;
+    const ThumbnailRenderer renderer = RendererOfTitle() ? RendererOfTitle() : &RenderHeadThumbnail;
     const Engine::CancellationToken token = CancellationToken();
     Engine::Task<std::optional<std::string>> rendering = renderer(*avatarData, token);
     std::optional<std::string> jpeg = co_await rendering;
@@ -237,6 +238,19 @@ Engine::Task<std::optional<std::string>> TitleScene::UpdateAvatarThumbnail(std::
     Engine::Task<std::optional<std::string>> uploading =
         uploader->UploadJpegAsync(std::move(*jpeg), pb::AVATAR_THUMB, true, token);
     co_return co_await uploading;
+}
+
+Engine::Task<std::optional<std::string>> TitleScene::RenderHeadThumbnail(const ClientUser::AvatarData& avatar,
+                                                                         Engine::CancellationToken token) {
+    auto creator = std::make_shared<ThumbnailCreator>(true);
+    // Disposed on every way out, an exception's included.
+    ScopeOfTitle disposing{Engine::Disposable::Create([creator] { creator->Dispose(); })};
+    Engine::Task<std::optional<std::vector<std::uint8_t>>> creating = creator->CreateSingleThumbnailAsync(
+        ThumbnailCreator::CreateParameter::CreateFromAvatarData(avatar), ThumbnailCreator::ThumbnailType::Head,
+        ThumbnailCreator::ImageType::Jpg, Engine::Color{1, 1, 1, 1}, token);
+    std::optional<std::vector<std::uint8_t>> bytes = co_await creating;
+    if (!bytes) co_return std::nullopt;
+    co_return std::string(bytes->begin(), bytes->end());
 }
 
 TitleScene::IAccountPresenter* TitleScene::AccountPresenter() {

@@ -50,7 +50,8 @@ public:
         std::function<std::shared_ptr<IAccountPresenter>(TitleScene&)> account;
         std::function<std::shared_ptr<ISettingPresenter>(TitleScene&)> setting;
     };
-    // Renders one avatar's head thumbnail as JPEG; nothing when it cannot.
+    // Renders one avatar's head thumbnail as JPEG; nothing when it cannot. The thumbnail creator's
+    // head picture unless set.
     using ThumbnailRenderer = std::function<Engine::Task<std::optional<std::string>>(const ClientUser::AvatarData& avatar,
                                                                                    Engine::CancellationToken token)>;
 
@@ -87,6 +88,9 @@ private:
     Engine::Task<void> AddTitleHeader();
     static Engine::Task<void> LoginAsync(Engine::ObjectRef<TitleScene> self);
     static Engine::Task<void> ShowQuitDialogAsync(LayerHandler* layer);
+    // The own avatar's 256 x 256 head picture on opaque white, as JPEG.
+    static Engine::Task<std::optional<std::string>> RenderHeadThumbnail(const ClientUser::AvatarData& avatar,
+                                                                        Engine::CancellationToken token);
     void RemoveSplash();
 
     std::shared_ptr<Model> model;

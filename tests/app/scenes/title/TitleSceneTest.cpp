@@ -21,6 +21,12 @@
 #include "app/utility/TemporaryData.h"
 #include "app/utility/UserPrefs.h"
 #include "engine/core/Application.h"
+#include "engine/core/Settings.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/RawImage.h"
+#include "engine/video/VideoPlayer.h"
+#include "localserver/Server.h"
 #include "engine/tasks/Tasks.h"
 #include "tests/app/application/OperatorFixture.h"
 
@@ -353,7 +359,9 @@ TEST_F(TitleSceneTest, OnlyTheQuitDialogsOkQuits) {
 namespace TitleSceneTests {
 
 void AddEquippedItemOfTitleTest(Tamsine::ClientUser::AvatarData& avatar, std::int64_t itemId) {
-    avatar.FashionInfo.EquippedItems.push_back(itemId);
+    pb::EquippedItem item;
+    item.set_id(std::to_string(itemId));
+    avatar.FashionInfo.EquippedItems.Add(item);
 }
 
 // Own avatars: 1 has a thumbnail, 2 wears nothing, 3 and 4 need one.
@@ -401,6 +409,53 @@ TEST_F(TitleSceneTest, AThumbnailThatCannotBeUploadedStopsTheRefresh) {
     ASSERT_TRUE(refresh.IsCompleted());
     EXPECT_FALSE(refresh.Result());
     EXPECT_EQ(rendered, (std::vector<std::int64_t>{3}));
+}
+
+}  // namespace TitleSceneTests
+
+namespace TitleSceneTests {
+
+TEST_F(TitleSceneTest, TheTitleVideoFillsTheScreenHeightLoopsAndFadesIn) {
+    LocalServer::Server server;
+    server.Start();
+    const std::string variable = Engine::Settings::EnvironmentName(Tamsine::UI::TitleLayer::ImageHostSetting);
+    setenv(variable.c_str(), server.httpBaseUrl().c_str(), 1);
+    BuildAs(Tamsine::ClientBuildKey::Production);
+    Enter();
+    auto* layer = op->Layer()->GetFirst<Tamsine::UI::TitleLayer>(Tamsine::LayerType::Back, Tamsine::SubLayerType::Title);
+    ASSERT_NE(layer, nullptr);
+    auto* parts = layer->GetComponent<Tamsine::UI::ComponentGetter>();
+    auto* player = parts->Get<Engine::VideoPlayer>("VideoPlayer");
+    auto* image = parts->Get<Engine::RawImage>("VideoImage");
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(player->Url(), server.httpBaseUrl() + "/title_movie/plumetta_title.mp4");
+    EXPECT_TRUE(player->IsLooping());
+
+    for (int i = 0; i < 3000 && !image->texture(); ++i) {
+        clock.PumpUntil([] { return true; }, 0.01);
+        Frames();
+    }
+    ASSERT_NE(image->texture(), nullptr) << "the video was not prepared";
+    EXPECT_EQ(player->TargetTexture(), image->texture());
+    EXPECT_TRUE(player->IsPlaying());
+    auto* rect = static_cast<Engine::RectTransform*>(image->transform());
+    const float h = rect->rect().height();
+    EXPECT_NEAR(rect->rect().width(), h * player->Width() / player->Height(), 0.01);
+    const auto size = Tamsine::UI::TitleLayer::TextureSize(rect->rect().width(), h);
+    EXPECT_EQ(image->texture()->width(), size.x);
+    EXPECT_EQ(image->texture()->height(), size.y);
+
+    // From clear to opaque white over 0.3 s.
+    EXPECT_LT(image->color().a, 0.2f);
+    clock.AdvanceFrames(9, 1.0 / 60);
+    EXPECT_GT(image->color().a, 0.2f);
+    EXPECT_LT(image->color().a, 1.0f);
+    clock.AdvanceFrames(12, 1.0 / 60);
+    EXPECT_EQ(image->color(), (Engine::Color{1, 1, 1, 1}));
+    unsetenv(variable.c_str());
+    OperatorFixture::TearDown();
+    server.Shutdown();
 }
 
 }  // namespace TitleSceneTests
