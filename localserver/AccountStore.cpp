@@ -100,6 +100,18 @@ bool AccountStore::Exists(const std::string& uid) const {
     return accounts_.contains(uid);
 }
 
+void AccountStore::SetSignInRefusal(const std::string& uid, int result) {
+    std::lock_guard lock(mutex_);
+    auto found = accounts_.find(uid);
+    if (found != accounts_.end()) found->second.refusal = result == 1 ? 0 : result;
+}
+
+int AccountStore::SignInRefusal(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    auto found = accounts_.find(uid);
+    return found == accounts_.end() ? 0 : found->second.refusal;
+}
+
 std::optional<std::string> AccountStore::UidOfIdentity(const std::string& identityUser) const {
     std::lock_guard lock(mutex_);
     auto found = uidByIdentity_.find(identityUser);

@@ -56,6 +56,11 @@ public:
     bool SeedGuest(const std::string& uid, const std::string& thumbBase);
 
     bool Exists(const std::string& uid) const;
+    // From now on a sign-in of the account is answered with this result (a SignInResponse
+    // ResultType other than SUCCESS), for tests of clients' refusals; SUCCESS lifts it.
+    void SetSignInRefusal(const std::string& uid, int result);
+    // The refusal set for the account; 0 when none.
+    int SignInRefusal(const std::string& uid) const;
     // The account of an identity-provider user, when one is linked.
     std::optional<std::string> UidOfIdentity(const std::string& identityUser) const;
     // A new refresh token for the account (the previous one stops working); nothing for an unknown uid.
@@ -83,6 +88,7 @@ private:
         pb::UserProfile profile;
         std::vector<pb::OwnedItem> items;
         std::set<std::string> issuedUrls;
+        int refusal = 0;
     };
     // Call with the lock held.
     Account& Add(const std::string& uid, const std::string& refreshToken);

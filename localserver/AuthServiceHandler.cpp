@@ -87,6 +87,13 @@ grpc::Status AuthServiceHandler::SignIn(grpc::ServerContext* context, const pb::
     const auto now = context_.clock.Now();
     response->set_server_time(UnixMillisOfAuthHandler(now));
     response->set_real_server_time(UnixMillisOfAuthHandler(now));
+    if (uid) {
+        if (const int refusal = context_.accounts.SignInRefusal(*uid);
+            refusal != 0 && pb::SignInResponse::ResultType_IsValid(refusal)) {
+            response->set_result(static_cast<pb::SignInResponse::ResultType>(refusal));
+            return grpc::Status::OK;
+        }
+    }
     auto profile = uid ? context_.accounts.Profile(*uid) : std::nullopt;
     auto refreshToken = uid ? context_.accounts.RenewRefreshToken(*uid) : std::nullopt;
     if (!profile || !refreshToken) {
