@@ -256,7 +256,7 @@ Engine::Task<std::optional<std::string>> TitleScene::RenderHeadThumbnail(const C
 TitleScene::IAccountPresenter* TitleScene::AccountPresenter() {
     if (!accountPresenterCache || accountPresenterId != SceneId()) {
         accountPresenterCache.reset();
-        if (FactoryOfTitle().account) accountPresenterCache = FactoryOfTitle().account(*this);
+        accountPresenterCache = FactoryOfTitle().account ? FactoryOfTitle().account(*this) : MakeAccountPresenter(*this);
         accountPresenterId = SceneId();
         if (accountPresenterCache) {
             std::weak_ptr<IAccountPresenter> built = accountPresenterCache;

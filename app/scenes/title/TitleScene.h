@@ -71,7 +71,8 @@ public:
     // The display address of the avatar's uploaded head thumbnail, or nothing.
     Engine::Task<std::optional<std::string>> UpdateAvatarThumbnail(std::shared_ptr<ClientUser::AvatarData> avatarData);
 
-    // Built on first use after each load; null when no factory builds one.
+    // Built on first use after each load: the account presenter's screens unless a factory is set;
+    // the settings need a factory.
     IAccountPresenter* AccountPresenter();
     ISettingPresenter* SettingPresenter();
     UI::TitleHeaderView* TitleHeader() const { return titleHeaderView.Get(); }
@@ -88,6 +89,8 @@ private:
     Engine::Task<void> AddTitleHeader();
     static Engine::Task<void> LoginAsync(Engine::ObjectRef<TitleScene> self);
     static Engine::Task<void> ShowQuitDialogAsync(LayerHandler* layer);
+    // The account presenter's screens for this load.
+    static std::shared_ptr<IAccountPresenter> MakeAccountPresenter(TitleScene& scene);
     // The own avatar's 256 x 256 head picture on opaque white, as JPEG.
     static Engine::Task<std::optional<std::string>> RenderHeadThumbnail(const ClientUser::AvatarData& avatar,
                                                                         Engine::CancellationToken token);
