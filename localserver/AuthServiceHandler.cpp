@@ -61,7 +61,9 @@ std::optional<std::string> AuthServiceHandler::IdentityOf(const std::string& tok
 
 grpc::Status AuthServiceHandler::SignUp(grpc::ServerContext* context, const pb::SignUpRequest* request,
                                         pb::SignUpResponse* response) {
-    if (request->device_id().empty()) return ErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, "invalid_argument", "device_id is empty");
+    // The device id keys the day's count: a bounded, non-empty text.
+    if (request->device_id().empty() || request->device_id().size() > MaxDeviceIdLength)
+        return ErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, "invalid_argument", "device_id is empty or too long");
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
     const auto made = context_.accounts.SignUpGuest(request->device_id(), context_.clock.NowUnixMilliseconds() / millisPerDay);
     response->set_result(made.created ? pb::SignUpResponse::SUCCESS : pb::SignUpResponse::DEVICE_INSTALL_LIMITED);

@@ -49,6 +49,7 @@ private:
 class AuthServiceHandler final : public pb::AuthService::Service {
 public:
     static constexpr std::chrono::seconds AccessTokenLifetime{3600};
+    static constexpr std::size_t MaxDeviceIdLength = 256;
 
     explicit AuthServiceHandler(ServiceContext& context) : context_(context) {}
 

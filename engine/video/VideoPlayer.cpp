@@ -168,6 +168,8 @@ Task<void> VideoPlayer::PrepareAsync(std::uint64_t generation, CancellationToken
     time_ = 0;
     shownFrame_ = -1;
     ShowCurrentFrame(true);
+    // A frame that cannot be converted has been reported instead, and its handler may have gone on.
+    if (!decoder_ || !current()) co_return;
     if (playWhenPrepared_) {
         playWhenPrepared_ = false;
         playing_ = true;

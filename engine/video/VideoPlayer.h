@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,17 +20,20 @@ class VideoDecoder;
 // Plays a video file into a render texture.
 //
 //  - The url is http(s) (fetched with the engine's HTTP client into the temporary cache, the body
-//    capped at limits().maxFileBytes), file://PATH or a plain path (a local file, under the same cap).
+//    capped at Limits().maxFileBytes, removed again once read), file://PATH or a plain path (a local
+//    file, under the same cap). The file is decoded from memory.
 //  - Prepare fetches and opens the file and decodes its first frame on the worker pool; on success
 //    IsPrepared turns true, Width and Height are known and PrepareCompleted fires once, on the main
 //    thread. A failed fetch, a file that does not decode and a file over a cap (pixels, duration,
-//    bytes) fire ErrorReceived with a message instead, and the player stays unprepared.
+//    bytes) fire ErrorReceived with a message instead, and the player stays unprepared. Prepare on a
+//    player prepared or preparing already does nothing.
 //  - Play starts (preparing first when needed) from Time; each frame update moves Time on by the
 //    frame's game time and writes the frame shown then into the target texture as RGBA, scaled to
-//    the texture's size. At the end a looping player starts over; another stops there, keeping its
-//    last frame, and plays from the start when Play is called again.
+//    the texture's size (frames after the first are decoded there, on the main thread). At the end
+//    a looping player starts over; another stops there, keeping its last frame, and plays from the
+//    start when Play is called again.
 //  - Stop ends playback and puts Time back to 0; a pending prepare is abandoned (no event fires).
-//    A new url or another Prepare also abandons a pending one.
+//    A new url abandons it too.
 //  - Destroying the player or its object while a fetch or prepare is pending ends it quietly.
 // Main thread only.
 class VideoPlayer final : public MonoBehaviour {

@@ -9,6 +9,7 @@
 
 #include "LocalServerFixture.h"
 #include "engine/platform/token/IdentityToken.h"
+#include "localserver/AuthServiceHandler.h"
 #include "localserver/Server.h"
 #include "proto/auth.grpc.pb.h"
 #include "proto/avatar.grpc.pb.h"
@@ -140,6 +141,13 @@ TEST_F(AccountServicesTest, SignUpCountsTheDevicesAccountsOfTheDayUpToTheLimit) 
     EXPECT_EQ(refused.today_create_count(), AccountStore::DefaultDailyCreateLimit);
     // Another device has its own count, and the next day starts again.
     EXPECT_EQ(SignUp("device-2").result(), pb::SignUpResponse::SUCCESS);
+    for (const std::string bad : {std::string(), std::string(AuthServiceHandler::MaxDeviceIdLength + 1, 'd')}) {
+        pb::SignUpRequest request;
+        request.set_device_id(bad);
+        pb::SignUpResponse reply;
+        auto context = Context();
+        EXPECT_EQ(auth->SignUp(context.get(), request, &reply).error_code(), grpc::StatusCode::INVALID_ARGUMENT);
+    }
     clock->Advance(24h);
     const auto nextDay = SignUp("device-1");
     EXPECT_EQ(nextDay.result(), pb::SignUpResponse::SUCCESS);
