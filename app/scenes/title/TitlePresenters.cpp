@@ -1,5 +1,5 @@
-// The title's account screens are the account presenter's, built per load with the scene's id and
-// success hook.
+// The title's account and settings screens are the account and settings presenters', built per load
+// with the scene's id (and the account's with the success hook).
 
 #include <memory>
 
@@ -10,6 +10,7 @@
 #include "app/scenes/title/TitleScene.h"
 #include "app/setting/AccountModel.h"
 #include "app/setting/AccountPresenter.h"
+#include "app/setting/SettingPresenter.h"
 #include "app/user/UserModel.h"
 #include "engine/render/Camera.h"
 #include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
@@ -48,7 +49,28 @@ private:
     std::unique_ptr<Account::Presenter> presenter;
 };
 
+class SettingPresenterOfTitle final : public TitleScene::ISettingPresenter {
+public:
+    SettingPresenterOfTitle(Engine::Guid id, IServiceProvider& services)
+        : presenter(std::make_unique<Setting::Presenter>(id, *services.Layer(), *services.UserModel(),
+                                                         services.Master()->WebUrl(), services.Push(), nullptr,
+                                                         *services.LocalData(), services.Asset())) {}
+    ~SettingPresenterOfTitle() override { Dispose(); }
+
+    Engine::Task<void> OpenSettingView(bool isTitle) override { return presenter->OpenSettingView(isTitle); }
+    void Dispose() override {
+        if (presenter) presenter->Dispose();
+    }
+
+private:
+    std::unique_ptr<Setting::Presenter> presenter;
+};
+
 }  // namespace
+
+std::shared_ptr<TitleScene::ISettingPresenter> TitleScene::MakeSettingPresenter(TitleScene& scene) {
+    return std::make_shared<SettingPresenterOfTitle>(scene.SceneId(), *scene.Provider());
+}
 
 std::shared_ptr<TitleScene::IAccountPresenter> TitleScene::MakeAccountPresenter(TitleScene& scene) {
     IServiceProvider& services = *scene.Provider();

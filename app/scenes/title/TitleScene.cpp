@@ -271,7 +271,7 @@ TitleScene::IAccountPresenter* TitleScene::AccountPresenter() {
 TitleScene::ISettingPresenter* TitleScene::SettingPresenter() {
     if (!settingPresenterCache || settingPresenterId != SceneId()) {
         settingPresenterCache.reset();
-        if (FactoryOfTitle().setting) settingPresenterCache = FactoryOfTitle().setting(*this);
+        settingPresenterCache = FactoryOfTitle().setting ? FactoryOfTitle().setting(*this) : MakeSettingPresenter(*this);
         settingPresenterId = SceneId();
         if (settingPresenterCache) {
             std::weak_ptr<ISettingPresenter> built = settingPresenterCache;

@@ -71,8 +71,8 @@ public:
     // The display address of the avatar's uploaded head thumbnail, or nothing.
     Engine::Task<std::optional<std::string>> UpdateAvatarThumbnail(std::shared_ptr<ClientUser::AvatarData> avatarData);
 
-    // Built on first use after each load: the account presenter's screens unless a factory is set;
-    // the settings need a factory.
+    // Built on first use after each load: the account and settings presenters' screens unless a
+    // factory is set.
     IAccountPresenter* AccountPresenter();
     ISettingPresenter* SettingPresenter();
     UI::TitleHeaderView* TitleHeader() const { return titleHeaderView.Get(); }
@@ -91,6 +91,8 @@ private:
     static Engine::Task<void> ShowQuitDialogAsync(LayerHandler* layer);
     // The account presenter's screens for this load.
     static std::shared_ptr<IAccountPresenter> MakeAccountPresenter(TitleScene& scene);
+    // The settings presenter's title page, without a settings model.
+    static std::shared_ptr<ISettingPresenter> MakeSettingPresenter(TitleScene& scene);
     // The own avatar's 256 x 256 head picture on opaque white, as JPEG.
     static Engine::Task<std::optional<std::string>> RenderHeadThumbnail(const ClientUser::AvatarData& avatar,
                                                                         Engine::CancellationToken token);

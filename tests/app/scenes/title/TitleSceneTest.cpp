@@ -421,8 +421,13 @@ TEST_F(TitleSceneTest, TheTitleVideoFillsTheScreenHeightLoopsAndFadesIn) {
     const std::string variable = Engine::Settings::EnvironmentName(Tamsine::UI::TitleLayer::ImageHostSetting);
     setenv(variable.c_str(), server.httpBaseUrl().c_str(), 1);
     BuildAs(Tamsine::ClientBuildKey::Production);
-    Enter();
-    auto* layer = op->Layer()->GetFirst<Tamsine::UI::TitleLayer>(Tamsine::LayerType::Back, Tamsine::SubLayerType::Title);
+    // Frame by frame, to see the fade from its start.
+    op->SceneEntity().LoadScene(SceneType::Title);
+    Tamsine::UI::TitleLayer* layer = nullptr;
+    for (int i = 0; i < 600 && !layer; ++i) {
+        Frames();
+        layer = op->Layer()->GetFirst<Tamsine::UI::TitleLayer>(Tamsine::LayerType::Back, Tamsine::SubLayerType::Title);
+    }
     ASSERT_NE(layer, nullptr);
     auto* parts = layer->GetComponent<Tamsine::UI::ComponentGetter>();
     auto* player = parts->Get<Engine::VideoPlayer>("VideoPlayer");
