@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +16,10 @@
 #include "app/define/TemporaryKey.h"
 #include "app/scenes/title/TitleModel.h"
 #include "app/scenes/title/TitleScene.h"
+#include "app/define/UserEvent.h"
+#include "app/tracking/AnalyticsTracker.h"
 #include "app/tracking/UserEventTracker.h"
+#include "engine/platform/AnalyticsClient.h"
 #include "app/user/UserModel.h"
 #include "app/utility/TemporaryData.h"
 #include "app/utility/UserPrefs.h"
@@ -117,6 +124,46 @@ TEST_F(TitleSignInTest, TheServerRefusesAnotherUsersAvatarAndAnAddressItDidNotIs
         ASSERT_TRUE(RunUntil([&] { return registering.IsCompleted(); })) << c.name;
         EXPECT_EQ(registering.Result(), c.registered) << c.name;
     }
+}
+
+}  // namespace TitleSignInTests
+
+namespace TitleSignInTests {
+
+// The analytics events the recorder took down so far.
+std::vector<std::string> AnalyticsEventsOfTitle(Engine::TestClock& clock) {
+    EXPECT_TRUE(clock.PumpUntil([] { return Engine::Platform::AnalyticsClient::IsIdle(); }));
+    std::vector<std::string> events;
+    std::ifstream in(Engine::Platform::AnalyticsClient::RecordFile());
+    for (std::string line; std::getline(in, line);) {
+        const auto record = nlohmann::json::parse(line);
+        if (record["call"] == "logEvent") events.push_back(record["event"]);
+    }
+    return events;
+}
+
+TEST_F(TitleSignInTest, TheTitleScreenIsTrackedUnlessAnAutomaticSignInFailed) {
+    const std::string newTitle = Tamsine::AnalyticsTracker::EventName(Tamsine::UserEvent::NewTitle);
+    // An account the server does not know: its sign-in fails and the title screen shows untracked.
+    op->LocalData()->SetString(Tamsine::LocalSaveKey::Uid, "guest-unknown-to-the-server");
+    op->SceneEntity().LoadScene(SceneType::Title);
+    ASSERT_TRUE(RunUntil([&] {
+        return op->Layer()->Exists(Tamsine::LayerType::Back, Tamsine::SubLayerType::Title) &&
+               !op->Layer()->Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash);
+    }));
+    EXPECT_EQ(op->SceneEntity().CurrentType(), SceneType::Title);
+    auto events = AnalyticsEventsOfTitle(clock);
+    EXPECT_EQ(std::count(events.begin(), events.end(), newTitle), 0);
+
+    // The maintenance return shows the title screen, tracked, without signing in.
+    const auto signInsBefore = server->rpcScript().CallsOf("/pb.AuthService/SignIn").size();
+    op->LocalData()->SetString(Tamsine::LocalSaveKey::Uid, guestOfTitle);
+    op->SceneEntity().LoadScene(SceneType::Title, {{"maintenance_check", std::any(false)}});
+    RunFor(200);
+    EXPECT_EQ(op->SceneEntity().CurrentType(), SceneType::Title);
+    EXPECT_EQ(server->rpcScript().CallsOf("/pb.AuthService/SignIn").size(), signInsBefore);
+    events = AnalyticsEventsOfTitle(clock);
+    EXPECT_EQ(std::count(events.begin(), events.end(), newTitle), 1);
 }
 
 }  // namespace TitleSignInTests
