@@ -261,7 +261,7 @@ TEST_F(UserSignInTest, ARefusedSignInLeavesTheUserAsItWasAndSignUpIsToldOnce) {
 
 namespace UserSignInTests {
 
-TEST_F(UserSignInTest, UnlinkingTellsTheServerOnlyWhenAskedAndTheProviderAgreed) {
+TEST_F(UserSignInTest, UnlinkingTellsTheServerOnlyAfterTheProviderAgreed) {
     const auto uid = LinkedGoogleGuest();
     const std::string unlinkPath = "/pb.AuthService/Unlink";
     // The provider's answer comes back as it is; the server hears of it only with notifyAp.
