@@ -60,9 +60,14 @@ Engine::Task<UserModel::SignInResult> UserModel::SignInAsync(UserAuth::ArgsPoint
 void UserModel::ApplySignIn(const pb::SignInResponse& response) {
     TimeUtility::UpdateServerTime(response.server_time());
     SyncFcmToken(fcmToken_);
-    // Every successful sign-in speaks Japanese.
-    AccountEntity.UpdateInfo(response.profile().mid(), "ja");
-    ProfileEntity.UpdateProfile(response.profile());
+    // Every successful sign-in speaks Japanese. An answer without a profile keeps the stored mid
+    // and the avatars rather than emptying them.
+    if (response.has_profile()) {
+        AccountEntity.UpdateInfo(response.profile().mid(), "ja");
+        ProfileEntity.UpdateProfile(response.profile());
+    } else {
+        AccountEntity.UpdateLanguage("ja");
+    }
     activityClient_->Initialize();
 }
 

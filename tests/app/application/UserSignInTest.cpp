@@ -258,3 +258,29 @@ TEST_F(UserSignInTest, ARefusedSignInLeavesTheUserAsItWasAndSignUpIsToldOnce) {
 }
 
 }  // namespace UserSignInTests
+
+namespace UserSignInTests {
+
+TEST_F(UserSignInTest, UnlinkingTellsTheServerOnlyAfterTheProviderAgreed) {
+    const auto uid = LinkedGoogleGuest();
+    const std::string unlinkPath = "/pb.AuthService/Unlink";
+    // The provider's answer comes back as it is; the server hears of it only with notifyAp.
+    const auto quiet = Await(auth().UnLinkAppleAsync(false, true));
+    EXPECT_NE(quiet, Tamsine::Auth::AuthManager::UnLinkResultType::Success);
+    EXPECT_TRUE(server->rpcScript().CallsOf(unlinkPath).empty());
+
+    const auto result = Await(auth().UnLinkGoogleAsync(true, true));
+    // A forced unlink of the one provider goes through, and the server hears of it.
+    ASSERT_EQ(result, Tamsine::Auth::AuthManager::UnLinkResultType::Success);
+    ASSERT_EQ(server->rpcScript().CallsOf(unlinkPath).size(), 1u);
+    const auto* request =
+        dynamic_cast<const pb::UnlinkRequest*>(server->rpcScript().CallsOf(unlinkPath)[0].request.get());
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->platform(), pb::PlatformType::GOOGLE);
+    EXPECT_EQ(user().GetLoginStatus(), SignInStatus::None);
+    // Apple was never linked on the server.
+    EXPECT_FALSE(Await(auth().UnLinkServerAsync(pb::PlatformType::APPLE)));
+    EXPECT_EQ(auth().Uid(), uid);
+}
+
+}  // namespace UserSignInTests
