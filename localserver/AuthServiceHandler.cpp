@@ -2,12 +2,24 @@
 
 #include <chrono>
 
+#include "engine/platform/token/IdentityToken.h"
 #include "localserver/AccountStore.h"
 #include "localserver/RpcAuth.h"
 #include "localserver/RpcScript.h"
+#include "localserver/RpcStatus.h"
+#include "localserver/ServerClock.h"
 #include "localserver/TokenIssuer.h"
 
 namespace LocalServer {
+namespace {
+
+constexpr std::int64_t millisPerDay = 24LL * 3600 * 1000;
+
+std::int64_t UnixMillisOfAuthHandler(ServerClock::TimePoint time) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
+
+}  // namespace
 
 void AuthRecord::SetWakeupResult(pb::WakeupResponse::ResultType result) {
     std::lock_guard lock(mutex_);
@@ -37,6 +49,96 @@ void AuthRecord::AddFcmToken(std::string token) {
 std::vector<std::string> AuthRecord::FcmTokens() const {
     std::lock_guard lock(mutex_);
     return fcmTokens_;
+}
+
+std::optional<std::string> AuthServiceHandler::IdentityOf(const std::string& token) const {
+    if (context_.idpSecret.empty()) return std::nullopt;
+    const auto now = context_.clock.NowUnixMilliseconds() / 1000;
+    auto claims = Engine::Platform::IdentityToken::Verify(token, context_.idpSecret, now);
+    if (!claims || claims->user.empty()) return std::nullopt;
+    return claims->user;
+}
+
+grpc::Status AuthServiceHandler::SignUp(grpc::ServerContext* context, const pb::SignUpRequest* request,
+                                        pb::SignUpResponse* response) {
+    // The device id keys the day's count: a bounded, non-empty text.
+    if (request->device_id().empty() || request->device_id().size() > MaxDeviceIdLength)
+        return ErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, "invalid_argument", "device_id is empty or too long");
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    const auto made = context_.accounts.SignUpGuest(request->device_id(), context_.clock.NowUnixMilliseconds() / millisPerDay);
+    response->set_result(made.created ? pb::SignUpResponse::SUCCESS : pb::SignUpResponse::DEVICE_INSTALL_LIMITED);
+    response->set_uid(made.uid);
+    response->set_today_create_count(made.todayCount);
+    response->set_limit_create_count(made.limit);
+    return grpc::Status::OK;
+}
+
+grpc::Status AuthServiceHandler::SignIn(grpc::ServerContext* context, const pb::SignInRequest* request,
+                                        pb::SignInResponse* response) {
+    std::optional<std::string> uid;
+    if (request->sign_in_type() == pb::SignInType::SOCIAL) {
+        auto identity = IdentityOf(request->idaas_token());
+        if (!identity) return ErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, "invalid_token", "the ID token does not verify");
+        uid = context_.accounts.UidOfIdentity(*identity);
+    } else if (request->sign_in_type() == pb::SignInType::GUEST) {
+        if (!request->uid().empty() && context_.accounts.Exists(request->uid())) uid = request->uid();
+    } else {
+        return ErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, "invalid_argument", "unknown sign_in_type");
+    }
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    const auto now = context_.clock.Now();
+    response->set_server_time(UnixMillisOfAuthHandler(now));
+    response->set_real_server_time(UnixMillisOfAuthHandler(now));
+    if (uid) {
+        if (const int refusal = context_.accounts.SignInRefusal(*uid);
+            refusal != 0 && pb::SignInResponse::ResultType_IsValid(refusal)) {
+            response->set_result(static_cast<pb::SignInResponse::ResultType>(refusal));
+            return grpc::Status::OK;
+        }
+    }
+    auto profile = uid ? context_.accounts.Profile(*uid) : std::nullopt;
+    auto refreshToken = uid ? context_.accounts.RenewRefreshToken(*uid) : std::nullopt;
+    if (!profile || !refreshToken) {
+        response->set_result(pb::SignInResponse::NOT_FOUND);
+        return grpc::Status::OK;
+    }
+    const auto issued = context_.tokens.IssueToken(*uid, AccessTokenLifetime);
+    response->set_result(pb::SignInResponse::SUCCESS);
+    response->mutable_access_token()->set_token(issued.token);
+    response->mutable_access_token()->set_expire_at(UnixMillisOfAuthHandler(issued.expiresAt));
+    response->mutable_refresh_token()->set_token(*refreshToken);
+    *response->mutable_profile() = std::move(*profile);
+    return grpc::Status::OK;
+}
+
+grpc::Status AuthServiceHandler::Link(grpc::ServerContext* context, const pb::LinkRequest* request,
+                                      pb::LinkResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (request->platform() != pb::PlatformType::GOOGLE && request->platform() != pb::PlatformType::APPLE)
+        return ErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, "invalid_argument", "unknown platform");
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    const auto identity = IdentityOf(request->jwt_token());
+    if (!identity) {
+        response->set_result(pb::LinkResponse::FAILED);
+        return grpc::Status::OK;
+    }
+    switch (context_.accounts.Link(auth.token->subject, *identity, request->platform())) {
+        case LinkOutcome::Linked: response->set_result(pb::LinkResponse::SUCCESS); break;
+        case LinkOutcome::AlreadyLinked: response->set_result(pb::LinkResponse::ALREADY_LINK); break;
+        case LinkOutcome::UnknownAccount: response->set_result(pb::LinkResponse::FAILED); break;
+    }
+    return grpc::Status::OK;
+}
+
+grpc::Status AuthServiceHandler::Unlink(grpc::ServerContext* context, const pb::UnlinkRequest* request,
+                                        pb::UnlinkResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    response->set_success(context_.accounts.Unlink(auth.token->subject, request->platform()));
+    response->set_platform(request->platform());
+    return grpc::Status::OK;
 }
 
 grpc::Status AuthServiceHandler::RefreshAccessToken(grpc::ServerContext* context,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,14 @@ private:
     std::vector<std::string> fcmTokens_;
 };
 
-// pb.AuthService. RefreshAccessToken answers SUCCESS with a new access token, valid for an hour on
+// pb.AuthService. SignUp makes a guest account for the device, at most the account store's daily
+// limit a day on the server's clock, and answers its uid with the day's count and the limit
+// (DEVICE_INSTALL_LIMITED once the limit is reached). SignIn takes a guest by uid or an
+// identity-provider ID token (signed with the context's IdpSecret and not expired on the server's
+// clock) of a user linked to an account, and answers SUCCESS
+// with an access token, a new refresh token, the server time and the profile, or NOT_FOUND; a
+// token that does not verify is refused INVALID_ARGUMENT. Link and Unlink attach and detach the
+// caller's identity-provider user and need a valid access token. RefreshAccessToken answers SUCCESS with a new access token, valid for an hour on
 // the server's clock, for a refresh token of a known account, and INVALID_REFRESH_TOKEN for any
 // other; it asks for no access token. Wakeup answers the record's result and UpdateFCMToken
 // answers empty, each noting the call in the record, both for a valid access token only. The
@@ -41,9 +49,17 @@ private:
 class AuthServiceHandler final : public pb::AuthService::Service {
 public:
     static constexpr std::chrono::seconds AccessTokenLifetime{3600};
+    static constexpr std::size_t MaxDeviceIdLength = 256;
 
     explicit AuthServiceHandler(ServiceContext& context) : context_(context) {}
 
+    grpc::Status SignUp(grpc::ServerContext* context, const pb::SignUpRequest* request,
+                        pb::SignUpResponse* response) override;
+    grpc::Status SignIn(grpc::ServerContext* context, const pb::SignInRequest* request,
+                        pb::SignInResponse* response) override;
+    grpc::Status Link(grpc::ServerContext* context, const pb::LinkRequest* request, pb::LinkResponse* response) override;
+    grpc::Status Unlink(grpc::ServerContext* context, const pb::UnlinkRequest* request,
+                        pb::UnlinkResponse* response) override;
     grpc::Status RefreshAccessToken(grpc::ServerContext* context, const pb::RefreshAccessTokenRequest* request,
                                     pb::RefreshAccessTokenResponse* response) override;
     grpc::Status Wakeup(grpc::ServerContext* context, const pb::WakeupRequest* request,
@@ -52,6 +68,9 @@ public:
                                 google::protobuf::Empty* response) override;
 
 private:
+    // The identity-provider user of a verified ID token.
+    std::optional<std::string> IdentityOf(const std::string& token) const;
+
     ServiceContext& context_;
 };
 

@@ -35,6 +35,9 @@ struct ServerOptions {
     std::string presignBase;
     // A fixed access token the server accepts, for a test user ("test-user"); empty: none.
     std::string testToken;
+    // The key of the identity stand-ins' ID tokens (the setting IdpSecret); empty: provider
+    // sign-in and linking refuse every token.
+    std::string idpSecret;
 };
 
 // The local server: the gRPC services of package pb (ServiceRegistry) and the HTTP side, both on
@@ -65,6 +68,9 @@ public:
     MasterStore& master() { return master_; }
     // An account the gRPC side knows, for a client to renew access tokens with.
     TestAccount CreateTestAccount() { return accounts_.CreateTestAccount(); }
+    // A guest account under `uid` with three avatars, the first with a thumbnail address on the
+    // object store; after Start. False when the uid is empty or taken.
+    bool SeedGuest(const std::string& uid) { return accounts_.SeedGuest(uid, context_.uploadBase); }
     HttpServer& http() { return http_; }
     GifService& gifs() { return gifs_; }
     ServiceContext& services() { return context_; }

@@ -32,6 +32,8 @@ struct ServiceContext {
     std::shared_ptr<NotifyStreamHub> notifyStreams = {};
     // What AuthService took down and its scripted wake-up result; the server makes it.
     std::shared_ptr<AuthRecord> auth = {};
+    // The key the identity stand-ins sign ID tokens with; empty: no provider token is accepted.
+    std::string idpSecret = {};
 };
 
 }  // namespace LocalServer

@@ -28,9 +28,11 @@
 #include "proto/useritem.grpc.pb.h"
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
+#include "localserver/AvatarServiceHandler.h"
 #include "localserver/MasterServiceHandler.h"
 #include "localserver/SandboxServiceHandler.h"
 #include "localserver/UploadServiceHandler.h"
+#include "localserver/UserItemServiceHandler.h"
 
 namespace LocalServer {
 
@@ -43,7 +45,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     // service's line here.
     services.push_back(std::make_unique<pb::AchievementService::Service>());
     services.push_back(std::make_unique<ActivityNotifyServiceHandler>(context));
-    services.push_back(std::make_unique<pb::AvatarService::Service>());
+    services.push_back(std::make_unique<AvatarServiceHandler>(context));
     services.push_back(std::make_unique<pb::ChallengeService::Service>());
     services.push_back(std::make_unique<pb::ChatService::Service>());
     services.push_back(std::make_unique<pb::CommentService::Service>());
@@ -64,7 +66,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<pb::TradeService::Service>());
     services.push_back(std::make_unique<UploadServiceHandler>(context));
     services.push_back(std::make_unique<pb::UserService::Service>());
-    services.push_back(std::make_unique<pb::UserItemService::Service>());
+    services.push_back(std::make_unique<UserItemServiceHandler>(context));
     return services;
 }
 

@@ -1,5 +1,6 @@
 #include "localserver/UploadServiceHandler.h"
 
+#include "localserver/AccountStore.h"
 #include "localserver/RpcAuth.h"
 #include "localserver/RpcScript.h"
 
@@ -48,6 +49,7 @@ grpc::Status UploadServiceHandler::GetPresignedURL(grpc::ServerContext* context,
     google::protobuf::RepeatedPtrField<pb::PresignedURL> slots;
     FillList(slots, {{request->upload_type(), 1}});
     if (slots.empty()) return grpc::Status::OK;
+    context_.accounts.RecordIssuedUrl(auth.token->subject, slots[0].display_url());
     response->set_presigned_url(slots[0].presigned_url());
     response->set_display_url(slots[0].display_url());
     return grpc::Status::OK;
@@ -62,6 +64,7 @@ grpc::Status UploadServiceHandler::GetPresignedURLList(grpc::ServerContext* cont
         return {grpc::StatusCode::INVALID_ARGUMENT, "count out of range"};
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
     FillList(*response->mutable_presigned_url_list(), {{request->upload_type(), request->count()}});
+    for (const auto& slot : response->presigned_url_list()) context_.accounts.RecordIssuedUrl(auth.token->subject, slot.display_url());
     return grpc::Status::OK;
 }
 
@@ -80,6 +83,7 @@ grpc::Status UploadServiceHandler::GetMultipleUploadTypePresignedURLList(
     std::vector<std::pair<pb::UploadType, int>> wanted;
     for (const auto& entry : request->presigned_url_request_list()) wanted.emplace_back(entry.upload_type(), entry.count());
     FillList(*response->mutable_presigned_url_list(), wanted);
+    for (const auto& slot : response->presigned_url_list()) context_.accounts.RecordIssuedUrl(auth.token->subject, slot.display_url());
     return grpc::Status::OK;
 }
 

@@ -35,7 +35,8 @@ private:
 // pb.UploadService: hands out upload slots in request order, numbered from 0 across all three
 // calls. Slot k has the presigned address BASE/put/k and the display address BASE/file/k, where
 // BASE is the context's upload base (the HTTP side's address unless the server was told another).
-// Every call needs a valid access token. The context's upload script may change an answer.
+// Every call needs a valid access token; the display addresses handed out are noted as the
+// caller's, for its avatar thumbnails. The context's upload script may change an answer.
 class UploadServiceHandler final : public pb::UploadService::Service {
 public:
     explicit UploadServiceHandler(ServiceContext& context) : context_(context) {}

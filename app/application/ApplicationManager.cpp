@@ -102,7 +102,13 @@ void ApplicationManager::StartOperator() {
         }));
         subscriptions.Add(appOperator->NetworkEntity().ServerNameProperty().Subscribe(
             [](const std::string& name) { Statics().serverName = name; }));
-        appOperator->SceneEntity().LoadScene(configuration.DefaultSceneType(), SceneLoadParam(), {});
+        SceneType first = configuration.DefaultSceneType();
+        if (first == SceneType::Login && configuration.BuildKey() != ClientBuildKey::Develop) {
+            // The developer login shows and copies tokens: only Develop builds have it.
+            Engine::Debug::LogWarning("The developer login opens only in a Develop build; starting at the title.");
+            first = SceneType::Title;
+        }
+        appOperator->SceneEntity().LoadScene(first, SceneLoadParam(), {});
         appOperator->Initialize();
     } catch (const std::exception& e) {
         // Start-up ends at the failing step and the app stays on the boot scene; the cause is logged.

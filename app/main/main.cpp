@@ -16,6 +16,8 @@
 #include "app/config/ServerConfiguration.h"
 #include "app/define/SceneType.h"
 #include "app/home/HomeScene.h"
+#include "app/scenes/login/LoginScene.h"
+#include "app/scenes/title/TitleScene.h"
 #include "app/scenes/SceneHandler.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Application.h"
@@ -293,6 +295,8 @@ int main(int argc, char** argv) {
     if (!headless) AudioOutput::Open();
 
     Tamsine::Home::HomeScene::Register();
+    Tamsine::Title::TitleScene::Register();
+    Tamsine::Login::LoginScene::Register();
     Tamsine::ApplicationManager::RegisterBootScene(Configuration(options));
     SceneManager::LoadScene(Tamsine::ApplicationManager::BootSceneName);
 

@@ -13,6 +13,17 @@ std::string AccountModel::Mid() const {
 
 std::string AccountModel::UserId() const { return localData_.GetString(LocalSaveKey::UserId); }
 
+void AccountModel::UpdateInfo(const std::string& mid, const std::string& langCode) {
+    localData_.SetString(LocalSaveKey::Mid, mid);
+    midProperty_.SetValue(mid);
+    UpdateLanguage(langCode);
+}
+
+void AccountModel::UpdateLanguage(const std::string& code) {
+    localData_.SetString(LocalSaveKey::Language, code);
+    langProperty_.SetValue(code);
+}
+
 void AccountModel::Clear() {
     langProperty_.SetValue(localData_.GetString(LocalSaveKey::Language));
     midProperty_.SetValue(localData_.GetString(LocalSaveKey::Mid));

@@ -24,6 +24,10 @@ public:
     Engine::Rx::ReadOnlyReactiveProperty<std::string> LangProperty() const { return langProperty_; }
     Engine::Rx::ReadOnlyReactiveProperty<std::string> MidProperty() const { return midProperty_; }
 
+    // Stores the mid and the language code and sets both properties.
+    void UpdateInfo(const std::string& mid, const std::string& langCode);
+    void UpdateLanguage(const std::string& code);
+
     // Re-reads the stored language code and mid.
     void Clear() override;
 

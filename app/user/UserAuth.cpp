@@ -3,20 +3,52 @@
 #include "app/system/PushAnalyticsCore.h"
 #include "app/user/AccountModel.h"
 #include "app/utility/DeviceIdWrapper.h"
+#include "app/utility/TimeUtility.h"
 #include "app/utility/UserPrefs.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SystemInfo.h"
+#include "engine/platform/IdentityProvider.h"
 #include "engine/tasks/Tasks.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/net/AuthServiceRpcClient.h"
 #include "framework/net/RpcResult.h"
 #include "framework/net/RequestArgs.h"
 
+#include <cstdlib>
+
 namespace Tamsine::User {
+namespace {
+
+// The app's id on the game server (the application manager's AppId).
+constexpr int userAuthAppId = 300005;
+
+// The two-letter region of the locale the process runs under ("ja_JP.UTF-8" gives "JP"); "JP"
+// when the locale names none.
+std::string DeviceRegionCodeOfUserAuth() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        const std::string locale(value);
+        const auto underscore = locale.find('_');
+        if (underscore == std::string::npos || locale.size() < underscore + 3) return "JP";
+        std::string region = locale.substr(underscore + 1, 2);
+        for (char& c : region) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (c < 'A' || c > 'Z') return "JP";
+        }
+        return region;
+    }
+    return "JP";
+}
+
+}  // namespace
 
 UserAuth::UserAuth(AccountModel& accountModel, UserPrefs& localData, std::shared_ptr<PushAnalyticsCore> core,
                    ClientGetter getClient)
     : accountModel_(accountModel), localData_(localData), getClient_(std::move(getClient)),
-      authManager_(std::make_unique<Auth::AuthManager>(std::move(core))) {}
+      authManager_(std::make_unique<Auth::AuthManager>(std::move(core))),
+      refreshTokenArgs_(std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::Retryable,
+                                                                         Brivel::Net::ErrorNotifyRule::Open)) {}
 
 UserAuth::~UserAuth() {
     *alive_ = false;
@@ -52,10 +84,8 @@ Engine::Task<bool> UserAuth::RefreshTokenAsync() {
     Brivel::Net::RpcResult<pb::RefreshAccessTokenResponse> result;
     {
         auto scope = core->NoAuthScope();
-        auto args = std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::None,
-                                                                     Brivel::Net::ErrorNotifyRule::Ignore);
         Engine::Task<Brivel::Net::RpcResult<pb::RefreshAccessTokenResponse>> sending =
-            core->AuthService().RefreshAccessTokenAsync(request, args);
+            core->AuthService().RefreshAccessTokenAsync(request, refreshTokenArgs_);
         result = co_await sending;
     }
     if (!*alive || result.HasError()) co_return false;
@@ -68,7 +98,217 @@ Engine::Task<bool> UserAuth::RefreshTokenAsync() {
 std::string UserAuth::LoginToken() const { return localData_.GetString(LocalSaveKey::JwtToken); }
 std::string UserAuth::Uid() const { return localData_.GetString(LocalSaveKey::Uid); }
 
-bool UserAuth::HasAccount() const { return !Uid().empty() || !LoginToken().empty() || tempToken_.has_value(); }
+bool UserAuth::HasAccount() const {
+    return !Uid().empty() || !LoginToken().empty() || (tempToken_ && !tempToken_->empty());
+}
+
+void UserAuth::UpdateLoginToken(const std::optional<std::string>& token) {
+    if (token) localData_.SetString(LocalSaveKey::JwtToken, *token);
+}
+
+void UserAuth::UpdateUid(const std::optional<std::string>& uid) {
+    if (uid) localData_.SetString(LocalSaveKey::Uid, *uid);
+}
+
+Engine::Task<Title::SignUpResult> UserAuth::SignUpAsync(ArgsPointer args) {
+    auto alive = alive_;
+    Title::SignUpResult outcome;
+    auto core = getClient_ ? getClient_() : nullptr;
+    if (!core) co_return outcome;
+    pb::SignUpRequest request;
+    request.set_device_id(DeviceIdWrapper::DeviceUniqueIdentifier());
+    request.set_app_id(userAuthAppId);
+    request.set_client_version(Engine::SystemInfo::appVersion());
+    request.set_language_code(accountModel_.LangProperty().Value());
+    request.set_country_code(DeviceRegionCodeOfUserAuth());
+    Engine::Task<Brivel::Net::RpcResult<pb::SignUpResponse>> sending = core->AuthService().SignUpAsync(request, args);
+    auto result = co_await sending;
+    if (result.HasError()) {
+        outcome.IsServiceClosed = result.Error->MessageCode() == "grpc_unknown_err";
+        co_return outcome;
+    }
+    const auto& response = *result.Result;
+    outcome.Result = response.result();
+    outcome.TodayCreateCount = response.today_create_count();
+    outcome.LimitCreateCount = response.limit_create_count();
+    switch (response.result()) {
+        case pb::SignUpResponse::NONE:
+        case pb::SignUpResponse::DEVICE_INSTALL_LIMITED:
+        case pb::SignUpResponse::DEVICE_SUSPENDED:
+            co_return outcome;
+        case pb::SignUpResponse::SERVICE_CLOSED:
+            outcome.IsServiceClosed = true;
+            co_return outcome;
+        default:
+            break;
+    }
+    if (!*alive) co_return outcome;
+    UpdateLoginToken(std::string());
+    UpdateUid(response.uid());
+    outcome.Success =
+        response.result() == pb::SignUpResponse::SUCCESS || response.result() == pb::SignUpResponse::ALREADY_REGISTERED;
+    co_return outcome;
+}
+
+Engine::Task<UserAuth::SignInResult> UserAuth::SignInAsync(ArgsPointer args) {
+    auto alive = alive_;
+    auto core = getClient_ ? getClient_() : nullptr;
+    if (!core) co_return SignInResult{nullptr, 0};
+
+    bool social = false;
+    int errorCode = 0;
+    std::string token;
+    if (tempToken_ && !tempToken_->empty()) {
+        // The pending token serves exactly one sign-in, whatever comes of it.
+        social = true;
+        token = std::move(*tempToken_);
+        tempToken_.reset();
+    } else if (LoginToken().empty()) {
+        SignOutProvider();
+    } else if (GetSignInStatus() == Auth::AuthManager::SignInStatus::None) {
+        co_return SignInResult{nullptr, -1};
+    } else {
+        social = true;
+        Engine::Task<std::pair<std::optional<std::string>, int>> renewing = authManager_->RefreshProviderIdToken();
+        auto [renewed, code] = co_await renewing;
+        if (!*alive) co_return SignInResult{nullptr, 0};
+        errorCode = code;
+        if (renewed) token = std::move(*renewed);
+    }
+    const std::string uid = social ? std::string() : Uid();
+    if (social ? token.empty() : uid.empty()) co_return SignInResult{nullptr, errorCode};
+    // The renewal took frames: send on the session there is now.
+    core = getClient_ ? getClient_() : nullptr;
+    if (!core) co_return SignInResult{nullptr, 0};
+
+    pb::SignInRequest request;
+    request.set_uid(uid);
+    request.set_device_id(DeviceIdWrapper::DeviceUniqueIdentifier());
+    request.set_app_id(userAuthAppId);
+    request.set_client_version(Engine::SystemInfo::appVersion());
+    request.set_language_code(accountModel_.LangProperty().Value());
+    request.set_idaas_token(social ? token : std::string());
+    request.set_sign_in_type(social ? pb::SignInType::SOCIAL : pb::SignInType::GUEST);
+    request.set_device_name(DeviceIdWrapper::GetDeviceName());
+    Engine::Task<Brivel::Net::RpcResult<pb::SignInResponse>> sending = core->AuthService().SignInAsync(request, args);
+    auto result = co_await sending;
+    if (!*alive) co_return SignInResult{result.Result, 0};
+
+    if (social && !result.HasError() && result.Result->result() == pb::SignInResponse::NOT_FOUND) {
+        // The provider user has no account here: forget it, so that a stored uid signs in as a guest.
+        UpdateLoginToken(std::string());
+        Engine::Task<bool> deleting = DeleteProviderUser();
+        co_await deleting;
+        if (!*alive) co_return SignInResult{result.Result, 0};
+        SignOutProvider();
+    }
+    if (result.HasError() || result.Result->result() != pb::SignInResponse::SUCCESS)
+        co_return SignInResult{result.Result, 0};
+
+    const auto& response = *result.Result;
+    TimeUtility::UpdateServerTime(response.server_time());
+    UpdateLoginToken(social ? token : std::string());
+    UpdateAccessToken(response.access_token());
+    refreshToken_ = response.refresh_token().token();
+    co_return SignInResult{result.Result, 0};
+}
+
+Engine::Task<std::optional<std::string>> UserAuth::ProviderSignIn(Provider provider, bool isAlreadyLinked) {
+    if (provider == Provider::Google) return authManager_->SignInGoogle(isAlreadyLinked);
+    return authManager_->SignInApple(isAlreadyLinked);
+}
+
+Engine::Task<std::optional<std::string>> UserAuth::SignInGoogleAsync() {
+    auto alive = alive_;
+    Engine::Task<std::optional<std::string>> signingIn = ProviderSignIn(Provider::Google, false);
+    auto token = co_await signingIn;
+    if (*alive) tempToken_ = token;
+    co_return token;
+}
+
+Engine::Task<std::optional<std::string>> UserAuth::SignInAppleAsync() {
+    auto alive = alive_;
+    Engine::Task<std::optional<std::string>> signingIn = ProviderSignIn(Provider::Apple, false);
+    auto token = co_await signingIn;
+    if (*alive) tempToken_ = token;
+    co_return token;
+}
+
+Engine::Task<UserAuth::LinkResult> UserAuth::LinkTo(Provider provider) {
+    auto alive = alive_;
+    const bool isLinked = GetSignInStatus() != Auth::AuthManager::SignInStatus::None;
+    Engine::Task<std::optional<std::string>> signingIn = ProviderSignIn(provider, isLinked);
+    auto token = co_await signingIn;
+    if (!*alive || !token) co_return pb::LinkResponse::FAILED;
+    if (token->empty()) {
+        UpdateLoginToken(*token);
+        co_return pb::LinkResponse::FAILED;
+    }
+    const auto platform = provider == Provider::Google ? pb::PlatformType::GOOGLE : pb::PlatformType::APPLE;
+    Engine::Task<LinkResult> asking = LinkToServerAsync(*token, platform);
+    const auto result = co_await asking;
+    if (!*alive) co_return result;
+    if (result == pb::LinkResponse::SUCCESS) {
+        UpdateLoginToken(*token);
+        co_return result;
+    }
+    if (!isLinked) {
+        SignOutProvider();
+    } else {
+        Engine::Task<UnLinkResult> undoing = UnLink(provider, false, false);
+        co_await undoing;
+    }
+    co_return result;
+}
+
+Engine::Task<UserAuth::LinkResult> UserAuth::LinkToGoogleAsync() { return LinkTo(Provider::Google); }
+Engine::Task<UserAuth::LinkResult> UserAuth::LinkToAppleAsync() { return LinkTo(Provider::Apple); }
+
+Engine::Task<UserAuth::LinkResult> UserAuth::LinkToServerAsync(std::string token, pb::PlatformType::Enum platform) {
+    auto core = getClient_ ? getClient_() : nullptr;
+    if (!core) co_return pb::LinkResponse::FAILED;
+    pb::LinkRequest request;
+    request.set_jwt_token(std::move(token));
+    request.set_platform(platform);
+    Engine::Task<Brivel::Net::RpcResult<pb::LinkResponse>> sending = core->AuthService().LinkAsync(request);
+    auto result = co_await sending;
+    // Success is the wire's zero value: only an answer counts.
+    if (result.HasError()) co_return pb::LinkResponse::FAILED;
+    co_return result.Result->result();
+}
+
+Engine::Task<UserAuth::UnLinkResult> UserAuth::UnLink(Provider provider, bool forceUnlink, bool notifyAp) {
+    auto alive = alive_;
+    const std::string providerId(provider == Provider::Google ? Engine::Platform::IdentityProvider::GoogleProviderId
+                                                              : Engine::Platform::IdentityProvider::AppleProviderId);
+    Engine::Task<UnLinkResult> unlinking = authManager_->UnlinkProvider(providerId, forceUnlink);
+    const auto result = co_await unlinking;
+    if (*alive && result == UnLinkResult::Success && notifyAp) {
+        Engine::Task<bool> telling =
+            UnLinkServerAsync(provider == Provider::Google ? pb::PlatformType::GOOGLE : pb::PlatformType::APPLE);
+        co_await telling;
+    }
+    co_return result;
+}
+
+Engine::Task<UserAuth::UnLinkResult> UserAuth::UnLinkGoogleAsync(bool forceUnlink, bool notifyAp) {
+    return UnLink(Provider::Google, forceUnlink, notifyAp);
+}
+
+Engine::Task<UserAuth::UnLinkResult> UserAuth::UnLinkAppleAsync(bool forceUnlink, bool notifyAp) {
+    return UnLink(Provider::Apple, forceUnlink, notifyAp);
+}
+
+Engine::Task<bool> UserAuth::UnLinkServerAsync(pb::PlatformType::Enum platform) {
+    auto core = getClient_ ? getClient_() : nullptr;
+    if (!core) co_return false;
+    pb::UnlinkRequest request;
+    request.set_platform(platform);
+    Engine::Task<Brivel::Net::RpcResult<pb::UnlinkResponse>> sending = core->AuthService().UnlinkAsync(request);
+    auto result = co_await sending;
+    if (result.HasError()) co_return false;
+    co_return result.Result->success();
+}
 
 void UserAuth::SignOutProvider() {
     try {

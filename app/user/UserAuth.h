@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/auth/AuthManager.h"
+#include "app/user/SignUpResult.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
 #include "engine/tasks/Task.h"
@@ -13,7 +15,8 @@
 
 namespace Brivel::Net {
 class GrpcClient;
-}
+class RequestArgs;
+}  // namespace Brivel::Net
 
 namespace Tamsine {
 class PushAnalyticsCore;
@@ -24,12 +27,21 @@ namespace Tamsine::User {
 
 class AccountModel;
 
-// The account's authentication with the game server: the access token the client core sends, its
-// refresh, and the identity provider behind it. The refresh token lives in memory only. Main thread.
+// The account's authentication with the game server: sign-up, guest and provider sign-in, the
+// access token the client core sends and its refresh, and linking provider accounts. The stored
+// uid and provider ID token are the account; the refresh token lives in memory only. Server and
+// transport failures come back as results, never as exceptions. Tokens never reach the log.
+// Main thread.
 class UserAuth {
 public:
     using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
     using RefreshResult = pb::RefreshAccessTokenResponse::ResultType;
+    using ArgsPointer = std::shared_ptr<const Brivel::Net::RequestArgs>;
+    // The server's answer (null when none came) and the identity provider's error code (0: none;
+    // -1: a provider account without a signed-in provider user).
+    using SignInResult = std::pair<std::shared_ptr<pb::SignInResponse>, int>;
+    using LinkResult = pb::LinkResponse::ResultType;
+    using UnLinkResult = Auth::AuthManager::UnLinkResultType;
 
     UserAuth(AccountModel& accountModel, UserPrefs& localData, std::shared_ptr<PushAnalyticsCore> core,
              ClientGetter getClient);
@@ -54,11 +66,37 @@ public:
     // The stored identity-provider login token and guest uid.
     std::string LoginToken() const;
     std::string Uid() const;
+    // A uid, a stored login token or a pending provider token.
     bool HasAccount() const;
-    // A provider ID token waiting for the next sign-in.
+    // A provider ID token waiting for the next sign-in; nothing or empty when none.
     const std::optional<std::string>& TempToken() const { return tempToken_; }
     void SetTempToken(std::optional<std::string> token) { tempToken_ = std::move(token); }
     void SetRefreshToken(std::string refreshToken) { refreshToken_ = std::move(refreshToken); }
+
+    // Store the value when there is one (an empty one clears the entry).
+    void UpdateLoginToken(const std::optional<std::string>& token);
+    void UpdateUid(const std::optional<std::string>& uid);
+
+    // Creates a server account for this device; SUCCESS and ALREADY_REGISTERED store its uid and
+    // make the account a guest one.
+    Engine::Task<Title::SignUpResult> SignUpAsync(ArgsPointer args);
+    // Signs in with the pending provider token, else as the stored guest, else with a renewed ID
+    // token of the provider user. SUCCESS sets the server clock, installs the access token and
+    // keeps the refresh token.
+    Engine::Task<SignInResult> SignInAsync(ArgsPointer args);
+    // A fresh provider sign-in whose ID token (possibly none) waits for the next SignInAsync.
+    Engine::Task<std::optional<std::string>> SignInGoogleAsync();
+    Engine::Task<std::optional<std::string>> SignInAppleAsync();
+    // Links a provider account to the server account; a refusal is undone on the provider side.
+    Engine::Task<LinkResult> LinkToGoogleAsync();
+    Engine::Task<LinkResult> LinkToAppleAsync();
+    // FAILED without a session or when the call fails.
+    Engine::Task<LinkResult> LinkToServerAsync(std::string token, pb::PlatformType::Enum platform);
+    // Unlinks on the provider side; on Success and with notifyAp also on the server.
+    Engine::Task<UnLinkResult> UnLinkGoogleAsync(bool forceUnlink, bool notifyAp);
+    Engine::Task<UnLinkResult> UnLinkAppleAsync(bool forceUnlink, bool notifyAp);
+    // False without a session or when the call fails.
+    Engine::Task<bool> UnLinkServerAsync(pb::PlatformType::Enum platform);
 
     void SignOutProvider();
     Engine::Task<bool> DeleteProviderUser();
@@ -72,12 +110,18 @@ public:
     void Dispose();
 
 private:
+    enum class Provider { Google, Apple };
+    Engine::Task<std::optional<std::string>> ProviderSignIn(Provider provider, bool isAlreadyLinked);
+    Engine::Task<LinkResult> LinkTo(Provider provider);
+    Engine::Task<UnLinkResult> UnLink(Provider provider, bool forceUnlink, bool notifyAp);
+
     AccountModel& accountModel_;
     UserPrefs& localData_;
     ClientGetter getClient_;
     std::unique_ptr<Auth::AuthManager> authManager_;
     std::optional<std::string> tempToken_;
     std::string refreshToken_;
+    ArgsPointer refreshTokenArgs_;
     Engine::Rx::Subject<pb::AccessToken> accessTokenSubject_;
     Engine::Rx::Subject<RefreshResult> refreshResultSubject_;
     Engine::Rx::Subject<int> providerErrorSubject_;

@@ -6,7 +6,22 @@
 #include "framework/net/UserItemServiceRpcClient.h"
 #include "framework/net/RequestArgs.h"
 
+namespace Tamsine::ClientUser {
+
+AvatarData::AvatarData(const pb::UserAvatarInfo& info) : AvatarId(info.avatar_id()) {
+    SetThumbUrl(info.thumb_url());
+    for (const auto& item : info.fashion_list()) FashionInfo.EquippedItems.Add(item);
+}
+
+}  // namespace Tamsine::ClientUser
+
 namespace Tamsine::User {
+
+void UserProfileModel::UpdateProfile(const pb::UserProfile& profile) {
+    auto& avatars = MyselfClientUserModel.Avatars;
+    avatars.Clear();
+    for (const auto& info : profile.avatars()) avatars.Add(std::make_shared<ClientUser::AvatarData>(info));
+}
 
 Engine::Task<void> UserInventoryModel::LoadAsync(Engine::CancellationToken cancellationToken) {
     auto alive = alive_;

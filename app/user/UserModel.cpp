@@ -3,6 +3,7 @@
 #include "app/login/LoginEvents.h"
 #include "app/network/GrpcActivityClient.h"
 #include "app/utility/DeviceIdWrapper.h"
+#include "app/utility/TimeUtility.h"
 #include "app/utility/UserPrefs.h"
 #include "engine/core/Exceptions.h"
 #include "engine/rx/MessageBroker.h"
@@ -34,6 +35,52 @@ UserModel::UserModel(UserPrefs& localData, std::vector<std::string> availableLoc
 UserModel::~UserModel() {
     *alive_ = false;
     Dispose();
+}
+
+Engine::Task<Title::SignUpResult> UserModel::SignUpAsync(UserAuth::ArgsPointer args) {
+    auto alive = alive_;
+    Engine::Task<Title::SignUpResult> signingUp = auth_->SignUpAsync(std::move(args));
+    auto result = co_await signingUp;
+    if (*alive && result.Success) signUpSubject_.OnNext(Engine::Rx::Unit{});
+    co_return result;
+}
+
+Engine::Task<UserModel::SignInResult> UserModel::SignInAsync(UserAuth::ArgsPointer args) {
+    auto alive = alive_;
+    signInSubscriptions_.Clear();
+    Engine::Task<UserAuth::SignInResult> signingIn = auth_->SignInAsync(std::move(args));
+    auto [response, errorCode] = co_await signingIn;
+    if (!response) co_return SignInResult{pb::SignInResponse::NONE, errorCode};
+    if (response->result() != pb::SignInResponse::SUCCESS) co_return SignInResult{response->result(), 0};
+    if (!*alive) co_return SignInResult{pb::SignInResponse::SUCCESS, 0};
+    ApplySignIn(*response);
+    co_return SignInResult{pb::SignInResponse::SUCCESS, 0};
+}
+
+void UserModel::ApplySignIn(const pb::SignInResponse& response) {
+    TimeUtility::UpdateServerTime(response.server_time());
+    SyncFcmToken(fcmToken_);
+    // Every successful sign-in speaks Japanese. An answer without a profile keeps the stored mid
+    // and the avatars rather than emptying them.
+    if (response.has_profile()) {
+        AccountEntity.UpdateInfo(response.profile().mid(), "ja");
+        ProfileEntity.UpdateProfile(response.profile());
+    } else {
+        AccountEntity.UpdateLanguage("ja");
+    }
+    activityClient_->Initialize();
+}
+
+Engine::Task<bool> UserModel::SignInGoogle() {
+    Engine::Task<std::optional<std::string>> signingIn = auth_->SignInGoogleAsync();
+    auto token = co_await signingIn;
+    co_return token && !token->empty();
+}
+
+Engine::Task<bool> UserModel::SignInApple() {
+    Engine::Task<std::optional<std::string>> signingIn = auth_->SignInAppleAsync();
+    auto token = co_await signingIn;
+    co_return token && !token->empty();
 }
 
 void UserModel::UpdateFcmToken(const std::string& token) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/user/AccountModel.h"
@@ -66,6 +67,22 @@ public:
     }
     Engine::Rx::Observable<int> AuthProviderErrorObs() const { return auth_->AuthProviderErrorObs(); }
 
+    using SignInResult = std::pair<pb::SignInResponse::ResultType, int>;
+
+    // Creates a server account; a success is told on SignUpObs.
+    Engine::Task<Title::SignUpResult> SignUpAsync(UserAuth::ArgsPointer args);
+    // Signs in (NONE with the provider's error code when no answer came, a refusal with 0). A
+    // success fills the account's mid and the own avatars from the profile and starts the
+    // activity stream.
+    Engine::Task<SignInResult> SignInAsync(UserAuth::ArgsPointer args);
+    // True when the provider handed over a token, which waits for the next SignInAsync.
+    Engine::Task<bool> SignInGoogle();
+    Engine::Task<bool> SignInApple();
+    Engine::Task<UserAuth::LinkResult> LinkGoogle() { return auth_->LinkToGoogleAsync(); }
+    Engine::Task<UserAuth::LinkResult> LinkApple() { return auth_->LinkToAppleAsync(); }
+    // Which providers the identity platform's user has.
+    Auth::AuthManager::SignInStatus GetLoginStatus() const { return auth_->GetSignInStatus(); }
+
     // A non-empty token that differs from the stored one is stored and sent to the server.
     void UpdateFcmToken(const std::string& token);
     // Sends the token (when not empty and a session exists) and stores it once the server took it;
@@ -90,6 +107,7 @@ public:
     UserFavoritePostModel FavoritePost;
 
 private:
+    void ApplySignIn(const pb::SignInResponse& response);
     static Engine::Task<void> SendFcmToken(std::shared_ptr<bool> alive, UserModel* self, std::string token);
 
     UserPrefs& localData_;

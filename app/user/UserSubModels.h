@@ -14,6 +14,8 @@
 #include "engine/rx/Subjects.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
+#include "proto/avatar.pb.h"
+#include "proto/profile.pb.h"
 #include "proto/useritem.pb.h"
 
 namespace Brivel::Net {
@@ -22,14 +24,18 @@ class GrpcClient;
 
 namespace Tamsine::ClientUser {
 
+// The items an avatar wears, as the server lists them.
+class AvatarFashionInfo {
+public:
+    Engine::Rx::ReactiveCollection<pb::EquippedItem> EquippedItems;
+};
+
 // One of a user's avatars.
 class AvatarData {
 public:
-    struct Fashion {
-        std::vector<std::int64_t> EquippedItems;
-    };
-
     explicit AvatarData(std::int64_t avatarId) : AvatarId(avatarId) {}
+    // The avatar as the server describes it: its id, thumbnail address and worn items.
+    explicit AvatarData(const pb::UserAvatarInfo& info);
 
     // An empty address is ignored.
     void SetThumbUrl(const std::string& url) {
@@ -38,7 +44,7 @@ public:
 
     std::int64_t AvatarId;
     Engine::Rx::ReactiveProperty<std::string> ThumbUrl{std::string()};
-    Fashion FashionInfo;
+    AvatarFashionInfo FashionInfo;
 };
 
 // A user as the client shows them; the own one holds the own avatars, the current one first.
@@ -55,6 +61,8 @@ namespace Tamsine::User {
 class UserProfileModel final : public IClearable {
 public:
     ClientUser::ClientUserModel MyselfClientUserModel;
+    // Replaces the own avatars by the profile's, in its order.
+    void UpdateProfile(const pb::UserProfile& profile);
     void Clear() override { MyselfClientUserModel.Avatars.Clear(); }
 };
 

@@ -1,6 +1,7 @@
 // localserver: the loopback game, content and object-store servers for development and tests.
 //   localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]...
-//               [--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR] [--log]
+//               [--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR]
+//               [--seed-guest UID]... [--idp-secret-file FILE] [--log]
 // Prints "grpc=127.0.0.1:P http=127.0.0.1:Q" once both sides listen, then serves until SIGINT or
 // SIGTERM. Port 0 (the default) lets the system choose. --fail answers requests for PATH with
 // STATUS (the first N of them, else all); --delay holds every answer for PATH back;
@@ -10,6 +11,11 @@
 // flushed as it is written. --master serves the master tables of DIR's *.json files (one
 // pb.MasterData each, in protobuf's JSON form); with --log each GetMaster adds "master get
 // language=CODE checksums=NAME:CHECKSUM,..." and "master sent NAME,...|- hash=HASH".
+// --seed-guest makes a guest account with that uid and three avatars (the first with a thumbnail
+// address, the other two without one). Provider ID tokens are checked with the identity
+// stand-ins' key: the first line of --idp-secret-file, else the environment's PLUMETTA_IDPSECRET
+// (the app's IdpSecret setting); without either every provider token is refused. The key is
+// never taken on the command line, where other users could read it.
 #include <google/protobuf/stubs/common.h>
 #include <grpcpp/support/status_code_enum.h>
 
@@ -18,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <stdexcept>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -32,7 +40,8 @@ namespace {
 
 constexpr const char* usage =
     "usage: localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]... "
-    "[--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR] [--log]";
+    "[--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR] [--seed-guest UID]... "
+    "[--idp-secret-file FILE] [--log]";
 
 std::optional<int> ParseWholeNumber(std::string_view text, int most) {
     if (text.empty() || text.size() > 9) return std::nullopt;
@@ -59,6 +68,8 @@ struct Arguments {
     std::vector<std::pair<std::string, LocalServer::FailureScript>> failures;
     std::vector<std::pair<std::string, double>> delays;
     std::string masterFolder;
+    std::vector<std::string> seedGuests;
+    std::string idpSecretFile;
     bool log = false;
     bool help = false;
 };
@@ -154,6 +165,16 @@ std::string LogSafe(std::string_view text) {
     return safe;
 }
 
+// The first line of the file, without its line end; nothing when it cannot be read or is empty.
+std::optional<std::string> ReadSecretFile(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    if (!file || !std::getline(file, line)) return std::nullopt;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.empty()) return std::nullopt;
+    return line;
+}
+
 // Nothing, with the reason, for arguments that are not understood.
 std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& problem) {
     Arguments parsed;
@@ -168,7 +189,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
             continue;
         }
         if (name != "--port" && name != "--http-port" && name != "--static" && name != "--fail" && name != "--delay" &&
-            name != "--presign-base" && name != "--test-token" && name != "--master") {
+            name != "--presign-base" && name != "--test-token" && name != "--master" && name != "--seed-guest" &&
+            name != "--idp-secret-file") {
             problem = "unknown option " + std::string(name);
             return std::nullopt;
         }
@@ -187,6 +209,13 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
         } else if (name == "--master") {
             understood = !value.empty();
             parsed.masterFolder = std::string(value);
+        } else if (name == "--seed-guest") {
+            // The uid is the guest's credential and goes into requests: visible ASCII only.
+            understood = IsTokenText(value) && value.size() <= 256;
+            if (understood) parsed.seedGuests.emplace_back(value);
+        } else if (name == "--idp-secret-file") {
+            understood = !value.empty();
+            parsed.idpSecretFile = std::string(value);
         } else if (name == "--presign-base") {
             understood = ParsePresignBase(value, parsed);
         } else if (name == "--test-token") {
@@ -217,6 +246,17 @@ int main(int argc, char** argv) {
     if (arguments->help) {
         std::cout << usage << "\n";
         return 0;
+    }
+
+    if (!arguments->idpSecretFile.empty()) {
+        auto secret = ReadSecretFile(arguments->idpSecretFile);
+        if (!secret) {
+            std::cerr << "localserver: cannot read the identity key from " << arguments->idpSecretFile << "\n";
+            return 1;
+        }
+        arguments->options.idpSecret = std::move(*secret);
+    } else if (const char* fromEnvironment = std::getenv("PLUMETTA_IDPSECRET")) {
+        arguments->options.idpSecret = fromEnvironment;
     }
 
     // Blocked before any thread starts, so every thread inherits the mask and sigwait gets them.
@@ -252,6 +292,8 @@ int main(int argc, char** argv) {
         try {
             if (!arguments->masterFolder.empty()) server.master().LoadFolder(arguments->masterFolder);
             server.Start();
+            for (const auto& uid : arguments->seedGuests)
+                if (!server.SeedGuest(uid)) throw std::runtime_error("the guest uid " + uid + " is taken");
         } catch (const std::exception& e) {
             std::cerr << "localserver: " << e.what() << "\n";
             code = 1;

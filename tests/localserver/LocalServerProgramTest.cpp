@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
 #include "LocalServerFixture.h"
+#include "engine/platform/token/IdentityToken.h"
+#include "proto/auth.grpc.pb.h"
 #include "proto/sandbox.grpc.pb.h"
 
 extern char** environ;
@@ -122,9 +126,53 @@ TEST(LocalServerProgramTest, PrintsItsAddressesThenAnswersEchoUntilSignalled) {
     }
 }
 
+TEST(LocalServerProgramTest, SeedsGuestsAndChecksProviderTokensWithTheKeyFile) {
+    const fs::path keyFile = fs::temp_directory_path() / ("localserver-idp-" + std::to_string(getpid()));
+    std::ofstream(keyFile) << "program-test-secret\n";
+    Program program({"--seed-guest", "seed-1", "--idp-secret-file", keyFile.string()});
+    ASSERT_TRUE(program.started());
+    const auto line = program.ReadLine(30s);
+    int grpcPort = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "grpc=127.0.0.1:%d", &grpcPort), 1) << line;
+    auto auth = pb::AuthService::NewStub(LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(grpcPort)));
+    auto signIn = [&](pb::SignInType::Enum type, const std::string& uid, const std::string& token) {
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + 10s);
+        pb::SignInRequest request;
+        request.set_uid(uid);
+        request.set_idaas_token(token);
+        request.set_device_id("device");
+        request.set_sign_in_type(type);
+        pb::SignInResponse reply;
+        const auto status = auth->SignIn(&context, request, &reply);
+        return std::make_pair(status.error_code(), reply);
+    };
+
+    const auto [guestStatus, guest] = signIn(pb::SignInType::GUEST, "seed-1", "");
+    ASSERT_EQ(guestStatus, grpc::StatusCode::OK);
+    EXPECT_EQ(guest.result(), pb::SignInResponse::SUCCESS);
+    EXPECT_EQ(guest.profile().avatars_size(), 3);
+
+    const auto expiry = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch()).count() + 3600;
+    using Engine::Platform::IdentityToken;
+    const auto withKey = IdentityToken::Sign({"google", "nobody", expiry, ""}, "program-test-secret");
+    const auto withOther = IdentityToken::Sign({"google", "nobody", expiry, ""}, "another-secret");
+    // A token under the file's key verifies (its user has no account); another key's does not.
+    EXPECT_EQ(signIn(pb::SignInType::SOCIAL, "", withKey).second.result(), pb::SignInResponse::NOT_FOUND);
+    EXPECT_EQ(signIn(pb::SignInType::SOCIAL, "", withOther).first, grpc::StatusCode::INVALID_ARGUMENT);
+    EXPECT_EQ(program.StopWith(SIGTERM), 0);
+
+    fs::remove(keyFile);
+    Program missingKey({"--idp-secret-file", keyFile.string()});
+    ASSERT_TRUE(missingKey.started());
+    EXPECT_EQ(missingKey.Wait(), 1);
+}
+
 TEST(LocalServerProgramTest, BadArgumentsExitWithUsage) {
     for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
-             {"--port"}, {"--port", "x"}, {"--port", "70000"}, {"--unknown", "1"}}) {
+             {"--port"}, {"--port", "x"}, {"--port", "70000"}, {"--unknown", "1"}, {"--seed-guest"},
+             {"--seed-guest", "has space"}}) {
         Program program(arguments);
         ASSERT_TRUE(program.started());
         EXPECT_EQ(program.Wait(), 2);

@@ -52,7 +52,8 @@ TEST(ServiceRegistryTest, MethodsWithoutAHandlerAnswerUnimplemented) {
     for (const char* name : serviceNames) {
         // Services whose first method has a handler.
         if (std::string(name) == "SandboxService" || std::string(name) == "MasterService" ||
-            std::string(name) == "UploadService")
+            std::string(name) == "UploadService" || std::string(name) == "AuthService" ||
+            std::string(name) == "UserItemService")
             continue;
         const auto* service = DescriptorPool::generated_pool()->FindServiceByName(std::string("pb.") + name);
         ASSERT_NE(service, nullptr) << name;

@@ -206,5 +206,29 @@ TEST_F(ApplicationManagerTest, PauseReachesTheSceneAndUnobservedFailuresReachThe
     EXPECT_EQ(dialogs[0].layer, Tamsine::LayerType::System);
 }
 
+// The developer login shows tokens: only a Develop build starts there.
+struct FirstSceneCaseOfManagerTest {
+    const char* buildKey;
+    SceneType reached;
+};
+
+
+TEST_F(ApplicationManagerTest, OnlyADevelopBuildStartsAtTheDeveloperLogin) {
+    for (const auto& c : {FirstSceneCaseOfManagerTest{"Develop", SceneType::Login},
+                          FirstSceneCaseOfManagerTest{"Production", SceneType::Title},
+                          FirstSceneCaseOfManagerTest{"Beta", SceneType::Title}}) {
+        SCOPED_TRACE(c.buildKey);
+        auto configuration = Tamsine::ApplicationConfiguration::FromJson(
+            std::string(R"({"defaultSceneType": "Login", "uiConfiguration": "Config/UIConfiguration", "buildKey": ")") +
+            c.buildKey + "\"}");
+        ApplicationManager::RegisterBootScene(configuration);
+        Engine::SceneManager::LoadScene(ApplicationManager::BootSceneName);
+        Frames(1);
+        RunUntilCurrent(c.reached);
+        Engine::Object::Destroy(ApplicationManager::Current()->gameObject());
+        Frames(2);
+    }
+}
+
 }  // namespace
 }  // namespace OperatorTests

@@ -15,9 +15,10 @@ using ConfigTest::ScopedEnvironment;
 using Engine::LogType;
 using Engine::Testing::LogCapture;
 
-void ExpectDefaultValues(const ApplicationConfiguration& configuration, const std::string& audioMixer = "") {
+void ExpectDefaultValues(const ApplicationConfiguration& configuration, const std::string& audioMixer = "",
+                         SceneType firstScene = SceneType::Unknown) {
     EXPECT_EQ(configuration.Fps(), 60);
-    EXPECT_EQ(configuration.DefaultSceneType(), SceneType::Unknown);
+    EXPECT_EQ(configuration.DefaultSceneType(), firstScene);
     EXPECT_EQ(configuration.BuildNo(), "");
     EXPECT_EQ(configuration.BuildKey(), ClientBuildKey::Production);
     EXPECT_EQ(configuration.BuildBranch(), "");
@@ -46,8 +47,8 @@ TEST_F(ApplicationConfigurationTest, ConstructorDefaults) {
 TEST_F(ApplicationConfigurationTest, TheBuiltInRecordHasTheDefaultsAndItsRecords) {
     LogCapture log;
     const auto configuration = ApplicationConfiguration::Load();
-    // The built-in record names the engine's mixer asset.
-    ExpectDefaultValues(configuration, "AudioMixer");
+    // The built-in record names the engine's mixer asset and starts at the title.
+    ExpectDefaultValues(configuration, "AudioMixer", SceneType::Title);
     ASSERT_NE(configuration.UI(), nullptr);
     EXPECT_FLOAT_EQ(configuration.UI()->ReferenceResolution().y, 1334);
     ASSERT_NE(configuration.Localize(), nullptr);

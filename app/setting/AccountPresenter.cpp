@@ -1,0 +1,334 @@
+#include "app/setting/AccountPresenter.h"
+
+#include <string>
+#include <utility>
+
+#include "app/define/LayerType.h"
+#include "app/define/SceneType.h"
+#include "app/define/SubLayerType.h"
+#include "app/define/TemporaryKey.h"
+#include "app/define/UserEvent.h"
+#include "app/master/WebUrlRepository.h"
+#include "app/savedata/PromptDataAccessor.h"
+#include "app/scenes/ISceneHandler.h"
+#include "app/setting/AccountMenu.h"
+#include "app/setting/AccountModel.h"
+#include "app/tracking/UserEventTracker.h"
+#include "app/ui/DialogLayer.h"
+#include "app/ui/LayerHandler.h"
+#include "app/user/UserModel.h"
+#include "app/utility/TemporaryData.h"
+#include "app/utility/UserPrefs.h"
+#include "app/versioncheck/VersionCheckService.h"
+#include "engine/platform/Browser.h"
+#include "framework/net/RequestArgs.h"
+
+namespace Tamsine::Account {
+namespace {
+
+constexpr const char* errorTitleOfAccount = "エラー";
+constexpr const char* okOfAccount = "OK";
+
+// The loading indicator for one flow, closed however the flow ends.
+class LoadingOfAccount {
+public:
+    explicit LoadingOfAccount(LayerHandler& layers) : scope_(layers.LoadingScope()) {}
+    ~LoadingOfAccount() { scope_.Dispose(); }
+    void Close() { scope_.Dispose(); }
+
+private:
+    Engine::Disposable scope_;
+};
+
+std::string ReplaceOfAccount(std::string text, const std::string& marker, const std::string& value) {
+    const auto at = text.find(marker);
+    if (at != std::string::npos) text.replace(at, marker.size(), value);
+    return text;
+}
+
+}  // namespace
+
+Presenter::Presenter(Engine::Guid id, ISceneHandler& sceneHandler, LayerHandler& layerHandler,
+                     User::UserModel& userModel, Model& model, AssetHandler* asset, UserPrefs& localData,
+                     TemporaryData& temporaryData, const Master::WebUrlRepository& webUrlRepository,
+                     VersionCheckService& versionCheckService, SignInStep onSuccessSignIn,
+                     SaveData::PromptData::PromptDataAccessor* promptDataAccessor)
+    : id_(id), sceneHandler_(sceneHandler), layerHandler_(layerHandler), userModel_(userModel), model_(model),
+      asset_(asset), localData_(localData), temporaryData_(temporaryData), webUrlRepository_(webUrlRepository),
+      versionCheckService_(versionCheckService), onSuccessSignIn_(std::move(onSuccessSignIn)),
+      promptDataAccessor_(promptDataAccessor) {
+    UI::Account::AccountTemplates::Register();
+}
+
+Presenter::~Presenter() {
+    Dispose();
+    *alive_ = false;
+}
+
+void Presenter::Dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    disposable_.Dispose();
+    // Closing a screen may run code that reaches back here: walk a copy.
+    auto opened = std::move(opened_);
+    opened_.clear();
+    for (auto& screen : opened)
+        if (AbstractSubLayer* open = screen.Get(); open && !open->Closed()) open->Dispose();
+    if (!cts_.IsCancellationRequested()) cts_.Cancel();
+}
+
+void Presenter::Keep(AbstractSubLayer* screen) {
+    if (!screen) return;
+    if (disposed_) {
+        screen->Dispose();
+        return;
+    }
+    opened_.emplace_back(screen);
+}
+
+Engine::Task<void> Presenter::OpenAccountMenu(std::function<void(bool)> changeUi, std::function<void()> onClose) {
+    auto alive = alive_;
+    Engine::Task<UI::Account::AccountMenu*> opening =
+        layerHandler_.AddAsync<UI::Account::AccountMenu>(LayerType::Back, SubLayerType::AccountMenu);
+    UI::Account::AccountMenu* menu = co_await opening;
+    if (!*alive || !menu) co_return;
+    accountMenu_ = menu;
+    Keep(menu);
+    disposable_.Add(menu->LoginObs().Subscribe([this, alive](Engine::Rx::Unit) {
+        if (*alive) OpenAccountLoginDialog();
+    }));
+    disposable_.Add(menu->WebViewObs().Subscribe([this, alive](WebUrlPage page) {
+        if (*alive) OpenWebView(page);
+    }));
+    disposable_.Add(menu->StartObs().Subscribe([this, alive](Engine::Rx::Unit) {
+        if (!*alive) return;
+        UserEventTracker::TrackEvent(UserEvent::NewBtnFinish, "");
+        OnStart();
+    }));
+    disposable_.Add(menu->ChangeUiObs().Subscribe([changeUi](bool isTitle) {
+        if (changeUi) changeUi(isTitle);
+    }));
+    disposable_.Add(menu->ClosingObservable().Subscribe([onClose](bool closing) {
+        if (closing && onClose) onClose();
+    }));
+}
+
+void Presenter::OpenAccountLoginDialog() {
+    auto alive = alive_;
+    [](Presenter* self, std::shared_ptr<bool> alive) -> Engine::Task<void> {
+        Engine::Task<UI::Account::AccountLoginDialog*> opening =
+            self->layerHandler_.AddAsync<UI::Account::AccountLoginDialog>(LayerType::Back,
+                                                                          SubLayerType::AccountLoginDialog);
+        UI::Account::AccountLoginDialog* dialog = co_await opening;
+        if (!*alive || !dialog) co_return;
+        self->accountLoginDialog_ = dialog;
+        self->Keep(dialog);
+        dialog->UpdateStatus(0);
+        self->disposable_.Add(dialog->GoogleObs().Subscribe([self, alive](Engine::Rx::Unit) {
+            if (*alive) self->ProviderSignIn(Provider::Google).Forget();
+        }));
+        self->disposable_.Add(dialog->AppleObs().Subscribe([self, alive](Engine::Rx::Unit) {
+            if (*alive) self->ProviderSignIn(Provider::Apple).Forget();
+        }));
+        Engine::ObjectRef<UI::Account::AccountLoginDialog> ref(dialog);
+        self->disposable_.Add(dialog->BackObs().Subscribe([ref](Engine::Rx::Unit) {
+            if (auto* open = ref.Get(); open && !open->Closed()) open->Close(false);
+        }));
+    }(this, alive).Forget();
+}
+
+Engine::Task<void> Presenter::ProviderSignIn(Provider provider) {
+    auto alive = alive_;
+    LoadingOfAccount loading(layerHandler_);
+    Engine::Task<bool> asking = provider == Provider::Google ? userModel_.SignInGoogle() : userModel_.SignInApple();
+    const bool gotToken = co_await asking;
+    if (!*alive) co_return;
+    if (!gotToken) {
+        layerHandler_.AddTopToast("ログイン失敗", 1.5f).Forget();
+        co_return;
+    }
+    Engine::Task<bool> signingIn = SignInAsync();
+    const bool signedIn = co_await signingIn;
+    if (!*alive || !signedIn) co_return;
+    if (promptDataAccessor_) {
+        promptDataAccessor_->GetLinkageData()->IsComplete = true;
+        promptDataAccessor_->Save();
+    }
+    sceneHandler_.LoadScene(SceneType::Home);
+}
+
+Engine::Task<UI::DialogLayer*> Presenter::OpenErrorDialog(std::string body, std::function<void(int)> onAnswer) {
+    auto alive = alive_;
+    Engine::Task<UI::DialogLayer*> opening = layerHandler_.AddDialog(LayerType::Front);
+    UI::DialogLayer* dialog = co_await opening;
+    if (!*alive || !dialog) co_return dialog;
+    dialog->AddTitle(errorTitleOfAccount).AddBody(body).AddPositiveButton(okOfAccount);
+    Keep(dialog);
+    if (onAnswer) {
+        auto answered = std::make_shared<bool>(false);
+        disposable_.Add(dialog->ButtonObs().Subscribe([answered, onAnswer](std::int32_t index) {
+            if (*answered) return;
+            *answered = true;
+            onAnswer(index);
+        }));
+    }
+    co_return dialog;
+}
+
+void Presenter::DeleteUserAndGoToTitle() {
+    userModel_.UserDelete();
+    sceneHandler_.LoadScene(SceneType::Title);
+}
+
+Engine::Task<bool> Presenter::SignInAsync() {
+    auto alive = alive_;
+    auto args = std::make_shared<const Brivel::Net::RequestArgs>(cts_.Token());
+    Engine::Task<User::UserModel::SignInResult> signingIn = userModel_.SignInAsync(args);
+    const auto [result, errorCode] = co_await signingIn;
+    if (!*alive) co_return false;
+
+    if (errorCode == -1 || errorCode == 14 || errorCode == 18) {
+        Engine::Task<UI::DialogLayer*> showing =
+            OpenErrorDialog(errorCode == 14 ? "アカウントが存在しません" : "再ログインが必要です",
+                            [this, alive](int) {
+                                if (*alive) DeleteUserAndGoToTitle();
+                            });
+        co_await showing;
+        co_return false;
+    }
+    if (result == pb::SignInResponse::CLIENT_UPDATE_REQUIRED) {
+        Engine::Task<UI::DialogLayer*> showing = versionCheckService_.OpenForceUpdateDialogAsync(false);
+        UI::DialogLayer* dialog = co_await showing;
+        if (*alive) Keep(dialog);
+        co_return false;
+    }
+    if (result == pb::SignInResponse::SUCCESS) {
+        if (onSuccessSignIn_) {
+            Engine::Task<void> step = onSuccessSignIn_();
+            co_await step;
+        }
+        co_return *alive;
+    }
+
+    std::string body = "ログインに失敗しました";
+    std::function<void(int)> onAnswer;
+    switch (result) {
+        case pb::SignInResponse::NOT_FOUND:
+            body = "アカウントが存在しません";
+            onAnswer = [this, alive](int) {
+                if (*alive) DeleteUserAndGoToTitle();
+            };
+            break;
+        case pb::SignInResponse::DEVICE_SUSPENDED: body = "デバイスが凍結されています"; break;
+        case pb::SignInResponse::ACCOUNT_BANNED: body = "アカウントがBANされています"; break;
+        default:
+            if (errorCode >= 1) body = body + "\nエラーコード：" + std::to_string(errorCode);
+            break;
+    }
+    Engine::Task<UI::DialogLayer*> showing = OpenErrorDialog(std::move(body), std::move(onAnswer));
+    co_await showing;
+    co_return false;
+}
+
+Engine::Task<Title::SignUpResult> Presenter::SignUpAsync() {
+    auto alive = alive_;
+    auto args = std::make_shared<const Brivel::Net::RequestArgs>(cts_.Token());
+    Engine::Task<Title::SignUpResult> signingUp = userModel_.SignUpAsync(args);
+    const auto result = co_await signingUp;
+    if (!*alive) co_return result;
+
+    if (result.Result == pb::SignUpResponse::CLIENT_UPDATE_REQUIRED) {
+        Engine::Task<UI::DialogLayer*> showing = versionCheckService_.OpenForceUpdateDialogAsync(false);
+        UI::DialogLayer* dialog = co_await showing;
+        if (*alive) Keep(dialog);
+        co_return result;
+    }
+    if (result.Success) {
+        localData_.SetBool(LocalSaveKey::IsSignedUp, true);
+        co_return result;
+    }
+
+    Engine::Task<UI::DialogLayer*> opening = layerHandler_.AddDialog(LayerType::Front);
+    UI::DialogLayer* dialog = co_await opening;
+    if (!*alive || !dialog) co_return result;
+    dialog->AddTitle(errorTitleOfAccount);
+    auto answered = std::make_shared<bool>(false);
+    std::function<void(int)> onAnswer;
+    if (result.Result == pb::SignUpResponse::DEVICE_INSTALL_LIMITED ||
+        result.Result == pb::SignUpResponse::DEVICE_SUSPENDED) {
+        dialog->AddBody(result.Result == pb::SignUpResponse::DEVICE_INSTALL_LIMITED
+                            ? "本日のアカウント作成数上限に\n到達しています"
+                            : "デバイスが凍結されています")
+            .AddPositiveButton(okOfAccount);
+        onAnswer = [this, alive](int) {
+            if (*alive) sceneHandler_.LoadScene(SceneType::Title);
+        };
+    } else {
+        dialog->AddBody("アカウント作成に失敗しました").SetupTwoButton("リトライ", "キャンセル");
+        onAnswer = [this, alive](int index) {
+            if (!*alive) return;
+            if (index == 0)
+                OnStart();
+            else
+                sceneHandler_.LoadScene(SceneType::Title);
+        };
+    }
+    Keep(dialog);
+    disposable_.Add(dialog->ButtonObs().Subscribe([answered, onAnswer](std::int32_t index) {
+        if (*answered) return;
+        *answered = true;
+        onAnswer(index);
+    }));
+    co_return result;
+}
+
+void Presenter::OnStart() { StartNewUser().Forget(); }
+
+Engine::Task<void> Presenter::StartNewUser() {
+    auto alive = alive_;
+    LoadingOfAccount loading(layerHandler_);
+    Engine::Task<Title::SignUpResult> signingUp = SignUpAsync();
+    const auto signUp = co_await signingUp;
+    if (!*alive || !signUp.Success || signUp.IsServiceClosed) co_return;
+    Engine::Task<bool> signingIn = SignInAsync();
+    const bool signedIn = co_await signingIn;
+    if (!*alive || !signedIn) co_return;
+    if (signUp.LimitCreateCount < 1 || signUp.LimitCreateCount != signUp.TodayCreateCount) {
+        GoHomeFromNewAccount();
+        co_return;
+    }
+    // This account used up the day's allowance: say so, then go home.
+    Engine::Task<UI::DialogLayer*> opening = layerHandler_.AddDialog(LayerType::System);
+    UI::DialogLayer* dialog = co_await opening;
+    if (!*alive) co_return;
+    if (!dialog) {
+        GoHomeFromNewAccount();
+        co_return;
+    }
+    std::string body = "アカウントが作成されました\n1日のアカウント作成数には制限があります\n({0}/{1})";
+    body = ReplaceOfAccount(ReplaceOfAccount(body, "{0}", std::to_string(signUp.TodayCreateCount)), "{1}",
+                            std::to_string(signUp.LimitCreateCount));
+    dialog->AddBody(body).AddPositiveButton(okOfAccount);
+    Keep(dialog);
+    auto answered = std::make_shared<bool>(false);
+    disposable_.Add(dialog->ButtonObs().Subscribe([this, alive, answered](std::int32_t) {
+        if (*answered || !*alive) return;
+        *answered = true;
+        GoHomeFromNewAccount();
+    }));
+    loading.Close();
+}
+
+void Presenter::GoHomeFromNewAccount() {
+    temporaryData_.Add(TemporaryKey::FromCreateAccount, true);
+    temporaryData_.Add(TemporaryKey::TitleToHome, true);
+    sceneHandler_.LoadScene(SceneType::Home);
+}
+
+void Presenter::OpenWebView(WebUrlPage page) {
+    std::string url;
+    if (!webUrlRepository_.TryGet(page, url) || url.empty()) return;
+    Engine::Platform::Browser::Instance().OpenURL(url);
+}
+
+}  // namespace Tamsine::Account
