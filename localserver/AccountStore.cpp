@@ -53,9 +53,20 @@ GuestSignUp AccountStore::SignUpGuest(const std::string& deviceId, std::int64_t 
     }
     ++made;
     Add(uid, refreshToken);
+    lastUidByDevice_[deviceId] = uid;
     outcome.created = true;
     outcome.uid = uid;
     outcome.todayCount = made;
+    return outcome;
+}
+
+GuestSignUp AccountStore::DeviceDay(const std::string& deviceId, std::int64_t day) const {
+    std::lock_guard lock(mutex_);
+    GuestSignUp outcome;
+    outcome.limit = dailyCreateLimit_;
+    if (const auto made = madeByDeviceDay_.find({deviceId, day}); made != madeByDeviceDay_.end())
+        outcome.todayCount = made->second;
+    if (const auto last = lastUidByDevice_.find(deviceId); last != lastUidByDevice_.end()) outcome.uid = last->second;
     return outcome;
 }
 

@@ -50,6 +50,9 @@ public:
     // (`day` counts days of the server's clock). Its uid is random, as it is the guest's credential.
     GuestSignUp SignUpGuest(const std::string& deviceId, std::int64_t day);
     void SetDailyCreateLimit(int limit);
+    // The device's count of accounts made that day against the limit, without making one; `uid` is
+    // the last account the device made on any day ("" when none).
+    GuestSignUp DeviceDay(const std::string& deviceId, std::int64_t day) const;
     // A guest account under `uid` with three avatars: the first with a thumbnail address below
     // `thumbBase`, the other two without one and wearing items the account owns. False when the
     // uid is taken or empty.
@@ -99,6 +102,7 @@ private:
     std::map<std::string, std::string> uidByIdentity_;
     // (device, day) -> accounts made
     std::map<std::pair<std::string, std::int64_t>, int> madeByDeviceDay_;
+    std::map<std::string, std::string> lastUidByDevice_;
     int dailyCreateLimit_ = DefaultDailyCreateLimit;
     std::uint64_t created_ = 0;
     std::int64_t nextAvatarId_ = 1001;

@@ -41,6 +41,33 @@ std::vector<AuthRecord::Wakeup> AuthRecord::Wakeups() const {
     return wakeups_;
 }
 
+void AuthRecord::EnqueueResult(const std::string& method, int result) {
+    std::lock_guard lock(mutex_);
+    results_[method].push_back(result);
+}
+
+std::optional<int> AuthRecord::TakeResult(const std::string& method) {
+    std::lock_guard lock(mutex_);
+    const auto queued = results_.find(method);
+    if (queued == results_.end() || queued->second.empty()) return std::nullopt;
+    const int result = queued->second.front();
+    queued->second.pop_front();
+    return result;
+}
+
+void AuthRecord::DropNextTokens(const std::string& method) {
+    std::lock_guard lock(mutex_);
+    ++dropTokens_[method];
+}
+
+bool AuthRecord::TakeDropTokens(const std::string& method) {
+    std::lock_guard lock(mutex_);
+    const auto pending = dropTokens_.find(method);
+    if (pending == dropTokens_.end() || pending->second == 0) return false;
+    --pending->second;
+    return true;
+}
+
 void AuthRecord::AddFcmToken(std::string token) {
     std::lock_guard lock(mutex_);
     fcmTokens_.push_back(std::move(token));
@@ -65,7 +92,16 @@ grpc::Status AuthServiceHandler::SignUp(grpc::ServerContext* context, const pb::
     if (request->device_id().empty() || request->device_id().size() > MaxDeviceIdLength)
         return ErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, "invalid_argument", "device_id is empty or too long");
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
-    const auto made = context_.accounts.SignUpGuest(request->device_id(), context_.clock.NowUnixMilliseconds() / millisPerDay);
+    const auto day = context_.clock.NowUnixMilliseconds() / millisPerDay;
+    if (const auto scripted = context_.auth->TakeResult("SignUp"); scripted && *scripted != pb::SignUpResponse::SUCCESS) {
+        const auto today = context_.accounts.DeviceDay(request->device_id(), day);
+        response->set_result(static_cast<pb::SignUpResponse::ResultType>(*scripted));
+        if (*scripted == pb::SignUpResponse::ALREADY_REGISTERED) response->set_uid(today.uid);
+        response->set_today_create_count(today.todayCount);
+        response->set_limit_create_count(today.limit);
+        return grpc::Status::OK;
+    }
+    const auto made = context_.accounts.SignUpGuest(request->device_id(), day);
     response->set_result(made.created ? pb::SignUpResponse::SUCCESS : pb::SignUpResponse::DEVICE_INSTALL_LIMITED);
     response->set_uid(made.uid);
     response->set_today_create_count(made.todayCount);
@@ -102,8 +138,9 @@ grpc::Status AuthServiceHandler::SignIn(grpc::ServerContext* context, const pb::
         response->set_result(pb::SignInResponse::NOT_FOUND);
         return grpc::Status::OK;
     }
-    const auto issued = context_.tokens.IssueToken(*uid, AccessTokenLifetime);
     response->set_result(pb::SignInResponse::SUCCESS);
+    if (context_.auth->TakeDropTokens("SignIn")) return grpc::Status::OK;
+    const auto issued = context_.tokens.IssueToken(*uid, AccessTokenLifetime);
     response->mutable_access_token()->set_token(issued.token);
     response->mutable_access_token()->set_expire_at(UnixMillisOfAuthHandler(issued.expiresAt));
     response->mutable_refresh_token()->set_token(*refreshToken);
@@ -151,8 +188,9 @@ grpc::Status AuthServiceHandler::RefreshAccessToken(grpc::ServerContext* context
         response->set_result(pb::RefreshAccessTokenResponse::INVALID_REFRESH_TOKEN);
         return grpc::Status::OK;
     }
-    const auto issued = context_.tokens.IssueToken(*uid, AccessTokenLifetime);
     response->set_result(pb::RefreshAccessTokenResponse::SUCCESS);
+    if (context_.auth->TakeDropTokens("RefreshAccessToken")) return grpc::Status::OK;
+    const auto issued = context_.tokens.IssueToken(*uid, AccessTokenLifetime);
     auto* token = response->mutable_access_token();
     token->set_token(issued.token);
     token->set_expire_at(

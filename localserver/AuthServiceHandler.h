@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,6 +26,15 @@ public:
     pb::WakeupResponse::ResultType WakeupResult() const;
     void AddWakeup(Wakeup wakeup);
     std::vector<Wakeup> Wakeups() const;
+    // The next answer of `method` ("SignUp", "SignIn", "RefreshAccessToken" or "Link") carries this
+    // result in place of the one the accounts give; results queue in order. SignUp creates an
+    // account only for SUCCESS and answers ALREADY_REGISTERED with the device's last account.
+    void EnqueueResult(const std::string& method, int result);
+    std::optional<int> TakeResult(const std::string& method);
+    // The next SUCCESS answer of `method` ("SignIn" or "RefreshAccessToken") leaves out its tokens,
+    // for tests of clients given a malformed success.
+    void DropNextTokens(const std::string& method);
+    bool TakeDropTokens(const std::string& method);
     void AddFcmToken(std::string token);
     std::vector<std::string> FcmTokens() const;
 
@@ -32,6 +43,8 @@ private:
     pb::WakeupResponse::ResultType wakeupResult_ = pb::WakeupResponse::SUCCESS;
     std::vector<Wakeup> wakeups_;
     std::vector<std::string> fcmTokens_;
+    std::map<std::string, std::deque<int>> results_;
+    std::map<std::string, int> dropTokens_;
 };
 
 // pb.AuthService. SignUp makes a guest account for the device, at most the account store's daily

@@ -89,8 +89,12 @@ Engine::Task<bool> UserAuth::RefreshTokenAsync() {
         result = co_await sending;
     }
     if (!*alive || result.HasError()) co_return false;
-    refreshResultSubject_.OnNext(result.Result->result());
-    if (!*alive || result.Result->result() != pb::RefreshAccessTokenResponse::SUCCESS) co_return false;
+    auto answered = result.Result->result();
+    // A success without a new token cannot go on: the shell hears it as a failed refresh.
+    if (answered == pb::RefreshAccessTokenResponse::SUCCESS && result.Result->access_token().token().empty())
+        answered = pb::RefreshAccessTokenResponse::FAILED;
+    refreshResultSubject_.OnNext(answered);
+    if (!*alive || answered != pb::RefreshAccessTokenResponse::SUCCESS) co_return false;
     UpdateAccessToken(result.Result->access_token());
     co_return true;
 }
@@ -131,22 +135,15 @@ Engine::Task<Title::SignUpResult> UserAuth::SignUpAsync(ArgsPointer args) {
     outcome.Result = response.result();
     outcome.TodayCreateCount = response.today_create_count();
     outcome.LimitCreateCount = response.limit_create_count();
-    switch (response.result()) {
-        case pb::SignUpResponse::NONE:
-        case pb::SignUpResponse::DEVICE_INSTALL_LIMITED:
-        case pb::SignUpResponse::DEVICE_SUSPENDED:
-            co_return outcome;
-        case pb::SignUpResponse::SERVICE_CLOSED:
-            outcome.IsServiceClosed = true;
-            co_return outcome;
-        default:
-            break;
-    }
-    if (!*alive) co_return outcome;
+    outcome.IsServiceClosed = response.result() == pb::SignUpResponse::SERVICE_CLOSED;
+    // Only an answer that gives the device an account replaces the stored one: a refusal, an update
+    // demand or a result this client does not know leaves the stored account as it was.
+    const bool registered =
+        response.result() == pb::SignUpResponse::SUCCESS || response.result() == pb::SignUpResponse::ALREADY_REGISTERED;
+    if (!registered || !*alive) co_return outcome;
     UpdateLoginToken(std::string());
     UpdateUid(response.uid());
-    outcome.Success =
-        response.result() == pb::SignUpResponse::SUCCESS || response.result() == pb::SignUpResponse::ALREADY_REGISTERED;
+    outcome.Success = true;
     co_return outcome;
 }
 
@@ -206,6 +203,9 @@ Engine::Task<UserAuth::SignInResult> UserAuth::SignInAsync(ArgsPointer args) {
         co_return SignInResult{result.Result, 0};
 
     const auto& response = *result.Result;
+    // A success without both tokens leaves nothing to stay signed in with: it counts as a failed call.
+    if (response.access_token().token().empty() || response.refresh_token().token().empty())
+        co_return SignInResult{nullptr, 0};
     TimeUtility::UpdateServerTime(response.server_time());
     UpdateLoginToken(social ? token : std::string());
     UpdateAccessToken(response.access_token());

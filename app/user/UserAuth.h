@@ -60,7 +60,8 @@ public:
     // publishes the token.
     void UpdateAccessToken(const pb::AccessToken& token);
     // The refresh the core runs: false without a core, without an identity (neither a provider ID
-    // token nor a guest uid), on a failed call and for any result but SUCCESS.
+    // token nor a guest uid), on a failed call and for any result but SUCCESS. A SUCCESS without an
+    // access token is published and handled as FAILED.
     Engine::Task<bool> RefreshTokenAsync();
 
     // The stored identity-provider login token and guest uid.
@@ -78,11 +79,12 @@ public:
     void UpdateUid(const std::optional<std::string>& uid);
 
     // Creates a server account for this device; SUCCESS and ALREADY_REGISTERED store its uid and
-    // make the account a guest one.
+    // make the account a guest one. Any other answer stores nothing.
     Engine::Task<Title::SignUpResult> SignUpAsync(ArgsPointer args);
     // Signs in with the pending provider token, else as the stored guest, else with a renewed ID
     // token of the provider user. SUCCESS sets the server clock, installs the access token and
-    // keeps the refresh token.
+    // keeps the refresh token; a SUCCESS lacking either token is a failed call, (null, 0), with
+    // nothing stored or installed.
     Engine::Task<SignInResult> SignInAsync(ArgsPointer args);
     // A fresh provider sign-in whose ID token (possibly none) waits for the next SignInAsync.
     Engine::Task<std::optional<std::string>> SignInGoogleAsync();
