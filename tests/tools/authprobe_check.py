@@ -55,9 +55,10 @@ CASES = [
      SIGNED_IN + ["token +3600", "signin SUCCESS 0", "rpc Link", "link FAILED", "rpc SignIn", "token +3600",
                   "signin SUCCESS 0"]),
     ("a failed link of an existing provider user undoes only the new provider",
-     "signup\nsignin\nlink google\nserver next Link ALREADY_LINK\nlink apple\nsignin\n",
+     "signup\nsignin\nlink google\nserver next Link ALREADY_LINK\nlink apple\nunlink apple\nsignin\n",
+     # Apple is gone again: the provider user has one provider left, which an unforced unlink keeps.
      SIGNED_IN + ["token +3600", "signin SUCCESS 0", "rpc Link", "link SUCCESS", "rpc Link", "link ALREADY_LINK",
-                  "rpc SignIn", "token +3600", "signin SUCCESS 0"]),
+                  "unlink LessProviderCount", "rpc SignIn", "token +3600", "signin SUCCESS 0"]),
     ("the provider user of another account cannot be linked",
      "idp google-choice taken\nsignup\nsignin\nlink google\nidp signout\nsignup\nsignin\nlink google\n",
      SIGNED_IN + ["token +3600", "signin SUCCESS 0", "rpc Link", "link SUCCESS", "rpc SignUp",
