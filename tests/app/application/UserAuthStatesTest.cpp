@@ -14,6 +14,7 @@
 #include "SignInFixture.h"
 #include "app/network/proto/MessageDump.h"
 #include "app/utility/DeviceIdWrapper.h"
+#include "app/utility/TimeUtility.h"
 #include "app/user/UserModel.h"
 #include "app/utility/UserPrefs.h"
 #include "engine/core/Debug.h"
@@ -62,6 +63,17 @@ private:
 class UserAuthStatesTest : public SignInFixture {
 protected:
     std::shared_ptr<Brivel::Net::GrpcClient> Core() { return op->NetworkEntity().GetClientEntity(); }
+    // Like Await, but each frame first waits for the answers in flight, so that game time moves
+    // only as far as the work needs frames.
+    template <class T>
+    T AwaitPatiently(Engine::Task<T> task) {
+        for (int i = 0; i < 2000 && !task.IsCompleted(); ++i) {
+            clock.PumpUntil([&] { return task.IsCompleted(); }, 0.2);
+            if (!task.IsCompleted()) Frames();
+        }
+        EXPECT_TRUE(task.IsCompleted()) << "no result in time";
+        return task.Result();
+    }
     std::size_t CallsOf(const std::string& path) { return server->rpcScript().CallsOf(path).size(); }
     // Starts `count` wake-up calls at once and waits for all of them; the number that succeeded.
     int WakeUps(int count) {
@@ -70,7 +82,7 @@ protected:
         std::vector<Engine::Task<Brivel::Net::RpcResult<pb::WakeupResponse>>> calls;
         for (int i = 0; i < count; ++i) calls.push_back(Core()->AuthService().WakeupAsync(pb::WakeupRequest(), args));
         int succeeded = 0;
-        for (auto& call : calls) succeeded += Await(std::move(call)).HasError() ? 0 : 1;
+        for (auto& call : calls) succeeded += AwaitPatiently(std::move(call)).HasError() ? 0 : 1;
         return succeeded;
     }
 };
@@ -152,7 +164,12 @@ TEST_F(UserAuthStatesTest, OnlyATokenTenSecondsOrLessFromExpiryIsRefreshedOnceBe
         auth().UpdateUid("expiring-" + std::to_string(c.lifetime));
         server->accounts().SetTokenLifetime(std::chrono::seconds(c.lifetime));
         // The account half alone: the user model's activity stream would be a call of its own.
-        ASSERT_EQ(Await(auth().SignInAsync(Args())).first->result(), pb::SignInResponse::SUCCESS);
+        const auto signedIn = AwaitPatiently(auth().SignInAsync(Args())).first;
+        ASSERT_EQ(signedIn->result(), pb::SignInResponse::SUCCESS);
+        // The client's clock starts at the answer's server time and moved by the frames since.
+        const auto left = signedIn->access_token().expire_at() - Tamsine::TimeUtility::GetCurrentUnixTimestampMillis();
+        EXPECT_GT(left, c.lifetime * 1000 - 500);
+        EXPECT_LE(left, c.lifetime * 1000);
         // The renewed token lasts an hour: later calls need no refresh.
         server->accounts().SetTokenLifetime(std::chrono::seconds(3600));
         const auto before = CallsOf(refreshPath);
@@ -226,6 +243,18 @@ TEST_F(UserAuthStatesTest, EachRefreshResultIsPublishedAndOnlySuccessInstallsATo
     EXPECT_FALSE(Await(auth().RefreshTokenAsync()));
     EXPECT_EQ(CallsOf(refreshPath), sent);
     EXPECT_TRUE(published.empty());
+}
+
+TEST_F(UserAuthStatesTest, AGuestSignInSignsTheProviderUserOutFirst) {
+    const auto uid = LinkedGoogleGuest();
+    ASSERT_EQ(auth().GetSignInStatus(), UserSignInTests::SignInStatus::Google);
+    auth().UpdateLoginToken(std::string());
+    const auto [response, code] = Await(auth().SignInAsync(Args()));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->result(), pb::SignInResponse::SUCCESS);
+    EXPECT_EQ(SignInsSent().back().uid(), uid);
+    EXPECT_EQ(auth().GetSignInStatus(), UserSignInTests::SignInStatus::None);
+    EXPECT_EQ(auth().LoginToken(), "");
 }
 
 TEST_F(UserAuthStatesTest, NoCredentialReachesTheLogTheMessageDumpsOrThePreferenceFileInTheClear) {
