@@ -38,6 +38,7 @@ Server::Server(ServerOptions options)
     context_.notifyStreams = std::make_shared<NotifyStreamHub>();
     context_.auth = std::make_shared<AuthRecord>();
     context_.idpSecret = options_.idpSecret;
+    accounts_.SetPolicy(options_.auth);
     script_.SetUnaryTrailer([this] {
         auto hash = master_.Trailer();
         return hash ? MetadataEntries{{"master-checksum", *hash}} : MetadataEntries{};

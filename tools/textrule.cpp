@@ -73,7 +73,13 @@ class ToolAccount final : public Tamsine::User::IReadOnlyAccount {
 public:
     std::string Mid() const override { return mid; }
     std::string UserId() const override { return pid; }
+    std::string UserName() const override { return {}; }
+    Engine::Rx::ReadOnlyReactiveProperty<std::string> MidProperty() const override { return {}; }
+    Engine::Rx::ReadOnlyReactiveProperty<std::string> LangProperty() const override { return {}; }
+    Engine::Rx::ReactiveProperty<std::int32_t> PostPinCountProperty() const override { return pinCount; }
+    Engine::Rx::ReadOnlyReactiveProperty<bool> InitialTrialProperty() const override { return {}; }
     std::string mid, pid;
+    Engine::Rx::ReactiveProperty<std::int32_t> pinCount;
 };
 
 class ToolUserModel final : public Tamsine::User::IReadOnlyUserModel {

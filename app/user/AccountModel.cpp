@@ -4,7 +4,7 @@
 
 namespace Tamsine::User {
 
-AccountModel::AccountModel(UserPrefs& localData) : localData_(localData) { Clear(); }
+AccountModel::AccountModel(UserPrefs& localData) : localData_(localData) {}
 
 std::string AccountModel::Mid() const {
     const std::string held = midProperty_.Value();
@@ -12,6 +12,8 @@ std::string AccountModel::Mid() const {
 }
 
 std::string AccountModel::UserId() const { return localData_.GetString(LocalSaveKey::UserId); }
+
+std::string AccountModel::UserName() const { return localData_.GetString(LocalSaveKey::UserName); }
 
 void AccountModel::UpdateInfo(const std::string& mid, const std::string& langCode) {
     localData_.SetString(LocalSaveKey::Mid, mid);
@@ -24,9 +26,19 @@ void AccountModel::UpdateLanguage(const std::string& code) {
     langProperty_.SetValue(code);
 }
 
+void AccountModel::UpdateUserId(const std::string& userId) { localData_.SetString(LocalSaveKey::UserId, userId); }
+
+void AccountModel::UpdateUserName(const std::string& userName) {
+    localData_.SetString(LocalSaveKey::UserName, userName);
+}
+
+void AccountModel::UpdateInitialTrial(bool isTrial) { initialTrialProperty_.SetValue(isTrial); }
+
 void AccountModel::Clear() {
+    midProperty_.SetValue("");
     langProperty_.SetValue(localData_.GetString(LocalSaveKey::Language));
-    midProperty_.SetValue(localData_.GetString(LocalSaveKey::Mid));
+    postPinCountProperty_.SetValue(0);
+    initialTrialProperty_.SetValue(false);
 }
 
 }  // namespace Tamsine::User

@@ -25,7 +25,7 @@ class UserPrefs;
 
 namespace Tamsine::User {
 
-class AccountModel;
+class IReadOnlyAccount;
 
 // The account's authentication with the game server: sign-up, guest and provider sign-in, the
 // access token the client core sends and its refresh, and linking provider accounts. The stored
@@ -43,7 +43,7 @@ public:
     using LinkResult = pb::LinkResponse::ResultType;
     using UnLinkResult = Auth::AuthManager::UnLinkResultType;
 
-    UserAuth(AccountModel& accountModel, UserPrefs& localData, std::shared_ptr<PushAnalyticsCore> core,
+    UserAuth(const IReadOnlyAccount& accountModel, UserPrefs& localData, std::shared_ptr<PushAnalyticsCore> core,
              ClientGetter getClient);
     ~UserAuth();
     UserAuth(const UserAuth&) = delete;
@@ -60,7 +60,8 @@ public:
     // publishes the token.
     void UpdateAccessToken(const pb::AccessToken& token);
     // The refresh the core runs: false without a core, without an identity (neither a provider ID
-    // token nor a guest uid), on a failed call and for any result but SUCCESS.
+    // token nor a guest uid), on a failed call and for any result but SUCCESS. A SUCCESS without an
+    // access token is published and handled as FAILED.
     Engine::Task<bool> RefreshTokenAsync();
 
     // The stored identity-provider login token and guest uid.
@@ -77,12 +78,17 @@ public:
     void UpdateLoginToken(const std::optional<std::string>& token);
     void UpdateUid(const std::optional<std::string>& uid);
 
+    // The two-letter code of the device's region sent with a sign-up: the setting Region when it is
+    // two letters, else the region of the process locale (LC_ALL, LC_MESSAGES, LANG), else "JP".
+    static std::string DeviceRegionCode();
+
     // Creates a server account for this device; SUCCESS and ALREADY_REGISTERED store its uid and
-    // make the account a guest one.
+    // make the account a guest one. Any other answer stores nothing.
     Engine::Task<Title::SignUpResult> SignUpAsync(ArgsPointer args);
     // Signs in with the pending provider token, else as the stored guest, else with a renewed ID
     // token of the provider user. SUCCESS sets the server clock, installs the access token and
-    // keeps the refresh token.
+    // keeps the refresh token; a SUCCESS lacking either token is a failed call, (null, 0), with
+    // nothing stored or installed.
     Engine::Task<SignInResult> SignInAsync(ArgsPointer args);
     // A fresh provider sign-in whose ID token (possibly none) waits for the next SignInAsync.
     Engine::Task<std::optional<std::string>> SignInGoogleAsync();
@@ -115,7 +121,7 @@ private:
     Engine::Task<LinkResult> LinkTo(Provider provider);
     Engine::Task<UnLinkResult> UnLink(Provider provider, bool forceUnlink, bool notifyAp);
 
-    AccountModel& accountModel_;
+    const IReadOnlyAccount& accountModel_;
     UserPrefs& localData_;
     ClientGetter getClient_;
     std::unique_ptr<Auth::AuthManager> authManager_;

@@ -283,4 +283,70 @@ TEST_F(UserSignInTest, UnlinkingTellsTheServerOnlyAfterTheProviderAgreed) {
     EXPECT_EQ(auth().Uid(), uid);
 }
 
+TEST_F(UserSignInTest, OnlyAnAnswerThatGivesAnAccountReplacesTheStoredOne) {
+    struct Case {
+        const char* name;
+        int result;
+        bool success;
+        bool closed;
+        bool stores;
+    };
+    const std::vector<Case> cases = {
+        {"already registered", pb::SignUpResponse::ALREADY_REGISTERED, true, false, true},
+        {"client update required", pb::SignUpResponse::CLIENT_UPDATE_REQUIRED, false, false, false},
+        {"device suspended", pb::SignUpResponse::DEVICE_SUSPENDED, false, false, false},
+        {"service closed", pb::SignUpResponse::SERVICE_CLOSED, false, true, false},
+        {"none", pb::SignUpResponse::NONE, false, false, false},
+        {"a result this client does not know", 9, false, false, false},
+    };
+    // The device made one account today; a later answer of ALREADY_REGISTERED names it.
+    ASSERT_TRUE(Await(auth().SignUpAsync(Args())).Success);
+    const std::string made = auth().Uid();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auth().UpdateUid(std::string("stored uid"));
+        auth().UpdateLoginToken(std::string("stored provider token"));
+        server->auth().EnqueueResult("SignUp", c.result);
+        const auto answer = Await(auth().SignUpAsync(Args()));
+        EXPECT_EQ(answer.Success, c.success);
+        EXPECT_EQ(static_cast<int>(answer.Result), c.result);
+        EXPECT_EQ(answer.TodayCreateCount, 1);
+        EXPECT_EQ(answer.LimitCreateCount, LocalServer::AccountStore::DefaultDailyCreateLimit);
+        EXPECT_EQ(answer.IsServiceClosed, c.closed);
+        EXPECT_EQ(auth().Uid(), c.stores ? made : "stored uid");
+        EXPECT_EQ(auth().LoginToken(), c.stores ? "" : "stored provider token");
+    }
+}
+
+TEST_F(UserSignInTest, ASuccessWithoutTokensIsAFailedCall) {
+    ASSERT_TRUE(server->SeedGuest("tokenless"));
+    auth().UpdateUid("tokenless");
+    auth().UpdateLoginToken(std::string());
+    std::vector<std::string> installed;
+    std::vector<pb::RefreshAccessTokenResponse::ResultType> refreshes;
+    Engine::CompositeDisposable subscriptions;
+    subscriptions.Add(auth().UpdateAccessTokenObs().Subscribe([&](const pb::AccessToken& t) { installed.push_back(t.token()); }));
+    subscriptions.Add(auth().RefreshAccessTokenObs().Subscribe(
+        [&](pb::RefreshAccessTokenResponse::ResultType result) { refreshes.push_back(result); }));
+
+    server->auth().DropNextTokens("SignIn");
+    const auto [response, code] = Await(auth().SignInAsync(Args()));
+    EXPECT_FALSE(response);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(installed.empty());
+    EXPECT_EQ(auth().Uid(), "tokenless");
+
+    // A whole sign-in, then a refresh answered SUCCESS without a token: heard as FAILED.
+    ASSERT_TRUE(Await(auth().SignInAsync(Args())).first);
+    ASSERT_EQ(installed.size(), 1u);
+    server->auth().DropNextTokens("RefreshAccessToken");
+    EXPECT_FALSE(Await(auth().RefreshTokenAsync()));
+    EXPECT_EQ(refreshes, (std::vector<pb::RefreshAccessTokenResponse::ResultType>{pb::RefreshAccessTokenResponse::FAILED}));
+    EXPECT_EQ(installed.size(), 1u);
+    // The kept refresh token is good: the next refresh succeeds.
+    EXPECT_TRUE(Await(auth().RefreshTokenAsync()));
+    EXPECT_EQ(refreshes.back(), pb::RefreshAccessTokenResponse::SUCCESS);
+    EXPECT_EQ(installed.size(), 2u);
+}
+
 }  // namespace UserSignInTests

@@ -31,9 +31,15 @@ public:
     FakeAccount(std::string mid, std::string userId) : mid_(std::move(mid)), userId_(std::move(userId)) {}
     std::string Mid() const override { return mid_; }
     std::string UserId() const override { return userId_; }
+    std::string UserName() const override { return {}; }
+    Engine::Rx::ReadOnlyReactiveProperty<std::string> MidProperty() const override { return {}; }
+    Engine::Rx::ReadOnlyReactiveProperty<std::string> LangProperty() const override { return {}; }
+    Engine::Rx::ReactiveProperty<std::int32_t> PostPinCountProperty() const override { return pinCount_; }
+    Engine::Rx::ReadOnlyReactiveProperty<bool> InitialTrialProperty() const override { return {}; }
 
 private:
     std::string mid_, userId_;
+    Engine::Rx::ReactiveProperty<std::int32_t> pinCount_;
 };
 
 class FakeUserModel : public User::IReadOnlyUserModel {
