@@ -232,6 +232,11 @@ bool FontAsset::TryAddCharacter(char32_t character) {
                            static_cast<float>(samplingPointSize_) / static_cast<float>(face_->unitsPerEm());
     }
 
+    // A glyph without ink (a space) takes no room in the atlas.
+    if (std::all_of(rendered.pixels.begin(), rendered.pixels.end(), [](std::uint8_t value) { return value == 0; })) {
+        rendered.width = 0;
+        rendered.height = 0;
+    }
     FontAssetGlyph glyph;
     glyph.glyphIndex = glyphIndex;
     glyph.width = rendered.width;
