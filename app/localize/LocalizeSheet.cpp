@@ -1,5 +1,7 @@
 #include "app/localize/LocalizeSheet.h"
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -35,8 +37,15 @@ char SeparatorOfSheet(std::string_view line) {
 // The next line of `text` from `position`, without its ending; moves `position` past the ending.
 std::string_view NextSheetLine(std::string_view text, std::size_t& position) {
     const std::size_t start = position;
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
+    const char* begin = text.data() + start;
+    const std::size_t rest = text.size() - start;
+    // memchr is far faster than a scan for either ending; a lone "\r" is rare and looked for
+    // only inside the line up to the next "\n".
+    const void* newline = std::memchr(begin, '\n', rest);
+    std::size_t end = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - text.data()) : text.size();
+    if (const void* ret = std::memchr(begin, '\r', end - start))
+        end = static_cast<std::size_t>(static_cast<const char*>(ret) - text.data());
+    if (end == text.size()) {
         position = text.size();
         return text.substr(start);
     }
@@ -45,10 +54,11 @@ std::string_view NextSheetLine(std::string_view text, std::size_t& position) {
     return text.substr(start, end - start);
 }
 
-void SplitSheetRow(std::string_view line, char separator, SheetRow& row) {
+// Splits the line into at most `maxCells` cells (the rest of the line is not looked at).
+void SplitSheetRow(std::string_view line, char separator, SheetRow& row, std::size_t maxCells) {
     row.Reset();
     std::size_t position = 0;
-    while (true) {
+    while (row.cells.size() < maxCells) {
         if (position < line.size() && line[position] == '"') {
             // Quoted: up to the closing quote; "" stands for one quote; text after the closing
             // quote up to the separator is kept as it stands. An unclosed quote runs to the line's end.
@@ -105,6 +115,9 @@ LocalizeSheet::Result LocalizeSheet::Read(std::string_view text, std::string_vie
                                           LocalizeDictionary& result) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     LocalizeDictionary read;
+    // About one entry a line; a sheet of blank lines does not get a table of their size.
+    constexpr std::size_t kMaxReserved = 1 << 16;
+    read.reserve(std::min(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1, kMaxReserved));
     std::vector<std::string> repeated;
     SheetRow row;
     char separator = 0;
@@ -116,7 +129,7 @@ LocalizeSheet::Result LocalizeSheet::Read(std::string_view text, std::string_vie
         ++lineNumber;
         if (line.empty() || line.front() == '#') continue;
         if (!separator) separator = SeparatorOfSheet(line);
-        SplitSheetRow(line, separator, row);
+        SplitSheetRow(line, separator, row, column == 0 ? std::string_view::npos : column + 1);
         if (column == 0) {
             for (std::size_t c = 1; c < row.cells.size(); ++c) {
                 if (row.cells[c] == locale) {
@@ -132,11 +145,12 @@ LocalizeSheet::Result LocalizeSheet::Read(std::string_view text, std::string_vie
                                      std::to_string(column + 1)};
         }
         const std::string_view key = row.cells[0];
-        if (read.find(key) != read.end()) {
+        auto [entry, added] = read.try_emplace(std::string(key));
+        if (!added) {
             repeated.emplace_back(key);
             continue;
         }
-        read.emplace(std::string(key), std::string(row.cells[column]));
+        entry->second.assign(row.cells[column]);
     }
     for (const auto& key : repeated) Engine::Debug::LogWarning("already exists key: " + key);
     if (result.empty()) {

@@ -1,5 +1,8 @@
 #include "app/localize/LocalizeSourceLoader.h"
 
+#include <cstring>
+#include <vector>
+
 #include "app/asset/TextFileLoader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
@@ -8,6 +11,61 @@
 #include "framework/core/DataCompressor.h"
 
 namespace Tamsine::Localize {
+namespace {
+
+bool IsValidUtf8OfSheet(std::span<const std::uint8_t> bytes) {
+    std::size_t i = 0;
+    const std::size_t size = bytes.size();
+    while (i < size) {
+        // Eight ASCII bytes at a time: most of a sheet's keys and punctuation.
+        if (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const std::uint8_t lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint8_t low = 0x80;
+        std::uint8_t high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;   // overlong
+            if (lead == 0xED) high = 0x9F;  // surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;   // overlong
+            if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+        } else {
+            return false;
+        }
+        if (i + length > size) return false;
+        if (bytes[i + 1] < low || bytes[i + 1] > high) return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) return false;
+        i += length;
+    }
+    return true;
+}
+
+// The inflated sheet as UTF-8 text: the bytes themselves when they are valid, else a copy with
+// each ill-formed sequence replaced by U+FFFD.
+std::string_view SheetText(const std::vector<std::uint8_t>& bytes, std::string& repaired) {
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (IsValidUtf8OfSheet(bytes)) return raw;
+    repaired = Engine::ToUtf8(Engine::ToUtf16(raw));
+    return repaired;
+}
+
+}  // namespace
 
 LocalizeSourceLoader::LocalizeSourceLoader(Brivel::Asset::IAssetLoader<Brivel::Asset::TextAsset>& loader,
                                            TextFileLoader& textFileLoader, std::function<bool()> isAssetValid)
@@ -24,15 +82,16 @@ bool LocalizeSourceLoader::ReadText(std::string_view text, std::string_view loca
 
 bool LocalizeSourceLoader::ReadDeflated(std::span<const std::uint8_t> bytes, std::string_view locale,
                                         std::string_view source, LocalizeDictionary& result) {
-    std::string text;
+    std::vector<std::uint8_t> inflated;
     try {
-        text = Brivel::DataCompressor::DecompressToString(bytes);
+        inflated = Brivel::DataCompressor::Decompress(bytes);
     } catch (const std::exception& e) {
         Engine::Debug::LogWarning("[Localize] The " + std::string(source) + " sheet of " + std::string(locale) +
                                   " cannot be inflated: " + e.what());
         return false;
     }
-    return ReadText(text, locale, source, result);
+    std::string repaired;
+    return ReadText(SheetText(inflated, repaired), locale, source, result);
 }
 
 Engine::Task<bool> LocalizeSourceLoader::LoadLocalAsync(std::string locale, LocalizeDictionary& result) {
@@ -42,17 +101,18 @@ Engine::Task<bool> LocalizeSourceLoader::LoadLocalAsync(std::string locale, Loca
                                   ".");
         co_return false;
     }
-    std::string text;
+    std::vector<std::uint8_t> inflated;
     try {
-        Engine::Task<std::string> inflating = Brivel::DataCompressor::DecompressToStringAsync(resource->bytes());
-        text = co_await inflating;
+        Engine::Task<std::vector<std::uint8_t>> inflating = Brivel::DataCompressor::DecompressAsync(resource->bytes());
+        inflated = co_await inflating;
     } catch (const std::exception& e) {
         Engine::Debug::LogWarning("[Localize] The built-in sheet of " + locale + " cannot be inflated: " + e.what());
         co_return false;
     }
     // The resource is needed no longer than its text.
     resource.reset();
-    co_return ReadText(text, locale, "built-in", result);
+    std::string repaired;
+    co_return ReadText(SheetText(inflated, repaired), locale, "built-in", result);
 }
 
 Engine::Task<bool> LocalizeSourceLoader::LoadAwsAsync(std::string url, std::string locale,

@@ -371,6 +371,25 @@ TEST_F(LocalizeServiceTest, AServiceDestroyedWhileARemoteSheetDownloadsIsLeftAlo
     EXPECT_TRUE(!load.IsCompleted() || !load.Result());
 }
 
+TEST_F(LocalizeServiceTest, AListenerMayDestroyTheServiceOnTheFontEvent) {
+    auto subscription = service->RefreshFontObservable().Subscribe(
+        [this](const std::shared_ptr<Engine::FontAsset>&) { service.reset(); });
+    EXPECT_TRUE(Load("ja", true));
+    EXPECT_EQ(service, nullptr);
+    subscription.Dispose();
+}
+
+TEST_F(LocalizeServiceTest, OverlappingLoadsEachReplaceTheTextsWhenRead) {
+    server.ScriptDelay("/remote.csv", 0.1);
+    Engine::Task<bool> remote = service->LoadAsync("ja", false);
+    EXPECT_TRUE(Load("en", true));
+    EXPECT_EQ(service->Get("greeting"), "Hello");
+    EXPECT_TRUE(Run(remote));
+    EXPECT_EQ(service->Get("greeting"), "リモート");
+    EXPECT_EQ(service->LoadedLanguageCode(), "ja");
+    EXPECT_FALSE(service->UseLocal());
+}
+
 class LocalizeSourceLoaderTest : public LocalizeServiceTest {};
 
 TEST_F(LocalizeSourceLoaderTest, TheContentSheetIsUsedOnlyWhileTheManifestIsValid) {
@@ -406,6 +425,31 @@ TEST_F(LocalizeSourceLoaderTest, TheContentSheetIsUsedOnlyWhileTheManifestIsVali
         EXPECT_FALSE(request.prioritize);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"ja", "ja", "en", "fr"}));
+}
+
+TEST(LocalizeSheetBytesTest, InflatedBytesThatAreNotUtf8AreReplacedNotDropped) {
+    struct Case {
+        const char* name;
+        std::string text;  // the cell's bytes
+        std::string expected;
+    };
+    const std::string replacement = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"valid", "日本語 and ascii long enough for words", "日本語 and ascii long enough for words"},
+        {"stray byte", "a\xFF" "b", "a" + replacement + "b"},
+        {"overlong", "a\xC0\x80" "b", "a" + replacement + replacement + "b"},
+        {"surrogate", "a\xED\xA0\x80" "b", "a" + replacement + replacement + replacement + "b"},
+        {"cut at the end", "ab\xE3\x81", "ab" + replacement},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto deflated = Brivel::DataCompressor::CompressFromString("key,ja\nk," + c.text);
+        Localize::LocalizeDictionary texts;
+        ASSERT_TRUE(Localize::LocalizeSourceLoader::ReadDeflated(deflated, "ja", "test", texts));
+        EXPECT_EQ(texts.at("k"), c.expected);
+        // The same as the text the compressor decodes.
+        EXPECT_EQ(texts.at("k"), Brivel::DataCompressor::DecompressToString(deflated).substr(9));
+    }
 }
 
 }  // namespace localize_service_test
