@@ -75,7 +75,8 @@ TEST(LocalizeConfigurationTest, BadEntriesAreLoggedAndLeftOut) {
 TEST(LocalizeConfigurationTest, TheBuiltInRecordLoads) {
     const auto configuration = LocalizeConfiguration::Load();
     ASSERT_NE(configuration, nullptr);
-    EXPECT_EQ(configuration->GetAvailableLocales(), std::vector<std::string>{"ja"});
+    EXPECT_EQ(configuration->GetAvailableLocales(), (std::vector<std::string>{"ja", "en", "fr", "id", "pt", "es", "th",
+                                                                              "vi", "zh-Hans", "zh-Hant"}));
     ASSERT_TRUE(configuration->Find("ja"));
     EXPECT_EQ(configuration->Find("ja")->Language(), Engine::SystemLanguage::Japanese);
 }
