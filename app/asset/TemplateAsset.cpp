@@ -32,7 +32,7 @@ std::string LowerAsciiOfTemplate(std::string text) {
 }
 
 // The width and height a PNG's header claims; false when the bytes are no PNG.
-bool PngSize(std::span<const std::uint8_t> bytes, std::uint32_t& width, std::uint32_t& height) {
+bool TemplatePngSize(std::span<const std::uint8_t> bytes, std::uint32_t& width, std::uint32_t& height) {
     static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 24 || !std::equal(std::begin(signature), std::end(signature), bytes.begin())) return false;
     auto big = [&](std::size_t at) {
@@ -45,9 +45,9 @@ bool PngSize(std::span<const std::uint8_t> bytes, std::uint32_t& width, std::uin
 }
 
 // The package's other entries, as the reader checks references against them.
-class PackageReferences final : public Engine::DataTemplateReferences {
+class TemplatePackageReferences final : public Engine::DataTemplateReferences {
 public:
-    explicit PackageReferences(const EntryLookup& entries) : entries_(entries) {}
+    explicit TemplatePackageReferences(const EntryLookup& entries) : entries_(entries) {}
 
     std::string Check(Engine::DataReferenceKind kind, const std::string& entry) const override {
         PackageEntryKind found{};
@@ -57,7 +57,7 @@ public:
         if (found != PackageEntryKind::Texture) return "it is not a texture entry";
         std::uint32_t width = 0;
         std::uint32_t height = 0;
-        if (!PngSize(bytes, width, height)) return "it is not a PNG file";
+        if (!TemplatePngSize(bytes, width, height)) return "it is not a PNG file";
         const auto side = static_cast<std::uint32_t>(Engine::DataTemplateFormat::MaxTextureSide);
         if (width > side || height > side) return "the texture is larger than 2048 a side";
         return {};
@@ -84,7 +84,7 @@ public:
 };
 
 // The entries a document references, by kind.
-void CollectReferences(const Engine::DataTemplateNode& node, std::set<std::string>& textures, std::set<std::string>& sounds) {
+void CollectTemplateReferences(const Engine::DataTemplateNode& node, std::set<std::string>& textures, std::set<std::string>& sounds) {
     for (const auto& component : node.components) {
         const auto* kind = Engine::DataTemplateKinds::Find(component.type);
         if (!kind) continue;
@@ -96,7 +96,7 @@ void CollectReferences(const Engine::DataTemplateNode& node, std::set<std::strin
             if (field->type == Engine::DataFieldType::Sound) sounds.insert(std::get<std::string>(value));
         }
     }
-    for (const auto& child : node.children) CollectReferences(child, textures, sounds);
+    for (const auto& child : node.children) CollectTemplateReferences(child, textures, sounds);
 }
 
 void WarnRefusedTemplate(const std::string& name, const std::string& why) {
@@ -137,7 +137,7 @@ std::unique_ptr<DecodedAsset> DecodeTemplateEntry(const std::string& name, std::
     auto decoded = std::make_unique<DecodedTemplate>();
     decoded->name = name;
     try {
-        const PackageReferences references(entries);
+        const TemplatePackageReferences references(entries);
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         auto document = Engine::DataTemplateReader::Read(text, &references);
         if (const auto why = TemplateAsset::CheckName(document.name, name); !why.empty()) throw Engine::FormatException(why);
@@ -148,7 +148,7 @@ std::unique_ptr<DecodedAsset> DecodeTemplateEntry(const std::string& name, std::
     }
     std::set<std::string> textures;
     std::set<std::string> sounds;
-    CollectReferences(decoded->document->root, textures, sounds);
+    CollectTemplateReferences(decoded->document->root, textures, sounds);
     auto decodeEntry = [&](const std::string& entry, PackageEntryKind kind, AssetType type) -> std::unique_ptr<DecodedAsset> {
         PackageEntryKind found{};
         std::span<const std::uint8_t> entryBytes;

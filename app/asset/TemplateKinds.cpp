@@ -29,11 +29,11 @@ constexpr double MaxInt32OfKinds = std::numeric_limits<std::int32_t>::max();
 constexpr double MaxPreviewSecondsOfKinds = 86400;
 
 template <class From, class To>
-std::vector<To> ConvertList(const std::vector<From>& values) {
+std::vector<To> ConvertListOfKinds(const std::vector<From>& values) {
     return std::vector<To>(values.begin(), values.end());
 }
 
-std::optional<std::string> TextureName(const std::shared_ptr<Engine::Texture2D>& texture) {
+std::optional<std::string> TextureNameOfKinds(const std::shared_ptr<Engine::Texture2D>& texture) {
     if (!texture) return std::nullopt;
     return texture->name();
 }
@@ -46,8 +46,8 @@ void RegisterAvatarItemConfiguration() {
                              [](T& c, std::int64_t v, Resources) { c.itemCategory = static_cast<std::int32_t>(v); })
         .Field<std::vector<std::int64_t>>(
             "hideParts", DataFieldType::IntList, static_cast<int>(HidePart::None), static_cast<int>(HidePart::Max) - 1,
-            [](const T& c) { return ConvertList<std::int32_t, std::int64_t>(c.hideParts); },
-            [](T& c, const std::vector<std::int64_t>& v, Resources) { c.hideParts = ConvertList<std::int64_t, std::int32_t>(v); })
+            [](const T& c) { return ConvertListOfKinds<std::int32_t, std::int64_t>(c.hideParts); },
+            [](T& c, const std::vector<std::int64_t>& v, Resources) { c.hideParts = ConvertListOfKinds<std::int64_t, std::int32_t>(v); })
         .Field<std::vector<Engine::Color>>("srcColor", DataFieldType::ColorList, 0, 0, [](const T& c) { return c.srcColor; },
                                            [](T& c, const std::vector<Engine::Color>& v, Resources) { c.srcColor = v; })
         .Field<std::vector<Engine::Color>>("eyebrowColor", DataFieldType::ColorList, 0, 0,
@@ -63,7 +63,7 @@ void RegisterMultiTexture() {
     const std::pair<const char*, Slot> slots[] = {
         {"multiTex1", &T::multiTex1}, {"multiTex2", &T::multiTex2}, {"multiTex3", &T::multiTex3}, {"multiTexE", &T::multiTexE}};
     for (const auto& [name, slot] : slots)
-        builder.Field<std::string>(name, DataFieldType::Texture, 0, 0, [slot = slot](const T& c) { return TextureName(c.*slot); },
+        builder.Field<std::string>(name, DataFieldType::Texture, 0, 0, [slot = slot](const T& c) { return TextureNameOfKinds(c.*slot); },
                                    [slot = slot](T& c, const std::string& v, Resources r) { c.*slot = r.Texture(v); });
     builder
         .Field<Engine::Color>("ignoreColor", DataFieldType::Color, 0, 0, [](const T& c) { return c.ignoreColor; },
@@ -83,8 +83,8 @@ void RegisterRoomItemObject() {
                                              [](T& c, const std::vector<Engine::Vector3>& v, Resources) { c.position = v; })
         .Field<std::vector<double>>("scale", DataFieldType::FloatList, -Engine::DataTemplateFormat::MaxScale,
                                     Engine::DataTemplateFormat::MaxScale,
-                                    [](const T& c) { return ConvertList<float, double>(c.scale); },
-                                    [](T& c, const std::vector<double>& v, Resources) { c.scale = ConvertList<double, float>(v); })
+                                    [](const T& c) { return ConvertListOfKinds<float, double>(c.scale); },
+                                    [](T& c, const std::vector<double>& v, Resources) { c.scale = ConvertListOfKinds<double, float>(v); })
         .Field<std::vector<Engine::Vector3>>("angle", DataFieldType::Vector3List, -Engine::DataTemplateFormat::MaxRotation,
                                              Engine::DataTemplateFormat::MaxRotation, [](const T& c) { return c.angle; },
                                              [](T& c, const std::vector<Engine::Vector3>& v, Resources) { c.angle = v; })

@@ -31,7 +31,7 @@ std::optional<DataSprite> DataSpriteOf(const std::shared_ptr<Sprite>& sprite) {
 std::string KnownSortingLayer(const DataValue& value) {
     const auto& name = std::get<std::string>(value);
     if (name == "Default" || SortingLayer::NameToID(name) != SortingLayer::DefaultId) return {};
-    return "no sorting layer is named \"" + name.substr(0, 64) + "\"";
+    return "no sorting layer has that name";
 }
 
 constexpr double MinOrderOfTemplate = Renderer::MinSortingOrder;

@@ -18,7 +18,7 @@ namespace Engine {
 namespace {
 
 // Ordered, so that a component's fields keep the document's order.
-using Json = nlohmann::ordered_json;
+using TemplateJson = nlohmann::ordered_json;
 
 // Two levels per node (the node and its children list), and below the deepest node its
 // components, a component, a value and a vector inside it.
@@ -28,10 +28,18 @@ constexpr double MaxPpuOfTemplate = 10000.0;
 constexpr double MinPpuOfTemplate = 0.001;
 constexpr std::size_t MaxEntryNameOfTemplate = 255;
 
+// Outside text as a refusal may quote it: printable ASCII, at most 64 bytes.
+std::string ShownOfTemplate(std::string_view text) {
+    std::string shown(text.substr(0, 64));
+    for (char& c : shown)
+        if (c < 0x20 || c > 0x7e) c = '?';
+    return text.size() > 64 ? shown + "..." : shown;
+}
+
 [[noreturn]] void RefuseTemplate(const std::string& why) { throw FormatException("The template is refused: " + why + "."); }
 
 // Refuses nesting past what a valid document can have before the recursive parser sees it.
-void CheckJsonNesting(std::string_view text) {
+void CheckTemplateNesting(std::string_view text) {
     std::size_t depth = 0;
     bool inString = false;
     bool escaped = false;
@@ -52,28 +60,28 @@ void CheckJsonNesting(std::string_view text) {
     }
 }
 
-Json ParseTemplateJson(std::string_view text) {
+TemplateJson ParseTemplateJson(std::string_view text) {
     // Repeated keys would leave it to the parser which one counts.
     std::vector<std::set<std::string>> keys;
     std::string repeated;
-    Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
+    TemplateJson::parser_callback_t watch = [&](int, TemplateJson::parse_event_t event, TemplateJson& parsed) {
+        if (event == TemplateJson::parse_event_t::object_start) {
             keys.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
+        } else if (event == TemplateJson::parse_event_t::object_end) {
             if (!keys.empty()) keys.pop_back();
-        } else if (event == Json::parse_event_t::key && !keys.empty()) {
+        } else if (event == TemplateJson::parse_event_t::key && !keys.empty()) {
             const auto key = parsed.get<std::string>();
             if (!keys.back().insert(key).second && repeated.empty()) repeated = key;
         }
         return true;
     };
-    Json json;
+    TemplateJson json;
     try {
-        json = Json::parse(text.begin(), text.end(), watch);
-    } catch (const Json::exception& e) {
+        json = TemplateJson::parse(text.begin(), text.end(), watch);
+    } catch (const TemplateJson::exception& e) {
         RefuseTemplate(std::string("it is not JSON (") + e.what() + ")");
     }
-    if (!repeated.empty()) RefuseTemplate("the key \"" + repeated + "\" is repeated");
+    if (!repeated.empty()) RefuseTemplate("the key \"" + ShownOfTemplate(repeated) + "\" is repeated");
     return json;
 }
 
@@ -91,7 +99,7 @@ int HexDigitOfTemplate(char c) {
     return -1;
 }
 
-std::string ColorText(Color color) {
+std::string TemplateColorText(Color color) {
     auto byte = [](float channel) {
         return static_cast<int>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
     };
@@ -105,10 +113,10 @@ std::string ColorText(Color color) {
 }
 
 // Every number of a template ends in a float; documents hold it as that float's value.
-double AsFloatValue(double value) { return static_cast<double>(static_cast<float>(value)); }
+double TemplateFloatValue(double value) { return static_cast<double>(static_cast<float>(value)); }
 
 // The shortest text that reads back as the same float, as a JSON number.
-nlohmann::ordered_json FloatJson(double value) {
+nlohmann::ordered_json TemplateFloatJson(double value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, static_cast<float>(value));
     double shortest = 0;
@@ -122,7 +130,7 @@ class TemplateChecker {
 public:
     explicit TemplateChecker(const DataTemplateReferences* references) : references_(references) {}
 
-    DataTemplateDocument Document(const Json& json) {
+    DataTemplateDocument Document(const TemplateJson& json) {
         if (!json.is_object()) RefuseTemplate("it is not a JSON object");
         KnownKeys(json, {"template", "name", "root"}, "the document");
         const auto version = json.find("template");
@@ -137,13 +145,13 @@ public:
     }
 
 private:
-    static void KnownKeys(const Json& object, std::initializer_list<std::string_view> known, const std::string& where) {
+    static void KnownKeys(const TemplateJson& object, std::initializer_list<std::string_view> known, const std::string& where) {
         for (const auto& [key, value] : object.items())
             if (std::find(known.begin(), known.end(), key) == known.end())
-                RefuseTemplate(where + " has the unknown key \"" + key + "\"");
+                RefuseTemplate(where + " has the unknown key \"" + ShownOfTemplate(key) + "\"");
     }
 
-    static std::string Name(const Json& object, const std::string& where) {
+    static std::string Name(const TemplateJson& object, const std::string& where) {
         const auto name = object.find("name");
         if (name == object.end() || !name->is_string()) RefuseTemplate(where + " has no name");
         auto text = name->get<std::string>();
@@ -152,14 +160,14 @@ private:
         return text;
     }
 
-    static double Number(const Json& value, double min, double max, const std::string& what) {
+    static double Number(const TemplateJson& value, double min, double max, const std::string& what) {
         if (!value.is_number()) RefuseTemplate(what + " is not a number");
         const double number = value.get<double>();
         if (!std::isfinite(number) || number < min || number > max) RefuseTemplate(what + " is out of range");
-        return AsFloatValue(number);
+        return TemplateFloatValue(number);
     }
 
-    static std::int64_t Integer(const Json& value, double min, double max, const std::string& what) {
+    static std::int64_t Integer(const TemplateJson& value, double min, double max, const std::string& what) {
         if (value.is_number_unsigned()) {
             const auto number = value.get<std::uint64_t>();
             if (number > static_cast<std::uint64_t>(max)) RefuseTemplate(what + " is out of range");
@@ -171,19 +179,19 @@ private:
         return number;
     }
 
-    static Vector3 Vector(const Json& value, double limit, const std::string& what) {
+    static Vector3 Vector(const TemplateJson& value, double limit, const std::string& what) {
         if (!value.is_array() || value.size() != 3) RefuseTemplate(what + " is not [x, y, z]");
         return Vector3(static_cast<float>(Number(value[0], -limit, limit, what)), static_cast<float>(Number(value[1], -limit, limit, what)),
                        static_cast<float>(Number(value[2], -limit, limit, what)));
     }
 
-    static Vector3 RangedVector(const Json& value, double min, double max, const std::string& what) {
+    static Vector3 RangedVector(const TemplateJson& value, double min, double max, const std::string& what) {
         if (!value.is_array() || value.size() != 3) RefuseTemplate(what + " is not [x, y, z]");
         return Vector3(static_cast<float>(Number(value[0], min, max, what)), static_cast<float>(Number(value[1], min, max, what)),
                        static_cast<float>(Number(value[2], min, max, what)));
     }
 
-    static Color ColorValue(const Json& value, const std::string& what) {
+    static Color ColorValue(const TemplateJson& value, const std::string& what) {
         if (!value.is_string()) RefuseTemplate(what + " is not a colour");
         const auto text = value.get<std::string>();
         if ((text.size() != 7 && text.size() != 9) || text[0] != '#') RefuseTemplate(what + " is not \"#RRGGBB\" or \"#RRGGBBAA\"");
@@ -197,7 +205,7 @@ private:
         return Color(channels[0], channels[1], channels[2], channels[3]);
     }
 
-    std::string Reference(const Json& value, DataReferenceKind kind, const std::string& what) const {
+    std::string Reference(const TemplateJson& value, DataReferenceKind kind, const std::string& what) const {
         if (!value.is_string()) RefuseTemplate(what + " is not an entry name");
         auto entry = value.get<std::string>();
         if (!IsEntryNameOfTemplate(entry)) RefuseTemplate(what + " is not an entry name");
@@ -208,7 +216,7 @@ private:
         return entry;
     }
 
-    DataSprite Sprite(const Json& value, const std::string& what) const {
+    DataSprite Sprite(const TemplateJson& value, const std::string& what) const {
         if (!value.is_object()) RefuseTemplate(what + " is not a sprite");
         KnownKeys(value, {"texture", "pivot", "ppu"}, what);
         DataSprite sprite;
@@ -225,13 +233,13 @@ private:
         return sprite;
     }
 
-    static const Json& List(const Json& value, const std::string& what) {
+    static const TemplateJson& List(const TemplateJson& value, const std::string& what) {
         if (!value.is_array()) RefuseTemplate(what + " is not a list");
         if (value.size() > DataTemplateFormat::MaxListEntries) RefuseTemplate(what + " has more than 64 entries");
         return value;
     }
 
-    DataValue Value(const DataField& field, const Json& value, const std::string& what) const {
+    DataValue Value(const DataField& field, const TemplateJson& value, const std::string& what) const {
         switch (field.type) {
             case DataFieldType::Bool:
                 if (!value.is_boolean()) RefuseTemplate(what + " is not true or false");
@@ -277,19 +285,19 @@ private:
         RefuseTemplate(what + " has a field of no known type");
     }
 
-    DataTemplateComponent Component(const Json& json, const std::string& where) const {
+    DataTemplateComponent Component(const TemplateJson& json, const std::string& where) const {
         if (!json.is_object()) RefuseTemplate("a component of " + where + " is not an object");
         const auto type = json.find("type");
         if (type == json.end() || !type->is_string()) RefuseTemplate("a component of " + where + " has no type");
         DataTemplateComponent component;
         component.type = type->get<std::string>();
         const DataComponentKind* kind = DataTemplateKinds::Find(component.type);
-        if (!kind) RefuseTemplate(where + " has a component of the unknown kind \"" + component.type.substr(0, 64) + "\"");
+        if (!kind) RefuseTemplate(where + " has a component of the unknown kind \"" + ShownOfTemplate(component.type) + "\"");
         const std::string what = component.type + " of " + where;
         for (const auto& [key, value] : json.items()) {
             if (key == "type") continue;
             const DataField* field = kind->FindField(key);
-            if (!field) RefuseTemplate(what + " has the unknown key \"" + key.substr(0, 64) + "\"");
+            if (!field) RefuseTemplate(what + " has the unknown key \"" + ShownOfTemplate(key) + "\"");
             DataValue checked = Value(*field, value, what + "'s " + key);
             if (field->accepts) {
                 const auto why = field->accepts(checked);
@@ -300,7 +308,7 @@ private:
         return component;
     }
 
-    DataTemplateNode Node(const Json& json, std::size_t depth, const std::string& parentPath) {
+    DataTemplateNode Node(const TemplateJson& json, std::size_t depth, const std::string& parentPath) {
         if (depth > DataTemplateFormat::MaxDepth) RefuseTemplate("nodes nest deeper than 24");
         if (++nodes_ > DataTemplateFormat::MaxNodes) RefuseTemplate("it has more than 1024 nodes");
         const std::string unnamed = parentPath.empty() ? "the root" : "a node under \"" + parentPath + "\"";
@@ -341,9 +349,9 @@ private:
     std::size_t nodes_ = 0;
 };
 
-nlohmann::ordered_json VectorJson(Vector3 v) { return nlohmann::ordered_json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
+nlohmann::ordered_json TemplateVectorJson(Vector3 v) { return nlohmann::ordered_json::array({TemplateFloatJson(v.x), TemplateFloatJson(v.y), TemplateFloatJson(v.z)}); }
 
-nlohmann::ordered_json ValueJson(const DataValue& value) {
+nlohmann::ordered_json TemplateValueJson(const DataValue& value) {
     using Ordered = nlohmann::ordered_json;
     return std::visit(
         [](const auto& v) -> Ordered {
@@ -351,24 +359,24 @@ nlohmann::ordered_json ValueJson(const DataValue& value) {
             if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, std::int64_t> || std::is_same_v<V, std::string>) {
                 return v;
             } else if constexpr (std::is_same_v<V, double>) {
-                return FloatJson(v);
+                return TemplateFloatJson(v);
             } else if constexpr (std::is_same_v<V, Vector3>) {
-                return VectorJson(v);
+                return TemplateVectorJson(v);
             } else if constexpr (std::is_same_v<V, Color>) {
-                return ColorText(v);
+                return TemplateColorText(v);
             } else if constexpr (std::is_same_v<V, DataSprite>) {
                 Ordered sprite = Ordered::object();
                 sprite["texture"] = v.texture;
-                sprite["pivot"] = Ordered::array({FloatJson(v.pivot.x), FloatJson(v.pivot.y)});
-                sprite["ppu"] = FloatJson(v.ppu);
+                sprite["pivot"] = Ordered::array({TemplateFloatJson(v.pivot.x), TemplateFloatJson(v.pivot.y)});
+                sprite["ppu"] = TemplateFloatJson(v.ppu);
                 return sprite;
             } else {
                 Ordered list = Ordered::array();
                 for (const auto& entry : v) {
                     using E = std::decay_t<decltype(entry)>;
-                    if constexpr (std::is_same_v<E, double>) list.push_back(FloatJson(entry));
-                    else if constexpr (std::is_same_v<E, Vector3>) list.push_back(VectorJson(entry));
-                    else if constexpr (std::is_same_v<E, Color>) list.push_back(ColorText(entry));
+                    if constexpr (std::is_same_v<E, double>) list.push_back(TemplateFloatJson(entry));
+                    else if constexpr (std::is_same_v<E, Vector3>) list.push_back(TemplateVectorJson(entry));
+                    else if constexpr (std::is_same_v<E, Color>) list.push_back(TemplateColorText(entry));
                     else list.push_back(entry);
                 }
                 return list;
@@ -377,32 +385,32 @@ nlohmann::ordered_json ValueJson(const DataValue& value) {
         value);
 }
 
-nlohmann::ordered_json NodeJson(const DataTemplateNode& node) {
+nlohmann::ordered_json TemplateNodeJson(const DataTemplateNode& node) {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     json["name"] = node.name;
     if (!node.active) json["active"] = false;
     if (node.layer != "Default") json["layer"] = node.layer;
-    if (node.position != Vector3::zero()) json["position"] = VectorJson(node.position);
-    if (node.rotation != Vector3::zero()) json["rotation"] = VectorJson(node.rotation);
-    if (node.scale != Vector3::one()) json["scale"] = VectorJson(node.scale);
+    if (node.position != Vector3::zero()) json["position"] = TemplateVectorJson(node.position);
+    if (node.rotation != Vector3::zero()) json["rotation"] = TemplateVectorJson(node.rotation);
+    if (node.scale != Vector3::one()) json["scale"] = TemplateVectorJson(node.scale);
     if (!node.components.empty()) {
         auto& components = json["components"] = nlohmann::ordered_json::array();
         for (const auto& component : node.components) {
             nlohmann::ordered_json entry = nlohmann::ordered_json::object();
             entry["type"] = component.type;
-            for (const auto& [key, value] : component.fields) entry[key] = ValueJson(value);
+            for (const auto& [key, value] : component.fields) entry[key] = TemplateValueJson(value);
             components.push_back(std::move(entry));
         }
     }
     if (!node.children.empty()) {
         auto& children = json["children"] = nlohmann::ordered_json::array();
-        for (const auto& child : node.children) children.push_back(NodeJson(child));
+        for (const auto& child : node.children) children.push_back(TemplateNodeJson(child));
     }
     return json;
 }
 
 // Euler angles as read back from a rotation: within ±180 and without -0.
-Vector3 TidyEuler(Vector3 angles) {
+Vector3 TidyTemplateEuler(Vector3 angles) {
     auto tidy = [](float a) {
         float r = std::fmod(a, 360.0f);
         if (r > 180.0f) r -= 360.0f;
@@ -413,7 +421,7 @@ Vector3 TidyEuler(Vector3 angles) {
     return Vector3(tidy(angles.x), tidy(angles.y), tidy(angles.z));
 }
 
-DataTemplateNode CaptureNode(const GameObject& object) {
+DataTemplateNode CaptureTemplateNode(const GameObject& object) {
     DataTemplateNode node;
     node.name = object.name();
     node.active = object.activeSelf();
@@ -421,7 +429,7 @@ DataTemplateNode CaptureNode(const GameObject& object) {
     if (node.layer.empty()) node.layer = "Default";
     const Transform* transform = object.transform();
     node.position = transform->localPosition();
-    node.rotation = TidyEuler(transform->localEulerAngles());
+    node.rotation = TidyTemplateEuler(transform->localEulerAngles());
     node.scale = transform->localScale();
     for (const Component* component : object.GetComponents<Component>()) {
         const DataComponentKind* kind = DataTemplateKinds::Find(std::type_index(typeid(*component)));
@@ -432,11 +440,11 @@ DataTemplateNode CaptureNode(const GameObject& object) {
             if (auto value = field.capture(*component)) captured.fields.emplace_back(field.name, std::move(*value));
         node.components.push_back(std::move(captured));
     }
-    for (std::size_t i = 0; i < transform->childCount(); ++i) node.children.push_back(CaptureNode(*transform->GetChild(i)->gameObject()));
+    for (std::size_t i = 0; i < transform->childCount(); ++i) node.children.push_back(CaptureTemplateNode(*transform->GetChild(i)->gameObject()));
     return node;
 }
 
-GameObject* BuildNode(const DataTemplateNode& node, const std::string& name, Transform* parent,
+GameObject* BuildTemplateNode(const DataTemplateNode& node, const std::string& name, Transform* parent,
                       const DataTemplateResources& resources) {
     GameObject* object = GameObject::Create(name, parent);
     Transform* transform = object->transform();
@@ -451,7 +459,7 @@ GameObject* BuildNode(const DataTemplateNode& node, const std::string& name, Tra
         for (const auto& [key, value] : component.fields)
             if (const DataField* field = kind->FindField(key)) field->apply(*added, value, resources);
     }
-    for (const auto& child : node.children) BuildNode(child, child.name, transform, resources);
+    for (const auto& child : node.children) BuildTemplateNode(child, child.name, transform, resources);
     if (!node.active) object->SetActive(false);
     return object;
 }
@@ -465,8 +473,8 @@ bool DataTemplateFormat::IsValidName(std::string_view name) {
 
 DataTemplateDocument DataTemplateReader::Read(std::string_view text, const DataTemplateReferences* references) {
     if (text.size() > DataTemplateFormat::MaxBytes) RefuseTemplate("it is larger than 1 MiB");
-    CheckJsonNesting(text);
-    const Json json = ParseTemplateJson(text);
+    CheckTemplateNesting(text);
+    const TemplateJson json = ParseTemplateJson(text);
     return TemplateChecker(references).Document(json);
 }
 
@@ -474,14 +482,14 @@ std::string DataTemplateWriter::Write(const DataTemplateDocument& document) {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     json["template"] = DataTemplateFormat::Version;
     json["name"] = document.name;
-    json["root"] = NodeJson(document.root);
+    json["root"] = TemplateNodeJson(document.root);
     return json.dump(1) + "\n";
 }
 
 DataTemplateDocument DataTemplateWriter::Capture(const GameObject& root, std::string name) {
     DataTemplateDocument document;
     document.name = std::move(name);
-    document.root = CaptureNode(root);
+    document.root = CaptureTemplateNode(root);
     return document;
 }
 
@@ -490,7 +498,7 @@ Template<GameObject> DataTemplate::Make(std::shared_ptr<const DataTemplateDocume
     if (!document) throw ArgumentNullException("document");
     if (!resources) throw ArgumentNullException("resources");
     return Template<GameObject>([document = std::move(document), resources = std::move(resources)](Transform* parent) {
-        return BuildNode(document->root, document->name, parent, *resources);
+        return BuildTemplateNode(document->root, document->name, parent, *resources);
     });
 }
 

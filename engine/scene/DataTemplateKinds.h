@@ -91,12 +91,13 @@ public:
         };
         field.capture = [get](const Component& component) -> std::optional<DataValue> {
             auto value = get(static_cast<const T&>(component));
+            std::optional<DataValue> captured;
             if constexpr (requires { value.has_value(); }) {
-                if (!value.has_value()) return std::nullopt;
-                return DataValue(V(std::move(*value)));
+                if (value.has_value()) captured.emplace(std::in_place_type<V>, std::move(*value));
             } else {
-                return DataValue(V(std::move(value)));
+                captured.emplace(std::in_place_type<V>, std::move(value));
             }
+            return captured;
         };
         kind_.fields.push_back(std::move(field));
         return *this;

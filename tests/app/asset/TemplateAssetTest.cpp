@@ -52,6 +52,7 @@ protected:
         PackageWriter writer;
         writer.Add("r00001-r-001-music01", templateKind, AssetTesting::Bytes(templateText));
         writer.Add("wall", PackageEntryKind::Texture, AssetTesting::Png(4, 2, 10, 20, 30));
+        writer.Add("wide", PackageEntryKind::Texture, AssetTesting::Png(2048, 1, 10, 20, 30));
         writer.Add("huge", PackageEntryKind::Texture, AssetTesting::Png(2049, 1, 10, 20, 30));
         writer.Add("bell", PackageEntryKind::Audio, SilentWav());
         writer.Add("notes", PackageEntryKind::Text, AssetTesting::Bytes("hello"));
@@ -117,6 +118,9 @@ TEST_F(TemplateAssetTest, OtherPairingsAndRefusedDocumentsYieldNone) {
         {"a texture too large", RoomTemplate("R00001-R-001-music01", "huge", "bell")},
         {"not a template", "{}"},
     };
+    auto wide = Open(RoomTemplate("R00001-R-001-music01", "wide", "bell"));
+    EXPECT_TRUE(Load<TemplateAsset>(*wide, "r00001-r-001-music01")) << "a texture 2048 wide";
+    wide->Unload(true);
     for (const auto& [what, text] : refused) {
         auto package = Open(text);
         ASSERT_TRUE(package) << what;
