@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/AvatarContentDump.h"
+
 namespace {
 
 constexpr const char* usageText =
@@ -28,7 +30,7 @@ int Unimplemented(const char* command) {
 
 int RunGenerate(const Arguments&) { return Unimplemented("generate"); }
 int RunBody(const Arguments&) { return Unimplemented("body"); }
-int RunDump(const Arguments&) { return Unimplemented("dump"); }
+int RunDump(const Arguments& args) { return Tools::AvatarContentDump(args); }
 int RunLoad(const Arguments&) { return Unimplemented("load"); }
 int RunRenderBody(const Arguments&) { return Unimplemented("render-body"); }
 
