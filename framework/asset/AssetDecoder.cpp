@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,18 @@ namespace {
 AssetDecoder::AudioDecoder& InstalledAudioDecoder() {
     static AssetDecoder::AudioDecoder decoder;
     return decoder;
+}
+
+// Read on the worker pool while the main thread may install it, hence the lock.
+struct InstalledTemplateDecoder {
+    std::mutex mutex;
+    std::optional<std::type_index> type;
+    AssetDecoder::TemplateDecoder decoder;
+};
+
+InstalledTemplateDecoder& TemplateDecoderSlot() {
+    static InstalledTemplateDecoder slot;
+    return slot;
 }
 
 void WarnUndecodable(const std::string& name, const std::string& why) {
@@ -255,6 +268,13 @@ std::optional<AssetType> AssetDecoder::Resolve(PackageEntryKind kind, std::type_
         case PackageEntryKind::Manifest:
             if (anyObject || requested == typeid(PackageManifest)) return AssetType::PackageManifest;
             return std::nullopt;
+        case PackageEntryKind::Template: {
+            auto& slot = TemplateDecoderSlot();
+            std::lock_guard lock(slot.mutex);
+            if (!slot.type) return std::nullopt;
+            if (anyObject || requested == *slot.type) return AssetType::Template;
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }
@@ -289,6 +309,19 @@ std::unique_ptr<DecodedAsset> AssetDecoder::Decode(const std::string& name, Pack
                 WarnUndecodable(name, e.Message());
                 return nullptr;
             }
+        case AssetType::Template: {
+            TemplateDecoder decoder;
+            {
+                auto& slot = TemplateDecoderSlot();
+                std::lock_guard lock(slot.mutex);
+                decoder = slot.decoder;
+            }
+            if (!decoder) {
+                WarnUndecodable(name, "no template decoder is installed");
+                return nullptr;
+            }
+            return decoder(name, bytes, entries);
+        }
     }
     (void)kind;
     return nullptr;
@@ -300,5 +333,13 @@ void AssetDecoder::SetAudioDecoder(AudioDecoder decoder) {
 }
 
 const AssetDecoder::AudioDecoder& AssetDecoder::audioDecoder() { return InstalledAudioDecoder(); }
+
+void AssetDecoder::SetTemplateDecoder(std::type_index type, TemplateDecoder decoder) {
+    ENGINE_ASSERT_MAIN_THREAD("AssetDecoder::SetTemplateDecoder");
+    auto& slot = TemplateDecoderSlot();
+    std::lock_guard lock(slot.mutex);
+    slot.type = type;
+    slot.decoder = std::move(decoder);
+}
 
 }  // namespace Brivel::Asset

@@ -19,8 +19,8 @@ class Object;
 namespace Brivel::Asset {
 
 // The engine object an entry is loaded as.
-enum class AssetType { Texture2D, Sprite, TextAsset, AudioClip, Font, Material, PackageManifest };
-ENGINE_ENUM(AssetType, Texture2D, Sprite, TextAsset, AudioClip, Font, Material, PackageManifest)
+enum class AssetType { Texture2D, Sprite, TextAsset, AudioClip, Font, Material, PackageManifest, Template };
+ENGINE_ENUM(AssetType, Texture2D, Sprite, TextAsset, AudioClip, Font, Material, PackageManifest, Template)
 
 // The objects one package has made, by entry and type, so that an entry loaded twice (or a
 // texture a material uses) is one object.
@@ -45,8 +45,8 @@ using EntryLookup = std::function<bool(const std::string& name, PackageEntryKind
 
 // Decoders by entry kind: texture (PNG) to Texture2D or a Sprite over the whole texture; text and
 // raw to TextAsset; audio to AudioClip (through the installed audio decoder); font to FontAsset;
-// material ({"shader","floats","colors","textures"}) to Material; manifest to PackageManifest.
-// Every object is named by its entry.
+// material ({"shader","floats","colors","textures"}) to Material; manifest to PackageManifest;
+// template to the type the installed template decoder makes. Every object is named by its entry.
 class AssetDecoder {
 public:
     // The most bytes a material's JSON may have.
@@ -68,6 +68,14 @@ public:
     // nothing.
     static void SetAudioDecoder(AudioDecoder decoder);
     static const AudioDecoder& audioDecoder();
+
+    // Decodes a template entry on the worker pool, reaching the package's other entries through
+    // `entries`; null (with a warning) when it is refused.
+    using TemplateDecoder = std::function<std::unique_ptr<DecodedAsset>(
+        const std::string& name, std::span<const std::uint8_t> bytes, const EntryLookup& entries)>;
+    // Main thread, before loads: template entries load as `type` (or as Engine::Object) through
+    // `decoder`. Without one, template entries load as nothing.
+    static void SetTemplateDecoder(std::type_index type, TemplateDecoder decoder);
 };
 
 }  // namespace Brivel::Asset

@@ -101,7 +101,7 @@ PackageIndex PackageFormat::Read(std::span<const std::uint8_t> file, std::uint32
         record.name.assign(reinterpret_cast<const char*>(file.data() + at), nameLength);
         at += nameLength;
         const std::uint8_t kind = file[at++];
-        if (kind > static_cast<std::uint8_t>(PackageEntryKind::Manifest)) Refuse(entry + " has the unknown kind " + std::to_string(kind));
+        if (kind > static_cast<std::uint8_t>(PackageEntryKind::Template)) Refuse(entry + " has the unknown kind " + std::to_string(kind));
         record.kind = static_cast<PackageEntryKind>(kind);
         record.offset = ReadU64(file, at);
         record.length = ReadU64(file, at + 8);

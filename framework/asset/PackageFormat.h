@@ -11,8 +11,17 @@
 namespace Brivel::Asset {
 
 // What an entry of a content package holds, and so what it decodes to.
-enum class PackageEntryKind : std::uint8_t { Raw = 0, Texture = 1, Text = 2, Audio = 3, Font = 4, Material = 5, Manifest = 6 };
-ENGINE_ENUM(PackageEntryKind, Raw, Texture, Text, Audio, Font, Material, Manifest)
+enum class PackageEntryKind : std::uint8_t {
+    Raw = 0,
+    Texture = 1,
+    Text = 2,
+    Audio = 3,
+    Font = 4,
+    Material = 5,
+    Manifest = 6,
+    Template = 7,
+};
+ENGINE_ENUM(PackageEntryKind, Raw, Texture, Text, Audio, Font, Material, Manifest, Template)
 
 struct PackageEntry {
     std::string name;

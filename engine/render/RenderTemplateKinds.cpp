@@ -1,0 +1,7 @@
+#include "engine/render/RenderTemplateKinds.h"
+
+namespace Engine {
+
+void RenderTemplateKinds::Register() {}
+
+}  // namespace Engine
