@@ -3,10 +3,24 @@
 // content facade and the bare body rendered. Bad arguments print one line on stderr and exit 2.
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/avatar/AvatarBody.h"
+#include "app/avatar/RigSnapshot.h"
+#include "engine/core/Exceptions.h"
+#include "engine/core/TestClock.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/BoneFollower.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
 
 namespace {
 
@@ -27,10 +41,70 @@ int Unimplemented(const char* command) {
 }
 
 int RunGenerate(const Arguments&) { return Unimplemented("generate"); }
-int RunBody(const Arguments&) { return Unimplemented("body"); }
+// A coordinate as the listings print it: short, and never "-0".
+std::string BodyNumber(float value) {
+    if (value == 0) return "0";
+    std::ostringstream out;
+    out << std::setprecision(6) << value;
+    return out.str();
+}
+
+std::string BodyComponentKind(const Engine::Component& component) {
+    if (dynamic_cast<const Engine::SpriteRenderer*>(&component)) return "SpriteRenderer";
+    if (dynamic_cast<const Engine::SpriteMask*>(&component)) return "SpriteMask";
+    if (dynamic_cast<const Engine::BoneFollower*>(&component)) return "BoneFollower";
+    return "Component";
+}
+
+void ListBodyNode(const Engine::Transform& node, const std::string& path) {
+    const Engine::Vector3 at = node.localPosition();
+    std::printf("node %s %d %s %s %s\n", path.c_str(), node.gameObject()->activeSelf() ? 1 : 0, BodyNumber(at.x).c_str(),
+                BodyNumber(at.y).c_str(), BodyNumber(at.z).c_str());
+    for (const Engine::Component* component : node.gameObject()->GetComponents<Engine::Component>()) {
+        if (component == &node) continue;
+        std::printf("comp %s %s\n", path.c_str(), BodyComponentKind(*component).c_str());
+    }
+    for (const Engine::Transform* child : node.children()) {
+        const std::string& name = child->gameObject()->name();
+        ListBodyNode(*child, path == "." ? name : path + "/" + name);
+    }
+}
+
+Engine::GameObject* MakeBareBody() {
+    Tamsine::AvatarBody::Register();
+    return Engine::Template<Engine::GameObject>::Load(std::string(Tamsine::AvatarBody::Path)).Instantiate();
+}
+
+int RunBody(const Arguments& args) {
+    if (!args.empty()) {
+        std::fprintf(stderr, "avatar-content: body takes no arguments\n");
+        return 2;
+    }
+    Engine::TestClock clock;
+    ListBodyNode(*MakeBareBody()->transform(), ".");
+    return 0;
+}
 int RunDump(const Arguments&) { return Unimplemented("dump"); }
 int RunLoad(const Arguments&) { return Unimplemented("load"); }
-int RunRenderBody(const Arguments&) { return Unimplemented("render-body"); }
+int RunRenderBody(const Arguments& args) {
+    if (args.size() != 2 || args[0] != "--out" || args[1].empty()) {
+        std::fprintf(stderr, "avatar-content: render-body needs --out FILE.png\n");
+        return 2;
+    }
+    Engine::TestClock clock;
+    MakeBareBody();
+    // One frame, so every mesh stands where its bone is.
+    clock.Advance();
+    const auto bytes = Tamsine::RigSnapshot::Take({}).EncodePng();
+    std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (bytes.empty() || !out) {
+        std::fprintf(stderr, "avatar-content: cannot write %s\n", args[1].c_str());
+        return 1;
+    }
+    return 0;
+}
 
 struct Command {
     std::string_view name;
