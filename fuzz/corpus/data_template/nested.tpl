@@ -1,0 +1,1 @@
+{"template":1,"name":"x","root":{"name":"x","children":[{"name":"y","children":[{"name":"z"}]}]}}

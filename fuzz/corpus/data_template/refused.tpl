@@ -1,0 +1,1 @@
+{"template":1,"name":"x","root":{"name":"x","components":[{"type":"SpriteRenderer","sprite":{"texture":"door"}}]}}

@@ -1,0 +1,1 @@
+{"template":1,"name":"R00001-R-001-music01","root":{"name":"R00001-R-001-music01","components":[{"type":"RoomItemObject","roomItemType":5,"position":[[0,0,0],[1,2,3]],"scale":[1,0.5],"angle":[[0,0,45]],"soundAsset":"bell","previewStartAtSeconds":12.5},{"type":"SpriteMask","sprite":{"texture":"wall"},"alphaCutoff":0.5,"customRange":true,"backOrder":-5,"frontOrder":5}]}}
