@@ -3,6 +3,8 @@
 // content facade and the bare body rendered. Bad arguments print one line on stderr and exit 2.
 
 #include <cstdio>
+#include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <functional>
 #include <iomanip>
@@ -12,6 +14,9 @@
 #include <vector>
 
 #include "app/avatar/AvatarBody.h"
+#include "app/define/LayerDefine.h"
+#include "localserver/content/AvatarContentGenerator.h"
+#include "tools/contentpack/ContentPackSupport.h"
 #include "app/avatar/RigSnapshot.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TestClock.h"
@@ -40,7 +45,39 @@ int Unimplemented(const char* command) {
     return 2;
 }
 
-int RunGenerate(const Arguments&) { return Unimplemented("generate"); }
+int RunGenerate(const Arguments& args) {
+    if (args.size() != 1 || args[0].empty() || args[0].starts_with("-")) {
+        std::fprintf(stderr, "avatar-content: generate needs OUT\n");
+        return 2;
+    }
+    const std::filesystem::path out = args[0];
+    Engine::TestClock clock;
+    Tamsine::LayerDefine::RegisterLayers();
+    try {
+        const auto counts = LocalServer::Content::AvatarContentGenerator::Write(out);
+        // The package build reports each build on stdout; the summary below is this command's.
+        std::ostringstream buildReport;
+        auto* saved = std::cout.rdbuf(buildReport.rdbuf());
+        int built = 0;
+        try {
+            const std::string source = (out / "src").string();
+            const std::string tree = (out / "tree").string();
+            built = ContentPack::Build({source, tree});
+        } catch (...) {
+            std::cout.rdbuf(saved);
+            throw;
+        }
+        std::cout.rdbuf(saved);
+        if (built != 0) return built;
+        std::printf("items %d skins %d rooms %d packages %d\n", counts.items, counts.skins, counts.rooms, counts.packages);
+        return 0;
+    } catch (const ContentPack::Refused& refused) {
+        std::fprintf(stderr, "avatar-content: %s\n", refused.message.c_str());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "avatar-content: %s\n", error.what());
+    }
+    return 1;
+}
 // A coordinate as the listings print it: short, and never "-0".
 std::string BodyNumber(float value) {
     if (value == 0) return "0";
