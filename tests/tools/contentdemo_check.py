@@ -73,7 +73,8 @@ def main():
         try:
             names = " ".join(PACKAGES)
             script = (f"manifest\nnotcached {names}\nsize audio/bgm/title\ndownload {names}\nwait\n"
-                      f"notcached {names}\nbgm title\nbgm absent\nwait\n")
+                      f"notcached {names}\nbgm title\nbgm absent\nwait\n"
+                      f"item avatar T01-top-0002-a\nitem avatar T01-top-0001-a\nwait\n")
             first = run(tool, ["--base", server.base], script, env)
             lines = first.stdout.splitlines()
             if first.returncode != 0 or not lines or lines[0] != "manifest true":
@@ -88,8 +89,13 @@ def main():
             bgm = sorted(line for line in lines if line.startswith("bgm "))
             if bgm != ["bgm absent none", "bgm title clip=title loop=0.025,0.1 valid=true"]:
                 fail(f"bgm answers: {bgm}")
+            # A template entry loads as the item; a package without one (only its picture) gives none.
+            items = sorted(line for line in lines if line.startswith("item "))
+            if items != ["item avatar T01-top-0001-a none", "item avatar T01-top-0002-a t01-top-0002-a"]:
+                fail(f"item answers: {items}")
             errors = [line for line in lines if line.startswith("error ")]
-            if len(errors) != 1 or not errors[0].startswith("error ") or "audio/bgm/absent" not in errors[0]:
+            if len(errors) != 2 or "audio/bgm/absent" not in errors[0] or \
+                    errors[1] != "error NotFoundAsset avatar/items/t01/t01-top-0001-a.t01-top-0001-a -1":
                 fail(f"errors: {errors}")
 
             bad = run(tool, ["--base", server.base], "manifest\nbogus line\n", env)

@@ -18,7 +18,7 @@ import zlib
 from pathlib import Path
 
 failures = []
-KINDS = {".png": 1, ".json": 2, ".csv": 2, ".txt": 2, ".wav": 3, ".ttf": 4, ".otf": 4, ".mat": 5}
+KINDS = {".png": 1, ".json": 2, ".csv": 2, ".txt": 2, ".wav": 3, ".ttf": 4, ".otf": 4, ".mat": 5, ".tpl": 7}
 
 
 def fail(message):

@@ -70,6 +70,7 @@ PackageEntryKind KindOfExtension(const std::string& extension) {
     if (lower == ".wav") return PackageEntryKind::Audio;
     if (lower == ".ttf" || lower == ".otf") return PackageEntryKind::Font;
     if (lower == ".mat") return PackageEntryKind::Material;
+    if (lower == ".tpl") return PackageEntryKind::Template;
     return PackageEntryKind::Raw;
 }
 

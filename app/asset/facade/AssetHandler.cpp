@@ -77,6 +77,7 @@ AssetHandler::AssetHandler(Client client, std::string baseUrl, Brivel::SecureStr
     AddWaiter<Engine::Object>(audio_);
     AddWaiter(audio_->AudioWaiter());
     AddWaiter(audio_->LoopPointWaiter());
+    TemplateAsset::Install();
     avatarSelfItem_ = std::make_shared<CKAssetCacheWaiter<ItemTemplate>>("avatar/items", AvatarSelfItemCacheCount);
     AddWaiter<ItemTemplate>(avatarSelfItem_);
     avatarItem_ = std::make_shared<CKAssetWaiter<ItemTemplate>>("avatar/items", avatarSelfItem_.get());

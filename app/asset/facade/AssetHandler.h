@@ -14,6 +14,7 @@
 #include "app/asset/GifLoader.h"
 #include "app/asset/ISpriteLoader.h"
 #include "app/asset/ITextureLoader.h"
+#include "app/asset/TemplateAsset.h"
 #include "app/asset/facade/ILocalAssetContent.h"
 #include "app/asset/facade/LoadProgress.h"
 #include "app/asset/facade/ThumbCacheWaiter.h"
@@ -57,8 +58,8 @@ class ChatVoiceLoader;
 class AssetHandler final : public IGifLoader, public ISpriteLoader, public ITextureLoader, public ILocalAssetContent {
 public:
     using Client = std::shared_ptr<Engine::Net::HttpClient>;
-    // Item object templates are read as their JSON until they get an asset type of their own.
-    using ItemTemplate = Brivel::Asset::TextAsset;
+    // Avatar and room items are data-only templates.
+    using ItemTemplate = TemplateAsset;
 
     static constexpr std::int32_t DownloadParallelCount = 50;
     static constexpr std::int32_t LoadParallelCount = 50;

@@ -48,10 +48,11 @@ inline std::shared_ptr<const Brivel::SecureString> Secret(std::string_view text)
     return secret;
 }
 
-// A package with one text entry, "data" unless named.
-inline std::vector<std::uint8_t> TextPackage(std::string_view text, std::string entry = "data") {
+// A package with one text entry (or one of `kind`), "data" unless named.
+inline std::vector<std::uint8_t> TextPackage(std::string_view text, std::string entry = "data",
+                                             Brivel::Asset::PackageEntryKind kind = Brivel::Asset::PackageEntryKind::Text) {
     Brivel::Asset::PackageWriter writer;
-    writer.Add(std::move(entry), Brivel::Asset::PackageEntryKind::Text, Bytes(text));
+    writer.Add(std::move(entry), kind, Bytes(text));
     return writer.Write();
 }
 
@@ -60,6 +61,7 @@ struct BuiltPackage {
     std::vector<std::string> dependencies;
     std::string text = "content";  // the package's one text entry
     std::string entry = "data";
+    Brivel::Asset::PackageEntryKind kind = Brivel::Asset::PackageEntryKind::Text;
 };
 
 // The files of one build in `root`/`folder`/`platform`: manifest package, size and CRC lists and
@@ -75,7 +77,7 @@ inline void WriteBuild(const std::filesystem::path& root, const std::string& fol
         WriteFile(path, bytes);
     };
     for (const auto& package : packages) {
-        auto file = TextPackage(package.text, package.entry);
+        auto file = TextPackage(package.text, package.entry, package.kind);
         listed.push_back({package.name, Brivel::Asset::Hash128::Compute(file), package.dependencies});
         sizes += package.name + " " + std::to_string(file.size()) + "\n";
         const std::uint32_t crc = file[file.size() - 4] | file[file.size() - 3] << 8 | file[file.size() - 2] << 16 |

@@ -94,6 +94,16 @@ TEST(PackageFormatTest, ReadsTheLayoutAndTheWriterMakesTheSameBytes) {
     EXPECT_EQ(writer.Write(), file);
 }
 
+TEST(PackageFormatTest, ReadsEveryKindUpToTemplates) {
+    for (std::uint8_t kind : {0, 1, 2, 3, 4, 5, 7}) {
+        Layout layout = Layout::Reference();
+        layout.records[0].kind = kind;
+        const PackageIndex index = PackageFormat::Read(layout.Assemble(), 0);
+        EXPECT_EQ(static_cast<int>(index.entries[0].kind), kind);
+    }
+    EXPECT_EQ(PackageEntryKind::Template, static_cast<PackageEntryKind>(7));
+}
+
 TEST(PackageFormatTest, RefusesEveryDamagedField) {
     struct Case {
         const char* what;
@@ -113,7 +123,7 @@ TEST(PackageFormatTest, RefusesEveryDamagedField) {
         {"upper-case name", [](Layout& l) { l.records[1].name = "Tex"; }, {}},
         {"name \"..\"", [](Layout& l) { l.records[1].name = ".."; l.records[0].offset -= 1; l.records[1].offset -= 1; }, {}},
         {"repeated name", [](Layout& l) { l.records[1].name = "a"; l.records[0].offset -= 2; l.records[1].offset -= 2; }, {}},
-        {"unknown kind", [](Layout& l) { l.records[0].kind = 7; }, {}},
+        {"unknown kind", [](Layout& l) { l.records[0].kind = 8; }, {}},
         {"manifest kind under another name", [](Layout& l) { l.records[0].kind = 6; }, {}},
         {"data not back to back", [](Layout& l) { l.records[1].offset += 1; l.records[1].length -= 1; }, {}},
         {"data overlapping", [](Layout& l) { l.records[1].offset -= 1; l.records[1].length += 1; }, {}},

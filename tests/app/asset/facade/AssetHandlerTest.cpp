@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 using Brivel::Asset::ContentPackage;
 using Brivel::Asset::LoadException;
 using Text = std::shared_ptr<Brivel::Asset::TextAsset>;
+using Item = std::shared_ptr<TemplateAsset>;
 
 constexpr const char* Platform = "Android";  // the engine's platform in tests
 constexpr const char* RoomItemId = "t1-S-001-x";
@@ -58,7 +59,8 @@ protected:
         });
         server.Start();
         AssetTesting::WriteBuild(Site(), "b1", Platform,
-                                 {{RoomPackage, {}, "room x", "t1-s-001-x"},
+                                 {{RoomPackage, {}, R"({"template":1,"name":"t1-S-001-x","root":{"name":"x"}})", "t1-s-001-x",
+                                   Brivel::Asset::PackageEntryKind::Template},
                                   {"audio/bgm/title", {}, "bgm", "title"},
                                   {"p/a", {}, "a", "first"},
                                   {"p/b", {}, "b", "second"},
@@ -264,25 +266,26 @@ TEST_F(AssetHandlerTest, TheBgmUnloadClosesOnlyThatBgmsPackage) {
 TEST_F(AssetHandlerTest, ARoomItemHeldByTheSelfItemCacheNeedsNoRequest) {
     Make();
     ASSERT_TRUE(LoadManifest());
-    std::vector<Text> own;
+    std::vector<Item> own;
     auto ownDone = Completion(asset->RoomSelfItem().LoadVariantAsync(RoomItemId, "", true), &own);
     ASSERT_TRUE(Until([&] { return *ownDone; }));
     ASSERT_EQ(own.size(), 1u);
     ASSERT_TRUE(own[0]);
-    EXPECT_EQ(own[0]->text(), "room x");
+    EXPECT_EQ(own[0]->name(), "t1-s-001-x");
+    EXPECT_EQ(own[0]->id(), RoomItemId);
     const auto requests = server.RequestCount(PackagePath(RoomPackage));
 
-    std::vector<Text> other;
+    std::vector<Item> other;
     auto otherDone = Completion(asset->RoomItem().LoadVariantAsync(RoomItemId, "", true), &other);
     EXPECT_TRUE(*otherDone);  // answered at once
     ASSERT_EQ(other.size(), 1u);
     EXPECT_EQ(other[0], own[0]);
     EXPECT_EQ(server.RequestCount(PackagePath(RoomPackage)), requests);
     // The avatar pair has its own cache.
-    std::vector<Text> avatar;
+    std::vector<Item> avatar;
     auto avatarDone = Completion(asset->AvatarItem().LoadVariantAsync("t1-A-001-x", "", true), &avatar);
     ASSERT_TRUE(Until([&] { return *avatarDone; }));
-    EXPECT_EQ(avatar, std::vector<Text>{nullptr});
+    EXPECT_EQ(avatar, std::vector<Item>{nullptr});
 }
 
 TEST_F(AssetHandlerTest, AssetNamesComeInTheOrderOfThePackages) {
