@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <iomanip>
 #include <sstream>
@@ -13,13 +15,27 @@
 #include <string_view>
 #include <vector>
 
+#include <google/protobuf/util/json_util.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "app/asset/facade/AssetHandler.h"
 #include "app/avatar/AvatarBody.h"
 #include "app/define/LayerDefine.h"
 #include "localserver/content/AvatarContentGenerator.h"
 #include "tools/contentpack/ContentPackSupport.h"
 #include "app/avatar/RigSnapshot.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"
+#include "engine/net/HttpClient.h"
+#include "engine/rx/Disposable.h"
+#include "engine/tasks/ThreadPool.h"
+#include "framework/core/SecureKey.h"
+#include "framework/core/SecureStringExtension.h"
+#include "proto/master.pb.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/BoneFollower.h"
@@ -122,7 +138,118 @@ int RunBody(const Arguments& args) {
     return 0;
 }
 int RunDump(const Arguments&) { return Unimplemented("dump"); }
-int RunLoad(const Arguments&) { return Unimplemented("load"); }
+// Each id's category from the item tables of a --master folder (every *.json file in it).
+std::optional<std::map<std::string, pb::ItemCategory>> ReadItemCategories(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::map<std::string, pb::ItemCategory> categories;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        pb::MasterData table;
+        if (!google::protobuf::util::JsonStringToMessage(text, &table).ok()) return std::nullopt;
+        if (!table.has_item()) continue;
+        for (const auto& row : table.item().data_list()) categories.emplace(row.item_id(), row.category());
+    }
+    return categories;
+}
+
+bool IsAvatarCategoryOfLoad(pb::ItemCategory category) { return category >= pb::DRESS && category <= pb::FACELINE; }
+bool IsRoomCategoryOfLoad(pb::ItemCategory category) { return category >= pb::SPACE && category <= pb::QUAD_PLACE; }
+
+void CountInstance(const Engine::Transform& node, int& nodes, int& renderers) {
+    ++nodes;
+    renderers += static_cast<int>(node.gameObject()->GetComponents<Engine::SpriteRenderer>().size());
+    for (const Engine::Transform* child : node.children()) CountInstance(*child, nodes, renderers);
+}
+
+int RunLoad(const Arguments& args) {
+    std::string serve;
+    std::string master;
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "--serve" || args[i] == "--master") && i + 1 < args.size()) {
+            (args[i] == "--serve" ? serve : master) = args[i + 1];
+            ++i;
+        } else if (args[i].starts_with("-")) {
+            std::fprintf(stderr, "avatar-content: load does not take %s\n", args[i].c_str());
+            return 2;
+        } else {
+            ids.push_back(args[i]);
+        }
+    }
+    if (serve.empty() || master.empty() || ids.empty()) {
+        std::fprintf(stderr, "avatar-content: load needs --serve URL --master DIR and at least one ID\n");
+        return 2;
+    }
+    if (!serve.starts_with("http://") && !serve.starts_with("https://")) {
+        std::fprintf(stderr, "avatar-content: --serve needs an http or https address\n");
+        return 2;
+    }
+    const auto categories = ReadItemCategories(master);
+    if (!categories) {
+        std::fprintf(stderr, "avatar-content: %s holds no readable master tables\n", master.c_str());
+        return 1;
+    }
+
+    Engine::TestClock clock;
+    // As the app at start-up: room pieces name the room layers.
+    Tamsine::LayerDefine::RegisterLayers();
+    // The content builds of the local server carry the folder "unknown".
+    Engine::SystemInfo::SetPlatform(Engine::RuntimePlatform::LinuxPlayer);
+    auto client = std::make_shared<Engine::Net::HttpClient>();
+    Brivel::SecureString pass;
+    Brivel::SecureStringExtension::Set(pass, Brivel::SecureKey::Load().Password());
+    if (!serve.ends_with("/")) serve += "/";
+    Tamsine::AssetHandler asset(client, serve, std::move(pass), "", Engine::SystemInfo::appVersion());
+    // Frames run while the network and the workers have something to hand back.
+    auto frame = [&] {
+        clock.PumpUntil([] { return Engine::ThreadPool::IsIdle() && Engine::MainThread::PendingCount() == 0; }, 5.0);
+        if (client->PendingCount() > 0) clock.PumpUntil([&] { return client->PendingCount() == 0; }, 0.1);
+        clock.Advance(Engine::TestClock::DefaultDelta);
+    };
+    constexpr int maxFrames = 3000;
+    auto manifest = asset.LoadManifestAsync();
+    for (int i = 0; i < maxFrames && !manifest.IsCompleted(); ++i) frame();
+    if (!manifest.IsCompletedSuccessfully() || !manifest.Result()) {
+        asset.Dispose();
+        std::fprintf(stderr, "avatar-content: the content at %s did not load\n", serve.c_str());
+        return 1;
+    }
+
+    for (const std::string& id : ids) {
+        const auto found = categories->find(id);
+        const pb::ItemCategory category = found == categories->end() ? pb::ITEM_CATEGORY_NONE : found->second;
+        std::shared_ptr<Tamsine::AssetHandler::ItemTemplate> loaded;
+        if (IsAvatarCategoryOfLoad(category) || IsRoomCategoryOfLoad(category)) {
+            auto stream = IsAvatarCategoryOfLoad(category) ? asset.AvatarItem().LoadVariantAsync(id, "", true)
+                                                           : asset.RoomItem().LoadVariantAsync(id, "", true);
+            bool ended = false;
+            Engine::CompositeDisposable watch;
+            watch.Add(stream.Subscribe([&](const std::shared_ptr<Tamsine::AssetHandler::ItemTemplate>& got) { loaded = got; },
+                                       [&] { ended = true; }));
+            for (int i = 0; i < maxFrames && !ended; ++i) frame();
+            watch.Dispose();
+        }
+        if (!loaded) {
+            std::printf("item %s none\n", id.c_str());
+            continue;
+        }
+        Engine::GameObject* instance = loaded->Instantiate();
+        int nodes = 0;
+        int renderers = 0;
+        CountInstance(*instance->transform(), nodes, renderers);
+        std::printf("item %s nodes=%d renderers=%d\n", id.c_str(), nodes, renderers);
+        Engine::Object::DestroyImmediate(instance);
+    }
+    std::fflush(stdout);
+    asset.Dispose();
+    return 0;
+}
 int RunRenderBody(const Arguments& args) {
     if (args.size() != 2 || args[0] != "--out" || args[1].empty()) {
         std::fprintf(stderr, "avatar-content: render-body needs --out FILE.png\n");

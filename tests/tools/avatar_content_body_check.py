@@ -1,4 +1,4 @@
-"""Checks of build/bin/avatar-content's body listing and bare-body picture, the picture read back by
+"""Checks of build/bin/avatar-content's body listing, bare-body picture and catalogue generation, the picture read back by
 the independent PNG reader. Usage: avatar_content_body_check.py TOOL_DIR"""
 import pathlib
 import subprocess
@@ -62,6 +62,18 @@ with tempfile.TemporaryDirectory() as folder:
               (rows[0][0], rows[399][399]))
     for args in (["render-body"], ["render-body", "--out"], ["render-body", "--wide", out], ["body", "x"],
                  ["bodies"]):
+        result = run(*args)
+        check(f"bad arguments {args}", result.returncode == 2 and len(result.stderr.splitlines()) == 1,
+              (result.returncode, result.stderr))
+    generated = pathlib.Path(folder) / "content"
+    result = run("generate", generated)
+    check("generate", result.returncode == 0 and result.stdout == "items 17 skins 36 rooms 9 packages 30\n",
+          (result.returncode, result.stdout, result.stderr))
+    check("generate's three folders", all((generated / name).is_dir() for name in ("src", "master", "tree")))
+    result = run("generate", generated)
+    check("generate into a full folder", result.returncode == 1 and len(result.stderr.splitlines()) == 1,
+          (result.returncode, result.stderr))
+    for args in (["generate"], ["generate", "a", "b"], ["generate", "--out"]):
         result = run(*args)
         check(f"bad arguments {args}", result.returncode == 2 and len(result.stderr.splitlines()) == 1,
               (result.returncode, result.stderr))
