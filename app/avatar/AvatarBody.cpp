@@ -246,7 +246,14 @@ std::optional<AvatarBody::Mesh> AvatarBody::BodyMesh(std::string_view name) {
 
 std::shared_ptr<Engine::Sprite> AvatarBody::MeshSprite(std::string_view name) {
     Register();
-    return Engine::BuiltInObjects::Load<Engine::Sprite>(SpritePathOf(name));
+    const std::string path = SpritePathOf(name);
+    auto sprite = Engine::BuiltInObjects::Load<Engine::Sprite>(path);
+    if (sprite && !sprite->texture()) {
+        // Its picture was destroyed under it: registering again makes a fresh one.
+        Engine::BuiltInObjects::Register<Engine::Sprite>(path, [name] { return MakeMeshSprite(name); });
+        sprite = Engine::BuiltInObjects::Load<Engine::Sprite>(path);
+    }
+    return sprite;
 }
 
 Engine::GameObject* AvatarBody::Build(Engine::Transform* parent) {

@@ -55,11 +55,11 @@ void WritePng(const fs::path& file, const Engine::Texture2D& texture) {
 
 Engine::Color ColourOf(Engine::Color32 c) { return Engine::Color(c); }
 
-DataTemplateComponent Component(std::string type, std::vector<std::pair<std::string, DataValue>> fields) {
+DataTemplateComponent ComponentOfGenerator(std::string type, std::vector<std::pair<std::string, DataValue>> fields) {
     return DataTemplateComponent{std::move(type), std::move(fields)};
 }
 
-Engine::Vector3 At(Engine::Vector2 v) { return {v.x, v.y, 0}; }
+Engine::Vector3 AtOfGenerator(Engine::Vector2 v) { return {v.x, v.y, 0}; }
 
 // The picture of a part, its shapes painted about the node's origin. A pivot has to lie on its
 // picture: a part drawn away from its bone (a hat above the hair bone) gets its node moved to the
@@ -93,15 +93,15 @@ DataTemplateNode PartNode(const CatalogueItem& item, const CataloguePart& part, 
     node.name = part.name;
     node.active = part.active;
     node.layer = item.layer;
-    node.position = At(drawn.offset);
+    node.position = AtOfGenerator(drawn.offset);
     DataSprite sprite{AvatarContentGenerator::TextureEntryOf(part), drawn.picture.pivot, Tamsine::AvatarBody::PixelsPerUnit};
     if (part.mask) {
-        node.components.push_back(Component("SpriteMask", {{"sprite", sprite}}));
+        node.components.push_back(ComponentOfGenerator("SpriteMask", {{"sprite", sprite}}));
     } else {
         std::vector<std::pair<std::string, DataValue>> fields{{"sprite", sprite},
                                                              {"sortingOrder", std::int64_t{part.sortingOrder}}};
         if (part.maskInteraction != 0) fields.emplace_back("maskInteraction", std::int64_t{part.maskInteraction});
-        node.components.push_back(Component("SpriteRenderer", std::move(fields)));
+        node.components.push_back(ComponentOfGenerator("SpriteRenderer", std::move(fields)));
     }
     return node;
 }
@@ -118,7 +118,7 @@ DataTemplateNode AvatarItemRoot(const CatalogueItem& item) {
         for (auto c : item.eyebrowColor) colours.push_back(ColourOf(c));
         config.emplace_back("eyebrowColor", std::move(colours));
     }
-    root.components.push_back(Component("AvatarItemConfiguration", std::move(config)));
+    root.components.push_back(ComponentOfGenerator("AvatarItemConfiguration", std::move(config)));
 
     DataTemplateNode bones;
     bones.name = std::string(Tamsine::AvatarDef::BONE_ROOT);
@@ -132,7 +132,7 @@ DataTemplateNode AvatarItemRoot(const CatalogueItem& item) {
             DataTemplateNode node;
             node.name = part.bone;
             node.layer = item.layer;
-            node.position = At(boneAt);
+            node.position = AtOfGenerator(boneAt);
             bones.children.push_back(std::move(node));
             bone = bones.children.end() - 1;
         }
@@ -147,7 +147,7 @@ DataTemplateNode AvatarItemRoot(const CatalogueItem& item) {
             DataTemplateNode node;
             node.name = part.holder;
             node.layer = item.layer;
-            node.position = At(part.holderAt - boneAt);
+            node.position = AtOfGenerator(part.holderAt - boneAt);
             bone->children.push_back(std::move(node));
             holder = bone->children.end() - 1;
         }
@@ -193,7 +193,7 @@ DataTemplateNode RoomItemRoot(const CatalogueItem& item) {
         fields.emplace_back("angle", std::move(angles));
     }
     if (item.music) fields.emplace_back("soundAsset", MusicEntryOf(item));
-    root.components.push_back(Component("RoomItemObject", std::move(fields)));
+    root.components.push_back(ComponentOfGenerator("RoomItemObject", std::move(fields)));
     for (const CataloguePart& part : item.parts) root.children.push_back(PartNode(item, part, PictureOf(part)));
     return root;
 }

@@ -8,7 +8,9 @@
 #include "app/avatar/AvatarDef.h"
 #include "app/avatar/RigSnapshot.h"
 #include "engine/core/TestClock.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteMask.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/BoneFollower.h"
 #include "engine/scene/GameObject.h"
@@ -190,6 +192,16 @@ TEST_F(AvatarBodyTest, MeshesFollowAMovedBone) {
     EXPECT_NE(other, body);
     EXPECT_EQ(FindPath(other->transform(), "mesh/left_down/head")->gameObject()->GetComponent<Engine::SpriteRenderer>()->sprite(),
               FindPath(body->transform(), "mesh/left_down/head")->gameObject()->GetComponent<Engine::SpriteRenderer>()->sprite());
+}
+
+TEST_F(AvatarBodyTest, ABodyMadeAfterItsPictureWasDestroyedGetsAFreshOne) {
+    auto head = AvatarBody::MeshSprite("head");
+    ASSERT_TRUE(head && head->texture());
+    Engine::Object::DestroyImmediate(head->texture());
+    GameObject* next = AvatarBody::Build(nullptr);
+    auto* renderer = FindPath(next->transform(), "mesh/left_down/head")->gameObject()->GetComponent<Engine::SpriteRenderer>();
+    ASSERT_TRUE(renderer->sprite());
+    EXPECT_NE(renderer->sprite()->texture(), nullptr);
 }
 
 }  // namespace AvatarBodyTesting
