@@ -1,0 +1,372 @@
+#include "localserver/content/AvatarCatalogue.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/avatar/AvatarDef.h"
+#include "app/avatar/HidePart.h"
+#include "app/room/RoomDefine.h"
+#include "app/room/RoomItemType.h"
+
+namespace LocalServer::Content {
+namespace {
+
+using Engine::Color32;
+using Engine::Vector2;
+using Shape = Tamsine::AvatarBody::Shape;
+using Tamsine::AvatarBody;
+using Tamsine::AvatarDef;
+
+constexpr Color32 Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {r, g, b, 255}; }
+
+// The rig's priorities of the categories whose items carry a renderer map.
+int PriorityOf(pb::ItemCategory category) {
+    switch (category) {
+        case pb::FACELINE:
+            return 0;
+        case pb::HAIR_ACC:
+        case pb::FACE_ACC:
+        case pb::BODY_ACC:
+        case pb::FRONT_BODY:
+        case pb::BACK_BODY:
+            return 10;
+        default:
+            return 4;
+    }
+}
+
+int FirstNumberOf(std::string_view name) {
+    const auto digit = std::find_if(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+    int n = 0;
+    for (auto it = digit; it != name.end() && *it >= '0' && *it <= '9'; ++it) n = n * 10 + (*it - '0');
+    return n;
+}
+
+// The order the avatar gives a renderer of an item worn alone, so that a picture of the item by
+// itself stacks as it would on the avatar.
+int WornOrder(pb::ItemCategory category, std::string_view name) {
+    const int number = FirstNumberOf(name);
+    for (const auto& [faceCategory, base] : AvatarDef::BodyItemTypeOrderList)
+        if (faceCategory == category) return base + 4 + number;
+    std::string base;
+    for (char c : name.substr(0, name.find('@')))
+        if (c < '0' || c > '9') base += c;
+    const bool colour = name.find(AvatarDef::SUFFIX_COLOR_MESH) != std::string_view::npos;
+    return AvatarDef::GetMeshSortingOrder(base) + number + PriorityOf(category) + (colour ? 1 : 0);
+}
+
+Vector2 BoneAt(std::string_view bone) { return AvatarBody::BonePosition(bone).value_or(Vector2::zero()); }
+
+CataloguePart Part(pb::ItemCategory category, std::string name, std::string bone, std::vector<Shape> shapes,
+                   AvatarBody::Paint paint) {
+    CataloguePart part;
+    part.sortingOrder = WornOrder(category, name);
+    part.name = std::move(name);
+    part.bone = std::move(bone);
+    part.shapes = std::move(shapes);
+    part.paint = paint;
+    return part;
+}
+
+CataloguePart Solid(pb::ItemCategory category, std::string name, std::string bone, std::vector<Shape> shapes,
+                    Color32 colour) {
+    return Part(category, std::move(name), std::move(bone), std::move(shapes), AvatarBody::SolidPaint(colour));
+}
+
+std::string AvatarId(int number, std::string_view name) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s-A-%03d-%.*s", AvatarCatalogue::AvatarTheme, number,
+                  static_cast<int>(name.size()), name.data());
+    return text;
+}
+
+std::string RoomId(int number, std::string_view name) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s-S-%03d-%.*s", AvatarCatalogue::RoomTheme, number,
+                  static_cast<int>(name.size()), name.data());
+    return text;
+}
+
+CatalogueItem Item(std::string id, pb::ItemType type, pb::ItemCategory category, Color32 swatch) {
+    CatalogueItem item;
+    item.name = id.substr(id.rfind('-') + 1);
+    item.id = std::move(id);
+    item.type = type;
+    item.category = category;
+    item.swatch = swatch;
+    return item;
+}
+
+// Front and back hair of one shape in the colour given: a cap over the crown with locks down the
+// sides, and a back that shows around the head.
+CatalogueItem Hair(int number, std::string_view name, Color32 colour) {
+    CatalogueItem item = Item(AvatarId(number, name), pb::FACE, pb::HAIR, colour);
+    item.parts.push_back(Solid(pb::HAIR, "hairF1", "b_hair",
+                               {Shape::Ellipse({0, 8.35f}, 3.5f, 1.24f), Shape::Limb({1.55f, 8.3f}, {1.55f, 6.6f}, 0.4f),
+                                Shape::Limb({-1.55f, 8.3f}, {-1.55f, 6.6f}, 0.4f)},
+                               colour));
+    item.parts.push_back(Solid(pb::HAIR, "hairB1", "b_hair", {Shape::Ellipse({0, 7.4f}, 3.5f, 2.96f)}, colour));
+    item.eyebrowColor = {Rgb(110, 65, 35)};
+    return item;
+}
+
+CatalogueItem Eyes() {
+    const Color32 colour = Rgb(40, 50, 110);
+    CatalogueItem item = Item(AvatarId(1, "eye01"), pb::FACE, pb::EYE, colour);
+    for (const auto& [holder, mesh, x] : {std::tuple{"Leye", "eyeL1", 0.6f}, std::tuple{"Reye", "eyeR1", -0.6f}}) {
+        CataloguePart part = Solid(pb::EYE, mesh, "b_eye", {Shape::Ellipse({x, 7.0f}, 0.36f, 0.5f)}, colour);
+        part.holder = holder;
+        part.holderAt = {x, 7.0f};
+        item.parts.push_back(std::move(part));
+    }
+    return item;
+}
+
+// A dress: the torso in its colour with a skin neckline, and the ten limbs in skin colours, since
+// the body's own limbs are hidden once anything is worn.
+CatalogueItem Dress(int number, std::string_view name, Color32 colour) {
+    CatalogueItem item = Item(AvatarId(number, name), pb::AVATAR, pb::DRESS, colour);
+    item.parts.push_back(Solid(pb::DRESS, "dressF1", "b_body",
+                               {Shape::Box({-1.0f, 3.1f}, {1.0f, 5.3f}), Shape::Box({-1.25f, 2.3f}, {1.25f, 3.4f})}, colour));
+    item.parts.push_back(Part(pb::DRESS, "dressF1@color", "b_body", {Shape::Ellipse({0, 5.45f}, 0.9f, 0.4f)},
+                              AvatarBody::SolidPaint(Rgb(0xED, 0xED, 0xED))));
+    for (std::string_view limb : {"uparmL", "armL", "handL", "legL", "footL", "uparmR", "armR", "handR", "legR", "footR"}) {
+        auto mesh = AvatarBody::BodyMesh(limb);
+        item.parts.push_back(Part(pb::DRESS, std::string(limb) + "@color", std::string(mesh->bone), mesh->shapes, mesh->paint));
+    }
+    return item;
+}
+
+CatalogueItem Room(int number, std::string_view name, pb::ItemCategory category, Tamsine::RoomItemType kind,
+                   Color32 swatch) {
+    CatalogueItem item = Item(RoomId(number, name), pb::SCENE, category, swatch);
+    item.roomItemType = static_cast<int>(kind);
+    return item;
+}
+
+CataloguePart RoomPart(std::string name, Vector2 min, Vector2 max, Color32 colour, int order) {
+    CataloguePart part;
+    part.name = std::move(name);
+    part.shapes = {Shape::Box(min, max)};
+    part.paint = AvatarBody::SolidPaint(colour);
+    part.sortingOrder = order;
+    return part;
+}
+
+CatalogueItem Place(int number, std::string_view name, pb::ItemCategory category, int slots) {
+    CatalogueItem item = Room(number, name, category, Tamsine::RoomItemType::Place, Rgb(150, 150, 150));
+    for (int i = 0; i < slots; ++i) {
+        const float x = slots == 1 ? 0.0f : -3.0f + 6.0f * static_cast<float>(i) / static_cast<float>(slots - 1);
+        item.slots.push_back({{x, 0, 0}, 1.0f - 0.05f * static_cast<float>(i), {0, i % 2 == 0 ? 0.0f : 180.0f, 0}});
+    }
+    return item;
+}
+
+std::vector<CatalogueItem> MakeCatalogue() {
+    using Tamsine::HidePart;
+    std::vector<CatalogueItem> items;
+    items.push_back(Hair(1, "hair01", Rgb(150, 90, 50)));
+    items.push_back(Hair(2, "hair02", Rgb(230, 200, 60)));
+    items.push_back(Eyes());
+    {
+        CatalogueItem brows = Item(AvatarId(1, "brow01"), pb::FACE, pb::EYEBROW, Rgb(255, 255, 255));
+        brows.parts.push_back(Solid(pb::EYEBROW, "brow1@brow1", "b_face", {Shape::Limb({0.35f, 7.58f}, {0.85f, 7.62f}, 0.14f)},
+                                    Rgb(255, 255, 255)));
+        brows.parts.push_back(Solid(pb::EYEBROW, "brow2@brow2", "b_face",
+                                    {Shape::Limb({-0.35f, 7.58f}, {-0.85f, 7.62f}, 0.14f)}, Rgb(255, 255, 255)));
+        items.push_back(std::move(brows));
+    }
+    {
+        CatalogueItem nose = Item(AvatarId(1, "nose01"), pb::FACE, pb::NOSE, Rgb(230, 150, 140));
+        nose.parts.push_back(Solid(pb::NOSE, "nose1", "b_face", {Shape::Ellipse({0, 6.7f}, 0.26f, 0.2f)}, Rgb(230, 150, 140)));
+        items.push_back(std::move(nose));
+    }
+    {
+        CatalogueItem lip = Item(AvatarId(1, "lip01"), pb::FACE, pb::LIP, Rgb(200, 60, 80));
+        lip.parts.push_back(Solid(pb::LIP, "lip1", "b_face", {Shape::Ellipse({0, 6.3f}, 0.6f, 0.18f)}, Rgb(200, 60, 80)));
+        items.push_back(std::move(lip));
+    }
+    {
+        // A narrower head and its outline mask; the body's head takes the picture.
+        const Shape head = Shape::Ellipse({0, 7.2f}, 3.2f, 3.2f);
+        CatalogueItem face = Item(AvatarId(1, "face01"), pb::FACE, pb::FACELINE, Rgb(0xED, 0xED, 0xED));
+        face.parts.push_back(Solid(pb::FACELINE, "head1", "b_head", {head}, Rgb(0xED, 0xED, 0xED)));
+        CataloguePart mask = Solid(pb::FACELINE, "head_mask1", "b_head", {head}, Rgb(0xED, 0xED, 0xED));
+        mask.mask = true;
+        face.parts.push_back(std::move(mask));
+        items.push_back(std::move(face));
+    }
+    items.push_back(Dress(1, "dress01", Rgb(200, 40, 40)));
+    items.push_back(Dress(2, "dress02", Rgb(40, 80, 200)));
+    {
+        CatalogueItem cape = Item(AvatarId(1, "cape01"), pb::AVATAR, pb::FRONT_BODY, Rgb(60, 160, 80));
+        cape.parts.push_back(Solid(pb::FRONT_BODY, "dressF2", "b_body", {Shape::Box({-1.1f, 2.9f}, {1.1f, 4.0f})},
+                                   Rgb(60, 160, 80)));
+        items.push_back(std::move(cape));
+    }
+    {
+        CatalogueItem hat = Item(AvatarId(1, "hat01"), pb::AVATAR, pb::HAIR_ACC, Rgb(120, 60, 160));
+        hat.parts.push_back(Solid(pb::HAIR_ACC, "acc_headF1", "b_hair",
+                                  {Shape::Box({-1.6f, 8.2f}, {1.6f, 8.5f}), Shape::Box({-1.1f, 8.5f}, {1.1f, 9.6f})},
+                                  Rgb(120, 60, 160)));
+        hat.hideParts = {static_cast<int>(HidePart::HairF)};
+        items.push_back(std::move(hat));
+    }
+    {
+        CatalogueItem ribbon = Item(AvatarId(1, "ribbon01"), pb::AVATAR, pb::HAIR_ACC, Rgb(240, 120, 170));
+        ribbon.parts.push_back(Solid(pb::HAIR_ACC, "acc_headF1", "b_hair",
+                                     {Shape::Ellipse({0.95f, 8.6f}, 0.6f, 0.45f), Shape::Ellipse({1.35f, 8.6f}, 0.5f, 0.45f)},
+                                     Rgb(240, 120, 170)));
+        items.push_back(std::move(ribbon));
+    }
+    {
+        CatalogueItem mask = Item(AvatarId(1, "mask01"), pb::AVATAR, pb::HAIR_ACC, Rgb(80, 80, 80));
+        mask.parts.push_back(
+            Solid(pb::HAIR_ACC, "acc_headF1", "b_head", {Shape::Ellipse({0, 7.2f}, 3.0f, 2.6f)}, Rgb(80, 80, 80)));
+        mask.hideParts = {static_cast<int>(HidePart::Head)};
+        items.push_back(std::move(mask));
+    }
+    {
+        CatalogueItem glass = Item(AvatarId(1, "glass01"), pb::AVATAR, pb::FACE_ACC, Rgb(20, 20, 20));
+        glass.parts.push_back(Solid(pb::FACE_ACC, "acc_faceF1", "b_face",
+                                    {Shape::Ellipse({0.6f, 7.0f}, 0.7f, 0.6f), Shape::Ellipse({-0.6f, 7.0f}, 0.7f, 0.6f),
+                                     Shape::Limb({-0.3f, 7.0f}, {0.3f, 7.0f}, 0.12f)},
+                                    Rgb(20, 20, 20)));
+        items.push_back(std::move(glass));
+    }
+    {
+        // Face paint shows only inside the head's outline.
+        CatalogueItem paint = Item(AvatarId(1, "paint01"), pb::AVATAR, pb::FACE_ACC, Rgb(0, 200, 220));
+        CataloguePart stripe = Solid(pb::FACE_ACC, "acc_faceF1@facemask", "b_face",
+                                     {Shape::Box({-2.0f, 7.05f}, {2.0f, 7.35f})}, Rgb(0, 200, 220));
+        stripe.maskInteraction = 1;
+        paint.parts.push_back(std::move(stripe));
+        items.push_back(std::move(paint));
+    }
+    {
+        CatalogueItem bag = Item(AvatarId(1, "bag01"), pb::AVATAR, pb::BODY_ACC, Rgb(230, 140, 40));
+        const std::vector<Shape> shape{Shape::Box({0.7f, 3.0f}, {1.3f, 3.6f})};
+        bag.parts.push_back(Solid(pb::BODY_ACC, "acc_bodyF1@ld", "b_body", shape, Rgb(230, 140, 40)));
+        CataloguePart turned = Solid(pb::BODY_ACC, "acc_bodyF1@rd", "b_body", shape, Rgb(40, 170, 170));
+        turned.active = false;
+        bag.parts.push_back(std::move(turned));
+        bag.turns = true;
+        items.push_back(std::move(bag));
+    }
+    {
+        CatalogueItem wing = Item(AvatarId(1, "wing01"), pb::AVATAR, pb::BACK_BODY, Rgb(170, 210, 250));
+        wing.parts.push_back(Solid(pb::BACK_BODY, "acc_bodyB1", "b_body",
+                                   {Shape::Ellipse({1.9f, 5.3f}, 1.4f, 1.8f), Shape::Ellipse({-1.9f, 5.3f}, 1.4f, 1.8f)},
+                                   Rgb(170, 210, 250)));
+        items.push_back(std::move(wing));
+    }
+    for (const auto& [number, palette] : AvatarDef::BodyColorList()) {
+        CatalogueItem skin = Item(AvatarId(number, "skinc"), pb::FACE, pb::SKIN, Color32(palette[0]));
+        items.push_back(std::move(skin));
+    }
+
+    {
+        CatalogueItem space = Room(1, "space01", pb::SPACE, Tamsine::RoomItemType::Space, Rgb(250, 240, 220));
+        space.parts.push_back(RoomPart("bg", {-6, -3}, {6, 13}, Rgb(250, 240, 220), 0));
+        space.parts.push_back(RoomPart("bg2", {-6, -3}, {-4, 13}, Rgb(210, 190, 160), 150));
+        items.push_back(std::move(space));
+    }
+    {
+        using Tamsine::RoomDefine;
+        CatalogueItem top = Room(1, "top01", pb::TOP, Tamsine::RoomItemType::Top, Rgb(140, 100, 60));
+        top.parts.push_back(RoomPart(std::string(RoomDefine::BackTopName), {-3, 8.7f}, {3, 9.3f}, Rgb(140, 100, 60),
+                                     RoomDefine::BackTopOrder));
+        top.parts.push_back(RoomPart(std::string(RoomDefine::FrontTopName), {-6, 12}, {6, 13}, Rgb(140, 100, 60),
+                                     RoomDefine::FrontTopOrder));
+        top.layer = "RoomBack";
+        items.push_back(std::move(top));
+        CatalogueItem top2 = Room(2, "top02", pb::TOP, Tamsine::RoomItemType::Top, Rgb(100, 140, 60));
+        top2.parts.push_back(RoomPart(std::string(RoomDefine::BackTopName), {1, 8.9f}, {4, 9.5f}, Rgb(100, 140, 60),
+                                      RoomDefine::BackTopOrder));
+        top2.parts.push_back(RoomPart(std::string(RoomDefine::FrontTopName), {-6, 12}, {6, 13}, Rgb(100, 140, 60),
+                                      RoomDefine::FrontTopOrder));
+        items.push_back(std::move(top2));
+        CatalogueItem bottom = Room(1, "bottom01", pb::BOTTOM, Tamsine::RoomItemType::Bottom, Rgb(180, 160, 140));
+        bottom.parts.push_back(RoomPart(std::string(RoomDefine::BackBottomName), {-6, -3}, {6, 0.4f}, Rgb(180, 160, 140),
+                                        RoomDefine::BackBottomOrder));
+        bottom.parts.push_back(RoomPart(std::string(RoomDefine::FrontBottomName), {-1.2f, 0}, {0, 2}, Rgb(40, 140, 60),
+                                        RoomDefine::FrontBottomOrder));
+        bottom.layer = "RoomBack";
+        items.push_back(std::move(bottom));
+    }
+    items.push_back(Place(1, "place01", pb::PLACE, 1));
+    items.push_back(Place(1, "couple01", pb::COUPLE_PLACE, 2));
+    items.push_back(Place(1, "triple01", pb::TRIPLE_PLACE, 3));
+    items.push_back(Place(1, "quad01", pb::QUAD_PLACE, 4));
+    {
+        CatalogueItem music = Room(1, "music01", pb::MUSIC, Tamsine::RoomItemType::Music, Rgb(160, 120, 200));
+        music.music = true;
+        items.push_back(std::move(music));
+    }
+    std::stable_sort(items.begin(), items.end(), [](const CatalogueItem& a, const CatalogueItem& b) { return a.id < b.id; });
+    return items;
+}
+
+std::vector<CatalogueProbe> MakeProbes() {
+    const auto R1 = Rgb(0xED, 0xED, 0xED);
+    const auto id = [](int number, std::string_view name) { return AvatarId(number, name); };
+    return {
+        {id(1, "hair01"), {0, 8.5f}, Rgb(150, 90, 50)},
+        {id(1, "hair01"), {1.6f, 7.0f}, Rgb(150, 90, 50)},
+        {id(1, "hair01"), {0, 9.05f}, std::nullopt},
+        {id(1, "hair01"), {1.8f, 7.0f}, std::nullopt},
+        {id(2, "hair02"), {0, 8.5f}, Rgb(230, 200, 60)},
+        {id(1, "eye01"), {0.6f, 7.0f}, Rgb(40, 50, 110)},
+        {id(1, "eye01"), {-0.6f, 7.0f}, Rgb(40, 50, 110)},
+        {id(1, "eye01"), {0, 7.0f}, std::nullopt},
+        {id(1, "brow01"), {0.6f, 7.6f}, Rgb(255, 255, 255)},
+        {id(1, "brow01"), {-0.6f, 7.6f}, Rgb(255, 255, 255)},
+        {id(1, "nose01"), {0, 6.7f}, Rgb(230, 150, 140)},
+        {id(1, "lip01"), {0, 6.3f}, Rgb(200, 60, 80)},
+        {id(1, "face01"), {1.55f, 7.2f}, R1},
+        {id(1, "face01"), {1.65f, 7.2f}, std::nullopt},
+        {id(1, "dress01"), {0, 4.2f}, Rgb(200, 40, 40)},
+        {id(1, "dress01"), {0, 5.45f}, R1},
+        {id(1, "dress01"), {1.35f, 3.45f}, R1},
+        {id(2, "dress02"), {0, 4.2f}, Rgb(40, 80, 200)},
+        {id(1, "cape01"), {0, 3.6f}, Rgb(60, 160, 80)},
+        {id(1, "hat01"), {0, 8.9f}, Rgb(120, 60, 160)},
+        {id(1, "ribbon01"), {1.2f, 8.6f}, Rgb(240, 120, 170)},
+        {id(1, "mask01"), {0, 7.2f}, Rgb(80, 80, 80)},
+        {id(1, "glass01"), {0, 7.0f}, Rgb(20, 20, 20)},
+        {id(1, "paint01"), {1.0f, 7.2f}, Rgb(0, 200, 220)},
+        {id(1, "paint01"), {1.8f, 7.2f}, std::nullopt},
+        {id(1, "bag01"), {1.0f, 3.3f}, Rgb(230, 140, 40)},
+        {id(1, "bag01"), {-1.0f, 3.3f}, Rgb(40, 170, 170), true},
+        {id(1, "bag01"), {1.0f, 3.3f}, std::nullopt, true},
+        {id(1, "wing01"), {1.9f, 5.3f}, Rgb(170, 210, 250)},
+        {RoomId(1, "space01"), {0, 5}, Rgb(250, 240, 220)},
+        {RoomId(1, "space01"), {-5, 5}, Rgb(210, 190, 160)},
+        {RoomId(1, "top01"), {0, 9.0f}, Rgb(140, 100, 60)},
+        {RoomId(1, "top01"), {0, 12.5f}, Rgb(140, 100, 60)},
+        {RoomId(2, "top02"), {2.5f, 9.2f}, Rgb(100, 140, 60)},
+        {RoomId(2, "top02"), {0, 9.2f}, std::nullopt},
+        {RoomId(1, "bottom01"), {3, -1}, Rgb(180, 160, 140)},
+        {RoomId(1, "bottom01"), {-0.6f, 1}, Rgb(40, 140, 60)},
+    };
+}
+
+}  // namespace
+
+const std::vector<CatalogueItem>& AvatarCatalogue::Items() {
+    static const std::vector<CatalogueItem> items = MakeCatalogue();
+    return items;
+}
+
+const CatalogueItem* AvatarCatalogue::Find(std::string_view id) {
+    for (const CatalogueItem& item : Items())
+        if (item.id == id) return &item;
+    return nullptr;
+}
+
+const std::vector<CatalogueProbe>& AvatarCatalogue::Probes() {
+    static const std::vector<CatalogueProbe> probes = MakeProbes();
+    return probes;
+}
+
+}  // namespace LocalServer::Content
