@@ -44,9 +44,12 @@ protected:
         canvasObject->AddComponent<Engine::Canvas>();
         canvasObject->AddComponent<Engine::GraphicRaycaster>();
         canvas = canvasObject->transform();
+        canvasObject_ = canvasObject;
     }
     ~WidgetScene() override {
         Engine::Object::DestroyImmediate(eventSystem_.Get());
+        // The widgets go while the log they write to still exists.
+        Engine::Object::DestroyImmediate(canvasObject_.Get());
         Engine::Time::SetTimeScale(1);
         Tamsine::UI::ExButton::SetAnyProcess(false);
         // A test's callback must not outlive it; a null one would be ignored.
@@ -99,6 +102,7 @@ protected:
 
 private:
     Engine::ObjectRef<Engine::GameObject> eventSystem_;
+    Engine::ObjectRef<Engine::GameObject> canvasObject_;
 };
 
 }  // namespace ExWidgetTest
