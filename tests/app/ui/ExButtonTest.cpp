@@ -451,5 +451,30 @@ TEST_F(ButtonPointerTest, AButtonEnabledNotInteractableShowsItsPanelAtOnce) {
     EXPECT_TRUE(button->disablePanel()->gameObject()->activeSelf());
 }
 
+TEST_F(ButtonPointerTest, AButtonDestroyedByItsOwnListenersIsLeftAlone) {
+    for (const std::string event : {"click", "delayedclick", "doubleclick", "hold"}) {
+        log.clear();
+        ExButton* button = MakeButton(event, AreaD);
+        if (event != "click" && event != "hold") Tamsine::ControlEventExtension::OnDoubleClickAsObservable(button);
+        if (event == "hold") Tamsine::ControlEventExtension::OnHoldAsObservable(button);
+        Engine::UIEvent<>& source = event == "doubleclick" ? button->onDoubleClick()
+                                    : event == "hold"      ? button->onHold()
+                                                           : button->onClick();
+        source.AddListener([button] { Engine::Object::DestroyImmediate(button->gameObject()); });
+        if (event == "hold") {
+            input.Press(Centre(AreaD));
+            input.Frames(35);
+            input.Release();
+        } else {
+            input.Tap(Centre(AreaD));
+            if (event == "doubleclick") input.Tap(Centre(AreaD));
+        }
+        input.Frames(30);
+        const std::string raised = event == "delayedclick" ? "click" : event;
+        EXPECT_THAT(log, ElementsAre(event + " " + raised));
+        ExButton::SetAnyProcess(false);
+    }
+}
+
 }  // namespace
 }  // namespace ExButtonTest

@@ -230,5 +230,13 @@ TEST_F(ToggleTest, AToggleGoneGivesFalseOnce) {
     EXPECT_TRUE(completed);
 }
 
+TEST_F(ToggleTest, AToggleDestroyedByItsOwnListenerIsLeftAlone) {
+    ExToggle* toggle = MakeToggle("T", AreaT, true);
+    toggle->onValueChanged().AddListener([toggle](bool) { Engine::Object::DestroyImmediate(toggle->gameObject()); });
+    input.Tap(Centre(AreaT));
+    input.Frames(20);
+    EXPECT_THAT(log, ElementsAre("T value false"));
+}
+
 }  // namespace
 }  // namespace ExToggleTest

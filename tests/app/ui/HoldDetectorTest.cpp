@@ -88,5 +88,13 @@ TEST_F(HoldTest, DestroyedUntouchedItSaysNothing) {
     EXPECT_THAT(log, ::testing::IsEmpty());
 }
 
+TEST_F(HoldTest, DestroyedByItsOwnHoldListenerItEndsThePress) {
+    HoldDetector* target = detector;
+    subscriptions.push_back(detector->HoldObs().Subscribe(
+        [target](Engine::Rx::Unit) { Engine::Object::DestroyImmediate(target->gameObject()); }));
+    Run({Down(0, In), WaitGame(0.6), Up(0), WaitGame(0.1)});
+    EXPECT_THAT(log, ::testing::ElementsAre("holdstart", "hold", "holdrelease"));
+}
+
 }  // namespace
 }  // namespace HoldDetectorTest

@@ -79,5 +79,13 @@ TEST_F(TappingTest, DestroyedWhileHeldItStops) {
     EXPECT_THAT(log, ::testing::IsEmpty());
 }
 
+TEST_F(TappingTest, DestroyedByItsOwnTappingListenerItStops) {
+    TappingDetector* target = detector;
+    subscriptions.push_back(detector->TappingObs().Subscribe(
+        [target](Engine::Rx::Unit) { Engine::Object::DestroyImmediate(target->gameObject()); }));
+    Run({Down(0, In), Down(1, In2), WaitGame(0.1)});
+    EXPECT_THAT(Folded(), ::testing::ElementsAre("tapstart", "tapping x1"));
+}
+
 }  // namespace
 }  // namespace TappingDetectorTest
