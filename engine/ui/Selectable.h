@@ -68,9 +68,12 @@ public:
 
 protected:
     SelectionState currentSelectionState() const;
-    // Shows `state` (at once with `instant`, else fading over colors().fadeDuration).
+    // Shows `state` (at once with `instant`, else fading over colors().fadeDuration). Every state
+    // change goes through here (enabling passes instant), so a subclass may replace the look
+    // entirely or add to it by calling this one.
     virtual void DoStateTransition(SelectionState state, bool instant);
-    // Forgets pointers and selection and puts the target back to its plain look at once.
+    // Forgets pointers and selection and puts the target back to its plain look at once; run when
+    // the selectable is disabled. A subclass that replaces it calls this one for the state.
     virtual void InstantClearState();
     bool IsHighlighted() const { return isPointerInside_ && !isPointerDown_ && !hasSelection_; }
     bool IsPressed() const { return IsActive() && isPointerDown_; }

@@ -22,4 +22,8 @@ std::unique_ptr<Scene> MakeSwiperScene(Harness& harness, const std::vector<std::
 std::unique_ptr<Scene> MakeReorderScene(Harness& harness, const std::vector<std::string>& options);
 std::unique_ptr<Scene> MakeTickerScene(Harness& harness, const std::vector<std::string>& options);
 
+// widgets: the app's buttons, a toggle and the touch detectors.
+extern const char* const WidgetsHelp;
+std::unique_ptr<Scene> MakeWidgetsScene(Harness& harness, const std::vector<std::string>& options);
+
 }  // namespace UikitProbe

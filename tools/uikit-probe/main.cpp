@@ -29,6 +29,7 @@ const std::vector<SceneEntry>& SceneTable() {
         {"swiper", "[--pages V H]", UikitProbe::SwiperHelp, UikitProbe::MakeSwiperScene},
         {"reorder", "", UikitProbe::ReorderHelp, UikitProbe::MakeReorderScene},
         {"ticker", "[--loop]", UikitProbe::TickerHelp, UikitProbe::MakeTickerScene},
+        {"widgets", "", UikitProbe::WidgetsHelp, UikitProbe::MakeWidgetsScene},
     };
     return table;
 }

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "EventTestScene.h"
@@ -202,6 +205,52 @@ TEST(SelectableTest, DisablingClearsTheStateAtOnce) {
 
     EXPECT_EQ(scene.tint(), Color::white());
     input.Release();
+}
+
+
+namespace {
+
+// Replaces the look: records what it is asked to show instead of tinting.
+class RecordingSelectable : public Selectable {
+public:
+    std::vector<std::string> shown;
+
+protected:
+    void DoStateTransition(SelectionState state, bool instant) override {
+        shown.push_back(Engine::Enums::ToString(state) + (instant ? " at once" : ""));
+    }
+    void InstantClearState() override {
+        Selectable::InstantClearState();
+        shown.push_back("cleared");
+    }
+};
+
+}  // namespace
+
+TEST(SelectableTest, ASubclassReplacesTheTransitionAndTheInstantClear) {
+    TestClock clock;
+    EventScene scene;
+    InputSimulator input(clock);
+    Image* image = EventScene::MakeImage("replaced", scene.root(), Area);
+    image->SetColor({1, 1, 1, 1});
+    auto* selectable = image->gameObject()->AddComponent<RecordingSelectable>();
+    selectable->SetColors(DistinctColors());
+
+    InputEvents::MouseMove(Inside);
+    input.Frame();
+    InputEvents::MouseDown(0, Inside);
+    input.Frame();
+    selectable->SetInteractable(false);
+    image->gameObject()->SetActive(false);
+    image->gameObject()->SetActive(true);
+
+    EXPECT_EQ(selectable->shown,
+              (std::vector<std::string>{"Normal at once", "Normal", "Highlighted", "Pressed", "Disabled", "cleared",
+                                        "Disabled at once"}));
+    // The replaced look never tinted the target; the base's instant clear still did.
+    EXPECT_EQ(image->canvasRenderer()->GetColor(), Color::white());
+    InputEvents::MouseUp(0, Inside);
+    input.Frame();
 }
 
 }  // namespace SelectableTests
