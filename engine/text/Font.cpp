@@ -74,6 +74,22 @@ std::shared_ptr<Font> Font::CreateFromOSFont(std::string_view familyName) {
     return Build(std::move(regular), familyName);
 }
 
+std::shared_ptr<Font> Font::CreateFromFaces(const std::vector<std::shared_ptr<FontFace>>& faces) {
+    if (faces.empty()) throw IOException("A font needs at least one face.");
+    std::shared_ptr<Font> font(new Font());
+    font->familyName_ = faces.front()->familyName();
+    font->sharedFaces_ = faces;
+    for (const auto& face : faces) {
+        for (int slot = 0; slot < 4; ++slot) {
+            const bool bold = (slot & 1) != 0;
+            const bool italic = (slot & 2) != 0;
+            font->chains_[slot].push_back(
+                Entry{face.get(), bold && !face->isBold(), italic && !face->isItalic()});
+        }
+    }
+    return font;
+}
+
 std::shared_ptr<Font> Font::Build(std::unique_ptr<FontFace> regular, std::string_view ownFamily) {
     std::shared_ptr<Font> font(new Font());
     font->familyName_ = regular->familyName();

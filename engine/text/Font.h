@@ -43,6 +43,10 @@ public:
     static std::shared_ptr<Font> CreateFromMemory(std::vector<std::uint8_t> bytes, const std::string& label);
     // An installed family. IOException when it is not installed.
     static std::shared_ptr<Font> CreateFromOSFont(std::string_view familyName);
+    // A font whose chain is exactly these faces, in order, for every style (bold and italic
+    // synthesised where a face lacks them); no installed fallbacks are added. The faces stay
+    // shared with their other owners. IOException when `faces` is empty.
+    static std::shared_ptr<Font> CreateFromFaces(const std::vector<std::shared_ptr<FontFace>>& faces);
 
     ~Font();
     Font(const Font&) = delete;
@@ -66,6 +70,7 @@ private:
 
     std::string familyName_;
     std::vector<std::unique_ptr<FontFace>> faces_;
+    std::vector<std::shared_ptr<FontFace>> sharedFaces_;
     std::array<std::vector<Entry>, 4> chains_;
     FontFace* emoji_ = nullptr;
 };

@@ -15,6 +15,7 @@
 #endif
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/Resources.h"
 #include "engine/text/FreeTypeLibrary.h"
 
 namespace Engine {
@@ -235,6 +236,57 @@ std::vector<std::filesystem::path> FontLocator::SystemFontFolders() {
     if (const char* home = std::getenv("HOME"); home && *home)
         folders.push_back(std::filesystem::path(home) / ".local/share/fonts");
     return folders;
+}
+
+namespace {
+
+std::string LowerExtensionFontLocator(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+bool IsResourceFontName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<FontFileLocation> FontLocator::FindResourceFont(std::string_view name) {
+    if (!IsResourceFontName(name)) return std::nullopt;
+    const std::filesystem::path folder = Resources::root() / "Fonts";
+    for (const char* extension : {".ttf", ".otf", ".ttc"}) {
+        const std::filesystem::path path = folder / (std::string(name) + extension);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) continue;
+        try {
+            return FaceInFile(path.string(), name);
+        } catch (const IOException&) {
+            // An unreadable file does not hide an installed family of the same name.
+        }
+    }
+    return Find(name, false, false);
+}
+
+std::vector<std::string> FontLocator::ListSystemFontFiles() {
+    std::vector<std::string> files;
+    for (const auto& folder : SystemFontFolders()) {
+        std::vector<std::string> found;
+        std::error_code error;
+        std::filesystem::recursive_directory_iterator it(
+            folder, std::filesystem::directory_options::skip_permission_denied, error);
+        for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            std::error_code typeError;
+            if (!it->is_regular_file(typeError)) continue;
+            const std::string extension = LowerExtensionFontLocator(it->path());
+            if (extension == ".ttf" || extension == ".otf" || extension == ".ttc") found.push_back(it->path().string());
+        }
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
 }
 
 }  // namespace Engine

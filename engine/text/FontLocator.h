@@ -36,6 +36,14 @@ public:
     // IOException when the file cannot be read as a font.
     static FontFileLocation FaceInFile(const std::string& path, std::string_view family);
 
+    // The built-in font resource "Fonts/<name>": <resources root>/Fonts/<name>.ttf, .otf or .ttc
+    // (the face of that family in a collection), else the installed family of that name. Nothing
+    // for a name that is empty or holds a path separator, "..", or NUL.
+    static std::optional<FontFileLocation> FindResourceFont(std::string_view name);
+    // Every .ttf, .otf and .ttc file below SystemFontFolders(), folder by folder in that order,
+    // each folder's files sorted by path.
+    static std::vector<std::string> ListSystemFontFiles();
+
     // Where the folder scan looks: /usr/share/fonts, /usr/local/share/fonts, ~/.local/share/fonts.
     static std::vector<std::filesystem::path> SystemFontFolders();
 };
