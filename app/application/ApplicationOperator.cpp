@@ -36,6 +36,7 @@
 #include "app/ui/ExButton.h"
 #include "app/ui/ExImage.h"
 #include "app/ui/ExRawImage.h"
+#include "app/ui/ExText.h"
 #include "app/ui/ExTmpText.h"
 #include "app/ui/ExToggle.h"
 #include "app/ui/TextProvider.h"
@@ -326,7 +327,9 @@ void ApplicationOperator::InstallStaticHooks(const UIConfiguration& ui) {
     };
     UI::ExButton::SetPlaySeMethod(playSe);
     UI::ExToggle::SetPlaySeMethod(playSe);
-    UI::ExTmpText::SetTextProvider(std::make_shared<UI::TextProvider>(*localize));
+    auto textProvider = std::make_shared<UI::TextProvider>(*localize);
+    UI::ExTmpText::SetProvider(textProvider);
+    UI::ExText::SetLoadMethod(textProvider);
     Audio::SoundEffectPlayer::SetStaticMethod(audio);
     AnimationEventReceiver::SetStaticMethod(
         [player](Audio::AudioGroup group, const std::string& name, bool loop, float delay) {
