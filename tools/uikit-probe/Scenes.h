@@ -22,4 +22,12 @@ std::unique_ptr<Scene> MakeSwiperScene(Harness& harness, const std::vector<std::
 std::unique_ptr<Scene> MakeReorderScene(Harness& harness, const std::vector<std::string>& options);
 std::unique_ptr<Scene> MakeTickerScene(Harness& harness, const std::vector<std::string>& options);
 
+// images: the icon image, the raw image and the avatar thumbnail.
+extern const char* const ImagesHelp;
+std::unique_ptr<Scene> MakeImagesScene(Harness& harness, const std::vector<std::string>& options);
+
+// text: the localised label and the input field.
+extern const char* const TextHelp;
+std::unique_ptr<Scene> MakeTextScene(Harness& harness, const std::vector<std::string>& options);
+
 }  // namespace UikitProbe

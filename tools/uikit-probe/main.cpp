@@ -29,6 +29,8 @@ const std::vector<SceneEntry>& SceneTable() {
         {"swiper", "[--pages V H]", UikitProbe::SwiperHelp, UikitProbe::MakeSwiperScene},
         {"reorder", "", UikitProbe::ReorderHelp, UikitProbe::MakeReorderScene},
         {"ticker", "[--loop]", UikitProbe::TickerHelp, UikitProbe::MakeTickerScene},
+        {"images", "", UikitProbe::ImagesHelp, UikitProbe::MakeImagesScene},
+        {"text", "--keys FILE", UikitProbe::TextHelp, UikitProbe::MakeTextScene},
     };
     return table;
 }
