@@ -234,6 +234,12 @@ ApplicationOperator::~ApplicationOperator() {
 }
 
 void ApplicationOperator::ReleaseServices() {
+    // The widgets' class-wide loaders and text provider point into the services: images and
+    // labels that outlive them must find nothing rather than what is gone.
+    UI::ExImage::SetLoadMethod(nullptr, nullptr, static_cast<ISpriteLoader*>(nullptr));
+    UI::ExRawImage::SetLoadMethod(nullptr, static_cast<ITextureLoader*>(nullptr));
+    UI::ExTmpText::SetProvider(nullptr);
+    UI::ExText::SetLoadMethod(nullptr);
     // Users before what they use: the switcher and the session borrow the layer facade.
     errorProcessor.reset();
     versionCheck.reset();

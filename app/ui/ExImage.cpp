@@ -120,7 +120,9 @@ Engine::Task<void> ExImage::SetIconAsync(IconType iconType, IconSize iconSize, s
 }
 
 Engine::Task<void> ExImage::SetAsync(IconType iconType, IconSize iconSize, std::string id, bool setNativeSize) {
-    if (sprite() && ExImageSameName(sprite()->name(), id)) {
+    // Only a picture on screen counts: while loading or showing none the old sprite is hidden.
+    const bool showing = enabled() && !loading_.Get() && sprite();
+    if (showing && ExImageSameName(sprite()->name(), id)) {
         ApplySize(setNativeSize, 1);
         co_return;
     }

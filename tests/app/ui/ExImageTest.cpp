@@ -5,15 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include "app/asset/ITextureLoader.h"
 #include "app/ui/AvatarThumb.h"
 #include "app/ui/ExImage.h"
 #include "app/ui/ExRawImage.h"
+#include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/rx/Subjects.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "framework/asset/RawImageLoader.h"
 
 namespace ExImageTest {
 namespace {
@@ -235,6 +239,24 @@ TEST_F(ExImageLoadTest, TheShownPictureIsNotLoadedAgain) {
     EXPECT_EQ(image->rectTransform()->rect().width(), 64);
 }
 
+TEST_F(ExImageLoadTest, AHiddenPictureOfTheSameIdIsLoadedAgain) {
+    ExImage* image = Make<ExImage>("I", 200, 200);
+    auto red = image->SetIconAsync(IconType::Avatar, IconSize::S, "red", false);
+    sprites.Answer(0, MakeSprite("red", 64));
+    clock.Advance();
+    auto nothing = image->SetIconAsync(IconType::Avatar, IconSize::S, "nothing", false);
+    auto again = image->SetIconAsync(IconType::Avatar, IconSize::S, "red", false);
+    ASSERT_EQ(sprites.requests.size(), 3u);
+    sprites.Answer(1, nullptr);
+    SpritePtr picture = MakeSprite("red", 64);
+    sprites.Answer(2, picture);
+    clock.Advance();
+    EXPECT_TRUE(again.IsCompleted());
+    EXPECT_EQ(image->sprite(), picture);
+    EXPECT_TRUE(image->enabled());
+    EXPECT_EQ(image->LoadingChild(), nullptr);
+}
+
 TEST_F(ExImageLoadTest, DestroyingTheImageMidLoadEndsTheLoadQuietly) {
     ExImage* image = Make<ExImage>("I", 200, 200);
     auto task = image->SetIconAsync(IconType::Avatar, IconSize::S, "late", false);
@@ -354,6 +376,48 @@ TEST_F(ExRawImageLoadTest, DestroyingTheImageMidLoadCancelsItAndCompressesTheCac
     textures.Answer(0, MakeTexture(8, 8));
     EXPECT_EQ(textures.compressed.size(), 1u);
 }
+
+// The content facade's side: the URL loader itself, with its cache in a temporary folder.
+class UrlTextureLoader final : public Tamsine::ITextureLoader {
+public:
+    UrlTextureLoader()
+        : loader_(std::make_shared<Engine::Net::HttpClient>(), "", (paths_.root() / "raw").string(),
+                  Brivel::Asset::ParallelLoadParam{}) {}
+    Brivel::Asset::RawImageLoader& RawImage() override { return loader_; }
+
+private:
+    Engine::ScopedPaths paths_;
+    Brivel::Asset::RawImageLoader loader_;
+};
+
+struct RefusedCase {
+    const char* name;
+    const char* url;
+};
+
+class RefusedUrlTest : public ImageFixture, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedUrlTest, TheUrlLoaderRefusesItAndTheLoadingPictureStays) {
+    UrlTextureLoader source;
+    ExRawImage::SetLoadMethod(loadIcon, &source);
+    ExRawImage* image = Make<ExRawImage>("R", 200, 200);
+    int values = 0;
+    auto subscription = image->SetUrlObservable(GetParam().url, false).Subscribe([&](Engine::Rx::Unit) { ++values; });
+    clock.AdvanceFrames(3);
+    EXPECT_EQ(values, 1);
+    EXPECT_TRUE(image->IsLoadingTexture());
+    EXPECT_EQ(image->texture(), nullptr);
+    EXPECT_TRUE(source.RawImage().requests().empty());
+    Engine::Object::DestroyImmediate(image->gameObject());
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, RefusedUrlTest,
+                         ::testing::Values(RefusedCase{"File", "file:///etc/passwd"},
+                                           RefusedCase{"Ftp", "ftp://example.com/a.png"},
+                                           RefusedCase{"PlainHttpElsewhere", "http://example.com/a.png"},
+                                           RefusedCase{"Script", "javascript:alert(1)"},
+                                           RefusedCase{"NoScheme", "//example.com/a.png"}),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 struct RatioCase {
     const char* name;
