@@ -1,6 +1,7 @@
 #include "app/ui/ExImage.h"
 
 #include <cmath>
+#include <exception>
 #include <utility>
 
 #include "app/asset/ISpriteLoader.h"
@@ -139,11 +140,14 @@ Engine::Task<void> ExImage::SetAsync(IconType iconType, IconSize iconSize, std::
     if (const auto& loader = ImageStatics().loader) stream = loader(iconType, iconSize, id, std::string());
     auto subscription = std::make_shared<Engine::Disposable>();
     if (stream) {
-        *subscription = stream.Subscribe([result](const std::shared_ptr<Engine::Sprite>& picture) {
-            if (result->arrived) return;
-            result->arrived = true;
-            result->picture = picture;
-        });
+        // An error, or completion without a picture, counts as nothing found.
+        *subscription = stream.Subscribe(
+            [result](const std::shared_ptr<Engine::Sprite>& picture) {
+                if (result->arrived) return;
+                result->arrived = true;
+                result->picture = picture;
+            },
+            [result](const std::exception_ptr&) { result->arrived = true; }, [result] { result->arrived = true; });
     } else {
         // A kind the loader has no icons for: nothing will come.
         result->arrived = true;

@@ -1,5 +1,6 @@
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,24 @@ TEST_F(ExImageLoadTest, TheShownPictureIsNotLoadedAgain) {
     EXPECT_EQ(sprites.requests.size(), 1u);
     // Only the size is applied: the native size of the 64-pixel picture.
     EXPECT_EQ(image->rectTransform()->rect().width(), 64);
+}
+
+TEST_F(ExImageLoadTest, AStreamThatEndsWithoutAPictureOrFailsCountsAsNothingFound) {
+    ExImage* image = Make<ExImage>("I", 200, 200);
+    auto completed = image->SetIconAsync(IconType::Avatar, IconSize::S, "empty", false);
+    auto empty = sprites.requests[0].answer;
+    empty.OnCompleted();
+    clock.Advance();
+    EXPECT_TRUE(completed.IsCompleted());
+    ASSERT_NE(image->LoadingChild(), nullptr);
+    EXPECT_EQ(image->LoadingChild()->sprite(), noneIcon);
+
+    auto failed = image->SetIconAsync(IconType::Avatar, IconSize::S, "broken", false);
+    auto broken = sprites.requests[1].answer;
+    broken.OnError(std::make_exception_ptr(std::runtime_error("load failed")));
+    clock.Advance();
+    EXPECT_TRUE(failed.IsCompleted());
+    EXPECT_EQ(image->LoadingChild()->sprite(), noneIcon);
 }
 
 TEST_F(ExImageLoadTest, AHiddenPictureOfTheSameIdIsLoadedAgain) {
