@@ -36,6 +36,7 @@
 #include "app/ui/ExButton.h"
 #include "app/ui/ExImage.h"
 #include "app/ui/ExRawImage.h"
+#include "app/ui/ExText.h"
 #include "app/ui/ExTmpText.h"
 #include "app/ui/ExToggle.h"
 #include "app/ui/TextProvider.h"
@@ -233,6 +234,12 @@ ApplicationOperator::~ApplicationOperator() {
 }
 
 void ApplicationOperator::ReleaseServices() {
+    // The widgets' class-wide loaders and text provider point into the services: images and
+    // labels that outlive them must find nothing rather than what is gone.
+    UI::ExImage::SetLoadMethod(nullptr, nullptr, static_cast<ISpriteLoader*>(nullptr));
+    UI::ExRawImage::SetLoadMethod(nullptr, static_cast<ITextureLoader*>(nullptr));
+    UI::ExTmpText::SetProvider(nullptr);
+    UI::ExText::SetLoadMethod(nullptr);
     // Users before what they use: the switcher and the session borrow the layer facade.
     errorProcessor.reset();
     versionCheck.reset();
@@ -326,7 +333,9 @@ void ApplicationOperator::InstallStaticHooks(const UIConfiguration& ui) {
     };
     UI::ExButton::SetPlaySeMethod(playSe);
     UI::ExToggle::SetPlaySeMethod(playSe);
-    UI::ExTmpText::SetTextProvider(std::make_shared<UI::TextProvider>(*localize));
+    auto textProvider = std::make_shared<UI::TextProvider>(*localize);
+    UI::ExTmpText::SetProvider(textProvider);
+    UI::ExText::SetLoadMethod(textProvider);
     Audio::SoundEffectPlayer::SetStaticMethod(audio);
     AnimationEventReceiver::SetStaticMethod(
         [player](Audio::AudioGroup group, const std::string& name, bool loop, float delay) {

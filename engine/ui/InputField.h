@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Object.h"
+#include "engine/input/Event.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Selectable.h"
@@ -15,10 +17,17 @@ namespace Engine {
 class Graphic;
 class Text;
 
-// A one-line text field edited through the on-screen keyboard: a click opens the keyboard with the
-// field's text and keyboard type; what is typed there comes into the field (onValueChanged at
-// each change), and the keyboard going away ends the editing (onEndEdit). Cancelling on the
-// keyboard puts back the text from before; engine shutdown ends an editing without onEndEdit.
+// A one-line or multi-line text field edited through the on-screen keyboard: a click (or being
+// selected) opens the keyboard with the field's text and keyboard type; what is typed there comes
+// into the field (onValueChanged at each change), and the keyboard going away ends the editing
+// (onEndEdit). Cancelling on the keyboard puts back the text from before; engine shutdown ends an
+// editing without onEndEdit. Where the platform has no on-screen keyboard the focused field reads
+// the frame's key-event queue: typed characters, Backspace, Delete, the arrows, Home, End, Return
+// (a new line only for MultiLineNewline, else the end of the editing), Escape (cancel) and the
+// select-all, copy, cut and paste keys and commands.
+//
+// Positions (caret, selection) and the field's own character limit count 16-bit units; the limit
+// cuts on text-element boundaries and is 0 for none.
 // The text component shows the text (as '*' for passwords and PINs), the placeholder shows while
 // the text is empty.
 //
@@ -42,6 +51,8 @@ public:
     };
     ENGINE_ENUM_IN_CLASS(ContentType, Standard, Autocorrected, IntegerNumber, DecimalNumber, Alphanumeric, Name,
                          EmailAddress, Password, Pin, Custom)
+    enum class LineType { SingleLine = 0, MultiLineSubmit = 1, MultiLineNewline = 2 };
+    ENGINE_ENUM_IN_CLASS(LineType, SingleLine, MultiLineSubmit, MultiLineNewline)
 
     InputField();
     ~InputField() override;
@@ -61,6 +72,27 @@ public:
     TouchScreenKeyboardType keyboardType() const { return keyboardType_; }
     void SetKeyboardType(TouchScreenKeyboardType value);
 
+    LineType lineType() const { return lineType_; }
+    void SetLineType(LineType value) { lineType_ = value; }
+    bool multiLine() const { return lineType_ != LineType::SingleLine; }
+
+    // 0: none. A negative limit counts as 0. The text, and an open keyboard's limit, follow it.
+    int characterLimit() const { return characterLimit_; }
+    void SetCharacterLimit(int value);
+
+    // In 16-bit units, kept inside the text. Setting the caret collapses the selection onto it.
+    int caretPosition() const { return selectionFocusPosition_; }
+    void SetCaretPosition(int value);
+    int selectionAnchorPosition() const { return selectionAnchorPosition_; }
+    void SetSelectionAnchorPosition(int value);
+    int selectionFocusPosition() const { return selectionFocusPosition_; }
+    void SetSelectionFocusPosition(int value);
+
+    // The on-screen keyboard of the current editing; null when none is open for this field.
+    TouchScreenKeyboard* touchScreenKeyboard() const { return keyboard_.get(); }
+    // Shows the text on the label again.
+    void ForceLabelUpdate() { UpdateLabel(); }
+
     UIEvent<const std::string&>& onValueChanged() { return onValueChanged_; }
     UIEvent<const std::string&>& onEndEdit() { return onEndEdit_; }
 
@@ -70,10 +102,13 @@ public:
     void DeactivateInputField();
 
     void OnPointerClick(PointerEventData& eventData) override;
+    void OnSelect(BaseEventData& eventData) override;
     void OnDeselect(BaseEventData& eventData) override;
 
 protected:
     void Start() override;
+    // Reads the key-event queue while editing without an on-screen keyboard.
+    void Update() override;
     // Follows the keyboard.
     void LateUpdate() override;
     void OnDisable() override;
@@ -83,12 +118,34 @@ private:
     std::string Validate(const std::string& value) const;
     bool IsMasked() const { return contentType_ == ContentType::Password || contentType_ == ContentType::Pin; }
     void UpdateLabel();
+    int ClampPosition(int value) const;
+    void ClampPositions();
+    void ProcessEvent(const Event& event);
+    // Replaces the selection with as much of `typed` as the limit leaves room for.
+    void Insert(std::u16string_view typed);
+    void DeleteSelection();
+    // Deletes the selection, or else the text element before (or after) the caret.
+    void Backspace();
+    void ForwardDelete();
+    // To the previous or next text-element boundary; shift moves only the selection's focus.
+    void MoveCaret(bool forward, bool shift);
+    void MoveCaretTo(int position, bool shift);
+    void SelectAll();
+    std::string SelectedText() const;
+    void ExecuteCommand(const std::string& command);
+    void Replace(std::u16string text16, int caret);
 
     std::string text_;
     std::string originalText_;
     ObjectRef<Text> textComponent_;
     ObjectRef<Graphic> placeholder_;
     ContentType contentType_ = ContentType::Standard;
+    LineType lineType_ = LineType::SingleLine;
+    int characterLimit_ = 0;
+    int selectionAnchorPosition_ = 0;
+    int selectionFocusPosition_ = 0;
+    // The first half of a surrogate pair typed as two events.
+    char16_t pendingHighSurrogate_ = 0;
     TouchScreenKeyboardType keyboardType_ = TouchScreenKeyboardType::Default;
     std::shared_ptr<TouchScreenKeyboard> keyboard_;
     bool focused_ = false;

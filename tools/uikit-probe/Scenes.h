@@ -25,5 +25,12 @@ std::unique_ptr<Scene> MakeTickerScene(Harness& harness, const std::vector<std::
 // widgets: the app's buttons, a toggle and the touch detectors.
 extern const char* const WidgetsHelp;
 std::unique_ptr<Scene> MakeWidgetsScene(Harness& harness, const std::vector<std::string>& options);
+// images: the icon image, the raw image and the avatar thumbnail.
+extern const char* const ImagesHelp;
+std::unique_ptr<Scene> MakeImagesScene(Harness& harness, const std::vector<std::string>& options);
+
+// text: the localised label and the input field.
+extern const char* const TextHelp;
+std::unique_ptr<Scene> MakeTextScene(Harness& harness, const std::vector<std::string>& options);
 
 }  // namespace UikitProbe

@@ -30,6 +30,8 @@ const std::vector<SceneEntry>& SceneTable() {
         {"reorder", "", UikitProbe::ReorderHelp, UikitProbe::MakeReorderScene},
         {"ticker", "[--loop]", UikitProbe::TickerHelp, UikitProbe::MakeTickerScene},
         {"widgets", "", UikitProbe::WidgetsHelp, UikitProbe::MakeWidgetsScene},
+        {"images", "", UikitProbe::ImagesHelp, UikitProbe::MakeImagesScene},
+        {"text", "--keys FILE", UikitProbe::TextHelp, UikitProbe::MakeTextScene},
     };
     return table;
 }

@@ -141,6 +141,11 @@ public:
     CKAssetWaiter<ItemTemplate>& RoomItem() const { return *roomItem_; }
     Brivel::Asset::AssetCacheWaiter<Engine::Material>& PostFilter() const { return *postFilter_; }
     ThumbCacheWaiter& ThumbIcon() override { return *thumbIcon_; }
+    Engine::Rx::Observable<std::shared_ptr<Engine::Sprite>> LoadIconAsync(IconType type, IconSize size,
+                                                                          const std::string& id,
+                                                                          const std::string& variant) override {
+        return thumbIcon_->LoadIconAsync(type, size, id, variant);
+    }
     Brivel::Asset::AssetWaiter<Brivel::Asset::FontAsset>& Font() const { return *font_; }
     Brivel::Asset::AssetWaiter<Brivel::Asset::TextAsset>& Localize() const { return *localize_; }
     LocalCacheLoader& LocalCache() const { return *localCache_; }

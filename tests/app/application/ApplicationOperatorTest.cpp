@@ -22,6 +22,7 @@
 #include "app/ui/ExButton.h"
 #include "app/ui/ExImage.h"
 #include "app/ui/ExRawImage.h"
+#include "app/ui/ExText.h"
 #include "app/ui/ExTmpText.h"
 #include "app/ui/ExToggle.h"
 #include "app/ui/TopToastLayer.h"
@@ -106,6 +107,7 @@ TEST_F(ApplicationOperatorTest, InstallsTheStaticHooks) {
     EXPECT_EQ(Tamsine::UI::ExRawImage::LoadTexture(), Tamsine::UI::ExImage::LoadIcon());
     ASSERT_NE(Tamsine::UI::ExTmpText::Provider(), nullptr);
     EXPECT_EQ(&Tamsine::UI::ExTmpText::Provider()->Provider(), app.Localize());
+    EXPECT_EQ(Tamsine::UI::ExText::Provider(), Tamsine::UI::ExTmpText::Provider());
     EXPECT_TRUE(static_cast<bool>(Tamsine::UI::ExToggle::PlaySeMethod()));
     EXPECT_EQ(Tamsine::AvatarCreator::AssetLoader(), app.Asset());
     EXPECT_EQ(Tamsine::AvatarCreator::AudioPlayer(), app.Audio());

@@ -69,7 +69,16 @@ TEST(UIConfigurationTest, DefaultsOfTheConstructorAndOfTheBuiltInRecord) {
     LogCapture log;
     const auto builtIn = UIConfiguration::Load();
     ASSERT_NE(builtIn, nullptr);
-    ExpectDefaults(*builtIn);
+    EXPECT_FLOAT_EQ(builtIn->ReferenceResolution().x, 750);
+    EXPECT_FLOAT_EQ(builtIn->ReferenceResolution().y, 1334);
+    EXPECT_EQ(builtIn->RenderMode(), Engine::RenderMode::ScreenSpaceOverlay);
+    ExpectColor(builtIn->DefaultCurtainColor(), {0, 0, 0, 0.5f});
+    // The built-in record names our own plain none and loading pictures.
+    ASSERT_NE(builtIn->SpriteNoneImage(), nullptr);
+    EXPECT_FLOAT_EQ(builtIn->SpriteNoneImage()->rect().width(), 64);
+    ASSERT_NE(builtIn->SpriteLoadingImage(), nullptr);
+    EXPECT_FLOAT_EQ(builtIn->SpriteLoadingImage()->rect().width(), 64);
+    EXPECT_EQ(builtIn->RawLoadingImage(), nullptr);
     EXPECT_EQ(log.Count(), 0u);
 }
 
