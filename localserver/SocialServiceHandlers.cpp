@@ -1,0 +1,81 @@
+#include "localserver/SocialServiceHandlers.h"
+
+#include <cstdint>
+
+#include "localserver/RpcAuth.h"
+#include "localserver/RpcScript.h"
+#include "localserver/ServerClock.h"
+#include "localserver/SocialStore.h"
+
+namespace LocalServer {
+namespace {
+
+std::int64_t ServerDayOfSocial(const ServiceContext& context) {
+    return context.clock.NowUnixMilliseconds() / (24LL * 60 * 60 * 1000);
+}
+
+}  // namespace
+
+grpc::Status SocialServiceHandler::Follow(grpc::ServerContext* context, const pb::FollowRequest* request,
+                                          pb::FollowResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    response->set_result(static_cast<pb::FollowResponse::ResultType>(
+        context_.social->Follow(auth.token->subject, request->mid(), ServerDayOfSocial(context_))));
+    return grpc::Status::OK;
+}
+
+grpc::Status SocialServiceHandler::Unfollow(grpc::ServerContext* context, const pb::FollowRequest* request,
+                                            pb::FollowResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    response->set_result(
+        static_cast<pb::FollowResponse::ResultType>(context_.social->Unfollow(auth.token->subject, request->mid())));
+    return grpc::Status::OK;
+}
+
+grpc::Status FanclubServiceHandler::RequestJoin(grpc::ServerContext* context,
+                                                const pb::RequestJoinFanclubRequest* request,
+                                                pb::RequestJoinFanclubResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    response->set_result(static_cast<pb::RequestJoinFanclubResponse::Result>(context_.social->RequestJoin(
+        auth.token->subject, request->target_mid(), request->do_follow(), ServerDayOfSocial(context_))));
+    return grpc::Status::OK;
+}
+
+grpc::Status FanclubServiceHandler::Leave(grpc::ServerContext* context, const pb::LeaveFanclubRequest* request,
+                                          pb::LeaveFanclubResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    response->set_result(static_cast<pb::LeaveFanclubResponse::Result>(
+        context_.social->Leave(auth.token->subject, request->target_mid())));
+    return grpc::Status::OK;
+}
+
+grpc::Status PostServiceHandler::FavoritePost(grpc::ServerContext* context, const pb::FavoritePostRequest* request,
+                                              pb::FavoritePostResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    response->set_result(static_cast<pb::FavoritePostResponse::ResultType>(
+        context_.social->Favorite(auth.token->subject, request->post_id())));
+    return grpc::Status::OK;
+}
+
+grpc::Status PostServiceHandler::UnfavoritePost(grpc::ServerContext* context,
+                                                const pb::UnfavoritePostRequest* request,
+                                                pb::UnfavoritePostResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    response->set_result(static_cast<pb::UnfavoritePostResponse::ResultType>(
+        context_.social->Unfavorite(auth.token->subject, request->post_id())));
+    return grpc::Status::OK;
+}
+
+}  // namespace LocalServer
