@@ -55,11 +55,11 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<pb::GiftBoxService::Service>());
     services.push_back(std::make_unique<pb::HashTagService::Service>());
     services.push_back(std::make_unique<pb::MeetUpService::Service>());
-    services.push_back(std::make_unique<pb::NewsService::Service>());
+    services.push_back(std::make_unique<NewsServiceHandler>(context));
     services.push_back(std::make_unique<PostServiceHandler>(context));
     services.push_back(std::make_unique<pb::PresentService::Service>());
     services.push_back(std::make_unique<pb::ProfileService::Service>());
-    services.push_back(std::make_unique<pb::ReportService::Service>());
+    services.push_back(std::make_unique<ReportServiceHandler>(context));
     services.push_back(std::make_unique<pb::ShopService::Service>());
     services.push_back(std::make_unique<SocialServiceHandler>(context));
     services.push_back(std::make_unique<pb::SystemService::Service>());

@@ -78,4 +78,46 @@ grpc::Status PostServiceHandler::UnfavoritePost(grpc::ServerContext* context,
     return grpc::Status::OK;
 }
 
+grpc::Status ReportServiceHandler::report(grpc::ServerContext* context, const pb::ReportRequest* request,
+                                          pb::ReportResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    auto& social = *context_.social;
+    bool found = false;
+    switch (request->report_case()) {
+        case pb::ReportRequest::kComment:
+            found = social.UserExists(request->comment().userid());
+            break;
+        case pb::ReportRequest::kUser:
+            found = social.UserExists(request->user().userid());
+            break;
+        case pb::ReportRequest::kPost:
+            found = social.PostExists(request->post().postid()) && social.UserExists(request->post().userid());
+            break;
+        case pb::ReportRequest::kDm:
+            found = social.UserExists(request->dm().userid());
+            break;
+        default:
+            break;
+    }
+    if (!found)
+        response->set_result(pb::ReportResponse::NOT_FOUND);
+    else if (!social.TakeReport(auth.token->subject, ServerDayOfSocial(context_)))
+        response->set_result(pb::ReportResponse::OVER_DAILY_LIMIT);
+    else
+        response->set_result(pb::ReportResponse::SUCCESS);
+    return grpc::Status::OK;
+}
+
+grpc::Status NewsServiceHandler::ReadNews(grpc::ServerContext* context, const pb::ReadNewsRequest* request,
+                                          pb::ReadNewsResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    context_.social->RecordReadNews(auth.token->subject, request->news_id());
+    response->set_result(pb::ReadNewsResponse::SUCCESS);
+    return grpc::Status::OK;
+}
+
 }  // namespace LocalServer

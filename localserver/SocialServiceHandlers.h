@@ -2,7 +2,9 @@
 
 #include "localserver/ServiceContext.h"
 #include "proto/fanclub.grpc.pb.h"
+#include "proto/news.grpc.pb.h"
 #include "proto/post.grpc.pb.h"
+#include "proto/report.grpc.pb.h"
 #include "proto/social.grpc.pb.h"
 
 namespace LocalServer {
@@ -48,6 +50,32 @@ public:
                               pb::FavoritePostResponse* response) override;
     grpc::Status UnfavoritePost(grpc::ServerContext* context, const pb::UnfavoritePostRequest* request,
                                 pb::UnfavoritePostResponse* response) override;
+
+private:
+    ServiceContext& context_;
+};
+
+// pb.ReportService: report answers NOT_FOUND for a target user (or post) the store lacks and
+// OVER_DAILY_LIMIT at the daily cap of the server day. Needs a valid access token.
+class ReportServiceHandler final : public pb::ReportService::Service {
+public:
+    explicit ReportServiceHandler(ServiceContext& context) : context_(context) {}
+
+    grpc::Status report(grpc::ServerContext* context, const pb::ReportRequest* request,
+                        pb::ReportResponse* response) override;
+
+private:
+    ServiceContext& context_;
+};
+
+// pb.NewsService: ReadNews records the notice as read by the caller and answers SUCCESS. Needs a
+// valid access token; the other RPCs answer UNIMPLEMENTED.
+class NewsServiceHandler final : public pb::NewsService::Service {
+public:
+    explicit NewsServiceHandler(ServiceContext& context) : context_(context) {}
+
+    grpc::Status ReadNews(grpc::ServerContext* context, const pb::ReadNewsRequest* request,
+                          pb::ReadNewsResponse* response) override;
 
 private:
     ServiceContext& context_;

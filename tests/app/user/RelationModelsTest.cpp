@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,43 +7,19 @@
 #include "app/user/UserFanModel.h"
 #include "app/user/UserFavoritePostModel.h"
 #include "app/user/UserFollowModel.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Paths.h"
-#include "engine/core/TestClock.h"
 #include "engine/tasks/Task.h"
-#include "framework/net/GrpcClient.h"
-#include "localserver/RpcScript.h"
-#include "localserver/Server.h"
-#include "localserver/SocialStore.h"
+#include "tests/app/user/UserServerFixture.h"
 #include "tests/support/CaseName.h"
 
 namespace RelationModelsTests {
 namespace {
 
-constexpr const char* accessToken = "relation-token";
-constexpr const char* self = "test-user";  // whom the token was issued to
-
-class WallTimeOfRelations final : public Brivel::Net::ITime {
-public:
-    std::int64_t GetCurrentUnixTimestampMillis() override {
-        return (Engine::Clocks::WallTicks() - Engine::Clocks::UnixEpochTicks) / (Engine::Clocks::TicksPerSecond / 1000);
-    }
-};
-
 // The three relation models over a client core of the local server, signed in as the test user;
 // the server knows the users "u1" and "u2" and the posts "p1" and "p2".
-class RelationModelsTest : public ::testing::Test {
+class RelationModelsTest : public UserServerFixtures::UserServerFixture {
 protected:
     void SetUp() override {
-        LocalServer::ServerOptions options;
-        options.testToken = accessToken;
-        server = std::make_unique<LocalServer::Server>(options);
-        server->Start();
-        core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),
-                                                         Brivel::Net::GrpcChannelOptions{},
-                                                         std::make_shared<WallTimeOfRelations>(), nullptr);
-        core->UpdateToken(accessToken, INT64_MAX / 2, []() -> Engine::Task<bool> { co_return false; });
-        session = core;
+        UserServerFixture::SetUp();
         for (const char* mid : {"u1", "u2"}) server->social().AddUser(mid);
         for (const char* post : {"p1", "p2"}) server->social().AddPost(post);
         auto getClient = [this] { return session; };
@@ -57,33 +32,9 @@ protected:
         follow.reset();
         fan.reset();
         favorite.reset();
-        session.reset();
-        auto ending = core->ShutdownAsync();
-        clock.PumpUntil([&] { return ending.IsCompleted(); }, 30);
-        core.reset();
-        server->Shutdown();
+        UserServerFixture::TearDown();
     }
 
-    template <class T>
-    T Await(Engine::Task<T> task) {
-        EXPECT_TRUE(clock.PumpUntil([&] { return task.IsCompleted(); }, 30)) << "no answer in time";
-        return task.Result();
-    }
-    // Lets every call sent so far be answered and handled: the core sends one call at a time,
-    // so once a later call has its answer the earlier ones have theirs.
-    void Settle() {
-        Engine::Task<pb::LeaveFanclubResponse::Result> probe = fan->Leave("nobody", {});
-        Await(std::move(probe));
-        clock.AdvanceFrames(3);
-        clock.PumpUntil([] { return false; }, 0.02);
-    }
-    std::size_t CallsOf(const std::string& method) { return server->rpcScript().CallsOf(method).size(); }
-
-    Engine::ScopedPaths paths;
-    Engine::TestClock clock;
-    std::unique_ptr<LocalServer::Server> server;
-    std::shared_ptr<Brivel::Net::GrpcClient> core;
-    std::shared_ptr<Brivel::Net::GrpcClient> session;  // what the client getter gives
     std::vector<std::string> log;
     std::unique_ptr<Tamsine::UserFollowModel> follow;
     std::unique_ptr<Tamsine::UserFanModel> fan;
