@@ -12,16 +12,43 @@ pb::EquippedItem SeedItemOfAccountStore(pb::ItemCategory category, const std::st
     return item;
 }
 
+// The number a version part starts with; 0 when it starts with none.
+std::int64_t VersionPartOfAccountStore(std::string_view part) {
+    std::int64_t value = 0;
+    for (char c : part) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+        if (value > 1'000'000'000) break;  // a longer part counts as this large
+    }
+    return value;
+}
+
+std::string_view NextVersionPartOfAccountStore(std::string_view& rest) {
+    const auto dot = rest.find('.');
+    const std::string_view part = rest.substr(0, dot);
+    rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+    return part;
+}
+
 }  // namespace
+
+bool ClientVersionBelow(std::string_view version, std::string_view minimum) {
+    while (!version.empty() || !minimum.empty()) {
+        const auto have = VersionPartOfAccountStore(NextVersionPartOfAccountStore(version));
+        const auto need = VersionPartOfAccountStore(NextVersionPartOfAccountStore(minimum));
+        if (have != need) return have < need;
+    }
+    return false;
+}
 
 AccountStore::Account& AccountStore::Add(const std::string& uid, const std::string& refreshToken) {
     auto& account = accounts_[uid];
     account.mid = "mid-" + std::to_string(++created_);
-    account.refreshToken = refreshToken;
     account.profile.set_mid(account.mid);
     account.profile.set_name("guest");
     account.profile.set_player_code("P" + std::to_string(100000 + created_));
-    uidByRefreshToken_[refreshToken] = uid;
+    refreshTokens_[refreshToken] = RefreshRecord{uid, std::string(), NeverMs};
+    refreshTokenOfDevice_[{uid, std::string()}] = refreshToken;
     return account;
 }
 
@@ -35,9 +62,24 @@ TestAccount AccountStore::CreateTestAccount() {
 
 std::optional<std::string> AccountStore::UidOfRefreshToken(std::string_view refreshToken) const {
     std::lock_guard lock(mutex_);
-    auto found = uidByRefreshToken_.find(std::string(refreshToken));
-    if (found == uidByRefreshToken_.end()) return std::nullopt;
-    return found->second;
+    auto found = refreshTokens_.find(std::string(refreshToken));
+    if (found == refreshTokens_.end()) return std::nullopt;
+    return found->second.uid;
+}
+
+AuthPolicy AccountStore::Policy() const {
+    std::lock_guard lock(mutex_);
+    return policy_;
+}
+
+void AccountStore::SetPolicy(AuthPolicy policy) {
+    std::lock_guard lock(mutex_);
+    policy_ = std::move(policy);
+}
+
+void AccountStore::SetTokenLifetime(std::chrono::seconds lifetime) {
+    std::lock_guard lock(mutex_);
+    policy_.tokenLifetime = lifetime;
 }
 
 GuestSignUp AccountStore::SignUpGuest(const std::string& deviceId, std::int64_t day) {
@@ -45,9 +87,9 @@ GuestSignUp AccountStore::SignUpGuest(const std::string& deviceId, std::int64_t 
     auto refreshToken = RandomTokenText();
     std::lock_guard lock(mutex_);
     GuestSignUp outcome;
-    outcome.limit = dailyCreateLimit_;
+    outcome.limit = policy_.signUpLimit;
     int& made = madeByDeviceDay_[{deviceId, day}];
-    if (made >= dailyCreateLimit_) {
+    if (made >= policy_.signUpLimit) {
         outcome.todayCount = made;
         return outcome;
     }
@@ -63,7 +105,7 @@ GuestSignUp AccountStore::SignUpGuest(const std::string& deviceId, std::int64_t 
 GuestSignUp AccountStore::DeviceDay(const std::string& deviceId, std::int64_t day) const {
     std::lock_guard lock(mutex_);
     GuestSignUp outcome;
-    outcome.limit = dailyCreateLimit_;
+    outcome.limit = policy_.signUpLimit;
     if (const auto made = madeByDeviceDay_.find({deviceId, day}); made != madeByDeviceDay_.end())
         outcome.todayCount = made->second;
     if (const auto last = lastUidByDevice_.find(deviceId); last != lastUidByDevice_.end()) outcome.uid = last->second;
@@ -72,7 +114,7 @@ GuestSignUp AccountStore::DeviceDay(const std::string& deviceId, std::int64_t da
 
 void AccountStore::SetDailyCreateLimit(int limit) {
     std::lock_guard lock(mutex_);
-    dailyCreateLimit_ = limit;
+    policy_.signUpLimit = limit;
 }
 
 bool AccountStore::SeedGuest(const std::string& uid, const std::string& thumbBase) {
@@ -123,6 +165,45 @@ int AccountStore::SignInRefusal(const std::string& uid) const {
     return found == accounts_.end() ? 0 : found->second.refusal;
 }
 
+void AccountStore::SetSignInFacts(const std::string& uid, std::int32_t postPinCount, bool initialTrial) {
+    std::lock_guard lock(mutex_);
+    if (auto found = accounts_.find(uid); found != accounts_.end()) {
+        found->second.postPinCount = postPinCount;
+        found->second.initialTrial = initialTrial;
+    }
+}
+
+std::pair<std::int32_t, bool> AccountStore::SignInFacts(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    auto found = accounts_.find(uid);
+    if (found == accounts_.end()) return {0, false};
+    return {found->second.postPinCount, found->second.initialTrial};
+}
+
+void AccountStore::SetBanned(const std::string& uid, bool banned) {
+    std::lock_guard lock(mutex_);
+    if (auto found = accounts_.find(uid); found != accounts_.end()) found->second.banned = banned;
+}
+
+bool AccountStore::Banned(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    auto found = accounts_.find(uid);
+    return found != accounts_.end() && found->second.banned;
+}
+
+void AccountStore::SetDeviceSuspended(const std::string& deviceId, bool suspended) {
+    std::lock_guard lock(mutex_);
+    if (suspended)
+        suspendedDevices_.insert(deviceId);
+    else
+        suspendedDevices_.erase(deviceId);
+}
+
+bool AccountStore::DeviceSuspended(const std::string& deviceId) const {
+    std::lock_guard lock(mutex_);
+    return suspendedDevices_.contains(deviceId);
+}
+
 std::optional<std::string> AccountStore::UidOfIdentity(const std::string& identityUser) const {
     std::lock_guard lock(mutex_);
     auto found = uidByIdentity_.find(identityUser);
@@ -130,15 +211,43 @@ std::optional<std::string> AccountStore::UidOfIdentity(const std::string& identi
     return found->second;
 }
 
-std::optional<std::string> AccountStore::RenewRefreshToken(const std::string& uid) {
+std::optional<std::string> AccountStore::RenewRefreshToken(const std::string& uid, const std::string& deviceId,
+                                                         std::int64_t nowMs) {
     auto refreshToken = RandomTokenText();
     std::lock_guard lock(mutex_);
     auto found = accounts_.find(uid);
     if (found == accounts_.end()) return std::nullopt;
-    uidByRefreshToken_.erase(found->second.refreshToken);
-    found->second.refreshToken = refreshToken;
-    uidByRefreshToken_[refreshToken] = uid;
+    auto& held = refreshTokenOfDevice_[{uid, deviceId}];
+    if (!held.empty()) refreshTokens_.erase(held);
+    held = refreshToken;
+    const auto lifetimeMs = std::chrono::duration_cast<std::chrono::milliseconds>(policy_.refreshLifetime).count();
+    const std::int64_t expiresAtMs = nowMs > NeverMs - lifetimeMs ? NeverMs : nowMs + lifetimeMs;
+    refreshTokens_[refreshToken] = RefreshRecord{uid, deviceId, expiresAtMs};
+    found->second.lastDevice = deviceId;
     return refreshToken;
+}
+
+std::string AccountStore::LastSignInDevice(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    auto found = accounts_.find(uid);
+    return found == accounts_.end() ? std::string() : found->second.lastDevice;
+}
+
+RefreshLookup AccountStore::CheckRefreshToken(std::string_view refreshToken, std::int64_t nowMs) const {
+    std::lock_guard lock(mutex_);
+    auto token = refreshTokens_.find(std::string(refreshToken));
+    if (token == refreshTokens_.end() || nowMs >= token->second.expiresAtMs) return {};
+    const auto& record = token->second;
+    auto account = accounts_.find(record.uid);
+    if (account == accounts_.end()) return {};
+    RefreshLookup lookup{RefreshCheck::Valid, record.uid};
+    if (account->second.lastDevice != record.device)
+        lookup.check = RefreshCheck::OtherDevice;
+    else if (account->second.banned)
+        lookup.check = RefreshCheck::Banned;
+    else if (suspendedDevices_.contains(record.device))
+        lookup.check = RefreshCheck::DeviceSuspended;
+    return lookup;
 }
 
 std::optional<pb::UserProfile> AccountStore::Profile(const std::string& uid) const {
@@ -162,10 +271,10 @@ LinkOutcome AccountStore::Link(const std::string& uid, const std::string& identi
     auto& account = found->second;
     auto owner = uidByIdentity_.find(identityUser);
     if (owner != uidByIdentity_.end() && owner->second != uid) return LinkOutcome::AlreadyLinked;
-    // One identity-provider user per account.
-    if (!account.identityUser.empty() && account.identityUser != identityUser) return LinkOutcome::AlreadyLinked;
-    account.identityUser = identityUser;
-    account.linkedPlatforms.insert(platform);
+    // One provider user per platform.
+    if (const auto held = account.links.find(platform); held != account.links.end() && held->second != identityUser)
+        return LinkOutcome::AlreadyLinked;
+    account.links[platform] = identityUser;
     uidByIdentity_[identityUser] = uid;
     return LinkOutcome::Linked;
 }
@@ -173,12 +282,15 @@ LinkOutcome AccountStore::Link(const std::string& uid, const std::string& identi
 bool AccountStore::Unlink(const std::string& uid, int platform) {
     std::lock_guard lock(mutex_);
     auto found = accounts_.find(uid);
-    if (found == accounts_.end() || !found->second.linkedPlatforms.erase(platform)) return false;
+    if (found == accounts_.end()) return false;
     auto& account = found->second;
-    if (account.linkedPlatforms.empty()) {
-        uidByIdentity_.erase(account.identityUser);
-        account.identityUser.clear();
-    }
+    const auto link = account.links.find(platform);
+    if (link == account.links.end()) return false;
+    const std::string identityUser = link->second;
+    account.links.erase(link);
+    bool stillLinked = false;
+    for (const auto& [otherPlatform, otherUser] : account.links) stillLinked = stillLinked || otherUser == identityUser;
+    if (!stillLinked) uidByIdentity_.erase(identityUser);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "proto/avatar.pb.h"
@@ -32,6 +34,28 @@ struct GuestSignUp {
 };
 
 enum class LinkOutcome { Linked, AlreadyLinked, UnknownAccount };
+
+// How the server's authentication answers: the sign-ups a device may make a server day, how long
+// refresh and access tokens last, whether sign-up is closed, and the lowest client version served
+// (dotted numbers; empty: any).
+struct AuthPolicy {
+    int signUpLimit = 3;
+    std::chrono::seconds refreshLifetime{30LL * 24 * 3600};
+    std::chrono::seconds tokenLifetime{3600};
+    bool serviceClosed = false;
+    std::string minClientVersion;
+};
+
+// Whether a client of this version must update first: its dotted numbers compare below the
+// minimum's (missing parts count as 0, a part's leading digits are its number).
+bool ClientVersionBelow(std::string_view version, std::string_view minimum);
+
+// What a refresh token is good for now.
+enum class RefreshCheck { Valid, Invalid, OtherDevice, Banned, DeviceSuspended };
+struct RefreshLookup {
+    RefreshCheck check = RefreshCheck::Invalid;
+    std::string uid;
+};
 enum class ThumbOutcome { Updated, NotFound, InvalidUrl };
 
 // The server's accounts, in memory: guests made per device, the identity-provider users linked to
@@ -41,14 +65,20 @@ class AccountStore {
 public:
     static constexpr int DefaultDailyCreateLimit = 3;
 
-    // A new account "user-<n>" with a random refresh token.
+    // A new account "user-<n>" with a random refresh token that never expires and is bound to no
+    // device.
     TestAccount CreateTestAccount();
-    // The uid of the account that holds this refresh token.
+    // The uid of the account that holds this refresh token, expired or not.
     std::optional<std::string> UidOfRefreshToken(std::string_view refreshToken) const;
+
+    AuthPolicy Policy() const;
+    void SetPolicy(AuthPolicy policy);
+    void SetTokenLifetime(std::chrono::seconds lifetime);
 
     // A new guest account for the device, unless the device has made `DailyCreateLimit` today
     // (`day` counts days of the server's clock). Its uid is random, as it is the guest's credential.
     GuestSignUp SignUpGuest(const std::string& deviceId, std::int64_t day);
+    // The policy's signUpLimit.
     void SetDailyCreateLimit(int limit);
     // The device's count of accounts made that day against the limit, without making one; `uid` is
     // the last account the device made on any day ("" when none).
@@ -64,17 +94,38 @@ public:
     void SetSignInRefusal(const std::string& uid, int result);
     // The refusal set for the account; 0 when none.
     int SignInRefusal(const std::string& uid) const;
+    // What the account's successful sign-ins tell besides the profile: its pinned posts and whether
+    // it is in the initial trial (0 and false until set).
+    void SetSignInFacts(const std::string& uid, std::int32_t postPinCount, bool initialTrial);
+    std::pair<std::int32_t, bool> SignInFacts(const std::string& uid) const;
+    // A banned account's sign-ins and refreshes are refused ACCOUNT_BANNED.
+    void SetBanned(const std::string& uid, bool banned);
+    bool Banned(const std::string& uid) const;
+    // A suspended device's sign-ups, sign-ins and refreshes are refused DEVICE_SUSPENDED.
+    void SetDeviceSuspended(const std::string& deviceId, bool suspended);
+    bool DeviceSuspended(const std::string& deviceId) const;
     // The account of an identity-provider user, when one is linked.
     std::optional<std::string> UidOfIdentity(const std::string& identityUser) const;
-    // A new refresh token for the account (the previous one stops working); nothing for an unknown uid.
-    std::optional<std::string> RenewRefreshToken(const std::string& uid);
+    // The account signed in from `deviceId` at `nowMs` (Unix ms): a new refresh token bound to
+    // that device, expiring after the policy's refreshLifetime; the device's previous token of the
+    // account stops working, and the tokens of other devices are from now on OtherDevice. Nothing
+    // for an unknown uid.
+    std::optional<std::string> RenewRefreshToken(const std::string& uid, const std::string& deviceId = {},
+                                                 std::int64_t nowMs = 0);
+    // The device the account last signed in from ("" for none).
+    std::string LastSignInDevice(const std::string& uid) const;
+    // Unknown and expired tokens are Invalid; a token of a device the account no longer signs in
+    // from is OtherDevice; then the account's ban and the token device's suspension.
+    RefreshLookup CheckRefreshToken(std::string_view refreshToken, std::int64_t nowMs) const;
     // The account's profile with its avatars.
     std::optional<pb::UserProfile> Profile(const std::string& uid) const;
     std::vector<pb::OwnedItem> OwnedItems(const std::string& uid) const;
 
-    // Links the identity-provider user to the account for `platform`.
+    // Links the identity-provider user to the account for `platform`: AlreadyLinked when the
+    // user is another account's or the account links another user on that platform.
     LinkOutcome Link(const std::string& uid, const std::string& identityUser, int platform);
-    // False when the account has no link for `platform`.
+    // False when the account has no link for `platform`. The provider user stays the account's
+    // while another platform still links it.
     bool Unlink(const std::string& uid, int platform);
 
     // A display address the server handed to `uid` (an upload slot's).
@@ -85,9 +136,12 @@ public:
 private:
     struct Account {
         std::string mid;
-        std::string refreshToken;
-        std::string identityUser;
-        std::set<int> linkedPlatforms;
+        // platform -> identity-provider user
+        std::map<int, std::string> links;
+        std::string lastDevice;
+        bool banned = false;
+        std::int32_t postPinCount = 0;
+        bool initialTrial = false;
         pb::UserProfile profile;
         std::vector<pb::OwnedItem> items;
         std::set<std::string> issuedUrls;
@@ -96,14 +150,24 @@ private:
     // Call with the lock held.
     Account& Add(const std::string& uid, const std::string& refreshToken);
 
+    struct RefreshRecord {
+        std::string uid;
+        std::string device;
+        std::int64_t expiresAtMs = 0;
+    };
+    static constexpr std::int64_t NeverMs = INT64_MAX;
+
     mutable std::mutex mutex_;
-    std::unordered_map<std::string, std::string> uidByRefreshToken_;
+    std::unordered_map<std::string, RefreshRecord> refreshTokens_;
+    // (uid, device) -> the refresh token that device holds
+    std::map<std::pair<std::string, std::string>, std::string> refreshTokenOfDevice_;
+    std::set<std::string> suspendedDevices_;
     std::map<std::string, Account> accounts_;
     std::map<std::string, std::string> uidByIdentity_;
     // (device, day) -> accounts made
     std::map<std::pair<std::string, std::int64_t>, int> madeByDeviceDay_;
     std::map<std::string, std::string> lastUidByDevice_;
-    int dailyCreateLimit_ = DefaultDailyCreateLimit;
+    AuthPolicy policy_;
     std::uint64_t created_ = 0;
     std::int64_t nextAvatarId_ = 1001;
 };

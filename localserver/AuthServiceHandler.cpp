@@ -93,10 +93,20 @@ grpc::Status AuthServiceHandler::SignUp(grpc::ServerContext* context, const pb::
         return ErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, "invalid_argument", "device_id is empty or too long");
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
     const auto day = context_.clock.NowUnixMilliseconds() / millisPerDay;
-    if (const auto scripted = context_.auth->TakeResult("SignUp"); scripted && *scripted != pb::SignUpResponse::SUCCESS) {
+    const auto policy = context_.accounts.Policy();
+    std::optional<pb::SignUpResponse::ResultType> refusal;
+    if (const auto scripted = context_.auth->TakeResult("SignUp"); scripted && *scripted != pb::SignUpResponse::SUCCESS)
+        refusal = static_cast<pb::SignUpResponse::ResultType>(*scripted);
+    else if (policy.serviceClosed)
+        refusal = pb::SignUpResponse::SERVICE_CLOSED;
+    else if (ClientVersionBelow(request->client_version(), policy.minClientVersion))
+        refusal = pb::SignUpResponse::CLIENT_UPDATE_REQUIRED;
+    else if (context_.accounts.DeviceSuspended(request->device_id()))
+        refusal = pb::SignUpResponse::DEVICE_SUSPENDED;
+    if (refusal) {
         const auto today = context_.accounts.DeviceDay(request->device_id(), day);
-        response->set_result(static_cast<pb::SignUpResponse::ResultType>(*scripted));
-        if (*scripted == pb::SignUpResponse::ALREADY_REGISTERED) response->set_uid(today.uid);
+        response->set_result(*refusal);
+        if (*refusal == pb::SignUpResponse::ALREADY_REGISTERED) response->set_uid(today.uid);
         response->set_today_create_count(today.todayCount);
         response->set_limit_create_count(today.limit);
         return grpc::Status::OK;
@@ -111,6 +121,8 @@ grpc::Status AuthServiceHandler::SignUp(grpc::ServerContext* context, const pb::
 
 grpc::Status AuthServiceHandler::SignIn(grpc::ServerContext* context, const pb::SignInRequest* request,
                                         pb::SignInResponse* response) {
+    if (request->device_id().size() > MaxDeviceIdLength)
+        return ErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, "invalid_argument", "device_id is too long");
     std::optional<std::string> uid;
     if (request->sign_in_type() == pb::SignInType::SOCIAL) {
         auto identity = IdentityOf(request->idaas_token());
@@ -125,26 +137,40 @@ grpc::Status AuthServiceHandler::SignIn(grpc::ServerContext* context, const pb::
     const auto now = context_.clock.Now();
     response->set_server_time(UnixMillisOfAuthHandler(now));
     response->set_real_server_time(UnixMillisOfAuthHandler(now));
-    if (uid) {
-        if (const int refusal = context_.accounts.SignInRefusal(*uid);
-            refusal != 0 && pb::SignInResponse::ResultType_IsValid(refusal)) {
-            response->set_result(static_cast<pb::SignInResponse::ResultType>(refusal));
-            return grpc::Status::OK;
-        }
+    const auto policy = context_.accounts.Policy();
+    int refusal = 0;
+    if (const auto scripted = context_.auth->TakeResult("SignIn"); scripted && *scripted != pb::SignInResponse::SUCCESS)
+        refusal = *scripted;
+    else if (ClientVersionBelow(request->client_version(), policy.minClientVersion))
+        refusal = pb::SignInResponse::CLIENT_UPDATE_REQUIRED;
+    else if (context_.accounts.DeviceSuspended(request->device_id()))
+        refusal = pb::SignInResponse::DEVICE_SUSPENDED;
+    else if (!uid)
+        refusal = pb::SignInResponse::NOT_FOUND;
+    else if (context_.accounts.Banned(*uid))
+        refusal = pb::SignInResponse::ACCOUNT_BANNED;
+    else
+        refusal = context_.accounts.SignInRefusal(*uid);
+    if (refusal != 0) {
+        response->set_result(static_cast<pb::SignInResponse::ResultType>(refusal));
+        return grpc::Status::OK;
     }
-    auto profile = uid ? context_.accounts.Profile(*uid) : std::nullopt;
-    auto refreshToken = uid ? context_.accounts.RenewRefreshToken(*uid) : std::nullopt;
+    auto profile = context_.accounts.Profile(*uid);
+    auto refreshToken = context_.accounts.RenewRefreshToken(*uid, request->device_id(), UnixMillisOfAuthHandler(now));
     if (!profile || !refreshToken) {
         response->set_result(pb::SignInResponse::NOT_FOUND);
         return grpc::Status::OK;
     }
     response->set_result(pb::SignInResponse::SUCCESS);
     if (context_.auth->TakeDropTokens("SignIn")) return grpc::Status::OK;
-    const auto issued = context_.tokens.IssueToken(*uid, AccessTokenLifetime);
+    const auto issued = context_.tokens.IssueToken(*uid, policy.tokenLifetime);
     response->mutable_access_token()->set_token(issued.token);
     response->mutable_access_token()->set_expire_at(UnixMillisOfAuthHandler(issued.expiresAt));
     response->mutable_refresh_token()->set_token(*refreshToken);
     *response->mutable_profile() = std::move(*profile);
+    const auto [postPinCount, initialTrial] = context_.accounts.SignInFacts(*uid);
+    response->set_post_pin_count(postPinCount);
+    response->set_initial_trial(initialTrial);
     return grpc::Status::OK;
 }
 
@@ -155,6 +181,10 @@ grpc::Status AuthServiceHandler::Link(grpc::ServerContext* context, const pb::Li
     if (request->platform() != pb::PlatformType::GOOGLE && request->platform() != pb::PlatformType::APPLE)
         return ErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, "invalid_argument", "unknown platform");
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (const auto scripted = context_.auth->TakeResult("Link"); scripted && *scripted != pb::LinkResponse::SUCCESS) {
+        response->set_result(static_cast<pb::LinkResponse::ResultType>(*scripted));
+        return grpc::Status::OK;
+    }
     const auto identity = IdentityOf(request->jwt_token());
     if (!identity) {
         response->set_result(pb::LinkResponse::FAILED);
@@ -183,18 +213,26 @@ grpc::Status AuthServiceHandler::RefreshAccessToken(grpc::ServerContext* context
                                                     pb::RefreshAccessTokenResponse* response) {
     // A scripted failure replaces the answer: no token is issued for it.
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
-    const auto uid = context_.accounts.UidOfRefreshToken(request->refresh_token());
-    if (!uid) {
-        response->set_result(pb::RefreshAccessTokenResponse::INVALID_REFRESH_TOKEN);
-        return grpc::Status::OK;
+    const auto nowMs = context_.clock.NowUnixMilliseconds();
+    const auto lookup = context_.accounts.CheckRefreshToken(request->refresh_token(), nowMs);
+    auto result = pb::RefreshAccessTokenResponse::SUCCESS;
+    switch (lookup.check) {
+        case RefreshCheck::Valid: break;
+        case RefreshCheck::Invalid: result = pb::RefreshAccessTokenResponse::INVALID_REFRESH_TOKEN; break;
+        case RefreshCheck::OtherDevice: result = pb::RefreshAccessTokenResponse::OTHER_DEVICE_LOGGING_IN; break;
+        case RefreshCheck::Banned: result = pb::RefreshAccessTokenResponse::ACCOUNT_BANNED; break;
+        case RefreshCheck::DeviceSuspended: result = pb::RefreshAccessTokenResponse::DEVICE_SUSPENDED; break;
     }
-    response->set_result(pb::RefreshAccessTokenResponse::SUCCESS);
+    if (const auto scripted = context_.auth->TakeResult("RefreshAccessToken");
+        scripted && *scripted != pb::RefreshAccessTokenResponse::SUCCESS)
+        result = static_cast<pb::RefreshAccessTokenResponse::ResultType>(*scripted);
+    response->set_result(result);
+    if (result != pb::RefreshAccessTokenResponse::SUCCESS) return grpc::Status::OK;
     if (context_.auth->TakeDropTokens("RefreshAccessToken")) return grpc::Status::OK;
-    const auto issued = context_.tokens.IssueToken(*uid, AccessTokenLifetime);
+    const auto issued = context_.tokens.IssueToken(lookup.uid, context_.accounts.Policy().tokenLifetime);
     auto* token = response->mutable_access_token();
     token->set_token(issued.token);
-    token->set_expire_at(
-        std::chrono::duration_cast<std::chrono::milliseconds>(issued.expiresAt.time_since_epoch()).count());
+    token->set_expire_at(UnixMillisOfAuthHandler(issued.expiresAt));
     return grpc::Status::OK;
 }
 

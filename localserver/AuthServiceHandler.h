@@ -47,21 +47,24 @@ private:
     std::map<std::string, int> dropTokens_;
 };
 
-// pb.AuthService. SignUp makes a guest account for the device, at most the account store's daily
-// limit a day on the server's clock, and answers its uid with the day's count and the limit
-// (DEVICE_INSTALL_LIMITED once the limit is reached). SignIn takes a guest by uid or an
-// identity-provider ID token (signed with the context's IdpSecret and not expired on the server's
-// clock) of a user linked to an account, and answers SUCCESS
-// with an access token, a new refresh token, the server time and the profile, or NOT_FOUND; a
-// token that does not verify is refused INVALID_ARGUMENT. Link and Unlink attach and detach the
-// caller's identity-provider user and need a valid access token. RefreshAccessToken answers SUCCESS with a new access token, valid for an hour on
-// the server's clock, for a refresh token of a known account, and INVALID_REFRESH_TOKEN for any
-// other; it asks for no access token. Wakeup answers the record's result and UpdateFCMToken
-// answers empty, each noting the call in the record, both for a valid access token only. The
-// other RPCs answer UNIMPLEMENTED.
+// pb.AuthService over the account store and its policy, on the server's clock. SignUp refuses
+// SERVICE_CLOSED, CLIENT_UPDATE_REQUIRED (a client version below the minimum), DEVICE_SUSPENDED and
+// DEVICE_INSTALL_LIMITED (the device made the day's limit of accounts), in that order, else makes
+// a guest account with a random uid; every answer carries the device's count of the day and the
+// limit. SignIn takes a guest by uid or an identity-provider ID token (signed with the context's
+// IdpSecret and not expired) of a user linked to an account; it refuses CLIENT_UPDATE_REQUIRED,
+// DEVICE_SUSPENDED, NOT_FOUND and ACCOUNT_BANNED, else answers SUCCESS with an access token, a
+// refresh token bound to the device, the server time and the profile, and notes the device as the
+// account's; a token that does not verify is refused INVALID_ARGUMENT. RefreshAccessToken asks for
+// no access token and answers INVALID_REFRESH_TOKEN (unknown or expired), OTHER_DEVICE_LOGGING_IN
+// (the account signed in from another device since), ACCOUNT_BANNED, DEVICE_SUSPENDED, else
+// SUCCESS with a new access token. Link (FAILED for a token that does not verify, ALREADY_LINK for
+// another account's provider user or a platform that links another) and Unlink need a valid access
+// token. Wakeup answers the record's result and UpdateFCMToken answers empty, each noting the call
+// in the record, both for a valid access token only. Results the record queues replace the
+// refusals. The other RPCs answer UNIMPLEMENTED.
 class AuthServiceHandler final : public pb::AuthService::Service {
 public:
-    static constexpr std::chrono::seconds AccessTokenLifetime{3600};
     static constexpr std::size_t MaxDeviceIdLength = 256;
 
     explicit AuthServiceHandler(ServiceContext& context) : context_(context) {}

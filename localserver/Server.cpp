@@ -40,6 +40,7 @@ Server::Server(ServerOptions options)
     context_.auth = std::make_shared<AuthRecord>();
     context_.social = std::make_shared<SocialStore>();
     context_.idpSecret = options_.idpSecret;
+    accounts_.SetPolicy(options_.auth);
     script_.SetUnaryTrailer([this] {
         auto hash = master_.Trailer();
         return hash ? MetadataEntries{{"master-checksum", *hash}} : MetadataEntries{};

@@ -39,6 +39,8 @@ struct ServerOptions {
     // The key of the identity stand-ins' ID tokens (the setting IdpSecret); empty: provider
     // sign-in and linking refuse every token.
     std::string idpSecret;
+    // Sign-up limit, token lifetimes, closed sign-up and the lowest client version served.
+    AuthPolicy auth;
 };
 
 // The local server: the gRPC services of package pb (ServiceRegistry) and the HTTP side, both on

@@ -1,11 +1,12 @@
 #include "app/user/UserAuth.h"
 
 #include "app/system/PushAnalyticsCore.h"
-#include "app/user/AccountModel.h"
+#include "app/user/IReadOnlyAccount.h"
 #include "app/utility/DeviceIdWrapper.h"
 #include "app/utility/TimeUtility.h"
 #include "app/utility/UserPrefs.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Settings.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/platform/IdentityProvider.h"
 #include "engine/tasks/Tasks.h"
@@ -15,6 +16,7 @@
 #include "framework/net/RequestArgs.h"
 
 #include <cstdlib>
+#include <string_view>
 
 namespace Tamsine::User {
 namespace {
@@ -22,28 +24,20 @@ namespace {
 // The app's id on the game server (the application manager's AppId).
 constexpr int userAuthAppId = 300005;
 
-// The two-letter region of the locale the process runs under ("ja_JP.UTF-8" gives "JP"); "JP"
-// when the locale names none.
-std::string DeviceRegionCodeOfUserAuth() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (!value || !*value) continue;
-        const std::string locale(value);
-        const auto underscore = locale.find('_');
-        if (underscore == std::string::npos || locale.size() < underscore + 3) return "JP";
-        std::string region = locale.substr(underscore + 1, 2);
-        for (char& c : region) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            if (c < 'A' || c > 'Z') return "JP";
-        }
-        return region;
+// Two ASCII letters, upper-cased; nothing for anything else.
+std::optional<std::string> RegionLettersOfUserAuth(std::string_view text) {
+    if (text.size() != 2) return std::nullopt;
+    std::string region(text);
+    for (char& c : region) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z') return std::nullopt;
     }
-    return "JP";
+    return region;
 }
 
 }  // namespace
 
-UserAuth::UserAuth(AccountModel& accountModel, UserPrefs& localData, std::shared_ptr<PushAnalyticsCore> core,
+UserAuth::UserAuth(const IReadOnlyAccount& accountModel, UserPrefs& localData, std::shared_ptr<PushAnalyticsCore> core,
                    ClientGetter getClient)
     : accountModel_(accountModel), localData_(localData), getClient_(std::move(getClient)),
       authManager_(std::make_unique<Auth::AuthManager>(std::move(core))),
@@ -99,6 +93,22 @@ Engine::Task<bool> UserAuth::RefreshTokenAsync() {
     co_return true;
 }
 
+std::string UserAuth::DeviceRegionCode() {
+    if (const auto configured = Engine::Settings::Get("Region"))
+        if (auto region = RegionLettersOfUserAuth(*configured)) return *region;
+    // "ja_JP.UTF-8" names the region JP; the first variable set decides.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        const std::string_view locale(value);
+        const auto underscore = locale.find('_');
+        if (underscore == std::string_view::npos) break;
+        if (auto region = RegionLettersOfUserAuth(locale.substr(underscore + 1, 2))) return *region;
+        break;
+    }
+    return "JP";
+}
+
 std::string UserAuth::LoginToken() const { return localData_.GetString(LocalSaveKey::JwtToken); }
 std::string UserAuth::Uid() const { return localData_.GetString(LocalSaveKey::Uid); }
 
@@ -124,7 +134,7 @@ Engine::Task<Title::SignUpResult> UserAuth::SignUpAsync(ArgsPointer args) {
     request.set_app_id(userAuthAppId);
     request.set_client_version(Engine::SystemInfo::appVersion());
     request.set_language_code(accountModel_.LangProperty().Value());
-    request.set_country_code(DeviceRegionCodeOfUserAuth());
+    request.set_country_code(DeviceRegionCode());
     Engine::Task<Brivel::Net::RpcResult<pb::SignUpResponse>> sending = core->AuthService().SignUpAsync(request, args);
     auto result = co_await sending;
     if (result.HasError()) {

@@ -25,7 +25,7 @@ class UserPrefs;
 
 namespace Tamsine::User {
 
-class AccountModel;
+class IReadOnlyAccount;
 
 // The account's authentication with the game server: sign-up, guest and provider sign-in, the
 // access token the client core sends and its refresh, and linking provider accounts. The stored
@@ -43,7 +43,7 @@ public:
     using LinkResult = pb::LinkResponse::ResultType;
     using UnLinkResult = Auth::AuthManager::UnLinkResultType;
 
-    UserAuth(AccountModel& accountModel, UserPrefs& localData, std::shared_ptr<PushAnalyticsCore> core,
+    UserAuth(const IReadOnlyAccount& accountModel, UserPrefs& localData, std::shared_ptr<PushAnalyticsCore> core,
              ClientGetter getClient);
     ~UserAuth();
     UserAuth(const UserAuth&) = delete;
@@ -77,6 +77,10 @@ public:
     // Store the value when there is one (an empty one clears the entry).
     void UpdateLoginToken(const std::optional<std::string>& token);
     void UpdateUid(const std::optional<std::string>& uid);
+
+    // The two-letter code of the device's region sent with a sign-up: the setting Region when it is
+    // two letters, else the region of the process locale (LC_ALL, LC_MESSAGES, LANG), else "JP".
+    static std::string DeviceRegionCode();
 
     // Creates a server account for this device; SUCCESS and ALREADY_REGISTERED store its uid and
     // make the account a guest one. Any other answer stores nothing.
@@ -117,7 +121,7 @@ private:
     Engine::Task<LinkResult> LinkTo(Provider provider);
     Engine::Task<UnLinkResult> UnLink(Provider provider, bool forceUnlink, bool notifyAp);
 
-    AccountModel& accountModel_;
+    const IReadOnlyAccount& accountModel_;
     UserPrefs& localData_;
     ClientGetter getClient_;
     std::unique_ptr<Auth::AuthManager> authManager_;

@@ -64,9 +64,15 @@ void UserModel::ApplySignIn(const pb::SignInResponse& response) {
     // and the avatars rather than emptying them.
     if (response.has_profile()) {
         AccountEntity.UpdateInfo(response.profile().mid(), "ja");
-        ProfileEntity.UpdateProfile(response.profile());
     } else {
         AccountEntity.UpdateLanguage("ja");
+    }
+    AccountEntity.PostPinCountProperty().SetValue(response.post_pin_count());
+    AccountEntity.UpdateInitialTrial(response.initial_trial());
+    if (response.has_profile()) {
+        ProfileEntity.UpdateProfile(response.profile());
+        AccountEntity.UpdateUserId(response.profile().player_code());
+        AccountEntity.UpdateUserName(response.profile().name());
     }
     activityClient_->Initialize();
 }

@@ -1,7 +1,9 @@
 // localserver: the loopback game, content and object-store servers for development and tests.
 //   localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]...
 //               [--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR]
-//               [--seed-guest UID]... [--idp-secret-file FILE] [--log]
+//               [--seed-guest UID]... [--idp-secret-file FILE] [--signup-limit N]
+//               [--refresh-lifetime S] [--token-lifetime S] [--service-closed]
+//               [--min-client-version V] [--log]
 // Prints "grpc=127.0.0.1:P http=127.0.0.1:Q" once both sides listen, then serves until SIGINT or
 // SIGTERM. Port 0 (the default) lets the system choose. --fail answers requests for PATH with
 // STATUS (the first N of them, else all); --delay holds every answer for PATH back;
@@ -15,10 +17,15 @@
 // address, the other two without one). Provider ID tokens are checked with the identity
 // stand-ins' key: the first line of --idp-secret-file, else the environment's PLUMETTA_IDPSECRET
 // (the app's IdpSecret setting); without either every provider token is refused. The key is
-// never taken on the command line, where other users could read it.
+// never taken on the command line, where other users could read it. --signup-limit is the
+// number of accounts a device may make a server day (default 3); refresh and access tokens last
+// --refresh-lifetime (default 30 days) and --token-lifetime (default 3600) seconds;
+// --service-closed refuses every sign-up SERVICE_CLOSED; clients below --min-client-version
+// (dotted numbers) are answered CLIENT_UPDATE_REQUIRED.
 #include <google/protobuf/stubs/common.h>
 #include <grpcpp/support/status_code_enum.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -41,7 +48,8 @@ namespace {
 constexpr const char* usage =
     "usage: localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]... "
     "[--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR] [--seed-guest UID]... "
-    "[--idp-secret-file FILE] [--log]";
+    "[--idp-secret-file FILE] [--signup-limit N] [--refresh-lifetime S] [--token-lifetime S] [--service-closed] "
+    "[--min-client-version V] [--log]";
 
 std::optional<int> ParseWholeNumber(std::string_view text, int most) {
     if (text.empty() || text.size() > 9) return std::nullopt;
@@ -165,6 +173,16 @@ std::string LogSafe(std::string_view text) {
     return safe;
 }
 
+// Dotted whole numbers: "1", "2.10.3".
+bool IsVersionText(std::string_view text) {
+    if (text.empty() || text.size() > 64 || text.front() == '.' || text.back() == '.') return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' ? text[i - 1] == '.' : (c < '0' || c > '9')) return false;
+    }
+    return true;
+}
+
 // The first line of the file, without its line end; nothing when it cannot be read or is empty.
 std::optional<std::string> ReadSecretFile(const std::string& path) {
     std::ifstream file(path);
@@ -188,9 +206,14 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
             parsed.log = true;
             continue;
         }
+        if (name == "--service-closed") {
+            parsed.options.auth.serviceClosed = true;
+            continue;
+        }
         if (name != "--port" && name != "--http-port" && name != "--static" && name != "--fail" && name != "--delay" &&
             name != "--presign-base" && name != "--test-token" && name != "--master" && name != "--seed-guest" &&
-            name != "--idp-secret-file") {
+            name != "--idp-secret-file" && name != "--signup-limit" && name != "--refresh-lifetime" &&
+            name != "--token-lifetime" && name != "--min-client-version") {
             problem = "unknown option " + std::string(name);
             return std::nullopt;
         }
@@ -216,6 +239,20 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
         } else if (name == "--idp-secret-file") {
             understood = !value.empty();
             parsed.idpSecretFile = std::string(value);
+        } else if (name == "--signup-limit") {
+            auto limit = ParseWholeNumber(value, 1000000);
+            understood = limit.has_value();
+            if (limit) parsed.options.auth.signUpLimit = *limit;
+        } else if (name == "--refresh-lifetime" || name == "--token-lifetime") {
+            // Whole seconds from 1 to ten years.
+            auto seconds = ParseWholeNumber(value, 10 * 366 * 24 * 3600);
+            understood = seconds.has_value() && *seconds > 0;
+            if (understood)
+                (name == "--token-lifetime" ? parsed.options.auth.tokenLifetime : parsed.options.auth.refreshLifetime) =
+                    std::chrono::seconds(*seconds);
+        } else if (name == "--min-client-version") {
+            understood = IsVersionText(value);
+            if (understood) parsed.options.auth.minClientVersion = std::string(value);
         } else if (name == "--presign-base") {
             understood = ParsePresignBase(value, parsed);
         } else if (name == "--test-token") {

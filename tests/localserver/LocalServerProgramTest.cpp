@@ -169,10 +169,52 @@ TEST(LocalServerProgramTest, SeedsGuestsAndChecksProviderTokensWithTheKeyFile) {
     EXPECT_EQ(missingKey.Wait(), 1);
 }
 
+TEST(LocalServerProgramTest, TheAuthenticationFlagsSetTheServersPolicy) {
+    Program program({"--service-closed", "--signup-limit", "5", "--min-client-version", "2.1", "--seed-guest", "seed-2",
+                     "--token-lifetime", "60"});
+    ASSERT_TRUE(program.started());
+    const auto line = program.ReadLine(30s);
+    int grpcPort = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "grpc=127.0.0.1:%d", &grpcPort), 1) << line;
+    auto auth = pb::AuthService::NewStub(LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(grpcPort)));
+    {
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + 10s);
+        pb::SignUpRequest request;
+        request.set_device_id("device");
+        request.set_client_version("3.0");
+        pb::SignUpResponse reply;
+        ASSERT_TRUE(auth->SignUp(&context, request, &reply).ok());
+        EXPECT_EQ(reply.result(), pb::SignUpResponse::SERVICE_CLOSED);
+        EXPECT_EQ(reply.limit_create_count(), 5);
+    }
+    for (const std::string& version : std::vector<std::string>{"2.0.9", "2.1"}) {
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + 10s);
+        pb::SignInRequest request;
+        request.set_uid("seed-2");
+        request.set_device_id("device");
+        request.set_client_version(version);
+        request.set_sign_in_type(pb::SignInType::GUEST);
+        pb::SignInResponse reply;
+        ASSERT_TRUE(auth->SignIn(&context, request, &reply).ok());
+        if (version == "2.0.9") {
+            EXPECT_EQ(reply.result(), pb::SignInResponse::CLIENT_UPDATE_REQUIRED);
+        } else {
+            EXPECT_EQ(reply.result(), pb::SignInResponse::SUCCESS);
+            // The machine's clock moves between the two readings.
+            EXPECT_NEAR(reply.access_token().expire_at() - reply.server_time(), 60'000, 1000);
+        }
+    }
+    EXPECT_EQ(program.StopWith(SIGTERM), 0);
+}
+
 TEST(LocalServerProgramTest, BadArgumentsExitWithUsage) {
     for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
              {"--port"}, {"--port", "x"}, {"--port", "70000"}, {"--unknown", "1"}, {"--seed-guest"},
-             {"--seed-guest", "has space"}}) {
+             {"--seed-guest", "has space"}, {"--signup-limit", "-1"}, {"--token-lifetime", "0"},
+             {"--refresh-lifetime", "1.5"}, {"--min-client-version", "1..2"}, {"--min-client-version", "v1"},
+             {"--service-closed", "--bogus"}}) {
         Program program(arguments);
         ASSERT_TRUE(program.started());
         EXPECT_EQ(program.Wait(), 2);
