@@ -54,6 +54,10 @@ public:
     Engine::Task<Brivel::Net::RpcResult<pb::UnfavoritePostResponse>> UnFavoritePost(const std::string& postId,
                                                                                     Engine::CancellationToken token);
 
+    // Tell the streams' subscribers directly, as a toggle's answer would; for the shell's tools.
+    void NotifyFavorite(const std::string& postId, bool favorite) { state_->favorite.OnNext({postId, favorite}); }
+    void NotifyReachLimit() { state_->reachLimit.OnNext(Engine::Rx::Unit{}); }
+
     // The texts shown after a refusal; empty for none.
     static std::string FavoriteFailedText(const std::shared_ptr<pb::FavoritePostResponse>& response);
     static std::string UnfavoriteFailedText(const std::shared_ptr<pb::UnfavoritePostResponse>& response);

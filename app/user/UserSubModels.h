@@ -8,9 +8,18 @@
 #include <vector>
 
 #include "app/user/AvatarData.h"
+#include "app/user/ClientUserModel.h"
+#include "app/user/UserActivityModel.h"
+#include "app/user/UserFanModel.h"
+#include "app/user/UserFavoritePostModel.h"
+#include "app/user/UserFollowModel.h"
 #include "app/user/IClearable.h"
 #include "app/user/UserInventoryModel.h"
+#include "app/user/UserNewsModel.h"
 #include "app/user/UserProfileModel.h"
+#include "app/user/UserReportModel.h"
+#include "app/user/UserTicketModel.h"
+#include "app/user/UserWalletModel.h"
 #include "app/user/UserWishModel.h"
 #include "engine/rx/Observer.h"
 #include "engine/rx/ReactiveCollection.h"
@@ -25,23 +34,3 @@
 namespace Brivel::Net {
 class GrpcClient;
 }
-
-namespace Tamsine::User {
-
-// Favourite posts: what the screens report after each change, and a refusal at the limit.
-class UserFavoritePostModel final : public IClearable {
-public:
-    // (post id, favourited) after each successful change.
-    Engine::Rx::Observable<std::pair<std::int64_t, bool>> FavoriteObservable() const { return favoriteSubject_; }
-    Engine::Rx::Observable<Engine::Rx::Unit> FavoriteReachLimitObservable() const { return reachLimitSubject_; }
-
-    void NotifyFavorite(std::int64_t postId, bool favorite) { favoriteSubject_.OnNext({postId, favorite}); }
-    void NotifyReachLimit() { reachLimitSubject_.OnNext(Engine::Rx::Unit{}); }
-    void Clear() override {}
-
-private:
-    Engine::Rx::Subject<std::pair<std::int64_t, bool>> favoriteSubject_;
-    Engine::Rx::Subject<Engine::Rx::Unit> reachLimitSubject_;
-};
-
-}  // namespace Tamsine::User
