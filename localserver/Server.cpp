@@ -8,6 +8,7 @@
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
 #include "localserver/ServiceRegistry.h"
+#include "localserver/SocialStore.h"
 #include "localserver/TitleMovie.h"
 #include "localserver/UploadServiceHandler.h"
 
@@ -37,6 +38,7 @@ Server::Server(ServerOptions options)
     context_.uploadSlots = std::make_shared<UploadSlotScript>();
     context_.notifyStreams = std::make_shared<NotifyStreamHub>();
     context_.auth = std::make_shared<AuthRecord>();
+    context_.social = std::make_shared<SocialStore>();
     context_.idpSecret = options_.idpSecret;
     accounts_.SetPolicy(options_.auth);
     script_.SetUnaryTrailer([this] {

@@ -22,6 +22,7 @@ class Service;
 namespace LocalServer {
 
 class AuthRecord;
+class SocialStore;
 class NotifyStreamHub;
 class UploadSlotScript;
 
@@ -83,6 +84,7 @@ public:
     // The open activity streams, for tests to drive.
     NotifyStreamHub& notifyStreams() { return *context_.notifyStreams; }
     AuthRecord& auth() { return *context_.auth; }
+    SocialStore& social() { return *context_.social; }
 
 private:
     ServerOptions options_;

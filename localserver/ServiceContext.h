@@ -11,6 +11,7 @@ class MasterStore;
 class NotifyStreamHub;
 class RpcScript;
 class ServerClock;
+class SocialStore;
 class TokenIssuer;
 class UploadSlotScript;
 
@@ -34,6 +35,8 @@ struct ServiceContext {
     std::shared_ptr<AuthRecord> auth = {};
     // The key the identity stand-ins sign ID tokens with; empty: no provider token is accepted.
     std::string idpSecret = {};
+    // Users, posts and each account's follows, fan clubs, favourites and wishes; the server makes it.
+    std::shared_ptr<SocialStore> social = {};
 };
 
 }  // namespace LocalServer

@@ -31,6 +31,7 @@
 #include "localserver/AvatarServiceHandler.h"
 #include "localserver/MasterServiceHandler.h"
 #include "localserver/SandboxServiceHandler.h"
+#include "localserver/SocialServiceHandlers.h"
 #include "localserver/UploadServiceHandler.h"
 #include "localserver/UserItemServiceHandler.h"
 
@@ -50,17 +51,17 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<pb::ChatService::Service>());
     services.push_back(std::make_unique<pb::CommentService::Service>());
     services.push_back(std::make_unique<pb::DevelopService::Service>());
-    services.push_back(std::make_unique<pb::FanclubService::Service>());
+    services.push_back(std::make_unique<FanclubServiceHandler>(context));
     services.push_back(std::make_unique<pb::GiftBoxService::Service>());
     services.push_back(std::make_unique<pb::HashTagService::Service>());
     services.push_back(std::make_unique<pb::MeetUpService::Service>());
-    services.push_back(std::make_unique<pb::NewsService::Service>());
-    services.push_back(std::make_unique<pb::PostService::Service>());
+    services.push_back(std::make_unique<NewsServiceHandler>(context));
+    services.push_back(std::make_unique<PostServiceHandler>(context));
     services.push_back(std::make_unique<pb::PresentService::Service>());
     services.push_back(std::make_unique<pb::ProfileService::Service>());
-    services.push_back(std::make_unique<pb::ReportService::Service>());
+    services.push_back(std::make_unique<ReportServiceHandler>(context));
     services.push_back(std::make_unique<pb::ShopService::Service>());
-    services.push_back(std::make_unique<pb::SocialService::Service>());
+    services.push_back(std::make_unique<SocialServiceHandler>(context));
     services.push_back(std::make_unique<pb::SystemService::Service>());
     services.push_back(std::make_unique<pb::TopService::Service>());
     services.push_back(std::make_unique<pb::TradeService::Service>());

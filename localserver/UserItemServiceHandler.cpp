@@ -3,6 +3,7 @@
 #include "localserver/AccountStore.h"
 #include "localserver/RpcAuth.h"
 #include "localserver/RpcScript.h"
+#include "localserver/SocialStore.h"
 
 namespace LocalServer {
 
@@ -13,6 +14,26 @@ grpc::Status UserItemServiceHandler::OwnedItems(grpc::ServerContext* context, co
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
     response->set_result(pb::OwnedItemResponse::SUCCESS);
     for (auto& item : context_.accounts.OwnedItems(auth.token->subject)) *response->add_items() = std::move(item);
+    return grpc::Status::OK;
+}
+
+grpc::Status UserItemServiceHandler::Wish(grpc::ServerContext* context, const pb::WishRequest* request,
+                                          pb::WishResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    const bool taken = context_.social->Wish(auth.token->subject, request->item_id());
+    response->set_result(taken ? pb::WishResponse::SUCCESS : pb::WishResponse::CAPACITY_FULL);
+    return grpc::Status::OK;
+}
+
+grpc::Status UserItemServiceHandler::Unwish(grpc::ServerContext* context, const pb::WishRequest* request,
+                                            pb::WishResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    context_.social->Unwish(auth.token->subject, request->item_id());
+    response->set_result(pb::WishResponse::SUCCESS);
     return grpc::Status::OK;
 }
 

@@ -5,7 +5,8 @@
 
 namespace LocalServer {
 
-// pb.UserItemService. OwnedItems answers SUCCESS with the caller's owned items. Needs a valid
+// pb.UserItemService. OwnedItems answers SUCCESS with the caller's owned items; Wish and Unwish
+// change the caller's wish list in the social store (CAPACITY_FULL at the cap). Needs a valid
 // access token. The other RPCs answer UNIMPLEMENTED.
 class UserItemServiceHandler final : public pb::UserItemService::Service {
 public:
@@ -13,6 +14,10 @@ public:
 
     grpc::Status OwnedItems(grpc::ServerContext* context, const google::protobuf::Empty* request,
                             pb::OwnedItemResponse* response) override;
+    grpc::Status Wish(grpc::ServerContext* context, const pb::WishRequest* request,
+                      pb::WishResponse* response) override;
+    grpc::Status Unwish(grpc::ServerContext* context, const pb::WishRequest* request,
+                        pb::WishResponse* response) override;
 
 private:
     ServiceContext& context_;

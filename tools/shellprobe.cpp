@@ -273,10 +273,10 @@ public:
             Poll();
         } else if (command == "favorite" && words.size() == 3 && (words[2] == "true" || words[2] == "false")) {
             const int id = ParseInteger(words[1], 0, 2000000000, "favorite");
-            app->UserModel()->FavoritePost.NotifyFavorite(id, words[2] == "true");
+            app->UserModel()->FavoritePostEntity.NotifyFavorite(std::to_string(id), words[2] == "true");
             Poll();
         } else if (command == "favorite-limit" && words.size() == 1) {
-            app->UserModel()->FavoritePost.NotifyReachLimit();
+            app->UserModel()->FavoritePostEntity.NotifyReachLimit();
             Poll();
         } else if (command == "press" && words.size() == 2) {
             const int index = ParseInteger(words[1], -1, 100, "press");

@@ -85,6 +85,16 @@ public:
 class ToolUserModel final : public Tamsine::User::IReadOnlyUserModel {
 public:
     const Tamsine::User::IReadOnlyAccount* Account() const override { return &account; }
+    // The text rules read only the account.
+    const Tamsine::User::IReadOnlyUserWalletModel* Wallet() const override { return nullptr; }
+    const Tamsine::User::IReadOnlyUserTicketModel* Ticket() const override { return nullptr; }
+    const Tamsine::IReadOnlyInventoryModel* Inventory() const override { return nullptr; }
+    const Tamsine::User::IReadOnlyProfileModel* Profile() const override { return nullptr; }
+    const Tamsine::IReadOnlyFollowModel* Follow() const override { return nullptr; }
+    const Tamsine::IReadOnlyWishModel* Wish() const override { return nullptr; }
+    Engine::Rx::Observable<pb::AccessToken> UpdateAccessTokenObs() const override {
+        return Engine::Rx::Observable<pb::AccessToken>();
+    }
     ToolAccount account;
 };
 

@@ -26,6 +26,7 @@
 #include "app/post/PostAtelierCreator.h"
 #include "app/room/RoomCreator.h"
 #include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/LocalPushCacheAccessor.h"
 #include "app/scenes/SceneHandler.h"
 #include "app/system/ApplicationErrorProcessor.h"
 #include "app/system/PushAnalyticsCore.h"
@@ -188,6 +189,13 @@ void ApplicationOperator::Construct(Engine::Transform* canvasRoot, const Applica
     RegisterService("LocalizeService", localize.get(), true);
     // 19.
     push = std::make_unique<PushService>(pushAnalyticsCore, localDbAccessor->LocalPushCacheAccessor());
+    // The local notifications re-registered at sign-in come from the signed-in user's cache.
+    push->Local().SetCacheSource([this] {
+        std::vector<LocalPushService::CachedPush> active;
+        for (auto& data : localDbAccessor->LocalPushCacheAccessor().GetActiveLocalPushes())
+            active.push_back({data.Type, std::move(data.Title), std::move(data.Message), data.Time});
+        return active;
+    });
     // 20.
     auto& broker = Engine::Rx::MessageBroker::Default();
     Register("ChangeUserEvent.ClearAll", broker.Receive<Login::Model::ChangeUserEvent>().Subscribe(
@@ -282,11 +290,11 @@ void ApplicationOperator::WireSubscriptions() {
     Register("MidProperty",
              userModel->AccountEntity.MidProperty().Subscribe([this](const std::string& mid) { UpdateMid(mid); }));
     Register("FavoriteReachLimitObservable",
-             userModel->FavoritePost.FavoriteReachLimitObservable().Subscribe([this](Engine::Rx::Unit) {
+             userModel->FavoritePost().FavoriteReachLimitObservable().Subscribe([this](Engine::Rx::Unit) {
                  layer->ShowSimpleDialog("お気に入り登録数上限に達したため、\nお気に入り登録できませんでした").Forget();
              }));
-    Register("FavoriteObservable", userModel->FavoritePost.FavoriteObservable().Subscribe(
-                                       [this](const std::pair<std::int64_t, bool>& change) {
+    Register("FavoriteObservable", userModel->FavoritePost().FavoriteObservable().Subscribe(
+                                       [this](const std::pair<std::string, bool>& change) {
                                            if (change.second) layer->AddTopToast("コレクションに保存しました", 1.5f).Forget();
                                        }));
     Register("RefreshAccessTokenObs", userModel->RefreshAccessTokenObs().Subscribe(

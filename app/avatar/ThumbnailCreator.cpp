@@ -33,7 +33,7 @@ ThumbnailCreator::ThumbnailConfig ThumbnailCreator::ConfigOf(ThumbnailType type)
 ThumbnailCreator::CreateParameter ThumbnailCreator::CreateParameter::CreateFromAvatarData(
     const ClientUser::AvatarData& avatarData) {
     CreateParameter parameter;
-    for (const auto& item : avatarData.FashionInfo.EquippedItems) parameter.ItemIds.push_back(item.id());
+    for (const auto& item : avatarData.FashionInfo().EquippedItems()) parameter.ItemIds.push_back(item.id());
     return parameter;
 }
 

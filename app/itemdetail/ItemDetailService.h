@@ -16,10 +16,8 @@ class IThemeMaster;
 namespace SaveData::TutorialData {
 class TutorialDataAccessor;
 }
-namespace User {
 class UserWishModel;
 class UserInventoryModel;
-}  // namespace User
 }  // namespace Tamsine
 
 namespace Tamsine::ItemDetail {
@@ -30,8 +28,8 @@ public:
     using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
 
     ItemDetailService(ClientGetter getClient, LayerHandler& layerHandler, Master::IItemMaster& itemMaster,
-                      Master::IThemeMaster& themeMaster, User::UserWishModel& userWishModel,
-                      User::UserInventoryModel& userInventoryModel,
+                      Master::IThemeMaster& themeMaster, UserWishModel& userWishModel,
+                      UserInventoryModel& userInventoryModel,
                       SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor);
 
     void Dispose() { disposed_ = true; }
@@ -42,8 +40,8 @@ private:
     LayerHandler& layerHandler_;
     Master::IItemMaster& itemMaster_;
     Master::IThemeMaster& themeMaster_;
-    User::UserWishModel& userWishModel_;
-    User::UserInventoryModel& userInventoryModel_;
+    UserWishModel& userWishModel_;
+    UserInventoryModel& userInventoryModel_;
     SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor_;
     bool disposed_ = false;
 };

@@ -1,6 +1,14 @@
 #include "app/user/UserModel.h"
 
+#include "app/define/LayerType.h"
+#include "app/fan/FanDefine.h"
 #include "app/login/LoginEvents.h"
+#include "app/notification/LocalPushService.h"
+#include "app/savedata/SimpleStringAccessor.h"
+#include "app/ui/DialogLayer.h"
+#include "app/ui/LayerHandler.h"
+#include "app/utility/TemporaryData.h"
+#include "app/master/IItemMaster.h"
 #include "app/network/GrpcActivityClient.h"
 #include "app/utility/DeviceIdWrapper.h"
 #include "app/utility/TimeUtility.h"
@@ -16,20 +24,53 @@ namespace Tamsine::User {
 
 UserModel::UserModel(UserPrefs& localData, std::vector<std::string> availableLocales, ClientGetter getClient,
                      LayerHandler& layerHandler, std::shared_ptr<PushAnalyticsCore> pushAnalyticsCore,
-                     Master::IItemMaster&, TemporaryData& temporaryData, SaveData::ActivityTimestampAccessor&,
-                     LocalPushService& localPushService, SaveData::NotificationDataAccessor&,
-                     SaveData::SimpleStringAccessor&)
-    : AccountEntity(localData), InventoryEntity(getClient), localData_(localData),
-      availableLocales_(std::move(availableLocales)), getClient_(std::move(getClient)), layerHandler_(layerHandler),
-      temporaryData_(temporaryData), localPushService_(localPushService) {
+                     Master::IItemMaster& itemMaster, TemporaryData& temporaryData,
+                     SaveData::ActivityTimestampAccessor& activityAccessor, LocalPushService& localPushService,
+                     SaveData::NotificationDataAccessor& dataAccessor,
+                     SaveData::SimpleStringAccessor& newGetItemIdCacheAccessor)
+    : AccountEntity(localData),
+      TicketEntity(localPushService, dataAccessor),
+      InventoryEntity(
+          getClient, [&itemMaster](const std::string& id) { return itemMaster.GetOrDefault(id); },
+          [&newGetItemIdCacheAccessor](const std::string& id) { newGetItemIdCacheAccessor.Save(id); }),
+      ReportEntity(getClient),
+      FollowEntity(getClient, [this](const std::string& text) { ShowMessage(text); }),
+      UserFanEntity(getClient),
+      WishEntity(
+          getClient, [this](const std::string& text) { ShowMessage(text); },
+          [this](const std::string& text) { ShowDialog(text); }),
+      FavoritePostEntity(getClient, [this](const std::string& text) { ShowMessage(text); }),
+      ActivityEntity(activityAccessor),
+      NewsEntity(getClient),
+      localData_(localData),
+      availableLocales_(std::move(availableLocales)),
+      getClient_(std::move(getClient)),
+      layerHandler_(layerHandler),
+      temporaryData_(temporaryData),
+      localPushService_(localPushService) {
     fcmToken_ = localData_.GetString(LocalSaveKey::FcmToken);
-    clearableList_ = {&AccountEntity, &InventoryEntity, &ProfileEntity, &WishEntity, &FavoritePost};
+    clearableList_ = {&AccountEntity,  &WalletEntity, &TicketEntity,  &InventoryEntity,    &ProfileEntity,  &ReportEntity,
+                      &FollowEntity,   &UserFanEntity, &WishEntity,   &FavoritePostEntity, &ActivityEntity, &NewsEntity};
     auth_ = std::make_unique<UserAuth>(AccountEntity, localData_, std::move(pushAnalyticsCore), getClient_);
     activityClient_ = std::make_unique<Activity::GrpcActivityClient>(
         [get = getClient_]() -> std::shared_ptr<Brivel::Net::IGrpcClient> { return get ? get() : nullptr; },
         auth_->UpdateAccessTokenObs());
     UpdateLanguageCode();
     Clear();
+}
+
+void UserModel::ShowMessage(const std::string& text) { layerHandler_.AddTopToast(text, 1.5f).Forget(); }
+
+void UserModel::ShowDialog(const std::string& text) {
+    ShowDialogAsync(alive_, &layerHandler_, text).Forget();
+}
+
+Engine::Task<void> UserModel::ShowDialogAsync(std::shared_ptr<bool> alive, LayerHandler* layerHandler,
+                                              std::string text) {
+    Engine::Task<UI::DialogLayer*> opening = layerHandler->AddDialog(LayerType::Front);
+    UI::DialogLayer* dialog = co_await opening;
+    if (!*alive || !dialog) co_return;
+    dialog->AddBody(text).AddPositiveButton("OK");
 }
 
 UserModel::~UserModel() {
@@ -52,29 +93,40 @@ Engine::Task<UserModel::SignInResult> UserModel::SignInAsync(UserAuth::ArgsPoint
     auto [response, errorCode] = co_await signingIn;
     if (!response) co_return SignInResult{pb::SignInResponse::NONE, errorCode};
     if (response->result() != pb::SignInResponse::SUCCESS) co_return SignInResult{response->result(), 0};
+    // Without the profile there is no user to fill the models with.
+    if (!response->has_profile()) co_return SignInResult{pb::SignInResponse::NONE, 0};
     if (!*alive) co_return SignInResult{pb::SignInResponse::SUCCESS, 0};
     ApplySignIn(*response);
     co_return SignInResult{pb::SignInResponse::SUCCESS, 0};
 }
 
 void UserModel::ApplySignIn(const pb::SignInResponse& response) {
+    localPushService_.ReregisterActiveLocalPushes();
     TimeUtility::UpdateServerTime(response.server_time());
     SyncFcmToken(fcmToken_);
-    // Every successful sign-in speaks Japanese. An answer without a profile keeps the stored mid
-    // and the avatars rather than emptying them.
-    if (response.has_profile()) {
-        AccountEntity.UpdateInfo(response.profile().mid(), "ja");
-    } else {
-        AccountEntity.UpdateLanguage("ja");
-    }
+    const auto& profile = response.profile();
+    // Every successful sign-in speaks Japanese.
+    AccountEntity.UpdateInfo(profile.mid(), "ja");
     AccountEntity.PostPinCountProperty().SetValue(response.post_pin_count());
     AccountEntity.UpdateInitialTrial(response.initial_trial());
-    if (response.has_profile()) {
-        ProfileEntity.UpdateProfile(response.profile());
-        AccountEntity.UpdateUserId(response.profile().player_code());
-        AccountEntity.UpdateUserName(response.profile().name());
-    }
+    if (response.has_add_avatar_info() && response.add_avatar_info().add_avatar_number() > 0)
+        temporaryData_.Add(TemporaryKey::SecondTrialPostData, response.add_avatar_info().SerializeAsString());
+    if (response.has_wallet())
+        WalletEntity.UpdateCoin(response.wallet().primary_paid_coin(), response.wallet().primary_free_coin());
+    TicketEntity.UpdateTickets(response.has_ticket_book() ? &response.ticket_book() : nullptr);
+    ProfileEntity.UpdateProfile(profile, {response.avatar_room_items().begin(), response.avatar_room_items().end()});
+    const auto& own = ProfileEntity.MyselfClientUserModel()->Basic();
+    signInSubscriptions_.Add(own.Id().Subscribe([this](const std::string& id) { AccountEntity.UpdateUserId(id); }));
+    signInSubscriptions_.Add(
+        own.Name().Subscribe([this](const std::string& name) { AccountEntity.UpdateUserName(name); }));
     activityClient_->Initialize();
+    signInSubscriptions_.Add(activityClient_->ReceiveObs().Subscribe(
+        [this](const pb::NotifySummary& summary) { ActivityEntity.UpdateNotifySummary(summary); }));
+    ActivityEntity.UpdateReadActivityTime(TimeUtility::ServerTimeToUtcDateTime(response.last_read_activity_time()));
+    for (const auto& id : response.wish_list()) WishEntity.AddWishInfo(id, true);
+    NewsEntity.RegisterForcePopNews({response.force_pop_news_list().begin(), response.force_pop_news_list().end()});
+    temporaryData_.Add(TemporaryKey::FanManageStatus,
+                       static_cast<std::int32_t>(Fan::FanDefine::GetStatus(response.fanclub_summary())));
 }
 
 Engine::Task<bool> UserModel::SignInGoogle() {

@@ -9,7 +9,17 @@
 #include "app/user/AccountModel.h"
 #include "app/user/IReadOnlyUserModel.h"
 #include "app/user/UserAuth.h"
-#include "app/user/UserSubModels.h"
+#include "app/user/UserActivityModel.h"
+#include "app/user/UserFanModel.h"
+#include "app/user/UserFavoritePostModel.h"
+#include "app/user/UserFollowModel.h"
+#include "app/user/UserInventoryModel.h"
+#include "app/user/UserNewsModel.h"
+#include "app/user/UserProfileModel.h"
+#include "app/user/UserReportModel.h"
+#include "app/user/UserTicketModel.h"
+#include "app/user/UserWalletModel.h"
+#include "app/user/UserWishModel.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observer.h"
 #include "engine/rx/Subjects.h"
@@ -39,9 +49,10 @@ class SimpleStringAccessor;
 
 namespace Tamsine::User {
 
-// The signed-in user's aggregate: the account, the own profile, the inventory, the wish list and
-// the favourite posts, the account's authentication and the activity stream client. Built once at
-// start-up; the title clears it. Main thread.
+// The signed-in user's aggregate: the account, wallet, tickets, inventory, own profile, reports,
+// follows, fan clubs, wishes, favourite posts, activity and forced news, the account's
+// authentication and the activity stream client. Built once at start-up; the sign-in fills it and
+// the title clears it. Main thread.
 class UserModel final : public IReadOnlyUserModel, public IClearable {
 public:
     using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
@@ -56,12 +67,22 @@ public:
     UserModel& operator=(const UserModel&) = delete;
 
     const IReadOnlyAccount* Account() const override { return &AccountEntity; }
+    const IReadOnlyUserWalletModel* Wallet() const override { return &WalletEntity; }
+    const IReadOnlyUserTicketModel* Ticket() const override { return &TicketEntity; }
+    const IReadOnlyInventoryModel* Inventory() const override { return &InventoryEntity; }
+    const IReadOnlyProfileModel* Profile() const override { return &ProfileEntity; }
+    const IReadOnlyFollowModel* Follow() const override { return &FollowEntity; }
+    const IReadOnlyWishModel* Wish() const override { return &WishEntity; }
+    const IReadOnlyFavoritePostModel& FavoritePost() const { return FavoritePostEntity; }
+    const IReadOnlyActivity& Activity() const { return ActivityEntity; }
     bool HasAccount() const { return auth_->HasAccount(); }
     UserAuth& Auth() { return *auth_; }
     Activity::GrpcActivityClient& ActivityClient() { return *activityClient_; }
 
     Engine::Rx::Observable<Engine::Rx::Unit> SignUpObs() const { return signUpSubject_; }
-    Engine::Rx::Observable<pb::AccessToken> UpdateAccessTokenObs() const { return auth_->UpdateAccessTokenObs(); }
+    Engine::Rx::Observable<pb::AccessToken> UpdateAccessTokenObs() const override {
+        return auth_->UpdateAccessTokenObs();
+    }
     Engine::Rx::Observable<UserAuth::RefreshResult> RefreshAccessTokenObs() const {
         return auth_->RefreshAccessTokenObs();
     }
@@ -71,9 +92,9 @@ public:
 
     // Creates a server account; a success is told on SignUpObs.
     Engine::Task<Title::SignUpResult> SignUpAsync(UserAuth::ArgsPointer args);
-    // Signs in (NONE with the provider's error code when no answer came, a refusal with 0). A
-    // success fills the account's mid and the own avatars from the profile and starts the
-    // activity stream.
+    // Signs in (NONE with the provider's error code when no answer came, a refusal with 0) and on
+    // SUCCESS fills every sub-model from the answer. A success without a profile counts as no
+    // answer: (NONE, 0), nothing touched.
     Engine::Task<SignInResult> SignInAsync(UserAuth::ArgsPointer args);
     // True when the provider handed over a token, which waits for the next SignInAsync.
     Engine::Task<bool> SignInGoogle();
@@ -100,14 +121,25 @@ public:
     void Clear() override;
     void Dispose();
 
+    // In construction order, which is the order they are cleared in.
     AccountModel AccountEntity;
+    UserWalletModel WalletEntity;
+    UserTicketModel TicketEntity;
     UserInventoryModel InventoryEntity;
     UserProfileModel ProfileEntity;
+    UserReportModel ReportEntity;
+    UserFollowModel FollowEntity;
+    UserFanModel UserFanEntity;
     UserWishModel WishEntity;
-    UserFavoritePostModel FavoritePost;
+    UserFavoritePostModel FavoritePostEntity;
+    UserActivityModel ActivityEntity;
+    App::Scripts::User::UserNewsModel NewsEntity;
 
 private:
     void ApplySignIn(const pb::SignInResponse& response);
+    void ShowMessage(const std::string& text);
+    void ShowDialog(const std::string& text);
+    static Engine::Task<void> ShowDialogAsync(std::shared_ptr<bool> alive, LayerHandler* layerHandler, std::string text);
     static Engine::Task<void> SendFcmToken(std::shared_ptr<bool> alive, UserModel* self, std::string token);
 
     UserPrefs& localData_;

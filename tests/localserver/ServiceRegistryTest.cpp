@@ -53,7 +53,8 @@ TEST(ServiceRegistryTest, MethodsWithoutAHandlerAnswerUnimplemented) {
         // Services whose first method has a handler.
         if (std::string(name) == "SandboxService" || std::string(name) == "MasterService" ||
             std::string(name) == "UploadService" || std::string(name) == "AuthService" ||
-            std::string(name) == "UserItemService")
+            std::string(name) == "UserItemService" || std::string(name) == "SocialService" ||
+            std::string(name) == "FanclubService" || std::string(name) == "ReportService")
             continue;
         const auto* service = DescriptorPool::generated_pool()->FindServiceByName(std::string("pb.") + name);
         ASSERT_NE(service, nullptr) << name;

@@ -206,18 +206,17 @@ Engine::Task<void> TitleScene::OnSuccessSignIn() {
 Engine::Task<bool> TitleScene::UpdateAvatarThumbnails() {
     Engine::ObjectRef<TitleScene> self(this);
     // A copy: the list may change while the uploads run.
-    const std::vector<std::shared_ptr<ClientUser::AvatarData>> avatars =
-        UserModel()->ProfileEntity.MyselfClientUserModel.Avatars.Items();
+    const std::vector<std::shared_ptr<ClientUser::AvatarData>> avatars = UserModel()->ProfileEntity.OwnAvatars();
     std::shared_ptr<Model> held = model;
     for (const auto& avatar : avatars) {
-        if (!avatar || !avatar->ThumbUrl.Value().empty()) continue;
-        const auto& equipped = avatar->FashionInfo.EquippedItems;
+        if (!avatar || !avatar->ThumbUrl().Value().empty()) continue;
+        const auto& equipped = avatar->FashionInfo().EquippedItems();
         if (equipped.begin() == equipped.end()) continue;
         Engine::Task<std::optional<std::string>> rendering = UpdateAvatarThumbnail(avatar);
         const std::optional<std::string> url = co_await rendering;
         if (!self || !url || url->empty()) co_return false;
         if (!held) co_return false;
-        Engine::Task<bool> registering = held->UpdateAvatarThumbnail(avatar->AvatarId, *url);
+        Engine::Task<bool> registering = held->UpdateAvatarThumbnail(avatar->AvatarId(), *url);
         const bool registered = co_await registering;
         if (!self || !registered) co_return false;
         avatar->SetThumbUrl(*url);

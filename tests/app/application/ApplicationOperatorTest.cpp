@@ -132,11 +132,11 @@ TEST_F(ApplicationOperatorTest, TheLanguageAndMidOfTheAccountReachTheirServices)
 TEST_F(ApplicationOperatorTest, FavouritesShowAToastOnlyWhenAddedAndTheLimitADialog) {
     auto& app = Build();
     Frames(2);
-    auto& favorite = app.UserModel()->FavoritePost;
-    favorite.NotifyFavorite(7, false);
+    auto& favorite = app.UserModel()->FavoritePostEntity;
+    favorite.NotifyFavorite("7", false);
     Frames(3);
     EXPECT_FALSE(app.Layer()->Exists(LayerType::Front, SubLayerType::TopToast));
-    favorite.NotifyFavorite(7, true);
+    favorite.NotifyFavorite("7", true);
     Frames(3);
     auto* toast = app.Layer()->GetFirst<Tamsine::UI::TopToastLayer>(LayerType::Front, SubLayerType::TopToast);
     ASSERT_NE(toast, nullptr);

@@ -219,25 +219,25 @@ TEST_F(UserSignInTest, ASuccessfulSignInFillsTheMidAndTheOwnAvatarsAndStartsTheA
     EXPECT_EQ(prefs().GetString(LocalSaveKey::Mid), profile.mid());
     EXPECT_EQ(user().AccountEntity.LangProperty().Value(), "ja");
 
-    const auto& avatars = user().ProfileEntity.MyselfClientUserModel.Avatars;
-    ASSERT_EQ(avatars.Count(), 3);
+    const auto avatars = user().ProfileEntity.OwnAvatars();
+    ASSERT_EQ(avatars.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const auto& wire = profile.avatars(i);
-        EXPECT_EQ(avatars[i]->AvatarId, wire.avatar_id());
-        EXPECT_EQ(avatars[i]->ThumbUrl.Value(), wire.thumb_url());
-        ASSERT_EQ(avatars[i]->FashionInfo.EquippedItems.Count(), wire.fashion_list_size());
+        EXPECT_EQ(avatars[i]->AvatarId(), wire.avatar_id());
+        EXPECT_EQ(avatars[i]->ThumbUrl().Value(), wire.thumb_url());
+        ASSERT_EQ(avatars[i]->FashionInfo().EquippedItems().Count(), wire.fashion_list_size());
         for (int k = 0; k < wire.fashion_list_size(); ++k)
-            EXPECT_EQ(avatars[i]->FashionInfo.EquippedItems[k].id(), wire.fashion_list(k).id());
+            EXPECT_EQ(avatars[i]->FashionInfo().EquippedItems()[k].id(), wire.fashion_list(k).id());
     }
     for (int i = 0; i < 200 && server->notifyStreams().OpenCount() == 0; ++i) RunFor(1);
     EXPECT_EQ(server->notifyStreams().OpenCount(), 1u);
 
     // SetThumbUrl ignores an empty address.
     avatars[1]->SetThumbUrl("");
-    EXPECT_EQ(avatars[1]->ThumbUrl.Value(), "");
+    EXPECT_EQ(avatars[1]->ThumbUrl().Value(), "");
     avatars[1]->SetThumbUrl("http://x/file/1");
-    EXPECT_EQ(avatars[1]->ThumbUrl.Value(), "http://x/file/1");
+    EXPECT_EQ(avatars[1]->ThumbUrl().Value(), "http://x/file/1");
 }
 
 TEST_F(UserSignInTest, ARefusedSignInLeavesTheUserAsItWasAndSignUpIsToldOnce) {
@@ -246,7 +246,7 @@ TEST_F(UserSignInTest, ARefusedSignInLeavesTheUserAsItWasAndSignUpIsToldOnce) {
     ASSERT_EQ(Await(user().SignInAsync(Args())).first, pb::SignInResponse::SUCCESS);
     auth().UpdateUid("nobody");
     EXPECT_EQ(Await(user().SignInAsync(Args())), (Tamsine::User::UserModel::SignInResult{pb::SignInResponse::NOT_FOUND, 0}));
-    EXPECT_EQ(user().ProfileEntity.MyselfClientUserModel.Avatars.Count(), 3);
+    EXPECT_EQ(user().ProfileEntity.OwnAvatars().size(), 3u);
 
     int signUps = 0;
     Engine::CompositeDisposable subscriptions;

@@ -101,7 +101,7 @@ TEST_F(ThumbnailCreatorTest, TheParameterTakesTheAvatarsWornItemsInOrder) {
     for (const char* id : {"hair_003", "glasses_003"}) {
         pb::EquippedItem item;
         item.set_id(id);
-        avatar.FashionInfo.EquippedItems.Add(item);
+        avatar.fashionInfo().equippedItems.Add(item);
     }
     EXPECT_EQ(ThumbnailCreator::CreateParameter::CreateFromAvatarData(avatar).ItemIds,
               (std::vector<std::string>{"hair_003", "glasses_003"}));

@@ -46,6 +46,15 @@ class FakeUserModel : public User::IReadOnlyUserModel {
 public:
     explicit FakeUserModel(FakeAccount account) : account_(std::move(account)) {}
     const User::IReadOnlyAccount* Account() const override { return &account_; }
+    const User::IReadOnlyUserWalletModel* Wallet() const override { return nullptr; }
+    const User::IReadOnlyUserTicketModel* Ticket() const override { return nullptr; }
+    const IReadOnlyInventoryModel* Inventory() const override { return nullptr; }
+    const User::IReadOnlyProfileModel* Profile() const override { return nullptr; }
+    const IReadOnlyFollowModel* Follow() const override { return nullptr; }
+    const IReadOnlyWishModel* Wish() const override { return nullptr; }
+    Engine::Rx::Observable<pb::AccessToken> UpdateAccessTokenObs() const override {
+        return Engine::Rx::Observable<pb::AccessToken>();
+    }
 
 private:
     FakeAccount account_;

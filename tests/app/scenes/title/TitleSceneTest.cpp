@@ -358,22 +358,16 @@ TEST_F(TitleSceneTest, OnlyTheQuitDialogsOkQuits) {
 
 namespace TitleSceneTests {
 
-void AddEquippedItemOfTitleTest(Tamsine::ClientUser::AvatarData& avatar, std::int64_t itemId) {
-    pb::EquippedItem item;
-    item.set_id(std::to_string(itemId));
-    avatar.FashionInfo.EquippedItems.Add(item);
-}
-
 // Own avatars: 1 has a thumbnail, 2 wears nothing, 3 and 4 need one.
 void SeedAvatarsOfTitleTest(Tamsine::User::UserModel& user) {
-    auto& avatars = user.ProfileEntity.MyselfClientUserModel.Avatars;
-    avatars.Clear();
+    pb::UserProfile profile;
     for (std::int64_t id : {1, 2, 3, 4}) {
-        auto avatar = std::make_shared<Tamsine::ClientUser::AvatarData>(id);
-        if (id == 1) avatar->SetThumbUrl("http://127.0.0.1/file/old");
-        if (id != 2) AddEquippedItemOfTitleTest(*avatar, 1000 + id);
-        avatars.Add(avatar);
+        auto* avatar = profile.add_avatars();
+        avatar->set_avatar_id(id);
+        if (id == 1) avatar->set_thumb_url("http://127.0.0.1/file/old");
+        if (id != 2) avatar->add_fashion_list()->set_id(std::to_string(1000 + id));
     }
+    user.ProfileEntity.UpdateProfile(profile);
 }
 
 TEST_F(TitleSceneTest, TheFirstThumbnailThatCannotBeRenderedStopsTheRefresh) {
@@ -382,7 +376,7 @@ TEST_F(TitleSceneTest, TheFirstThumbnailThatCannotBeRenderedStopsTheRefresh) {
     SeedAvatarsOfTitleTest(*op->UserModel());
     std::vector<std::int64_t> rendered;
     TitleScene::SetThumbnailRenderer([&rendered](const Tamsine::ClientUser::AvatarData& avatar, Engine::CancellationToken) {
-        rendered.push_back(avatar.AvatarId);
+        rendered.push_back(avatar.AvatarId());
         return Engine::Tasks::FromResult(std::optional<std::string>());
     });
     Engine::Task<bool> refresh = Scene()->UpdateAvatarThumbnails();
@@ -390,8 +384,8 @@ TEST_F(TitleSceneTest, TheFirstThumbnailThatCannotBeRenderedStopsTheRefresh) {
     ASSERT_TRUE(refresh.IsCompleted());
     EXPECT_FALSE(refresh.Result());
     EXPECT_EQ(rendered, (std::vector<std::int64_t>{3}));
-    for (const auto& avatar : op->UserModel()->ProfileEntity.MyselfClientUserModel.Avatars)
-        if (avatar->AvatarId != 1) EXPECT_EQ(avatar->ThumbUrl.Value(), "") << avatar->AvatarId;
+    for (const auto& avatar : op->UserModel()->ProfileEntity.OwnAvatars())
+        if (avatar->AvatarId() != 1) EXPECT_EQ(avatar->ThumbUrl().Value(), "") << avatar->AvatarId();
 }
 
 TEST_F(TitleSceneTest, AThumbnailThatCannotBeUploadedStopsTheRefresh) {
@@ -400,7 +394,7 @@ TEST_F(TitleSceneTest, AThumbnailThatCannotBeUploadedStopsTheRefresh) {
     SeedAvatarsOfTitleTest(*op->UserModel());
     std::vector<std::int64_t> rendered;
     TitleScene::SetThumbnailRenderer([&rendered](const Tamsine::ClientUser::AvatarData& avatar, Engine::CancellationToken) {
-        rendered.push_back(avatar.AvatarId);
+        rendered.push_back(avatar.AvatarId());
         return Engine::Tasks::FromResult(std::optional<std::string>("jpeg bytes"));
     });
     // No session: the upload fails.

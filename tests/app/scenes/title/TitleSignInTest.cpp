@@ -81,8 +81,8 @@ protected:
                 ids.push_back(request->avatar_id());
         return ids;
     }
-    const std::vector<std::shared_ptr<Tamsine::ClientUser::AvatarData>>& OwnAvatars() {
-        return op->UserModel()->ProfileEntity.MyselfClientUserModel.Avatars.Items();
+    std::vector<std::shared_ptr<Tamsine::ClientUser::AvatarData>> OwnAvatars() {
+        return op->UserModel()->ProfileEntity.OwnAvatars();
     }
     void SignInByItself() {
         op->SceneEntity().LoadScene(SceneType::Title);
@@ -99,8 +99,8 @@ TEST_F(TitleSignInTest, AStoredGuestSignsInByItselfRegistersTheMissingThumbnails
     EXPECT_TRUE(op->TemporaryData()->Get<bool>(Tamsine::TemporaryKey::AutoSignedIn));
     ASSERT_EQ(OwnAvatars().size(), 3u);
     // The first avatar came with its thumbnail; the other two get theirs, one after the other.
-    EXPECT_EQ(RegisteredAvatarIds(), (std::vector<std::int64_t>{OwnAvatars()[1]->AvatarId, OwnAvatars()[2]->AvatarId}));
-    for (const auto& avatar : OwnAvatars()) EXPECT_NE(avatar->ThumbUrl.Value(), "") << avatar->AvatarId;
+    EXPECT_EQ(RegisteredAvatarIds(), (std::vector<std::int64_t>{OwnAvatars()[1]->AvatarId(), OwnAvatars()[2]->AvatarId()}));
+    for (const auto& avatar : OwnAvatars()) EXPECT_NE(avatar->ThumbUrl().Value(), "") << avatar->AvatarId();
     EXPECT_FALSE(op->Layer()->Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash));
     EXPECT_TRUE(Dialogs().empty());
 }
@@ -109,8 +109,8 @@ TEST_F(TitleSignInTest, TheServerRefusesAnotherUsersAvatarAndAnAddressItDidNotIs
     SignInByItself();
     ASSERT_EQ(OwnAvatars().size(), 3u);
     Tamsine::Title::Model model(*op->Network(), *op->LocalData());
-    const std::int64_t own = OwnAvatars()[1]->AvatarId;
-    const std::string issued = OwnAvatars()[1]->ThumbUrl.Value();
+    const std::int64_t own = OwnAvatars()[1]->AvatarId();
+    const std::string issued = OwnAvatars()[1]->ThumbUrl().Value();
     struct Case {
         const char* name;
         std::int64_t avatarId;

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/user/IClearable.h"
+#include "app/user/UserItemData.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
+#include "framework/core/OrderedMap.h"
+#include "proto/common.pb.h"
+#include "proto/useritem.pb.h"
+
+namespace Brivel::Net {
+class GrpcClient;
+}
+
+namespace Tamsine {
+
+class IReadOnlyInventoryModel {
+public:
+    virtual ~IReadOnlyInventoryModel() = default;
+    // The owned entries (count 0 or more) in the order their ids first arrived.
+    virtual std::vector<std::shared_ptr<UserItemData>> AllItems() const = 0;
+    // Null for an empty id; a placeholder (count -1) is made for an id without an entry.
+    virtual std::shared_ptr<UserItemData> GetOrDefault(const std::string& itemId) = 0;
+};
+
+class IUserInventoryModel : public IReadOnlyInventoryModel {
+public:
+    virtual std::shared_ptr<UserItemData> Upsert(const pb::ItemIdAndAmount& item) = 0;
+    virtual std::shared_ptr<UserItemData> Upsert(const std::string& id, int count) = 0;
+    virtual std::vector<std::shared_ptr<UserItemData>> Upsert(const std::vector<UpsertItemData>& data) = 0;
+    virtual void UpdateUseTime(const std::string& id, std::int64_t lastUseTime) = 0;
+};
+
+// The owned items, loaded after sign-in and kept current by the features that grant or consume
+// them; grants of items not owned before are recorded as new. Main thread.
+class UserInventoryModel final : public IUserInventoryModel, public User::IClearable {
+public:
+    using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
+    // The master row of an id, or null.
+    using MasterLookup = std::function<UserItemData::MasterData(const std::string&)>;
+    using NewItemRecorder = std::function<void(const std::string&)>;
+
+    explicit UserInventoryModel(ClientGetter getClient, MasterLookup lookupMaster = {},
+                                NewItemRecorder recordNewItem = {});
+    ~UserInventoryModel() override { *alive_ = false; }
+    UserInventoryModel(const UserInventoryModel&) = delete;
+    UserInventoryModel& operator=(const UserInventoryModel&) = delete;
+
+    std::shared_ptr<UserItemData> Upsert(const pb::ItemIdAndAmount& item) override;
+    std::shared_ptr<UserItemData> Upsert(const std::string& id, int count) override;
+    // Applies each change in order; the records in the same order.
+    std::vector<std::shared_ptr<UserItemData>> Upsert(const std::vector<UpsertItemData>& data) override;
+    UserItemDataGroup Upsert(const std::vector<std::string>& idList, int count);
+    void UpdateUseTime(const std::string& id, std::int64_t lastUseTime) override;
+    std::vector<std::shared_ptr<UserItemData>> AllItems() const override;
+    std::shared_ptr<UserItemData> GetOrDefault(const std::string& itemId) override;
+    void Clear() override { items_.Clear(); }
+
+    // The count of GetOrDefault (so a placeholder is made); -1 for an empty id.
+    int PossessCount(const std::string& itemId);
+    // Every owned item (UserItemService.OwnedItems); a failed call ends the task with its
+    // GrpcClientException. Without a client it changes nothing.
+    Engine::Task<void> LoadAsync(Engine::CancellationToken cancellationToken = {});
+    // Replaces the entries of the listed ids; others stay.
+    void UpdateOwnItems(const pb::OwnedItemResponse& reply);
+
+private:
+    std::shared_ptr<UserItemData> Apply(const UpsertItemData& change);
+    UserItemData::MasterData LookUp(const std::string& id) const { return lookupMaster_ ? lookupMaster_(id) : nullptr; }
+
+    ClientGetter getClient_;
+    MasterLookup lookupMaster_;
+    NewItemRecorder recordNewItem_;
+    Brivel::OrderedMap<std::shared_ptr<UserItemData>> items_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace Tamsine

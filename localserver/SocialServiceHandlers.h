@@ -1,0 +1,84 @@
+#pragma once
+
+#include "localserver/ServiceContext.h"
+#include "proto/fanclub.grpc.pb.h"
+#include "proto/news.grpc.pb.h"
+#include "proto/post.grpc.pb.h"
+#include "proto/report.grpc.pb.h"
+#include "proto/social.grpc.pb.h"
+
+namespace LocalServer {
+
+// pb.SocialService over the social store: Follow (NOT_FOUND for an unknown mid,
+// FOLLOW_OVER_DAILY at the daily cap of the server day) and Unfollow
+// (NOT_ALLOW_UNFOLLOW_FANCLUB_MEMBER while joined). Needs a valid access token.
+class SocialServiceHandler final : public pb::SocialService::Service {
+public:
+    explicit SocialServiceHandler(ServiceContext& context) : context_(context) {}
+
+    grpc::Status Follow(grpc::ServerContext* context, const pb::FollowRequest* request,
+                        pb::FollowResponse* response) override;
+    grpc::Status Unfollow(grpc::ServerContext* context, const pb::FollowRequest* request,
+                          pb::FollowResponse* response) override;
+
+private:
+    ServiceContext& context_;
+};
+
+// pb.FanclubService: RequestJoin (SUCCESS records a pending request, following too with
+// do_follow; PENDING while one waits; ALREADY_JOINED; NOT_FOUND) and Leave. Needs a valid access token.
+class FanclubServiceHandler final : public pb::FanclubService::Service {
+public:
+    explicit FanclubServiceHandler(ServiceContext& context) : context_(context) {}
+
+    grpc::Status RequestJoin(grpc::ServerContext* context, const pb::RequestJoinFanclubRequest* request,
+                             pb::RequestJoinFanclubResponse* response) override;
+    grpc::Status Leave(grpc::ServerContext* context, const pb::LeaveFanclubRequest* request,
+                       pb::LeaveFanclubResponse* response) override;
+
+private:
+    ServiceContext& context_;
+};
+
+// pb.PostService's favourites: FavoritePost (CAPACITY_FULL at the cap, NOT_FOUND for an unknown
+// post) and UnfavoritePost. Needs a valid access token; the other RPCs answer UNIMPLEMENTED.
+class PostServiceHandler final : public pb::PostService::Service {
+public:
+    explicit PostServiceHandler(ServiceContext& context) : context_(context) {}
+
+    grpc::Status FavoritePost(grpc::ServerContext* context, const pb::FavoritePostRequest* request,
+                              pb::FavoritePostResponse* response) override;
+    grpc::Status UnfavoritePost(grpc::ServerContext* context, const pb::UnfavoritePostRequest* request,
+                                pb::UnfavoritePostResponse* response) override;
+
+private:
+    ServiceContext& context_;
+};
+
+// pb.ReportService: report answers NOT_FOUND for a target user (or post) the store lacks and
+// OVER_DAILY_LIMIT at the daily cap of the server day. Needs a valid access token.
+class ReportServiceHandler final : public pb::ReportService::Service {
+public:
+    explicit ReportServiceHandler(ServiceContext& context) : context_(context) {}
+
+    grpc::Status report(grpc::ServerContext* context, const pb::ReportRequest* request,
+                        pb::ReportResponse* response) override;
+
+private:
+    ServiceContext& context_;
+};
+
+// pb.NewsService: ReadNews records the notice as read by the caller and answers SUCCESS. Needs a
+// valid access token; the other RPCs answer UNIMPLEMENTED.
+class NewsServiceHandler final : public pb::NewsService::Service {
+public:
+    explicit NewsServiceHandler(ServiceContext& context) : context_(context) {}
+
+    grpc::Status ReadNews(grpc::ServerContext* context, const pb::ReadNewsRequest* request,
+                          pb::ReadNewsResponse* response) override;
+
+private:
+    ServiceContext& context_;
+};
+
+}  // namespace LocalServer

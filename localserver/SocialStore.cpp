@@ -1,0 +1,196 @@
+#include "localserver/SocialStore.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace LocalServer {
+namespace {
+
+// Response numbers, as the schema has them.
+constexpr int followSuccess = 0, followNotFound = 1, followNotAllowUnfollowMember = 4, followOverDaily = 5;
+constexpr int joinSuccess = 1, joinAlreadyJoined = 2, joinPending = 3, joinNotFound = 4, joinFollowOverDaily = 8;
+constexpr int leaveSuccess = 1, leaveNotFound = 2;
+constexpr int favoriteSuccess = 1, favoriteNotFound = 2, favoriteCapacityFull = 3;
+constexpr int joinedStatus = 2, pendingStatus = 1;
+
+}  // namespace
+
+void SocialStore::AddUser(const std::string& mid) {
+    std::lock_guard lock(mutex_);
+    users_.insert(mid);
+}
+
+void SocialStore::AddPost(const std::string& postId) {
+    std::lock_guard lock(mutex_);
+    posts_.insert(postId);
+}
+
+void SocialStore::SetLimits(SocialLimits limits) {
+    std::lock_guard lock(mutex_);
+    limits_ = limits;
+}
+
+void SocialStore::SetFollowing(const std::string& uid, const std::string& mid) {
+    std::lock_guard lock(mutex_);
+    accounts_[uid].following.insert(mid);
+}
+
+void SocialStore::SetFanclubStatus(const std::string& uid, const std::string& mid, int status) {
+    std::lock_guard lock(mutex_);
+    auto& fanclubs = accounts_[uid].fanclubs;
+    if (status == 0)
+        fanclubs.erase(mid);
+    else
+        fanclubs[mid] = status;
+}
+
+void SocialStore::SetWishes(const std::string& uid, std::vector<std::string> itemIds) {
+    std::lock_guard lock(mutex_);
+    accounts_[uid].wishes = std::move(itemIds);
+}
+
+bool SocialStore::CountFollow(Account& account, std::int64_t day) {
+    if (account.followDay != day) {
+        account.followDay = day;
+        account.followsToday = 0;
+    }
+    if (limits_.followDaily && account.followsToday >= *limits_.followDaily) return false;
+    ++account.followsToday;
+    return true;
+}
+
+int SocialStore::Follow(const std::string& uid, const std::string& mid, std::int64_t day) {
+    std::lock_guard lock(mutex_);
+    if (!users_.contains(mid)) return followNotFound;
+    auto& account = accounts_[uid];
+    if (account.following.contains(mid)) return followSuccess;
+    if (!CountFollow(account, day)) return followOverDaily;
+    account.following.insert(mid);
+    return followSuccess;
+}
+
+int SocialStore::Unfollow(const std::string& uid, const std::string& mid) {
+    std::lock_guard lock(mutex_);
+    if (!users_.contains(mid)) return followNotFound;
+    auto& account = accounts_[uid];
+    const auto club = account.fanclubs.find(mid);
+    if (club != account.fanclubs.end() && club->second == joinedStatus) return followNotAllowUnfollowMember;
+    account.following.erase(mid);
+    return followSuccess;
+}
+
+int SocialStore::RequestJoin(const std::string& uid, const std::string& mid, bool doFollow, std::int64_t day) {
+    std::lock_guard lock(mutex_);
+    if (!users_.contains(mid)) return joinNotFound;
+    auto& account = accounts_[uid];
+    const auto club = account.fanclubs.find(mid);
+    if (club != account.fanclubs.end() && club->second == joinedStatus) return joinAlreadyJoined;
+    if (club != account.fanclubs.end() && club->second == pendingStatus) return joinPending;
+    if (doFollow && !account.following.contains(mid)) {
+        if (!CountFollow(account, day)) return joinFollowOverDaily;
+        account.following.insert(mid);
+    }
+    account.fanclubs[mid] = pendingStatus;
+    return joinSuccess;
+}
+
+int SocialStore::Leave(const std::string& uid, const std::string& mid) {
+    std::lock_guard lock(mutex_);
+    if (!users_.contains(mid)) return leaveNotFound;
+    auto& fanclubs = accounts_[uid].fanclubs;
+    if (fanclubs.erase(mid) == 0) return leaveNotFound;
+    return leaveSuccess;
+}
+
+int SocialStore::Favorite(const std::string& uid, const std::string& postId) {
+    std::lock_guard lock(mutex_);
+    if (!posts_.contains(postId)) return favoriteNotFound;
+    auto& favorites = accounts_[uid].favorites;
+    if (favorites.contains(postId)) return favoriteSuccess;
+    if (limits_.favorite && static_cast<int>(favorites.size()) >= *limits_.favorite) return favoriteCapacityFull;
+    favorites.insert(postId);
+    return favoriteSuccess;
+}
+
+int SocialStore::Unfavorite(const std::string& uid, const std::string& postId) {
+    std::lock_guard lock(mutex_);
+    if (!posts_.contains(postId)) return favoriteNotFound;
+    accounts_[uid].favorites.erase(postId);
+    return favoriteSuccess;
+}
+
+bool SocialStore::Wish(const std::string& uid, const std::string& itemId) {
+    std::lock_guard lock(mutex_);
+    auto& wishes = accounts_[uid].wishes;
+    if (std::find(wishes.begin(), wishes.end(), itemId) != wishes.end()) return true;
+    if (limits_.wish && static_cast<int>(wishes.size()) >= *limits_.wish) return false;
+    wishes.push_back(itemId);
+    return true;
+}
+
+void SocialStore::Unwish(const std::string& uid, const std::string& itemId) {
+    std::lock_guard lock(mutex_);
+    auto& wishes = accounts_[uid].wishes;
+    wishes.erase(std::remove(wishes.begin(), wishes.end(), itemId), wishes.end());
+}
+
+bool SocialStore::TakeReport(const std::string& uid, std::int64_t day) {
+    std::lock_guard lock(mutex_);
+    auto& account = accounts_[uid];
+    if (account.reportDay != day) {
+        account.reportDay = day;
+        account.reportsToday = 0;
+    }
+    if (limits_.reportDaily && account.reportsToday >= *limits_.reportDaily) return false;
+    ++account.reportsToday;
+    return true;
+}
+
+void SocialStore::RecordReadNews(const std::string& uid, const std::string& newsId) {
+    std::lock_guard lock(mutex_);
+    accounts_[uid].readNews.push_back(newsId);
+}
+
+bool SocialStore::UserExists(const std::string& mid) const {
+    std::lock_guard lock(mutex_);
+    return users_.contains(mid);
+}
+
+bool SocialStore::PostExists(const std::string& postId) const {
+    std::lock_guard lock(mutex_);
+    return posts_.contains(postId);
+}
+
+std::set<std::string> SocialStore::Following(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(uid);
+    return it == accounts_.end() ? std::set<std::string>{} : it->second.following;
+}
+
+int SocialStore::FanclubStatus(const std::string& uid, const std::string& mid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(uid);
+    if (it == accounts_.end()) return 0;
+    const auto club = it->second.fanclubs.find(mid);
+    return club == it->second.fanclubs.end() ? 0 : club->second;
+}
+
+std::set<std::string> SocialStore::Favorites(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(uid);
+    return it == accounts_.end() ? std::set<std::string>{} : it->second.favorites;
+}
+
+std::vector<std::string> SocialStore::Wishes(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(uid);
+    return it == accounts_.end() ? std::vector<std::string>{} : it->second.wishes;
+}
+
+std::vector<std::string> SocialStore::ReadNews(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(uid);
+    return it == accounts_.end() ? std::vector<std::string>{} : it->second.readNews;
+}
+
+}  // namespace LocalServer

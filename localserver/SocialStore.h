@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace LocalServer {
+
+// Caps that refuse the call which would pass them; absent: no cap.
+struct SocialLimits {
+    std::optional<int> favorite;     // favourite posts per account
+    std::optional<int> wish;         // wished items per account
+    std::optional<int> followDaily;  // follows per account and server day
+    std::optional<int> reportDaily;  // reports per account and server day
+};
+
+// The social world of the local server, in memory: the users and posts that exist, and per
+// account (token subject) whom it follows, its fan-club statuses, its favourite posts and its
+// wishes. Results are the schema's numbers of each call's response. Thread-safe.
+class SocialStore {
+public:
+    void AddUser(const std::string& mid);
+    void AddPost(const std::string& postId);
+    void SetLimits(SocialLimits limits);
+    // The account's starting state.
+    void SetFollowing(const std::string& uid, const std::string& mid);
+    // 2 (joined) or 1 (pending); 0 removes it.
+    void SetFanclubStatus(const std::string& uid, const std::string& mid, int status);
+    void SetWishes(const std::string& uid, std::vector<std::string> itemIds);
+
+    // pb.FollowResponse results; `day` is the server day the follow counts against.
+    int Follow(const std::string& uid, const std::string& mid, std::int64_t day);
+    int Unfollow(const std::string& uid, const std::string& mid);
+    // pb.RequestJoinFanclubResponse results.
+    int RequestJoin(const std::string& uid, const std::string& mid, bool doFollow, std::int64_t day);
+    // pb.LeaveFanclubResponse results.
+    int Leave(const std::string& uid, const std::string& mid);
+    // pb.FavoritePostResponse / pb.UnfavoritePostResponse results.
+    int Favorite(const std::string& uid, const std::string& postId);
+    int Unfavorite(const std::string& uid, const std::string& postId);
+    // pb.WishResponse results: true when taken, false at the cap.
+    bool Wish(const std::string& uid, const std::string& itemId);
+    void Unwish(const std::string& uid, const std::string& itemId);
+    // True when the report is taken; false over the daily cap.
+    bool TakeReport(const std::string& uid, std::int64_t day);
+    void RecordReadNews(const std::string& uid, const std::string& newsId);
+
+    bool UserExists(const std::string& mid) const;
+    bool PostExists(const std::string& postId) const;
+    std::set<std::string> Following(const std::string& uid) const;
+    int FanclubStatus(const std::string& uid, const std::string& mid) const;
+    std::set<std::string> Favorites(const std::string& uid) const;
+    std::vector<std::string> Wishes(const std::string& uid) const;
+    std::vector<std::string> ReadNews(const std::string& uid) const;
+
+private:
+    struct Account {
+        std::set<std::string> following;
+        std::map<std::string, int> fanclubs;
+        std::set<std::string> favorites;
+        std::vector<std::string> wishes;
+        std::vector<std::string> readNews;
+        std::int64_t followDay = -1;
+        int followsToday = 0;
+        std::int64_t reportDay = -1;
+        int reportsToday = 0;
+    };
+    // Counts one follow against the day's cap; false when the cap is reached.
+    bool CountFollow(Account& account, std::int64_t day);
+
+    mutable std::mutex mutex_;
+    std::set<std::string> users_;
+    std::set<std::string> posts_;
+    SocialLimits limits_;
+    std::map<std::string, Account> accounts_;
+};
+
+}  // namespace LocalServer
