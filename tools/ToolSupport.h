@@ -10,10 +10,13 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <iostream>
 #include <sstream>
 #include <system_error>
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
 #include "engine/tasks/Task.h"
 
@@ -125,6 +128,51 @@ inline DemoOptions ParseDemoOptions(const char* program, int argc, char** argv) 
         std::exit(1);
     }
     return options;
+}
+
+// The main of a probe driven by a script on stdin: --help, no other argument, the log's errors on
+// stderr, each line split into words (blank and "#" lines skipped) for `Probe::Run`. A `BadLine`
+// (with its `message`) ends with exit 2, any other exception with exit 1, each as one stderr line
+// naming the script line.
+template <class Probe, class BadLine>
+int RunScriptProbe(const char* program, const char* usage, int argc, char** argv) {
+    if (AsksForHelp(argc, argv)) {
+        std::cout << usage;
+        return 0;
+    }
+    if (argc > 1) {
+        std::cerr << program << ": unknown argument '" << argv[1] << "' (see --help)\n";
+        return 2;
+    }
+    static const std::string prefix = std::string(program) + ": ";
+    Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object*) {
+        if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
+            std::cerr << prefix << message << '\n';
+    });
+    int lineNumber = 0;
+    const auto fail = [&](const std::string& message, int code) {
+        std::cout.flush();
+        std::cerr << program << ": line " << lineNumber << ": " << message << '\n';
+        return code;
+    };
+    try {
+        Probe probe;
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            ++lineNumber;
+            const std::vector<std::string> words = Words(line);
+            if (words.empty() || words[0].starts_with('#')) continue;
+            probe.Run(words);
+        }
+    } catch (const BadLine& error) {
+        return fail(error.message, 2);
+    } catch (const Engine::Exception& error) {
+        return fail(error.Message(), 1);
+    } catch (const std::exception& error) {
+        return fail(error.what(), 1);
+    }
+    std::cout.flush();
+    return 0;
 }
 
 }  // namespace Tools

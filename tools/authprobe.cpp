@@ -440,41 +440,5 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (Tools::AsksForHelp(argc, argv)) {
-        std::cout << Usage;
-        return 0;
-    }
-    if (argc > 1) {
-        std::cerr << "authprobe: unknown argument '" << argv[1] << "' (see --help)\n";
-        return 2;
-    }
-    Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object*) {
-        if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
-            std::cerr << "authprobe: " << message << '\n';
-    });
-    int lineNumber = 0;
-    try {
-        AuthProbe probe;
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            ++lineNumber;
-            const std::vector<std::string> words = Tools::Words(line);
-            if (words.empty() || words[0].starts_with('#')) continue;
-            probe.Run(words);
-        }
-    } catch (const Malformed& error) {
-        std::cout.flush();
-        std::cerr << "authprobe: line " << lineNumber << ": " << error.message << '\n';
-        return 2;
-    } catch (const Engine::Exception& error) {
-        std::cout.flush();
-        std::cerr << "authprobe: line " << lineNumber << ": " << error.Message() << '\n';
-        return 1;
-    } catch (const std::exception& error) {
-        std::cout.flush();
-        std::cerr << "authprobe: line " << lineNumber << ": " << error.what() << '\n';
-        return 1;
-    }
-    std::cout.flush();
-    return 0;
+    return Tools::RunScriptProbe<AuthProbe, Malformed>("authprobe", Usage, argc, argv);
 }

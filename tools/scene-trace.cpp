@@ -276,44 +276,5 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << Usage;
-            return 0;
-        }
-    }
-    if (argc > 1) {
-        std::cerr << "scene-trace: unknown argument '" << argv[1] << "' (see --help)\n";
-        return 2;
-    }
-    Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object*) {
-        if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
-            std::cerr << "scene-trace: " << message << '\n';
-    });
-    int lineNumber = 0;
-    try {
-        Trace trace;
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            ++lineNumber;
-            const std::vector<std::string> words = Tools::Words(line);
-            if (words.empty() || words[0].starts_with('#')) continue;
-            trace.Run(words);
-        }
-    } catch (const UsageError& error) {
-        std::cout.flush();
-        std::cerr << "scene-trace: line " << lineNumber << ": " << error.message << '\n';
-        return 2;
-    } catch (const Engine::Exception& error) {
-        std::cout.flush();
-        std::cerr << "scene-trace: line " << lineNumber << ": " << error.Message() << '\n';
-        return 1;
-    } catch (const std::exception& error) {
-        std::cout.flush();
-        std::cerr << "scene-trace: line " << lineNumber << ": " << error.what() << '\n';
-        return 1;
-    }
-    std::cout.flush();
-    return 0;
+    return Tools::RunScriptProbe<Trace, UsageError>("scene-trace", Usage, argc, argv);
 }
