@@ -124,7 +124,7 @@ Engine::Task<void> ExImage::SetAsync(IconType iconType, IconSize iconSize, std::
     // Only a picture on screen counts: while loading or showing none the old sprite is hidden.
     const bool showing = enabled() && !loading_.Get() && sprite();
     if (showing && ExImageSameName(sprite()->name(), id)) {
-        ApplySize(setNativeSize, 1);
+        defaultRect_.Apply(*this, setNativeSize, 1);
         co_return;
     }
     ShowLoading();
@@ -169,19 +169,8 @@ Engine::Task<void> ExImage::SetAsync(IconType iconType, IconSize iconSize, std::
         ShowNone();
 }
 
-void ExImage::RecordDefaultRect() {
-    if (initialize_) return;
-    initialize_ = true;
-    Engine::RectTransform* rt = rectTransform();
-    defaultSize_ = Engine::Vector2(rt->rect().width(), rt->rect().height());
-    defaultAnchorMin_ = rt->anchorMin();
-    defaultAnchorMax_ = rt->anchorMax();
-    defaultOffsetMin_ = rt->offsetMin();
-    defaultOffsetMax_ = rt->offsetMax();
-}
-
 void ExImage::ShowLoading() {
-    RecordDefaultRect();
+    defaultRect_.Record(*rectTransform());
     const auto& loadIcon = LoadIcon();
     if (!loadIcon) return;
     ExImage* child = loading_.Get();
@@ -210,36 +199,10 @@ void ExImage::ShowNone() {
 }
 
 void ExImage::ShowPicture(std::shared_ptr<Engine::Sprite> picture, bool setNativeSize) {
-    DestroyLoadingChild();
+    DestroyLoadingChild(loading_);
     SetSprite(std::move(picture));
-    ApplySize(setNativeSize, 1);
+    defaultRect_.Apply(*this, setNativeSize, 1);
     SetEnabled(true);
-}
-
-void ExImage::DestroyLoadingChild() {
-    ExImage* child = loading_.Get();
-    loading_ = nullptr;
-    if (!child) return;
-    // Gone from the picture at once; the object itself goes at the end of the frame.
-    child->gameObject()->SetActive(false);
-    Engine::Object::Destroy(child->gameObject());
-}
-
-void ExImage::ApplySize(bool setNativeSize, float displayRatio) {
-    Engine::RectTransform* rt = rectTransform();
-    if (setNativeSize) {
-        SetNativeSize();
-    } else if (initialize_) {
-        rt->SetAnchorMin(defaultAnchorMin_);
-        rt->SetAnchorMax(defaultAnchorMax_);
-        rt->SetOffsetMin(defaultOffsetMin_);
-        rt->SetOffsetMax(defaultOffsetMax_);
-    }
-    if (std::fabs(displayRatio - 1) >= 0.01f) {
-        const float height = rt->rect().height();
-        rt->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, height * displayRatio);
-        rt->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, height);
-    }
 }
 
 }  // namespace Tamsine::UI

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ui/ImageRect.h"
 #include "app/asset/IconSize.h"
 #include "app/asset/IconType.h"
 #include "engine/core/Color.h"
@@ -65,19 +66,11 @@ public:
 
 private:
     Engine::Task<void> SetAsync(IconType iconType, IconSize iconSize, std::string id, bool setNativeSize);
-    void RecordDefaultRect();
     void ShowLoading();
     void ShowNone();
     void ShowPicture(std::shared_ptr<Engine::Sprite> picture, bool setNativeSize);
-    void DestroyLoadingChild();
-    void ApplySize(bool setNativeSize, float displayRatio);
 
-    bool initialize_ = false;
-    Engine::Vector2 defaultSize_;
-    Engine::Vector2 defaultAnchorMin_;
-    Engine::Vector2 defaultAnchorMax_;
-    Engine::Vector2 defaultOffsetMin_;
-    Engine::Vector2 defaultOffsetMax_;
+    ImageRect defaultRect_;
     Engine::ObjectRef<ExImage> loading_;
     std::unique_ptr<Engine::CancellationTokenSource> cts_;
 };

@@ -137,11 +137,11 @@ Engine::Disposable ExRawImage::SetObservable(const std::string& url, bool setNat
 }
 
 void ExRawImage::OnLoaded(std::shared_ptr<Engine::Texture2D> picture, bool setNativeSize) {
-    DestroyLoadingChild();
+    DestroyLoadingChild(loading_);
     SetEnabled(true);
     if (picture) {
         SetTexture(std::move(picture));
-        ApplySize(setNativeSize, 1);
+        defaultRect_.Apply(*this, setNativeSize, 1);
     } else {
         ShowLoading();
     }
@@ -151,19 +151,8 @@ void ExRawImage::CancelLoad() {
     if (cts_ && !cts_->IsCancellationRequested()) cts_->Cancel();
 }
 
-void ExRawImage::RecordDefaultRect() {
-    if (initialize_) return;
-    initialize_ = true;
-    Engine::RectTransform* rt = rectTransform();
-    defaultSize_ = rt->sizeDelta();
-    defaultAnchorMin_ = rt->anchorMin();
-    defaultAnchorMax_ = rt->anchorMax();
-    defaultOffsetMin_ = rt->offsetMin();
-    defaultOffsetMax_ = rt->offsetMax();
-}
-
 void ExRawImage::ShowLoading() {
-    RecordDefaultRect();
+    defaultRect_.Record(*rectTransform());
     SetTexture(nullptr);
     // Without a texture the raw image would draw a plain rectangle over the parent.
     SetEnabled(false);
@@ -185,35 +174,9 @@ void ExRawImage::ShowLoading() {
     child->SetColor(Engine::Color::white());
 }
 
-void ExRawImage::DestroyLoadingChild() {
-    ExImage* child = loading_.Get();
-    loading_ = nullptr;
-    if (!child) return;
-    child->gameObject()->SetActive(false);
-    Engine::Object::Destroy(child->gameObject());
-}
-
 void ExRawImage::SetDefaultSize(float displayRatio) {
-    RecordDefaultRect();
-    ApplySize(false, displayRatio);
-}
-
-void ExRawImage::ApplySize(bool setNativeSize, float displayRatio) {
-    Engine::RectTransform* rt = rectTransform();
-    if (setNativeSize) {
-        SetNativeSize();
-    } else if (initialize_) {
-        rt->SetSizeDelta(defaultSize_);
-        rt->SetAnchorMin(defaultAnchorMin_);
-        rt->SetAnchorMax(defaultAnchorMax_);
-        rt->SetOffsetMin(defaultOffsetMin_);
-        rt->SetOffsetMax(defaultOffsetMax_);
-    }
-    if (std::fabs(displayRatio - 1) >= 0.01f) {
-        const float height = rt->rect().height();
-        rt->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, height * displayRatio);
-        rt->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, height);
-    }
+    defaultRect_.Record(*rectTransform());
+    defaultRect_.Apply(*this, false, displayRatio);
 }
 
 void ExRawImage::OnDestroy() {

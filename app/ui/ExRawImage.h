@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ui/ImageRect.h"
 #include "engine/core/Vector2.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -71,19 +72,11 @@ private:
                                      const Engine::Rx::Observer<Engine::Rx::Unit>& observer);
     void OnLoaded(std::shared_ptr<Engine::Texture2D> texture, bool setNativeSize);
     void CancelLoad();
-    void RecordDefaultRect();
     void ShowLoading();
-    void DestroyLoadingChild();
-    void ApplySize(bool setNativeSize, float displayRatio);
     static void CompressCache(float bufferSeconds);
 
     std::string currentUrl_;
-    bool initialize_ = false;
-    Engine::Vector2 defaultSize_;
-    Engine::Vector2 defaultAnchorMin_;
-    Engine::Vector2 defaultAnchorMax_;
-    Engine::Vector2 defaultOffsetMin_;
-    Engine::Vector2 defaultOffsetMax_;
+    ImageRect defaultRect_;
     Engine::ObjectRef<ExImage> loading_;
     std::unique_ptr<Engine::CancellationTokenSource> cts_;
     Engine::SerialDisposable urlSubscription_;
