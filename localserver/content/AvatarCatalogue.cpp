@@ -55,8 +55,6 @@ int WornOrder(pb::ItemCategory category, std::string_view name) {
     return AvatarDef::GetMeshSortingOrder(base) + number + PriorityOf(category) + (colour ? 1 : 0);
 }
 
-Vector2 BoneAt(std::string_view bone) { return AvatarBody::BonePosition(bone).value_or(Vector2::zero()); }
-
 CataloguePart Part(pb::ItemCategory category, std::string name, std::string bone, std::vector<Shape> shapes,
                    AvatarBody::Paint paint) {
     CataloguePart part;

@@ -141,7 +141,7 @@ TEST_F(AccountServicesTest, SignUpCountsTheDevicesAccountsOfTheDayUpToTheLimit) 
     EXPECT_EQ(refused.today_create_count(), AccountStore::DefaultDailyCreateLimit);
     // Another device has its own count, and the next day starts again.
     EXPECT_EQ(SignUp("device-2").result(), pb::SignUpResponse::SUCCESS);
-    for (const std::string bad : {std::string(), std::string(AuthServiceHandler::MaxDeviceIdLength + 1, 'd')}) {
+    for (const std::string& bad : {std::string(), std::string(AuthServiceHandler::MaxDeviceIdLength + 1, 'd')}) {
         pb::SignUpRequest request;
         request.set_device_id(bad);
         pb::SignUpResponse reply;

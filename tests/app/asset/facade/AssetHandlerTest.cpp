@@ -411,7 +411,9 @@ TEST_F(AssetHandlerTest, DestroyingTheFacadeWithABulkDownloadPendingLeavesTheTas
         clock.Advance();
         clock.PumpUntil([] { return false; }, 0.01);
     }
-    if (load.IsCompleted()) EXPECT_FALSE(load.IsFaulted());
+    if (load.IsCompleted()) {
+        EXPECT_FALSE(load.IsFaulted());
+    }
 }
 
 TEST_F(AssetHandlerTest, ACacheClearCancelledBeforeTheCacheIsReadyDeletesNothing) {
