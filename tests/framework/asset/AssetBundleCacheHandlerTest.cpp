@@ -434,11 +434,14 @@ TEST_F(AssetBundleCacheHandlerTest, AHandlerMayBeClearedOrDestroyedFromItsStream
 
     Make();
     LoadManifest();
-    subscriptions.Add(plain->LoadBundleAsync("shared/a", "data", false).Subscribe([this](const Text&) {
+    // The two downloads may finish in either order: the check waits for the clear as well.
+    bool cleared = false;
+    subscriptions.Add(plain->LoadBundleAsync("shared/a", "data", false).Subscribe([this, &cleared](const Text&) {
         handler->Clear(true);
+        cleared = true;
     }));
     auto other = Listen(plain->LoadBundleAsync("shared/b", "data", false));
-    ASSERT_TRUE(Until([&] { return other->completed; }));
+    ASSERT_TRUE(Until([&] { return cleared && other->completed; }));
     EXPECT_TRUE(handler->loader().AssetBundleNames().empty());
     clock.AdvanceFrames(5);
 
