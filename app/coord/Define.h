@@ -10,6 +10,10 @@ namespace Tamsine::Coord {
 // The outfit editor's constants and tables.
 class Define {
 public:
+    // How far the camera sits above the avatars' feet, and its orthographic size, in world units.
+    static constexpr float CameraAdjustY = 5.0f;
+    static constexpr float DefaultOrthoSize = 8.0f;
+
     // The categories that have an item reset switch, each with its default (true: the reset
     // clears it), in the order the editor lists them.
     static constexpr std::array<std::pair<pb::ItemCategory, bool>, 27> DefaultResetItem{{

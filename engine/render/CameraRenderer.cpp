@@ -81,11 +81,6 @@ private:
     Scratch* scratch_;
 };
 
-int MainTexId() {
-    static const int id = Shader::PropertyToID("_MainTex");
-    return id;
-}
-
 int ColorId() {
     static const int id = Shader::PropertyToID("_Color");
     return id;
@@ -185,8 +180,9 @@ void DrawSprite(Rasterizer& rasterizer, SpriteRenderer& renderer, const PixelPro
     Texture* texture = sprite ? sprite->texture() : nullptr;
     std::array<Vector3, 4> corners;
     if (!texture || !renderer.GetWorldCorners(corners)) return;
+    // A sprite renderer draws its own sprite's texture whatever its block's "_MainTex" says, so a
+    // swapped sprite shows at once.
     const ShaderPropertySet& block = renderer.propertyBlock().properties();
-    if (Texture* overridden = block.GetTexture(MainTexId())) texture = overridden;
 
     RasterState state;
     state.texture = texture;
