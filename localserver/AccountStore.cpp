@@ -148,6 +148,41 @@ bool AccountStore::SeedGuest(const std::string& uid, const std::string& thumbBas
     return true;
 }
 
+bool AccountStore::SeedAccount(const std::string& uid, pb::SignInResponse signIn, std::vector<pb::OwnedItem> items) {
+    if (uid.empty()) return false;
+    auto refreshToken = RandomTokenText();
+    std::lock_guard lock(mutex_);
+    if (accounts_.contains(uid)) return false;
+    auto& account = Add(uid, refreshToken);
+    account.signInHasProfile = signIn.has_profile();
+    if (signIn.has_profile()) {
+        if (signIn.profile().mid().empty())
+            signIn.mutable_profile()->set_mid(account.mid);
+        else
+            account.mid = signIn.profile().mid();
+        account.profile = std::move(*signIn.mutable_profile());
+        signIn.clear_profile();
+    }
+    account.postPinCount = signIn.post_pin_count();
+    account.initialTrial = signIn.initial_trial();
+    account.items = std::move(items);
+    account.seededSignIn = std::move(signIn);
+    return true;
+}
+
+std::optional<pb::SignInResponse> AccountStore::SeededSignIn(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    auto found = accounts_.find(uid);
+    if (found == accounts_.end()) return std::nullopt;
+    return found->second.seededSignIn;
+}
+
+bool AccountStore::SignInHasProfile(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    auto found = accounts_.find(uid);
+    return found == accounts_.end() || found->second.signInHasProfile;
+}
+
 bool AccountStore::Exists(const std::string& uid) const {
     std::lock_guard lock(mutex_);
     return accounts_.contains(uid);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "proto/auth.pb.h"
 #include "proto/avatar.pb.h"
 #include "proto/profile.pb.h"
 #include "proto/useritem.pb.h"
@@ -87,6 +88,15 @@ public:
     // `thumbBase`, the other two without one and wearing items the account owns. False when the
     // uid is taken or empty.
     bool SeedGuest(const std::string& uid, const std::string& thumbBase);
+    // A guest account under `uid` whose successful sign-ins answer `signIn`, with the server's
+    // result, tokens and times in place of its own. Its profile (when it has one) becomes the
+    // account's, keeping the generated mid unless it names one; its pins and trial become the
+    // account's sign-in facts. False when the uid is taken or empty.
+    bool SeedAccount(const std::string& uid, pb::SignInResponse signIn, std::vector<pb::OwnedItem> items);
+    // The seeded answer of the account, without its profile; nothing when none was seeded.
+    std::optional<pb::SignInResponse> SeededSignIn(const std::string& uid) const;
+    // False for a seeded account whose answer has no profile.
+    bool SignInHasProfile(const std::string& uid) const;
 
     bool Exists(const std::string& uid) const;
     // From now on a sign-in of the account is answered with this result (a SignInResponse
@@ -146,6 +156,8 @@ private:
         std::vector<pb::OwnedItem> items;
         std::set<std::string> issuedUrls;
         int refusal = 0;
+        std::optional<pb::SignInResponse> seededSignIn;  // its profile lives in `profile`
+        bool signInHasProfile = true;
     };
     // Call with the lock held.
     Account& Add(const std::string& uid, const std::string& refreshToken);

@@ -161,13 +161,21 @@ grpc::Status AuthServiceHandler::SignIn(grpc::ServerContext* context, const pb::
         response->set_result(pb::SignInResponse::NOT_FOUND);
         return grpc::Status::OK;
     }
+    if (auto seeded = context_.accounts.SeededSignIn(*uid)) {
+        // The seeded answer, with what only the server can know laid over it.
+        *response = std::move(*seeded);
+        response->set_server_time(UnixMillisOfAuthHandler(now));
+        response->set_real_server_time(UnixMillisOfAuthHandler(now));
+        response->clear_access_token();
+        response->clear_refresh_token();
+    }
     response->set_result(pb::SignInResponse::SUCCESS);
     if (context_.auth->TakeDropTokens("SignIn")) return grpc::Status::OK;
     const auto issued = context_.tokens.IssueToken(*uid, policy.tokenLifetime);
     response->mutable_access_token()->set_token(issued.token);
     response->mutable_access_token()->set_expire_at(UnixMillisOfAuthHandler(issued.expiresAt));
     response->mutable_refresh_token()->set_token(*refreshToken);
-    *response->mutable_profile() = std::move(*profile);
+    if (context_.accounts.SignInHasProfile(*uid)) *response->mutable_profile() = std::move(*profile);
     const auto [postPinCount, initialTrial] = context_.accounts.SignInFacts(*uid);
     response->set_post_pin_count(postPinCount);
     response->set_initial_trial(initialTrial);

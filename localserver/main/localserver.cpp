@@ -1,7 +1,7 @@
 // localserver: the loopback game, content and object-store servers for development and tests.
 //   localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]...
 //               [--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR]
-//               [--seed-guest UID]... [--idp-secret-file FILE] [--signup-limit N]
+//               [--seed-guest UID]... [--seed FILE] [--idp-secret-file FILE] [--signup-limit N]
 //               [--refresh-lifetime S] [--token-lifetime S] [--service-closed]
 //               [--min-client-version V] [--log]
 // Prints "grpc=127.0.0.1:P http=127.0.0.1:Q" once both sides listen, then serves until SIGINT or
@@ -14,7 +14,9 @@
 // pb.MasterData each, in protobuf's JSON form); with --log each GetMaster adds "master get
 // language=CODE checksums=NAME:CHECKSUM,..." and "master sent NAME,...|- hash=HASH".
 // --seed-guest makes a guest account with that uid and three avatars (the first with a thumbnail
-// address, the other two without one). Provider ID tokens are checked with the identity
+// address, the other two without one). --seed FILE seeds accounts with their sign-in answers,
+// items, follows and fan clubs, the users and posts that exist and the social limits from a JSON
+// file (see SeedFile.h). Provider ID tokens are checked with the identity
 // stand-ins' key: the first line of --idp-secret-file, else the environment's PLUMETTA_IDPSECRET
 // (the app's IdpSecret setting); without either every provider token is refused. The key is
 // never taken on the command line, where other users could read it. --signup-limit is the
@@ -41,13 +43,14 @@
 #include <utility>
 #include <vector>
 
+#include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 
 namespace {
 
 constexpr const char* usage =
     "usage: localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]... "
-    "[--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR] [--seed-guest UID]... "
+    "[--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR] [--seed-guest UID]... [--seed FILE] "
     "[--idp-secret-file FILE] [--signup-limit N] [--refresh-lifetime S] [--token-lifetime S] [--service-closed] "
     "[--min-client-version V] [--log]";
 
@@ -77,6 +80,7 @@ struct Arguments {
     std::vector<std::pair<std::string, double>> delays;
     std::string masterFolder;
     std::vector<std::string> seedGuests;
+    std::string seedFile;
     std::string idpSecretFile;
     bool log = false;
     bool help = false;
@@ -211,7 +215,7 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
             continue;
         }
         if (name != "--port" && name != "--http-port" && name != "--static" && name != "--fail" && name != "--delay" &&
-            name != "--presign-base" && name != "--test-token" && name != "--master" && name != "--seed-guest" &&
+            name != "--presign-base" && name != "--test-token" && name != "--master" && name != "--seed-guest" && name != "--seed" &&
             name != "--idp-secret-file" && name != "--signup-limit" && name != "--refresh-lifetime" &&
             name != "--token-lifetime" && name != "--min-client-version") {
             problem = "unknown option " + std::string(name);
@@ -236,6 +240,9 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
             // The uid is the guest's credential and goes into requests: visible ASCII only.
             understood = IsTokenText(value) && value.size() <= 256;
             if (understood) parsed.seedGuests.emplace_back(value);
+        } else if (name == "--seed") {
+            understood = !value.empty();
+            parsed.seedFile = std::string(value);
         } else if (name == "--idp-secret-file") {
             understood = !value.empty();
             parsed.idpSecretFile = std::string(value);
@@ -331,6 +338,7 @@ int main(int argc, char** argv) {
             server.Start();
             for (const auto& uid : arguments->seedGuests)
                 if (!server.SeedGuest(uid)) throw std::runtime_error("the guest uid " + uid + " is taken");
+            if (!arguments->seedFile.empty()) LocalServer::ApplySeedFile(server, arguments->seedFile);
         } catch (const std::exception& e) {
             std::cerr << "localserver: " << e.what() << "\n";
             code = 1;

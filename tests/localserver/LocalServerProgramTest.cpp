@@ -169,6 +169,38 @@ TEST(LocalServerProgramTest, SeedsGuestsAndChecksProviderTokensWithTheKeyFile) {
     EXPECT_EQ(missingKey.Wait(), 1);
 }
 
+TEST(LocalServerProgramTest, SeedsAccountsFromTheSeedFileAndRefusesABadOne) {
+    const fs::path seedFile = fs::temp_directory_path() / ("localserver-seed-" + std::to_string(getpid()) + ".json");
+    std::ofstream(seedFile) << R"({"accounts": [{"uid": "seeded-1", "signin": {"wallet": {"primary_paid_coin": "4"}}}]})";
+    {
+        Program program({"--seed", seedFile.string()});
+        ASSERT_TRUE(program.started());
+        const auto line = program.ReadLine(30s);
+        int grpcPort = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "grpc=127.0.0.1:%d", &grpcPort), 1) << line;
+        auto auth = pb::AuthService::NewStub(LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(grpcPort)));
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + 10s);
+        pb::SignInRequest request;
+        request.set_uid("seeded-1");
+        request.set_device_id("device");
+        request.set_sign_in_type(pb::SignInType::GUEST);
+        pb::SignInResponse reply;
+        ASSERT_TRUE(auth->SignIn(&context, request, &reply).ok());
+        EXPECT_EQ(reply.result(), pb::SignInResponse::SUCCESS);
+        EXPECT_EQ(reply.wallet().primary_paid_coin(), "4");
+        EXPECT_EQ(program.StopWith(SIGTERM), 0);
+    }
+    std::ofstream(seedFile) << R"({"accounts": [{"uid": 5}]})";
+    Program badSeed({"--seed", seedFile.string()});
+    ASSERT_TRUE(badSeed.started());
+    EXPECT_EQ(badSeed.Wait(), 1);
+    fs::remove(seedFile);
+    Program missingSeed({"--seed", seedFile.string()});
+    ASSERT_TRUE(missingSeed.started());
+    EXPECT_EQ(missingSeed.Wait(), 1);
+}
+
 TEST(LocalServerProgramTest, TheAuthenticationFlagsSetTheServersPolicy) {
     Program program({"--service-closed", "--signup-limit", "5", "--min-client-version", "2.1", "--seed-guest", "seed-2",
                      "--token-lifetime", "60"});
@@ -212,7 +244,7 @@ TEST(LocalServerProgramTest, TheAuthenticationFlagsSetTheServersPolicy) {
 TEST(LocalServerProgramTest, BadArgumentsExitWithUsage) {
     for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
              {"--port"}, {"--port", "x"}, {"--port", "70000"}, {"--unknown", "1"}, {"--seed-guest"},
-             {"--seed-guest", "has space"}, {"--signup-limit", "-1"}, {"--token-lifetime", "0"},
+             {"--seed-guest", "has space"}, {"--seed"}, {"--signup-limit", "-1"}, {"--token-lifetime", "0"},
              {"--refresh-lifetime", "1.5"}, {"--min-client-version", "1..2"}, {"--min-client-version", "v1"},
              {"--service-closed", "--bogus"}}) {
         Program program(arguments);

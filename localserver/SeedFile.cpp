@@ -1,0 +1,145 @@
+#include "localserver/SeedFile.h"
+
+#include <google/protobuf/util/json_util.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "localserver/Server.h"
+#include "localserver/SocialStore.h"
+
+namespace LocalServer {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::uintmax_t MaxSeedBytes = 64ull << 20;
+constexpr int JoinedStatusOfSeed = 2;
+
+[[noreturn]] void FailSeed(const std::string& where, const std::string& what) {
+    throw std::runtime_error("seed: " + where + ": " + what);
+}
+
+void OnlyMembersOfSeed(const Json& object, const std::string& where, std::initializer_list<std::string_view> names) {
+    if (!object.is_object()) FailSeed(where, "is not an object");
+    for (const auto& [key, value] : object.items()) {
+        bool known = false;
+        for (auto name : names) known = known || key == name;
+        if (!known) FailSeed(where, "unknown member " + key);
+    }
+}
+
+// An id the server keeps as a key and hands back in answers: visible ASCII, not empty.
+std::string IdOfSeed(const Json& value, const std::string& where) {
+    if (!value.is_string()) FailSeed(where, "is not a string");
+    auto text = value.get<std::string>();
+    if (text.empty() || text.size() > 256) FailSeed(where, "must be 1 to 256 characters");
+    for (unsigned char c : text)
+        if (c <= 0x20 || c >= 0x7f) FailSeed(where, "must be visible ASCII");
+    return text;
+}
+
+std::vector<std::string> IdsOfSeed(const Json& object, const char* member, const std::string& where) {
+    std::vector<std::string> ids;
+    if (!object.contains(member)) return ids;
+    const auto& list = object[member];
+    const auto at = where + "." + member;
+    if (!list.is_array()) FailSeed(at, "is not an array");
+    for (std::size_t i = 0; i < list.size(); ++i) ids.push_back(IdOfSeed(list[i], at + "[" + std::to_string(i) + "]"));
+    return ids;
+}
+
+template <typename Message>
+Message MessageOfSeed(const Json& value, const std::string& where) {
+    if (!value.is_object()) FailSeed(where, "is not an object");
+    Message message;
+    google::protobuf::util::JsonParseOptions options;
+    options.ignore_unknown_fields = false;
+    const auto status = google::protobuf::util::JsonStringToMessage(value.dump(), &message, options);
+    if (!status.ok()) FailSeed(where, std::string(status.message()));
+    return message;
+}
+
+std::optional<int> LimitOfSeed(const Json& limits, const char* member) {
+    if (!limits.contains(member)) return std::nullopt;
+    const auto& value = limits[member];
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+        value.get<std::int64_t>() > std::numeric_limits<int>::max())
+        FailSeed(std::string("limits.") + member, "must be a whole number from 0");
+    return static_cast<int>(value.get<std::int64_t>());
+}
+
+void SeedOneAccount(Server& server, const Json& entry, const std::string& where) {
+    OnlyMembersOfSeed(entry, where, {"uid", "signin", "items", "following", "fanclubs"});
+    if (!entry.contains("uid")) FailSeed(where, "has no uid");
+    const auto uid = IdOfSeed(entry["uid"], where + ".uid");
+    pb::SignInResponse signIn;
+    if (entry.contains("signin")) signIn = MessageOfSeed<pb::SignInResponse>(entry["signin"], where + ".signin");
+    std::vector<pb::OwnedItem> items;
+    if (entry.contains("items")) {
+        const auto& list = entry["items"];
+        if (!list.is_array()) FailSeed(where + ".items", "is not an array");
+        for (std::size_t i = 0; i < list.size(); ++i)
+            items.push_back(MessageOfSeed<pb::OwnedItem>(list[i], where + ".items[" + std::to_string(i) + "]"));
+    }
+    const auto following = IdsOfSeed(entry, "following", where);
+    std::vector<std::string> joined;
+    if (entry.contains("fanclubs")) {
+        const auto& fanclubs = entry["fanclubs"];
+        if (!fanclubs.is_object()) FailSeed(where + ".fanclubs", "is not an object");
+        for (const auto& [mid, status] : fanclubs.items()) {
+            const auto at = where + ".fanclubs." + mid;
+            IdOfSeed(Json(mid), at);
+            if (status != "JOINED") FailSeed(at, "must be \"JOINED\"");
+            joined.push_back(mid);
+        }
+    }
+    std::vector<std::string> wishes(signIn.wish_list().begin(), signIn.wish_list().end());
+    if (!server.accounts().SeedAccount(uid, std::move(signIn), std::move(items)))
+        FailSeed(where + ".uid", "the uid " + uid + " is taken");
+    auto& social = server.social();
+    for (const auto& mid : following) social.SetFollowing(uid, mid);
+    for (const auto& mid : joined) social.SetFanclubStatus(uid, mid, JoinedStatusOfSeed);
+    social.SetWishes(uid, std::move(wishes));
+}
+
+}  // namespace
+
+void ApplySeedText(Server& server, std::string_view json) {
+    const auto document = Json::parse(json.begin(), json.end(), nullptr, false);
+    if (document.is_discarded()) FailSeed("file", "is not JSON");
+    OnlyMembersOfSeed(document, "file", {"accounts", "users", "posts", "limits"});
+    auto& social = server.social();
+    for (const auto& mid : IdsOfSeed(document, "users", "file")) social.AddUser(mid);
+    for (const auto& post : IdsOfSeed(document, "posts", "file")) social.AddPost(post);
+    if (document.contains("limits")) {
+        const auto& limits = document["limits"];
+        OnlyMembersOfSeed(limits, "limits", {"favorite", "wish", "follow_daily", "report_daily"});
+        social.SetLimits(SocialLimits{LimitOfSeed(limits, "favorite"), LimitOfSeed(limits, "wish"),
+                                      LimitOfSeed(limits, "follow_daily"), LimitOfSeed(limits, "report_daily")});
+    }
+    if (document.contains("accounts")) {
+        const auto& accounts = document["accounts"];
+        if (!accounts.is_array()) FailSeed("accounts", "is not an array");
+        for (std::size_t i = 0; i < accounts.size(); ++i)
+            SeedOneAccount(server, accounts[i], "accounts[" + std::to_string(i) + "]");
+    }
+}
+
+void ApplySeedFile(Server& server, const std::filesystem::path& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) FailSeed(file.string(), "cannot be read");
+    if (size > MaxSeedBytes) FailSeed(file.string(), "is larger than 64 MiB");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) FailSeed(file.string(), "cannot be read");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ApplySeedText(server, text);
+}
+
+}  // namespace LocalServer

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace LocalServer {
+
+class Server;
+
+// Seeds a started server from a JSON object: `accounts` (each `uid`, `signin` — a
+// pb.SignInResponse in protobuf's JSON form whose result, tokens and times the server sets —,
+// `items` (pb.OwnedItems), `following` (mids) and `fanclubs` (mid -> "JOINED")), `users` and
+// `posts` (the mids and post ids that exist) and `limits` (`favorite`, `wish`, `follow_daily`,
+// `report_daily`). An account's wishes start as its answer's `wish_list`. Every member is
+// optional; an unknown one, a wrong type or a taken uid throws std::runtime_error naming it.
+void ApplySeedText(Server& server, std::string_view json);
+// The same from a file; also throws when it cannot be read.
+void ApplySeedFile(Server& server, const std::filesystem::path& file);
+
+}  // namespace LocalServer

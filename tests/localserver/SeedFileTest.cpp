@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <grpcpp/grpcpp.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "LocalServerFixture.h"
+#include "localserver/SeedFile.h"
+#include "localserver/Server.h"
+#include "localserver/SocialStore.h"
+#include "proto/auth.grpc.pb.h"
+#include "proto/useritem.grpc.pb.h"
+
+namespace SeedFileTesting {
+
+using namespace LocalServer;
+using namespace std::chrono_literals;
+
+// One account with a full answer, one whose answer has no profile, the world around them.
+constexpr const char* fullSeed = R"({
+  "accounts": [
+    {"uid": "guest-a",
+     "signin": {"result": "NOT_FOUND", "server_time": "5", "access_token": {"token": "seeded"},
+                "wallet": {"primary_paid_coin": "12.5", "primary_free_coin": "3"},
+                "wish_list": ["item-2", "item-1"],
+                "force_pop_news_list": [{"id": "n1"}],
+                "post_pin_count": 2, "initial_trial": true,
+                "profile": {"name": "Ann", "avatars": [{"avatar_id": "7"}]}},
+     "items": [{"id": "item-9", "count": 3}],
+     "following": ["mid-x"],
+     "fanclubs": {"mid-y": "JOINED"}},
+    {"uid": "guest-b", "signin": {"wallet": {"primary_free_coin": "1"}}}
+  ],
+  "users": ["mid-x", "mid-y"],
+  "posts": ["post-1"],
+  "limits": {"favorite": 1, "wish": 3, "follow_daily": 0, "report_daily": 2}
+})";
+
+class SeedFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ServerOptions options;
+        options.clock = std::make_shared<ManualServerClock>();
+        server = std::make_unique<Server>(options);
+        server->Start();
+        auth = pb::AuthService::NewStub(LocalServerTesting::LoopbackChannel(server->grpcTarget()));
+        items = pb::UserItemService::NewStub(LocalServerTesting::LoopbackChannel(server->grpcTarget()));
+    }
+    void TearDown() override { server->Shutdown(); }
+
+    pb::SignInResponse SignIn(const std::string& uid) {
+        pb::SignInRequest request;
+        request.set_uid(uid);
+        request.set_device_id("device-1");
+        request.set_sign_in_type(pb::SignInType::GUEST);
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + 10s);
+        pb::SignInResponse reply;
+        EXPECT_TRUE(auth->SignIn(&context, request, &reply).ok());
+        return reply;
+    }
+
+    std::unique_ptr<Server> server;
+    std::unique_ptr<pb::AuthService::Stub> auth;
+    std::unique_ptr<pb::UserItemService::Stub> items;
+};
+
+TEST_F(SeedFileTest, SignInAnswersTheSeedWithTheServersResultTokensAndTime) {
+    ApplySeedText(*server, fullSeed);
+    const auto reply = SignIn("guest-a");
+    EXPECT_EQ(reply.result(), pb::SignInResponse::SUCCESS);
+    EXPECT_EQ(reply.server_time(), ManualServerClock::DefaultUnixMilliseconds);
+    EXPECT_EQ(reply.real_server_time(), ManualServerClock::DefaultUnixMilliseconds);
+    EXPECT_NE(reply.access_token().token(), "seeded");
+    EXPECT_FALSE(reply.access_token().token().empty());
+    EXPECT_FALSE(reply.refresh_token().token().empty());
+    EXPECT_EQ(reply.wallet().primary_paid_coin(), "12.5");
+    ASSERT_EQ(reply.wish_list_size(), 2);
+    EXPECT_EQ(reply.wish_list(0), "item-2");
+    ASSERT_EQ(reply.force_pop_news_list_size(), 1);
+    EXPECT_EQ(reply.force_pop_news_list(0).id(), "n1");
+    EXPECT_EQ(reply.post_pin_count(), 2);
+    EXPECT_TRUE(reply.initial_trial());
+    ASSERT_TRUE(reply.has_profile());
+    EXPECT_EQ(reply.profile().name(), "Ann");
+    EXPECT_FALSE(reply.profile().mid().empty()) << "a seeded profile without a mid gets the account's";
+    ASSERT_EQ(reply.profile().avatars_size(), 1);
+
+    // A second sign-in answers the same seed with fresh tokens.
+    const auto again = SignIn("guest-a");
+    EXPECT_EQ(again.wallet().primary_paid_coin(), "12.5");
+    EXPECT_NE(again.refresh_token().token(), reply.refresh_token().token());
+
+    grpc::ClientContext context;
+    context.AddMetadata("authorization", "Bearer " + reply.access_token().token());
+    pb::OwnedItemResponse owned;
+    ASSERT_TRUE(items->OwnedItems(&context, {}, &owned).ok());
+    ASSERT_EQ(owned.items_size(), 1);
+    EXPECT_EQ(owned.items(0).id(), "item-9");
+    EXPECT_EQ(owned.items(0).count(), 3);
+}
+
+TEST_F(SeedFileTest, AnAnswerWithoutAProfileIsSentWithoutOne) {
+    ApplySeedText(*server, fullSeed);
+    const auto reply = SignIn("guest-b");
+    EXPECT_EQ(reply.result(), pb::SignInResponse::SUCCESS);
+    EXPECT_FALSE(reply.has_profile());
+    EXPECT_EQ(reply.wallet().primary_free_coin(), "1");
+}
+
+TEST_F(SeedFileTest, TheSocialWorldStartsAsSeeded) {
+    ApplySeedText(*server, fullSeed);
+    auto& social = server->social();
+    EXPECT_TRUE(social.UserExists("mid-x"));
+    EXPECT_FALSE(social.UserExists("mid-z"));
+    EXPECT_TRUE(social.PostExists("post-1"));
+    EXPECT_EQ(social.Following("guest-a"), (std::set<std::string>{"mid-x"}));
+    EXPECT_EQ(social.FanclubStatus("guest-a", "mid-y"), 2);
+    EXPECT_EQ(social.Wishes("guest-a"), (std::vector<std::string>{"item-2", "item-1"}));
+    // The limits hold: no follows today, one favourite.
+    EXPECT_EQ(social.Follow("guest-a", "mid-y", 0), 5) << "FOLLOW_OVER_DAILY";
+    EXPECT_EQ(social.Favorite("guest-b", "post-1"), 1);
+    EXPECT_EQ(social.Unfavorite("guest-b", "post-1"), 1);
+    EXPECT_TRUE(social.Wish("guest-a", "item-3"));
+    EXPECT_FALSE(social.Wish("guest-a", "item-4")) << "the seeded wishes count against the cap";
+}
+
+struct BadSeedCase {
+    const char* name;
+    const char* json;
+    const char* mentions;
+};
+
+class BadSeedTest : public SeedFileTest, public ::testing::WithParamInterface<BadSeedCase> {};
+
+TEST_P(BadSeedTest, IsRefusedNamingWhere) {
+    try {
+        ApplySeedText(*server, GetParam().json);
+        FAIL() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().mentions), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, BadSeedTest,
+    ::testing::Values(
+        BadSeedCase{"NotJson", "{\"accounts\": [", "not JSON"},
+        BadSeedCase{"NotAnObject", "[]", "not an object"},
+        BadSeedCase{"UnknownMember", R"({"acounts": []})", "unknown member acounts"},
+        BadSeedCase{"UnknownAccountMember", R"({"accounts": [{"uid": "a", "wishes": []}]})", "accounts[0]"},
+        BadSeedCase{"NoUid", R"({"accounts": [{}]})", "has no uid"},
+        BadSeedCase{"UidWithSpace", R"({"accounts": [{"uid": "a b"}]})", "accounts[0].uid"},
+        BadSeedCase{"TakenUid", R"({"accounts": [{"uid": "a"}, {"uid": "a"}]})", "accounts[1].uid"},
+        BadSeedCase{"SignInUnknownField", R"({"accounts": [{"uid": "a", "signin": {"walet": {}}}]})",
+                    "accounts[0].signin"},
+        BadSeedCase{"ItemNotAnObject", R"({"accounts": [{"uid": "a", "items": ["x"]}]})", "accounts[0].items[0]"},
+        BadSeedCase{"FanclubNotJoined", R"({"accounts": [{"uid": "a", "fanclubs": {"m": "PENDING"}}]})",
+                    "fanclubs.m"},
+        BadSeedCase{"FollowingNotStrings", R"({"accounts": [{"uid": "a", "following": [1]}]})", "following[0]"},
+        BadSeedCase{"NegativeLimit", R"({"limits": {"wish": -1}})", "limits.wish"},
+        BadSeedCase{"FractionalLimit", R"({"limits": {"favorite": 1.5}})", "limits.favorite"},
+        BadSeedCase{"UnknownLimit", R"({"limits": {"follow": 1}})", "unknown member follow"},
+        BadSeedCase{"EmptyPostId", R"({"posts": [""]})", "posts[0]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SeedFileTest, AFileIsReadWholeAndAMissingOneIsAnError) {
+    const auto folder = std::filesystem::temp_directory_path() / ("seed-file-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "seed.json";
+    std::ofstream(file) << fullSeed;
+    ApplySeedFile(*server, file);
+    EXPECT_EQ(SignIn("guest-a").wallet().primary_paid_coin(), "12.5");
+    EXPECT_THROW(ApplySeedFile(*server, folder / "missing.json"), std::runtime_error);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace SeedFileTesting
