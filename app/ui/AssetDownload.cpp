@@ -89,7 +89,10 @@ void AssetDownload::Setup(std::shared_ptr<Brivel::Asset::IProgress> value) {
     });
 }
 
-void AssetDownload::MoveTo(float value) { bar.MoveTo(std::clamp(value, 0.0f, 1.0f), this, nullptr).Forget(); }
+void AssetDownload::MoveTo(float value) {
+    gaugeValue = std::clamp(value, 0.0f, 1.0f);
+    bar.MoveTo(gaugeValue, this, nullptr).Forget();
+}
 
 void AssetDownload::Release() {
     bar.Stop();

@@ -26,8 +26,10 @@ public:
 
     // Follows `progress` from its current value on; a progress set up before is let go of first.
     void Setup(std::shared_ptr<Brivel::Asset::IProgress> progress);
-    // The fraction the bar shows now, 0 to 1.
-    float GaugeValue() const { return bar.Fraction(); }
+    // The value the bar is on its way to (the last one received), 0 to 1.
+    float GaugeValue() const { return gaugeValue; }
+    // The fraction the bar shows now.
+    float BarFraction() const { return bar.Fraction(); }
 
     // Registers the plain built-in template at the kind's path unless one is registered there.
     static void RegisterTemplate();
@@ -46,6 +48,7 @@ private:
     std::shared_ptr<Brivel::Asset::IProgress> progress;
     Engine::Disposable progressSubscription;
     GaugeBar bar;
+    float gaugeValue = 0;
     bool fullSizeTaken = false;
 };
 

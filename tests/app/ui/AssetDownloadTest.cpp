@@ -52,16 +52,16 @@ TEST_F(AssetLayerTest, TheGaugeFollowsItsProgressUntilItCloses) {
 
     auto progress = std::make_shared<SteppedProgress>();
     gauge->Setup(progress);
-    EXPECT_FLOAT_EQ(screen->GaugeValue(), 0);
+    EXPECT_FLOAT_EQ(screen->BarFraction(), 0);
     clock.AdvanceSeconds(0.15);
-    EXPECT_FLOAT_EQ(screen->GaugeValue(), 0.25f);
+    EXPECT_FLOAT_EQ(screen->BarFraction(), 0.25f);
     // The bar draws through its width; the frame's full height stays.
     auto* bar = static_cast<Engine::RectTransform*>(screen->gauge->transform());
     EXPECT_FLOAT_EQ(bar->rect().width(), 0.25f * screen->progressBar->rect().width());
     EXPECT_FLOAT_EQ(bar->rect().height(), screen->progressBar->rect().height());
     progress->Set(0.5f);
     clock.AdvanceSeconds(0.15);
-    EXPECT_FLOAT_EQ(screen->GaugeValue(), 0.5f);
+    EXPECT_FLOAT_EQ(screen->BarFraction(), 0.5f);
 
     // Opening again brings back the same screen.
     auto again = Await(facade().AddAssetDownloadAsync());
@@ -74,7 +74,7 @@ TEST_F(AssetLayerTest, TheGaugeFollowsItsProgressUntilItCloses) {
     EXPECT_FALSE(progress->changes.HasObservers());
     progress->Set(0.9f);
     clock.Advance();
-    EXPECT_LT(screen->GaugeValue(), 0.9f);
+    EXPECT_LT(screen->BarFraction(), 0.9f);
     clock.AdvanceFrames(3);
     EXPECT_FALSE(facade().Exists(LayerType::System, SubLayerType::AssetDownload));
 
@@ -94,15 +94,15 @@ TEST_F(AssetLayerTest, ANewValueStopsTheMoveUnderWayAndGoesOnFromWhereTheBarStan
     gauge->Setup(progress);
     progress->Set(0.3f);
     clock.AdvanceFrames(3);
-    const float interrupted = screen->GaugeValue();
+    const float interrupted = screen->BarFraction();
     EXPECT_GT(interrupted, 0);
     EXPECT_LT(interrupted, 0.3f);
     progress->Set(0.8f);
     clock.Advance();
-    EXPECT_GT(screen->GaugeValue(), interrupted);
-    EXPECT_LT(screen->GaugeValue(), 0.5f);
+    EXPECT_GT(screen->BarFraction(), interrupted);
+    EXPECT_LT(screen->BarFraction(), 0.5f);
     clock.AdvanceSeconds(0.15);
-    EXPECT_FLOAT_EQ(screen->GaugeValue(), 0.8f);
+    EXPECT_FLOAT_EQ(screen->BarFraction(), 0.8f);
     gauge->Close();
 }
 
