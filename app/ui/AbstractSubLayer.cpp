@@ -7,6 +7,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/tasks/Tasks.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
 
 namespace Tamsine {
 
@@ -94,8 +95,30 @@ void AbstractSubLayer::Dispose() {
     closing.Forget();
 }
 
+Engine::Canvas* AbstractSubLayer::GetCanvas() {
+    if (!canvasLookedUp) {
+        canvasLookedUp = true;
+        canvas = GetComponent<Engine::Canvas>();
+    }
+    return canvas.Get();
+}
+
+const std::vector<Engine::ObjectRef<Engine::GraphicRaycaster>>& AbstractSubLayer::GetRaycasters() {
+    if (!raycastersLookedUp) {
+        raycastersLookedUp = true;
+        for (Engine::GraphicRaycaster* found : GetComponentsInChildren<Engine::GraphicRaycaster>(true))
+            raycasters.emplace_back(found);
+    }
+    return raycasters;
+}
+
 void AbstractSubLayer::OnNoticeCanBeHidden(bool canHidden) {
-    if (Engine::Canvas* canvas = GetComponent<Engine::Canvas>()) canvas->SetEnabled(!canHidden);
+    if (Engine::Canvas* own = GetCanvas()) own->SetEnabled(!canHidden);
+}
+
+void AbstractSubLayer::SetHitEnable(bool enable) {
+    for (const Engine::ObjectRef<Engine::GraphicRaycaster>& raycaster : GetRaycasters())
+        if (Engine::GraphicRaycaster* alive = raycaster.Get()) alive->SetEnabled(enable);
 }
 
 void AbstractSubLayer::OnDestroy() {

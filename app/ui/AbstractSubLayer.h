@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/audio/WindowSeType.h"
 #include "app/define/LayerType.h"
@@ -13,6 +14,11 @@
 #include "engine/tasks/Task.h"
 #include "framework/ui/AbstractSubLayer.h"
 #include "framework/ui/SafeAreaSize.h"
+
+namespace Engine {
+class Canvas;
+class GraphicRaycaster;
+}  // namespace Engine
 
 namespace Tamsine {
 
@@ -46,6 +52,11 @@ public:
     // Emits once after every Show transition has ended.
     Engine::Rx::Observable<Engine::Rx::Unit> CompleteTransitionObs() const { return completeTransitionSubject; }
 
+    // The screen's own canvas (null when it has none) and the touch receivers under it, each looked
+    // up once.
+    Engine::Canvas* GetCanvas();
+    const std::vector<Engine::ObjectRef<Engine::GraphicRaycaster>>& GetRaycasters();
+
     // Shows (activates, takes touches, in-transition) or hides (out-transition, no touches, then
     // deactivates) the open screen without closing it; nothing when it is in that state already.
     // Not awaited: CompleteTransitionObs tells the end.
@@ -72,11 +83,17 @@ protected:
     // A covered screen stays active (keeping its state and streams); only its own canvas, when it
     // has one, stops drawing.
     void OnNoticeCanBeHidden(bool canHidden) override;
+    // Switches the touch receivers under the screen rather than its canvas group.
+    void SetHitEnable(bool enable) override;
 
 private:
     std::shared_ptr<SubLayerTransitionRunner> transitionRunner;
     Engine::CancellationToken token;
     Engine::Rx::Subject<Engine::Rx::Unit> completeTransitionSubject;
+    bool canvasLookedUp = false;
+    Engine::ObjectRef<Engine::Canvas> canvas;
+    bool raycastersLookedUp = false;
+    std::vector<Engine::ObjectRef<Engine::GraphicRaycaster>> raycasters;
 };
 
 }  // namespace Tamsine

@@ -7,6 +7,7 @@
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
 #include "engine/core/Color.h"
+#include "engine/ui/Image.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
@@ -33,13 +34,15 @@ Engine::GameObject* BuildAssetDownload(Engine::Transform* parent) {
     Engine::GameObject* track = Engine::GameObject::CreateUI("track", root->transform());
     RectOfAssetDownload(track)->SetSizeDelta({560, 24});
     track->AddComponent<Engine::Image>()->SetColor({1, 1, 1, 0.3f});
-    Engine::GameObject* bar = Engine::GameObject::CreateUI("gauge", track->transform());
-    Brivel::RectTransformExtension::Stretch(RectOfAssetDownload(bar));
-    auto* gauge = bar->AddComponent<Engine::Image>();
+    screen->progressBar = RectOfAssetDownload(track);
+    Engine::GameObject* fill = Engine::GameObject::CreateUI("gauge", track->transform());
+    Engine::RectTransform* fillRect = RectOfAssetDownload(fill);
+    fillRect->SetAnchorMin({0, 0.5f});
+    fillRect->SetAnchorMax({0, 0.5f});
+    fillRect->SetPivot({0, 0.5f});
+    fillRect->SetSizeDelta({560, 24});
+    auto* gauge = fill->AddComponent<ExImage>();
     gauge->SetColor({1, 1, 1, 1});
-    gauge->SetType(Engine::Image::Type::Filled);
-    gauge->SetFillMethod(Engine::Image::FillMethod::Horizontal);
-    gauge->SetFillAmount(0);
     screen->gauge = gauge;
     return root;
 }
@@ -55,20 +58,44 @@ void AssetDownload::RegisterTemplate() {
     if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, &BuildAssetDownload);
 }
 
+Engine::Task<void> AssetDownload::OnOpen() {
+    TakeFullSize();
+    return AbstractSubLayer::OnOpen();
+}
+
+void AssetDownload::TakeFullSize() {
+    if (fullSizeTaken) return;
+    fullSizeTaken = true;
+    Engine::RectTransform* fill = gauge ? static_cast<Engine::RectTransform*>(gauge->transform()) : nullptr;
+    if (Engine::RectTransform* frame = progressBar.Get())
+        bar.Capture(fill, {frame->rect().width(), frame->rect().height()});
+    else
+        bar.Capture(fill);
+}
+
 void AssetDownload::Setup(std::shared_ptr<Brivel::Asset::IProgress> value) {
     Release();
     progress = std::move(value);
-    if (!progress) return;
-    Show(progress->Value());
-    progressSubscription = progress->OnChangedValue().Subscribe([this](float changed) { Show(changed); });
+    if (!progress || Closed()) {
+        // A screen that has gone lets go of what it is given.
+        if (auto released = std::exchange(progress, nullptr)) released->Dispose();
+        return;
+    }
+    TakeFullSize();
+    Engine::ObjectRef<AssetDownload> self(this);
+    MoveTo(progress->Value());
+    progressSubscription = progress->OnChangedValue().Subscribe([self](float changed) {
+        if (AssetDownload* screen = self.Get()) screen->MoveTo(changed);
+    });
 }
 
-void AssetDownload::Show(float value) {
+void AssetDownload::MoveTo(float value) {
     gaugeValue = std::clamp(value, 0.0f, 1.0f);
-    if (Engine::Image* image = gauge.Get()) image->SetFillAmount(gaugeValue);
+    bar.MoveTo(gaugeValue, this, nullptr).Forget();
 }
 
 void AssetDownload::Release() {
+    bar.Stop();
     progressSubscription.Dispose();
     progressSubscription = {};
     if (auto released = std::exchange(progress, nullptr)) released->Dispose();

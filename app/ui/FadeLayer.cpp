@@ -28,25 +28,26 @@ Engine::Task<void> FadeLayer::FadeOut(Engine::Color color, float duration) {
 
 Engine::Task<void> FadeLayer::Fade(float duration, float from, float to, Engine::Color color) {
     if (Closed()) co_return;
-    if (cancellationToken && !cancellationToken->IsCancellationRequested()) {
-        cancellationToken->Cancel();
-        cancellationToken.reset();
-    }
-    if (!cancellationToken) cancellationToken = std::make_shared<Engine::CancellationTokenSource>();
+    // Each fade has a source of its own: the earlier fade ends at its next frame, and a source
+    // cancelled by an earlier close cannot end this one.
+    if (cancellationToken && !cancellationToken->IsCancellationRequested()) cancellationToken->Cancel();
+    cancellationToken = std::make_shared<Engine::CancellationTokenSource>();
     std::shared_ptr<Engine::CancellationTokenSource> source = cancellationToken;
     Engine::ObjectRef<FadeLayer> self(this);
 
-    Engine::Color start{color.r, color.g, color.b, from};
-    Engine::Color end{color.r, color.g, color.b, to};
-    double t0 = Engine::Time::time();
+    const Engine::Color start{color.r, color.g, color.b, from};
+    const Engine::Color end{color.r, color.g, color.b, to};
+    const double t0 = Engine::Time::time();
     while (Engine::Time::time() <= t0 + duration) {
-        float f = duration > 0 ? static_cast<float>(std::clamp((Engine::Time::time() - t0) / duration, 0.0, 1.0)) : 1.0f;
+        const float f =
+            duration > 0 ? static_cast<float>(std::clamp((Engine::Time::time() - t0) / duration, 0.0, 1.0)) : 1.0f;
         SetColor({start.r, start.g, start.b, start.a + (end.a - start.a) * f});
         Engine::Task<void> frame = Engine::Tasks::NextFrame();
         co_await frame;
-        if (!self || source->IsCancellationRequested()) break;
+        // Ended by a newer fade or the panel's close: the end colour is not this fade's to set.
+        if (!self || source->IsCancellationRequested()) co_return;
     }
-    if (self) self->SetColor(end);
+    self->SetColor(end);
 }
 
 Engine::Task<void> FadeLayer::OnOpen() {

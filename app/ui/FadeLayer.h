@@ -11,7 +11,8 @@
 namespace Tamsine::UI {
 
 // The full-screen colour panel of scene changes. Its fades change only the panel's alpha; a new
-// fade stops the one before it, and closing the panel stops any fade at its next frame.
+// fade ends the one before it, and closing the panel ends any fade at its next frame, in both cases
+// without the ended fade setting its end colour.
 class FadeLayer : public AbstractSubLayer {
 public:
     static constexpr Engine::Color LilacFadeColor{219 / 255.0f, 191 / 255.0f, 243 / 255.0f, 1};

@@ -25,10 +25,11 @@ void MakeTweenOfRunner(SubLayerTransitionRunner::TweenParam<V>& tween, double no
 }
 
 // The eased fraction of the tween at `now`, held within [0, 1] so overshooting curves stop at the end.
+// The time is held too: past the end an out-curve such as OutQuart would fall back short of 1.
 template <class V>
 float EasedFractionOfRunner(const SubLayerTransitionRunner::TweenParam<V>& tween, double now) {
     if (!(tween.duration > 0)) return 1;
-    const auto t = static_cast<float>((now - tween.addTime) / tween.duration);
+    const auto t = std::clamp(static_cast<float>((now - tween.addTime) / tween.duration), 0.0f, 1.0f);
     return std::clamp(Brivel::Tween::Tweener::Ease(tween.ease, t), 0.0f, 1.0f);
 }
 
@@ -66,13 +67,18 @@ Engine::Task<void> SubLayerTransitionRunner::TransitionAsync(TransitionType type
         if (HasAny(type, TransitionType::Left)) offset.x -= SlideDistance;
         if (HasAny(type, TransitionType::Top)) offset.y += SlideDistance;
         if (HasAny(type, TransitionType::Bottom)) offset.y -= SlideDistance;
-        if (show) {
+        if (show)
             MakeTweenOfRunner(positionTweenParam, now, offset, rest, TweenType::Linear, duration);
-            MakeTweenOfRunner(alphaTweenParam, now, 0.0f, 1.0f, TweenType::Linear, duration * 0.5f);
-        } else {
+        else
             MakeTweenOfRunner(positionTweenParam, now, rest, offset, TweenType::Linear, duration);
+    }
+    // Without a canvas group the screen cannot fade: it still moves and scales.
+    const bool canFade = canvasGroup.Get() != nullptr;
+    if (canFade && HasAny(type, TransitionType::Top | TransitionType::Bottom | TransitionType::Left | TransitionType::Right)) {
+        if (show)
+            MakeTweenOfRunner(alphaTweenParam, now, 0.0f, 1.0f, TweenType::Linear, duration * 0.5f);
+        else
             MakeTweenOfRunner(alphaTweenParam, now, 1.0f, 0.0f, TweenType::Linear, duration * 0.5f);
-        }
     }
     // The scale tween always runs, so every transition lasts its whole duration.
     Engine::Vector3 collapsed = defaultScale;
@@ -84,7 +90,7 @@ Engine::Task<void> SubLayerTransitionRunner::TransitionAsync(TransitionType type
         MakeTweenOfRunner(scaleTweenParam, now, collapsed, defaultScale, TweenType::InQuart, duration);
     else
         MakeTweenOfRunner(scaleTweenParam, now, defaultScale, collapsed, TweenType::OutQuart, duration);
-    if (HasAny(type, TransitionType::Fade)) {
+    if (canFade && HasAny(type, TransitionType::Fade)) {
         if (show)
             MakeTweenOfRunner(alphaTweenParam, now, 0.0f, 1.0f, TweenType::Linear, duration);
         else

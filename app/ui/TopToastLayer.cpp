@@ -1,5 +1,8 @@
 #include "app/ui/TopToastLayer.h"
 
+#include "app/utility/RectTransformUtil.h"
+#include "app/utility/input/ScreenInput.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Tasks.h"
 
@@ -10,6 +13,11 @@ TopToastLayer::~TopToastLayer() = default;
 
 Engine::Task<void> TopToastLayer::OnOpen() {
     if (auto* text = messageText.Get()) text->gameObject()->SetActive(false);
+    if (ExButton* button = confirmButton.Get()) button->gameObject()->SetActive(false);
+    Engine::ObjectRef<TopToastLayer> self(this);
+    swipeDisposable = Input::ScreenInput::Swipe().Observable().Subscribe([self](const Input::SwipeEventData& e) {
+        if (TopToastLayer* toast = self.Get()) toast->OnSwipe(e);
+    });
     return AbstractSubLayer::OnOpen();
 }
 
@@ -31,6 +39,35 @@ TopToastLayer& TopToastLayer::SetMessage(const std::string& message) {
     return *this;
 }
 
+TopToastLayer& TopToastLayer::SetConfirmButton(const std::string& buttonName, std::function<void()> clickAction,
+                                               bool isCloseOnClick) {
+    confirmButtonDisposable.Dispose();
+    if (ExTmpText* label = confirmButtonText.Get()) label->SetText(buttonName);
+    ExButton* button = confirmButton.Get();
+    if (!button) return *this;
+    button->gameObject()->SetActive(static_cast<bool>(clickAction));
+    Engine::ObjectRef<TopToastLayer> self(this);
+    const auto id = button->onClick().AddListener([self, action = std::move(clickAction), isCloseOnClick] {
+        if (action) action();
+        if (TopToastLayer* toast = self.Get(); toast && isCloseOnClick && !toast->Closed()) toast->Close(false);
+    });
+    Engine::ObjectRef<ExButton> source(button);
+    confirmButtonDisposable = Engine::Disposable::Create([source, id] {
+        if (ExButton* still = source.Get()) still->onClick().RemoveListener(id);
+    });
+    return *this;
+}
+
+void TopToastLayer::OnSwipe(const Input::SwipeEventData& e) {
+    if (e.status != Input::SwipeStatus::End || Closed()) return;
+    const Engine::RectTransform* panel = panelRect.Get();
+    if (!panel) return;
+    const Engine::Rect rect = RectTransformUtil::GetScreenRect(*panel);
+    const float fromTop = static_cast<float>(Engine::Screen::height()) - e.startPosition.y;
+    if (rect.y() + 2 * rect.height() < fromTop) return;
+    if (e.delta.magnitude() > 0.00001f && e.delta.y > 0) Close(false);
+}
+
 Engine::Task<void> TopToastLayer::CloseAfter(float durationSec, Engine::CancellationToken token) {
     Engine::ObjectRef<TopToastLayer> self(this);
     Engine::Task<void> waiting = Engine::Tasks::Delay(durationSec, token);
@@ -40,6 +77,8 @@ Engine::Task<void> TopToastLayer::CloseAfter(float durationSec, Engine::Cancella
 
 void TopToastLayer::OnDestroy() {
     if (closeTimerDisposable) closeTimerDisposable->Cancel();
+    swipeDisposable.Dispose();
+    confirmButtonDisposable.Dispose();
     AbstractSubLayer::OnDestroy();
 }
 

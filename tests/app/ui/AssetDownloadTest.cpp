@@ -8,6 +8,7 @@
 #include "app/ui/DialogLayer.h"
 #include "app/ui/ILocalAssetLayer.h"
 #include "engine/rx/Subjects.h"
+#include "engine/scene/RectTransform.h"
 #include "framework/asset/IProgress.h"
 
 namespace AssetDownloadTest {
@@ -51,10 +52,16 @@ TEST_F(AssetLayerTest, TheGaugeFollowsItsProgressUntilItCloses) {
 
     auto progress = std::make_shared<SteppedProgress>();
     gauge->Setup(progress);
-    EXPECT_FLOAT_EQ(screen->GaugeValue(), 0.25f);
+    EXPECT_FLOAT_EQ(screen->BarFraction(), 0);
+    clock.AdvanceSeconds(0.15);
+    EXPECT_FLOAT_EQ(screen->BarFraction(), 0.25f);
+    // The bar draws through its width; the frame's full height stays.
+    auto* bar = static_cast<Engine::RectTransform*>(screen->gauge->transform());
+    EXPECT_FLOAT_EQ(bar->rect().width(), 0.25f * screen->progressBar->rect().width());
+    EXPECT_FLOAT_EQ(bar->rect().height(), screen->progressBar->rect().height());
     progress->Set(0.5f);
-    EXPECT_FLOAT_EQ(screen->GaugeValue(), 0.5f);
-    EXPECT_FLOAT_EQ(screen->gauge->fillAmount(), 0.5f);
+    clock.AdvanceSeconds(0.15);
+    EXPECT_FLOAT_EQ(screen->BarFraction(), 0.5f);
 
     // Opening again brings back the same screen.
     auto again = Await(facade().AddAssetDownloadAsync());
@@ -66,7 +73,8 @@ TEST_F(AssetLayerTest, TheGaugeFollowsItsProgressUntilItCloses) {
     EXPECT_EQ(progress->disposed, 1);
     EXPECT_FALSE(progress->changes.HasObservers());
     progress->Set(0.9f);
-    EXPECT_FLOAT_EQ(screen->GaugeValue(), 0.5f);
+    clock.Advance();
+    EXPECT_LT(screen->BarFraction(), 0.9f);
     clock.AdvanceFrames(3);
     EXPECT_FALSE(facade().Exists(LayerType::System, SubLayerType::AssetDownload));
 
@@ -75,6 +83,27 @@ TEST_F(AssetLayerTest, TheGaugeFollowsItsProgressUntilItCloses) {
     gauge->Setup(late);
     gauge->Close();
     EXPECT_EQ(late->disposed, 1);
+}
+
+TEST_F(AssetLayerTest, ANewValueStopsTheMoveUnderWayAndGoesOnFromWhereTheBarStands) {
+    auto gauge = Await(facade().AddAssetDownloadAsync());
+    AssetDownload* screen = Keep(Screen());
+    ASSERT_NE(screen, nullptr);
+    auto progress = std::make_shared<SteppedProgress>();
+    progress->value = 0;
+    gauge->Setup(progress);
+    progress->Set(0.3f);
+    clock.AdvanceFrames(3);
+    const float interrupted = screen->BarFraction();
+    EXPECT_GT(interrupted, 0);
+    EXPECT_LT(interrupted, 0.3f);
+    progress->Set(0.8f);
+    clock.Advance();
+    EXPECT_GT(screen->BarFraction(), interrupted);
+    EXPECT_LT(screen->BarFraction(), 0.5f);
+    clock.AdvanceSeconds(0.15);
+    EXPECT_FLOAT_EQ(screen->BarFraction(), 0.8f);
+    gauge->Close();
 }
 
 TEST_F(AssetLayerTest, TheDialogHandleFillsTheCommonDialogAndReportsItsButton) {

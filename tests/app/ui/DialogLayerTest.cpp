@@ -5,6 +5,8 @@
 #include "UiKitFixture.h"
 #include "app/ui/DialogLayer.h"
 #include "engine/core/Debug.h"
+#include "engine/ui/ColorPalette.h"
+#include "engine/ui/ColorPaletteStore.h"
 #include "engine/ui/Text.h"
 #include "tests/support/LogCapture.h"
 
@@ -189,6 +191,40 @@ TEST_F(DialogTest, ShowSimpleDialogPutsTheMessageAndOneOkButtonOnTheFrontLayer) 
     EXPECT_EQ(LabelOf(buttons[0]), "OK");
     UiKitTest::Click(buttons[0]);
     EXPECT_THAT(got, ElementsAre(0));
+}
+
+TEST_F(DialogTest, LabelsTakeThePaletteColourOfTheirKindAndTheReverseSetupSwapsOnlyTheColours) {
+    auto palette = std::make_shared<Engine::ColorPalette>("DialogColours");
+    palette->SetColor("Dialog/Positive", {0, 0.5f, 1, 1});
+    palette->SetColor("Dialog/Negative", {0.4f, 0.4f, 0.4f, 1});
+    Engine::ColorPaletteStore::SetActivePalette(palette);
+    DialogLayer* dialog = Open();
+    dialog->positiveColor = {"Dialog/Positive"};
+    dialog->negativeColor = {"Dialog/Negative"};
+    const Engine::Color positive{0, 0.5f, 1, 1};
+    const Engine::Color negative{0.4f, 0.4f, 0.4f, 1};
+    auto colourOf = [](ExButton* button) { return button->GetComponentInChildren<Engine::Text>(true)->color(); };
+
+    dialog->SetupTwoButton("OK", "Cancel");
+    dialog->AddButton(Tamsine::UI::DialogButtonType::Negative, "Later");
+    std::vector<ExButton*> buttons = Buttons(dialog);
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(colourOf(buttons[0]), positive);
+    EXPECT_EQ(colourOf(buttons[1]), negative);
+    EXPECT_EQ(colourOf(buttons[2]), negative);
+
+    dialog->AddBody("Again?");
+    dialog->SetupTwoButtonReverseColor("Delete", "Keep");
+    buttons = Buttons(dialog);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(LabelOf(buttons[0]), "Delete");
+    EXPECT_EQ(colourOf(buttons[0]), negative);
+    EXPECT_EQ(colourOf(buttons[1]), positive);
+    UiKitTest::Click(buttons[0]);
+    clock.AdvanceFrames(3);
+    // The index keeps counting over the reset: three buttons came before.
+    EXPECT_THAT(answers, ElementsAre(3));
+    Engine::ColorPaletteStore::SetActivePalette(std::shared_ptr<Engine::ColorPalette>());
 }
 
 }  // namespace

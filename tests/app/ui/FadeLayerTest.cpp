@@ -56,15 +56,33 @@ TEST_F(CurtainTest, ClosingTheCurtainStopsTheFadeUnderWay) {
     EXPECT_TRUE(fading.IsCompleted());
 }
 
-TEST_F(CurtainTest, ANewFadeEndsTheEarlierOne) {
+TEST_F(CurtainTest, ANewFadeEndsTheEarlierOneWithoutItsEndColour) {
     FadeLayer* curtain = Curtain();
     Engine::Task<void> first = curtain->FadeIn({0, 0, 0, 1}, 1.0f);
     clock.AdvanceSeconds(0.3);
     Engine::Task<void> second = curtain->Fade(0.2f, 0.5f, 0.0f, {0, 0, 0, 1});
     clock.Advance();
     EXPECT_TRUE(first.IsCompleted());
+    // The first fade would have set alpha 1 on its way out.
+    EXPECT_LT(Alpha(curtain), 0.6f);
+    clock.Advance();
+    EXPECT_LT(Alpha(curtain), 0.5f);
     Await(std::move(second), 30);
     EXPECT_FLOAT_EQ(Alpha(curtain), 0);
+}
+
+TEST_F(CurtainTest, AFadeStartedWhileTheCurtainClosesRunsOnDespiteTheCloseCancellingTheLastOne) {
+    FadeLayer* curtain = Curtain();
+    curtain->outTransitionType = Tamsine::TransitionType::Fade;
+    Engine::Task<void> closing = curtain->CloseWait(false);
+    Engine::Task<void> fading = curtain->Fade(1.0f, 0, 1, {0, 0, 0, 1});
+    clock.AdvanceFrames(3);
+    EXPECT_FALSE(fading.IsCompleted());
+    EXPECT_GT(Alpha(curtain), 0);
+    EXPECT_LT(Alpha(curtain), 0.2f);
+    Await(std::move(closing), 30);
+    clock.Advance();
+    EXPECT_TRUE(fading.IsCompleted());
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 
 #include "UiKitFixture.h"
 #include "app/define/SubLayerTypeExtension.h"
+#include "app/ui/AbstractUIEvent.h"
 #include "app/ui/SubLayerTransitionRunner.h"
+#include "engine/core/Time.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 
 namespace ScreenBaseTest {
 namespace {
@@ -20,6 +25,8 @@ class Screen : public Tamsine::AbstractSubLayer {};
 // The transition types the next screen built from the test template gets.
 TransitionType nextInTypeOfTest = TransitionType::None;
 TransitionType nextOutTypeOfTest = TransitionType::None;
+// Whether the next screen has a canvas of its own and a nested one, each with a touch receiver.
+bool nextWithCanvasOfTest = false;
 
 Engine::GameObject* BuildScreenOfBaseTest(Engine::Transform* parent) {
     Engine::GameObject* go = Engine::GameObject::CreateUI("Screen", parent);
@@ -27,6 +34,13 @@ Engine::GameObject* BuildScreenOfBaseTest(Engine::Transform* parent) {
     auto* screen = go->AddComponent<Screen>();
     screen->inTransitionType = nextInTypeOfTest;
     screen->outTransitionType = nextOutTypeOfTest;
+    if (nextWithCanvasOfTest) {
+        go->AddComponent<Engine::Canvas>();
+        go->AddComponent<Engine::GraphicRaycaster>();
+        Engine::GameObject* nested = Engine::GameObject::CreateUI("Nested", go->transform());
+        nested->AddComponent<Engine::Canvas>();
+        nested->AddComponent<Engine::GraphicRaycaster>();
+    }
     return go;
 }
 
@@ -36,6 +50,7 @@ protected:
     ~ScreenTest() override {
         Engine::Templates::Unregister(Path());
         nextInTypeOfTest = nextOutTypeOfTest = TransitionType::None;
+        nextWithCanvasOfTest = false;
     }
     static const std::string& Path() { return Tamsine::SubLayerTypeExtension::ToResourcePath(SubLayerType::Setting); }
 
@@ -198,6 +213,129 @@ TEST_F(ScreenTest, ANewTransitionStopsTheOneUnderWayWithoutFinishingIt) {
     EXPECT_TRUE(skipped.IsCompleted());
     EXPECT_TRUE(runner->IsShow());
     EXPECT_FLOAT_EQ(group->alpha(), 0);
+}
+
+// A runner of its own on a bare panel, for the frame-by-frame cases.
+class RunnerTest : public UiKitTest::UiKitFixture {
+protected:
+    std::shared_ptr<Tamsine::SubLayerTransitionRunner> Runner(bool withGroup) {
+        Engine::GameObject* go = Engine::GameObject::CreateUI("Panel", canvasRoot->transform());
+        rect = static_cast<Engine::RectTransform*>(go->transform());
+        rect->SetAnchoredPosition({5, 7});
+        rect->SetLocalScale({1, 1, 3});
+        group = withGroup ? go->AddComponent<Engine::CanvasGroup>() : nullptr;
+        return std::make_shared<Tamsine::SubLayerTransitionRunner>(rect, group, 0.1f, 0.1f);
+    }
+
+    Engine::RectTransform* rect = nullptr;
+    Engine::CanvasGroup* group = nullptr;
+};
+
+TEST_F(RunnerTest, ATransitionStartedWhileTheClockReadsZeroRunsItsWholeLength) {
+    ASSERT_EQ(Engine::Time::time(), 0);
+    auto runner = Runner(true);
+    Engine::Task<void> showing = runner->TransitionAsync(TransitionType::Fade, true, {});
+    EXPECT_FALSE(runner->Finished());
+    clock.AdvanceSeconds(0.05);
+    EXPECT_NEAR(group->alpha(), 0.5f, 0.1f);
+    EXPECT_FALSE(showing.IsCompleted());
+    clock.AdvanceSeconds(0.07);
+    Await(std::move(showing));
+    EXPECT_TRUE(runner->Finished());
+    EXPECT_TRUE(runner->IsShow());
+    EXPECT_FLOAT_EQ(group->alpha(), 1);
+}
+
+TEST_F(RunnerTest, WithoutACanvasGroupASlideAndFadeStillMovesScalesAndEnds) {
+    auto runner = Runner(false);
+    Engine::Task<void> hiding =
+        runner->TransitionAsync(TransitionType::Fade | TransitionType::Bottom | TransitionType::Horizontal, false, {});
+    clock.AdvanceSeconds(0.05);
+    EXPECT_LT(rect->anchoredPosition().y, 7);
+    EXPECT_LT(rect->localScale().x, 1);
+    clock.AdvanceSeconds(0.06);
+    Await(std::move(hiding));
+    EXPECT_TRUE(runner->Finished());
+    EXPECT_FALSE(runner->IsShow());
+    // Past the end the linear fraction would overshoot: the position stops at the offset.
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 5);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, -13);
+    EXPECT_FLOAT_EQ(rect->localScale().x, 0);
+    EXPECT_FLOAT_EQ(rect->localScale().y, 1);
+    EXPECT_FLOAT_EQ(rect->localScale().z, 1);
+}
+
+TEST_F(RunnerTest, EveryFrameSetsTheDepthScaleToOneAndTheRestPlaceIsTheOneCaptured) {
+    auto runner = Runner(true);
+    Engine::Task<void> showing = runner->TransitionAsync(TransitionType::Right, true, {});
+    clock.Advance();
+    EXPECT_FLOAT_EQ(rect->localScale().z, 1);
+    EXPECT_NEAR(rect->anchoredPosition().x, 25, 4);
+    Await(std::move(showing));
+    EXPECT_EQ(rect->anchoredPosition(), Engine::Vector2(5, 7));
+    EXPECT_EQ(rect->localScale(), Engine::Vector3(1, 1, 1));
+}
+
+// ---- canvas and touches
+
+TEST_F(ScreenTest, ACoveredScreenStopsDrawingButStaysActive) {
+    nextWithCanvasOfTest = true;
+    Screen* lower = Open(TransitionType::None);
+    Screen* upper = Open(TransitionType::None);
+    EXPECT_FALSE(lower->GetCanvas()->enabled());
+    EXPECT_TRUE(lower->gameObject()->activeSelf());
+    EXPECT_TRUE(upper->GetCanvas()->enabled());
+    upper->Dispose();
+    clock.Advance();
+    EXPECT_TRUE(lower->GetCanvas()->enabled());
+}
+
+TEST_F(ScreenTest, TheLayersHitMaskSwitchesTheTouchReceiversUnderTheScreen) {
+    nextWithCanvasOfTest = true;
+    Screen* screen = Open(TransitionType::None);
+    ASSERT_EQ(screen->GetRaycasters().size(), 2u);
+    layers->SetLayerHitEnable(false, LayerType::Middle);
+    for (const auto& raycaster : screen->GetRaycasters()) EXPECT_FALSE(raycaster->enabled());
+    // The canvas group is left as it was.
+    EXPECT_TRUE(screen->GetComponent<Engine::CanvasGroup>()->blocksRaycasts());
+    layers->SetLayerHitEnable(true, LayerType::Middle);
+    for (const auto& raycaster : screen->GetRaycasters()) EXPECT_TRUE(raycaster->enabled());
+}
+
+// ---- event buttons
+
+enum class PaletteEventOfTest { None, Undo, Redo };
+
+class PaletteEventButton : public Tamsine::UI::AbstractUIEvent<PaletteEventOfTest> {};
+
+TEST_F(ScreenTest, AnEventButtonReportsTheValueItHoldsAtEachClick) {
+    Engine::GameObject* go = Engine::GameObject::CreateUI("Event", canvasRoot->transform());
+    go->AddComponent<Engine::Image>();
+    auto* button = go->AddComponent<Tamsine::UI::ExButton>();
+    auto* event = go->AddComponent<PaletteEventButton>();
+    event->SetEventType(PaletteEventOfTest::Undo);
+    EXPECT_EQ(event->Button(), button);
+
+    std::vector<PaletteEventOfTest> seen;
+    Engine::Disposable sub = event->OnClickObservable().Subscribe([&](PaletteEventOfTest e) { seen.push_back(e); });
+    // Each click takes the app-wide button lock; the test lifts it between clicks.
+    UiKitTest::Click(button);
+    Tamsine::UI::ExButton::SetAnyProcess(false);
+    event->SetEventType(PaletteEventOfTest::Redo);
+    UiKitTest::Click(button);
+    Tamsine::UI::ExButton::SetAnyProcess(false);
+    sub.Dispose();
+    UiKitTest::Click(button);
+    EXPECT_THAT(seen, ::testing::ElementsAre(PaletteEventOfTest::Undo, PaletteEventOfTest::Redo));
+}
+
+TEST_F(ScreenTest, AnEventButtonWithoutAButtonReportsNothing) {
+    Engine::GameObject* go = Engine::GameObject::CreateUI("Event", canvasRoot->transform());
+    auto* event = go->AddComponent<PaletteEventButton>();
+    EXPECT_EQ(event->Button(), nullptr);
+    bool any = false;
+    Engine::Disposable sub = event->OnClickObservable().Subscribe([&](PaletteEventOfTest) { any = true; });
+    EXPECT_FALSE(any);
 }
 
 }  // namespace
