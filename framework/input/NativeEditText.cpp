@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "framework/input/AndroidEditText.h"
+#include "framework/input/DefaultEditText.h"
 #include "framework/input/IEditText.h"
 #include "framework/input/RectTransformUtil.h"
 
@@ -19,7 +20,9 @@ constexpr float MoveThresholdNativeEditText = 9.9999994e-11f;
 constexpr double RefreshIntervalNativeEditText = 0.1;
 
 std::unique_ptr<IEditText> MakeEditTextNativeEditText() {
-    return std::make_unique<AndroidEditText>();
+    if (Engine::Platform::AndroidBridge::IsRegistered(NativeEditText::AndroidClassName))
+        return std::make_unique<AndroidEditText>();
+    return std::make_unique<DefaultEditText>();
 }
 
 }  // namespace
