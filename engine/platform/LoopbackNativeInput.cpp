@@ -72,7 +72,8 @@ void ExpectArgsLoopback(const std::string& className, const std::string& method,
     if (!ok) FailLoopback(className, method, "java.lang.NoSuchMethodError: no such signature");
 }
 
-constexpr std::size_t StringKindLoopback = 1, IntKindLoopback = 2;
+constexpr std::size_t StringKindLoopback = 1, IntKindLoopback = 2, FloatKindLoopback = 3, BoolKindLoopback = 4,
+                      BytesKindLoopback = 5;
 
 int KeyboardHeightLoopback() {
     return static_cast<int>(std::lround(static_cast<double>(Screen::height()) * TouchScreenKeyboard::heightRatio()));
@@ -144,9 +145,19 @@ LoopbackNativeInput::Instance* LoopbackNativeInput::FindMutable(std::string_view
 
 bool LoopbackNativeInput::Type(std::string_view receiver, std::string_view text) {
     Instance* instance = FindMutable(receiver);
-    if (!instance || instance->className != EditTextClass) return false;
+    if (!instance) return false;
     instance->text += text;
     NativeMessages::Send(instance->receiver, "OnTextEdited", instance->text);
+    return true;
+}
+
+bool LoopbackNativeInput::Press(std::string_view receiver, std::string_view button) {
+    Instance* instance = FindMutable(receiver);
+    if (!instance || instance->className != ChatClass) return false;
+    if (button == "plus") NativeMessages::Send(instance->receiver, "OnPlusSelected", "");
+    else if (button == "stamp") NativeMessages::Send(instance->receiver, "OnStampSelected", "");
+    else if (button == "right") NativeMessages::Send(instance->receiver, "OnSend", instance->text);
+    else return false;
     return true;
 }
 
@@ -157,7 +168,38 @@ AndroidValue LoopbackNativeInput::Handle(Instance& instance, const std::string& 
     if (observer_) observer_(call);
     if (instance.disposed) FailLoopback(instance.className, method, "java.lang.IllegalStateException: disposed");
     if (instance.className == EditTextClass) return HandleEditText(instance, method, args);
+    if (instance.className == ChatClass) return HandleChat(instance, method, args);
     FailLoopback(instance.className, method, "java.lang.NoSuchMethodError: no such method");
+}
+
+AndroidValue LoopbackNativeInput::HandleChat(Instance& instance, const std::string& method,
+                                             std::span<const AndroidValue> args) {
+    const std::string& type = instance.className;
+    if (method == "setImage") {
+        ExpectArgsLoopback(type, method, args, {StringKindLoopback, BytesKindLoopback});
+        return {};
+    }
+    if (method == "create") {
+        ExpectArgsLoopback(type, method, args,
+                           {StringKindLoopback, FloatKindLoopback, IntKindLoopback, IntKindLoopback, BoolKindLoopback});
+        instance.receiver = std::get<std::string>(args[0]);
+        instance.created = true;
+        NativeMessages::Send(instance.receiver, "OnCreated", "");
+        NativeMessages::Send(instance.receiver, "OnHeightChanged", "100");
+        return true;
+    }
+    if (method == "setText") {
+        ExpectArgsLoopback(type, method, args, {StringKindLoopback});
+        instance.text = std::get<std::string>(args[0]);
+        return {};
+    }
+    if (method == "focus" || method == "unFocus" || method == "show" || method == "hide" || method == "dispose") {
+        ExpectArgsLoopback(type, method, args, {});
+        if (method == "show" || method == "hide") instance.shown = method == "show";
+        if (method == "dispose") instance.disposed = true;
+        return {};
+    }
+    FailLoopback(type, method, "java.lang.NoSuchMethodError: no such method");
 }
 
 AndroidValue LoopbackNativeInput::HandleEditText(Instance& instance, const std::string& method,

@@ -19,6 +19,8 @@ namespace Engine::Platform {
 //   edit text: "OnCreated" after "create"; "OnTextEdited" with the whole text when the user types;
 //     "OnKeyboardOpen" and "OnHeightChanged" (the on-screen keyboard's height) on "focus";
 //     "OnHeightChanged" "0" and "OnKeyboardClosed" on "unFocus".
+//   chat bar: "OnCreated" and "OnHeightChanged" "100" after "create"; "OnTextEdited" when the user
+//     types; "OnPlusSelected", "OnStampSelected" or "OnSend" (with the bar's text) for a press.
 // Main thread only.
 class LoopbackNativeInput : public std::enable_shared_from_this<LoopbackNativeInput> {
 public:
@@ -62,6 +64,9 @@ public:
     // The user types `text` at the end of the field that reports to `receiver`; false when there is
     // no such live field.
     bool Type(std::string_view receiver, std::string_view text);
+    // The user presses a button of the bar that reports to `receiver`: "plus", "stamp" or "right"
+    // (send); false when there is no such live bar or button.
+    bool Press(std::string_view receiver, std::string_view button);
 
 private:
     class ClassSide;
@@ -69,6 +74,7 @@ private:
     LoopbackNativeInput() = default;
 
     AndroidValue Handle(Instance& instance, const std::string& method, std::span<const AndroidValue> args);
+    AndroidValue HandleChat(Instance& instance, const std::string& method, std::span<const AndroidValue> args);
     AndroidValue HandleEditText(Instance& instance, const std::string& method, std::span<const AndroidValue> args);
     Instance* FindMutable(std::string_view receiver);
 

@@ -10,6 +10,7 @@
 #include "framework/input/AndroidEditText.h"
 #include "framework/input/DefaultEditText.h"
 #include "framework/input/IEditText.h"
+#include "framework/input/NativeJson.h"
 #include "framework/input/RectTransformUtil.h"
 
 namespace Brivel::Input {
@@ -149,10 +150,7 @@ void NativeEditText::OnTextEdited(const std::string& text) {
 
 void NativeEditText::OnHeightChanged(const std::string& payload) {
     std::int32_t height = 0;
-    const char* end = payload.data() + payload.size();
-    auto [ptr, error] = std::from_chars(payload.data(), end, height);
-    if (error != std::errc() || ptr != end || payload.empty()) return;
-    onKeyboardHeightChanged_.Invoke(height);
+    if (TryParseDecimalInt32(payload, height)) onKeyboardHeightChanged_.Invoke(height);
 }
 
 }  // namespace Brivel::Input

@@ -19,6 +19,13 @@ std::string NativeJsonFloat(float value) {
     return std::string(buffer, result.ptr);
 }
 
+bool TryParseDecimalInt32(std::string_view text, std::int32_t& value) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && ptr == end;
+}
+
 void NativeJsonWriter::Key(std::string_view key) {
     if (text_.size() > 1) text_ += ',';
     text_ += NativeJsonQuote(key);

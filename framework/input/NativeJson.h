@@ -26,5 +26,7 @@ std::string NativeJsonQuote(std::string_view text);
 // The shortest form of the float that reads back as the same value; non-finite values as 0,
 // which JSON cannot carry.
 std::string NativeJsonFloat(float value);
+// A report's decimal integer: an optional '-' and digits, nothing else, within 32 bits.
+bool TryParseDecimalInt32(std::string_view text, std::int32_t& value);
 
 }  // namespace Brivel::Input
