@@ -147,16 +147,21 @@ bool LoopbackNativeInput::Type(std::string_view receiver, std::string_view text)
     Instance* instance = FindMutable(receiver);
     if (!instance) return false;
     instance->text += text;
-    NativeMessages::Send(instance->receiver, "OnTextEdited", instance->text);
+    Report(instance->receiver, "OnTextEdited", instance->text);
     return true;
+}
+
+void LoopbackNativeInput::Report(const std::string& receiver, const std::string& method, const std::string& payload) {
+    if (reportObserver_) reportObserver_(receiver, method, payload);
+    NativeMessages::Send(receiver, method, payload);
 }
 
 bool LoopbackNativeInput::Press(std::string_view receiver, std::string_view button) {
     Instance* instance = FindMutable(receiver);
     if (!instance || instance->className != ChatClass) return false;
-    if (button == "plus") NativeMessages::Send(instance->receiver, "OnPlusSelected", "");
-    else if (button == "stamp") NativeMessages::Send(instance->receiver, "OnStampSelected", "");
-    else if (button == "right") NativeMessages::Send(instance->receiver, "OnSend", instance->text);
+    if (button == "plus") Report(instance->receiver, "OnPlusSelected", "");
+    else if (button == "stamp") Report(instance->receiver, "OnStampSelected", "");
+    else if (button == "right") Report(instance->receiver, "OnSend", instance->text);
     else return false;
     return true;
 }
@@ -184,8 +189,8 @@ AndroidValue LoopbackNativeInput::HandleChat(Instance& instance, const std::stri
                            {StringKindLoopback, FloatKindLoopback, IntKindLoopback, IntKindLoopback, BoolKindLoopback});
         instance.receiver = std::get<std::string>(args[0]);
         instance.created = true;
-        NativeMessages::Send(instance.receiver, "OnCreated", "");
-        NativeMessages::Send(instance.receiver, "OnHeightChanged", "100");
+        Report(instance.receiver, "OnCreated", "");
+        Report(instance.receiver, "OnHeightChanged", "100");
         return true;
     }
     if (method == "setText") {
@@ -210,7 +215,7 @@ AndroidValue LoopbackNativeInput::HandleEditText(Instance& instance, const std::
         auto record = ParseRecordLoopback(type, method, std::get<std::string>(args[0]), EditTextCreateMembersLoopback);
         instance.receiver = record["gameObjectName"].get<std::string>();
         instance.created = true;
-        NativeMessages::Send(instance.receiver, "OnCreated", "");
+        Report(instance.receiver, "OnCreated", "");
         return true;
     }
     if (method == "updateRect") {
@@ -233,14 +238,14 @@ AndroidValue LoopbackNativeInput::HandleEditText(Instance& instance, const std::
     }
     if (method == "focus") {
         ExpectArgsLoopback(type, method, args, {});
-        NativeMessages::Send(instance.receiver, "OnKeyboardOpen", instance.text);
-        NativeMessages::Send(instance.receiver, "OnHeightChanged", std::to_string(KeyboardHeightLoopback()));
+        Report(instance.receiver, "OnKeyboardOpen", instance.text);
+        Report(instance.receiver, "OnHeightChanged", std::to_string(KeyboardHeightLoopback()));
         return {};
     }
     if (method == "unFocus") {
         ExpectArgsLoopback(type, method, args, {});
-        NativeMessages::Send(instance.receiver, "OnHeightChanged", "0");
-        NativeMessages::Send(instance.receiver, "OnKeyboardClosed", instance.text);
+        Report(instance.receiver, "OnHeightChanged", "0");
+        Report(instance.receiver, "OnKeyboardClosed", instance.text);
         return {};
     }
     if (method == "show" || method == "hide") {

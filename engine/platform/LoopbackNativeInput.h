@@ -57,6 +57,11 @@ public:
     // Called with each call as it is recorded.
     void SetCallObserver(std::function<void(const Call&)> observer) { observer_ = std::move(observer); }
 
+    // Called with each report as it is sent (receiver, method, payload).
+    void SetReportObserver(std::function<void(const std::string&, const std::string&, const std::string&)> observer) {
+        reportObserver_ = std::move(observer);
+    }
+
     const std::vector<std::shared_ptr<Instance>>& Instances() const { return instances_; }
     // The live, created instance whose receiver is `receiver`, or null.
     const Instance* Find(std::string_view receiver) const;
@@ -77,10 +82,12 @@ private:
     AndroidValue HandleChat(Instance& instance, const std::string& method, std::span<const AndroidValue> args);
     AndroidValue HandleEditText(Instance& instance, const std::string& method, std::span<const AndroidValue> args);
     Instance* FindMutable(std::string_view receiver);
+    void Report(const std::string& receiver, const std::string& method, const std::string& payload);
 
     std::vector<Call> calls_;
     std::vector<std::shared_ptr<Instance>> instances_;
     std::function<void(const Call&)> observer_;
+    std::function<void(const std::string&, const std::string&, const std::string&)> reportObserver_;
 };
 
 }  // namespace Engine::Platform
