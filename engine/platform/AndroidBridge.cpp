@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/Exceptions.h"
+#include "engine/platform/AndroidJavaException.h"
 
 namespace Engine::Platform {
 namespace {
@@ -13,6 +14,10 @@ std::unordered_map<std::string, std::shared_ptr<AndroidClassImplementation>>& Cl
 }
 
 }  // namespace
+
+std::shared_ptr<AndroidObjectImplementation> AndroidClassImplementation::NewInstance() {
+    throw AndroidJavaException("java.lang.NoSuchMethodException: <init>()");
+}
 
 AndroidClassRegistration::AndroidClassRegistration(std::string className,
                                                    std::weak_ptr<AndroidClassImplementation> implementation)

@@ -9,12 +9,23 @@
 
 namespace Engine::Platform {
 
+// The C++ side of one instance of a host-platform class: answers its calls by method name.
+class AndroidObjectImplementation {
+public:
+    virtual ~AndroidObjectImplementation() = default;
+    // Throws AndroidJavaException for an unknown method or arguments it can't take.
+    virtual AndroidValue Call(const std::string& method, std::span<const AndroidValue> args) = 0;
+};
+
 // The C++ side of one host-platform class: answers its static calls by method name.
 class AndroidClassImplementation {
 public:
     virtual ~AndroidClassImplementation() = default;
     // Throws AndroidJavaException for an unknown method or arguments it can't take.
     virtual AndroidValue CallStatic(const std::string& method, std::span<const AndroidValue> args) = 0;
+    // A new instance made without constructor arguments. The default: the class has no such
+    // constructor (AndroidJavaException).
+    virtual std::shared_ptr<AndroidObjectImplementation> NewInstance();
 };
 
 // Keeps a class registered; disposing or destroying it takes the class out of the bridge again.

@@ -106,6 +106,8 @@ public:
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
+    // Where pictures go (--out).
+    const std::filesystem::path& Out() const { return options_.out; }
     // The overlay canvas the scene builds under.
     Engine::Transform* Canvas() const;
     // Places `rect` as X Y W H: canvas units from the top-left corner of its parent, y down, with

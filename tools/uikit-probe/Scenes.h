@@ -33,4 +33,8 @@ std::unique_ptr<Scene> MakeImagesScene(Harness& harness, const std::vector<std::
 extern const char* const TextHelp;
 std::unique_ptr<Scene> MakeTextScene(Harness& harness, const std::vector<std::string>& options);
 
+// nativeinput: the native edit text, the chat input bar and the keyboard height adjuster.
+extern const char* const NativeInputHelp;
+std::unique_ptr<Scene> MakeNativeInputScene(Harness& harness, const std::vector<std::string>& options);
+
 }  // namespace UikitProbe

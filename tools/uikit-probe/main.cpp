@@ -32,6 +32,7 @@ const std::vector<SceneEntry>& SceneTable() {
         {"widgets", "", UikitProbe::WidgetsHelp, UikitProbe::MakeWidgetsScene},
         {"images", "", UikitProbe::ImagesHelp, UikitProbe::MakeImagesScene},
         {"text", "--keys FILE", UikitProbe::TextHelp, UikitProbe::MakeTextScene},
+        {"nativeinput", "[--native]", UikitProbe::NativeInputHelp, UikitProbe::MakeNativeInputScene},
     };
     return table;
 }
