@@ -68,7 +68,7 @@ expect_exit 2 datepick
 expect_exit 2 --now yesterday id
 expect_exit 2 --tz +15:00 id
 expect_exit 2 --now 2024-05-03T00:05:07Z
-"$deviceinfo" --help | grep -q "usage: deviceinfo" || fail "--help"
+grep -q "usage: deviceinfo" <<< "$("$deviceinfo" --help)" || fail "--help"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures deviceinfo check(s) failed" >&2

@@ -82,7 +82,7 @@ bad "ips with a stray" ips --v4
 bad "ip with details" ip --details
 bad "deeplink without link" deeplink
 bad "monitor with an argument" monitor now
-"$devtools" --help | grep -q usage || fail "--help prints no usage"
+grep -q usage <<< "$("$devtools" --help)" || fail "--help prints no usage"
 
 [ "$failures" = 0 ] || exit 1
 echo "devtools: all checks passed"

@@ -197,7 +197,7 @@ refused "a platform without the forced update" --task --platform iphone
 refused "a value missing" --controllable
 refused "a button the dialog has not" --task --press 3
 
-"$tool" --help | grep -q '^usage: error-dialog' || fail "--help prints no usage"
+grep -q '^usage: error-dialog' <<< "$("$tool" --help)" || fail "--help prints no usage"
 "$tool" -h >/dev/null || fail "-h does not exit 0"
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }

@@ -69,7 +69,7 @@ status=0
 python3 -c "print('1:began:1,1 ' * 100000)" 2>/dev/null | "$replay" > /dev/null 2> "$work/err.txt" || status=$?
 [ "$status" = 2 ] && [ "$(wc -l < "$work/err.txt")" = 1 ] || fail "a line over 1 MiB: exit $status"
 
-"$replay" --help | grep -q usage || fail "--help prints no usage"
+grep -q usage <<< "$("$replay" --help)" || fail "--help prints no usage"
 status=0; "$replay" --frames 2> "$work/err.txt" < /dev/null || status=$?
 [ "$status" = 2 ] && [ "$(wc -l < "$work/err.txt")" = 1 ] || fail "unknown option: exit $status"
 

@@ -58,7 +58,7 @@ expect 7 flag set 0 true true true
 expect -2147483648 flag remove -2147483648 7
 
 # --- help and bad arguments
-"$rpcerror" --help | grep -q '^usage: rpcerror map' || fail "--help"
+grep -q '^usage: rpcerror map' <<< "$("$rpcerror" --help)" || fail "--help"
 "$rpcerror" flag -h | grep -q '^usage:' || fail "-h"
 expect_exit2
 expect_exit2 frobnicate

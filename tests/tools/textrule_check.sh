@@ -85,7 +85,7 @@ expect_usage ConvertLargeNumberToMinimumString 12x
 expect_usage ConvertLargeNumberToMinimumString 1 maybe
 expect_usage TruncateAndAppendEllipsis abc 2
 expect_usage --mid
-"$textrule" --help | grep -q "usage: textrule" || fail "--help"
+grep -q "usage: textrule" <<< "$("$textrule" --help)" || fail "--help"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures textrule check(s) failed" >&2

@@ -199,8 +199,8 @@ for line in "icon" "icon red x" "url" "thumb a b" "key" "key count x" "date d 20
     [ "$status" -eq 2 ] || fail "$line: exit $status, expected 2"
     [ "$(wc -l <"$work/errors")" -eq 1 ] || fail "$line: expected one line on stderr"
 done
-"$probe" --help | grep -q "^  images" || fail "--help lists the images scene"
-"$probe" --help | grep -q "^  text --keys FILE" || fail "--help lists the text scene"
+grep -q "^  images" <<< "$("$probe" --help)" || fail "--help lists the images scene"
+grep -q "^  text --keys FILE" <<< "$("$probe" --help)" || fail "--help lists the text scene"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "uikit-probe images and text scenes: all checks passed"

@@ -167,7 +167,7 @@ read -r _ shown _ <<< "$(sed -n 2p <<< "$pixels")"
 [ "$shown" = 255 ] || fail "N stays covered once interactable: $shown"
 
 # --- help and bad lines
-"$probe" --help | grep -q '^  widgets' || fail "--help lists no widgets scene"
+grep -q '^  widgets' <<< "$("$probe" --help)" || fail "--help lists no widgets scene"
 expect_malformed 'interactable Q true\n'
 expect_malformed 'interactable N maybe\n'
 expect_malformed 'interactable N\n'
