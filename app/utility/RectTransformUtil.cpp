@@ -1,5 +1,7 @@
 #include "app/utility/RectTransformUtil.h"
 
+#include "framework/input/RectTransformUtil.h"
+
 #include <algorithm>
 
 #include "engine/core/EnumInfo.h"
@@ -62,38 +64,13 @@ bool RectTransformUtil::IsOverlapping(const Engine::RectTransform& rect1, const 
     return IsRectCross(a, b);
 }
 
+// The native-field helpers of the input plug-in hold the rule; the app's callers share it.
 float RectTransformUtil::GetScaleFactor(const Engine::RectTransform& rect) {
-    auto* scaler = rect.GetComponentInParent<Engine::CanvasScaler>(true);
-    if (!scaler) return 1.0f;
-    if (scaler->uiScaleMode() == Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize &&
-        scaler->screenMatchMode() == Engine::CanvasScaler::ScreenMatchMode::Expand) {
-        const Engine::Vector2 reference = scaler->referenceResolution();
-        return std::min(static_cast<float>(Engine::Screen::width()) / reference.x,
-                        static_cast<float>(Engine::Screen::height()) / reference.y);
-    }
-    Brivel::R7Debug::LogErrorFormat("UiScaleMode:{0} MatchMode:{1} の計算は対応していません",
-                                    Engine::Enums::ToString(scaler->uiScaleMode()),
-                                    Engine::Enums::ToString(scaler->screenMatchMode()));
-    return 1.0f;
+    return Brivel::Input::RectTransformUtil::GetScaleFactor(rect);
 }
 
 Engine::Rect RectTransformUtil::GetScreenRect(const Engine::RectTransform& rect) {
-    const float scale = GetScaleFactor(rect);
-    auto* canvas = rect.GetComponentInParent<Engine::Canvas>(true);
-    const auto mode = canvas ? canvas->renderMode() : Engine::RenderMode::ScreenSpaceOverlay;
-    Vector3 position = rect.position();
-    if (mode == Engine::RenderMode::ScreenSpaceCamera) {
-        const Engine::Vector2 screen = Engine::RectTransformUtility::WorldToScreenPoint(canvas->worldCamera(), position);
-        position = {screen.x, screen.y, 0};
-    } else if (mode != Engine::RenderMode::ScreenSpaceOverlay) {
-        Brivel::R7Debug::LogWarningFormat("NativeEditText:{0}は対応していません", Engine::Enums::ToString(mode));
-    }
-    const Engine::Rect local = rect.rect();
-    const Engine::Vector2 pivot = rect.pivot();
-    const float width = local.width(), height = local.height();
-    const float left = position.x - pivot.x * scale * width;
-    const float top = position.y + scale * height * (1 - pivot.y);
-    return {left, static_cast<float>(Engine::Screen::height()) - top, scale * width, scale * height};
+    return Brivel::Input::RectTransformUtil::GetNativeRect(rect);
 }
 
 void RectTransformUtil::SetStretchedRectOffset(Engine::RectTransform& rect, float left, float top, float right,
