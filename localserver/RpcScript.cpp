@@ -22,6 +22,8 @@ public:
         : script_(script), info_(info), method_(info->method() ? info->method() : "") {}
     ~ScriptedCallInterceptor() override {
         if (markedInstead_) script_.MarkAnsweredInstead(info_->server_context(), false);
+        // A call cancelled before it answered must not keep a release meant for a later one.
+        if (received_ && received_->hold && !holdDone_) script_.DropHold(received_->hold);
     }
 
     void Intercept(grpc::experimental::InterceptorBatchMethods* methods) override {
@@ -34,7 +36,7 @@ public:
         if (sends && outcome_ && outcome_->hold && !holdDone_) {
             holdDone_ = true;
             auto* context = info_->server_context();
-            stopped_ = script_.Wait(method_, [context] { return context->IsCancelled(); }) == RpcScript::HoldEnd::Stopping;
+            stopped_ = script_.Wait(received_->hold, [context] { return context->IsCancelled(); }) == RpcScript::HoldEnd::Stopping;
         }
         if (outcome_ && methods->QueryInterceptionHookPoint(InterceptionHookPoints::PRE_SEND_INITIAL_METADATA)) {
             auto* initial = methods->GetSendInitialMetadata();
@@ -130,8 +132,13 @@ bool RpcScript::Release(const std::string& method) {
         std::lock_guard lock(mutex_);
         auto held = std::find_if(held_.begin(), held_.end(),
                                  [&](const auto& hold) { return hold->method == method && !hold->released; });
+        auto early = std::find_if(taken_.begin(), taken_.end(),
+                                  [&](const auto& hold) { return hold->method == method && !hold->released; });
         if (held != held_.end()) {
             (*held)->released = true;
+        } else if (early != taken_.end()) {
+            // Taken from the queue but not answering yet: it answers at once when it gets there.
+            (*early)->released = true;
         } else {
             auto queued = outcomes_.find(method);
             if (queued == outcomes_.end()) return false;
@@ -181,6 +188,7 @@ void RpcScript::Reset() {
         calls_.clear();
         ++generation_;
         for (auto& hold : held_) hold->released = true;
+        for (auto& hold : taken_) hold->released = true;
     }
     changed_.notify_all();
 }
@@ -189,9 +197,11 @@ void RpcScript::StopHolding() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        for (auto& hold : held_) {
-            if (!hold->released) hold->stopping = true;
-            hold->released = true;
+        for (auto* holds : {&held_, &taken_}) {
+            for (auto& hold : *holds) {
+                if (!hold->released) hold->stopping = true;
+                hold->released = true;
+            }
         }
     }
     changed_.notify_all();
@@ -210,13 +220,19 @@ std::unique_ptr<grpc::experimental::ServerInterceptorFactoryInterface> RpcScript
 
 RpcScript::Received RpcScript::Receive(const std::string& method, MetadataEntries metadata) {
     std::lock_guard lock(mutex_);
-    Received received{calls_.size(), generation_, {}, false};
+    Received received{calls_.size(), generation_, {}, false, nullptr};
     calls_.push_back({method, std::move(metadata), nullptr});
     auto queued = outcomes_.find(method);
     if (queued != outcomes_.end() && !queued->second.empty()) {
         received.outcome = std::move(queued->second.front());
         received.scripted = true;
         queued->second.pop_front();
+        if (received.outcome.hold) {
+            received.hold = std::make_shared<Hold>();
+            received.hold->method = method;
+            received.hold->released = received.hold->stopping = stopping_;
+            taken_.push_back(received.hold);
+        }
     }
     auto added = nextAnswerMetadata_.find(method);
     if (added != nextAnswerMetadata_.end() && received.outcome.code == grpc::StatusCode::OK) {
@@ -250,16 +266,18 @@ void RpcScript::MarkAnsweredInstead(const grpc::ServerContextBase* context, bool
                                answeredInstead_.end());
 }
 
-std::shared_ptr<RpcScript::Hold> RpcScript::BeginHold(const std::string& method) {
-    auto hold = std::make_shared<Hold>();
-    hold->method = method;
+void RpcScript::BeginHold(const std::shared_ptr<Hold>& hold) {
     {
         std::lock_guard lock(mutex_);
-        hold->released = hold->stopping = stopping_;
+        taken_.erase(std::remove(taken_.begin(), taken_.end(), hold), taken_.end());
         held_.push_back(hold);
     }
     changed_.notify_all();
-    return hold;
+}
+
+void RpcScript::DropHold(const std::shared_ptr<Hold>& hold) {
+    std::lock_guard lock(mutex_);
+    taken_.erase(std::remove(taken_.begin(), taken_.end(), hold), taken_.end());
 }
 
 RpcScript::HoldEnd RpcScript::EndHold(const std::shared_ptr<Hold>& hold, bool cancelled) {

@@ -113,6 +113,9 @@ public:
         std::uint64_t generation;  // of the record, which Reset renews
         RpcOutcome outcome;
         bool scripted = false;
+        // Set for a held outcome: releasable from here on, though it counts as held only once
+        // the call starts to answer.
+        std::shared_ptr<Hold> hold;
     };
     Received Receive(const std::string& method, MetadataEntries metadata);
     void RecordRequest(const Received& received, std::shared_ptr<const google::protobuf::Message> request);
@@ -120,10 +123,11 @@ public:
     enum class HoldEnd { Released, Cancelled, Stopping };
     // Blocks until the hold is released, the server stops holding, or `cancelled` says so.
     template <class Cancelled>
-    HoldEnd Wait(const std::string& method, Cancelled cancelled);
+    HoldEnd Wait(const std::shared_ptr<Hold>& hold, Cancelled cancelled);
+    void DropHold(const std::shared_ptr<Hold>& hold);
 
 private:
-    std::shared_ptr<Hold> BeginHold(const std::string& method);
+    void BeginHold(const std::shared_ptr<Hold>& hold);
     HoldEnd EndHold(const std::shared_ptr<Hold>& hold, bool cancelled);
     bool WaitStep(const std::shared_ptr<Hold>& hold);
 
@@ -132,6 +136,7 @@ private:
     std::map<std::string, std::deque<RpcOutcome>> outcomes_;
     std::map<std::string, std::pair<MetadataEntries, MetadataEntries>> nextAnswerMetadata_;
     std::vector<std::shared_ptr<Hold>> held_;
+    std::vector<std::shared_ptr<Hold>> taken_;  // held outcomes whose call has not answered yet
     std::vector<ReceivedCall> calls_;
     std::vector<const grpc::ServerContextBase*> answeredInstead_;
     std::uint64_t generation_ = 0;
@@ -141,8 +146,8 @@ private:
 };
 
 template <class Cancelled>
-RpcScript::HoldEnd RpcScript::Wait(const std::string& method, Cancelled cancelled) {
-    auto hold = BeginHold(method);
+RpcScript::HoldEnd RpcScript::Wait(const std::shared_ptr<Hold>& hold, Cancelled cancelled) {
+    BeginHold(hold);
     // The caller's cancellation is only seen by asking gRPC, so the wait looks now and then.
     bool wasCancelled = false;
     while (WaitStep(hold)) {

@@ -245,9 +245,9 @@ private:
     RpcScript& script_;
 };
 
-TEST(RpcScriptHandlerTest, AHandlerLearnsThatItsAnswerIsScripted) {
-    RpcScript script;
-    AskingSandbox sandbox(script);
+// Builds a server of one sandbox service behind the script's interceptor.
+std::unique_ptr<grpc::Server> StartScriptedSandbox(RpcScript& script, pb::SandboxService::Service& sandbox,
+                                                   std::unique_ptr<pb::SandboxService::Stub>& stub) {
     grpc::ServerBuilder builder;
     int port = 0;
     builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
@@ -256,8 +256,16 @@ TEST(RpcScriptHandlerTest, AHandlerLearnsThatItsAnswerIsScripted) {
     interceptors.push_back(script.CreateInterceptorFactory());
     builder.experimental().SetInterceptorCreators(std::move(interceptors));
     auto server = builder.BuildAndStart();
+    if (server) stub = pb::SandboxService::NewStub(LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(port)));
+    return server;
+}
+
+TEST(RpcScriptHandlerTest, AHandlerLearnsThatItsAnswerIsScripted) {
+    RpcScript script;
+    AskingSandbox sandbox(script);
+    std::unique_ptr<pb::SandboxService::Stub> stub;
+    auto server = StartScriptedSandbox(script, sandbox, stub);
     ASSERT_NE(server, nullptr);
-    auto stub = pb::SandboxService::NewStub(LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(port)));
 
     RpcOutcome failing;
     failing.code = grpc::StatusCode::INTERNAL;
@@ -274,6 +282,49 @@ TEST(RpcScriptHandlerTest, AHandlerLearnsThatItsAnswerIsScripted) {
     server->Shutdown();
     // Only the call whose status is replaced; a call with metadata only keeps the handler's answer.
     EXPECT_EQ(sandbox.asked, (std::vector<bool>{true, false, false}));
+}
+
+// A sandbox whose Echo releases its own method while the call is between taking its outcome
+// and answering, as a test releasing right after a call went out can.
+class ReleasingSandbox final : public pb::SandboxService::Service {
+public:
+    explicit ReleasingSandbox(RpcScript& script) : script_(script) {}
+    grpc::Status Echo(grpc::ServerContext*, const pb::EchoRequest* request, pb::EchoResponse* reply) override {
+        released = script_.Release(echoPath);
+        heldWhileHandling = script_.HeldCount(echoPath);
+        reply->set_msg(request->msg());
+        return grpc::Status::OK;
+    }
+    bool released = false;
+    std::size_t heldWhileHandling = 99;
+
+private:
+    RpcScript& script_;
+};
+
+TEST(RpcScriptHandlerTest, AReleaseAfterTheCallTookItsHoldButBeforeItAnswersIsNotLost) {
+    RpcScript script;
+    ReleasingSandbox sandbox(script);
+    std::unique_ptr<pb::SandboxService::Stub> stub;
+    auto server = StartScriptedSandbox(script, sandbox, stub);
+    ASSERT_NE(server, nullptr);
+    RpcOutcome held;
+    held.hold = true;
+    script.Enqueue(echoPath, held);
+
+    grpc::ClientContext context;
+    context.set_deadline(std::chrono::system_clock::now() + 10s);
+    pb::EchoRequest request;
+    request.set_msg("x");
+    pb::EchoResponse reply;
+    const auto status = stub->Echo(&context, request, &reply);
+    server->Shutdown();
+    EXPECT_TRUE(sandbox.released);
+    // Not counted as held before it starts to answer.
+    EXPECT_EQ(sandbox.heldWhileHandling, 0u);
+    EXPECT_TRUE(status.ok()) << status.error_message();
+    EXPECT_EQ(reply.msg(), "x");
+    EXPECT_EQ(script.HeldCount(), 0u);
 }
 
 }  // namespace
