@@ -253,7 +253,9 @@ void LayerHandler::SetLayerHitEnable(bool enable, const std::vector<LayerType>& 
 void LayerHandler::ResetLayerHitEnable(LayerType layer) { handler_->ResetLayerHitEnable(layer); }
 
 void LayerHandler::ResetLayerHitEnable() {
-    for (LayerType layer : Brivel::EnumExtension::ToEnumerable<LayerType>()) ResetLayerHitEnable(layer);
+    // Layers never built (Scene, Debug outside develop) hold no mask to clear.
+    for (LayerType layer : Brivel::EnumExtension::ToEnumerable<LayerType>())
+        if (handler_->GetCanvasTransform(layer)) ResetLayerHitEnable(layer);
 }
 
 // ---- dialogs
@@ -305,7 +307,13 @@ Engine::Task<UI::TopToastLayer*> LayerHandler::AddTopToastCore(std::shared_ptr<b
             if (self->topToastQueue.front() == entry) break;
             std::shared_ptr<TopToastParam> head = self->topToastQueue.front();
             Engine::Task<void> waiting = Engine::Tasks::WaitUntil([head] { return head->IsClosed; }, token);
-            co_await waiting;
+            try {
+                co_await waiting;
+            } catch (...) {
+                // A request given up while it waits leaves the queue at once.
+                if (*alive) self->DropTopToast(entry);
+                throw;
+            }
             if (!*alive) co_return nullptr;
         }
     }
@@ -381,6 +389,17 @@ Engine::Task<UI::BottomToastLayer*> LayerHandler::AddBottomToastCore(std::shared
     toast->SetCloseTime(closeSec);
     toast->SetMessage(message);
     co_return toast;
+}
+
+void LayerHandler::DropTopToast(const std::shared_ptr<TopToastParam>& entry) {
+    if (!topToastQueue.empty() && topToastQueue.front() == entry) {
+        AdvanceTopToast(entry);
+        return;
+    }
+    auto found = std::find(topToastQueue.begin(), topToastQueue.end(), entry);
+    if (found == topToastQueue.end()) return;
+    topToastQueue.erase(found);
+    entry->IsClosed = true;
 }
 
 void LayerHandler::ClearToast() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,7 +68,9 @@ public:
     // Builds the layers Back to System (and Debug when `debug`) under `canvasRoot`, as overlay
     // canvases or as camera canvases over one UI camera, as the configuration's render mode says;
     // NotSupportedException for world space. Registers the built-in system templates that are not
-    // registered yet, and starts the native text service.
+    // registered yet, and starts the native text service. Screen templates stay cached: those of
+    // the configuration's fixed kinds all, the others ten at a time (and developer screens in a
+    // develop build).
     LayerHandler(Engine::Transform* canvasRoot, const UIConfiguration& config, bool debug);
     ~LayerHandler() override;
     LayerHandler(const LayerHandler&) = delete;
@@ -248,6 +251,8 @@ private:
     // Takes `entry` off the head (when it is the head) and with it every following entry whose
     // request was cancelled while it waited.
     void AdvanceTopToast(const std::shared_ptr<TopToastParam>& entry);
+    // Takes a request that was given up off the queue, wherever it stands.
+    void DropTopToast(const std::shared_ptr<TopToastParam>& entry);
 
     std::unique_ptr<Handler> handler_;
     std::unique_ptr<SubLayerSourceRepository> repository_;
@@ -269,12 +274,17 @@ T* LayerHandler::FindOpen(LayerType layer, SubLayerType subLayer) {
     return found && !found->Closed() ? found : nullptr;
 }
 
+// A layer that was never built fails the returned task, as the opening itself would.
 template <class T>
 Engine::Task<T*> LayerHandler::AddAsync(LayerType layer, SubLayerType subLayer, Engine::Color curtainColor,
                                         SharedContainer container) {
-    if (T* open = FindOpen<T>(layer, subLayer)) {
-        handler_->MoveFront(layer, open);
-        return Engine::Tasks::FromResult(open);
+    try {
+        if (T* open = FindOpen<T>(layer, subLayer)) {
+            handler_->MoveFront(layer, open);
+            return Engine::Tasks::FromResult(open);
+        }
+    } catch (...) {
+        return Engine::Tasks::FromException<T*>(std::current_exception());
     }
     return Open<T>(layer, subLayer, false, curtainColor, std::move(container));
 }
@@ -282,7 +292,11 @@ Engine::Task<T*> LayerHandler::AddAsync(LayerType layer, SubLayerType subLayer, 
 template <class T>
 Engine::Task<T*> LayerHandler::AddFirstAsync(LayerType layer, SubLayerType subLayer, Engine::Color curtainColor,
                                              SharedContainer container) {
-    if (FindOpen<T>(layer, subLayer)) return Engine::Tasks::FromResult(static_cast<T*>(nullptr));
+    try {
+        if (FindOpen<T>(layer, subLayer)) return Engine::Tasks::FromResult(static_cast<T*>(nullptr));
+    } catch (...) {
+        return Engine::Tasks::FromException<T*>(std::current_exception());
+    }
     return Open<T>(layer, subLayer, false, curtainColor, std::move(container));
 }
 
