@@ -1,5 +1,8 @@
 #include "app/avatar/AvatarCreator.h"
 
+#include "app/avatar/Avatar.h"
+#include "app/avatar/AvatarItem.h"
+
 namespace Tamsine {
 namespace {
 
@@ -24,5 +27,7 @@ void AvatarCreator::SetManager(AssetHandler* assetLoader, Audio::AudioPlayer* au
 AssetHandler* AvatarCreator::AssetLoader() { return AvatarManager().assetLoader; }
 Audio::AudioPlayer* AvatarCreator::AudioPlayer() { return AvatarManager().audioPlayer; }
 Master::IItemMaster* AvatarCreator::ItemMaster() { return AvatarManager().itemMaster; }
+
+void AvatarCreator::ResetForTest() { AvatarManager() = {}; }
 
 }  // namespace Tamsine
