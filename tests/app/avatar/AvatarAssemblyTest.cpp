@@ -244,6 +244,19 @@ TEST_F(AvatarAssemblyTest, RefusedAndBonelessItemsAreDestroyedWhole) {
     EXPECT_EQ(avatar->SkinNo(), 0) << "a skin item never colours the avatar";
 }
 
+TEST_F(AvatarAssemblyTest, AnItemBuiltInsideTheAvatarCannotLendItsBonesToItself) {
+    // Its own "b_body" is the first the avatar's search meets.
+    ItemBuilder item("C00001-A-001-dress09", pb::DRESS);
+    item.root->transform()->SetParent(avatar->transform(), false);
+    item.root->transform()->SetAsFirstSibling();
+    item.Mesh("dressF1", item.Node("b_body"));
+    Engine::ObjectRef<GameObject> root(item.root);
+    avatar->AttachItem(item.Build());
+    EXPECT_TRUE(avatar->AttachItemList().empty());
+    clock.Advance();
+    EXPECT_FALSE(root);
+}
+
 TEST_F(AvatarAssemblyTest, LimbsShowUntilTheFirstAttach) {
     for (const char* limb : {"armL", "handR", "legL", "footR", "body"})
         EXPECT_TRUE(BodyMesh(limb)->activeSelf()) << limb;
