@@ -70,7 +70,7 @@ public:
     // The built-in template at `path` once (an empty handle when missing), then completion.
     static Engine::Rx::Observable<Engine::Template<Engine::GameObject>> LoadTemplateAsync(const std::string& path);
 
-    // Test hook: forgets the services and the cached body template.
+    // Test hook: forgets the cached body templates.
     static void ResetForTest();
 
 private:
