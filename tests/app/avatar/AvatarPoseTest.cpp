@@ -516,6 +516,17 @@ TEST_F(AvatarPoseTest, FaceParamRoundTripsAndNoneChangesNothing) {
 
     avatar->SetFaceParam(nullptr);
     EXPECT_EQ(avatar->GetFaceParam(), param);
+
+    // The eyebrows-over-hair flag is stored; their drawing order follows at the next offset.
+    const Tamsine::Coord::FaceParam under({0, 0, 0}, 0, 0, 0, false, 0, 0, 0);
+    avatar->SetFaceParam(&under);
+    avatar->AttachItem(FacePartItem("C00001-A-001-brow01", pb::EYEBROW, "eyebrow1"));
+    const auto& brow = avatar->AttachItemList().back()->CachedRenderers().front();
+    const int order = brow->sortingOrder();
+    avatar->SetFaceParam(&param);
+    EXPECT_EQ(brow->sortingOrder(), order);
+    avatar->SetSortingOrderOffset(0);
+    EXPECT_EQ(brow->sortingOrder(), order + 70);
     const Tamsine::Coord::FaceParam none;
     avatar->SetFaceParam(&none);
     EXPECT_EQ(avatar->GetFaceParam(), none);
