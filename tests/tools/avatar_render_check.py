@@ -1,0 +1,219 @@
+"""Checks of build/bin/avatar-render on the generated catalogue: the dressed picture's colours read back by the
+independent PNG reader, the listing of --print, the pose, face, direction and shader options, the same picture
+through a running local server, JPEG output, and the refusals. Usage: avatar_render_check.py TOOL_DIR CONTENT_DIR"""
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+from pngread import read_png
+
+TOOLS = pathlib.Path(sys.argv[1])
+CONTENT = pathlib.Path(sys.argv[2])
+TOOL = TOOLS / "avatar-render"
+SKIN = "C00001-A-005-skinc"
+DRESS = "C00001-A-001-dress01"
+HAIR = "C00001-A-001-hair01"
+failures = []
+
+
+def check(name, condition, detail=""):
+    if not condition:
+        failures.append(f"{name}: {detail}")
+
+
+def at(picture, x, y):
+    """The pixel over rig point (x, y): orthographic size 5 centred on (0, 4.5)."""
+    width, height, rows = picture
+    unit = 10.0 / height
+    column = int((x + unit * width / 2) / unit)
+    row = int((y - (4.5 - 5)) / unit)
+    return rows[height - 1 - row][column]
+
+
+def listing(stdout):
+    """The --print lines by kind."""
+    kinds = {}
+    for line in stdout.splitlines():
+        words = line.split()
+        kinds.setdefault(words[0], []).append(words[1:])
+    return kinds
+
+
+with tempfile.TemporaryDirectory() as work:
+    work = pathlib.Path(work)
+    env = dict(os.environ, PLUMETTA_DATA=f"{work}/data", PLUMETTA_CACHE=f"{work}/cache")
+
+    def run(*args, out="a.png"):
+        return subprocess.run([str(TOOL), "--content", str(CONTENT), "--out", str(work / out), *map(str, args)],
+                              capture_output=True, text=True, env=env, timeout=300)
+
+    for flag in ("--help", "-h"):
+        result = subprocess.run([str(TOOL), flag], capture_output=True, text=True)
+        check(f"{flag}", result.returncode == 0 and result.stdout.startswith("usage: avatar-render")
+              and "--pose" in result.stdout and result.stderr == "", (result.returncode, result.stderr))
+
+    # The dressed avatar: skin 5's first colour where the skin shows, the dress's red, the hair's brown.
+    result = run("--items", f"{SKIN},{DRESS},{HAIR}", "--print")
+    check("dressed runs", result.returncode == 0, result.stderr)
+    picture = read_png(work / "a.png", with_alpha=True)
+    check("400 x 400", picture[:2] == (400, 400), picture[:2])
+    for name, point, colour in [("neckline", (0, 5.45), (166, 130, 126, 255)),
+                                ("hand", (1.35, 3.45), (166, 130, 126, 255)),
+                                ("face", (0.5, 6.5), (166, 130, 126, 255)),
+                                ("torso", (0, 4.2), (200, 40, 40, 255)),
+                                ("fringe", (0, 8.5), (150, 90, 50, 255)),
+                                ("beside the head", (1.8, 7.0), (255, 255, 255, 0))]:
+        check(f"dressed {name}", at(picture, *point) == colour, at(picture, *point))
+    lines = listing(result.stdout)
+    check("skin line", lines.get("skin") == [["5"]], lines.get("skin"))
+    check("attached in id order", lines.get("attached") == [[f"{DRESS},{HAIR}"]], lines.get("attached"))
+    renderers = {(words[0], words[1]): (int(words[2]), words[3]) for words in lines.get("renderer", [])}
+    owners = {owner for owner, _ in renderers}
+    check("owners are the body and the worn ids", owners == {"body", DRESS, HAIR}, owners)
+    check("the body's head at its order, shown", renderers.get(("body", "mesh/left_down/head")) == (500, "1"),
+          renderers.get(("body", "mesh/left_down/head")))
+    check("the body's torso hidden once dressed", renderers.get(("body", "mesh/left_down/body"), (0, ""))[1] == "0",
+          renderers.get(("body", "mesh/left_down/body")))
+    dress = {path: value for (owner, path), value in renderers.items() if owner == DRESS}
+    check("the dress's renderers moved onto the body's bones", dress and all(p.startswith("bone/") for p in dress),
+          list(dress)[:3])
+    check("the dress's colour mesh in front of its plain one",
+          dress.get("bone/b_root/b_body/b_body/dressF1@color", (0,))[0] ==
+          dress.get("bone/b_root/b_body/b_body/dressF1", (0,))[0] + 1, dress)
+    check("the default mask's range", lines.get("mask") == [["501", "739"]], lines.get("mask"))
+    check("picture line last", result.stdout.splitlines()[-1] == "picture 400 400", result.stdout[-40:])
+
+    # Pose and face: an offset of 100 moves every order; the steps land on the bones named.
+    result = run("--items", "C00001-A-001-eye01,C00001-A-001-nose01", "--pose", "0.5,0,0,0,1.5,200,100",
+                 "--face", "2,0,3,0,-4,0,0,0,-2,0", "--print", "--nodes", "Leye,Reye,head,missing")
+    check("posed runs", result.returncode == 0, result.stderr)
+    check("a missing node is told on stderr", result.stderr.strip() == "avatar-render: no node named missing",
+          result.stderr)
+    lines = listing(result.stdout)
+    renderers = {(words[0], words[1]): int(words[2]) for words in lines.get("renderer", [])}
+    check("offset 100 on the body", renderers.get(("body", "mesh/left_down/head")) == 600, renderers)
+    check("offset 100 on the masks", lines.get("mask") == [["601", "839"]], lines.get("mask"))
+    nodes = {words[0]: tuple(map(float, words[1:])) for words in lines.get("node", [])}
+
+    def node_near(path, expected):
+        got = nodes.get(path)
+        return got is not None and all(abs(a - b) < 1e-4 for a, b in zip(got, expected))
+
+    eyes = "bone/b_root/b_body/head/b_head/b_eye/b_eye/"
+    check("left eye: distance and scale", node_near(eyes + "Leye", (0.63, 0, 0, 1.1, 1.1, 1)), nodes)
+    check("right eye: distance and scale", node_near(eyes + "Reye", (-0.63, 0, 0, 1.1, 1.1, 1)), nodes)
+    check("head scale -2 shifts the head", node_near("bone/b_root/b_body/head", (-0.02, 2.4, 0, 0.84, 0.84, 1)),
+          nodes)
+    # Placed as a post places it: moved right by 0.5 and scaled 1.2 about the feet.
+    result = run("--items", "C00001-A-001-nose01", "--pose", "0.5,0,0,0,1.2,0,0")
+    check("placed runs", result.returncode == 0, result.stderr)
+    placed = read_png(work / "a.png", with_alpha=True)
+    check("the nose where the placement puts it", at(placed, 0.5, 6.7 * 1.2) == (230, 150, 140, 255),
+          at(placed, 0.5, 6.7 * 1.2))
+    check("not where it stood", at(placed, 0, 6.7) != (230, 150, 140, 255), at(placed, 0, 6.7))
+
+    # Turned: the bag's right variant, drawn mirrored.
+    result = run("--items", "C00001-A-001-bag01", "--direction", "right_down", "--print")
+    check("turned runs", result.returncode == 0, result.stderr)
+    turned = read_png(work / "a.png", with_alpha=True)
+    check("turned bag on the other side", at(turned, -1.0, 3.3) == (40, 170, 170, 255), at(turned, -1.0, 3.3))
+    check("nothing where the left variant was", at(turned, 1.0, 3.3) == (255, 255, 255, 0), at(turned, 1.0, 3.3))
+    shown = {words[1].rsplit("/", 1)[-1]: words[3] for words in listing(result.stdout).get("renderer", [])}
+    check("variants shown", shown.get("acc_bodyF1@rd") == "1" and shown.get("acc_bodyF1@ld") == "0", shown)
+
+    # The default shader blends alpha as its block says: the body loses its coverage on a transparent
+    # background, the items keep the PNG-output shader their attach gave them.
+    result = run("--items", HAIR, "--shader", "default")
+    check("default shader runs", result.returncode == 0, result.stderr)
+    plain = read_png(work / "a.png", with_alpha=True)
+    check("default shader: the face's alpha is gone", at(plain, 0.5, 6.5)[3] == 0, at(plain, 0.5, 6.5))
+    check("default shader: the hair keeps its alpha", at(plain, 0, 8.5) == (150, 90, 50, 255), at(plain, 0, 8.5))
+    result = run("--items", HAIR, "--shader", "thumbnail", "--bg", "0,0,1,1", "--size", "200", "100",
+                 "--print")
+    check("thumbnail shader runs", result.returncode == 0, result.stderr)
+    small = read_png(work / "a.png", with_alpha=True)
+    check("200 x 100", small[:2] == (200, 100), small[:2])
+    check("picture line", result.stdout.splitlines()[-1] == "picture 200 100", result.stdout[-40:])
+    check("background", at(small, -4.5, 4.5) == (0, 0, 255, 255), at(small, -4.5, 4.5))
+    check("thumbnail shader: the face is covered", at(small, 0.5, 6.5)[3] == 255, at(small, 0.5, 6.5))
+
+    # A bare body: nothing attached, the limbs still shown.
+    result = run("--items", "", "--print")
+    lines = listing(result.stdout)
+    check("bare body", result.returncode == 0 and lines.get("skin") == [["1"]] and lines.get("attached") == [["-"]],
+          (result.returncode, result.stderr, lines.get("attached")))
+    check("bare body's limbs", ["body", "mesh/left_down/armL", "840", "1"] in [w for w in lines.get("renderer", [])],
+          lines.get("renderer", [])[:3])
+
+    # JPEG by the extension.
+    result = run("--items", f"{SKIN},{DRESS}", out="a.jpg")
+    check("jpeg runs", result.returncode == 0, result.stderr)
+    jpeg = (work / "a.jpg").read_bytes()
+    check("a JPEG file", jpeg[:2] == b"\xff\xd8", jpeg[:4])
+    decoded = subprocess.run(["djpeg", "-pnm", str(work / "a.jpg")], capture_output=True)
+    check("djpeg reads it", decoded.returncode == 0 and decoded.stdout.split(b"\n")[1] == b"400 400",
+          decoded.stdout[:20])
+
+    # The same avatar through a running server: the same picture.
+    server = subprocess.Popen([str(TOOLS / "localserver"), "--static", str(CONTENT / "tree"), "--master",
+                               str(CONTENT / "master")], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              text=True, env=env)
+    try:
+        base = "http://" + server.stdout.readline().strip().split("http=")[1]
+        served = subprocess.run([str(TOOL), "--serve", base, "--master", str(CONTENT / "master"), "--items",
+                                 f"{SKIN},{DRESS},{HAIR}", "--out", str(work / "served.png")],
+                                capture_output=True, text=True, env=env, timeout=300)
+        check("served runs", served.returncode == 0, served.stderr)
+        result = run("--items", f"{SKIN},{DRESS},{HAIR}", out="local.png")
+        check("served and local pictures alike", (work / "served.png").read_bytes() == (work / "local.png").read_bytes())
+    finally:
+        server.terminate()
+        server.wait()
+    result = subprocess.run([str(TOOL), "--serve", base, "--master", str(CONTENT / "master"), "--items", DRESS,
+                             "--out", str(work / "gone.png")], capture_output=True, text=True, env=env, timeout=300)
+    check("an unreachable server", result.returncode == 1 and len(result.stderr.splitlines()) == 1
+          and not (work / "gone.png").exists(), (result.returncode, result.stderr))
+    result = run("--items", DRESS, out="missing/a.png")
+    check("an unwritable picture", result.returncode == 1 and len(result.stderr.splitlines()) == 1,
+          (result.returncode, result.stderr))
+    result = subprocess.run([str(TOOL), "--content", str(work / "nothing"), "--items", DRESS, "--out",
+                             str(work / "a.png")], capture_output=True, text=True, env=env)
+    check("a folder that is no content", result.returncode == 1 and len(result.stderr.splitlines()) == 1,
+          (result.returncode, result.stderr))
+
+    content = ["--content", str(CONTENT)]
+    out = ["--out", str(work / "bad.png")]
+    items = ["--items", DRESS]
+    for args in ([], content + out, content + items, [*items, *out],
+                 content + ["--serve", "http://x", *items, *out], ["--serve", "http://x", *items, *out],
+                 content + ["--master", str(CONTENT / "master"), *items, *out],
+                 ["--serve", "ftp://x", "--master", str(CONTENT / "master"), *items, *out],
+                 content + items + ["--out", str(work / "a.gif")],
+                 content + ["--items", f"{DRESS},,{HAIR}", *out],
+                 content + items + out + ["--direction", "up"],
+                 content + items + out + ["--pose", "0,0,0,0,1,0"],
+                 content + items + out + ["--pose", "0,0,0,0,1,0,1.5"],
+                 content + items + out + ["--pose", "0,0,0,0,x,0,0"],
+                 content + items + out + ["--face", "0,0,0,0,0,0,0,0,0"],
+                 content + items + out + ["--face", "0,0,0,0,0,0,2,0,0,0"],
+                 content + items + out + ["--shader", "fancy"],
+                 content + items + out + ["--size", "0", "400"],
+                 content + items + out + ["--size", "400"],
+                 content + items + out + ["--size", "100000", "100"],
+                 content + items + out + ["--bg", "1,1,1"],
+                 content + items + out + ["--bg", "2,0,0,1"],
+                 content + items + out + ["--print", "--print"],
+                 content + items + out + ["--items", HAIR],
+                 content + items + out + ["--fast"],
+                 content + items + out + ["--nodes"]):
+        result = subprocess.run([str(TOOL), *args], capture_output=True, text=True, env=env)
+        check(f"bad arguments {args[-2:]}", result.returncode == 2 and len(result.stderr.splitlines()) == 1
+              and result.stdout == "", (result.returncode, result.stderr))
+    check("nothing written on refusal", not (work / "bad.png").exists())
+
+if failures:
+    print("\n".join(failures[:30]))
+    sys.exit(1)
+print("avatar-render: all checks passed")

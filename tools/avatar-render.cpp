@@ -1,0 +1,463 @@
+// avatar-render: one dressed avatar built by the avatar creator from content, posed, drawn once and
+// written as a PNG or JPEG, with an optional listing of what it wears and how it is drawn.
+// Bad arguments print one line on stderr and exit 2; an avatar that cannot be made exits 1.
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/asset/facade/AssetHandler.h"
+#include "app/avatar/Avatar.h"
+#include "app/avatar/AvatarCreator.h"
+#include "app/avatar/AvatarDef.h"
+#include "app/avatar/AvatarItem.h"
+#include "app/avatar/AvatarItemConfiguration.h"
+#include "app/avatar/AvatarShaders.h"
+#include "app/coord/FaceParam.h"
+#include "app/define/LayerDefine.h"
+#include "app/master/ItemRepository.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/SystemInfo.h"
+#include "engine/core/TestClock.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tasks/ThreadPool.h"
+#include "framework/core/SecureKey.h"
+#include "framework/core/SecureStringExtension.h"
+#include "localserver/HttpServer.h"
+#include "proto/master.pb.h"
+#include "tools/ToolArguments.h"
+
+#include <google/protobuf/util/json_util.h>
+
+namespace {
+
+constexpr const char* usageText =
+    "usage: avatar-render (--content DIR | --serve URL --master DIR) --items ID,... --out FILE.png|.jpg [options]\n"
+    "  --content DIR        an avatar-content generate folder, its tree served on loopback\n"
+    "  --serve URL          a running content server; --master DIR holds its item tables\n"
+    "  --items ID,...       the worn ids, the skin among them (an empty list: a bare body)\n"
+    "  --out FILE           the picture, PNG or JPEG by its extension\n"
+    "options, applied in this order:\n"
+    "  --direction left_down|right_down\n"
+    "  --pose X,Y,ROTY,ROTZ,SCALE,HEADROTZ,OFFSET   placed as a post places a body\n"
+    "  --face E1,E2,E3,BROW,NOSE,LIP,ONHAIR,HAIR,HEAD,TINT   the face options in whole steps\n"
+    "  --shader default|thumbnail\n"
+    "  --size W H           the picture's size (default 400 400)\n"
+    "  --bg R,G,B,A         the background, components 0..1 (default 1,1,1,0)\n"
+    "  --print              list the skin, the worn ids, every sprite renderer, the head mask,\n"
+    "                       the nodes of --nodes and the picture's size\n"
+    "  --nodes A,B,...      nodes whose local placement --print lists\n";
+
+using ToolArguments::UsageError;
+
+// A file or server that cannot be used; exit 1.
+struct RunError {
+    std::string message;
+};
+
+constexpr int MaxPictureSide = 4096;
+constexpr float OrthographicSize = 5;
+constexpr Engine::Vector3 CameraCentre{0, 4.5f, -10};
+
+struct Pose {
+    float x = 0;
+    float y = 0;
+    float rotateY = 0;
+    float rotateZ = 0;
+    float scale = 1;
+    float headRotateZ = 0;
+    std::int32_t offset = 0;
+};
+
+struct Options {
+    std::string content;
+    std::string serve;
+    std::string master;
+    std::optional<std::vector<std::string>> items;
+    std::string out;
+    bool jpeg = false;
+    std::optional<Tamsine::AvatarDef::Direction> direction;
+    std::optional<Pose> pose;
+    std::optional<Tamsine::Coord::FaceParam> face;
+    std::optional<std::string> shader;
+    int width = 400;
+    int height = 400;
+    Engine::Color background{1, 1, 1, 0};
+    bool print = false;
+    std::vector<std::string> nodes;
+};
+
+std::vector<std::string> SplitList(std::string_view text, std::string_view what) {
+    std::vector<std::string> parts;
+    if (text.empty()) return parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        std::string part(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (part.empty()) throw UsageError{std::string(what) + " has an empty entry"};
+        parts.push_back(std::move(part));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return parts;
+}
+
+std::int32_t ParseWhole(std::string_view text, std::string_view what) {
+    std::int32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw UsageError{std::string(what) + " is not a whole number: " + std::string(text)};
+    return value;
+}
+
+std::vector<std::int32_t> ParseWholeList(std::string_view text, std::size_t count, std::string_view what) {
+    std::vector<std::int32_t> values;
+    for (const std::string& part : SplitList(text, what)) values.push_back(ParseWhole(part, what));
+    if (values.size() != count)
+        throw UsageError{std::string(what) + " needs " + std::to_string(count) + " comma-separated whole numbers"};
+    return values;
+}
+
+Pose ParsePose(std::string_view text) {
+    const std::vector<std::string> parts = SplitList(text, "--pose");
+    if (parts.size() != 7) throw UsageError{"--pose needs X,Y,ROTY,ROTZ,SCALE,HEADROTZ,OFFSET"};
+    Pose pose;
+    pose.x = ToolArguments::ParseNumber(parts[0], "--pose X");
+    pose.y = ToolArguments::ParseNumber(parts[1], "--pose Y");
+    pose.rotateY = ToolArguments::ParseNumber(parts[2], "--pose ROTY");
+    pose.rotateZ = ToolArguments::ParseNumber(parts[3], "--pose ROTZ");
+    pose.scale = ToolArguments::ParseNumber(parts[4], "--pose SCALE");
+    pose.headRotateZ = ToolArguments::ParseNumber(parts[5], "--pose HEADROTZ");
+    pose.offset = ParseWhole(parts[6], "--pose OFFSET");
+    return pose;
+}
+
+Tamsine::Coord::FaceParam ParseFace(std::string_view text) {
+    const std::vector<std::int32_t> v = ParseWholeList(text, 10, "--face");
+    if (v[6] != 0 && v[6] != 1) throw UsageError{"--face ONHAIR is 0 or 1"};
+    return Tamsine::Coord::FaceParam({v[0], v[1], v[2]}, v[3], v[4], v[5], v[6] == 1, v[7], v[8], v[9]);
+}
+
+int ParseSide(std::string_view text, std::string_view what) {
+    const std::int32_t side = ParseWhole(text, what);
+    if (side <= 0 || side > MaxPictureSide)
+        throw UsageError{std::string(what) + " lies in 1.." + std::to_string(MaxPictureSide) + ": " + std::string(text)};
+    return side;
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options options;
+    std::vector<std::string> seen;
+    auto value = [&](std::size_t& i) -> const std::string& {
+        const std::string& name = args[i];
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError{name + " is given twice"};
+        seen.push_back(name);
+        if (i + 1 >= args.size()) throw UsageError{name + " needs a value"};
+        return args[++i];
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--content") {
+            options.content = value(i);
+        } else if (name == "--serve") {
+            options.serve = value(i);
+        } else if (name == "--master") {
+            options.master = value(i);
+        } else if (name == "--items") {
+            options.items = SplitList(value(i), "--items");
+        } else if (name == "--out") {
+            options.out = value(i);
+        } else if (name == "--direction") {
+            const std::string& text = value(i);
+            const auto dir = Tamsine::AvatarDef::GetDirectionFromString(text);
+            if (dir == Tamsine::AvatarDef::Direction::Max) throw UsageError{"--direction is left_down or right_down"};
+            options.direction = dir;
+        } else if (name == "--pose") {
+            options.pose = ParsePose(value(i));
+        } else if (name == "--face") {
+            options.face = ParseFace(value(i));
+        } else if (name == "--shader") {
+            const std::string& text = value(i);
+            if (text != "default" && text != "thumbnail") throw UsageError{"--shader is default or thumbnail"};
+            options.shader = text;
+        } else if (name == "--size") {
+            const std::string& width = value(i);
+            if (i + 1 >= args.size()) throw UsageError{"--size needs W and H"};
+            options.width = ParseSide(width, "--size W");
+            options.height = ParseSide(args[++i], "--size H");
+        } else if (name == "--bg") {
+            options.background = ToolArguments::ParseColor(value(i), "--bg");
+        } else if (name == "--nodes") {
+            options.nodes = SplitList(value(i), "--nodes");
+        } else if (name == "--print") {
+            if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError{"--print is given twice"};
+            seen.push_back(name);
+            options.print = true;
+        } else {
+            throw UsageError{"unknown option " + name};
+        }
+    }
+    if (options.content.empty() == options.serve.empty())
+        throw UsageError{"either --content DIR or --serve URL --master DIR is needed"};
+    if (!options.content.empty() && !options.master.empty())
+        throw UsageError{"--master goes with --serve; --content holds its own"};
+    if (!options.serve.empty() && options.master.empty()) throw UsageError{"--serve needs --master DIR"};
+    if (!options.serve.empty() && !options.serve.starts_with("http://") && !options.serve.starts_with("https://"))
+        throw UsageError{"--serve needs an http or https address"};
+    if (!options.items) throw UsageError{"--items ID,... is needed"};
+    if (options.out.empty()) throw UsageError{"--out FILE.png|.jpg is needed"};
+    const std::string extension = std::filesystem::path(options.out).extension().string();
+    if (extension != ".png" && extension != ".jpg") throw UsageError{"--out ends in .png or .jpg"};
+    options.jpeg = extension == ".jpg";
+    return options;
+}
+
+// The item tables of a master folder (every *.json file in it).
+std::unique_ptr<Tamsine::Master::ItemRepository> ReadItemMaster(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) throw RunError{folder.string() + " is not a folder"};
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    auto items = std::make_unique<Tamsine::Master::ItemRepository>();
+    bool any = false;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        pb::MasterData table;
+        if (!google::protobuf::util::JsonStringToMessage(text, &table).ok())
+            throw RunError{file.string() + " is not a master table"};
+        if (!table.has_item()) continue;
+        items->Update(std::move(table));
+        any = true;
+    }
+    if (!any) throw RunError{folder.string() + " holds no item table"};
+    return items;
+}
+
+// A coordinate as the listings print it: short, and never "-0".
+std::string Number(float value) {
+    if (value == 0) return "0";
+    std::ostringstream out;
+    out << std::setprecision(6) << value;
+    return out.str();
+}
+
+std::string PathBelow(const Engine::Transform& node, const Engine::Transform& root) {
+    std::string path = node.gameObject()->name();
+    for (const Engine::Transform* at = node.parent(); at && at != &root; at = at->parent())
+        path = at->gameObject()->name() + "/" + path;
+    return path;
+}
+
+void ListRenderers(const Engine::Transform& node, const Engine::Transform& root,
+                   const std::map<const Engine::SpriteRenderer*, std::string>& owners) {
+    for (const Engine::SpriteRenderer* renderer : node.gameObject()->GetComponents<Engine::SpriteRenderer>()) {
+        const auto owner = owners.find(renderer);
+        const bool shown = renderer->enabled() && node.gameObject()->activeInHierarchy();
+        std::printf("renderer %s %s %d %d\n", owner == owners.end() ? "body" : owner->second.c_str(),
+                    PathBelow(node, root).c_str(), renderer->sortingOrder(), shown ? 1 : 0);
+    }
+    for (const Engine::Transform* child : node.children()) ListRenderers(*child, root, owners);
+}
+
+void ListNodes(const Engine::Transform& node, const Engine::Transform& root, const std::string& name, bool& found) {
+    for (const Engine::Transform* child : node.children()) {
+        if (child->gameObject()->name() == name) {
+            found = true;
+            const Engine::Vector3 p = child->localPosition();
+            const Engine::Vector3 s = child->localScale();
+            std::printf("node %s %s %s %s %s %s %s\n", PathBelow(*child, root).c_str(), Number(p.x).c_str(),
+                        Number(p.y).c_str(), Number(p.z).c_str(), Number(s.x).c_str(), Number(s.y).c_str(),
+                        Number(s.z).c_str());
+        }
+        ListNodes(*child, root, name, found);
+    }
+}
+
+void Print(const Tamsine::Avatar& avatar, const Options& options) {
+    std::printf("skin %d\n", avatar.SkinNo());
+    std::string attached;
+    std::map<const Engine::SpriteRenderer*, std::string> owners;
+    for (const auto& item : avatar.AttachItemList()) {
+        attached += (attached.empty() ? "" : ",") + item->ItemId();
+        for (const auto& renderer : item->CachedRenderers())
+            if (renderer) owners.emplace(renderer.Get(), item->ItemId());
+    }
+    std::printf("attached %s\n", attached.empty() ? "-" : attached.c_str());
+    const Engine::Transform& root = *avatar.RootObject()->transform();
+    for (const Engine::Transform* child : root.children()) ListRenderers(*child, root, owners);
+    const Engine::SpriteMask* mask = avatar.HeadOutlineMask() ? avatar.HeadOutlineMask() : avatar.DefaultHeadOutlineMask();
+    if (mask)
+        std::printf("mask %d %d\n", mask->backSortingOrder(), mask->frontSortingOrder());
+    else
+        std::printf("mask - -\n");
+    for (const std::string& name : options.nodes) {
+        bool found = false;
+        ListNodes(root, root, name, found);
+        if (!found) std::fprintf(stderr, "avatar-render: no node named %s\n", name.c_str());
+    }
+    std::printf("picture %d %d\n", options.width, options.height);
+}
+
+// The order the post rig places a body in, then the face, the drawing offset and the shader.
+void Apply(Tamsine::Avatar& avatar, const Options& options) {
+    if (options.direction) avatar.SetDirection(*options.direction);
+    if (options.pose) {
+        const Pose& pose = *options.pose;
+        avatar.SetPosition(pose.x, pose.y, 0);
+        avatar.SetScale(pose.scale);
+        avatar.SetRotate(0, pose.rotateY, pose.rotateZ);
+        avatar.ApplyReverseItems(pose.rotateY != 0);
+        avatar.SetHeadRotateZ(pose.headRotateZ);
+    }
+    if (options.face) avatar.SetFaceParam(&*options.face);
+    avatar.SetSortingOrderOffset(options.pose ? options.pose->offset : 0);
+    if (options.shader)
+        avatar.SetShader(*options.shader == "default" ? Tamsine::AvatarShaders::ColorTranslate()
+                                                      : Tamsine::AvatarShaders::ColorTranslateOutputPng());
+}
+
+std::shared_ptr<Engine::Texture2D> Draw(const Options& options) {
+    Engine::CameraRenderer::Install(false);
+    auto target = Engine::RenderTexture::Create(options.width, options.height);
+    Engine::GameObject* node = Engine::GameObject::Create("AvatarRenderCamera");
+    node->transform()->SetPosition(CameraCentre);
+    auto* camera = node->AddComponent<Engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(OrthographicSize);
+    camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(options.background);
+    camera->SetCullingMask(~0);
+    camera->SetEnabled(false);
+    camera->SetTargetTexture(target);
+    camera->Render();
+    auto picture = Engine::Texture2D::Create(options.width, options.height);
+    auto from = target->pixelBuffer();
+    auto to = picture->pixelBuffer();
+    std::copy(from.begin(), from.end(), to.begin());
+    Engine::Object::DestroyImmediate(node);
+    Engine::Object::DestroyImmediate(target.get());
+    return picture;
+}
+
+void WritePicture(const Engine::Texture2D& picture, const Options& options) {
+    const std::vector<std::uint8_t> bytes = options.jpeg ? picture.EncodeToJPG() : picture.EncodeToPNG();
+    std::ofstream out(options.out, std::ios::binary | std::ios::trunc);
+    if (bytes.empty() ||
+        !out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
+        !out.flush())
+        throw RunError{"cannot write " + options.out};
+}
+
+int Run(const Options& options) {
+    std::string base = options.serve;
+    std::filesystem::path masterFolder = options.master;
+    std::unique_ptr<LocalServer::HttpServer> server;
+    if (!options.content.empty()) {
+        const std::filesystem::path content = options.content;
+        std::error_code error;
+        if (!std::filesystem::is_directory(content / "tree", error))
+            throw RunError{options.content + " is not an avatar-content generate folder"};
+        masterFolder = content / "master";
+        LocalServer::HttpServerOptions serverOptions;
+        serverOptions.staticRoot = content / "tree";
+        server = std::make_unique<LocalServer::HttpServer>(serverOptions);
+        server->Start();
+        base = server->BaseUrl();
+    }
+    const auto items = ReadItemMaster(masterFolder);
+    if (!base.ends_with("/")) base += "/";
+
+    Engine::TestClock clock;
+    // As the app at start-up: room pieces name the room layers.
+    Tamsine::LayerDefine::RegisterLayers();
+    // The content builds of the local server carry the folder "unknown".
+    Engine::SystemInfo::SetPlatform(Engine::RuntimePlatform::LinuxPlayer);
+    auto client = std::make_shared<Engine::Net::HttpClient>();
+    Brivel::SecureString pass;
+    Brivel::SecureStringExtension::Set(pass, Brivel::SecureKey::Load().Password());
+    Tamsine::AssetHandler asset(client, base, std::move(pass), "", Engine::SystemInfo::appVersion());
+    // Frames run while the network and the workers have something to hand back.
+    auto frame = [&] {
+        clock.PumpUntil([] { return Engine::ThreadPool::IsIdle() && Engine::MainThread::PendingCount() == 0; }, 5.0);
+        if (client->PendingCount() > 0) clock.PumpUntil([&] { return client->PendingCount() == 0; }, 0.1);
+        clock.Advance(Engine::TestClock::DefaultDelta);
+    };
+    constexpr int maxFrames = 3000;
+    auto manifest = asset.LoadManifestAsync();
+    for (int i = 0; i < maxFrames && !manifest.IsCompleted(); ++i) frame();
+    if (!manifest.IsCompletedSuccessfully() || !manifest.Result()) {
+        asset.Dispose();
+        throw RunError{"the content at " + base + " did not load"};
+    }
+
+    Tamsine::AvatarCreator::SetManager(&asset, nullptr, items.get());
+    auto creation = Tamsine::AvatarCreator::CreateAsync(nullptr, *options.items, true, true, false);
+    for (int i = 0; i < maxFrames && !creation.IsCompleted(); ++i) frame();
+    Tamsine::Avatar* avatar = creation.IsCompletedSuccessfully() ? creation.Result() : nullptr;
+    if (!avatar) {
+        asset.Dispose();
+        std::fprintf(stderr, "avatar-render: no avatar could be made\n");
+        return 1;
+    }
+    Apply(*avatar, options);
+    // One frame, so every mesh stands where its bone is.
+    clock.Advance();
+    const auto picture = Draw(options);
+    WritePicture(*picture, options);
+    if (options.print) Print(*avatar, options);
+    std::fflush(stdout);
+    Engine::Object::DestroyImmediate(avatar->RootObject());
+    asset.Dispose();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usageText, stdout);
+            return 0;
+        }
+    }
+    Options options;
+    try {
+        options = ParseOptions(args);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "avatar-render: %s\n", error.message.c_str());
+        return 2;
+    }
+    try {
+        return Run(options);
+    } catch (const RunError& error) {
+        std::fprintf(stderr, "avatar-render: %s\n", error.message.c_str());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "avatar-render: %s\n", error.what());
+    }
+    return 1;
+}
