@@ -82,7 +82,8 @@ void CurrencyItem::CountUp(ExTmpText* text, Engine::Tween& running, std::int64_t
     running.Kill();
     if (!text) return;
     const std::int64_t from = ShownNumberCurrencyItem(text);
-    if (!(countEffectTime > 0)) {
+    // No duration, or none a tween can run: the new number at once.
+    if (!(countEffectTime > 0) || std::isinf(countEffectTime)) {
         text->SetText(last);
         return;
     }

@@ -1,3 +1,4 @@
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,15 @@ TEST_F(Currency, SetupAgainDropsTheOldBindingsAndDestructionStopsTheCount) {
     clock.AdvanceSeconds(2);
     EXPECT_FALSE(text);
     other.SetValue(Engine::Decimal(1));  // nothing listens any more
+}
+
+TEST_F(Currency, WithoutAUsableDurationTheNewNumberIsShownAtOnce) {
+    header->Setup(coins, tickets, Option::PrimaryCoin);
+    for (float duration : {0.0f, -1.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        item->countEffectTime = duration;
+        coins.SetValue(coins.Value() + Engine::Decimal(1));
+        EXPECT_EQ(Coin(), coins.Value().ToString()) << duration;
+    }
 }
 
 TEST_F(Currency, OptionsShowThePartsAndTheDetailButton) {
