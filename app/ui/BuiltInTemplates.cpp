@@ -6,11 +6,14 @@
 #include "app/define/SubLayerTypeExtension.h"
 #include "app/ui/AssetDownload.h"
 #include "app/ui/ConnectingLayer.h"
+#include "app/ui/CurrencyHeader.h"
 #include "app/ui/DialogLayer.h"
 #include "app/ui/EmptyLayer.h"
 #include "app/ui/ExButton.h"
 #include "app/ui/FadeLayer.h"
+#include "app/ui/FollowButton.h"
 #include "app/ui/TopToastLayer.h"
+#include "app/ui/UserInfoItem.h"
 #include "app/utility/LoadingIndicator.h"
 #include "engine/core/Color.h"
 #include "engine/scene/GameObject.h"
@@ -157,6 +160,9 @@ void RegisterBuiltIn(SubLayerType kind, F builder) {
 }  // namespace
 
 void BuiltInTemplates::Register() {
+    CurrencyHeader::RegisterTemplate();
+    FollowButton::RegisterTemplate();
+    UserInfoItem::RegisterTemplate();
     RegisterBuiltIn(SubLayerType::Dialog, &BuildDialog);
     RegisterBuiltIn(SubLayerType::TopToast, &BuildTopToast);
     RegisterBuiltIn(SubLayerType::Connecting, &BuildConnecting);

@@ -10,7 +10,7 @@
 namespace Engine {
 namespace {
 
-enum class TagKind { Bold, Italic, Color, Size };
+enum class TagKind { Bold, Italic, Color, Size, Mark };
 
 struct SizeChange {
     enum class Kind { Absolute, Add, Percent } kind = Kind::Absolute;
@@ -148,6 +148,15 @@ std::optional<Token> ReadTag(std::u16string_view body) {
         token.color = *color;
         return token;
     }
+    if (SameName(name, u"mark")) {
+        token.kind = TagKind::Mark;
+        if (token.closing) return token;
+        if (!hasValue) return std::nullopt;
+        auto color = ParseColor(Unquote(body.substr(equals + 1)));
+        if (!color) return std::nullopt;
+        token.color = *color;
+        return token;
+    }
     if (SameName(name, u"size")) {
         token.kind = TagKind::Size;
         if (token.closing) return token;
@@ -201,6 +210,7 @@ std::u16string CloserOf(TagKind kind) {
         case TagKind::Italic: return u"</i>";
         case TagKind::Color: return u"</color>";
         case TagKind::Size: return u"</size>";
+        case TagKind::Mark: return u"</mark>";
     }
     return {};
 }
@@ -210,6 +220,10 @@ RichTextStyle Apply(const Token& tag, RichTextStyle style, float maxSize) {
         case TagKind::Bold: style.bold = true; break;
         case TagKind::Italic: style.italic = true; break;
         case TagKind::Color: style.color = tag.color; break;
+        case TagKind::Mark:
+            style.marked = true;
+            style.mark = tag.color;
+            break;
         case TagKind::Size:
             switch (tag.size.kind) {
                 case SizeChange::Kind::Absolute: style.size = tag.size.value; break;

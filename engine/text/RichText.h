@@ -16,9 +16,13 @@ struct RichTextStyle {
     float size = 14;
     bool bold = false;
     bool italic = false;
+    // The band drawn behind the glyphs, when `marked`.
+    bool marked = false;
+    Color mark = Color(0, 0, 0, 0);
 
     bool operator==(const RichTextStyle& other) const {
-        return color.Equals(other.color) && size == other.size && bold == other.bold && italic == other.italic;
+        return color.Equals(other.color) && size == other.size && bold == other.bold && italic == other.italic &&
+               marked == other.marked && (!marked || mark.Equals(other.mark));
     }
 };
 
@@ -33,6 +37,7 @@ struct RichTextSpan {
 //   <b>...</b>  <i>...</i>
 //   <color=#RRGGBB>, <color=#RRGGBBAA> or <color=red> (a named colour) ... </color>
 //   <size=N> (pixels), <size=+N> / <size=-N> (relative), <size=N%> (of the current size) ... </size>
+//   <mark=#RRGGBBAA> (or any colour <color> takes) ... </mark>: a band in that colour behind the text
 // Tag names and colour names ignore case; a value may be quoted. A tag counts only with its
 // closing tag; tags close innermost first, and a closing tag also ends the unclosed tags opened
 // inside it (those stay text). Anything else that looks like a tag, an unknown name, a bad value

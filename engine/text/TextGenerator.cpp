@@ -220,6 +220,41 @@ void PlaceGlyphs(const PreparedText& prepared, const Flow& flow, const std::vect
     }
 }
 
+// One band per run of equally marked units on a shown line; neighbouring runs of one colour make
+// one band.
+void PlaceMarks(const PreparedText& prepared, const Flow& flow, const std::vector<TextLine>& lines, int visibleLines,
+                double scale, std::vector<TextMark>& marks) {
+    const auto& spans = prepared.rich.spans();
+    const auto& prefix = prepared.shaped.prefixWidth;
+    for (int i = 0; i < visibleLines; ++i) {
+        const LineRange& range = flow.ranges[static_cast<std::size_t>(i)];
+        const TextLine& line = lines[static_cast<std::size_t>(i)];
+        auto span = std::upper_bound(spans.begin(), spans.end(), range.start,
+                                     [](int index, const RichTextSpan& s) { return index < s.end; });
+        const std::size_t first = marks.size();
+        for (; span != spans.end() && span->start < range.end; ++span) {
+            if (!span->style.marked) continue;
+            const int from = std::max(span->start, range.start);
+            const int to = std::min(span->end, range.end);
+            if (from >= to) continue;
+            const auto left = static_cast<float>(
+                line.x + (prefix[static_cast<std::size_t>(from)] - prefix[static_cast<std::size_t>(range.start)]) * scale);
+            const auto right = static_cast<float>(
+                line.x + (prefix[static_cast<std::size_t>(to)] - prefix[static_cast<std::size_t>(range.start)]) * scale);
+            if (right <= left) continue;
+            const Color32 color(span->style.mark);
+            if (marks.size() > first) {
+                TextMark& last = marks.back();
+                if (last.color == color && std::fabs(last.rect.xMax() - left) < 1e-3f) {
+                    last.rect.SetXMax(right);
+                    continue;
+                }
+            }
+            marks.push_back(TextMark{Rect(left, line.top, right - left, line.height), color, i});
+        }
+    }
+}
+
 }  // namespace
 
 TextLayout TextGenerator::Generate(std::string_view text, const TextGenerationSettings& settings) {
@@ -288,6 +323,7 @@ TextLayout TextGenerator::Build(std::string_view text, const TextGenerationSetti
     layout.carets_ = SourceCarets(prepared.rich, VisibleCarets(prepared, flow, layout.lines_, scale));
     if (withGlyphs) {
         PlaceGlyphs(prepared, flow, layout.lines_, layout.visibleLineCount_, scale, layout.glyphs_);
+        PlaceMarks(prepared, flow, layout.lines_, layout.visibleLineCount_, scale, layout.marks_);
         layout.hasGlyphs_ = true;
     }
     return layout;

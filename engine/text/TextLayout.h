@@ -57,6 +57,14 @@ struct TextGlyph {
     }
 };
 
+// A highlight band behind a run of marked text on one line, in layout space: from the caret before
+// the run to the caret after it (trailing white space included), over the line's whole height.
+struct TextMark {
+    Rect rect;
+    Color32 color;
+    int line = 0;
+};
+
 // A text laid out by TextGenerator.
 class TextLayout {
 public:
@@ -74,6 +82,8 @@ public:
     // Glyphs of the shown lines; empty for a layout that was only measured.
     const std::vector<TextGlyph>& glyphs() const { return glyphs_; }
     bool hasGlyphs() const { return hasGlyphs_; }
+    // Highlight bands of the shown lines, in text order; empty for a layout that was only measured.
+    const std::vector<TextMark>& marks() const { return marks_; }
 
     // One caret per unit of the text, and one after its end.
     const std::vector<TextCaret>& carets() const { return carets_; }
@@ -98,6 +108,7 @@ private:
     std::vector<TextLine> lines_;
     int visibleLineCount_ = 0;
     std::vector<TextGlyph> glyphs_;
+    std::vector<TextMark> marks_;
     bool hasGlyphs_ = false;
     std::vector<TextCaret> carets_;
     float preferredWidth_ = 0;

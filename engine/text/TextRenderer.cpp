@@ -49,11 +49,24 @@ void DrawColor(const TextGlyph& glyph, TextImage& image, int left, int top) {
     }
 }
 
+// Whole pixels whose centres lie inside the band.
+void DrawMark(const TextMark& mark, TextImage& image, int left, int top) {
+    const auto edge = [](float value) { return static_cast<int>(std::lround(value)); };
+    const int x0 = std::max(0, left + edge(mark.rect.xMin()));
+    const int x1 = std::min(image.width(), left + edge(mark.rect.xMax()));
+    const int y0 = std::max(0, top + edge(mark.rect.yMin()));
+    const int y1 = std::min(image.height(), top + edge(mark.rect.yMax()));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) image.Blend(x, y, mark.color, 255);
+}
+
 }  // namespace
 
 void TextRenderer::Render(const TextLayout& layout, TextImage& image, Vector2Int origin) {
     if (!layout.hasGlyphs())
         throw InvalidOperationException("The layout was only measured; make it with TextGenerator::Generate to draw it.");
+    // Bands lie behind every glyph.
+    for (const TextMark& mark : layout.marks()) DrawMark(mark, image, origin.x, origin.y);
     for (const TextGlyph& glyph : layout.glyphs()) {
         const int left = origin.x + glyph.x;
         const int top = origin.y + glyph.y;

@@ -12,8 +12,8 @@ namespace Engine {
 
 class Texture2D;
 
-// Draws laid-out texts into images: coverage glyphs in their colour, colour glyphs (emoji) as
-// they are, with the colour's alpha. Thread-safe.
+// Draws laid-out texts into images: highlight bands first, then coverage glyphs in their colour
+// and colour glyphs (emoji) as they are, with the colour's alpha. Thread-safe.
 class TextRenderer {
 public:
     // Composites the layout's glyphs over the image, the layout's box placed with its top-left

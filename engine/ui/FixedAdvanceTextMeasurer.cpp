@@ -71,7 +71,7 @@ std::size_t StyleTagLength(const FixedAdvanceChars& s, std::size_t at) {
     std::u32string name = body.substr(0, body.find(U'='));
     const bool hasValue = name.size() != body.size();
     const bool plain = name == U"b" || name == U"i";
-    const bool valued = name == U"color" || name == U"size" || name == U"material";
+    const bool valued = name == U"color" || name == U"size" || name == U"material" || name == U"mark";
     if (!plain && !valued) return 0;
     if (closing) return hasValue ? 0 : close - at + 1;
     if (plain ? hasValue : body.size() <= name.size() + 1) return 0;

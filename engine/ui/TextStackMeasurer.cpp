@@ -42,7 +42,8 @@ std::shared_ptr<Texture> TextStackMeasurer::PopulateMesh(std::string_view text, 
         [&]() -> std::shared_ptr<Texture> {
             const TextLayout layout = TextGenerator::Generate(text, settings);
             const auto& glyphs = layout.glyphs();
-            if (std::none_of(glyphs.begin(), glyphs.end(), [](const TextGlyph& g) { return g.bitmap && !g.bitmap->empty(); }))
+            if (layout.marks().empty() &&
+                std::none_of(glyphs.begin(), glyphs.end(), [](const TextGlyph& g) { return g.bitmap && !g.bitmap->empty(); }))
                 return nullptr;  // nothing visible: no quad to draw
             std::shared_ptr<Texture2D> texture = TextRenderer::RenderToTexture(layout);
             const Vector2 box = layout.size();

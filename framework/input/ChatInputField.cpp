@@ -9,6 +9,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "framework/input/AndroidChatInputField.h"
+#include "framework/input/DefaultChatInputField.h"
 #include "framework/input/NativeJson.h"
 
 namespace Brivel::Input {
@@ -48,9 +49,9 @@ std::vector<std::uint8_t> ChatInputFieldCreateParam::GetSendPlusIconBytes() {
 namespace {
 
 std::unique_ptr<IChatInputField> MakeImplementationChatInputField() {
-    // Without the native class there is no bar yet: the platform implementation then fails to
-    // create, and every call does nothing.
-    return std::make_unique<AndroidChatInputField>();
+    if (Engine::Platform::AndroidBridge::IsRegistered(ChatInputField::AndroidClassName))
+        return std::make_unique<AndroidChatInputField>();
+    return std::make_unique<DefaultChatInputField>();
 }
 
 }  // namespace
@@ -113,6 +114,10 @@ void ChatInputField::Hide() { implementation_->Hide(); }
 
 void ChatInputField::Dispose() {
     implementation_->Dispose();
+    RemoveAllListeners();
+}
+
+void ChatInputField::RemoveAllListeners() {
     onCreated_.RemoveAllListeners();
     onSendAction_.RemoveAllListeners();
     onHeightChangedAction_.RemoveAllListeners();
@@ -123,6 +128,10 @@ void ChatInputField::Dispose() {
     onTextEditedAction_.RemoveAllListeners();
 }
 
-void ChatInputField::OnDestroy() { Dispose(); }
+void ChatInputField::OnDestroy() {
+    // The listeners' owners may be going in the same teardown: a bar being destroyed tells them nothing.
+    RemoveAllListeners();
+    Dispose();
+}
 
 }  // namespace Brivel::Input

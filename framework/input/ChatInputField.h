@@ -98,6 +98,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void RemoveAllListeners();
+
     std::unique_ptr<IChatInputField> implementation_;
     std::optional<std::string> baseName_;
     std::string receiverName_;

@@ -21,6 +21,7 @@ has "default create" "$out" '^[0-9]+ call com\.brivel\.input\.NativeEditText cre
 has "created report" "$out" '^[0-9]+ report Field-'"$guid"' OnCreated ""$'
 has "created event" "$out" '^[0-9]+ Field onCreated$'
 has "print" "$out" '^field name Field-'"$guid"' created true text ""$'
+has "panel at rest" "$out" '^panel 0$'
 
 out=$(run 'create\nframes 2\nfocus\nframes 2\nprint\ntype "hé"\nframes 2\nunfocus\nframes 2\nprint\n' --native)
 has "keyboard height" "$out" '^[0-9]+ Field onKeyboardHeightChanged 534$'
@@ -44,6 +45,24 @@ done
 out=$(run 'create\nframes 2\ntype "ab"\nframes 3\nprint\n')
 has "fallback typing" "$out" '^[0-9]+ Field onTextChanged "ab"$'
 if grep -q ' call ' <<<"$out"; then fail "the fallback made a native call"; fi
+
+# The fallback bar: created without native calls, its right button follows the text and sends.
+out=$(run 'chat create 100 1 true\nframes 2\nprint\nchat type "yo"\nframes 2\nprint\nchat press right\nchat press stamp\nchat press plus\nframes 2\nprint\nchat hide\nchat dispose\nframes 1\nprint\n')
+has "fallback bar created" "$out" '^[0-9]+ Bar onCreated$'
+has "fallback bar height" "$out" '^[0-9]+ Bar onHeightChangedAction 100$'
+has "voice while empty" "$out" '^bar name Bar-'"$guid"' text "" right Voice$'
+has "fallback bar typing" "$out" '^[0-9]+ Bar onTextEditedAction "yo"$'
+has "send once typed" "$out" '^bar name Bar-'"$guid"' text "yo" right Send$'
+has "fallback send" "$out" '^[0-9]+ Bar onSendAction "yo"$'
+has "fallback stamp" "$out" '^[0-9]+ Bar onStampAction$'
+has "fallback plus" "$out" '^[0-9]+ Bar onPlusAction$'
+has "emptied after send" "$out" '^bar name Bar-'"$guid"' text "" right Voice$'
+has "hidden height" "$out" '^[0-9]+ Bar onHeightChangedAction 0$'
+has "disposed" "$out" '^bar name Bar-'"$guid"' text "" right -$'
+if grep -q ' call ' <<<"$out"; then fail "the fallback bar made a native call"; fi
+out=$(run 'chat create 100 0 false\nframes 2\nprint\nchat press right\nchat press plus\nframes 2\n')
+has "send disabled in text-only mode" "$out" '^bar name Bar-'"$guid"' text "" right SendDisabled$'
+if grep -qE 'onSendAction|onPlusAction' <<<"$out"; then fail "a disabled send or a hidden plus button reported"; fi
 
 status=0
 printf 'nosuch\n' | "$probe" nativeinput >/dev/null 2>&1 || status=$?

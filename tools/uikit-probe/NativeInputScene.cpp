@@ -22,7 +22,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/NativeMessages.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerEventData.h"
 #include "framework/input/ChatInputField.h"
+#include "framework/input/DefaultChatInputField.h"
+#include "framework/input/DefaultChatInputFieldComponent.h"
 #include "framework/input/DefaultEditText.h"
 #include "framework/input/DefaultEditTextComponent.h"
 #include "framework/input/NativeEditText.h"
@@ -71,7 +75,11 @@ public:
         outsideObject->SetActive(false);
         auto* panelObject = Engine::GameObject::CreateUI("Panel", harness_.Canvas());
         panel_ = static_cast<Engine::RectTransform*>(panelObject->transform());
-        Harness::Place(panel_, 0, 0, Harness::ReferenceWidth, Harness::ReferenceHeight);
+        // Stretched over the canvas, so that its anchored y is the adjuster's lift and 0 at rest.
+        panel_->SetAnchorMin({0, 0});
+        panel_->SetAnchorMax({1, 1});
+        panel_->SetOffsetMin({0, 0});
+        panel_->SetOffsetMax({0, 0});
 
         auto* fieldObject = Engine::GameObject::CreateUI("Field", panel_);
         Harness::Place(static_cast<Engine::RectTransform*>(fieldObject->transform()), 100, 200, 400, 80);
@@ -175,7 +183,9 @@ public:
     void Print() override {
         harness_.Answer("field name " + field_->gameObject()->name() + " created " +
                         (field_->IsNativeUiCreated() ? "true" : "false") + " text " + Text(field_->Text()));
-        harness_.Answer("bar name " + bar_->gameObject()->name() + " text " + Text(bar_->Text()) + " right -");
+        std::string right = "-";
+        if (auto* parts = FallbackBar()) right = std::string(Engine::Enums::NameOf(parts->Status()).value_or("-"));
+        harness_.Answer("bar name " + bar_->gameObject()->name() + " text " + Text(bar_->Text()) + " right " + right);
         harness_.Answer("panel " + Number(panel_->anchoredPosition().y));
         harness_.Answer(std::string("outside ") + (outside_->gameObject()->activeSelf() ? "active" : "inactive"));
     }
@@ -205,12 +215,27 @@ private:
             const std::string text = ParseText(words[2], "text");
             if (verb == "settext") bar_->SetText(text);
             else if (loopback_) loopback_->Type(bar_->ReceiverName(), text);
+            else TypeInto(FallbackBar() ? FallbackBar()->input : nullptr, text, "the bar");
             return 1;
         }
         if (verb == "press") {
             if (words.size() != 3 || (words[2] != "plus" && words[2] != "stamp" && words[2] != "right"))
                 throw ScriptError{"chat press takes plus, stamp or right"};
-            if (loopback_) loopback_->Press(bar_->ReceiverName(), words[2]);
+            if (loopback_) {
+                loopback_->Press(bar_->ReceiverName(), words[2]);
+            } else {
+                auto* parts = FallbackBar();
+                if (!parts) throw ScriptError{"the bar is not created"};
+                Engine::Button* button = words[2] == "plus"    ? parts->plusButton
+                                         : words[2] == "stamp" ? parts->stampButton
+                                                               : parts->rightButton;
+                if (button) {
+                    // A click, as the pointer gives it; a hidden button takes none.
+                    Engine::PointerEventData click;
+                    click.SetButton(Engine::PointerEventData::InputButton::Left);
+                    button->OnPointerClick(click);
+                }
+            }
             return 1;
         }
         if (words.size() != 2) throw ScriptError{"chat " + verb + " takes no arguments"};
@@ -219,6 +244,12 @@ private:
         else if (verb == "dispose") bar_->Dispose();
         else throw ScriptError{"no chat command " + verb};
         return 1;
+    }
+
+    // The fallback bar's live parts, or null (with --native, or before creation).
+    Brivel::Input::DefaultChatInputFieldComponent* FallbackBar() {
+        auto* fallback = dynamic_cast<Brivel::Input::DefaultChatInputField*>(&bar_->Implementation());
+        return fallback ? fallback->Component() : nullptr;
     }
 
     void BindBar() {
@@ -241,8 +272,13 @@ private:
         }
         auto* fallback = dynamic_cast<Brivel::Input::DefaultEditText*>(&field_->Implementation());
         auto* component = fallback ? fallback->Component() : nullptr;
-        if (!component || !component->input) throw ScriptError{"the field is not created"};
-        component->input->ActivateInputField();
+        TypeInto(component ? component->input : nullptr, text, "the field");
+    }
+
+    // The fallback's input is selected, then gets the text as the keyboard or the keys give it.
+    void TypeInto(Engine::InputField* input, const std::string& text, const std::string& what) {
+        if (!input) throw ScriptError{what + " is not created"};
+        input->ActivateInputField();
         harness_.RunFrames(1);
         if (Engine::TouchScreenKeyboard::isSupported()) Engine::TouchScreenKeyboard::Type(text);
         else Engine::Event::QueueText(text);
@@ -304,7 +340,7 @@ const char* const NativeInputHelp =
     "    chat create LIMIT MODE PLUS [PNG] | chat settext TEXT | chat type TEXT | chat press plus|stamp|right\n"
     "    chat show|hide|dispose | report field|bar|oldbar|RECEIVER METHOD PAYLOAD\n"
     "    events: call CLASS METHOD ARG..., report RECEIVER METHOD PAYLOAD, Field EVENT [ARG], Bar EVENT [ARG]\n"
-    "    print: field name NAME created BOOL text TEXT, bar name NAME text TEXT right -, panel Y,\n"
+    "    print: field name NAME created BOOL text TEXT, bar name NAME text TEXT right STATUS|-, panel Y,\n"
     "    outside active|inactive\n";
 
 std::unique_ptr<Scene> MakeNativeInputScene(Harness& harness, const std::vector<std::string>& options) {

@@ -246,6 +246,60 @@ TEST(RenderTest, TranslucentColourKeepsItsHueOnATransparentImage) {
     EXPECT_NEAR(pixel.a, 128, 1);
 }
 
+TEST(RenderTest, MarkDrawsABandBehindItsGlyphs) {
+    auto settings = Settings(32);
+    settings.color = Color::black();
+    const std::string source = "x<mark=#FF0000FF>■■</mark>y";
+    const TextLayout layout = TextGenerator::Generate(source, settings);
+    ASSERT_EQ(layout.marks().size(), 1u);
+    const TextMark& mark = layout.marks()[0];
+    const TextLine& line = layout.lines()[0];
+    // From the caret before the first marked glyph to the one after the last, over the line.
+    EXPECT_FLOAT_EQ(mark.rect.xMin(), layout.CaretAt(Length16("x<mark=#FF0000FF>")).x);
+    EXPECT_FLOAT_EQ(mark.rect.xMax(), layout.CaretAt(Length16("x<mark=#FF0000FF>■■")).x);
+    EXPECT_FLOAT_EQ(mark.rect.yMin(), line.top);
+    EXPECT_FLOAT_EQ(mark.rect.height(), line.height);
+    EXPECT_EQ(mark.color, Color32(255, 0, 0, 255));
+
+    const TextImage image = TextRenderer::RenderToImage(layout);
+    const int middle = static_cast<int>((mark.rect.xMin() + mark.rect.xMax()) / 2);
+    EXPECT_EQ(image.GetPixel(middle, static_cast<int>(line.top) + 1), Color32(255, 0, 0, 255))
+        << "the band fills the line above the glyphs' ink";
+    const TextGlyph& square = layout.glyphs()[1];
+    EXPECT_EQ(image.GetPixel(square.x + square.bitmap->width / 2, square.y + square.bitmap->height / 2),
+              Color32(0, 0, 0, 255))
+        << "glyphs draw over the band";
+    EXPECT_EQ(image.GetPixel(static_cast<int>(mark.rect.xMin()) - 2, static_cast<int>(line.top) + 1).a, 0)
+        << "nothing before the marked run";
+    EXPECT_EQ(image.GetPixel(static_cast<int>(mark.rect.xMax()) + 2, static_cast<int>(line.top) + 1).a, 0)
+        << "nothing after it";
+}
+
+TEST(RenderTest, MarkCoversSpacesAndSpaceOnlyLinesButNotEmptyOnes) {
+    auto settings = Settings(20);
+    settings.color = Color(0, 0, 0, 0);
+    // Lines: "a", " " (a space only), "" (empty), "b " (a trailing space).
+    const TextLayout layout = TextGenerator::Generate("<mark=#0000FF80>a\n \n\nb </mark>", settings);
+    ASSERT_EQ(layout.lineCount(), 4);
+    ASSERT_EQ(layout.marks().size(), 3u);
+    EXPECT_EQ(layout.marks()[0].line, 0);
+    EXPECT_EQ(layout.marks()[1].line, 1);
+    EXPECT_GT(layout.marks()[1].rect.width(), 0);
+    EXPECT_EQ(layout.marks()[2].line, 3);
+    EXPECT_GT(layout.marks()[2].rect.width(), layout.lines()[3].width + 1) << "the trailing space is marked too";
+    EXPECT_EQ(layout.marks()[2].color, Color32(0, 0, 255, 128));
+
+    // With transparent glyphs only the bands show, at their own alpha.
+    const TextImage image = TextRenderer::RenderToImage(layout);
+    const TextMark& space = layout.marks()[1];
+    const Color32 pixel = image.GetPixel(static_cast<int>(space.rect.center().x), static_cast<int>(space.rect.center().y));
+    EXPECT_EQ(pixel.b, 255);
+    EXPECT_NEAR(pixel.a, 128, 1);
+
+    // A measured layout has no bands, as it has no glyphs.
+    EXPECT_TRUE(TextGenerator::Measure("<mark=#0000FF80>a</mark>", settings).marks().empty());
+}
+
 TEST(RenderTest, MisuseIsReported) {
     const TextLayout measured = TextGenerator::Measure("あ", Settings(20));
     TextImage image(10, 10);

@@ -104,6 +104,48 @@ TEST(RichTextTest, NamedColoursAndSizes) {
     }
 }
 
+TEST(RichTextTest, MarkTagsGiveTheirRunABandColour) {
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string visible;
+        bool marked;  // the style of the visible "x"
+        Color mark;
+    };
+    const Case cases[] = {
+        {"rgba", "<mark=#FF000080>x</mark>", "x", true, Color(1, 0, 0, 128 / 255.0f)},
+        {"rgb is opaque", "<mark=#00FF00>x</mark>", "x", true, Color(0, 1, 0, 1)},
+        {"named, quoted, upper-case tag", "<MARK=\"yellow\">x</MARK>", "x", true, Color(1, 1, 0, 1)},
+        {"the inner mark wins", "<mark=#FF0000FF><mark=#0000FFFF>x</mark></mark>", "x", true, Color(0, 0, 1, 1)},
+        {"bad hex digit stays text", "<mark=#GG000080>x</mark>", "<mark=#GG000080>x</mark>", false, {}},
+        {"short code stays text", "<mark=#F00>x</mark>", "<mark=#F00>x</mark>", false, {}},
+        {"no colour stays text", "<mark>x</mark>", "<mark>x</mark>", false, {}},
+        {"empty colour stays text", "<mark=>x</mark>", "<mark=>x</mark>", false, {}},
+        {"without its end", "<mark=#FF0000FF>x", "<mark=#FF0000FF>x", false, {}},
+    };
+    for (const auto& c : cases) {
+        const RichText text = Parse(c.source);
+        ASSERT_EQ(Visible(text), c.visible) << c.name;
+        const RichTextStyle& style = text.StyleAt(static_cast<int>(Visible(text).find('x')));
+        EXPECT_EQ(style.marked, c.marked) << c.name;
+        if (c.marked) {
+            EXPECT_TRUE(style.mark.Equals(c.mark)) << c.name;
+        }
+        EXPECT_TRUE(style.color.Equals(Color::black())) << c.name << ": a mark leaves the text colour";
+    }
+}
+
+TEST(RichTextTest, MarkedAndUnmarkedRunsAreSeparateSpansAndCutsCloseTheMark) {
+    const std::string source = "a<mark=#FF0000FF>bc</mark>d";
+    const RichText text = Parse(source);
+    ASSERT_EQ(text.spans().size(), 3u);
+    EXPECT_FALSE(text.spans()[0].style.marked);
+    EXPECT_TRUE(text.spans()[1].style.marked);
+    EXPECT_EQ(text.spans()[1].end - text.spans()[1].start, 2);
+    EXPECT_FALSE(text.spans()[2].style.marked);
+    EXPECT_EQ(ToUtf8(text.ClosingTagsAt(static_cast<int>(source.find('c')))), "</mark>");
+}
+
 TEST(RichTextTest, TagSizesStayWithinTheConfiguredBound) {
     struct Case {
         const char* setting;  // null: unset

@@ -62,3 +62,19 @@ TEST(TextStackMeasurerTest, AnEmptyOrBlankTextHasNoMesh) {
     Canvas::ForceUpdateCanvases();
     EXPECT_TRUE(text->canvasRenderer()->mesh().vertices.empty());
 }
+
+TEST(TextStackMeasurerTest, AMarkedBlankTextStillDrawsItsBand) {
+    TestClock clock;
+    Canvas* canvas = OverlayCanvas(800, 600);
+    Text* text = Node("text", canvas->transform(), {200, 50})->AddComponent<Text>();
+    text->SetSupportRichText(true);
+    text->SetColor(Color(0, 0, 0, 0));
+    text->SetText("<mark=#00FF00FF>   </mark>");
+    Canvas::ForceUpdateCanvases();
+    ASSERT_EQ(text->canvasRenderer()->mesh().vertices.size(), 4u);
+    auto* texture = dynamic_cast<Texture2D*>(text->mainTexture());
+    ASSERT_NE(texture, nullptr);
+    int green = 0;
+    for (const Color32& p : texture->GetPixels32()) green += p == Color32(0, 255, 0, 255) ? 1 : 0;
+    EXPECT_GT(green, 50);
+}

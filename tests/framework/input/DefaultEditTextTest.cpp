@@ -7,6 +7,7 @@
 #include "engine/input/Screen.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "engine/scene/GameObject.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -120,6 +121,34 @@ TEST_F(DefaultEditTextTest, HideShowAndDisposeWorkOnTheInstance) {
     clock.Advance();
     EXPECT_TRUE(field->Create());
     EXPECT_EQ(input()->text(), "nothing to show it");
+}
+
+TEST_F(DefaultEditTextTest, TheMarkerDrawsTheBackgroundColourBehindTheTextAndItsEmptyLines) {
+    field->SetBackGroundColor({0, 0, 1, 1});
+    clock.Advance();
+    field->SetText("a\n\nb");
+    Engine::Text* marker = fallback().Component()->marker;
+    EXPECT_EQ(marker->text(), "<mark=#0000FFFF>a\n \n b</mark>");
+    Engine::Canvas::ForceUpdateCanvases();
+    auto* texture = dynamic_cast<Engine::Texture2D*>(marker->mainTexture());
+    ASSERT_NE(texture, nullptr);
+    // Only the band shows (the glyphs are the input's): rows of blue on each of the three lines.
+    const auto pixels = texture->GetPixels32();
+    int blueRows = 0;
+    for (int y = 0; y < texture->height(); ++y) {
+        bool blue = false;
+        for (int x = 0; x < texture->width(); ++x) {
+            const Engine::Color32 p = pixels[static_cast<std::size_t>(y * texture->width() + x)];
+            if (p.a == 0) continue;
+            ASSERT_EQ(p, Engine::Color32(0, 0, 255, 255)) << x << "," << y;
+            blue = true;
+        }
+        blueRows += blue ? 1 : 0;
+    }
+    EXPECT_GT(blueRows, 3 * 20) << "three lines of the 30-pixel font";
+
+    field->SetBackGroundColor({0, 0, 0, 0});
+    EXPECT_EQ(marker->text(), "");
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#include "app/ui/LoginStatusItem.h"
+
+#include "app/network/proto/ProfileTypeExtension.h"
+#include "app/ui/ExImage.h"
+#include "app/ui/ExTmpText.h"
+
+namespace Tamsine::UI {
+
+void LoginStatusItem::Set(pb::LoginStatus::Enum loginStatus) {
+    if (icon) icon->SetFillColor(colorOf ? colorOf(loginStatus) : Engine::Color::white());
+    if (statusLabel) statusLabel->SetText(ProfileTypeExtension::ToLabel(loginStatus));
+}
+
+}  // namespace Tamsine::UI
