@@ -20,6 +20,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/ReactiveProperty.h"
@@ -32,7 +33,6 @@ class AnimationClip;
 class GameObject;
 class Material;
 class Shader;
-class SpriteMask;
 class SpriteRenderer;
 class Transform;
 }  // namespace Engine

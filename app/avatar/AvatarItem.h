@@ -10,14 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/avatar/AvatarItemConfiguration.h"
 #include "app/avatar/HidePart.h"
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
+#include "engine/scene/GameObject.h"
 #include "proto/item_enum.pb.h"
 
 namespace Engine {
 class Animator;
-class GameObject;
 class Material;
 class MaterialPropertyBlock;
 class Shader;
@@ -26,7 +27,6 @@ class SpriteRenderer;
 
 namespace Tamsine {
 
-class AvatarItemConfiguration;
 class MultiTexture;
 
 // One loaded wearable item: an instance of the item's template and what the avatar needs to know
