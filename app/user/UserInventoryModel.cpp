@@ -78,6 +78,13 @@ std::vector<std::shared_ptr<UserItemData>> UserInventoryModel::AllItems() const 
     return owned;
 }
 
+std::vector<std::pair<std::string, std::shared_ptr<UserItemData>>> UserInventoryModel::AllItemEntries() const {
+    std::vector<std::pair<std::string, std::shared_ptr<UserItemData>>> owned;
+    for (const auto& [id, entry] : items_)
+        if (entry->Count.Value() >= 0) owned.emplace_back(id, entry);
+    return owned;
+}
+
 std::shared_ptr<UserItemData> UserInventoryModel::GetOrDefault(const std::string& itemId) {
     if (itemId.empty()) return nullptr;
     if (auto* found = items_.Find(itemId)) return *found;

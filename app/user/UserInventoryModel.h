@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/user/IClearable.h"
@@ -58,6 +59,8 @@ public:
     UserItemDataGroup Upsert(const std::vector<std::string>& idList, int count);
     void UpdateUseTime(const std::string& id, std::int64_t lastUseTime) override;
     std::vector<std::shared_ptr<UserItemData>> AllItems() const override;
+    // The same entries with their ids, for the tools that list them.
+    std::vector<std::pair<std::string, std::shared_ptr<UserItemData>>> AllItemEntries() const;
     std::shared_ptr<UserItemData> GetOrDefault(const std::string& itemId) override;
     void Clear() override { items_.Clear(); }
 

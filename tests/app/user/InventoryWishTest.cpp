@@ -161,6 +161,14 @@ TEST_F(InventoryTest, OwnedItemsReplaceTheirEntriesInFirstArrivalOrder) {
     const auto all = inventory->AllItems();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0], oldTop);
+    // The same entries with their ids; a placeholder is not one of them.
+    inventory->GetOrDefault("hat");
+    const auto entries = inventory->AllItemEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].first, "top");
+    EXPECT_EQ(entries[0].second, oldTop);
+    EXPECT_EQ(entries[1].first, "hair");
+    EXPECT_EQ(entries[1].second, all[1]);
     inventory->Clear();
     EXPECT_TRUE(inventory->AllItems().empty());
 }
