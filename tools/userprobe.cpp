@@ -331,8 +331,7 @@ public:
             argumentsAre(2);
             const int count = ParseCount(words[2], -1000000, 1000000, "upsert");
             const auto record = user.InventoryEntity.Upsert(words[1], count);
-            Print("upsert " + words[1] + " " + std::to_string(record ? record->Count.Value() : 0) + " " +
-                  TextOfBool(record && record->IsNew));
+            Print("upsert " + words[1] + " " + std::to_string(record.Count) + " " + TextOfBool(record.IsNew));
         } else if (command == "possess") {
             argumentsAre(1);
             Print(std::to_string(user.InventoryEntity.PossessCount(words[1])));
