@@ -74,7 +74,7 @@ std::optional<int> LimitOfSeed(const Json& limits, const char* member) {
     return static_cast<int>(value.get<std::int64_t>());
 }
 
-void SeedOneAccount(Server& server, const Json& entry, const std::string& where) {
+std::string SeedOneAccount(Server& server, const Json& entry, const std::string& where) {
     OnlyMembersOfSeed(entry, where, {"uid", "signin", "items", "following", "fanclubs"});
     if (!entry.contains("uid")) FailSeed(where, "has no uid");
     const auto uid = IdOfSeed(entry["uid"], where + ".uid");
@@ -106,15 +106,17 @@ void SeedOneAccount(Server& server, const Json& entry, const std::string& where)
     for (const auto& mid : following) social.SetFollowing(uid, mid);
     for (const auto& mid : joined) social.SetFanclubStatus(uid, mid, JoinedStatusOfSeed);
     social.SetWishes(uid, std::move(wishes));
+    return uid;
 }
 
 }  // namespace
 
-void ApplySeedText(Server& server, std::string_view json) {
+std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     const auto document = Json::parse(json.begin(), json.end(), nullptr, false);
     if (document.is_discarded()) FailSeed("file", "is not JSON");
     OnlyMembersOfSeed(document, "file", {"accounts", "users", "posts", "limits"});
     auto& social = server.social();
+    std::vector<std::string> uids;
     for (const auto& mid : IdsOfSeed(document, "users", "file")) social.AddUser(mid);
     for (const auto& post : IdsOfSeed(document, "posts", "file")) social.AddPost(post);
     if (document.contains("limits")) {
@@ -127,11 +129,12 @@ void ApplySeedText(Server& server, std::string_view json) {
         const auto& accounts = document["accounts"];
         if (!accounts.is_array()) FailSeed("accounts", "is not an array");
         for (std::size_t i = 0; i < accounts.size(); ++i)
-            SeedOneAccount(server, accounts[i], "accounts[" + std::to_string(i) + "]");
+            uids.push_back(SeedOneAccount(server, accounts[i], "accounts[" + std::to_string(i) + "]"));
     }
+    return uids;
 }
 
-void ApplySeedFile(Server& server, const std::filesystem::path& file) {
+std::vector<std::string> ApplySeedFile(Server& server, const std::filesystem::path& file) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
     if (error) FailSeed(file.string(), "cannot be read");
@@ -139,7 +142,7 @@ void ApplySeedFile(Server& server, const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) FailSeed(file.string(), "cannot be read");
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ApplySeedText(server, text);
+    return ApplySeedText(server, text);
 }
 
 }  // namespace LocalServer

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace LocalServer {
 
@@ -13,8 +15,9 @@ class Server;
 // `posts` (the mids and post ids that exist) and `limits` (`favorite`, `wish`, `follow_daily`,
 // `report_daily`). An account's wishes start as its answer's `wish_list`. Every member is
 // optional; an unknown one, a wrong type or a taken uid throws std::runtime_error naming it.
-void ApplySeedText(Server& server, std::string_view json);
+// Answers the seeded accounts' uids in file order.
+std::vector<std::string> ApplySeedText(Server& server, std::string_view json);
 // The same from a file; also throws when it cannot be read.
-void ApplySeedFile(Server& server, const std::filesystem::path& file);
+std::vector<std::string> ApplySeedFile(Server& server, const std::filesystem::path& file);
 
 }  // namespace LocalServer

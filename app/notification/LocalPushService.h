@@ -45,6 +45,13 @@ public:
 
     // Channel ids by type; empty for a type without a channel.
     static std::string ChannelId(LocalPushType type);
+    // The channel that scheduled the notification with this id in this process; Unknown when none.
+    LocalPushType TypeOfSchedule(std::int32_t id) const {
+        for (const auto& [type, channel] : channels_)
+            for (auto scheduled : channel.scheduleIds)
+                if (scheduled == id) return type;
+        return LocalPushType::Unknown;
+    }
 
 private:
     struct Channel {

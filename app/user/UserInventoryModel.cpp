@@ -9,62 +9,76 @@
 #include "framework/net/UserItemServiceRpcClient.h"
 
 namespace Tamsine {
-namespace {
-
-std::shared_ptr<UserItemData> EmptyRecordOfInventory(UserItemData::MasterData master = nullptr) {
-    return std::make_shared<UserItemData>(std::move(master), 0, 0, 0, false);
-}
-
-}  // namespace
 
 UserInventoryModel::UserInventoryModel(ClientGetter getClient, MasterLookup lookupMaster, NewItemRecorder recordNewItem)
     : getClient_(std::move(getClient)),
       lookupMaster_(std::move(lookupMaster)),
       recordNewItem_(std::move(recordNewItem)) {}
 
-std::shared_ptr<UserItemData> UserInventoryModel::Upsert(const pb::ItemIdAndAmount& item) {
-    return Upsert(item.item_id(), item.amount());
+UserItemChange UserInventoryModel::Upsert(const pb::ItemIdAndAmount& item) {
+    return Apply(item.item_id(), item.amount(), 0);
 }
 
-std::shared_ptr<UserItemData> UserInventoryModel::Upsert(const std::string& id, int count) {
-    return Apply(UpsertItemData{id, count, 0});
-}
+UserItemChange UserInventoryModel::Upsert(const std::string& id, int count) { return Apply(id, count, 0); }
 
-std::vector<std::shared_ptr<UserItemData>> UserInventoryModel::Upsert(const std::vector<UpsertItemData>& data) {
-    std::vector<std::shared_ptr<UserItemData>> records;
+std::vector<UserItemChange> UserInventoryModel::Upsert(const std::vector<UpsertItemData>& data) {
+    std::vector<UserItemChange> records;
     records.reserve(data.size());
-    for (const auto& change : data) records.push_back(Apply(change));
+    for (const auto& change : data) records.push_back(Apply(change.Id, change.Count, change.LastUseTime));
     return records;
 }
 
 UserItemDataGroup UserInventoryModel::Upsert(const std::vector<std::string>& idList, int count) {
-    std::vector<std::shared_ptr<UserItemData>> records;
+    std::vector<UserItemChange> records;
     records.reserve(idList.size());
-    for (const auto& id : idList) records.push_back(Upsert(id, count));
+    for (const auto& id : idList) records.push_back(Apply(id, count, 0));
     return UserItemDataGroup(std::move(records));
 }
 
-std::shared_ptr<UserItemData> UserInventoryModel::Apply(const UpsertItemData& change) {
-    if (change.Id.empty()) return EmptyRecordOfInventory();
-    auto master = LookUp(change.Id);
-    if (!master) return EmptyRecordOfInventory();
-    const auto category = master->Category();
+UserItemChange UserInventoryModel::Apply(const std::string& id, int count, std::int64_t lastUseTime) {
+    if (id.empty()) return {};
+    // One look-up of the entry. An entry keeps the master row it was made with, so the master is
+    // asked only for an id without an entry or an entry made before the master knew the id.
+    auto* slot = Find(id);
+    UserItemData::MasterData looked;
+    const UserItemData::MasterData* master = slot ? &(*slot)->Master : nullptr;
+    if (!master || !*master) {
+        looked = LookUp(id);
+        master = &looked;
+    }
+    if (!*master) return {};
+    const auto category = (*master)->Category();
     if (category == pb::COIN || category == pb::TICKET)
-        return std::make_shared<UserItemData>(master, change.Count, TimeUtility::GetCurrentUnixTimestampMillis(), 0,
-                                              false);
-    const bool isNew = PossessCount(change.Id) < 0 && change.Count > 0;
-    auto entry = GetOrDefault(change.Id);
-    const int current = entry->Count.Value();
+        return {*master, count, TimeUtility::GetCurrentUnixTimestampMillis(), 0, false};
+    if (!slot)
+        slot = &Set(id, std::make_shared<UserItemData>(std::move(looked), -1, UserItemData::UnknownAcquisitionTime, 0,
+                                                       false));
+    UserItemData& entry = **slot;
+    const int current = entry.Count.Value();
+    const bool isNew = current < 0 && count > 0;
     // Saturates instead of overflowing: a count never wraps to a negative "not owned".
-    const auto sum = static_cast<std::int64_t>(current) + change.Count;
-    const int stored = current < 0 ? std::max(0, change.Count)
+    const auto sum = static_cast<std::int64_t>(current) + count;
+    const int stored = current < 0 ? std::max(0, count)
                                    : static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<int>::max()));
-    entry->Count.SetValue(stored);
-    auto record = std::make_shared<UserItemData>(
-        entry->Master, change.Count, current < 0 ? TimeUtility::GetCurrentUnixTimestampMillis() : entry->AcquisitionTime,
-        change.LastUseTime, isNew);
-    if (isNew && recordNewItem_) recordNewItem_(change.Id);
+    // Taken before the count changes: an observer of the count may replace or drop the entry.
+    UserItemChange record{entry.Master, count,
+                          current < 0 ? TimeUtility::GetCurrentUnixTimestampMillis() : entry.AcquisitionTime,
+                          lastUseTime, isNew};
+    entry.Count.SetValue(stored);
+    if (isNew && recordNewItem_) recordNewItem_(id);
     return record;
+}
+
+std::shared_ptr<UserItemData>* UserInventoryModel::Find(const std::string& id) {
+    auto found = items_.find(id);
+    return found == items_.end() ? nullptr : &found->second;
+}
+
+std::shared_ptr<UserItemData>& UserInventoryModel::Set(const std::string& id, std::shared_ptr<UserItemData> entry) {
+    auto [at, added] = items_.try_emplace(id);
+    at->second = std::move(entry);
+    if (added) order_.push_back(&*at);
+    return at->second;
 }
 
 void UserInventoryModel::UpdateUseTime(const std::string& id, std::int64_t lastUseTime) {
@@ -73,16 +87,23 @@ void UserInventoryModel::UpdateUseTime(const std::string& id, std::int64_t lastU
 
 std::vector<std::shared_ptr<UserItemData>> UserInventoryModel::AllItems() const {
     std::vector<std::shared_ptr<UserItemData>> owned;
-    for (const auto& [id, entry] : items_)
-        if (entry->Count.Value() >= 0) owned.push_back(entry);
+    for (const auto* item : order_)
+        if (item->second->Count.Value() >= 0) owned.push_back(item->second);
+    return owned;
+}
+
+std::vector<std::pair<std::string, std::shared_ptr<UserItemData>>> UserInventoryModel::AllItemEntries() const {
+    std::vector<std::pair<std::string, std::shared_ptr<UserItemData>>> owned;
+    for (const auto* item : order_)
+        if (item->second->Count.Value() >= 0) owned.emplace_back(item->first, item->second);
     return owned;
 }
 
 std::shared_ptr<UserItemData> UserInventoryModel::GetOrDefault(const std::string& itemId) {
     if (itemId.empty()) return nullptr;
-    if (auto* found = items_.Find(itemId)) return *found;
+    if (auto* found = Find(itemId)) return *found;
     auto placeholder = std::make_shared<UserItemData>(LookUp(itemId), -1, UserItemData::UnknownAcquisitionTime, 0, false);
-    items_.Set(itemId, placeholder);
+    Set(itemId, placeholder);
     return placeholder;
 }
 
@@ -106,7 +127,7 @@ Engine::Task<void> UserInventoryModel::LoadAsync(Engine::CancellationToken cance
 
 void UserInventoryModel::UpdateOwnItems(const pb::OwnedItemResponse& reply) {
     for (const auto& item : reply.items())
-        items_.Set(item.id(), std::make_shared<UserItemData>(LookUp(item.id()), item.count(), item.acquisition_time(),
+        Set(item.id(), std::make_shared<UserItemData>(LookUp(item.id()), item.count(), item.acquisition_time(),
                                                              item.use_time(), false));
 }
 

@@ -3,13 +3,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/user/IClearable.h"
 #include "app/user/UserItemData.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
-#include "framework/core/OrderedMap.h"
 #include "proto/common.pb.h"
 #include "proto/useritem.pb.h"
 
@@ -30,9 +31,9 @@ public:
 
 class IUserInventoryModel : public IReadOnlyInventoryModel {
 public:
-    virtual std::shared_ptr<UserItemData> Upsert(const pb::ItemIdAndAmount& item) = 0;
-    virtual std::shared_ptr<UserItemData> Upsert(const std::string& id, int count) = 0;
-    virtual std::vector<std::shared_ptr<UserItemData>> Upsert(const std::vector<UpsertItemData>& data) = 0;
+    virtual UserItemChange Upsert(const pb::ItemIdAndAmount& item) = 0;
+    virtual UserItemChange Upsert(const std::string& id, int count) = 0;
+    virtual std::vector<UserItemChange> Upsert(const std::vector<UpsertItemData>& data) = 0;
     virtual void UpdateUseTime(const std::string& id, std::int64_t lastUseTime) = 0;
 };
 
@@ -51,15 +52,20 @@ public:
     UserInventoryModel(const UserInventoryModel&) = delete;
     UserInventoryModel& operator=(const UserInventoryModel&) = delete;
 
-    std::shared_ptr<UserItemData> Upsert(const pb::ItemIdAndAmount& item) override;
-    std::shared_ptr<UserItemData> Upsert(const std::string& id, int count) override;
+    UserItemChange Upsert(const pb::ItemIdAndAmount& item) override;
+    UserItemChange Upsert(const std::string& id, int count) override;
     // Applies each change in order; the records in the same order.
-    std::vector<std::shared_ptr<UserItemData>> Upsert(const std::vector<UpsertItemData>& data) override;
+    std::vector<UserItemChange> Upsert(const std::vector<UpsertItemData>& data) override;
     UserItemDataGroup Upsert(const std::vector<std::string>& idList, int count);
     void UpdateUseTime(const std::string& id, std::int64_t lastUseTime) override;
     std::vector<std::shared_ptr<UserItemData>> AllItems() const override;
+    // The same entries with their ids, for the tools that list them.
+    std::vector<std::pair<std::string, std::shared_ptr<UserItemData>>> AllItemEntries() const;
     std::shared_ptr<UserItemData> GetOrDefault(const std::string& itemId) override;
-    void Clear() override { items_.Clear(); }
+    void Clear() override {
+        items_.clear();
+        order_.clear();
+    }
 
     // The count of GetOrDefault (so a placeholder is made); -1 for an empty id.
     int PossessCount(const std::string& itemId);
@@ -70,13 +76,22 @@ public:
     void UpdateOwnItems(const pb::OwnedItemResponse& reply);
 
 private:
-    std::shared_ptr<UserItemData> Apply(const UpsertItemData& change);
+    UserItemChange Apply(const std::string& id, int count, std::int64_t lastUseTime);
     UserItemData::MasterData LookUp(const std::string& id) const { return lookupMaster_ ? lookupMaster_(id) : nullptr; }
 
     ClientGetter getClient_;
     MasterLookup lookupMaster_;
     NewItemRecorder recordNewItem_;
-    Brivel::OrderedMap<std::shared_ptr<UserItemData>> items_;
+    using Entries = std::unordered_map<std::string, std::shared_ptr<UserItemData>>;
+    // Null when the id has no entry.
+    std::shared_ptr<UserItemData>* Find(const std::string& id);
+    // Replaces the entry of a known id in its place, or adds the id last.
+    std::shared_ptr<UserItemData>& Set(const std::string& id, std::shared_ptr<UserItemData> entry);
+
+    // The entries by id, and the ids in first-insertion order: the map's nodes stay where they are
+    // as entries are added, so the order can point at them.
+    Entries items_;
+    std::vector<const Entries::value_type*> order_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -43,15 +43,29 @@ struct UpsertItemData {
     std::int64_t LastUseTime = 0;
 };
 
+// The record one inventory change hands back, for the draw-result and item-get animations: a plain
+// value, since nothing observes it (the stored entry's Count is the observable one).
+struct UserItemChange {
+    // May be null.
+    UserItemData::MasterData Master;
+    // The amount of this change, not the new total.
+    int Count = 0;
+    // Unix milliseconds on the server clock.
+    std::int64_t AcquisitionTime = 0;
+    std::int64_t LastUseTime = 0;
+    // The change is a first-time grant.
+    bool IsNew = false;
+};
+
 // The records of one grant of several ids, in grant order.
 class UserItemDataGroup {
 public:
-    explicit UserItemDataGroup(std::vector<std::shared_ptr<UserItemData>> items) : items_(std::move(items)) {}
-    const std::vector<std::shared_ptr<UserItemData>>& Items() const { return items_; }
+    explicit UserItemDataGroup(std::vector<UserItemChange> items) : items_(std::move(items)) {}
+    const std::vector<UserItemChange>& Items() const { return items_; }
     bool IsMulti() const { return items_.size() > 1; }
 
 private:
-    std::vector<std::shared_ptr<UserItemData>> items_;
+    std::vector<UserItemChange> items_;
 };
 
 }  // namespace Tamsine

@@ -84,21 +84,20 @@ TEST_P(UpsertTest, AppliesOneChange) {
     const auto& c = GetParam();
     if (c.owned) Own(c.id, *c.owned);
     const auto record = inventory->Upsert(std::vector<UpsertItemData>{{c.id, c.change, 77}}).at(0);
-    ASSERT_TRUE(record);
-    EXPECT_EQ(record->IsNew, c.expectNew);
-    EXPECT_EQ(record->Master != nullptr, c.expectMaster);
+    EXPECT_EQ(record.IsNew, c.expectNew);
+    EXPECT_EQ(record.Master != nullptr, c.expectMaster);
     if (c.expectStored == -2) {
         // Nothing stored: the record is the empty one or a wallet item's.
         EXPECT_TRUE(inventory->AllItems().empty());
-        EXPECT_EQ(record->LastUseTime, 0);
-        EXPECT_EQ(record->Count.Value(), c.expectMaster ? c.change : 0);
-        EXPECT_EQ(record->AcquisitionTime, c.expectMaster ? now : 0);
+        EXPECT_EQ(record.LastUseTime, 0);
+        EXPECT_EQ(record.Count, c.expectMaster ? c.change : 0);
+        EXPECT_EQ(record.AcquisitionTime, c.expectMaster ? now : 0);
     } else {
         EXPECT_EQ(inventory->PossessCount(c.id), c.expectStored);
         // The record carries the change, not the total.
-        EXPECT_EQ(record->Count.Value(), c.change);
-        EXPECT_EQ(record->LastUseTime, 77);
-        EXPECT_EQ(record->AcquisitionTime, c.owned ? 1000 : now);
+        EXPECT_EQ(record.Count, c.change);
+        EXPECT_EQ(record.LastUseTime, 77);
+        EXPECT_EQ(record.AcquisitionTime, c.owned ? 1000 : now);
         // The stored entry keeps its own times.
         EXPECT_EQ(inventory->GetOrDefault(c.id)->LastUseTime, c.owned ? 2000 : 0);
     }
@@ -161,6 +160,14 @@ TEST_F(InventoryTest, OwnedItemsReplaceTheirEntriesInFirstArrivalOrder) {
     const auto all = inventory->AllItems();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0], oldTop);
+    // The same entries with their ids; a placeholder is not one of them.
+    inventory->GetOrDefault("hat");
+    const auto entries = inventory->AllItemEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].first, "top");
+    EXPECT_EQ(entries[0].second, oldTop);
+    EXPECT_EQ(entries[1].first, "hair");
+    EXPECT_EQ(entries[1].second, all[1]);
     inventory->Clear();
     EXPECT_TRUE(inventory->AllItems().empty());
 }
@@ -169,15 +176,46 @@ TEST_F(InventoryTest, AGroupUpsertGivesTheRecordsInIdOrder) {
     const auto group = inventory->Upsert(std::vector<std::string>{"top", "hair"}, 1);
     EXPECT_TRUE(group.IsMulti());
     ASSERT_EQ(group.Items().size(), 2u);
-    EXPECT_EQ(group.Items()[0]->Master, master["top"]);
-    EXPECT_EQ(group.Items()[1]->Master, master["hair"]);
+    EXPECT_EQ(group.Items()[0].Master, master["top"]);
+    EXPECT_EQ(group.Items()[1].Master, master["hair"]);
     EXPECT_EQ(recorded, (std::vector<std::string>{"top", "hair"}));
     EXPECT_FALSE(inventory->Upsert(std::vector<std::string>{"hat"}, 1).IsMulti());
     pb::ItemIdAndAmount amount;
     amount.set_item_id("hat");
     amount.set_amount(2);
-    EXPECT_EQ(inventory->Upsert(amount)->Count.Value(), 2);
+    EXPECT_EQ(inventory->Upsert(amount).Count, 2);
     EXPECT_EQ(inventory->PossessCount("hat"), 3);
+}
+
+TEST_F(InventoryTest, AnEntryKeepsTheRowItWasMadeWith) {
+    // Loaded before the master knew the id: the master is asked at the change, and the record
+    // carries the entry's own (absent) row.
+    Own("cap", 1);
+    EXPECT_EQ(inventory->Upsert("cap", 1).Count, 0);
+    EXPECT_EQ(inventory->PossessCount("cap"), 1);
+    master["cap"] = Row("cap");
+    const auto record = inventory->Upsert("cap", 1);
+    EXPECT_EQ(record.Count, 1);
+    EXPECT_EQ(record.Master, nullptr);
+    EXPECT_EQ(inventory->PossessCount("cap"), 2);
+
+    // An entry made with its row goes on with it when the master later lacks the id.
+    inventory->Upsert("hat", 1);
+    const auto row = master["hat"];
+    master.erase("hat");
+    EXPECT_EQ(inventory->Upsert("hat", 1).Master, row);
+    EXPECT_EQ(inventory->PossessCount("hat"), 2);
+}
+
+TEST_F(InventoryTest, AnObserverMayDropTheEntryDuringTheChange) {
+    inventory->Upsert("hair", 1);
+    auto sub = inventory->GetOrDefault("hair")->Count.Subscribe([this](int n) {
+        if (n == 3) inventory->Clear();
+    });
+    const auto record = inventory->Upsert("hair", 2);
+    EXPECT_EQ(record.Count, 2);
+    EXPECT_EQ(record.Master, master["hair"]);
+    EXPECT_TRUE(inventory->AllItems().empty());
 }
 
 TEST_F(InventoryTest, ACountSaturatesInsteadOfWrapping) {
