@@ -8,13 +8,16 @@
 #include "app/define/LayerTypeExtension.h"
 #include "app/define/SubLayerTypeExtension.h"
 #include "app/ui/AssetDownload.h"
+#include "app/ui/BottomToastLayer.h"
 #include "app/ui/BuiltInTemplates.h"
 #include "app/ui/ConnectingLayer.h"
+#include "app/ui/CurtainButtonDecorator.h"
 #include "app/ui/DialogLayer.h"
 #include "app/ui/FadeLayer.h"
 #include "app/ui/TopToastLayer.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RectTransform.h"
@@ -30,17 +33,21 @@ namespace {
 // 100 times the number of LayerType members: the far plane behind the farthest layer.
 constexpr float CanvasCameraFarClip = 700;
 constexpr int LayerTypeCountOfFacade = 7;
+// Templates of the kinds not fixed by the configuration kept at a time.
+constexpr std::int32_t OtherKindsCacheLimit = 10;
 
 }  // namespace
 
 LayerHandler::LayerHandler(Engine::Transform* canvasRoot, const UIConfiguration& config, bool debug)
-    : toastCts(std::make_unique<Engine::CancellationTokenSource>()) {
+    : repository_(std::make_unique<SubLayerSourceRepository>()),
+      toastCts(std::make_unique<Engine::CancellationTokenSource>()) {
     const Engine::RenderMode renderMode = config.RenderMode();
     if (renderMode != Engine::RenderMode::ScreenSpaceOverlay && renderMode != Engine::RenderMode::ScreenSpaceCamera)
         throw Engine::NotSupportedException("The layer canvases are drawn as overlays or by a UI camera, not " +
                                             Engine::Enums::ToString(renderMode) + ".");
     UI::BuiltInTemplates::Register();
-    handler_ = std::make_unique<Handler>(config.ReferenceResolution(), canvasRoot, config.DefaultCurtainColor());
+    handler_ = std::make_unique<Handler>(config.ReferenceResolution(), canvasRoot, config.DefaultCurtainColor(),
+                                         std::make_shared<CurtainButtonDecorator>());
     const auto& safeAreaLayers = config.SafeAreaLayers();
     int added = 0;
     for (LayerType layer : Brivel::EnumExtension::ToEnumerable<LayerType>()) {
@@ -57,7 +64,14 @@ LayerHandler::LayerHandler(Engine::Transform* canvasRoot, const UIConfiguration&
     if (canvasRoot)
         for (Engine::Canvas* canvas : canvasRoot->GetComponentsInChildren<Engine::Canvas>())
             canvas->SetPixelPerfect(false);
+    const std::vector<SubLayerType>& fixed = config.FixedSubLayers();
+    repository_->AddRepository(fixed, static_cast<std::int32_t>(fixed.size()));
+    std::vector<SubLayerType> others;
+    for (SubLayerType kind : Brivel::EnumExtension::ToEnumerable<SubLayerType>())
+        if (std::find(fixed.begin(), fixed.end(), kind) == fixed.end()) others.push_back(kind);
+    repository_->AddRepository(others, OtherKindsCacheLimit);
     handler_->InitializeNativeText(1);
+    if (debug) repository_->AddDebugRepository();
 }
 
 LayerHandler::~LayerHandler() {
@@ -76,8 +90,31 @@ void LayerHandler::Dispose() {
 }
 
 Engine::Vector2 LayerHandler::RealCanvasSize() const {
-    Engine::RectTransform* canvas = handler_->GetCanvasTransform(LayerType::System);
+    Engine::RectTransform* canvas = RealCanvasRect();
     return canvas ? canvas->rect().size() : Engine::Vector2();
+}
+
+Engine::RectTransform* LayerHandler::RealCanvasRect() const { return handler_->GetCanvasTransform(LayerType::System); }
+
+Engine::Canvas* LayerHandler::AddSceneLayer(Engine::GameObject* sceneObj, Engine::Camera* camera, int sortOrder,
+                                            int planeDistance, Engine::Vector2 rectSize, Engine::Vector2 scale,
+                                            Engine::Vector3 position) {
+    if (!sceneObj) throw Engine::ArgumentNullException("sceneObj");
+    const Engine::Vector2 resolution(static_cast<float>(Engine::Screen::width()),
+                                     static_cast<float>(Engine::Screen::height()));
+    handler_->AddWorldSpaceLayer(LayerType::Scene, sceneObj->transform(), resolution, camera, sortOrder, planeDistance);
+    Engine::RectTransform* rect = handler_->GetCanvasTransform(LayerType::Scene);
+    rect->SetSizeDelta(rectSize);
+    rect->SetLocalScale({scale.x, scale.y, 0});
+    rect->SetPosition(position);
+    return rect->GetComponent<Engine::Canvas>();
+}
+
+void LayerHandler::RemoveSceneLayer() { handler_->RemoveLayer(LayerType::Scene, true).Forget(); }
+
+void LayerHandler::SetActiveLayer(bool active, const std::vector<SubLayerType>& ignoreKeys) {
+    for (LayerType layer : {LayerType::Back, LayerType::Middle, LayerType::Front})
+        handler_->SetActiveLayer(active, layer, ignoreKeys);
 }
 
 const std::vector<LayerType>& LayerHandler::LayerTypes() const {
@@ -100,9 +137,15 @@ Engine::Task<void> LayerHandler::RemoveAsync(bool force, LayerType layer, std::v
     return handler_->Remove(force, layer, std::move(subLayerTypes));
 }
 
+void LayerHandler::ForceRemove(LayerType layer, std::vector<SubLayerType> subLayerTypes) {
+    handler_->Remove(true, layer, std::move(subLayerTypes)).Forget();
+}
+
 void LayerHandler::Clear(LayerType layer) { handler_->RemoveAll(layer, true).Forget(); }
 
 Engine::Camera* LayerHandler::CanvasCamera() const { return canvasCamera.Get(); }
+
+void LayerHandler::SetCanvasCamera(Engine::Camera* camera) { canvasCamera = camera; }
 
 Engine::Camera* LayerHandler::GetOrCreateCamera(Engine::Transform* parent, float farClip) {
     if (Engine::Camera* camera = canvasCamera.Get()) return camera;
@@ -138,28 +181,6 @@ void LayerHandler::HandOver(AbstractSubLayer* screen, const std::weak_ptr<Engine
     owner->Add(Engine::Disposable::Create([ref] {
         if (AbstractSubLayer* held = ref.Get()) held->Dispose();
     }));
-}
-
-// ---- templates
-
-Engine::Task<Engine::Template<Engine::GameObject>> LayerHandler::GetTemplateAsync(SubLayerType subLayer) {
-    if (auto cached = templateCache.find(subLayer); cached != templateCache.end())
-        return Engine::Tasks::FromResult(cached->second);
-    return LoadTemplateAsync(alive_, this, subLayer);
-}
-
-Engine::Task<Engine::Template<Engine::GameObject>> LayerHandler::LoadTemplateAsync(std::shared_ptr<bool> alive,
-                                                                                   LayerHandler* self,
-                                                                                   SubLayerType subLayer) {
-    Engine::Task<Engine::Template<Engine::GameObject>> loading =
-        Engine::Template<Engine::GameObject>::LoadAsync(SubLayerTypeExtension::ToResourcePath(subLayer));
-    Engine::Template<Engine::GameObject> source = co_await loading;
-    if (source.IsEmpty()) {
-        Brivel::R7Debug::LogWarning(Engine::Enums::ToString(subLayer) + " : not found resource.");
-        co_return source;
-    }
-    if (*alive) self->templateCache.emplace(subLayer, source);
-    co_return source;
 }
 
 // ---- curtain, loading and touch
@@ -205,6 +226,16 @@ Engine::Disposable LayerHandler::LoadingScope() {
     });
 }
 
+Engine::Disposable LayerHandler::LoadingPushScope() {
+    if (ExistLoading())
+        if (UI::ConnectingLayer* indicator = connecting.Get()) indicator->Hide(true);
+    std::shared_ptr<bool> alive = alive_;
+    return Engine::Disposable::Create([this, alive] {
+        if (!*alive || !ExistLoading()) return;
+        if (UI::ConnectingLayer* indicator = connecting.Get()) indicator->Hide(false);
+    });
+}
+
 Engine::Disposable LayerHandler::HitDisableScope(std::vector<LayerType> types) {
     SetLayerHitEnable(false, types);
     std::shared_ptr<bool> alive = alive_;
@@ -217,6 +248,14 @@ void LayerHandler::SetLayerHitEnable(bool enable, LayerType layer) { handler_->S
 
 void LayerHandler::SetLayerHitEnable(bool enable, const std::vector<LayerType>& layers) {
     for (LayerType layer : layers) SetLayerHitEnable(enable, layer);
+}
+
+void LayerHandler::ResetLayerHitEnable(LayerType layer) { handler_->ResetLayerHitEnable(layer); }
+
+void LayerHandler::ResetLayerHitEnable() {
+    // Layers never built (Scene, Debug outside develop) hold no mask to clear.
+    for (LayerType layer : Brivel::EnumExtension::ToEnumerable<LayerType>())
+        if (handler_->GetCanvasTransform(layer)) ResetLayerHitEnable(layer);
 }
 
 // ---- dialogs
@@ -268,7 +307,13 @@ Engine::Task<UI::TopToastLayer*> LayerHandler::AddTopToastCore(std::shared_ptr<b
             if (self->topToastQueue.front() == entry) break;
             std::shared_ptr<TopToastParam> head = self->topToastQueue.front();
             Engine::Task<void> waiting = Engine::Tasks::WaitUntil([head] { return head->IsClosed; }, token);
-            co_await waiting;
+            try {
+                co_await waiting;
+            } catch (...) {
+                // A request given up while it waits leaves the queue at once.
+                if (*alive) self->DropTopToast(entry);
+                throw;
+            }
             if (!*alive) co_return nullptr;
         }
     }
@@ -316,6 +361,45 @@ void LayerHandler::AdvanceTopToast(const std::shared_ptr<TopToastParam>& entry) 
         topToastQueue.front()->IsClosed = true;
         topToastQueue.pop_front();
     }
+}
+
+Engine::Task<UI::BottomToastLayer*> LayerHandler::AddBottomToast(std::string message, float closeSec,
+                                                                 Engine::CancellationToken ct) {
+    return AddBottomToastCore(alive_, this, std::move(message), closeSec, ct);
+}
+
+Engine::Task<UI::BottomToastLayer*> LayerHandler::AddBottomToastCore(std::shared_ptr<bool> alive, LayerHandler* self,
+                                                                     std::string message, float closeSec,
+                                                                     Engine::CancellationToken ct) {
+    auto source = std::make_shared<Engine::CancellationTokenSource>(
+        Engine::CancellationTokenSource::CreateLinkedTokenSource({ct, self->toastCts->Token()}));
+    const Engine::CancellationToken token = source->Token();
+    Engine::Task<UI::BottomToastLayer*> adding =
+        self->AddAsync<UI::BottomToastLayer>(LayerType::Front, SubLayerType::BottomToast);
+    UI::BottomToastLayer* toast = co_await adding;
+    if (!*alive || !toast) co_return toast;
+    Engine::ObjectRef<UI::BottomToastLayer> ref(toast);
+    // The registration keeps the request's token source for the toast's life.
+    toast->OnDestroyAsObservable().Subscribe([source](auto&&...) {});
+    token.Register([ref] {
+             if (UI::BottomToastLayer* shown = ref.Get()) shown->Dispose();
+         })
+        .Release();
+    if (toast->Closed()) co_return toast;
+    toast->SetCloseTime(closeSec);
+    toast->SetMessage(message);
+    co_return toast;
+}
+
+void LayerHandler::DropTopToast(const std::shared_ptr<TopToastParam>& entry) {
+    if (!topToastQueue.empty() && topToastQueue.front() == entry) {
+        AdvanceTopToast(entry);
+        return;
+    }
+    auto found = std::find(topToastQueue.begin(), topToastQueue.end(), entry);
+    if (found == topToastQueue.end()) return;
+    topToastQueue.erase(found);
+    entry->IsClosed = true;
 }
 
 void LayerHandler::ClearToast() {

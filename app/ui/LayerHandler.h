@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,9 +14,11 @@
 #include "app/ui/ExButton.h"
 #include "app/ui/IFadeHandler.h"
 #include "app/ui/ILocalAssetLayer.h"
+#include "app/ui/SubLayerSourceRepository.h"
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
@@ -28,6 +31,7 @@
 
 namespace Engine {
 class Camera;
+class Canvas;
 class RectTransform;
 class Transform;
 }  // namespace Engine
@@ -37,6 +41,7 @@ namespace Tamsine {
 class UIConfiguration;
 
 namespace UI {
+class BottomToastLayer;
 class ConnectingLayer;
 class DialogLayer;
 class FadeLayer;
@@ -63,7 +68,9 @@ public:
     // Builds the layers Back to System (and Debug when `debug`) under `canvasRoot`, as overlay
     // canvases or as camera canvases over one UI camera, as the configuration's render mode says;
     // NotSupportedException for world space. Registers the built-in system templates that are not
-    // registered yet, and starts the native text service.
+    // registered yet, and starts the native text service. Screen templates stay cached: those of
+    // the configuration's fixed kinds all, the others ten at a time (and developer screens in a
+    // develop build).
     LayerHandler(Engine::Transform* canvasRoot, const UIConfiguration& config, bool debug);
     ~LayerHandler() override;
     LayerHandler(const LayerHandler&) = delete;
@@ -76,6 +83,8 @@ public:
     Engine::Vector2 DefaultResolution() const { return handler_->DefaultResolution(); }
     // Width and height of the System layer's canvas.
     Engine::Vector2 RealCanvasSize() const;
+    // The System layer's canvas rectangle; null before it exists.
+    Engine::RectTransform* RealCanvasRect() const;
     Brivel::UI::SafeAreaSize SafeAreaSize() const { return handler_->SafeAreaSize(); }
     // Back, Middle, Front, Curtain, System.
     const std::vector<LayerType>& LayerTypes() const;
@@ -83,6 +92,19 @@ public:
     Engine::RectTransform* GetContentTransform(LayerType layer) const { return handler_->GetContentTransform(layer); }
     // The UI camera of camera render mode; null in overlay mode.
     Engine::Camera* CanvasCamera() const;
+    // The camera GetOrCreateCamera hands out from now on (null: a new one on next need).
+    void SetCanvasCamera(Engine::Camera* camera);
+    // Where the screens' templates come from.
+    SubLayerSourceRepository& repository() { return *repository_; }
+
+    // The Scene layer: a world-space canvas under `sceneObj` of the screen's resolution, drawn by
+    // `camera` with that sorting order and plane distance, then sized to `rectSize`, scaled by
+    // (scale.x, scale.y, 0) and placed at the world position. Returns its canvas.
+    Engine::Canvas* AddSceneLayer(Engine::GameObject* sceneObj, Engine::Camera* camera, int sortOrder,
+                                  int planeDistance, Engine::Vector2 rectSize, Engine::Vector2 scale,
+                                  Engine::Vector3 position);
+    // Takes the Scene layer away with its screens, forced, not awaited.
+    void RemoveSceneLayer();
 
     // ---- opening, finding and closing screens
     //
@@ -114,6 +136,20 @@ public:
     T* GetFirst(LayerType layer, SubLayerType subLayer) {
         return handler_->template GetFirst<T>(layer, subLayer);
     }
+    // The first hit of GetFirst over LayerTypes(), in their order.
+    template <class T>
+    T* GetFirst(SubLayerType subLayer) {
+        for (LayerType layer : LayerTypes())
+            if (T* found = GetFirst<T>(layer, subLayer)) return found;
+        return nullptr;
+    }
+    // Every screen of the kind on the layer, from the top down.
+    template <class T>
+    std::vector<T*> GetAll(LayerType layer, SubLayerType subLayer) {
+        std::vector<T*> all;
+        for (T* screen : handler_->template Get<T>(layer, subLayer)) all.push_back(screen);
+        return all;
+    }
     bool Exists(LayerType layer, SubLayerType subLayer) override { return handler_->Exists(layer, subLayer); }
     // On any of LayerTypes().
     bool Exists(SubLayerType subLayer);
@@ -124,6 +160,8 @@ public:
         return RemoveAsync(false, layer, std::move(subLayerTypes));
     }
     Engine::Task<void> RemoveAsync(bool force, LayerType layer, std::vector<SubLayerType> subLayerTypes);
+    // The forced removal, not awaited.
+    void ForceRemove(LayerType layer, std::vector<SubLayerType> subLayerTypes);
     // Every screen of the layer, forced, not awaited.
     void Clear(LayerType layer);
 
@@ -135,10 +173,17 @@ public:
     Engine::Task<void> OpenLoadingAsync() override;
     void CloseLoading() override;
     Engine::Disposable LoadingScope() override;
+    // Hides the shown indicator (the count stays) until disposed, then shows it again if it is
+    // still up.
+    Engine::Disposable LoadingPushScope();
     Engine::Disposable HitDisableScope(std::vector<LayerType> types) override;
     // The layer's counted touch mask.
     void SetLayerHitEnable(bool enable, LayerType layer);
     void SetLayerHitEnable(bool enable, const std::vector<LayerType>& layers);
+    // Drops the layer's touch mask count.
+    void ResetLayerHitEnable(LayerType layer);
+    // The same for every layer, in declaration order.
+    void ResetLayerHitEnable();
     // Open loading requests; never below 0.
     std::int32_t LoadingCount() const { return connectingStack; }
 
@@ -160,6 +205,10 @@ public:
                                                  Engine::CancellationToken ct = {});
     // Closes every shown toast at once, ends every waiting request cancelled and empties the queue.
     void ClearToast();
+    // Shows the message at the bottom of the Front layer for `closeSec` seconds, not queued: a
+    // bottom toast on screen is reused, takes the message and restarts its timer.
+    Engine::Task<UI::BottomToastLayer*> AddBottomToast(std::string message, float closeSec = 1.5f,
+                                                       Engine::CancellationToken ct = {});
     std::size_t TopToastQueueCount() const { return topToastQueue.size(); }
 
     // ---- the local content download's screens
@@ -173,6 +222,8 @@ public:
     // back key is ignored or the stack is busy).
     bool OnBack() { return handler_->OnBack(); }
     void SetIgnoreBack(bool ignore) { handler_->SetIgnoreBackKey(ignore); }
+    // Shows or hides the screens of the Back, Middle and Front layers, sparing the kinds given.
+    void SetActiveLayer(bool active, const std::vector<SubLayerType>& ignoreKeys);
     void ClearNativeText() { handler_->ClearNativeText(); }
 
 private:
@@ -183,10 +234,6 @@ private:
                           SharedContainer container);
     template <class T>
     T* FindOpen(LayerType layer, SubLayerType subLayer);
-    // The template registered at the kind's path, loaded once; empty (logged) when there is none.
-    Engine::Task<Engine::Template<Engine::GameObject>> GetTemplateAsync(SubLayerType subLayer);
-    static Engine::Task<Engine::Template<Engine::GameObject>> LoadTemplateAsync(
-        std::shared_ptr<bool> alive, LayerHandler* self, SubLayerType subLayer);
     // Adds the screen to the container, or force-closes it when the container is gone.
     static void HandOver(AbstractSubLayer* screen, const std::weak_ptr<Engine::CompositeDisposable>& container,
                          bool wanted);
@@ -198,12 +245,17 @@ private:
     static Engine::Task<UI::TopToastLayer*> AddTopToastCore(std::shared_ptr<bool> alive, LayerHandler* self,
                                                            std::string message, float closeSec,
                                                            Engine::CancellationToken ct);
+    static Engine::Task<UI::BottomToastLayer*> AddBottomToastCore(std::shared_ptr<bool> alive, LayerHandler* self,
+                                                                 std::string message, float closeSec,
+                                                                 Engine::CancellationToken ct);
     // Takes `entry` off the head (when it is the head) and with it every following entry whose
     // request was cancelled while it waited.
     void AdvanceTopToast(const std::shared_ptr<TopToastParam>& entry);
+    // Takes a request that was given up off the queue, wherever it stands.
+    void DropTopToast(const std::shared_ptr<TopToastParam>& entry);
 
     std::unique_ptr<Handler> handler_;
-    std::map<SubLayerType, Engine::Template<Engine::GameObject>> templateCache;
+    std::unique_ptr<SubLayerSourceRepository> repository_;
     Engine::Rx::Subject<Engine::Rx::Observable<bool>> dialogAddSubject;
     Engine::ObjectRef<Engine::Camera> canvasCamera;
     std::int32_t connectingStack = 0;
@@ -222,12 +274,17 @@ T* LayerHandler::FindOpen(LayerType layer, SubLayerType subLayer) {
     return found && !found->Closed() ? found : nullptr;
 }
 
+// A layer that was never built fails the returned task, as the opening itself would.
 template <class T>
 Engine::Task<T*> LayerHandler::AddAsync(LayerType layer, SubLayerType subLayer, Engine::Color curtainColor,
                                         SharedContainer container) {
-    if (T* open = FindOpen<T>(layer, subLayer)) {
-        handler_->MoveFront(layer, open);
-        return Engine::Tasks::FromResult(open);
+    try {
+        if (T* open = FindOpen<T>(layer, subLayer)) {
+            handler_->MoveFront(layer, open);
+            return Engine::Tasks::FromResult(open);
+        }
+    } catch (...) {
+        return Engine::Tasks::FromException<T*>(std::current_exception());
     }
     return Open<T>(layer, subLayer, false, curtainColor, std::move(container));
 }
@@ -235,7 +292,11 @@ Engine::Task<T*> LayerHandler::AddAsync(LayerType layer, SubLayerType subLayer, 
 template <class T>
 Engine::Task<T*> LayerHandler::AddFirstAsync(LayerType layer, SubLayerType subLayer, Engine::Color curtainColor,
                                              SharedContainer container) {
-    if (FindOpen<T>(layer, subLayer)) return Engine::Tasks::FromResult(static_cast<T*>(nullptr));
+    try {
+        if (FindOpen<T>(layer, subLayer)) return Engine::Tasks::FromResult(static_cast<T*>(nullptr));
+    } catch (...) {
+        return Engine::Tasks::FromException<T*>(std::current_exception());
+    }
     return Open<T>(layer, subLayer, false, curtainColor, std::move(container));
 }
 
@@ -253,11 +314,10 @@ Engine::Task<T*> LayerHandler::Open(LayerType layer, SubLayerType subLayer, bool
     std::weak_ptr<Engine::CompositeDisposable> weakContainer = container;
     container.reset();
     std::shared_ptr<bool> alive = alive_;
-    Engine::Task<Engine::Template<Engine::GameObject>> loading = GetTemplateAsync(subLayer);
-    Engine::Template<Engine::GameObject> source = co_await loading;
+    Engine::Task<Engine::Template<T>> loading = repository_->template GetAsync<T>(subLayer);
+    Engine::Template<T> source = co_await loading;
     if (!*alive) co_return nullptr;
-    T* screen = handler_->template Add<T>(layer, subLayer, source.template As<T>(), overlap,
-                                          CurtainColorOrDefault(curtainColor));
+    T* screen = handler_->template Add<T>(layer, subLayer, source, overlap, CurtainColorOrDefault(curtainColor));
     HandOver(screen, weakContainer, wantsContainer);
     co_return screen;
 }

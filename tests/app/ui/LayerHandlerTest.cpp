@@ -5,6 +5,8 @@
 #include "UiKitFixture.h"
 #include "app/define/SubLayerTypeExtension.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/Vector3.h"
+#include "engine/ui/Selectable.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
@@ -256,6 +258,178 @@ TEST_F(FacadeTest, AHitDisableScopeMasksItsLayersUntilDisposedAndScopesCount) {
     inner.Dispose();
     inner.Dispose();
     EXPECT_TRUE(raycasting(LayerType::Front));
+}
+
+}  // namespace
+}  // namespace LayerHandlerTest
+
+namespace LayerHandlerTest {
+namespace {
+
+// ---- template caching
+
+// Every kind from the table, in declaration order, that this fixture can give a screen template.
+std::vector<SubLayerType> KindsOfCacheTest() {
+    return {SubLayerType::ProfileView,  SubLayerType::ProfileEditView, SubLayerType::ProfileOptionView,
+            SubLayerType::PostView,     SubLayerType::PostThumbView,   SubLayerType::PresentView,
+            SubLayerType::ShopThumbListView, SubLayerType::StampView,   SubLayerType::TicketOwnedListView,
+            SubLayerType::TradeTopView, SubLayerType::UserListView};
+}
+
+class TemplateCacheTest : public FacadeTest {
+protected:
+    ~TemplateCacheTest() override {
+        for (SubLayerType kind : KindsOfCacheTest()) Engine::Templates::Unregister(Path(kind));
+        Engine::Templates::Unregister(Path(SubLayerType::Title));
+    }
+    void RegisterAll() {
+        for (SubLayerType kind : KindsOfCacheTest()) Engine::Templates::Register(Path(kind), &BuildScreenOfTest);
+        Engine::Templates::Register(Path(SubLayerType::Title), &BuildScreenOfTest);
+    }
+    void UnregisterAll() {
+        for (SubLayerType kind : KindsOfCacheTest()) Engine::Templates::Unregister(Path(kind));
+        Engine::Templates::Unregister(Path(SubLayerType::Title));
+    }
+    // Opens and closes a screen of the kind; whether it opened inside the call, from the cache.
+    bool OpenFromCache(SubLayerType kind) {
+        Engine::Task<Screen*> opening = layers->AddOverlappingAsync<Screen>(LayerType::Back, kind);
+        const bool cached = opening.IsCompleted();
+        Screen* screen = Await(std::move(opening));
+        if (screen) layers->ForceRemove(LayerType::Back, {kind});
+        return cached && screen;
+    }
+};
+
+TEST_F(TemplateCacheTest, FixedKindsStayAndTenOtherKindsAreKeptAtATime) {
+    layers->Dispose();
+    layers = std::make_unique<Tamsine::LayerHandler>(
+        canvasRoot->transform(), Tamsine::UIConfiguration::FromJson(R"({"fixedSubLayers": ["Title"]})"), false);
+    RegisterAll();
+    EXPECT_FALSE(OpenFromCache(SubLayerType::Title));
+    for (SubLayerType kind : KindsOfCacheTest()) EXPECT_FALSE(OpenFromCache(kind)) << Engine::Enums::ToString(kind);
+    EXPECT_FALSE(layers->Exists(SubLayerType::ProfileView));
+
+    // From here on only the caches can give a template.
+    UnregisterAll();
+    EXPECT_TRUE(OpenFromCache(SubLayerType::Title));
+    const std::vector<SubLayerType> kinds = KindsOfCacheTest();
+    for (std::size_t i = 1; i < kinds.size(); ++i)
+        EXPECT_TRUE(OpenFromCache(kinds[i])) << Engine::Enums::ToString(kinds[i]);
+    Engine::Testing::LogCapture logs;
+    Engine::Task<Screen*> dropped = layers->AddAsync<Screen>(LayerType::Back, kinds[0]);
+    clock.AdvanceFrames(2);
+    EXPECT_TRUE(dropped.IsFaulted());
+    dropped.Exception();
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Warning, "ProfileView : not found resource."));
+}
+
+TEST_F(FacadeTest, ADevelopFacadeAddsTheDebugCacheAfterTheOrdinaryOnes) {
+    EXPECT_EQ(layers->repository().RepositoryCount(), 2u);
+    layers->Dispose();
+    layers = std::make_unique<Tamsine::LayerHandler>(canvasRoot->transform(), config, true);
+    EXPECT_EQ(layers->repository().RepositoryCount(), 3u);
+    EXPECT_NE(layers->repository().GetRepository(SubLayerType::DebugLoginView), nullptr);
+}
+
+// ---- lookups over the layers
+
+TEST_F(FacadeTest, KindLookupsSearchBackToSystemInOrderAndNeverTheDebugLayer) {
+    layers->Dispose();
+    layers = std::make_unique<Tamsine::LayerHandler>(canvasRoot->transform(), config, true);
+    Screen* debug = Keep(Await(layers->AddAsync<Screen>(LayerType::Debug, SubLayerType::Setting)));
+    ASSERT_NE(debug, nullptr);
+    EXPECT_FALSE(layers->Exists(SubLayerType::Setting));
+    EXPECT_EQ(layers->GetFirst<Screen>(SubLayerType::Setting), nullptr);
+
+    Screen* system = Keep(Await(layers->AddAsync<Screen>(LayerType::System, SubLayerType::Setting)));
+    Screen* lower = Keep(Await(layers->AddAsync<Screen>(LayerType::Middle, SubLayerType::Setting)));
+    Screen* upper = Keep(Await(layers->AddOverlappingAsync<Screen>(LayerType::Middle, SubLayerType::Setting)));
+    EXPECT_EQ(layers->GetFirst<Screen>(SubLayerType::Setting), upper);
+    EXPECT_THAT(layers->GetAll<Screen>(LayerType::Middle, SubLayerType::Setting), ElementsAre(upper, lower));
+    layers->ForceRemove(LayerType::Middle, {SubLayerType::Setting, SubLayerType::Setting});
+    EXPECT_TRUE(upper->Closed());
+    EXPECT_TRUE(lower->Closed());
+    EXPECT_EQ(layers->GetFirst<Screen>(SubLayerType::Setting), system);
+}
+
+// ---- the scene layer
+
+TEST_F(FacadeTest, TheSceneLayerIsAWorldCanvasPlacedAsAskedAndOutsideTheOrdinaryLayers) {
+    Engine::Testing::LogCapture logs;
+    Engine::Task<Screen*> early = layers->AddAsync<Screen>(LayerType::Scene, SubLayerType::Setting);
+    clock.AdvanceFrames(2);
+    ASSERT_TRUE(early.IsFaulted());
+    EXPECT_THROW(early.Result(), Engine::NullReferenceException);
+
+    Engine::GameObject* world = Engine::GameObject::Create("World");
+    Engine::GameObject* eye = Engine::GameObject::Create("Eye");
+    auto* camera = eye->AddComponent<Engine::Camera>();
+    Engine::Canvas* canvas = layers->AddSceneLayer(world, camera, 5, 120, {300, 200}, {0.5f, 0.25f}, {1, 2, 3});
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->renderMode(), Engine::RenderMode::WorldSpace);
+    EXPECT_EQ(canvas->worldCamera(), camera);
+    EXPECT_EQ(canvas->sortingOrder(), 5);
+    Engine::RectTransform* rect = layers->GetCanvasTransform(LayerType::Scene);
+    EXPECT_EQ(rect->parent(), world->transform());
+    EXPECT_EQ(rect->sizeDelta(), Engine::Vector2(300, 200));
+    EXPECT_EQ(rect->localScale(), Engine::Vector3(0.5f, 0.25f, 0));
+    EXPECT_EQ(rect->position(), Engine::Vector3(1, 2, 3));
+
+    Screen* onScene = Keep(Await(layers->AddAsync<Screen>(LayerType::Scene, SubLayerType::Setting)));
+    ASSERT_NE(onScene, nullptr);
+    EXPECT_FALSE(layers->Exists(SubLayerType::Setting));
+    layers->RemoveSceneLayer();
+    clock.AdvanceFrames(2);
+    EXPECT_TRUE(onScene->Closed());
+    EXPECT_EQ(layers->GetCanvasTransform(LayerType::Scene), nullptr);
+}
+
+// ---- showing and hiding the screen layers
+
+TEST_F(FacadeTest, HidingTheLayersTakesBackMiddleAndFrontSparingTheKindsGiven) {
+    Screen* back = Keep(Await(layers->AddAsync<Screen>(LayerType::Back, SubLayerType::Setting)));
+    Screen* system = Keep(Await(layers->AddAsync<Screen>(LayerType::System, SubLayerType::Setting)));
+    auto* dialog = Keep(Await(layers->AddDialog(LayerType::Front)));
+    layers->SetActiveLayer(false, {SubLayerType::Dialog});
+    EXPECT_FALSE(back->gameObject()->activeSelf());
+    EXPECT_TRUE(dialog->gameObject()->activeSelf());
+    EXPECT_TRUE(system->gameObject()->activeSelf());
+    layers->SetActiveLayer(true, {});
+    EXPECT_TRUE(back->gameObject()->activeSelf());
+}
+
+// ---- touch masks
+
+TEST_F(FacadeTest, ResettingAMaskLetsTheLayerTakeTouchesAgainWhateverItsCount) {
+    auto raycasting = [this](LayerType layer) {
+        return layers->GetCanvasTransform(layer)->GetComponent<Engine::GraphicRaycaster>()->enabled();
+    };
+    Engine::Disposable a = layers->HitDisableScope({LayerType::Front, LayerType::Back});
+    Engine::Disposable b = layers->HitDisableScope({LayerType::Front, LayerType::Back});
+    layers->ResetLayerHitEnable(LayerType::Front);
+    EXPECT_TRUE(raycasting(LayerType::Front));
+    EXPECT_FALSE(raycasting(LayerType::Back));
+    // The scope that outlives a reset cannot push the count below zero.
+    a.Dispose();
+    layers->SetLayerHitEnable(false, LayerType::Front);
+    EXPECT_FALSE(raycasting(LayerType::Front));
+    layers->ResetLayerHitEnable();
+    EXPECT_TRUE(raycasting(LayerType::Front));
+    EXPECT_TRUE(raycasting(LayerType::Back));
+    b.Dispose();
+    EXPECT_TRUE(raycasting(LayerType::Back));
+}
+
+// ---- the curtain's button
+
+TEST_F(FacadeTest, TheCurtainButtonNeitherScalesNorChangesColourWhenTapped) {
+    Keep(Await(layers->AddDialog(LayerType::Front)));
+    std::vector<Brivel::UI::Fader*> curtains = canvasRoot->GetComponentsInChildren<Brivel::UI::Fader>();
+    ASSERT_EQ(curtains.size(), 1u);
+    auto* button = curtains[0]->GetComponent<Tamsine::UI::ExButton>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->useAnimation);
+    EXPECT_EQ(button->transition(), Engine::Selectable::Transition::None);
 }
 
 }  // namespace

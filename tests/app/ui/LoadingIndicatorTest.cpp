@@ -84,3 +84,34 @@ TEST_F(LoadingTest, TheIndicatorStaysAboveScreensOpenedOnItsLayerLater) {
 
 }  // namespace
 }  // namespace LoadingIndicatorTest
+
+namespace LoadingIndicatorTest {
+namespace {
+
+TEST_F(LoadingTest, APushedScopeHidesTheIndicatorAndShowsItAgainOnlyIfItIsStillUp) {
+    Await(layers->OpenLoadingAsync());
+    auto* indicator = Keep(layers->GetFirst<ConnectingLayer>(LayerType::Curtain, SubLayerType::Connecting));
+    ASSERT_NE(indicator, nullptr);
+    Engine::GameObject* panel = indicator->panel.Get();
+    ASSERT_NE(panel, nullptr);
+
+    Engine::Disposable pushed = layers->LoadingPushScope();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(layers->LoadingCount(), 1);
+    EXPECT_TRUE(layers->ExistLoading());
+    pushed.Dispose();
+    EXPECT_TRUE(panel->activeSelf());
+
+    Engine::Disposable outlived = layers->LoadingPushScope();
+    layers->CloseLoading();
+    outlived.Dispose();
+    EXPECT_FALSE(panel->activeSelf());
+
+    // Without an indicator the scope does nothing.
+    Engine::Disposable idle = layers->LoadingPushScope();
+    idle.Dispose();
+    EXPECT_FALSE(layers->ExistLoading());
+}
+
+}  // namespace
+}  // namespace LoadingIndicatorTest

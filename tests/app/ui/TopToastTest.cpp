@@ -2,7 +2,11 @@
 #include <vector>
 
 #include "UiKitFixture.h"
+#include "app/define/SubLayerTypeExtension.h"
+#include "app/ui/BottomToastLayer.h"
+#include "app/ui/ExTmpText.h"
 #include "app/ui/TopToastLayer.h"
+#include "engine/scene/Templates.h"
 #include "engine/core/Exceptions.h"
 
 namespace TopToastTest {
@@ -96,6 +100,7 @@ TEST_F(ToastTest, ACancelledRequestEndsCancelledAndTheQueueKeepsFlowing) {
 
     waitingSource.Cancel();
     EXPECT_TRUE(waiting.IsCanceled());
+    EXPECT_EQ(layers->TopToastQueueCount(), 2u);
     // The shown toast's own caller gives up: it closes at once and the live request after the
     // cancelled one shows.
     shownSource.Cancel();
@@ -111,6 +116,61 @@ TEST_F(ToastTest, AnEmptyMessageHidesTheTextElement) {
     EXPECT_FALSE(toast->messageText->gameObject()->activeSelf());
     toast->SetMessage("x");
     EXPECT_TRUE(toast->messageText->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace TopToastTest
+
+namespace TopToastTest {
+namespace {
+
+using Tamsine::UI::BottomToastLayer;
+
+Engine::GameObject* BuildBottomToastOfFacade(Engine::Transform* parent) {
+    Engine::GameObject* go = Engine::GameObject::CreateUI("BottomToast", parent);
+    auto* toast = go->AddComponent<BottomToastLayer>();
+    toast->messageText = Engine::GameObject::CreateUI("message", go->transform())->AddComponent<Tamsine::UI::ExTmpText>();
+    return go;
+}
+
+class BottomToastTest : public UiKitTest::UiKitFixture {
+protected:
+    BottomToastTest() { Engine::Templates::Register(Path(), &BuildBottomToastOfFacade); }
+    ~BottomToastTest() override { Engine::Templates::Unregister(Path()); }
+    static const std::string& Path() {
+        return Tamsine::SubLayerTypeExtension::ToResourcePath(SubLayerType::BottomToast);
+    }
+};
+
+TEST_F(BottomToastTest, ASecondRequestReusesTheToastWithItsMessageAndTimeCountedFromIt) {
+    BottomToastLayer* first = Keep(Await(layers->AddBottomToast("Saved", 0.5f)));
+    ASSERT_NE(first, nullptr);
+    clock.AdvanceSeconds(0.3);
+    BottomToastLayer* second = Await(layers->AddBottomToast("Copied", 0.5f));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(first->messageText->text(), "Copied");
+    clock.AdvanceSeconds(0.4);
+    EXPECT_FALSE(first->Closed());
+    clock.AdvanceSeconds(0.2);
+    EXPECT_TRUE(first->Closed());
+}
+
+TEST_F(BottomToastTest, CancellingItsTokenOrClearingToastsClosesItAtOnce) {
+    Engine::CancellationTokenSource caller;
+    BottomToastLayer* toast = Keep(Await(layers->AddBottomToast("a", 5.0f, caller.Token())));
+    ASSERT_NE(toast, nullptr);
+    caller.Cancel();
+    EXPECT_TRUE(toast->Closed());
+
+    BottomToastLayer* next = Keep(Await(layers->AddBottomToast("b", 5.0f)));
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, toast);
+    layers->ClearToast();
+    EXPECT_TRUE(next->Closed());
+    // A new toast generation: the next one stays.
+    BottomToastLayer* after = Keep(Await(layers->AddBottomToast("c", 5.0f)));
+    clock.AdvanceSeconds(1);
+    EXPECT_FALSE(after->Closed());
 }
 
 }  // namespace
