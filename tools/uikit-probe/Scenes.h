@@ -37,4 +37,8 @@ std::unique_ptr<Scene> MakeTextScene(Harness& harness, const std::vector<std::st
 extern const char* const NativeInputHelp;
 std::unique_ptr<Scene> MakeNativeInputScene(Harness& harness, const std::vector<std::string>& options);
 
+// screens: the app's layer facade with its templates: screens, dialogs, toasts, loading, curtain.
+extern const char* const ScreensHelp;
+std::unique_ptr<Scene> MakeScreensScene(Harness& harness, const std::vector<std::string>& options);
+
 }  // namespace UikitProbe

@@ -33,6 +33,7 @@ const std::vector<SceneEntry>& SceneTable() {
         {"images", "", UikitProbe::ImagesHelp, UikitProbe::MakeImagesScene},
         {"text", "--keys FILE", UikitProbe::TextHelp, UikitProbe::MakeTextScene},
         {"nativeinput", "[--native]", UikitProbe::NativeInputHelp, UikitProbe::MakeNativeInputScene},
+        {"screens", "[--camera] [--fixed KIND,...]", UikitProbe::ScreensHelp, UikitProbe::MakeScreensScene},
     };
     return table;
 }

@@ -204,7 +204,7 @@ TEST_F(ApplicationOperatorTest, TheBackKeyGoesToTheTopSubLayerThenTheSceneUnless
     GoTo(SceneType::Home);
     Frames(30);
     app.Layer()->ShowSimpleDialog("first").Forget();
-    Frames(3);
+    Frames(10);  // the dialog takes the key once it has faded in
     ASSERT_EQ(Dialogs().size(), 1u);
     app.SetBackKeyIgnore(true);
     app.OnBack();

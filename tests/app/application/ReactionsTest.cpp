@@ -267,7 +267,7 @@ TEST_F(ReactionsTest, RefusedTokenRefreshesEndAtTheTitle) {
             GoTo(SceneType::Home);
             RunFor(30);
             op->UserModel()->Auth().PublishRefreshResult(c.result);
-            RunFor(3);
+            RunFor(10);  // the dialog takes the key once it has faded in
             ASSERT_EQ(Dialogs(), std::vector<std::string>{c.dialog});
             if (press < 0)
                 op->OnBack();
@@ -304,7 +304,7 @@ TEST_F(ReactionsTest, ProviderErrorsFourteenAndEighteenDeleteTheLocalUser) {
             op->LocalData()->SetString(Tamsine::LocalSaveKey::Uid, "guest-1");
             op->LocalData()->SetString(Tamsine::LocalSaveKey::FcmToken, "push-1");
             op->UserModel()->Auth().PublishProviderError(c.code);
-            RunFor(3);
+            RunFor(10);  // the dialog takes the key once it has faded in
             ASSERT_EQ(Dialogs(), std::vector<std::string>{c.dialog});
             const int before = deletes;
             if (press < 0)

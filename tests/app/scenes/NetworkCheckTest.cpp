@@ -112,7 +112,7 @@ TEST_F(NetworkCheckTest, OfflineThroughoutTheDialogKeepsComingBackAndTheCheckFai
 
     RunSeconds(8.0);  // about 10 s in
     EXPECT_FALSE(check.IsCompleted());
-    RunSeconds(0.6);
+    RunSeconds(0.8);  // the two waits, the pause and the dialog's fade in and out
     ASSERT_TRUE(check.IsCompleted());
     EXPECT_FALSE(check.Result());
     RunSeconds(1);

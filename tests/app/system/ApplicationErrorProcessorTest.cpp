@@ -489,7 +489,7 @@ TEST_F(ProcessorTest, AContentErrorDialogOnTheTitleClosesAtOnce) {
     EXPECT_EQ(rig->ViewOf(0)->body, "ネットワークに接続されていません");
     // Its closing is an answer like the back key's: the title scene loads again.
     EXPECT_EQ(rig->TakeReactions(), (Lines{"closed", "scene Title"}));
-    rig->Frames(5);
+    rig->Frames(10);  // past its fade out
     EXPECT_EQ(rig->DialogAt(0), nullptr);
 }
 

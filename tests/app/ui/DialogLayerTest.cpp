@@ -24,6 +24,7 @@ protected:
     DialogLayer* Open(LayerType layer = LayerType::Front) {
         DialogLayer* dialog = Keep(Await(layers->AddDialog(layer)));
         EXPECT_NE(dialog, nullptr);
+        Settle();
         answer.Dispose();
         answers.clear();
         if (dialog)
@@ -37,6 +38,8 @@ protected:
             if (!child->gameObject()->IsBeingDestroyed()) buttons.push_back(child->GetComponent<ExButton>());
         return buttons;
     }
+    // Past the dialog's fade in or out.
+    void Settle() { clock.AdvanceSeconds(0.2); }
     static std::string LabelOf(ExButton* button) { return button->GetComponentInChildren<Engine::Text>(true)->text(); }
 
     std::vector<std::int32_t> answers;
@@ -80,6 +83,7 @@ TEST_P(DialogNumberingTest, ButtonsAreNumberedInTheOrderAddedAndAResetKeepsCount
     UiKitTest::Click(buttons.at(static_cast<std::size_t>(c.pressed)));
 
     EXPECT_THAT(answers, ElementsAre(c.reported));
+    Settle();
     EXPECT_TRUE(dialog->Closed());
 }
 
@@ -110,6 +114,7 @@ TEST_F(DialogTest, TheBackKeyReportsMinusOneOnceAndAButtonReportsNoMinusOne) {
     auto firstAnswer = first->ButtonObs().Subscribe([&](std::int32_t index) { firstAnswers.push_back(index); });
 
     EXPECT_TRUE(layers->OnBack());
+    Settle();
     EXPECT_TRUE(first->Closed());
     EXPECT_TRUE(layers->OnBack() == false);
     EXPECT_THAT(firstAnswers, ElementsAre(-1));
@@ -143,7 +148,8 @@ TEST_F(DialogTest, TheButtonStreamEndsWithTheDialog) {
     auto sub = dialog->ButtonObs().Subscribe([](std::int32_t) {}, [&] { completed = true; });
     dialog->AddPositiveButton("OK");
     UiKitTest::Click(Buttons(dialog)[0]);
-    clock.Advance();
+    // Past the closing fade.
+    clock.AdvanceSeconds(0.2);
     EXPECT_TRUE(completed);
     bool lateCompleted = false;
     auto late = dialog->ButtonObs().Subscribe([](std::int32_t) {}, [&] { lateCompleted = true; });
@@ -175,6 +181,7 @@ TEST_F(DialogTest, AddDialogOpensAFurtherDialogEachTimeAndAnnouncesIt) {
     EXPECT_EQ(layers->GetFirst<DialogLayer>(LayerType::System, SubLayerType::Dialog), upper);
 
     EXPECT_TRUE(layers->OnBack());
+    Settle();
     EXPECT_THAT(closing, ElementsAre(true, false));
     EXPECT_EQ(layers->GetFirst<DialogLayer>(LayerType::System, SubLayerType::Dialog), lower);
 }

@@ -136,6 +136,7 @@ TEST_F(GalleryTest, CancellingTheSettingsDialogOpensNothing) {
     ASSERT_EQ(Dialogs().size(), 1u);
     DialogLayer* dialog = Keep(Dialogs()[0]);
     UiKitTest::Click(Buttons(dialog)[1]);
+    clock.AdvanceSeconds(0.2);  // past the dialog's fade out
     EXPECT_TRUE(dialog->Closed());
     EXPECT_THAT(Gallery::Instance().Journal(), ElementsAre("CanOpenSettings"));
 }

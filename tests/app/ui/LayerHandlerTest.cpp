@@ -168,11 +168,14 @@ TEST_F(FacadeTest, WorldSpaceIsNotSupported) {
 TEST_F(FacadeTest, TheBackKeyGoesToTheTopmostScreenUnlessIgnored) {
     Screen* back = Keep(Await(layers->AddAsync<Screen>(LayerType::Back, SubLayerType::Setting)));
     auto* dialog = Keep(Await(layers->AddDialog(LayerType::System)));
+    // The dialog takes the key only once it has faded in, and is gone once it has faded out.
+    clock.AdvanceSeconds(0.2);
     layers->SetIgnoreBack(true);
     EXPECT_TRUE(layers->OnBack());
     EXPECT_FALSE(dialog->Closed());
     layers->SetIgnoreBack(false);
     EXPECT_TRUE(layers->OnBack());
+    clock.AdvanceSeconds(0.2);
     EXPECT_TRUE(dialog->Closed());
     EXPECT_FALSE(back->Closed());
     EXPECT_TRUE(layers->OnBack());

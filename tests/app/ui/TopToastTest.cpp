@@ -46,11 +46,12 @@ TEST_F(ToastTest, QueuedToastsShowOneAfterAnotherInCallOrderEachForItsOwnTime) {
     EXPECT_EQ(Shown(), "a");
     clock.AdvanceSeconds(0.45);
     EXPECT_EQ(Shown(), "a");
-    clock.AdvanceSeconds(0.15);
+    // Each next one opens once the one before has slid out (0.1 s).
+    clock.AdvanceSeconds(0.25);
     EXPECT_EQ(Shown(), "b");
     clock.AdvanceSeconds(0.85);
     EXPECT_EQ(Shown(), "b");
-    clock.AdvanceSeconds(0.2);
+    clock.AdvanceSeconds(0.3);
     EXPECT_EQ(Shown(), "c");
     EXPECT_TRUE(c.IsCompleted());
     clock.AdvanceSeconds(0.6);
