@@ -8,6 +8,7 @@
 #include "app/ui/ConnectingLayer.h"
 #include "app/ui/DialogLayer.h"
 #include "app/ui/EmptyLayer.h"
+#include "app/ui/PopUpWebView.h"
 #include "app/ui/ExButton.h"
 #include "app/ui/FadeLayer.h"
 #include "app/ui/TopToastLayer.h"
@@ -163,6 +164,7 @@ void BuiltInTemplates::Register() {
     RegisterBuiltIn(SubLayerType::Fader, &BuildFader);
     RegisterBuiltIn(SubLayerType::Splash, &BuildSplash);
     Asset::AssetDownload::RegisterTemplate();
+    PopUpWebView::RegisterTemplate();
 }
 
 }  // namespace Tamsine::UI
