@@ -11,11 +11,14 @@
 #include "app/ui/ExToggle.h"
 #include "app/ui/Item.h"
 #include "app/ui/SpriteHolders.h"
+#include "app/ui/TabItem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "framework/core/RectTransformExtension.h"
 #include "framework/input/NativeEditText.h"
 #include "framework/ui/NativeText.h"
@@ -161,6 +164,73 @@ Engine::GameObject* BuildCommonHeader(Engine::Transform* parent) {
     return root;
 }
 
+// A tab 160 x 80: a tap button over it and a toggle that only shows the selected look.
+template <class Tab>
+Tab* TabOfParts(Engine::Transform* parent, const char* name) {
+    Engine::GameObject* root = PlacedOfParts(name, parent, {0, 0}, {160, 80});
+    auto* tab = root->AddComponent<Tab>();
+    Engine::GameObject* look = StretchedOfParts("toggle", root->transform());
+    auto* toggle = look->AddComponent<Engine::Toggle>();
+    toggle->SetInteractable(false);
+    toggle->SetGraphic(GraphicOfParts<Engine::Image>(StretchedOfParts("on", look->transform()), {1, 0.9f, 0.95f, 1}));
+    tab->toggle = toggle;
+    Engine::GameObject* tap = StretchedOfParts("button", root->transform());
+    GraphicOfParts<Engine::Image>(tap, {0, 0, 0, 0})->SetRaycastTarget(true);
+    tab->button = tap->AddComponent<Engine::Button>();
+    return tab;
+}
+
+Engine::Text* TabLabelOfParts(Engine::Transform* parent) {
+    auto* text = GraphicOfParts<Engine::Text>(StretchedOfParts("label", parent), {0.4f, 0.4f, 0.4f, 1});
+    text->SetFontSize(26);
+    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    text->SetSupportRichText(true);
+    return text;
+}
+
+template <class Tab>
+void CountOfParts(Tab* tab) {
+    Engine::GameObject* root = PlacedOfParts("countRoot", tab->transform(), {60, 24}, {36, 28});
+    GraphicOfParts<Engine::Image>(root, {1, 0.35f, 0.45f, 1});
+    tab->countTextRoot = root;
+    auto* text = GraphicOfParts<Engine::Text>(StretchedOfParts("count", root->transform()), Engine::Color::white());
+    text->SetFontSize(18);
+    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    tab->countText = text;
+}
+
+Engine::GameObject* BuildTabItem(Engine::Transform* parent) { return TabOfParts<TabItem>(parent, "TabItem")->gameObject(); }
+
+Engine::GameObject* BuildLabelTabItem(Engine::Transform* parent) {
+    auto* tab = TabOfParts<LabelTabItem>(parent, "LabelTabItem");
+    tab->labelText = TabLabelOfParts(tab->transform());
+    return tab->gameObject();
+}
+
+Engine::GameObject* BuildLabelWithCountTabItem(Engine::Transform* parent) {
+    auto* tab = TabOfParts<LabelWithCountTabItem>(parent, "LabelWithCountTabItem");
+    tab->labelText = TabLabelOfParts(tab->transform());
+    CountOfParts(tab);
+    return tab->gameObject();
+}
+
+Engine::GameObject* BuildTradeTopTabItem(Engine::Transform* parent) {
+    auto* tab = TabOfParts<TradeTopTabItem>(parent, "TradeTopTabItem");
+    tab->labelText = TabLabelOfParts(tab->transform());
+    CountOfParts(tab);
+    tab->badgeRoot = GraphicOfParts<Engine::Image>(PlacedOfParts("badge", tab->transform(), {66, 30}, {14, 14}),
+                                                   {1, 0.3f, 0.3f, 1})
+                         ->gameObject();
+    return tab->gameObject();
+}
+
+Engine::GameObject* BuildIconTabItem(Engine::Transform* parent) {
+    auto* tab = TabOfParts<IconTabItem>(parent, "IconTabItem");
+    tab->iconImage = GraphicOfParts<Engine::Image>(PlacedOfParts("icon", tab->transform(), {0, 0}, {56, 56}),
+                                                   Engine::Color::white());
+    return tab->gameObject();
+}
+
 void RegisterPart(const char* className, Engine::TemplateBuilder builder) {
     const std::string path = PartsTemplates::PathOf(className);
     if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, std::move(builder));
@@ -171,6 +241,11 @@ void RegisterPart(const char* className, Engine::TemplateBuilder builder) {
 void PartsTemplates::Register() {
     RegisterPart("Item", &BuildItem);
     RegisterPart("CommonHeader", &BuildCommonHeader);
+    RegisterPart("TabItem", &BuildTabItem);
+    RegisterPart("LabelTabItem", &BuildLabelTabItem);
+    RegisterPart("LabelWithCountTabItem", &BuildLabelWithCountTabItem);
+    RegisterPart("TradeTopTabItem", &BuildTradeTopTabItem);
+    RegisterPart("IconTabItem", &BuildIconTabItem);
 }
 
 }  // namespace Tamsine::UI
