@@ -8,6 +8,7 @@
 #include "app/ui/ConnectingLayer.h"
 #include "app/ui/DialogLayer.h"
 #include "app/ui/EmptyLayer.h"
+#include "app/ui/PartsTemplates.h"
 #include "app/ui/PopUpWebView.h"
 #include "app/ui/ExButton.h"
 #include "app/ui/FadeLayer.h"
@@ -165,6 +166,7 @@ void BuiltInTemplates::Register() {
     RegisterBuiltIn(SubLayerType::Splash, &BuildSplash);
     Asset::AssetDownload::RegisterTemplate();
     PopUpWebView::RegisterTemplate();
+    PartsTemplates::Register();
 }
 
 }  // namespace Tamsine::UI

@@ -50,19 +50,20 @@ void Item::WireButtons() {
     if (delete_) {
         delete_->onClick().RemoveAllListeners();
         delete_->onClick().AddListener([this] {
-            if (auto handler = onDelete) handler(itemId);
+            if (auto handler = onDelete) handler(std::string(itemId));
         });
     }
     if (wishToggle) {
         wishToggle->onValueChanged().RemoveAllListeners();
         wishToggle->onValueChanged().AddListener([this](bool isOn) {
-            if (auto handler = onWish) handler(itemId, isOn);
+            if (auto handler = onWish) handler(std::string(itemId), isOn);
         });
     }
 }
 
 void Item::OnSelect() {
-    if (auto handler = onSelect) handler(itemId);
+    // A copy: the handler may destroy or recycle the tile.
+    if (auto handler = onSelect) handler(std::string(itemId));
 }
 
 void Item::OnDestroy() { disposables.Dispose(); }

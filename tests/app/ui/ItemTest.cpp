@@ -252,6 +252,19 @@ TEST_F(ItemTileTest, TheWishMarkShowsOnlyWithoutAWishHandler) {
     EXPECT_TRUE(tile->wishToggle->interactable());
 }
 
+TEST_F(ItemTileTest, AHandlerMayDestroyTheTileItWasCalledFrom) {
+    Engine::ObjectRef<Engine::GameObject> owner(tile->gameObject());
+    std::string seen;
+    tile->Setup("dress_09", pb::DRESS, pb::ItemRarity_Enum_R, [&](const std::string& id) {
+        Engine::Object::Destroy(owner.Get());
+        seen = id;
+    });
+    UiKitTest::Click(tile->btnMain.Get());
+    clock.Advance();
+    EXPECT_EQ(seen, "dress_09");
+    EXPECT_FALSE(owner);
+}
+
 TEST_F(ItemTileTest, TheAmountFormShowsTheCount) {
     pb::ItemIdAndAmount info;
     info.set_item_id("hair_04");

@@ -254,6 +254,18 @@ TEST(TrailEffectTest, DestroyingTheEffectMidFlightStopsItWithoutCallingBack) {
     EXPECT_EQ(Engine::Tweens::ActiveCount(), 0);
 }
 
+TEST(TrailEffectTest, ACallbackThatDestroysTheEffectAtOnceIsSafe) {
+    Engine::TestClock clock;
+    Engine::GameObject* go = Engine::GameObject::CreateUI("Trail");
+    Engine::GameObject* particle = Engine::GameObject::CreateUI("particle", go->transform());
+    auto* trail = go->AddComponent<TrailEffect>();
+    trail->particleRoot = static_cast<Engine::RectTransform*>(particle->transform());
+    Engine::ObjectRef<Engine::GameObject> effect(go);
+    trail->SetPointAndPlay({0, 0, 0}, {0, 300, 0}, [&] { Engine::Object::DestroyImmediate(effect.Get()); });
+    clock.AdvanceSeconds(1.1);
+    EXPECT_FALSE(effect);
+}
+
 // --- AutoFadeOut ------------------------------------------------------------------------------
 
 class AutoFadeOutTest : public ::testing::Test {
