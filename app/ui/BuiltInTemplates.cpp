@@ -12,6 +12,8 @@
 #include "app/ui/CurrencyHeader.h"
 #include "app/ui/DialogLayer.h"
 #include "app/ui/EmptyLayer.h"
+#include "app/ui/PartsTemplates.h"
+#include "app/ui/PopUpWebView.h"
 #include "app/ui/ExButton.h"
 #include "app/ui/ExRawImage.h"
 #include "app/ui/ExTmpText.h"
@@ -373,6 +375,8 @@ void BuiltInTemplates::Register() {
     RegisterBuiltIn(SubLayerType::ThumbnailEditor, &BuildThumbnailEditor);
     RegisterBuiltIn(SubLayerType::Splash, &BuildSplash);
     Asset::AssetDownload::RegisterTemplate();
+    PopUpWebView::RegisterTemplate();
+    PartsTemplates::Register();
 }
 
 }  // namespace Tamsine::UI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,9 +16,13 @@ namespace Tamsine::UI {
 // `children` nested getters (their objects carry a ComponentGetter of their own).
 class ComponentGetter : public Engine::MonoBehaviour {
 public:
+    // Items are equal when they refer to the same object, whatever their keys; a gone object
+    // reads as none.
     struct Item {
         std::string key;
         Engine::ObjectRef<Engine::GameObject> value;
+
+        friend bool operator==(const Item& a, const Item& b) { return a.value == b.value; }
     };
 
     std::vector<Item> components;
@@ -42,3 +47,10 @@ private:
 };
 
 }  // namespace Tamsine::UI
+
+template <>
+struct std::hash<Tamsine::UI::ComponentGetter::Item> {
+    std::size_t operator()(const Tamsine::UI::ComponentGetter::Item& item) const noexcept {
+        return std::hash<const void*>{}(item.value.Get());
+    }
+};

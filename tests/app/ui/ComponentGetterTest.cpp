@@ -1,4 +1,5 @@
 #include <string>
+#include <unordered_set>
 
 #include "UiKitFixture.h"
 #include "app/ui/ComponentGetter.h"
@@ -64,6 +65,17 @@ TEST_F(GetterTest, APartWithoutTheComponentOrOneThatIsGoneGivesNull) {
     EXPECT_EQ(getter->Get<Engine::Button>("title"), nullptr);
     Engine::Object::DestroyImmediate(title);
     EXPECT_EQ(getter->Get<Engine::GameObject>("title"), nullptr);
+}
+
+TEST_F(GetterTest, ItemsAreEqualByTheirObjectWhateverTheirKeys) {
+    const ComponentGetter::Item a{"title", title};
+    const ComponentGetter::Item sameObject{"heading", title};
+    const ComponentGetter::Item sameKey{"title", input};
+    EXPECT_EQ(a, sameObject);
+    EXPECT_NE(a, sameKey);
+    EXPECT_EQ(std::hash<ComponentGetter::Item>{}(a), std::hash<ComponentGetter::Item>{}(sameObject));
+    std::unordered_set<ComponentGetter::Item> set{a, sameObject, sameKey};
+    EXPECT_EQ(set.size(), 2u);
 }
 
 }  // namespace
