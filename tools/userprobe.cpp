@@ -400,9 +400,16 @@ public:
             argumentsAre(1);
             auto seconds = Tools::ScriptNumber(words[1], 86400 * 366);
             if (!seconds) throw UsageError{"advance takes seconds from 0 to a year: " + words[1]};
-            clock.Advance(*seconds);
-            SyncServerClock();
-            Poll();
+            // Up to a minute runs frame by frame, so timers and transitions play as in the app;
+            // a longer wait jumps all but its last second.
+            const double jumped = *seconds > 60 ? *seconds - 1 : 0;
+            if (jumped > 0) {
+                clock.Advance(jumped);
+                SyncServerClock();
+                Poll();
+            }
+            const auto frames = static_cast<long>(std::llround((*seconds - jumped) / FrameSeconds));
+            for (long frame = 0; frame < frames; ++frame) Frame();
         } else {
             throw UsageError{"not a command: " + command + " (see --help)"};
         }

@@ -9,6 +9,7 @@
 #include "app/audio/AudioPlayer.h"
 #include "app/audio/SoundEffectPlayer.h"
 #include "app/avatar/AvatarCreator.h"
+#include "app/avatar/AvatarDef.h"
 #include "app/config/LocalizeConfiguration.h"
 #include "app/config/ServerConfiguration.h"
 #include "app/config/UIConfiguration.h"
@@ -40,6 +41,7 @@
 #include "app/ui/ExText.h"
 #include "app/ui/ExTmpText.h"
 #include "app/ui/ExToggle.h"
+#include "app/ui/Item.h"
 #include "app/ui/TextProvider.h"
 #include "app/user/UserModel.h"
 #include "app/utility/AnimatedImage.h"
@@ -333,6 +335,8 @@ void ApplicationOperator::WireSubscriptions() {
 void ApplicationOperator::InstallStaticHooks(const UIConfiguration& ui) {
     UI::ExImage::SetLoadMethod(ui.SpriteNoneImage(), ui.SpriteLoadingImage(), asset.get());
     UI::ExRawImage::SetLoadMethod(ui.SpriteLoadingImage(), asset.get());
+    // The item tiles' skin swatches read the avatar rig's table, which the UI kit cannot reach.
+    Item::SetBodyColorMethod(&AvatarDef::GetBodyColor);
     AnimatedImage::SetLoader(asset.get());
     AbstractSubLayer::SetStaticMethod(audio.get(), layer->SafeAreaSize());
     std::weak_ptr<Audio::AudioPlayer> player = audio;

@@ -7,7 +7,7 @@
 namespace Tamsine::UI {
 
 void LoginStatusItem::Set(pb::LoginStatus::Enum loginStatus) {
-    if (icon) icon->SetFillColor(colorOf ? colorOf(loginStatus) : Engine::Color::white());
+    if (icon) icon->SetFillColor(colorHolder ? colorHolder->Get(loginStatus) : Engine::Color::white());
     if (statusLabel) statusLabel->SetText(ProfileTypeExtension::ToLabel(loginStatus));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 
+#include "app/ui/SpriteHolders.h"
 #include "engine/core/Color.h"
 #include "engine/scene/MonoBehaviour.h"
 #include "proto/profile_enum.pb.h"
@@ -14,9 +15,8 @@ class ExTmpText;
 // A dot coloured by how recently the user was online, with an optional label.
 class LoginStatusItem : public Engine::MonoBehaviour {
 public:
-    // The colour table's lookup of a status (the login-status colour holder's Get); white
-    // without one.
-    std::function<Engine::Color(pb::LoginStatus::Enum)> colorOf;
+    // The colour table of the statuses; the dot stays white without one.
+    std::shared_ptr<const LoginStatusColorHolder> colorHolder;
     ExImage* icon = nullptr;
     ExTmpText* statusLabel = nullptr;
 

@@ -162,6 +162,9 @@ Engine::GameObject* UserInfoItem::BuildTemplate(Engine::Transform* parent) {
     PlaceUserInfoItem(statusObject, 90, 90, 20, 20);
     row->loginStatusItem = statusObject->AddComponent<LoginStatusItem>();
     row->loginStatusItem->icon = statusObject->AddComponent<ExImage>();
+    // One table for every row, read once.
+    static const auto colorHolder = std::make_shared<const LoginStatusColorHolder>(LoginStatusColorHolder::Load());
+    row->loginStatusItem->colorHolder = colorHolder;
     row->loginStatusItem->icon->SetShape(Brivel::Figma::FigmaImage::ShapeType::Ellipse);
 
     auto text = [&](const char* name, float y, float height, int size, auto* tag) {

@@ -26,7 +26,9 @@ class UserModelRoadTest : public SignInFixture {
 protected:
     // A seeded guest signed in through the user model.
     Tamsine::User::UserModel::SignInResult SignInSeeded() {
-        if (!server->accounts().Exists("road-guest")) EXPECT_TRUE(server->SeedGuest("road-guest"));
+        if (!server->accounts().Exists("road-guest")) {
+            EXPECT_TRUE(server->SeedGuest("road-guest"));
+        }
         auth().UpdateUid("road-guest");
         return Await(user().SignInAsync(Args()));
     }

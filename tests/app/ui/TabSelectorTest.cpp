@@ -35,8 +35,6 @@ using namespace Tamsine::UI;
 
 enum class Kind { A, B, C, D };
 
-std::string NameOf(Kind kind) { return std::string(1, static_cast<char>('A' + static_cast<int>(kind))); }
-
 class TabsTest : public UiKitTest::UiKitFixture {
 protected:
     TabsTest() { PartsTemplates::Register(); }

@@ -67,9 +67,9 @@ protected:
         UserInfoItem::RegisterTemplate();
         row = Engine::Template<UserInfoItem>::Load(UserInfoItem::TemplatePath).Instantiate(canvasRoot->transform());
         row->defaultThumb = defaultThumb;
-        row->loginStatusItem->colorOf = [](pb::LoginStatus::Enum status) {
-            return status == pb::LoginStatus::OLINE ? Engine::Color(0, 1, 0, 1) : Engine::Color(0.5f, 0.5f, 0.5f, 1);
-        };
+        row->loginStatusItem->colorHolder = std::make_shared<const Tamsine::LoginStatusColorHolder>(
+            Tamsine::LoginStatusColorHolder{{{{pb::LoginStatus::OLINE}, Engine::Color(0, 1, 0, 1)},
+                                             {{pb::LoginStatus::HOUR_24, pb::LoginStatus::WEEK_1}, Engine::Color(0.5f, 0.5f, 0.5f, 1)}}});
     }
     ~UserRow() override { ExRawImage::SetLoadMethod(nullptr, ExRawImage::LoadDelegate(), ExRawImage::CompressDelegate()); }
 
@@ -171,10 +171,18 @@ TEST_F(UserRow, TheLoginDotAndItsLabel) {
 
     auto* labelObject = Engine::GameObject::CreateUI("label", go->transform());
     item->statusLabel = labelObject->AddComponent<Tamsine::UI::ExTmpText>();
-    item->colorOf = [](pb::LoginStatus::Enum) { return Engine::Color(1, 0, 0, 1); };
+    item->colorHolder = std::make_shared<const Tamsine::LoginStatusColorHolder>(
+        Tamsine::LoginStatusColorHolder{{{{pb::LoginStatus::HOUR_24, pb::LoginStatus::DAY_3}, Engine::Color(1, 0, 0, 1)}}});
     item->Set(pb::LoginStatus::HOUR_24);
     EXPECT_EQ(item->statusLabel->text(), "24時間以内");
     EXPECT_TRUE(item->icon->FillColor().Equals(Engine::Color(1, 0, 0, 1)));
+}
+
+TEST_F(UserRow, TheTemplatesDotUsesTheBuiltInColourTable) {
+    auto* built = Engine::Template<UserInfoItem>::Load(UserInfoItem::TemplatePath).Instantiate(canvasRoot->transform());
+    ASSERT_NE(built->loginStatusItem->colorHolder, nullptr);
+    built->loginStatusItem->Set(pb::LoginStatus::OLINE);
+    EXPECT_TRUE(built->loginStatusItem->icon->FillColor().Equals(Engine::Color(0.3f, 0.85f, 0.4f, 1)));
 }
 
 TEST_F(UserRow, TheObservableFormFollowsUntilTheNextSet) {

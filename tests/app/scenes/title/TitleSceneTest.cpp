@@ -384,8 +384,11 @@ TEST_F(TitleSceneTest, TheFirstThumbnailThatCannotBeRenderedStopsTheRefresh) {
     ASSERT_TRUE(refresh.IsCompleted());
     EXPECT_FALSE(refresh.Result());
     EXPECT_EQ(rendered, (std::vector<std::int64_t>{3}));
-    for (const auto& avatar : op->UserModel()->ProfileEntity.OwnAvatars())
-        if (avatar->AvatarId() != 1) EXPECT_EQ(avatar->ThumbUrl().Value(), "") << avatar->AvatarId();
+    for (const auto& avatar : op->UserModel()->ProfileEntity.OwnAvatars()) {
+        if (avatar->AvatarId() != 1) {
+            EXPECT_EQ(avatar->ThumbUrl().Value(), "") << avatar->AvatarId();
+        }
+    }
 }
 
 TEST_F(TitleSceneTest, AThumbnailThatCannotBeUploadedStopsTheRefresh) {
