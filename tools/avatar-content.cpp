@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/AvatarContentDump.h"
+#include "tools/ContentSession.h"
 #include <google/protobuf/util/json_util.h>
 
 #include <map>
@@ -29,13 +30,8 @@
 #include "tools/contentpack/ContentPackSupport.h"
 #include "app/avatar/RigSnapshot.h"
 #include "engine/core/Exceptions.h"
-#include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"
-#include "engine/net/HttpClient.h"
 #include "engine/rx/Disposable.h"
-#include "engine/tasks/ThreadPool.h"
-#include "framework/core/SecureKey.h"
-#include "framework/core/SecureStringExtension.h"
 #include "proto/master.pb.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
@@ -193,29 +189,12 @@ int RunLoad(const Arguments& args) {
     }
 
     Engine::TestClock clock;
-    // As the app at start-up: room pieces name the room layers.
-    Tamsine::LayerDefine::RegisterLayers();
-    // The content builds of the local server carry the folder "unknown".
-    Engine::SystemInfo::SetPlatform(Engine::RuntimePlatform::LinuxPlayer);
-    auto client = std::make_shared<Engine::Net::HttpClient>();
-    Brivel::SecureString pass;
-    Brivel::SecureStringExtension::Set(pass, Brivel::SecureKey::Load().Password());
-    if (!serve.ends_with("/")) serve += "/";
-    Tamsine::AssetHandler asset(client, serve, std::move(pass), "", Engine::SystemInfo::appVersion());
-    // Frames run while the network and the workers have something to hand back.
-    auto frame = [&] {
-        clock.PumpUntil([] { return Engine::ThreadPool::IsIdle() && Engine::MainThread::PendingCount() == 0; }, 5.0);
-        if (client->PendingCount() > 0) clock.PumpUntil([&] { return client->PendingCount() == 0; }, 0.1);
-        clock.Advance(Engine::TestClock::DefaultDelta);
-    };
-    constexpr int maxFrames = 3000;
-    auto manifest = asset.LoadManifestAsync();
-    for (int i = 0; i < maxFrames && !manifest.IsCompleted(); ++i) frame();
-    if (!manifest.IsCompletedSuccessfully() || !manifest.Result()) {
-        asset.Dispose();
-        std::fprintf(stderr, "avatar-content: the content at %s did not load\n", serve.c_str());
+    Tools::ContentSession session(clock, serve);
+    if (!session.LoadManifest()) {
+        std::fprintf(stderr, "avatar-content: the content at %s did not load\n", session.base().c_str());
         return 1;
     }
+    auto& asset = session.asset();
 
     for (const std::string& id : ids) {
         const auto found = categories->find(id);
@@ -228,7 +207,7 @@ int RunLoad(const Arguments& args) {
             Engine::CompositeDisposable watch;
             watch.Add(stream.Subscribe([&](const std::shared_ptr<Tamsine::AssetHandler::ItemTemplate>& got) { loaded = got; },
                                        [&] { ended = true; }));
-            for (int i = 0; i < maxFrames && !ended; ++i) frame();
+            session.RunUntil([&] { return ended; });
             watch.Dispose();
         }
         if (!loaded) {
@@ -243,7 +222,6 @@ int RunLoad(const Arguments& args) {
         Engine::Object::DestroyImmediate(instance);
     }
     std::fflush(stdout);
-    asset.Dispose();
     return 0;
 }
 int RunRenderBody(const Arguments& args) {

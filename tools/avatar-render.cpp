@@ -27,12 +27,8 @@
 #include "app/avatar/AvatarItemConfiguration.h"
 #include "app/avatar/AvatarShaders.h"
 #include "app/coord/FaceParam.h"
-#include "app/define/LayerDefine.h"
 #include "app/master/ItemRepository.h"
-#include "engine/core/MainThread.h"
-#include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"
-#include "engine/net/HttpClient.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/RenderTexture.h"
@@ -41,11 +37,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/tasks/ThreadPool.h"
-#include "framework/core/SecureKey.h"
-#include "framework/core/SecureStringExtension.h"
 #include "localserver/HttpServer.h"
 #include "proto/master.pb.h"
+#include "tools/ContentSession.h"
 #include "tools/ToolArguments.h"
 
 #include <google/protobuf/util/json_util.h>
@@ -389,37 +383,16 @@ int Run(const Options& options) {
         base = server->BaseUrl();
     }
     const auto items = ReadItemMaster(masterFolder);
-    if (!base.ends_with("/")) base += "/";
 
     Engine::TestClock clock;
-    // As the app at start-up: room pieces name the room layers.
-    Tamsine::LayerDefine::RegisterLayers();
-    // The content builds of the local server carry the folder "unknown".
-    Engine::SystemInfo::SetPlatform(Engine::RuntimePlatform::LinuxPlayer);
-    auto client = std::make_shared<Engine::Net::HttpClient>();
-    Brivel::SecureString pass;
-    Brivel::SecureStringExtension::Set(pass, Brivel::SecureKey::Load().Password());
-    Tamsine::AssetHandler asset(client, base, std::move(pass), "", Engine::SystemInfo::appVersion());
-    // Frames run while the network and the workers have something to hand back.
-    auto frame = [&] {
-        clock.PumpUntil([] { return Engine::ThreadPool::IsIdle() && Engine::MainThread::PendingCount() == 0; }, 5.0);
-        if (client->PendingCount() > 0) clock.PumpUntil([&] { return client->PendingCount() == 0; }, 0.1);
-        clock.Advance(Engine::TestClock::DefaultDelta);
-    };
-    constexpr int maxFrames = 3000;
-    auto manifest = asset.LoadManifestAsync();
-    for (int i = 0; i < maxFrames && !manifest.IsCompleted(); ++i) frame();
-    if (!manifest.IsCompletedSuccessfully() || !manifest.Result()) {
-        asset.Dispose();
-        throw RunError{"the content at " + base + " did not load"};
-    }
+    Tools::ContentSession session(clock, base);
+    if (!session.LoadManifest()) throw RunError{"the content at " + session.base() + " did not load"};
 
-    Tamsine::AvatarCreator::SetManager(&asset, nullptr, items.get());
+    Tamsine::AvatarCreator::SetManager(&session.asset(), nullptr, items.get());
     auto creation = Tamsine::AvatarCreator::CreateAsync(nullptr, *options.items, true, true, false);
-    for (int i = 0; i < maxFrames && !creation.IsCompleted(); ++i) frame();
+    session.RunUntil([&] { return creation.IsCompleted(); });
     Tamsine::Avatar* avatar = creation.IsCompletedSuccessfully() ? creation.Result() : nullptr;
     if (!avatar) {
-        asset.Dispose();
         std::fprintf(stderr, "avatar-render: no avatar could be made\n");
         return 1;
     }
@@ -431,7 +404,6 @@ int Run(const Options& options) {
     if (options.print) Print(*avatar, options);
     std::fflush(stdout);
     Engine::Object::DestroyImmediate(avatar->RootObject());
-    asset.Dispose();
     return 0;
 }
 
