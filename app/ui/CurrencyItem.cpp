@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/ui/ClickObservable.h"
 #include "app/ui/ExButton.h"
 #include "app/ui/ExImage.h"
 #include "app/ui/ExTmpText.h"
@@ -114,15 +115,7 @@ void CurrencyItem::SetOption(Option option) {
 }
 
 Engine::Rx::Observable<Engine::Rx::Unit> CurrencyItem::TicketDetailButtonObservable() const {
-    Engine::ObjectRef<ExButton> source(openTicketDetailButton);
-    return Engine::Rx::Create<Engine::Rx::Unit>([source](const Engine::Rx::Observer<Engine::Rx::Unit>& observer) {
-        ExButton* target = source.Get();
-        if (!target) return Engine::Disposable();
-        const auto id = target->onClick().AddListener([observer] { observer.OnNext({}); });
-        return Engine::Disposable::Create([source, id] {
-            if (ExButton* still = source.Get()) still->onClick().RemoveListener(id);
-        });
-    });
+    return OnClickAsObservable(openTicketDetailButton);
 }
 
 void CurrencyItem::OnDestroy() {

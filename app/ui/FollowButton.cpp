@@ -1,5 +1,6 @@
 #include "app/ui/FollowButton.h"
 
+#include "app/ui/ClickObservable.h"
 #include "app/ui/ExButton.h"
 #include "app/ui/ExImage.h"
 #include "app/ui/ExTmpText.h"
@@ -12,15 +13,7 @@
 namespace Tamsine::UI {
 
 Engine::Rx::Observable<Engine::Rx::Unit> FollowButton::OnClickObservable() const {
-    Engine::ObjectRef<ExButton> source(button);
-    return Engine::Rx::Create<Engine::Rx::Unit>([source](const Engine::Rx::Observer<Engine::Rx::Unit>& observer) {
-        ExButton* target = source.Get();
-        if (!target) return Engine::Disposable();
-        const auto id = target->onClick().AddListener([observer] { observer.OnNext({}); });
-        return Engine::Disposable::Create([source, id] {
-            if (ExButton* still = source.Get()) still->onClick().RemoveListener(id);
-        });
-    });
+    return OnClickAsObservable(button);
 }
 
 void FollowButton::Set(std::optional<Engine::Rx::ReadOnlyReactiveProperty<bool>> isFollowing,

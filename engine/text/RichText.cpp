@@ -139,17 +139,9 @@ std::optional<Token> ReadTag(std::u16string_view body) {
         token.kind = SameName(name, u"b") ? TagKind::Bold : TagKind::Italic;
         return token;
     }
-    if (SameName(name, u"color")) {
-        token.kind = TagKind::Color;
-        if (token.closing) return token;
-        if (!hasValue) return std::nullopt;
-        auto color = ParseColor(Unquote(body.substr(equals + 1)));
-        if (!color) return std::nullopt;
-        token.color = *color;
-        return token;
-    }
-    if (SameName(name, u"mark")) {
-        token.kind = TagKind::Mark;
+    // The text colour and the highlight band take one colour value.
+    if (SameName(name, u"color") || SameName(name, u"mark")) {
+        token.kind = SameName(name, u"color") ? TagKind::Color : TagKind::Mark;
         if (token.closing) return token;
         if (!hasValue) return std::nullopt;
         auto color = ParseColor(Unquote(body.substr(equals + 1)));
