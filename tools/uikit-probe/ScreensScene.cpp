@@ -345,10 +345,10 @@ private:
         if (words.size() < 3) throw ScriptError{"dialog takes LAYER TITLE|BODY|LABEL,..."};
         const LayerType layer = Layer(words[1]);
         // The texts may hold spaces: the rest of the line, its words joined by one space.
-        std::string spec = words[2];
-        for (std::size_t i = 3; i < words.size(); ++i) spec += " " + words[i];
-        const std::vector<std::string> parts = SplitOfScreens(spec, '|');
-        if (parts.size() != 3) throw ScriptError{"dialog takes TITLE|BODY|LABEL,...: " + spec};
+        std::string described = words[2];
+        for (std::size_t i = 3; i < words.size(); ++i) described += " " + words[i];
+        const std::vector<std::string> parts = SplitOfScreens(described, '|');
+        if (parts.size() != 3) throw ScriptError{"dialog takes TITLE|BODY|LABEL,...: " + described};
         std::vector<std::string> labels;
         if (!parts[2].empty()) labels = SplitOfScreens(parts[2], ',');
         WhenDone(layers_->AddDialog(layer),
