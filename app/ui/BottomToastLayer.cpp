@@ -28,7 +28,15 @@ Engine::Task<void> BottomToastLayer::CloseAfter(float durationSec, Engine::Cance
     if (self && !self->Closed()) self->Close(false);
 }
 
+void BottomToastLayer::BindRequest(std::shared_ptr<Engine::CancellationTokenSource> source,
+                                   Engine::CancellationTokenRegistration registration) {
+    requestRegistration.Dispose();
+    requestRegistration = std::move(registration);
+    requestSource = std::move(source);
+}
+
 void BottomToastLayer::OnDestroy() {
+    requestRegistration.Dispose();
     if (closeTimerDisposable) closeTimerDisposable->Cancel();
     AbstractSubLayer::OnDestroy();
 }

@@ -23,6 +23,10 @@ public:
     // restarts the time.
     BottomToastLayer& SetCloseTime(float durationSec);
     BottomToastLayer& SetMessage(const std::string& message);
+    // The request now shown: its token closes the toast. A reused toast follows only its latest
+    // request, so an earlier caller's cancellation no longer closes another's message.
+    void BindRequest(std::shared_ptr<Engine::CancellationTokenSource> source,
+                     Engine::CancellationTokenRegistration registration);
 
 protected:
     void OnDestroy() override;
@@ -31,6 +35,8 @@ private:
     Engine::Task<void> CloseAfter(float durationSec, Engine::CancellationToken token);
 
     std::unique_ptr<Engine::CancellationTokenSource> closeTimerDisposable;
+    std::shared_ptr<Engine::CancellationTokenSource> requestSource;
+    Engine::CancellationTokenRegistration requestRegistration;
 };
 
 }  // namespace Tamsine::UI

@@ -379,12 +379,9 @@ Engine::Task<UI::BottomToastLayer*> LayerHandler::AddBottomToastCore(std::shared
     UI::BottomToastLayer* toast = co_await adding;
     if (!*alive || !toast) co_return toast;
     Engine::ObjectRef<UI::BottomToastLayer> ref(toast);
-    // The registration keeps the request's token source for the toast's life.
-    toast->OnDestroyAsObservable().Subscribe([source](auto&&...) {});
-    token.Register([ref] {
-             if (UI::BottomToastLayer* shown = ref.Get()) shown->Dispose();
-         })
-        .Release();
+    toast->BindRequest(source, token.Register([ref] {
+        if (UI::BottomToastLayer* shown = ref.Get()) shown->Dispose();
+    }));
     if (toast->Closed()) co_return toast;
     toast->SetCloseTime(closeSec);
     toast->SetMessage(message);

@@ -114,7 +114,10 @@ void PopUpWebView::Setup(const std::string& title, const std::string& url) {
     Engine::ObjectRef<Engine::Platform::PageView> ref(view);
     auto watch = std::make_shared<Engine::Disposable>();
     *watch = Engine::Rx::EveryUpdate().Subscribe([ref, watch](std::int64_t) {
-        if (!ref) return;
+        if (!ref) {
+            watch->Dispose();  // the page view is gone: nothing left to wait for
+            return;
+        }
         if (ref->Progress() <= 99) return;
         ref->SetVisibility(true);
         watch->Dispose();

@@ -8,11 +8,16 @@
 namespace Tamsine::UI {
 
 void TabSelector::Clear() {
+    // Tabs the owner made outlive this set-up: their taps must stop reaching its handler.
+    for (const auto& tab : tabItems)
+        if (tab) tab->ClearSelectorBindings();
     subscriptions.Clear();
     tabItems.clear();
 }
 
 void TabSelector::OnDestroy() {
+    for (const auto& tab : tabItems)
+        if (tab) tab->ClearSelectorBindings();
     subscriptions.Dispose();
     tabItems.clear();
     if (selector) Engine::Tweens::Kill(selector.Get());

@@ -159,10 +159,12 @@ TEST_F(TabsTest, ASecondSetupOfTheSameMadeTabsReportsEachTapOnce) {
     Tap(a);
     EXPECT_TRUE(earlier.empty());
     EXPECT_EQ(taps, (std::vector<Kind>{Kind::A}));
-    // The tabs stay the caller's.
+    // The tabs stay the caller's, but their taps no longer reach the cleared set-up's handler.
     tabs->Clear();
     clock.Advance();
     EXPECT_TRUE(Engine::ObjectRef<TabItem>(a));
+    Tap(b);
+    EXPECT_EQ(taps, (std::vector<Kind>{Kind::A}));
     selected.SetValue(Kind::A);
     EXPECT_TRUE(a->toggle->isOn());
 }

@@ -173,5 +173,18 @@ TEST_F(BottomToastTest, CancellingItsTokenOrClearingToastsClosesItAtOnce) {
     EXPECT_FALSE(after->Closed());
 }
 
+TEST_F(BottomToastTest, AReusedToastFollowsOnlyItsLatestRequestsToken) {
+    Engine::CancellationTokenSource first;
+    Engine::CancellationTokenSource second;
+    BottomToastLayer* toast = Keep(Await(layers->AddBottomToast("a", 5.0f, first.Token())));
+    ASSERT_NE(toast, nullptr);
+    ASSERT_EQ(Await(layers->AddBottomToast("b", 5.0f, second.Token())), toast);
+    // The first caller has gone away: the message now shown is not its own.
+    first.Cancel();
+    EXPECT_FALSE(toast->Closed());
+    second.Cancel();
+    EXPECT_TRUE(toast->Closed());
+}
+
 }  // namespace
 }  // namespace TopToastTest
