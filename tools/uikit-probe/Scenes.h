@@ -41,4 +41,8 @@ std::unique_ptr<Scene> MakeNativeInputScene(Harness& harness, const std::vector<
 extern const char* const ScreensHelp;
 std::unique_ptr<Scene> MakeScreensScene(Harness& harness, const std::vector<std::string>& options);
 
+// common: the app's common parts: item tile, user row, follow marks, balance, tabs, web pop-up.
+extern const char* const CommonHelp;
+std::unique_ptr<Scene> MakeCommonScene(Harness& harness, const std::vector<std::string>& options);
+
 }  // namespace UikitProbe

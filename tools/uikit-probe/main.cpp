@@ -34,6 +34,7 @@ const std::vector<SceneEntry>& SceneTable() {
         {"text", "--keys FILE", UikitProbe::TextHelp, UikitProbe::MakeTextScene},
         {"nativeinput", "[--native]", UikitProbe::NativeInputHelp, UikitProbe::MakeNativeInputScene},
         {"screens", "[--camera] [--fixed KIND,...]", UikitProbe::ScreensHelp, UikitProbe::MakeScreensScene},
+        {"common", "", UikitProbe::CommonHelp, UikitProbe::MakeCommonScene},
     };
     return table;
 }
