@@ -316,7 +316,7 @@ public:
             argumentsAre(0);
             pb::NewsInfo news;
             const bool popped = user.NewsEntity.TryDequeueForcePopNews(news);
-            Print("news " + (popped ? news.id() : std::string("none")));
+            PrintBeforeItsCall("news " + (popped ? news.id() : std::string("none")));
         } else if (command == "inventory") {
             argumentsAre(0);
             Engine::Task<void> loading = user.InventoryEntity.LoadAsync();
@@ -508,6 +508,10 @@ private:
         CatchUp();
         std::cout << line << '\n';
     }
+    // The line of a command whose call is still on its way: the call comes after it, at the next
+    // frame, whether or not the server has it yet, so the order does not hang on timing. What
+    // earlier commands caused is printed already, since each ends in a settle.
+    void PrintBeforeItsCall(const std::string& line) { std::cout << line << '\n'; }
 
     // The unary calls the server received and the reminders scheduled since the last line.
     void CatchUp() {
