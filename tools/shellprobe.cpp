@@ -65,6 +65,7 @@
 #include "localserver/Server.h"
 #include "framework/net/GrpcClient.h"
 #include "tools/CallStartRecorder.h"
+#include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
 
 namespace {
@@ -193,11 +194,7 @@ public:
                 Engine::GameObject::Create("scene")->AddComponent<ProbeScene>();
             });
         }
-        configuration = Tamsine::ApplicationConfiguration::Load();
-        if (!configuration.Server() || configuration.Server()->List().empty())
-            throw Engine::InvalidOperationException("the configuration has no server record");
-        configuration.SetServer(std::make_shared<const Tamsine::ServerConfiguration>(
-            configuration.Server()->WithDefaultAddresses("http://" + server->grpcTarget(), server->httpBaseUrl())));
+        configuration = Tools::LoopbackConfiguration(*server);
 
         root = Engine::GameObject::Create("ApplicationManager");
         Engine::DontDestroyOnLoad(root.Get());

@@ -60,6 +60,7 @@
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
+#include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
 
 namespace {
@@ -234,11 +235,7 @@ public:
         server->Start();
         seededUids = LocalServer::ApplySeedFile(*server, arguments.seedFile);
 
-        configuration = Tamsine::ApplicationConfiguration::Load();
-        if (!configuration.Server() || configuration.Server()->List().empty())
-            throw Engine::InvalidOperationException("the configuration has no server record");
-        configuration.SetServer(std::make_shared<const Tamsine::ServerConfiguration>(
-            configuration.Server()->WithDefaultAddresses("http://" + server->grpcTarget(), server->httpBaseUrl())));
+        configuration = Tools::LoopbackConfiguration(*server);
 
         root = Engine::GameObject::Create("ApplicationManager");
         Engine::DontDestroyOnLoad(root.Get());

@@ -85,17 +85,6 @@ bool BoolOfCommon(const std::string& word) {
 
 const char* NameOfBool(bool value) { return value ? "true" : "false"; }
 
-std::vector<std::string> SplitOfCommon(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
-
 bool ShownOfCommon(const Engine::GameObject* part) { return part && part->activeInHierarchy(); }
 
 // A left click on the selectable, as the event system delivers it.
@@ -281,7 +270,7 @@ private:
 
     static ItemShow Flags(const std::string& word) {
         ItemShow flags = ItemShow::None;
-        for (const std::string& name : SplitOfCommon(word, '|')) {
+        for (const std::string& name : SplitAt(word, '|')) {
             const std::optional<ItemShow> flag = Engine::Enums::Parse<ItemShow>(name);
             if (!flag) throw ScriptError{"no tile part named " + name};
             flags = flags | *flag;

@@ -127,6 +127,17 @@ std::string ParseText(const std::string& word, std::string_view what) {
     return utf8;
 }
 
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
 std::vector<std::string> SplitLine(const std::string& line) {
     std::vector<std::string> words;
     std::size_t i = 0;

@@ -53,6 +53,8 @@ std::string ParseText(const std::string& word, std::string_view what);
 
 // A script line split at white space; a JSON string is one word, quotes included.
 std::vector<std::string> SplitLine(const std::string& line);
+// A word cut at every `separator`, empty pieces kept.
+std::vector<std::string> SplitAt(const std::string& text, char separator);
 
 // What a scene adds to the common commands.
 class Scene {

@@ -97,17 +97,6 @@ E ParseMemberOfScreens(const std::string& word, const char* what) {
     return *value;
 }
 
-std::vector<std::string> SplitOfScreens(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
-
 std::string WhatOfScreens(const std::exception_ptr& error) {
     try {
         if (error) std::rethrow_exception(error);
@@ -347,10 +336,10 @@ private:
         // The texts may hold spaces: the rest of the line, its words joined by one space.
         std::string described = words[2];
         for (std::size_t i = 3; i < words.size(); ++i) described += " " + words[i];
-        const std::vector<std::string> parts = SplitOfScreens(described, '|');
+        const std::vector<std::string> parts = SplitAt(described, '|');
         if (parts.size() != 3) throw ScriptError{"dialog takes TITLE|BODY|LABEL,...: " + described};
         std::vector<std::string> labels;
-        if (!parts[2].empty()) labels = SplitOfScreens(parts[2], ',');
+        if (!parts[2].empty()) labels = SplitAt(parts[2], ',');
         WhenDone(layers_->AddDialog(layer),
                  [this, title = parts[0], body = parts[1], labels](const Engine::Task<Tamsine::UI::DialogLayer*>& done) {
                      Tamsine::UI::DialogLayer* dialog = done.IsCompletedSuccessfully() ? done.Result() : nullptr;
@@ -522,7 +511,7 @@ std::unique_ptr<Scene> MakeScreensScene(Harness& harness, const std::vector<std:
             parsed.camera = true;
         } else if (options[i] == "--fixed") {
             if (i + 1 >= options.size()) throw UsageError{"screens: --fixed needs KIND,..."};
-            for (const std::string& name : SplitOfScreens(options[++i], ',')) {
+            for (const std::string& name : SplitAt(options[++i], ',')) {
                 const std::optional<SubLayerType> kind = Engine::Enums::Parse<SubLayerType>(name);
                 if (!kind || *kind == SubLayerType::None) throw UsageError{"screens: no screen kind named " + name};
                 parsed.fixed.push_back(*kind);
