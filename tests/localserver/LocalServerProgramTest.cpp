@@ -97,6 +97,18 @@ private:
     bool waited_ = false;
 };
 
+// The auth service of a started program, at the gRPC address its first line names; none when
+// the line names none.
+std::unique_ptr<pb::AuthService::Stub> AuthServiceOf(Program& program) {
+    const auto line = program.ReadLine(30s);
+    int grpcPort = 0;
+    if (std::sscanf(line.c_str(), "grpc=127.0.0.1:%d", &grpcPort) != 1) {
+        ADD_FAILURE() << "no gRPC address in: " << line;
+        return nullptr;
+    }
+    return pb::AuthService::NewStub(LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(grpcPort)));
+}
+
 TEST(LocalServerProgramTest, PrintsItsAddressesThenAnswersEchoUntilSignalled) {
     ASSERT_TRUE(fs::exists(ProgramPath())) << ProgramPath();
     for (int signal : {SIGTERM, SIGINT}) {
@@ -131,10 +143,8 @@ TEST(LocalServerProgramTest, SeedsGuestsAndChecksProviderTokensWithTheKeyFile) {
     std::ofstream(keyFile) << "program-test-secret\n";
     Program program({"--seed-guest", "seed-1", "--idp-secret-file", keyFile.string()});
     ASSERT_TRUE(program.started());
-    const auto line = program.ReadLine(30s);
-    int grpcPort = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "grpc=127.0.0.1:%d", &grpcPort), 1) << line;
-    auto auth = pb::AuthService::NewStub(LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(grpcPort)));
+    auto auth = AuthServiceOf(program);
+    ASSERT_NE(auth, nullptr);
     auto signIn = [&](pb::SignInType::Enum type, const std::string& uid, const std::string& token) {
         grpc::ClientContext context;
         context.set_deadline(std::chrono::system_clock::now() + 10s);
@@ -175,10 +185,8 @@ TEST(LocalServerProgramTest, SeedsAccountsFromTheSeedFileAndRefusesABadOne) {
     {
         Program program({"--seed", seedFile.string()});
         ASSERT_TRUE(program.started());
-        const auto line = program.ReadLine(30s);
-        int grpcPort = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(), "grpc=127.0.0.1:%d", &grpcPort), 1) << line;
-        auto auth = pb::AuthService::NewStub(LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(grpcPort)));
+        auto auth = AuthServiceOf(program);
+        ASSERT_NE(auth, nullptr);
         grpc::ClientContext context;
         context.set_deadline(std::chrono::system_clock::now() + 10s);
         pb::SignInRequest request;
@@ -205,10 +213,8 @@ TEST(LocalServerProgramTest, TheAuthenticationFlagsSetTheServersPolicy) {
     Program program({"--service-closed", "--signup-limit", "5", "--min-client-version", "2.1", "--seed-guest", "seed-2",
                      "--token-lifetime", "60"});
     ASSERT_TRUE(program.started());
-    const auto line = program.ReadLine(30s);
-    int grpcPort = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "grpc=127.0.0.1:%d", &grpcPort), 1) << line;
-    auto auth = pb::AuthService::NewStub(LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(grpcPort)));
+    auto auth = AuthServiceOf(program);
+    ASSERT_NE(auth, nullptr);
     {
         grpc::ClientContext context;
         context.set_deadline(std::chrono::system_clock::now() + 10s);
