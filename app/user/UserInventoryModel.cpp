@@ -36,24 +36,35 @@ UserItemDataGroup UserInventoryModel::Upsert(const std::vector<std::string>& idL
 }
 
 UserItemChange UserInventoryModel::Apply(const std::string& id, int count, std::int64_t lastUseTime) {
-    if (id.empty()) return {};
+    // Every path returns this one record, so it is built in place in the caller's.
+    UserItemChange record;
+    if (id.empty()) return record;
     // One look-up of the entry. An entry keeps the master row it was made with, so the master is
     // asked only for an id without an entry or an entry made before the master knew the id.
-    auto* slot = Find(id);
+    Slot* slot = Find(id);
     UserItemData::MasterData looked;
-    const UserItemData::MasterData* master = slot ? &(*slot)->Master : nullptr;
-    if (!master || !*master) {
+    pb::ItemCategory category;
+    if (slot && slot->Data->Master) {
+        if (slot->CategoryRow != slot->Data->Master) {
+            slot->CategoryRow = slot->Data->Master;
+            slot->Category = slot->CategoryRow->Category();
+        }
+        category = slot->Category;
+    } else {
         looked = LookUp(id);
-        master = &looked;
+        if (!looked) return record;
+        category = looked->Category();
     }
-    if (!*master) return {};
-    const auto category = (*master)->Category();
-    if (category == pb::COIN || category == pb::TICKET)
-        return {*master, count, TimeUtility::GetCurrentUnixTimestampMillis(), 0, false};
+    if (category == pb::COIN || category == pb::TICKET) {
+        record.Master = looked ? std::move(looked) : slot->Data->Master;
+        record.Count = count;
+        record.AcquisitionTime = TimeUtility::GetCurrentUnixTimestampMillis();
+        return record;
+    }
     if (!slot)
         slot = &Set(id, std::make_shared<UserItemData>(std::move(looked), -1, UserItemData::UnknownAcquisitionTime, 0,
                                                        false));
-    UserItemData& entry = **slot;
+    UserItemData& entry = *slot->Data;
     const int current = entry.Count.Value();
     const bool isNew = current < 0 && count > 0;
     // Saturates instead of overflowing: a count never wraps to a negative "not owned".
@@ -61,22 +72,24 @@ UserItemChange UserInventoryModel::Apply(const std::string& id, int count, std::
     const int stored = current < 0 ? std::max(0, count)
                                    : static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<int>::max()));
     // Taken before the count changes: an observer of the count may replace or drop the entry.
-    UserItemChange record{entry.Master, count,
-                          current < 0 ? TimeUtility::GetCurrentUnixTimestampMillis() : entry.AcquisitionTime,
-                          lastUseTime, isNew};
+    record.Master = entry.Master;
+    record.Count = count;
+    record.AcquisitionTime = current < 0 ? TimeUtility::GetCurrentUnixTimestampMillis() : entry.AcquisitionTime;
+    record.LastUseTime = lastUseTime;
+    record.IsNew = isNew;
     entry.Count.SetValue(stored);
     if (isNew && recordNewItem_) recordNewItem_(id);
     return record;
 }
 
-std::shared_ptr<UserItemData>* UserInventoryModel::Find(const std::string& id) {
+UserInventoryModel::Slot* UserInventoryModel::Find(const std::string& id) {
     auto found = items_.find(id);
     return found == items_.end() ? nullptr : &found->second;
 }
 
-std::shared_ptr<UserItemData>& UserInventoryModel::Set(const std::string& id, std::shared_ptr<UserItemData> entry) {
+UserInventoryModel::Slot& UserInventoryModel::Set(const std::string& id, std::shared_ptr<UserItemData> entry) {
     auto [at, added] = items_.try_emplace(id);
-    at->second = std::move(entry);
+    at->second.Data = std::move(entry);
     if (added) order_.push_back(&*at);
     return at->second;
 }
@@ -88,20 +101,20 @@ void UserInventoryModel::UpdateUseTime(const std::string& id, std::int64_t lastU
 std::vector<std::shared_ptr<UserItemData>> UserInventoryModel::AllItems() const {
     std::vector<std::shared_ptr<UserItemData>> owned;
     for (const auto* item : order_)
-        if (item->second->Count.Value() >= 0) owned.push_back(item->second);
+        if (item->second.Data->Count.Value() >= 0) owned.push_back(item->second.Data);
     return owned;
 }
 
 std::vector<std::pair<std::string, std::shared_ptr<UserItemData>>> UserInventoryModel::AllItemEntries() const {
     std::vector<std::pair<std::string, std::shared_ptr<UserItemData>>> owned;
     for (const auto* item : order_)
-        if (item->second->Count.Value() >= 0) owned.emplace_back(item->first, item->second);
+        if (item->second.Data->Count.Value() >= 0) owned.emplace_back(item->first, item->second.Data);
     return owned;
 }
 
 std::shared_ptr<UserItemData> UserInventoryModel::GetOrDefault(const std::string& itemId) {
     if (itemId.empty()) return nullptr;
-    if (auto* found = Find(itemId)) return *found;
+    if (auto* found = Find(itemId)) return found->Data;
     auto placeholder = std::make_shared<UserItemData>(LookUp(itemId), -1, UserItemData::UnknownAcquisitionTime, 0, false);
     Set(itemId, placeholder);
     return placeholder;

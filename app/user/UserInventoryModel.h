@@ -82,11 +82,19 @@ private:
     ClientGetter getClient_;
     MasterLookup lookupMaster_;
     NewItemRecorder recordNewItem_;
-    using Entries = std::unordered_map<std::string, std::shared_ptr<UserItemData>>;
+    struct Slot {
+        std::shared_ptr<UserItemData> Data;
+        // The category of CategoryRow, read once rather than on every change: the row an entry holds
+        // is public and may be replaced, so the cache is used only while it is still that row (held
+        // here, so its address cannot be reused by another).
+        UserItemData::MasterData CategoryRow;
+        pb::ItemCategory Category = pb::ItemCategory{};
+    };
+    using Entries = std::unordered_map<std::string, Slot>;
     // Null when the id has no entry.
-    std::shared_ptr<UserItemData>* Find(const std::string& id);
+    Slot* Find(const std::string& id);
     // Replaces the entry of a known id in its place, or adds the id last.
-    std::shared_ptr<UserItemData>& Set(const std::string& id, std::shared_ptr<UserItemData> entry);
+    Slot& Set(const std::string& id, std::shared_ptr<UserItemData> entry);
 
     // The entries by id, and the ids in first-insertion order: the map's nodes stay where they are
     // as entries are added, so the order can point at them.

@@ -48,6 +48,20 @@ public:
         });
     }
 
+    // Set without publishing, when that is all Set would do (the value is unchanged, or nobody
+    // listens): no handler runs, so the caller need not keep the state alive. False, with nothing
+    // changed, when observers must be told.
+    bool SetQuietly(const T& value, bool force) {
+        ENGINE_ASSERT_MAIN_THREAD("ReactiveProperty::SetValue");
+        if (!force && hasValue_ && Same(value_, value)) return true;
+        if (!ended_ && HasObservers()) return false;
+        value_ = value;
+        hasValue_ = true;
+        // As Set does: a walk still under way in an outer Set stops at the newer value.
+        if (!ended_) ++version_;
+        return true;
+    }
+
     // Follows `source` until it ends or this property is disposed.
     void Follow(const Observable<T>& source, const std::shared_ptr<PropertyState>& self);
 
@@ -187,10 +201,13 @@ public:
     void SetValue(const T& value)
         requires std::equality_comparable<T>
     {
-        const auto state = this->state_;  // a handler may destroy the owner of this handle
+        // The handle is copied only when handlers run: one may destroy the owner of this handle.
+        if (this->state_->SetQuietly(value, false)) return;
+        const auto state = this->state_;
         state->Set(value, false);
     }
     void SetValueAndForceNotify(const T& value) {
+        if (this->state_->SetQuietly(value, true)) return;
         const auto state = this->state_;
         state->Set(value, true);
     }

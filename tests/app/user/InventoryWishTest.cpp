@@ -207,6 +207,23 @@ TEST_F(InventoryTest, AnEntryKeepsTheRowItWasMadeWith) {
     EXPECT_EQ(inventory->PossessCount("hat"), 2);
 }
 
+TEST_F(InventoryTest, AChangeReadsTheRowTheEntryHoldsNow) {
+    // The entry's row is public: a change after it is swapped goes by the new row's category, both
+    // ways, and the record carries that row.
+    inventory->Upsert("hat", 2);
+    const auto entry = inventory->GetOrDefault("hat");
+    const auto coinRow = Row("hat", pb::COIN);
+    entry->Master = coinRow;
+    const auto asCoin = inventory->Upsert("hat", 5);
+    EXPECT_EQ(asCoin.Master, coinRow);
+    EXPECT_EQ(inventory->PossessCount("hat"), 2);
+
+    const auto plainRow = Row("hat");
+    entry->Master = plainRow;
+    EXPECT_EQ(inventory->Upsert("hat", 1).Master, plainRow);
+    EXPECT_EQ(inventory->PossessCount("hat"), 3);
+}
+
 TEST_F(InventoryTest, AnObserverMayDropTheEntryDuringTheChange) {
     inventory->Upsert("hair", 1);
     auto sub = inventory->GetOrDefault("hair")->Count.Subscribe([this](int n) {

@@ -68,6 +68,53 @@ TEST(ReactivePropertyTest, AValueSetFromAHandlerWinsOverTheOneBeingPublished) {
     EXPECT_EQ(property.Value(), 2);
 }
 
+TEST(ReactivePropertyTest, AHandlerMayDestroyThePropertyItIsToldAbout) {
+    // Both setters, and for each the last handle: the property must outlive the walk.
+    for (const bool force : {false, true}) {
+        SCOPED_TRACE(force ? "forced" : "on change");
+        auto owner = std::make_unique<ReactiveProperty<int>>(0);
+        Recorder<int> after;
+        owner->Subscribe([&](int v) {
+            if (v == 1) owner.reset();
+        });
+        after.SubscribeTo(*owner);
+        if (force)
+            owner->SetValueAndForceNotify(1);
+        else
+            owner->SetValue(1);
+        EXPECT_FALSE(owner);
+        EXPECT_EQ(after.values, (std::vector<int>{0, 1}));
+    }
+}
+
+TEST(ReactivePropertyTest, ValuesSetWhileNobodyListensAreKeptAndLaterOnesPublished) {
+    ReactiveProperty<int> property(0);
+    property.SetValue(1);
+    property.SetValueAndForceNotify(2);
+    Recorder<int> first;
+    first.SubscribeTo(property);
+    EXPECT_EQ(first.values, std::vector<int>{2});
+
+    // The only observer leaves and then sets from its handler: nobody is told, the value is kept,
+    // and the next subscriber starts from it and hears what follows.
+    ReactiveProperty<int> leaving(0);
+    std::vector<int> heard;
+    Disposable own;
+    own = leaving.Subscribe([&](int v) {
+        heard.push_back(v);
+        if (v == 1) {
+            own.Dispose();
+            leaving.SetValue(5);
+        }
+    });
+    leaving.SetValue(1);
+    EXPECT_EQ(heard, (std::vector<int>{0, 1}));
+    Recorder<int> next;
+    next.SubscribeTo(leaving);
+    leaving.SetValue(6);
+    EXPECT_EQ(next.values, (std::vector<int>{5, 6}));
+}
+
 TEST(ReactivePropertyTest, OperatorsSeeTheCurrentValueFirst) {
     ReactiveProperty<bool> isOn(false);
     Recorder<bool> first;
