@@ -6,6 +6,7 @@
 
 #include "app/asset/TemplateAsset.h"
 #include "app/asset/facade/AssetHandler.h"
+#include "app/define/LayerDefine.h"
 #include "app/master/IItemMaster.h"
 #include "app/room/Room.h"
 #include "app/room/RoomPrefabDelivery.h"
@@ -78,6 +79,8 @@ RoomItemObject* InstantiateRoomCreator(const TemplateAsset& prefab, Engine::Tran
 
 void RoomCreator::SetManager(AssetHandler* assetLoader, Master::IItemMaster* itemMaster) {
     RoomManager() = {assetLoader, itemMaster};
+    // Room renderers are put on these layers by name.
+    LayerDefine::RegisterLayers();
 }
 
 AssetHandler* RoomCreator::AssetLoader() { return RoomManager().assetLoader; }

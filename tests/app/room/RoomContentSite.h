@@ -59,37 +59,32 @@ inline std::string LowerOfRooms(std::string text) {
 
 // One sprite renderer object of a template.
 struct RendererSpec {
+    RendererSpec(std::string name, int order, std::string layer = "Default")
+        : name(std::move(name)), order(order), layer(std::move(layer)) {}
     std::string name;
     int order = 0;
-    std::string layer = "Default";
+    std::string layer;
 };
 
 // A room item template: RoomItemObject (unless `withComponent` is false) on the root, one child
 // per renderer, and extra root components as raw JSON.
-struct RoomItemSpec {
-    std::string id;
-    int roomItemType = 0;
-    std::vector<RendererSpec> renderers;
-    bool withComponent = true;
-    std::string extraComponents;
-};
-
-inline AssetTesting::BuiltPackage RoomPackage(const RoomItemSpec& spec) {
+inline AssetTesting::BuiltPackage RoomPackage(const std::string& id, int roomItemType,
+                                              const std::vector<RendererSpec>& renderers, bool withComponent = true,
+                                              const std::string& extraComponents = "") {
     std::string components;
-    if (spec.withComponent)
-        components = R"({"type":"RoomItemObject","roomItemType":)" + std::to_string(spec.roomItemType) + "}";
-    if (!spec.extraComponents.empty()) components += (components.empty() ? "" : ",") + spec.extraComponents;
+    if (withComponent) components = R"({"type":"RoomItemObject","roomItemType":)" + std::to_string(roomItemType) + "}";
+    if (!extraComponents.empty()) components += (components.empty() ? "" : ",") + extraComponents;
     std::string children;
-    for (const auto& renderer : spec.renderers) {
+    for (const auto& renderer : renderers) {
         if (!children.empty()) children += ",";
         children += R"({"name":")" + renderer.name + R"(","layer":")" + renderer.layer +
                     R"(","components":[{"type":"SpriteRenderer","sortingOrder":)" + std::to_string(renderer.order) +
                     "}]}";
     }
-    const std::string doc = R"({"template":1,"name":")" + spec.id + R"(","root":{"name":")" + spec.id +
+    const std::string doc = R"({"template":1,"name":")" + id + R"(","root":{"name":")" + id +
                             R"(","components":[)" + components + R"(],"children":[)" + children + "]}}";
-    const std::string lower = LowerOfRooms(spec.id);
-    return {"room/items/" + LowerOfRooms(spec.id.substr(0, spec.id.find('-'))) + "/" + lower, {}, doc, lower,
+    const std::string lower = LowerOfRooms(id);
+    return {"room/items/" + LowerOfRooms(id.substr(0, id.find('-'))) + "/" + lower, {}, doc, lower,
             Brivel::Asset::PackageEntryKind::Template};
 }
 

@@ -22,7 +22,6 @@
 namespace RoomCreatorTesting {
 
 using RoomContentTesting::RendererSpec;
-using RoomContentTesting::RoomItemSpec;
 using Tamsine::Room;
 using Tamsine::RoomCreator;
 using Tamsine::RoomItemObject;
@@ -59,14 +58,14 @@ protected:
     void SetUp() override {
         RegisterCancelKind();
         ASSERT_TRUE(site.Start({
-            RoomContentTesting::RoomPackage({Space, 1, {{"bg", 0}, {"bg2", 150}}}),
-            RoomContentTesting::RoomPackage({TopA, 2, {{"BackTop", 5, "RoomBack"}, {"FrontTop", 10005}}}),
-            RoomContentTesting::RoomPackage({TopC, 2, {{"BackTop", 5, "RoomBack"}, {"FrontTop", 10005}}}),
-            RoomContentTesting::RoomPackage({BottomB, 3, {{"BackBottom", 1}, {"FrontBottom", 10000}}}),
-            RoomContentTesting::RoomPackage({Couple, 4, {}}),
-            RoomContentTesting::RoomPackage({Unlisted, 2, {{"FrontTop", 10005}}}),
-            RoomContentTesting::RoomPackage({Bare, 2, {{"BackTop", 5}}, false}),
-            RoomContentTesting::RoomPackage({Cancelling, 4, {}, true, R"({"type":"CancelOnAwakeRoomTest"})"}),
+            RoomContentTesting::RoomPackage(Space, 1, {{"bg", 0}, {"bg2", 150}}),
+            RoomContentTesting::RoomPackage(TopA, 2, {{"BackTop", 5, "RoomBack"}, {"FrontTop", 10005}}),
+            RoomContentTesting::RoomPackage(TopC, 2, {{"BackTop", 5, "RoomBack"}, {"FrontTop", 10005}}),
+            RoomContentTesting::RoomPackage(BottomB, 3, {{"BackBottom", 1}, {"FrontBottom", 10000}}),
+            RoomContentTesting::RoomPackage(Couple, 4, {}),
+            RoomContentTesting::RoomPackage(Unlisted, 2, {{"FrontTop", 10005}}),
+            RoomContentTesting::RoomPackage(Bare, 2, {{"BackTop", 5}}, false),
+            RoomContentTesting::RoomPackage(Cancelling, 4, {}, true, R"({"type":"CancelOnAwakeRoomTest"})"),
         }));
         site.master.Add(Space, pb::SPACE);
         site.master.Add(TopA, pb::TOP);
@@ -104,7 +103,7 @@ protected:
     }
     std::vector<std::string> RootChildren() const {
         std::vector<std::string> names;
-        for (int i = 0; i < root->transform()->childCount(); ++i)
+        for (std::size_t i = 0; i < root->transform()->childCount(); ++i)
             names.push_back(root->transform()->GetChild(i)->gameObject()->name());
         return names;
     }
