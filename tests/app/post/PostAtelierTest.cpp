@@ -185,13 +185,15 @@ TEST_F(PostAtelierTest, EachParameterDressesItsBodyAndTheOthersHide) {
     placed.RotateY = 180;
     placed.Offset = 3;
     // The second has no item list, the fifth is past the bodies.
-    Update(*rig, {Wearing({Skin5, Dress, Hair}), {std::nullopt, {}, {}}, Wearing({Hair}, placed), Wearing({Dress})});
+    Update(*rig, {Wearing({Skin5, Dress, Hair}), {std::nullopt, {}, {}}, Wearing({Hair}, placed), Wearing({Dress}),
+                  Wearing({Hair})});
     const auto bodies = rig->AvatarBodies();
     EXPECT_TRUE(bodies[0]->SafeActiveSelf());
     EXPECT_FALSE(bodies[1]->SafeActiveSelf());
     EXPECT_TRUE(bodies[2]->SafeActiveSelf());
     EXPECT_TRUE(bodies[3]->SafeActiveSelf());
     EXPECT_EQ(Worn(bodies[0]), (std::vector<std::string>{Dress, Hair}));
+    EXPECT_EQ(Worn(bodies[3]), (std::vector<std::string>{Dress}));
     EXPECT_EQ(bodies[0]->SkinNo(), 5);
     EXPECT_EQ(bodies[2]->SkinNo(), 1) << "no skin id: colour 1";
     EXPECT_EQ(bodies[0]->GetLocalPosition(), Engine::Vector3(0, 0, 0)) << "no position: the origin";
