@@ -74,7 +74,8 @@ void PlayableAnimation::UpdateFrame() {
 void PlayableAnimation::PlayDefault() {
     const auto token = alive;
     const auto clip = defaultClip;
-    playedDefaultSubject.OnNext(clip);
+    const auto defaults = playedDefaultSubject;
+    defaults.OnNext(clip);
     if (!*token || disposed) return;
     defaultPlayCount = std::numeric_limits<float>::lowest();
     Play(clip, nullptr, 0.1f, true, nullptr);

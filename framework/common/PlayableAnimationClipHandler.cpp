@@ -35,7 +35,8 @@ void PlayableAnimationClipHandler::UpdateFrame() {
     if (t < node.GetDuration()) return;
     if (isLoop) {
         eventFinishIndex = 0;
-        restartSubject.OnNext(node.GetAnimationClip());
+        const auto restarts = restartSubject;
+        restarts.OnNext(node.GetAnimationClip());
         if (*token && clip == node && node.IsValid()) node.SetTime(0);
         return;
     }
@@ -56,7 +57,9 @@ void PlayableAnimationClipHandler::CheckEvent(double time) {
         if (next.time > time) break;
         const Engine::AnimationEvent event = next;
         ++eventFinishIndex;
-        eventObserver.OnNext(event);
+        // A copy keeps the stream alive through a handler that destroys this slot's owner.
+        const auto observer = eventObserver;
+        observer.OnNext(event);
     }
 }
 
