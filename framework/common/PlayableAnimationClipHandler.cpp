@@ -51,8 +51,10 @@ void PlayableAnimationClipHandler::UpdateFrame() {
 
 void PlayableAnimationClipHandler::CheckEvent(double time) {
     const auto token = alive;
-    // By index and re-checked each time: a handler may stop this slot or give it another clip.
-    while (*token && playing && eventFinishIndex < static_cast<int>(events.size())) {
+    const Engine::AnimationClipPlayable node = clip;
+    // By index and re-checked each time: a handler may stop this slot or give it another clip,
+    // whose events `time` says nothing about.
+    while (*token && playing && clip == node && eventFinishIndex < static_cast<int>(events.size())) {
         const auto& next = events[static_cast<std::size_t>(eventFinishIndex)];
         if (next.time > time) break;
         const Engine::AnimationEvent event = next;

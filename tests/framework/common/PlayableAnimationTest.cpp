@@ -298,6 +298,40 @@ TEST(PlayableAnimationTest, ACallbackThatPlaysTheNextClipRunsItInTheSamePass) {
                             "0.625 event Say-c", "0.875 finish c", "0.875 default idle"}));
 }
 
+// An event handler that plays ends the old clip's reporting at once, even when it plays twice and
+// the old clip's own slot takes a new clip.
+TEST(PlayableAnimationTest, AnEventHandlerThatPlaysEndsTheOldClipsEvents) {
+    struct Case {
+        const char* name;
+        int plays;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"once", 1, {"0.500 event Say-first", "0.500 event Say-other0"}},
+        {"twice", 2, {"0.500 event Say-first", "0.500 event Say-another0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerFixture f;
+        auto Clip = [](const char* name, std::vector<std::pair<float, const char*>> marks) {
+            auto clip = HeadXConstant(name, 1, 0);
+            for (const auto& [at, text] : marks) clip->AddEvent(MakeEvent(at, "Say", text));
+            return clip;
+        };
+        const auto talk = Clip("talk", {{0.1f, "-first"}, {0.2f, "-second"}});
+        const auto other = Clip("other", {{0, "-other0"}, {0.2f, "-other2"}});
+        const auto another = Clip("another", {{0, "-another0"}, {0.2f, "-another2"}});
+        f.player->EventObservable().Subscribe([&](const AnimationEvent& e) {
+            if (e.stringParameter != "-first") return;
+            f.player->Play(other, 0, false, nullptr);
+            if (c.plays == 2) f.player->Play(another, 0, false, nullptr);
+        });
+        f.player->Play(talk, 0, false, nullptr);
+        f.Frames(2, 0.25);  // the second update sees talk at 0.25, past both its events
+        EXPECT_EQ(f.log, c.expected);
+    }
+}
+
 TEST(PlayableAnimationTest, ZeroLengthOneShotsReplayingThemselvesEndEachPass) {
     PlayerFixture f;
     auto blink = AnimationClip::Create("blink");
