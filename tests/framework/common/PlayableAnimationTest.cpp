@@ -10,6 +10,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationClipPlayable.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Application.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Format.h"
 #include "engine/core/TestClock.h"
@@ -419,6 +420,29 @@ TEST(PlayableAnimationTest, ACallbackMayDisposeOrDestroyThePlayer) {
         f.Frames(4, 0.1);
         EXPECT_EQ(f.player, nullptr);
         EXPECT_EQ(f.log, Lines{"0.300 event Say-end"});  // no callback ran on the destroyed player
+    }
+}
+
+TEST(PlayableAnimationTest, OutlivingTheEnginesGraphsOrItsOwnerLeavesNothingBehind) {
+    {
+        PlayerFixture f;
+        f.player->SetDefault(HeadXConstant("idle", 1, 0, true));
+        f.player->Play(HeadXConstant("wave", 0.25f, 1), 0, false, nullptr);
+        f.Frames(9, 0.03125);  // done at the last: the default's countdown runs
+        Engine::Application::Shutdown();
+        EXPECT_FALSE(f.player->Graph().IsValid());
+        EXPECT_NO_THROW(f.player->UpdateFrame());
+        EXPECT_EQ(f.player->CurrentAnimation(), "");
+        EXPECT_NO_THROW(f.player->Dispose());
+    }
+    {
+        PlayerFixture f;
+        f.player->Play(HeadXConstant("wave", 1, 1, true), 0, true, nullptr);
+        const Engine::PlayableGraph graph = f.player->Graph();
+        f.driver->player = nullptr;
+        f.player.reset();  // never disposed by its owner
+        EXPECT_FALSE(graph.IsValid());
+        EXPECT_FALSE(f.rig.animator->hasBoundPlayables());
     }
 }
 
