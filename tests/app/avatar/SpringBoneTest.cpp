@@ -5,10 +5,10 @@
 #include <numbers>
 #include <string>
 
-#include "app/avatar/SpringBone.h"
-#include "app/avatar/SpringCollider.h"
-#include "app/avatar/SpringManager.h"
-#include "app/avatar/WindVolume.h"
+#include "app/avatar/spring/SpringBone.h"
+#include "app/avatar/spring/SpringCollider.h"
+#include "app/avatar/spring/SpringManager.h"
+#include "app/avatar/spring/WindVolume.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/TestClock.h"
 #include "engine/core/Time.h"

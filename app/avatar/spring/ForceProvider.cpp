@@ -1,4 +1,4 @@
-#include "app/avatar/ForceProvider.h"
+#include "app/avatar/spring/ForceProvider.h"
 
 namespace Tamsine {
 

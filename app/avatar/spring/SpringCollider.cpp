@@ -1,4 +1,4 @@
-#include "app/avatar/SpringCollider.h"
+#include "app/avatar/spring/SpringCollider.h"
 
 namespace Tamsine {
 

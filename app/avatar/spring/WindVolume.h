@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/avatar/ForceProvider.h"
+#include "app/avatar/spring/ForceProvider.h"
 #include "engine/core/Vector3.h"
 
 namespace Tamsine {

@@ -1,4 +1,4 @@
-#include "app/avatar/SpringManager.h"
+#include "app/avatar/spring/SpringManager.h"
 
 #include <algorithm>
 #include <exception>
@@ -6,6 +6,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Time.h"
+#include "engine/scene/DataTemplate.h"
+#include "engine/scene/Transform.h"
 
 namespace Tamsine {
 
@@ -94,6 +96,14 @@ void SpringManagerRun::AwaitPreparation(SpringBone* bone) { SpringStepOfManagers
 void SpringManagerRun::AwaitPreparation(SpringManager* manager) { SpringStepOfManagers::Instance().AwaitManager(manager); }
 void SpringManagerRun::Forget(SpringBone* bone) { SpringStepOfManagers::Instance().Forget(bone); }
 void SpringManagerRun::Run(float t) { SpringStepOfManagers::Instance().Run(t); }
+
+void SpringManager::Awake() {
+    for (const std::string& path : springBonePaths) {
+        Engine::Transform* node = Engine::DataNodePath::Resolve(transform(), path);
+        springBones.emplace_back(node ? node->gameObject()->GetComponent<SpringBone>() : nullptr);
+    }
+    springBonePaths.clear();
+}
 
 void SpringManager::OnEnable() {
     if (!prepared_) SpringManagerRun::AwaitPreparation(this);

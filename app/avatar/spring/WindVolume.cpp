@@ -1,10 +1,10 @@
-#include "app/avatar/WindVolume.h"
+#include "app/avatar/spring/WindVolume.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "app/avatar/SpringBone.h"
+#include "app/avatar/spring/SpringBone.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"

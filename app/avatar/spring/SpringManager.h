@@ -1,9 +1,10 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "app/avatar/ForceProvider.h"
-#include "app/avatar/SpringBone.h"
+#include "app/avatar/spring/ForceProvider.h"
+#include "app/avatar/spring/SpringBone.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/core/Object.h"
 #include "engine/scene/GameObject.h"
@@ -24,6 +25,9 @@ public:
     Engine::AnimationCurve dragCurve;
     std::vector<Engine::ObjectRef<SpringBone>> springBones;
     std::vector<Engine::ObjectRef<ForceProvider>> forceProviders;
+    // A template's paths from this node to its bones, taken up (in order, a path that finds no
+    // bone as a missing entry) when the manager wakes.
+    std::vector<std::string> springBonePaths;
 
     void ResetBoneParams();
     // The summed push of the active and enabled force providers on `bone`.
@@ -45,6 +49,7 @@ public:
     static constexpr int RunOrder = 100;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

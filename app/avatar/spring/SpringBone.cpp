@@ -1,14 +1,15 @@
-#include "app/avatar/SpringBone.h"
+#include "app/avatar/spring/SpringBone.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-#include "app/avatar/SpringCollider.h"
-#include "app/avatar/SpringManager.h"
+#include "app/avatar/spring/SpringCollider.h"
+#include "app/avatar/spring/SpringManager.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+#include "engine/scene/DataTemplate.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -27,6 +28,9 @@ void SpringBone::Awake() {
     trs = transform();
     localRotation = transform()->localRotation();
     managerRef = GetParentSpringManager(transform());
+    if (!childPath.empty())
+        if (Engine::Transform* node = Engine::DataNodePath::Resolve(transform(), childPath))
+            child_ = node->gameObject()->GetComponent<SpringBone>();
 }
 
 void SpringBone::OnEnable() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -46,6 +47,10 @@ public:
     // there is one (and then stored), else the stored one.
     SpringBone* Child();
     void SetChild(SpringBone* child);
+    // The child as stored, without the search.
+    SpringBone* StoredChild() const { return child_.Get(); }
+    // A template's path from this node to the child, taken up when the bone wakes.
+    std::string childPath;
     // The tip at rest in the bone's own space: along X up to the child, or one unit.
     Engine::Vector3 localEndPosition();
     Engine::Vector3 endPosition();
