@@ -4,6 +4,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Time.h"
 
@@ -25,7 +26,15 @@ PlayableAnimation::PlayableAnimation(const std::string& key, Engine::Animator* a
     graph.Play();
 }
 
-PlayableAnimation::~PlayableAnimation() { *alive = false; }
+PlayableAnimation::~PlayableAnimation() {
+    *alive = false;
+    // An owner that never disposed leaves no graph driving its animator.
+    try {
+        Dispose();
+    } catch (...) {
+        Engine::Debug::LogException(std::current_exception());
+    }
+}
 
 void PlayableAnimation::CheckNotDisposed() const {
     if (disposed) throw Engine::ObjectDisposedException("PlayableAnimation");
@@ -60,7 +69,8 @@ void PlayableAnimation::Play(std::shared_ptr<Engine::AnimationClip> clip,
 }
 
 void PlayableAnimation::UpdateFrame() {
-    if (disposed) return;
+    // The engine's shutdown may have taken the graph already.
+    if (disposed || !graph.IsValid()) return;
     const auto token = alive;
     main->UpdateFrame();
     if (!*token || disposed) return;
@@ -74,7 +84,8 @@ void PlayableAnimation::UpdateFrame() {
 void PlayableAnimation::PlayDefault() {
     const auto token = alive;
     const auto clip = defaultClip;
-    playedDefaultSubject.OnNext(clip);
+    const auto defaults = playedDefaultSubject;
+    defaults.OnNext(clip);
     if (!*token || disposed) return;
     defaultPlayCount = std::numeric_limits<float>::lowest();
     Play(clip, nullptr, 0.1f, true, nullptr);

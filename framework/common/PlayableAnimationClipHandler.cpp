@@ -35,7 +35,8 @@ void PlayableAnimationClipHandler::UpdateFrame() {
     if (t < node.GetDuration()) return;
     if (isLoop) {
         eventFinishIndex = 0;
-        restartSubject.OnNext(node.GetAnimationClip());
+        const auto restarts = restartSubject;
+        restarts.OnNext(node.GetAnimationClip());
         if (*token && clip == node && node.IsValid()) node.SetTime(0);
         return;
     }
@@ -50,13 +51,17 @@ void PlayableAnimationClipHandler::UpdateFrame() {
 
 void PlayableAnimationClipHandler::CheckEvent(double time) {
     const auto token = alive;
-    // By index and re-checked each time: a handler may stop this slot or give it another clip.
-    while (*token && playing && eventFinishIndex < static_cast<int>(events.size())) {
+    const Engine::AnimationClipPlayable node = clip;
+    // By index and re-checked each time: a handler may stop this slot or give it another clip,
+    // whose events `time` says nothing about.
+    while (*token && playing && clip == node && eventFinishIndex < static_cast<int>(events.size())) {
         const auto& next = events[static_cast<std::size_t>(eventFinishIndex)];
         if (next.time > time) break;
         const Engine::AnimationEvent event = next;
         ++eventFinishIndex;
-        eventObserver.OnNext(event);
+        // A copy keeps the stream alive through a handler that destroys this slot's owner.
+        const auto observer = eventObserver;
+        observer.OnNext(event);
     }
 }
 

@@ -21,9 +21,9 @@ void PlayableMixAnimation::Play(std::shared_ptr<Engine::AnimationClip> clip, flo
                                 PlayableAnimationClipHandler::FinishCallback onFinish) {
     if (!clip) throw Engine::ArgumentNullException("clip");
     Engine::PlayableGraph graph = mixer.GetGraph();
+    auto node = Engine::AnimationClipPlayable::Create(graph, std::move(clip));
     oldIndex = currentIndex;
     currentIndex = (currentIndex + 1) % 2;
-    auto node = Engine::AnimationClipPlayable::Create(graph, std::move(clip));
     mixer.DisconnectInput(currentIndex);
     graph.Connect(node, 0, mixer, currentIndex);
     takenDuringUpdate[static_cast<std::size_t>(currentIndex)] = true;
