@@ -9,6 +9,7 @@
 #include "app/avatar/AvatarItemConfiguration.h"
 #include "app/avatar/HidePart.h"
 #include "app/avatar/MultiTexture.h"
+#include "app/avatar/spring/SpringTemplateKinds.h"
 #include "app/room/RoomItemObject.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/MainThread.h"
@@ -108,6 +109,7 @@ void TemplateKinds::Register() {
     RegisterAvatarItemConfiguration();
     RegisterMultiTexture();
     RegisterRoomItemObject();
+    SpringTemplateKinds::Register();
 }
 
 }  // namespace Tamsine

@@ -164,6 +164,8 @@ public:
     void SetFlipY();
     void PauseSpringBones();
     void ResumeSpringBones();
+    // The dynamic ratio of every item's spring manager; above 0 the bones also start afresh.
+    void SetSpringBonesRatio(float ratio);
 
     // Placement.
     void SetPosition(float x, float y, float z);
@@ -261,7 +263,6 @@ private:
     // The facing variant of one item under the items root.
     void ApplyItemDirection(Engine::Transform* itemRoot);
     void SwitchReverseItems(Engine::Transform* node, bool turned);
-    void SetSpringRatio(float ratio);
 
     // Assembly state.
     ItemList attachItemList_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/avatar/AvatarDef.h"
+#include "app/avatar/spring/SpringCollider.h"
 #include "engine/core/Rect.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteMask.h"
@@ -31,6 +32,7 @@ constexpr Color32 RampOutline{0x8F, 0x8F, 0x8F, 0xFF};
 constexpr Color32 ShadowColor{0, 0, 0, 102};  // black at alpha 0.4
 
 constexpr float LimbWidth = 0.5f;
+constexpr float HeadColliderRadius = 1.4f;
 // Hands and feet reach this far past their bone, along the limb.
 constexpr float TipLength = 0.5f;
 // Transparent pixels kept around a painted shape, so sampling its edge never wraps.
@@ -282,6 +284,11 @@ Engine::GameObject* AvatarBody::Build(Engine::Transform* parent) {
         const Vector2 local = bone.position - parentAt;
         node->SetLocalPosition({local.x, local.y, 0});
     }
+
+    // Hair and ribbons that collide sway around the head.
+    auto* headCollider = findBone(AvatarDef::BONE_HEAD)->gameObject()->AddComponent<SpringCollider>();
+    headCollider->radius = HeadColliderRadius;
+    headCollider->RadiusInternal = HeadColliderRadius;
 
     auto headMask = GameObject::Create(std::string(AvatarDef::HEAD_OUTLINE_MASK), findBone(AvatarDef::BONE_HEAD));
     headMask->AddComponent<Engine::SpriteMask>()->SetSprite(MeshSprite("head"));

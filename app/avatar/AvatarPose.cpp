@@ -5,6 +5,7 @@
 
 #include "app/avatar/Avatar.h"
 #include "app/avatar/AvatarItem.h"
+#include "app/avatar/spring/SpringManager.h"
 #include "engine/core/Exceptions.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -59,7 +60,7 @@ Engine::Rx::Observable<AvatarDef::Direction> Avatar::DirectionAsObservable() con
 
 void Avatar::OnDirectionChanged(AvatarDef::Direction dir) {
     if (!gameObject()) return;
-    SetSpringRatio(0);
+    SetSpringBonesRatio(0);
     facingFactor_ = AvatarDef::IsRight(dir) ? -1.0f : 1.0f;
     const Engine::Vector3 rotate = GetRotateVec();
     SetRotate(rotate.x, facingFactor_ < 0 ? 180.0f : 0.0f, rotate.z);
@@ -67,7 +68,7 @@ void Avatar::OnDirectionChanged(AvatarDef::Direction dir) {
     SetScale(scale, scale);
     if (Engine::Transform* items = itemsRoot_.Get())
         for (Engine::Transform* item : items->children()) ApplyItemDirection(item);
-    SetSpringRatio(1);
+    SetSpringBonesRatio(1);
 }
 
 void Avatar::ApplyItemDirection(Engine::Transform* itemRoot) {
@@ -102,13 +103,22 @@ void Avatar::SwitchReverseItems(Engine::Transform* node, bool turned) {
     }
 }
 
-void Avatar::PauseSpringBones() { SetSpringRatio(0); }
+void Avatar::PauseSpringBones() { SetSpringBonesRatio(0); }
 
-void Avatar::ResumeSpringBones() { SetSpringRatio(1); }
+void Avatar::ResumeSpringBones() { SetSpringBonesRatio(1); }
 
-// Spring managers come with the spring bones; until then no item carries one, so the ratio has
-// nowhere to go.
-void Avatar::SetSpringRatio(float) {}
+// Each item's spring manager sits on its root, a direct child of the items root. A ratio above 0
+// starts the bones from their rest tips, so nothing springs from where they were paused or turned.
+void Avatar::SetSpringBonesRatio(float ratio) {
+    Engine::Transform* items = itemsRoot_.Get();
+    if (!items) return;
+    for (Engine::Transform* item : items->children()) {
+        auto* manager = item->gameObject()->GetComponent<SpringManager>();
+        if (!manager) continue;
+        manager->dynamicRatio = ratio;
+        if (ratio > 0) manager->ResetBoneParams();
+    }
+}
 
 // ---- Placement ----
 

@@ -25,6 +25,10 @@ public:
     Playable GetSourcePlayable() const;
     // The node whose pose the output writes (Null for none).
     void SetSourcePlayable(const Playable& source, int port = 0);
+    // Whether its clips' events reach the event targets on the animator's object (at first they
+    // do); a player that polls its clips' events itself turns this off.
+    bool DeliversEvents() const;
+    void SetDeliversEvents(bool value);
 
 private:
     friend struct Detail::PlayableGraphData;

@@ -206,6 +206,7 @@ void PlayableGraphData::Process() {
         pose.values.resize(table.channelCount(), 0.0f);
         pose.animated.resize(table.channelCount(), 0);
         table.Write(pose.values, pose.animated);
+        if (!output.deliverEvents) continue;
         const ObjectRef<GameObject> receiver(target);
         for (const AnimationEvent& event : events) {
             GameObject* node = receiver.Get();
@@ -584,6 +585,16 @@ void AnimationPlayableOutput::SetSourcePlayable(const Playable& source, int port
         throw ArgumentException("The playable is of another graph.", "source");
     if (port != 0) throw ArgumentOutOfRangeException("port", "A playable has one output.");
     data.outputs[static_cast<std::size_t>(index)].source = Detail::PlayableGraphData::IndexOf(source);
+}
+
+bool AnimationPlayableOutput::DeliversEvents() const {
+    int index;
+    return Data(index).outputs[static_cast<std::size_t>(index)].deliverEvents;
+}
+
+void AnimationPlayableOutput::SetDeliversEvents(bool value) {
+    int index;
+    Data(index).outputs[static_cast<std::size_t>(index)].deliverEvents = value;
 }
 
 }  // namespace Engine

@@ -56,6 +56,7 @@ struct PlayableOutputSlot {
     std::string name;
     ObjectRef<Animator> target;
     int source = -1;
+    bool deliverEvents = true;
 };
 
 struct PlayableGraphData : std::enable_shared_from_this<PlayableGraphData> {

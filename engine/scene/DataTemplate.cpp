@@ -141,10 +141,59 @@ public:
         const auto root = json.find("root");
         if (root == json.end()) RefuseTemplate("the document has no \"root\"");
         document.root = Node(*root, 1, "");
+        std::vector<const DataTemplateNode*> ancestors;
+        CheckPaths(document.root, ancestors);
         return document;
     }
 
 private:
+    // Every node path leads, from its component's node, to a node of the document without leaving
+    // it. `ancestors` are the nodes above `node`, the root first.
+    static void CheckPaths(const DataTemplateNode& node, std::vector<const DataTemplateNode*>& ancestors) {
+        for (const auto& component : node.components) {
+            const DataComponentKind* kind = DataTemplateKinds::Find(component.type);
+            for (const auto& [key, value] : component.fields) {
+                const DataField* field = kind ? kind->FindField(key) : nullptr;
+                if (!field) continue;
+                const std::string what = component.type + " of the node \"" + node.name + "\"'s " + key;
+                if (field->type == DataFieldType::NodePath) {
+                    CheckPath(node, ancestors, std::get<std::string>(value), what);
+                } else if (field->type == DataFieldType::NodePathList) {
+                    for (const auto& path : std::get<std::vector<std::string>>(value)) CheckPath(node, ancestors, path, what);
+                }
+            }
+        }
+        ancestors.push_back(&node);
+        for (const auto& child : node.children) CheckPaths(child, ancestors);
+        ancestors.pop_back();
+    }
+
+    static void CheckPath(const DataTemplateNode& from, const std::vector<const DataTemplateNode*>& ancestors,
+                          const std::string& path, const std::string& what) {
+        const DataTemplateNode* at = &from;
+        std::size_t depth = ancestors.size();  // of `at`: the root is at 0
+        std::vector<const DataTemplateNode*> above(ancestors);
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            const std::size_t slash = std::min(path.find('/', start), path.size());
+            const std::string_view step(path.data() + start, slash - start);
+            if (step == "..") {
+                if (depth == 0) RefuseTemplate(what + " \"" + ShownOfTemplate(path) + "\" leaves the template");
+                at = above[--depth];
+                above.pop_back();
+            } else {
+                const auto child = std::find_if(at->children.begin(), at->children.end(),
+                                                [&](const DataTemplateNode& n) { return n.name == step; });
+                if (child == at->children.end())
+                    RefuseTemplate(what + " \"" + ShownOfTemplate(path) + "\" names no node of the template");
+                above.push_back(at);
+                ++depth;
+                at = &*child;
+            }
+            start = slash + 1;
+        }
+    }
+
     static void KnownKeys(const TemplateJson& object, std::initializer_list<std::string_view> known, const std::string& where) {
         for (const auto& [key, value] : object.items())
             if (std::find(known.begin(), known.end(), key) == known.end())
@@ -233,6 +282,12 @@ private:
         return sprite;
     }
 
+    static std::string PathValue(const TemplateJson& value, const std::string& what) {
+        if (!value.is_string() || !DataNodePath::IsWellFormed(value.get<std::string>()))
+            RefuseTemplate(what + " is not a node path");
+        return value.get<std::string>();
+    }
+
     static const TemplateJson& List(const TemplateJson& value, const std::string& what) {
         if (!value.is_array()) RefuseTemplate(what + " is not a list");
         if (value.size() > DataTemplateFormat::MaxListEntries) RefuseTemplate(what + " has more than 64 entries");
@@ -279,6 +334,13 @@ private:
             case DataFieldType::ColorList: {
                 std::vector<Color> list;
                 for (const auto& entry : List(value, what)) list.push_back(ColorValue(entry, what));
+                return list;
+            }
+            case DataFieldType::NodePath:
+                return PathValue(value, what);
+            case DataFieldType::NodePathList: {
+                std::vector<std::string> list;
+                for (const auto& entry : List(value, what)) list.push_back(PathValue(entry, what));
                 return list;
             }
         }
@@ -465,6 +527,56 @@ GameObject* BuildTemplateNode(const DataTemplateNode& node, const std::string& n
 }
 
 }  // namespace
+
+bool DataNodePath::IsWellFormed(std::string_view path) {
+    if (path.empty() || path.size() > DataTemplateFormat::MaxDepth * 2 * (DataTemplateFormat::MaxNameBytes + 1)) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view step = path.substr(start, slash - start);
+        if (step != ".." && !DataTemplateFormat::IsValidName(step)) return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+Transform* DataNodePath::Resolve(Transform* from, std::string_view path) {
+    if (!from || !IsWellFormed(path)) return nullptr;
+    Transform* at = from;
+    std::size_t start = 0;
+    while (at && start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view step = path.substr(start, slash - start);
+        if (step == "..") {
+            at = at->parent();
+        } else {
+            Transform* next = nullptr;
+            for (Transform* child : at->children())
+                if (child->gameObject()->name() == step) {
+                    next = child;
+                    break;
+                }
+            at = next;
+        }
+        start = slash + 1;
+    }
+    return at;
+}
+
+std::string DataNodePath::Between(const Transform* from, const Transform* to) {
+    if (!from || !to) return {};
+    std::vector<const Transform*> down;
+    const Transform* common = to;
+    for (; common && common != from && !from->IsChildOf(common); common = common->parent()) down.push_back(common);
+    if (!common) return {};
+    std::string path;
+    for (const Transform* up = from; up != common; up = up->parent()) path += path.empty() ? ".." : "/..";
+    for (auto it = down.rbegin(); it != down.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += (*it)->gameObject()->name();
+    }
+    return path;
+}
 
 bool DataTemplateFormat::IsValidName(std::string_view name) {
     if (name.empty() || name.size() > MaxNameBytes) return false;

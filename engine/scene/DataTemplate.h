@@ -18,6 +18,7 @@ namespace Engine {
 
 class AudioClip;
 class Texture2D;
+class Transform;
 
 // A sprite as a data template holds it: a texture entry of the template's package, the pivot
 // normalised over the texture and the texture pixels per world unit.
@@ -30,10 +31,11 @@ struct DataSprite {
     }
 };
 
-// One field value of a component. Texts are entry names (textures, sounds) or layer names, as
-// the field's kind says.
+// One field value of a component. Texts are entry names (textures, sounds), layer names or node
+// paths, as the field's kind says.
 using DataValue = std::variant<bool, std::int64_t, double, Vector3, Color, std::string, DataSprite,
-                               std::vector<std::int64_t>, std::vector<double>, std::vector<Vector3>, std::vector<Color>>;
+                               std::vector<std::int64_t>, std::vector<double>, std::vector<Vector3>, std::vector<Color>,
+                               std::vector<std::string>>;
 
 struct DataTemplateComponent {
     std::string type;
@@ -77,6 +79,20 @@ struct DataTemplateFormat {
 
     // 1 to 64 printable ASCII bytes, neither "/" nor "\".
     static bool IsValidName(std::string_view name);
+};
+
+// A path from one node of a template to another: node names separated by "/", each naming the
+// first child of that name, and ".." for the parent. Paths a reader accepted stay inside their
+// template.
+class DataNodePath {
+public:
+    // Whether the text is such a path (not empty, every step a valid name or "..").
+    static bool IsWellFormed(std::string_view path);
+    // The node the path leads to from `from`; null when it leads nowhere.
+    static Transform* Resolve(Transform* from, std::string_view path);
+    // The path from `from` to `to` by the nodes' names; empty for the node itself or when the two
+    // share no root.
+    static std::string Between(const Transform* from, const Transform* to);
 };
 
 // What a document's references name, so that the reader can check them against the package.

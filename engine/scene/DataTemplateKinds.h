@@ -29,6 +29,8 @@ enum class DataFieldType {
     FloatList,    // up to MaxListEntries of Float
     Vector3List,  // up to MaxListEntries of Vector3
     ColorList,    // up to MaxListEntries of Color
+    NodePath,     // a node path (DataNodePath) from the component's node to a node of the template
+    NodePathList, // up to MaxListEntries of NodePath
 };
 
 struct DataField {

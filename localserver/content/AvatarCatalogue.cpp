@@ -164,6 +164,8 @@ std::vector<CatalogueItem> MakeCatalogue() {
     using Tamsine::HidePart;
     std::vector<CatalogueItem> items;
     items.push_back(Hair(1, "hair01", Rgb(150, 90, 50)));
+    // The back hair sways on three bones hanging from the top of the head.
+    items.back().springs.push_back({"b_hair", "hairB1", "sway_hairB", {0, 8.4f}, -90, 3, 0.9f, false});
     items.push_back(Hair(2, "hair02", Rgb(230, 200, 60)));
     items.push_back(Eyes());
     {
@@ -215,6 +217,7 @@ std::vector<CatalogueItem> MakeCatalogue() {
         ribbon.parts.push_back(Solid(pb::HAIR_ACC, "acc_headF1", "b_hair",
                                      {Shape::Ellipse({0.95f, 8.6f}, 0.6f, 0.45f), Shape::Ellipse({1.35f, 8.6f}, 0.5f, 0.45f)},
                                      Rgb(240, 120, 170)));
+        ribbon.springs.push_back({"b_hair", "acc_headF1", "sway_ribbon", {0.95f, 8.6f}, 0, 1, 1, true});
         items.push_back(std::move(ribbon));
     }
     {

@@ -31,6 +31,20 @@ struct CataloguePart {
     int maskInteraction = 0;      // SpriteMaskInteraction number
 };
 
+// A chain of spring bones an item's part sways on: nodes NAME1, NAME2, … hanging from the item's
+// bone `bone`, the first at rig point `at`, each next one `length` further along the chain's X
+// axis (turned `angle` degrees about z). The part `part` rides on the first bone.
+struct CatalogueSpring {
+    std::string bone;
+    std::string part;
+    std::string name;
+    Engine::Vector2 at;
+    float angle = 0;
+    int count = 1;
+    float length = 1;
+    bool collides = false;
+};
+
 // What a place item offers avatars: one entry per slot.
 struct CatalogueSlot {
     Engine::Vector3 position;
@@ -50,6 +64,7 @@ struct CatalogueItem {
     std::vector<int> hideParts;
     std::vector<Engine::Color32> eyebrowColor;
     bool turns = false;  // has a "right_down" variant
+    std::vector<CatalogueSpring> springs;  // run by a spring manager on the root
     // Room items.
     int roomItemType = 0;
     std::string layer = "Default";  // every node's layer

@@ -12,6 +12,7 @@
 
 #include "app/asset/AssetHelper.h"
 #include "app/avatar/AvatarDef.h"
+#include "engine/core/Quaternion.h"
 #include "engine/render/Texture2D.h"
 #include "proto/master.pb.h"
 
@@ -106,6 +107,50 @@ DataTemplateNode PartNode(const CatalogueItem& item, const CataloguePart& part, 
     return node;
 }
 
+// Hangs a chain of spring bones under the item's bone node and moves the part onto its first bone,
+// keeping where it is drawn; gives the chain's paths from the item's root.
+std::vector<std::string> AddSpringChain(const CatalogueItem& item, const CatalogueSpring& spring, DataTemplateNode& bones) {
+    auto bone = std::find_if(bones.children.begin(), bones.children.end(),
+                             [&](const DataTemplateNode& n) { return n.name == spring.bone; });
+    if (bone == bones.children.end()) throw std::runtime_error(item.id + " has no bone " + spring.bone + " to sway from");
+    auto part = std::find_if(bone->children.begin(), bone->children.end(),
+                             [&](const DataTemplateNode& n) { return n.name == spring.part; });
+    if (part == bone->children.end()) throw std::runtime_error(item.id + " has no part " + spring.part + " to sway");
+    DataTemplateNode carried = std::move(*part);
+    bone->children.erase(part);
+
+    const Engine::Vector2 boneAt = Tamsine::AvatarBody::BonePosition(spring.bone).value_or(Engine::Vector2::zero());
+    const Engine::Vector3 first = AtOfGenerator(spring.at - boneAt);
+    // The part's place in the first bone's space: its offset from the bone, turned back.
+    const Engine::Quaternion unturn = Engine::Quaternion::Euler(0, 0, -spring.angle);
+    carried.position = unturn * (carried.position - first);
+    carried.rotation = {0, 0, -spring.angle};
+
+    std::vector<std::string> paths;
+    std::string path = std::string(Tamsine::AvatarDef::BONE_ROOT) + "/" + spring.bone;
+    DataTemplateNode* parent = &*bone;
+    for (int i = 1; i <= spring.count; ++i) {
+        DataTemplateNode node;
+        node.name = spring.name + std::to_string(i);
+        node.layer = item.layer;
+        if (i == 1) {
+            node.position = first;
+            node.rotation = {0, 0, spring.angle};
+        } else {
+            node.position = {spring.length, 0, 0};
+        }
+        std::vector<std::pair<std::string, DataValue>> fields;
+        if (spring.collides) fields.emplace_back("isColliderTarget", true);
+        node.components.push_back(ComponentOfGenerator("SpringBone", std::move(fields)));
+        path += "/" + node.name;
+        paths.push_back(path);
+        parent->children.push_back(std::move(node));
+        parent = &parent->children.back();
+        if (i == 1) parent->children.push_back(std::move(carried));
+    }
+    return paths;
+}
+
 DataTemplateNode AvatarItemRoot(const CatalogueItem& item) {
     DataTemplateNode root;
     root.name = item.id;
@@ -153,6 +198,10 @@ DataTemplateNode AvatarItemRoot(const CatalogueItem& item) {
         }
         holder->children.push_back(std::move(drawn));
     }
+    std::vector<std::string> springBones;
+    for (const CatalogueSpring& spring : item.springs)
+        for (auto& path : AddSpringChain(item, spring, bones)) springBones.push_back(std::move(path));
+    if (!springBones.empty()) root.components.push_back(ComponentOfGenerator("SpringManager", {{"springBones", std::move(springBones)}}));
     root.children.push_back(std::move(bones));
 
     DataTemplateNode meshes;

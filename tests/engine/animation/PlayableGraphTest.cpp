@@ -131,6 +131,27 @@ TEST(PlayableGraphTest, ClipsWithWeightSendTheirEventsToTheAnimatorsObject) {
     EXPECT_EQ(log->entries, (Entries{"Say:loud0", "Say:loud.5", "Say:loud0", "Say:loud.5"}));
 }
 
+TEST(PlayableGraphTest, AnOutputCanKeepItsClipsEventsFromTheObject) {
+    TestClock clock;
+    Rig rig;
+    auto* log = rig.root->AddComponent<EventLog>();
+    Player player(rig.animator);
+    EXPECT_TRUE(player.output.DeliversEvents());
+    player.output.SetDeliversEvents(false);
+    auto clip = HeadXClip("clip", 1, 0, 4, true);
+    clip->AddEvent(MakeEvent(0.5f, "Say", "x"));
+    clip->AddEvent(MakeEvent(0.5f, "Nobody"));  // no handler, and no error either
+    player.Slot(player.main, 0, clip, 1);
+    Testing::LogCapture errors;
+    clock.AdvanceFrames(3, 0.25);
+    EXPECT_EQ(log->entries, Entries{});
+    EXPECT_EQ(errors.Count(LogType::Error), 0u);
+    EXPECT_FLOAT_EQ(rig.headX(), 3.0f);  // the pose is written all the same
+    player.output.SetDeliversEvents(true);
+    clock.AdvanceFrames(4, 0.25);
+    EXPECT_EQ(log->entries, Entries{"Say:x"});
+}
+
 TEST(PlayableGraphTest, ManualGraphsMoveOnlyWhenEvaluated) {
     TestClock clock;
     Rig rig;

@@ -1,0 +1,149 @@
+#include "app/avatar/spring/SpringBone.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "app/avatar/spring/SpringCollider.h"
+#include "app/avatar/spring/SpringManager.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/scene/DataTemplate.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Tamsine {
+
+namespace {
+
+constexpr float MinLengthOfSpring = 0.00001f;
+constexpr float HalfPiOfSpring = std::numbers::pi_v<float> / 2;
+// A turn this large in one step counts as a jump, not as the bone holding its angle.
+constexpr float FloatingJumpDegreesOfSpring = 8;
+
+}  // namespace
+
+void SpringBone::Awake() {
+    trs = transform();
+    localRotation = transform()->localRotation();
+    managerRef = GetParentSpringManager(transform());
+    if (!childPath.empty())
+        if (Engine::Transform* node = Engine::DataNodePath::Resolve(transform(), childPath))
+            child_ = node->gameObject()->GetComponent<SpringBone>();
+}
+
+void SpringBone::OnEnable() {
+    if (!prepared_) SpringManagerRun::AwaitPreparation(this);
+}
+
+void SpringBone::OnDestroy() { SpringManagerRun::Forget(this); }
+
+SpringManager* SpringBone::GetParentSpringManager(Engine::Transform* node) {
+    for (; node; node = node->parent())
+        if (auto* manager = node->gameObject()->GetComponent<SpringManager>()) return manager;
+    return nullptr;
+}
+
+SpringBone* SpringBone::Child() {
+    const auto bones = gameObject()->GetComponentsInChildren<SpringBone>(false);
+    if (bones.size() >= 2) child_ = bones[1];
+    return child_.Get();
+}
+
+void SpringBone::SetChild(SpringBone* child) { child_ = child; }
+
+Engine::Vector3 SpringBone::localEndPosition() {
+    SpringBone* child = Child();
+    if (!child) return Engine::Vector3::right();
+    const float x = transform()->InverseTransformPoint(child->transform()->position()).x;
+    return {std::max(x, 0.0f), 0, 0};
+}
+
+Engine::Vector3 SpringBone::endPosition() { return transform()->TransformPoint(localEndPosition()); }
+
+void SpringBone::ResetParams() {
+    const Engine::Vector3 end = endPosition();
+    springLength = Engine::Vector3::Distance(transform()->position(), end);
+    currTipPos = end;
+    prevTipPos = end;
+}
+
+void SpringBone::Prepare() {
+    prepared_ = true;
+    if (isColliderTarget) {
+        colliders.clear();
+        for (SpringCollider* collider : SpringManager::FindComponentsOfType<SpringCollider>()) colliders.emplace_back(collider);
+    }
+    ResetParams();
+}
+
+void SpringBone::UpdateSpring(Engine::Vector3 externalForce) { UpdateSpring(externalForce, Engine::Time::deltaTime()); }
+
+void SpringBone::UpdateSpring(Engine::Vector3 externalForce, float t) {
+    Engine::Transform* node = transform();
+    const float s = 60 * t;
+    org = node;
+    if (!isAnimated) node->SetLocalRotation(localRotation);
+
+    const Engine::Vector3 stiffness = node->rotation() * Engine::Vector3(stiffnessForce, 0, 0);
+    const Engine::Vector3 old = currTipPos;
+    currTipPos = currTipPos + (currTipPos - prevTipPos) + dragForce * (prevTipPos - currTipPos) +
+                 s * (stiffness + springForce + 0.0025f * externalForce);
+    const Engine::Vector3 position = node->position();
+    KeepLength(position);
+    if (isColliderTarget) PushOutOfColliders(position);
+    prevTipPos = old;
+
+    const Engine::Quaternion current = node->rotation();
+    const Engine::Quaternion aim =
+        Engine::Quaternion::FromToRotation(current * Engine::Vector3::right(),
+                                           {currTipPos.x - position.x, currTipPos.y - position.y, 0});
+    const Engine::Quaternion floating = FloatingTurn(t);
+    SpringManager* manager = managerRef.Get();
+    // Content always puts a bone below its manager; a stray one springs in full.
+    const float ratio = manager ? Engine::Mathf::Clamp01(manager->dynamicRatio) : 1.0f;
+    node->SetRotation(Engine::Quaternion::Lerp(current, aim * current * floating, ratio));
+}
+
+void SpringBone::KeepLength(Engine::Vector3 bonePosition) {
+    const Engine::Vector3 d = currTipPos - bonePosition;
+    const float length = d.magnitude();
+    currTipPos = length > MinLengthOfSpring ? bonePosition + springLength * (d / length) : bonePosition;
+}
+
+void SpringBone::PushOutOfColliders(Engine::Vector3 bonePosition) {
+    for (const auto& ref : colliders) {
+        const SpringCollider* collider = ref.Get();
+        if (!collider) break;
+        const float reach = radius + collider->RadiusInternal;
+        const Engine::Vector3 c = collider->transform()->position();
+        const float dx = currTipPos.x - c.x;
+        const float dy = currTipPos.y - c.y;
+        if (dx * dx + dy * dy >= reach * reach) continue;
+        const Engine::Vector3 away = currTipPos - c;
+        const float length = away.magnitude();
+        const Engine::Vector3 n = length > MinLengthOfSpring ? away / length : Engine::Vector3::zero();
+        currTipPos = c + reach * n;
+        KeepLength(bonePosition);
+    }
+}
+
+Engine::Quaternion SpringBone::FloatingTurn(float t) {
+    if (floatingForce <= 0) return Engine::Quaternion::identity();
+    float z = std::fmod(transform()->rotation().eulerAngles().z, 360.0f);
+    if (z < 0) z += 360.0f;
+    float w = std::fmod(90.0f - std::fmod(z, 360.0f), 360.0f);
+    if (w > 180) w -= 360;
+    else if (w < -180) w += 360;
+    // A frame of no duration (time scale 0) gives an infinite n: θ holds.
+    const float n = t > 0 ? std::max(floatingTime / t, 1.0f) : std::numeric_limits<float>::infinity();
+    const float theta = std::abs(w - floatingRotPrev) < FloatingJumpDegreesOfSpring
+                            ? std::min(floatingSinTheta + HalfPiOfSpring / n, HalfPiOfSpring)
+                            : std::max(std::min(floatingSinTheta, HalfPiOfSpring / 10) - HalfPiOfSpring / n, 0.0f);
+    floatingSinTheta = theta;
+    floatingRotPrev = w;
+    return Engine::Quaternion::AngleAxis(w * std::sin(theta) * floatingForce, Engine::Vector3::forward());
+}
+
+}  // namespace Tamsine

@@ -1,0 +1,7 @@
+#include "app/avatar/spring/SpringCollider.h"
+
+namespace Tamsine {
+
+void SpringCollider::Awake() { RadiusInternal = radius; }
+
+}  // namespace Tamsine

@@ -1,0 +1,64 @@
+// Costs of avatar motion per frame, in microseconds: the clip player's frame update while it
+// cross-fades between looping clips with timed events.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/TestClock.h"
+#include "engine/rx/Disposable.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "framework/common/PlayableAnimation.h"
+
+namespace {
+
+// A one-second looping clip moving the child "Head" along x, with four timed events.
+std::shared_ptr<Engine::AnimationClip> MotionClipOfBench(const std::string& name) {
+    auto clip = Engine::AnimationClip::Create(name);
+    clip->SetCurve<Engine::Transform>("Head", "m_LocalPosition.x", Engine::AnimationCurve::Linear(0, 0, 1, 1));
+    for (int i = 0; i < 4; ++i) clip->AddEvent(Engine::AnimationEvent(0.25f * static_cast<float>(i), "Face"));
+    clip->SetLooping(true);
+    return clip;
+}
+
+// Moves the main layer's clips on by one frame, as the graph would, without sampling poses.
+void AdvanceMainOfBench(const Brivel::PlayableAnimation& player, double delta) {
+    for (int i = 0; i < 2; ++i) {
+        Engine::AnimationClipPlayable node = player.Main().Slot(i).Clip();
+        if (node.IsValid() && node.GetPlayState() == Engine::PlayState::Playing) node.SetTime(node.GetTime() + delta);
+    }
+}
+
+void BM_PlayableFrame(benchmark::State& state) {
+    Engine::TestClock clock;
+    auto* avatar = Engine::GameObject::Create("Avatar");
+    Engine::GameObject::Create("Head", avatar->transform());
+    auto* animator = avatar->AddComponent<Engine::Animator>();
+    const auto walk = MotionClipOfBench("walk");
+    const auto wave = MotionClipOfBench("wave");
+    Brivel::PlayableAnimation player("bench", animator);
+    long events = 0;
+    const Engine::Disposable subscription =
+        player.EventObservable().Subscribe([&events](const Engine::AnimationEvent&) { ++events; });
+    player.Play(walk, 0, true, nullptr);
+    constexpr double delta = 1.0 / 60.0;
+    int frame = 0;
+    for (auto _ : state) {
+        // A new cross-fade of 0.25 s every half second.
+        if (++frame % 30 == 0) player.Play(frame % 60 == 0 ? walk : wave, 0.25f, true, nullptr);
+        AdvanceMainOfBench(player, delta);
+        player.UpdateFrame();
+    }
+    benchmark::DoNotOptimize(events);
+    state.counters["events/frame"] = benchmark::Counter(static_cast<double>(events) / static_cast<double>(frame));
+    player.Dispose();
+}
+BENCHMARK(BM_PlayableFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
