@@ -15,6 +15,8 @@
 #include "app/ui/PartsTemplates.h"
 #include "app/ui/PopUpWebView.h"
 #include "app/ui/ExButton.h"
+#include "app/ui/SortSelectView.h"
+#include "app/ui/filter/FilterTemplates.h"
 #include "app/ui/ExRawImage.h"
 #include "app/ui/ExTmpText.h"
 #include "app/ui/FadeLayer.h"
@@ -377,6 +379,8 @@ void BuiltInTemplates::Register() {
     Asset::AssetDownload::RegisterTemplate();
     PopUpWebView::RegisterTemplate();
     PartsTemplates::Register();
+    Filter::FilterTemplates::Register();
+    SortSelectView::RegisterTemplate();
 }
 
 }  // namespace Tamsine::UI

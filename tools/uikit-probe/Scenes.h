@@ -45,4 +45,8 @@ std::unique_ptr<Scene> MakeScreensScene(Harness& harness, const std::vector<std:
 extern const char* const CommonHelp;
 std::unique_ptr<Scene> MakeCommonScene(Harness& harness, const std::vector<std::string>& options);
 
+// filter: the item filter's sort, rarity and combined dialogs under the layer facade.
+extern const char* const FilterHelp;
+std::unique_ptr<Scene> MakeFilterScene(Harness& harness, const std::vector<std::string>& options);
+
 }  // namespace UikitProbe
