@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include "app/post/PostAtelier.h"
+#include "app/post/PostThumbInfo.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
 #include "engine/render/Assets.h"
@@ -187,6 +189,59 @@ Engine::Rx::Observable<ThumbTextureFactory::ThumbDataPtr> ThumbTextureFactory::C
     entry->ct = entry->linkedSource.Token();
     state.queue.push_back(entry);
     return entry->Subject;
+}
+
+namespace {
+
+ThumbnailCreator::CreateParameter FromRigAvatarInFactory(const Post::PostAtelier::AvatarParameter& avatar) {
+    return ThumbnailCreator::CreateParameter(avatar.ItemIds.value_or(std::vector<std::string>{}), avatar.FaceParam,
+                                             avatar.ClientAvatarPosition.value_or(Coord::ClientAvatarPosition()));
+}
+
+}  // namespace
+
+Engine::Task<void> ThumbTextureFactory::CreateTextureAsync(
+    const std::string& postId, std::shared_ptr<Post::PostThumbInfo> thumbInfo, bool useDeco,
+    Engine::CancellationToken cancellation, std::optional<std::vector<pb::ItemCategory>> targetDecoItemTypes) {
+    if (!thumbInfo) co_return;
+    const std::string id = postId + "_" + thumbInfo->thumbId;
+    auto& source = thumbInfo->tokenSource;
+    // A picture nobody renders any more drops the rendering it waited for.
+    if (!IsExist(id) && source && !source->IsCancellationRequested()) source->Cancel();
+    if (!source || source->IsCancellationRequested())
+        source = std::make_shared<Engine::CancellationTokenSource>(
+            Engine::CancellationTokenSource::CreateLinkedTokenSource({cancellation}));
+    const auto imageSource = source;
+    thumbInfo->thumbTex.SetValue(nullptr);
+
+    std::vector<ThumbnailCreator::CreateParameter> avatarParams;
+    for (const auto& avatar : thumbInfo->GetAvatarParams()) avatarParams.push_back(FromRigAvatarInFactory(avatar));
+    const auto room = thumbInfo->GetRoomParam();
+    ThumbnailCreator::CreateRoomParameter roomParam(room.ItemIds, room.PostBlurOptionData, room.PostFilterOptionData,
+                                                    room.HideRoomLayerTypes);
+    auto stream = CreateTextureAsync(id, std::move(avatarParams), std::move(roomParam),
+                                     useDeco ? thumbInfo->decoItems : std::vector<Coord::ClientEquippedItem>{},
+                                     imageSource->Token(), std::move(targetDecoItemTypes));
+    // Only the image is touched after this: the factory may be gone by then.
+    ThumbDataPtr result;
+    try {
+        Engine::Task<ThumbDataPtr> last = stream.ToTask(imageSource->Token());
+        result = co_await last;
+    } catch (const Engine::OperationCanceledException&) {
+        result.reset();
+    } catch (const Engine::InvalidOperationException&) {
+        // The stream ended without a picture.
+        result.reset();
+    }
+    thumbInfo->thumbTex.SetValue(result);
+}
+
+void ThumbTextureFactory::CreateTexture(const std::string& postId, std::shared_ptr<Post::PostThumbInfo> thumbInfo,
+                                        bool useDeco, Engine::CancellationToken cancellation,
+                                        std::optional<std::vector<pb::ItemCategory>> targetDecoItemTypes) {
+    Engine::Task<void> creating =
+        CreateTextureAsync(postId, std::move(thumbInfo), useDeco, cancellation, std::move(targetDecoItemTypes));
+    creating.Forget();
 }
 
 bool ThumbTextureFactory::IsExist(const std::string& id) const {
