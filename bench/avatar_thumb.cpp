@@ -18,6 +18,7 @@
 #include "app/room/RoomCreator.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
+#include "engine/render/CameraRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/rx/Subjects.h"
 #include "tools/AvatarContentSource.h"
@@ -60,6 +61,7 @@ struct ThumbBenchSite {
         Tamsine::AvatarCreator::SetManager(&session->asset(), nullptr, source.items());
         Tamsine::RoomCreator::SetManager(&session->asset(), source.items());
         Tamsine::Post::PostAtelierCreator::SetManager(source.items(), &session->asset().PostFilter());
+        Engine::CameraRenderer::Install(false);
     }
     ~ThumbBenchSite() { session.reset(); }
 
