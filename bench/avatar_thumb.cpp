@@ -16,6 +16,7 @@
 #include "app/avatar/ThumbnailCreator.h"
 #include "app/post/PostAtelierCreator.h"
 #include "app/room/RoomCreator.h"
+#include "engine/core/Object.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
 #include "engine/render/CameraRenderer.h"
@@ -46,6 +47,9 @@ struct ThumbBenchSite {
     std::string error;
 
     ThumbBenchSite() {
+        // The engine's queue of destroys is made before this site, so that it outlives the
+        // clock's shutdown at the process' end.
+        Engine::Object::ProcessPendingDestroys();
         source.Take("--content", PLUMETTA_BENCH_AVATAR_CONTENT);
         try {
             source.Open();
