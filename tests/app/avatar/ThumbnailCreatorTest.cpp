@@ -52,7 +52,9 @@ protected:
         EXPECT_TRUE(Engine::ImageCodec::Decode(file, picture.image, error)) << error;
         return picture;
     }
-    static ThumbnailCreator::CreateParameter Items(std::vector<std::string> ids) { return {std::move(ids)}; }
+    static ThumbnailCreator::CreateParameter Items(std::vector<std::string> ids) {
+        return {std::move(ids), {}, {}};
+    }
 
     Engine::TestClock clock;
     ThumbnailCreator creator{true};
