@@ -39,6 +39,7 @@
 #include "engine/scene/Transform.h"
 #include "localserver/HttpServer.h"
 #include "proto/master.pb.h"
+#include "tools/AvatarContentSource.h"
 #include "tools/ContentSession.h"
 #include "tools/ToolArguments.h"
 
@@ -48,8 +49,7 @@ namespace {
 
 constexpr const char* usageText =
     "usage: avatar-render (--content DIR | --serve URL --master DIR) --items ID,... --out FILE.png|.jpg [options]\n"
-    "  --content DIR        an avatar-content generate folder, its tree served on loopback\n"
-    "  --serve URL          a running content server; --master DIR holds its item tables\n"
+    "%s"
     "  --items ID,...       the worn ids, the skin among them (an empty list: a bare body)\n"
     "  --out FILE           the picture, PNG or JPEG by its extension\n"
     "options, applied in this order:\n"
@@ -85,9 +85,7 @@ struct Pose {
 };
 
 struct Options {
-    std::string content;
-    std::string serve;
-    std::string master;
+    Tools::AvatarContentSource source;
     std::optional<std::vector<std::string>> items;
     std::string out;
     bool jpeg = false;
@@ -172,12 +170,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
-        if (name == "--content") {
-            options.content = value(i);
-        } else if (name == "--serve") {
-            options.serve = value(i);
-        } else if (name == "--master") {
-            options.master = value(i);
+        if (name == "--content" || name == "--serve" || name == "--master") {
+            options.source.Take(name, value(i));
         } else if (name == "--items") {
             options.items = SplitList(value(i), "--items");
         } else if (name == "--out") {
@@ -212,43 +206,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
             throw UsageError{"unknown option " + name};
         }
     }
-    if (options.content.empty() == options.serve.empty())
-        throw UsageError{"either --content DIR or --serve URL --master DIR is needed"};
-    if (!options.content.empty() && !options.master.empty())
-        throw UsageError{"--master goes with --serve; --content holds its own"};
-    if (!options.serve.empty() && options.master.empty()) throw UsageError{"--serve needs --master DIR"};
-    if (!options.serve.empty() && !options.serve.starts_with("http://") && !options.serve.starts_with("https://"))
-        throw UsageError{"--serve needs an http or https address"};
+    options.source.Check();
     if (!options.items) throw UsageError{"--items ID,... is needed"};
     if (options.out.empty()) throw UsageError{"--out FILE.png|.jpg is needed"};
     const std::string extension = std::filesystem::path(options.out).extension().string();
     if (extension != ".png" && extension != ".jpg") throw UsageError{"--out ends in .png or .jpg"};
     options.jpeg = extension == ".jpg";
     return options;
-}
-
-// The item tables of a master folder (every *.json file in it).
-std::unique_ptr<Tamsine::Master::ItemRepository> ReadItemMaster(const std::filesystem::path& folder) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) throw RunError{folder.string() + " is not a folder"};
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    auto items = std::make_unique<Tamsine::Master::ItemRepository>();
-    bool any = false;
-    for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        pb::MasterData table;
-        if (!google::protobuf::util::JsonStringToMessage(text, &table).ok())
-            throw RunError{file.string() + " is not a master table"};
-        if (!table.has_item()) continue;
-        items->Update(std::move(table));
-        any = true;
-    }
-    if (!any) throw RunError{folder.string() + " holds no item table"};
-    return items;
 }
 
 // A coordinate as the listings print it: short, and never "-0".
@@ -366,29 +330,19 @@ void WritePicture(const Engine::Texture2D& picture, const Options& options) {
         throw RunError{"cannot write " + options.out};
 }
 
-int Run(const Options& options) {
-    std::string base = options.serve;
-    std::filesystem::path masterFolder = options.master;
-    std::unique_ptr<LocalServer::HttpServer> server;
-    if (!options.content.empty()) {
-        const std::filesystem::path content = options.content;
-        std::error_code error;
-        if (!std::filesystem::is_directory(content / "tree", error))
-            throw RunError{options.content + " is not an avatar-content generate folder"};
-        masterFolder = content / "master";
-        LocalServer::HttpServerOptions serverOptions;
-        serverOptions.staticRoot = content / "tree";
-        server = std::make_unique<LocalServer::HttpServer>(serverOptions);
-        server->Start();
-        base = server->BaseUrl();
+int Run(Options& options) {
+    try {
+        options.source.Open();
+    } catch (const Tools::AvatarContentSource::OpenError& error) {
+        throw RunError{error.message};
     }
-    const auto items = ReadItemMaster(masterFolder);
+    Tamsine::Master::ItemRepository* items = options.source.items();
 
     Engine::TestClock clock;
-    Tools::ContentSession session(clock, base);
+    Tools::ContentSession session(clock, options.source.base());
     if (!session.LoadManifest()) throw RunError{"the content at " + session.base() + " did not load"};
 
-    Tamsine::AvatarCreator::SetManager(&session.asset(), nullptr, items.get());
+    Tamsine::AvatarCreator::SetManager(&session.asset(), nullptr, items);
     auto creation = Tamsine::AvatarCreator::CreateAsync(nullptr, *options.items, true, true, false);
     session.RunUntil([&] { return creation.IsCompleted(); });
     Tamsine::Avatar* avatar = creation.IsCompletedSuccessfully() ? creation.Result() : nullptr;
@@ -413,7 +367,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
-            std::fputs(usageText, stdout);
+            std::printf(usageText, Tools::AvatarContentSource::UsageLines);
             return 0;
         }
     }

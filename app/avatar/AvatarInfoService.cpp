@@ -40,10 +40,11 @@ struct AvatarInfoService::State {
     // Records a later own-avatar load replaced: a screen may still show them.
     Records replacedRecords;
     std::shared_ptr<EmptyPictureOfInfoService> emptyTextureCache;
+    RenderPicture renderPicture;
     bool disposed = false;
 
-    State(std::string id, const ClientUser::IReadOnlyClientUserAvatarModel& model)
-        : id(std::move(id)), userAvatarModel(model) {}
+    State(std::string id, const ClientUser::IReadOnlyClientUserAvatarModel& model, RenderPicture render)
+        : id(std::move(id)), userAvatarModel(model), renderPicture(std::move(render)) {}
 
     // The service's share of the empty picture, made again when it was destroyed.
     std::shared_ptr<EmptyPictureOfInfoService> EmptyPicture() {
@@ -67,7 +68,16 @@ namespace {
 using StatePtrOfInfoService = std::shared_ptr<AvatarInfoService::State>;
 
 // Both pictures of one avatar; the creator is disposed on every way out.
-Engine::Task<std::shared_ptr<AvatarInfo>> RenderOneOfInfoService(std::int64_t avatarId,
+Engine::Task<ThumbnailCreator::TexturePtr> RenderPngOfInfoService(ThumbnailCreator& creator,
+                                                                  const ThumbnailCreator::CreateParameter& parameter,
+                                                                  ThumbnailCreator::ThumbnailType thumbType,
+                                                                  Engine::CancellationToken token) {
+    return creator.CreateSingleThumbnailTextureAsync(parameter, thumbType, ThumbnailCreator::ImageType::Png,
+                                                     ThumbBackgroundOfInfoService, token);
+}
+
+Engine::Task<std::shared_ptr<AvatarInfo>> RenderOneOfInfoService(AvatarInfoService::RenderPicture render,
+                                                                   std::int64_t avatarId,
                                                                    ThumbnailCreator::CreateParameter parameter,
                                                                    Engine::Rx::ReadOnlyReactiveProperty<std::string> name,
                                                                    Engine::CancellationToken token) {
@@ -76,14 +86,12 @@ Engine::Task<std::shared_ptr<AvatarInfo>> RenderOneOfInfoService(std::int64_t av
     ThumbnailCreator::TexturePtr head;
     std::exception_ptr failure;
     try {
-        Engine::Task<ThumbnailCreator::TexturePtr> whole = creator.CreateSingleThumbnailTextureAsync(
-            parameter, ThumbnailCreator::ThumbnailType::Avatar, ThumbnailCreator::ImageType::Png,
-            ThumbBackgroundOfInfoService, token);
+        Engine::Task<ThumbnailCreator::TexturePtr> whole =
+            render(creator, parameter, ThumbnailCreator::ThumbnailType::Avatar, token);
         thumb = co_await whole;
         if (!token.IsCancellationRequested()) {
-            Engine::Task<ThumbnailCreator::TexturePtr> face = creator.CreateSingleThumbnailTextureAsync(
-                parameter, ThumbnailCreator::ThumbnailType::Head, ThumbnailCreator::ImageType::Png,
-                ThumbBackgroundOfInfoService, token);
+            Engine::Task<ThumbnailCreator::TexturePtr> face =
+                render(creator, parameter, ThumbnailCreator::ThumbnailType::Head, token);
             head = co_await face;
         }
     } catch (...) {
@@ -105,7 +113,7 @@ Engine::Task<std::shared_ptr<AvatarInfo>> LoadOneOfInfoService(StatePtrOfInfoSer
     if (avatar->FashionInfo().EquippedItems().Count() == 0) co_return state->EmptyRecord(avatar->AvatarId(), avatar->Name());
     auto parameter = ThumbnailCreator::CreateParameter::CreateFromAvatarData(*avatar);
     Engine::Task<std::shared_ptr<AvatarInfo>> rendering =
-        RenderOneOfInfoService(avatar->AvatarId(), std::move(parameter), avatar->Name(), token);
+        RenderOneOfInfoService(state->renderPicture, avatar->AvatarId(), std::move(parameter), avatar->Name(), token);
     co_return co_await rendering;
 }
 
@@ -117,7 +125,7 @@ Engine::Task<std::shared_ptr<AvatarInfo>> LoadOneOfInfoService(StatePtrOfInfoSer
     auto parameter = ThumbnailCreator::CreateParameter::CreateFromProtoEquippedItems(
         std::span<const pb::EquippedItem>(param.equippedItems));
     Engine::Task<std::shared_ptr<AvatarInfo>> rendering =
-        RenderOneOfInfoService(param.avatarId, std::move(parameter), std::move(name), token);
+        RenderOneOfInfoService(state->renderPicture, param.avatarId, std::move(parameter), std::move(name), token);
     co_return co_await rendering;
 }
 
@@ -179,8 +187,10 @@ Engine::Task<AvatarInfoService::Records> LoadMineOfInfoService(StatePtrOfInfoSer
 
 }  // namespace
 
-AvatarInfoService::AvatarInfoService(std::string id, const ClientUser::IReadOnlyClientUserAvatarModel& userAvatarModel)
-    : state(std::make_shared<State>(std::move(id), userAvatarModel)) {}
+AvatarInfoService::AvatarInfoService(std::string id, const ClientUser::IReadOnlyClientUserAvatarModel& userAvatarModel,
+                                     RenderPicture renderPicture)
+    : state(std::make_shared<State>(std::move(id), userAvatarModel,
+                                    renderPicture ? std::move(renderPicture) : RenderPicture(&RenderPngOfInfoService))) {}
 
 AvatarInfoService::~AvatarInfoService() { Dispose(); }
 

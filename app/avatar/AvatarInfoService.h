@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/avatar/AvatarInfo.h"
+#include "app/avatar/ThumbnailCreator.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
@@ -32,8 +34,15 @@ public:
     // The side of the shared empty picture (the whole-avatar picture's).
     static constexpr int EmptyTextureSize = 1024;
 
-    // The avatar model is borrowed and must outlive the service's loads.
-    AvatarInfoService(std::string id, const ClientUser::IReadOnlyClientUserAvatarModel& userAvatarModel);
+    // Draws one picture of an avatar with the avatar's own creator; null when cancelled.
+    using RenderPicture = std::function<Engine::Task<ThumbnailCreator::TexturePtr>(
+        ThumbnailCreator& creator, const ThumbnailCreator::CreateParameter& parameter,
+        ThumbnailCreator::ThumbnailType thumbType, Engine::CancellationToken token)>;
+
+    // The avatar model is borrowed and must outlive the service's loads. Without `renderPicture`
+    // the creator renders a PNG with a transparent background and decodes it again.
+    AvatarInfoService(std::string id, const ClientUser::IReadOnlyClientUserAvatarModel& userAvatarModel,
+                      RenderPicture renderPicture = {});
     ~AvatarInfoService();
     AvatarInfoService(const AvatarInfoService&) = delete;
     AvatarInfoService& operator=(const AvatarInfoService&) = delete;

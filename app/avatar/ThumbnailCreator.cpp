@@ -6,22 +6,25 @@
 #include <memory>
 #include <utility>
 
+#include "app/avatar/Avatar.h"
+#include "app/avatar/AvatarShaders.h"
+#include "app/coord/Define.h"
+#include "app/post/PostAtelier.h"
+#include "app/post/PostAtelierCreator.h"
 #include "app/savedata/CoordRoomDraftData.h"
 #include "app/user/AvatarData.h"
+#include "app/utility/RenderTextureExtensions.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
-#include "engine/render/ImageCodec.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tasks/Tasks.h"
-#include "engine/text/TextGenerator.h"
-#include "engine/text/TextRenderer.h"
 
 namespace Tamsine {
 namespace {
-
-std::uint8_t ChannelOfThumbnail(float value) {
-    if (!std::isfinite(value)) return 0;
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
 
 // Half to even; a value that is not finite or does not fit gives the smallest 32-bit integer.
 std::int32_t RoundStepOfThumbnail(float value) {
@@ -133,70 +136,156 @@ ThumbnailCreator::CreateRoomParameter::CreateRoomParameter(const SaveData::Coord
       PostBlurOptionData(roomDraftData.PostBlurOptionData.value_or(Coord::PostBlurOptionData())),
       PostFilterOptionData(roomDraftData.PostFilterOptionData.value_or(Coord::PostFilterOptionData())) {}
 
+
 struct ThumbnailCreator::State {
     bool isSelf = false;
+    std::shared_ptr<Engine::Shader> thumbnailShader;
     Engine::CancellationTokenSource cts;
+    // Shared with the requests in progress: a rig disposed under them stays an object until they end.
+    std::shared_ptr<Post::PostAtelier> atelier;
     bool disposed = false;
     int lastFramesWaited = 0;
     Engine::Vector3 lastCameraPosition{0, 0, 0};
 };
 
-ThumbnailCreator::ThumbnailCreator(bool isSelf) : state_(std::make_shared<State>()) { state_->isSelf = isSelf; }
+namespace {
 
-ThumbnailCreator::~ThumbnailCreator() { Dispose(); }
+using AtelierPtr = std::shared_ptr<Post::PostAtelier>;
 
-void ThumbnailCreator::Dispose() {
-    if (state_->disposed) return;
-    state_->disposed = true;
-    state_->cts.Cancel();
+constexpr std::string_view ThumbnailShaderName = "Brivel/Shader/ColorTranslateTextureOutputPng";
+
+std::vector<Post::PostAtelier::AvatarParameter> ToRigAvatarsOfThumbnail(
+    const std::vector<ThumbnailCreator::CreateParameter>& parameters) {
+    std::vector<Post::PostAtelier::AvatarParameter> avatars;
+    avatars.reserve(parameters.size());
+    for (const auto& parameter : parameters) {
+        Post::PostAtelier::AvatarParameter avatar;
+        // No ids: the body stays hidden.
+        if (!parameter.ItemIds.empty()) avatar.ItemIds = parameter.ItemIds;
+        avatar.FaceParam = parameter.FaceParam;
+        avatar.ClientAvatarPosition = parameter.ClientAvatarPosition;
+        avatars.push_back(std::move(avatar));
+    }
+    return avatars;
 }
 
-Post::PostAtelier* ThumbnailCreator::Atelier() const { return nullptr; }
-int ThumbnailCreator::LastFramesWaited() const { return state_->lastFramesWaited; }
-Engine::Vector3 ThumbnailCreator::LastCameraPosition() const { return state_->lastCameraPosition; }
+Post::PostAtelier::RoomParameter ToRigRoomOfThumbnail(const ThumbnailCreator::CreateRoomParameter& room) {
+    return {room.ItemIds, room.PostBlurOptionData, room.PostFilterOptionData, room.HideRoomLayerTypes};
+}
+
+// Awaits a step of the rig; a cancellation on the way is no error (the caller checks its token).
+Engine::Task<void> QuietlyInThumbnail(Engine::Task<void> step) {
+    try {
+        co_await step;
+    } catch (const Engine::OperationCanceledException&) {
+    }
+}
+
+bool IsTextKindInThumbnail(pb::ItemCategory category) {
+    return category == pb::TEXT || category == pb::HASH_TAG || category == pb::BALLOON;
+}
+
+// A new rig with the image-output shader on every body; null when it cannot be made.
+Engine::Task<AtelierPtr> MakeAtelierOfThumbnail(bool isSelf, std::shared_ptr<Engine::Shader> shader,
+                                                Engine::CancellationToken token) {
+    Engine::Task<std::unique_ptr<Post::PostAtelier>> creating = Post::PostAtelierCreator::CreateSetAsync(isSelf, token);
+    std::unique_ptr<Post::PostAtelier> made = co_await creating;
+    if (!made) co_return nullptr;
+    // Also under a cancelled token: the next request reuses this rig and draws with it.
+    made->SetAvatarShader(shader);
+    co_return AtelierPtr(std::move(made));
+}
+
+// The stickers a full picture draws: those of the target categories, texts, hashtags and balloons
+// before the GIFs, at most MaxDecoItems.
+std::vector<Coord::ClientEquippedItem> StickersOfThumbnail(const std::vector<Coord::ClientEquippedItem>& decoItems,
+                                                          const std::vector<pb::ItemCategory>& targets) {
+    std::vector<Coord::ClientEquippedItem> stickers;
+    for (const auto& item : decoItems)
+        if (std::find(targets.begin(), targets.end(), item.Category) != targets.end()) stickers.push_back(item);
+    std::stable_partition(stickers.begin(), stickers.end(),
+                          [](const Coord::ClientEquippedItem& item) { return IsTextKindInThumbnail(item.Category); });
+    if (stickers.size() > ThumbnailCreator::MaxDecoItems) {
+        Engine::Debug::LogWarning("A full picture draws at most " + std::to_string(ThumbnailCreator::MaxDecoItems) +
+                                  " stickers; " + std::to_string(stickers.size() - ThumbnailCreator::MaxDecoItems) +
+                                  " are left out.");
+        stickers.resize(ThumbnailCreator::MaxDecoItems);
+    }
+    return stickers;
+}
+
+int StickerFramesOfThumbnail(const std::vector<Coord::ClientEquippedItem>& stickers) {
+    const auto texts = std::count_if(stickers.begin(), stickers.end(), [](const Coord::ClientEquippedItem& item) {
+        return IsTextKindInThumbnail(item.Category);
+    });
+    return texts >= 6 ? static_cast<int>(texts) : 5;
+}
+
+}  // namespace
 
 Engine::Task<ThumbnailCreator::TexturePtr> ThumbnailCreator::CreateThumbnailTextureAsync(
     std::vector<CreateParameter> parameters, ThumbnailType thumbType, ImageType, Engine::Color bgColor,
     Engine::CancellationToken cancellationToken) {
-    const auto& config = ConfigOf(thumbType);
+    const ThumbnailConfig& config = ConfigOf(thumbType);
+    // The creator may be destroyed while this waits: only the shared state is used after an await.
     const auto state = state_;
-    if (state->cts.IsCancellationRequested() || cancellationToken.IsCancellationRequested()) co_return nullptr;
-    Engine::Task<void> waiting = Engine::Tasks::NextFrame();
-    co_await waiting;
-    if (state->cts.IsCancellationRequested() || cancellationToken.IsCancellationRequested()) co_return nullptr;
-
-    // Until the rig draws the avatar: the background with the worn ids written on it.
-    Engine::TextImage image(config.Width, config.Height,
-                            Engine::Color32(ChannelOfThumbnail(bgColor.r), ChannelOfThumbnail(bgColor.g),
-                                            ChannelOfThumbnail(bgColor.b), ChannelOfThumbnail(bgColor.a)));
-    std::string text;
-    if (!parameters.empty())
-        for (const auto& id : parameters.front().ItemIds) {
-            if (!text.empty()) text += '\n';
-            text += id;
-        }
-    if (!text.empty()) {
-        Engine::TextGenerationSettings settings;
-        settings.fontSize = std::max(12, config.Width / 16);
-        settings.color = Engine::Color(0.1f, 0.1f, 0.1f, 1.0f);
-        settings.textAnchor = Engine::TextAnchor::MiddleCenter;
-        settings.richText = false;
-        settings.resizeTextForBestFit = true;
-        settings.resizeTextMinSize = 6;
-        settings.resizeTextMaxSize = settings.fontSize;
-        settings.generationExtents =
-            Engine::Vector2(static_cast<float>(config.Width) - 16.0f, static_cast<float>(config.Height) - 16.0f);
-        const auto layout = Engine::TextGenerator::Generate(text, settings);
-        Engine::TextRenderer::Render(layout, image, Engine::Vector2Int(8, 8));
+    auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({cancellationToken, state->cts.Token()});
+    const auto token = linked.Token();
+    if (token.IsCancellationRequested()) co_return nullptr;
+    if (!state->atelier) {
+        Engine::Task<AtelierPtr> making = MakeAtelierOfThumbnail(state->isSelf, state->thumbnailShader, token);
+        AtelierPtr made = co_await making;
+        if (made && state->disposed) made->Dispose();
+        if (made && !state->disposed && !state->atelier) state->atelier = std::move(made);
     }
-    auto texture = Engine::Texture2D::Create(config.Width, config.Height, Engine::TextureFormat::ARGB32);
-    // The text image is top-down; textures are bottom-up.
-    std::vector<Engine::Color32> rows;
-    rows.reserve(image.pixels().size());
-    for (int y = config.Height - 1; y >= 0; --y)
-        for (int x = 0; x < config.Width; ++x) rows.push_back(image.pixels()[static_cast<std::size_t>(y) * config.Width + x]);
-    texture->SetPixels32(rows);
-    co_return texture;
+    if (token.IsCancellationRequested()) co_return nullptr;
+    const AtelierPtr atelier = state->atelier;
+    if (!atelier) co_return nullptr;
+
+    Engine::Task<void> dressing = QuietlyInThumbnail(
+        atelier->UpdateItemsAsync(ToRigAvatarsOfThumbnail(parameters), Post::PostAtelier::RoomParameter{}, token));
+    co_await dressing;
+    if (token.IsCancellationRequested()) co_return nullptr;
+
+    const auto bodies = atelier->AvatarBodies();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        Avatar* body = bodies[i];
+        if (!body || !body->SafeActiveSelf()) continue;
+        if (i >= config.Scales.size() || i >= config.Positions.size())
+            throw Engine::ArgumentException("The thumbnail shows more avatars than its type has places.", "parameters");
+        body->SetScale(config.Scales[i], config.Scales[i]);
+        body->SetRotate(0, 0, 0);
+        if (Engine::GameObject* root = body->RootObject()) {
+            const auto& place = config.Positions[i];
+            root->transform()->SetLocalPosition(thumbType == ThumbnailType::Head ? Engine::Vector3(0, 0, 0)
+                                                                                  : Engine::Vector3(place.x, place.y, 0));
+        }
+    }
+
+    Engine::Task<void> waiting = QuietlyInThumbnail(Engine::Tasks::NextFrame(token));
+    co_await waiting;
+    if (token.IsCancellationRequested()) co_return nullptr;
+    Engine::Task<void> clearing = QuietlyInThumbnail(atelier->UpdateDecoItemsAsync({}, token));
+    co_await clearing;
+    if (token.IsCancellationRequested()) co_return nullptr;
+
+    Engine::Vector3 camera(0, 0, 0);
+    if (thumbType == ThumbnailType::Head) {
+        const Avatar* first = atelier->AvatarBodies()[0];
+        const Engine::Vector3 rootPos = atelier->RootPos();
+        const Engine::Vector3 eye = first ? first->GetEyeCenterPosition() : rootPos;
+        const auto& place = config.Positions.front();
+        camera = eye - rootPos + Engine::Vector3(place.x, place.y, 0);
+    }
+    atelier->SetCameraPosition(camera);
+    atelier->ChangeRenderTextureSize(Engine::Vector2Int(config.Width, config.Height));
+    atelier->SetCameraBgColor(bgColor);
+    atelier->Shoot();
+    state->lastCameraPosition = camera;
+    state->lastFramesWaited = 1;
+    const auto picture = atelier->RenderTex();
+    if (!picture) throw Engine::InvalidOperationException("The thumbnail rig has no render texture.");
+    co_return RenderTextureExtensions::CreateTexture(*picture, false, Engine::TextureFormat::ARGB32);
 }
 
 Engine::Task<std::optional<ThumbnailCreator::Bytes>> ThumbnailCreator::CreateThumbnailAsync(
@@ -225,10 +314,11 @@ Engine::Task<std::optional<ThumbnailCreator::Bytes>> ThumbnailCreator::CreateSin
 Engine::Task<ThumbnailCreator::TexturePtr> ThumbnailCreator::CreateSingleThumbnailTextureAsync(
     CreateParameter parameter, ThumbnailType thumbType, ImageType imageType, Engine::Color bgColor,
     Engine::CancellationToken cancellationToken) {
-    const auto& config = ConfigOf(thumbType);
+    const ThumbnailConfig& config = ConfigOf(thumbType);
     Engine::Task<std::optional<Bytes>> making =
         CreateSingleThumbnailAsync(std::move(parameter), thumbType, imageType, bgColor, cancellationToken);
     std::optional<Bytes> bytes = co_await making;
+    // A cancelled request left nothing to decode.
     if (!bytes) co_return nullptr;
     auto texture = Engine::Texture2D::Create(config.Width, config.Height);
     if (!texture->LoadImage(*bytes)) throw Engine::InvalidOperationException("The thumbnail could not be decoded.");
@@ -236,10 +326,84 @@ Engine::Task<ThumbnailCreator::TexturePtr> ThumbnailCreator::CreateSingleThumbna
 }
 
 Engine::Task<ThumbnailCreator::TexturePtr> ThumbnailCreator::CreateBodyWithRoomThumbnailTextureAsync(
-    std::vector<CreateParameter>, CreateRoomParameter, std::vector<Coord::ClientEquippedItem>,
-    Engine::CancellationToken, std::optional<std::vector<pb::ItemCategory>>) {
-    throw Engine::NotSupportedException("Full pictures are not built yet.");
-    co_return nullptr;
+    std::vector<CreateParameter> parameters, CreateRoomParameter roomParameter,
+    std::vector<Coord::ClientEquippedItem> decoItems, Engine::CancellationToken cancellationToken,
+    std::optional<std::vector<pb::ItemCategory>> targetDecoItemTypes) {
+    const std::vector<pb::ItemCategory> targets =
+        targetDecoItemTypes.value_or(std::vector<pb::ItemCategory>{pb::GIPHY, pb::BALLOON});
+    const auto state = state_;
+    auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({cancellationToken, state->cts.Token()});
+    const auto token = linked.Token();
+    if (token.IsCancellationRequested()) co_return nullptr;
+    if (!state->atelier) {
+        Engine::Task<AtelierPtr> making = MakeAtelierOfThumbnail(state->isSelf, state->thumbnailShader, token);
+        AtelierPtr made = co_await making;
+        if (made && state->disposed) made->Dispose();
+        if (made && !state->disposed && !state->atelier) state->atelier = std::move(made);
+    }
+    if (token.IsCancellationRequested()) co_return nullptr;
+    const AtelierPtr atelier = state->atelier;
+    if (!atelier) co_return nullptr;
+
+    atelier->ClearCanvas();
+    Engine::Task<void> dressing = QuietlyInThumbnail(
+        atelier->UpdateItemsAsync(ToRigAvatarsOfThumbnail(parameters), ToRigRoomOfThumbnail(roomParameter), token));
+    co_await dressing;
+    if (token.IsCancellationRequested()) co_return nullptr;
+    Engine::Task<void> waiting = QuietlyInThumbnail(Engine::Tasks::NextFrame(token));
+    co_await waiting;
+    if (token.IsCancellationRequested()) co_return nullptr;
+
+    auto stickers = StickersOfThumbnail(decoItems, targets);
+    const int frames = StickerFramesOfThumbnail(stickers);
+    // A disposed creator has disposed its rig: nothing of it is touched then.
+    auto clearIfStillOurs = [&] {
+        if (!state->disposed) atelier->ClearCanvas();
+    };
+    Engine::Task<void> laying = QuietlyInThumbnail(atelier->UpdateDecoItemsAsync(std::move(stickers), token));
+    co_await laying;
+    if (token.IsCancellationRequested()) {
+        clearIfStillOurs();
+        co_return nullptr;
+    }
+    // Text layout and a GIF's first frame are ready after these frames.
+    Engine::Task<void> settling = QuietlyInThumbnail(Engine::Tasks::DelayFrame(frames, token));
+    co_await settling;
+    if (token.IsCancellationRequested()) {
+        clearIfStillOurs();
+        co_return nullptr;
+    }
+
+    const Engine::Vector3 camera(0, Coord::Define::CameraAdjustY, 0);
+    atelier->SetCameraPosition(camera);
+    atelier->Shoot();
+    state->lastCameraPosition = camera;
+    state->lastFramesWaited = frames;
+    const auto picture = atelier->RenderTex();
+    if (!picture) throw Engine::InvalidOperationException("The thumbnail rig has no render texture.");
+    co_return RenderTextureExtensions::CreateTexture(*picture, false, Engine::TextureFormat::ARGB32);
 }
+
+
+ThumbnailCreator::ThumbnailCreator(bool isSelf) : state_(std::make_shared<State>()) {
+    state_->isSelf = isSelf;
+    AvatarShaders::Register();
+    state_->thumbnailShader = Engine::Shader::Find(ThumbnailShaderName);
+}
+
+ThumbnailCreator::~ThumbnailCreator() { Dispose(); }
+
+void ThumbnailCreator::Dispose() {
+    auto& state = *state_;
+    if (state.disposed) return;
+    state.disposed = true;
+    // Requests waiting on the rig see their token first and end without touching it again.
+    if (!state.cts.IsCancellationRequested()) state.cts.Cancel();
+    if (auto atelier = std::move(state.atelier)) atelier->Dispose();
+}
+
+Post::PostAtelier* ThumbnailCreator::Atelier() const { return state_->atelier.get(); }
+int ThumbnailCreator::LastFramesWaited() const { return state_->lastFramesWaited; }
+Engine::Vector3 ThumbnailCreator::LastCameraPosition() const { return state_->lastCameraPosition; }
 
 }  // namespace Tamsine

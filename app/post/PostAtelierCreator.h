@@ -1,6 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/rx/Observable.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
 #include "framework/asset/AssetCacheWaiter.h"
+#include "proto/item_enum.pb.h"
 
 namespace Engine {
 class Material;
@@ -11,15 +19,41 @@ class IItemMaster;
 }
 
 namespace Tamsine::Post {
+class PostAtelier;
 
-// Renders post pictures. Start-up hands it, once, the item master and the post-filter materials.
+// Builds post picture rigs. Start-up hands it, once, the item master and the post-filter
+// materials. Main thread.
 class PostAtelierCreator {
 public:
     using PostFilterLoader = Brivel::Asset::AssetCacheWaiter<Engine::Material>;
 
+    // Built-in template of the rig's decoration canvas.
+    static constexpr std::string_view DecoCanvasPrefabPath = "UI/Post/PostDecoCanvas";
+    // Rigs are numbered 0..MaxRigIndex-1 and then from 0 again; rig n's root stands at
+    // (n x RigSpacing, RigHeight, 0).
+    static constexpr int MaxRigIndex = 100;
+    static constexpr float RigSpacing = 1000.0f;
+    static constexpr float RigHeight = 3000.0f;
+
     static void SetManager(Master::IItemMaster* itemMaster, PostFilterLoader* postFilterAssetLoader);
     static Master::IItemMaster* ItemMaster();
     static PostFilterLoader* PostFilterAssetLoader();
+
+    // A new rig under a new root "AvatarRoot{n}": four bare bodies (hidden until dressed; their
+    // items load from the own-avatar content when `isSelf`), the cameras with post-sized
+    // textures and the decoration canvas. Null, with the root destroyed, when the bodies cannot
+    // be made or the token is cancelled first.
+    static Engine::Task<std::unique_ptr<PostAtelier>> CreateSetAsync(bool isSelf,
+                                                                     Engine::CancellationToken cancellationToken = {});
+    // The item master's category of the id; ITEM_CATEGORY_NONE when it is unknown.
+    static pb::ItemCategory GetCategory(std::string_view id);
+    // The filter's material once (not prioritised), then completion; an error without a loader.
+    static Engine::Rx::Observable<std::shared_ptr<Engine::Material>> LoadPostFilterMaterialAsync(std::string filterId);
+
+    // The index the next rig takes.
+    static int NextIndex();
+    // Test hook: the next rig takes index 0.
+    static void ResetForTest();
 };
 
 }  // namespace Tamsine::Post

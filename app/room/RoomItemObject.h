@@ -6,11 +6,12 @@
 #include "app/room/RoomItemType.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/MonoBehaviour.h"
 
 namespace Engine {
 class AudioClip;
-class SpriteRenderer;
 }  // namespace Engine
 
 namespace Tamsine {
@@ -40,7 +41,15 @@ public:
 
     // Every sprite renderer of the item's tree, inactive ones included, in hierarchy order.
     // Collected on first use and kept: renderers added later are not seen.
-    const std::vector<Engine::ObjectRef<Engine::SpriteRenderer>>& SpriteRenderers();
+    // Inline so that the template kinds can register the component without linking the rooms.
+    const std::vector<Engine::ObjectRef<Engine::SpriteRenderer>>& SpriteRenderers() {
+        if (!spriteRenderersCollected_) {
+            spriteRenderersCollected_ = true;
+            for (auto* renderer : GetComponentsInChildren<Engine::SpriteRenderer>(true))
+                spriteRenderers_.emplace_back(renderer);
+        }
+        return spriteRenderers_;
+    }
 
 private:
     std::vector<Engine::ObjectRef<Engine::SpriteRenderer>> spriteRenderers_;

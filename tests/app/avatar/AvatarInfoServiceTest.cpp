@@ -10,6 +10,7 @@
 #include "engine/core/TestClock.h"
 #include "engine/render/Texture2D.h"
 #include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Tasks.h"
 
 namespace AvatarInfoServiceTesting {
 namespace {
@@ -37,6 +38,32 @@ bool AllTransparent(const Engine::Texture2D& texture) {
     return true;
 }
 
+using Tamsine::ThumbnailCreator;
+
+// Draws like the creator on a later frame, without the post rig: a transparent picture of the
+// type's size, none once cancelled. Records what it was asked for.
+struct PictureRecorderOfInfoTest {
+    std::vector<std::string> calls;
+
+    AvatarInfoService::RenderPicture Renderer() {
+        return [this](ThumbnailCreator&, const ThumbnailCreator::CreateParameter& parameter,
+                      ThumbnailCreator::ThumbnailType type, Engine::CancellationToken token) {
+            std::string call = type == ThumbnailCreator::ThumbnailType::Head ? "head" : "avatar";
+            for (const auto& id : parameter.ItemIds) call += " " + id;
+            calls.push_back(call);
+            return Draw(type, token);
+        };
+    }
+    static Engine::Task<ThumbnailCreator::TexturePtr> Draw(ThumbnailCreator::ThumbnailType type,
+                                                           Engine::CancellationToken token) {
+        Engine::Task<void> frame = Engine::Tasks::NextFrame();
+        co_await frame;
+        if (token.IsCancellationRequested()) co_return nullptr;
+        const auto& config = ThumbnailCreator::ConfigOf(type);
+        co_return Engine::Texture2D::Create(config.Width, config.Height);
+    }
+};
+
 // The user wears items on avatars 1 and 3; avatar 2 wears nothing.
 class AvatarInfoServiceTest : public ::testing::Test {
 protected:
@@ -46,7 +73,7 @@ protected:
         *avatars.Add() = AvatarOfInfoTest(2, "Ben", {});
         *avatars.Add() = AvatarOfInfoTest(3, "Chika", {"C00001-A-002-dress02"});
         model = std::make_unique<Tamsine::ClientUser::ClientUserAvatarModel>(avatars, std::vector<pb::EquippedItem>{});
-        service = std::make_unique<AvatarInfoService>("scene-1", *model);
+        service = std::make_unique<AvatarInfoService>("scene-1", *model, pictures.Renderer());
     }
     ~AvatarInfoServiceTest() override {
         service.reset();
@@ -62,6 +89,7 @@ protected:
     static AvatarInfoLoadParam Empty(std::int64_t id) { return AvatarInfoLoadParam{id, std::nullopt, {}}; }
 
     Engine::TestClock clock;
+    PictureRecorderOfInfoTest pictures;
     std::unique_ptr<Tamsine::ClientUser::ClientUserAvatarModel> model;
     std::unique_ptr<AvatarInfoService> service;
 };
@@ -82,10 +110,10 @@ TEST_F(AvatarInfoServiceTest, OneRecordPerAvatarInOrderTheBareOneWithTheSharedEm
         EXPECT_EQ(dressed.thumbTex->height(), 1024);
         EXPECT_EQ(dressed.headThumbTex->width(), 256);
         EXPECT_EQ(dressed.headThumbTex->height(), 256);
-        // The background stays transparent through the PNG round trip.
-        EXPECT_EQ(dressed.thumbTex->GetPixel(0, 0).a, 0);
-        EXPECT_EQ(dressed.headThumbTex->GetPixel(0, 0).a, 0);
     }
+    // Each dressed avatar is drawn whole, then its head, from its worn items; the bare one not at all.
+    EXPECT_EQ(pictures.calls, (std::vector<std::string>{"avatar C00001-A-001-dress01", "avatar C00001-A-002-dress02",
+                                                        "head C00001-A-001-dress01", "head C00001-A-002-dress02"}));
     const AvatarInfo& bare = *records[1];
     EXPECT_TRUE(bare.isEmptySprite);
     EXPECT_EQ(bare.thumbTex, service->EmptyTexture());
