@@ -33,9 +33,9 @@ Engine::RectTransform* AvatarProfileListItem::RectTransform() {
 
 bool AvatarProfileListItem::UpdateData(int index) {
     subscriptions.Clear();
-    std::shared_ptr<AvatarInfo> found = getSource ? getSource(index) : nullptr;
-    if (!found) return false;
-    record = std::move(found);
+    record = getSource ? getSource(index) : nullptr;
+    // A hidden cell keeps nothing of the element it showed before.
+    if (!record) return false;
     if (auto* image = thumbImage.Get()) {
         image->SetTexture(record->thumbTex);
         image->gameObject()->SetActive(record->thumbTex != nullptr);

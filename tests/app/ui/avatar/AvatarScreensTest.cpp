@@ -10,6 +10,8 @@
 #include "app/ui/ExTmpText.h"
 #include "app/ui/ExToggle.h"
 #include "app/ui/avatar/AvatarProfileEditView.h"
+#include "app/ui/avatar/AvatarProfileListItem.h"
+#include "app/ui/avatar/AvatarProfileListView.h"
 #include "app/ui/avatar/AvatarProfileNameEditView.h"
 #include "app/ui/avatar/AvatarScreenTemplates.h"
 #include "app/ui/avatar/AvatarSelectListItem.h"
@@ -233,6 +235,37 @@ TEST_F(SelectListTest, TheBackButtonAndTheCurtainEachHaveTheirStream) {
     again->OnBackInternal(true);
     EXPECT_EQ(curtains, 1);
     EXPECT_EQ(backs, 1);
+}
+
+// ---- the profile's avatar row
+
+TEST_F(AvatarScreensTest, AProfileCellIsAlwaysReboundAndShowsTheNameAsItIs) {
+    using Tamsine::UI::Avatar::AvatarProfileListItem;
+    auto* row = Open<Tamsine::UI::Avatar::AvatarProfileListView>(SubLayerType::AvatarProfileListView);
+    EXPECT_FALSE(row->itemTemplate->gameObject()->activeSelf());
+    std::vector<std::shared_ptr<AvatarInfo>> records = {Record(21, ""), Record(22, "Ben")};
+    row->getSource = [&](int index) { return index >= 0 && index < 2 ? records[index] : nullptr; };
+    AvatarProfileListItem* cell = row->Create();
+    ASSERT_NE(cell, nullptr);
+    std::vector<std::int64_t> chosen;
+    auto subscription = row->SelectObservable().Subscribe([&](std::int64_t id) { chosen.push_back(id); });
+
+    ASSERT_TRUE(cell->UpdateData(0));
+    EXPECT_EQ(cell->nameText->text(), "");
+    EXPECT_FALSE(cell->DataEquals(0));
+    ASSERT_TRUE(cell->UpdateData(1));
+    EXPECT_EQ(cell->nameText->text(), "Ben");
+    UiKitTest::Click(cell->button.Get());
+    EXPECT_EQ(chosen, std::vector<std::int64_t>{22});
+    EXPECT_FALSE(cell->UpdateData(5));
+
+    cell->Release();
+    EXPECT_EQ(cell->nameText->text(), "");
+    EXPECT_FALSE(cell->thumbImage->gameObject()->activeSelf());
+    Tamsine::UI::ExButton::SetAnyProcess(false);
+    clock.AdvanceSeconds(0.5);
+    UiKitTest::Click(cell->button.Get());
+    EXPECT_EQ(chosen.size(), 1u);
 }
 
 // ---- the profile card
