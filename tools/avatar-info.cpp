@@ -20,6 +20,7 @@
 #include "app/avatar/AvatarInfoService.h"
 #include "app/avatar/MyAvatarProfileEditModel.h"
 #include "app/config/UIConfiguration.h"
+#include "app/master/ItemRepository.h"
 #include "app/post/PostAtelierCreator.h"
 #include "app/room/RoomCreator.h"
 #include "app/ui/ExButton.h"
@@ -220,7 +221,6 @@ void WritePng(const Engine::Texture2D& texture, const std::filesystem::path& fil
 class InfoSession {
 public:
     explicit InfoSession(Options& options) : options_(options) {
-        Engine::Screen::SetResolution(750, 1334);
         try {
             options.source.Open();
         } catch (const Tools::AvatarContentSource::OpenError& error) {
@@ -229,6 +229,10 @@ public:
         content_ = std::make_unique<Tools::ContentSession>(clock_, options.source.base());
         if (!content_->LoadManifest()) throw RunError{"the content at " + content_->base() + " did not load"};
         auto* items = options.source.items();
+        // Worn items carry their category, as the server's records do.
+        for (auto& avatar : options.avatars)
+            for (auto& worn : *avatar.mutable_fashion_list())
+                if (const auto row = items->GetOrDefault(worn.id())) worn.set_category(row->Category());
         Tamsine::AvatarCreator::SetManager(&content_->asset(), nullptr, items);
         Tamsine::RoomCreator::SetManager(&content_->asset(), items);
         Tamsine::Post::PostAtelierCreator::SetManager(items, &content_->asset().PostFilter());
@@ -333,6 +337,7 @@ private:
 class Screens {
 public:
     Screens() {
+        Engine::Screen::SetResolution(750, 1334);
         Engine::CanvasDrawSource::Install();
         Engine::CameraRenderer::Install(false);
         auto* backdrop = Engine::GameObject::Create("Backdrop")->AddComponent<Engine::Camera>();

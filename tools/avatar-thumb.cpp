@@ -31,6 +31,7 @@
 #include "app/room/RoomItem.h"
 #include "app/room/RoomItemObject.h"
 #include "engine/core/TestClock.h"
+#include "engine/render/CameraRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
@@ -301,13 +302,16 @@ public:
         Tamsine::AvatarCreator::SetManager(&session_->asset(), nullptr, items);
         Tamsine::RoomCreator::SetManager(&session_->asset(), items);
         Tamsine::Post::PostAtelierCreator::SetManager(items, &session_->asset().PostFilter());
+        // Shots draw when asked, as the app's cameras do.
+        Engine::CameraRenderer::Install(false);
     }
     Tools::ContentSession& session() { return *session_; }
     // Frames run so far.
     int frame() const { return frame_; }
+    // Events of a frame carry its number.
     void Frame() {
-        session_->Frame();
         ++frame_;
+        session_->Frame();
     }
     template <class Done>
     bool RunUntil(Done done, int maxFrames = Tools::ContentSession::MaxFrames) {

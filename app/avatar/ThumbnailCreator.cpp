@@ -136,7 +136,6 @@ ThumbnailCreator::CreateRoomParameter::CreateRoomParameter(const SaveData::Coord
       PostBlurOptionData(roomDraftData.PostBlurOptionData.value_or(Coord::PostBlurOptionData())),
       PostFilterOptionData(roomDraftData.PostFilterOptionData.value_or(Coord::PostFilterOptionData())) {}
 
-
 struct ThumbnailCreator::State {
     bool isSelf = false;
     std::shared_ptr<Engine::Shader> thumbnailShader;
@@ -196,6 +195,19 @@ Engine::Task<AtelierPtr> MakeAtelierOfThumbnail(bool isSelf, std::shared_ptr<Eng
     co_return AtelierPtr(std::move(made));
 }
 
+// The creator's rig, made on first use and kept in `atelier`; null when it cannot be made. The
+// caller holds the state these refer to for the whole await.
+Engine::Task<AtelierPtr> GetAtelierOfThumbnail(AtelierPtr& atelier, const bool& disposed, bool isSelf,
+                                               std::shared_ptr<Engine::Shader> shader, Engine::CancellationToken token) {
+    if (!atelier) {
+        Engine::Task<AtelierPtr> making = MakeAtelierOfThumbnail(isSelf, std::move(shader), token);
+        AtelierPtr made = co_await making;
+        if (made && disposed) made->Dispose();
+        if (made && !disposed && !atelier) atelier = std::move(made);
+    }
+    co_return atelier;
+}
+
 // The stickers a full picture draws: those of the target categories, texts, hashtags and balloons
 // before the GIFs, at most MaxDecoItems.
 std::vector<Coord::ClientEquippedItem> StickersOfThumbnail(const std::vector<Coord::ClientEquippedItem>& decoItems,
@@ -223,6 +235,27 @@ int StickerFramesOfThumbnail(const std::vector<Coord::ClientEquippedItem>& stick
 
 }  // namespace
 
+ThumbnailCreator::ThumbnailCreator(bool isSelf) : state_(std::make_shared<State>()) {
+    state_->isSelf = isSelf;
+    AvatarShaders::Register();
+    state_->thumbnailShader = Engine::Shader::Find(ThumbnailShaderName);
+}
+
+ThumbnailCreator::~ThumbnailCreator() { Dispose(); }
+
+void ThumbnailCreator::Dispose() {
+    auto& state = *state_;
+    if (state.disposed) return;
+    state.disposed = true;
+    // Requests waiting on the rig see their token first and end without touching it again.
+    if (!state.cts.IsCancellationRequested()) state.cts.Cancel();
+    if (auto atelier = std::move(state.atelier)) atelier->Dispose();
+}
+
+Post::PostAtelier* ThumbnailCreator::Atelier() const { return state_->atelier.get(); }
+int ThumbnailCreator::LastFramesWaited() const { return state_->lastFramesWaited; }
+Engine::Vector3 ThumbnailCreator::LastCameraPosition() const { return state_->lastCameraPosition; }
+
 Engine::Task<ThumbnailCreator::TexturePtr> ThumbnailCreator::CreateThumbnailTextureAsync(
     std::vector<CreateParameter> parameters, ThumbnailType thumbType, ImageType, Engine::Color bgColor,
     Engine::CancellationToken cancellationToken) {
@@ -232,15 +265,10 @@ Engine::Task<ThumbnailCreator::TexturePtr> ThumbnailCreator::CreateThumbnailText
     auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({cancellationToken, state->cts.Token()});
     const auto token = linked.Token();
     if (token.IsCancellationRequested()) co_return nullptr;
-    if (!state->atelier) {
-        Engine::Task<AtelierPtr> making = MakeAtelierOfThumbnail(state->isSelf, state->thumbnailShader, token);
-        AtelierPtr made = co_await making;
-        if (made && state->disposed) made->Dispose();
-        if (made && !state->disposed && !state->atelier) state->atelier = std::move(made);
-    }
-    if (token.IsCancellationRequested()) co_return nullptr;
-    const AtelierPtr atelier = state->atelier;
-    if (!atelier) co_return nullptr;
+    Engine::Task<AtelierPtr> getting =
+        GetAtelierOfThumbnail(state->atelier, state->disposed, state->isSelf, state->thumbnailShader, token);
+    const AtelierPtr atelier = co_await getting;
+    if (token.IsCancellationRequested() || !atelier) co_return nullptr;
 
     Engine::Task<void> dressing = QuietlyInThumbnail(
         atelier->UpdateItemsAsync(ToRigAvatarsOfThumbnail(parameters), Post::PostAtelier::RoomParameter{}, token));
@@ -335,15 +363,10 @@ Engine::Task<ThumbnailCreator::TexturePtr> ThumbnailCreator::CreateBodyWithRoomT
     auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({cancellationToken, state->cts.Token()});
     const auto token = linked.Token();
     if (token.IsCancellationRequested()) co_return nullptr;
-    if (!state->atelier) {
-        Engine::Task<AtelierPtr> making = MakeAtelierOfThumbnail(state->isSelf, state->thumbnailShader, token);
-        AtelierPtr made = co_await making;
-        if (made && state->disposed) made->Dispose();
-        if (made && !state->disposed && !state->atelier) state->atelier = std::move(made);
-    }
-    if (token.IsCancellationRequested()) co_return nullptr;
-    const AtelierPtr atelier = state->atelier;
-    if (!atelier) co_return nullptr;
+    Engine::Task<AtelierPtr> getting =
+        GetAtelierOfThumbnail(state->atelier, state->disposed, state->isSelf, state->thumbnailShader, token);
+    const AtelierPtr atelier = co_await getting;
+    if (token.IsCancellationRequested() || !atelier) co_return nullptr;
 
     atelier->ClearCanvas();
     Engine::Task<void> dressing = QuietlyInThumbnail(
@@ -383,27 +406,5 @@ Engine::Task<ThumbnailCreator::TexturePtr> ThumbnailCreator::CreateBodyWithRoomT
     if (!picture) throw Engine::InvalidOperationException("The thumbnail rig has no render texture.");
     co_return RenderTextureExtensions::CreateTexture(*picture, false, Engine::TextureFormat::ARGB32);
 }
-
-
-ThumbnailCreator::ThumbnailCreator(bool isSelf) : state_(std::make_shared<State>()) {
-    state_->isSelf = isSelf;
-    AvatarShaders::Register();
-    state_->thumbnailShader = Engine::Shader::Find(ThumbnailShaderName);
-}
-
-ThumbnailCreator::~ThumbnailCreator() { Dispose(); }
-
-void ThumbnailCreator::Dispose() {
-    auto& state = *state_;
-    if (state.disposed) return;
-    state.disposed = true;
-    // Requests waiting on the rig see their token first and end without touching it again.
-    if (!state.cts.IsCancellationRequested()) state.cts.Cancel();
-    if (auto atelier = std::move(state.atelier)) atelier->Dispose();
-}
-
-Post::PostAtelier* ThumbnailCreator::Atelier() const { return state_->atelier.get(); }
-int ThumbnailCreator::LastFramesWaited() const { return state_->lastFramesWaited; }
-Engine::Vector3 ThumbnailCreator::LastCameraPosition() const { return state_->lastCameraPosition; }
 
 }  // namespace Tamsine

@@ -1,7 +1,31 @@
 #include "app/post/PostAtelierCreator.h"
 
+#include <algorithm>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "app/avatar/Avatar.h"
+#include "app/avatar/AvatarCreator.h"
+#include "app/coord/Define.h"
+#include "app/define/LayerDefine.h"
+#include "app/master/IItemMaster.h"
+#include "app/post/Define.h"
 #include "app/post/PostAtelier.h"
+#include "app/post/PostCameraManager.h"
+#include "app/post/PostDecoCanvas.h"
 #include "engine/core/Exceptions.h"
+#include "engine/render/Material.h"
+#include "engine/rx/Factories.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/LayerMask.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Transform.h"
+#include "engine/tasks/Tasks.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace Tamsine::Post {
 namespace {
@@ -16,24 +40,121 @@ PostAtelierManager& AtelierManager() {
     return manager;
 }
 
+int& NextIndexOfPostAtelierCreator() {
+    static int nextIndex = 0;
+    return nextIndex;
+}
+
+// The built-in deco canvas: a full-size UI object with the canvas component.
+void RegisterDecoCanvasPostAtelierCreator() {
+    const std::string path(PostAtelierCreator::DecoCanvasPrefabPath);
+    if (Engine::Templates::IsRegistered(path)) return;
+    Engine::Templates::Register(path, [](Engine::Transform* parent) -> Engine::GameObject* {
+        auto* go = Engine::GameObject::CreateUI("PostDecoCanvas", parent);
+        go->AddComponent<UI::PostDecoCanvas>();
+        return go;
+    });
+}
+
+void StretchPostAtelierCreator(Engine::RectTransform* rect) {
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetOffsetMin({0, 0});
+    rect->SetOffsetMax({0, 0});
+    rect->SetSizeDelta({0, 0});
+}
+
+// "AvatarCamCanvas": drawn by the canvas camera over everything, one canvas unit a picture pixel.
+Engine::GameObject* CreateCamCanvasPostAtelierCreator(Engine::Transform* root, Engine::Camera* canvasCamera) {
+    auto* go = Engine::GameObject::CreateUI("AvatarCamCanvas", root);
+    go->SetLayer(Engine::LayerMask::NameToLayer(LayerDefine::UI));
+    auto* canvas = go->AddComponent<Engine::Canvas>();
+    canvas->SetRenderMode(Engine::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(canvasCamera);
+    canvas->SetPlaneDistance(1);
+    canvas->SetSortingOrder(32767);
+    auto* scaler = go->AddComponent<Engine::CanvasScaler>();
+    scaler->SetUiScaleMode(Engine::CanvasScaler::ScaleMode::ConstantPixelSize);
+    scaler->SetScaleFactor(1);
+    scaler->SetReferencePixelsPerUnit(100);
+    return go;
+}
+
 }  // namespace
 
 void PostAtelierCreator::SetManager(Master::IItemMaster* itemMaster, PostFilterLoader* postFilterAssetLoader) {
     AtelierManager() = {itemMaster, postFilterAssetLoader};
+    // The cameras see the room and canvas layers by name.
+    LayerDefine::RegisterLayers();
 }
 
 Master::IItemMaster* PostAtelierCreator::ItemMaster() { return AtelierManager().itemMaster; }
 PostAtelierCreator::PostFilterLoader* PostAtelierCreator::PostFilterAssetLoader() { return AtelierManager().postFilter; }
 
-Engine::Task<std::unique_ptr<PostAtelier>> PostAtelierCreator::CreateSetAsync(bool, Engine::CancellationToken) {
-    throw Engine::NotImplementedException("The post rig is not built yet.");
-    co_return nullptr;
+Engine::Task<std::unique_ptr<PostAtelier>> PostAtelierCreator::CreateSetAsync(bool isSelf,
+                                                                              Engine::CancellationToken cancellationToken) {
+    const int index = NextIndexOfPostAtelierCreator();
+    NextIndexOfPostAtelierCreator() = (index + 1) % MaxRigIndex;
+    auto* root = Engine::GameObject::Create("AvatarRoot" + std::to_string(index));
+    root->transform()->SetPosition({static_cast<float>(index) * RigSpacing, RigHeight, 0});
+    const Engine::ObjectRef<Engine::GameObject> rootRef(root);
+    // On the root from the start, so that the root's destruction ends the body loads.
+    auto* cameraManager = root->AddComponent<PostCameraManager>();
+    Engine::CancellationTokenSource linked = Engine::CancellationTokenSource::CreateLinkedTokenSource(
+        {cancellationToken, cameraManager->GetCancellationTokenOnDestroy()});
+
+    std::vector<Engine::Task<Avatar*>> creates;
+    // Hidden until a picture dresses them.
+    for (std::size_t i = 0; i < PostAtelier::AvatarCount; ++i)
+        creates.push_back(AvatarCreator::CreateAsync(root->transform(), false, false, linked.Token()));
+    std::array<Avatar*, PostAtelier::AvatarCount> bodies{};
+    std::exception_ptr failure;
+    for (std::size_t i = 0; i < PostAtelier::AvatarCount; ++i) {
+        try {
+            Avatar* body = co_await creates[i];
+            bodies[i] = body;
+        } catch (const Engine::OperationCanceledException&) {
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    const bool complete = std::all_of(bodies.begin(), bodies.end(), [](Avatar* body) { return body != nullptr; });
+    if (failure || !complete || linked.IsCancellationRequested() || !rootRef) {
+        if (rootRef) Engine::Object::DestroyImmediate(rootRef.Get());
+        if (failure) std::rethrow_exception(failure);
+        co_return nullptr;
+    }
+
+    cameraManager->Init(root->transform(), &Define::CreatePostRenderTexture);
+    cameraManager->SetCameraPosition({0, Coord::Define::CameraAdjustY, 0});
+    Engine::GameObject* camCanvas = CreateCamCanvasPostAtelierCreator(root->transform(), cameraManager->CanvasCamera());
+    RegisterDecoCanvasPostAtelierCreator();
+    auto decoCanvasPrefab = Engine::Template<UI::PostDecoCanvas>::Load(std::string(DecoCanvasPrefabPath));
+    UI::PostDecoCanvas* decoCanvas = decoCanvasPrefab.Instantiate(camCanvas->transform());
+    StretchPostAtelierCreator(static_cast<Engine::RectTransform*>(decoCanvas->transform()));
+
+    co_return std::make_unique<PostAtelier>(&PostAtelierCreator::GetCategory,
+                                            [](const std::string& filterId) { return LoadPostFilterMaterialAsync(filterId); },
+                                            bodies, cameraManager, decoCanvas, root, isSelf);
 }
-pb::ItemCategory PostAtelierCreator::GetCategory(std::string_view) { return pb::ITEM_CATEGORY_NONE; }
-Engine::Rx::Observable<std::shared_ptr<Engine::Material>> PostAtelierCreator::LoadPostFilterMaterialAsync(std::string) {
-    throw Engine::NotImplementedException("The post rig is not built yet.");
+
+pb::ItemCategory PostAtelierCreator::GetCategory(std::string_view id) {
+    Master::IItemMaster* master = AtelierManager().itemMaster;
+    if (!master) return pb::ITEM_CATEGORY_NONE;
+    const auto row = master->GetOrDefault(id);
+    return row ? row->Category() : pb::ITEM_CATEGORY_NONE;
 }
-int PostAtelierCreator::NextIndex() { return 0; }
-void PostAtelierCreator::ResetForTest() {}
+
+Engine::Rx::Observable<std::shared_ptr<Engine::Material>> PostAtelierCreator::LoadPostFilterMaterialAsync(
+    std::string filterId) {
+    PostFilterLoader* loader = AtelierManager().postFilter;
+    if (!loader)
+        return Engine::Rx::Throw<std::shared_ptr<Engine::Material>>(
+            std::make_exception_ptr(Engine::InvalidOperationException("No post filter loader is set.")));
+    return loader->LoadAsync(filterId, false);
+}
+
+int PostAtelierCreator::NextIndex() { return NextIndexOfPostAtelierCreator(); }
+void PostAtelierCreator::ResetForTest() { NextIndexOfPostAtelierCreator() = 0; }
 
 }  // namespace Tamsine::Post

@@ -1,48 +1,195 @@
 #include "app/post/PostCameraManager.h"
 
-#include "engine/core/Exceptions.h"
+#include <utility>
+
+#include "app/define/LayerDefine.h"
+#include "engine/core/Color.h"
+#include "engine/core/Color32.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/LayerMask.h"
+#include "engine/scene/Transform.h"
 
 namespace Tamsine::Post {
+namespace {
+
+constexpr Engine::Color TransparentOfPostCameras{0, 0, 0, 0};
+
+struct CameraSpecOfPostCameras {
+    const char* name;
+    float depth;
+};
+// Drawing order within a frame: lowest depth first.
+constexpr CameraSpecOfPostCameras CameraSpecsOfPostCameras[] = {
+    {"BackRoomCam", -6}, {"MainCam", -5}, {"FrontRoomCam", -4}, {"CanvasCam", -3}};
+
+int MaskOfPostCameras(std::initializer_list<std::string_view> layers) {
+    int mask = 0;
+    for (auto layer : layers) {
+        const int number = Engine::LayerMask::NameToLayer(layer);
+        if (number >= 0) mask |= static_cast<int>(1u << number);
+    }
+    return mask;
+}
+
+// Off and pointing nowhere: a camera the blur type does not use.
+void SwitchOffPostCameras(Engine::Camera* camera) {
+    if (!camera) return;
+    camera->gameObject()->SetActive(false);
+    camera->SetTargetTexture(nullptr);
+}
+
+void DrawPostCameras(Engine::Camera* camera, Engine::CameraClearFlags clear, int mask,
+                     const std::shared_ptr<Engine::RenderTexture>& target) {
+    if (!camera) return;
+    camera->gameObject()->SetActive(true);
+    camera->SetClearFlags(clear);
+    camera->SetCullingMask(mask);
+    camera->SetTargetTexture(target);
+}
+
+}  // namespace
 
 Engine::Camera* PostCameraManager::BackgroundCamera() const { return backgroundCamera_.Get(); }
 Engine::Camera* PostCameraManager::MainCamera() const { return mainCamera_.Get(); }
 Engine::Camera* PostCameraManager::FrontCamera() const { return frontCamera_.Get(); }
 Engine::Camera* PostCameraManager::CanvasCamera() const { return canvasCamera_.Get(); }
 
-void PostCameraManager::Init(Engine::Transform*, CreateRenderTextureFunc) {
-    throw Engine::NotImplementedException("The post cameras are not built yet.");
+void PostCameraManager::Init(Engine::Transform* root, CreateRenderTextureFunc createRenderTextureFunc) {
+    if (isInitialized_) return;
+    isInitialized_ = true;
+    Engine::ObjectRef<Engine::Camera>* slots[] = {&backgroundCamera_, &mainCamera_, &frontCamera_, &canvasCamera_};
+    for (int i = 0; i < 4; ++i) {
+        auto* go = Engine::GameObject::Create(CameraSpecsOfPostCameras[i].name, root);
+        auto* camera = go->AddComponent<Engine::Camera>();
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(OrthographicSize);
+        camera->SetNearClipPlane(NearClipPlane);
+        camera->SetFarClipPlane(FarClipPlane);
+        camera->SetDepth(CameraSpecsOfPostCameras[i].depth);
+        camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor(TransparentOfPostCameras);
+        *slots[i] = Engine::ObjectRef<Engine::Camera>(camera);
+    }
+    if (auto* canvas = CanvasCamera()) {
+        canvas->SetClearFlags(Engine::CameraClearFlags::Nothing);
+        canvas->SetCullingMask(MaskOfPostCameras({LayerDefine::UI}));
+    }
+    if (createRenderTextureFunc) {
+        mainRenderTexture_ = createRenderTextureFunc();
+        backRenderTexture_ = createRenderTextureFunc();
+    }
+    ApplyCameraSettings();
 }
-void PostCameraManager::ChangeRenderTexture(CreateRenderTextureFunc) {
-    throw Engine::NotImplementedException("The post cameras are not built yet.");
+
+void PostCameraManager::ChangeRenderTexture(CreateRenderTextureFunc createRenderTextureFunc) {
+    if (!createRenderTextureFunc) return;
+    // Both new textures first: a factory that fails leaves the current ones in place.
+    std::shared_ptr<Engine::RenderTexture> newMain = createRenderTextureFunc();
+    std::shared_ptr<Engine::RenderTexture> newBack;
+    try {
+        newBack = createRenderTextureFunc();
+    } catch (...) {
+        if (newMain) Engine::RenderTexture::ReleaseTemporary(newMain);
+        throw;
+    }
+    std::shared_ptr<Engine::RenderTexture> oldMain = std::exchange(mainRenderTexture_, std::move(newMain));
+    std::shared_ptr<Engine::RenderTexture> oldBack = std::exchange(backRenderTexture_, std::move(newBack));
+    ApplyCameraSettings();
+    if (oldMain) Engine::RenderTexture::ReleaseTemporary(oldMain);
+    if (oldBack) Engine::RenderTexture::ReleaseTemporary(oldBack);
 }
-void PostCameraManager::SetPostBlurType(BlurType, bool) {
-    throw Engine::NotImplementedException("The post cameras are not built yet.");
+
+void PostCameraManager::SetPostBlurType(BlurType blurType, bool shouldCaptureBlurImage) {
+    currentBlurType_ = blurType;
+    shouldCaptureBlurImage_ = shouldCaptureBlurImage;
+    ApplyCameraSettings();
+    SetPostEffectMaterial(currentPostEffectMaterial_);
 }
-void PostCameraManager::SetPostEffectMaterial(std::shared_ptr<Engine::Material>) {
-    throw Engine::NotImplementedException("The post cameras are not built yet.");
+
+void PostCameraManager::SetPostEffectMaterial(std::shared_ptr<Engine::Material> postEffectMat) {
+    currentPostEffectMaterial_ = std::move(postEffectMat);
 }
-void PostCameraManager::Shoot() { throw Engine::NotImplementedException("The post cameras are not built yet."); }
+
+void PostCameraManager::ApplyCameraSettings() {
+    using Engine::CameraClearFlags;
+    const int back = MaskOfPostCameras({LayerDefine::RoomBack});
+    const int front = MaskOfPostCameras({LayerDefine::RoomFront});
+    const int avatars = MaskOfPostCameras({LayerDefine::Default});
+    switch (currentBlurType_) {
+    case pb::BlurOption_BlurTypeEnum_BACK_BLUR:
+        DrawPostCameras(BackgroundCamera(), CameraClearFlags::SolidColor, back, mainRenderTexture_);
+        if (auto* camera = BackgroundCamera()) camera->SetBackgroundColor(TransparentOfPostCameras);
+        // Draws over the back layer the background camera left in the texture.
+        DrawPostCameras(MainCamera(), CameraClearFlags::Nothing, avatars | front, mainRenderTexture_);
+        SwitchOffPostCameras(FrontCamera());
+        break;
+    case pb::BlurOption_BlurTypeEnum_FRONT_BLUR:
+        SwitchOffPostCameras(BackgroundCamera());
+        DrawPostCameras(MainCamera(), CameraClearFlags::SolidColor, avatars | back, backRenderTexture_);
+        if (auto* camera = MainCamera()) camera->SetBackgroundColor(TransparentOfPostCameras);
+        DrawPostCameras(FrontCamera(), CameraClearFlags::SolidColor, front, mainRenderTexture_);
+        if (auto* camera = FrontCamera()) camera->SetBackgroundColor(TransparentOfPostCameras);
+        break;
+    default:
+        // One pass draws the avatars and the whole room, ordered by sorting order.
+        SwitchOffPostCameras(BackgroundCamera());
+        DrawPostCameras(MainCamera(), CameraClearFlags::SolidColor, avatars | back | front, mainRenderTexture_);
+        if (auto* camera = MainCamera()) camera->SetBackgroundColor(TransparentOfPostCameras);
+        SwitchOffPostCameras(FrontCamera());
+        break;
+    }
+    if (auto* canvas = CanvasCamera()) canvas->SetTargetTexture(mainRenderTexture_);
+}
+
+void PostCameraManager::Shoot() {
+    SetCameraEnable(true);
+    for (Engine::Camera* camera : GetCameras())
+        if (camera && camera->gameObject()->activeInHierarchy()) camera->Render();
+    SetCameraEnable(false);
+}
+
 void PostCameraManager::SetRenderDisable() {
-    throw Engine::NotImplementedException("The post cameras are not built yet.");
+    SetCameraEnable(false);
+    const Engine::Color32 cleared{0, 0, 0, 0};
+    if (mainRenderTexture_) mainRenderTexture_->Clear(cleared);
+    if (backRenderTexture_) backRenderTexture_->Clear(cleared);
 }
-void PostCameraManager::SetRenderEnable() { throw Engine::NotImplementedException("The post cameras are not built yet."); }
-void PostCameraManager::SetCameraEnable(bool) {
-    throw Engine::NotImplementedException("The post cameras are not built yet.");
+
+void PostCameraManager::SetRenderEnable() { SetCameraEnable(true); }
+
+void PostCameraManager::SetCameraEnable(bool isEnable) {
+    for (Engine::Camera* camera : GetCameras())
+        if (camera) camera->SetEnabled(isEnable);
 }
-void PostCameraManager::SetCameraPosition(Engine::Vector3) {
-    throw Engine::NotImplementedException("The post cameras are not built yet.");
+
+void PostCameraManager::SetCameraPosition(Engine::Vector3 position) {
+    for (Engine::Camera* camera : GetCameras())
+        if (camera) camera->transform()->SetLocalPosition(position);
 }
-void PostCameraManager::SetOrthographicSize(float) {
-    throw Engine::NotImplementedException("The post cameras are not built yet.");
+
+void PostCameraManager::SetOrthographicSize(float orthoSize) {
+    for (Engine::Camera* camera : GetCameras())
+        if (camera) camera->SetOrthographicSize(orthoSize);
 }
+
 std::array<Engine::Camera*, 4> PostCameraManager::GetCameras() const {
     return {BackgroundCamera(), MainCamera(), FrontCamera(), CanvasCamera()};
 }
-void PostCameraManager::Dispose() {}
+
+void PostCameraManager::Dispose() {
+    // The canvas camera too: a camera left pointing at a texture given back would draw into
+    // whoever takes it next.
+    for (Engine::Camera* camera : GetCameras())
+        if (camera) camera->SetTargetTexture(nullptr);
+    if (mainRenderTexture_) Engine::RenderTexture::ReleaseTemporary(mainRenderTexture_);
+    if (backRenderTexture_) Engine::RenderTexture::ReleaseTemporary(backRenderTexture_);
+    mainRenderTexture_.reset();
+    backRenderTexture_.reset();
+}
+
 void PostCameraManager::OnDestroy() { Dispose(); }
-void PostCameraManager::ApplyCameraSettings() {}
 
 }  // namespace Tamsine::Post

@@ -1,5 +1,5 @@
-"""Checks of build/bin/avatar-info on the generated catalogue: the records of avatars that wear nothing and their
-files, renaming through the in-process local server (accepted, banned word, too long, not the user's), the
+"""Checks of build/bin/avatar-info on the generated catalogue: the records of a dressed avatar and of avatars that
+wear nothing and their files, renaming through the in-process local server (accepted, banned word, too long, not the user's), the
 choose-avatar list's cells, pointer and screenshot, the rename dialog's done button, and the refusals.
 Usage: avatar_info_check.py TOOL_DIR CONTENT_DIR"""
 import pathlib
@@ -43,6 +43,20 @@ with tempfile.TemporaryDirectory() as scratch:
             width, height, rows = read_png(path, with_alpha=True)
             check(f"{name} size", (width, height) == (1024, 1024), (width, height))
             check(f"{name} transparent", rows[0][0][3] == 0 and rows[512][512][3] == 0, rows[0][0])
+    dressed_out = pathlib.Path(scratch) / "dressed"
+    dressed = run("--avatars", "1:Aiko:C00001-A-001-dress01;2:Ben:", "--out", str(dressed_out))
+    check("dressed exit", dressed.returncode == 0, dressed.stderr)
+    check("dressed", lines(dressed) == [
+        "record 0 id=1 empty=false avatar=1024x1024 head=256x256 name=Aiko",
+        "record 1 id=2 empty=true avatar=1024x1024 head=1024x1024 name=Ben"], dressed.stdout)
+    for name, size in (("avatar_1.png", 1024), ("head_1.png", 256)):
+        path = dressed_out / name
+        check(f"dressed {name} written", path.is_file())
+        if path.is_file():
+            width, height, rows = read_png(path, with_alpha=True)
+            check(f"dressed {name} size", (width, height) == (size, size), (width, height))
+            # Drawn on a transparent background.
+            check(f"dressed {name} corner", rows[0][0][3] == 0, rows[0][0])
     # The files are named by id, whatever the names say.
     hostile = run("--avatars", "5:../../x:", "--out", str(out))
     check("hostile name", hostile.returncode == 0 and (out / "avatar_5.png").is_file()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/avatar/ThumbTextureFactory.h"
+#include "app/post/PostThumbInfo.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TestClock.h"
 #include "engine/render/Texture2D.h"
@@ -286,6 +287,39 @@ TEST_F(ThumbTextureFactoryTest, DisposalEndsTheRunningRequestDropsThePendingOnes
     clock.Advance();
     factory.reset();
     clock.AdvanceFrames(renderFrames + 2);
+}
+
+TEST_F(ThumbTextureFactoryTest, APostImageGetsItsPictureUnderTheRequestIdOfPostAndImage) {
+    Make(1);
+    auto image = std::make_shared<Tamsine::Post::PostThumbInfo>();
+    image->thumbId = "t1";
+    image->decoItems = OneBalloon();
+    Tamsine::Post::PostAtelier::AvatarParameter avatar;
+    avatar.ItemIds = std::vector<std::string>{"dress"};
+    image->avatarParams = {avatar};
+    image->roomItems = {"space"};
+    image->thumbTex.SetValue(std::make_shared<ThumbData>(nullptr));
+
+    auto withoutDeco = factory->CreateTextureAsync("post9", image, false);
+    EXPECT_EQ(image->thumbTex.Value(), nullptr);
+    EXPECT_TRUE(factory->IsExist("post9_t1"));
+    clock.AdvanceFrames(renderFrames + 2);
+    ASSERT_TRUE(withoutDeco.IsCompletedSuccessfully());
+    ASSERT_NE(image->thumbTex.Value(), nullptr);
+    EXPECT_EQ(started, std::vector<std::string>{"post9_t1"});
+    ASSERT_EQ(factory->Caches().size(), 1u);
+    EXPECT_FALSE(factory->Caches()[0].isUseDeco);
+
+    // The image's own source cancelled on the way: the property ends null, quietly.
+    factory->CreateTexture("post9", image, true);
+    ASSERT_TRUE(image->tokenSource);
+    image->tokenSource->Cancel();
+    clock.AdvanceFrames(renderFrames + 2);
+    EXPECT_EQ(image->thumbTex.Value(), nullptr);
+    EXPECT_EQ(started, std::vector<std::string>{"post9_t1"});
+
+    auto none = factory->CreateTextureAsync("post9", nullptr, true);
+    EXPECT_TRUE(none.IsCompletedSuccessfully());
 }
 
 TEST_F(ThumbTextureFactoryTest, BadArgumentsAreRefused) {
