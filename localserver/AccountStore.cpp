@@ -349,4 +349,41 @@ ThumbOutcome AccountStore::UpdateAvatarThumb(const std::string& uid, std::int64_
     return ThumbOutcome::NotFound;
 }
 
+namespace {
+
+// UTF-16 units of a UTF-8 text; each byte that does not start a sequence counts one unit.
+int Utf16UnitsOfAccountStore(const std::string& utf8) {
+    int units = 0;
+    for (unsigned char byte : utf8) {
+        if ((byte & 0xC0) == 0x80) continue;
+        units += byte >= 0xF0 && byte <= 0xF4 ? 2 : 1;
+    }
+    return units;
+}
+
+}  // namespace
+
+AvatarNameOutcome AccountStore::UpdateAvatarName(const std::string& uid, std::int64_t avatarId,
+                                                 const std::string& name) {
+    std::lock_guard lock(mutex_);
+    auto found = accounts_.find(uid);
+    if (found == accounts_.end()) return AvatarNameOutcome::NotFound;
+    for (auto& avatar : *found->second.profile.mutable_avatars()) {
+        if (avatar.avatar_id() != avatarId) continue;
+        const int units = Utf16UnitsOfAccountStore(name);
+        if (units == 0 || units > MaxAvatarNameLength) return AvatarNameOutcome::InvalidLength;
+        for (const auto& word : ngWords_)
+            if (name.find(word) != std::string::npos) return AvatarNameOutcome::NgWord;
+        avatar.set_name(name);
+        return AvatarNameOutcome::Updated;
+    }
+    return AvatarNameOutcome::NotFound;
+}
+
+void AccountStore::SetNgWords(std::vector<std::string> words) {
+    std::erase_if(words, [](const std::string& word) { return word.empty(); });
+    std::lock_guard lock(mutex_);
+    ngWords_ = std::move(words);
+}
+
 }  // namespace LocalServer

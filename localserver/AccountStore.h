@@ -58,6 +58,7 @@ struct RefreshLookup {
     std::string uid;
 };
 enum class ThumbOutcome { Updated, NotFound, InvalidUrl };
+enum class AvatarNameOutcome { Updated, NotFound, InvalidLength, NgWord };
 
 // The server's accounts, in memory: guests made per device, the identity-provider users linked to
 // them, their profiles with avatars, and their owned items. Tests and tools in the same process
@@ -142,6 +143,12 @@ public:
     void RecordIssuedUrl(const std::string& uid, const std::string& url);
     // NotFound unless the avatar is one of uid's; InvalidUrl unless the address was issued to uid.
     ThumbOutcome UpdateAvatarThumb(const std::string& uid, std::int64_t avatarId, const std::string& url);
+    // Names of 1 to MaxAvatarNameLength UTF-16 units that contain none of the banned words.
+    // NotFound unless the avatar is one of uid's; the length is checked before the words.
+    static constexpr int MaxAvatarNameLength = 30;
+    AvatarNameOutcome UpdateAvatarName(const std::string& uid, std::int64_t avatarId, const std::string& name);
+    // The words no avatar name may contain (empty words are dropped); none at first.
+    void SetNgWords(std::vector<std::string> words);
 
 private:
     struct Account {
@@ -182,6 +189,7 @@ private:
     AuthPolicy policy_;
     std::uint64_t created_ = 0;
     std::int64_t nextAvatarId_ = 1001;
+    std::vector<std::string> ngWords_;
 };
 
 }  // namespace LocalServer

@@ -6,6 +6,23 @@
 
 namespace LocalServer {
 
+grpc::Status AvatarServiceHandler::UpdateAvatarName(grpc::ServerContext* context,
+                                                    const pb::UpdateAvatarNameRequest* request,
+                                                    pb::UpdateAvatarNameResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    switch (context_.accounts.UpdateAvatarName(auth.token->subject, request->avatar_id(), request->name())) {
+        case AvatarNameOutcome::Updated: response->set_result_type(pb::UpdateAvatarNameResponse::SUCCESS); break;
+        case AvatarNameOutcome::NotFound: response->set_result_type(pb::UpdateAvatarNameResponse::NOT_FOUND); break;
+        case AvatarNameOutcome::InvalidLength:
+            response->set_result_type(pb::UpdateAvatarNameResponse::INVALID_LENGTH);
+            break;
+        case AvatarNameOutcome::NgWord: response->set_result_type(pb::UpdateAvatarNameResponse::NG_WORD); break;
+    }
+    return grpc::Status::OK;
+}
+
 grpc::Status AvatarServiceHandler::UpdateAvatarThumb(grpc::ServerContext* context,
                                                      const pb::UpdateAvatarThumbRequest* request,
                                                      pb::UpdateAvatarThumbResponse* response) {

@@ -41,6 +41,7 @@ Server::Server(ServerOptions options)
     context_.social = std::make_shared<SocialStore>();
     context_.idpSecret = options_.idpSecret;
     accounts_.SetPolicy(options_.auth);
+    accounts_.SetNgWords(options_.ngWords);
     script_.SetUnaryTrailer([this] {
         auto hash = master_.Trailer();
         return hash ? MetadataEntries{{"master-checksum", *hash}} : MetadataEntries{};

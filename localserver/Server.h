@@ -39,6 +39,8 @@ struct ServerOptions {
     // The key of the identity stand-ins' ID tokens (the setting IdpSecret); empty: provider
     // sign-in and linking refuse every token.
     std::string idpSecret;
+    // Words no avatar name may contain; none by default.
+    std::vector<std::string> ngWords;
     // Sign-up limit, token lifetimes, closed sign-up and the lowest client version served.
     AuthPolicy auth;
 };

@@ -66,6 +66,7 @@
 #include "localserver/Server.h"
 #include "tools/CallStartRecorder.h"
 #include "tools/RecordingFadeHandler.h"
+#include "tools/WallTime.h"
 
 namespace {
 
@@ -129,15 +130,7 @@ std::string MethodPath(const std::string& rpc) {
 
 std::string OrDash(const std::string& text) { return text.empty() ? "-" : text; }
 
-std::int64_t WallUnixMillis() {
-    return (Engine::Clocks::WallTicks() - Engine::Clocks::UnixEpochTicks) / (Engine::Clocks::TicksPerSecond / 1000);
-}
-
-// The core's clock: the test clock's wall time.
-class ProbeTime final : public ITime {
-public:
-    std::int64_t GetCurrentUnixTimestampMillis() override { return WallUnixMillis(); }
-};
+using Tools::WallUnixMillis;
 
 class Probe {
 public:
@@ -157,7 +150,7 @@ public:
             GrpcChannelOptions channelOptions;
             channelOptions.interceptors.push_back(recorder_.CreateFactory());
             core_ = std::make_shared<GrpcClient>("http://" + server_->grpcTarget(), std::move(channelOptions),
-                                                 std::make_shared<ProbeTime>(), nullptr);
+                                                 std::make_shared<Tools::WallTime>(), nullptr);
             subscriptions_.Add(core_->SystemErrorObservable().Subscribe(
                 [this](const std::shared_ptr<const GrpcClientException>& e) { PrintError("system", *e); }));
             subscriptions_.Add(core_->ControllableErrorOnlyObservable().Subscribe(

@@ -11,6 +11,7 @@
 #include "app/ui/ConnectingLayer.h"
 #include "app/ui/CurrencyHeader.h"
 #include "app/ui/DialogLayer.h"
+#include "app/ui/EditAvatarLayer.h"
 #include "app/ui/EmptyLayer.h"
 #include "app/ui/PartsTemplates.h"
 #include "app/ui/PopUpWebView.h"
@@ -378,6 +379,7 @@ void BuiltInTemplates::Register() {
     RegisterBuiltIn(SubLayerType::Splash, &BuildSplash);
     Asset::AssetDownload::RegisterTemplate();
     PopUpWebView::RegisterTemplate();
+    EditAvatarLayer::RegisterTemplate();
     PartsTemplates::Register();
     Filter::FilterTemplates::Register();
     SortSelectView::RegisterTemplate();

@@ -6,8 +6,9 @@ namespace Tamsine::UI {
 // engine buttons): "UI/Common/Dialog", "UI/Common/TopToast", "UI/Common/BottomToast",
 // "UI/Post/FollowDialog", "UI/Common/OptionDialog", "UI/Common/OverlayMenu", "UI/System/Connecting",
 // "UI/System/Fader", "UI/Coord/CoordResetDialog", "UI/System/ThumbnailEditor", "UI/System/Splash" and
-// "UI/Common/AssetDownload". The dialog and the sheet fade in and out, the toasts slide in from
-// their edge and out to it; the others have no transition.
+// "UI/Common/AssetDownload", and the developer screen "UI/Develop/EditAvatar". The dialog and the
+// sheet fade in and out, the toasts slide in from their edge and out to it; the others have no
+// transition.
 class BuiltInTemplates {
 public:
     // Registers each at its kind's path unless something registered one there before.

@@ -54,7 +54,8 @@ TEST(ServiceRegistryTest, MethodsWithoutAHandlerAnswerUnimplemented) {
         if (std::string(name) == "SandboxService" || std::string(name) == "MasterService" ||
             std::string(name) == "UploadService" || std::string(name) == "AuthService" ||
             std::string(name) == "UserItemService" || std::string(name) == "SocialService" ||
-            std::string(name) == "FanclubService" || std::string(name) == "ReportService")
+            std::string(name) == "FanclubService" || std::string(name) == "ReportService" ||
+            std::string(name) == "AvatarService")
             continue;
         const auto* service = DescriptorPool::generated_pool()->FindServiceByName(std::string("pb.") + name);
         ASSERT_NE(service, nullptr) << name;
