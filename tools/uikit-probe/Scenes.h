@@ -45,4 +45,8 @@ std::unique_ptr<Scene> MakeScreensScene(Harness& harness, const std::vector<std:
 extern const char* const CommonHelp;
 std::unique_ptr<Scene> MakeCommonScene(Harness& harness, const std::vector<std::string>& options);
 
+// deco: the decoration draggers, the hashtag caption, the speech balloon and the text sticker.
+extern const char* const DecoHelp;
+std::unique_ptr<Scene> MakeDecoScene(Harness& harness, const std::vector<std::string>& options);
+
 }  // namespace UikitProbe

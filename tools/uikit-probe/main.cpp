@@ -35,6 +35,7 @@ const std::vector<SceneEntry>& SceneTable() {
         {"nativeinput", "[--native]", UikitProbe::NativeInputHelp, UikitProbe::MakeNativeInputScene},
         {"screens", "[--camera] [--fixed KIND,...]", UikitProbe::ScreensHelp, UikitProbe::MakeScreensScene},
         {"common", "", UikitProbe::CommonHelp, UikitProbe::MakeCommonScene},
+        {"deco", "", UikitProbe::DecoHelp, UikitProbe::MakeDecoScene},
     };
     return table;
 }
