@@ -38,7 +38,7 @@ DraggerShared& SharedOfDragger() {
     return shared;
 }
 
-Engine::CanvasGroup* FrameGroupOf(Engine::GameObject* frame) {
+Engine::CanvasGroup* FrameGroupOfDragger(Engine::GameObject* frame) {
     return frame ? frame->GetComponent<Engine::CanvasGroup>() : nullptr;
 }
 
@@ -121,7 +121,7 @@ void Dragger::ChangeCurrent(Dragger* dragger, bool isInit) {
     if (dragger->frameFade_) dragger->frameFade_.Kill();
     frame->SetActive(true);
     dragger->ShowTextField(true);
-    if (Engine::CanvasGroup* group = FrameGroupOf(frame)) group->SetAlpha(1);
+    if (Engine::CanvasGroup* group = FrameGroupOfDragger(frame)) group->SetAlpha(1);
 }
 
 void Dragger::ShowTextField(bool show) {
@@ -176,10 +176,12 @@ void Dragger::OnReleased(bool isIgnoreTap) {
     processingId_ = -1;
     if (isOnRemover_) {
         isOnRemover_ = false;
-        remove_.OnNext({id_, gameObject()});
         // The shared value lets go at once, not only when the object goes at the frame's end.
         if (SharedOfDragger().current.Get() == this) SharedOfDragger().current.Reset();
-        Engine::Object::Destroy(gameObject());
+        // A listener may destroy the element itself.
+        Engine::ObjectRef<Engine::GameObject> self = gameObject();
+        remove_.OnNext({id_, gameObject()});
+        if (Engine::GameObject* object = self.Get()) Engine::Object::Destroy(object);
     }
 }
 
@@ -330,7 +332,7 @@ void Dragger::AdjustFrameSize(float scale, bool force) {
 
 void Dragger::Flush() {
     Engine::GameObject* frame = inActiveObj.Get();
-    Engine::CanvasGroup* group = FrameGroupOf(frame);
+    Engine::CanvasGroup* group = FrameGroupOfDragger(frame);
     if (!group) return;
     frame->SetActive(true);
     group->SetAlpha(1);

@@ -35,9 +35,9 @@ void RetireOfHashTag(Engine::GameObject* object) {
     Engine::Object::Destroy(object);
 }
 
-bool EndsWithLineBreak(std::string_view text) { return !text.empty() && text.back() == '\n'; }
+bool EndsWithLineBreakOfHashTag(std::string_view text) { return !text.empty() && text.back() == '\n'; }
 
-std::string WithoutLineBreaks(std::string text) {
+std::string WithoutLineBreaksOfHashTag(std::string text) {
     std::erase(text, '\n');
     return text;
 }
@@ -157,8 +157,8 @@ void HashTagLayout::SetText(const std::string& text) {
             }
             const std::string shown = element->text();
             bool lineEnds = false;
-            if (EndsWithLineBreak(shown)) {
-                const std::string kept = WithoutLineBreaks(shown);
+            if (EndsWithLineBreakOfHashTag(shown)) {
+                const std::string kept = WithoutLineBreaksOfHashTag(shown);
                 if (kept.empty()) {
                     RetireOfHashTag(element->gameObject());
                     line->pieces.pop_back();

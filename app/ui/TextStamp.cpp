@@ -14,7 +14,7 @@ const Engine::Color WhiteOfStamp{1, 1, 1, 1};
 const Engine::Color BlackOfStamp{0, 0, 0, 1};
 const Engine::Color ClearOfStamp{0, 0, 0, 0};
 
-std::optional<Engine::Color> StyleTextColor(TextStampType type) {
+std::optional<Engine::Color> StyleTextColorOfStamp(TextStampType type) {
     switch (type) {
     case TextStampType::White:
     case TextStampType::WhiteWithBg:
@@ -26,7 +26,7 @@ std::optional<Engine::Color> StyleTextColor(TextStampType type) {
     return std::nullopt;
 }
 
-std::optional<Engine::Color> StylePlateColor(TextStampType type) {
+std::optional<Engine::Color> StylePlateColorOfStamp(TextStampType type) {
     switch (type) {
     case TextStampType::White:
     case TextStampType::Black:
@@ -46,8 +46,8 @@ void TextStamp::Setup(TextStampType type, const std::string& value, Engine::Colo
     Brivel::UI::NativeText* label = text.Get();
     UI::ExImage* plate = background.Get();
     if (label) label->SetText(value);
-    std::optional<Engine::Color> textColor = StyleTextColor(type);
-    std::optional<Engine::Color> plateColor = StylePlateColor(type);
+    std::optional<Engine::Color> textColor = StyleTextColorOfStamp(type);
+    std::optional<Engine::Color> plateColor = StylePlateColorOfStamp(type);
     if (Balloon::IsCustomColor(customTextColor)) {
         textColor = customTextColor;
         plateColor = customBgTextColor;

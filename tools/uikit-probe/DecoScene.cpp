@@ -44,7 +44,7 @@ const Engine::Color FrameOfDeco{1, 1, 1, 0.5f};
 constexpr float CaptionLeftOfDeco = 25;
 constexpr float CaptionTopOfDeco = 600;
 
-std::string ColorWord(Engine::Color c) {
+std::string ColorWordOfDeco(Engine::Color c) {
     return Number(c.r) + "," + Number(c.g) + "," + Number(c.b) + "," + Number(c.a);
 }
 
@@ -59,7 +59,7 @@ Engine::Color ParseColorOfDeco(const std::string& word) {
     return c;
 }
 
-const char* AnchorName(Engine::TextAnchor anchor) {
+const char* AnchorNameOfDeco(Engine::TextAnchor anchor) {
     switch (anchor) {
     case Engine::TextAnchor::MiddleLeft:
         return "MiddleLeft";
@@ -73,10 +73,10 @@ const char* AnchorName(Engine::TextAnchor anchor) {
 }
 
 // Thousandths, so float noise of the canvas mapping does not show.
-float Tidy(float value) { return std::round(value * 1000.0f) / 1000.0f; }
+float TidyOfDeco(float value) { return std::round(value * 1000.0f) / 1000.0f; }
 
 // Degrees within (-180, 180].
-float HalfTurn(float degrees) {
+float HalfTurnOfDeco(float degrees) {
     float r = std::fmod(degrees, 360.0f);
     if (r > 180) r -= 360;
     if (r <= -180) r += 360;
@@ -184,9 +184,9 @@ public:
             if (!dragger) continue;
             const Engine::Vector3 world = dragger->transform()->position();
             const float y = static_cast<float>(Engine::Screen::height()) - world.y;
-            harness_.Answer("dragger " + name + " x " + Number(Tidy(world.x)) + " y " + Number(Tidy(y)) + " scale " +
-                            Number(Tidy(dragger->transform()->localScale().x)) + " rot " +
-                            Number(Tidy(HalfTurn(dragger->transform()->localEulerAngles().z))) + " current " +
+            harness_.Answer("dragger " + name + " x " + Number(TidyOfDeco(world.x)) + " y " + Number(TidyOfDeco(y)) + " scale " +
+                            Number(TidyOfDeco(dragger->transform()->localScale().x)) + " rot " +
+                            Number(TidyOfDeco(HalfTurnOfDeco(dragger->transform()->localEulerAngles().z))) + " current " +
                             (Dragger::Current() == dragger ? "true" : "false"));
         }
         const auto& lines = caption_->lines();
@@ -203,9 +203,9 @@ public:
         const Engine::Vector2 rect = balloon_->textRect->rect().size();
         const Engine::Vector2 field = balloon_->textField->rect().size();
         harness_.Answer("balloon rect " + Number(rect.x) + " " + Number(rect.y) + " field " + Number(field.x) + " " +
-                        Number(field.y) + " anchor " + AnchorName(balloon_->text->alignment()) + " size " +
+                        Number(field.y) + " anchor " + AnchorNameOfDeco(balloon_->text->alignment()) + " size " +
                         std::to_string(balloon_->text->fontSize()) + " text " + Text(balloon_->text->text()));
-        harness_.Answer("stamp text " + ColorWord(stamp_->text->color()) + " bg " + ColorWord(stamp_->background->color()));
+        harness_.Answer("stamp text " + ColorWordOfDeco(stamp_->text->color()) + " bg " + ColorWordOfDeco(stamp_->background->color()));
     }
 
 private:
