@@ -48,5 +48,8 @@ std::unique_ptr<Scene> MakeCommonScene(Harness& harness, const std::vector<std::
 // filter: the item filter's sort, rarity and combined dialogs under the layer facade.
 extern const char* const FilterHelp;
 std::unique_ptr<Scene> MakeFilterScene(Harness& harness, const std::vector<std::string>& options);
+// deco: the decoration draggers, the hashtag caption, the speech balloon and the text sticker.
+extern const char* const DecoHelp;
+std::unique_ptr<Scene> MakeDecoScene(Harness& harness, const std::vector<std::string>& options);
 
 }  // namespace UikitProbe

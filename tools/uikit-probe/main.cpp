@@ -36,6 +36,7 @@ const std::vector<SceneEntry>& SceneTable() {
         {"screens", "[--camera] [--fixed KIND,...]", UikitProbe::ScreensHelp, UikitProbe::MakeScreensScene},
         {"common", "", UikitProbe::CommonHelp, UikitProbe::MakeCommonScene},
         {"filter", "", UikitProbe::FilterHelp, UikitProbe::MakeFilterScene},
+        {"deco", "", UikitProbe::DecoHelp, UikitProbe::MakeDecoScene},
     };
     return table;
 }
