@@ -19,6 +19,7 @@
 #include "app/ui/ExTmpText.h"
 #include "app/ui/FadeLayer.h"
 #include "app/ui/FollowButton.h"
+#include "app/ui/ItemDetailView.h"
 #include "app/ui/OptionDialogView.h"
 #include "app/ui/OverlayMenu.h"
 #include "app/ui/ThumbnailEditor.h"
@@ -376,6 +377,7 @@ void BuiltInTemplates::Register() {
     RegisterBuiltIn(SubLayerType::Splash, &BuildSplash);
     Asset::AssetDownload::RegisterTemplate();
     PopUpWebView::RegisterTemplate();
+    ItemDetailView::RegisterTemplate();
     PartsTemplates::Register();
 }
 
