@@ -9,6 +9,7 @@
 #include "app/ui/BottomDialogLayer.h"
 #include "app/ui/BottomToastLayer.h"
 #include "app/ui/ConnectingLayer.h"
+#include "app/ui/CoordView.h"
 #include "app/ui/CurrencyHeader.h"
 #include "app/ui/DialogLayer.h"
 #include "app/ui/EmptyLayer.h"
@@ -378,6 +379,7 @@ void BuiltInTemplates::Register() {
     Asset::AssetDownload::RegisterTemplate();
     PopUpWebView::RegisterTemplate();
     ItemDetailView::RegisterTemplate();
+    CoordView::RegisterTemplate();
     PartsTemplates::Register();
 }
 
