@@ -15,12 +15,14 @@
 #include "app/ui/EmptyLayer.h"
 #include "app/ui/PartsTemplates.h"
 #include "app/ui/PopUpWebView.h"
+#include "app/ui/RewardEarnAnimationLayer.h"
 #include "app/ui/ExButton.h"
 #include "app/ui/ExRawImage.h"
 #include "app/ui/ExTmpText.h"
 #include "app/ui/FadeLayer.h"
 #include "app/ui/FollowButton.h"
 #include "app/ui/ItemDetailView.h"
+#include "app/ui/ItemGetAnimationLayer.h"
 #include "app/ui/OptionDialogView.h"
 #include "app/ui/OverlayMenu.h"
 #include "app/ui/ThumbnailEditor.h"
@@ -380,6 +382,8 @@ void BuiltInTemplates::Register() {
     PopUpWebView::RegisterTemplate();
     ItemDetailView::RegisterTemplate();
     CoordView::RegisterTemplate();
+    RewardEarnAnimationLayer::RegisterTemplate();
+    ItemGetAnimationLayer::RegisterTemplate();
     PartsTemplates::Register();
 }
 
