@@ -445,6 +445,27 @@ TEST_F(ItemDetailServiceTest, NothingOpensWithoutClientAfterAFailureOrForAnUnkno
     EXPECT_EQ(CallsOf(GetItemDetailPath), 1u);
 }
 
+TEST_F(ItemDetailServiceTest, ADisposeWhileTheDetailLoadsOpensNothing) {
+    server->rpcScript().Enqueue(GetItemDetailPath, {.hold = true});
+    Engine::Task<ItemDetailView*> opening = service->OpenAsync(Dress, true, true);
+    for (int i = 0; i < 200 && server->rpcScript().HeldCount(GetItemDetailPath) == 0; ++i) Settle();
+    ASSERT_EQ(server->rpcScript().HeldCount(GetItemDetailPath), 1u);
+    service->Dispose();
+    server->rpcScript().Release(GetItemDetailPath);
+    EXPECT_EQ(Await(std::move(opening)), nullptr);
+    Frames();
+    EXPECT_FALSE(layers->Exists(LayerType::Front, SubLayerType::ItemDetail));
+}
+
+TEST_F(ItemDetailServiceTest, AServiceDestroyedWhileTheDetailLoadsLeavesTheCallerNone) {
+    server->rpcScript().Enqueue(GetItemDetailPath, {.hold = true});
+    Engine::Task<ItemDetailView*> opening = service->OpenAsync(Dress, true, false);
+    for (int i = 0; i < 200 && server->rpcScript().HeldCount(GetItemDetailPath) == 0; ++i) Settle();
+    service.reset();
+    server->rpcScript().Release(GetItemDetailPath);
+    EXPECT_EQ(Await(std::move(opening)), nullptr);
+}
+
 TEST_F(ItemDetailServiceTest, AnOpenPopUpIsReusedAndForwardsOnce) {
     PutShop(Dress, "Spring fair", SaleStart, 0, "shop-2");
     std::vector<std::string> shops;
