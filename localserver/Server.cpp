@@ -9,6 +9,7 @@
 #include "localserver/AuthServiceHandler.h"
 #include "localserver/ServiceRegistry.h"
 #include "localserver/SocialStore.h"
+#include "localserver/ItemDetailStore.h"
 #include "localserver/TitleMovie.h"
 #include "localserver/UploadServiceHandler.h"
 
@@ -39,6 +40,7 @@ Server::Server(ServerOptions options)
     context_.notifyStreams = std::make_shared<NotifyStreamHub>();
     context_.auth = std::make_shared<AuthRecord>();
     context_.social = std::make_shared<SocialStore>();
+    context_.itemDetails = std::make_shared<ItemDetailStore>();
     context_.idpSecret = options_.idpSecret;
     accounts_.SetPolicy(options_.auth);
     accounts_.SetNgWords(options_.ngWords);

@@ -22,6 +22,7 @@ class Service;
 namespace LocalServer {
 
 class AuthRecord;
+class ItemDetailStore;
 class SocialStore;
 class NotifyStreamHub;
 class UploadSlotScript;
@@ -87,6 +88,8 @@ public:
     NotifyStreamHub& notifyStreams() { return *context_.notifyStreams; }
     AuthRecord& auth() { return *context_.auth; }
     SocialStore& social() { return *context_.social; }
+    // What UserItemService.GetItemDetail answers.
+    ItemDetailStore& itemDetails() { return *context_.itemDetails; }
 
 private:
     ServerOptions options_;

@@ -7,6 +7,7 @@ namespace LocalServer {
 
 class AccountStore;
 class AuthRecord;
+class ItemDetailStore;
 class MasterStore;
 class NotifyStreamHub;
 class RpcScript;
@@ -37,6 +38,8 @@ struct ServiceContext {
     std::string idpSecret = {};
     // Users, posts and each account's follows, fan clubs, favourites and wishes; the server makes it.
     std::shared_ptr<SocialStore> social = {};
+    // What GetItemDetail answers per item id; the server makes it.
+    std::shared_ptr<ItemDetailStore> itemDetails = {};
 };
 
 }  // namespace LocalServer

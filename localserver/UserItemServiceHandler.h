@@ -6,8 +6,10 @@
 namespace LocalServer {
 
 // pb.UserItemService. OwnedItems answers SUCCESS with the caller's owned items; Wish and Unwish
-// change the caller's wish list in the social store (CAPACITY_FULL at the cap). Needs a valid
-// access token. The other RPCs answer UNIMPLEMENTED.
+// change the caller's wish list in the social store (CAPACITY_FULL at the cap; FAILED, changing
+// nothing, for a change the item table refuses once); GetItemDetail answers from the item table,
+// NOT_FOUND for an id it does not hold. Needs a valid access token. The other RPCs answer
+// UNIMPLEMENTED.
 class UserItemServiceHandler final : public pb::UserItemService::Service {
 public:
     explicit UserItemServiceHandler(ServiceContext& context) : context_(context) {}
@@ -18,8 +20,13 @@ public:
                       pb::WishResponse* response) override;
     grpc::Status Unwish(grpc::ServerContext* context, const pb::WishRequest* request,
                         pb::WishResponse* response) override;
+    grpc::Status GetItemDetail(grpc::ServerContext* context, const pb::GetItemDetailRequest* request,
+                               pb::GetItemDetailResponse* response) override;
 
 private:
+    // A refusal the item table holds for the id, used up.
+    bool RefusedOnce(const std::string& itemId);
+
     ServiceContext& context_;
 };
 

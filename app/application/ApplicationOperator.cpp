@@ -19,6 +19,7 @@
 #include "app/define/TemporaryKey.h"
 #include "app/hashtag/HashTagService.h"
 #include "app/itemdetail/ItemDetailService.h"
+#include "app/ui/ItemDetailView.h"
 #include "app/localize/LocalizeService.h"
 #include "app/login/LoginEvents.h"
 #include "app/master/MasterHandler.h"
@@ -337,6 +338,7 @@ void ApplicationOperator::InstallStaticHooks(const UIConfiguration& ui) {
     UI::ExRawImage::SetLoadMethod(ui.SpriteLoadingImage(), asset.get());
     // The item tiles' skin swatches read the avatar rig's table, which the UI kit cannot reach.
     Item::SetBodyColorMethod(&AvatarDef::GetBodyColor);
+    UI::ItemDetailView::SetBodyColorMethod(&AvatarDef::GetBodyColor);
     AnimatedImage::SetLoader(asset.get());
     AbstractSubLayer::SetStaticMethod(audio.get(), layer->SafeAreaSize());
     std::weak_ptr<Audio::AudioPlayer> player = audio;

@@ -9,12 +9,14 @@
 #include "app/ui/BottomDialogLayer.h"
 #include "app/ui/BottomToastLayer.h"
 #include "app/ui/ConnectingLayer.h"
+#include "app/ui/CoordView.h"
 #include "app/ui/CurrencyHeader.h"
 #include "app/ui/DialogLayer.h"
 #include "app/ui/EditAvatarLayer.h"
 #include "app/ui/EmptyLayer.h"
 #include "app/ui/PartsTemplates.h"
 #include "app/ui/PopUpWebView.h"
+#include "app/ui/RewardEarnAnimationLayer.h"
 #include "app/ui/ExButton.h"
 #include "app/ui/SortSelectView.h"
 #include "app/ui/filter/FilterTemplates.h"
@@ -22,6 +24,8 @@
 #include "app/ui/ExTmpText.h"
 #include "app/ui/FadeLayer.h"
 #include "app/ui/FollowButton.h"
+#include "app/ui/ItemDetailView.h"
+#include "app/ui/ItemGetAnimationLayer.h"
 #include "app/ui/OptionDialogView.h"
 #include "app/ui/OverlayMenu.h"
 #include "app/ui/ThumbnailEditor.h"
@@ -380,6 +384,10 @@ void BuiltInTemplates::Register() {
     Asset::AssetDownload::RegisterTemplate();
     PopUpWebView::RegisterTemplate();
     EditAvatarLayer::RegisterTemplate();
+    ItemDetailView::RegisterTemplate();
+    CoordView::RegisterTemplate();
+    RewardEarnAnimationLayer::RegisterTemplate();
+    ItemGetAnimationLayer::RegisterTemplate();
     PartsTemplates::Register();
     Filter::FilterTemplates::Register();
     SortSelectView::RegisterTemplate();

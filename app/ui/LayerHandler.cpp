@@ -7,6 +7,8 @@
 #include "app/config/UIConfiguration.h"
 #include "app/define/LayerTypeExtension.h"
 #include "app/define/SubLayerTypeExtension.h"
+#include "app/ui/RewardEarnAnimationLayer.h"
+#include "app/user/UserItemData.h"
 #include "app/ui/AssetDownload.h"
 #include "app/ui/BottomToastLayer.h"
 #include "app/ui/BuiltInTemplates.h"
@@ -483,6 +485,29 @@ Engine::Task<std::shared_ptr<ILocalAssetLayer::IAssetDownload>> LayerHandler::Ad
 
 Engine::Task<std::shared_ptr<ILocalAssetLayer::IDialog>> LayerHandler::AddDialogAsync(LayerType layer) {
     return AddDialogOf(this, layer);
+}
+
+Engine::Task<UI::RewardEarnAnimationLayer*> LayerHandler::ShowRewardEarnAnimationIfNeeded(
+    Engine::Decimal prevPrimaryCoin, std::int32_t prevTicketCount,
+    std::vector<std::shared_ptr<UserItemData>> itemDataArray) {
+    if (itemDataArray.empty()) return Engine::Tasks::FromResult(static_cast<UI::RewardEarnAnimationLayer*>(nullptr));
+    return ShowRewardEarnCore(alive_, this, prevPrimaryCoin, prevTicketCount, std::move(itemDataArray));
+}
+
+Engine::Task<UI::RewardEarnAnimationLayer*> LayerHandler::ShowRewardEarnCore(
+    std::shared_ptr<bool> alive, LayerHandler* self, Engine::Decimal prevPrimaryCoin, std::int32_t prevTicketCount,
+    std::vector<std::shared_ptr<UserItemData>> itemDataArray) {
+    int open = 0;
+    for (UI::RewardEarnAnimationLayer* layer :
+         self->GetAll<UI::RewardEarnAnimationLayer>(LayerType::Front, SubLayerType::RewardEarnAnimationLayer))
+        if (!layer->Closed()) ++open;
+    Engine::Task<UI::RewardEarnAnimationLayer*> adding = self->AddOverlappingAsync<UI::RewardEarnAnimationLayer>(
+        LayerType::Front, SubLayerType::RewardEarnAnimationLayer);
+    UI::RewardEarnAnimationLayer* layer = co_await adding;
+    if (!*alive || !layer) co_return nullptr;
+    layer->Setup(std::move(itemDataArray), prevPrimaryCoin, prevTicketCount);
+    layer->ToLowerRewardRoot(open);
+    co_return layer;
 }
 
 }  // namespace Tamsine

@@ -16,6 +16,7 @@
 #include "app/ui/ILocalAssetLayer.h"
 #include "app/ui/SubLayerSourceRepository.h"
 #include "engine/core/Color.h"
+#include "engine/core/Decimal.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
@@ -39,12 +40,14 @@ class Transform;
 namespace Tamsine {
 
 class UIConfiguration;
+class UserItemData;
 
 namespace UI {
 class BottomToastLayer;
 class ConnectingLayer;
 class DialogLayer;
 class FadeLayer;
+class RewardEarnAnimationLayer;
 class TopToastLayer;
 }  // namespace UI
 
@@ -211,6 +214,13 @@ public:
                                                        Engine::CancellationToken ct = {});
     std::size_t TopToastQueueCount() const { return topToastQueue.size(); }
 
+    // A further reward layer on the Front layer, set up with the balances from before the reward
+    // and its rows below those of the reward layers open; null (and nothing opens) without items.
+    // The caller starts its animation with the new balances.
+    Engine::Task<UI::RewardEarnAnimationLayer*> ShowRewardEarnAnimationIfNeeded(
+        Engine::Decimal prevPrimaryCoin, std::int32_t prevTicketCount,
+        std::vector<std::shared_ptr<UserItemData>> itemDataArray);
+
     // ---- the local content download's screens
 
     Engine::Task<std::shared_ptr<IAssetDownload>> AddAssetDownloadAsync() override;
@@ -245,6 +255,9 @@ private:
     static Engine::Task<UI::TopToastLayer*> AddTopToastCore(std::shared_ptr<bool> alive, LayerHandler* self,
                                                            std::string message, float closeSec,
                                                            Engine::CancellationToken ct);
+    static Engine::Task<UI::RewardEarnAnimationLayer*> ShowRewardEarnCore(
+        std::shared_ptr<bool> alive, LayerHandler* self, Engine::Decimal prevPrimaryCoin, std::int32_t prevTicketCount,
+        std::vector<std::shared_ptr<UserItemData>> itemDataArray);
     static Engine::Task<UI::BottomToastLayer*> AddBottomToastCore(std::shared_ptr<bool> alive, LayerHandler* self,
                                                                  std::string message, float closeSec,
                                                                  Engine::CancellationToken ct);
