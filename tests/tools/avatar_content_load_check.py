@@ -59,7 +59,8 @@ with tempfile.TemporaryDirectory() as work:
             else:
                 check(f"{item} has no template", line == f"item {item} none", line)
         hair = "C00001-A-001-hair01"
-        check("hair01 is among them", f"item {hair} nodes=7 renderers=2" in lines, [l for l in lines if hair in l])
+        # Root, "bone", "b_hair", the three back-hair spring bones, the two drawn parts, "mesh", "left_down".
+        check("hair01 is among them", f"item {hair} nodes=10 renderers=2" in lines, [l for l in lines if hair in l])
 
         for args in (["load"], ["load", "--serve", base, hair], ["load", "--master", str(CONTENT / "master"), hair],
                      ["load", "--serve", base, "--master", str(CONTENT / "master")],
