@@ -93,7 +93,7 @@ expect_malformed 'stamp Grey "a"\n'
 expect_malformed 'stamp White 1,0,0 0,0,0,0 "a"\n'
 expect_malformed 'print\n' --wide
 
-"$probe" --help | grep -q '^  deco ' || fail "the usage does not list the deco scene"
+grep -q '^  deco ' <<<"$("$probe" --help)" || fail "the usage does not list the deco scene"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed" >&2

@@ -145,7 +145,7 @@ expect_malformed 'sort Release=Asc false true true false\ntoggle poss-asc on\n'
 expect_malformed 'confirm\n'
 expect_malformed 'select N=on\nclearsearch\n'
 
-"$probe" --help | grep -q '^  filter ' || fail "--help lists no filter scene"
+grep -q '^  filter ' <<<"$("$probe" --help)" || fail "--help lists no filter scene"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed" >&2
