@@ -74,7 +74,7 @@ const std::vector<std::string> FactoryRoom{"R00001-S-001-space01", "R00001-S-001
 
 enum class Form { Single, Full, Factory };
 
-struct AvatarSpec {
+struct AvatarOption {
     std::vector<std::string> ids;
     Tamsine::Coord::ClientAvatarPosition position;
 };
@@ -90,7 +90,7 @@ struct Options {
     Tamsine::Coord::FaceParam face;
     std::string out;
     // full
-    std::vector<AvatarSpec> avatars;
+    std::vector<AvatarOption> avatars;
     std::vector<std::string> room;
     std::optional<std::pair<std::string, std::string>> swap;
     std::vector<Tamsine::LayerDefine::LayerType> hideLayers;
@@ -131,8 +131,8 @@ Tamsine::Coord::FaceParam FaceOf(std::string_view text) {
     return Tamsine::Coord::FaceParam({v[0], v[1], v[2]}, v[3], v[4], v[5], v[6] == 1, v[7], v[8], v[9]);
 }
 
-AvatarSpec AvatarOf(std::string_view text) {
-    AvatarSpec avatar;
+AvatarOption AvatarOf(std::string_view text) {
+    AvatarOption avatar;
     const std::size_t at = text.find('@');
     avatar.ids = SplitOf(text.substr(0, at), ',', "--avatars IDS");
     if (avatar.ids.empty()) throw UsageError{"--avatars has an avatar without ids"};

@@ -66,17 +66,6 @@ Engine::Task<std::shared_ptr<TemplateAsset>> LoadPrefabAsync(std::string itemId,
     co_return asset;
 }
 
-// A cancelled load ends with no item instead of an error.
-Engine::Task<std::unique_ptr<AvatarItem>> CreateItemOrNoneAvatarCreator(std::string itemId, bool self,
-                                                                       Engine::CancellationToken token) {
-    try {
-        auto create = AvatarCreator::CreateItemAsync(std::move(itemId), false, self, token);
-        std::unique_ptr<AvatarItem> item = co_await create;
-        co_return item;
-    } catch (const Engine::OperationCanceledException&) {
-        co_return nullptr;
-    }
-}
 
 Engine::Task<Avatar*> CreateBodyAvatarCreator(std::string path, Engine::Transform* parent, bool active,
                                               Engine::CancellationToken token) {
@@ -166,7 +155,7 @@ Engine::Task<Avatar*> AvatarCreator::CreateAsync(Engine::Transform* parent, std:
 
     std::vector<Engine::Task<std::unique_ptr<AvatarItem>>> loads;
     loads.reserve(itemIds.size());
-    for (const std::string& id : itemIds) loads.push_back(CreateItemOrNoneAvatarCreator(id, self, cancellationToken));
+    for (const std::string& id : itemIds) loads.push_back(CreateItemOrNoneAsync(id, self, cancellationToken));
     std::vector<std::unique_ptr<AvatarItem>> items;
     std::exception_ptr failure;
     for (auto& load : loads) {
@@ -234,6 +223,17 @@ Engine::Task<std::unique_ptr<AvatarItem>> AvatarCreator::CreateItemAsync(std::st
     }
     item->SetSafeActive(active);
     co_return item;
+}
+
+Engine::Task<std::unique_ptr<AvatarItem>> AvatarCreator::CreateItemOrNoneAsync(
+    std::string itemId, bool self, Engine::CancellationToken cancellationToken) {
+    try {
+        auto create = CreateItemAsync(std::move(itemId), false, self, cancellationToken);
+        std::unique_ptr<AvatarItem> item = co_await create;
+        co_return item;
+    } catch (const Engine::OperationCanceledException&) {
+        co_return nullptr;
+    }
 }
 
 Engine::Rx::Observable<std::shared_ptr<Engine::Object>> AvatarCreator::LoadBuiltInObjectAsync(const std::string& path) {

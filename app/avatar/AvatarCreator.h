@@ -59,6 +59,9 @@ public:
     // One loaded item, not attached; none for a skin, an unknown template or a cancelled load.
     static Engine::Task<std::unique_ptr<AvatarItem>> CreateItemAsync(std::string itemId, bool active, bool self,
                                                                     Engine::CancellationToken cancellationToken = {});
+    // As CreateItemAsync (inactive), but a cancelled load gives no item instead of an error.
+    static Engine::Task<std::unique_ptr<AvatarItem>> CreateItemOrNoneAsync(std::string itemId, bool self,
+                                                                          Engine::CancellationToken cancellationToken);
     static Master::IItemMaster::ItemData GetMaster(std::string_view itemId);
 
     // The built-in object at `path` once (null when missing or of another type), then completion.

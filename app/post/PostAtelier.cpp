@@ -29,18 +29,6 @@
 namespace Tamsine::Post {
 namespace {
 
-// A cancelled item load gives no item; other errors pass on.
-Engine::Task<std::unique_ptr<AvatarItem>> LoadItemOrNonePostAtelier(std::string itemId, bool self,
-                                                                    Engine::CancellationToken token) {
-    try {
-        auto load = AvatarCreator::CreateItemAsync(std::move(itemId), false, self, token);
-        std::unique_ptr<AvatarItem> item = co_await load;
-        co_return item;
-    } catch (const Engine::OperationCanceledException&) {
-        co_return nullptr;
-    }
-}
-
 void DestroyItemsPostAtelier(std::vector<std::unique_ptr<AvatarItem>>& items) {
     for (auto& item : items)
         if (item) item->DestroyItem();
@@ -160,7 +148,7 @@ Engine::Task<void> PostAtelier::UpdateAvatar(std::size_t avatarIndex, AvatarPara
         if (!ContainsPostAtelier(attached, id) && !ContainsPostAtelier(missing, id)) missing.push_back(id);
     std::vector<Engine::Task<std::unique_ptr<AvatarItem>>> loads;
     loads.reserve(missing.size());
-    for (const auto& id : missing) loads.push_back(LoadItemOrNonePostAtelier(id, self, token));
+    for (const auto& id : missing) loads.push_back(AvatarCreator::CreateItemOrNoneAsync(id, self, token));
     std::vector<std::unique_ptr<AvatarItem>> items;
     std::exception_ptr failure;
     for (auto& load : loads) {

@@ -17,12 +17,12 @@ namespace {
 
 constexpr Engine::Color TransparentOfPostCameras{0, 0, 0, 0};
 
-struct CameraSpecOfPostCameras {
+struct CameraSetupOfPostCameras {
     const char* name;
     float depth;
 };
 // Drawing order within a frame: lowest depth first.
-constexpr CameraSpecOfPostCameras CameraSpecsOfPostCameras[] = {
+constexpr CameraSetupOfPostCameras CameraSetupsOfPostCameras[] = {
     {"BackRoomCam", -6}, {"MainCam", -5}, {"FrontRoomCam", -4}, {"CanvasCam", -3}};
 
 int MaskOfPostCameras(std::initializer_list<std::string_view> layers) {
@@ -62,13 +62,13 @@ void PostCameraManager::Init(Engine::Transform* root, CreateRenderTextureFunc cr
     isInitialized_ = true;
     Engine::ObjectRef<Engine::Camera>* slots[] = {&backgroundCamera_, &mainCamera_, &frontCamera_, &canvasCamera_};
     for (int i = 0; i < 4; ++i) {
-        auto* go = Engine::GameObject::Create(CameraSpecsOfPostCameras[i].name, root);
+        auto* go = Engine::GameObject::Create(CameraSetupsOfPostCameras[i].name, root);
         auto* camera = go->AddComponent<Engine::Camera>();
         camera->SetOrthographic(true);
         camera->SetOrthographicSize(OrthographicSize);
         camera->SetNearClipPlane(NearClipPlane);
         camera->SetFarClipPlane(FarClipPlane);
-        camera->SetDepth(CameraSpecsOfPostCameras[i].depth);
+        camera->SetDepth(CameraSetupsOfPostCameras[i].depth);
         camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
         camera->SetBackgroundColor(TransparentOfPostCameras);
         *slots[i] = Engine::ObjectRef<Engine::Camera>(camera);
