@@ -115,7 +115,7 @@ void SpringBone::KeepLength(Engine::Vector3 bonePosition) {
 void SpringBone::PushOutOfColliders(Engine::Vector3 bonePosition) {
     for (const auto& ref : colliders) {
         const SpringCollider* collider = ref.Get();
-        if (!collider) break;
+        if (!collider) continue;
         const float reach = radius + collider->RadiusInternal;
         const Engine::Vector3 c = collider->transform()->position();
         const float dx = currTipPos.x - c.x;
