@@ -49,6 +49,8 @@ void Balloon::UpdateText(const std::string& value, Engine::Color customTextColor
             label->SetAlignment(Engine::TextAnchor::MiddleCenter);
             break;
         }
+        // Users write these words; tags in them are text.
+        label->SetSupportRichText(false);
         // Through the empty text, so the native side draws it anew.
         label->SetText("");
         label->SetText(value);

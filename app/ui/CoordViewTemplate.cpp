@@ -112,6 +112,8 @@ CoordViewBundle* BuildCoordBundle(Engine::Transform* parent) {
     nameText->SetFontSize(26);
     nameText->SetColor(TextColorOfCoordView);
     nameText->SetRaycastTarget(false);
+    // Other users name these avatars.
+    nameText->SetSupportRichText(false);
     bundle->avatarNameText = nameText;
     bundle->avatarInfoRoot = avatar;
 

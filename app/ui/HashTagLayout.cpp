@@ -94,6 +94,8 @@ HashTagLayout::Line& HashTagLayout::NewLine() {
 Engine::Text* HashTagLayout::MakeElement(Line& line, const HashTagString& part, const std::string& shown) {
     Engine::Text* element = textPrefab.Instantiate(line.object->transform());
     element->gameObject()->SetActive(true);
+    // Captions are users' words, and the widths are measured on the plain text.
+    element->SetSupportRichText(false);
     element->SetText(shown);
     element->SetRaycastTarget(part.isHashTag);
     if (part.isHashTag) {

@@ -192,6 +192,8 @@ void BuildGiftAndPresentRows(ItemDetailView* view, Engine::Transform* content) {
     messageText->SetFontSize(24);
     messageText->SetColor(TextColorOfDetail);
     messageText->SetRaycastTarget(false);
+    // The sender's words, not our markup.
+    messageText->SetSupportRichText(false);
     view->giftMessageText = messageText;
 
     Engine::GameObject* present = RowOfDetail("present", content, 60);

@@ -45,7 +45,11 @@ void TextStamp::Setup(TextStampType type, const std::string& value, Engine::Colo
                       Engine::Color customBgTextColor) {
     Brivel::UI::NativeText* label = text.Get();
     UI::ExImage* plate = background.Get();
-    if (label) label->SetText(value);
+    if (label) {
+        // Users write these words; tags in them are text.
+        label->SetSupportRichText(false);
+        label->SetText(value);
+    }
     std::optional<Engine::Color> textColor = StyleTextColorOfStamp(type);
     std::optional<Engine::Color> plateColor = StylePlateColorOfStamp(type);
     if (Balloon::IsCustomColor(customTextColor)) {
