@@ -27,6 +27,8 @@ Engine::Task<pb::UpdateAvatarNameResponse::ResultType> MyAvatarProfileEditModel:
     pb::UpdateAvatarNameRequest request;
     request.set_avatar_id(avatar->AvatarId());
     request.set_name(name);
+    // The model may be gone when the answer comes: the stream is held here, nothing else of it is used.
+    auto edited = avatarNameEditSubject;
     Engine::Task<Brivel::Net::RpcResult<pb::UpdateAvatarNameResponse>> sending =
         client->AvatarService().UpdateAvatarNameAsync(std::move(request), nullptr);
     auto result = co_await sending;
@@ -34,7 +36,7 @@ Engine::Task<pb::UpdateAvatarNameResponse::ResultType> MyAvatarProfileEditModel:
     const auto resultType = result.Result->result_type();
     if (resultType == pb::UpdateAvatarNameResponse::SUCCESS) {
         avatar->SetName(name);
-        avatarNameEditSubject.OnNext(avatar);
+        edited.OnNext(avatar);
     }
     co_return resultType;
 }

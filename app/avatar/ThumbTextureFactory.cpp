@@ -256,17 +256,21 @@ bool ThumbTextureFactory::IsExist(const std::string& id) const {
 }
 
 void ThumbTextureFactory::Dispose() {
-    auto& state = *state_;
+    // A subscriber told below may destroy this factory.
+    const auto keep = state_;
+    auto& state = *keep;
     if (state.disposed) return;
     state.disposed = true;
     // Running renderings end without a picture; their streams complete.
     state.allCts.Cancel();
     state.disposables.Dispose();
     for (const auto& creator : state.creators) creator->Dispose();
-    state.queue.clear();
+    // Requests still waiting end without a picture, as cancelled ones do, so no caller waits on.
+    auto waiting = std::exchange(state.queue, {});
     for (auto& cache : state.caches)
         if (cache.data) cache.data->DestroyTexture();
     state.caches.clear();
+    for (const auto& entry : waiting) CompleteQuietlyInFactory(entry->Subject);
 }
 
 const std::string& ThumbTextureFactory::Id() const { return state_->id; }

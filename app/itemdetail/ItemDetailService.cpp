@@ -120,7 +120,8 @@ Engine::Task<UI::ItemDetailView*> ItemDetailService::OpenWithDataAsync(std::shar
     Engine::Task<UI::ItemDetailView*> adding = self->layerHandler_.AddAsync<UI::ItemDetailView>(
         LayerType::Front, SubLayerType::ItemDetail, Engine::Color{}, self->disposables);
     UI::ItemDetailView* view = co_await adding;
-    if (!*alive) co_return nullptr;
+    // Disposed while the template loaded: nothing opens, and the one-time hint stays unshown.
+    if (!*alive || self->disposed_) co_return nullptr;
     self->layer = view;
     if (!view) co_return nullptr;
 

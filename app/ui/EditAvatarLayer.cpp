@@ -92,8 +92,9 @@ Engine::Task<void> EditAvatarLayer::OnOpen() {
 }
 
 void EditAvatarLayer::Setup(Engine::Camera* camera) {
-    avatarCamera = camera;
+    // The earlier camera lets go of its target before that goes back to the pool.
     ReleaseRenderTexture();
+    avatarCamera = camera;
     ExRawImage* image = rawAvatarRender.Get();
     if (image) {
         const Engine::Rect size = static_cast<Engine::RectTransform*>(image->transform())->rect();

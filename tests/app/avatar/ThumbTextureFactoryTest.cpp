@@ -257,7 +257,7 @@ TEST_F(ThumbTextureFactoryTest, AFailedRenderingFreesItsSlotEndsItsStreamAndIsRe
     EXPECT_EQ(unobserved, 1);
 }
 
-TEST_F(ThumbTextureFactoryTest, DisposalEndsTheRunningRequestDropsThePendingOnesAndTheCache) {
+TEST_F(ThumbTextureFactoryTest, DisposalEndsTheRunningAndThePendingRequestsAndDropsTheCache) {
     Make(1);
     const auto cached = Request("done");
     clock.AdvanceFrames(renderFrames + 2);
@@ -270,7 +270,9 @@ TEST_F(ThumbTextureFactoryTest, DisposalEndsTheRunningRequestDropsThePendingOnes
     factory->Dispose();
     EXPECT_TRUE(running->completed);
     EXPECT_TRUE(running->values.empty());
-    EXPECT_FALSE(pending->completed);
+    // A waiting caller is told too, instead of waiting for ever.
+    EXPECT_TRUE(pending->completed);
+    EXPECT_TRUE(pending->values.empty());
     EXPECT_TRUE(factory->Caches().empty());
     EXPECT_TRUE(factory->Queue().empty());
     EXPECT_TRUE(texture->IsBeingDestroyed());
