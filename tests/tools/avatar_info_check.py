@@ -58,9 +58,11 @@ with tempfile.TemporaryDirectory() as scratch:
             # Drawn on a transparent background.
             check(f"dressed {name} corner", rows[0][0][3] == 0, rows[0][0])
     # The files are named by id, whatever the names say.
-    hostile = run("--avatars", "5:../../x:", "--out", str(out))
+    # The name climbs out of the scratch folder by a name nothing else uses.
+    escape = pathlib.Path(scratch).name + "-escaped"
+    hostile = run("--avatars", f"5:../../{escape}:", "--out", str(out))
     check("hostile name", hostile.returncode == 0 and (out / "avatar_5.png").is_file()
-          and not (pathlib.Path(scratch).parent / "x").exists(), hostile.stderr)
+          and not (pathlib.Path(scratch).parent / escape).exists(), hostile.stderr)
 
     rename_cases = [
         ("accepted", ["--rename", "2", "Benny"], ["rename 2 SUCCESS", "edited 2", "name 2 Benny", "calls 1"]),
