@@ -66,8 +66,9 @@ protected:
         return answer;
     }
     void RunUntil(const std::function<bool()>& done) {
-        // Frames with real time between them: disk reads and decoding run on the worker pool.
-        for (int frame = 0; frame < 1000 && !done(); ++frame) {
+        // Frames with real time between them: disk reads and decoding run on the worker pool, which
+        // a loaded machine slows well past ten seconds for sixty GIFs.
+        for (int frame = 0; frame < 6000 && !done(); ++frame) {
             clock.PumpUntil(done, 0.01);
             clock.Advance();
         }
