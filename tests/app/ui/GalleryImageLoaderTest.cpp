@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "UiKitFixture.h"
 #include "app/ui/DialogLayer.h"
 #include "app/ui/GalleryImageLoader.h"
@@ -42,8 +44,9 @@ class GalleryTest : public UiKitTest::UiKitFixture {
 protected:
     GalleryTest() {
         Gallery::Instance().Reset();
-        folder = std::filesystem::temp_directory_path() /
-                 ("gallery-loader-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        // The process id, not the fixture's address: the sanitizer's heap hands out the same
+        // addresses in test processes that run side by side.
+        folder = std::filesystem::temp_directory_path() / ("gallery-loader-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }
     ~GalleryTest() override {
