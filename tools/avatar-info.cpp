@@ -226,6 +226,8 @@ public:
         } catch (const Tools::AvatarContentSource::OpenError& error) {
             throw RunError{error.message};
         }
+        // The rigs' cameras draw only through the renderer; without it every shot stays empty.
+        Engine::CameraRenderer::Install(false);
         content_ = std::make_unique<Tools::ContentSession>(clock_, options.source.base());
         if (!content_->LoadManifest()) throw RunError{"the content at " + content_->base() + " did not load"};
         auto* items = options.source.items();

@@ -57,6 +57,9 @@ with tempfile.TemporaryDirectory() as scratch:
             check(f"dressed {name} size", (width, height) == (size, size), (width, height))
             # Drawn on a transparent background.
             check(f"dressed {name} corner", rows[0][0][3] == 0, rows[0][0])
+            # The avatar itself shows: an empty shot is transparent all over.
+            opaque = sum(1 for row in rows for pixel in row if pixel[3] == 255)
+            check(f"dressed {name} drawn", opaque > size * size // 50, opaque)
     # The files are named by id, whatever the names say.
     # The name climbs out of the scratch folder by a name nothing else uses.
     escape = pathlib.Path(scratch).name + "-escaped"

@@ -8,11 +8,13 @@
 
 #include "app/avatar/Avatar.h"
 #include "app/avatar/AvatarCreator.h"
+#include "app/avatar/AvatarInfoService.h"
 #include "app/avatar/ThumbnailCreator.h"
 #include "app/post/PostAtelier.h"
 #include "app/post/PostAtelierCreator.h"
 #include "app/post/PostDecoCanvas.h"
 #include "app/room/RoomCreator.h"
+#include "app/user/AvatarData.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
@@ -65,6 +67,7 @@ protected:
         session.reset();
         Tamsine::AvatarCreator::ResetForTest();
         Tamsine::RoomCreator::ResetForTest();
+        Tamsine::Post::PostAtelierCreator::SetManager(nullptr, nullptr);
     }
 
     template <class T>
@@ -204,6 +207,39 @@ TEST_F(ThumbnailRigTest, ACreatorDisposedOrDestroyedWhileARequestRunsEndsItWithN
     ASSERT_TRUE(UntilDressed());
     creator.reset();
     EXPECT_FALSE(Finish(std::move(head)));
+}
+
+std::size_t OpaquePixels(const Engine::Texture2D& texture) {
+    std::size_t opaque = 0;
+    for (const auto& pixel : texture.GetPixels32()) opaque += pixel.a == 255;
+    return opaque;
+}
+
+// The records' pictures come through the rig's own cameras: a dressed avatar shows, drawn on a
+// transparent background.
+TEST_F(ThumbnailRigTest, AvatarRecordsShowTheDressedAvatarOnATransparentBackground) {
+    google::protobuf::RepeatedPtrField<pb::UserAvatarInfo> avatars;
+    pb::UserAvatarInfo* avatar = avatars.Add();
+    avatar->set_avatar_id(1);
+    avatar->set_name("Aiko");
+    for (const auto& id : Outfit) {
+        auto* worn = avatar->add_fashion_list();
+        worn->set_id(id);
+        worn->set_category(source.items()->GetOrDefault(id)->Category());
+    }
+    Tamsine::ClientUser::ClientUserAvatarModel model(avatars, std::vector<pb::EquippedItem>{});
+    Tamsine::AvatarInfoService service("rig", model);
+    const auto records = Finish(service.LoadMyAvatarInfos());
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_FALSE(records[0]->isEmptySprite);
+    for (const auto& picture : {records[0]->thumbTex, records[0]->headThumbTex}) {
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetPixel(0, 0).a, 0);
+        // A fiftieth of the picture at least: an empty shot has none.
+        EXPECT_GT(OpaquePixels(*picture), static_cast<std::size_t>(picture->width() * picture->height() / 50))
+            << picture->width() << "x" << picture->height();
+    }
+    service.Dispose();
 }
 
 }  // namespace ThumbnailRigTesting
