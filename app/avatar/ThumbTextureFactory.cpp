@@ -44,6 +44,21 @@ struct ThumbTextureFactory::State {
 
 namespace {
 
+// A requester that can never cancel keeps the rendering for good.
+void AddRequesterInFactory(const std::shared_ptr<ThumbTextureFactory::QueueData>& entry,
+                           Engine::CancellationToken token) {
+    entry->requesterTokens.push_back(token);
+    if (!token.CanBeCanceled()) return;
+    std::weak_ptr<ThumbTextureFactory::QueueData> weak = entry;
+    entry->requesterRegistrations.push_back(token.Register([weak] {
+        const auto held = weak.lock();
+        if (!held || held->requestersGone.IsCancellationRequested()) return;
+        for (const auto& requester : held->requesterTokens)
+            if (!requester.IsCancellationRequested()) return;
+        held->requestersGone.Cancel();
+    }));
+}
+
 void CompleteQuietlyInFactory(const Engine::Rx::Subject<ThumbTextureFactory::ThumbDataPtr>& subject) {
     try {
         subject.OnCompleted();
@@ -173,7 +188,10 @@ Engine::Rx::Observable<ThumbTextureFactory::ThumbDataPtr> ThumbTextureFactory::C
         return entry->id == id && entry->decoItems.empty() != useDeco;
     });
     if (pending != state.queue.end()) {
-        if (!(*pending)->ct.IsCancellationRequested()) return (*pending)->Subject;
+        if (!(*pending)->ct.IsCancellationRequested()) {
+            AddRequesterInFactory(*pending, cancellation);
+            return (*pending)->Subject;
+        }
         const auto cancelled = *pending;
         state.queue.erase(pending);
         CompleteQuietlyInFactory(cancelled->Subject);
@@ -185,8 +203,10 @@ Engine::Rx::Observable<ThumbTextureFactory::ThumbDataPtr> ThumbTextureFactory::C
     entry->roomParam = std::move(roomParam);
     entry->decoItems = std::move(decoItems);
     entry->targetDecoItemTypes = std::move(targetDecoItemTypes);
-    entry->linkedSource = Engine::CancellationTokenSource::CreateLinkedTokenSource({cancellation, state.allCts.Token()});
+    entry->linkedSource =
+        Engine::CancellationTokenSource::CreateLinkedTokenSource({entry->requestersGone.Token(), state.allCts.Token()});
     entry->ct = entry->linkedSource.Token();
+    AddRequesterInFactory(entry, cancellation);
     state.queue.push_back(entry);
     return entry->Subject;
 }

@@ -58,9 +58,14 @@ public:
         ThumbnailCreator::CreateRoomParameter roomParam;
         std::vector<Coord::ClientEquippedItem> decoItems;
         std::optional<std::vector<pb::ItemCategory>> targetDecoItemTypes;
-        // Linked from the caller's token and the factory's own source.
+        // Linked from the requesters' cancellation and the factory's own source.
         Engine::CancellationTokenSource linkedSource;
         Engine::CancellationToken ct;
+        // Every request that shares this rendering: it is dropped only once all of them are
+        // cancelled, so one caller giving up leaves the others their picture.
+        std::vector<Engine::CancellationToken> requesterTokens;
+        std::vector<Engine::CancellationTokenRegistration> requesterRegistrations;
+        Engine::CancellationTokenSource requestersGone;
         // One value at most, then completion.
         Engine::Rx::Subject<ThumbDataPtr> Subject;
     };

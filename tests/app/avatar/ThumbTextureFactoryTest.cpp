@@ -151,6 +151,38 @@ TEST_F(ThumbTextureFactoryTest, ACancelledPendingRequestEndsEmptyWhenItsIdIsAske
     EXPECT_EQ(fresh->values.size(), 1u);
 }
 
+// One caller giving up, while the picture waits or while it renders, leaves the other its picture;
+// the rendering is dropped once every caller has cancelled.
+TEST_F(ThumbTextureFactoryTest, ASharedRenderingGoesOnUntilEveryRequesterHasCancelled) {
+    for (const bool whileRendering : {false, true}) {
+        SCOPED_TRACE(whileRendering ? "while rendering" : "while queued");
+        Make(1);
+        started.clear();
+        Engine::CancellationTokenSource first;
+        Engine::CancellationTokenSource second;
+        const auto leaving = Request("post_1", false, first.Token());
+        const auto staying = Request("post_1", false, second.Token());
+        if (whileRendering) clock.Advance();
+        first.Cancel();
+        clock.AdvanceFrames(renderFrames + 2);
+        EXPECT_EQ(started, std::vector<std::string>{"post_1"});
+        ASSERT_EQ(staying->values.size(), 1u);
+        EXPECT_NE(staying->values[0], nullptr);
+        // The stream is shared: the cancelled caller sees the same ending.
+        EXPECT_TRUE(leaving->completed && staying->completed);
+
+        const auto a = Request("post_2", false, first.Token());
+        Engine::CancellationTokenSource third;
+        const auto b = Request("post_2", false, third.Token());
+        if (whileRendering) clock.Advance();
+        third.Cancel();
+        clock.AdvanceFrames(renderFrames + 2);
+        EXPECT_TRUE(a->values.empty() && b->values.empty());
+        EXPECT_TRUE(a->completed && b->completed);
+        EXPECT_EQ(factory->Caches().size(), 1u);
+    }
+}
+
 TEST_F(ThumbTextureFactoryTest, AQueueOfCancelledRequestsIsEmptiedWithoutRendering) {
     Make(1);
     Engine::CancellationTokenSource caller;
