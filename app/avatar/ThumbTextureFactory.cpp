@@ -168,13 +168,20 @@ ThumbTextureFactory::ThumbTextureFactory(std::string id, bool isSelf, int parall
 
 ThumbTextureFactory::~ThumbTextureFactory() { Dispose(); }
 
-Engine::Rx::Observable<ThumbTextureFactory::ThumbDataPtr> ThumbTextureFactory::CreateTextureAsync(
-    const std::string& id, std::vector<ThumbnailCreator::CreateParameter> avatarParams,
-    ThumbnailCreator::CreateRoomParameter roomParam, std::vector<Coord::ClientEquippedItem> decoItems,
-    Engine::CancellationToken cancellation, std::optional<std::vector<pb::ItemCategory>> targetDecoItemTypes) {
+namespace {
+
+// The state is held for the whole call: a subscriber of a cancelled entry completed below may
+// destroy the factory.
+Engine::Rx::Observable<ThumbTextureFactory::ThumbDataPtr> RequestInFactory(
+    const std::shared_ptr<ThumbTextureFactory::State> keep, const std::string& id,
+    std::vector<ThumbnailCreator::CreateParameter> avatarParams, ThumbnailCreator::CreateRoomParameter roomParam,
+    std::vector<Coord::ClientEquippedItem> decoItems, Engine::CancellationToken cancellation,
+    std::optional<std::vector<pb::ItemCategory>> targetDecoItemTypes) {
+    using ThumbDataPtr = ThumbTextureFactory::ThumbDataPtr;
+    using QueueData = ThumbTextureFactory::QueueData;
     // An empty id would leave its slot looking free while it renders.
     if (id.empty()) throw Engine::ArgumentException("A picture request needs an id.", "id");
-    auto& state = *state_;
+    auto& state = *keep;
     if (state.disposed) return Engine::Rx::Empty<ThumbDataPtr>();
     CompressInFactory(state.caches);
 
@@ -195,6 +202,7 @@ Engine::Rx::Observable<ThumbTextureFactory::ThumbDataPtr> ThumbTextureFactory::C
         const auto cancelled = *pending;
         state.queue.erase(pending);
         CompleteQuietlyInFactory(cancelled->Subject);
+        if (state.disposed) return Engine::Rx::Empty<ThumbDataPtr>();
     }
 
     auto entry = std::make_shared<QueueData>();
@@ -211,6 +219,26 @@ Engine::Rx::Observable<ThumbTextureFactory::ThumbDataPtr> ThumbTextureFactory::C
     return entry->Subject;
 }
 
+bool IsExistInFactory(const ThumbTextureFactory::State& state, const std::string& id) {
+    if (id.empty()) return false;
+    if (std::find(state.currentIds.begin(), state.currentIds.end(), id) != state.currentIds.end()) return true;
+    for (const auto& cache : state.caches)
+        if (cache.id == id) return true;
+    for (const auto& entry : state.queue)
+        if (entry->id == id) return true;
+    return false;
+}
+
+}  // namespace
+
+Engine::Rx::Observable<ThumbTextureFactory::ThumbDataPtr> ThumbTextureFactory::CreateTextureAsync(
+    const std::string& id, std::vector<ThumbnailCreator::CreateParameter> avatarParams,
+    ThumbnailCreator::CreateRoomParameter roomParam, std::vector<Coord::ClientEquippedItem> decoItems,
+    Engine::CancellationToken cancellation, std::optional<std::vector<pb::ItemCategory>> targetDecoItemTypes) {
+    return RequestInFactory(state_, id, std::move(avatarParams), std::move(roomParam), std::move(decoItems),
+                            cancellation, std::move(targetDecoItemTypes));
+}
+
 namespace {
 
 ThumbnailCreator::CreateParameter FromRigAvatarInFactory(const Post::PostAtelier::AvatarParameter& avatar) {
@@ -224,10 +252,12 @@ Engine::Task<void> ThumbTextureFactory::CreateTextureAsync(
     const std::string& postId, std::shared_ptr<Post::PostThumbInfo> thumbInfo, bool useDeco,
     Engine::CancellationToken cancellation, std::optional<std::vector<pb::ItemCategory>> targetDecoItemTypes) {
     if (!thumbInfo) co_return;
+    // Held for the whole call: a listener of the image's property may destroy this factory.
+    const auto keep = state_;
     const std::string id = postId + "_" + thumbInfo->thumbId;
     auto& source = thumbInfo->tokenSource;
     // A picture nobody renders any more drops the rendering it waited for.
-    if (!IsExist(id) && source && !source->IsCancellationRequested()) source->Cancel();
+    if (!IsExistInFactory(*keep, id) && source && !source->IsCancellationRequested()) source->Cancel();
     if (!source || source->IsCancellationRequested())
         source = std::make_shared<Engine::CancellationTokenSource>(
             Engine::CancellationTokenSource::CreateLinkedTokenSource({cancellation}));
@@ -239,7 +269,7 @@ Engine::Task<void> ThumbTextureFactory::CreateTextureAsync(
     const auto room = thumbInfo->GetRoomParam();
     ThumbnailCreator::CreateRoomParameter roomParam(room.ItemIds, room.PostBlurOptionData, room.PostFilterOptionData,
                                                     room.HideRoomLayerTypes);
-    auto stream = CreateTextureAsync(id, std::move(avatarParams), std::move(roomParam),
+    auto stream = RequestInFactory(keep, id, std::move(avatarParams), std::move(roomParam),
                                      useDeco ? thumbInfo->decoItems : std::vector<Coord::ClientEquippedItem>{},
                                      imageSource->Token(), std::move(targetDecoItemTypes));
     // Only the image is touched after this: the factory may be gone by then.
@@ -264,16 +294,7 @@ void ThumbTextureFactory::CreateTexture(const std::string& postId, std::shared_p
     creating.Forget();
 }
 
-bool ThumbTextureFactory::IsExist(const std::string& id) const {
-    const auto& state = *state_;
-    if (id.empty()) return false;
-    if (std::find(state.currentIds.begin(), state.currentIds.end(), id) != state.currentIds.end()) return true;
-    for (const auto& cache : state.caches)
-        if (cache.id == id) return true;
-    for (const auto& entry : state.queue)
-        if (entry->id == id) return true;
-    return false;
-}
+bool ThumbTextureFactory::IsExist(const std::string& id) const { return IsExistInFactory(*state_, id); }
 
 void ThumbTextureFactory::Dispose() {
     // A subscriber told below may destroy this factory.

@@ -356,6 +356,38 @@ TEST_F(ThumbTextureFactoryTest, APostImageGetsItsPictureUnderTheRequestIdOfPostA
     EXPECT_TRUE(none.IsCompletedSuccessfully());
 }
 
+// Listeners that destroy the factory from inside a request: the call ends on its own state.
+TEST_F(ThumbTextureFactoryTest, AListenerMayDestroyTheFactoryInsideARequest) {
+    Make(1);
+    Request("busy");
+    clock.Advance();
+    Engine::CancellationTokenSource caller;
+    factory->CreateTextureAsync("post_1", {}, {}, {}, caller.Token())
+        .Subscribe([](const ThumbTextureFactory::ThumbDataPtr&) {}, [this] { factory.reset(); });
+    caller.Cancel();
+    // Asking again completes the cancelled entry, whose listener destroys the factory.
+    const auto again = Request("post_1");
+    EXPECT_EQ(factory, nullptr);
+    EXPECT_TRUE(again->completed);
+    EXPECT_TRUE(again->values.empty());
+    clock.AdvanceFrames(renderFrames + 2);
+
+    Make(1);
+    auto image = std::make_shared<Tamsine::Post::PostThumbInfo>();
+    image->thumbId = "t1";
+    image->thumbTex.SetValue(std::make_shared<ThumbData>(nullptr));
+    // Clearing the old picture tells the listener, which destroys the factory.
+    auto subscription = image->thumbTex.Subscribe([this](const ThumbTextureFactory::ThumbDataPtr& data) {
+        if (!data) factory.reset();
+    });
+    auto creating = factory->CreateTextureAsync("post9", image, false);
+    clock.AdvanceFrames(renderFrames + 2);
+    EXPECT_EQ(factory, nullptr);
+    EXPECT_TRUE(creating.IsCompletedSuccessfully());
+    EXPECT_EQ(image->thumbTex.Value(), nullptr);
+    subscription.Dispose();
+}
+
 TEST_F(ThumbTextureFactoryTest, BadArgumentsAreRefused) {
     EXPECT_THROW(ThumbTextureFactory("scene", false, 0), Engine::ArgumentOutOfRangeException);
     Make(1);
