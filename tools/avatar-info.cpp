@@ -94,6 +94,7 @@ struct Options {
     std::vector<std::int64_t> displayed;
     std::string dialogDefault;
     std::vector<std::string> dialogTexts;
+    bool help = false;
 };
 
 std::int64_t ParseId(std::string_view text) {
@@ -167,6 +168,11 @@ Options Parse(int argc, char** argv) {
             if (i + 1 >= argc) throw UsageError{name + " needs a value"};
             return argv[++i];
         };
+        // Only in an option's place: "-h" can be a name or a text.
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            return options;
+        }
         if (name == "--content" || name == "--serve" || name == "--master") {
             options.source.Take(name, value());
         } else if (name == "--avatars") {
@@ -457,20 +463,16 @@ void NameDialog(InfoSession& session, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--name-dialog") break;
-        if (arg == "--help" || arg == "-h") {
-            std::printf(usageText, Tools::AvatarContentSource::UsageLines);
-            return 0;
-        }
-    }
     Options options;
     try {
         options = Parse(argc, argv);
     } catch (const UsageError& error) {
         std::cerr << "avatar-info: " << error.message << " (see --help)\n";
         return 2;
+    }
+    if (options.help) {
+        std::printf(usageText, Tools::AvatarContentSource::UsageLines);
+        return 0;
     }
     try {
         InfoSession session(options);

@@ -72,6 +72,8 @@ with tempfile.TemporaryDirectory() as scratch:
         ("banned", ["--rename", "2", "my ngword", "--banned", "ngword"], ["rename 2 NG_WORD", "name 2 Ben", "calls 1"]),
         ("too long", ["--rename", "3", "a" * 31], ["rename 3 INVALID_LENGTH", "name 3 Chika", "calls 1"]),
         ("not the user's", ["--rename", "9", "X"], ["rename 9 NONE", "name 9 ", "calls 0"]),
+        # A name that looks like the help option is still a name.
+        ("help-like name", ["--rename", "2", "-h"], ["rename 2 SUCCESS", "edited 2", "name 2 -h", "calls 1"]),
     ]
     for name, args, expected in rename_cases:
         result = run("--avatars", AVATARS, *args)
