@@ -1,5 +1,7 @@
 #include "app/ui/HashTagLayout.h"
 
+#include <algorithm>
+
 #include <string_view>
 
 #include "app/ui/ExButton.h"
@@ -139,7 +141,8 @@ void HashTagLayout::SetText(const std::string& text) {
     const float width = rect ? rect->rect().width() : 0;
     Line* line = &NewLine();
     float used = 0;
-    for (const HashTagString& part : parts) {
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        const HashTagString& part = parts[index];
         std::string rest = part.text;
         while (!rest.empty()) {
             Engine::Text* element = MakeElement(*line, part, rest);
@@ -179,7 +182,12 @@ void HashTagLayout::SetText(const std::string& text) {
             }
             if (!lineEnds) continue;
             if (maxLines > 0 && 2 * static_cast<int>(lines_.size()) > maxLines) {
-                AddSuffix(width);
+                // A caption that ends right at the limit was not cut.
+                const bool more = !rest.empty() || std::any_of(parts.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                                                               parts.end(), [](const HashTagString& later) {
+                                                                   return !later.text.empty();
+                                                               });
+                if (more) AddSuffix(width);
                 return;
             }
             line = &NewLine();

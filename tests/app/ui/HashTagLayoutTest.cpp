@@ -114,6 +114,22 @@ TEST_F(HashTagScene, TheLineLimitKeepsHalfTheLimitPlusOneAndEndsWithTheSuffix) {
     }
 }
 
+TEST_F(HashTagScene, TheSuffixMarksOnlyACaptionThatWasCut) {
+    struct Case {
+        const char* text;
+        LineTexts lines;
+    } cases[] = {
+        {"one\n", {{"one"}}},
+        {"one\n#t", {{"one", "..."}}},
+        {"one\ntwo", {{"one", "..."}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Lay(600, 1, c.text);
+        EXPECT_EQ(Lines(), c.lines);
+    }
+}
+
 TEST_F(HashTagScene, TheSuffixShortensThePiecesBeforeItOneByOne) {
     Lay(100, 1, "#tag abcdefghijklmnop");
     EXPECT_EQ(Lines(), (LineTexts{{"#\"#tag\"", " a", "..."}}));
