@@ -17,6 +17,7 @@
 #include "app/user/AvatarData.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -53,6 +54,8 @@ std::vector<Tamsine::Coord::ClientEquippedItem> StickersOfRig(std::initializer_l
 class ThumbnailRigTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The content session sets the platform it serves; the tests after these keep their own.
+        platform = Engine::SystemInfo::platform();
         source.Take("--content", PLUMETTA_TEST_AVATAR_CONTENT);
         source.Open();
         session = std::make_unique<Tools::ContentSession>(clock, source.base());
@@ -68,6 +71,7 @@ protected:
         Tamsine::AvatarCreator::ResetForTest();
         Tamsine::RoomCreator::ResetForTest();
         Tamsine::Post::PostAtelierCreator::SetManager(nullptr, nullptr);
+        Engine::SystemInfo::SetPlatform(platform);
     }
 
     template <class T>
@@ -85,6 +89,7 @@ protected:
     }
     static Parameter Dressed() { return {Outfit, {}, {}}; }
 
+    Engine::RuntimePlatform platform{};
     Engine::TestClock clock;
     Engine::ScopedPaths paths;
     Tools::AvatarContentSource source;
