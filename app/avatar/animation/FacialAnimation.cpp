@@ -127,6 +127,9 @@ Engine::Task<void> FacialAnimation::PlayPauseAsync(std::shared_ptr<Engine::Anima
     // The seek moves only a clip that runs: at speed 0, switched off or without a clip the state's
     // time never reaches the target, so it would never end.
     if (clip && animator->enabled() && animator->speed() != 0) {
+        // The clip's state has not been updated when no frame ran since it started: without this
+        // step the seek would read the time of the state before it.
+        animator->Update(0);
         const int limit = PlayPauseStepLimit(clip.get());
         for (int step = 0; step < limit; ++step) {
             FacialStateMachine* behaviour = stateBehaviour_.Get();

@@ -259,6 +259,20 @@ TEST(FacialAnimationTest, PlayPauseFreezesTheClipAtTheTimeAndIgnoresLaterClips) 
     EXPECT_EQ(rig.CurrentClip(), "umm");
 }
 
+TEST(FacialAnimationTest, PlayPauseSeeksTheNewClipNotTheOneBefore) {
+    Head rig;
+    rig.clips[Type::WAIT] = EyeClip("wait", 2, true);
+    rig.facial->Play(Type::WAIT, 0, true, nullptr);
+    rig.clock.AdvanceSeconds(1.6);
+    ASSERT_GT(rig.facial->StateBehaviour()->NormalizedTime(), 0.75f);
+
+    rig.facial->PlayPause(EyeClip("seek", 1, false), 0.5f);
+    rig.clock.AdvanceFrames(2);
+    EXPECT_EQ(rig.CurrentClip(), "seek");
+    EXPECT_GE(rig.animator->GetCurrentAnimatorStateInfo(0).normalizedTime(), 0.5f);
+    EXPECT_LT(rig.animator->GetCurrentAnimatorStateInfo(0).normalizedTime(), 0.55f);
+}
+
 // The seek cannot reach its target when the head does not move: it stops instead of spinning.
 struct StuckSeekCase {
     const char* name;
