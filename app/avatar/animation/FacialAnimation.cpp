@@ -95,7 +95,8 @@ void FacialAnimation::ChangeClip(std::shared_ptr<Engine::AnimationClip> clip, fl
     if (blendTime > 0) {
         animator->CrossFadeInFixedTime(state, blendTime);
     } else {
-        for (int layer = 0; layer < animator->layerCount(); ++layer) animator->Play(state, layer);
+        // From the clip's start, also when the state is still the one a cross-fade leaves.
+        for (int layer = 0; layer < animator->layerCount(); ++layer) animator->Play(state, layer, 0);
     }
     nextStateNo_ = 1 - nextStateNo_;
 }

@@ -174,6 +174,16 @@ TEST(FacialAnimationTest, NoLoopEndWhileTheCrossFadeRuns) {
     EXPECT_EQ(finished, 1);
 }
 
+TEST(FacialAnimationTest, AClipFadedInIsMeasuredByItsOwnLength) {
+    Head rig;
+    rig.clips[Type::WAIT] = EyeClip("wait", 2, true);
+    rig.facial->Play(Type::WAIT, 0.2f, true, nullptr);
+    rig.clock.Advance();
+    ASSERT_TRUE(rig.animator->IsInTransition(0));
+    // Entered while the 1 s face it leaves still counts as current.
+    EXPECT_FLOAT_EQ(rig.facial->StateBehaviour()->ClipLengthArray()[1], 2);
+}
+
 TEST(FacialAnimationTest, OneShotCallsBackOnceAtItsLoopEnd) {
     Head rig;
     rig.clips[Type::SMILE] = EyeClip("smile", 1, false);
