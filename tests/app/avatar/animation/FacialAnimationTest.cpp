@@ -61,7 +61,7 @@ struct Head {
     }
     ~Head() {
         facial.reset();
-        Engine::Object::DestroyImmediate(head);
+        if (head) Engine::Object::DestroyImmediate(head);
         Engine::Application::SetTargetFrameRate(savedFrameRate);
     }
 
@@ -308,6 +308,7 @@ TEST_P(FacialPlayPauseBoundTest, EndsWithinItsBound) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FacialPlayPauseBoundTest,
                          testing::Values(StuckSeekCase{"SpeedZero", 0, false, true, 0.5f},
+                                         StuckSeekCase{"Backwards", -1, false, true, 0.5f},
                                          StuckSeekCase{"SwitchedOff", 1, true, true, 0.5f},
                                          StuckSeekCase{"NoClip", 1, false, false, 0.5f},
                                          StuckSeekCase{"TargetPastTheBound", 1, false, true, 5}),
@@ -343,6 +344,22 @@ TEST(FacialAnimationTest, AHeadWithoutAnimatorPlaysNothingAndCallsBack) {
     clock.AdvanceFrames(2);
     EXPECT_EQ(facial.GetPlaySpeed(), 0);
     Engine::Object::DestroyImmediate(bare);
+}
+
+TEST(FacialAnimationTest, AHeadDestroyedMidClipEndsItsLoopAndLaterRequestsCallBack) {
+    Head rig;
+    rig.clips[Type::WAIT] = EyeClip("wait", 1, true);
+    rig.clips[Type::SMILE] = EyeClip("smile", 1, false);
+    rig.facial->Play(Type::WAIT, 0, true, nullptr);
+    rig.clock.AdvanceSeconds(0.5);
+    Engine::Object::Destroy(rig.head);
+    rig.clock.AdvanceSeconds(2);
+    int finished = 0;
+    rig.facial->Play(Type::SMILE, 0, false, [&] { ++finished; });
+    EXPECT_EQ(finished, 1);
+    rig.facial->PlayPause(EyeClip("seek", 1, false), 0.5f);
+    rig.clock.AdvanceFrames(2);
+    rig.head = nullptr;
 }
 
 }  // namespace FacialAnimationTesting
