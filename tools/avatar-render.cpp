@@ -26,6 +26,7 @@
 #include "app/avatar/AvatarItem.h"
 #include "app/avatar/AvatarItemConfiguration.h"
 #include "app/avatar/AvatarShaders.h"
+#include "app/avatar/animation/AvatarFacialAnimationType.h"
 #include "app/coord/FaceParam.h"
 #include "app/master/ItemRepository.h"
 #include "engine/core/TestClock.h"
@@ -61,7 +62,8 @@ constexpr const char* usageText =
     "  --bg R,G,B,A         the background, components 0..1 (default 1,1,1,0)\n"
     "  --print              list the skin, the worn ids, every sprite renderer, the head mask,\n"
     "                       the nodes of --nodes and the picture's size\n"
-    "  --nodes A,B,...      nodes whose local placement --print lists\n";
+    "  --nodes A,B,...      nodes whose local placement --print lists\n"
+    "  --facial TYPE [--loop]   the facial animation of that type (NONE, WAIT, SMILE, ...), once or looping\n";
 
 using ToolArguments::UsageError;
 
@@ -98,6 +100,8 @@ struct Options {
     Engine::Color background{1, 1, 1, 0};
     bool print = false;
     std::vector<std::string> nodes;
+    std::optional<Tamsine::AvatarFacialAnimationType> facial;
+    bool facialLoop = false;
 };
 
 std::vector<std::string> SplitList(std::string_view text, std::string_view what) {
@@ -198,6 +202,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.background = ToolArguments::ParseColor(value(i), "--bg");
         } else if (name == "--nodes") {
             options.nodes = SplitList(value(i), "--nodes");
+        } else if (name == "--facial") {
+            const std::string& text = value(i);
+            const auto type = Engine::Enums::Parse<Tamsine::AvatarFacialAnimationType>(text);
+            if (!type) throw UsageError{"--facial is not a facial animation type: " + text};
+            options.facial = type;
+            if (i + 1 < args.size() && args[i + 1] == "--loop") {
+                options.facialLoop = true;
+                ++i;
+            }
         } else if (name == "--print") {
             if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError{"--print is given twice"};
             seen.push_back(name);
@@ -351,6 +364,7 @@ int Run(Options& options) {
         return 1;
     }
     Apply(*avatar, options);
+    if (options.facial) avatar->PlayFacialAnimation(*options.facial, options.facialLoop);
     // One frame, so every mesh stands where its bone is.
     clock.Advance();
     const auto picture = Draw(options);

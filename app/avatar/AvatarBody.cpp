@@ -7,7 +7,12 @@
 #include <string>
 
 #include "app/avatar/AvatarDef.h"
+#include "app/avatar/animation/AvatarAnimationController.h"
+#include "app/avatar/animation/AvatarFacialAnim.h"
+#include "app/avatar/animation/AvatarFacialAnimations.h"
 #include "app/avatar/spring/SpringCollider.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Rect.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteMask.h"
@@ -114,6 +119,22 @@ std::shared_ptr<Engine::Sprite> MakeMeshSprite(std::string_view name) {
         picture.pivot, AvatarBody::PixelsPerUnit);
     sprite->SetName(std::string(name));
     return sprite;
+}
+
+// The face: the head bone's animator plays the facial clips; the avatar node carries the
+// face-part expressions and the receiver of body clips' events. The worn face parts bring no
+// animators of their own, so the expressions have none to set.
+void AddFacialComponentsOfBody(Engine::GameObject* avatar, Engine::Transform* headBone) {
+    if (headBone) {
+        auto* headAnimator = headBone->gameObject()->AddComponent<Engine::Animator>();
+        headAnimator->SetRuntimeAnimatorController(AvatarFacialAnimations::HeadController());
+    }
+    avatar->AddComponent<AvatarFacialAnim>();
+    auto* controller = avatar->AddComponent<AvatarAnimationController>();
+    // The body's own animator, which its clips drive.
+    Engine::Animator* bodyAnimator = avatar->GetComponent<Engine::Animator>();
+    if (!bodyAnimator) bodyAnimator = avatar->AddComponent<Engine::Animator>();
+    controller->SetAnim(bodyAnimator);
 }
 
 }  // namespace
@@ -305,6 +326,7 @@ Engine::GameObject* AvatarBody::Build(Engine::Transform* parent) {
         node->transform()->SetLocalPosition({at.x, at.y, 0});
         node->AddComponent<Engine::BoneFollower>()->Bind(findBone(mesh->bone));
     }
+    AddFacialComponentsOfBody(avatar, findBone(AvatarDef::BONE_HEAD));
     return avatar;
 }
 

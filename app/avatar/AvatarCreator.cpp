@@ -11,6 +11,8 @@
 #include "app/avatar/Avatar.h"
 #include "app/avatar/AvatarBody.h"
 #include "app/avatar/AvatarItem.h"
+#include "app/avatar/animation/AvatarFacialAnimationResolver.h"
+#include "app/avatar/animation/AvatarFacialAnimations.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Quaternion.h"
@@ -34,6 +36,26 @@ AvatarCreatorManager& AvatarManager() {
 std::map<std::string, Engine::Template<Engine::GameObject>, std::less<>>& BodyTemplateCache() {
     static std::map<std::string, Engine::Template<Engine::GameObject>, std::less<>> cache;
     return cache;
+}
+
+// The facial clip table, loaded once by SetManager.
+std::shared_ptr<AvatarFacialAnimationResolver>& FacialResolverAvatarCreator() {
+    static std::shared_ptr<AvatarFacialAnimationResolver> resolver;
+    return resolver;
+}
+
+void LoadFacialResolverAvatarCreator() {
+    AvatarFacialAnimations::Register();
+    FacialResolverAvatarCreator() =
+        Engine::BuiltInObjects::Load<AvatarFacialAnimationResolver>(AvatarCreator::AVATAR_FACIAL_ANIMATION_RESOLVER);
+}
+
+// Every avatar's facial clip lookup: the table's clip, none before SetManager.
+Avatar::FacialAnimationClipResolver FacialClipLookupAvatarCreator() {
+    return [](AvatarFacialAnimationType type) -> std::shared_ptr<Engine::AnimationClip> {
+        const auto& resolver = FacialResolverAvatarCreator();
+        return resolver ? resolver->GetClip(type) : nullptr;
+    };
 }
 
 // How many of the ids left out a warning names.
@@ -91,8 +113,8 @@ Engine::Task<Avatar*> CreateBodyAvatarCreator(std::string path, Engine::Transfor
     node->transform()->SetLocalPosition({0, 0, 0});
     Avatar* avatar = node->AddComponent<Avatar>();
     avatar->Init();
-    // The clip tables come with the body and facial animations; until then there is no lookup.
-    avatar->SetupComponent({}, {},
+    // The body clip table comes with the body animation; until then its lookup is empty.
+    avatar->SetupComponent({}, FacialClipLookupAvatarCreator(),
                            [](const std::string& clipPath) {
                                return AvatarCreator::LoadObjectAsync<Engine::AnimationClip>(clipPath);
                            },
@@ -109,6 +131,7 @@ void AvatarCreator::SetManager(AssetHandler* assetLoader, Audio::AudioPlayer* au
     AvatarBody::Register();
     if (auto body = Engine::Template<Engine::GameObject>::Load(std::string(BODY_PATH)))
         BodyTemplateCache().insert_or_assign(std::string(BODY_PATH), std::move(body));
+    LoadFacialResolverAvatarCreator();
 }
 
 AssetHandler* AvatarCreator::AssetLoader() { return AvatarManager().assetLoader; }

@@ -403,6 +403,7 @@ void Avatar::SetupComponent(AnimationClipResolver animationClipResolver,
     facialAnimationClipResolver_ = std::move(facialAnimationClipResolver);
     loadClipAsync_ = std::move(loadClipAsync);
     loadObject_ = std::move(loadObject);
+    SetupFacialAnimation();
 }
 
 // Advances the avatar animation one frame; an avatar has none yet, so a frame changes nothing.
