@@ -171,6 +171,13 @@ TEST_F(TemplateAssetTest, AnotherLoadOfTheSameBytesReusesTheDecodedTextureAndCha
     EXPECT_NE(WallOf(repainted), texture);
     EXPECT_EQ(FirstPixel(WallOf(repainted)), Engine::Color32(200, 20, 30, 255));
     EXPECT_EQ(FirstPixel(WallOf(shown)), Engine::Color32(10, 20, 30, 255));
+
+    // The cache letting every texture go takes none from the instances that show them.
+    TemplateTextureCache::Shared().Clear();
+    ASSERT_TRUE(texture->IsAlive());
+    EXPECT_EQ(WallOf(shown), texture);
+    EXPECT_EQ(FirstPixel(WallOf(next)), Engine::Color32(10, 20, 30, 255));
+    EXPECT_EQ(FirstPixel(WallOf(repainted)), Engine::Color32(200, 20, 30, 255));
     for (auto* instance : {shown, next, repainted}) Engine::Object::DestroyImmediate(instance);
 }
 
