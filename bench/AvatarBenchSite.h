@@ -51,9 +51,24 @@ inline const std::vector<std::string> OutfitOfBench{
     "C00001-A-001-ribbon01", "C00001-A-001-glass01", "C00001-A-001-bag01",   "C00001-A-001-cape01",
 };
 
+// Hands the main thread what the workers and the network have for it, waiting on them as they end
+// rather than in fixed slices: pool jobs post their results as they finish, and transfers
+// complete through posted work. A transfer that posts nothing for `networkSeconds` is left to
+// later frames.
+inline void SettleOfAvatarBench(const Engine::Net::HttpClient* client, double networkSeconds = 0.1) {
+    for (;;) {
+        if (Engine::MainThread::Drain() > 0 || Engine::MainThread::PendingCount() > 0) continue;
+        if (!Engine::ThreadPool::IsIdle()) {
+            Engine::ThreadPool::WaitIdle();
+            continue;
+        }
+        if (client && client->PendingCount() > 0 && Engine::MainThread::WaitForWork(networkSeconds)) continue;
+        return;
+    }
+}
+
 inline void FrameOfAvatarBench(Engine::TestClock& clock, Engine::Net::HttpClient& client) {
-    clock.PumpUntil([] { return Engine::ThreadPool::IsIdle() && Engine::MainThread::PendingCount() == 0; }, 5.0);
-    if (client.PendingCount() > 0) clock.PumpUntil([&] { return client.PendingCount() == 0; }, 0.1);
+    SettleOfAvatarBench(&client);
     clock.Advance();
 }
 

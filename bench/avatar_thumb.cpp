@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/AvatarBenchSite.h"
+
 #include "app/avatar/AvatarCreator.h"
 #include "app/avatar/ThumbTextureFactory.h"
 #include "app/avatar/ThumbnailCreator.h"
@@ -69,9 +71,19 @@ struct ThumbBenchSite {
     }
     ~ThumbBenchSite() { session.reset(); }
 
+    // Frames until the task ends, each once the workers and the network have handed back what
+    // they have; whether it succeeded. `frames` counts the frames run.
     template <class T>
-    bool Finish(const Engine::Task<T>& task) {
-        return session->RunUntil([&] { return task.IsCompleted(); }) && task.IsCompletedSuccessfully();
+    bool Finish(const Engine::Task<T>& task, int* frames = nullptr) {
+        const Engine::Net::HttpClient* client = session->asset().HttpClient().get();
+        int ran = 0;
+        for (; ran < Tools::ContentSession::MaxFrames && !task.IsCompleted(); ++ran) {
+            AvatarBench::SettleOfAvatarBench(client);
+            if (task.IsCompleted()) break;
+            clock.Advance();
+        }
+        if (frames) *frames = ran;
+        return task.IsCompletedSuccessfully();
     }
 
     static ThumbBenchSite& Instance() {
@@ -105,10 +117,11 @@ void BM_FullPicture(benchmark::State& state) {
     }
     double total = 0;
     int width = 0;
+    int frames = 0;
     for (auto _ : state) {
         const auto start = ClockOfThumbBench::now();
         auto picture = creator.CreateBodyWithRoomThumbnailTextureAsync({OutfitParameterOfThumbBench()}, room, {});
-        const bool made = site.Finish(picture) && picture.Result();
+        const bool made = site.Finish(picture, &frames) && picture.Result();
         const double ms = std::chrono::duration<double, std::milli>(ClockOfThumbBench::now() - start).count();
         if (!made) {
             state.SkipWithError("a full picture did not come");
@@ -120,6 +133,7 @@ void BM_FullPicture(benchmark::State& state) {
     }
     state.counters["full_picture_ms"] = total / static_cast<double>(state.iterations());
     state.counters["width"] = width;
+    state.counters["frames"] = frames;
 }
 BENCHMARK(BM_FullPicture)->UseManualTime()->Unit(benchmark::kMillisecond);
 

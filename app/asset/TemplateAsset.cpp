@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/asset/TemplateKinds.h"
+#include "app/asset/TemplateTextureCache.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
@@ -103,22 +104,56 @@ void WarnRefusedTemplate(const std::string& name, const std::string& why) {
     Engine::Debug::LogWarning("[ContentPackage] the template \"" + name + "\" cannot be loaded: " + why);
 }
 
+// A texture a template references: decoded on the worker unless the shared cache held it then.
+struct TemplateTextureSlot {
+    TemplateTextureKey key;
+    std::unique_ptr<DecodedAsset> decoded;
+};
+
+// Where a template's new texture is made: outside the package's objects, so that unloading the
+// package with its objects never destroys a texture the cache shares with other instances.
+class UnownedTemplateObjects final : public AssetObjectCache {
+public:
+    std::shared_ptr<Engine::Object> FindObject(const std::string&, AssetType) const override { return nullptr; }
+    void AddObject(const std::string&, AssetType, std::shared_ptr<Engine::Object>) override {}
+};
+
+// The slot's texture: the package's own when it made one already, else the shared cache's, else
+// a new one from the decoded pixels (decoded here when the cache let it go since the worker
+// looked), then kept in the cache for the next load.
+std::shared_ptr<Engine::Texture2D> TextureOfTemplateSlot(AssetObjectCache& cache, TemplateTextureSlot& slot) {
+    const std::string& entry = slot.key.entry();
+    if (auto own = std::dynamic_pointer_cast<Engine::Texture2D>(cache.FindObject(entry, AssetType::Texture2D)))
+        return own;
+    auto& shared = TemplateTextureCache::Shared();
+    if (auto kept = shared.Find(slot.key)) return kept;
+    if (!slot.decoded) {
+        const EntryLookup noEntries = [](const std::string&, PackageEntryKind&, std::span<const std::uint8_t>&) { return false; };
+        slot.decoded = AssetDecoder::Decode(entry, PackageEntryKind::Texture, AssetType::Texture2D, slot.key.png(), noEntries);
+        if (!slot.decoded) return nullptr;
+    }
+    UnownedTemplateObjects unowned;
+    auto texture = std::dynamic_pointer_cast<Engine::Texture2D>(slot.decoded->Create(unowned));
+    if (texture) shared.Add(slot.key, texture);
+    return texture;
+}
+
 class DecodedTemplate final : public DecodedAsset {
 public:
     std::string name;
     std::shared_ptr<const Engine::DataTemplateDocument> document;
-    std::vector<std::pair<std::string, std::unique_ptr<DecodedAsset>>> textures;
+    std::vector<TemplateTextureSlot> textures;
     std::vector<std::pair<std::string, std::unique_ptr<DecodedAsset>>> sounds;
 
     std::shared_ptr<Engine::Object> Create(AssetObjectCache& cache) override {
         auto resources = std::make_shared<TemplateResources>();
-        for (auto& [entry, decoded] : textures) {
-            auto texture = std::dynamic_pointer_cast<Engine::Texture2D>(decoded->Create(cache));
+        for (auto& slot : textures) {
+            auto texture = TextureOfTemplateSlot(cache, slot);
             if (!texture) {
-                WarnRefusedTemplate(name, "its texture \"" + entry + "\" cannot be made");
+                WarnRefusedTemplate(name, "its texture \"" + slot.key.entry() + "\" cannot be made");
                 return nullptr;
             }
-            resources->textures.emplace(entry, std::move(texture));
+            resources->textures.emplace(slot.key.entry(), std::move(texture));
         }
         for (auto& [entry, decoded] : sounds) {
             auto clip = std::dynamic_pointer_cast<Engine::AudioClip>(decoded->Create(cache));
@@ -155,13 +190,23 @@ std::unique_ptr<DecodedAsset> DecodeTemplateEntry(const std::string& name, std::
         if (!entries(entry, found, entryBytes) || found != kind) return nullptr;
         return AssetDecoder::Decode(entry, kind, type, entryBytes, entries);
     };
+    const auto& shared = TemplateTextureCache::Shared();
     for (const auto& entry : textures) {
-        auto texture = decodeEntry(entry, PackageEntryKind::Texture, AssetType::Texture2D);
-        if (!texture) {
+        PackageEntryKind found{};
+        std::span<const std::uint8_t> entryBytes;
+        if (!entries(entry, found, entryBytes) || found != PackageEntryKind::Texture) {
             WarnRefusedTemplate(name, "its texture \"" + entry + "\" does not decode");
             return nullptr;
         }
-        decoded->textures.emplace_back(entry, std::move(texture));
+        TemplateTextureSlot slot{TemplateTextureKey(entry, entryBytes), nullptr};
+        if (!shared.Holds(slot.key)) {
+            slot.decoded = AssetDecoder::Decode(entry, PackageEntryKind::Texture, AssetType::Texture2D, entryBytes, entries);
+            if (!slot.decoded) {
+                WarnRefusedTemplate(name, "its texture \"" + entry + "\" does not decode");
+                return nullptr;
+            }
+        }
+        decoded->textures.push_back(std::move(slot));
     }
     for (const auto& entry : sounds) {
         auto sound = decodeEntry(entry, PackageEntryKind::Audio, AssetType::AudioClip);
@@ -191,6 +236,8 @@ std::string TemplateAsset::CheckName(const std::string& documentName, const std:
 void TemplateAsset::Install() {
     ENGINE_ASSERT_MAIN_THREAD("TemplateAsset::Install");
     TemplateKinds::Register();
+    // Made here, on the main thread, before a worker asks it.
+    TemplateTextureCache::Shared();
     AssetDecoder::SetTemplateDecoder(typeid(TemplateAsset), DecodeTemplateEntry);
 }
 

@@ -145,8 +145,20 @@ void ColorTranslatePass::Shade(const Engine::MaterialContext& context, std::span
     const int tint = context.GetInt(ids.colorTint, 0);
     if (!translate && !anyMultiply && tint == 0) return;
 
+    // Neighbouring fragments mostly sample the same texel: a run of equal texels is translated once.
+    Engine::Color lastTexel, lastTranslated;
+    bool haveLast = false;
     for (Engine::Fragment& fragment : fragments) {
-        Engine::Color c = translate ? AvatarShaders::Translate(fragment.texel, source, destination) : fragment.texel;
+        Engine::Color c = fragment.texel;
+        if (translate) {
+            const Engine::Color texel = fragment.texel;
+            if (!haveLast || texel.r != lastTexel.r || texel.g != lastTexel.g || texel.b != lastTexel.b || texel.a != lastTexel.a) {
+                lastTexel = texel;
+                lastTranslated = AvatarShaders::Translate(texel, source, destination);
+                haveLast = true;
+            }
+            c = lastTranslated;
+        }
         for (Engine::Texture* texture : multiply) {
             if (!texture) continue;
             const Engine::Color m = texture->Sample(fragment.uv.x, fragment.uv.y);

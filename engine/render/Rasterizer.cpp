@@ -703,11 +703,12 @@ void Rasterizer::DrawSpan(const Setup& s, int y, int xs, int xe) {
                 }
             for (int i = 0; i < n; ++i, u += s.u.dx, v += s.v.dx) {
                 Fragment& f = shaded[static_cast<std::size_t>(i)];
-                if (s.hasUv1)
-                    for (int k = 0; k < 4; ++k) {
-                        f.uv1[k] = static_cast<float>(uv1[k]);
-                        uv1[k] += s.uv1[k].dx;
-                    }
+                if (s.hasUv1) {
+                    // Members, not operator[]: this runs for every fragment.
+                    f.uv1 = Vector4(static_cast<float>(uv1[0]), static_cast<float>(uv1[1]), static_cast<float>(uv1[2]),
+                                    static_cast<float>(uv1[3]));
+                    for (int k = 0; k < 4; ++k) uv1[k] += s.uv1[k].dx;
+                }
                 f.uv1PerPixelX = uv1PerPixelX;
                 f.uv1PerPixelY = uv1PerPixelY;
                 const Color32 c = Pixels::Unpack(fragments[i]);

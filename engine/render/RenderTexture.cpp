@@ -122,9 +122,9 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int 
 }
 
 void RenderTexture::Clear(Color32 color) {
-    DiscardDeferredClear();
-    auto pixels = pixelBuffer();
-    std::fill(pixels.begin(), pixels.end(), color);
+    // Filled when the pixels are next read or drawn over in part; a later clear or a draw over
+    // every pixel makes the fill unnecessary.
+    DeferClear(color);
     IncrementUpdateCount();
 }
 

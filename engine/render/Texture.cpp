@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "engine/core/Exceptions.h"
+#include "engine/render/PixelKernels.h"
+#include "engine/render/PixelMath.h"
 
 namespace Engine {
 namespace {
@@ -98,7 +100,8 @@ void Texture::SettleDeferredClear() const {
     const Color32 color = *deferredClear_;
     deferredClear_.reset();
     const std::span<Color32> pixels = pixels_.pixels();
-    std::fill(pixels.begin(), pixels.end(), color);
+    PixelKernels::Fill(reinterpret_cast<Pixels::PixelWord*>(pixels.data()), Pixels::Pack(color),
+                       static_cast<int>(pixels.size()));
 }
 
 int Texture::WrapIndex(int index, int size) const {

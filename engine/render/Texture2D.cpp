@@ -230,10 +230,15 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool recalc
         throw ArgumentException("ReadPixels: the rectangle does not fit into the texture at the destination.", "destX");
     auto from = std::as_const(*active).pixelBuffer();
     auto to = pixelBuffer();
-    for (int row = 0; row < h; ++row)
-        for (int column = 0; column < w; ++column)
-            to[static_cast<std::size_t>(destY + row) * width() + destX + column] =
-                Stored(from[static_cast<std::size_t>(y + row) * active->width() + x + column]);
+    for (int row = 0; row < h; ++row) {
+        const Color32* in = from.data() + static_cast<std::size_t>(y + row) * active->width() + x;
+        Color32* out = to.data() + static_cast<std::size_t>(destY + row) * width() + destX;
+        // Row by row as they are, unless alpha has to be dropped.
+        if (KeepsAlpha())
+            std::copy(in, in + w, out);
+        else
+            for (int column = 0; column < w; ++column) out[column] = Stored(in[column]);
+    }
 }
 
 }  // namespace Engine

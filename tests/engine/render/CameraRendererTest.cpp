@@ -161,6 +161,23 @@ TEST(CameraRendererTest, ViewportRectLimitsTheCameraToItsPartOfTheTarget) {
     EXPECT_PIXEL(*target, 15, 10, Red, 0);
 }
 
+TEST(CameraRendererTest, ATargetsOwnClearShowsWhereACameraKeepingItsColourDoesNotDraw) {
+    TestClock clock;
+    auto target = RenderTexture::Create(20, 20);
+    target->Clear(Color32(9, 9, 9, 255));
+    // The later of two clears is the one that shows.
+    target->Clear(Color32(7, 7, 7, 255));
+    Camera* camera = DrawTest::MakeCamera("Keep", 10, target);
+    camera->SetClearFlags(CameraClearFlags::Nothing);
+    AddSprite("Centre", Red, {2, 2});
+    CameraRenderer::Render(*camera);
+    EXPECT_PIXEL(*target, 2, 2, Color32(7, 7, 7, 255), 0);
+    EXPECT_PIXEL(*target, 10, 10, Red, 0);
+    // A clear after the draw covers it.
+    target->Clear(Color32(5, 5, 5, 0));
+    EXPECT_PIXEL(*target, 10, 10, Color32(5, 5, 5, 0), 0);
+}
+
 TEST(CameraRendererTest, ImageEffectsProcessThePictureInComponentOrder) {
     TestClock clock;
     auto target = RenderTexture::Create(20, 20);
