@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,24 @@ TEST_F(AvatarActionEventTest, LoadArrivingAfterTheAvatarIsGoneDoesNothing) {
     avatar = nullptr;
     pending.OnNext(Template<GameObject>::Load(Star));
     pending.OnCompleted();
+}
+
+TEST_F(AvatarActionEventTest, FinishedLoadsAreNotKeptAsALoopingClipRepeats) {
+    for (int pass = 0; pass < 50; ++pass) {
+        actions->AddObject("1@b_handL@Avatar/Attach/Star");
+        actions->DelObject(1);
+    }
+    EXPECT_EQ(actions->PendingLoadCount(), 0u);
+
+    Engine::Rx::Subject<Template<GameObject>> pending;
+    actions->Init(avatar, [&](const std::string&) { return pending.AsObservable(); });
+    actions->AddObject("1@b_handL@Avatar/Attach/Star");
+    actions->AddObject("2@b_handL@Avatar/Attach/Star");
+    EXPECT_EQ(actions->PendingLoadCount(), 2u);
+    pending.OnNext(Template<GameObject>::Load(Star));
+    EXPECT_EQ(actions->Objects().size(), 2u);
+    pending.OnError(std::make_exception_ptr(std::runtime_error("gone")));
+    EXPECT_EQ(actions->PendingLoadCount(), 0u);
 }
 
 TEST_F(AvatarActionEventTest, LoadThatDeliversNoTemplateAttachesNothing) {
