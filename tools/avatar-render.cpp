@@ -21,15 +21,19 @@
 
 #include "app/asset/facade/AssetHandler.h"
 #include "app/avatar/Avatar.h"
+#include "app/avatar/AvatarActionEvent.h"
 #include "app/avatar/AvatarCreator.h"
 #include "app/avatar/AvatarDef.h"
 #include "app/avatar/AvatarItem.h"
 #include "app/avatar/AvatarItemConfiguration.h"
 #include "app/avatar/AvatarShaders.h"
+#include "app/avatar/AvatarTapController.h"
 #include "app/avatar/animation/AvatarFacialAnimationType.h"
 #include "app/coord/FaceParam.h"
 #include "app/master/ItemRepository.h"
 #include "engine/core/TestClock.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsRaycaster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/RenderTexture.h"
@@ -38,6 +42,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RaycastResult.h"
 #include "localserver/HttpServer.h"
 #include "proto/master.pb.h"
 #include "tools/AvatarContentSource.h"
@@ -63,7 +70,12 @@ constexpr const char* usageText =
     "  --print              list the skin, the worn ids, every sprite renderer, the head mask,\n"
     "                       the nodes of --nodes and the picture's size\n"
     "  --nodes A,B,...      nodes whose local placement --print lists\n"
-    "  --facial TYPE [--loop]   the facial animation of that type (NONE, WAIT, SMILE, ...), once or looping\n";
+    "  --facial TYPE [--loop]   the facial animation of that type (NONE, WAIT, SMILE, ...), once or looping\n"
+    "  --events             prints f=FRAME action FUNCTION PARAM for each event the action receiver\n"
+    "                       handles, then attach INDEX PATH per attached object and the direction\n"
+    "  --tap X,Y            (repeatable) after the frames, clicks that pixel from the top-left\n"
+    "                       corner of the picture and runs a frame; the avatar's tap area with\n"
+    "                       index 7 prints f=FRAME tap 7\n";
 
 using ToolArguments::UsageError;
 
@@ -102,6 +114,9 @@ struct Options {
     std::vector<std::string> nodes;
     std::optional<Tamsine::AvatarFacialAnimationType> facial;
     bool facialLoop = false;
+    // Action events and taps.
+    bool events = false;
+    std::vector<std::pair<int, int>> taps;
 };
 
 std::vector<std::string> SplitList(std::string_view text, std::string_view what) {
@@ -162,6 +177,30 @@ int ParseSide(std::string_view text, std::string_view what) {
     return side;
 }
 
+// One action option at args[i] (and its value); false when args[i] is none.
+template <class Value>
+bool ParseActionOption(const std::vector<std::string>& args, std::size_t& i, Options& options, Value&& value,
+                       std::vector<std::string>& seen) {
+    const std::string& name = args[i];
+    if (name == "--tap") {
+        if (i + 1 >= args.size()) throw UsageError{"--tap needs a value"};
+        const std::vector<std::string> parts = SplitList(args[++i], "--tap");
+        if (parts.size() != 2) throw UsageError{"--tap needs X,Y"};
+        const std::int32_t x = ParseWhole(parts[0], "--tap X");
+        const std::int32_t y = ParseWhole(parts[1], "--tap Y");
+        if (x < 0 || y < 0) throw UsageError{"--tap lies inside the picture: " + args[i]};
+        options.taps.emplace_back(x, y);
+    } else if (name == "--events") {
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError{"--events is given twice"};
+        seen.push_back(name);
+        options.events = true;
+    } else {
+        return false;
+    }
+    (void)value;
+    return true;
+}
+
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
     std::vector<std::string> seen;
@@ -211,6 +250,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 options.facialLoop = true;
                 ++i;
             }
+        } else if (ParseActionOption(args, i, options, value, seen)) {
         } else if (name == "--print") {
             if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError{"--print is given twice"};
             seen.push_back(name);
@@ -225,6 +265,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     const std::string extension = std::filesystem::path(options.out).extension().string();
     if (extension != ".png" && extension != ".jpg") throw UsageError{"--out ends in .png or .jpg"};
     options.jpeg = extension == ".jpg";
+    for (const auto& [x, y] : options.taps)
+        if (x >= options.width || y >= options.height)
+            throw UsageError{"--tap lies inside the picture: " + std::to_string(x) + "," + std::to_string(y)};
     return options;
 }
 
@@ -343,6 +386,73 @@ void WritePicture(const Engine::Texture2D& picture, const Options& options) {
         throw RunError{"cannot write " + options.out};
 }
 
+// What the action receiver and the tap area report while the frames run.
+struct ActionTrace {
+    // Frame numbers in the lines: 1 for the first frame after posing.
+    int frameBase = 0;
+    // A click belongs to the frame that runs after it.
+    bool clicking = false;
+    Engine::Disposable actions;
+    std::unique_ptr<Tamsine::AvatarTapController> tapArea;
+};
+
+int ActionFrame(const ActionTrace& trace) {
+    return Engine::Time::frameCount() - trace.frameBase + (trace.clicking ? 1 : 0);
+}
+
+void StartActions(Tamsine::Avatar& avatar, const Options& options, ActionTrace& trace) {
+    trace.frameBase = Engine::Time::frameCount();
+    auto* receiver = avatar.GetComponent<Tamsine::AvatarActionEvent>();
+    if (options.events && receiver)
+        trace.actions = receiver->ActionObservable().Subscribe([&trace](const Tamsine::AvatarActionEvent::Action& action) {
+            std::printf("f=%d action %s %s\n", ActionFrame(trace), action.functionName.c_str(),
+                        action.parameter.empty() ? "-" : action.parameter.c_str());
+        });
+    if (options.taps.empty()) return;
+    trace.tapArea = std::make_unique<Tamsine::AvatarTapController>(avatar);
+    trace.tapArea->SetEsaTapAction(
+        [&trace](std::int32_t index) { std::printf("f=%d tap %d\n", ActionFrame(trace), index); }, 7);
+}
+
+// Each tap through a camera placed as the picture's, a frame after each.
+void RunTaps(Engine::TestClock& clock, const Options& options, ActionTrace& trace) {
+    if (options.taps.empty()) return;
+    auto target = Engine::RenderTexture::Create(options.width, options.height);
+    Engine::GameObject* node = Engine::GameObject::Create("AvatarTapCamera");
+    node->transform()->SetPosition(CameraCentre);
+    auto* camera = node->AddComponent<Engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(OrthographicSize);
+    camera->SetEnabled(false);
+    camera->SetTargetTexture(target);
+    auto* raycaster = node->AddComponent<Engine::PhysicsRaycaster>();
+    for (const auto& [x, y] : options.taps) {
+        std::printf("click %d,%d\n", x, y);
+        Engine::PointerEventData click;
+        // Pixel centres; screen points count from the bottom-left corner.
+        click.SetPosition({static_cast<float>(x) + 0.5f, static_cast<float>(options.height - y) - 0.5f});
+        std::vector<Engine::RaycastResult> hits;
+        raycaster->Raycast(click, hits);
+        trace.clicking = true;
+        if (!hits.empty())
+            if (Engine::GameObject* hit = hits.front().gameObject.Get())
+                Engine::ExecuteEvents::ExecuteHierarchy(hit, click, Engine::ExecuteEvents::pointerClickHandler);
+        trace.clicking = false;
+        clock.Advance();
+    }
+    Engine::Object::DestroyImmediate(node);
+    Engine::Object::DestroyImmediate(target.get());
+}
+
+// The objects the body clips attached and where the avatar faces.
+void PrintActions(const Tamsine::Avatar& avatar, const Options& options) {
+    if (!options.events) return;
+    if (const auto* receiver = avatar.GetComponent<Tamsine::AvatarActionEvent>())
+        for (const auto& [index, object] : receiver->Objects()) std::printf("attach %d %s\n", index, object->name().c_str());
+    std::printf("direction %s\n",
+                avatar.GetDirection() == Tamsine::AvatarDef::Direction::RightDown ? "right_down" : "left_down");
+}
+
 int Run(Options& options) {
     try {
         options.source.Open();
@@ -365,11 +475,15 @@ int Run(Options& options) {
     }
     Apply(*avatar, options);
     if (options.facial) avatar->PlayFacialAnimation(*options.facial, options.facialLoop);
+    ActionTrace actions;
+    StartActions(*avatar, options, actions);
     // One frame, so every mesh stands where its bone is.
     clock.Advance();
+    RunTaps(clock, options, actions);
     const auto picture = Draw(options);
     WritePicture(*picture, options);
     if (options.print) Print(*avatar, options);
+    PrintActions(*avatar, options);
     std::fflush(stdout);
     Engine::Object::DestroyImmediate(avatar->RootObject());
     return 0;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "app/avatar/AvatarActionEvent.h"
+#include "app/avatar/AvatarAttachObjects.h"
 #include "app/avatar/AvatarDef.h"
 #include "app/avatar/animation/AvatarAnimationController.h"
 #include "app/avatar/animation/AvatarFacialAnim.h"
@@ -327,6 +329,9 @@ Engine::GameObject* AvatarBody::Build(Engine::Transform* parent) {
         node->AddComponent<Engine::BoneFollower>()->Bind(findBone(mesh->bone));
     }
     AddFacialComponentsOfBody(avatar, findBone(AvatarDef::BONE_HEAD));
+
+    // The body clips' attach, turn and spring events.
+    avatar->AddComponent<AvatarActionEvent>();
     return avatar;
 }
 
@@ -337,6 +342,8 @@ void AvatarBody::Register() {
         Engine::BuiltInObjects::Register<Engine::Sprite>(std::move(path), [name] { return MakeMeshSprite(name); });
     }
     if (!Engine::Templates::IsRegistered(Path)) Engine::Templates::Register(std::string(Path), &Build);
+    // What the body clips attach to its bones.
+    AvatarAttachObjects::Register();
 }
 
 }  // namespace Tamsine
