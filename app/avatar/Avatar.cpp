@@ -5,6 +5,7 @@
 
 #include "app/avatar/AvatarItem.h"
 #include "app/avatar/MultiTexture.h"
+#include "app/avatar/animation/AvatarAnimation.h"
 #include "app/network/proto/ItemTypeExtension.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
@@ -573,6 +574,7 @@ void Avatar::OnDestroy() { DestroyOwned(); }
 
 void Avatar::DestroyOwned() {
     directionSubscription_.Dispose();
+    if (avatarAnimation_) avatarAnimation_->Dispose();
     for (const auto& [name, material] : bodyMaterialCache_) Engine::Object::Destroy(material.get());
     bodyMaterialCache_.clear();
     // The nodes go with the avatar's tree; the items' own material copies go with them.

@@ -39,6 +39,7 @@ class Transform;
 
 namespace Tamsine {
 
+class AvatarAnimation;
 class AvatarItem;
 class MultiTexture;
 // Defined with the body and facial animations.
@@ -226,6 +227,13 @@ public:
                         FacialAnimationClipResolver facialAnimationClipResolver, LoadClip loadClipAsync,
                         LoadObject loadObject);
 
+    // Body animation (animation/AvatarAnimationHooks.cpp).
+    // From its start, without blending, always restarting; then the facial animation that goes
+    // with it, looping. Without a body animation the callback runs at once.
+    void PlayAnimation(AvatarAnimationType animationType, bool isLoop, std::function<void()> onFinish);
+    // Null until SetupComponent.
+    AvatarAnimation* GetAvatarAnimation() const { return avatarAnimation_.get(); }
+
 protected:
     // The frame step of the avatar animation.
     void Update() override;
@@ -307,6 +315,10 @@ private:
     FacialAnimationClipResolver facialAnimationClipResolver_;
     LoadClip loadClipAsync_;
     LoadObject loadObject_;
+
+    // Body animation.
+    void SetupAvatarAnimation();
+    std::unique_ptr<AvatarAnimation> avatarAnimation_;
 };
 
 }  // namespace Tamsine

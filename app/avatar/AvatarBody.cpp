@@ -8,6 +8,7 @@
 
 #include "app/avatar/AvatarDef.h"
 #include "app/avatar/spring/SpringCollider.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Rect.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteMask.h"
@@ -265,6 +266,8 @@ Engine::GameObject* AvatarBody::Build(Engine::Transform* parent) {
     Transform* boneRoot = GameObject::Create(std::string(AvatarDef::BONE_ROOT), avatar->transform())->transform();
     Transform* meshRoot = GameObject::Create(std::string(AvatarDef::MESH_ROOT), avatar->transform())->transform();
     GameObject::Create(std::string(AvatarDef::STORAGE), avatar->transform());
+    // The body animation's graph drives it; it has no controller of its own.
+    avatar->AddComponent<Engine::Animator>();
 
     auto findBone = [boneRoot](std::string_view name) -> Transform* {
         if (name == AvatarDef::BONE_ROOT) return boneRoot;
