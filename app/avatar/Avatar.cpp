@@ -6,6 +6,7 @@
 #include "app/avatar/AvatarItem.h"
 #include "app/avatar/MultiTexture.h"
 #include "app/avatar/animation/AvatarAnimation.h"
+#include "app/avatar/animation/FacialAnimation.h"
 #include "app/network/proto/ItemTypeExtension.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
@@ -136,6 +137,7 @@ void Avatar::Init() {
         bodyRenderers_.emplace_back(renderer);
     SetBodyShader(defaultShader_);
     RefreshBodyMeshSortingOrder();
+    ClearFacialForwarding();
     block_.Clear();
     attachItemList_.clear();
 
@@ -575,6 +577,7 @@ void Avatar::OnDestroy() { DestroyOwned(); }
 void Avatar::DestroyOwned() {
     directionSubscription_.Dispose();
     if (avatarAnimation_) avatarAnimation_->Dispose();
+    DisposeFacialAnimation();
     for (const auto& [name, material] : bodyMaterialCache_) Engine::Object::Destroy(material.get());
     bodyMaterialCache_.clear();
     // The nodes go with the avatar's tree; the items' own material copies go with them.

@@ -30,6 +30,7 @@
 
 namespace Engine {
 class AnimationClip;
+struct AnimationEvent;
 class GameObject;
 class Material;
 class Shader;
@@ -40,7 +41,9 @@ class Transform;
 namespace Tamsine {
 
 class AvatarAnimation;
+class AvatarFacialAnim;
 class AvatarItem;
+class FacialAnimation;
 class MultiTexture;
 // Defined with the body and facial animations.
 enum class AvatarAnimationType : std::int32_t;
@@ -233,6 +236,19 @@ public:
     void PlayAnimation(AvatarAnimationType animationType, bool isLoop, std::function<void()> onFinish);
     // Null until SetupComponent.
     AvatarAnimation* GetAvatarAnimation() const { return avatarAnimation_.get(); }
+    // ---- Facial animation hooks (AvatarFacial.cpp) ----
+
+    // The facial clip of that type from its start, without a completion callback.
+    void PlayFacialAnimation(AvatarFacialAnimationType type, bool loop);
+    // The facial clip once; `onFinish` runs when it ends (at once for a type without a clip).
+    void PlayFacialAnimationOneShot(AvatarFacialAnimationType type, std::function<void()> onFinish);
+    // The face-event hook: an animation event naming a face-part expression calls it on the
+    // avatar's AvatarFacialAnim; other names are ignored.
+    void AnimateFace(const Engine::AnimationEvent& animationEvent);
+    // Null before SetupComponent.
+    FacialAnimation* GetFacialAnimation() const { return facialAnimation_.get(); }
+    // The first AvatarFacialAnim on the avatar node or below it, looked up once and kept.
+    AvatarFacialAnim* GetAvatarFacialAnim();
 
 protected:
     // The frame step of the avatar animation.
@@ -319,6 +335,14 @@ private:
     // Body animation.
     void SetupAvatarAnimation();
     std::unique_ptr<AvatarAnimation> avatarAnimation_;
+    // Facial animation hooks (AvatarFacial.cpp).
+    void SetupFacialAnimation();
+    void DisposeFacialAnimation();
+    // The body's event receiver forwards face events to nothing: the face-event hook does that.
+    void ClearFacialForwarding();
+    std::unique_ptr<FacialAnimation> facialAnimation_;
+    Engine::ObjectRef<AvatarFacialAnim> avatarFacialAnim_;
+    bool avatarFacialAnimLookedUp_ = false;
 };
 
 }  // namespace Tamsine

@@ -405,6 +405,7 @@ void Avatar::SetupComponent(AnimationClipResolver animationClipResolver,
     loadClipAsync_ = std::move(loadClipAsync);
     loadObject_ = std::move(loadObject);
     SetupAvatarAnimation();
+    SetupFacialAnimation();
 }
 
 // Advances the avatar animation one frame.
