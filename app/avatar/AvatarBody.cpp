@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "app/avatar/AvatarActionEvent.h"
 #include "app/avatar/AvatarDef.h"
 #include "app/avatar/spring/SpringCollider.h"
 #include "engine/animation/Animator.h"
@@ -308,6 +309,9 @@ Engine::GameObject* AvatarBody::Build(Engine::Transform* parent) {
         node->transform()->SetLocalPosition({at.x, at.y, 0});
         node->AddComponent<Engine::BoneFollower>()->Bind(findBone(mesh->bone));
     }
+
+    // The body clips' attach, turn and spring events.
+    avatar->AddComponent<AvatarActionEvent>();
     return avatar;
 }
 

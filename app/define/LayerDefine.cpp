@@ -23,6 +23,7 @@ std::string LayerDefine::GetLayerName(LayerType layerType) {
 void LayerDefine::RegisterLayers() {
     Engine::LayerMask::SetLayerName(RoomBackLayer, std::string(RoomBack));
     Engine::LayerMask::SetLayerName(RoomFrontLayer, std::string(RoomFront));
+    Engine::LayerMask::SetLayerName(AvatarTapLayer, std::string(AvatarTap));
 }
 
 }  // namespace Tamsine

@@ -23,12 +23,17 @@ public:
     // The engine layer numbers of the two room layers; Default and UI are built-in layers 0 and 5.
     static constexpr int RoomBackLayer = 8;
     static constexpr int RoomFrontLayer = 9;
+    // The user layer of the avatars' tap areas, which cameras taking pointer clicks keep among
+    // their event layers.
+    static constexpr std::string_view AvatarTap = "AvatarTap";
+    static constexpr int AvatarTapLayer = 10;
 
     static const std::map<LayerType, std::string>& LayerTypeToNameDict();
     // The empty text for a value outside the enumeration.
     static std::string GetLayerName(LayerType layerType);
 
-    // Names the room layers in the engine's layer table (again after a rename). Main thread only.
+    // Names the room layers and the tap layer in the engine's layer table (again after a rename).
+    // Main thread only.
     static void RegisterLayers();
 };
 

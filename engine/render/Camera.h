@@ -50,6 +50,10 @@ public:
     // Bit n draws layer n (see LayerMask); everything by default.
     int cullingMask() const { return cullingMask_; }
     void SetCullingMask(int mask) { cullingMask_ = mask; }
+    // Bit n lets objects on layer n take pointer events through this camera (see
+    // PhysicsRaycaster); everything by default.
+    int eventMask() const { return eventMask_; }
+    void SetEventMask(int mask) { eventMask_ = mask; }
     CameraClearFlags clearFlags() const { return clearFlags_; }
     void SetClearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
     Color backgroundColor() const { return backgroundColor_; }
@@ -110,6 +114,7 @@ private:
     float farClipPlane_ = 1000.0f;
     float depth_ = 0.0f;
     int cullingMask_ = -1;
+    int eventMask_ = -1;
     CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
     Color backgroundColor_ = {0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
     std::shared_ptr<RenderTexture> targetTexture_;

@@ -34,6 +34,7 @@ TEST(LayerDefineTest, TheNamesAreLayersOfTheEngine) {
     }
     EXPECT_EQ(Engine::LayerMask::NameToLayer("UI"), 5);
     EXPECT_EQ(Engine::LayerMask::GetMask("RoomBack", "RoomFront"), (1 << 8) | (1 << 9));
+    EXPECT_EQ(Engine::LayerMask::NameToLayer("AvatarTap"), LayerDefine::AvatarTapLayer);
 }
 
 TEST(EditorAttributeTest, EnumNamesByValueWithTheLaterOfRepeatedValues) {
