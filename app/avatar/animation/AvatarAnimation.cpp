@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/avatar/Avatar.h"
+#include "app/avatar/AvatarActionEvent.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationEventTarget.h"
 #include "engine/animation/Animator.h"
@@ -52,6 +54,8 @@ AvatarAnimation::AvatarAnimation(Engine::GameObject* rootBone, AnimationClipReso
                     Engine::Debug::LogError("Animation event '" + event.functionName + "' has no handler on '" +
                                             target->name() + "'.");
             });
+    if (auto* actionEvent = rootBone->GetComponent<AvatarActionEvent>())
+        actionEvent->Init(rootBone->GetComponent<Avatar>(), this->loadObject);
 }
 
 AvatarAnimation::~AvatarAnimation() {
