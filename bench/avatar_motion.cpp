@@ -89,8 +89,14 @@ void BM_AvatarAnimationFrame(benchmark::State& state) {
         avatar->PlayAnimation(Tamsine::AvatarAnimationType::IDLE, true, nullptr);
         avatars.push_back(avatar);
     }
-    // The first frames bind the clips to the bodies; the timing starts after them.
-    for (int i = 0; i < 10; ++i) site.clock.Advance();
+    // The first frames bind the clips to the bodies; the timing starts after them, once the idle
+    // is seen to move the body.
+    const float rest = avatars.front()->BoneBodyRoot()->localPosition().y;
+    for (int i = 0; i < 30; ++i) site.clock.Advance();
+    if (!(avatars.front()->BoneBodyRoot()->localPosition().y > rest + 0.05f)) {
+        state.SkipWithError("the idle does not move the body");
+        return;
+    }
 
     long frames = 0;
     std::chrono::steady_clock::duration spent{};

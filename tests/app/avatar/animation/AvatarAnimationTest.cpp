@@ -12,6 +12,8 @@
 #include "app/avatar/animation/AvatarAnimationResolver.h"
 #include "app/avatar/animation/AvatarAnimationType.h"
 #include "app/avatar/animation/AvatarAnimationTypeExtension.h"
+#include "app/avatar/animation/AvatarFacialAnimationType.h"
+#include "app/avatar/animation/FacialAnimation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Exceptions.h"
@@ -314,6 +316,48 @@ TEST(AvatarAnimationTest, EventsReachTheFaceHookAndTheReceiversOnTheNode) {
     animation.Dispose();
     animation.UpdateFrame();
     EXPECT_THROW(animation.Play(T::ACTION1, 0, 0, false, nullptr, true), Engine::ObjectDisposedException);
+}
+
+TEST(AvatarAnimationTest, EachStartPlaysTheFaceThatGoesWithIt) {
+    AvatarFixture f;
+    using Face = Tamsine::AvatarFacialAnimationType;
+    const std::vector<std::pair<T, Face>> cases{
+        {T::IDLE, Face::WAIT},
+        {T::SUCK_BLOOD1, Face::SUCK_BLOOD_FACE1},
+        {T::SUCK_BLOOD5, Face::SUCK_BLOOD_FACE5},
+        {T::ACTION1, Face::NONE},
+        {T::SHARING_IDLE, Face::NONE},
+    };
+    ASSERT_NE(f.avatar->GetFacialAnimation(), nullptr);
+    for (const auto& [type, face] : cases) {
+        f.avatar->PlayAnimation(type, false, nullptr);
+        EXPECT_EQ(f.avatar->GetFacialAnimation()->LastPlayType(), face) << static_cast<int>(type);
+        EXPECT_TRUE(f.avatar->GetFacialAnimation()->LastPlayLoop());
+    }
+}
+
+TEST(AvatarAnimationTest, AnAvatarDestroyedAtItsAnimationsEndStopsCleanly) {
+    AvatarFixture f;
+    f.table[T::ACTION1] = RootClip("One", 0.25f);
+    f.table[T::ACTION2] = RootClip("Two", 0.25f);
+    const std::vector<T> types{T::ACTION1, T::ACTION2};
+    const Engine::ObjectRef<GameObject> first(f.body);
+    f.animation->Play(types, 0, false, [&f] { GameObject::DestroyImmediate(f.body); });
+    f.clock.AdvanceFrames(40);
+    EXPECT_FALSE(first);
+}
+
+TEST(AvatarAnimationTest, AnAvatarDestroyedByOneOfItsEventsStopsCleanly) {
+    AvatarFixture g;
+    auto clip = RootClip("Act", 1);
+    clip->AddEvent(MakeEvent(0.1f, "Mark"));
+    clip->AddEvent(MakeEvent(0.1f, "Say", "after"));
+    g.table[T::ACTION3] = clip;
+    g.events->RegisterAnimationEvent("Mark", [&g] { GameObject::DestroyImmediate(g.body); });
+    const Engine::ObjectRef<GameObject> second(g.body);
+    g.avatar->PlayAnimation(T::ACTION3, false, nullptr);
+    g.clock.AdvanceFrames(20);
+    EXPECT_FALSE(second);
 }
 
 TEST(AvatarAnimationTypeExtensionTest, NamesTheMappedTypesAndDefaultsTheRest) {
