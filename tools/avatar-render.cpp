@@ -30,6 +30,7 @@
 #include "app/avatar/animation/AvatarAnimation.h"
 #include "app/avatar/animation/AvatarAnimationControllerExtension.h"
 #include "app/avatar/animation/AvatarAnimationTypeExtension.h"
+#include "app/avatar/animation/AvatarFacialAnimationType.h"
 #include "app/coord/FaceParam.h"
 #include "app/master/ItemRepository.h"
 #include "engine/core/EnumInfo.h"
@@ -74,7 +75,8 @@ constexpr const char* usageText =
     "  --idle SECONDS [--seed N]   the idle routine over that much game time (at least that many\n"
     "                       frames), the random numbers seeded with N (default 0); prints\n"
     "                       f=FRAME timer SECONDS|draw D|play TYPE|face TYPE\n"
-    "  --events             prints f=FRAME event FUNCTION PARAM for each event the body clip sends\n";
+    "  --events             prints f=FRAME event FUNCTION PARAM for each event the body clip sends\n"
+    "  --facial TYPE [--loop]   the facial animation of that type (NONE, WAIT, SMILE, ...), once or looping\n";
 
 using ToolArguments::UsageError;
 
@@ -118,6 +120,8 @@ struct Options {
     std::optional<double> idleSeconds;
     std::optional<int> seed;
     bool events = false;
+    std::optional<Tamsine::AvatarFacialAnimationType> facial;
+    bool facialLoop = false;
 };
 
 // Frame numbers in the motion lines: 0 before the first frame, then 1, 2, ...
@@ -264,6 +268,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--nodes") {
             options.nodes = SplitList(value(i), "--nodes");
         } else if (ParseMotionOption(args, i, options, value, seen)) {
+        } else if (name == "--facial") {
+            const std::string& text = value(i);
+            const auto type = Engine::Enums::Parse<Tamsine::AvatarFacialAnimationType>(text);
+            if (!type) throw UsageError{"--facial is not a facial animation type: " + text};
+            options.facial = type;
+            if (i + 1 < args.size() && args[i + 1] == "--loop") {
+                options.facialLoop = true;
+                ++i;
+            }
         } else if (name == "--print") {
             if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError{"--print is given twice"};
             seen.push_back(name);
@@ -466,6 +479,7 @@ int Run(Options& options) {
     Apply(*avatar, options);
     Motion motion;
     StartMotion(*avatar, options, motion);
+    if (options.facial) avatar->PlayFacialAnimation(*options.facial, options.facialLoop);
     RunMotionFrames(clock, options);
     // One frame, so every mesh stands where its bone is.
     clock.Advance();

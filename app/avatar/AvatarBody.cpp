@@ -8,8 +8,12 @@
 
 #include "app/avatar/AvatarActionEvent.h"
 #include "app/avatar/AvatarDef.h"
+#include "app/avatar/animation/AvatarAnimationController.h"
+#include "app/avatar/animation/AvatarFacialAnim.h"
+#include "app/avatar/animation/AvatarFacialAnimations.h"
 #include "app/avatar/spring/SpringCollider.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Rect.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteMask.h"
@@ -116,6 +120,22 @@ std::shared_ptr<Engine::Sprite> MakeMeshSprite(std::string_view name) {
         picture.pivot, AvatarBody::PixelsPerUnit);
     sprite->SetName(std::string(name));
     return sprite;
+}
+
+// The face: the head bone's animator plays the facial clips; the avatar node carries the
+// face-part expressions and the receiver of body clips' events. The worn face parts bring no
+// animators of their own, so the expressions have none to set.
+void AddFacialComponents(Engine::GameObject* avatar, Engine::Transform* headBone) {
+    if (headBone) {
+        auto* headAnimator = headBone->gameObject()->AddComponent<Engine::Animator>();
+        headAnimator->SetRuntimeAnimatorController(AvatarFacialAnimations::HeadController());
+    }
+    avatar->AddComponent<AvatarFacialAnim>();
+    auto* controller = avatar->AddComponent<AvatarAnimationController>();
+    // The body's own animator, which its clips drive.
+    Engine::Animator* bodyAnimator = avatar->GetComponent<Engine::Animator>();
+    if (!bodyAnimator) bodyAnimator = avatar->AddComponent<Engine::Animator>();
+    controller->SetAnim(bodyAnimator);
 }
 
 }  // namespace
@@ -312,6 +332,7 @@ Engine::GameObject* AvatarBody::Build(Engine::Transform* parent) {
 
     // The body clips' attach, turn and spring events.
     avatar->AddComponent<AvatarActionEvent>();
+    AddFacialComponents(avatar, findBone(AvatarDef::BONE_HEAD));
     return avatar;
 }
 

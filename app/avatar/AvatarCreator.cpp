@@ -13,6 +13,8 @@
 #include "app/avatar/AvatarItem.h"
 #include "app/avatar/animation/AvatarAnimationResolver.h"
 #include "app/avatar/animation/AvatarAnimationType.h"
+#include "app/avatar/animation/AvatarFacialAnimationResolver.h"
+#include "app/avatar/animation/AvatarFacialAnimations.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Quaternion.h"
@@ -36,6 +38,26 @@ AvatarCreatorManager& AvatarManager() {
 std::map<std::string, Engine::Template<Engine::GameObject>, std::less<>>& BodyTemplateCache() {
     static std::map<std::string, Engine::Template<Engine::GameObject>, std::less<>> cache;
     return cache;
+}
+
+// The facial clip table, loaded once by SetManager.
+std::shared_ptr<AvatarFacialAnimationResolver>& FacialResolverAvatarCreator() {
+    static std::shared_ptr<AvatarFacialAnimationResolver> resolver;
+    return resolver;
+}
+
+void LoadFacialResolverAvatarCreator() {
+    AvatarFacialAnimations::Register();
+    FacialResolverAvatarCreator() =
+        Engine::BuiltInObjects::Load<AvatarFacialAnimationResolver>(AvatarCreator::AVATAR_FACIAL_ANIMATION_RESOLVER);
+}
+
+// Every avatar's facial clip lookup: the table's clip, none before SetManager.
+Avatar::FacialAnimationClipResolver FacialClipLookupAvatarCreator() {
+    return [](AvatarFacialAnimationType type) -> std::shared_ptr<Engine::AnimationClip> {
+        const auto& resolver = FacialResolverAvatarCreator();
+        return resolver ? resolver->GetClip(type) : nullptr;
+    };
 }
 
 // How many of the ids left out a warning names.
@@ -101,7 +123,7 @@ Engine::Task<Avatar*> CreateBodyAvatarCreator(std::string path, Engine::Transfor
     node->transform()->SetLocalPosition({0, 0, 0});
     Avatar* avatar = node->AddComponent<Avatar>();
     avatar->Init();
-    avatar->SetupComponent(BodyAnimationClipResolver(), {},
+    avatar->SetupComponent(BodyAnimationClipResolver(), FacialClipLookupAvatarCreator(),
                            [](const std::string& clipPath) {
                                return AvatarCreator::LoadObjectAsync<Engine::AnimationClip>(clipPath);
                            },
@@ -118,6 +140,7 @@ void AvatarCreator::SetManager(AssetHandler* assetLoader, Audio::AudioPlayer* au
     AvatarBody::Register();
     if (auto body = Engine::Template<Engine::GameObject>::Load(std::string(BODY_PATH)))
         BodyTemplateCache().insert_or_assign(std::string(BODY_PATH), std::move(body));
+    LoadFacialResolverAvatarCreator();
 }
 
 AssetHandler* AvatarCreator::AssetLoader() { return AvatarManager().assetLoader; }

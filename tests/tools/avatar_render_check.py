@@ -224,6 +224,13 @@ with tempfile.TemporaryDirectory() as work:
                                  str(work / "bad.png"), *args], capture_output=True, text=True, env=env)
         check(f"bad motion arguments {args}", result.returncode == 2 and len(result.stderr.splitlines()) == 1
               and result.stdout == "", (result.returncode, result.stderr))
+    # A face started after posing: the head's clip runs from its start, the eyes still open after one frame.
+    eye = "bone/b_root/b_body/head/b_head/b_eye"
+    for args in (["--facial", "WAIT", "--loop"], ["--facial", "SMILE"], ["--facial", "SUCK_BLOOD_FACE1"]):
+        result = run("--items", "C00001-A-001-eye01", *args, "--print", "--nodes", "b_eye")
+        check(f"facial {args[1:]} runs", result.returncode == 0 and result.stderr == "", (result.returncode, result.stderr))
+        nodes = {words[0]: tuple(map(float, words[1:])) for words in listing(result.stdout).get("node", [])}
+        check(f"facial {args[1:]}: eyes open", nodes.get(eye, (0,) * 6)[4] == 1, nodes)
 
     content = ["--content", str(CONTENT)]
     out = ["--out", str(work / "bad.png")]
@@ -249,7 +256,13 @@ with tempfile.TemporaryDirectory() as work:
                  content + items + out + ["--print", "--print"],
                  content + items + out + ["--items", HAIR],
                  content + items + out + ["--fast"],
-                 content + items + out + ["--nodes"]):
+                 content + items + out + ["--nodes"],
+                 content + items + out + ["--facial", "SMILEY"],
+                 content + items + out + ["--facial", "9"],
+                 content + items + out + ["--facial"],
+                 content + items + out + ["--loop"],
+                 content + items + out + ["--facial", "WAIT", "--loop", "--loop"],
+                 content + items + out + ["--facial", "WAIT", "--facial", "NONE"]):
         result = subprocess.run([str(TOOL), *args], capture_output=True, text=True, env=env)
         check(f"bad arguments {args[-2:]}", result.returncode == 2 and len(result.stderr.splitlines()) == 1
               and result.stdout == "", (result.returncode, result.stderr))

@@ -95,7 +95,8 @@ void FacialAnimation::ChangeClip(std::shared_ptr<Engine::AnimationClip> clip, fl
     if (blendTime > 0) {
         animator->CrossFadeInFixedTime(state, blendTime);
     } else {
-        for (int layer = 0; layer < animator->layerCount(); ++layer) animator->Play(state, layer);
+        // From the clip's start, also when the state is still the one a cross-fade leaves.
+        for (int layer = 0; layer < animator->layerCount(); ++layer) animator->Play(state, layer, 0);
     }
     nextStateNo_ = 1 - nextStateNo_;
 }
@@ -127,6 +128,9 @@ Engine::Task<void> FacialAnimation::PlayPauseAsync(std::shared_ptr<Engine::Anima
     // The seek moves only a clip that runs: at speed 0, switched off or without a clip the state's
     // time never reaches the target, so it would never end.
     if (clip && animator->enabled() && animator->speed() != 0) {
+        // The clip's state has not been updated when no frame ran since it started: without this
+        // step the seek would read the time of the state before it.
+        animator->Update(0);
         const int limit = PlayPauseStepLimit(clip.get());
         for (int step = 0; step < limit; ++step) {
             FacialStateMachine* behaviour = stateBehaviour_.Get();
