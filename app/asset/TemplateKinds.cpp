@@ -9,6 +9,7 @@
 #include "app/avatar/AvatarItemConfiguration.h"
 #include "app/avatar/HidePart.h"
 #include "app/avatar/MultiTexture.h"
+#include "app/avatar/content/ContentTemplateKinds.h"
 #include "app/avatar/spring/SpringTemplateKinds.h"
 #include "app/room/RoomItemObject.h"
 #include "engine/audio/AudioClip.h"
@@ -110,6 +111,7 @@ void TemplateKinds::Register() {
     RegisterMultiTexture();
     RegisterRoomItemObject();
     SpringTemplateKinds::Register();
+    ContentTemplateKinds::Register();
 }
 
 }  // namespace Tamsine

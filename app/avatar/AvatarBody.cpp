@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/avatar/AvatarActionEvent.h"
+#include "app/avatar/AvatarAttachObjects.h"
 #include "app/avatar/AvatarDef.h"
 #include "app/avatar/animation/AvatarAnimationController.h"
 #include "app/avatar/animation/AvatarFacialAnim.h"
@@ -343,6 +344,8 @@ void AvatarBody::Register() {
         Engine::BuiltInObjects::Register<Engine::Sprite>(std::move(path), [name] { return MakeMeshSprite(name); });
     }
     if (!Engine::Templates::IsRegistered(Path)) Engine::Templates::Register(std::string(Path), &Build);
+    // What the body clips attach to its bones.
+    AvatarAttachObjects::Register();
 }
 
 }  // namespace Tamsine

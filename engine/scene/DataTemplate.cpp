@@ -343,6 +343,15 @@ private:
                 for (const auto& entry : List(value, what)) list.push_back(PathValue(entry, what));
                 return list;
             }
+            case DataFieldType::TextList: {
+                std::vector<std::string> list;
+                for (const auto& entry : List(value, what)) {
+                    if (!entry.is_string() || entry.get<std::string>().size() > DataTemplateFormat::MaxNameBytes)
+                        RefuseTemplate(what + " is not a list of short texts");
+                    list.push_back(entry.get<std::string>());
+                }
+                return list;
+            }
         }
         RefuseTemplate(what + " has a field of no known type");
     }

@@ -31,6 +31,7 @@ enum class DataFieldType {
     ColorList,    // up to MaxListEntries of Color
     NodePath,     // a node path (DataNodePath) from the component's node to a node of the template
     NodePathList, // up to MaxListEntries of NodePath
+    TextList,     // up to MaxListEntries of texts, each of at most MaxNameBytes bytes
 };
 
 struct DataField {
