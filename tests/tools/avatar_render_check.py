@@ -194,6 +194,8 @@ with tempfile.TemporaryDirectory() as work:
     raised = read_png(work / "a.png", with_alpha=True)
     check("the raised arm", at(raised, 2.16, 4.98)[3] == 255, at(raised, 2.16, 4.98))
     check("the hand no longer hangs", at(raised, 1.35, 3.45)[3] == 0, at(raised, 1.35, 3.45))
+    check("the star the event attached, by the raised hand", at(raised, 2.6, 4.84) == (250, 220, 40, 255),
+          at(raised, 2.6, 4.84))
     result = run("--items", DRESS, "--play", "ACTION1", "--frames", "90", "--events")
     check("DelObject at 1.4 s", "f=85 event DelObject 1" in result.stdout.splitlines(), result.stdout)
     # The looping idle: the body root rises by 0.1 (1 - cos pi t); no events without --events.
