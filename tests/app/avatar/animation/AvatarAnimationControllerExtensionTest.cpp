@@ -44,14 +44,20 @@ struct IdleFixture {
     std::unique_ptr<Extension> idle;
     Lines trace;
 
-    IdleFixture() {
+    // Without `actions` only the idles have clips.
+    explicit IdleFixture(bool actions = true) {
         AvatarAnimationResolver::Register();
         auto resolver = Engine::BuiltInObjects::Load<AvatarAnimationResolver>(AvatarAnimationResolver::Path);
         Tamsine::AvatarBody::Register();
         GameObject* body = Tamsine::AvatarBody::Build(nullptr);
         avatar = body->AddComponent<Avatar>();
         avatar->Init();
-        avatar->SetupComponent([resolver](AvatarAnimationType type) { return resolver->GetClip(type); }, {}, {}, {});
+        avatar->SetupComponent(
+            [resolver, actions](AvatarAnimationType type) {
+                const bool idle = type == AvatarAnimationType::IDLE || type == AvatarAnimationType::SHARING_IDLE;
+                return idle || actions ? resolver->GetClip(type) : nullptr;
+            },
+            {}, {}, {});
         Renew();
     }
 
@@ -160,6 +166,27 @@ TEST(AvatarIdleTest, DrawsOfEightAndUpPlayABodyActionAndTheRestAFaceThenTheRouti
     }
     EXPECT_TRUE(sawSeven);
     EXPECT_TRUE(sawEight);
+}
+
+TEST(AvatarIdleTest, ABodyActionWithoutAClipEndsAtOnceAndTheRoutineGoesOn) {
+    IdleFixture f(false);
+    for (int seed = 0; seed < 200; ++seed) {
+        Engine::Random::InitState(seed);
+        f.Renew();
+        f.idle->PlayRandomActionWithDelay();
+        const auto drawAt = f.RunUntilAt("draw ", 15, 0);
+        ASSERT_TRUE(drawAt);
+        if (std::stoi(f.trace[*drawAt].substr(5)) < 8) continue;
+        // In the same frame: the action, its end, the short timer.
+        ASSERT_GE(f.trace.size(), *drawAt + 3);
+        EXPECT_TRUE(IsRandomAction(f.trace[*drawAt + 1])) << f.trace[*drawAt + 1];
+        EXPECT_EQ(f.trace[*drawAt + 2].rfind("timer ", 0), 0u) << f.trace[*drawAt + 2];
+        const auto again = f.RunUntilAt("play ", 2, *drawAt + 2);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(f.trace[*again], "play IDLE");
+        return;
+    }
+    ADD_FAILURE() << "no seed drew a body action";
 }
 
 TEST(AvatarIdleTest, RotatingReactionsWalkTheirOwnListAndReturnToIdle) {
