@@ -126,7 +126,7 @@ std::shared_ptr<Engine::Sprite> MakeMeshSprite(std::string_view name) {
 // The face: the head bone's animator plays the facial clips; the avatar node carries the
 // face-part expressions and the receiver of body clips' events. The worn face parts bring no
 // animators of their own, so the expressions have none to set.
-void AddFacialComponents(Engine::GameObject* avatar, Engine::Transform* headBone) {
+void AddFacialComponentsOfBody(Engine::GameObject* avatar, Engine::Transform* headBone) {
     if (headBone) {
         auto* headAnimator = headBone->gameObject()->AddComponent<Engine::Animator>();
         headAnimator->SetRuntimeAnimatorController(AvatarFacialAnimations::HeadController());
@@ -333,7 +333,7 @@ Engine::GameObject* AvatarBody::Build(Engine::Transform* parent) {
 
     // The body clips' attach, turn and spring events.
     avatar->AddComponent<AvatarActionEvent>();
-    AddFacialComponents(avatar, findBone(AvatarDef::BONE_HEAD));
+    AddFacialComponentsOfBody(avatar, findBone(AvatarDef::BONE_HEAD));
     return avatar;
 }
 

@@ -9,8 +9,9 @@
 
 AnimatorController::AnimatorController() {
     RegisterAnimationEventInt("PlaySE", [this](int seType) { PlaySE(static_cast<Tamsine::Audio::SeType>(seType)); });
-    RegisterAnimationEventInt("PlayJINGLE",
-                              [this](int jingleType) { PlayJINGLE(static_cast<Tamsine::Audio::JingleType>(jingleType)); });
+    RegisterAnimationEventInt("PlayJINGLE", [this](int jingleType) {
+        PlayJINGLE(static_cast<Tamsine::Audio::JingleType>(jingleType));
+    });
     RegisterAnimationEvent("AnimationEnded", [this] { AnimationEnded(); });
 }
 

@@ -10,11 +10,11 @@ const int AvatarFacialAnim::FacialExpression = Engine::Animator::StringToHash("F
 
 namespace {
 
-void SetExpression(const Engine::ObjectRef<Engine::Animator>& animator, std::int32_t value) {
+void SetExpressionOfFacialAnim(const Engine::ObjectRef<Engine::Animator>& animator, std::int32_t value) {
     if (Engine::Animator* present = animator.Get()) present->SetInteger(AvatarFacialAnim::FacialExpression, value);
 }
 
-void SetRunning(const Engine::ObjectRef<Engine::Animator>& animator, bool pause) {
+void SetRunningOfFacialAnim(const Engine::ObjectRef<Engine::Animator>& animator, bool pause) {
     if (Engine::Animator* present = animator.Get()) present->SetEnabled(!pause);
 }
 
@@ -63,12 +63,12 @@ void AvatarFacialAnim::breathingSpeedMouth() { OperateMouth(7); }
 void AvatarFacialAnim::OperateEye(std::int32_t value) { OperateEyes(value, value); }
 
 void AvatarFacialAnim::OperateEyes(std::int32_t left, std::int32_t right) {
-    SetExpression(leftEyeAnimator, left);
-    SetExpression(rightEyeAnimator, right);
+    SetExpressionOfFacialAnim(leftEyeAnimator, left);
+    SetExpressionOfFacialAnim(rightEyeAnimator, right);
 }
 
-void AvatarFacialAnim::OperateEyebrow(std::int32_t value) { SetExpression(eyeBrowAnimator, value); }
-void AvatarFacialAnim::OperateMouth(std::int32_t value) { SetExpression(mouthAnimator, value); }
+void AvatarFacialAnim::OperateEyebrow(std::int32_t value) { SetExpressionOfFacialAnim(eyeBrowAnimator, value); }
+void AvatarFacialAnim::OperateMouth(std::int32_t value) { SetExpressionOfFacialAnim(mouthAnimator, value); }
 
 void AvatarFacialAnim::ChangeAnim(std::int32_t num) {
     if (Engine::Animator* own = GetAnimator()) own->SetInteger(FacialAnim, num);
@@ -87,11 +87,11 @@ void AvatarFacialAnim::Pause(bool pause) {
     PauseMouth(pause);
 }
 void AvatarFacialAnim::PauseEye(bool pause) {
-    SetRunning(leftEyeAnimator, pause);
-    SetRunning(rightEyeAnimator, pause);
+    SetRunningOfFacialAnim(leftEyeAnimator, pause);
+    SetRunningOfFacialAnim(rightEyeAnimator, pause);
 }
-void AvatarFacialAnim::PauseEyebrow(bool pause) { SetRunning(eyeBrowAnimator, pause); }
-void AvatarFacialAnim::PauseMouth(bool pause) { SetRunning(mouthAnimator, pause); }
+void AvatarFacialAnim::PauseEyebrow(bool pause) { SetRunningOfFacialAnim(eyeBrowAnimator, pause); }
+void AvatarFacialAnim::PauseMouth(bool pause) { SetRunningOfFacialAnim(mouthAnimator, pause); }
 
 Engine::Animator* AvatarFacialAnim::GetAnimator() {
     if (!animatorLookedUp_) {

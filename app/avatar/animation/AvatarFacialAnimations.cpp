@@ -14,33 +14,34 @@
 namespace Tamsine {
 namespace {
 
-constexpr float WaitLength = 2.0f;
-constexpr float ExpressionLength = 1.0f;
-constexpr float NoneLength = 1.0f;
+constexpr float WaitLengthOfFacialClips = 2.0f;
+constexpr float ExpressionLengthOfFacialClips = 1.0f;
+constexpr float NoneLengthOfFacialClips = 1.0f;
 // A blink closes over 0.1 s and opens over the next 0.1 s.
-constexpr float BlinkHalf = 0.1f;
-constexpr float WaitBlinkAt = 1.7f;
-constexpr float ExpressionBlinkAt = 0.5f;
+constexpr float BlinkHalfOfFacialClips = 0.1f;
+constexpr float WaitBlinkAtOfFacialClips = 1.7f;
+constexpr float ExpressionBlinkAtOfFacialClips = 0.5f;
 
 // Eyes open over the whole clip, closed to BlinkScale at `blinkAt` when it is positive.
-Engine::AnimationCurve EyeHeight(float length, float blinkAt) {
+Engine::AnimationCurve EyeHeightOfFacialClips(float length, float blinkAt) {
     if (blinkAt <= 0) return Engine::AnimationCurve::Constant(0, length, 1);
     return Engine::AnimationCurve{{0, 1},
-                                  {blinkAt - BlinkHalf, 1},
+                                  {blinkAt - BlinkHalfOfFacialClips, 1},
                                   {blinkAt, AvatarFacialAnimations::BlinkScale},
-                                  {blinkAt + BlinkHalf, 1},
+                                  {blinkAt + BlinkHalfOfFacialClips, 1},
                                   {length, 1}};
 }
 
-std::shared_ptr<Engine::AnimationClip> EyeClip(std::string name, float length, float blinkAt, bool loop) {
+std::shared_ptr<Engine::AnimationClip> EyeClipOfFacialClips(std::string name, float length, float blinkAt,
+                                                            bool loop) {
     auto clip = Engine::AnimationClip::Create(std::move(name));
     clip->SetCurve<Engine::Transform>(std::string(AvatarFacialAnimations::EyeBone), "m_LocalScale.y",
-                                      EyeHeight(length, blinkAt));
+                                      EyeHeightOfFacialClips(length, blinkAt));
     clip->SetLooping(loop);
     return clip;
 }
 
-bool HasExpressionClip(AvatarFacialAnimationType type) {
+bool HasExpressionClipOfFacialClips(AvatarFacialAnimationType type) {
     const auto number = static_cast<std::int32_t>(type);
     return number >= static_cast<std::int32_t>(AvatarFacialAnimationType::LOOK_AROUND) &&
            number <= static_cast<std::int32_t>(AvatarFacialAnimationType::LEFT_WINK_SMILE);
@@ -56,9 +57,13 @@ std::string AvatarFacialAnimations::ClipName(AvatarFacialAnimationType type) {
 }
 
 std::shared_ptr<Engine::AnimationClip> AvatarFacialAnimations::MakeClip(AvatarFacialAnimationType type) {
-    if (type == AvatarFacialAnimationType::WAIT) return EyeClip(ClipName(type), WaitLength, WaitBlinkAt, true);
-    if (type == AvatarFacialAnimationType::NONE) return EyeClip(ClipName(type), NoneLength, 0, false);
-    if (HasExpressionClip(type)) return EyeClip(ClipName(type), ExpressionLength, ExpressionBlinkAt, false);
+    if (type == AvatarFacialAnimationType::WAIT)
+        return EyeClipOfFacialClips(ClipName(type), WaitLengthOfFacialClips, WaitBlinkAtOfFacialClips, true);
+    if (type == AvatarFacialAnimationType::NONE)
+        return EyeClipOfFacialClips(ClipName(type), NoneLengthOfFacialClips, 0, false);
+    if (HasExpressionClipOfFacialClips(type))
+        return EyeClipOfFacialClips(ClipName(type), ExpressionLengthOfFacialClips, ExpressionBlinkAtOfFacialClips,
+                                    false);
     return nullptr;
 }
 

@@ -156,7 +156,8 @@ TEST(AvatarFacialAnimTest, MissingPartAnimatorsAreSkipped) {
 TEST(AvatarFacialAnimTest, PauseSwitchesThePartAnimators) {
     Face face;
     face.face->Pause(true);
-    for (Engine::Animator* part : {face.leftEye, face.rightEye, face.eyebrow, face.mouth}) EXPECT_FALSE(part->enabled());
+    for (Engine::Animator* part : {face.leftEye, face.rightEye, face.eyebrow, face.mouth})
+        EXPECT_FALSE(part->enabled());
     face.face->PauseMouth(false);
     EXPECT_TRUE(face.mouth->enabled());
     EXPECT_FALSE(face.eyebrow->enabled());

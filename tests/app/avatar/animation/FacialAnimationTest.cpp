@@ -50,10 +50,11 @@ struct Head {
     explicit Head(int frameRate = 60) {
         Engine::Application::SetTargetFrameRate(frameRate);
         animator->SetRuntimeAnimatorController(AvatarFacialAnimations::MakeHeadController());
-        facial = std::make_unique<FacialAnimation>(head->transform(), [this](Type type) -> std::shared_ptr<AnimationClip> {
+        auto lookup = [this](Type type) -> std::shared_ptr<AnimationClip> {
             const auto found = clips.find(type);
             return found == clips.end() ? nullptr : found->second;
-        });
+        };
+        facial = std::make_unique<FacialAnimation>(head->transform(), lookup);
         facial->StateBehaviour()->OnLoopEndObservable().Subscribe([this](Engine::Rx::Unit) {
             ++loopEnds;
             loopEndTimes.push_back(facial->StateBehaviour()->NormalizedTime());
