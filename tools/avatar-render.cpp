@@ -22,11 +22,13 @@
 
 #include "app/asset/facade/AssetHandler.h"
 #include "app/avatar/Avatar.h"
+#include "app/avatar/AvatarActionEvent.h"
 #include "app/avatar/AvatarCreator.h"
 #include "app/avatar/AvatarDef.h"
 #include "app/avatar/AvatarItem.h"
 #include "app/avatar/AvatarItemConfiguration.h"
 #include "app/avatar/AvatarShaders.h"
+#include "app/avatar/AvatarTapController.h"
 #include "app/avatar/animation/AvatarAnimation.h"
 #include "app/avatar/animation/AvatarAnimationControllerExtension.h"
 #include "app/avatar/animation/AvatarAnimationTypeExtension.h"
@@ -36,6 +38,8 @@
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Random.h"
 #include "engine/core/TestClock.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsRaycaster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/RenderTexture.h"
@@ -44,6 +48,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RaycastResult.h"
 #include "framework/common/PlayableAnimation.h"
 #include "localserver/HttpServer.h"
 #include "proto/master.pb.h"
@@ -75,8 +82,13 @@ constexpr const char* usageText =
     "  --idle SECONDS [--seed N]   the idle routine over that much game time (at least that many\n"
     "                       frames), the random numbers seeded with N (default 0); prints\n"
     "                       f=FRAME timer SECONDS|draw D|play TYPE|face TYPE\n"
-    "  --events             prints f=FRAME event FUNCTION PARAM for each event the body clip sends\n"
-    "  --facial TYPE [--loop]   the facial animation of that type (NONE, WAIT, SMILE, ...), once or looping\n";
+    "  --facial TYPE [--loop]   the facial animation of that type (NONE, WAIT, SMILE, ...), once or looping\n"
+    "  --events             prints f=FRAME event FUNCTION PARAM for each event the body clip sends and\n"
+    "                       f=FRAME action FUNCTION PARAM for each event the action receiver handles,\n"
+    "                       then attach INDEX PATH per attached object and the direction\n"
+    "  --tap X,Y            (repeatable) after the frames, clicks that pixel from the top-left\n"
+    "                       corner of the picture and runs a frame; the avatar's tap area with\n"
+    "                       index 7 prints f=FRAME tap 7\n";
 
 using ToolArguments::UsageError;
 
@@ -122,10 +134,13 @@ struct Options {
     bool events = false;
     std::optional<Tamsine::AvatarFacialAnimationType> facial;
     bool facialLoop = false;
+    // Action events and taps.
+    std::vector<std::pair<int, int>> taps;
 };
 
-// Frame numbers in the motion lines: 0 before the first frame, then 1, 2, ...
-int currentFrame = 0;
+// Frame numbers in the motion lines count from here: 0 before the first frame, then 1, 2, ...
+int motionFrameBase = 0;
+int MotionFrame() { return Engine::Time::frameCount() - motionFrameBase; }
 constexpr int MaxFrames = 60 * 60 * 10;
 constexpr double MaxIdleSeconds = 600;
 
@@ -227,6 +242,27 @@ bool ParseMotionOption(const std::vector<std::string>& args, std::size_t& i, Opt
     return true;
 }
 
+// One action option at args[i] (and its value); false when args[i] is none.
+template <class Value>
+bool ParseActionOption(const std::vector<std::string>& args, std::size_t& i, Options& options, Value&& value,
+                       std::vector<std::string>& seen) {
+    const std::string& name = args[i];
+    if (name == "--tap") {
+        if (i + 1 >= args.size()) throw UsageError{"--tap needs a value"};
+        const std::vector<std::string> parts = SplitList(args[++i], "--tap");
+        if (parts.size() != 2) throw UsageError{"--tap needs X,Y"};
+        const std::int32_t x = ParseWhole(parts[0], "--tap X");
+        const std::int32_t y = ParseWhole(parts[1], "--tap Y");
+        if (x < 0 || y < 0) throw UsageError{"--tap lies inside the picture: " + args[i]};
+        options.taps.emplace_back(x, y);
+    } else {
+        return false;
+    }
+    (void)value;
+    (void)seen;
+    return true;
+}
+
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
     std::vector<std::string> seen;
@@ -277,6 +313,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 options.facialLoop = true;
                 ++i;
             }
+        } else if (ParseActionOption(args, i, options, value, seen)) {
         } else if (name == "--print") {
             if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError{"--print is given twice"};
             seen.push_back(name);
@@ -292,6 +329,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (extension != ".png" && extension != ".jpg") throw UsageError{"--out ends in .png or .jpg"};
     options.jpeg = extension == ".jpg";
     if (options.seed && !options.idleSeconds) throw UsageError{"--seed needs --idle"};
+    for (const auto& [x, y] : options.taps)
+        if (x >= options.width || y >= options.height)
+            throw UsageError{"--tap lies inside the picture: " + std::to_string(x) + "," + std::to_string(y)};
     return options;
 }
 
@@ -425,24 +465,25 @@ std::string EventParameter(const Engine::AnimationEvent& event) {
 }
 
 void StartMotion(Tamsine::Avatar& avatar, const Options& options, Motion& motion) {
+    motionFrameBase = Engine::Time::frameCount();
     Tamsine::AvatarAnimation* animation = avatar.GetAvatarAnimation();
     if (options.events && animation)
         motion.events = animation->Playable().EventObservable().Subscribe([](const Engine::AnimationEvent& event) {
-            std::printf("f=%d event %s %s\n", currentFrame, event.functionName.c_str(), EventParameter(event).c_str());
+            std::printf("f=%d event %s %s\n", MotionFrame(), event.functionName.c_str(), EventParameter(event).c_str());
         });
     if (options.play) avatar.PlayAnimation(*options.play, options.playLoop, nullptr);
     if (!options.idleSeconds) return;
     Engine::Random::InitState(options.seed.value_or(0));
     motion.idle = std::make_unique<Tamsine::AvatarAnimationControllerExtension>(&avatar, 7, false);
     motion.idle->SetTrace({
-        [](double seconds) { std::printf("f=%d timer %s\n", currentFrame, Number(static_cast<float>(seconds)).c_str()); },
-        [](int draw) { std::printf("f=%d draw %d\n", currentFrame, draw); },
+        [](double seconds) { std::printf("f=%d timer %s\n", MotionFrame(), Number(static_cast<float>(seconds)).c_str()); },
+        [](int draw) { std::printf("f=%d draw %d\n", MotionFrame(), draw); },
         [](Tamsine::AvatarAnimationType type) {
-            std::printf("f=%d play %s\n", currentFrame,
+            std::printf("f=%d play %s\n", MotionFrame(),
                         std::string(Tamsine::AvatarAnimationTypeExtension::MemberName(type)).c_str());
         },
         [](Tamsine::AvatarFacialAnimationType face) {
-            std::printf("f=%d face %s\n", currentFrame, Engine::Enums::ToString(face).c_str());
+            std::printf("f=%d face %s\n", MotionFrame(), Engine::Enums::ToString(face).c_str());
         },
     });
     motion.idle->PlayRandomActionWithDelay();
@@ -453,7 +494,74 @@ void RunMotionFrames(Engine::TestClock& clock, const Options& options) {
     int frames = options.frames;
     if (options.idleSeconds)
         frames = std::max(frames, static_cast<int>(std::ceil(*options.idleSeconds * 60 - 1e-9)));
-    for (currentFrame = 1; currentFrame < frames; ++currentFrame) clock.Advance();
+    for (int frame = 1; frame < frames; ++frame) clock.Advance();
+}
+
+// What the action receiver and the tap area report while the frames run.
+struct ActionTrace {
+    // Frame numbers in the lines: 1 for the first frame after posing.
+    int frameBase = 0;
+    // A click belongs to the frame that runs after it.
+    bool clicking = false;
+    Engine::Disposable actions;
+    std::unique_ptr<Tamsine::AvatarTapController> tapArea;
+};
+
+int ActionFrame(const ActionTrace& trace) {
+    return Engine::Time::frameCount() - trace.frameBase + (trace.clicking ? 1 : 0);
+}
+
+void StartActions(Tamsine::Avatar& avatar, const Options& options, ActionTrace& trace) {
+    trace.frameBase = Engine::Time::frameCount();
+    auto* receiver = avatar.GetComponent<Tamsine::AvatarActionEvent>();
+    if (options.events && receiver)
+        trace.actions = receiver->ActionObservable().Subscribe([&trace](const Tamsine::AvatarActionEvent::Action& action) {
+            std::printf("f=%d action %s %s\n", ActionFrame(trace), action.functionName.c_str(),
+                        action.parameter.empty() ? "-" : action.parameter.c_str());
+        });
+    if (options.taps.empty()) return;
+    trace.tapArea = std::make_unique<Tamsine::AvatarTapController>(avatar);
+    trace.tapArea->SetEsaTapAction(
+        [&trace](std::int32_t index) { std::printf("f=%d tap %d\n", ActionFrame(trace), index); }, 7);
+}
+
+// Each tap through a camera placed as the picture's, a frame after each.
+void RunTaps(Engine::TestClock& clock, const Options& options, ActionTrace& trace) {
+    if (options.taps.empty()) return;
+    auto target = Engine::RenderTexture::Create(options.width, options.height);
+    Engine::GameObject* node = Engine::GameObject::Create("AvatarTapCamera");
+    node->transform()->SetPosition(CameraCentre);
+    auto* camera = node->AddComponent<Engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(OrthographicSize);
+    camera->SetEnabled(false);
+    camera->SetTargetTexture(target);
+    auto* raycaster = node->AddComponent<Engine::PhysicsRaycaster>();
+    for (const auto& [x, y] : options.taps) {
+        std::printf("click %d,%d\n", x, y);
+        Engine::PointerEventData click;
+        // Pixel centres; screen points count from the bottom-left corner.
+        click.SetPosition({static_cast<float>(x) + 0.5f, static_cast<float>(options.height - y) - 0.5f});
+        std::vector<Engine::RaycastResult> hits;
+        raycaster->Raycast(click, hits);
+        trace.clicking = true;
+        if (!hits.empty())
+            if (Engine::GameObject* hit = hits.front().gameObject.Get())
+                Engine::ExecuteEvents::ExecuteHierarchy(hit, click, Engine::ExecuteEvents::pointerClickHandler);
+        trace.clicking = false;
+        clock.Advance();
+    }
+    Engine::Object::DestroyImmediate(node);
+    Engine::Object::DestroyImmediate(target.get());
+}
+
+// The objects the body clips attached and where the avatar faces.
+void PrintActions(const Tamsine::Avatar& avatar, const Options& options) {
+    if (!options.events) return;
+    if (const auto* receiver = avatar.GetComponent<Tamsine::AvatarActionEvent>())
+        for (const auto& [index, object] : receiver->Objects()) std::printf("attach %d %s\n", index, object->name().c_str());
+    std::printf("direction %s\n",
+                avatar.GetDirection() == Tamsine::AvatarDef::Direction::RightDown ? "right_down" : "left_down");
 }
 
 int Run(Options& options) {
@@ -477,15 +585,19 @@ int Run(Options& options) {
         return 1;
     }
     Apply(*avatar, options);
+    ActionTrace actions;
+    StartActions(*avatar, options, actions);
     Motion motion;
     StartMotion(*avatar, options, motion);
     if (options.facial) avatar->PlayFacialAnimation(*options.facial, options.facialLoop);
     RunMotionFrames(clock, options);
     // One frame, so every mesh stands where its bone is.
     clock.Advance();
+    RunTaps(clock, options, actions);
     const auto picture = Draw(options);
     WritePicture(*picture, options);
     if (options.print) Print(*avatar, options);
+    PrintActions(*avatar, options);
     std::fflush(stdout);
     Engine::Object::DestroyImmediate(avatar->RootObject());
     return 0;

@@ -1,5 +1,6 @@
 #include "app/avatar/AvatarActionEvent.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -102,7 +103,7 @@ AvatarActionEvent::AvatarActionEvent() {
         RegisterAnimationEventWithEvent(std::string(entry.name), [this](const Engine::AnimationEvent& e) { Handle(e); });
 }
 
-AvatarActionEvent::~AvatarActionEvent() = default;
+AvatarActionEvent::~AvatarActionEvent() { DisposeLoads(); }
 
 std::span<const std::string_view> AvatarActionEvent::EventNames() { return ActionNames; }
 
@@ -139,11 +140,27 @@ void AvatarActionEvent::AddObject(std::int32_t index, std::string_view addBone, 
 
     const std::string name(objectName);
     const Engine::ObjectRef<Engine::Transform> boneRef(bone);
-    Engine::TakeUntilDestroy(loadObject_(name), *avatar)
-        .Subscribe([this, index, name, boneRef](const Engine::Template<Engine::GameObject>& objectTemplate) {
-            Attach(index, name, boneRef, objectTemplate);
-        })
-        .AddTo(loads_);
+    std::erase_if(loads_, [](const PendingLoad& load) { return *load.finished; });
+    auto finished = std::make_shared<bool>(false);
+    Engine::Disposable subscription = Engine::TakeUntilDestroy(loadObject_(name), *avatar)
+        .Subscribe(
+            [this, index, name, boneRef](const Engine::Template<Engine::GameObject>& objectTemplate) {
+                Attach(index, name, boneRef, objectTemplate);
+            },
+            // A load that fails attaches nothing, as a missing template.
+            [finished](std::exception_ptr) { *finished = true; }, [finished] { *finished = true; });
+    if (!*finished) loads_.push_back({std::move(finished), std::move(subscription)});
+}
+
+std::size_t AvatarActionEvent::PendingLoadCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(loads_.begin(), loads_.end(), [](const PendingLoad& load) { return !*load.finished; }));
+}
+
+void AvatarActionEvent::DisposeLoads() {
+    std::vector<PendingLoad> loads = std::move(loads_);
+    loads_.clear();
+    for (const PendingLoad& load : loads) load.subscription.Dispose();
 }
 
 void AvatarActionEvent::Attach(std::int32_t index, const std::string& objectName,
@@ -233,7 +250,7 @@ std::map<std::int32_t, Engine::GameObject*> AvatarActionEvent::Objects() const {
 }
 
 void AvatarActionEvent::OnDestroy() {
-    loads_.Dispose();
+    DisposeLoads();
     actionSubject_.OnCompleted();
 }
 

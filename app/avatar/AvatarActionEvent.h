@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/animation/AnimationEventTarget.h"
 #include "engine/core/Object.h"
@@ -73,6 +75,8 @@ public:
     // The live attached objects by index.
     std::map<std::int32_t, Engine::GameObject*> Objects() const;
     Avatar* GetAvatar() const { return avatar_.Get(); }
+    // Template loads started and not yet finished (finished ones are forgotten at the next load).
+    std::size_t PendingLoadCount() const;
 
     // Each clip event this receiver handled, after handling it.
     Engine::Rx::Observable<Action> ActionObservable() const { return actionSubject_.AsObservable(); }
@@ -85,11 +89,17 @@ private:
     void Attach(std::int32_t index, const std::string& objectName, const Engine::ObjectRef<Engine::Transform>& bone,
                 const Engine::Template<Engine::GameObject>& objectTemplate);
     std::size_t LiveObjectCount() const;
+    void DisposeLoads();
 
     Engine::ObjectRef<Avatar> avatar_;
     std::map<std::int32_t, Engine::ObjectRef<Engine::GameObject>> objectList_;
     LoadObject loadObject_;
-    Engine::CompositeDisposable loads_;
+    // Template loads still running; finished ones are dropped at the next load.
+    struct PendingLoad {
+        std::shared_ptr<bool> finished;
+        Engine::Disposable subscription;
+    };
+    std::vector<PendingLoad> loads_;
     Engine::Rx::Subject<Action> actionSubject_;
 };
 

@@ -233,6 +233,25 @@ with tempfile.TemporaryDirectory() as work:
         check(f"facial {args[1:]} runs", result.returncode == 0 and result.stderr == "", (result.returncode, result.stderr))
         nodes = {words[0]: tuple(map(float, words[1:])) for words in listing(result.stdout).get("node", [])}
         check(f"facial {args[1:]}: eyes open", nodes.get(eye, (0,) * 6)[4] == 1, nodes)
+    # Taps through the avatar's tap area: 2.5 to each side of the origin, from 0.34 below it to 9.06
+    # above it; pixels count from the top-left corner, 40 a unit, the origin at (200, 380).
+    taps = [(200, 200), (104, 200), (96, 200), (296, 200), (303, 200), (200, 393), (200, 395), (200, 18), (200, 16)]
+    result = run("--items", DRESS, "--events", *[arg for x, y in taps for arg in ("--tap", f"{x},{y}")])
+    check("taps run", result.returncode == 0, result.stderr)
+    lines = result.stdout.splitlines()
+    check("a click line per tap", [line for line in lines if line.startswith("click ")]
+          == [f"click {x},{y}" for x, y in taps], lines)
+    expected = []
+    for number, (x, y) in enumerate(taps):
+        expected.append(f"click {x},{y}")
+        if (x, y) in {(200, 200), (104, 200), (296, 200), (200, 393), (200, 18)}:
+            expected.append(f"f={number + 2} tap 7")
+    check("taps inside the area reach index 7 in the frame after each click",
+          [line for line in lines if line.startswith(("click ", "f="))] == expected, lines)
+    check("the facing after the frames", lines[-1] == "direction left_down", lines[-1:])
+    result = run("--items", DRESS, "--direction", "right_down", "--events")
+    check("events print the facing", result.returncode == 0 and result.stdout == "direction right_down\n",
+          (result.returncode, result.stdout, result.stderr))
 
     content = ["--content", str(CONTENT)]
     out = ["--out", str(work / "bad.png")]
@@ -264,7 +283,13 @@ with tempfile.TemporaryDirectory() as work:
                  content + items + out + ["--facial"],
                  content + items + out + ["--loop"],
                  content + items + out + ["--facial", "WAIT", "--loop", "--loop"],
-                 content + items + out + ["--facial", "WAIT", "--facial", "NONE"]):
+                 content + items + out + ["--facial", "WAIT", "--facial", "NONE"],
+                 content + items + out + ["--tap", "10"],
+                 content + items + out + ["--tap", "10,x"],
+                 content + items + out + ["--tap", "-1,10"],
+                 content + items + out + ["--tap", "400,10"],
+                 content + items + out + ["--tap"],
+                 content + items + out + ["--events", "--events"]):
         result = subprocess.run([str(TOOL), *args], capture_output=True, text=True, env=env)
         check(f"bad arguments {args[-2:]}", result.returncode == 2 and len(result.stderr.splitlines()) == 1
               and result.stdout == "", (result.returncode, result.stderr))

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,15 @@
 #include "app/avatar/AvatarActionEvent.h"
 #include "app/avatar/AvatarAttachObjects.h"
 #include "app/avatar/AvatarBody.h"
+#include "app/avatar/AvatarCreator.h"
 #include "engine/animation/AnimationEvent.h"
+#include "engine/animation/AnimationCurve.h"
 #include "engine/animation/AnimationEventTarget.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/core/TestClock.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -239,10 +247,87 @@ TEST_F(AvatarActionEventTest, LoadArrivingAfterTheAvatarIsGoneDoesNothing) {
     pending.OnCompleted();
 }
 
+TEST_F(AvatarActionEventTest, FinishedLoadsAreNotKeptAsALoopingClipRepeats) {
+    for (int pass = 0; pass < 50; ++pass) {
+        actions->AddObject("1@b_handL@Avatar/Attach/Star");
+        actions->DelObject(1);
+    }
+    EXPECT_EQ(actions->PendingLoadCount(), 0u);
+
+    Engine::Rx::Subject<Template<GameObject>> pending;
+    actions->Init(avatar, [&](const std::string&) { return pending.AsObservable(); });
+    actions->AddObject("1@b_handL@Avatar/Attach/Star");
+    actions->AddObject("2@b_handL@Avatar/Attach/Star");
+    EXPECT_EQ(actions->PendingLoadCount(), 2u);
+    pending.OnNext(Template<GameObject>::Load(Star));
+    EXPECT_EQ(actions->Objects().size(), 2u);
+    pending.OnError(std::make_exception_ptr(std::runtime_error("gone")));
+    EXPECT_EQ(actions->PendingLoadCount(), 0u);
+}
+
 TEST_F(AvatarActionEventTest, LoadThatDeliversNoTemplateAttachesNothing) {
     actions->Init(avatar, [](const std::string&) { return Engine::Rx::Return(Template<GameObject>()); });
     Send("AddObject", "1@b_handL@Avatar/Attach/Star");
     EXPECT_TRUE(actions->Objects().empty());
+}
+
+TEST_F(AvatarActionEventTest, BodyClipEventsOnTheAvatarsAnimatorReachItInTime) {
+    auto clip = Engine::AnimationClip::Create("Action_01");
+    clip->SetCurve<Engine::Transform>("bone/b_root", "m_LocalPosition.x", Engine::AnimationCurve::Linear(0, 0, 1.5f, 0));
+    Engine::AnimationEvent add(0.5f, "AddObject");
+    add.stringParameter = "1@b_handL@Avatar/Attach/Star";
+    clip->AddEvent(add);
+    Engine::AnimationEvent remove(1.4f, "DelObject");
+    remove.intParameter = 1;
+    clip->AddEvent(remove);
+    clip->AddEvent(Engine::AnimationEvent(0.9f, "FlipDirectionLR"));
+    auto controller = Engine::AnimatorController::Create();
+    controller->AddLayer("Base Layer").stateMachine().AddState("Act", clip);
+    avatar->gameObject()->AddComponent<Engine::Animator>()->SetRuntimeAnimatorController(controller);
+
+    clock.AdvanceFrames(29, 1.0 / 60);
+    EXPECT_TRUE(actions->Objects().empty());
+    clock.AdvanceFrames(2, 1.0 / 60);
+    EXPECT_EQ(Attached(), (std::map<int, std::pair<std::string, std::string>>{{1, {"b_handL", Star}}}));
+    clock.AdvanceFrames(30, 1.0 / 60);
+    EXPECT_EQ(avatar->GetDirection(), AvatarDef::Direction::RightDown);
+    clock.AdvanceFrames(30, 1.0 / 60);
+    EXPECT_TRUE(actions->Objects().empty());
+    ASSERT_EQ(handled.size(), 3u);
+    EXPECT_EQ(handled[0].functionName, "AddObject");
+    EXPECT_EQ(handled[1].functionName, "FlipDirectionLR");
+    EXPECT_EQ(handled[2].functionName, "DelObject");
+    EXPECT_EQ(handled[2].parameter, "1");
+}
+
+TEST_F(AvatarActionEventTest, StarShowsYellowAtTheLeftHand) {
+    actions->Init(avatar, [](const std::string& path) { return Tamsine::AvatarCreator::LoadTemplateAsync(path); });
+    actions->AddObject("1@b_handL@Avatar/Attach/Star");
+    clock.Advance();
+    ASSERT_EQ(actions->Objects().size(), 1u);
+
+    Engine::CameraRenderer::Install(false);
+    constexpr int Side = 400;
+    auto target = Engine::RenderTexture::Create(Side, Side);
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform()->SetPosition({0, 4.5f, -10});
+    auto* camera = eye->AddComponent<Engine::Camera>();
+    camera->SetOrthographicSize(5);
+    camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor({1, 1, 1, 0});
+    camera->SetEnabled(false);
+    camera->SetTargetTexture(target);
+    camera->Render();
+    const Vector3 hand = Bone("b_handL")->position();
+    const auto pixel = [&](float x, float y) {
+        const Vector3 p = camera->WorldToScreenPoint({x, y, 0});
+        return target->pixelBuffer()[static_cast<std::size_t>(static_cast<int>(p.y) * Side + static_cast<int>(p.x))];
+    };
+    EXPECT_EQ(pixel(hand.x, hand.y), Tamsine::AvatarAttachObjects::StarColor);
+    // Beyond the star's 0.3 half width: the arm or the background, not the star.
+    EXPECT_NE(pixel(hand.x + 0.4f, hand.y), Tamsine::AvatarAttachObjects::StarColor);
+    Engine::Object::DestroyImmediate(eye);
+    Engine::Object::DestroyImmediate(target.get());
 }
 
 }  // namespace AvatarActionEventTesting
