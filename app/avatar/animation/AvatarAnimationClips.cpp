@@ -16,6 +16,8 @@
 
 namespace Tamsine {
 namespace {
+// Named, so that files built together never clash.
+namespace StandInBodyClips {
 
 using Engine::AnimationClip;
 using Engine::AnimationCurve;
@@ -130,11 +132,12 @@ std::shared_ptr<AvatarAnimationResolver> MakeResolver() {
     return resolver;
 }
 
+}  // namespace StandInBodyClips
 }  // namespace
 
 void AvatarAnimationResolver::Register() {
     if (Engine::BuiltInObjects::IsRegistered(Path)) return;
-    Engine::BuiltInObjects::Register<AvatarAnimationResolver>(std::string(Path), &MakeResolver);
+    Engine::BuiltInObjects::Register<AvatarAnimationResolver>(std::string(Path), &StandInBodyClips::MakeResolver);
 }
 
 }  // namespace Tamsine

@@ -16,7 +16,7 @@ namespace Tamsine {
 namespace {
 
 // The face that goes with a body animation.
-AvatarFacialAnimationType CompanionFace(AvatarAnimationType type) {
+AvatarFacialAnimationType CompanionFaceOfAvatar(AvatarAnimationType type) {
     if (type == AvatarAnimationType::IDLE) return AvatarFacialAnimationType::WAIT;
     const auto index = static_cast<std::int32_t>(type);
     const auto first = static_cast<std::int32_t>(AvatarAnimationType::SUCK_BLOOD1);
@@ -44,7 +44,7 @@ void Avatar::PlayAnimation(AvatarAnimationType animationType, bool isLoop, std::
         return;
     }
     avatarAnimation_->Play(animationType, 0, 0, isLoop, std::move(onFinish), true);
-    PlayFacialAnimation(CompanionFace(animationType), true);
+    PlayFacialAnimation(CompanionFaceOfAvatar(animationType), true);
 }
 
 }  // namespace Tamsine
