@@ -1,9 +1,16 @@
 // Costs of avatar motion per frame, in microseconds: the clip player's frame update while it
-// cross-fades between looping clips with timed events.
+// cross-fades between looping clips with timed events; whole frames of dressed avatars idling.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "app/avatar/Avatar.h"
+#include "app/avatar/animation/AvatarAnimation.h"
+#include "app/avatar/animation/AvatarAnimationType.h"
+#include "bench/AvatarBenchSite.h"
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
@@ -58,6 +65,54 @@ void BM_PlayableFrame(benchmark::State& state) {
     player.Dispose();
 }
 BENCHMARK(BM_PlayableFrame)->Unit(benchmark::kMicrosecond);
+
+constexpr int AvatarsOfAnimationBench = 4;
+
+// Whole frames of four dressed avatars (the everyday outfit, its hair and ribbon on springs)
+// playing the looping idle with its waiting face: the avatars' clip players, the animators and
+// graphs, the spring step and the rest of the frame loop, per avatar.
+void BM_AvatarAnimationFrame(benchmark::State& state) {
+    // A site of its own: the benchmarks beside it run their own test clocks.
+    AvatarBench::AvatarSite site;
+    if (!site.error.empty()) {
+        state.SkipWithError(site.error.c_str());
+        return;
+    }
+    std::vector<Tamsine::Avatar*> avatars;
+    for (int a = 0; a < AvatarsOfAnimationBench; ++a) {
+        Tamsine::Avatar* avatar = site.Create(3000);
+        if (!avatar || !avatar->GetAvatarAnimation()) {
+            state.SkipWithError("a dressed avatar could not be made");
+            return;
+        }
+        avatar->SetPosition(4.0f * static_cast<float>(a), 0, 0);
+        avatar->PlayAnimation(Tamsine::AvatarAnimationType::IDLE, true, nullptr);
+        avatars.push_back(avatar);
+    }
+    // The first frames bind the clips to the bodies; the timing starts after them, once the idle
+    // is seen to move the body.
+    const float rest = avatars.front()->BoneBodyRoot()->localPosition().y;
+    for (int i = 0; i < 30; ++i) site.clock.Advance();
+    if (!(avatars.front()->BoneBodyRoot()->localPosition().y > rest + 0.05f)) {
+        state.SkipWithError("the idle does not move the body");
+        return;
+    }
+
+    long frames = 0;
+    std::chrono::steady_clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        site.clock.Advance();
+        spent += std::chrono::steady_clock::now() - start;
+        ++frames;
+    }
+    const double microseconds = std::chrono::duration<double, std::micro>(spent).count();
+    state.counters["us_per_avatar_frame"] =
+        benchmark::Counter(microseconds / static_cast<double>(frames * AvatarsOfAnimationBench));
+    benchmark::DoNotOptimize(avatars.front()->BoneBodyRoot()->localPosition());
+    for (Tamsine::Avatar* avatar : avatars) Engine::Object::DestroyImmediate(avatar->RootObject());
+}
+BENCHMARK(BM_AvatarAnimationFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -28,9 +29,14 @@
 #include "app/avatar/AvatarItemConfiguration.h"
 #include "app/avatar/AvatarShaders.h"
 #include "app/avatar/AvatarTapController.h"
+#include "app/avatar/animation/AvatarAnimation.h"
+#include "app/avatar/animation/AvatarAnimationControllerExtension.h"
+#include "app/avatar/animation/AvatarAnimationTypeExtension.h"
 #include "app/avatar/animation/AvatarFacialAnimationType.h"
 #include "app/coord/FaceParam.h"
 #include "app/master/ItemRepository.h"
+#include "engine/core/EnumInfo.h"
+#include "engine/core/Random.h"
 #include "engine/core/TestClock.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsRaycaster.h"
@@ -45,6 +51,7 @@
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
+#include "framework/common/PlayableAnimation.h"
 #include "localserver/HttpServer.h"
 #include "proto/master.pb.h"
 #include "tools/AvatarContentSource.h"
@@ -70,9 +77,15 @@ constexpr const char* usageText =
     "  --print              list the skin, the worn ids, every sprite renderer, the head mask,\n"
     "                       the nodes of --nodes and the picture's size\n"
     "  --nodes A,B,...      nodes whose local placement --print lists\n"
+    "  --play TYPE [--loop] the body animation of that type (IDLE, ACTION1, ...), once or looping\n"
+    "  --frames N           frames of 1/60 s before the picture (default 1)\n"
+    "  --idle SECONDS [--seed N]   the idle routine over that much game time (at least that many\n"
+    "                       frames), the random numbers seeded with N (default 0); prints\n"
+    "                       f=FRAME timer SECONDS|draw D|play TYPE|face TYPE\n"
     "  --facial TYPE [--loop]   the facial animation of that type (NONE, WAIT, SMILE, ...), once or looping\n"
-    "  --events             prints f=FRAME action FUNCTION PARAM for each event the action receiver\n"
-    "                       handles, then attach INDEX PATH per attached object and the direction\n"
+    "  --events             prints f=FRAME event FUNCTION PARAM for each event the body clip sends and\n"
+    "                       f=FRAME action FUNCTION PARAM for each event the action receiver handles,\n"
+    "                       then attach INDEX PATH per attached object and the direction\n"
     "  --tap X,Y            (repeatable) after the frames, clicks that pixel from the top-left\n"
     "                       corner of the picture and runs a frame; the avatar's tap area with\n"
     "                       index 7 prints f=FRAME tap 7\n";
@@ -112,12 +125,24 @@ struct Options {
     Engine::Color background{1, 1, 1, 0};
     bool print = false;
     std::vector<std::string> nodes;
+    // Motion.
+    std::optional<Tamsine::AvatarAnimationType> play;
+    bool playLoop = false;
+    int frames = 1;
+    std::optional<double> idleSeconds;
+    std::optional<int> seed;
+    bool events = false;
     std::optional<Tamsine::AvatarFacialAnimationType> facial;
     bool facialLoop = false;
     // Action events and taps.
-    bool events = false;
     std::vector<std::pair<int, int>> taps;
 };
+
+// Frame numbers in the motion lines count from here: 0 before the first frame, then 1, 2, ...
+int motionFrameBase = 0;
+int MotionFrame() { return Engine::Time::frameCount() - motionFrameBase; }
+constexpr int MaxFrames = 60 * 60 * 10;
+constexpr double MaxIdleSeconds = 600;
 
 std::vector<std::string> SplitList(std::string_view text, std::string_view what) {
     std::vector<std::string> parts;
@@ -177,6 +202,46 @@ int ParseSide(std::string_view text, std::string_view what) {
     return side;
 }
 
+// One motion option at args[i] (and its value); false when args[i] is none.
+template <class Value>
+bool ParseMotionOption(const std::vector<std::string>& args, std::size_t& i, Options& options, Value&& value,
+                       std::vector<std::string>& seen) {
+    const std::string& name = args[i];
+    if (name == "--play") {
+        const std::string& text = value(i);
+        Tamsine::AvatarAnimationType type{};
+        if (!Tamsine::AvatarAnimationTypeExtension::TryParse(text, type))
+            throw UsageError{"--play is not a body animation type: " + text};
+        options.play = type;
+        if (i + 1 < args.size() && args[i + 1] == "--loop") {
+            options.playLoop = true;
+            ++i;
+        }
+    } else if (name == "--frames") {
+        const std::string& text = value(i);
+        const std::int32_t frames = ParseWhole(text, "--frames");
+        if (frames < 1 || frames > MaxFrames)
+            throw UsageError{"--frames lies in 1.." + std::to_string(MaxFrames) + ": " + text};
+        options.frames = frames;
+    } else if (name == "--idle") {
+        const std::string& text = value(i);
+        const double seconds = ToolArguments::ParseNumber(text, "--idle");
+        if (!(seconds > 0 && seconds <= MaxIdleSeconds))
+            throw UsageError{"--idle lies above 0 up to " + std::to_string(static_cast<int>(MaxIdleSeconds)) + ": " +
+                             text};
+        options.idleSeconds = seconds;
+    } else if (name == "--seed") {
+        options.seed = ParseWhole(value(i), "--seed");
+    } else if (name == "--events") {
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError{"--events is given twice"};
+        seen.push_back(name);
+        options.events = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // One action option at args[i] (and its value); false when args[i] is none.
 template <class Value>
 bool ParseActionOption(const std::vector<std::string>& args, std::size_t& i, Options& options, Value&& value,
@@ -190,14 +255,11 @@ bool ParseActionOption(const std::vector<std::string>& args, std::size_t& i, Opt
         const std::int32_t y = ParseWhole(parts[1], "--tap Y");
         if (x < 0 || y < 0) throw UsageError{"--tap lies inside the picture: " + args[i]};
         options.taps.emplace_back(x, y);
-    } else if (name == "--events") {
-        if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError{"--events is given twice"};
-        seen.push_back(name);
-        options.events = true;
     } else {
         return false;
     }
     (void)value;
+    (void)seen;
     return true;
 }
 
@@ -241,6 +303,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.background = ToolArguments::ParseColor(value(i), "--bg");
         } else if (name == "--nodes") {
             options.nodes = SplitList(value(i), "--nodes");
+        } else if (ParseMotionOption(args, i, options, value, seen)) {
         } else if (name == "--facial") {
             const std::string& text = value(i);
             const auto type = Engine::Enums::Parse<Tamsine::AvatarFacialAnimationType>(text);
@@ -265,6 +328,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     const std::string extension = std::filesystem::path(options.out).extension().string();
     if (extension != ".png" && extension != ".jpg") throw UsageError{"--out ends in .png or .jpg"};
     options.jpeg = extension == ".jpg";
+    if (options.seed && !options.idleSeconds) throw UsageError{"--seed needs --idle"};
     for (const auto& [x, y] : options.taps)
         if (x >= options.width || y >= options.height)
             throw UsageError{"--tap lies inside the picture: " + std::to_string(x) + "," + std::to_string(y)};
@@ -386,6 +450,53 @@ void WritePicture(const Engine::Texture2D& picture, const Options& options) {
         throw RunError{"cannot write " + options.out};
 }
 
+// What plays while the frames run, kept until the picture is drawn.
+struct Motion {
+    Engine::Disposable events;
+    std::unique_ptr<Tamsine::AvatarAnimationControllerExtension> idle;
+};
+
+// The parameter an event carries: its text, else its whole number, else its number, else "-".
+std::string EventParameter(const Engine::AnimationEvent& event) {
+    if (!event.stringParameter.empty()) return event.stringParameter;
+    if (event.intParameter != 0) return std::to_string(event.intParameter);
+    if (event.floatParameter != 0) return Number(event.floatParameter);
+    return "-";
+}
+
+void StartMotion(Tamsine::Avatar& avatar, const Options& options, Motion& motion) {
+    motionFrameBase = Engine::Time::frameCount();
+    Tamsine::AvatarAnimation* animation = avatar.GetAvatarAnimation();
+    if (options.events && animation)
+        motion.events = animation->Playable().EventObservable().Subscribe([](const Engine::AnimationEvent& event) {
+            std::printf("f=%d event %s %s\n", MotionFrame(), event.functionName.c_str(), EventParameter(event).c_str());
+        });
+    if (options.play) avatar.PlayAnimation(*options.play, options.playLoop, nullptr);
+    if (!options.idleSeconds) return;
+    Engine::Random::InitState(options.seed.value_or(0));
+    motion.idle = std::make_unique<Tamsine::AvatarAnimationControllerExtension>(&avatar, 7, false);
+    motion.idle->SetTrace({
+        [](double seconds) { std::printf("f=%d timer %s\n", MotionFrame(), Number(static_cast<float>(seconds)).c_str()); },
+        [](int draw) { std::printf("f=%d draw %d\n", MotionFrame(), draw); },
+        [](Tamsine::AvatarAnimationType type) {
+            std::printf("f=%d play %s\n", MotionFrame(),
+                        std::string(Tamsine::AvatarAnimationTypeExtension::MemberName(type)).c_str());
+        },
+        [](Tamsine::AvatarFacialAnimationType face) {
+            std::printf("f=%d face %s\n", MotionFrame(), Engine::Enums::ToString(face).c_str());
+        },
+    });
+    motion.idle->PlayRandomActionWithDelay();
+}
+
+// Every frame but the last; the last is the one that always runs before drawing.
+void RunMotionFrames(Engine::TestClock& clock, const Options& options) {
+    int frames = options.frames;
+    if (options.idleSeconds)
+        frames = std::max(frames, static_cast<int>(std::ceil(*options.idleSeconds * 60 - 1e-9)));
+    for (int frame = 1; frame < frames; ++frame) clock.Advance();
+}
+
 // What the action receiver and the tap area report while the frames run.
 struct ActionTrace {
     // Frame numbers in the lines: 1 for the first frame after posing.
@@ -474,9 +585,12 @@ int Run(Options& options) {
         return 1;
     }
     Apply(*avatar, options);
-    if (options.facial) avatar->PlayFacialAnimation(*options.facial, options.facialLoop);
     ActionTrace actions;
     StartActions(*avatar, options, actions);
+    Motion motion;
+    StartMotion(*avatar, options, motion);
+    if (options.facial) avatar->PlayFacialAnimation(*options.facial, options.facialLoop);
+    RunMotionFrames(clock, options);
     // One frame, so every mesh stands where its bone is.
     clock.Advance();
     RunTaps(clock, options, actions);

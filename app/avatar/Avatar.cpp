@@ -5,6 +5,7 @@
 
 #include "app/avatar/AvatarItem.h"
 #include "app/avatar/MultiTexture.h"
+#include "app/avatar/animation/AvatarAnimation.h"
 #include "app/avatar/animation/FacialAnimation.h"
 #include "app/network/proto/ItemTypeExtension.h"
 #include "engine/render/Material.h"
@@ -575,6 +576,7 @@ void Avatar::OnDestroy() { DestroyOwned(); }
 
 void Avatar::DestroyOwned() {
     directionSubscription_.Dispose();
+    if (avatarAnimation_) avatarAnimation_->Dispose();
     DisposeFacialAnimation();
     for (const auto& [name, material] : bodyMaterialCache_) Engine::Object::Destroy(material.get());
     bodyMaterialCache_.clear();

@@ -40,6 +40,7 @@ class Transform;
 
 namespace Tamsine {
 
+class AvatarAnimation;
 class AvatarFacialAnim;
 class AvatarItem;
 class FacialAnimation;
@@ -229,6 +230,12 @@ public:
                         FacialAnimationClipResolver facialAnimationClipResolver, LoadClip loadClipAsync,
                         LoadObject loadObject);
 
+    // Body animation (animation/AvatarAnimationHooks.cpp).
+    // From its start, without blending, always restarting; then the facial animation that goes
+    // with it, looping. Without a body animation the callback runs at once.
+    void PlayAnimation(AvatarAnimationType animationType, bool isLoop, std::function<void()> onFinish);
+    // Null until SetupComponent.
+    AvatarAnimation* GetAvatarAnimation() const { return avatarAnimation_.get(); }
     // ---- Facial animation hooks (AvatarFacial.cpp) ----
 
     // The facial clip of that type from its start, without a completion callback.
@@ -325,6 +332,9 @@ private:
     LoadClip loadClipAsync_;
     LoadObject loadObject_;
 
+    // Body animation.
+    void SetupAvatarAnimation();
+    std::unique_ptr<AvatarAnimation> avatarAnimation_;
     // Facial animation hooks (AvatarFacial.cpp).
     void SetupFacialAnimation();
     void DisposeFacialAnimation();

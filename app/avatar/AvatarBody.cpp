@@ -288,6 +288,8 @@ Engine::GameObject* AvatarBody::Build(Engine::Transform* parent) {
     Transform* boneRoot = GameObject::Create(std::string(AvatarDef::BONE_ROOT), avatar->transform())->transform();
     Transform* meshRoot = GameObject::Create(std::string(AvatarDef::MESH_ROOT), avatar->transform())->transform();
     GameObject::Create(std::string(AvatarDef::STORAGE), avatar->transform());
+    // The body animation's graph drives it; it has no controller of its own.
+    avatar->AddComponent<Engine::Animator>();
 
     auto findBone = [boneRoot](std::string_view name) -> Transform* {
         if (name == AvatarDef::BONE_ROOT) return boneRoot;
@@ -328,10 +330,10 @@ Engine::GameObject* AvatarBody::Build(Engine::Transform* parent) {
         node->transform()->SetLocalPosition({at.x, at.y, 0});
         node->AddComponent<Engine::BoneFollower>()->Bind(findBone(mesh->bone));
     }
-    AddFacialComponentsOfBody(avatar, findBone(AvatarDef::BONE_HEAD));
 
     // The body clips' attach, turn and spring events.
     avatar->AddComponent<AvatarActionEvent>();
+    AddFacialComponentsOfBody(avatar, findBone(AvatarDef::BONE_HEAD));
     return avatar;
 }
 

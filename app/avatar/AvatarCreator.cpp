@@ -11,6 +11,8 @@
 #include "app/avatar/Avatar.h"
 #include "app/avatar/AvatarBody.h"
 #include "app/avatar/AvatarItem.h"
+#include "app/avatar/animation/AvatarAnimationResolver.h"
+#include "app/avatar/animation/AvatarAnimationType.h"
 #include "app/avatar/animation/AvatarFacialAnimationResolver.h"
 #include "app/avatar/animation/AvatarFacialAnimations.h"
 #include "engine/core/Debug.h"
@@ -89,6 +91,14 @@ Engine::Task<std::shared_ptr<TemplateAsset>> LoadPrefabAsync(std::string itemId,
 }
 
 
+// The built-in body clip table (made once, kept by the built-in objects) as an avatar's lookup.
+Avatar::AnimationClipResolver BodyAnimationClipResolver() {
+    AvatarAnimationResolver::Register();
+    auto resolver = Engine::BuiltInObjects::Load<AvatarAnimationResolver>(AvatarCreator::AVATAR_ANIMATION_RESOLVER);
+    if (!resolver) return {};
+    return [resolver = resolver](AvatarAnimationType type) { return resolver->GetClip(type); };
+}
+
 Engine::Task<Avatar*> CreateBodyAvatarCreator(std::string path, Engine::Transform* parent, bool active,
                                               Engine::CancellationToken token) {
     const Engine::ObjectRef<Engine::Transform> parentRef(parent);
@@ -113,8 +123,7 @@ Engine::Task<Avatar*> CreateBodyAvatarCreator(std::string path, Engine::Transfor
     node->transform()->SetLocalPosition({0, 0, 0});
     Avatar* avatar = node->AddComponent<Avatar>();
     avatar->Init();
-    // The body clip table comes with the body animation; until then its lookup is empty.
-    avatar->SetupComponent({}, FacialClipLookupAvatarCreator(),
+    avatar->SetupComponent(BodyAnimationClipResolver(), FacialClipLookupAvatarCreator(),
                            [](const std::string& clipPath) {
                                return AvatarCreator::LoadObjectAsync<Engine::AnimationClip>(clipPath);
                            },

@@ -5,6 +5,7 @@
 
 #include "app/avatar/Avatar.h"
 #include "app/avatar/AvatarItem.h"
+#include "app/avatar/animation/AvatarAnimation.h"
 #include "app/avatar/spring/SpringManager.h"
 #include "engine/core/Exceptions.h"
 #include "engine/scene/GameObject.h"
@@ -403,10 +404,13 @@ void Avatar::SetupComponent(AnimationClipResolver animationClipResolver,
     facialAnimationClipResolver_ = std::move(facialAnimationClipResolver);
     loadClipAsync_ = std::move(loadClipAsync);
     loadObject_ = std::move(loadObject);
+    SetupAvatarAnimation();
     SetupFacialAnimation();
 }
 
-// Advances the avatar animation one frame; an avatar has none yet, so a frame changes nothing.
-void Avatar::Update() {}
+// Advances the avatar animation one frame.
+void Avatar::Update() {
+    if (avatarAnimation_) avatarAnimation_->UpdateFrame();
+}
 
 }  // namespace Tamsine

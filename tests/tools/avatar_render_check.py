@@ -183,6 +183,49 @@ with tempfile.TemporaryDirectory() as work:
     check("a folder that is no content", result.returncode == 1 and len(result.stderr.splitlines()) == 1,
           (result.returncode, result.stderr))
 
+    # Body animation: ACTION1 raises the left arm and sends its events at 0.5 s (frame 31: a frame's
+    # update sees the time the frames before it reached).
+    result = run("--items", DRESS, "--play", "ACTION1", "--frames", "45", "--events")
+    check("play runs", result.returncode == 0, result.stderr)
+    events = [line for line in result.stdout.splitlines() if " event " in line]
+    check("ACTION1's events at 0.5 s", events[:2] == ["f=31 event AddObject 1@b_handL@Avatar/Attach/Star",
+                                                      "f=31 event smileEye -"], events)
+    check("nothing from 1.4 s yet", not any("DelObject" in line for line in events), events)
+    raised = read_png(work / "a.png", with_alpha=True)
+    check("the raised arm", at(raised, 2.16, 4.98)[3] == 255, at(raised, 2.16, 4.98))
+    check("the hand no longer hangs", at(raised, 1.35, 3.45)[3] == 0, at(raised, 1.35, 3.45))
+    check("the star the event attached, by the raised hand", at(raised, 2.6, 4.84) == (250, 220, 40, 255),
+          at(raised, 2.6, 4.84))
+    result = run("--items", DRESS, "--play", "ACTION1", "--frames", "90", "--events")
+    check("DelObject at 1.4 s", "f=85 event DelObject 1" in result.stdout.splitlines(), result.stdout)
+    # The looping idle: the body root rises by 0.1 (1 - cos pi t); no events without --events.
+    result = run("--items", "", "--play", "IDLE", "--loop", "--frames", "30", "--print", "--nodes", "b_root")
+    lines = listing(result.stdout)
+    root = [float(v) for v in (lines.get("node") or [["", "0", "0"]])[0][1:3]]
+    check("idle at 0.5 s", result.returncode == 0 and abs(root[1] - 3.3) < 0.003, (result.stderr, lines.get("node")))
+    check("no motion lines unasked", not any(line.startswith("f=") for line in result.stdout.splitlines()))
+    # The idle routine: IDLE looping with a whole 5..14 s timer, then draws and what each leads to.
+    result = run("--items", DRESS, "--idle", "40", "--seed", "3")
+    check("idle runs", result.returncode == 0, result.stderr)
+    motion = [line.split() for line in result.stdout.splitlines() if line.startswith("f=")]
+    check("the routine starts idling", motion[:1] == [["f=0", "play", "IDLE"]] and motion[1][1] == "timer"
+          and float(motion[1][2]).is_integer() and 5 <= float(motion[1][2]) <= 14, motion[:2])
+    draws = [i for i, words in enumerate(motion) if words[1] == "draw"]
+    check("some draws in 40 s", len(draws) >= 2, motion)
+    for i in draws:
+        draw, after = int(motion[i][2]), motion[i + 1] if i + 1 < len(motion) else ["", "", ""]
+        wanted = "play" if draw >= 8 else "face"
+        check(f"draw {draw} leads to a {wanted}", after[1] == wanted and after[0] == motion[i][0]
+              and (draw < 8 or after[2] in ("ACTION1", "ACTION2", "ACTION3", "ACTION4")), (motion[i], after))
+    again = run("--items", DRESS, "--idle", "40", "--seed", "3")
+    check("a seed repeats the routine", again.stdout == result.stdout)
+    for args in (["--play", "JUMP"], ["--play"], ["--frames", "0"], ["--frames", "x"], ["--frames", "36001"],
+                 ["--idle", "0"], ["--idle", "-1"], ["--idle", "601"], ["--seed", "1"],
+                 ["--idle", "5", "--seed", "x"], ["--events", "--events"], ["--frames", "2", "--frames", "3"]):
+        result = subprocess.run([str(TOOL), "--content", str(CONTENT), "--items", DRESS, "--out",
+                                 str(work / "bad.png"), *args], capture_output=True, text=True, env=env)
+        check(f"bad motion arguments {args}", result.returncode == 2 and len(result.stderr.splitlines()) == 1
+              and result.stdout == "", (result.returncode, result.stderr))
     # A face started after posing: the head's clip runs from its start, the eyes still open after one frame.
     eye = "bone/b_root/b_body/head/b_head/b_eye"
     for args in (["--facial", "WAIT", "--loop"], ["--facial", "SMILE"], ["--facial", "SUCK_BLOOD_FACE1"]):
@@ -190,7 +233,6 @@ with tempfile.TemporaryDirectory() as work:
         check(f"facial {args[1:]} runs", result.returncode == 0 and result.stderr == "", (result.returncode, result.stderr))
         nodes = {words[0]: tuple(map(float, words[1:])) for words in listing(result.stdout).get("node", [])}
         check(f"facial {args[1:]}: eyes open", nodes.get(eye, (0,) * 6)[4] == 1, nodes)
-
     # Taps through the avatar's tap area: 2.5 to each side of the origin, from 0.34 below it to 9.06
     # above it; pixels count from the top-left corner, 40 a unit, the origin at (200, 380).
     taps = [(200, 200), (104, 200), (96, 200), (296, 200), (303, 200), (200, 393), (200, 395), (200, 18), (200, 16)]
