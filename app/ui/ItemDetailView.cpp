@@ -63,14 +63,10 @@ ItemDetailView::ItemDetailView() = default;
 ItemDetailView::~ItemDetailView() = default;
 
 Engine::Task<void> ItemDetailView::OnOpen() {
-    for (auto* part : {&detailRoot, &shopRoot, &labelRoot, &giftRoot, &presentRoot, &countRoot, &ownedCountRoot,
-                       &nextDisabledRoot})
-        ShowOfItemDetail(*part, false);
-    ShowOfItemDetail(gotoShopButton, false);
-    ShowOfItemDetail(titleText, false);
-    ShowOfItemDetail(footerRect, false);
-    ShowOfItemDetail(nextButton, false);
-    ShowOfItemDetail(backButton, false);
+    // What the template shows, for the parts set-ups change.
+    if (nextButtonLabel) templateNextLabel = nextButtonLabel->text();
+    if (contentLayout) templateBottomPadding = contentLayout->padding().bottom;
+    HideOptionalParts();
     // The screen closes on these whatever its callers do with them.
     lifetime.Add(gotoShopSubject.Subscribe([this](const std::string&) { Close(false); }));
     lifetime.Add(FooterButtonObservable().Subscribe([this](const Engine::Rx::Unit&) { Close(false); }));
@@ -113,10 +109,35 @@ void ItemDetailView::UpdateHeight() {
     if (!scrolls && contentRect) contentRect->SetAnchoredPosition({0, 0});
 }
 
+void ItemDetailView::HideOptionalParts() {
+    for (auto* part : {&detailRoot, &shopRoot, &labelRoot, &giftRoot, &presentRoot, &countRoot, &ownedCountRoot,
+                       &nextDisabledRoot, &expiryRoot, &endSaleLabel})
+        ShowOfItemDetail(*part, false);
+    ShowOfItemDetail(gotoShopButton, false);
+    ShowOfItemDetail(labelCopyButton, false);
+    ShowOfItemDetail(titleText, false);
+    ShowOfItemDetail(footerRect, false);
+    ShowOfItemDetail(noteText, false);
+    ShowOfItemDetail(nextButton, false);
+    ShowOfItemDetail(backButton, false);
+    // Shown again where a set-up before had turned them off or changed them.
+    ShowOfItemDetail(termText, true);
+    if (nextButton) nextButton->SetInteractable(true);
+    if (templateNextLabel) SetTextOfItemDetail(nextButtonLabel, *templateNextLabel);
+    if (footerButton) footerButton->SetInteractable(true);
+    if (contentLayout && templateBottomPadding) {
+        Engine::RectOffset padding = contentLayout->padding();
+        padding.bottom = *templateBottomPadding;
+        contentLayout->SetPadding(padding);
+    }
+}
+
 void ItemDetailView::SetupCommon(const Proto::IItemMasterData& masterData,
                                  std::optional<Engine::Rx::ReadOnlyReactiveProperty<bool>> isWish,
                                  Engine::Rx::Observable<std::string> onWishFailedObs) {
     disposables.Clear();
+    // A reused pop-up shows nothing of the item before: what this item sets, its set-ups show.
+    HideOptionalParts();
     itemId = masterData.ItemId();
     disposables.Add(onWishFailedObs.Subscribe([this, id = itemId](const std::string& failed) {
         if (failed == id && wishToggle) wishToggle->SetIsOnWithoutNotify(false);

@@ -169,6 +169,8 @@ protected:
 
 private:
     static std::string DateText(std::int64_t serverMillis);
+    // Hides every part only some set-ups show and undoes what set-ups change.
+    void HideOptionalParts();
 
     std::string itemId;
     // The subscriptions of the current filling.
@@ -183,6 +185,8 @@ private:
     std::optional<float> lastHeaderHeight;
     std::optional<float> lastContentHeight;
     std::int32_t heightFitCount = 0;
+    std::optional<std::string> templateNextLabel;
+    std::optional<int> templateBottomPadding;
 };
 
 }  // namespace Tamsine::UI

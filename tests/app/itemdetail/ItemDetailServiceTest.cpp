@@ -481,6 +481,47 @@ TEST_F(ItemDetailServiceTest, AnOpenPopUpIsReusedAndForwardsOnce) {
     EXPECT_EQ(shops, std::vector<std::string>{"shop-2"});
 }
 
+TEST_F(ItemDetailServiceTest, AReusedPopUpShowsNothingOfThePreviousItem) {
+    PutShop(Dress, "Spring fair", SaleStart, SaleEnd, "shop-2", true);
+    pb::UserProfile record;
+    record.set_mid("sender-mid");
+    Tamsine::ClientUser::ProfileBasicModel profile(record, {}, nullptr, false);
+    inventory->Upsert(Dress, 2);
+
+    ItemDetailView* view = Open(Dress);
+    ASSERT_NE(view, nullptr);
+    const std::string nextLabel = Text(view->nextButtonLabel);
+    const int padding = view->contentLayout->padding().bottom;
+    service->SetupPresent({Dress, 300, true, false, true, 30});
+    view->SetupFooter("受け取る", SaleEnd, "決定後はアイテムを変更できません", false);
+    view->SetupGift(profile, SaleStart, "Thanks", false);
+    view->SetupCountInfo(3);
+    view->SetupTitle("Gift");
+    view->HideShopTermText();
+    ASSERT_TRUE(Shown(view->ownedCountRoot));
+    ASSERT_NE(view->contentLayout->padding().bottom, padding);
+
+    ASSERT_EQ(Open(Coin), view);
+    for (const auto& [name, part] : std::vector<std::pair<const char*, Engine::GameObject*>>{
+             {"detail", view->detailRoot.Get()}, {"shop", view->shopRoot.Get()},
+             {"gotoShop", view->gotoShopButton->gameObject()}, {"endSale", view->endSaleLabel.Get()},
+             {"label", view->labelRoot.Get()}, {"labelCopy", view->labelCopyButton->gameObject()},
+             {"present", view->presentRoot.Get()}, {"next", view->nextButton->gameObject()},
+             {"nextDisabled", view->nextDisabledRoot.Get()}, {"back", view->backButton->gameObject()},
+             {"gift", view->giftRoot.Get()}, {"count", view->countRoot.Get()},
+             {"owned", view->ownedCountRoot.Get()}, {"title", view->titleText->gameObject()},
+             {"footer", view->footerRect->gameObject()}, {"expiry", view->expiryRoot.Get()},
+             {"note", view->noteText->gameObject()}, {"swatch", view->colorImage->gameObject()}})
+        EXPECT_FALSE(Shown(part)) << name;
+    EXPECT_EQ(view->contentLayout->padding().bottom, padding) << "no room kept for a footer gone";
+
+    ASSERT_EQ(Open(Dress), view);
+    EXPECT_TRUE(Shown(view->termText)) << "the sale period shows again";
+    service->SetupPresent({Dress, 100, true, false, false, 30});
+    EXPECT_TRUE(view->nextButton->interactable()) << "this item is not all worn";
+    EXPECT_EQ(Text(view->nextButtonLabel), nextLabel);
+}
+
 TEST_F(ItemDetailServiceTest, CloseAndDisposeEndTheOpenPopUp) {
     ItemDetailView* view = Keep(Open(Dress));
     ASSERT_NE(view, nullptr);
