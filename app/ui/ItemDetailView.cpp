@@ -77,12 +77,14 @@ Engine::Task<void> ItemDetailView::OnOpen() {
 
 Engine::Task<void> ItemDetailView::OnClose(bool force) {
     disposables.Clear();
+    presentSubscriptions.Clear();
     Engine::Task<void> closing = AbstractSubLayer::OnClose(force);
     co_await closing;
 }
 
 void ItemDetailView::OnDestroy() {
     disposables.Dispose();
+    presentSubscriptions.Dispose();
     lifetime.Dispose();
     AbstractSubLayer::OnDestroy();
 }
@@ -136,6 +138,7 @@ void ItemDetailView::SetupCommon(const Proto::IItemMasterData& masterData,
                                  std::optional<Engine::Rx::ReadOnlyReactiveProperty<bool>> isWish,
                                  Engine::Rx::Observable<std::string> onWishFailedObs) {
     disposables.Clear();
+    presentSubscriptions.Clear();
     // A reused pop-up shows nothing of the item before: what this item sets, its set-ups show.
     HideOptionalParts();
     itemId = masterData.ItemId();
@@ -231,13 +234,15 @@ void ItemDetailView::SetPresentUI(const Tamsine::Present::PresentSendDisplayInfo
         SetTextOfItemDetail(nextButtonLabel, AvatarInUseLabel);
     }
     ShowOfItemDetail(nextDisabledRoot, displayInfo.IsPresentRestricted);
+    // Set up again, the buttons still answer once per tap.
+    presentSubscriptions.Clear();
     if (nextButton)
-        disposables.Add(OnClickAsObservable(nextButton.Get()).Subscribe(
+        presentSubscriptions.Add(OnClickAsObservable(nextButton.Get()).Subscribe(
             [this, id = displayInfo.ItemId](const Engine::Rx::Unit&) { confirmSubject.OnNext(id); }));
     if (presentRestrictionDescPop) {
         presentRestrictionDescPop->Setup(displayInfo.RequiredAccountAgeInDays);
         if (nextDisabledButton)
-            disposables.Add(OnClickAsObservable(nextDisabledButton.Get()).Subscribe([this](const Engine::Rx::Unit&) {
+            presentSubscriptions.Add(OnClickAsObservable(nextDisabledButton.Get()).Subscribe([this](const Engine::Rx::Unit&) {
                 if (presentRestrictionDescPop) presentRestrictionDescPop->Show();
             }));
     }

@@ -175,6 +175,8 @@ private:
     std::string itemId;
     // The subscriptions of the current filling.
     Engine::CompositeDisposable disposables;
+    // Those of the present form, replaced when it is set up again.
+    Engine::CompositeDisposable presentSubscriptions;
     // The view's own: closing on its buttons.
     Engine::CompositeDisposable lifetime;
     Engine::Rx::Subject<std::string> gotoShopSubject;

@@ -187,11 +187,12 @@ price hidden
 > press back
 closed ItemDetail" '^(nextdisabled|next|price) '
 
-check "a present's next button confirms the item" \
-"open $dress\npresent 50 false false 0\npress next\n" \
+check "a present's next button confirms the item once, however often the form was set up" \
+"open $dress\npresent 50 false false 0\npresent 50 false false 0\npress next\n" \
 "> open $dress
 rpc GetItemDetail $dress
 opened $dress
+> present 50 false false 0
 > present 50 false false 0
 > press next
 confirm $dress"

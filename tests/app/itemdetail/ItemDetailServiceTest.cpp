@@ -318,6 +318,27 @@ TEST_F(ItemDetailServiceTest, PresentStatesDecideTheNextButtons) {
     EXPECT_TRUE(view->Closed());
 }
 
+TEST_F(ItemDetailServiceTest, APresentFormSetUpAgainConfirmsOncePerTap) {
+    std::vector<std::string> confirmed;
+    auto sub = service->ConfirmObservable().Subscribe([&](const std::string& id) { confirmed.push_back(id); });
+    ItemDetailView* view = Open(Dress);
+    ASSERT_NE(view, nullptr);
+    service->SetupPresent({Dress, 300, true, false, false, 30});
+    service->SetupPresent({Dress, 200, true, false, false, 30});
+    ClickOfFixture(view->nextButton.Get());
+    Frames();
+    EXPECT_EQ(confirmed, std::vector<std::string>{Dress});
+
+    ASSERT_EQ(Open(Dress), view);
+    ClickOfFixture(view->nextButton.Get());
+    Frames();
+    EXPECT_EQ(confirmed.size(), 1u) << "a refilled pop-up without a present form confirms nothing";
+    service->SetupPresent({Dress, 300, true, false, false, 30});
+    ClickOfFixture(view->nextButton.Get());
+    Frames();
+    EXPECT_EQ(confirmed.size(), 2u);
+}
+
 TEST_F(ItemDetailServiceTest, TheFooterExpiryTurnsToTheWarningColourWithinADay) {
     const std::int64_t now = 1800000000000;
     Tamsine::TimeUtility::UpdateServerTime(now);
