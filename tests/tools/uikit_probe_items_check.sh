@@ -226,6 +226,29 @@ bundle \"シーン\" title - - items M00001-A-001-music
 bundle \"デコレーション\" title - - items gif https://gif.test/a.gif balloon manga_01 balloon simple_01
 note \"使用できなくなったスタンプがあります\"" '^(bundle|note) '
 
+check "a new outfit view takes the place of the open one" \
+"coordview $outfit\ncoordview $outfit\nprint\n" \
+"> coordview $outfit
+> coordview $outfit
+closed CoordView
+> print
+note \"使用できなくなったスタンプがあります\"" '^note '
+
+check "an item opened while the pop-up closes on the back key opens in a new one" \
+"open $dress\nframes 30\nback\nopen $short\nprint\nframes 40\n" \
+"> open $dress
+rpc GetItemDetail $dress
+opened $dress
+> frames 30
+> back
+> open $short
+rpc GetItemDetail $short
+opened $short
+> print
+name \"Short dress\"
+> frames 40
+closed ItemDetail" '^name '
+
 # --- Rewards.
 check "a reward with unchanged balances closes after its rows with false" \
 "reward 10 5 10 5 $dress:2\nwait 3\n" \

@@ -416,15 +416,15 @@ private:
         }
         Engine::Task<ItemDetailView*> opening = service_->OpenAsync(words[1], shop, tutorial);
         for (int i = 0; i < OpenFramesOfItems && !opening.IsCompleted(); ++i) harness_.RunFrames(1);
+        // A failure inside the pop-up's set-up ends the probe with it.
+        if (opening.IsFaulted()) opening.Result();
         ItemDetailView* view = opening.IsCompletedSuccessfully() ? opening.Result() : nullptr;
         if (!view) {
             Note("none");
             return 1;
         }
-        if (popUp_.Get() != view) {
-            popUp_ = view;
-            popUpClosed_ = false;
-        }
+        if (popUp_.Get() != view) Follow(view, "ItemDetail");
+        popUp_ = view;
         Note("opened " + words[1]);
         return 1;
     }
@@ -510,15 +510,17 @@ private:
         }
         if (CoordView* open = coordView_.Get(); open && !open->Closed()) {
             open->Close(true);
-            for (int i = 0; i < OpenFramesOfItems && layers_->Exists(LayerType::Front, SubLayerType::CoordView); ++i)
-                harness_.RunFrames(1);
+            ReportCloses();
+            // Until it has gone: the facade would hand the closed one back.
+            for (int i = 0; i < OpenFramesOfItems && coordView_.Get(); ++i) harness_.RunFrames(1);
         }
         Engine::Task<CoordView*> opening = layers_->AddAsync<CoordView>(LayerType::Front, SubLayerType::CoordView);
         for (int i = 0; i < OpenFramesOfItems && !opening.IsCompleted(); ++i) harness_.RunFrames(1);
+        if (opening.IsFaulted()) opening.Result();
         CoordView* view = opening.IsCompletedSuccessfully() ? opening.Result() : nullptr;
         if (!view) throw ScriptError{"the outfit view did not open"};
         coordView_ = view;
-        coordViewClosed_ = false;
+        Follow(view, "CoordView");
         // The file's balloon keys are the ones the bundles know.
         const Engine::Template<CoordViewBundle> bundle = view->bundleTemplate;
         view->bundleTemplate = Engine::Template<CoordViewBundle>([bundle, balloons = balloons_](Engine::Transform* parent) {
@@ -591,6 +593,7 @@ private:
         Engine::Task<RewardEarnAnimationLayer*> opening =
             layers_->ShowRewardEarnAnimationIfNeeded(coin, ticket, std::move(items));
         for (int i = 0; i < OpenFramesOfItems && !opening.IsCompleted(); ++i) harness_.RunFrames(1);
+        if (opening.IsFaulted()) opening.Result();
         RewardEarnAnimationLayer* layer = opening.IsCompletedSuccessfully() ? opening.Result() : nullptr;
         if (!layer) {
             Note("none");
@@ -607,7 +610,8 @@ private:
                 Note("reward counted " + counted->PrimaryCoinCount().Value().ToString() + " " +
                      std::to_string(counted->TicketCount().Value()));
         }));
-        rewards_.push_back({ref, layer->StartAnimation(newCoin, newTicket), false});
+        Follow(layer, "RewardEarnAnimationLayer");
+        rewards_.push_back({ref, layer->StartAnimation(newCoin, newTicket)});
         return 1;
     }
 
@@ -616,31 +620,20 @@ private:
     // Takes the server's answers in, then reports what the frame did.
     void OnFrame() {
         Engine::TestClock& clock = harness_.Clock();
-        for (int round = 0; round < 100; ++round) {
-            clock.PumpUntil(
-                [this] { return recorder_.LiveCalls() == 0 && *answered_ >= server_->rpcScript().CallCount(); },
-                AnswerSecondsOfItems);
+        const auto quiet = [this] { return recorder_.LiveCalls() == 0 && *answered_ >= server_->rpcScript().CallCount(); };
+        for (int round = 0; round < 10; ++round) {
+            clock.PumpUntil(quiet, AnswerSecondsOfItems);
             clock.PumpUntil([] { return true; }, 0);
-            if (recorder_.LiveCalls() == 0 && *answered_ >= server_->rpcScript().CallCount()) break;
+            if (quiet()) break;
         }
         CatchUp();
-        if (ItemDetailView* view = popUp_.Get(); !popUpClosed_ && (!view || view->Closed())) {
-            popUpClosed_ = true;
-            Note("closed ItemDetail");
-        }
-        if (CoordView* view = coordView_.Get(); !coordViewClosed_ && (!view || view->Closed())) {
-            coordViewClosed_ = true;
-            Note("closed CoordView");
-        }
-        for (PendingReward& reward : rewards_) {
-            RewardEarnAnimationLayer* layer = reward.layer.Get();
-            if (!reward.closed && (!layer || layer->Closed())) {
-                reward.closed = true;
-                Note("closed RewardEarnAnimationLayer");
-            }
-        }
+        ReportCloses();
         for (auto it = rewards_.begin(); it != rewards_.end();) {
-            if (!it->result.IsCompleted() || !it->closed) {
+            // After the layer's close was reported, so that the result is the last word on it.
+            const Tamsine::AbstractSubLayer* layer = it->layer.Get();
+            const bool reported = !layer || std::none_of(followed_.begin(), followed_.end(),
+                                                         [&](const Followed& f) { return f.screen.Get() == layer; });
+            if (!it->result.IsCompleted() || !reported) {
                 ++it;
                 continue;
             }
@@ -656,6 +649,21 @@ private:
         } else {
             lastToast_ = {};
             lastToastText_.clear();
+        }
+    }
+
+    // Reports "closed KIND" once the screen has closed or gone.
+    void Follow(Tamsine::AbstractSubLayer* screen, const char* kind) { followed_.push_back({screen, kind}); }
+
+    void ReportCloses() {
+        for (auto it = followed_.begin(); it != followed_.end();) {
+            Tamsine::AbstractSubLayer* screen = it->screen.Get();
+            if (screen && !screen->Closed()) {
+                ++it;
+                continue;
+            }
+            Note(std::string("closed ") + it->kind);
+            it = followed_.erase(it);
         }
     }
 
@@ -688,7 +696,10 @@ private:
     struct PendingReward {
         Engine::ObjectRef<RewardEarnAnimationLayer> layer;
         Engine::Task<bool> result;
-        bool closed = false;
+    };
+    struct Followed {
+        Engine::ObjectRef<Tamsine::AbstractSubLayer> screen;
+        const char* kind;
     };
 
     Harness& harness_;
@@ -712,9 +723,8 @@ private:
     Engine::CompositeDisposable subscriptions_;
     Engine::CompositeDisposable rewardSubscriptions_;
     Engine::ObjectRef<ItemDetailView> popUp_;
-    bool popUpClosed_ = true;
     Engine::ObjectRef<CoordView> coordView_;
-    bool coordViewClosed_ = true;
+    std::vector<Followed> followed_;
     std::vector<CoordView::AvatarData> coordAvatars_;
     std::vector<PendingReward> rewards_;
     Engine::ObjectRef<Tamsine::UI::BottomToastLayer> lastToast_;
