@@ -278,6 +278,7 @@ none"
 expect_malformed ''
 expect_malformed '' --fixture
 expect_malformed '' --fixture "$work/missing.json"
+expect_malformed '' --fixture "$work"
 expect_malformed '' --fixture "$fixture" --tz 9
 expect_malformed '' --fixture "$fixture" --tz +15:00
 expect_malformed '' --fixture "$fixture" --tz +09:60

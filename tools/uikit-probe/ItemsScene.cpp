@@ -9,11 +9,11 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -227,13 +227,20 @@ Engine::TimeZoneInfo ZoneOfItems(const std::string& text) {
     return Engine::TimeZoneInfo::CreateCustomTimeZone(text, Engine::TimeSpan::FromMinutes(offset));
 }
 
+// Fixture files are small; a bound keeps a device or a huge file from filling the memory.
+constexpr std::size_t MaxFileOfItems = 16 << 20;
+
 std::string ReadFileOfItems(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) throw UsageError{"cannot read " + path + ": not a file"};
     std::ifstream in(path, std::ios::binary);
     if (!in) throw UsageError{"cannot read " + path};
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text(MaxFileOfItems + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) throw UsageError{"cannot read " + path};
-    return text.str();
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MaxFileOfItems) throw UsageError{path + " is larger than 16 MiB"};
+    return text;
 }
 
 // A left click, as the event system delivers it.
