@@ -142,8 +142,10 @@ void ItemDetailView::SetupCommon(const Proto::IItemMasterData& masterData,
     // A reused pop-up shows nothing of the item before: what this item sets, its set-ups show.
     HideOptionalParts();
     itemId = masterData.ItemId();
-    disposables.Add(onWishFailedObs.Subscribe([this, id = itemId](const std::string& failed) {
-        if (failed == id && wishToggle) wishToggle->SetIsOnWithoutNotify(false);
+    // A refused change leaves the item as the model holds it: off after a refused wish, still on
+    // after a refused unwish.
+    disposables.Add(onWishFailedObs.Subscribe([this, id = itemId, isWish](const std::string& failed) {
+        if (failed == id && wishToggle) wishToggle->SetIsOnWithoutNotify(isWish && isWish->Value());
     }));
 
     const bool skin = masterData.Category() == pb::SKIN;

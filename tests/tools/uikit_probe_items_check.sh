@@ -165,6 +165,21 @@ rpc Wish $short
 > print
 wish off" '^wish '
 
+check "a refused unwish leaves the item wished" \
+"open $short\nwishfail $short\npress wish\nprint\npress wish\nprint\n" \
+"> open $short
+rpc GetItemDetail $short
+opened $short
+> wishfail $short
+> press wish
+rpc Unwish $short
+> print
+wish on
+> press wish
+rpc Unwish $short
+> print
+wish off" '^wish '
+
 # --- Present and footer set-ups.
 check "a present with a price and every one worn disables next; a restricted account shows the disabled row" \
 "open $dress\npresent 120 false true 7\nprint\nopen $dress\npresent 0 true false 30\nprint\npress back\n" \

@@ -276,6 +276,30 @@ TEST_F(ItemDetailServiceTest, TheWishToggleFollowsTheModelSendsATapAndDropsARefu
     EXPECT_TRUE(server->social().Wishes(self).empty());
 }
 
+TEST_F(ItemDetailServiceTest, ARefusedUnwishLeavesTheToggleOn) {
+    wish->AddWishInfo(Dress, true);
+    ASSERT_TRUE(server->social().Wish(self, Dress));
+    ItemDetailView* view = Open(Dress);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->wishToggle->isOn());
+
+    server->itemDetails().RefuseNextWishChange(Dress);
+    Engine::PointerEventData tap;
+    tap.SetButton(Engine::PointerEventData::InputButton::Left);
+    view->wishToggle->OnPointerClick(tap);
+    WaitForCalls("/pb.UserItemService/Unwish", 1);
+    Frames();
+    EXPECT_TRUE(view->wishToggle->isOn()) << "still wished, as the model and the server have it";
+    EXPECT_EQ(server->social().Wishes(self).size(), 1u);
+
+    // The next tap is an unwish again, and the server takes it.
+    clock.Advance(0.5);
+    view->wishToggle->OnPointerClick(tap);
+    WaitForCalls("/pb.UserItemService/Unwish", 2);
+    EXPECT_FALSE(view->wishToggle->isOn());
+    EXPECT_TRUE(server->social().Wishes(self).empty());
+}
+
 TEST_F(ItemDetailServiceTest, PresentStatesDecideTheNextButtons) {
     std::vector<std::string> confirmed;
     auto sub = service->ConfirmObservable().Subscribe([&](const std::string& id) { confirmed.push_back(id); });
