@@ -35,6 +35,9 @@ void CheckWorld(std::string_view text) {
     for (const auto& theme : fixture.themes) Fuzz::Check(themes.insert(theme.id).second && !theme.id.empty(), "theme ids are unique");
     for (const auto& [id, detail] : fixture.details) {
         Fuzz::Check(!id.empty(), "detail ids are not empty");
+        Fuzz::Check(detail.shop.start_time() >= -62135596800000 && detail.shop.start_time() <= 253402300799999 &&
+                        detail.shop.end_time() >= -62135596800000 && detail.shop.end_time() <= 253402300799999,
+                    "sale times are dates");
         if (detail.kind != UikitProbe::ItemsFixture::Detail::Kind::Shop)
             Fuzz::Check(detail.shop.ByteSizeLong() == 0, "only a shop record has shop fields");
         if (detail.kind != UikitProbe::ItemsFixture::Detail::Kind::Extra)

@@ -305,6 +305,7 @@ bad_fixture category '{"items": [{"id": "a", "name": "", "category": "HAT", "typ
 bad_fixture count '{"items": [{"id": "a", "name": "", "category": "DRESS", "type": "AVATAR", "rarity": "N", "themes": [], "init": false, "count": -2}], "themes": [], "details": {}, "balloons": []}'
 bad_fixture twice '{"items": [{"id": "a", "name": "", "category": "DRESS", "type": "AVATAR", "rarity": "N", "themes": [], "init": false, "count": 0}, {"id": "a", "name": "", "category": "DRESS", "type": "AVATAR", "rarity": "N", "themes": [], "init": false, "count": 0}], "themes": [], "details": {}, "balloons": []}'
 bad_fixture shopfield '{"items": [], "themes": [], "details": {"a": {"shop": {"start": 1}}}, "balloons": []}'
+bad_fixture shoptime '{"items": [], "themes": [], "details": {"a": {"shop": {"start_time": 9000000000000000000}}}, "balloons": []}'
 bad_fixture both '{"items": [], "themes": [], "details": {"a": {"shop": {}, "extra": {"desc": ""}}}, "balloons": []}'
 bad_fixture extra '{"items": [], "themes": [], "details": {"a": {"extra": {"desc": 3}}}, "balloons": []}'
 bad_fixture member '{"items": [], "themes": [], "details": {}, "balloons": [], "wish": []}'
@@ -320,6 +321,7 @@ expect_malformed "open $dress\npress sideways\n" --fixture "$fixture"
 expect_malformed "open $dress extra\n" --fixture "$fixture"
 expect_malformed "modelwish $dress maybe\n" --fixture "$fixture"
 expect_malformed "open $dress\nfooter \"a\" soon \"\"\n" --fixture "$fixture"
+expect_malformed "open $dress\nfooter \"a\" 9000000000000000000 \"\"\n" --fixture "$fixture"
 expect_malformed "reward 1 1 1 1 $dress\n" --fixture "$fixture"
 expect_malformed "reward ten 1 1 1 $dress:1\n" --fixture "$fixture"
 

@@ -13,6 +13,10 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Unix milliseconds of 0001-01-01 and of the last moment of 9999.
+constexpr std::int64_t MinMillisOfFixture = -62135596800000;
+constexpr std::int64_t MaxMillisOfFixture = 253402300799999;
+
 [[noreturn]] void FailOfFixture(const std::string& where, const std::string& why) {
     throw ItemsFixtureError{where + ": " + why};
 }
@@ -115,6 +119,10 @@ pb::ItemShopInfo ShopOfFixture(const Json& value, const std::string& where) {
     options.ignore_unknown_fields = false;
     const auto status = google::protobuf::util::JsonStringToMessage(object.dump(), &shop, options);
     if (!status.ok()) FailOfFixture(where, std::string(status.message()));
+    // The pop-up shows both as dates.
+    for (const auto& [name, time] : {std::pair{"start_time", shop.start_time()}, std::pair{"end_time", shop.end_time()}})
+        if (time < MinMillisOfFixture || time > MaxMillisOfFixture)
+            FailOfFixture(where + "." + name, "lies outside the years 1 to 9999");
     return shop;
 }
 

@@ -92,6 +92,8 @@ constexpr const char* SelfOfItems = "test-user";
 constexpr int OpenFramesOfItems = 600;
 // Frames after a press: past the buttons' 300 ms lock.
 constexpr int PressFramesOfItems = 19;
+// Unix milliseconds of the last moment of 9999.
+constexpr std::int64_t MaxMillisOfItems = 253402300799999;
 // How long one frame waits for the server's answers before it goes on without them.
 constexpr double AnswerSecondsOfItems = 20;
 
@@ -391,6 +393,8 @@ public:
             ItemDetailView* view = OpenView("footer");
             const std::string text = ParseText(words[1], "TEXT");
             const std::int64_t expireAt = Int64OfItems(words[2], "EXPIREMS");
+            // The footer shows it as a date.
+            if (expireAt > MaxMillisOfItems) throw ScriptError{"EXPIREMS " + words[2] + " lies after the year 9999"};
             const std::string note = ParseText(words[3], "NOTE");
             view->SetupFooter(text, expireAt, note, true);
             return 1;
