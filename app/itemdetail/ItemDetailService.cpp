@@ -131,6 +131,7 @@ Engine::Task<UI::ItemDetailView*> ItemDetailService::OpenWithDataAsync(std::shar
     // A reused pop-up is forwarded once: the earlier filling's forwards end here.
     Engine::CompositeDisposable& forwards = self->viewSubscriptions;
     forwards.Clear();
+    self->presentForward.Dispose();
     forwards.Add(WhileViewOfDetailService(view->GotoShopObservable(), *view)
                      .Subscribe([self](const std::string& shopId) { self->gotoShopSubject.OnNext(shopId); }));
     forwards.Add(WhileViewOfDetailService(view->WishObservable(), *view)
@@ -218,8 +219,10 @@ Engine::Task<void> ItemDetailService::ConfirmOpenProfileAsync(std::shared_ptr<bo
 void ItemDetailService::SetupPresent(const Present::PresentSendDisplayInfo& displayInfo) {
     if (!layer) return;
     layer->SetPresentUI(displayInfo);
-    viewSubscriptions.Add(WhileViewOfDetailService(layer->ConfirmObservable(), *layer.Get())
-                              .Subscribe([this](const std::string& itemId) { confirmSubject.OnNext(itemId); }));
+    // Set up again, a tap still confirms once.
+    presentForward.Dispose();
+    presentForward = WhileViewOfDetailService(layer->ConfirmObservable(), *layer.Get())
+                         .Subscribe([this](const std::string& itemId) { confirmSubject.OnNext(itemId); });
 }
 
 void ItemDetailService::Close() {
@@ -230,6 +233,7 @@ void ItemDetailService::Dispose() {
     if (disposed_) return;
     disposed_ = true;
     viewSubscriptions.Dispose();
+    presentForward.Dispose();
     disposables->Dispose();
     itemTutorialPresenter->Dispose();
     if (!cts.IsCancellationRequested()) cts.Cancel();

@@ -119,6 +119,8 @@ private:
     std::shared_ptr<Engine::CompositeDisposable> disposables = std::make_shared<Engine::CompositeDisposable>();
     // The forwards of the pop-up filled last.
     Engine::CompositeDisposable viewSubscriptions;
+    // The confirmations of its present form.
+    Engine::Disposable presentForward;
     Engine::CancellationTokenSource cts;
     Engine::Rx::Subject<std::string> gotoShopSubject;
     Engine::Rx::Subject<std::string> confirmSubject;

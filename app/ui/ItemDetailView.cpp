@@ -63,14 +63,10 @@ ItemDetailView::ItemDetailView() = default;
 ItemDetailView::~ItemDetailView() = default;
 
 Engine::Task<void> ItemDetailView::OnOpen() {
-    for (auto* part : {&detailRoot, &shopRoot, &labelRoot, &giftRoot, &presentRoot, &countRoot, &ownedCountRoot,
-                       &nextDisabledRoot})
-        ShowOfItemDetail(*part, false);
-    ShowOfItemDetail(gotoShopButton, false);
-    ShowOfItemDetail(titleText, false);
-    ShowOfItemDetail(footerRect, false);
-    ShowOfItemDetail(nextButton, false);
-    ShowOfItemDetail(backButton, false);
+    // What the template shows, for the parts set-ups change.
+    if (nextButtonLabel) templateNextLabel = nextButtonLabel->text();
+    if (contentLayout) templateBottomPadding = contentLayout->padding().bottom;
+    HideOptionalParts();
     // The screen closes on these whatever its callers do with them.
     lifetime.Add(gotoShopSubject.Subscribe([this](const std::string&) { Close(false); }));
     lifetime.Add(FooterButtonObservable().Subscribe([this](const Engine::Rx::Unit&) { Close(false); }));
@@ -81,12 +77,14 @@ Engine::Task<void> ItemDetailView::OnOpen() {
 
 Engine::Task<void> ItemDetailView::OnClose(bool force) {
     disposables.Clear();
+    presentSubscriptions.Clear();
     Engine::Task<void> closing = AbstractSubLayer::OnClose(force);
     co_await closing;
 }
 
 void ItemDetailView::OnDestroy() {
     disposables.Dispose();
+    presentSubscriptions.Dispose();
     lifetime.Dispose();
     AbstractSubLayer::OnDestroy();
 }
@@ -113,13 +111,41 @@ void ItemDetailView::UpdateHeight() {
     if (!scrolls && contentRect) contentRect->SetAnchoredPosition({0, 0});
 }
 
+void ItemDetailView::HideOptionalParts() {
+    for (auto* part : {&detailRoot, &shopRoot, &labelRoot, &giftRoot, &presentRoot, &countRoot, &ownedCountRoot,
+                       &nextDisabledRoot, &expiryRoot, &endSaleLabel})
+        ShowOfItemDetail(*part, false);
+    ShowOfItemDetail(gotoShopButton, false);
+    ShowOfItemDetail(labelCopyButton, false);
+    ShowOfItemDetail(titleText, false);
+    ShowOfItemDetail(footerRect, false);
+    ShowOfItemDetail(noteText, false);
+    ShowOfItemDetail(nextButton, false);
+    ShowOfItemDetail(backButton, false);
+    // Shown again where a set-up before had turned them off or changed them.
+    ShowOfItemDetail(termText, true);
+    if (nextButton) nextButton->SetInteractable(true);
+    if (templateNextLabel) SetTextOfItemDetail(nextButtonLabel, *templateNextLabel);
+    if (footerButton) footerButton->SetInteractable(true);
+    if (contentLayout && templateBottomPadding) {
+        Engine::RectOffset padding = contentLayout->padding();
+        padding.bottom = *templateBottomPadding;
+        contentLayout->SetPadding(padding);
+    }
+}
+
 void ItemDetailView::SetupCommon(const Proto::IItemMasterData& masterData,
                                  std::optional<Engine::Rx::ReadOnlyReactiveProperty<bool>> isWish,
                                  Engine::Rx::Observable<std::string> onWishFailedObs) {
     disposables.Clear();
+    presentSubscriptions.Clear();
+    // A reused pop-up shows nothing of the item before: what this item sets, its set-ups show.
+    HideOptionalParts();
     itemId = masterData.ItemId();
-    disposables.Add(onWishFailedObs.Subscribe([this, id = itemId](const std::string& failed) {
-        if (failed == id && wishToggle) wishToggle->SetIsOnWithoutNotify(false);
+    // A refused change leaves the item as the model holds it: off after a refused wish, still on
+    // after a refused unwish.
+    disposables.Add(onWishFailedObs.Subscribe([this, id = itemId, isWish](const std::string& failed) {
+        if (failed == id && wishToggle) wishToggle->SetIsOnWithoutNotify(isWish && isWish->Value());
     }));
 
     const bool skin = masterData.Category() == pb::SKIN;
@@ -210,13 +236,15 @@ void ItemDetailView::SetPresentUI(const Tamsine::Present::PresentSendDisplayInfo
         SetTextOfItemDetail(nextButtonLabel, AvatarInUseLabel);
     }
     ShowOfItemDetail(nextDisabledRoot, displayInfo.IsPresentRestricted);
+    // Set up again, the buttons still answer once per tap.
+    presentSubscriptions.Clear();
     if (nextButton)
-        disposables.Add(OnClickAsObservable(nextButton.Get()).Subscribe(
+        presentSubscriptions.Add(OnClickAsObservable(nextButton.Get()).Subscribe(
             [this, id = displayInfo.ItemId](const Engine::Rx::Unit&) { confirmSubject.OnNext(id); }));
     if (presentRestrictionDescPop) {
         presentRestrictionDescPop->Setup(displayInfo.RequiredAccountAgeInDays);
         if (nextDisabledButton)
-            disposables.Add(OnClickAsObservable(nextDisabledButton.Get()).Subscribe([this](const Engine::Rx::Unit&) {
+            presentSubscriptions.Add(OnClickAsObservable(nextDisabledButton.Get()).Subscribe([this](const Engine::Rx::Unit&) {
                 if (presentRestrictionDescPop) presentRestrictionDescPop->Show();
             }));
     }

@@ -169,10 +169,14 @@ protected:
 
 private:
     static std::string DateText(std::int64_t serverMillis);
+    // Hides every part only some set-ups show and undoes what set-ups change.
+    void HideOptionalParts();
 
     std::string itemId;
     // The subscriptions of the current filling.
     Engine::CompositeDisposable disposables;
+    // Those of the present form, replaced when it is set up again.
+    Engine::CompositeDisposable presentSubscriptions;
     // The view's own: closing on its buttons.
     Engine::CompositeDisposable lifetime;
     Engine::Rx::Subject<std::string> gotoShopSubject;
@@ -183,6 +187,8 @@ private:
     std::optional<float> lastHeaderHeight;
     std::optional<float> lastContentHeight;
     std::int32_t heightFitCount = 0;
+    std::optional<std::string> templateNextLabel;
+    std::optional<int> templateBottomPadding;
 };
 
 }  // namespace Tamsine::UI

@@ -285,6 +285,7 @@ void Harness::RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
         eventFrame_ = ++framesRun_;
         clock_->Advance(FrameSeconds);
+        if (frameHook_) frameHook_();
     }
 }
 

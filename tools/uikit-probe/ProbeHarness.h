@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Rect.h"
@@ -125,6 +126,10 @@ public:
     void Run(std::istream& script, Scene& scene);
     void RunFrames(int count);
     int FramesRun() const { return framesRun_; }
+    // The test clock the frames advance; for a scene that pumps the main thread's queue itself.
+    Engine::TestClock& Clock() { return *clock_; }
+    // Runs after each frame's clock step (empty: nothing); a scene clears it before it goes.
+    void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
 private:
     // Runs a common command and gives its frames; nothing when it is not one.
@@ -143,6 +148,7 @@ private:
     std::map<int, Engine::Vector2> pointers_;
     int framesRun_ = 0;
     int eventFrame_ = 0;
+    std::function<void()> frameHook_;
 };
 
 }  // namespace UikitProbe

@@ -52,4 +52,8 @@ std::unique_ptr<Scene> MakeFilterScene(Harness& harness, const std::vector<std::
 extern const char* const DecoHelp;
 std::unique_ptr<Scene> MakeDecoScene(Harness& harness, const std::vector<std::string>& options);
 
+// items: the item pop-up against the local server, the outfit view and the reward animation.
+extern const char* const ItemsHelp;
+std::unique_ptr<Scene> MakeItemsScene(Harness& harness, const std::vector<std::string>& options);
+
 }  // namespace UikitProbe

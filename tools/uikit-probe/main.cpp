@@ -37,6 +37,7 @@ const std::vector<SceneEntry>& SceneTable() {
         {"common", "", UikitProbe::CommonHelp, UikitProbe::MakeCommonScene},
         {"filter", "", UikitProbe::FilterHelp, UikitProbe::MakeFilterScene},
         {"deco", "", UikitProbe::DecoHelp, UikitProbe::MakeDecoScene},
+        {"items", "--fixture FILE [--tz ±HH:MM]", UikitProbe::ItemsHelp, UikitProbe::MakeItemsScene},
     };
     return table;
 }

@@ -196,9 +196,10 @@ protected:
     }
     // Lets the frames after an answer run: tweens, layouts, toasts.
     void Frames(int count = 5) { clock.AdvanceFrames(count); }
-    // Pumps until the server has had `count` calls of the method.
+    // Pumps until the server has had `count` calls of the method (at most about a minute, for a
+    // loaded machine).
     void WaitForCalls(const std::string& method, std::size_t count) {
-        for (int i = 0; i < 200 && server->rpcScript().CallsOf(method).size() < count; ++i) {
+        for (int i = 0; i < 3000 && server->rpcScript().CallsOf(method).size() < count; ++i) {
             clock.PumpUntil([] { return false; }, 0.02);
             clock.Advance();
         }

@@ -276,6 +276,30 @@ TEST_F(ItemDetailServiceTest, TheWishToggleFollowsTheModelSendsATapAndDropsARefu
     EXPECT_TRUE(server->social().Wishes(self).empty());
 }
 
+TEST_F(ItemDetailServiceTest, ARefusedUnwishLeavesTheToggleOn) {
+    wish->AddWishInfo(Dress, true);
+    ASSERT_TRUE(server->social().Wish(self, Dress));
+    ItemDetailView* view = Open(Dress);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->wishToggle->isOn());
+
+    server->itemDetails().RefuseNextWishChange(Dress);
+    Engine::PointerEventData tap;
+    tap.SetButton(Engine::PointerEventData::InputButton::Left);
+    view->wishToggle->OnPointerClick(tap);
+    WaitForCalls("/pb.UserItemService/Unwish", 1);
+    Frames();
+    EXPECT_TRUE(view->wishToggle->isOn()) << "still wished, as the model and the server have it";
+    EXPECT_EQ(server->social().Wishes(self).size(), 1u);
+
+    // The next tap is an unwish again, and the server takes it.
+    clock.Advance(0.5);
+    view->wishToggle->OnPointerClick(tap);
+    WaitForCalls("/pb.UserItemService/Unwish", 2);
+    EXPECT_FALSE(view->wishToggle->isOn());
+    EXPECT_TRUE(server->social().Wishes(self).empty());
+}
+
 TEST_F(ItemDetailServiceTest, PresentStatesDecideTheNextButtons) {
     std::vector<std::string> confirmed;
     auto sub = service->ConfirmObservable().Subscribe([&](const std::string& id) { confirmed.push_back(id); });
@@ -316,6 +340,27 @@ TEST_F(ItemDetailServiceTest, PresentStatesDecideTheNextButtons) {
     ClickOfFixture(view->backButton.Get());
     Frames(20);
     EXPECT_TRUE(view->Closed());
+}
+
+TEST_F(ItemDetailServiceTest, APresentFormSetUpAgainConfirmsOncePerTap) {
+    std::vector<std::string> confirmed;
+    auto sub = service->ConfirmObservable().Subscribe([&](const std::string& id) { confirmed.push_back(id); });
+    ItemDetailView* view = Open(Dress);
+    ASSERT_NE(view, nullptr);
+    service->SetupPresent({Dress, 300, true, false, false, 30});
+    service->SetupPresent({Dress, 200, true, false, false, 30});
+    ClickOfFixture(view->nextButton.Get());
+    Frames();
+    EXPECT_EQ(confirmed, std::vector<std::string>{Dress});
+
+    ASSERT_EQ(Open(Dress), view);
+    ClickOfFixture(view->nextButton.Get());
+    Frames();
+    EXPECT_EQ(confirmed.size(), 1u) << "a refilled pop-up without a present form confirms nothing";
+    service->SetupPresent({Dress, 300, true, false, false, 30});
+    ClickOfFixture(view->nextButton.Get());
+    Frames();
+    EXPECT_EQ(confirmed.size(), 2u);
 }
 
 TEST_F(ItemDetailServiceTest, TheFooterExpiryTurnsToTheWarningColourWithinADay) {
@@ -479,6 +524,47 @@ TEST_F(ItemDetailServiceTest, AnOpenPopUpIsReusedAndForwardsOnce) {
     ClickOfFixture(second->gotoShopButton.Get());
     Frames(20);
     EXPECT_EQ(shops, std::vector<std::string>{"shop-2"});
+}
+
+TEST_F(ItemDetailServiceTest, AReusedPopUpShowsNothingOfThePreviousItem) {
+    PutShop(Dress, "Spring fair", SaleStart, SaleEnd, "shop-2", true);
+    pb::UserProfile record;
+    record.set_mid("sender-mid");
+    Tamsine::ClientUser::ProfileBasicModel profile(record, {}, nullptr, false);
+    inventory->Upsert(Dress, 2);
+
+    ItemDetailView* view = Open(Dress);
+    ASSERT_NE(view, nullptr);
+    const std::string nextLabel = Text(view->nextButtonLabel);
+    const int padding = view->contentLayout->padding().bottom;
+    service->SetupPresent({Dress, 300, true, false, true, 30});
+    view->SetupFooter("受け取る", SaleEnd, "決定後はアイテムを変更できません", false);
+    view->SetupGift(profile, SaleStart, "Thanks", false);
+    view->SetupCountInfo(3);
+    view->SetupTitle("Gift");
+    view->HideShopTermText();
+    ASSERT_TRUE(Shown(view->ownedCountRoot));
+    ASSERT_NE(view->contentLayout->padding().bottom, padding);
+
+    ASSERT_EQ(Open(Coin), view);
+    for (const auto& [name, part] : std::vector<std::pair<const char*, Engine::GameObject*>>{
+             {"detail", view->detailRoot.Get()}, {"shop", view->shopRoot.Get()},
+             {"gotoShop", view->gotoShopButton->gameObject()}, {"endSale", view->endSaleLabel.Get()},
+             {"label", view->labelRoot.Get()}, {"labelCopy", view->labelCopyButton->gameObject()},
+             {"present", view->presentRoot.Get()}, {"next", view->nextButton->gameObject()},
+             {"nextDisabled", view->nextDisabledRoot.Get()}, {"back", view->backButton->gameObject()},
+             {"gift", view->giftRoot.Get()}, {"count", view->countRoot.Get()},
+             {"owned", view->ownedCountRoot.Get()}, {"title", view->titleText->gameObject()},
+             {"footer", view->footerRect->gameObject()}, {"expiry", view->expiryRoot.Get()},
+             {"note", view->noteText->gameObject()}, {"swatch", view->colorImage->gameObject()}})
+        EXPECT_FALSE(Shown(part)) << name;
+    EXPECT_EQ(view->contentLayout->padding().bottom, padding) << "no room kept for a footer gone";
+
+    ASSERT_EQ(Open(Dress), view);
+    EXPECT_TRUE(Shown(view->termText)) << "the sale period shows again";
+    service->SetupPresent({Dress, 100, true, false, false, 30});
+    EXPECT_TRUE(view->nextButton->interactable()) << "this item is not all worn";
+    EXPECT_EQ(Text(view->nextButtonLabel), nextLabel);
 }
 
 TEST_F(ItemDetailServiceTest, CloseAndDisposeEndTheOpenPopUp) {
