@@ -27,7 +27,7 @@ std::uint64_t Load32(const char* bytes) {
 // The hash of an item id, for the index. Ids are short, so eight bytes at a time (the last word
 // overlapping the one before), a multiply per word, and a closing mix so that the low bits, which
 // pick the bucket, depend on every byte.
-std::uint64_t HashId(const std::string& id) {
+[[gnu::always_inline]] inline std::uint64_t HashId(const std::string& id) {
     constexpr std::uint64_t Odd = 0x9E3779B97F4A7C15ULL;
     const char* bytes = id.data();
     const std::size_t size = id.size();
@@ -128,11 +128,12 @@ UserItemChange UserInventoryModel::Apply(const std::string& id, int count, std::
     return record;
 }
 
-UserInventoryModel::Slot* UserInventoryModel::Find(const std::string& id) {
+[[gnu::always_inline]] inline UserInventoryModel::Slot* UserInventoryModel::Find(const std::string& id) {
     return buckets_.empty() ? nullptr : Find(id, HashId(id));
 }
 
-UserInventoryModel::Slot* UserInventoryModel::Find(const std::string& id, std::uint64_t hash) {
+[[gnu::always_inline]] inline UserInventoryModel::Slot* UserInventoryModel::Find(const std::string& id,
+                                                                           std::uint64_t hash) {
     // Never full, so the walk ends at an empty bucket.
     const std::size_t mask = buckets_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
