@@ -4,17 +4,20 @@
 //                of 200 wishes, 100 tickets and 3 avatars, as the sign-in road does, against
 //                parsing the same response from its bytes; goal ratio <= 3.
 //   upsert       1,000 inventory Upserts of 100 owned ids against the same count updates of a
-//                std::unordered_map; goal ratio <= 2.
+//                std::unordered_map holding the same ids; goal ratio <= 2.
 //
-// Each iteration runs both, one after the other; ratio is ours over the reference's time.
+// Each iteration runs both, one after the other; ratio is ours over the reference's time, each the
+// median of its runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/network/proto/ItemMasterRow.h"
@@ -93,9 +96,17 @@ struct Models {
     }
 };
 
-void Report(benchmark::State& state, Clock::duration ours, Clock::duration reference, double& ratio) {
-    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    const double oursMs = Milliseconds(ours) / runs, referenceMs = Milliseconds(reference) / runs;
+// Each side's median run, so that a run the loaded machine preempted does not count against one side.
+Clock::duration Median(std::vector<Clock::duration> runs) {
+    if (runs.empty()) return {};
+    const auto middle = runs.begin() + static_cast<std::ptrdiff_t>(runs.size() / 2);
+    std::nth_element(runs.begin(), middle, runs.end());
+    return *middle;
+}
+
+void Report(benchmark::State& state, std::vector<Clock::duration> ours, std::vector<Clock::duration> reference,
+            double& ratio) {
+    const double oursMs = Milliseconds(Median(std::move(ours))), referenceMs = Milliseconds(Median(std::move(reference)));
     state.counters["ours_ms"] = oursMs;
     state.counters["reference_ms"] = referenceMs;
     ratio = referenceMs > 0 ? oursMs / referenceMs : 0;
@@ -107,49 +118,71 @@ double fillRatio = 0, upsertRatio = 0;
 void SignInFill(benchmark::State& state) {
     Models models;
     const std::string bytes = BenchResponse().SerializeAsString();
-    Clock::duration ours{}, reference{};
+    std::vector<Clock::duration> ours, reference;
     for (auto _ : state) {
         pb::SignInResponse parsed;
         auto start = Clock::now();
         parsed.ParseFromString(bytes);
-        reference += Clock::now() - start;
+        reference.push_back(Clock::now() - start);
         benchmark::DoNotOptimize(parsed);
         start = Clock::now();
         models.Fill(parsed);
-        ours += Clock::now() - start;
+        ours.push_back(Clock::now() - start);
         models.Clear();
     }
-    Report(state, ours, reference, fillRatio);
+    Report(state, std::move(ours), std::move(reference), fillRatio);
 }
 
 void Upsert(benchmark::State& state) {
     std::unordered_map<std::string, std::shared_ptr<const Tamsine::Proto::IItemMasterData>> master;
     std::vector<std::string> ids;
+    pb::OwnedItemResponse owned;
     for (int i = 0; i < 100; ++i) {
         ids.push_back("owned-item-" + std::to_string(i));
         pb::ItemMaster::Data row;
         row.set_item_id(ids.back());
         master[ids.back()] = Tamsine::Proto::ItemMasterRow::Create(row);
+        auto* item = owned.add_items();
+        item->set_id(ids.back());
+        item->set_count(1);
     }
     Tamsine::UserInventoryModel inventory(nullptr, [&](const std::string& id) {
         auto it = master.find(id);
         return it == master.end() ? nullptr : it->second;
     });
+    // Both sides start owning the same ids once, so both time only updates of known keys.
+    inventory.UpdateOwnItems(owned);
     std::unordered_map<std::string, int> counts;
-    Clock::duration ours{}, reference{};
-    for (auto _ : state) {
-        auto start = Clock::now();
+    for (const auto& id : ids) counts[id] = 1;
+
+    std::vector<Clock::duration> ours, reference;
+    const auto runOurs = [&] {
+        const auto start = Clock::now();
         for (int i = 0; i < 1000; ++i) benchmark::DoNotOptimize(inventory.Upsert(ids[i % 100], 1));
-        ours += Clock::now() - start;
-        start = Clock::now();
+        ours.push_back(Clock::now() - start);
+    };
+    const auto runReference = [&] {
+        const auto start = Clock::now();
         for (int i = 0; i < 1000; ++i) {
             auto& count = counts[ids[i % 100]];
             count = std::max(0, count + 1);
             benchmark::DoNotOptimize(count);
         }
-        reference += Clock::now() - start;
+        reference.push_back(Clock::now() - start);
+    };
+    bool oursFirst = true;
+    for (auto _ : state) {
+        // Taking turns at going first, so neither side always finds the caches as the other left them.
+        if (oursFirst) {
+            runOurs();
+            runReference();
+        } else {
+            runReference();
+            runOurs();
+        }
+        oursFirst = !oursFirst;
     }
-    Report(state, ours, reference, upsertRatio);
+    Report(state, std::move(ours), std::move(reference), upsertRatio);
 }
 
 }  // namespace
@@ -161,7 +194,7 @@ int main(int argc, char** argv) {
     Tamsine::TimeUtility::UpdateServerTime(NowMs);
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("signin fill", SignInFill)->Unit(benchmark::kMillisecond)->Iterations(50);
-    benchmark::RegisterBenchmark("upsert", Upsert)->Unit(benchmark::kMillisecond)->Iterations(50);
+    benchmark::RegisterBenchmark("upsert", Upsert)->Unit(benchmark::kMillisecond)->Iterations(500);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("signin fill ratio=%.2f (goal <= 3)\nupsert ratio=%.2f (goal <= 2)\n", fillRatio, upsertRatio);

@@ -1,6 +1,8 @@
 #include "app/user/UserInventoryModel.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 #include "app/utility/TimeUtility.h"
 #include "framework/net/GrpcClient.h"
@@ -9,6 +11,50 @@
 #include "framework/net/UserItemServiceRpcClient.h"
 
 namespace Tamsine {
+namespace {
+
+std::uint64_t Load64(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+std::uint64_t Load32(const char* bytes) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The hash of an item id, for the index. Ids are short, so eight bytes at a time (the last word
+// overlapping the one before), a multiply per word, and a closing mix so that the low bits, which
+// pick the bucket, depend on every byte.
+[[gnu::always_inline]] inline std::uint64_t HashId(const std::string& id) {
+    constexpr std::uint64_t Odd = 0x9E3779B97F4A7C15ULL;
+    const char* bytes = id.data();
+    const std::size_t size = id.size();
+    std::uint64_t hash = (size + 1) * Odd;
+    const auto mix = [&](std::uint64_t word) {
+        hash = (hash ^ word) * Odd;
+        hash ^= hash >> 32;
+    };
+    if (size >= 8) {
+        std::size_t at = 0;
+        for (; at + 8 <= size; at += 8) mix(Load64(bytes + at));
+        if (at < size) mix(Load64(bytes + size - 8));
+    } else if (size >= 4) {
+        mix(Load32(bytes) | Load32(bytes + size - 4) << 32);
+    } else if (size > 0) {
+        mix(static_cast<unsigned char>(bytes[0]) | static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[size / 2])) << 8 |
+            static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[size - 1])) << 16);
+    }
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDULL;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ULL;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+}  // namespace
 
 UserInventoryModel::UserInventoryModel(ClientGetter getClient, MasterLookup lookupMaster, NewItemRecorder recordNewItem)
     : getClient_(std::move(getClient)),
@@ -82,16 +128,54 @@ UserItemChange UserInventoryModel::Apply(const std::string& id, int count, std::
     return record;
 }
 
-UserInventoryModel::Slot* UserInventoryModel::Find(const std::string& id) {
-    auto found = items_.find(id);
-    return found == items_.end() ? nullptr : &found->second;
+[[gnu::always_inline]] inline UserInventoryModel::Slot* UserInventoryModel::Find(const std::string& id) {
+    return buckets_.empty() ? nullptr : Find(id, HashId(id));
+}
+
+[[gnu::always_inline]] inline UserInventoryModel::Slot* UserInventoryModel::Find(const std::string& id,
+                                                                           std::uint64_t hash) {
+    // Never full, so the walk ends at an empty bucket.
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Bucket& bucket = buckets_[at];
+        if (!bucket.Entry) return nullptr;
+        if (bucket.Hash == hash && bucket.Entry->Id == id) return bucket.Entry;
+    }
+}
+
+void UserInventoryModel::Place(std::uint64_t hash, Slot* slot) {
+    const std::size_t mask = buckets_.size() - 1;
+    std::size_t at = hash & mask;
+    while (buckets_[at].Entry) at = (at + 1) & mask;
+    buckets_[at] = {hash, slot};
 }
 
 UserInventoryModel::Slot& UserInventoryModel::Set(const std::string& id, std::shared_ptr<UserItemData> entry) {
-    auto [at, added] = items_.try_emplace(id);
-    at->second.Data = std::move(entry);
-    if (added) order_.push_back(&*at);
-    return at->second;
+    const std::uint64_t hash = HashId(id);
+    if (!buckets_.empty()) {
+        if (Slot* found = Find(id, hash)) {
+            found->Data = std::move(entry);
+            return *found;
+        }
+    }
+    if ((slots_.size() + 1) * 2 > buckets_.size()) {
+        std::vector<Bucket> previous(std::max<std::size_t>(16, buckets_.size() * 2));
+        previous.swap(buckets_);
+        for (const Bucket& bucket : previous)
+            if (bucket.Entry) Place(bucket.Hash, bucket.Entry);
+    }
+    Slot& slot = slots_.emplace_back();
+    slot.Id = id;
+    slot.Data = std::move(entry);
+    Place(hash, &slot);
+    return slot;
+}
+
+void UserInventoryModel::Clear() {
+    // The index forgets the slots before they go.
+    std::fill(buckets_.begin(), buckets_.end(), Bucket{});
+    std::deque<Slot> gone;
+    gone.swap(slots_);
 }
 
 void UserInventoryModel::UpdateUseTime(const std::string& id, std::int64_t lastUseTime) {
@@ -100,15 +184,15 @@ void UserInventoryModel::UpdateUseTime(const std::string& id, std::int64_t lastU
 
 std::vector<std::shared_ptr<UserItemData>> UserInventoryModel::AllItems() const {
     std::vector<std::shared_ptr<UserItemData>> owned;
-    for (const auto* item : order_)
-        if (item->second.Data->Count.Value() >= 0) owned.push_back(item->second.Data);
+    for (const Slot& slot : slots_)
+        if (slot.Data->Count.Value() >= 0) owned.push_back(slot.Data);
     return owned;
 }
 
 std::vector<std::pair<std::string, std::shared_ptr<UserItemData>>> UserInventoryModel::AllItemEntries() const {
     std::vector<std::pair<std::string, std::shared_ptr<UserItemData>>> owned;
-    for (const auto* item : order_)
-        if (item->second.Data->Count.Value() >= 0) owned.emplace_back(item->first, item->second.Data);
+    for (const Slot& slot : slots_)
+        if (slot.Data->Count.Value() >= 0) owned.emplace_back(slot.Id, slot.Data);
     return owned;
 }
 

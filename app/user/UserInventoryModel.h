@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,10 +63,7 @@ public:
     // The same entries with their ids, for the tools that list them.
     std::vector<std::pair<std::string, std::shared_ptr<UserItemData>>> AllItemEntries() const;
     std::shared_ptr<UserItemData> GetOrDefault(const std::string& itemId) override;
-    void Clear() override {
-        items_.clear();
-        order_.clear();
-    }
+    void Clear() override;
 
     // The count of GetOrDefault (so a placeholder is made); -1 for an empty id.
     int PossessCount(const std::string& itemId);
@@ -83,6 +81,7 @@ private:
     MasterLookup lookupMaster_;
     NewItemRecorder recordNewItem_;
     struct Slot {
+        std::string Id;
         std::shared_ptr<UserItemData> Data;
         // The category of CategoryRow, read once rather than on every change: the row an entry holds
         // is public and may be replaced, so the cache is used only while it is still that row (held
@@ -90,16 +89,25 @@ private:
         UserItemData::MasterData CategoryRow;
         pb::ItemCategory Category = pb::ItemCategory{};
     };
-    using Entries = std::unordered_map<std::string, Slot>;
     // Null when the id has no entry.
     Slot* Find(const std::string& id);
     // Replaces the entry of a known id in its place, or adds the id last.
     Slot& Set(const std::string& id, std::shared_ptr<UserItemData> entry);
+    // The same with the id's hash; the index must have buckets.
+    Slot* Find(const std::string& id, std::uint64_t hash);
+    // Puts a slot in the first free bucket from its hash on.
+    void Place(std::uint64_t hash, Slot* slot);
 
-    // The entries by id, and the ids in first-insertion order: the map's nodes stay where they are
-    // as entries are added, so the order can point at them.
-    Entries items_;
-    std::vector<const Entries::value_type*> order_;
+    // The entries in first-insertion order: a deque, so a slot stays where it is as others are added
+    // (a change holds its slot across the master look-up).
+    std::deque<Slot> slots_;
+    // The index over slots_: open addressing with linear probing in a power-of-two table, kept at
+    // most half full; an empty bucket has no slot. Entries are only ever added or all cleared.
+    struct Bucket {
+        std::uint64_t Hash = 0;
+        Slot* Entry = nullptr;
+    };
+    std::vector<Bucket> buckets_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

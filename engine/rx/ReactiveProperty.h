@@ -55,7 +55,9 @@ public:
         ENGINE_ASSERT_MAIN_THREAD("ReactiveProperty::SetValue");
         if (!force && hasValue_ && Same(value_, value)) return true;
         if (!ended_ && HasObservers()) return false;
-        value_ = value;
+        // The old value dies last, once this state is done with: its destructor may drop the last
+        // handle to this state. The new one is copied first, since `value` may be value_ itself.
+        [[maybe_unused]] T old = std::exchange(value_, T(value));
         hasValue_ = true;
         // As Set does: a walk still under way in an outer Set stops at the newer value.
         if (!ended_) ++version_;

@@ -172,6 +172,41 @@ TEST_F(InventoryTest, OwnedItemsReplaceTheirEntriesInFirstArrivalOrder) {
     EXPECT_TRUE(inventory->AllItems().empty());
 }
 
+TEST_F(InventoryTest, ManyIdsKeepTheirEntriesAndTheirOrderAsTheInventoryGrows) {
+    // Ids of every length up to past two words, and ids that differ only in their last byte, so
+    // that the index grows many times over.
+    std::vector<std::string> ids;
+    for (std::size_t length = 1; length <= 20; ++length) ids.push_back(std::string(length, 'x'));
+    for (int i = 0; i < 3000; ++i) ids.push_back("item-" + std::to_string(i));
+    for (int i = 0; i < 256; ++i) ids.push_back(std::string("same-prefix-") + static_cast<char>(i));
+    pb::OwnedItemResponse reply;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        auto* item = reply.add_items();
+        item->set_id(ids[i]);
+        item->set_count(static_cast<int>(i));
+    }
+    master["item-2999"] = Row("item-2999");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first fill" : "after Clear");
+        inventory->UpdateOwnItems(reply);
+        const auto entries = inventory->AllItemEntries();
+        ASSERT_EQ(entries.size(), ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            ASSERT_EQ(entries[i].first, ids[i]);
+            ASSERT_EQ(entries[i].second->Count.Value(), static_cast<int>(i));
+            ASSERT_EQ(inventory->GetOrDefault(ids[i]), entries[i].second) << "id #" << i;
+        }
+        EXPECT_EQ(inventory->Upsert("item-2999", 1).Count, 1);
+        EXPECT_EQ(inventory->PossessCount("item-2999"), 20 + 2999 + 1);  // its place in the reply, and one more
+        EXPECT_EQ(inventory->PossessCount("item-3000"), -1);  // a placeholder, not one of them
+        EXPECT_EQ(inventory->AllItems().size(), ids.size());
+        inventory->Clear();
+        EXPECT_TRUE(inventory->AllItems().empty());
+        EXPECT_EQ(inventory->PossessCount("item-0"), -1);  // the index forgot it too
+        inventory->Clear();
+    }
+}
+
 TEST_F(InventoryTest, AGroupUpsertGivesTheRecordsInIdOrder) {
     const auto group = inventory->Upsert(std::vector<std::string>{"top", "hair"}, 1);
     EXPECT_TRUE(group.IsMulti());

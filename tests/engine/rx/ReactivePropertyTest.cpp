@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,51 @@ TEST(ReactivePropertyTest, AHandlerMayDestroyThePropertyItIsToldAbout) {
         EXPECT_FALSE(owner);
         EXPECT_EQ(after.values, (std::vector<int>{0, 1}));
     }
+}
+
+TEST(ReactivePropertyTest, TheReplacedValueMayDestroyThePropertyWhileNobodyListens) {
+    // The old value's destructor drops the last handle, as a value that owns its owner would; the
+    // property must be done with its state by then. Checked under the sanitizer build.
+    struct Dropper {
+        std::function<void()> onDestroy;
+        ~Dropper() {
+            if (onDestroy) onDestroy();
+        }
+    };
+    using Value = std::shared_ptr<Dropper>;
+    for (const bool force : {false, true}) {
+        for (const bool disposed : {false, true}) {
+            SCOPED_TRACE(std::string(force ? "forced" : "on change") + (disposed ? ", disposed" : ""));
+            std::unique_ptr<ReactiveProperty<Value>> owner;
+            bool dropped = false;
+            auto first = std::make_shared<Dropper>();
+            first->onDestroy = [&] {
+                owner.reset();
+                dropped = true;
+            };
+            owner = std::make_unique<ReactiveProperty<Value>>(std::move(first));
+            // Nobody listens, or the property is disposed: both keep the value without publishing.
+            if (disposed) owner->Dispose();
+            const Value next = std::make_shared<Dropper>();
+            if (force)
+                owner->SetValueAndForceNotify(next);
+            else
+                owner->SetValue(next);
+            EXPECT_TRUE(dropped);
+            EXPECT_FALSE(owner);
+            EXPECT_EQ(next.use_count(), 1);  // the property that held it is gone
+        }
+    }
+}
+
+TEST(ReactivePropertyTest, ForcingItsOwnValueKeepsIt) {
+    ReactiveProperty<std::string> property("kept");
+    property.SetValueAndForceNotify(property.Value());
+    EXPECT_EQ(property.Value(), "kept");
+    Recorder<std::string> out;
+    out.SubscribeTo(property);
+    property.SetValueAndForceNotify(property.Value());
+    EXPECT_EQ(out.values, (std::vector<std::string>{"kept", "kept"}));
 }
 
 TEST(ReactivePropertyTest, ValuesSetWhileNobodyListensAreKeptAndLaterOnesPublished) {
