@@ -217,7 +217,8 @@ Engine::Task<void> ItemDetailService::ConfirmOpenProfileAsync(std::shared_ptr<bo
 }
 
 void ItemDetailService::SetupPresent(const Present::PresentSendDisplayInfo& displayInfo) {
-    if (!layer) return;
+    // Disposed, the pop-up is on its way out and nothing may forward to this service any more.
+    if (!layer || disposed_) return;
     layer->SetPresentUI(displayInfo);
     // Set up again, a tap still confirms once.
     presentForward.Dispose();

@@ -20,6 +20,7 @@
 #include "app/user/ProfileBasicModel.h"
 #include "app/utility/TimeExtension.h"
 #include "engine/core/DateTimeOffset.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/TimeSpan.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
@@ -197,8 +198,18 @@ void ItemDetailView::SetupLabel(const std::string& label) {
     SetTextOfItemDetail(labelText, label);
 }
 
+std::optional<Engine::DateTime> ItemDetailView::ServerDate(std::int64_t serverMillis) {
+    // The server's times are ours to show, not to trust: one outside the calendar shows as none.
+    try {
+        return Engine::DateTimeOffset::FromUnixTimeMilliseconds(serverMillis).UtcDateTime();
+    } catch (const Engine::ArgumentOutOfRangeException&) {
+        return std::nullopt;
+    }
+}
+
 std::string ItemDetailView::DateText(std::int64_t serverMillis) {
-    return TimeExtension::FormatDateTime(Engine::DateTimeOffset::FromUnixTimeMilliseconds(serverMillis).UtcDateTime());
+    const std::optional<Engine::DateTime> date = ServerDate(serverMillis);
+    return date ? TimeExtension::FormatDateTime(*date) : std::string();
 }
 
 void ItemDetailView::SetupShop(const std::string& shopTitle, std::int64_t startAt, std::int64_t endAt,
@@ -284,9 +295,10 @@ void ItemDetailView::SetupFooter(const std::string& buttonText, std::int64_t exp
     ShowOfItemDetail(footerRect, true);
     SetTextOfItemDetail(footerButtonLabel, buttonText);
     if (footerButton) footerButton->SetInteractable(interactable);
-    ShowOfItemDetail(expiryRoot, expireAt > 0);
-    if (expireAt > 0) {
-        const Engine::DateTime date = Engine::DateTimeOffset::FromUnixTimeMilliseconds(expireAt).UtcDateTime();
+    const std::optional<Engine::DateTime> expiry = expireAt > 0 ? ServerDate(expireAt) : std::nullopt;
+    ShowOfItemDetail(expiryRoot, expiry.has_value());
+    if (expiry) {
+        const Engine::DateTime date = *expiry;
         const std::string text = TimeExtension::ToRemainingTimeOverDayDateTimeString(date, true);
         if (expiryText) {
             expiryText->SetText(text);

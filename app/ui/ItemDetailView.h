@@ -9,6 +9,7 @@
 
 #include "app/ui/AbstractSubLayer.h"
 #include "engine/core/Color.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -168,6 +169,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    static std::optional<Engine::DateTime> ServerDate(std::int64_t serverMillis);
+    // Empty for a time outside the calendar.
     static std::string DateText(std::int64_t serverMillis);
     // Hides every part only some set-ups show and undoes what set-ups change.
     void HideOptionalParts();

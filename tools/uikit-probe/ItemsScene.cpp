@@ -426,7 +426,8 @@ private:
             flag = true;
         }
         Engine::Task<ItemDetailView*> opening = service_->OpenAsync(words[1], shop, tutorial);
-        for (int i = 0; i < OpenFramesOfItems && !opening.IsCompleted(); ++i) harness_.RunFrames(1);
+        for (int i = 0; i < OpenFramesOfItems && !opening.IsCompleted() && !stalled_; ++i) harness_.RunFrames(1);
+        ThrowIfStalled(opening.IsCompleted(), "open");
         // A failure inside the pop-up's set-up ends the probe with it.
         if (opening.IsFaulted()) opening.Result();
         ItemDetailView* view = opening.IsCompletedSuccessfully() ? opening.Result() : nullptr;
@@ -603,7 +604,8 @@ private:
         }
         Engine::Task<RewardEarnAnimationLayer*> opening =
             layers_->ShowRewardEarnAnimationIfNeeded(coin, ticket, std::move(items));
-        for (int i = 0; i < OpenFramesOfItems && !opening.IsCompleted(); ++i) harness_.RunFrames(1);
+        for (int i = 0; i < OpenFramesOfItems && !opening.IsCompleted() && !stalled_; ++i) harness_.RunFrames(1);
+        ThrowIfStalled(opening.IsCompleted(), "reward");
         if (opening.IsFaulted()) opening.Result();
         RewardEarnAnimationLayer* layer = opening.IsCompletedSuccessfully() ? opening.Result() : nullptr;
         if (!layer) {
@@ -626,17 +628,27 @@ private:
         return 1;
     }
 
+    // A server that stopped answering, or an opening that never ended, is an error rather than
+    // the "none" of an item nobody knows.
+    void ThrowIfStalled(bool completed, const std::string& command) const {
+        if (stalled_) throw ScriptError{command + ": the local server did not answer"};
+        if (!completed)
+            throw ScriptError{command + ": did not end within " + std::to_string(OpenFramesOfItems) + " frames"};
+    }
+
     // ---- each frame
 
     // Takes the server's answers in, then reports what the frame did.
     void OnFrame() {
         Engine::TestClock& clock = harness_.Clock();
         const auto quiet = [this] { return recorder_.LiveCalls() == 0 && *answered_ >= server_->rpcScript().CallCount(); };
-        for (int round = 0; round < 10; ++round) {
+        for (int round = 0; round < 3; ++round) {
             clock.PumpUntil(quiet, AnswerSecondsOfItems);
             clock.PumpUntil([] { return true; }, 0);
             if (quiet()) break;
         }
+        // The command that ran the frames ends the script: a silent server is no result.
+        if (!quiet()) stalled_ = true;
         CatchUp();
         ReportCloses();
         for (auto it = rewards_.begin(); it != rewards_.end();) {
@@ -719,6 +731,8 @@ private:
     Engine::ScopedPaths paths_;
     NoGifLoaderOfItems gifs_;
     std::shared_ptr<std::atomic<std::size_t>> answered_ = std::make_shared<std::atomic<std::size_t>>(0);
+    // A frame whose calls the server never answered.
+    bool stalled_ = false;
     Tools::CallStartRecorder recorder_;
     std::unique_ptr<LocalServer::Server> server_;
     std::shared_ptr<Brivel::Net::GrpcClient> client_;

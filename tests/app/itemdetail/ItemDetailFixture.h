@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +205,16 @@ protected:
             clock.Advance();
         }
         Settle();
+    }
+    // Pumps until `done` holds (at most about a minute, for a loaded machine), then runs the
+    // frames after it.
+    bool WaitUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            clock.PumpUntil(done, 0.02);
+            if (!done()) clock.Advance();
+        }
+        Frames();
+        return done();
     }
     // Lets the replies that are on their way arrive and their frames run.
     void Settle() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -261,13 +262,16 @@ TEST_F(ItemDetailServiceTest, TheWishToggleFollowsTheModelSendsATapAndDropsARefu
     view->wishToggle->OnPointerClick(tap);
     WaitForCalls("/pb.UserItemService/Unwish", 1);
     EXPECT_FALSE(view->wishToggle->isOn());
-    EXPECT_TRUE(server->social().Wishes(self).empty());
+    EXPECT_TRUE(WaitUntil([&] { return server->social().Wishes(self).empty(); }));
 
     // A refusal: the toggle goes off without a further change.
+    std::vector<std::string> refused;
+    auto refusals = wish->OnWishFailedObs().Subscribe([&](const std::string& id) { refused.push_back(id); });
     server->itemDetails().RefuseNextWishChange(Dress);
     clock.Advance(0.5);
     view->wishToggle->OnPointerClick(tap);
-    WaitForCalls("/pb.UserItemService/Wish", 1);
+    ASSERT_TRUE(WaitUntil([&] { return !refused.empty(); }));
+    refusals.Dispose();
     EXPECT_FALSE(view->wishToggle->isOn());
     Settle();
     Frames();
@@ -283,12 +287,14 @@ TEST_F(ItemDetailServiceTest, ARefusedUnwishLeavesTheToggleOn) {
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->wishToggle->isOn());
 
+    std::vector<std::string> refused;
+    auto refusals = wish->OnWishFailedObs().Subscribe([&](const std::string& id) { refused.push_back(id); });
     server->itemDetails().RefuseNextWishChange(Dress);
     Engine::PointerEventData tap;
     tap.SetButton(Engine::PointerEventData::InputButton::Left);
     view->wishToggle->OnPointerClick(tap);
-    WaitForCalls("/pb.UserItemService/Unwish", 1);
-    Frames();
+    ASSERT_TRUE(WaitUntil([&] { return !refused.empty(); }));
+    refusals.Dispose();
     EXPECT_TRUE(view->wishToggle->isOn()) << "still wished, as the model and the server have it";
     EXPECT_EQ(server->social().Wishes(self).size(), 1u);
 
@@ -297,7 +303,7 @@ TEST_F(ItemDetailServiceTest, ARefusedUnwishLeavesTheToggleOn) {
     view->wishToggle->OnPointerClick(tap);
     WaitForCalls("/pb.UserItemService/Unwish", 2);
     EXPECT_FALSE(view->wishToggle->isOn());
-    EXPECT_TRUE(server->social().Wishes(self).empty());
+    EXPECT_TRUE(WaitUntil([&] { return server->social().Wishes(self).empty(); }));
 }
 
 TEST_F(ItemDetailServiceTest, PresentStatesDecideTheNextButtons) {
@@ -361,6 +367,18 @@ TEST_F(ItemDetailServiceTest, APresentFormSetUpAgainConfirmsOncePerTap) {
     ClickOfFixture(view->nextButton.Get());
     Frames();
     EXPECT_EQ(confirmed.size(), 2u);
+}
+
+// Times outside the calendar come from the server as they are: the pop-up fills and shows no date.
+TEST_F(ItemDetailServiceTest, ServerTimesOutsideTheCalendarShowNoDate) {
+    const std::int64_t far = std::numeric_limits<std::int64_t>::max();
+    PutShop(Dress, "Spring fair", SaleStart, far);
+    ItemDetailView* view = Open(Dress, false);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Text(view->termText), "販売期間 :  2023/11/15 07:13 - ");
+    view->SetupFooter("受け取る", far, "", true);
+    EXPECT_TRUE(Shown(view->footerRect));
+    EXPECT_FALSE(Shown(view->expiryRoot));
 }
 
 TEST_F(ItemDetailServiceTest, TheFooterExpiryTurnsToTheWarningColourWithinADay) {
