@@ -100,6 +100,8 @@ void AvatarAnimation::PlayType(AvatarAnimationType type, float startNormalizeTim
 
 void AvatarAnimation::Play(Clip clip, float blendTime, bool loop, FinishCallback onFinish) {
     if (!clip) return;
+    // A clip still loading for an earlier request must not replace this one when it arrives.
+    DisposeLoad();
     playable->Play(std::move(clip), blendTime, loop, std::move(onFinish));
 }
 

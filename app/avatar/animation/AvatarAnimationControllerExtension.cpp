@@ -55,7 +55,7 @@ std::function<void()> AvatarAnimationControllerExtension::Completion(std::functi
 void AvatarAnimationControllerExtension::ArmTimer(double seconds, std::function<void()> onFire) {
     DisposeTimer();
     Avatar* avatar = _avatar.Get();
-    if (!avatar || avatar->IsBeingDestroyed()) return;
+    if (disposed || !avatar || avatar->IsBeingDestroyed()) return;
     if (trace_.timer) trace_.timer(seconds);
     _randomActionDisposable = Engine::TakeUntilDestroy(Engine::Rx::Timer(seconds), *avatar)
                                   .Subscribe([fire = Completion(std::move(onFire))](std::int64_t) { fire(); });

@@ -43,8 +43,10 @@ void Avatar::PlayAnimation(AvatarAnimationType animationType, bool isLoop, std::
         if (onFinish) onFinish();
         return;
     }
-    avatarAnimation_->Play(animationType, 0, 0, isLoop, std::move(onFinish), true);
+    // The face first: a body animation that ends at once may start the next one, and its face
+    // must win over this one's.
     PlayFacialAnimation(CompanionFaceOfAvatar(animationType), true);
+    avatarAnimation_->Play(animationType, 0, 0, isLoop, std::move(onFinish), true);
 }
 
 }  // namespace Tamsine

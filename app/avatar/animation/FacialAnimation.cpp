@@ -1,5 +1,6 @@
 #include "app/avatar/animation/FacialAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -102,6 +103,9 @@ void FacialAnimation::ChangeClip(std::shared_ptr<Engine::AnimationClip> clip, fl
 }
 
 void FacialAnimation::PlayPause(std::shared_ptr<Engine::AnimationClip> clip, float normalizeTime) {
+    // A one-shot waiting for its end must not hear the seek pass the frozen clip's loop end.
+    animDisposer_.Dispose();
+    animDisposer_ = {};
     ChangeClip(clip, 0);
     pause_ = true;
     normalizeTime_ = normalizeTime;
@@ -113,7 +117,9 @@ void FacialAnimation::PlayPause(std::shared_ptr<Engine::AnimationClip> clip, flo
 int FacialAnimation::PlayPauseStepLimit(const Engine::AnimationClip* clip) {
     const float length = clip ? clip->length() : 0;
     if (!(length > 0) || !std::isfinite(length)) return 1;
-    return static_cast<int>(std::ceil(length / PlayPauseStep)) + 1;
+    // A long clip is sought no further than this in one frame.
+    constexpr double MaxSteps = 4096;
+    return static_cast<int>(std::min(std::ceil(static_cast<double>(length) / PlayPauseStep), MaxSteps)) + 1;
 }
 
 Engine::Task<void> FacialAnimation::PlayPauseAsync(std::shared_ptr<Engine::AnimationClip> clip,
@@ -130,23 +136,34 @@ Engine::Task<void> FacialAnimation::PlayPauseAsync(std::shared_ptr<Engine::Anima
     if (clip && animator->enabled() && animator->speed() != 0) {
         // The clip's state has not been updated when no frame ran since it started: without this
         // step the seek would read the time of the state before it.
+        const std::weak_ptr<bool> alive = alive_;
         animator->Update(0);
+        if (alive.expired()) co_return;
         const int limit = PlayPauseStepLimit(clip.get());
         for (int step = 0; step < limit; ++step) {
             FacialStateMachine* behaviour = stateBehaviour_.Get();
             if (!behaviour || !rootAnimator_ || behaviour->NormalizedTime() >= normalizeTime_) break;
             animator->Update(PlayPauseStep);
+            if (alive.expired()) co_return;
         }
     }
-    if (rootAnimator_) animator->SetSpeed(0);
+    if (rootAnimator_) {
+        if (!speedBeforePlayPause_) speedBeforePlayPause_ = animator->speed();
+        animator->SetSpeed(0);
+    }
 }
 
 void FacialAnimation::Pause(bool pause) {
     pause_ = pause;
-    if (Engine::Animator* animator = rootAnimator_.Get()) animator->SetEnabled(!pause);
+    Engine::Animator* animator = rootAnimator_.Get();
+    if (!animator) return;
+    animator->SetEnabled(!pause);
+    // The end of a pause also ends a PlayPause freeze.
+    if (!pause && speedBeforePlayPause_) animator->SetSpeed(*std::exchange(speedBeforePlayPause_, std::nullopt));
 }
 
 void FacialAnimation::SetPlaySpeed(float speed) {
+    speedBeforePlayPause_.reset();
     if (Engine::Animator* animator = rootAnimator_.Get()) animator->SetSpeed(speed);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/avatar/animation/AvatarFacialAnimationType.h"
@@ -93,6 +94,10 @@ private:
     bool pause_ = false;
     float normalizeTime_ = 0;
     std::unique_ptr<Engine::CancellationTokenSource> playPauseCancellation_;
+    // The speed a PlayPause froze, given back when the pause ends.
+    std::optional<float> speedBeforePlayPause_;
+    // Gone with this object: a seek step may destroy the avatar that owns it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine

@@ -262,6 +262,19 @@ TEST(AvatarAnimationTest, ALoadEndsQuietlyWithTheAvatarAndANewLoadReplacesTheOld
     EXPECT_EQ(f.finished, 0);
 }
 
+TEST(AvatarAnimationTest, AClipPlayedWhileAnEarlierOneLoadsIsNotReplacedWhenThatArrives) {
+    AvatarFixture f;
+    f.table[T::IDLE] = RootClip("Idle", 2, 1, true);
+    f.animation->Play("Avatar/Anim/Late", 0, 0, false, f.Finish());
+    f.avatar->PlayAnimation(T::IDLE, true, nullptr);
+    EXPECT_FALSE(f.load.HasObservers());
+    f.load.OnNext(RootClip("Late", 1));
+    EXPECT_EQ(f.Current(), "Idle");
+    EXPECT_EQ(f.animation->CurrentAnimationType(), T::IDLE);
+    f.Watch(90);
+    EXPECT_EQ(f.finished, 0) << "the given-up load's end never runs";
+}
+
 TEST(AvatarAnimationTest, ATypeWithNeitherClipNorPathFinishesAtOnceAndChangesNothing) {
     AvatarFixture f;
     f.table[T::IDLE] = RootClip("Idle", 2, 1, true);
@@ -334,6 +347,16 @@ TEST(AvatarAnimationTest, EachStartPlaysTheFaceThatGoesWithIt) {
         EXPECT_EQ(f.avatar->GetFacialAnimation()->LastPlayType(), face) << static_cast<int>(type);
         EXPECT_TRUE(f.avatar->GetFacialAnimation()->LastPlayLoop());
     }
+}
+
+// An action without a clip ends at once and its end starts the idle: the idle's face stays.
+TEST(AvatarAnimationTest, TheNextAnimationsFaceWinsWhenOneEndsAtOnce) {
+    AvatarFixture f;
+    using Face = Tamsine::AvatarFacialAnimationType;
+    f.table[T::IDLE] = RootClip("Idle", 2, 1, true);
+    f.avatar->PlayAnimation(T::ACTION3, false, [&f] { f.avatar->PlayAnimation(T::IDLE, true, nullptr); });
+    EXPECT_EQ(f.animation->CurrentAnimationType(), T::IDLE);
+    EXPECT_EQ(f.avatar->GetFacialAnimation()->LastPlayType(), Face::WAIT);
 }
 
 TEST(AvatarAnimationTest, AnAvatarDestroyedAtItsAnimationsEndStopsCleanly) {

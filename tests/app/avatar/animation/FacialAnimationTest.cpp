@@ -264,7 +264,7 @@ TEST(FacialAnimationTest, PlayPauseFreezesTheClipAtTheTimeAndIgnoresLaterClips) 
     EXPECT_EQ(rig.facial->NextStateNo(), 0) << "clips do not change while paused";
 
     rig.facial->Pause(false);
-    rig.facial->SetPlaySpeed(1);
+    EXPECT_EQ(rig.facial->GetPlaySpeed(), 1) << "the end of the pause gives the speed back";
     rig.facial->Play(Type::UMM, 0, false, nullptr);
     rig.clock.Advance();
     EXPECT_EQ(rig.CurrentClip(), "umm");
