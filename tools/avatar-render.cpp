@@ -474,7 +474,8 @@ void StartMotion(Tamsine::Avatar& avatar, const Options& options, Motion& motion
     if (options.play) avatar.PlayAnimation(*options.play, options.playLoop, nullptr);
     if (!options.idleSeconds) return;
     Engine::Random::InitState(options.seed.value_or(0));
-    motion.idle = std::make_unique<Tamsine::AvatarAnimationControllerExtension>(&avatar, 7, false);
+    // The taps' component when there is one: the avatar has a single idle behaviour.
+    if (!motion.idle) motion.idle = std::make_unique<Tamsine::AvatarAnimationControllerExtension>(&avatar, 7, false);
     motion.idle->SetTrace({
         [](double seconds) { std::printf("f=%d timer %s\n", MotionFrame(), Number(static_cast<float>(seconds)).c_str()); },
         [](int draw) { std::printf("f=%d draw %d\n", MotionFrame(), draw); },
@@ -504,14 +505,13 @@ struct ActionTrace {
     // A click belongs to the frame that runs after it.
     bool clicking = false;
     Engine::Disposable actions;
-    std::unique_ptr<Tamsine::AvatarTapController> tapArea;
 };
 
 int ActionFrame(const ActionTrace& trace) {
     return Engine::Time::frameCount() - trace.frameBase + (trace.clicking ? 1 : 0);
 }
 
-void StartActions(Tamsine::Avatar& avatar, const Options& options, ActionTrace& trace) {
+void StartActions(Tamsine::Avatar& avatar, const Options& options, ActionTrace& trace, Motion& motion) {
     trace.frameBase = Engine::Time::frameCount();
     auto* receiver = avatar.GetComponent<Tamsine::AvatarActionEvent>();
     if (options.events && receiver)
@@ -520,9 +520,9 @@ void StartActions(Tamsine::Avatar& avatar, const Options& options, ActionTrace& 
                         action.parameter.empty() ? "-" : action.parameter.c_str());
         });
     if (options.taps.empty()) return;
-    trace.tapArea = std::make_unique<Tamsine::AvatarTapController>(avatar);
-    trace.tapArea->SetEsaTapAction(
-        [&trace](std::int32_t index) { std::printf("f=%d tap %d\n", ActionFrame(trace), index); }, 7);
+    // The idle behaviour with index 7 and its tap area.
+    motion.idle = std::make_unique<Tamsine::AvatarAnimationControllerExtension>(
+        &avatar, 7, true, [&trace](std::int32_t index) { std::printf("f=%d tap %d\n", ActionFrame(trace), index); });
 }
 
 // Each tap through a camera placed as the picture's, a frame after each.
@@ -586,8 +586,8 @@ int Run(Options& options) {
     }
     Apply(*avatar, options);
     ActionTrace actions;
-    StartActions(*avatar, options, actions);
     Motion motion;
+    StartActions(*avatar, options, actions, motion);
     StartMotion(*avatar, options, motion);
     if (options.facial) avatar->PlayFacialAnimation(*options.facial, options.facialLoop);
     RunMotionFrames(clock, options);

@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/core/Debug.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Transform.h"
 
@@ -21,6 +22,8 @@ int TapLayer() {
         LayerDefine::RegisterLayers();
         layer = Engine::LayerMask::NameToLayer(AvatarTapController::TARGET_LAYER);
     }
+    // On the default layer the area would take clicks from cameras that leave taps out.
+    if (layer < 0) Engine::Debug::LogError("The layer AvatarTap could not be named; the tap area stays on Default.");
     return layer;
 }
 

@@ -31,6 +31,8 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance
     const Vector3 origin = toLocal.MultiplyPoint3x4(ray.origin);
     const Vector3 direction = toLocal.MultiplyVector(ray.direction);
     if (direction.sqrMagnitude() == 0 || !std::isfinite(direction.sqrMagnitude())) return false;
+    // A ray from nowhere hits nothing; NaN would pass every slab and count as starting inside.
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
 
     float enter = -std::numeric_limits<float>::infinity();
     float exit = std::numeric_limits<float>::infinity();

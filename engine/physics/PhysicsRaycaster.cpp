@@ -1,7 +1,9 @@
 #include "engine/physics/PhysicsRaycaster.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace Engine {
@@ -25,8 +27,11 @@ void PhysicsRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
     const Vector2 point = eventData.position();
     if (!camera->pixelRect().Contains(point)) return;
     const Ray ray = Physics::ScreenPointToRay(*camera, point);
-    // The ray starts on the near plane: the far plane lies the rest of the way off.
-    const float reach = camera->farClipPlane() - camera->nearClipPlane();
+    // The ray starts on the near plane: the far plane lies the rest of the way off, along the
+    // camera's axis; a slanted ray of a perspective camera travels farther to reach that depth.
+    float reach = camera->farClipPlane() - camera->nearClipPlane();
+    const float along = Vector3::Dot(ray.direction.normalized(), camera->transform()->forward());
+    if (along > 0) reach /= along;
     const std::vector<RaycastHit> hits = Physics::RaycastAll(ray, reach, finalEventMask());
     for (std::size_t i = 0; i < hits.size(); ++i) {
         const RaycastHit& hit = hits[i];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/Quaternion.h"
@@ -125,6 +126,16 @@ TEST(BoxColliderTest, RayStartingInsideHitsAtOnce) {
     ASSERT_TRUE(box->Raycast(Ray({0, -5, 0}, {0, 1, 0}), hit, Physics::Infinity));
     EXPECT_FLOAT_EQ(hit.distance, 4);
     EXPECT_NEAR(hit.normal.y, -1, 1e-5f);
+}
+
+TEST(BoxColliderTest, ARayFromNowhereHitsNothing) {
+    Scene scene;
+    BoxCollider* box = scene.Box("solid", {0, 0, 0}, {2, 2, 2});
+    RaycastHit hit;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(box->Raycast(Ray({nan, 0, -5}, {0, 0, 1}), hit, Physics::Infinity));
+    EXPECT_FALSE(box->Raycast(Ray({0, 0, nan}, {0, 0, 1}), hit, Physics::Infinity));
+    EXPECT_FALSE(box->Raycast(Ray({std::numeric_limits<float>::infinity(), 0, 0}, {1, 0, 0}), hit, Physics::Infinity));
 }
 
 TEST(PhysicsTest, RaycastFindsTheNearestLiveColliderOnTheMask) {
