@@ -56,7 +56,9 @@ inline const std::vector<std::string> OutfitOfBench{
 // complete through posted work. A transfer that posts nothing for `networkSeconds` is left to
 // later frames.
 inline void SettleOfAvatarBench(const Engine::Net::HttpClient* client, double networkSeconds = 0.1) {
-    for (;;) {
+    // Work that keeps posting more is left to the next frame after this long.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < giveUp) {
         if (Engine::MainThread::Drain() > 0 || Engine::MainThread::PendingCount() > 0) continue;
         if (!Engine::ThreadPool::IsIdle()) {
             Engine::ThreadPool::WaitIdle();

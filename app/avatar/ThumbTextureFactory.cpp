@@ -47,6 +47,9 @@ namespace {
 // A requester that can never cancel keeps the rendering for good.
 void AddRequesterInFactory(const std::shared_ptr<ThumbTextureFactory::QueueData>& entry,
                            Engine::CancellationToken token) {
+    // A caller asking again with its token adds nothing: the list stays as long as its callers.
+    for (const auto& requester : entry->requesterTokens)
+        if (requester == token) return;
     entry->requesterTokens.push_back(token);
     if (!token.CanBeCanceled()) return;
     std::weak_ptr<ThumbTextureFactory::QueueData> weak = entry;
