@@ -19,6 +19,7 @@
 #include "engine/render/Texture2D.h"
 #include "tools/AvatarContentSource.h"
 #include "tools/ContentSession.h"
+#include "RigContentFixture.h"
 
 #ifndef PLUMETTA_TEST_AVATAR_CONTENT
 #error "PLUMETTA_TEST_AVATAR_CONTENT names the generated catalogue"
@@ -34,25 +35,8 @@ const std::vector<std::string> RoomIds{"R00001-S-001-space01", "R00001-S-001-top
 // The space's back wall, as the catalogue paints it.
 const Engine::Color32 SpaceWall(250, 240, 220, 255);
 
-class FullPictureRoomTest : public ::testing::Test {
+class FullPictureRoomTest : public RigContentTesting::RigContentFixture {
 protected:
-    void SetUp() override {
-        source.Take("--content", PLUMETTA_TEST_AVATAR_CONTENT);
-        source.Open();
-        session = std::make_unique<Tools::ContentSession>(clock, source.base());
-        ASSERT_TRUE(session->LoadManifest());
-        Tamsine::AvatarCreator::SetManager(&session->asset(), nullptr, source.items());
-        Tamsine::RoomCreator::SetManager(&session->asset(), source.items());
-        Tamsine::Post::PostAtelierCreator::SetManager(source.items(), &session->asset().PostFilter());
-        Engine::CameraRenderer::Install(false);
-    }
-    void TearDown() override {
-        creator.reset();
-        session.reset();
-        Tamsine::AvatarCreator::ResetForTest();
-        Tamsine::RoomCreator::ResetForTest();
-    }
-
     std::vector<Engine::Color32> Picture() {
         const ThumbnailCreator::CreateRoomParameter room(RoomIds, {}, {});
         auto task = creator->CreateBodyWithRoomThumbnailTextureAsync({{Outfit, {}, {}}}, room, {});
@@ -61,11 +45,6 @@ protected:
         return task.Result()->GetPixels32();
     }
 
-    Engine::TestClock clock;
-    Engine::ScopedPaths paths;
-    Tools::AvatarContentSource source;
-    std::unique_ptr<Tools::ContentSession> session;
-    std::unique_ptr<ThumbnailCreator> creator = std::make_unique<ThumbnailCreator>(true);
 };
 
 TEST_F(FullPictureRoomTest, ARoomBuiltAgainFromKeptTexturesShowsTheSamePicture) {

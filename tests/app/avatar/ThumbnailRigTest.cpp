@@ -26,6 +26,7 @@
 #include "engine/tasks/CancellationToken.h"
 #include "tools/AvatarContentSource.h"
 #include "tools/ContentSession.h"
+#include "RigContentFixture.h"
 
 #ifndef PLUMETTA_TEST_AVATAR_CONTENT
 #error "PLUMETTA_TEST_AVATAR_CONTENT names the generated catalogue"
@@ -51,29 +52,8 @@ std::vector<Tamsine::Coord::ClientEquippedItem> StickersOfRig(std::initializer_l
     return stickers;
 }
 
-class ThumbnailRigTest : public ::testing::Test {
+class ThumbnailRigTest : public RigContentTesting::RigContentFixture {
 protected:
-    void SetUp() override {
-        // The content session sets the platform it serves; the tests after these keep their own.
-        platform = Engine::SystemInfo::platform();
-        source.Take("--content", PLUMETTA_TEST_AVATAR_CONTENT);
-        source.Open();
-        session = std::make_unique<Tools::ContentSession>(clock, source.base());
-        ASSERT_TRUE(session->LoadManifest());
-        Tamsine::AvatarCreator::SetManager(&session->asset(), nullptr, source.items());
-        Tamsine::RoomCreator::SetManager(&session->asset(), source.items());
-        Tamsine::Post::PostAtelierCreator::SetManager(source.items(), &session->asset().PostFilter());
-        Engine::CameraRenderer::Install(false);
-    }
-    void TearDown() override {
-        creator.reset();
-        session.reset();
-        Tamsine::AvatarCreator::ResetForTest();
-        Tamsine::RoomCreator::ResetForTest();
-        Tamsine::Post::PostAtelierCreator::SetManager(nullptr, nullptr);
-        Engine::SystemInfo::SetPlatform(platform);
-    }
-
     template <class T>
     T Finish(Engine::Task<T> task) {
         EXPECT_TRUE(session->RunUntil([&] { return task.IsCompleted(); }));
@@ -89,12 +69,6 @@ protected:
     }
     static Parameter Dressed() { return {Outfit, {}, {}}; }
 
-    Engine::RuntimePlatform platform{};
-    Engine::TestClock clock;
-    Engine::ScopedPaths paths;
-    Tools::AvatarContentSource source;
-    std::unique_ptr<Tools::ContentSession> session;
-    std::unique_ptr<ThumbnailCreator> creator = std::make_unique<ThumbnailCreator>(true);
     const Engine::Color white{1, 1, 1, 1};
 };
 
