@@ -31,11 +31,8 @@ protected:
     }
     void TearDown() override { server->Shutdown(); }
 
-    std::unique_ptr<grpc::ClientContext> Context(const std::string& accessToken = {}) {
-        auto context = std::make_unique<grpc::ClientContext>();
-        context->set_deadline(std::chrono::system_clock::now() + 10s);
-        if (!accessToken.empty()) context->AddMetadata("authorization", "Bearer " + accessToken);
-        return context;
+    static std::unique_ptr<grpc::ClientContext> Context(const std::string& accessToken = {}) {
+        return LocalServerTesting::CallContext(accessToken);
     }
 
     std::string GuestAccess(const std::string& uid) {
