@@ -243,9 +243,7 @@ bool ParseMotionOption(const std::vector<std::string>& args, std::size_t& i, Opt
 }
 
 // One action option at args[i] (and its value); false when args[i] is none.
-template <class Value>
-bool ParseActionOption(const std::vector<std::string>& args, std::size_t& i, Options& options, Value&& value,
-                       std::vector<std::string>& seen) {
+bool ParseActionOption(const std::vector<std::string>& args, std::size_t& i, Options& options) {
     const std::string& name = args[i];
     if (name == "--tap") {
         if (i + 1 >= args.size()) throw UsageError{"--tap needs a value"};
@@ -258,8 +256,6 @@ bool ParseActionOption(const std::vector<std::string>& args, std::size_t& i, Opt
     } else {
         return false;
     }
-    (void)value;
-    (void)seen;
     return true;
 }
 
@@ -313,7 +309,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 options.facialLoop = true;
                 ++i;
             }
-        } else if (ParseActionOption(args, i, options, value, seen)) {
+        } else if (ParseActionOption(args, i, options)) {
         } else if (name == "--print") {
             if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError{"--print is given twice"};
             seen.push_back(name);

@@ -126,7 +126,7 @@ std::shared_ptr<Engine::Sprite> MakeMeshSprite(std::string_view name) {
 // The face: the head bone's animator plays the facial clips; the avatar node carries the
 // face-part expressions and the receiver of body clips' events. The worn face parts bring no
 // animators of their own, so the expressions have none to set.
-void AddFacialComponentsOfBody(Engine::GameObject* avatar, Engine::Transform* headBone) {
+void AddFacialComponentsOfBody(Engine::GameObject* avatar, Engine::Animator* bodyAnimator, Engine::Transform* headBone) {
     if (headBone) {
         auto* headAnimator = headBone->gameObject()->AddComponent<Engine::Animator>();
         headAnimator->SetRuntimeAnimatorController(AvatarFacialAnimations::HeadController());
@@ -134,8 +134,6 @@ void AddFacialComponentsOfBody(Engine::GameObject* avatar, Engine::Transform* he
     avatar->AddComponent<AvatarFacialAnim>();
     auto* controller = avatar->AddComponent<AvatarAnimationController>();
     // The body's own animator, which its clips drive.
-    Engine::Animator* bodyAnimator = avatar->GetComponent<Engine::Animator>();
-    if (!bodyAnimator) bodyAnimator = avatar->AddComponent<Engine::Animator>();
     controller->SetAnim(bodyAnimator);
 }
 
@@ -289,7 +287,7 @@ Engine::GameObject* AvatarBody::Build(Engine::Transform* parent) {
     Transform* meshRoot = GameObject::Create(std::string(AvatarDef::MESH_ROOT), avatar->transform())->transform();
     GameObject::Create(std::string(AvatarDef::STORAGE), avatar->transform());
     // The body animation's graph drives it; it has no controller of its own.
-    avatar->AddComponent<Engine::Animator>();
+    auto* bodyAnimator = avatar->AddComponent<Engine::Animator>();
 
     auto findBone = [boneRoot](std::string_view name) -> Transform* {
         if (name == AvatarDef::BONE_ROOT) return boneRoot;
@@ -333,7 +331,7 @@ Engine::GameObject* AvatarBody::Build(Engine::Transform* parent) {
 
     // The body clips' attach, turn and spring events.
     avatar->AddComponent<AvatarActionEvent>();
-    AddFacialComponentsOfBody(avatar, findBone(AvatarDef::BONE_HEAD));
+    AddFacialComponentsOfBody(avatar, bodyAnimator, findBone(AvatarDef::BONE_HEAD));
     return avatar;
 }
 

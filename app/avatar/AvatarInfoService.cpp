@@ -177,6 +177,12 @@ Engine::Task<AvatarInfoService::Records> LoadMineOfInfoService(StatePtrOfInfoSer
         DisposeAllOfInfoService(records);
         throw Engine::OperationCanceledException();
     }
+    // A caller that gave up keeps what was rendered, but those records may lack pictures: they
+    // are not cached for the next caller, and live on until the service goes.
+    if (cancellation.IsCancellationRequested()) {
+        for (const auto& record : records) state->replacedRecords.push_back(record);
+        co_return records;
+    }
     // A load that started earlier may have filled the cache meanwhile: its records stay alive
     // (they may be on screen) until the service goes.
     if (state->myAvatarInfosCache)

@@ -1,33 +1,15 @@
 #include "app/coord/ClientEquippedItem.h"
 
-#include <array>
-
-#include "engine/core/Color32.h"
+#include "engine/core/ColorUtility.h"
 
 namespace Tamsine::Coord {
 
-namespace {
-
-int HexDigitClientEquippedItem(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
-
 std::optional<Engine::Color> ClientEquippedItem::ParseHtmlColor(std::string_view text) {
-    if (text.size() != 7 && text.size() != 9) return std::nullopt;
-    if (text[0] != '#') return std::nullopt;
-    std::array<std::uint8_t, 4> channels{0, 0, 0, 255};
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        const int high = HexDigitClientEquippedItem(text[i + 1]);
-        const int low = HexDigitClientEquippedItem(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        channels[i / 2] = static_cast<std::uint8_t>(high * 16 + low);
-    }
-    return Engine::Color(Engine::Color32(channels[0], channels[1], channels[2], channels[3]));
+    // Posts carry "#RRGGBB" or "#RRGGBBAA" only; the shorter forms and names are not theirs.
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+    Engine::Color color;
+    if (!Engine::ColorUtility::TryParseHtmlString(text, color)) return std::nullopt;
+    return color;
 }
 
 ClientEquippedItem::ClientEquippedItem(const pb::EquippedItem& item, bool isCorrection)

@@ -22,19 +22,10 @@
 #include "framework/core/R7Debug.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/net/RequestArgs.h"
+#include "engine/scene/Component.h"
 #include "framework/net/UserItemServiceRpcClient.h"
 
 namespace Tamsine::ItemDetail {
-
-namespace {
-
-// Ends when the view goes.
-template <class T>
-Engine::Rx::Observable<T> WhileViewOfDetailService(Engine::Rx::Observable<T> source, UI::ItemDetailView& view) {
-    return source.TakeUntil(view.OnDestroyAsObservable());
-}
-
-}  // namespace
 
 ItemDetailService::ItemDetailService(ClientGetter getClient, LayerHandler& layerHandler,
                                      Master::IItemMaster& itemMaster, Master::IThemeMaster& themeMaster,
@@ -132,16 +123,16 @@ Engine::Task<UI::ItemDetailView*> ItemDetailService::OpenWithDataAsync(std::shar
     Engine::CompositeDisposable& forwards = self->viewSubscriptions;
     forwards.Clear();
     self->presentForward.Dispose();
-    forwards.Add(WhileViewOfDetailService(view->GotoShopObservable(), *view)
+    forwards.Add(Engine::TakeUntilDestroy(view->GotoShopObservable(), *view)
                      .Subscribe([self](const std::string& shopId) { self->gotoShopSubject.OnNext(shopId); }));
-    forwards.Add(WhileViewOfDetailService(view->WishObservable(), *view)
+    forwards.Add(Engine::TakeUntilDestroy(view->WishObservable(), *view)
                      .Subscribe([self](const UI::ItemDetailView::WishChange& change) {
                          self->OnWish(change.first, change.second);
                      }));
-    forwards.Add(WhileViewOfDetailService(view->TextCopyObservable(), *view)
+    forwards.Add(Engine::TakeUntilDestroy(view->TextCopyObservable(), *view)
                      .Subscribe([self](const std::string& text) { self->OnTextCopy(text); }));
     Engine::ObjectRef<UI::ItemDetailView> viewRef(view);
-    forwards.Add(WhileViewOfDetailService(view->OpenGiftSenderProfileObservable(), *view)
+    forwards.Add(Engine::TakeUntilDestroy(view->OpenGiftSenderProfileObservable(), *view)
                      .Subscribe([alive, self, viewRef](const std::string& mid) {
                          Engine::Task<void> confirming = ConfirmOpenProfileAsync(alive, self, viewRef, mid);
                          confirming.Forget();
@@ -192,6 +183,11 @@ Engine::Task<void> ItemDetailService::ConfirmOpenProfileAsync(std::shared_ptr<bo
     UI::DialogLayer* dialog = co_await adding;
     if (!*alive || !dialog) co_return;
     Engine::ObjectRef<UI::DialogLayer> dialogRef(dialog);
+    // Disposed while the dialog loaded: it forwards nothing any more.
+    if (self->disposed_) {
+        dialog->Dispose();
+        co_return;
+    }
     if (!view) {
         dialog->Dispose();
         co_return;
@@ -207,7 +203,7 @@ Engine::Task<void> ItemDetailService::ConfirmOpenProfileAsync(std::shared_ptr<bo
         });
     dialog->AddBody(OpenProfileBody).SetupTwoButton("OK", "キャンセル");
     dialog->ButtonObs().Take(1).Subscribe([alive, self, view, mid](std::int32_t index) {
-        if (!*alive || index != 0) return;
+        if (!*alive || self->disposed_ || index != 0) return;
         self->openProfileSubject.OnNext(mid);
         if (view && !view->Closed()) view->Close(false);
     });
@@ -222,7 +218,7 @@ void ItemDetailService::SetupPresent(const Present::PresentSendDisplayInfo& disp
     layer->SetPresentUI(displayInfo);
     // Set up again, a tap still confirms once.
     presentForward.Dispose();
-    presentForward = WhileViewOfDetailService(layer->ConfirmObservable(), *layer.Get())
+    presentForward = Engine::TakeUntilDestroy(layer->ConfirmObservable(), *layer.Get())
                          .Subscribe([this](const std::string& itemId) { confirmSubject.OnNext(itemId); });
 }
 

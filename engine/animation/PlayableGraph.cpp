@@ -202,7 +202,7 @@ void PlayableGraphData::Process() {
         AnimationBindingTable& table = animator->Bindings();
         std::vector<AnimationEvent> events;
         AnimationPose pose;
-        EvaluateNode(output.source, 1.0, false, table, events, pose);
+        EvaluateNode(output.source, 1.0, false, table, output.deliverEvents ? &events : nullptr, pose);
         pose.values.resize(table.channelCount(), 0.0f);
         pose.animated.resize(table.channelCount(), 0);
         table.Write(pose.values, pose.animated);
@@ -219,14 +219,14 @@ void PlayableGraphData::Process() {
 }
 
 void PlayableGraphData::EvaluateNode(int index, double weight, bool reference, AnimationBindingTable& table,
-                                     std::vector<AnimationEvent>& events, AnimationPose& out) {
+                                     std::vector<AnimationEvent>* events, AnimationPose& out) {
     const PlayableNode& node = nodes[static_cast<std::size_t>(index)];
     if (node.kind == PlayableKind::Clip) {
         out.Clear(table.channelCount());
         if (!node.clip) return;
         SampleClip(*node.clip, table, reference ? 0.0f : ClipTime(*node.clip, node.time), out);
-        if (!reference && weight > 0 && node.stepped)
-            CollectEvents(*node.clip, node.stepFrom, node.stepTo, node.stepIncludesStart, events);
+        if (events && !reference && weight > 0 && node.stepped)
+            CollectEvents(*node.clip, node.stepFrom, node.stepTo, node.stepIncludesStart, *events);
         return;
     }
     // Inputs first: they may bind channels the result must have room for.

@@ -92,8 +92,9 @@ private:
     void Advance(double deltaTime);
     void AdvanceNode(int index, double delta, std::vector<std::uint8_t>& visited);
     void Process();
+    // `events` collects the clips' events; null when nobody delivers them.
     void EvaluateNode(int index, double weight, bool reference, AnimationBindingTable& table,
-                      std::vector<AnimationEvent>& events, AnimationPose& out);
+                      std::vector<AnimationEvent>* events, AnimationPose& out);
 };
 
 }  // namespace Detail

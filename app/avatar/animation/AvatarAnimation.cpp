@@ -211,6 +211,8 @@ void AvatarAnimation::StepSequence(const std::shared_ptr<Sequence>& sequence, st
 void AvatarAnimation::Play(std::span<const Clip> clips, Clip subClip, float blendTime, FinishCallback onFinish) {
     for (const Clip& clip : clips)
         if (!clip) throw Engine::ArgumentNullException("clips");
+    // As for a single clip: an earlier request still loading must not replace the sequence.
+    DisposeLoad();
     StepClipSequence(std::make_shared<std::vector<Clip>>(clips.begin(), clips.end()), subClip, blendTime,
                      std::make_shared<FinishCallback>(std::move(onFinish)), 0);
 }
@@ -234,6 +236,7 @@ void AvatarAnimation::PlayPause(Clip clip, float normalizeTime) { PlayPause(std:
 
 void AvatarAnimation::PlayPause(Clip mainClip, Clip subClip, float normalizeTime) {
     if (!mainClip) return;
+    DisposeLoad();
     playable->Play(std::move(mainClip), std::move(subClip), 0, false, nullptr);
     playable->Pause(true);
     playable->SetNormalizeTime(normalizeTime);

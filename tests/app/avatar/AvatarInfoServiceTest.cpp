@@ -216,6 +216,22 @@ TEST_F(AvatarInfoServiceTest, ACancelledCallerKeepsWhatWasRendered) {
     EXPECT_EQ(Await(service->LoadMyAvatarInfos()).size(), 3u);
 }
 
+TEST_F(AvatarInfoServiceTest, AnOwnLoadItsCallerCancelledIsNotCachedForTheNext) {
+    Engine::CancellationTokenSource cts;
+    Engine::Task<Records> loading = service->LoadMyAvatarInfos(cts.Token());
+    cts.Cancel();
+    const Records cut = Await(std::move(loading));
+    ASSERT_EQ(cut.size(), 3u);
+    EXPECT_FALSE(cut[0]->headThumbTex);
+    const std::size_t calls = pictures.calls.size();
+    // The next caller gets records rendered whole.
+    const Records whole = Await(service->LoadMyAvatarInfos());
+    ASSERT_EQ(whole.size(), 3u);
+    EXPECT_GT(pictures.calls.size(), calls);
+    EXPECT_TRUE(whole[0]->headThumbTex);
+    EXPECT_NE(whole[0], cut[0]);
+}
+
 TEST_F(AvatarInfoServiceTest, AFailingAvatarFailsTheWholeLoadAndLeavesNoPictureAlive) {
     const int before = Engine::Texture::LiveCount();
     Engine::Task<Records> loading =

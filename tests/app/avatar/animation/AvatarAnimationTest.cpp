@@ -275,6 +275,22 @@ TEST(AvatarAnimationTest, AClipPlayedWhileAnEarlierOneLoadsIsNotReplacedWhenThat
     EXPECT_EQ(f.finished, 0) << "the given-up load's end never runs";
 }
 
+TEST(AvatarAnimationTest, AHeldFrameOrAClipSequenceIsNotReplacedByAnEarlierLoad) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held frame" : "clip sequence");
+        AvatarFixture f;
+        f.animation->Play("Avatar/Anim/Late", 0, 0, false, nullptr);
+        const std::vector<Clip> clips{RootClip("Own", 1)};
+        if (held)
+            f.animation->PlayPause(clips[0], 0.5f);
+        else
+            f.animation->Play(std::span<const Clip>(clips), nullptr, 0, f.Finish());
+        EXPECT_FALSE(f.load.HasObservers());
+        f.load.OnNext(RootClip("Late", 1));
+        EXPECT_EQ(f.Current(), "Own");
+    }
+}
+
 TEST(AvatarAnimationTest, ATypeWithNeitherClipNorPathFinishesAtOnceAndChangesNothing) {
     AvatarFixture f;
     f.table[T::IDLE] = RootClip("Idle", 2, 1, true);
