@@ -2,6 +2,7 @@
 // never throws, a refused text leaves the colour alone, and an accepted one gives components in
 // 0..1 that match the text's own digits.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -31,10 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!text.empty() && text[0] == '#') {
         Fuzz::Check(text.size() == 4 || text.size() == 7 || text.size() == 9, "three, six or eight digits");
         if (text.size() != 9) Fuzz::Check(color.a == 1, "alpha is 1 unless given");
-        Engine::Color again;
-        Fuzz::Check(Engine::ColorUtility::TryParseHtmlString(text, again) && again.r == color.r && again.g == color.g &&
-                        again.b == color.b && again.a == color.a,
-                    "the same text gives the same colour");
+        // Each channel is the byte its digits spell, a single digit doubled.
+        const auto digit = [](char c) {
+            return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        };
+        const bool shortForm = text.size() == 4;
+        const float channels[] = {color.r, color.g, color.b, color.a};
+        const std::size_t count = text.size() == 9 ? 4 : 3;
+        for (std::size_t i = 0; i < count; ++i) {
+            const int high = digit(text[1 + (shortForm ? i : 2 * i)]);
+            const int low = shortForm ? high : digit(text[2 + 2 * i]);
+            Fuzz::Check(std::lround(channels[i] * 255.0f) == high * 16 + low, "channels match the digits");
+        }
     } else {
         Fuzz::Check(text.size() >= 3 && text.size() <= 7, "a basic colour name");
     }
