@@ -180,9 +180,18 @@ void LayerHandler::HandOver(AbstractSubLayer* screen, const std::weak_ptr<Engine
         return;
     }
     Engine::ObjectRef<AbstractSubLayer> ref(screen);
-    owner->Add(Engine::Disposable::Create([ref] {
+    auto gone = std::make_shared<bool>(false);
+    const Engine::Disposable entry = Engine::Disposable::Create([ref, gone] {
+        if (*gone) return;
         if (AbstractSubLayer* held = ref.Get()) held->Dispose();
-    }));
+    });
+    owner->Add(entry);
+    // The entry goes with the screen: an owner that outlives many screens keeps none of theirs.
+    std::weak_ptr<Engine::CompositeDisposable> weakOwner = owner;
+    screen->OnDestroyAsObservable().Subscribe([weakOwner, entry, gone](const Engine::Rx::Unit&) {
+        *gone = true;
+        if (const auto held = weakOwner.lock()) held->Remove(entry);
+    });
 }
 
 // ---- curtain, loading and touch

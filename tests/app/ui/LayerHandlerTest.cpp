@@ -104,6 +104,19 @@ TEST_F(FacadeTest, AContainerForceClosesItsScreensAndOneGoneMeanwhileClosesTheNe
     EXPECT_FALSE(layers->Exists(LayerType::Back, SubLayerType::Setting));
 }
 
+TEST_F(FacadeTest, AContainerKeepsNothingOfAScreenThatIsGone) {
+    auto container = std::make_shared<Engine::CompositeDisposable>();
+    for (int i = 0; i < 3; ++i) {
+        Screen* screen = Await(layers->AddFirstAsync<Screen>(LayerType::Back, SubLayerType::Setting, container));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(container->Count(), 1u);
+        Engine::Object::Destroy(screen->gameObject());
+        clock.AdvanceFrames(2);
+        EXPECT_EQ(container->Count(), 0u);
+    }
+    container->Dispose();
+}
+
 TEST_F(FacadeTest, AKindWithoutTemplateIsLoggedAndTheOpenFails) {
     Engine::Testing::LogCapture logs;
     Engine::Task<OtherScreen*> opening = layers->AddAsync<OtherScreen>(LayerType::Front, SubLayerType::StampView);
