@@ -548,11 +548,17 @@ private:
         Poll();
     }
 
+    // Frames until `done`. Past the frame limit game time stands still and only the machine's own
+    // work is waited for (a loopback stream on a loaded machine), for at most a minute.
     template <class Done>
     void Until(Done done, const char* what = "the command did not finish") {
-        for (int i = 0; !done(); ++i) {
-            if (i >= SettleFrameLimit) throw Engine::InvalidOperationException(what);
-            Frame();
+        for (int i = 0; !done() && i < SettleFrameLimit; ++i) Frame();
+        if (done()) return;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= giveUp) throw Engine::InvalidOperationException(what);
+            clock.PumpUntil(done, 0.05);
+            Poll();
         }
     }
 
