@@ -34,7 +34,7 @@
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/LoopbackNativeInput.h"
-#include "engine/platform/RecordingNativeTextPlugin.h"
+#include "engine/platform/NativeTextPlugin.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -362,9 +362,9 @@ public:
     Tamsine::LayerHandler& layers() { return *layers_; }
 
 private:
-    // The native texts the facade starts, recorded rather than drawn by a phone.
-    std::shared_ptr<Engine::Platform::RecordingNativeTextPlugin> nativeText_ =
-        std::make_shared<Engine::Platform::RecordingNativeTextPlugin>();
+    // The native texts the facade starts, drawn into the pictures as a phone would.
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText_ =
+        std::make_shared<Engine::Platform::NativeTextPlugin>();
     Engine::Platform::AndroidClassRegistration nativeTextRegistration_ = nativeText_->Register();
     Engine::GameObject* root_ = nullptr;
     std::unique_ptr<Tamsine::LayerHandler> layers_;

@@ -29,7 +29,7 @@
 #include "engine/input/InputEvents.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Screen.h"
-#include "engine/platform/RecordingNativeTextPlugin.h"
+#include "engine/platform/NativeTextPlugin.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -203,8 +203,8 @@ int main(int argc, char** argv) {
     Engine::CameraRenderer::Install(true);
     if (!options.headless) Engine::GameWindow::Open("layerstack-demo");
 
-    // The native text plug-in stand-in, so the stack's native text service starts and ticks.
-    auto nativeText = std::make_shared<Engine::Platform::RecordingNativeTextPlugin>();
+    // The native text plug-in, so the stack's native texts are drawn.
+    auto nativeText = std::make_shared<Engine::Platform::NativeTextPlugin>();
     auto nativeTextRegistration = nativeText->Register();
 
     // A backdrop camera that clears the screen, and the UI camera the layers hang in front of.

@@ -15,6 +15,8 @@
 #include "engine/render/Assets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/StandaloneInputModule.h"
 #include "engine/scene/Transform.h"
 #include "engine/tasks/Task.h"
 #include "framework/core/DontDestroyObjectList.h"
@@ -49,6 +51,10 @@ void ApplicationManager::RegisterBootScene(ApplicationConfiguration configuratio
                                                         options = std::move(options)] {
         Engine::GameObject* root = Engine::GameObject::Create("ApplicationManager");
         Engine::GameObject* canvas = Engine::GameObject::CreateUI("CanvasRoot", root->transform());
+        // Hands touches and clicks to the screens; it stays with the manager for the whole run.
+        Engine::GameObject* events = Engine::GameObject::Create("EventSystem", root->transform());
+        events->AddComponent<Engine::EventSystem>();
+        events->AddComponent<Engine::StandaloneInputModule>();
         auto* manager = root->AddComponent<ApplicationManager>();
         manager->configuration = configuration;
         manager->options = options;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/application/ApplicationManager.h"
 #include "app/application/DialogTrace.h"
@@ -26,6 +27,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/input/DeepLink.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/PlatformStandIns.h"
 #include "engine/render/Camera.h"
@@ -61,12 +63,13 @@ struct Options {
     double timeout = 0;
     double linger = 1;
     bool trace = false;
+    std::optional<InputScript> input;
 };
 
 constexpr const char* usageText =
     "usage: plumetta [--headless] [--frames N] [--delta SECONDS] [--screenshot FILE.png] [--open-link LINK]\n"
     "                [--first-scene TYPE] [--api HOST:PORT] [--asset URL] [--image-host URL]\n"
-    "                [--until-scene TYPE --timeout SECONDS [--linger SECONDS]] [--trace]\n"
+    "                [--until-scene TYPE --timeout SECONDS [--linger SECONDS]] [--trace] [--input FILE]\n"
     "  --headless          run without a window (always so without a display)\n"
     "  --frames N          stop after N frames (default: run until interrupted)\n"
     "  --delta SECONDS     length of every frame of a headless run, above 0 and at most 1 (default 1/60)\n"
@@ -82,7 +85,16 @@ constexpr const char* usageText =
     "  --timeout SECONDS   the limit of --until-scene, in seconds of real time\n"
     "  --linger SECONDS    what --until-scene runs on after reaching the scene (default 1)\n"
     "  --trace             print 'scene TYPE' on each scene change, 'dialog LAYER TITLE|BODY|BUTTON,...'\n"
-    "                      on each common dialog and 'url ADDRESS' on each address opened\n";
+    "                      on each common dialog and 'url ADDRESS' on each address opened\n"
+    "  --input FILE        play a script of input, one step a line, in a window or headless:\n"
+    "                        at FRAME tap X Y                  press and release at X,Y\n"
+    "                        at FRAME drag X1 Y1 X2 Y2 FRAMES  press, move for FRAMES frames, release\n"
+    "                        at FRAME key back                 the back key\n"
+    "                        at FRAME type TEXT                TEXT into the focused text field\n"
+    "                        at FRAME shot FILE.png            write the frame as drawn\n"
+    "                      FRAME counts from 1; X and Y are pixels of the 750x1334 reference screen from\n"
+    "                      its top-left corner; '#' starts a comment line. At most 100,000 lines of at\n"
+    "                      most 4 KiB; steps after the run's end are left out with a warning\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr, "plumetta: %s (see plumetta --help)\n", problem.c_str());
@@ -186,6 +198,13 @@ Options Parse(int argc, char** argv) {
             lingerGiven = true;
         } else if (arg == "--trace") {
             options.trace = true;
+        } else if (arg == "--input") {
+            const char* file = Value(argc, argv, i, "a file name");
+            try {
+                options.input = InputScript::Load(file);
+            } catch (const InputScript::Error& error) {
+                Usage(std::string("--input ") + file + ": " + error.what());
+            }
         } else {
             Usage("unknown argument: " + std::string(arg));
         }
@@ -315,24 +334,36 @@ int main(int argc, char** argv) {
     PlayerLoopRegistration watching =
         PlayerLoop::Register(FramePhase::EndOfFrame, [&watch] { watch.Frame(); }, 1000, PlayerLoopLifetime::Process);
 
-    // The screenshot is taken in the Render phase of the last frame, after the frame is drawn.
+    // The screenshot is taken at the end of the last frame, after the frame is drawn and after the
+    // run's watch has asked to quit (--until-scene), so that frame is the one written.
     bool screenshotWritten = false, screenshotFailed = false;
-    int framesDrawn = 0;
+    int framesRun = 0;
+    PlayerLoopRegistration counting =
+        PlayerLoop::Register(FramePhase::EndOfFrame, [&framesRun] { ++framesRun; }, 0, PlayerLoopLifetime::Process);
     PlayerLoopRegistration shot;
     if (!options.screenshot.empty()) {
         shot = PlayerLoop::Register(
-            FramePhase::Render,
+            FramePhase::EndOfFrame,
             [&] {
-                ++framesDrawn;
-                const bool last = framesDrawn == options.frames || Application::isQuitRequested();
+                const bool last = framesRun == options.frames || Application::isQuitRequested();
                 if (!last || screenshotWritten) return;
                 screenshotWritten = true;
                 screenshotFailed = !Screenshot::WritePng(options.screenshot);
             },
-            CameraRenderer::RenderOrder + 500, PlayerLoopLifetime::Process);
+            2000, PlayerLoopLifetime::Process);
     }
+    std::vector<PlayerLoopRegistration> playing;
+    if (options.input)
+        playing = options.input->Play([](const std::string& file) { return Screenshot::WritePng(file); },
+                                      [](const std::string& line) { std::fprintf(stderr, "plumetta: --input %s\n", line.c_str()); });
     int code = Application::Run(options.frames);
+    playing.clear();
     shot.Dispose();
+    counting.Dispose();
+    if (options.input)
+        if (const std::size_t left = options.input->Unplayed(framesRun))
+            std::fprintf(stderr, "plumetta: --input: %zu step(s) after the run's end (frame %d) were left out\n", left,
+                         framesRun);
     watching.Dispose();
     openLink.Dispose();
     GameWindow::Close();

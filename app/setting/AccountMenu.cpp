@@ -33,8 +33,13 @@ void SetGroupOfAccountMenu(const Engine::ObjectRef<Engine::CanvasGroup>& group, 
     }
 }
 
+// A group faded out entirely is also switched off: its labels are native views, which no fade of
+// the canvas reaches, and would otherwise stay over the other group.
 void SetAlphaOfAccountMenu(const Engine::ObjectRef<Engine::CanvasGroup>& group, float alpha) {
-    if (Engine::CanvasGroup* g = group.Get()) g->SetAlpha(alpha);
+    if (Engine::CanvasGroup* g = group.Get()) {
+        g->SetAlpha(alpha);
+        g->gameObject()->SetActive(alpha > 0);
+    }
 }
 
 }  // namespace
@@ -159,9 +164,9 @@ Engine::GameObject* FullScreenOfAccountTemplates(const char* name, Engine::Trans
 }
 
 ExButton* ButtonOfAccountTemplates(const char* name, const char* label, Engine::Transform* parent,
-                                   Engine::Vector2 position) {
+                                   Engine::Vector2 position, Engine::Vector2 size = {480, 96}, int fontSize = 30) {
     Engine::GameObject* go = Engine::GameObject::CreateUI(name, parent);
-    RectOfAccountTemplates(go)->SetSizeDelta({480, 96});
+    RectOfAccountTemplates(go)->SetSizeDelta(size);
     RectOfAccountTemplates(go)->SetAnchoredPosition(position);
     auto* image = go->AddComponent<Engine::Image>();
     image->SetColor(ButtonColorOfAccountTemplates);
@@ -170,7 +175,7 @@ ExButton* ButtonOfAccountTemplates(const char* name, const char* label, Engine::
     Engine::GameObject* text = Engine::GameObject::CreateUI("label", go->transform());
     RectTransformExtension::Stretch(RectOfAccountTemplates(text));
     auto* native = text->AddComponent<Brivel::UI::NativeText>();
-    native->SetFontSize(30);
+    native->SetFontSize(fontSize);
     native->SetAlignment(Engine::TextAnchor::MiddleCenter);
     native->SetColor(Engine::Color(1, 1, 1, 1));
     native->SetRaycastTarget(false);
@@ -185,6 +190,10 @@ Engine::CanvasGroup* GroupOfAccountTemplates(const char* name, Engine::Transform
 
 AccountMenu* BuildAccountMenu(Engine::Transform* parent) {
     Engine::GameObject* root = FullScreenOfAccountTemplates("AccountMenu", parent);
+    // The title's backdrop again: the title's own start button does not show through the menu.
+    auto* backdrop = root->AddComponent<Engine::Image>();
+    backdrop->SetColor({0.78f, 0.7f, 0.9f, 1});
+    backdrop->SetRaycastTarget(false);
     auto* menu = root->AddComponent<AccountMenu>();
     menu->useCurtain = true;
     Engine::CanvasGroup* title = GroupOfAccountTemplates("titleGroup", root->transform());
@@ -194,10 +203,11 @@ AccountMenu* BuildAccountMenu(Engine::Transform* parent) {
     Engine::CanvasGroup* signup = GroupOfAccountTemplates("signupGroup", root->transform());
     menu->startButton = ButtonOfAccountTemplates("startButton", "スタート", signup->transform(), {0, -200});
     menu->backButton = ButtonOfAccountTemplates("backButton", "もどる", signup->transform(), {0, -320});
-    menu->termsOfServiceButton =
-        ButtonOfAccountTemplates("termsOfServiceButton", "利用規約", signup->transform(), {-130, -440});
-    menu->privacyPolicyButton =
-        ButtonOfAccountTemplates("privacyPolicyButton", "プライバシーポリシー", signup->transform(), {130, -440});
+    // The two page links side by side below the title's start button.
+    menu->termsOfServiceButton = ButtonOfAccountTemplates("termsOfServiceButton", "利用規約", signup->transform(),
+                                                          {-160, -570}, {300, 80}, 24);
+    menu->privacyPolicyButton = ButtonOfAccountTemplates("privacyPolicyButton", "プライバシーポリシー",
+                                                         signup->transform(), {160, -570}, {300, 80}, 24);
     for (auto* button : {menu->termsOfServiceButton.Get(), menu->privacyPolicyButton.Get()})
         RectOfAccountTemplates(button->gameObject())->SetSizeDelta({240, 72});
     menu->signupGroup = signup;

@@ -292,6 +292,8 @@ ConnectingLayer* BuildConnecting(Engine::Transform* parent) {
     PanelOfTemplate(root, Engine::Color::clear(), true);
     auto* connecting = root->AddComponent<ConnectingLayer>();
     connecting->isParts = true;
+    // It covers nothing: the texts of the screen below stay in view while something loads.
+    connecting->notHideNativeText = true;
     LoadingIndicator::RegisterTemplate();
     Engine::Template<Engine::GameObject> spinner = Engine::Template<Engine::GameObject>::Load(LoadingIndicator::TemplatePath);
     Engine::GameObject* panel = spinner.IsEmpty() ? Engine::GameObject::CreateUI("panel", root->transform())

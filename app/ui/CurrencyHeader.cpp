@@ -16,6 +16,8 @@ Engine::GameObject* BuildCurrencyHeader(Engine::Transform* parent) {
     Brivel::RectTransformExtension::Stretch(static_cast<Engine::RectTransform*>(root->transform()));
     auto* header = root->AddComponent<CurrencyHeader>();
     header->isParts = true;
+    // A balance in a corner: the screen's own texts stay in view around it.
+    header->notHideNativeText = true;
     auto* itemObject = CurrencyItem::BuildParts(root->transform());
     auto* rect = static_cast<Engine::RectTransform*>(itemObject->transform());
     rect->SetAnchorMin({1, 1});

@@ -495,6 +495,12 @@ void NativeTextPlugin::RefreshView(Entry& entry) {
         TextImage image(picture->w, picture->h, ColorOfArgb(text.backgroundColor));
         TextGenerationSettings settings = SettingsOf(
             text, {static_cast<float>(layout.w), static_cast<float>(layout.h)}, layout.fit, text.truncateHeight);
+        // A text taller than its view starts at the view's top, as the phone's text views do: the
+        // view then cuts its end, never its beginning.
+        TextGenerationSettings measuring = settings;
+        measuring.generationExtents = {layout.fit ? static_cast<float>(layout.w) : 0.0f, 0.0f};
+        if (TextGenerator::Measure(ShownText(text), measuring).preferredHeight() > static_cast<float>(layout.h) + FitTolerance)
+            settings.textAnchor = static_cast<TextAnchor>(static_cast<int>(settings.textAnchor) % 3);
         TextRenderer::Render(TextGenerator::Generate(ShownText(text), settings), image,
                              Vector2Int(layout.x - picture->x, layout.y - picture->y));
         texture = TextRenderer::ToTexture(image);

@@ -14,7 +14,7 @@
 #include "engine/input/InputEvents.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/AndroidBridge.h"
-#include "engine/platform/RecordingNativeTextPlugin.h"
+#include "engine/platform/NativeTextPlugin.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -238,7 +238,7 @@ Harness::Harness(const Options& options) : options_(options) {
     Engine::CanvasDrawSource::Install();
     Engine::CameraRenderer::Install(false);
 
-    nativeTextPlugin_ = std::make_shared<Engine::Platform::RecordingNativeTextPlugin>();
+    nativeTextPlugin_ = std::make_shared<Engine::Platform::NativeTextPlugin>();
     nativeText_ = std::make_unique<Engine::Platform::AndroidClassRegistration>(nativeTextPlugin_->Register());
 
     auto* backdrop = Engine::GameObject::Create("Backdrop")->AddComponent<Engine::Camera>();

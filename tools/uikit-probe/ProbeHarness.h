@@ -25,7 +25,7 @@ class TestClock;
 class Transform;
 namespace Platform {
 class AndroidClassRegistration;
-class RecordingNativeTextPlugin;
+class NativeTextPlugin;
 }  // namespace Platform
 }  // namespace Engine
 
@@ -141,7 +141,7 @@ private:
 
     Options options_;
     std::unique_ptr<Engine::TestClock> clock_;
-    std::shared_ptr<Engine::Platform::RecordingNativeTextPlugin> nativeTextPlugin_;
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeTextPlugin_;
     std::unique_ptr<Engine::Platform::AndroidClassRegistration> nativeText_;
     Engine::Transform* canvas_ = nullptr;
     // Pointers down and where they are (engine screen pixels).

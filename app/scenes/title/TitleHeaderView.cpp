@@ -45,6 +45,8 @@ Engine::GameObject* BuildTitleHeader(Engine::Transform* parent) {
     bar->SetRaycastTarget(false);
     auto* view = root->AddComponent<TitleHeaderView>();
     view->isParts = true;
+    // A bar over the title screen: the start button's label below it stays visible.
+    view->notHideNativeText = true;
     view->ignoreBackReason = TitleHeaderView::IgnoreBackReason::Through;
     view->idText = LabelOfTitleHeader("id", root->transform(), Engine::TextAnchor::MiddleLeft);
     view->versionText = LabelOfTitleHeader("version", root->transform(), Engine::TextAnchor::MiddleRight);
