@@ -48,6 +48,7 @@
 #include "framework/core/RectTransformExtension.h"
 #include "framework/ui/AbstractSubLayer.h"
 #include "framework/ui/LayerHandler.h"
+#include "framework/ui/NativeText.h"
 #include "framework/ui/NativeTextService.h"
 #include "tools/ToolSupport.h"
 
@@ -118,8 +119,22 @@ protected:
 
 RectTransform* Rect(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
+// A native label over the whole of `parent`, `inset` in from its left and right edges.
+void Label(GameObject* parent, const std::string& text, Engine::TextAnchor anchor, float inset, int fontSize = 32) {
+    GameObject* go = GameObject::CreateUI("Label", parent->transform());
+    Brivel::RectTransformExtension::Stretch(Rect(go));
+    Rect(go)->SetOffsetMin({inset, 0});
+    Rect(go)->SetOffsetMax({-inset, 0});
+    auto* label = go->AddComponent<Brivel::UI::NativeText>();
+    label->SetFontSize(fontSize);
+    label->SetAlignment(anchor);
+    label->SetColor({1, 1, 1, 1});
+    label->SetRaycastTarget(false);
+    label->SetText(text);
+}
+
 // A coloured block anchored at the top of its parent, `top` below the parent's top edge.
-void Block(GameObject* parent, const char* name, Color color, float top, float height, float inset) {
+GameObject* Block(GameObject* parent, const char* name, Color color, float top, float height, float inset) {
     GameObject* go = GameObject::CreateUI(name, parent->transform());
     RectTransform* rect = Rect(go);
     Brivel::RectTransformExtension::TopStretch(rect, height);
@@ -127,6 +142,7 @@ void Block(GameObject* parent, const char* name, Color color, float top, float h
     rect->SetOffsetMax({-inset, rect->offsetMax().y});
     rect->SetAnchoredPosition({rect->anchoredPosition().x, -top});
     go->AddComponent<Engine::Image>()->SetColor(color);
+    return go;
 }
 
 // The settings screen: a full-screen page with a header and rows.
@@ -134,10 +150,12 @@ GameObject* BuildScreen(Engine::Transform* parent) {
     GameObject* go = GameObject::CreateUI("SettingScreen", parent);
     Brivel::RectTransformExtension::Stretch(Rect(go));
     go->AddComponent<Engine::Image>()->SetColor({0.93f, 0.95f, 0.98f, 1});
-    Block(go, "Header", {0.16f, 0.36f, 0.75f, 1}, 0, 140, 0);
-    for (int row = 0; row < 6; ++row)
-        Block(go, "Row", {0.55f, 0.75f, 0.45f, 1}, 190.0f + row * 150.0f, 110, 40);
+    // First, so that the labels find the screen they belong to when they take their texts.
     go->AddComponent<DemoLayer>();
+    Label(Block(go, "Header", {0.16f, 0.36f, 0.75f, 1}, 0, 140, 0), "設定", Engine::TextAnchor::MiddleLeft, 40, 40);
+    for (int row = 0; row < 6; ++row)
+        Label(Block(go, "Row", {0.55f, 0.75f, 0.45f, 1}, 190.0f + row * 150.0f, 110, 40), "項目 " + std::to_string(row + 1),
+              Engine::TextAnchor::MiddleRight, 40);
     return go;
 }
 
@@ -145,21 +163,23 @@ GameObject* BuildScreen(Engine::Transform* parent) {
 GameObject* BuildDialog(Engine::Transform* parent) {
     GameObject* go = GameObject::CreateUI("Dialog", parent);
     Brivel::RectTransformExtension::Stretch(Rect(go));
+    auto* layer = go->AddComponent<DemoLayer>();
     GameObject* panel = GameObject::CreateUI("Panel", go->transform());
     Rect(panel)->SetSizeDelta({560, 380});
     panel->AddComponent<Engine::Image>()->SetColor({1, 0.97f, 0.88f, 1});
-    Block(panel, "Title", {0.95f, 0.55f, 0.15f, 1}, 0, 90, 0);
+    Label(Block(panel, "Title", {0.95f, 0.55f, 0.15f, 1}, 0, 90, 0), "確認", Engine::TextAnchor::MiddleLeft, 30);
     GameObject* ok = GameObject::CreateUI("Ok", panel->transform());
     Brivel::RectTransformExtension::BottomStretch(Rect(ok), 80);
     Rect(ok)->SetOffsetMin({30, 30});
     Rect(ok)->SetOffsetMax({-290, 110});
     ok->AddComponent<Engine::Image>()->SetColor({0.2f, 0.65f, 0.35f, 1});
+    Label(ok, "OK", Engine::TextAnchor::MiddleCenter, 0);
     GameObject* cancel = GameObject::CreateUI("Cancel", panel->transform());
     Brivel::RectTransformExtension::BottomStretch(Rect(cancel), 80);
     Rect(cancel)->SetOffsetMin({290, 30});
     Rect(cancel)->SetOffsetMax({-30, 110});
     cancel->AddComponent<Engine::Image>()->SetColor({0.8f, 0.25f, 0.25f, 1});
-    auto* layer = go->AddComponent<DemoLayer>();
+    Label(cancel, "キャンセル", Engine::TextAnchor::MiddleCenter, 0);
     layer->useCurtain = true;
     // Only the panel covers anything: the screen below stays visible, dimmed by the curtain.
     layer->isParts = true;

@@ -18,8 +18,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Format.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Utf16.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "framework/core/SecureKey.h"
 #include "framework/core/UserPrefs.h"
 #include "tools/ToolSupport.h"
 
@@ -31,11 +33,14 @@ constexpr std::string_view UsageText =
     "usage: prefsctl --dir DIR [--user USERKEY] set KEY VALUE [--type T] [--expire SECONDS]\n"
     "       prefsctl --dir DIR [--user USERKEY] get KEY [--type T] [--default D]\n"
     "       prefsctl --dir DIR dump\n"
+    "       prefsctl --app ...  (any of the above on the app's own store)\n"
     "\n"
     "Reads and writes the app's preference store <DIR>/PlayerPrefs.json. T is string (default), int,\n"
     "long, ulong, float or bool (true / false). KEY is a LocalSaveKey member name, optionally followed\n"
     "by _SUBKEY. get prints the value, or the default (empty without --default) when the value is\n"
     "absent, expired or unreadable. The password comes from PLUMETTA_PASSWORD (unset or empty: none).\n"
+    "--app takes the store the app itself uses: its data folder (PLUMETTA_DATA, else the user's data\n"
+    "folder) and this install's key (PLUMETTA_SECUREKEY, settings.json, or the key kept there).\n"
     "Exit codes: 0 done, 1 the store could not be saved, 2 bad arguments.\n";
 
 struct UsageError {
@@ -151,6 +156,8 @@ Key ParseKey(std::string_view text) {
 
 struct Arguments {
     bool help = false;
+    // The app's own folder and password.
+    bool app = false;
     std::optional<std::filesystem::path> dir;
     std::optional<std::string> user;
     std::string command;
@@ -163,10 +170,14 @@ struct Arguments {
 constexpr const char* help = R"(usage: prefsctl --dir DIR [--user USERKEY] set KEY VALUE [--type T] [--expire SECONDS]
        prefsctl --dir DIR [--user USERKEY] get KEY [--type T] [--default D]
        prefsctl --dir DIR dump
+       prefsctl --app ...  (any of the above on the app's own store)
 
 Reads and writes the app's preference store in the folder DIR. T is string (default), int, long,
 ulong, float or bool (true / false). KEY is a LocalSaveKey member name, optionally followed by
 _SUBKEY. The password comes from PLUMETTA_PASSWORD (unset or empty: none).
+--app takes the store the app itself uses: its data folder (PLUMETTA_DATA, else the user's data
+folder) and this install's key (PLUMETTA_SECUREKEY, settings.json, or the key kept there), so a
+value set here is what the app reads at its next start.
 Exit codes: 0 done, 1 the store could not be saved, 2 bad arguments.
 )";
 
@@ -185,6 +196,7 @@ Arguments ParseArguments(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") args.help = true;
         else if (arg == "--dir") once(dir, i, arg);
+        else if (arg == "--app") args.app = true;
         else if (arg == "--user") once(args.user, i, arg);
         else if (arg == "--type") once(args.type, i, arg);
         else if (arg == "--expire") once(args.expire, i, arg);
@@ -194,8 +206,13 @@ Arguments ParseArguments(int argc, char** argv) {
         else args.positional.emplace_back(arg);
     }
     if (args.help) return args;
-    if (!dir || dir->empty()) Usage("--dir DIR is required");
-    args.dir = *dir;
+    if (args.app && dir) Usage("--app and --dir name two stores; give one");
+    if (args.app) {
+        args.dir = Engine::Paths::persistentDataPath();
+    } else {
+        if (!dir || dir->empty()) Usage("--dir DIR is required (or --app)");
+        args.dir = *dir;
+    }
     if (args.command.empty()) Usage("a command is required (set, get or dump)");
     if (args.user && (args.user->empty() || !IsUtf8(*args.user))) Usage("--user needs a non-empty UTF-8 user key");
     return args;
@@ -207,7 +224,7 @@ std::string PasswordFromEnvironment() {
 }
 
 Store OpenStore(const Arguments& args) {
-    const std::string password = PasswordFromEnvironment();
+    const std::string password = args.app ? Brivel::SecureKey::Load().Password() : PasswordFromEnvironment();
     if (args.user) return Store(*args.user, password);
     return Store(password);
 }

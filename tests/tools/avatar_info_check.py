@@ -91,6 +91,10 @@ with tempfile.TemporaryDirectory() as scratch:
     if shot.is_file():
         width, height, rows = read_png(shot)
         check("list screenshot", (width, height) == (750, 1334), (width, height))
+        # Its heading and the avatars' names are drawn, read back by OCR.
+        texts = subprocess.run([str(TOOL.parent / "screen-text"), str(shot), "GLIMMを選択", "Aiko", "Ben", "Chika"],
+                               capture_output=True, text=True, timeout=120)
+        check("list screenshot texts", texts.returncode == 0, texts.stdout + texts.stderr)
     else:
         check("list screenshot", False, "not written")
     none_free = run("--avatars", AVATARS, "--list", str(shot), "--displayed", "1,2,3")

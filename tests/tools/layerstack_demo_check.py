@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """End-to-end check of build/bin/layerstack-demo: it runs headless into a fresh folder, and the
 three PNGs (read back with a PNG decoder of our own over zlib) show the settings screen, then the
-dialog with the curtain dimming everything behind it, then the screen again without the curtain;
-the notice log tells the steps in order. Bad arguments exit 2.
+dialog with the curtain dimming everything behind it, then the screen again without the curtain,
+and their labels read back by OCR (screen-text); the notice log tells the steps in order. Bad
+arguments exit 2.
 
 Usage: layerstack_demo_check.py TOOL_DIR
 """
@@ -63,7 +64,18 @@ def main():
             images[name] = rows
         if len(images) == 3:
             check_pictures(images)
+            check_texts(Path(sys.argv[1]), out)
         check_log((out / "notices.log").read_text().splitlines())
+
+
+def check_texts(tool_dir, out):
+    """The labels are drawn: the screen's header, and the dialog's title and buttons over it."""
+    for name, words in (("01-screen.png", ["設定"]), ("02-dialog.png", ["確認", "OK", "キャンセル"]),
+                        ("03-back.png", ["設定"])):
+        result = subprocess.run([str(tool_dir / "screen-text"), str(out / name), *words], capture_output=True,
+                                text=True, timeout=120)
+        if result.returncode != 0:
+            fail(f"{name}: {result.stdout.strip()} {result.stderr.strip()}")
 
 
 def check_pictures(images):

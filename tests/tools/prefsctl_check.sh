@@ -159,6 +159,14 @@ before=$(sha256sum "$dir/PlayerPrefs.json")
 "$prefsctl" --dir "$dir" --user someone set Mid 12x --type int 2>/dev/null || true
 [ "$(sha256sum "$dir/PlayerPrefs.json")" = "$before" ] || fail "a refused set changed the store"
 
+# --app: the app's own folder and this install's own key, made once and kept there.
+app="$work/app"
+PLUMETTA_DATA="$app" PLUMETTA_SECUREKEY= "$prefsctl" --app set Uid guest-app || fail "--app set"
+[ "$(stat -c %a "$app/secrets/SecureKey")" = 600 ] || fail "--app made no owner-only key"
+expect_out guest-app env PLUMETTA_PASSWORD="$(cat "$app/secrets/SecureKey")" "$prefsctl" --dir "$app" get Uid
+expect_out guest-app env PLUMETTA_DATA="$app" PLUMETTA_SECUREKEY= "$prefsctl" --app get Uid
+expect_exit 2 env PLUMETTA_DATA="$app" "$prefsctl" --app --dir "$app" get Uid
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed" >&2
     exit 1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the screens scene of build/bin/uikit-probe: queued top toasts in call order and a waiting
 # request given up, the three opening rules, the dialog's answers, the counted loading indicator,
-# the reused bottom toast, camera mode, and bad options and lines. Usage: uikit_probe_screens_check.sh TOOL_DIR
+# the reused bottom toast, camera mode, bad options and lines, and the texts its pictures show. Usage: uikit_probe_screens_check.sh TOOL_DIR
 set -euo pipefail
 probe="$1/uikit-probe"
 failures=0
@@ -207,6 +207,14 @@ expect_malformed 'dialog Front only|two\n'
 expect_malformed 'toptoast a -1\n'
 expect_malformed 'loading dispose X\n'
 expect_malformed 'loading scope A\nloading scope A\n'
+
+# The pictures show the texts: a dialog with its title, body and both buttons, then a top toast.
+shots=$(mktemp -d)
+trap 'rm -rf "$shots"' EXIT
+printf 'frames 5\ndialog Front お知らせ|メンテナンスのお知らせ|OK,-キャンセル\nframes 60\nshot dialog\ntoptoast 保存しました 5\nframes 60\nshot toast\n' |
+    "$probe" --out "$shots" screens >/dev/null || fail "the pictures: exit $?"
+"$1/screen-text" "$shots/dialog.png" お知らせ メンテナンスのお知らせ OK キャンセル >/dev/null || fail "the dialog's texts are not drawn"
+"$1/screen-text" "$shots/toast.png" 保存しました >/dev/null || fail "the toast's text is not drawn"
 
 [ "$failures" = 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
 echo "uikit-probe screens: all checks passed"
