@@ -156,6 +156,9 @@ Engine::GameObject* BuildCoordView(Engine::Transform* parent) {
     closeRect->SetSizeDelta({100, 100});
     close->AddComponent<Engine::Image>()->SetColor({0.85f, 0.85f, 0.85f, 1});
     view->closeButton = close->AddComponent<ExButton>();
+    ExTmpText* closeMark = LabelOfCoordView("label", close->transform(), 56);
+    closeMark->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    closeMark->SetText("×");
 
     Engine::GameObject* viewport = Engine::GameObject::CreateUI("scroll", root->transform());
     RectTransformExtension::Stretch(RectOfCoordView(viewport));

@@ -274,6 +274,8 @@ Engine::GameObject* BuildItemDetail(Engine::Transform* parent) {
     RectTransformExtension::LeftStretch(RectOfDetail(back), 100);
     back->AddComponent<Engine::Image>()->SetColor(SwatchColorOfDetail);
     view->backButton = back->AddComponent<ExButton>();
+    LabelOfDetail("label", back->transform(), 26)->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    back->transform()->Find("label")->GetComponent<ExTmpText>()->SetText("戻る");
 
     Engine::GameObject* viewport = Engine::GameObject::CreateUI("scroll", body->transform());
     RectTransformExtension::Stretch(RectOfDetail(viewport));

@@ -92,6 +92,7 @@ Engine::GameObject* BuildItem(Engine::Transform* parent) {
     Engine::GameObject* remove = PlacedOfParts("delete", at, {48, 48}, {32, 32});
     GraphicOfParts<Engine::Image>(remove, {0.4f, 0.4f, 0.4f, 1})->SetRaycastTarget(true);
     item->delete_ = remove->AddComponent<ExButton>();
+    LabelOfParts(StretchedOfParts("label", remove->transform()), 22)->SetText("×");
     Engine::GameObject* labels = PlacedOfParts("labelRoot", at, {0, -75}, {120, 28});
     item->labelRoot = labels;
     item->label1 = LabelOfParts(PlacedOfParts("label1", labels->transform(), {-32, 0}, {56, 28}), 18);
@@ -134,6 +135,7 @@ Engine::GameObject* BuildCommonHeader(Engine::Transform* parent) {
     auto* backIcon = GraphicOfParts<Engine::Image>(back, {0.2f, 0.2f, 0.2f, 1});
     backIcon->SetRaycastTarget(true);
     header->backButton = back->AddComponent<ExButton>();
+    LabelOfParts(StretchedOfParts("label", back->transform()), 26)->SetText("戻る");
     Engine::GameObject* sort = Engine::GameObject::CreateUI("sort", at);
     RectOfParts(sort)->SetAnchorMin({1, 0});
     RectOfParts(sort)->SetAnchorMax({1, 1});
@@ -142,6 +144,7 @@ Engine::GameObject* BuildCommonHeader(Engine::Transform* parent) {
     auto* sortIcon = GraphicOfParts<Engine::Image>(sort, {0.2f, 0.2f, 0.2f, 1});
     sortIcon->SetRaycastTarget(true);
     header->sortButton = sort->AddComponent<ExButton>();
+    LabelOfParts(StretchedOfParts("label", sort->transform()), 22)->SetText("並び替え");
     header->iconImages = {backIcon, sortIcon};
     auto* title = GraphicOfParts<Brivel::UI::NativeText>(PlacedOfParts("mainText", at, {0, 12}, {540, 50}),
                                                          {0.2f, 0.2f, 0.2f, 1});

@@ -46,6 +46,14 @@ Engine::GameObject* BuildPopUpWebView(Engine::Transform* parent) {
     closeRect->SetSizeDelta({100, 100});
     close->AddComponent<Engine::Image>()->SetColor({0.85f, 0.85f, 0.85f, 1});
     screen->closeButton = close->AddComponent<ExButton>();
+    Engine::GameObject* closeMark = Engine::GameObject::CreateUI("label", close->transform());
+    Brivel::RectTransformExtension::Stretch(RectOfWebView(closeMark));
+    auto* closeText = closeMark->AddComponent<ExTmpText>();
+    closeText->SetFontSize(56);
+    closeText->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    closeText->SetColor({0.2f, 0.2f, 0.2f, 1});
+    closeText->SetRaycastTarget(false);
+    closeText->SetText("×");
 
     Engine::GameObject* page = Engine::GameObject::CreateUI("webView", root->transform());
     Brivel::RectTransformExtension::Stretch(RectOfWebView(page));
