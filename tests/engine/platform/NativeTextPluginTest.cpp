@@ -411,6 +411,28 @@ TEST_F(InitializedNativeTextPluginTest, LiveViewIsDrawnIntoTheFrameOnlyInsideIts
     EXPECT_LT(moved.xMax, 40);
 }
 
+TEST_F(InitializedNativeTextPluginTest, ALiveTextTallerThanItsViewStartsAtTheViewsTopWhateverItsGravity) {
+    // Centred or at the bottom, a text of five lines in a view of one shows its first line at the
+    // top, as the first line alone does, and nothing outside the view.
+    TextRecord first;
+    first.text = "AB";
+    first.gravity = 49;  // top, centred across
+    Update({}, {LayoutJson(1, 0, 0, 0, 20, 200, 30)}, {first.Json()});
+    const Ink alone = DrawFrame();
+    ASSERT_GT(alone.count, 20);
+    for (std::int32_t gravity : {17, 81}) {
+        TextRecord tall = first;
+        tall.text = "AB\nCD\nEF\nGH\nIJ";
+        tall.gravity = gravity;
+        Update({}, {}, {tall.Json()});
+        const Ink ink = DrawFrame();
+        EXPECT_EQ(ink.count, alone.count) << gravity;
+        EXPECT_EQ(ink.yMin, alone.yMin) << gravity;
+        EXPECT_GE(ink.yMin, 20) << gravity;
+        EXPECT_LT(ink.yMax, 50) << gravity;
+    }
+}
+
 TEST_F(InitializedNativeTextPluginTest, LiveViewIsHiddenWhileAParentIsUnknownOrItIsInactive) {
     TextRecord record;
     record.text = "親が来るまで隠れる";
