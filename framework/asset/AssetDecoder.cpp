@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
@@ -194,7 +195,8 @@ std::unique_ptr<DecodedAsset> DecodeMaterial(const std::string& name, std::span<
     auto material = std::make_unique<DecodedMaterial>();
     material->name = name;
     try {
-        const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
+        const auto json =
+            Engine::OutsideJson::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         if (!json.is_object()) throw Engine::FormatException("the material is not a JSON object");
         if (auto it = json.find("shader"); it != json.end()) {
             if (!it->is_string()) throw Engine::FormatException("\"shader\" is not a text");

@@ -184,7 +184,7 @@ TEST_F(ContentPackageTest, EachKindDecodesToItsObjectNamedByItsEntry) {
 }
 
 TEST_F(ContentPackageTest, BadMaterialsLoadAsNothing) {
-    const char* materials[] = {
+    const std::string materials[] = {
         "[1]",
         R"({"shader":5})",
         R"({"floats":{"_X":"one"}})",
@@ -192,8 +192,9 @@ TEST_F(ContentPackageTest, BadMaterialsLoadAsNothing) {
         R"({"textures":{"_MainTex":"missing"}})",
         R"({"textures":{"_MainTex":"notes"}})",
         "{not json",
+        R"({"shader":"Sprites/Default","x":)" + std::string(16, '[') + std::string(16, ']') + "}",  // 17 deep
     };
-    for (const char* json : materials) {
+    for (const std::string& json : materials) {
         SCOPED_TRACE(json);
         PackageWriter writer;
         writer.Add("notes", PackageEntryKind::Text, Bytes("x"));
