@@ -377,7 +377,7 @@ TEST_F(AssetBundleCacheHandlerTest, NotCachedPackagesAndCacheClear) {
 }
 
 TEST_F(AssetBundleCacheHandlerTest, AManifestThatDoesNotLoadIsPublished) {
-    SetRoutes(R"({"type":0,"hash":"missing"})");
+    SetRoutes(R"({"type":0,"hash":"dead"})");
     Make();
     auto load = handler->LoadManifestHashAsync();
     ASSERT_TRUE(clock.PumpUntil([&] { return load.IsCompleted(); }, 10));

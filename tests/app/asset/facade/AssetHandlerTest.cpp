@@ -173,7 +173,7 @@ TEST_F(AssetHandlerTest, BeforeTheManifestEverythingCountsAsCachedAndSizesAreZer
 TEST_F(AssetHandlerTest, AFailedManifestAnswersFalseAndPublishesMissingManifest) {
     {
         std::lock_guard lock(routesMutex);
-        routes = R"({"items":[{"type":0,"hash":"absent"}]})";
+        routes = R"({"items":[{"type":0,"hash":"dead"}]})";
     }
     Make();
     EXPECT_FALSE(LoadManifest());
