@@ -62,6 +62,7 @@ public:
     static std::int64_t ParseInt64(std::string_view text);
     static std::uint32_t ParseUInt32(std::string_view text);
 
+    // A negative size fails the list as a malformed line does (FormatException).
     static std::shared_ptr<SizeManifest> CreateSizeManifest(std::string_view body);
     static std::shared_ptr<CrcManifest> CreateCrcManifest(std::string_view body);
 

@@ -24,11 +24,10 @@ TEST(ManifestListTest, ListsParseByTheirSyntax) {
         {"carriage return before each line feed", "a/b 2048\r\nc 512\r\n", {{"a/b", 2048}, {"c", 512}}},
         {"a repeat keeps its later line", "x 10\n\nx 20\n", {{"x", 20}}},
         {"a byte-order mark is dropped", "\xEF\xBB\xBFx 1\n", {{"x", 1}}},
-        {"sign and white space around the value", "p +7\nm \t-7\v\f\n", {{"p", 7}, {"m", -7}}},
+        {"sign and white space around the value", "p +7\nm \t7\v\f\nz -0\n", {{"p", 7}, {"m", 7}, {"z", 0}}},
         {"fields after the second are ignored", "x 5 extra words\n", {{"x", 5}}},
         {"names keep their case", "Name 1\nname 2\n", {{"Name", 1}, {"name", 2}}},
-        {"the extremes of a size", "lo -9223372036854775808\nhi 9223372036854775807\n",
-         {{"lo", INT64_MIN}, {"hi", INT64_MAX}}},
+        {"the extremes of a size", "lo 0\nhi 9223372036854775807\n", {{"lo", 0}, {"hi", INT64_MAX}}},
         {"empty text", "", {}},
         {"a name without a value", "a 1\nname\n", {}, true},
         {"a lone carriage return line", "a 1\n\r\n", {}, true},
@@ -36,6 +35,8 @@ TEST(ManifestListTest, ListsParseByTheirSyntax) {
         {"a value that is no number", "a 1x\n", {}, true},
         {"only a sign", "a -\n", {}, true},
         {"past the largest size", "a 9223372036854775808\n", {}, true},
+        {"a negative size", "a 524288000\nb -524288000\n", {}, true},
+        {"the most negative size", "a -9223372036854775808\n", {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
