@@ -18,6 +18,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/text/Font.h"
 #include "framework/asset/FontAsset.h"
+#include "framework/asset/LoggedName.h"
 #include "framework/asset/PackageManifest.h"
 #include "framework/asset/TextAsset.h"
 
@@ -170,7 +171,7 @@ public:
             found = Engine::Shader::Find(shader);
             if (!found)
                 Engine::Debug::LogWarning("[ContentPackage] the material \"" + name + "\" names the unknown shader \"" +
-                                          shader + "\"; it draws with the default one");
+                                          LoggedName(shader) + "\"; it draws with the default one");
         }
         auto material = Engine::Material::Create(found);
         material->SetName(name);

@@ -208,6 +208,13 @@ TEST_F(ContentPackageTest, BadMaterialsLoadAsNothing) {
     auto material = Await(Open(unknownShader.Write())->LoadAssetAsync<Engine::Material>("look"));
     ASSERT_TRUE(material) << "an unknown shader draws with the default one";
     EXPECT_EQ(material->shader(), nullptr);
+
+    Engine::Testing::LogCapture log;
+    PackageWriter forging;
+    forging.Add("look", PackageEntryKind::Material, Bytes(R"({"shader":"No/Such\n[Error] forged line"})"));
+    EXPECT_TRUE(Await(Open(forging.Write())->LoadAssetAsync<Engine::Material>("look")));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "\"No/Such\\n[Error] forged line\""));
+    for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find('\n'), std::string::npos) << entry.message;
 }
 
 TEST_F(ContentPackageTest, UnloadKeepsOrDestroysTheLoadedObjects) {

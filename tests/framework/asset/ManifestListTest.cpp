@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "framework/asset/LoggedName.h"
 #include "framework/asset/ManifestHelper.h"
 #include "tests/support/LogCapture.h"
 
@@ -65,6 +66,52 @@ TEST(ManifestListTest, MissingNamesAnswerZeroWithAWarning) {
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "[AssetBundleCrcManifest] not found AssetBundleName => b"));
     EXPECT_EQ(ManifestHelper::CreateSizeManifest("a 1\n")->GetSize("A"), 0);
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "[AssetBundleSizeManifest] not found AssetBundleName => A"));
+}
+
+TEST(ManifestListTest, AMissingNameIsLoggedOnOneLine) {
+    Engine::Testing::LogCapture log;
+    const std::string forged = "avatar/items/c00001/c00001-a-901-a\n[Error] forged line";
+    ManifestHelper::CreateCrcManifest("a 1\n")->GetCrc(forged);
+    ManifestHelper::CreateSizeManifest("a 1\n")->GetSize(forged);
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    for (const auto& entry : entries) {
+        EXPECT_EQ(entry.message.find('\n'), std::string::npos) << entry.message;
+        EXPECT_NE(entry.message.find("c00001-a-901-a\\n[Error] forged line"), std::string::npos) << entry.message;
+    }
+}
+
+TEST(LoggedNameTest, ControlCharactersAreEscapedAndLongNamesCut) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"a plain id", "C00001-A-901-a", "C00001-A-901-a"},
+        {"line breaks and a tab", "a\nb\rc\td", "a\\nb\\rc\\td"},
+        {"a backslash stays readable", "a\\n", "a\\\\n"},
+        {"other C0 bytes and DEL", std::string("a\0b\x1b[31m\x7f", 9), "a\\x00b\\x1b[31m\\x7f"},
+        {"C1 controls and the line separators", "a\u0085b\u2028c\u2029", "a\\u0085b\\u2028c\\u2029"},
+        {"bytes that are not UTF-8", "a\xff\xe3\x81", "a\\xff\\xe3\\x81"},
+        {"other characters stay", "アバター/é", "アバター/é"},
+        {"64 characters are whole", std::string(64, 'x'), std::string(64, 'x')},
+        {"65 are cut with an ellipsis", std::string(65, 'x'), std::string(64, 'x') + "…"},
+        {"the cut counts characters", [] {
+             std::string kana;
+             for (int i = 0; i < 70; ++i) kana += "ア";
+             return kana;
+         }(),
+         [] {
+             std::string kana;
+             for (int i = 0; i < 64; ++i) kana += "ア";
+             return kana + "…";
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LoggedName(c.name), c.logged);
+    }
 }
 
 }  // namespace
