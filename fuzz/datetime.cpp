@@ -1,7 +1,9 @@
 // Dates and times in server texts (engine/core DateTime and DateTimeOffset parsing). The first byte
 // picks the parser and its styles; for an exact pattern of our own choosing the first line is the
 // pattern. Parsing never throws from the Try forms, and what parses prints in the round-trip form
-// "o" as a text that parses back to the same value.
+// "o" as a text that parses back to the same value, wherever "o" can say the value's offset: it
+// writes offsets to the minute, as its readers expect, so a local time under an offset with seconds
+// (a local mean time before standard time, Tokyo's +09:18:59 before 1888) cannot come back whole.
 
 #include <array>
 #include <cstddef>
@@ -14,6 +16,8 @@
 #include "engine/core/CultureInfo.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/DateTimeOffset.h"
+#include "engine/core/TimeSpan.h"
+#include "engine/core/TimeZoneInfo.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
@@ -36,7 +40,15 @@ constexpr std::array Styles = {
 constexpr std::array<std::string_view, 4> Patterns = {"yyyy-MM-dd HH:mm:ss", "o", "yyyy/MM/dd HH:mm",
                                                       "yyyy-MM-ddTHH:mm:ss.fffK"};
 
+// A local time's "o" text carries the offset of the local zone at that time; the others carry "Z"
+// or nothing.
+bool OffsetFitsRoundTrip(const DateTime& value) {
+    if (value.Kind() != Engine::DateTimeKind::Local) return true;
+    return Engine::TimeZoneInfo::Local().GetUtcOffset(value).Ticks() % Engine::TimeSpan::TicksPerMinute == 0;
+}
+
 void CheckRoundTrip(const DateTime& value) {
+    if (!OffsetFitsRoundTrip(value)) return;
     const std::string text = value.ToString("o", CultureInfo::InvariantCulture());
     const auto back = DateTime::TryParseExact(text, "o", CultureInfo::InvariantCulture(), DateTimeStyles::RoundtripKind);
     Fuzz::Check(back && back->Ticks() == value.Ticks() && back->Kind() == value.Kind(),

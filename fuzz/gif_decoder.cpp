@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 }
                 case Engine::GifDecoder::Token::Comment:
-                    if (gif.ReadComment().size() > Engine::GifDecoder::MaxCommentBytes + 3) __builtin_trap();
+                    if (gif.ReadComment().size() > Engine::GifDecoder::MaxCommentBytes) __builtin_trap();
                     break;
                 default:
                     gif.Skip();

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/OutsideJson.h"
+
 namespace Tamsine {
 namespace {
 
@@ -24,7 +26,7 @@ bool ReadLoopMember(const nlohmann::json& object, const char* name, float& value
 std::optional<LoopPoint> LoopPoint::FromJson(std::string_view json) {
     nlohmann::json parsed;
     try {
-        parsed = nlohmann::json::parse(json.begin(), json.end());
+        parsed = Engine::OutsideJson::Parse(json);
     } catch (const std::exception&) {
         return std::nullopt;
     }

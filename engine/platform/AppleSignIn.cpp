@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/StandInTokens.h"
@@ -151,7 +152,7 @@ PayloadDeserializer::LoginResponse PayloadDeserializer::DeserializeLoginWithAppl
         response.error.emplace(-1, std::string(ApplePluginErrorDomain), "The sign-in answer could not be read.");
         return response;
     };
-    const auto root = nlohmann::json::parse(payload, nullptr, false);
+    const auto root = Engine::OutsideJson::ParseOrDiscarded(payload);
     if (root.is_discarded() || !root.is_object()) return unreadable();
     const auto success = root.find("success");
     if (success == root.end() || !success->is_boolean()) return unreadable();

@@ -139,7 +139,6 @@ void GifDecoder::ReadExtension() {
     GifByteType* block = nullptr;
     if (DGifGetExtension(s.gif, &code, &block) == GIF_ERROR) Fail("The GIF's extension is damaged", s.gif->Error);
     std::string comment;
-    bool commentCut = false;
     if (code == GRAPHICS_EXT_FUNC_CODE && block) {
         GraphicsControlBlock gcb{};
         if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_ERROR)
@@ -148,16 +147,21 @@ void GifDecoder::ReadExtension() {
     }
     while (block) {
         if (code == COMMENT_EXT_FUNC_CODE) {
+            // Repaired, a byte is at least one byte, so these are enough to fill the cap; the
+            // three over it complete a character the cap cuts.
             const std::size_t length = block[0];
-            const std::size_t room = MaxCommentBytes - std::min(MaxCommentBytes, comment.size());
-            if (length > room) commentCut = true;
+            const std::size_t room = MaxCommentBytes + 3 - std::min(MaxCommentBytes + 3, comment.size());
             comment.append(reinterpret_cast<const char*>(block + 1), std::min(length, room));
         }
         if (DGifGetExtensionNext(s.gif, &block) == GIF_ERROR) Fail("The GIF's extension is damaged", s.gif->Error);
     }
     if (code == COMMENT_EXT_FUNC_CODE) {
-        if (commentCut) GifDropPartialCharacter(comment);
+        // The cap holds for the repaired text, where a byte that is not UTF-8 takes three.
         s.comment = ToUtf8(ToUtf16(comment));
+        if (s.comment.size() > MaxCommentBytes) {
+            s.comment.resize(MaxCommentBytes);
+            GifDropPartialCharacter(s.comment);
+        }
         s.ahead = Token::Comment;
     } else {
         s.ahead = Token::Other;

@@ -51,7 +51,7 @@ public:
         std::int64_t maxDecodedPixels = std::int64_t{64} << 20;  // 256 MiB of canvases in all
     };
     enum class Token { Image, Comment, Other, End };
-    // Comments longer than this are cut (at a character boundary).
+    // Comments longer than this as UTF-8 are cut (at a character boundary).
     static constexpr std::size_t MaxCommentBytes = 4096;
 
     // Reads the header and the logical screen. The bytes are copied.

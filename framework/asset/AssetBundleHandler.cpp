@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/rx/TimeOperators.h"
+#include "framework/asset/LoggedName.h"
 #include "framework/asset/PackageFormat.h"
 
 namespace Brivel::Asset {
@@ -89,7 +90,7 @@ void AssetBundleHandler::AddRequest(const std::shared_ptr<IAssetRequest>& reques
     const auto refused = std::find_if(names.begin(), names.end(),
                                       [](const std::string& name) { return !PackageFormat::IsValidPackageName(name); });
     if (refused != names.end()) {
-        Engine::Debug::LogWarning("[AssetBundleHandler] refused package name: " + *refused);
+        Engine::Debug::LogWarning("[AssetBundleHandler] refused package name: " + LoggedName(*refused));
         // Answered next frame, so the caller has subscribed to the stream by then.
         Later(0, [this, name = *refused] { WaiterBridge()->OnError(name); });
         return;
@@ -438,7 +439,7 @@ Engine::Task<std::shared_ptr<Engine::Object>> AssetBundleHandler::LoadCacheObjec
         co_return asset;
     } catch (...) {
         if (package) package->Unload(true);
-        Engine::Debug::LogWarning("local cache AssetBundle load failed: " + name + "." + assetName + "\n" +
+        Engine::Debug::LogWarning("local cache AssetBundle load failed: " + LoggedName(name) + "." + LoggedName(assetName) + "\n" +
                                   Engine::ExceptionMessage(std::current_exception()));
         co_return nullptr;
     }

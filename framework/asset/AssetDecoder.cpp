@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/text/Font.h"
 #include "framework/asset/FontAsset.h"
+#include "framework/asset/LoggedName.h"
 #include "framework/asset/PackageManifest.h"
 #include "framework/asset/TextAsset.h"
 
@@ -169,7 +171,7 @@ public:
             found = Engine::Shader::Find(shader);
             if (!found)
                 Engine::Debug::LogWarning("[ContentPackage] the material \"" + name + "\" names the unknown shader \"" +
-                                          shader + "\"; it draws with the default one");
+                                          LoggedName(shader) + "\"; it draws with the default one");
         }
         auto material = Engine::Material::Create(found);
         material->SetName(name);
@@ -194,7 +196,8 @@ std::unique_ptr<DecodedAsset> DecodeMaterial(const std::string& name, std::span<
     auto material = std::make_unique<DecodedMaterial>();
     material->name = name;
     try {
-        const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
+        const auto json =
+            Engine::OutsideJson::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         if (!json.is_object()) throw Engine::FormatException("the material is not a JSON object");
         if (auto it = json.find("shader"); it != json.end()) {
             if (!it->is_string()) throw Engine::FormatException("\"shader\" is not a text");

@@ -18,6 +18,7 @@
 #include "engine/storage/Stream.h"
 #include "framework/asset/AssetPath.h"
 #include "framework/asset/ContentPackage.h"
+#include "framework/asset/ManifestRoutes.h"
 #include "framework/asset/PackageManifest.h"
 #include "framework/asset/PoolWork.h"
 #include "framework/core/SecureStringExtension.h"
@@ -225,9 +226,9 @@ Engine::Task<std::string> ManifestHelper::LoadManifestHash(Client client, std::s
     const std::string address = AssetPath::Combine(baseUrl, fileName);
     std::string cause;
     try {
-        auto request = FetchManifestFile(client, address, MaxListBytes, {});
+        auto request = FetchManifestFile(client, address, ManifestRoutes::MaxBytes, {});
         auto response = co_await request;
-        if (!response.IsSuccess()) throw Engine::Exception(DescribeHttpFailure(response, MaxListBytes));
+        if (!response.IsSuccess()) throw Engine::Exception(DescribeHttpFailure(response, ManifestRoutes::MaxBytes));
         co_return WithoutBom(std::move(response.body));
     } catch (const std::exception& e) {
         cause = Engine::ExceptionMessage(e);

@@ -37,7 +37,7 @@ public:
     using Client = std::shared_ptr<Engine::Net::HttpClient>;
     using Secret = std::shared_ptr<const SecureString>;
 
-    // The most bytes a routes document, a list or a local copy may have.
+    // The most bytes a list or a local copy may have (a routes document: ManifestRoutes::MaxBytes).
     static constexpr std::uint64_t MaxListBytes = std::uint64_t{16} << 20;
 
     // The file a copy read saw (device, inode, size, modification time), so that a failed read
@@ -62,10 +62,12 @@ public:
     static std::int64_t ParseInt64(std::string_view text);
     static std::uint32_t ParseUInt32(std::string_view text);
 
+    // A negative size fails the list as a malformed line does (FormatException).
     static std::shared_ptr<SizeManifest> CreateSizeManifest(std::string_view body);
     static std::shared_ptr<CrcManifest> CreateCrcManifest(std::string_view body);
 
-    // The routes text at baseUrl/fileName: "download manifest hash in Error.\n{0}\n{1}".
+    // The routes text at baseUrl/fileName, at most ManifestRoutes::MaxBytes:
+    // "download manifest hash in Error.\n{0}\n{1}".
     static Engine::Task<std::string> LoadManifestHash(Client client, std::string baseUrl, std::string fileName);
     // The manifest of the manifest package at baseUrl/fileName; null for an empty file name.
     // "download AssetBundleManifest in Error.\n{0}\n{1}".

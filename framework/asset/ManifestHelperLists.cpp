@@ -48,8 +48,20 @@ std::uint32_t ManifestHelper::ParseUInt32(std::string_view text) {
     return static_cast<std::uint32_t>(value);
 }
 
+namespace {
+
+// A download is never smaller than nothing; a negative size would shrink the sums the download
+// confirmation asks with.
+std::int64_t ParseSizeOfList(std::string_view text) {
+    const std::int64_t size = ManifestHelper::ParseInt64(text);
+    if (size < 0) throw Engine::FormatException("The size " + std::to_string(size) + " is negative.");
+    return size;
+}
+
+}  // namespace
+
 std::shared_ptr<SizeManifest> ManifestHelper::CreateSizeManifest(std::string_view body) {
-    return std::make_shared<SizeManifest>(ParseDictionary<std::int64_t>(body, &ManifestHelper::ParseInt64));
+    return std::make_shared<SizeManifest>(ParseDictionary<std::int64_t>(body, &ParseSizeOfList));
 }
 
 std::shared_ptr<CrcManifest> ManifestHelper::CreateCrcManifest(std::string_view body) {

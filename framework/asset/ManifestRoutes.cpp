@@ -1,8 +1,11 @@
 #include "framework/asset/ManifestRoutes.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/OutsideJson.h"
 
 namespace Brivel::Asset {
 
@@ -29,6 +32,8 @@ ManifestItem RoutesItem(const nlohmann::json& json, std::size_t index) {
         item.type = static_cast<ManifestType>(static_cast<std::int32_t>(value));
     }
     if (auto it = json.find("hash"); it != json.end()) item.hash = RoutesText(*it, "hash", index);
+    if (!item.hash.empty() && !ManifestRoutes::IsValidHash(item.hash))
+        RefuseRoutes("\"hash\" of item " + std::to_string(index) + " is not hexadecimal digits");
     if (auto it = json.find("version"); it != json.end()) item.version = RoutesText(*it, "version", index);
     if (auto it = json.find("targets"); it != json.end() && !it->is_null()) {
         if (!it->is_array()) RefuseRoutes("\"targets\" of item " + std::to_string(index) + " is not an array");
@@ -40,10 +45,10 @@ ManifestItem RoutesItem(const nlohmann::json& json, std::size_t index) {
 }  // namespace
 
 ManifestRoutes ManifestRoutes::Parse(std::string_view text) {
-    if (text.size() > MaxBytes) RefuseRoutes("the document is larger than 16 MiB");
+    if (text.size() > MaxBytes) RefuseRoutes("the document is larger than 64 KiB");
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text);
+        json = Engine::OutsideJson::Parse(text);
     } catch (const nlohmann::json::exception& e) {
         RefuseRoutes(std::string("it is not JSON (") + e.what() + ")");
     }
@@ -51,10 +56,17 @@ ManifestRoutes ManifestRoutes::Parse(std::string_view text) {
     ManifestRoutes routes;
     if (auto it = json.find("items"); it != json.end() && !it->is_null()) {
         if (!it->is_array()) RefuseRoutes("\"items\" is not an array");
+        if (it->size() > MaxItems) RefuseRoutes("it holds more than " + std::to_string(MaxItems) + " items");
         routes.items.reserve(it->size());
         for (std::size_t i = 0; i < it->size(); ++i) routes.items.push_back(RoutesItem((*it)[i], i));
     }
     return routes;
+}
+
+bool ManifestRoutes::IsValidHash(std::string_view hash) {
+    return !hash.empty() && std::all_of(hash.begin(), hash.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    });
 }
 
 std::string ManifestRoutes::ToJson() const {

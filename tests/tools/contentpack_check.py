@@ -157,6 +157,9 @@ def refused_sources(tool, fixture, work):
         "missing build in the routes": lambda s: (s / "routes.json").write_text('{"items":[{"type":0,"build":"nope"}]}'),
         "build and hash in one entry": lambda s: (s / "routes.json").write_text('{"items":[{"type":0,"build":"main","hash":"h"}]}'),
         "routes not JSON": lambda s: (s / "routes.json").write_text("{"),
+        "a route hash that is a path": lambda s: (s / "routes.json").write_text('{"items":[{"type":0,"hash":"../x"}]}'),
+        "more routes than the app reads": lambda s: (s / "routes.json").write_text(
+            '{"items":[' + ",".join(['{"type":0,"build":"main"}'] * 257) + "]}"),
         "routes type not a number": lambda s: (s / "routes.json").write_text('{"items":[{"type":"0","build":"main"}]}'),
         "no routes": lambda s: (s / "routes.json").unlink(),
         "no builds folder": lambda s: shutil.rmtree(s / "builds"),

@@ -406,6 +406,12 @@ int Build(const std::vector<std::string_view>& args) {
     for (const auto& [name, folder] : buildFolders) hashes[name] = WriteBuild(name, folder, options, work, counts[name]);
 
     const auto routes = RoutesFor(routesSource, hashes).ToJson();
+    // The app refuses routes past their caps, so such routes are never written.
+    try {
+        Brivel::Asset::ManifestRoutes::Parse(routes);
+    } catch (const Engine::Exception& e) {
+        throw Refused{"the routes would not be read: " + e.Message()};
+    }
     WriteFile(work / "manifest" / "manifest_routes", std::vector<std::uint8_t>(routes.begin(), routes.end()));
     if (fs::exists(options.out, error)) throw Refused{options.out.string() + " already exists"};
     fs::rename(work, options.out, error);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <set>
 
 #include "app/asset/AssetAudioDecoder.h"
@@ -171,8 +172,13 @@ std::shared_ptr<LoadProgress> AssetHandler::GetProgress() {
 
 double AssetHandler::CalcDownloadSize(const std::vector<std::string>& names) {
     const std::set<std::string, std::less<>> distinct(names.begin(), names.end());
+    // Sizes come from the server: the sum stops at the largest value rather than wrapping.
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
     std::int64_t bytes = 0;
-    for (const auto& name : distinct) bytes += handler_->GetAssetBundleSize(name);
+    for (const auto& name : distinct) {
+        const std::int64_t size = std::max<std::int64_t>(0, handler_->GetAssetBundleSize(name));
+        bytes = size > largest - bytes ? largest : bytes + size;
+    }
     // Single precision on purpose: the dialog shows what the float gives.
     const float tenths = static_cast<float>(bytes) * (1.0f / 1024.0f) * (1.0f / 1024.0f) * 10.0f;
     return static_cast<double>(std::ceil(tenths)) / 10.0;

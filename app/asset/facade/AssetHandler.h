@@ -95,7 +95,8 @@ public:
     std::int64_t GetAssetBundleSize(std::string_view name) const;
     std::vector<std::string> GetAssetBundleNames(std::string_view key) const;
     std::optional<std::string> AssetBundleHashToName(std::string_view hash) const;
-    // Megabytes of the distinct names, rounded up to one decimal.
+    // Megabytes of the distinct names, rounded up to one decimal; a sum past the int64 range
+    // counts as its largest value.
     double CalcDownloadSize(const std::vector<std::string>& names) override;
     // Downloads the packages into the disk cache without opening them, `parallelCount` at once and
     // `oneFrameLimit` finished ones a frame; the usual limits return whatever the outcome.

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/OutsideJson.h"
+
 namespace GiphyRequester {
 namespace {
 
@@ -185,7 +187,7 @@ void Read(const Json& object, const char* name, std::vector<GiphySearchRequestDa
 }
 
 std::optional<Json> ParseObject(std::string_view text) {
-    auto json = Json::parse(text, nullptr, false);
+    auto json = Engine::OutsideJson::ParseOrDiscarded(text);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     return json;
 }

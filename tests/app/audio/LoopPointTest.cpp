@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LoopCase{"BeyondFloat", R"({"start": 0, "end": 1e300})", false, 0, 0, false},
                     LoopCase{"NotAnObject", "[1, 2]", false, 0, 0, false},
                     LoopCase{"NotJson", "start=1 end=2", false, 0, 0, false},
-                    LoopCase{"Truncated", R"({"start": 1, "end")", false, 0, 0, false}),
+                    LoopCase{"Truncated", R"({"start": 1, "end")", false, 0, 0, false},
+                    LoopCase{"NestedTooDeep", R"({"start": 1, "end": 2, "x": )" + std::string(16, '[') + std::string(16, ']') + "}",
+                             false, 0, 0, false}),
     [](const auto& info) { return Engine::Testing::CaseName(info.param.name); });
 
 TEST(BgmAssetTest, AnEmptyOrUnreadableLoopTextGivesNoLoopPoint) {

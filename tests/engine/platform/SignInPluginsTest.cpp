@@ -196,8 +196,13 @@ TEST_F(SignInPluginsTest, AppleAnswersAndSupportComeFromSettings) {
 
 TEST_F(SignInPluginsTest, UnreadablePayloadsBecomePluginErrors) {
     PayloadDeserializer deserializer;
-    for (const char* payload : {"", "[]", R"({"success":true})", R"({"success":true,"appleIdCredential":{"user":"u",
-         "identityToken":"!!","authorizationCode":""}})", R"({"success":false,"error":{"code":"1001"}})"}) {
+    // A whole error answer that would read, but for its nesting.
+    const std::string tooDeep = R"({"success":false,"error":{"code":1001,"domain":"com.apple.AuthenticationServices.)"
+                                R"(AuthorizationError","localizedFailureReason":"","x":)" +
+                                std::string(15, '[') + std::string(15, ']') + "}}";
+    const std::string payloads[] = {"", "[]", R"({"success":true})", R"({"success":true,"appleIdCredential":{"user":"u",
+         "identityToken":"!!","authorizationCode":""}})", R"({"success":false,"error":{"code":"1001"}})", tooDeep};
+    for (const std::string& payload : payloads) {
         const auto response = deserializer.DeserializeLoginWithAppleIdResponse(payload);
         EXPECT_FALSE(response.credential) << payload;
         ASSERT_TRUE(response.error) << payload;

@@ -129,6 +129,41 @@ TEST(GifDecoderTest, ACutCommentKeepsWholeCharacters) {
     EXPECT_EQ(gif.comments[0].find("\uFFFD"), std::string::npos);
 }
 
+TEST(GifDecoderTest, TheCapHoldsForTheRepairedComment) {
+    const std::string replacement = "\uFFFD";
+    struct Case {
+        const char* what;
+        std::string comment;
+        std::string read;
+    };
+    std::string replacements;
+    for (int i = 0; i < 1365; ++i) replacements += replacement;
+    const Case cases[] = {
+        // Each byte that is not UTF-8 takes three once repaired: 1,365 of them fill the cap.
+        {"bytes that are not UTF-8, past the cap", std::string(5000, '\xFF'), replacements},
+        {"exactly the cap of such bytes", std::string(GifDecoder::MaxCommentBytes, '\xFF'), replacements},
+        {"a few such bytes", std::string(10, '\xFF'), [&] {
+             std::string ten;
+             for (int i = 0; i < 10; ++i) ten += replacement;
+             return ten;
+         }()},
+        {"one at the end of a full comment", std::string(GifDecoder::MaxCommentBytes - 1, 'x') + "\xFF",
+         std::string(GifDecoder::MaxCommentBytes - 1, 'x')},
+        {"a lead byte cut off by the end", std::string(GifDecoder::MaxCommentBytes - 3, 'x') + "\xE3\x81",
+         std::string(GifDecoder::MaxCommentBytes - 3, 'x') + replacement},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GifTest::File file;
+        file.commentsAtEnd = {c.comment};
+        file.frames = {GifTest::Solid(1, 1, 0)};
+        const auto gif = GifDecoder::DecodeAll(GifTest::Encode(file));
+        ASSERT_EQ(gif.comments.size(), 1u);
+        EXPECT_LE(gif.comments[0].size(), GifDecoder::MaxCommentBytes);
+        EXPECT_EQ(gif.comments[0], c.read);
+    }
+}
+
 TEST(GifDecoderTest, AMissingTrailerAfterTheImagesEndsTheStream) {
     GifTest::File file;
     file.frames = {GifTest::Solid(2, 2, 1), GifTest::Solid(2, 2, 0)};

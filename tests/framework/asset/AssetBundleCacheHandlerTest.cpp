@@ -268,12 +268,13 @@ TEST_F(AssetBundleCacheHandlerTest, AFailedDependencyAnswersTheRequestThatNeedsI
 TEST_F(AssetBundleCacheHandlerTest, RefusedNamesAndRequestsBeforeAnyBuild) {
     Make();
     Engine::Testing::LogCapture log;
-    auto refused = Listen(plain->LoadBundleAsync("../outside", "data", false));
+    auto refused = Listen(plain->LoadBundleAsync("../outside\n[Error] forged line", "data", false));
     EXPECT_FALSE(refused->completed) << "answered in the next frame, once the caller listens";
     ASSERT_TRUE(Until([&] { return refused->completed; }));
     EXPECT_EQ(refused->values, std::vector<Text>{nullptr});
     EXPECT_TRUE(errors.empty()) << "a peer's id must not send the user to the title";
-    EXPECT_TRUE(log.Contains("refused package name"));
+    EXPECT_TRUE(log.Contains("refused package name: ../outside\\n[error] forged line"));
+    for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find('\n'), std::string::npos) << entry.message;
     EXPECT_FALSE(handler->IsCache("../outside", false));
     EXPECT_FALSE(handler->GetCacheHash("../outside").isValid());
     EXPECT_TRUE(handler->GetCachePath("../outside", Hash128::Compute(AssetTesting::Bytes("x"))).empty());
@@ -377,7 +378,7 @@ TEST_F(AssetBundleCacheHandlerTest, NotCachedPackagesAndCacheClear) {
 }
 
 TEST_F(AssetBundleCacheHandlerTest, AManifestThatDoesNotLoadIsPublished) {
-    SetRoutes(R"({"type":0,"hash":"missing"})");
+    SetRoutes(R"({"type":0,"hash":"dead"})");
     Make();
     auto load = handler->LoadManifestHashAsync();
     ASSERT_TRUE(clock.PumpUntil([&] { return load.IsCompleted(); }, 10));

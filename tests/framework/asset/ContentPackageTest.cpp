@@ -184,7 +184,7 @@ TEST_F(ContentPackageTest, EachKindDecodesToItsObjectNamedByItsEntry) {
 }
 
 TEST_F(ContentPackageTest, BadMaterialsLoadAsNothing) {
-    const char* materials[] = {
+    const std::string materials[] = {
         "[1]",
         R"({"shader":5})",
         R"({"floats":{"_X":"one"}})",
@@ -192,8 +192,9 @@ TEST_F(ContentPackageTest, BadMaterialsLoadAsNothing) {
         R"({"textures":{"_MainTex":"missing"}})",
         R"({"textures":{"_MainTex":"notes"}})",
         "{not json",
+        R"({"shader":"Sprites/Default","x":)" + std::string(16, '[') + std::string(16, ']') + "}",  // 17 deep
     };
-    for (const char* json : materials) {
+    for (const std::string& json : materials) {
         SCOPED_TRACE(json);
         PackageWriter writer;
         writer.Add("notes", PackageEntryKind::Text, Bytes("x"));
@@ -207,6 +208,13 @@ TEST_F(ContentPackageTest, BadMaterialsLoadAsNothing) {
     auto material = Await(Open(unknownShader.Write())->LoadAssetAsync<Engine::Material>("look"));
     ASSERT_TRUE(material) << "an unknown shader draws with the default one";
     EXPECT_EQ(material->shader(), nullptr);
+
+    Engine::Testing::LogCapture log;
+    PackageWriter forging;
+    forging.Add("look", PackageEntryKind::Material, Bytes(R"({"shader":"No/Such\n[Error] forged line"})"));
+    EXPECT_TRUE(Await(Open(forging.Write())->LoadAssetAsync<Engine::Material>("look")));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "\"No/Such\\n[Error] forged line\""));
+    for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find('\n'), std::string::npos) << entry.message;
 }
 
 TEST_F(ContentPackageTest, UnloadKeepsOrDestroysTheLoadedObjects) {

@@ -238,6 +238,39 @@ TEST_F(ManifestHandlerTest, ThreeRoutesWithoutADefaultFailTheLoad) {
     EXPECT_EQ(h.lastUpdateTime(), 0.0f);
 }
 
+TEST_F(ManifestHandlerTest, RoutesOutsideTheirCapsFailTheLoadBeforeAnyBuildIsFetched) {
+    struct Case {
+        const char* what;
+        std::string routes;
+        std::string text;  // the start of the failure
+    };
+    std::string entries;
+    for (std::size_t i = 0; i <= ManifestRoutes::MaxItems; ++i) entries += (i ? "," : "") + defaultB1;
+    const std::string refused = "The manifest routes are not valid: ";
+    const Case cases[] = {
+        {"a hash that climbs out of the base", Routes(R"({"type":0,"hash":"../../X"})"), refused + "\"hash\" of item 0"},
+        {"a hash of two segments", Routes(R"({"type":0,"hash":"b1/b2"})"), refused + "\"hash\" of item 0"},
+        {"a fixed build's hash", Routes(defaultB1 + R"(,{"type":1,"hash":"f1/../../X"})"), refused + "\"hash\" of item 1"},
+        {"257 entries", Routes(entries), refused + "it holds more than 256 items"},
+        {"nesting 17 deep", Routes(R"({"type":0,"hash":"b1","extra":)" + std::string(14, '[') + std::string(14, ']') + "}"),
+         refused + "it is not JSON"},
+        {"a document over 64 KiB", Routes(defaultB1) + std::string(ManifestRoutes::MaxBytes, ' '),
+         "download manifest hash in Error.\n" + server.BaseUrl() + "/manifest/manifest_routes\nThe response is larger than 65536 bytes."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        routes.Set({c.routes});
+        auto& h = Make();
+        const std::size_t before = server.Requests().size();
+        const std::string text = Load();
+        EXPECT_EQ(text.substr(0, c.text.size()), c.text) << text;
+        EXPECT_FALSE(h.IsValid());
+        const auto requests = server.Requests();
+        for (std::size_t i = before; i < requests.size(); ++i)
+            EXPECT_EQ(requests[i].path, "/manifest/manifest_routes") << "only the routes are fetched";
+    }
+}
+
 TEST_F(ManifestHandlerTest, ADefaultEntryOnTheSecondOrThirdFetchSucceeds) {
     for (std::size_t fetch : {2u, 3u}) {
         SCOPED_TRACE(fetch);
@@ -372,8 +405,8 @@ TEST_F(ManifestHandlerTest, TheCopyAnswersCrcsBeforeALoadAndAfterARestart) {
 
 TEST_F(ManifestHandlerTest, AnEncipheredServerIsReadWithTheContentPassword) {
     const auto content = AssetTesting::Secret("content-password");
-    AssetTesting::WriteBuild(site(), "s1", platform, {{"avatar/items/a", {"avatar/shared"}}, {"avatar/shared", {}}}, content.get());
-    routes.Set({Routes(R"({"type":0,"hash":"s1"})")});
+    AssetTesting::WriteBuild(site(), "e5", platform, {{"avatar/items/a", {"avatar/shared"}}, {"avatar/shared", {}}}, content.get());
+    routes.Set({Routes(R"({"type":0,"hash":"e5"})")});
     LoadParameter parameter = Parameter();
     parameter.Password = content;
     auto& h = Make(parameter);

@@ -9,6 +9,7 @@
 #include "engine/core/TestClock.h"
 #include "engine/net/HttpClient.h"
 #include "framework/asset/ManifestHelper.h"
+#include "framework/asset/ManifestRoutes.h"
 #include "framework/asset/PackageManifest.h"
 #include "framework/asset/PackageWriter.h"
 #include "localserver/HttpServer.h"
@@ -106,11 +107,12 @@ TEST_F(ManifestHelperTest, EachLoaderFailsWithItsOwnText) {
     EXPECT_FALSE(fs::exists(copyPath)) << "no copy after a failed download";
 }
 
-TEST_F(ManifestHelperTest, ListsAndRoutesOver16MiBAreRefused) {
+TEST_F(ManifestHelperTest, ListsOver16MiBAndRoutesOver64KiBAreRefused) {
+    Serve("b/routes", Bytes(std::string(ManifestRoutes::MaxBytes + 1, ' ')));
+    const std::string routes = FailureOf(ManifestHelper::LoadManifestHash(client, Url("b"), "routes"));
+    EXPECT_NE(routes.find("larger than 65536 bytes"), std::string::npos) << routes;
     std::string big(ManifestHelper::MaxListBytes + 1, '\n');
     Serve("b/big", Bytes(big));
-    const std::string routes = FailureOf(ManifestHelper::LoadManifestHash(client, Url("b"), "big"));
-    EXPECT_NE(routes.find("larger than 16777216 bytes"), std::string::npos) << routes;
     const std::string size = FailureOf(ManifestHelper::LoadSizeManifestAsync(client, Url("b"), "big"));
     EXPECT_NE(size.find("larger than 16777216 bytes"), std::string::npos) << size;
     const std::string crc = FailureOf(ManifestHelper::LoadCrcManifestAsync(client, Url("b"), "big", nullptr, "", {}));

@@ -118,7 +118,9 @@ TEST(GiphyRecordsTest, MembersMapByNameAndOddOnesAreLeftAtDefaults) {
     EXPECT_EQ(reply->pagination.total_count, 2147483647);
     EXPECT_EQ(reply->meta.status, 200);
 
-    for (const char* text : {"", "not json", "[1, 2]", "\"text\""})
+    const std::string unreadable[] = {"", "not json", "[1, 2]", "\"text\"",
+                                      R"({"data": [], "x": )" + std::string(16, '[') + std::string(16, ']') + "}"};
+    for (const std::string& text : unreadable)
         EXPECT_FALSE(GiphyMultipleSearchRequest::FromJson(text)) << text;
     EXPECT_TRUE(GiphySingleSearchRequest::FromJson(R"({"data": []})"));
 }

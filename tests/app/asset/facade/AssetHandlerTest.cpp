@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/asset/facade/AssetHandler.h"
+#include "app/asset/facade/LocalAssetService.h"
 #include "app/asset/facade/SoundWaiter.h"
+#include "app/ui/RecordingLocalAssetLayer.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
@@ -173,7 +175,7 @@ TEST_F(AssetHandlerTest, BeforeTheManifestEverythingCountsAsCachedAndSizesAreZer
 TEST_F(AssetHandlerTest, AFailedManifestAnswersFalseAndPublishesMissingManifest) {
     {
         std::lock_guard lock(routesMutex);
-        routes = R"({"items":[{"type":0,"hash":"absent"}]})";
+        routes = R"({"items":[{"type":0,"hash":"dead"}]})";
     }
     Make();
     EXPECT_FALSE(LoadManifest());
@@ -217,6 +219,74 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"FloatArithmetic", {"p/big"}, 20.0},
                     SizeCase{"ANameTwiceCountsOnce", {"p/a", "p/b", "p/a"}, 1.5}),
     [](const testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
+
+struct ConfirmCase {
+    std::string name;
+    std::string sizes;  // the size list of the build
+    std::vector<std::string> packages;
+    std::string dialog;  // the body of the dialog that opens; empty when none does
+    bool answer;         // the answer, "はい" pressed when asked
+};
+
+class DownloadConfirmSizeTest : public AssetHandlerTest, public testing::WithParamInterface<ConfirmCase> {};
+
+// Sizes up to the int64 limits from the size list, through the facade's sum into the confirmation,
+// with 100 MB free and a buffer of 10 MB.
+TEST_P(DownloadConfirmSizeTest, TheConfirmationAsksWithTheWholeSize) {
+    const ConfirmCase& c = GetParam();
+    WriteSizes(c.sizes);
+    Make();
+    ASSERT_TRUE(LoadManifest());
+    Engine::Paths::SetFreeSpaceMb(100);
+    RecordingLocalAssetLayer layer;
+    LocalAssetService service(layer, *asset, {}, {});
+    auto confirming = service.DownloadConfirm(c.packages, 10);
+    const auto dialogs = layer.Dialogs();
+    if (c.dialog.empty()) {
+        EXPECT_TRUE(dialogs.empty());
+    } else {
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].body, c.dialog);
+        if (dialogs[0].buttons.size() == 2) EXPECT_TRUE(layer.Press(0));
+    }
+    EXPECT_TRUE(Until([&] { return confirming.IsCompleted(); }));
+    EXPECT_EQ(confirming.Result(), c.answer);
+    Engine::Paths::SetFreeSpaceMb(std::nullopt);
+}
+
+const std::string NoSpaceBody = "端末の容量が不足しています";
+
+INSTANTIATE_TEST_SUITE_P(
+    Extremes, DownloadConfirmSizeTest,
+    testing::Values(
+        ConfirmCase{"LargestSize", "p/a 9223372036854775807\n", {"p/a"}, NoSpaceBody, false},
+        ConfirmCase{"TwoLargestSizesStopAtTheLargest", "p/a 9223372036854775807\np/b 9223372036854775807\n", {"p/a", "p/b"},
+                    NoSpaceBody, false},
+        ConfirmCase{"OneByteOverTheLargest", "p/a 9223372036854775807\np/one 1\n", {"p/a", "p/one"}, NoSpaceBody, false},
+        ConfirmCase{"HalvesOfTheLargest", "p/a 4611686018427387904\np/b 4611686018427387903\n", {"p/a", "p/b"}, NoSpaceBody,
+                    false},
+        ConfirmCase{"FiveHundredMegabytes", "p/a 524288000\np/b 0\n", {"p/a", "p/b"}, NoSpaceBody, false},
+        ConfirmCase{"FitsAndIsAsked", "p/a 52428800\np/b 0\n", {"p/a", "p/b"},
+                    "50MBのデータをダウンロードします。\nよろしいですか？", true},
+        ConfirmCase{"ZeroNeedsNoQuestion", "p/a 0\n", {"p/a"}, "", true}),
+    [](const testing::TestParamInfo<ConfirmCase>& info) { return info.param.name; });
+
+// A size below zero makes the size list invalid, as a malformed line does: the manifest does not
+// load and the failure is published.
+TEST_F(AssetHandlerTest, ANegativeSizeRefusesTheSizeList) {
+    for (const char* sizes : {"p/a 524288000\np/b -524288000\n", "p/a -1\n", "p/a -9223372036854775808\n",
+                              "p/a 9223372036854775808\n"}) {
+        SCOPED_TRACE(sizes);
+        WriteSizes(sizes);
+        errors.clear();
+        Make();
+        EXPECT_FALSE(LoadManifest());
+        EXPECT_FALSE(asset->IsValid());
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back().Error(), Brivel::Asset::ErrorType::MissingManifest);
+        EXPECT_EQ(asset->CalcDownloadSize({"p/a", "p/b"}), 0.0);
+    }
+}
 
 TEST_F(AssetHandlerTest, ABulkDownloadStoresPackagesWithoutOpeningThemAndRestoresTheLimits) {
     Make();

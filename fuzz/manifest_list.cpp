@@ -1,6 +1,6 @@
 // libFuzzer target: the size and CRC lists of a build (and the local CRC copy once deciphered),
-// through the parser the manifest handler reads them with. Any input must end in a list or in
-// the parser's FormatException or OverflowException.
+// through the parser the manifest handler reads them with. Any input must end in a list (a size
+// list without negative sizes) or in the parser's FormatException or OverflowException.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         auto sizes = Brivel::Asset::ManifestHelper::CreateSizeManifest(text);
         for (const auto& [name, value] : sizes->size)
-            if (name.find('\n') != std::string::npos || name.find(' ') != std::string::npos) __builtin_trap();
+            if (name.find('\n') != std::string::npos || name.find(' ') != std::string::npos || value < 0) __builtin_trap();
     } catch (const Engine::FormatException&) {
     } catch (const Engine::OverflowException&) {
     }

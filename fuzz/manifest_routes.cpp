@@ -1,6 +1,7 @@
 // libFuzzer target: the routes document from the content server, through the reader and the
-// build selection of the manifest handler. Any input must end in routes that write out and read
-// back the same, or in FormatException.
+// build selection of the manifest handler. Any input must end in routes within the entry cap
+// whose hashes are hexadecimal digits and that write out and read back the same, or in
+// FormatException.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         const auto routes = Brivel::Asset::ManifestRoutes::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+        if (routes.items.size() > Brivel::Asset::ManifestRoutes::MaxItems) __builtin_trap();
+        for (const auto& item : routes.items)
+            if (!item.Hash().empty() && !Brivel::Asset::ManifestRoutes::IsValidHash(item.Hash())) __builtin_trap();
         const auto* chosen = routes.SelectDefault("1.0.0");
         if (chosen && chosen->Hash().empty()) __builtin_trap();
         for (auto type : {Brivel::Asset::ManifestType::Fixed, Brivel::Asset::ManifestType::CachePrioritize})
