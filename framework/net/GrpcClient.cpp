@@ -80,7 +80,11 @@ void GrpcClient::UpdateCookie(const std::vector<std::string>& cookies) {
     if (interceptor) interceptor->UpdateCookie(cookies);
 }
 
-IndexCounter::Scope GrpcClient::NoAuthScope() { return interceptor ? interceptor->NoAuthScope() : IndexCounter::Scope(); }
+IndexCounter::Scope GrpcClient::NoAuthScope() {
+    if (!interceptor) return IndexCounter::Scope();
+    ++noAuthScopesUnclaimed_;
+    return interceptor->NoAuthScope();
+}
 
 void GrpcClient::PauseRequest(bool pause) { requestStop = pause; }
 
@@ -257,7 +261,7 @@ Engine::Task<void> GrpcClient::Register(std::uint64_t id) {
         if (*alive) ReportFailures();
         co_return;
     }
-    if (interceptor->InNoAuthScope()) noAuthRequests_.insert(id);
+    TagNoAuthRequest(id);
     co_await CheckAccessToken();
     if (!*alive) co_return;
     // A failed refresh has shut the core down, and its clear has answered this request.
@@ -275,6 +279,16 @@ Engine::Task<void> GrpcClient::Register(std::uint64_t id) {
         Invoke();
     }
     if (*alive) ReportFailures();
+}
+
+void GrpcClient::TagNoAuthRequest(std::uint64_t id) {
+    // A scope is opened for the one call made in it (the refresh's own); a call of a feature
+    // registered while that call is on the wire is in the scope too, but is not that call.
+    const std::int64_t open = interceptor->NoAuthScopeCount();
+    noAuthScopesUnclaimed_ = std::min(noAuthScopesUnclaimed_, std::max<std::int64_t>(open, 0));
+    if (noAuthScopesUnclaimed_ == 0) return;
+    --noAuthScopesUnclaimed_;
+    noAuthRequests_.insert(id);
 }
 
 void GrpcClient::RefuseWithoutChannel(std::uint64_t id) {

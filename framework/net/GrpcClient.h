@@ -141,6 +141,7 @@ private:
     void FinishInvoker(std::uint64_t id);
     void FinishUnauthenticated(const std::shared_ptr<RequestInvoker>& record);
     void FinishError(std::uint64_t id, const ErrorPointer& e, ErrorNotifyRule rule);
+    void TagNoAuthRequest(std::uint64_t id);
     void RefuseWithoutChannel(std::uint64_t id);
     bool CheckDisplayLoading();
     std::shared_ptr<IRequest> FindRequest(std::uint64_t id);
@@ -185,8 +186,10 @@ private:
     BRIVEL_NET_RPC_SERVICES(BRIVEL_NET_DECLARE_CORE_CLIENT_FIELD)
 #undef BRIVEL_NET_DECLARE_CORE_CLIENT_FIELD
 
-    // Requests registered while a no-auth scope was open: the refresh operation's own calls.
+    // Requests registered first in a newly opened no-auth scope: the refresh operation's own calls.
     std::set<std::uint64_t> noAuthRequests_;
+    // No-auth scopes opened whose call has not registered yet.
+    std::int64_t noAuthScopesUnclaimed_ = 0;
     // The send whose outcome InvokeSingle is starting; its pump runs in the caller's loop.
     std::uint64_t startingId_ = 0;
     bool startingFinished_ = false;

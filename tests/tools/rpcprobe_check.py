@@ -3,7 +3,7 @@
 in-process local server under the test clock, and the events printed are compared line by line.
 Covers the serial queue and the order callers resume in, the token check at 9, 10 and 11 s, the
 no-auth scope, parking behind the request that started a refresh, refreshes that report false
-(also from the refresh's own status-16 call), an unauthenticated answer without a refresh
+(also from the refresh's own status-16 call), a call made while the refresh's call is on the wire, an unauthenticated answer without a refresh
 operation, no reachability and resuming with 0, pause, a clear during a call, cancellations while
 queued, the Closed rule with controllable and system errors, the loading flag, shutdown, and the
 usage and error exits.
@@ -63,6 +63,14 @@ SCENARIOS = [
      ["token old 12000", "advance 2000", "call a", "wait"],
      ["refresh start", "send refresh auth=Bearer old", "result refresh ok", "refresh true",
       "loading true", "send a auth=Bearer t1", "result a ok", "loading false"]),
+
+    ("a call made while the refresh's own call is on the wire is refreshed for and sent again",
+     ["token old 600000", "answer EchoAuth 16 expired", "hold RefreshAccessToken", "call a EchoAuth", "wait",
+      "call z EchoAuth", "answer EchoAuth 0", "answer EchoAuth 16 expired", "release RefreshAccessToken", "wait"],
+     ["loading true", "send a auth=Bearer old", "refresh start", "loading false", "send refresh auth=Bearer old",
+      "loading true", "result refresh ok", "refresh true", "send a auth=Bearer t1", "result a ok",
+      "send z auth=Bearer t1", "refresh start", "loading false", "send refresh auth=Bearer t1", "result refresh ok",
+      "refresh true", "loading true", "send z auth=Bearer t2", "result z ok", "loading false"]),
 
     ("inside a no-auth scope an expired token is not refreshed and still goes out",
      ["token old -1000", "noauth open", "call a", "wait", "noauth close"],

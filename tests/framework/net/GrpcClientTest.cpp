@@ -269,6 +269,38 @@ TEST_F(GrpcClientTest, ARegistrationDuringARefreshIsSentWithTheOldTokenAndParked
                               "send b auth=Bearer t1", "result b ok", "loading false"}));
 }
 
+TEST_F(GrpcClientTest, ACallRegisteredWhileTheRefreshsCallIsOnTheWireIsRefreshedForAndSentAgain) {
+    GiveToken("old", 60000);
+    script().Enqueue(echoAuthPath, FailureOutcome(grpc::StatusCode::UNAUTHENTICATED, "expired"));
+    script().Enqueue(refreshPath, HoldOutcome());
+    auto a = Call("a", ArgsOf(), true);
+    WaitHeld(refreshPath);
+    // Inside the refresh's no-auth scope, but not the refresh's own call.
+    auto z = Call("z", ArgsOf(), true);
+    script().Enqueue(echoAuthPath, RpcOutcome{});
+    script().Enqueue(echoAuthPath, FailureOutcome(grpc::StatusCode::UNAUTHENTICATED, "expired"));
+    script().Release(refreshPath);
+    Settle();
+    EXPECT_EQ(events, (Events{"loading true", "send a auth=Bearer old", "refresh start", "loading false",
+                              "send refresh auth=Bearer old", "loading true", "result refresh ok", "refresh true",
+                              "send a auth=Bearer t1", "result a ok", "send z auth=Bearer t1", "refresh start",
+                              "loading false", "send refresh auth=Bearer t1", "result refresh ok", "refresh true",
+                              "loading true", "send z auth=Bearer t2", "result z ok", "loading false"}));
+}
+
+TEST_F(GrpcClientTest, TheRefreshsOwnCallFailingUnauthenticatedIsAnsweredAtOnce) {
+    GiveToken("old", 60000);
+    script().Enqueue(echoAuthPath, FailureOutcome(grpc::StatusCode::UNAUTHENTICATED, "expired"));
+    script().Enqueue(refreshPath, FailureOutcome(grpc::StatusCode::UNAUTHENTICATED, "expired"));
+    auto a = Call("a", ArgsOf(), true);
+    Settle();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "refresh start"), 1);
+    EXPECT_NE(std::find(events.begin(), events.end(), "refresh false"), events.end());
+    EXPECT_TRUE(core->IsShutDown());
+    ASSERT_TRUE(a.IsCompleted());
+    EXPECT_TRUE(a.Result().HasError());
+}
+
 TEST_F(GrpcClientTest, ARefreshThatFailsWithoutReportingFalseStillEndsTheCore) {
     struct Case {
         const char* name;
