@@ -377,7 +377,8 @@ GrpcClient::SendStart GrpcClient::InvokeSingle(std::uint64_t id, bool fromPump) 
     if (cancellationTokenSource.IsCancellationRequested()) return SendStart::NotSent;
     const auto alive = alive_;
     if (Engine::Platform::Reachability::InternetReachability() == Engine::Platform::NetworkReachability::NotReachable) {
-        requestQueue.push_back(id);
+        // Back at its own place: calls go out in the order they were made.
+        requestQueue.push_front(id);
         Publish(systemErrorSubject, GrpcClientException::CreateNotReachable());
         return SendStart::NotSent;
     }

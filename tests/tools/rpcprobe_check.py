@@ -117,10 +117,11 @@ SCENARIOS = [
      ["loading true", "send a auth=-", f"result a error 16 Unauthenticated {ECHO_AUTH} 1", "loading false",
       "loading true", "send b auth=-", "result b ok", "loading false"]),
 
-    ("without reachability nothing is sent until resumed; a registration runs the queue again",
-     ["offline", "call a", "call b", "wait", "online", "resume 0", "wait"],
+    ("without reachability nothing is sent until resumed; a registration runs the queue again; calls keep their order",
+     ["offline", "call a", "call b", "call c", "wait", "online", "resume 0", "wait"],
      ["loading true", "system network_not_reachable 2 0", "system network_not_reachable 2 0",
-      "send b auth=-", "result b ok", "send a auth=-", "result a ok", "loading false"]),
+      "system network_not_reachable 2 0", "send a auth=-", "result a ok", "send b auth=-", "result b ok",
+      "send c auth=-", "result c ok", "loading false"]),
 
     ("paused: a registration only queues",
      ["pause on", "call d", "wait"],

@@ -728,5 +728,26 @@ TEST_F(GrpcClientTest, AThousandsLongRunOfCancelledRequestsEndsInOnePumpRun) {
     EXPECT_EQ(script().CallsOf(echoPath).size(), 2u);
 }
 
+// ---- no reachability
+
+TEST_F(GrpcClientTest, CallsMadeWhileOfflineGoOutInTheOrderTheyWereMade) {
+    using Engine::Platform::NetworkReachability;
+    Engine::Platform::Reachability::Set(NetworkReachability::NotReachable);
+    // A follow and its unfollow must not swap.
+    auto a = Call("a");
+    auto b = Call("b");
+    auto c = Call("c");
+    Settle();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "system network_not_reachable"), 3);
+    EXPECT_TRUE(script().CallsOf(echoPath).empty());
+    events.clear();
+    Engine::Platform::Reachability::Set(NetworkReachability::ReachableViaLocalAreaNetwork);
+    core->ResumeError(0);
+    Settle();
+    EXPECT_EQ(events, (Events{"send a auth=-", "result a ok", "send b auth=-", "result b ok", "send c auth=-",
+                              "result c ok", "loading false"}));
+}
+
 }  // namespace
 }  // namespace GrpcClientTests
+
