@@ -5,7 +5,7 @@ Covers the serial queue and the order callers resume in, the token check at 9, 1
 no-auth scope, parking behind the request that started a refresh, refreshes that report false
 (also from the refresh's own status-16 call), a call made while the refresh's call is on the wire, an unauthenticated answer without a refresh
 operation, no reachability and resuming with 0, pause, a clear during a call, cancellations while
-queued, the Closed rule with controllable and system errors, the loading flag, shutdown, and the
+queued, the Closed rule with controllable and system errors and the resend's back-off and pause, the loading flag, shutdown, and the
 usage and error exits.
 
 Usage: rpcprobe_check.py TOOL_DIR
@@ -157,8 +157,14 @@ SCENARIOS = [
       f"result a error 5 Oops {ECHO} 1",
       "loading true", "send b auth=-", "controllable Oops 5 2", "loading false", f"result b {CLEARED}"]),
 
-    ("closed: a system error is published and the call is sent again; its success reaches the caller",
-     ["answer Echo 14", "call a rule=closed", "wait", "resume a"],
+    ("closed: a system error is published and the call is sent again a second later; its success reaches the caller",
+     ["answer Echo 14", "call a rule=closed", "wait", "advance 500", "wait", "advance 500", "wait", "resume a"],
+     ["loading true", "send a auth=-", "system grpc_unknown_err 2 1", "send a auth=-", "result a ok",
+      "loading false"]),
+
+    ("closed: while paused a failed call waits for the resume instead of being sent again",
+     ["answer Echo 14", "call a rule=closed", "wait", "pause on", "advance 5000", "wait", "pause off", "resume 0",
+      "wait"],
      ["loading true", "send a auth=-", "system grpc_unknown_err 2 1", "send a auth=-", "result a ok",
       "loading false"]),
 
