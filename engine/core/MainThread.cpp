@@ -1,5 +1,7 @@
 #include "engine/core/MainThread.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -16,11 +18,28 @@ namespace {
 // Captured during static initialisation, which runs on the process's main thread.
 const std::thread::id mainThreadId = std::this_thread::get_id();
 
+// A reply that comes this soon after the main thread starts waiting is picked up without the
+// thread going to sleep: being woken from a sleep costs tens of microseconds.
+constexpr auto spinBeforeSleeping = std::chrono::microseconds(200);
+
 struct PostQueue {
     std::mutex mutex;
     std::condition_variable posted;
     std::deque<std::function<void()>> jobs;
+    // jobs.size(), readable without the lock.
+    std::atomic<std::size_t> queued{0};
+    // Threads asleep in WaitForWork; a post that finds none saves the wake-up call.
+    std::atomic<int> sleepers{0};
 };
+
+// A busy wait's pause: no system call, so a loaded machine does not hand the time slice away.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 
 PostQueue& Queue() {
     static PostQueue queue;
@@ -42,8 +61,11 @@ void MainThread::Post(std::function<void()> work) {
     {
         std::lock_guard lock(q.mutex);
         q.jobs.push_back(std::move(work));
+        q.queued.store(q.jobs.size(), std::memory_order_release);
     }
-    q.posted.notify_all();
+    // A sleeper counted itself before it looked at the queue under the lock, so one that missed
+    // this job is seen here.
+    if (q.sleepers.load() > 0) q.posted.notify_all();
 }
 
 std::size_t MainThread::Drain() {
@@ -53,6 +75,7 @@ std::size_t MainThread::Drain() {
         auto& q = Queue();
         std::lock_guard lock(q.mutex);
         batch.swap(q.jobs);
+        q.queued.store(0, std::memory_order_release);
     }
     for (auto& job : batch) {
         try {
@@ -66,16 +89,28 @@ std::size_t MainThread::Drain() {
     return batch.size();
 }
 
-std::size_t MainThread::PendingCount() {
-    auto& q = Queue();
-    std::lock_guard lock(q.mutex);
-    return q.jobs.size();
-}
+std::size_t MainThread::PendingCount() { return Queue().queued.load(std::memory_order_acquire); }
 
 bool MainThread::WaitForWork(double timeoutSeconds) {
     auto& q = Queue();
-    std::unique_lock lock(q.mutex);
-    return q.posted.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return !q.jobs.empty(); });
+    const auto start = std::chrono::steady_clock::now();
+    const auto timeout = std::chrono::duration<double>(std::max(timeoutSeconds, 0.0));
+    const auto spinEnd = start + std::min<std::chrono::steady_clock::duration>(
+                                     spinBeforeSleeping, std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout));
+    while (q.queued.load(std::memory_order_acquire) == 0) {
+        if (std::chrono::steady_clock::now() >= spinEnd) break;
+        CpuRelax();
+    }
+    if (q.queued.load(std::memory_order_acquire) > 0) return true;
+    q.sleepers.fetch_add(1);
+    bool found;
+    {
+        std::unique_lock lock(q.mutex);
+        found = q.posted.wait_until(lock, start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout),
+                                    [&] { return !q.jobs.empty(); });
+    }
+    q.sleepers.fetch_sub(1);
+    return found;
 }
 
 }  // namespace Engine
