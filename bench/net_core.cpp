@@ -6,7 +6,7 @@
 // BM_CoreVsStub runs the core and the callback stub in alternating batches on one server and
 // prints core_vs_stub, the ratio of their times per call (goal: at most 1.1). BM_MainThreadHop
 // times the hop alone: a job posted from another thread while the main loop waits for work, until
-// it runs there (hop_us, goal: at most 20 us).
+// it runs there (hop_us, the median, goal: at most 20 us; with the 90th percentile and the mean).
 #include <benchmark/benchmark.h>
 
 #include <grpcpp/grpcpp.h>
@@ -211,7 +211,7 @@ BENCHMARK(BM_CoreVsStub)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(
 // the post to the job running on the main thread.
 void BM_MainThreadHop(benchmark::State& state) {
     Engine::TestClock clock;
-    std::int64_t hopNanos = 0;
+    std::vector<std::int64_t> allHops;
     for (auto _ : state) {
         std::atomic<int> done{0};
         std::vector<std::int64_t> hops;
@@ -230,10 +230,20 @@ void BM_MainThreadHop(benchmark::State& state) {
         });
         clock.PumpUntil([&] { return done.load(std::memory_order_acquire) >= HopsPerRun; }, 60);
         worker.join();
-        for (auto hop : hops) hopNanos += hop;
+        allHops.insert(allHops.end(), hops.begin(), hops.end());
     }
-    const double count = static_cast<double>(state.iterations()) * HopsPerRun;
-    state.counters["hop_us"] = static_cast<double>(hopNanos) / 1000.0 / count;
+    if (allHops.empty()) return;
+    double total = 0;
+    for (auto hop : allHops) total += static_cast<double>(hop);
+    std::sort(allHops.begin(), allHops.end());
+    const auto at = [&](double share) {
+        return static_cast<double>(allHops[static_cast<std::size_t>(share * static_cast<double>(allHops.size() - 1))]) / 1000.0;
+    };
+    // The hop's own cost is the median: the mean also carries the hops that waited for a
+    // processor on a busy machine, and is shown beside it.
+    state.counters["hop_us"] = at(0.5);
+    state.counters["hop_p90_us"] = at(0.9);
+    state.counters["hop_mean_us"] = total / 1000.0 / static_cast<double>(allHops.size());
 }
 BENCHMARK(BM_MainThreadHop)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -18,9 +18,22 @@ namespace {
 // Captured during static initialisation, which runs on the process's main thread.
 const std::thread::id mainThreadId = std::this_thread::get_id();
 
-// A reply that comes this soon after the main thread starts waiting is picked up without the
-// thread going to sleep: being woken from a sleep costs tens of microseconds.
-constexpr auto spinBeforeSleeping = std::chrono::microseconds(200);
+using SteadyClock = std::chrono::steady_clock;
+
+// Work that comes this soon after a wait starts is picked up without the thread going to sleep:
+// being woken from a sleep costs tens of microseconds. The wait spins only while recent work came
+// that soon, so waits for slow work, or a machine too busy to answer soon, burn no processor.
+constexpr auto longestSpin = std::chrono::microseconds(200);
+
+// How long this thread's recent waits lasted, smoothed.
+thread_local SteadyClock::duration recentWait = longestSpin;
+
+SteadyClock::duration SpinBudget() {
+    if (recentWait >= longestSpin) return SteadyClock::duration::zero();
+    return std::min<SteadyClock::duration>(longestSpin, 2 * recentWait);
+}
+
+void NoteWait(SteadyClock::duration lasted) { recentWait = (recentWait * 3 + lasted) / 4; }
 
 struct PostQueue {
     std::mutex mutex;
@@ -93,23 +106,24 @@ std::size_t MainThread::PendingCount() { return Queue().queued.load(std::memory_
 
 bool MainThread::WaitForWork(double timeoutSeconds) {
     auto& q = Queue();
-    const auto start = std::chrono::steady_clock::now();
-    const auto timeout = std::chrono::duration<double>(std::max(timeoutSeconds, 0.0));
-    const auto spinEnd = start + std::min<std::chrono::steady_clock::duration>(
-                                     spinBeforeSleeping, std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout));
-    while (q.queued.load(std::memory_order_acquire) == 0) {
-        if (std::chrono::steady_clock::now() >= spinEnd) break;
-        CpuRelax();
+    const auto start = SteadyClock::now();
+    // NaN and negative times wait not at all; a day stands in for anything longer.
+    const double seconds = timeoutSeconds > 0 ? std::min(timeoutSeconds, 86400.0) : 0.0;
+    const auto timeout = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+    const auto spinEnd = start + std::min(SpinBudget(), timeout);
+    while (q.queued.load(std::memory_order_acquire) == 0 && SteadyClock::now() < spinEnd) CpuRelax();
+    bool found = q.queued.load(std::memory_order_acquire) > 0;
+    if (!found) {
+        q.sleepers.fetch_add(1);
+        {
+            std::unique_lock lock(q.mutex);
+            found = q.posted.wait_until(lock, start + timeout, [&] { return !q.jobs.empty(); });
+        }
+        q.sleepers.fetch_sub(1);
     }
-    if (q.queued.load(std::memory_order_acquire) > 0) return true;
-    q.sleepers.fetch_add(1);
-    bool found;
-    {
-        std::unique_lock lock(q.mutex);
-        found = q.posted.wait_until(lock, start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout),
-                                    [&] { return !q.jobs.empty(); });
-    }
-    q.sleepers.fetch_sub(1);
+    // A wait that timed out says nothing of how soon work comes, unless it was long.
+    const auto lasted = SteadyClock::now() - start;
+    if (found || lasted >= longestSpin) NoteWait(std::min<SteadyClock::duration>(lasted, 4 * longestSpin));
     return found;
 }
 

@@ -13,10 +13,11 @@ using Engine::MainThread;
 using namespace std::chrono_literals;
 
 // A post from another thread wakes the main thread's wait, whether it comes while the wait still
-// spins or after it has gone to sleep; without one the wait times out.
+// spins (after a few posts that came soon) or after it has gone to sleep; without one the wait
+// times out.
 TEST(MainThreadWait, APostFromAnotherThreadEndsTheWait) {
     MainThread::Drain();
-    for (const auto delay : {0us, 20us, 5000us, 50000us}) {
+    for (const auto delay : {0us, 20us, 20us, 20us, 20us, 5000us, 50000us, 20us}) {
         SCOPED_TRACE(delay.count());
         std::atomic<bool> ran{false};
         std::thread poster([&] {
