@@ -9,6 +9,7 @@
 #include "app/ui/FadeLayer.h"
 #include "app/ui/IFadeHandler.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Exceptions.h"
 #include "engine/render/Assets.h"
 
 namespace Tamsine {
@@ -91,6 +92,9 @@ Engine::Task<void> SceneHandler::TransitionAsync(Request request) {
         Engine::Task<bool> loading = handler->LoadInternalAsync(name, &provider, std::move(request.args));
         co_await loading;
         if (!*living) co_return;
+        // Opening now would fade the curtain out onto nothing.
+        if (!handler->CurrentScene())
+            throw Engine::InvalidOperationException("No scene component was found in " + name + " after its load.");
         handler->OpenScene();
 
         std::optional<Request> next = std::move(nextSceneTransition);

@@ -44,6 +44,7 @@ public:
 
     // Some no-auth scope is open.
     bool InNoAuthScope() const { return counter_.Count() > 0; }
+    std::int32_t NoAuthScopeCount() const { return counter_.Count(); }
     // No no-auth scope is open and the token is not empty.
     bool HasToken() const;
     // Whether a refresh is due for a call made at `currentMilliSec`: HasToken() and the token

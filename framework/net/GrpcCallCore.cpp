@@ -6,6 +6,7 @@
 #include <grpcpp/impl/codegen/proto_utils.h>
 #include <grpcpp/generic/generic_stub.h>
 #include <grpcpp/grpcpp.h>
+#include <grpcpp/support/proto_buffer_reader.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -167,9 +168,31 @@ class UnaryTransport final : public CallTransport {
 public:
     void CancelForShutdown() override { context.TryCancel(); }
 
-    std::unique_ptr<Message> request;
-    std::shared_ptr<Message> response;
+    grpc::ByteBuffer request;
+    // The answer's bytes, decoded here rather than by gRPC, which would report an OK call with a
+    // body that does not decode, or with no message at all, as a success.
+    grpc::ByteBuffer response;
+    const Message* responsePrototype = nullptr;
 };
+
+namespace {
+
+// How an OK call ended, once its body is read: a decoded message, or a failed end.
+std::shared_ptr<Message> DecodeResponse(UnaryTransport& transport, grpc::Status& status) {
+    if (!transport.response.Valid()) {
+        status = grpc::Status(grpc::StatusCode::UNIMPLEMENTED, "No message returned for unary request");
+        return nullptr;
+    }
+    std::shared_ptr<Message> message(transport.responsePrototype->New());
+    grpc::ProtoBufferReader reader(&transport.response);
+    if (!message->ParseFromZeroCopyStream(&reader)) {
+        status = grpc::Status(grpc::StatusCode::INTERNAL, "The response message could not be decoded");
+        return nullptr;
+    }
+    return message;
+}
+
+}  // namespace
 
 UnaryCallCore::UnaryCallCore() = default;
 
@@ -191,22 +214,26 @@ std::shared_ptr<UnaryCallCore> UnaryCallCore::Start(const std::shared_ptr<grpc::
     }
     auto transport = std::make_shared<UnaryTransport>();
     ApplyCallOptions(transport->context, options);
-    transport->request = CloneMessage(request);
-    transport->response.reset(responsePrototype.New());
+    bool ownBuffer = false;
+    const grpc::Status serialized =
+        grpc::SerializationTraits<Message>::Serialize(request, &transport->request, &ownBuffer);
+    if (!serialized.ok()) throw Engine::ArgumentException("The request message could not be encoded.", "request");
+    transport->responsePrototype = &responsePrototype;
     core->transport_ = transport;
     InFlightGrpcCalls::Instance().Track(transport);
 
     std::weak_ptr<UnaryCallCore> weak = core;
-    grpc::TemplatedGenericStub<Message, Message> stub(channel);
+    grpc::TemplatedGenericStub<grpc::ByteBuffer, grpc::ByteBuffer> stub(channel);
     auto* context = &transport->context;
-    auto* requestMessage = transport->request.get();
-    auto* responseMessage = transport->response.get();
-    stub.UnaryCall(context, path, grpc::StubOptions(), requestMessage, responseMessage,
+    auto* requestBuffer = &transport->request;
+    auto* responseBuffer = &transport->response;
+    stub.UnaryCall(context, path, grpc::StubOptions(), requestBuffer, responseBuffer,
                    [transport, weak](grpc::Status status) mutable {
                        // A gRPC thread: copy what the call left, hand it over, let go.
                        auto headers = CopyGrpcMetadata(transport->context.GetServerInitialMetadata());
                        auto trailers = CopyGrpcMetadata(transport->context.GetServerTrailingMetadata());
-                       auto response = status.ok() ? transport->response : nullptr;
+                       std::shared_ptr<Message> response;
+                       if (status.ok()) response = DecodeResponse(*transport, status);
                        const auto trackId = transport->trackId;
                        Engine::MainThread::Post([weak, kept = std::move(transport), end = CallEndOf(status, std::move(trailers)),
                                                  headers = std::move(headers), response = std::move(response)]() {

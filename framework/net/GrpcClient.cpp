@@ -1,9 +1,11 @@
 #include "framework/net/GrpcClient.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/platform/NetworkReachability.h"
@@ -80,7 +82,11 @@ void GrpcClient::UpdateCookie(const std::vector<std::string>& cookies) {
     if (interceptor) interceptor->UpdateCookie(cookies);
 }
 
-IndexCounter::Scope GrpcClient::NoAuthScope() { return interceptor ? interceptor->NoAuthScope() : IndexCounter::Scope(); }
+IndexCounter::Scope GrpcClient::NoAuthScope() {
+    if (!interceptor) return IndexCounter::Scope();
+    ++noAuthScopesUnclaimed_;
+    return interceptor->NoAuthScope();
+}
 
 void GrpcClient::PauseRequest(bool pause) { requestStop = pause; }
 
@@ -141,6 +147,8 @@ void GrpcClient::ClearRequest() {
     RemoveClearedIds(delayRequestQueue, parked);
     for (auto id : queued) noAuthRequests_.erase(id);
     for (auto id : parked) noAuthRequests_.erase(id);
+    for (auto id : held) resends_.erase(id);
+    for (auto id : queued) resends_.erase(id);
     SetLoading(false);
     if (!*alive) return;
     if (!requestQueue.empty() && !requestStop) {
@@ -257,7 +265,7 @@ Engine::Task<void> GrpcClient::Register(std::uint64_t id) {
         if (*alive) ReportFailures();
         co_return;
     }
-    if (interceptor->InNoAuthScope()) noAuthRequests_.insert(id);
+    TagNoAuthRequest(id);
     co_await CheckAccessToken();
     if (!*alive) co_return;
     // A failed refresh has shut the core down, and its clear has answered this request.
@@ -275,6 +283,16 @@ Engine::Task<void> GrpcClient::Register(std::uint64_t id) {
         Invoke();
     }
     if (*alive) ReportFailures();
+}
+
+void GrpcClient::TagNoAuthRequest(std::uint64_t id) {
+    // A scope is opened for the one call made in it (the refresh's own); a call of a feature
+    // registered while that call is on the wire is in the scope too, but is not that call.
+    const std::int64_t open = interceptor->NoAuthScopeCount();
+    noAuthScopesUnclaimed_ = std::min(noAuthScopesUnclaimed_, std::max<std::int64_t>(open, 0));
+    if (noAuthScopesUnclaimed_ == 0) return;
+    --noAuthScopesUnclaimed_;
+    noAuthRequests_.insert(id);
 }
 
 void GrpcClient::RefuseWithoutChannel(std::uint64_t id) {
@@ -352,6 +370,7 @@ void GrpcClient::Invoke() {
             return;
         }
         const auto id = requestQueue.front();
+        if (!ResendDue(id)) return;
         requestQueue.pop_front();
         const auto start = InvokeSingle(id, true);
         if (!*alive) return;
@@ -363,7 +382,8 @@ GrpcClient::SendStart GrpcClient::InvokeSingle(std::uint64_t id, bool fromPump) 
     if (cancellationTokenSource.IsCancellationRequested()) return SendStart::NotSent;
     const auto alive = alive_;
     if (Engine::Platform::Reachability::InternetReachability() == Engine::Platform::NetworkReachability::NotReachable) {
-        requestQueue.push_back(id);
+        // Back at its own place: calls go out in the order they were made.
+        requestQueue.push_front(id);
         Publish(systemErrorSubject, GrpcClientException::CreateNotReachable());
         return SendStart::NotSent;
     }
@@ -434,6 +454,7 @@ void GrpcClient::FinishInvoker(std::uint64_t id) {
         if (record->Successful && !e) {
             // An error held from an earlier send of this request is out of date now.
             delayErrors.erase(id);
+            resends_.erase(id);
             if (!record->HeaderMetadata.empty() || !record->TrailerMetadata.empty()) {
                 if (!isShutDown_) {
                     ResponseMetadata metadata{record->HeaderMetadata, record->TrailerMetadata};
@@ -457,7 +478,10 @@ void GrpcClient::FinishInvoker(std::uint64_t id) {
                 if (record->ControllableError) {
                     Publish(controllableErrorSubject, e);
                 } else {
-                    if (e->StatusCode() != StatusCode::Cancelled) requestQueue.push_back(id);
+                    if (e->StatusCode() != StatusCode::Cancelled) {
+                        requestQueue.push_back(id);
+                        if (rule == ErrorNotifyRule::Closed) NoteFailedSend(id);
+                    }
                     Publish(systemErrorSubject, e);
                 }
                 if (!*alive) return;
@@ -468,7 +492,10 @@ void GrpcClient::FinishInvoker(std::uint64_t id) {
             }
             RemoveCurrent(record);
         }
-        if (!FindClient(id)) noAuthRequests_.erase(id);
+        if (!FindClient(id)) {
+            noAuthRequests_.erase(id);
+            resends_.erase(id);
+        }
     }
     if (startingId_ == id) {
         startingFinished_ = true;
@@ -512,6 +539,49 @@ void GrpcClient::FinishError(std::uint64_t id, const ErrorPointer& e, ErrorNotif
     const auto clientsNow = clients;
     for (const auto& client : clientsNow)
         if (client->FinishError(id, e)) return;
+}
+
+void GrpcClient::NoteFailedSend(std::uint64_t id) {
+    Resend& resend = resends_[id];
+    const double wait = std::min(MaxResendDelaySeconds, FirstResendDelaySeconds * std::exp2(std::min(resend.failures, 16)));
+    ++resend.failures;
+    resend.dueAt = Engine::Clocks::Now(Engine::Clock::Real) + wait;
+}
+
+bool GrpcClient::ResendDue(std::uint64_t id) {
+    auto found = resends_.find(id);
+    if (found == resends_.end()) return true;
+    if (!FindClient(id)) {
+        resends_.erase(found);
+        return true;
+    }
+    // The error processor pauses the queue while it shows the error; its resume sends it again.
+    if (requestStop) return false;
+    const double now = Engine::Clocks::Now(Engine::Clock::Real);
+    if (now >= found->second.dueAt) return true;
+    ScheduleResend(found->second.dueAt);
+    return false;
+}
+
+void GrpcClient::ScheduleResend(double dueAt) {
+    if (resendTimerDue_ && *resendTimerDue_ <= dueAt) return;
+    resendTimerDue_ = dueAt;
+    ResendWhenDue(dueAt).Forget();
+}
+
+Engine::Task<void> GrpcClient::ResendWhenDue(double dueAt) {
+    const auto alive = alive_;
+    const auto token = cancellationTokenSource.Token();
+    auto waiting = Engine::Tasks::Delay(dueAt - Engine::Clocks::Now(Engine::Clock::Real), Engine::Clock::Real, token);
+    try {
+        co_await waiting;
+    } catch (const Engine::OperationCanceledException&) {
+        co_return;
+    }
+    if (!*alive || isShutDown_) co_return;
+    if (resendTimerDue_ && *resendTimerDue_ <= dueAt) resendTimerDue_.reset();
+    Invoke();
+    if (*alive) ReportFailures();
 }
 
 bool GrpcClient::CheckDisplayLoading() {

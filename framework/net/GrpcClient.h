@@ -70,6 +70,10 @@ public:
     using UpdateTokenAction = std::function<Engine::Task<bool>()>;
     // A token expiring this soon after the check is refreshed first.
     static constexpr std::int64_t TokenRefreshMarginMillis = 10000;
+    // A request held under ErrorNotifyRule::Closed after a system error is sent again this long
+    // after its failure, doubling with each further failure up to the most; never while paused.
+    static constexpr double FirstResendDelaySeconds = 1;
+    static constexpr double MaxResendDelaySeconds = 30;
 
     // Without an address, or with one the safe channel form refuses, the core has no channel: it
     // answers every request at once with the open-channel error.
@@ -141,6 +145,13 @@ private:
     void FinishInvoker(std::uint64_t id);
     void FinishUnauthenticated(const std::shared_ptr<RequestInvoker>& record);
     void FinishError(std::uint64_t id, const ErrorPointer& e, ErrorNotifyRule rule);
+    void TagNoAuthRequest(std::uint64_t id);
+    void NoteFailedSend(std::uint64_t id);
+    // Whether the pump may send `id` now: false for a held request waiting for the resume or for
+    // its back-off, which then runs the pump when it has passed.
+    bool ResendDue(std::uint64_t id);
+    void ScheduleResend(double dueAt);
+    Engine::Task<void> ResendWhenDue(double dueAt);
     void RefuseWithoutChannel(std::uint64_t id);
     bool CheckDisplayLoading();
     std::shared_ptr<IRequest> FindRequest(std::uint64_t id);
@@ -185,8 +196,17 @@ private:
     BRIVEL_NET_RPC_SERVICES(BRIVEL_NET_DECLARE_CORE_CLIENT_FIELD)
 #undef BRIVEL_NET_DECLARE_CORE_CLIENT_FIELD
 
-    // Requests registered while a no-auth scope was open: the refresh operation's own calls.
+    // Requests registered first in a newly opened no-auth scope: the refresh operation's own calls.
     std::set<std::uint64_t> noAuthRequests_;
+    // Held requests that failed with a system error: how often, and when the next send may go.
+    struct Resend {
+        int failures = 0;
+        double dueAt = 0;
+    };
+    std::map<std::uint64_t, Resend> resends_;
+    std::optional<double> resendTimerDue_;
+    // No-auth scopes opened whose call has not registered yet.
+    std::int64_t noAuthScopesUnclaimed_ = 0;
     // The send whose outcome InvokeSingle is starting; its pump runs in the caller's loop.
     std::uint64_t startingId_ = 0;
     bool startingFinished_ = false;

@@ -81,10 +81,15 @@ public:
         }
         Scene* main = currentScene_.Get();
         if (!main || main->SceneName() != sceneName) {
-            std::string previous = Engine::SceneManager::GetActiveScene().name();
+            // An old scene file still on its way out is still the active one, and may carry the
+            // name loaded now: it has to be gone before the active scene says what to unload.
+            Engine::Task<void> leaving = WaitForUnloadsStarted();
+            co_await leaving;
+            Engine::Scene previous = Engine::SceneManager::GetActiveScene();
             Engine::Task<void> loading = Detail::LoadAdditiveAsync(sceneName);
             co_await loading;
-            Detail::StartUnloadSceneFile(previous, logger_);
+            PruneUnloadsStarted();
+            unloadsStarted_.push_back(Detail::StartUnloadSceneFile(previous, logger_));
             currentScene_.Reset();
         }
         Step("finish ", sceneName, " load pre process.");
@@ -197,6 +202,17 @@ private:
         co_return loaded;
     }
 
+    void PruneUnloadsStarted() {
+        std::erase_if(unloadsStarted_, [](const Engine::Task<void>& t) { return t.IsCompleted(); });
+    }
+
+    Engine::Task<void> WaitForUnloadsStarted() {
+        PruneUnloadsStarted();
+        // Copies: a load started meanwhile may add to the list.
+        std::vector<Engine::Task<void>> pending = unloadsStarted_;
+        for (Engine::Task<void>& unloading : pending) co_await unloading;
+    }
+
     template <class F>
     void ForEachScene(F hook) {
         if (Scene* main = currentScene_.Get()) hook(main);
@@ -214,6 +230,8 @@ private:
     bool isLoading_ = false;
     std::shared_ptr<ILogger> logger_;
     std::shared_ptr<Stopwatch> sw_;
+    // Unloads of old main scene files started without waiting, not yet known to have ended.
+    std::vector<Engine::Task<void>> unloadsStarted_;
 };
 
 }  // namespace Brivel::SceneManagement

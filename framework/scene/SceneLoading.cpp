@@ -20,9 +20,9 @@ Engine::Task<void> PollUntilDone(Engine::Task<R> operation) {
         (void)operation.Result();
 }
 
-Engine::Task<void> UnloadLogged(std::string sceneName, std::shared_ptr<ILogger> logger) {
+Engine::Task<void> UnloadLogged(Engine::Scene scene, std::shared_ptr<ILogger> logger) {
     try {
-        Engine::Task<void> unloading = UnloadSceneFileAsync(std::move(sceneName));
+        Engine::Task<void> unloading = PollUntilDone(Engine::SceneManager::UnloadSceneAsync(scene));
         co_await unloading;
     } catch (...) {
         if (logger) logger->LogException(std::current_exception());
@@ -42,8 +42,8 @@ Engine::Task<void> UnloadSceneFileAsync(std::string sceneName) {
     return PollUntilDone(std::move(unloading));
 }
 
-void StartUnloadSceneFile(std::string sceneName, std::shared_ptr<ILogger> logger) {
-    UnloadLogged(std::move(sceneName), std::move(logger)).Forget();
+Engine::Task<void> StartUnloadSceneFile(Engine::Scene scene, std::shared_ptr<ILogger> logger) {
+    return UnloadLogged(scene, std::move(logger));
 }
 
 bool IsSceneFileLoaded(std::string_view sceneName) {

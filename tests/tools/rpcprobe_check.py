@@ -3,9 +3,9 @@
 in-process local server under the test clock, and the events printed are compared line by line.
 Covers the serial queue and the order callers resume in, the token check at 9, 10 and 11 s, the
 no-auth scope, parking behind the request that started a refresh, refreshes that report false
-(also from the refresh's own status-16 call), an unauthenticated answer without a refresh
+(also from the refresh's own status-16 call), a call made while the refresh's call is on the wire, an unauthenticated answer without a refresh
 operation, no reachability and resuming with 0, pause, a clear during a call, cancellations while
-queued, the Closed rule with controllable and system errors, the loading flag, shutdown, and the
+queued, the Closed rule with controllable and system errors and the resend's back-off and pause, the loading flag, shutdown, and the
 usage and error exits.
 
 Usage: rpcprobe_check.py TOOL_DIR
@@ -64,6 +64,14 @@ SCENARIOS = [
      ["refresh start", "send refresh auth=Bearer old", "result refresh ok", "refresh true",
       "loading true", "send a auth=Bearer t1", "result a ok", "loading false"]),
 
+    ("a call made while the refresh's own call is on the wire is refreshed for and sent again",
+     ["token old 600000", "answer EchoAuth 16 expired", "hold RefreshAccessToken", "call a EchoAuth", "wait",
+      "call z EchoAuth", "answer EchoAuth 0", "answer EchoAuth 16 expired", "release RefreshAccessToken", "wait"],
+     ["loading true", "send a auth=Bearer old", "refresh start", "loading false", "send refresh auth=Bearer old",
+      "loading true", "result refresh ok", "refresh true", "send a auth=Bearer t1", "result a ok",
+      "send z auth=Bearer t1", "refresh start", "loading false", "send refresh auth=Bearer t1", "result refresh ok",
+      "refresh true", "loading true", "send z auth=Bearer t2", "result z ok", "loading false"]),
+
     ("inside a no-auth scope an expired token is not refreshed and still goes out",
      ["token old -1000", "noauth open", "call a", "wait", "noauth close"],
      ["loading true", "send a auth=Bearer old", "result a ok", "loading false"]),
@@ -109,10 +117,11 @@ SCENARIOS = [
      ["loading true", "send a auth=-", f"result a error 16 Unauthenticated {ECHO_AUTH} 1", "loading false",
       "loading true", "send b auth=-", "result b ok", "loading false"]),
 
-    ("without reachability nothing is sent until resumed; a registration runs the queue again",
-     ["offline", "call a", "call b", "wait", "online", "resume 0", "wait"],
+    ("without reachability nothing is sent until resumed; a registration runs the queue again; calls keep their order",
+     ["offline", "call a", "call b", "call c", "wait", "online", "resume 0", "wait"],
      ["loading true", "system network_not_reachable 2 0", "system network_not_reachable 2 0",
-      "send b auth=-", "result b ok", "send a auth=-", "result a ok", "loading false"]),
+      "system network_not_reachable 2 0", "send a auth=-", "result a ok", "send b auth=-", "result b ok",
+      "send c auth=-", "result c ok", "loading false"]),
 
     ("paused: a registration only queues",
      ["pause on", "call d", "wait"],
@@ -148,8 +157,14 @@ SCENARIOS = [
       f"result a error 5 Oops {ECHO} 1",
       "loading true", "send b auth=-", "controllable Oops 5 2", "loading false", f"result b {CLEARED}"]),
 
-    ("closed: a system error is published and the call is sent again; its success reaches the caller",
-     ["answer Echo 14", "call a rule=closed", "wait", "resume a"],
+    ("closed: a system error is published and the call is sent again a second later; its success reaches the caller",
+     ["answer Echo 14", "call a rule=closed", "wait", "advance 500", "wait", "advance 500", "wait", "resume a"],
+     ["loading true", "send a auth=-", "system grpc_unknown_err 2 1", "send a auth=-", "result a ok",
+      "loading false"]),
+
+    ("closed: while paused a failed call waits for the resume instead of being sent again",
+     ["answer Echo 14", "call a rule=closed", "wait", "pause on", "advance 5000", "wait", "pause off", "resume 0",
+      "wait"],
      ["loading true", "send a auth=-", "system grpc_unknown_err 2 1", "send a auth=-", "result a ok",
       "loading false"]),
 

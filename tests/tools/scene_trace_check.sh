@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks build/bin/scene-trace: a plain transition, a chain of waiting requests with one curtain,
-# the loading indicator, the return to the scene before, a forced load, and malformed scripts.
+# Checks build/bin/scene-trace: a plain transition, a chain of waiting requests with one curtain, a
+# chain back to the scene just left, the loading indicator, the return to the scene before, a forced load, and malformed scripts.
 # Usage: scene_trace_check.sh TOOL_DIR
 set -uo pipefail
 trace="$1/scene-trace"
@@ -131,6 +131,31 @@ for script in 'load Nowhere\n' 'frames x\n' 'frames -1\n' 'jump Home\n' 'load Ho
     [ "$status" = 2 ] || fail "script '$script': exit $status, expected 2"
     [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "script '$script': not one line on stderr: $err"
 done
+
+check "back to the title two frames into the switch to home, while the title's file is still going" \
+'load Title\nframes 120\nload Home\nframes 2\nload Title\nframes 240\nstate\n' \
+'loading true
+fade-in
+changed Title
+release
+load 01_Title
+open 01_Title
+loading false
+fade-out
+loading true
+fade-in
+unload 01_Title
+changed Home
+load 10_Home
+open 10_Home
+unload 10_Home
+changed Title
+release
+load 01_Title
+open 01_Title
+loading false
+fade-out
+current=Title before=Home'
 
 [ "$failures" = 0 ] || exit 1
 echo "scene-trace: all checks passed"

@@ -190,6 +190,89 @@ TEST_F(SceneSwitcherTest, AfterAFailedTransitionForceLoadStartsEvenForTheSameSce
     EXPECT_EQ(std::count(events().begin(), events().end(), "curtain open"), 0);  // no second fade-in
 }
 
+namespace SceneSwitcherTests {
+// A switch from one scene to another, then back to the first requested a few frames into it:
+// the old file of the first is still on its way out when the chained transition loads it again.
+struct ChainCase {
+    const char* name;
+    SceneType from;
+    SceneType to;
+    int frames;
+    bool force;
+};
+class SceneChainTest : public SceneSwitcherTest, public ::testing::WithParamInterface<ChainCase> {};
+
+std::vector<ChainCase> ChainCases() {
+    std::vector<ChainCase> cases;
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const char* pair : {"TitleHome", "HomeCoord"})
+            for (int frames : {0, 1, 3, 5, 10})
+                for (const char* how : {"Load", "Force"})
+                    n.push_back(std::string(pair) + std::to_string(frames) + how);
+        return n;
+    }();
+    std::size_t i = 0;
+    for (auto [from, to] : {std::pair{SceneType::Title, SceneType::Home}, std::pair{SceneType::Home, SceneType::Coord}})
+        for (int frames : {0, 1, 3, 5, 10})
+            for (bool force : {false, true}) cases.push_back({names[i++].c_str(), from, to, frames, force});
+    return cases;
+}
+}  // namespace SceneSwitcherTests
+
+TEST_P(SceneChainTest, ARequestForTheSceneJustLeftLoadsAndOpensIt) {
+    const ChainCase& c = GetParam();
+    Go(c.from);
+    const std::string fromName = Tamsine::SceneTypeExtension::ToName(c.from);
+    const std::string toName = Tamsine::SceneTypeExtension::ToName(c.to);
+    Engine::Testing::LogCapture capture;
+    switcher.LoadScene(c.to);
+    RunFrames(c.frames);
+    if (c.force)
+        switcher.ForceLoadScene(c.from);
+    else
+        switcher.LoadScene(c.from);
+    Settle();
+
+    const Events& e = events();
+    auto at = [&](const std::string& line) { return std::find(e.begin(), e.end(), line) - e.begin(); };
+    ASSERT_LT(at("open " + toName), static_cast<long>(e.size()));
+    EXPECT_LT(at("open " + toName), at("load " + fromName));
+    EXPECT_LT(at("load " + fromName), at("open " + fromName));
+    EXPECT_EQ(switcher.CurrentType(), c.from);
+    ASSERT_NE(switcher.CurrentScene(), nullptr);
+    EXPECT_EQ(switcher.CurrentScene()->SceneName(), fromName);
+    // Only the first scene's file is left: the one in between went, and so did the old copy.
+    EXPECT_FALSE(Engine::SceneManager::GetSceneByName(toName).isLoaded());
+    int copies = 0;
+    for (int i = 0; i < Engine::SceneManager::sceneCount(); ++i)
+        copies += Engine::SceneManager::GetSceneAt(i).name() == fromName;
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(capture.Count(Engine::LogType::Exception), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SceneChainTest, ::testing::ValuesIn(ChainCases()),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SceneSwitcherTest, ASceneFileWithoutSceneComponentStopsTheTransitionWithOneError) {
+    Go(SceneType::Home);
+    Engine::SceneManager::RegisterScene("01_Title", [] { Engine::GameObject::Create("bare"); });
+    Engine::Testing::LogCapture capture;
+    switcher.LoadScene(SceneType::Title);
+    RunFrames(60);
+    EXPECT_EQ(capture.Count(Engine::LogType::Exception), 1u);
+    EXPECT_EQ(std::find(events().begin(), events().end(), "curtain close"), events().end());
+    EXPECT_TRUE(rig.fade.curtain);  // the curtain still covers the screen
+    EXPECT_FALSE(switcher.TransitionRunning());
+
+    rig.RegisterScene(SceneType::Title);
+    switcher.ForceLoadScene(SceneType::Title);
+    Settle();
+    EXPECT_EQ(events().back(), "curtain close");
+    ASSERT_NE(switcher.CurrentScene(), nullptr);
+    EXPECT_EQ(switcher.CurrentScene()->SceneName(), "01_Title");
+}
+
 TEST_F(SceneSwitcherTest, AdditiveScenesComeAndGoBesideTheMainScene) {
     Go(SceneType::Home);
     Engine::Task<void> adding = switcher.AddSceneAsync(SceneType::Login);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -267,6 +272,38 @@ TEST_F(GrpcClientTest, ARegistrationDuringARefreshIsSentWithTheOldTokenAndParked
                               "send b auth=Bearer old", "loading false", "send refresh auth=Bearer old",
                               "result refresh ok", "refresh true", "loading true", "send a auth=Bearer t1", "result a ok",
                               "send b auth=Bearer t1", "result b ok", "loading false"}));
+}
+
+TEST_F(GrpcClientTest, ACallRegisteredWhileTheRefreshsCallIsOnTheWireIsRefreshedForAndSentAgain) {
+    GiveToken("old", 60000);
+    script().Enqueue(echoAuthPath, FailureOutcome(grpc::StatusCode::UNAUTHENTICATED, "expired"));
+    script().Enqueue(refreshPath, HoldOutcome());
+    auto a = Call("a", ArgsOf(), true);
+    WaitHeld(refreshPath);
+    // Inside the refresh's no-auth scope, but not the refresh's own call.
+    auto z = Call("z", ArgsOf(), true);
+    script().Enqueue(echoAuthPath, RpcOutcome{});
+    script().Enqueue(echoAuthPath, FailureOutcome(grpc::StatusCode::UNAUTHENTICATED, "expired"));
+    script().Release(refreshPath);
+    Settle();
+    EXPECT_EQ(events, (Events{"loading true", "send a auth=Bearer old", "refresh start", "loading false",
+                              "send refresh auth=Bearer old", "loading true", "result refresh ok", "refresh true",
+                              "send a auth=Bearer t1", "result a ok", "send z auth=Bearer t1", "refresh start",
+                              "loading false", "send refresh auth=Bearer t1", "result refresh ok", "refresh true",
+                              "loading true", "send z auth=Bearer t2", "result z ok", "loading false"}));
+}
+
+TEST_F(GrpcClientTest, TheRefreshsOwnCallFailingUnauthenticatedIsAnsweredAtOnce) {
+    GiveToken("old", 60000);
+    script().Enqueue(echoAuthPath, FailureOutcome(grpc::StatusCode::UNAUTHENTICATED, "expired"));
+    script().Enqueue(refreshPath, FailureOutcome(grpc::StatusCode::UNAUTHENTICATED, "expired"));
+    auto a = Call("a", ArgsOf(), true);
+    Settle();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "refresh start"), 1);
+    EXPECT_NE(std::find(events.begin(), events.end(), "refresh false"), events.end());
+    EXPECT_TRUE(core->IsShutDown());
+    ASSERT_TRUE(a.IsCompleted());
+    EXPECT_TRUE(a.Result().HasError());
 }
 
 TEST_F(GrpcClientTest, ARefreshThatFailsWithoutReportingFalseStillEndsTheCore) {
@@ -696,5 +733,91 @@ TEST_F(GrpcClientTest, AThousandsLongRunOfCancelledRequestsEndsInOnePumpRun) {
     EXPECT_EQ(script().CallsOf(echoPath).size(), 2u);
 }
 
+// ---- resends under the Closed rule
+
+// A loopback port nobody listens on.
+int ClosedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), length), 0);
+    EXPECT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+TEST_F(GrpcClientTest, UnderClosedAnUnreachableServerIsNotResentWhilePausedButAfterTheResume) {
+    auto closed = MakeCore("http://127.0.0.1:" + std::to_string(ClosedPort()));
+    int published = 0;
+    // As the error processor does: pause while the error is shown.
+    auto pausing = closed->SystemErrorObservable().Subscribe([&](const ErrorPointer&) {
+        ++published;
+        closed->PauseRequest(true);
+    });
+    pb::EchoRequest request;
+    request.set_msg("a");
+    auto answer = closed->SandboxService().EchoAsync(request, ArgsOf(RequestFlag::Default, ErrorNotifyRule::Closed));
+    ASSERT_TRUE(PumpUntil([&] { return published == 1; }));
+    // Machine time for a tight loop to show, and game and real time well past any back-off.
+    PumpUntil([] { return false; }, 0.3);
+    clock.AdvanceFrames(60, 1.0);
+    PumpUntil([] { return false; }, 0.1);
+    EXPECT_EQ(published, 1);
+    EXPECT_FALSE(answer.IsCompleted());  // held, not answered
+
+    closed->PauseRequest(false);
+    closed->ResumeError(0);
+    ASSERT_TRUE(PumpUntil([&] { return published == 2; }));
+    PumpUntil([] { return false; }, 0.2);
+    EXPECT_EQ(published, 2);
+    pausing.Dispose();
+    closed->ClearRequest();
+    ASSERT_TRUE(answer.IsCompleted());
+    EXPECT_TRUE(answer.Result().Cancelled());
+}
+
+TEST_F(GrpcClientTest, UnderClosedASystemErrorIsResentAfterABackOffThatDoublesUpToThirtySeconds) {
+    constexpr int failures = 7;
+    for (int i = 0; i < failures; ++i) script().Enqueue(echoPath, FailureOutcome(grpc::StatusCode::UNAVAILABLE, ""));
+    std::vector<double> sentAt;
+    recorder.SetHandler([&](const Tools::CallStartRecorder::Start&) { sentAt.push_back(Engine::Clocks::Now(Engine::Clock::Real)); });
+    auto a = Call("a", ArgsOf(RequestFlag::Default, ErrorNotifyRule::Closed));
+    for (int frame = 0; frame < 1200 && !a.IsCompleted(); ++frame) {
+        Settle();
+        clock.AdvanceFrames(1, 0.1);
+    }
+    Settle();
+    ASSERT_TRUE(a.IsCompleted());
+    EXPECT_FALSE(a.Result().HasError());  // the send after the last failure went through
+    ASSERT_EQ(sentAt.size(), static_cast<std::size_t>(failures + 1));
+    const std::vector<double> backOff{1, 2, 4, 8, 16, 30, 30};
+    for (std::size_t i = 0; i < backOff.size(); ++i)
+        EXPECT_NEAR(sentAt[i + 1] - sentAt[i], backOff[i], 0.15) << "resend " << i + 1;
+    EXPECT_EQ(std::count(events.begin(), events.end(), "system grpc_unknown_err"), failures);
+}
+
+// ---- no reachability
+
+TEST_F(GrpcClientTest, CallsMadeWhileOfflineGoOutInTheOrderTheyWereMade) {
+    using Engine::Platform::NetworkReachability;
+    Engine::Platform::Reachability::Set(NetworkReachability::NotReachable);
+    // A follow and its unfollow must not swap.
+    auto a = Call("a");
+    auto b = Call("b");
+    auto c = Call("c");
+    Settle();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "system network_not_reachable"), 3);
+    EXPECT_TRUE(script().CallsOf(echoPath).empty());
+    events.clear();
+    Engine::Platform::Reachability::Set(NetworkReachability::ReachableViaLocalAreaNetwork);
+    core->ResumeError(0);
+    Settle();
+    EXPECT_EQ(events, (Events{"send a auth=-", "result a ok", "send b auth=-", "result b ok", "send c auth=-",
+                              "result c ok", "loading false"}));
+}
+
 }  // namespace
 }  // namespace GrpcClientTests
+

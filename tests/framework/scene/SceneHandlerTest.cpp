@@ -288,3 +288,21 @@ TEST_F(SceneHandlerTest, AddInEditorOnlyLetsAFramePass) {
     EXPECT_TRUE(t.IsCompletedSuccessfully());
     EXPECT_FALSE(SceneManager::GetSceneByName("M").isLoaded());
 }
+
+TEST_F(SceneHandlerTest, LoadingBackTheSceneWhoseFileIsStillGoingLoadsItAgain) {
+    ASSERT_TRUE(Load("M"));
+    Task<bool> toN = handler.LoadAsync("N", 0, {});
+    Finish(toN);
+    // No frame in between: M's old file is still on its way out and still the active scene.
+    ASSERT_TRUE(SceneManager::GetSceneByName("M").isLoaded());
+    Task<bool> backToM = handler.LoadAsync("M", 0, {});
+    Finish(backToM);
+    clock.Advance();
+    EXPECT_TRUE(backToM.Result());
+    ASSERT_NE(handler.CurrentScene(), nullptr);
+    EXPECT_EQ(handler.CurrentScene()->SceneName(), "M");
+    EXPECT_TRUE(SceneManager::GetSceneByName("M").isLoaded());
+    EXPECT_FALSE(SceneManager::GetSceneByName("N").isLoaded());
+    EXPECT_EQ(builds["M"], 2);
+    EXPECT_EQ(capture.Count(LogType::Exception), 0u);
+}
