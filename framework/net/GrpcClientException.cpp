@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "engine/core/OutsideJson.h"
 #include "framework/net/RpcException.h"
 
 namespace Brivel::Net {
@@ -60,9 +61,9 @@ std::string GrpcClientException::Param::ToString() const {
 
 std::optional<GrpcClientException::ServerErrorDetail> GrpcClientException::ServerErrorDetail::Read(
     std::string_view detail) {
-    // Without exceptions a text that is not JSON reads as "discarded"; invalid UTF-8 inside a
-    // string is a parse error too.
-    auto json = nlohmann::json::parse(detail.begin(), detail.end(), nullptr, false);
+    // Without exceptions a text that is not JSON, or that nests deeper than any detail does, reads as
+    // "discarded"; invalid UTF-8 inside a string is a parse error too.
+    auto json = Engine::OutsideJson::ParseOrDiscarded(detail);
     if (!json.is_object()) return std::nullopt;
     return ServerErrorDetail{DetailStringMember(json, "id"), DetailStringMember(json, "message")};
 }

@@ -215,10 +215,15 @@ TEST(ErrorMappingTest, ReadingTheServerDetailNeverFailsOutward) {
     // Hostile details: deep nesting, a huge text, bad bytes.
     const std::string deep(100000, '[');
     const std::string deepObject = R"({"id":"x","message":)" + std::string(50000, '[') + std::string(50000, ']') + "}";
+    const std::string nested16 = R"({"id":"x","message":)" + std::string(15, '[') + std::string(15, ']') + "}";
+    const std::string nested17 = R"({"id":"x","message":)" + std::string(16, '[') + std::string(16, ']') + "}";
     const std::string huge = R"({"id":"Big","message":")" + std::string(1 << 20, 'a') + "\"}";
     const std::string badBytes = "{\"id\":\"\xff\xfe\",\"message\":\"m\"}";
     EXPECT_FALSE(GrpcClientException::ServerErrorDetail::Read(deep));
-    auto nested = GrpcClientException::ServerErrorDetail::Read(deepObject);
+    // A detail nests far less than the tree of a deep text would cost: past 16 it is not read.
+    EXPECT_FALSE(GrpcClientException::ServerErrorDetail::Read(deepObject));
+    EXPECT_FALSE(GrpcClientException::ServerErrorDetail::Read(nested17));
+    auto nested = GrpcClientException::ServerErrorDetail::Read(nested16);
     ASSERT_TRUE(nested);
     EXPECT_EQ(nested->id, "x");
     EXPECT_EQ(nested->message, "");
