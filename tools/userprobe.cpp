@@ -4,7 +4,9 @@
 //   userprobe --seed FILE [--master DIR] < SCRIPT
 //
 // The preference store and local database are those of PLUMETTA_DATA; a sign-in without a stored
-// guest signs in the first seeded account. The clock starts at 2026-01-01T00:00:00Z and the server
+// guest signs in the first seeded account. The probe runs the real application operator, so the
+// app's answers to the user model's messages run too (userdelete deletes the local database);
+// --help says which. The clock starts at 2026-01-01T00:00:00Z and the server
 // keeps time on it. Each frame of 1/60 s first waits (at most 5 s) until no unary call is in flight
 // and the posted work is drained; after each command frames run until neither remains. The open
 // activity stream is no unary call: it never holds a frame. Lines print as things happen: a
@@ -98,6 +100,11 @@ constexpr const char* Usage =
     "Events: rpc SERVICE.METHOD, toast TEXT SECONDS, dialog LAYER TITLE|BODY|BUTTON,...,\n"
     "reminder TYPE TITLE|MESSAGE SECONDS, wish-failed ID, favorite-limit, favorite POST true|false,\n"
     "badge TYPE true|false, event DeleteUserEvent, event ChangeUserEvent KEY.\n"
+    "The app's own services are wired as in the app, and so are their answers to what the user\n"
+    "model publishes: DeleteUserEvent (userdelete) deletes the per-user local database and clears\n"
+    "the scheduled local notifications; ChangeUserEvent switches the local database to the new user\n"
+    "key and clears the local notifications; a new account (a sign-up) deletes the local database.\n"
+    "So point PLUMETTA_DATA at a scratch folder.\n"
     "Blank lines and lines starting with # are skipped. Exit 0 done, 1 the app failed, 2 a bad\n"
     "argument or line.\n";
 

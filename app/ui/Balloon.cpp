@@ -1,11 +1,16 @@
 #include "app/ui/Balloon.h"
 
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "app/coord/Define.h"
 #include "app/ui/UIFlip.h"
-#include "app/utility/TextExtension.h"
+#include "engine/core/Utf16.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "framework/ui/NativeText.h"
+#include "framework/ui/NativeTextService.h"
 
 namespace Tamsine {
 
@@ -54,9 +59,35 @@ void Balloon::UpdateText(const std::string& value, Engine::Color customTextColor
         // Through the empty text, so the native side draws it anew.
         label->SetText("");
         label->SetText(value);
-        TextExtension::DecreaseTextWithinHeight(label, textHeight_, "");
+        CutToHeight(*label, textHeight_);
     }
     if (UI::UIFlip* flip = uiFlip.Get()) flip->SetHorizontal(isFlip);
+}
+
+void Balloon::CutToHeight(Brivel::UI::NativeText& label, float height) {
+    const std::string full = label.text();
+    // The text's own measure stops at its box when it truncates: every text would seem to fit.
+    // The height a text needs is measured in the box's width with no bound below.
+    const Engine::Vector2 bounds(label.GetMaxDisplaySize().x, std::numeric_limits<float>::max());
+    const auto heightOf = [&](const std::string& candidate) {
+        return Brivel::UI::NativeTextService::GetDisplaySize(label, candidate, bounds).y;
+    };
+    // A balloon never sized has no limit yet: its text is not cut away.
+    if (full.empty() || !(height > 0) || heightOf(full) <= height) return;
+    // Element starts, then the text's length: start[k] is the length of the first k elements.
+    const std::vector<int> start = Engine::TextElementBoundaries(full);
+    const auto prefix = [&](int k) { return Engine::Substring16(full, 0, start[static_cast<std::size_t>(k)]); };
+    // The whole text does not fit; the empty text is the fallback.
+    int lo = 0;
+    int hi = static_cast<int>(start.size()) - 1;
+    while (hi - lo > 1) {
+        const int k = lo + (hi - lo) / 2;
+        if (heightOf(prefix(k)) > height)
+            hi = k;
+        else
+            lo = k;
+    }
+    label.SetText(prefix(lo));
 }
 
 void Balloon::ShowTextField(bool show) {

@@ -54,6 +54,10 @@ protected:
     void Awake() override;
 
 private:
+    // Shortens the text to its longest prefix of whole text elements that fits `height`, with no
+    // suffix; the empty text when none does. A height of 0 (no sized set-up yet) cuts nothing.
+    static void CutToHeight(Brivel::UI::NativeText& label, float height);
+
     float textHeight_ = 0;
     Engine::Vector3 defaultPos_;
 };

@@ -1,8 +1,10 @@
 """Checks of build/bin/avatar-info on the generated catalogue: the records of a dressed avatar and of avatars that
 wear nothing and their files, renaming through the in-process local server (accepted, banned word, too long, not the user's), the
-choose-avatar list's cells, pointer and screenshot, the rename dialog's done button, and the refusals.
+choose-avatar list's cells, pointer and screenshot (a name too long for its card ends in an ellipsis), the
+rename dialog's done button, and the refusals.
 Usage: avatar_info_check.py TOOL_DIR CONTENT_DIR"""
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -97,6 +99,19 @@ with tempfile.TemporaryDirectory() as scratch:
         check("list screenshot texts", texts.returncode == 0, texts.stdout + texts.stderr)
     else:
         check("list screenshot", False, "not written")
+    # A name too long for its card ends in an ellipsis where the card cuts it.
+    long_shot = pathlib.Path(scratch) / "long.png"
+    long_list = run("--avatars", "1:Cara with a very long name:;2:Ben:", "--list", str(long_shot))
+    check("long name list exit", long_list.returncode == 0, long_list.stderr)
+    if long_shot.is_file():
+        # Read as it stands: the tolerant match would forgive a missing ellipsis as a slip.
+        texts = subprocess.run([str(TOOL.parent / "screen-text"), str(long_shot)], capture_output=True, text=True,
+                               timeout=120)
+        check("a long name ends in an ellipsis",
+              texts.returncode == 0 and re.search(r"Cara\s*with.*very\s*(\u2026|\.\.\.|\u22ef)", texts.stdout),
+              texts.stdout + texts.stderr)
+    else:
+        check("long name list screenshot", False, "not written")
     none_free = run("--avatars", AVATARS, "--list", str(shot), "--displayed", "1,2,3")
     check("no free avatar", lines(none_free)[-1:] == ["pointer 0"], none_free.stdout)
 

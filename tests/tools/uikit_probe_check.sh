@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of build/bin/uikit-probe: the harness's options, echo, frame numbers and
 # errors, and the asynclist scene (the three-row example, the loading row, batches, a replacement
-# of another row kind, a shot). Usage: uikit_probe_check.sh TOOL_DIR
+# of another row kind, a row numbered 0, a shot). Usage: uikit_probe_check.sh TOOL_DIR
 set -euo pipefail
 probe="$1/uikit-probe"
 failures=0
@@ -75,6 +75,12 @@ replace='bind A:1:50 A:2:50\nreplace 1 B:2:70\nprint\n'
 expect_line "$replace" '2 create B' asynclist
 expect_line "$replace" 'cell 1 2 B -50 70' asynclist
 expect_line "$replace" 'idle A 1' asynclist
+
+# --- rows numbered from 0: row 0 binds on the cell that showed row 7 of the last collection
+zero='bind A:7:300\nframes 2\nbind A:0:100\nframes 2\nprint\n'
+expect_line "$zero" '4 bind 0 0' asynclist --view 400
+expect_line "$zero" 'cell 0 0 A 0 100' asynclist --view 400
+expect_line "$zero" 'idle A 0' asynclist --view 400
 
 # --- scrolling: the scroller's inertia and the jumps
 rows=''

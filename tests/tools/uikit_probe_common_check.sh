@@ -187,41 +187,42 @@ relation "ファンクラブ参加中"
 relation hidden' '^relation'
 
 # --- Tabs: the selected tab looks on at once, the bar comes under it a frame later and slides
-# to a new selection; taps go to the owner only, repeated ones too.
+# to a new selection; taps go to the owner only, repeated ones too. Places are screen pixels: the
+# bar's left edge and width are those of the tab it is under.
 check "tabs, the bar under the selection, and taps that select nothing" \
 'tabs B A B C\nprint\nselect C\nframes 6\nprint\nwait 0.3\nprint\npresstab A\npresstab A\nprint\n' \
 '> tabs B A B C
 > print
 tabs A:off B:on C:off
-bar 120 110
-tab A 0 110
-tab B 120 110
-tab C 240 110
+bar 140 110
+tab A 20 110
+tab B 140 110
+tab C 260 110
 > select C
 > frames 6
 > print
 tabs A:off B:off C:on
-bar 219.16667 110
-tab A 0 110
-tab B 120 110
-tab C 240 110
+bar 239.16667 110
+tab A 20 110
+tab B 140 110
+tab C 260 110
 > wait 0.3
 > print
 tabs A:off B:off C:on
-bar 240 110
-tab A 0 110
-tab B 120 110
-tab C 240 110
+bar 260 110
+tab A 20 110
+tab B 140 110
+tab C 260 110
 > presstab A
 27 Tabs tap A
 > presstab A
 28 Tabs tap A
 > print
 tabs A:off B:off C:on
-bar 240 110
-tab A 0 110
-tab B 120 110
-tab C 240 110' '^(tabs|bar|tab) '
+bar 260 110
+tab A 20 110
+tab B 140 110
+tab C 260 110' '^(tabs|bar|tab) '
 
 check "a second set-up replaces the tabs and a selection of none leaves every tab off" \
 'tabs A A B\ntabs F D E F\npresstab F\nprint\n' \
@@ -231,10 +232,43 @@ check "a second set-up replaces the tabs and a selection of none leaves every ta
 3 Tabs tap F
 > print
 tabs D:off E:off F:on
-bar 240 110
-tab D 0 110
-tab E 120 110
-tab F 240 110' '^(tabs|bar|tab) '
+bar 260 110
+tab D 20 110
+tab E 140 110
+tab F 260 110' '^(tabs|bar|tab) '
+
+# The picture agrees: the selected tab's highlight and the bar below it span the same columns,
+# those printed for the tab, for the last of six tabs too, and every tab lies inside the screen.
+shots=$(mktemp -d)
+trap 'rm -rf "$shots"' EXIT
+for selected in B F; do
+    printed=$(printf 'tabs %s A B C D E F\nframes 2\nprint\nshot tabs\n' "$selected" |
+        "$probe" --out "$shots" common | grep -E '^tab ') || { fail "tabs picture $selected: exit $?"; continue; }
+    python3 - "$shots/tabs.png" "$selected" "$printed" "$(dirname "$0")" <<'PY' || fail "tabs picture with $selected selected"
+import sys
+from pathlib import Path
+sys.path.insert(0, sys.argv[4])
+from pngread import read_png
+width, height, rows = read_png(Path(sys.argv[1]))
+selected, printed = sys.argv[2], sys.argv[3].splitlines()
+tabs = {line.split()[1]: (float(line.split()[2]), float(line.split()[3])) for line in printed}
+def span(y, colour):
+    xs = [x for x in range(width) if all(abs(a - b) <= 8 for a, b in zip(rows[y][x], colour))]
+    return (min(xs), max(xs) + 1) if xs else None
+# The highlight of the selected tab (y 460 to 540) and the bar (y 550 to 556).
+highlight, bar = span(500, (255, 230, 242)), span(553, (255, 102, 153))
+left, size = tabs[selected]
+expected = (round(left), round(left + size))
+problems = []
+if highlight != expected: problems.append(f"highlight {highlight}, printed {expected}")
+if bar != expected: problems.append(f"bar {bar}, printed {expected}")
+for name, (x, w) in tabs.items():
+    if x < 0 or x + w > width: problems.append(f"tab {name} at {x}..{x + w} leaves the screen")
+if problems:
+    print("; ".join(problems), file=sys.stderr)
+    sys.exit(1)
+PY
+done
 
 # --- The web pop-up shows its page once loaded; a refused address stays hidden; back closes it.
 check "the web pop-up through the facade" \

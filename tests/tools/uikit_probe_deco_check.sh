@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the deco scene of build/bin/uikit-probe: selection by tap, a drag onto the remover and
 # the removal there, a two-finger turn of 91 degrees shown as 90, the hashtag pieces, the line
-# limit with its suffix and a tag tap, the balloon and sticker set-ups, and bad lines.
+# limit with its suffix and a tag tap, the balloon and sticker set-ups, a balloon text cut to its
+# box, and bad lines.
 # Usage: uikit_probe_deco_check.sh TOOL_DIR
 set -euo pipefail
 probe="$1/uikit-probe"
@@ -79,6 +80,32 @@ has "an empty caption has no lines" 'hashtag 600 0 "#a"\nhashtag 600 0 ""\nprint
 has "balloon set-ups" 'balloon 200 80 "hello" Right L\nprint\nballoon 0 50 "again"\nprint\n' \
     'balloon rect 200 80 field 212 80 anchor MiddleRight size 48 text "hello"' \
     'balloon rect 200 80 field 212 80 anchor MiddleCenter size 24 text "again"'
+# A text taller than the balloon's box is cut to what fits it, with no suffix; the picture shows
+# the lines kept, inside the box.
+tall=$(python3 -c 'print("\u3042" * 400)')
+shots=$(mktemp -d)
+trap 'rm -rf "$shots"' EXIT
+out=$(printf 'balloon 200 80 "%s"\nframes 3\nprint\nshot balloon\n' "$tall" | "$probe" --out "$shots" deco) ||
+    fail "a tall balloon text: exit $?"
+shown=$(sed -n 's/^balloon rect 200 80 field 212 80 anchor MiddleCenter size 24 text "\(.*\)"$/\1/p' <<<"$out")
+python3 - "$shown" <<'PY' || fail "a tall balloon text is not cut to a part of it: $shown"
+import sys
+shown = sys.argv[1]
+sys.exit(0 if shown and set(shown) == {"\u3042"} and len(shown) < 400 else 1)
+PY
+"$(dirname "$probe")/screen-text" "$shots/balloon.png" "$(printf '\u3042%.0s' 1 2 3 4 5 6 7 8)" >/dev/null 2>&1 ||
+    fail "the cut balloon text is not drawn"
+python3 - "$shots/balloon.png" "$(dirname "$0")" <<'PY' || fail "the cut balloon text is drawn outside its box"
+import sys
+from pathlib import Path
+sys.path.insert(0, sys.argv[2])
+from pngread import read_png
+width, height, rows = read_png(Path(sys.argv[1]))
+# The balloon is white at (50, 800) 300 x 150; its text box 200 x 80 at its centre: y 835 to 915.
+dark = [y for y in range(800, 950) for x in range(50, 350) if max(rows[y][x]) < 128]
+sys.exit(0 if dark and min(dark) >= 835 and max(dark) < 915 else 1)
+PY
+
 has "stamp styles and custom colours" \
     'stamp WhiteWithBg "hi"\nprint\nstamp Black "hi"\nprint\nstamp White 1,0,0,1 0,0,0,0 "red"\nprint\n' \
     'stamp text 1,1,1,1 bg 0,0,0,1' 'stamp text 0,0,0,1 bg 0,0,0,0' 'stamp text 1,0,0,1 bg 0,0,0,0'

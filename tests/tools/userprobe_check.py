@@ -3,7 +3,8 @@
 a seeded guest's sign-in with its wallet, tickets (one reminder per distinct expiry) and forced
 news in order; the inventory over the master fixtures; follows, fan clubs, favourites, wishes and
 reports against the seeded limits; the activity summary and badges; the push token, clear and
-the user's deletion; and the bad lines and arguments.
+the user's deletion, whose wired answer deletes the local database as the usage says; and the bad
+lines and arguments.
 
     userprobe_check.py BIN_DIR MASTER_DIR
 """
@@ -181,6 +182,25 @@ def main():
             result = run(probe, [flag], "", folder)
             if result.returncode != 0 or not result.stdout.startswith("usage: userprobe"):
                 fail(f"{flag} gave exit {result.returncode}")
+        # The app's answers to the user model's messages are wired, and the usage says which: the
+        # user's deletion deletes the local database of PLUMETTA_DATA, which a plain run keeps.
+        usage = " ".join(run(probe, ["--help"], "", folder).stdout.split())
+        for answer in ("DeleteUserEvent (userdelete) deletes the per-user local database",
+                       "ChangeUserEvent switches the local database"):
+            if answer not in usage:
+                fail(f"the usage does not say that {answer}")
+        localdb = str(Path(probe).parent / "localdb")
+        sticker = "https://example.test/kept.gif"
+        with tempfile.TemporaryDirectory() as own:
+            saved = run(localdb, ["sticker", "save", sticker], "", own)
+            if saved.returncode != 0:
+                fail(f"localdb could not save a sticker: {saved.stderr.strip()}")
+            for script, kept in (("signin\nstate\n", True), ("signin\nuserdelete\n", False)):
+                result = run(probe, ["--seed", str(seed)], script, own)
+                listed = run(localdb, ["sticker", "list"], "", own)
+                if result.returncode != 0 or (sticker in listed.stdout) != kept:
+                    fail(f"after {script!r} the local database {'lost' if kept else 'kept'} its sticker: "
+                         f"{listed.stdout!r} {result.stderr.strip()}")
         result = run(probe, ["--seed", str(Path(folder) / "missing.json")], "", folder)
         if result.returncode != 1:
             fail(f"a missing seed file gave exit {result.returncode}")

@@ -65,9 +65,12 @@ namespace {
 using Tamsine::Item;
 using Tamsine::ItemShow;
 
-// Where the tabs sit in their row: tab i at x = TabStepOfCommon * i, TabWidthOfCommon wide.
+// Where the tabs sit in their row: tab i's left edge at x = TabLeftOfCommon + TabStepOfCommon * i,
+// TabWidthOfCommon wide, so that the six tabs A..F lie centred inside the 750-wide screen.
+constexpr float TabLeftOfCommon = 20;
 constexpr float TabStepOfCommon = 120;
 constexpr float TabWidthOfCommon = 110;
+constexpr float TabHeightOfCommon = 80;
 
 void ArityOfCommon(const std::vector<std::string>& words, std::size_t least, std::size_t most) {
     const std::size_t given = words.size() - 1;
@@ -96,6 +99,19 @@ void ClickOfCommon(T* target) {
 }
 
 Engine::RectTransform* RectOfCommon(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
+
+// The selector copies a tab's anchored x and width into its bar: tabs and bar hang from the left
+// edges of parents that start at the same screen x, pivoted alike, so an equal x is an equal place.
+void HangFromLeftOfCommon(Engine::RectTransform* rect) {
+    rect->SetAnchorMin({0, 1});
+    rect->SetAnchorMax({0, 1});
+    rect->SetPivot({0, 0.5f});
+}
+
+// Left edge and width in screen pixels (the overlay canvas's world space).
+std::string ScreenSpanOfCommon(Engine::RectTransform* rect) {
+    return Number(rect->GetWorldCorners()[0].x) + " " + Number(rect->rect().width() * rect->lossyScale().x);
+}
 
 class CommonScene final : public Scene {
 public:
@@ -365,13 +381,16 @@ private:
         Harness::Place(RectOfCommon(go), 0, 460, 750, 100);
         tabs_ = go->AddComponent<Tamsine::UI::LabelTabSelector>();
         Engine::GameObject* row = Engine::GameObject::CreateUI("root", go->transform());
-        Harness::Place(RectOfCommon(row), 0, 0, 750, 80);
+        Harness::Place(RectOfCommon(row), 0, 0, 750, TabHeightOfCommon);
         tabs_->root = row->transform();
         tabs_->tabTemplate = Engine::Template<Tamsine::UI::TabItem>::Load(Tamsine::UI::PartsTemplates::PathOf("LabelTabItem"));
         Engine::GameObject* bar = Engine::GameObject::CreateUI("bar", go->transform());
         bar->AddComponent<Engine::Image>()->SetColor({1, 0.4f, 0.6f, 1});
-        Harness::Place(RectOfCommon(bar), 0, 90, 10, 6);
-        tabs_->selector = RectOfCommon(bar);
+        Engine::RectTransform* barRect = RectOfCommon(bar);
+        HangFromLeftOfCommon(barRect);
+        barRect->SetSizeDelta({10, 6});
+        barRect->SetAnchoredPosition({0, -93});
+        tabs_->selector = barRect;
     }
 
     static ProbeTab Tab(const std::string& word) {
@@ -403,8 +422,9 @@ private:
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (!items[i]) continue;
             Engine::RectTransform* rect = items[i]->LayoutRect();
-            rect->SetAnchoredPosition({TabStepOfCommon * static_cast<float>(i), 0});
-            rect->SetSizeDelta({TabWidthOfCommon, 80});
+            HangFromLeftOfCommon(rect);
+            rect->SetSizeDelta({TabWidthOfCommon, TabHeightOfCommon});
+            rect->SetAnchoredPosition({TabLeftOfCommon + TabStepOfCommon * static_cast<float>(i), -TabHeightOfCommon / 2});
         }
         return 1;
     }
@@ -416,13 +436,10 @@ private:
             if (items[i])
                 line += " " + Engine::Enums::ToString(tabValues_[i]) + ":" + (items[i]->toggle->isOn() ? "on" : "off");
         harness_.Answer(line);
-        harness_.Answer("bar " + Number(tabs_->selector->anchoredPosition().x) + " " + Number(tabs_->selector->sizeDelta().x));
-        for (std::size_t i = 0; i < items.size() && i < tabValues_.size(); ++i) {
-            if (!items[i]) continue;
-            Engine::RectTransform* rect = items[i]->LayoutRect();
-            harness_.Answer("tab " + Engine::Enums::ToString(tabValues_[i]) + " " + Number(rect->anchoredPosition().x) + " " +
-                            Number(rect->sizeDelta().x));
-        }
+        harness_.Answer("bar " + ScreenSpanOfCommon(tabs_->selector.Get()));
+        for (std::size_t i = 0; i < items.size() && i < tabValues_.size(); ++i)
+            if (items[i])
+                harness_.Answer("tab " + Engine::Enums::ToString(tabValues_[i]) + " " + ScreenSpanOfCommon(items[i]->LayoutRect()));
     }
 
     // ---- the web pop-up
@@ -512,9 +529,10 @@ const char* const CommonHelp =
     "    the app's common parts under the layer facade: the item tile Tile (X120 at (50, 50); rarity\n"
     "    SR a picture, R the colour (1, 0, 0, 1) only, N no entry; every icon a plain picture), a user\n"
     "    row, a follow button, a relation label, the balance (PrimaryCoin | Ticket) bound to two\n"
-    "    values starting at 100 and 5, the tab row Tabs (values A..F labelled with their names, tab i\n"
-    "    at x = 120 i, 110 wide) with a highlight bar, the web pop-up, and the named parts root (a, b,\n"
-    "    child kid: c, child deep: d). Numbers are wire numbers; FLAG a tile part name.\n"
+    "    values starting at 100 and 5, the tab row Tabs (values A..F labelled with their names at\n"
+    "    y 460, tab i at x = 20 + 120 i, 110 wide) with a highlight bar below it, the web pop-up, and\n"
+    "    the named parts root (a, b, child kid: c, child deep: d). Numbers are wire numbers; FLAG a\n"
+    "    tile part name.\n"
     "    tile ID CATEGORY RARITY [noselect] | options FLAG|... | count N BOOL | labels TEXT TEXT\n"
     "    functions WISH|none [onwish] [ondelete] | wish BOOL | wishtoggle BOOL | press main|delete|wish\n"
     "    coin C T | follow F R (true, false or none) | relation NAME | relation3 F R FAN\n"
@@ -522,7 +540,8 @@ const char* const CommonHelp =
     "    events: Tile select ID, Tile wish ID BOOL, Tile delete ID, Tabs tap V, web failed\n"
     "    print: tile parts FLAG...|None, tile count TEXT, tile labels root|none spacer|none,\n"
     "    tile wish on|off, tile rarity frame|outline|none, coin TEXT TEXT, follow TEXT,\n"
-    "    relation TEXT|hidden, tabs V:on|off..., bar X W, tab V X W per tab,\n"
+    "    relation TEXT|hidden, tabs V:on|off..., bar X W, tab V X W per tab (left edge and width in\n"
+    "    screen pixels),\n"
     "    web visible BOOL url URL|none title TEXT\n";
 
 std::unique_ptr<Scene> MakeCommonScene(Harness& harness, const std::vector<std::string>& options) {

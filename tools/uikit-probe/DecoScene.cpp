@@ -20,6 +20,7 @@
 #include "app/utility/CanvasExtension.h"
 #include "app/utility/input/ScreenInput.h"
 #include "engine/core/EnumInfo.h"
+#include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/GameObject.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/NativeText.h"
+#include "framework/ui/NativeTextService.h"
 #include "tools/uikit-probe/Scenes.h"
 
 namespace UikitProbe {
@@ -86,6 +88,10 @@ float HalfTurnOfDeco(float degrees) {
 class DecoScene final : public Scene {
 public:
     explicit DecoScene(Harness& harness) : harness_(harness) {
+        // The balloon and the sticker are native texts: without the service they are neither
+        // measured nor drawn. No layer stack runs it here, so the scene does, a tick a frame.
+        Brivel::UI::NativeTextService::Init({Harness::ReferenceWidth, Harness::ReferenceHeight});
+        harness_.SetFrameHook([] { Brivel::UI::NativeTextService::Update(Engine::Time::frameCount()); });
         Tamsine::CanvasExtension::SetStaticValues({Harness::ReferenceWidth, Harness::ReferenceHeight});
         Engine::GameObject::Create("Screen Input")->AddComponent<Tamsine::Input::ScreenInput>();
 
@@ -109,8 +115,10 @@ public:
         for (int i = 0; i < 3; ++i) MakeDragger(std::to_string(i), boardRect, centres[i], 400);
     }
     ~DecoScene() override {
+        harness_.SetFrameHook({});
         subscriptions_.Dispose();
         Tamsine::CanvasExtension::SetStaticValues({0, 0});
+        Brivel::UI::NativeTextService::Dispose();
     }
 
     std::optional<int> Command(const std::vector<std::string>& words) override {

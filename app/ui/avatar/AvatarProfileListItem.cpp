@@ -7,6 +7,7 @@
 #include "app/ui/ClickObservable.h"
 #include "app/ui/ExButton.h"
 #include "app/ui/ExTmpText.h"
+#include "app/ui/avatar/AvatarNameText.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -41,7 +42,7 @@ bool AvatarProfileListItem::UpdateData(int index) {
         image->gameObject()->SetActive(record->thumbTex != nullptr);
     }
     subscriptions.Add(record->nameRp.Subscribe([this](const std::string& name) {
-        if (auto* text = nameText.Get()) text->SetText(name);
+        if (auto* text = nameText.Get()) AvatarNameText::Show(*text, name);
     }));
     return true;
 }

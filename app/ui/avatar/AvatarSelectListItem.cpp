@@ -8,6 +8,7 @@
 #include "app/ui/ClickObservable.h"
 #include "app/ui/ExButton.h"
 #include "app/ui/ExTmpText.h"
+#include "app/ui/avatar/AvatarNameText.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -50,7 +51,7 @@ bool AvatarSelectListItem::UpdateData(int index) {
         image->gameObject()->SetActive(record->thumbTex != nullptr);
     }
     subscriptions.Add(record->nameRp.Subscribe([this](const std::string& name) {
-        if (auto* text = nameText.Get()) text->SetText(name);
+        if (auto* text = nameText.Get()) AvatarNameText::Show(*text, name);
         if (auto* area = nameArea.Get()) area->SetActive(!name.empty());
     }));
     const std::int64_t id = record->avatarId;

@@ -45,6 +45,7 @@ void AsyncListCellView::ReleaseWait() {
 
 void AsyncListCellView::ResetDataIdIndex() {
     dataId = 0;
+    isBound = false;
     currentIndex = -1;
 }
 

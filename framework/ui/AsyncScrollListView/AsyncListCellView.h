@@ -25,6 +25,8 @@ public:
     int currentIndex = -1;
     // The record the cell was last bound to; 0 while unbound.
     std::uint64_t dataId = 0;
+    // Whether dataId names a record: rows numbered from 0 carry the id an unbound cell has.
+    bool isBound = false;
 
     AsyncListCellView();
     ~AsyncListCellView() override;
@@ -54,6 +56,7 @@ public:
     Engine::CancellationToken GetAwaitCancellationToken();
     // Cancels the work of the current binding.
     void ReleaseWait();
+    // Forgets the binding: dataId 0, currentIndex -1, unbound.
     void ResetDataIdIndex();
     Engine::Rx::Observable<int> ReloadObs() const { return reloadSubject_; }
 

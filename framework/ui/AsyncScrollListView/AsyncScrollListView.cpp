@@ -210,7 +210,8 @@ AsyncListCellView* AsyncScrollListView::GetFromPool(const RowKind& kind, std::ui
     if (found != prefabPool_.end()) {
         auto& idle = found->second;
         std::erase_if(idle, [](const CellRef& cell) { return !cell; });
-        auto taken = std::find_if(idle.begin(), idle.end(), [id](const CellRef& cell) { return cell->dataId == id; });
+        auto taken = std::find_if(idle.begin(), idle.end(),
+                                  [id](const CellRef& cell) { return cell->isBound && cell->dataId == id; });
         if (taken == idle.end())
             taken = std::find_if(idle.begin(), idle.end(), [](const CellRef& cell) { return cell->CanReuse(); });
         if (taken != idle.end()) {
@@ -373,13 +374,15 @@ AsyncListCellView* AsyncScrollListView::AddCellToActivePool(int index, bool isFi
     AsyncListCellView* cell = GetFromPool(kind, record->id);
     if (!cell || destroyed_) return nullptr;
 
-    const std::uint64_t oldId = cell->dataId;
+    // An unbound cell always binds, whatever id the row has.
+    const bool stillBound = cell->isBound && cell->dataId == record->id;
     VerticalScroller* scroller = Scroller();
     if (Engine::RectTransform* content = scroller ? scroller->Content() : nullptr)
         cell->transform()->SetParent(content, false);
     cell->dataId = record->id;
+    cell->isBound = true;
     cell->currentIndex = index;
-    if (oldId != record->id) {
+    if (!stillBound) {
         StartUpdate(cell, record);
         if (!cell->gameObject() || destroyed_) return nullptr;
     }

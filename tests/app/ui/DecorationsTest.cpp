@@ -37,6 +37,12 @@ using Tamsine::TextStampType;
 using Tamsine::Coord::TextSize;
 using HAlign = Balloon::HAlign;
 
+std::string Repeat(const std::string& unit, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += unit;
+    return text;
+}
+
 // Decorations on the layer facade's canvas; native texts measured at 20 units a character,
 // wrapped at the width they are given, 30 units a line.
 class DecorationScene : public UiKitTest::UiKitFixture {
@@ -97,6 +103,45 @@ TEST_F(DecorationScene, ABalloonSizesItsTextAreaAndFieldFromItsFirstPlace) {
     EXPECT_EQ(balloon->textHeight(), 80);
     EXPECT_EQ(balloon->textField->rect().size(), Vector2(212, 80));
     EXPECT_EQ(balloon->text->text(), "short");
+}
+
+// The plug-in measures within the bounds it is given, as the drawing one does: a box that
+// truncates caps the height it reports, so the balloon must ask without that cap to see what a
+// text needs. Real-time texts are never measured by their own sizing at all.
+TEST_F(DecorationScene, ABalloonCutsATextTallerThanItsBoxThoughTheBoxCapsItsMeasure) {
+    nativeText->SetDisplaySizeResponder([](const std::string& record, float maxWidth,
+                                           float maxHeight) -> std::optional<std::string> {
+        const std::string text = nlohmann::json::parse(record).value("text", std::string());
+        const double width = 20.0 * Engine::TextElementCount(text);
+        const double lines = maxWidth > 0 && width > maxWidth ? std::ceil(width / maxWidth) : 1;
+        const double height = std::min<double>(text.empty() ? 0 : 30.0 * lines, maxHeight);
+        return nlohmann::json{{"x", std::min<double>(width, maxWidth)}, {"y", height}}.dump();
+    });
+    struct Case {
+        const char* name;
+        NativeText::RenderType type;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"image, 400 wide characters", NativeText::RenderType::Png, Repeat("あ", 400), Repeat("あ", 20)},
+        {"real time, 400 wide characters", NativeText::RenderType::RealTime, Repeat("あ", 400),
+         Repeat("あ", 20)},
+        {"image, accented letters kept whole", NativeText::RenderType::Png, Repeat("e\u0301", 30),
+         Repeat("e\u0301", 20)},
+        {"image, a text that fits", NativeText::RenderType::Png, std::string(20, 'x'), std::string(20, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Balloon* balloon = MakeBalloon();
+        balloon->text->SetRenderType(c.type);
+        balloon->Setup(c.text, {200, 80}, {0, 0}, Color(0, 0, 0, 0), TextSize::M, HAlign::Center, false);
+        EXPECT_EQ(balloon->text->text(), c.shown);
+    }
+
+    // A balloon not yet sized has no limit: its text stays whole.
+    Balloon* unsized = MakeBalloon();
+    unsized->UpdateText(std::string(40, 'x'), Color(0, 0, 0, 0), TextSize::M, HAlign::Center, false);
+    EXPECT_EQ(unsized->text->text(), std::string(40, 'x'));
 }
 
 TEST_F(DecorationScene, ABalloonTakesItsFontSizeAlignmentColourAndMirror) {

@@ -237,6 +237,33 @@ TEST_F(SelectListTest, TheBackButtonAndTheCurtainEachHaveTheirStream) {
     EXPECT_EQ(backs, 1);
 }
 
+// A name the cell's label cuts ends in an ellipsis; one that fits is shown as it is.
+void ExpectNameShown(Tamsine::UI::ExTmpText* label, const std::string& name, bool cut) {
+    const std::string shown = label->text();
+    const float boxHeight = static_cast<Engine::RectTransform*>(label->transform())->rect().height();
+    EXPECT_LE(label->preferredHeight(), boxHeight) << shown;
+    if (!cut) {
+        EXPECT_EQ(shown, name);
+        return;
+    }
+    const std::string ellipsis = "\u2026";
+    ASSERT_TRUE(shown.ends_with(ellipsis)) << shown;
+    const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+    EXPECT_FALSE(kept.empty()) << shown;
+    EXPECT_TRUE(name.starts_with(kept)) << shown;
+    EXPECT_LT(kept.size(), name.size());
+}
+
+TEST_F(SelectListTest, ANameTheCellCutsEndsInAnEllipsis) {
+    auto* view = OpenList({});
+    const std::string longName = "Cara with a very long name";
+    names[0]->SetValue(longName);
+    ExpectNameShown(Cell(view, 0)->nameText.Get(), longName, true);
+    // A rename that fits shows whole again.
+    names[0]->SetValue("Cara");
+    ExpectNameShown(Cell(view, 0)->nameText.Get(), "Cara", false);
+}
+
 // ---- the profile's avatar row
 
 TEST_F(AvatarScreensTest, AProfileCellIsAlwaysReboundAndShowsTheNameAsItIs) {
@@ -255,6 +282,9 @@ TEST_F(AvatarScreensTest, AProfileCellIsAlwaysReboundAndShowsTheNameAsItIs) {
     EXPECT_FALSE(cell->DataEquals(0));
     ASSERT_TRUE(cell->UpdateData(1));
     EXPECT_EQ(cell->nameText->text(), "Ben");
+    names[1]->SetValue("Ben with a very long name indeed");
+    ExpectNameShown(cell->nameText.Get(), "Ben with a very long name indeed", true);
+    names[1]->SetValue("Ben");
     UiKitTest::Click(cell->button.Get());
     EXPECT_EQ(chosen, std::vector<std::int64_t>{22});
     EXPECT_FALSE(cell->UpdateData(5));

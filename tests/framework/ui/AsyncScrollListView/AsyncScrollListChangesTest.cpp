@@ -3,6 +3,7 @@
 // bindings that end early.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,62 @@ TEST(AsyncScrollListChanges, ADisplayHandlerMayBindAnotherCollection) {
     scene.rows.Clear();
     EXPECT_FALSE(scene.Active().empty());
     EXPECT_EQ(scene.journal.wrongKind, 0);
+}
+
+// Models number their rows from a counter that starts at 0: that id is a row like any other, not
+// the mark of an unbound cell.
+TEST(AsyncScrollListChanges, ARowWithIdZeroIsBoundOnAFreshCell) {
+    ListScene scene;
+    scene.Bind(ListScene::RowsA({40, 60}, 0));
+    EXPECT_EQ(scene.Active(), (std::vector<std::pair<int, std::uint64_t>>{{0, 0}, {1, 1}}));
+    EXPECT_EQ(scene.journal.binds, (std::vector<std::string>{"A 0 0", "A 1 1"}));
+    EXPECT_EQ(scene.Positions(), (std::vector<float>{0, -40}));
+}
+
+TEST(AsyncScrollListChanges, ARowWithIdZeroRebindsTheCellOfAnEarlierCollection) {
+    ListScene scene({.viewHeight = 400});
+    scene.Bind(ListScene::RowsA({300}, 7));
+    scene.clock.Advance();
+    scene.clock.Advance();
+    scene.Bind(ListScene::RowsA({100}, 0));
+    EXPECT_EQ(scene.journal.created, 1);
+    EXPECT_EQ(scene.journal.binds, (std::vector<std::string>{"A 0 7", "A 0 0"}));
+    ASSERT_NE(scene.CellShowing(0), nullptr);
+    EXPECT_FLOAT_EQ(scene.CellShowing(0)->RectTransform()->rect().height(), 100);
+    EXPECT_FLOAT_EQ(scene.ContentHeight(), 400);
+}
+
+// Scrolls in steps of the given size that the content, known only as far as it was shown, allows.
+void ScrollBy(ListScene& scene, float distance, float step) {
+    for (float moved = 0; std::abs(moved) < std::abs(distance); moved += step) scene.scroller->MoveContentPosY(step);
+}
+
+// Unbound cells wait in the pool beside the one still bound to row 0: the row comes back on its
+// own cell, not on one that merely carries the id an unbound cell has.
+TEST(AsyncScrollListChanges, ARowWithIdZeroComesBackOnItsCellWithoutRebinding) {
+    ListScene scene;
+    scene.Bind(ListScene::RowsA(Heights(6, 30), 100));
+    scene.Bind(ListScene::RowsA(Heights(10, 100), 0));
+    ScrollBy(scene, 150, 50);
+    ASSERT_EQ(scene.CellShowing(0), nullptr);
+    ScrollBy(scene, -150, -50);
+    EXPECT_FLOAT_EQ(scene.Offset(), 0);
+    ASSERT_NE(scene.CellShowing(0), nullptr);
+    EXPECT_EQ(BindsOf(scene, 0), 1);
+    EXPECT_FLOAT_EQ(scene.CellShowing(0)->RectTransform()->rect().height(), 100);
+}
+
+TEST(AsyncScrollListChanges, AReplacedRowWithIdZeroShowsTheNewRecordWhenItComesBack) {
+    ListScene scene;
+    scene.Bind(ListScene::RowsA(Heights(10, 100), 0));
+    ScrollBy(scene, 400, 50);
+    ASSERT_EQ(scene.CellShowing(0), nullptr);
+    // The idle cell that still claims the row forgets it.
+    scene.rows.Set(0, std::make_shared<RowA>(0, 50));
+    ScrollBy(scene, -400, -50);
+    ASSERT_NE(scene.CellShowing(0), nullptr);
+    EXPECT_EQ(BindsOf(scene, 0), 2);
+    EXPECT_FLOAT_EQ(scene.CellShowing(0)->RectTransform()->rect().height(), 50);
 }
 
 }  // namespace
