@@ -384,7 +384,8 @@ void Avatar::RefreshBodyMeshSortingOrder() {
         Engine::SpriteRenderer* renderer = ref.Get();
         if (!renderer || !renderer->sprite()) continue;
         renderer->SetSortingLayerID(0);
-        renderer->SetSortingOrder(AvatarDef::GetMeshSortingOrder(NameOfAvatar(*renderer)) + sortingOrderOffset_);
+        renderer->SetSortingOrder(AvatarDef::SortingOrderOf(
+            std::int64_t{AvatarDef::GetMeshSortingOrder(NameOfAvatar(*renderer))} + sortingOrderOffset_));
     }
 }
 
@@ -423,20 +424,22 @@ void Avatar::RefreshItemSortingOrder() {
         }
     }
     for (Group& group : groups) {
-        const std::int32_t base = AvatarDef::GetMeshSortingOrder(group.baseName) + group.number;
+        const std::int64_t base = std::int64_t{AvatarDef::GetMeshSortingOrder(group.baseName)} + group.number;
         for (auto& [priority, renderers] : group.lists) {
             std::reverse(renderers.begin(), renderers.end());
             for (std::size_t index = 0; index < renderers.size(); ++index)
                 if (renderers[index])
-                    renderers[index]->SetSortingOrder(base + priority + static_cast<std::int32_t>(index) +
-                                                      sortingOrderOffset_);
+                    renderers[index]->SetSortingOrder(AvatarDef::SortingOrderOf(
+                        base + priority + static_cast<std::int64_t>(index) + sortingOrderOffset_));
         }
     }
 }
 
 void Avatar::SetHeadOutlineMaskSortingOrder() {
-    const std::int32_t back = sortingOrderOffset_ + AvatarDef::GetMeshSortingOrder("head") + 1;
-    const std::int32_t front = sortingOrderOffset_ + AvatarDef::GetMeshSortingOrder("uparmLB") - 1;
+    const int back =
+        AvatarDef::SortingOrderOf(std::int64_t{sortingOrderOffset_} + AvatarDef::GetMeshSortingOrder("head") + 1);
+    const int front =
+        AvatarDef::SortingOrderOf(std::int64_t{sortingOrderOffset_} + AvatarDef::GetMeshSortingOrder("uparmLB") - 1);
     for (Engine::SpriteMask* mask : {headOutlineMask_.Get(), defaultHeadOutlineMask_.Get()}) {
         if (!mask) continue;
         mask->SetIsCustomRangeActive(true);

@@ -207,7 +207,7 @@ public:
     // (scale step, vertical step, eye distance step).
     std::array<std::int32_t, 3> GetFacePartsOffset(AvatarDef::CustomFacePartsType type) const;
     Coord::FaceParam GetFaceParam() const;
-    // Null changes nothing.
+    // Null changes nothing. Steps outside the editor's range are clamped into it, with a warning.
     void SetFaceParam(const Coord::FaceParam* faceParam);
     static AvatarDef::CustomFacePartsType ToCustomFacePartsType(pb::ItemCategory category);
     // Called on attach (the item's root bone) and detach (null).

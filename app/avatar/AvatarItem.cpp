@@ -258,10 +258,11 @@ void AvatarItem::UpdateFacePartsSortingOrder(std::int32_t offset, bool isEyebrow
     for (const auto& [type, order] : AvatarDef::BodyItemTypeOrderList)
         if (type == itemCategory_) base = order;
     if (itemCategory_ == pb::EYEBROW && isEyebrowOnHair) base += AvatarDef::EyebrowOnHairOrderAdjust;
-    const std::int32_t priority = ItemPriority();
+    const std::int64_t sum = std::int64_t{offset} + base + ItemPriority();
     for (const auto& renderer : cachedRenderers_)
         if (renderer)
-            renderer->SetSortingOrder(offset + base + priority + FirstNumberAvatarItem(NameOfAvatarItem(*renderer)));
+            renderer->SetSortingOrder(
+                AvatarDef::SortingOrderOf(sum + FirstNumberAvatarItem(NameOfAvatarItem(*renderer))));
 }
 
 void AvatarItem::AddAttachObject(Engine::GameObject* node) { attachList_.emplace_back(node); }
