@@ -345,7 +345,9 @@ void ListRenderers(const Engine::Transform& node, const Engine::Transform& root,
                    const std::map<const Engine::SpriteRenderer*, std::string>& owners) {
     for (const Engine::SpriteRenderer* renderer : node.gameObject()->GetComponents<Engine::SpriteRenderer>()) {
         const auto owner = owners.find(renderer);
-        const bool shown = renderer->enabled() && node.gameObject()->activeInHierarchy();
+        // A renderer past the avatar's drawing budget is not drawn either.
+        const bool shown =
+            renderer->enabled() && node.gameObject()->activeInHierarchy() && !renderer->forceRenderingOff();
         std::printf("renderer %s %s %d %d\n", owner == owners.end() ? "body" : owner->second.c_str(),
                     PathBelow(node, root).c_str(), renderer->sortingOrder(), shown ? 1 : 0);
     }

@@ -8,6 +8,7 @@
 #include "app/avatar/animation/AvatarAnimation.h"
 #include "app/avatar/animation/FacialAnimation.h"
 #include "app/network/proto/ItemTypeExtension.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SortingLayer.h"
@@ -128,7 +129,8 @@ bool IsWithinAvatar(const Engine::Transform* node, const Engine::Transform* ance
 }  // namespace
 
 Avatar::Avatar() = default;
-Avatar::~Avatar() = default;
+// An avatar gone without its OnDestroy still leaves the cameras.
+Avatar::~Avatar() { ForgetDrawingBudget(); }
 
 void Avatar::Init() {
     defaultShader_ = AvatarItem::ThumbnailShader();
@@ -155,6 +157,8 @@ void Avatar::Init() {
     ResetCustomFaceParts();
     directionSubscription_.Dispose();
     directionSubscription_ = direction_.Subscribe([this](AvatarDef::Direction dir) { OnDirectionChanged(dir); });
+    ForgetDrawingBudget();
+    drawingBudgetCallback_ = Engine::Camera::AddPreCull([this](Engine::Camera& camera) { ApplyDrawingBudget(camera); });
 }
 
 void Avatar::AttachItem(std::unique_ptr<AvatarItem> item) {
@@ -508,6 +512,7 @@ void Avatar::DetachItem(AvatarItem* item) {
         }
     }
     std::erase_if(eyeShadowBones_, [&](const auto& entry) { return entry.first == taken.get(); });
+    std::erase(overBudgetItems_, taken.get());
     taken->DestroyItem();
 }
 
@@ -578,6 +583,7 @@ bool Avatar::IsPartShown(HidePart part) const {
 void Avatar::OnDestroy() { DestroyOwned(); }
 
 void Avatar::DestroyOwned() {
+    ForgetDrawingBudget();
     directionSubscription_.Dispose();
     if (avatarAnimation_) avatarAnimation_->Dispose();
     DisposeFacialAnimation();
@@ -587,6 +593,7 @@ void Avatar::DestroyOwned() {
     for (const auto& item : attachItemList_) item->DestroyItem();
     attachItemList_.clear();
     eyeShadowBones_.clear();
+    overBudgetItems_.clear();
     if (Engine::GameObject* node = gameObject(); node && !node->IsBeingDestroyed()) Engine::Object::Destroy(node);
 }
 
