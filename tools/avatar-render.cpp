@@ -33,6 +33,7 @@
 #include "app/avatar/animation/AvatarAnimationControllerExtension.h"
 #include "app/avatar/animation/AvatarAnimationTypeExtension.h"
 #include "app/avatar/animation/AvatarFacialAnimationType.h"
+#include "app/coord/ClientAvatarPosition.h"
 #include "app/coord/FaceParam.h"
 #include "app/master/ItemRepository.h"
 #include "engine/core/EnumInfo.h"
@@ -69,8 +70,11 @@ constexpr const char* usageText =
     "  --out FILE           the picture, PNG or JPEG by its extension\n"
     "options, applied in this order:\n"
     "  --direction left_down|right_down\n"
-    "  --pose X,Y,ROTY,ROTZ,SCALE,HEADROTZ,OFFSET   placed as a post places a body\n"
-    "  --face E1,E2,E3,BROW,NOSE,LIP,ONHAIR,HAIR,HEAD,TINT   the face options in whole steps\n"
+    "  --pose X,Y,ROTY,ROTZ,SCALE,HEADROTZ,OFFSET   placed as a post places a body: SCALE 0.01..10,\n"
+    "                       the angles -360..360 and OFFSET 0, 2000, 4000 or 6000 (others are\n"
+    "                       clamped to these, with a warning)\n"
+    "  --face E1,E2,E3,BROW,NOSE,LIP,ONHAIR,HAIR,HEAD,TINT   the face options in whole steps, held\n"
+    "                       to the editor's range as a post's are (a warning names what changed)\n"
     "  --shader default|thumbnail\n"
     "  --size W H           the picture's size (default 400 400)\n"
     "  --bg R,G,B,A         the background, components 0..1 (default 1,1,1,0)\n"
@@ -101,23 +105,13 @@ constexpr int MaxPictureSide = 4096;
 constexpr float OrthographicSize = 5;
 constexpr Engine::Vector3 CameraCentre{0, 4.5f, -10};
 
-struct Pose {
-    float x = 0;
-    float y = 0;
-    float rotateY = 0;
-    float rotateZ = 0;
-    float scale = 1;
-    float headRotateZ = 0;
-    std::int32_t offset = 0;
-};
-
 struct Options {
     Tools::AvatarContentSource source;
     std::optional<std::vector<std::string>> items;
     std::string out;
     bool jpeg = false;
     std::optional<Tamsine::AvatarDef::Direction> direction;
-    std::optional<Pose> pose;
+    std::optional<Tamsine::Coord::ClientAvatarPosition> pose;
     std::optional<Tamsine::Coord::FaceParam> face;
     std::optional<std::string> shader;
     int width = 400;
@@ -175,17 +169,18 @@ std::vector<std::int32_t> ParseWholeList(std::string_view text, std::size_t coun
     return values;
 }
 
-Pose ParsePose(std::string_view text) {
+// A placement as a post carries it, held to the editor's range as a post's is.
+Tamsine::Coord::ClientAvatarPosition ParsePose(std::string_view text) {
     const std::vector<std::string> parts = SplitList(text, "--pose");
     if (parts.size() != 7) throw UsageError{"--pose needs X,Y,ROTY,ROTZ,SCALE,HEADROTZ,OFFSET"};
-    Pose pose;
-    pose.x = ToolArguments::ParseNumber(parts[0], "--pose X");
-    pose.y = ToolArguments::ParseNumber(parts[1], "--pose Y");
-    pose.rotateY = ToolArguments::ParseNumber(parts[2], "--pose ROTY");
-    pose.rotateZ = ToolArguments::ParseNumber(parts[3], "--pose ROTZ");
-    pose.scale = ToolArguments::ParseNumber(parts[4], "--pose SCALE");
-    pose.headRotateZ = ToolArguments::ParseNumber(parts[5], "--pose HEADROTZ");
-    pose.offset = ParseWhole(parts[6], "--pose OFFSET");
+    Tamsine::Coord::ClientAvatarPosition pose;
+    pose.X = ToolArguments::ParseNumber(parts[0], "--pose X");
+    pose.Y = ToolArguments::ParseNumber(parts[1], "--pose Y");
+    pose.RotateY = ToolArguments::ParseNumber(parts[2], "--pose ROTY");
+    pose.RotateZ = ToolArguments::ParseNumber(parts[3], "--pose ROTZ");
+    pose.Scale = ToolArguments::ParseNumber(parts[4], "--pose SCALE");
+    pose.HeadRotateZ = ToolArguments::ParseNumber(parts[5], "--pose HEADROTZ");
+    pose.Offset = ParseWhole(parts[6], "--pose OFFSET");
     return pose;
 }
 
@@ -350,7 +345,9 @@ void ListRenderers(const Engine::Transform& node, const Engine::Transform& root,
                    const std::map<const Engine::SpriteRenderer*, std::string>& owners) {
     for (const Engine::SpriteRenderer* renderer : node.gameObject()->GetComponents<Engine::SpriteRenderer>()) {
         const auto owner = owners.find(renderer);
-        const bool shown = renderer->enabled() && node.gameObject()->activeInHierarchy();
+        // A renderer past the avatar's drawing budget is not drawn either.
+        const bool shown =
+            renderer->enabled() && node.gameObject()->activeInHierarchy() && !renderer->forceRenderingOff();
         std::printf("renderer %s %s %d %d\n", owner == owners.end() ? "body" : owner->second.c_str(),
                     PathBelow(node, root).c_str(), renderer->sortingOrder(), shown ? 1 : 0);
     }
@@ -399,16 +396,17 @@ void Print(const Tamsine::Avatar& avatar, const Options& options) {
 // The order the post rig places a body in, then the face, the drawing offset and the shader.
 void Apply(Tamsine::Avatar& avatar, const Options& options) {
     if (options.direction) avatar.SetDirection(*options.direction);
+    Tamsine::Coord::ClientAvatarPosition pose = options.pose.value_or(Tamsine::Coord::ClientAvatarPosition());
+    pose.ClampToEditorRange();
     if (options.pose) {
-        const Pose& pose = *options.pose;
-        avatar.SetPosition(pose.x, pose.y, 0);
-        avatar.SetScale(pose.scale);
-        avatar.SetRotate(0, pose.rotateY, pose.rotateZ);
-        avatar.ApplyReverseItems(pose.rotateY != 0);
-        avatar.SetHeadRotateZ(pose.headRotateZ);
+        avatar.SetPosition(pose.X, pose.Y, 0);
+        avatar.SetScale(pose.Scale);
+        avatar.SetRotate(0, pose.RotateY, pose.RotateZ);
+        avatar.ApplyReverseItems(pose.RotateY != 0);
+        avatar.SetHeadRotateZ(pose.HeadRotateZ);
     }
     if (options.face) avatar.SetFaceParam(&*options.face);
-    avatar.SetSortingOrderOffset(options.pose ? options.pose->offset : 0);
+    avatar.SetSortingOrderOffset(pose.Offset);
     if (options.shader)
         avatar.SetShader(*options.shader == "default" ? Tamsine::AvatarShaders::ColorTranslate()
                                                       : Tamsine::AvatarShaders::ColorTranslateOutputPng());

@@ -47,11 +47,13 @@ constexpr const char* usageText =
     "%s"
     "forms:\n"
     "  --items ID,... --type head|body|avatar --format png|jpg [--bg R,G,B,A] [--face ...] --out FILE\n"
-    "      one avatar's thumbnail; --face E1,E2,E3,BROW,NOSE,LIP,ONHAIR,HAIR,HEAD,TINT in whole steps,\n"
-    "      --bg components 0..1 (default 1,1,1,0)\n"
+    "      one avatar's thumbnail; --face E1,E2,E3,BROW,NOSE,LIP,ONHAIR,HAIR,HEAD,TINT in whole steps\n"
+    "      (held to the editor's range, with a warning), --bg components 0..1 (default 1,1,1,0)\n"
     "  full --avatars IDS[@X,Y,ROTY,ROTZ,SCALE,HEADROTZ,OFFSET];... [--room ID,...] [--swap A,B]\n"
     "       [--hide-layers L,...] [--stickers KIND:N,...] --out FILE.png\n"
-    "      a full picture with the default sticker categories; KIND gif, text, hashtag or balloon;\n"
+    "      a full picture with the default sticker categories; each placement held to the editor's\n"
+    "      range as a post's is (SCALE 0.01..10, angles -360..360, OFFSET 0, 2000, 4000 or 6000),\n"
+    "      with a warning; KIND gif, text, hashtag or balloon;\n"
     "      L Default, RoomBack, RoomFront or UI; --swap changes two room pieces' order before the shot\n"
     "  factory [--workers N] < script\n"
     "      the factory under the test clock; script lines: request ID [deco], cancel ID, scope ID,\n"
@@ -147,6 +149,8 @@ AvatarOption AvatarOf(std::string_view text) {
     p.Scale = ToolArguments::ParseNumber(pose[4], "--avatars SCALE");
     p.HeadRotateZ = ToolArguments::ParseNumber(pose[5], "--avatars HEADROTZ");
     p.Offset = WholeOf(pose[6], "--avatars OFFSET");
+    // Held to the editor's range as a post's placement is.
+    p.ClampToEditorRange();
     return avatar;
 }
 

@@ -8,6 +8,7 @@
 #include "app/avatar/animation/AvatarAnimation.h"
 #include "app/avatar/animation/FacialAnimation.h"
 #include "app/network/proto/ItemTypeExtension.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SortingLayer.h"
@@ -128,7 +129,8 @@ bool IsWithinAvatar(const Engine::Transform* node, const Engine::Transform* ance
 }  // namespace
 
 Avatar::Avatar() = default;
-Avatar::~Avatar() = default;
+// An avatar gone without its OnDestroy still leaves the cameras.
+Avatar::~Avatar() { ForgetDrawingBudget(); }
 
 void Avatar::Init() {
     defaultShader_ = AvatarItem::ThumbnailShader();
@@ -155,6 +157,8 @@ void Avatar::Init() {
     ResetCustomFaceParts();
     directionSubscription_.Dispose();
     directionSubscription_ = direction_.Subscribe([this](AvatarDef::Direction dir) { OnDirectionChanged(dir); });
+    ForgetDrawingBudget();
+    drawingBudgetCallback_ = Engine::Camera::AddPreCull([this](Engine::Camera& camera) { ApplyDrawingBudget(camera); });
 }
 
 void Avatar::AttachItem(std::unique_ptr<AvatarItem> item) {
@@ -384,7 +388,8 @@ void Avatar::RefreshBodyMeshSortingOrder() {
         Engine::SpriteRenderer* renderer = ref.Get();
         if (!renderer || !renderer->sprite()) continue;
         renderer->SetSortingLayerID(0);
-        renderer->SetSortingOrder(AvatarDef::GetMeshSortingOrder(NameOfAvatar(*renderer)) + sortingOrderOffset_);
+        renderer->SetSortingOrder(AvatarDef::SortingOrderOf(
+            std::int64_t{AvatarDef::GetMeshSortingOrder(NameOfAvatar(*renderer))} + sortingOrderOffset_));
     }
 }
 
@@ -423,20 +428,22 @@ void Avatar::RefreshItemSortingOrder() {
         }
     }
     for (Group& group : groups) {
-        const std::int32_t base = AvatarDef::GetMeshSortingOrder(group.baseName) + group.number;
+        const std::int64_t base = std::int64_t{AvatarDef::GetMeshSortingOrder(group.baseName)} + group.number;
         for (auto& [priority, renderers] : group.lists) {
             std::reverse(renderers.begin(), renderers.end());
             for (std::size_t index = 0; index < renderers.size(); ++index)
                 if (renderers[index])
-                    renderers[index]->SetSortingOrder(base + priority + static_cast<std::int32_t>(index) +
-                                                      sortingOrderOffset_);
+                    renderers[index]->SetSortingOrder(AvatarDef::SortingOrderOf(
+                        base + priority + static_cast<std::int64_t>(index) + sortingOrderOffset_));
         }
     }
 }
 
 void Avatar::SetHeadOutlineMaskSortingOrder() {
-    const std::int32_t back = sortingOrderOffset_ + AvatarDef::GetMeshSortingOrder("head") + 1;
-    const std::int32_t front = sortingOrderOffset_ + AvatarDef::GetMeshSortingOrder("uparmLB") - 1;
+    const int back =
+        AvatarDef::SortingOrderOf(std::int64_t{sortingOrderOffset_} + AvatarDef::GetMeshSortingOrder("head") + 1);
+    const int front =
+        AvatarDef::SortingOrderOf(std::int64_t{sortingOrderOffset_} + AvatarDef::GetMeshSortingOrder("uparmLB") - 1);
     for (Engine::SpriteMask* mask : {headOutlineMask_.Get(), defaultHeadOutlineMask_.Get()}) {
         if (!mask) continue;
         mask->SetIsCustomRangeActive(true);
@@ -505,6 +512,7 @@ void Avatar::DetachItem(AvatarItem* item) {
         }
     }
     std::erase_if(eyeShadowBones_, [&](const auto& entry) { return entry.first == taken.get(); });
+    std::erase(overBudgetItems_, taken.get());
     taken->DestroyItem();
 }
 
@@ -575,6 +583,7 @@ bool Avatar::IsPartShown(HidePart part) const {
 void Avatar::OnDestroy() { DestroyOwned(); }
 
 void Avatar::DestroyOwned() {
+    ForgetDrawingBudget();
     directionSubscription_.Dispose();
     if (avatarAnimation_) avatarAnimation_->Dispose();
     DisposeFacialAnimation();
@@ -584,6 +593,7 @@ void Avatar::DestroyOwned() {
     for (const auto& item : attachItemList_) item->DestroyItem();
     attachItemList_.clear();
     eyeShadowBones_.clear();
+    overBudgetItems_.clear();
     if (Engine::GameObject* node = gameObject(); node && !node->IsBeingDestroyed()) Engine::Object::Destroy(node);
 }
 

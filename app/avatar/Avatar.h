@@ -31,6 +31,7 @@
 namespace Engine {
 class AnimationClip;
 struct AnimationEvent;
+class Camera;
 class GameObject;
 class Material;
 class Shader;
@@ -156,6 +157,17 @@ public:
     // Body materials made so far, one per shader.
     std::size_t BodyMaterialCount() const { return bodyMaterialCache_.size(); }
 
+    // ---- Drawing budget (AvatarDrawingBudget.cpp) ----
+
+    // What one avatar may draw into one picture, since downloaded items may hold any number of
+    // sprites at any size: at most this many sprites and masks, covering at most this many times
+    // the picture's pixels. The body counts first, then the items in attach order, each in its
+    // hierarchy order; what does not fit is not drawn, and each item cut is warned of once.
+    static constexpr std::size_t MaxDrawnRenderers = 256;
+    static constexpr double MaxCoveredPictures = 16;
+    // Marks what this camera will draw of the avatar: run before every camera draws.
+    void ApplyDrawingBudget(const Engine::Camera& camera);
+
     // ---- Pose (AvatarPose.cpp) ----
 
     // Facing.
@@ -207,7 +219,7 @@ public:
     // (scale step, vertical step, eye distance step).
     std::array<std::int32_t, 3> GetFacePartsOffset(AvatarDef::CustomFacePartsType type) const;
     Coord::FaceParam GetFaceParam() const;
-    // Null changes nothing.
+    // Null changes nothing. Steps outside the editor's range are clamped into it, with a warning.
     void SetFaceParam(const Coord::FaceParam* faceParam);
     static AvatarDef::CustomFacePartsType ToCustomFacePartsType(pb::ItemCategory category);
     // Called on attach (the item's root bone) and detach (null).
@@ -277,6 +289,7 @@ private:
     AvatarItem* FindItem(std::string_view itemId) const;
     std::unique_ptr<AvatarItem> TakeItem(AvatarItem* item);
     void DestroyOwned();
+    void ForgetDrawingBudget();
 
     // Pose (AvatarPose.cpp).
     void ResetCustomFaceParts();
@@ -312,6 +325,9 @@ private:
     std::vector<std::pair<const AvatarItem*, Engine::ObjectRef<Engine::Transform>>> eyeShadowBones_;
     bool safeActiveSelf_ = true;
     bool pause_ = true;
+    // The camera callback of the drawing budget, 0 until Init; the items already warned of.
+    int drawingBudgetCallback_ = 0;
+    std::vector<const AvatarItem*> overBudgetItems_;
 
     // Face options, applied again to items attached later.
     bool isEyebrowOnHair_ = false;

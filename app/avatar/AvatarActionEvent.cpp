@@ -105,6 +105,8 @@ AvatarActionEvent::AvatarActionEvent() {
 
 AvatarActionEvent::~AvatarActionEvent() { DisposeLoads(); }
 
+Avatar* AvatarActionEvent::GetAvatar() const { return avatar_.Get(); }
+
 std::span<const std::string_view> AvatarActionEvent::EventNames() { return ActionNames; }
 
 void AvatarActionEvent::Init(Avatar* avatar, LoadObject loadObject) {

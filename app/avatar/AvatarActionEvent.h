@@ -74,7 +74,7 @@ public:
 
     // The live attached objects by index.
     std::map<std::int32_t, Engine::GameObject*> Objects() const;
-    Avatar* GetAvatar() const { return avatar_.Get(); }
+    Avatar* GetAvatar() const;
     // Template loads started and not yet finished (finished ones are forgotten at the next load).
     std::size_t PendingLoadCount() const;
 

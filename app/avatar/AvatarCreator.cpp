@@ -169,7 +169,7 @@ Engine::Task<Avatar*> AvatarCreator::CreateAsync(Engine::Transform* parent, std:
         std::string message = "An avatar loads at most " + std::to_string(MaxItemIds) + " items; left out " +
                               std::to_string(itemIds.size() - MaxItemIds) + ":";
         for (std::size_t i = MaxItemIds; i < itemIds.size() && i < MaxItemIds + NamedOverflowIdsAvatarCreator; ++i)
-            message += " " + itemIds[i].substr(0, 64);
+            message += " " + AvatarItem::ShownId(itemIds[i]);
         if (itemIds.size() > MaxItemIds + NamedOverflowIdsAvatarCreator) message += " …";
         Engine::Debug::LogWarning(message);
         itemIds.resize(MaxItemIds);

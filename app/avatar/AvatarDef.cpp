@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Renderer.h"
+
 namespace Tamsine {
 namespace {
 
@@ -123,6 +125,11 @@ std::int32_t AvatarDef::GetMeshSortingOrder(std::string_view meshName) {
     const auto list = MeshOrderList();
     const auto found = std::find_if(list.begin(), list.end(), [&](const MeshOrder& entry) { return entry.meshName == meshName; });
     return found == list.end() ? 0 : found->order;
+}
+
+int AvatarDef::SortingOrderOf(std::int64_t order) {
+    return static_cast<int>(std::clamp<std::int64_t>(order, Engine::Renderer::MinSortingOrder,
+                                                     Engine::Renderer::MaxSortingOrder));
 }
 
 const AvatarDef::Palette& AvatarDef::GetBodyColorList(std::int32_t skinNo) {

@@ -107,6 +107,9 @@ public:
 
     // The order for the exact mesh name; 0 for any other name (callers strip digits and suffixes).
     static std::int32_t GetMeshSortingOrder(std::string_view meshName);
+    // A drawing order summed in 64 bits (offsets and numbers from content may be anything),
+    // saturated to the range a renderer keeps.
+    static int SortingOrderOf(std::int64_t order);
     // The palette of the skin, or of DEFAULT_BODY_COLOR for an unknown skin. The table's own entry.
     static const Palette& GetBodyColorList(std::int32_t skinNo);
     static Engine::Color GetBodyColor(std::int32_t skinNo);

@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -96,6 +97,7 @@ AvatarItem::AvatarItem(Engine::GameObject* itemObj, std::string id, pb::ItemCate
     }
     for (Engine::SpriteRenderer* renderer : itemObj->GetComponentsInChildren<Engine::SpriteRenderer>(true))
         cachedRenderers_.emplace_back(renderer);
+    for (Engine::SpriteMask* mask : itemObj->GetComponentsInChildren<Engine::SpriteMask>(true)) cachedMasks_.emplace_back(mask);
 
     RendererList colorMeshes;
     for (const auto& renderer : cachedRenderers_) {
@@ -258,10 +260,11 @@ void AvatarItem::UpdateFacePartsSortingOrder(std::int32_t offset, bool isEyebrow
     for (const auto& [type, order] : AvatarDef::BodyItemTypeOrderList)
         if (type == itemCategory_) base = order;
     if (itemCategory_ == pb::EYEBROW && isEyebrowOnHair) base += AvatarDef::EyebrowOnHairOrderAdjust;
-    const std::int32_t priority = ItemPriority();
+    const std::int64_t sum = std::int64_t{offset} + base + ItemPriority();
     for (const auto& renderer : cachedRenderers_)
         if (renderer)
-            renderer->SetSortingOrder(offset + base + priority + FirstNumberAvatarItem(NameOfAvatarItem(*renderer)));
+            renderer->SetSortingOrder(
+                AvatarDef::SortingOrderOf(sum + FirstNumberAvatarItem(NameOfAvatarItem(*renderer))));
 }
 
 void AvatarItem::AddAttachObject(Engine::GameObject* node) { attachList_.emplace_back(node); }
@@ -287,6 +290,26 @@ void AvatarItem::DestroyItem() {
 
 bool AvatarItem::IsColorMesh(std::string_view meshName) {
     return meshName.find(AvatarDef::SUFFIX_COLOR_MESH) != std::string_view::npos;
+}
+
+std::string AvatarItem::ShownId(std::string_view id) {
+    constexpr std::size_t MaxCharacters = 64;
+    std::string shown;
+    std::size_t characters = 0;
+    for (const char c : id) {
+        const auto byte = static_cast<unsigned char>(c);
+        // UTF-8 continuation bytes belong to the character before them.
+        if ((byte & 0xC0) != 0x80 && characters++ == MaxCharacters) return shown + "…";
+        if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char hex[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += hex[byte >> 4];
+            shown += hex[byte & 0xF];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 }  // namespace Tamsine

@@ -22,6 +22,7 @@ class Animator;
 class Material;
 class MaterialPropertyBlock;
 class Shader;
+class SpriteMask;
 class SpriteRenderer;
 }  // namespace Engine
 
@@ -35,6 +36,7 @@ class MultiTexture;
 class AvatarItem {
 public:
     using RendererList = std::vector<Engine::ObjectRef<Engine::SpriteRenderer>>;
+    using MaskList = std::vector<Engine::ObjectRef<Engine::SpriteMask>>;
 
     // Puts `itemObj` at the world origin, disables its animators, resets its bones, gives its
     // colour meshes the colour-translate shader and its face-mask meshes the head mask, then finds
@@ -50,6 +52,8 @@ public:
     Engine::GameObject* RootBone() const { return rootBone_.Get(); }
     const AvatarItemConfiguration* Configuration() const { return configuration_.Get(); }
     const RendererList& CachedRenderers() const { return cachedRenderers_; }
+    // Every sprite mask under the root at creation, inactive nodes included, depth first.
+    const MaskList& CachedMasks() const { return cachedMasks_; }
     // Mesh key (the name without "@color") to its renderers, colour ones first; keys in the order
     // first met. Empty for face parts.
     const std::vector<std::pair<std::string, RendererList>>& MeshNameToOrderedRenderersMap() const {
@@ -92,6 +96,9 @@ public:
     void DestroyItem();
 
     static bool IsColorMesh(std::string_view meshName);
+    // An item id as a log line quotes it: control characters escaped, at most 64 characters and
+    // "…" when cut, since ids come from other users' posts.
+    static std::string ShownId(std::string_view id);
 
 private:
     std::string itemId_;
@@ -101,6 +108,7 @@ private:
     Engine::ObjectRef<AvatarItemConfiguration> configuration_;
     std::vector<Engine::ObjectRef<Engine::Animator>> animators_;
     RendererList cachedRenderers_;
+    MaskList cachedMasks_;
     std::vector<std::pair<std::string, RendererList>> rendererMap_;
     std::vector<Engine::ObjectRef<Engine::GameObject>> attachList_;
     std::map<std::string, std::shared_ptr<Engine::Material>> cachedMaterials_;

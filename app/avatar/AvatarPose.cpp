@@ -291,17 +291,20 @@ Coord::FaceParam Avatar::GetFaceParam() const {
 
 void Avatar::SetFaceParam(const Coord::FaceParam* faceParam) {
     if (!faceParam) return;
+    // A saved record may come from anyone's post; the editor's own steps are always in range.
+    Coord::FaceParam face = *faceParam;
+    face.ClampToEditorRange();
     // Stored only: the eyebrows' drawing order follows at the next SetEyebrowOnHair or offset.
-    isEyebrowOnHair_ = faceParam->IsEyebrowOnHair;
-    SetCustomEyeScale(faceParam->EyeOffset[0]);
-    SetCustomEyePositionY(faceParam->EyeOffset[1]);
-    SetCustomEyeDistance(faceParam->EyeOffset[2]);
-    SetCustomEyebrowPositionY(faceParam->EyebrowOffset);
-    SetCustomNosePositionY(faceParam->NoseOffset);
-    SetCustomLipPositionY(faceParam->LipOffset);
-    SetCustomHairBrightness(faceParam->HairBrightness);
-    SetCustomHeadScale(faceParam->HeadScale);
-    SetCustomColorTint(faceParam->EyeColorTint);
+    isEyebrowOnHair_ = face.IsEyebrowOnHair;
+    SetCustomEyeScale(face.EyeOffset[0]);
+    SetCustomEyePositionY(face.EyeOffset[1]);
+    SetCustomEyeDistance(face.EyeOffset[2]);
+    SetCustomEyebrowPositionY(face.EyebrowOffset);
+    SetCustomNosePositionY(face.NoseOffset);
+    SetCustomLipPositionY(face.LipOffset);
+    SetCustomHairBrightness(face.HairBrightness);
+    SetCustomHeadScale(face.HeadScale);
+    SetCustomColorTint(face.EyeColorTint);
 }
 
 AvatarDef::CustomFacePartsType Avatar::ToCustomFacePartsType(pb::ItemCategory category) {

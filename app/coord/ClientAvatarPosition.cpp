@@ -1,11 +1,33 @@
 #include "app/coord/ClientAvatarPosition.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <sstream>
+#include <string>
 
 #include "app/room/RoomItemObject.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 
 namespace Tamsine::Coord {
+
+namespace {
+
+std::string ShownOfPosition(float value) {
+    std::ostringstream out;
+    out.precision(6);
+    out << value;
+    return out.str();
+}
+
+// NaN takes the editor's default; infinities go to the nearer bound.
+float ClampOfPosition(float value, float low, float high, float fallback) {
+    if (std::isnan(value)) return fallback;
+    return std::clamp(value, low, high);
+}
+
+}  // namespace
 
 ClientAvatarPosition::ClientAvatarPosition(const pb::AvatarPosition* avatarPosition)
     : Scale(0), X(0), Y(0), RotateY(0), RotateZ(0), Offset(0), HeadRotateZ(0) {
@@ -17,6 +39,7 @@ ClientAvatarPosition::ClientAvatarPosition(const pb::AvatarPosition* avatarPosit
     RotateZ = static_cast<float>(avatarPosition->rotate_z()) / 100.0f;
     Offset = avatarPosition->offset();
     HeadRotateZ = ProtoToClientHeadRotateZ(avatarPosition->head_rotate());
+    ClampToEditorRange();
 }
 
 ClientAvatarPosition::ClientAvatarPosition(const RoomItemObject* roomItemObject, int index, std::int32_t offset)
@@ -32,6 +55,38 @@ ClientAvatarPosition::ClientAvatarPosition(const RoomItemObject* roomItemObject,
     RotateY = roomItemObject->Angle()[slot].y;
     RotateZ = roomItemObject->Angle()[slot].z;
     Offset = offset;
+}
+
+std::int32_t ClientAvatarPosition::ClampOffset(std::int32_t offset) {
+    if (offset <= 0) return 0;
+    if (offset >= MaxOffset) return MaxOffset;
+    const std::int32_t below = offset / Define::AvatarOffset * Define::AvatarOffset;
+    return offset - below > Define::AvatarOffset / 2 ? below + Define::AvatarOffset : below;
+}
+
+bool ClientAvatarPosition::ClampToEditorRange() {
+    std::string changed;
+    auto note = [&changed](const char* field, const std::string& from, const std::string& to) {
+        changed += (changed.empty() ? "" : ", ") + std::string(field) + " " + from + " -> " + to;
+    };
+    if (const std::int32_t offset = ClampOffset(Offset); offset != Offset) {
+        note("Offset", std::to_string(Offset), std::to_string(offset));
+        Offset = offset;
+    }
+    auto clamp = [&note](const char* field, float& value, float low, float high, float fallback) {
+        const float clamped = ClampOfPosition(value, low, high, fallback);
+        // NaN never equals itself, so it is always noted.
+        if (clamped == value) return;
+        note(field, ShownOfPosition(value), ShownOfPosition(clamped));
+        value = clamped;
+    };
+    clamp("Scale", Scale, MinScale, MaxScale, 1.0f);
+    clamp("RotateY", RotateY, -MaxAngle, MaxAngle, 0.0f);
+    clamp("RotateZ", RotateZ, -MaxAngle, MaxAngle, 0.0f);
+    clamp("HeadRotateZ", HeadRotateZ, -MaxAngle, MaxAngle, 0.0f);
+    if (changed.empty()) return false;
+    Engine::Debug::LogWarning("An avatar placement outside the editor's range is drawn within it: " + changed);
+    return true;
 }
 
 }  // namespace Tamsine::Coord

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/coord/Define.h"
 #include "proto/useritem.pb.h"
 
 namespace Tamsine {
@@ -21,12 +22,27 @@ struct ClientAvatarPosition {
     std::int32_t Offset = 0;
     float HeadRotateZ = 0;
 
+    // What the editor can make: an offset is an avatar slot (0 to 3) times Define::AvatarOffset.
+    static constexpr std::int32_t MaxOffset = 3 * Define::AvatarOffset;
+    static constexpr float MinScale = 0.01f;
+    static constexpr float MaxScale = 10.0f;
+    // Every rotation, in degrees either way.
+    static constexpr float MaxAngle = 360.0f;
+
     ClientAvatarPosition() = default;
-    // A missing wire record leaves every field 0, Scale too.
+    // A missing wire record leaves every field 0, Scale too. Another user's post may carry any
+    // number: the record is held to the editor's range (ClampToEditorRange).
     explicit ClientAvatarPosition(const pb::AvatarPosition* avatarPosition);
     // Slot `index` of a place item's slot tables; a missing room item leaves every field 0.
     // ArgumentOutOfRangeException for a slot the tables do not have.
     ClientAvatarPosition(const RoomItemObject* roomItemObject, int index, std::int32_t offset);
+
+    // Offset, Scale and the rotations brought into the editor's range, with one warning naming
+    // what changed; true when anything did. X and Y are kept.
+    bool ClampToEditorRange();
+    // A multiple of Define::AvatarOffset from 0 to MaxOffset as it is; anything else the nearest
+    // such slot (ties to the lower one).
+    static std::int32_t ClampOffset(std::int32_t offset);
 
     static float ProtoToClientHeadRotateZ(std::int32_t rotateZ) { return static_cast<float>(rotateZ) / 100.0f; }
 };

@@ -17,6 +17,10 @@ public:
     static constexpr float CameraAdjustY = 5.0f;
     static constexpr float DefaultOrthoSize = 8.0f;
 
+    // The drawing-order offset between avatar slots: the front-most of n avatars draws at
+    // (n - 1) x AvatarOffset.
+    static constexpr int AvatarOffset = 2000;
+
     // Seconds a decoration's selection frame takes to fade out after a flash.
     static constexpr float FlushTime = 1.0f;
     // The most top or bottom room pieces an outfit keeps.

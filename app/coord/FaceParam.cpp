@@ -1,6 +1,10 @@
 #include "app/coord/FaceParam.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
+
+#include "engine/core/Debug.h"
 
 namespace Tamsine::Coord {
 
@@ -12,6 +16,29 @@ std::size_t CombineFaceParam(std::size_t seed, std::size_t value) {
 }
 
 }  // namespace
+
+bool FaceParam::ClampToEditorRange() {
+    std::string changed;
+    auto clamp = [&changed](const char* field, std::int32_t& step, StepRange range) {
+        const std::int32_t clamped = std::clamp(step, range.min, range.max);
+        if (clamped == step) return;
+        changed += (changed.empty() ? "" : ", ") + std::string(field) + " " + std::to_string(step) + " -> " +
+                   std::to_string(clamped);
+        step = clamped;
+    };
+    clamp("EyeScale", EyeOffset[0], EyeScaleRange);
+    clamp("EyePositionY", EyeOffset[1], PositionRange);
+    clamp("EyeDistance", EyeOffset[2], EyeDistanceRange);
+    clamp("EyebrowOffset", EyebrowOffset, PositionRange);
+    clamp("NoseOffset", NoseOffset, PositionRange);
+    clamp("LipOffset", LipOffset, PositionRange);
+    clamp("HairBrightness", HairBrightness, HairBrightnessRange);
+    clamp("HeadScale", HeadScale, HeadScaleRange);
+    clamp("EyeColorTint", EyeColorTint, EyeColorTintRange);
+    if (changed.empty()) return false;
+    Engine::Debug::LogWarning("Face options outside the editor's range are drawn within it: " + changed);
+    return true;
+}
 
 std::size_t FaceParam::GetHashCode() const {
     std::size_t hash = 0;

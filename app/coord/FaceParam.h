@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace Tamsine::Coord {
 
@@ -32,6 +33,27 @@ struct FaceParam {
           EyeColorTint(eyeColorTint) {}
 
     static FaceParam DefaultFaceParam() { return {}; }
+
+    // The editor's range of each option, in steps, both ends included.
+    struct StepRange {
+        std::int32_t min;
+        std::int32_t max;
+    };
+    // Eyes 0.5 to 1.5 times their size.
+    static constexpr StepRange EyeScaleRange{-10, 10};
+    // Eye, eyebrow, nose and lip heights, a quarter unit either way.
+    static constexpr StepRange PositionRange{-10, 10};
+    static constexpr StepRange EyeDistanceRange{-10, 10};
+    // From black to twice as bright.
+    static constexpr StepRange HairBrightnessRange{-10, 10};
+    // The head 0.6 to 1.4 times its size.
+    static constexpr StepRange HeadScaleRange{-5, 5};
+    // Twelve steps turn the hue once round, either way.
+    static constexpr StepRange EyeColorTintRange{-11, 11};
+
+    // Every step brought into its range, with one warning naming what changed; true when
+    // anything did. Options saved by another user's post may carry any number.
+    bool ClampToEditorRange();
 
     // Every field in order folded into one value; equal options hash alike (part of the avatar
     // thumbnail cache key).

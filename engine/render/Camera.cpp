@@ -1,7 +1,11 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 
+#include "engine/core/Debug.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Mathf.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderTexture.h"
@@ -23,6 +27,17 @@ Camera::RenderHandler& Handler() {
 }
 
 bool IsDrawing(const Camera* camera) { return camera->IsAlive() && camera->isActiveAndEnabled(); }
+
+struct PreCullEntry {
+    int id;
+    std::shared_ptr<Camera::CameraCallback> callback;
+};
+
+// Leaked on purpose, as the registry.
+std::vector<PreCullEntry>& PreCulls() {
+    static auto* entries = new std::vector<PreCullEntry>;
+    return *entries;
+}
 
 }  // namespace
 
@@ -143,6 +158,33 @@ void Camera::Render() {
 }
 
 void Camera::SetRenderHandler(RenderHandler handler) { Handler() = std::move(handler); }
+
+int Camera::AddPreCull(CameraCallback callback) {
+    ENGINE_ASSERT_MAIN_THREAD("Camera::AddPreCull");
+    static int lastId = 0;
+    const int id = ++lastId;
+    PreCulls().push_back({id, std::make_shared<CameraCallback>(std::move(callback))});
+    return id;
+}
+
+void Camera::RemovePreCull(int id) {
+    std::erase_if(PreCulls(), [id](const PreCullEntry& entry) { return entry.id == id; });
+}
+
+void Camera::SendPreCull() {
+    // A snapshot, since a callback may add or remove callbacks; each is looked up again before it
+    // runs, so a removed one is not called.
+    const std::vector<PreCullEntry> snapshot = PreCulls();
+    for (const PreCullEntry& entry : snapshot) {
+        const auto& live = PreCulls();
+        if (std::none_of(live.begin(), live.end(), [&](const PreCullEntry& e) { return e.id == entry.id; })) continue;
+        try {
+            (*entry.callback)(*this);
+        } catch (const std::exception& e) {
+            Debug::LogException(e, this);
+        }
+    }
+}
 
 Camera* Camera::main() {
     for (Camera* camera : Registry())

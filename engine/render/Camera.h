@@ -95,6 +95,16 @@ public:
     void Render();
     static void SetRenderHandler(RenderHandler handler);
 
+    // Called with every camera about to draw (by Render or the frame's drawing), before it
+    // gathers what it sees; what a callback changes, that drawing sees. AddPreCull returns the id
+    // RemovePreCull takes; a callback removed while others run is not called after.
+    using CameraCallback = std::function<void(Camera& camera)>;
+    static int AddPreCull(CameraCallback callback);
+    static void RemovePreCull(int id);
+    // Runs the pre-cull callbacks for this camera (the renderer's call); one that throws is
+    // logged and the others still run.
+    void SendPreCull();
+
     // The first enabled camera, active in the hierarchy, tagged "MainCamera", in creation order;
     // null when there is none.
     static Camera* main();

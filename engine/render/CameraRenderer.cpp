@@ -116,6 +116,8 @@ RectInt ViewportPixels(const Rect& rect, int width, int height) {
 
 bool IsDrawing(const Behaviour* behaviour) { return behaviour && behaviour->IsAlive() && behaviour->isActiveAndEnabled(); }
 
+bool IsDrawing(const Renderer* renderer) { return IsDrawing(static_cast<const Behaviour*>(renderer)) && !renderer->forceRenderingOff(); }
+
 // The state a material gives a draw: its pass, parameters, blend and colour.
 struct MaterialDraw {
     std::shared_ptr<const MaterialPass> pass;
@@ -322,6 +324,8 @@ void CopyRegion(const Texture& from, const RectInt& fromRect, Texture& to, int t
 }
 
 void RenderCamera(Camera& camera, const std::vector<CanvasDraw>& canvases, Scratch& scratch) {
+    camera.SendPreCull();
+    if (!camera.IsAlive()) return;
     std::shared_ptr<RenderTexture> targetTexture = camera.targetTexture();
     RenderTexture& target = targetTexture ? *targetTexture : ScreenBuffer::texture();
     const bool toScreen = !targetTexture;

@@ -8,16 +8,25 @@
 namespace Engine {
 namespace {
 
-// Leaked on purpose: renderers may outlive statics.
-std::vector<Renderer*>& RendererList() {
-    static auto* renderers = new std::vector<Renderer*>;
-    return *renderers;
+// The live renderers in creation order, with the slots of those gone since the last all() left
+// empty: a frame's destroys then cost one pass, not a search each. Leaked on purpose: renderers may
+// outlive statics.
+struct RendererRegistry {
+    std::vector<Renderer*> renderers;
+    std::size_t holes = 0;
+};
+
+RendererRegistry& Registry() {
+    static auto* registry = new RendererRegistry;
+    return *registry;
 }
 
 }  // namespace
 
 Renderer::Renderer() {
-    RendererList().push_back(this);
+    RendererRegistry& registry = Registry();
+    registryIndex_ = registry.renderers.size();
+    registry.renderers.push_back(this);
     registered_ = true;
 }
 
@@ -26,7 +35,9 @@ Renderer::~Renderer() { Unregister(); }
 void Renderer::Unregister() {
     if (!registered_) return;
     registered_ = false;
-    std::erase(RendererList(), this);
+    RendererRegistry& registry = Registry();
+    registry.renderers[registryIndex_] = nullptr;
+    ++registry.holes;
 }
 
 void Renderer::OnDestroyObject() {
@@ -34,7 +45,19 @@ void Renderer::OnDestroyObject() {
     Behaviour::OnDestroyObject();
 }
 
-const std::vector<Renderer*>& Renderer::all() { return RendererList(); }
+const std::vector<Renderer*>& Renderer::all() {
+    RendererRegistry& registry = Registry();
+    if (registry.holes == 0) return registry.renderers;
+    std::size_t kept = 0;
+    for (Renderer* renderer : registry.renderers) {
+        if (!renderer) continue;
+        renderer->registryIndex_ = kept;
+        registry.renderers[kept++] = renderer;
+    }
+    registry.renderers.resize(kept);
+    registry.holes = 0;
+    return registry.renderers;
+}
 
 void Renderer::SetSortingLayerID(int id) { sortingLayerId_ = SortingLayer::IsValid(id) ? id : SortingLayer::DefaultId; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ public:
     // The sorting layer's position from the back.
     int sortingLayerValue() const;
 
+    // Cameras skip a renderer forced off, whatever its enabled state; nothing else changes.
+    bool forceRenderingOff() const { return forceRenderingOff_; }
+    void SetForceRenderingOff(bool value) { forceRenderingOff_ = value; }
+
     // The material shared with other renderers; the renderer's default one until one is set.
     std::shared_ptr<Material> sharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> material);
@@ -64,6 +69,9 @@ private:
     bool ownsMaterial_ = false;
     MaterialPropertyBlock propertyBlock_;
     bool registered_ = false;
+    // The slot in the registry behind all().
+    std::size_t registryIndex_ = 0;
+    bool forceRenderingOff_ = false;
 };
 
 }  // namespace Engine

@@ -85,16 +85,16 @@ with tempfile.TemporaryDirectory() as work:
     check("the default mask's range", lines.get("mask") == [["501", "739"]], lines.get("mask"))
     check("picture line last", result.stdout.splitlines()[-1] == "picture 400 400", result.stdout[-40:])
 
-    # Pose and face: an offset of 100 moves every order; the steps land on the bones named.
-    result = run("--items", "C00001-A-001-eye01,C00001-A-001-nose01", "--pose", "0.5,0,0,0,1.5,200,100",
+    # Pose and face: an offset of 2000 moves every order; the steps land on the bones named.
+    result = run("--items", "C00001-A-001-eye01,C00001-A-001-nose01", "--pose", "0.5,0,0,0,1.5,200,2000",
                  "--face", "2,0,3,0,-4,0,0,0,-2,0", "--print", "--nodes", "Leye,Reye,head,missing")
     check("posed runs", result.returncode == 0, result.stderr)
     check("a missing node is told on stderr", result.stderr.strip() == "avatar-render: no node named missing",
           result.stderr)
     lines = listing(result.stdout)
     renderers = {(words[0], words[1]): int(words[2]) for words in lines.get("renderer", [])}
-    check("offset 100 on the body", renderers.get(("body", "mesh/left_down/head")) == 600, renderers)
-    check("offset 100 on the masks", lines.get("mask") == [["601", "839"]], lines.get("mask"))
+    check("offset 2000 on the body", renderers.get(("body", "mesh/left_down/head")) == 2500, renderers)
+    check("offset 2000 on the masks", lines.get("mask") == [["2501", "2739"]], lines.get("mask"))
     nodes = {words[0]: tuple(map(float, words[1:])) for words in lines.get("node", [])}
 
     def node_near(path, expected):
@@ -113,6 +113,31 @@ with tempfile.TemporaryDirectory() as work:
     check("the nose where the placement puts it", at(placed, 0.5, 6.7 * 1.2) == (230, 150, 140, 255),
           at(placed, 0.5, 6.7 * 1.2))
     check("not where it stood", at(placed, 0, 6.7) != (230, 150, 140, 255), at(placed, 0, 6.7))
+
+    # A post's numbers at the int32 extremes: the offset, scale, angles and face steps are clamped to the
+    # editor's range with one warning each, and the picture is the one of the bounds.
+    outfit = f"{SKIN},{DRESS},{HAIR},C00001-A-001-eye01,C00001-A-001-nose01"
+    for name, wild, bounds, warned in [
+            ("offset", ["--pose", "0,0,0,0,1,0,2147483647"], ["--pose", "0,0,0,0,1,0,6000"], "Offset 2147483647 -> 6000"),
+            ("low offset", ["--pose", "0,0,0,0,1,0,-2147483648"], ["--pose", "0,0,0,0,1,0,0"], "Offset -2147483648 -> 0"),
+            ("scale and angles", ["--pose", "0,0,1e9,-1e9,1e9,1e9,0"], ["--pose", "0,0,360,-360,10,360,0"],
+             "Scale 1e+09 -> 10"),
+            ("face", ["--face", "2147483647,-2147483648,2147483647,2147483647,-2147483648,0,0,2147483647,2147483647,0"],
+             ["--face", "10,-10,10,10,-10,0,0,10,5,0"], "EyeScale 2147483647 -> 10")]:
+        result = run("--items", outfit, *wild, "--print", out="wild.png")
+        check(f"{name}: runs", result.returncode == 0, result.stderr)
+        warnings = [line for line in result.stderr.splitlines() if line.startswith("[Warning]")]
+        check(f"{name}: one warning naming the change", len(warnings) == 1 and warned in warnings[0], result.stderr)
+        result = run("--items", outfit, *bounds, "--print", out="bounds.png")
+        check(f"{name}: the bounds run quietly", result.returncode == 0 and result.stderr == "", result.stderr)
+        check(f"{name}: the picture of the bounds", (work / "wild.png").read_bytes() == (work / "bounds.png").read_bytes())
+    # Offset 6000 keeps every order inside the renderer's range and the dress in front of the body.
+    result = run("--items", outfit, "--pose", "0,0,0,0,1,0,2147483647", "--print")
+    orders = {words[1]: int(words[2]) for words in listing(result.stdout).get("renderer", [])}
+    check("the wild offset's orders", orders.get("mesh/left_down/head") == 6500
+          and all(-32768 <= order <= 32767 for order in orders.values()), orders)
+    dressed = read_png(work / "a.png", with_alpha=True)
+    check("the dress drawn at the wild offset", at(dressed, 0, 4.2) == (200, 40, 40, 255), at(dressed, 0, 4.2))
 
     # Turned: the bag's right variant, drawn mirrored.
     result = run("--items", "C00001-A-001-bag01", "--direction", "right_down", "--print")

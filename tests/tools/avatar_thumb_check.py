@@ -125,6 +125,25 @@ with tempfile.TemporaryDirectory() as work:
         width, height, _ = read_png(work / "f.png")
         check("full picture file", (width, height) == (750, 1084), (width, height))
 
+    # Another user's placement with an offset near the int32 limit is drawn at the editor's last slot, dressed:
+    # the same picture as offset 6000, the dress's red and the hair's brown in it, and one warning.
+    dressed = f"C00001-A-005-skinc,{DRESS},{HAIR}"
+    pictures = {}
+    for offset in ("2147483600", "6000"):
+        result = run("full", "--avatars", f"{dressed}@0,0,0,0,1,0,{offset}", "--out", work / f"o{offset}.png")
+        check(f"offset {offset} runs", result.returncode == 0, result.stderr)
+        pictures[offset] = (work / f"o{offset}.png").read_bytes() if result.returncode == 0 else b""
+        warnings = [line for line in result.stderr.splitlines() if line.startswith("[Warning]")]
+        check(f"offset {offset} warnings", warnings == ([] if offset == "6000" else [
+            "[Warning] An avatar placement outside the editor's range is drawn within it: Offset 2147483600 -> 6000"]),
+              result.stderr)
+    check("the wild offset draws as the last slot", pictures["2147483600"] == pictures["6000"])
+    if pictures["2147483600"]:
+        _, _, rows = read_png(work / "o2147483600.png")
+        colours = [p for row in rows for p in row]
+        check("the dress is drawn", sum(1 for p in colours if near(p, (200, 40, 40), 8)) > 5000)
+        check("the hair is drawn", sum(1 for p in colours if near(p, (150, 90, 50), 8)) > 5000)
+
     # The room's front layer hidden: the top's front pieces are switched off, the rest stays listed.
     result = run("full", "--avatars", DRESS, "--room", f"{SPACE},{TOP}", "--swap", f"{SPACE},{TOP}",
                  "--out", work / "s.png")

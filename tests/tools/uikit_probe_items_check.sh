@@ -16,7 +16,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 dress=C00001-A-001-dress01
-short=C00001-A-002-dress02
+short=C00001-A-001-dress02
 skin=C00001-A-007-skinc
 coin=S00001-A-001-coin
 

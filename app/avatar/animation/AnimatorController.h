@@ -5,13 +5,11 @@
 #include "app/audio/JingleType.h"
 #include "app/audio/SeType.h"
 #include "engine/animation/AnimationEventTarget.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/scene/MonoBehaviour.h"
 #include "engine/ui/UIEvent.h"
 
-namespace Engine {
-class Animator;
-}
 namespace Tamsine::Audio {
 class AudioPlayer;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,6 +196,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, AvatarFacePartOrderTest,
                                            FacePartCase{"NoseWithOffset", pb::NOSE, "nose", 100, false, 764},
                                            FacePartCase{"EyeOverHairFlagIgnored", pb::EYE, "eyeL1", 0, true, 625}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Offsets at the int32 extremes: every order is the sum taken whole and held to the renderer's
+// range, never wrapped, so body, items and masks keep their places against each other.
+TEST_F(AvatarAssemblyTest, DrawingOrdersSaturateAtTheOffsetsExtremes) {
+    ItemBuilder dress("C00001-A-001-dress01", pb::DRESS);
+    SpriteRenderer* plain = dress.Mesh("dressF1", dress.Node("b_body"));
+    avatar->AttachItem(dress.Build());
+    ItemBuilder brows("C00001-A-001-brow01", pb::EYEBROW);
+    SpriteRenderer* brow = brows.Mesh("eyebrow2", brows.Node("b_face"));
+    avatar->AttachItem(brows.Build());
+    Engine::SpriteMask* mask = avatar->DefaultHeadOutlineMask();
+    ASSERT_NE(mask, nullptr);
+    // At offset 0.
+    const std::pair<std::string, std::int64_t> bases[] = {
+        {"head", 500}, {"dress", 865}, {"eyebrow", 646}, {"mask back", 501}, {"mask front", 739}};
+    constexpr std::int32_t extremes[] = {std::numeric_limits<std::int32_t>::min(), -40000, -1, 6000, 40000,
+                                         2147483600, std::numeric_limits<std::int32_t>::max()};
+    for (std::int32_t offset : extremes) {
+        avatar->SetSortingOrderOffset(offset);
+        const int orders[] = {BodyRenderer("head")->sortingOrder(), plain->sortingOrder(), brow->sortingOrder(),
+                              mask->backSortingOrder(), mask->frontSortingOrder()};
+        for (std::size_t i = 0; i < std::size(bases); ++i)
+            EXPECT_EQ(orders[i], std::clamp<std::int64_t>(bases[i].second + offset, -32768, 32767))
+                << bases[i].first << " at " << offset;
+        EXPECT_EQ(avatar->GetAvatarPosition().Offset, offset) << "the offset itself is kept";
+    }
+}
 
 TEST_F(AvatarAssemblyTest, ReplacingCategoriesRemoveThePredecessorAndStackingOnesKeepIt) {
     ItemBuilder first("C00001-A-001-hair01", pb::HAIR);

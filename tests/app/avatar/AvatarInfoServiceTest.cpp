@@ -71,7 +71,7 @@ protected:
         google::protobuf::RepeatedPtrField<pb::UserAvatarInfo> avatars;
         *avatars.Add() = AvatarOfInfoTest(1, "Aiko", {"C00001-A-001-dress01"});
         *avatars.Add() = AvatarOfInfoTest(2, "Ben", {});
-        *avatars.Add() = AvatarOfInfoTest(3, "Chika", {"C00001-A-002-dress02"});
+        *avatars.Add() = AvatarOfInfoTest(3, "Chika", {"C00001-A-001-dress02"});
         model = std::make_unique<Tamsine::ClientUser::ClientUserAvatarModel>(avatars, std::vector<pb::EquippedItem>{});
         service = std::make_unique<AvatarInfoService>("scene-1", *model, pictures.Renderer());
     }
@@ -112,8 +112,8 @@ TEST_F(AvatarInfoServiceTest, OneRecordPerAvatarInOrderTheBareOneWithTheSharedEm
         EXPECT_EQ(dressed.headThumbTex->height(), 256);
     }
     // Each dressed avatar is drawn whole, then its head, from its worn items; the bare one not at all.
-    EXPECT_EQ(pictures.calls, (std::vector<std::string>{"avatar C00001-A-001-dress01", "avatar C00001-A-002-dress02",
-                                                        "head C00001-A-001-dress01", "head C00001-A-002-dress02"}));
+    EXPECT_EQ(pictures.calls, (std::vector<std::string>{"avatar C00001-A-001-dress01", "avatar C00001-A-001-dress02",
+                                                        "head C00001-A-001-dress01", "head C00001-A-001-dress02"}));
     const AvatarInfo& bare = *records[1];
     EXPECT_TRUE(bare.isEmptySprite);
     EXPECT_EQ(bare.thumbTex, service->EmptyTexture());

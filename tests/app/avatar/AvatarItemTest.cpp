@@ -281,4 +281,25 @@ TEST(AvatarItemTest, DestroyEndsLentBonesCopiesAndRootAndPrioritiesFollowTheTabl
     Engine::Object::ProcessPendingDestroys();
 }
 
+// Ids from other users' posts reach log lines only quoted: no control character passes, and a long
+// id is cut after 64 characters, a multi-byte character counting once.
+TEST(AvatarItemShownIdTest, ControlCharactersAreEscapedAndLongIdsCut) {
+    const std::string sixtyFour(64, 'a');
+    const std::string accents = "é";
+    std::string many;
+    for (int i = 0; i < 70; ++i) many += accents;
+    std::string cutMany;
+    for (int i = 0; i < 64; ++i) cutMany += accents;
+    const std::pair<std::string, std::string> cases[] = {
+        {"C00001-A-001-hair01", "C00001-A-001-hair01"},
+        {"C00001-A-901-a\n[Error] forged line", "C00001-A-901-a\\x0a[Error] forged line"},
+        {"tab\tbell\x07" "del\x7f", "tab\\x09bell\\x07del\\x7f"},
+        {sixtyFour, sixtyFour},
+        {sixtyFour + "b", sixtyFour + "…"},
+        {many, cutMany + "…"},
+        {"", ""},
+    };
+    for (const auto& [id, shown] : cases) EXPECT_EQ(AvatarItem::ShownId(id), shown) << id;
+}
+
 }  // namespace AvatarItemTesting

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "tests/support/LogCapture.h"
 
 namespace AvatarPoseTesting {
 
@@ -531,6 +534,42 @@ TEST_F(AvatarPoseTest, FaceParamRoundTripsAndNoneChangesNothing) {
     avatar->SetFaceParam(&none);
     EXPECT_EQ(avatar->GetFaceParam(), none);
     ExpectNear(eye.left->localPosition(), {0.3f, 0.1f, 0.2f}, "reset");
+}
+
+// A post's face record at the int32 extremes draws as the editor's bounds would: eyes, head and
+// nose stay in the face, with one warning.
+TEST_F(AvatarPoseTest, FaceParamAtTheInt32ExtremesDrawsAtTheEditorsBounds) {
+    using Tamsine::Coord::FaceParam;
+    constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t bottom = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t step;
+        FaceParam drawn;
+        float eyeScale;
+        float eyeX;
+        float headScale;
+        float noseX;
+    };
+    const Case cases[] = {
+        {top, FaceParam({10, 10, 10}, 10, 10, 10, false, 10, 5, 11), 1.5f, 0.4f, 1.4f, 0.25f},
+        {bottom, FaceParam({-10, -10, -10}, -10, -10, -10, false, -10, -5, -11), 0.5f, 0.2f, 0.6f, -0.25f},
+    };
+    EyeTarget eye(*avatar);
+    avatar->AttachItem(FacePartItem("C00001-A-001-nose01", pb::NOSE, "nose"));
+    Transform* nose = avatar->CustomFaceParts(Face::NOSE).targetBone.Get();
+    ASSERT_NE(nose, nullptr);
+    for (const Case& c : cases) {
+        Engine::Testing::LogCapture log;
+        const std::int32_t s = c.step;
+        const FaceParam wire({s, s, s}, s, s, s, false, s, s, s);
+        avatar->SetFaceParam(&wire);
+        EXPECT_EQ(avatar->GetFaceParam(), c.drawn) << s;
+        EXPECT_EQ(log.Count(Engine::LogType::Warning), 1u) << s;
+        ExpectNear(eye.left->localScale(), {c.eyeScale, c.eyeScale, 1}, "eye scale");
+        EXPECT_NEAR(eye.left->localPosition().x, c.eyeX, Tolerance) << "eye distance " << s;
+        ExpectNear(avatar->BoneHeadRoot()->localScale(), {c.headScale, c.headScale, 1}, "head scale");
+        EXPECT_NEAR(nose->localPosition().x, c.noseX, Tolerance) << "nose " << s;
+    }
 }
 
 TEST_F(AvatarPoseTest, CategoriesMapToFaceParts) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "DrawTestSupport.h"
@@ -120,6 +121,47 @@ TEST(CameraRendererTest, RenderOnRequestDrawsEvenADisabledCameraOnce) {
     sprite->SetColor(Color::clear());
     clock.AdvanceFrames(2);
     EXPECT_PIXEL(*target, 10, 10, Red, 0);
+}
+
+// A pre-cull callback sees every camera before it draws, by request or in the frame, and what it
+// forces off that drawing skips; a callback removed by another during the run is not called.
+TEST(CameraRendererTest, PreCullCallbacksRunBeforeEachCameraGathersAndCanForceRenderersOff) {
+    TestClock clock;
+    Screen::SetResolution(40, 30);
+    CameraRenderer::Install(true);
+    auto target = RenderTexture::Create(20, 20);
+    Camera* shot = DrawTest::MakeCamera("Shot", 10, target);
+    shot->SetEnabled(false);
+    Camera* screen = DrawTest::MakeCamera("Screen", 10);
+    SpriteRenderer* sprite = AddSprite("Subject", Red, {4, 4});
+    std::vector<std::string> seen;
+    int second = 0;
+    const int first = Camera::AddPreCull([&](Camera& camera) {
+        seen.push_back(camera.gameObject()->name());
+        sprite->SetForceRenderingOff(&camera == shot);
+        Camera::RemovePreCull(second);
+    });
+    second = Camera::AddPreCull([&](Camera&) { seen.push_back("removed"); });
+    // Gone by the test's end whatever happens, since the callbacks hold its locals.
+    struct Removal {
+        int id;
+        ~Removal() { Camera::RemovePreCull(id); }
+    } removal{first};
+    shot->Render();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Shot"}));
+    EXPECT_PIXEL(*target, 10, 10, Empty, 0) << "forced off: not drawn, though enabled";
+    EXPECT_TRUE(sprite->enabled());
+    clock.Advance();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Shot", "Screen"}));
+    EXPECT_PIXEL(ScreenBuffer::texture(), Screen::width() / 2, Screen::height() / 2, Red, 0);
+    Camera::RemovePreCull(first);
+    shot->Render();
+    EXPECT_EQ(seen.size(), 2u) << "a removed callback runs no more";
+    EXPECT_PIXEL(*target, 10, 10, Red, 0) << "the screen's callback let it draw";
+    sprite->SetForceRenderingOff(true);
+    shot->Render();
+    EXPECT_PIXEL(*target, 10, 10, Empty, 0) << "the flag holds without any callback";
+    EXPECT_NE(screen, nullptr);
 }
 
 TEST(CameraRendererTest, CamerasOnTheScreenDrawEveryFrameOnceInstalled) {

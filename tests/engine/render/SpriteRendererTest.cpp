@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "DrawTestSupport.h"
@@ -52,6 +54,33 @@ std::shared_ptr<Sprite> Quarters() {
 }
 
 }  // namespace
+
+// The renderer list keeps creation order through destroys, wherever the gaps fall, and holds no
+// renderer that is gone.
+TEST(SpriteRendererTest, TheRendererListKeepsCreationOrderAcrossDestroys) {
+    TestClock clock;
+    std::vector<Renderer*> made;
+    for (int i = 0; i < 12; ++i) made.push_back(GameObject::Create("R" + std::to_string(i))->AddComponent<SpriteRenderer>());
+    auto mine = [&made] {
+        std::vector<Renderer*> listed;
+        for (Renderer* renderer : Renderer::all())
+            if (std::find(made.begin(), made.end(), renderer) != made.end()) listed.push_back(renderer);
+        return listed;
+    };
+    for (int i : {0, 5, 6, 11}) Object::DestroyImmediate(made[i]->gameObject());
+    std::vector<Renderer*> kept;
+    for (int i : {1, 2, 3, 4, 7, 8, 9, 10}) kept.push_back(made[i]);
+    for (Renderer* renderer : Renderer::all()) EXPECT_NE(renderer, nullptr);
+    EXPECT_EQ(mine(), kept);
+    // One made after the gaps closed comes last; destroys at the end of a frame go as well.
+    auto* later = GameObject::Create("Later")->AddComponent<SpriteRenderer>();
+    made.push_back(later);
+    kept.push_back(later);
+    Object::Destroy(made[2]->gameObject());
+    clock.Advance();
+    kept.erase(std::find(kept.begin(), kept.end(), made[2]));
+    EXPECT_EQ(mine(), kept);
+}
 
 TEST(SpriteRendererTest, SpriteSitsAtItsTransformAroundItsPivot) {
     TestClock clock;

@@ -173,6 +173,24 @@ TEST_F(AvatarContentGeneratorTest, EveryItemHasItsPackageIconsAndMasterRow) {
     }
 }
 
+// Every documented id is number 1 of its theme: "C00001-A-001-NAME" and "R00001-S-001-NAME". Only
+// a skin's number is its colour.
+TEST(AvatarCatalogueTest, EveryItemIsNumberOneAndEverySkinItsColour) {
+    for (const CatalogueItem& item : AvatarCatalogue::Items()) {
+        const std::string prefix = item.IsRoom() ? "R00001-S-" : "C00001-A-";
+        ASSERT_EQ(item.id.substr(0, prefix.size()), prefix) << item.id;
+        if (item.IsSkin()) {
+            EXPECT_EQ(item.id, prefix + item.id.substr(prefix.size(), 3) + "-skinc") << item.id;
+            EXPECT_GE(Tamsine::AssetHelper::GetColorId(item.id), 1) << item.id;
+            continue;
+        }
+        EXPECT_EQ(item.id, prefix + "001-" + item.name) << item.id;
+    }
+    for (const char* id : {"C00001-A-001-hair02", "C00001-A-001-dress02", "R00001-S-001-top02", "C00001-A-005-skinc"})
+        EXPECT_NE(AvatarCatalogue::Find(id), nullptr) << id;
+    for (const auto& probe : AvatarCatalogue::Probes()) EXPECT_NE(AvatarCatalogue::Find(probe.id), nullptr) << probe.id;
+}
+
 TEST_F(AvatarContentGeneratorTest, ItemsBuildWithTheirRigAndDataComponents) {
     for (const CatalogueItem& item : AvatarCatalogue::Items()) {
         if (item.IsSkin()) continue;

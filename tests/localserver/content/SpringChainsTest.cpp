@@ -104,7 +104,7 @@ TEST_F(SpringChainsTest, ItemsSwayOnTheirChains) {
 }
 
 TEST_F(SpringChainsTest, ItemsWithoutChainsHaveNoManager) {
-    for (const char* id : {"C00001-A-002-hair02", "C00001-A-001-hat01"}) {
+    for (const char* id : {"C00001-A-001-hair02", "C00001-A-001-hat01"}) {
         const CatalogueItem* item = AvatarCatalogue::Find(id);
         ASSERT_NE(item, nullptr) << id;
         EXPECT_EQ(Build(*item)->GetComponentInChildren<Tamsine::SpringManager>(true), nullptr) << id;
