@@ -119,7 +119,8 @@ Quaternion Quaternion::FromToRotation(Vector3 fromDirection, Vector3 toDirection
     Vector3 to = toDirection.normalized();
     if (from.sqrMagnitude() == 0 || to.sqrMagnitude() == 0) return identity();
     float d = Vector3::Dot(from, to);
-    if (d >= 1.0f - 1e-6f) return identity();
+    // Near d = 1 the half-angle form below stays exact (the cross product carries the angle, the
+    // dot only rounds to 1), so only parallel vectors give no rotation: their cross product is 0.
     if (d <= -1.0f + 1e-6f) {
         // Opposite directions: half a turn around any axis perpendicular to `from`.
         Vector3 axis = Vector3::Cross(Vector3::right(), from);

@@ -40,6 +40,8 @@ struct Quaternion {
 
     static Quaternion AngleAxis(float angle, Vector3 axis);
     void ToAngleAxis(float& angle, Vector3& axis) const;
+    // The shortest rotation taking `fromDirection` onto `toDirection`, however small the angle: none
+    // when either is zero or they are parallel, half a turn when they are opposite.
     static Quaternion FromToRotation(Vector3 fromDirection, Vector3 toDirection);
     void SetFromToRotation(Vector3 fromDirection, Vector3 toDirection) {
         *this = FromToRotation(fromDirection, toDirection);

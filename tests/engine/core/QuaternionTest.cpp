@@ -126,6 +126,57 @@ TEST(QuaternionTest, LookAndFromToRotations) {
     }
 }
 
+// A small turn is not lost where the dot product of the two directions rounds to 1: the rotation
+// found turns by the angle between them, about their common normal.
+TEST(QuaternionTest, FromToRotationKeepsSmallAngles) {
+    struct Case {
+        Vector3 from;
+        Vector3 normal;  // unit, perpendicular to `from`
+    };
+    const Case directions[] = {
+        {{1, 0, 0}, {0, 0, 1}},
+        {{0, -2, 0}, {0, 0, -1}},
+        {{1, 1, 0}, {0, 0, 1}},
+        {{3, 4, 0}, {0.8f, -0.6f, 0}},
+    };
+    for (const Case& c : directions)
+        for (double degrees : {1e-4, 3e-4, 1e-3, 1e-2, 0.05, 0.08, 0.081, 0.09, 0.1}) {
+            // `to` is `from` turned about the normal, worked out in double.
+            const double radians = degrees * 3.14159265358979323846 / 180;
+            const Vector3 u = c.from.normalized(), n = c.normal;
+            const Vector3 side = Vector3::Cross(n, u);
+            const Vector3 to(static_cast<float>(u.x * std::cos(radians) + side.x * std::sin(radians)),
+                             static_cast<float>(u.y * std::cos(radians) + side.y * std::sin(radians)),
+                             static_cast<float>(u.z * std::cos(radians) + side.z * std::sin(radians)));
+            const Quaternion q = Quaternion::FromToRotation(c.from, to);
+            const double vector = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z);
+            const double turned = 2 * std::atan2(vector, double(q.w)) * 180 / 3.14159265358979323846;
+            SCOPED_TRACE(testing::Message() << "from " << c.from << " by " << degrees << " degrees");
+            // Within 1 %, or a few float steps of the unit directions for the smallest angles.
+            ASSERT_GT(vector, 0);
+            EXPECT_NEAR(turned, degrees, degrees * 0.01 + 2e-5);
+            // About the normal, in its direction.
+            ExpectNear(Vector3(static_cast<float>(q.x / vector), static_cast<float>(q.y / vector),
+                               static_cast<float>(q.z / vector)),
+                       n, 0.1f);
+            ExpectNear(q * u, to, 1e-6f);
+        }
+}
+
+TEST(QuaternionTest, FromToRotationOfParallelZeroAndOppositeDirections) {
+    for (auto [from, to] : {std::pair{Vector3(1, 0, 0), Vector3(5, 0, 0)}, std::pair{Vector3(1, 2, 3), Vector3(2, 4, 6)},
+                            std::pair{Vector3(0, 0, 0), Vector3(0, 1, 0)}, std::pair{Vector3(0, 1, 0), Vector3(0, 0, 0)}}) {
+        const Quaternion q = Quaternion::FromToRotation(from, to);
+        EXPECT_TRUE(q == Quaternion::identity()) << from << " to " << to << ": " << q;
+        EXPECT_NEAR(q.w, 1, 1e-6f);
+    }
+    for (Vector3 from : {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1), Vector3(1, 2, 3)}) {
+        const Quaternion q = Quaternion::FromToRotation(from, -from);
+        ExpectNear(q * from.normalized(), -from.normalized());
+        EXPECT_NEAR(q.w, 0, 1e-6f) << from;
+    }
+}
+
 TEST(QuaternionTest, SlerpAndRotateTowards) {
     Quaternion from = Quaternion::identity();
     Quaternion to = Quaternion::Euler(0, 90, 0);
