@@ -161,7 +161,10 @@ Engine::Quaternion SpringBone::FloatingTurn(float t, Engine::Quaternion rotation
                             : std::max(std::min(floatingSinTheta, HalfPiOfSpring / 10) - HalfPiOfSpring / n, 0.0f);
     floatingSinTheta = theta;
     floatingRotPrev = w;
-    return Engine::Quaternion::AngleAxis(w * std::sin(theta) * floatingForce, Engine::Vector3::forward());
+    // AngleAxis about the unit z axis, as it works it out: the axis's components times the sine.
+    const float half = w * std::sin(theta) * floatingForce * Engine::Mathf::Deg2Rad * 0.5f;
+    const float sine = std::sin(half);
+    return {0.0f * sine, 0.0f * sine, 1.0f * sine, std::cos(half)};
 }
 
 }  // namespace Tamsine
