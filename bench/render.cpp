@@ -3,6 +3,7 @@
 //                        100 x 100 sprites (turned, scaled, bilinear; one in ten translucent), about
 //                        twice the picture's area, and a full-screen material pass after the camera
 //   BM_BrightnessPass    that full-screen pass alone: the brightness shader over the whole picture
+//                        (its ratio to pixman's is brightness_vs_pixman)
 //   BM_UIFrame           a 1080 x 1920 screen with 500 UI elements: a list of 100 cells (sliced
 //                        panel, icon, label, badge, divider) over a full-screen background
 // Each reports its milliseconds per frame (or pass) and, against the same picture composed with
@@ -233,7 +234,7 @@ void BM_BrightnessPass(benchmark::State& state) {
     auto material = Material::Create(Shader::Find(Shader::BrightnessName));
     material->SetFloat(BrightnessPass::BrightnessProperty, PostBrightness);
     RunAgainstPixman(
-        state, "ms_per_pass", "pass_vs_pixman",
+        state, "ms_per_pass", "brightness_vs_pixman",
         [&] {
             FullScreenPass::Blit(*source, *destination, material.get());
             benchmark::DoNotOptimize(destination->pixelBuffer().data());

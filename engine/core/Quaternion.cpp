@@ -10,7 +10,8 @@ namespace {
 
 // Degrees wrapped into [0, 360).
 float WrapDegrees(float degrees) {
-    float wrapped = std::fmod(degrees, 360.0f);
+    // Angles from atan2 and asin are already their own remainders: no call to fmod for them.
+    float wrapped = degrees > -360.0f && degrees < 360.0f ? degrees : std::fmod(degrees, 360.0f);
     if (wrapped < 0) wrapped += 360.0f;
     if (wrapped >= 360.0f) wrapped = 0;  // -tiny + 360 rounds up to 360 in float
     return wrapped;
@@ -72,34 +73,43 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
     return qy * qx * qz;
 }
 
+namespace {
+
+// The rotation matrix entries the Z-X-Y decomposition needs (R = Ry * Rx * Rz), of a unit q.
+float R12Of(Quaternion q) { return 2.0f * (q.y * q.z - q.w * q.x); }
+
+bool GimbalLockedOf(float sinX) { return !(Mathf::Abs(sinX) < 0.99999f); }
+
+// In gimbal lock y and z turn around the same axis, and it all goes on y.
+float ZRadiansOf(Quaternion q, float sinX) {
+    if (GimbalLockedOf(sinX)) return 0;
+    return std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
+}
+
+}  // namespace
+
 Vector3 Quaternion::eulerAngles() const {
     Quaternion q = Normalize(*this);
-    // The rotation matrix entries the Z-X-Y decomposition needs (R = Ry * Rx * Rz).
     float r02 = 2.0f * (q.x * q.z + q.w * q.y);
-    float r12 = 2.0f * (q.y * q.z - q.w * q.x);
     float r22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-    float r10 = 2.0f * (q.x * q.y + q.w * q.z);
-    float r11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
     float r00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
     float r20 = 2.0f * (q.x * q.z - q.w * q.y);
 
-    float sinX = Mathf::Clamp(-r12, -1.0f, 1.0f);
+    float sinX = Mathf::Clamp(-R12Of(q), -1.0f, 1.0f);
     float ex = std::asin(sinX);
-    float ey;
-    float ez;
-    if (Mathf::Abs(sinX) < 0.99999f) {
-        ey = std::atan2(r02, r22);
-        ez = std::atan2(r10, r11);
-    } else {
-        // Gimbal lock: y and z turn around the same axis; put it all on y.
-        ey = std::atan2(-r20, r00);
-        ez = 0;
-    }
+    float ey = GimbalLockedOf(sinX) ? std::atan2(-r20, r00) : std::atan2(r02, r22);
+    float ez = ZRadiansOf(q, sinX);
     return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg), WrapDegrees(ez * Mathf::Rad2Deg)};
 }
 
+float Quaternion::eulerAngleZ() const {
+    Quaternion q = Normalize(*this);
+    return WrapDegrees(ZRadiansOf(q, Mathf::Clamp(-R12Of(q), -1.0f, 1.0f)) * Mathf::Rad2Deg);
+}
+
 Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
-    Vector3 n = axis.normalized();
+    // A unit axis is its own normalised form (divided by a length of exactly 1).
+    Vector3 n = axis.sqrMagnitude() == 1.0f ? axis : axis.normalized();
     if (n.sqrMagnitude() == 0) return identity();
     float half = angle * Mathf::Deg2Rad * 0.5f;
     float s = std::sin(half);
@@ -119,7 +129,8 @@ Quaternion Quaternion::FromToRotation(Vector3 fromDirection, Vector3 toDirection
     Vector3 to = toDirection.normalized();
     if (from.sqrMagnitude() == 0 || to.sqrMagnitude() == 0) return identity();
     float d = Vector3::Dot(from, to);
-    if (d >= 1.0f - 1e-6f) return identity();
+    // Near d = 1 the half-angle form below stays exact (the cross product carries the angle, the
+    // dot only rounds to 1), so only parallel vectors give no rotation: their cross product is 0.
     if (d <= -1.0f + 1e-6f) {
         // Opposite directions: half a turn around any axis perpendicular to `from`.
         Vector3 axis = Vector3::Cross(Vector3::right(), from);
@@ -145,21 +156,9 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
     return FromBasis(r, u, f);
 }
 
-Quaternion Quaternion::Inverse(Quaternion rotation) {
-    float n = Dot(rotation, rotation);
-    if (n == 0) return rotation;
-    return {-rotation.x / n, -rotation.y / n, -rotation.z / n, rotation.w / n};
-}
-
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     float d = Mathf::Min(Mathf::Abs(Dot(a, b)), 1.0f);
     return d > 1.0f - kEpsilon ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
-}
-
-Quaternion Quaternion::Normalize(Quaternion q) {
-    float m = std::sqrt(Dot(q, q));
-    if (m < Mathf::Epsilon) return identity();
-    return {q.x / m, q.y / m, q.z / m, q.w / m};
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
@@ -179,24 +178,10 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     return Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
 
-Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
-
-Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
-    if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
-    return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
-}
-
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     float angle = Angle(from, to);
     if (angle == 0) return to;
     return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
-}
-
-Vector3 operator*(Quaternion q, Vector3 point) {
-    // v' = v + 2w(u x v) + 2u x (u x v), with u the vector part.
-    Vector3 u{q.x, q.y, q.z};
-    Vector3 t = 2.0f * Vector3::Cross(u, point);
-    return point + q.w * t + Vector3::Cross(u, t);
 }
 
 std::string Quaternion::ToString() const {

@@ -9,6 +9,8 @@ namespace Engine {
 
 // A rotation as a unit quaternion (x, y, z vector part, w scalar part). Euler angles are in degrees
 // and apply in the game engine's order: around z first, then x, then y.
+// The small operations are defined here, so the frame's hot paths (transforms, spring bones) take
+// them inline instead of through calls that pass the four floats in memory.
 struct Quaternion {
     static constexpr float kEpsilon = 0.000001f;
 
@@ -36,10 +38,14 @@ struct Quaternion {
     static Quaternion Euler(Vector3 euler) { return Euler(euler.x, euler.y, euler.z); }
     // The Euler angles that give this rotation, each in [0, 360).
     Vector3 eulerAngles() const;
+    // eulerAngles().z alone, for less work.
+    float eulerAngleZ() const;
     void SetEulerAngles(Vector3 euler) { *this = Euler(euler); }
 
     static Quaternion AngleAxis(float angle, Vector3 axis);
     void ToAngleAxis(float& angle, Vector3& axis) const;
+    // The shortest rotation taking `fromDirection` onto `toDirection`, however small the angle: none
+    // when either is zero or they are parallel, half a turn when they are opposite.
     static Quaternion FromToRotation(Vector3 fromDirection, Vector3 toDirection);
     void SetFromToRotation(Vector3 fromDirection, Vector3 toDirection) {
         *this = FromToRotation(fromDirection, toDirection);
@@ -49,17 +55,29 @@ struct Quaternion {
     static Quaternion LookRotation(Vector3 forward, Vector3 upwards = Vector3::up());
     void SetLookRotation(Vector3 view, Vector3 up = Vector3::up()) { *this = LookRotation(view, up); }
 
-    static Quaternion Inverse(Quaternion rotation);
+    static Quaternion Inverse(Quaternion rotation) {
+        float n = Dot(rotation, rotation);
+        if (n == 0) return rotation;
+        return Scalar({-rotation.x / n, -rotation.y / n, -rotation.z / n, rotation.w / n});
+    }
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     // The angle in degrees between two rotations.
     static float Angle(Quaternion a, Quaternion b);
-    static Quaternion Normalize(Quaternion q);
+    static Quaternion Normalize(Quaternion q) {
+        float m = Mathf::Sqrt(Dot(q, q));
+        if (m < Mathf::Epsilon) return identity();
+        return Scalar({q.x / m, q.y / m, q.z / m, q.w / m});
+    }
     void Normalize() { *this = Normalize(*this); }
     Quaternion normalized() const { return Normalize(*this); }
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
-    static Quaternion Lerp(Quaternion a, Quaternion b, float t);
-    static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
+    static Quaternion Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t) {
+        if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+        return Normalize(
+            {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
+    }
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
 
     // "(x.xxxxx, y.yyyyy, z.zzzzz, w.wwwww)".
@@ -74,11 +92,27 @@ struct Quaternion {
                 lhs.w * rhs.w - lhs.x * rhs.x - lhs.y * rhs.y - lhs.z * rhs.z};
     }
     Quaternion& operator*=(Quaternion rhs) { return *this = *this * rhs; }
-    // Rotates a point.
-    friend Vector3 operator*(Quaternion rotation, Vector3 point);
+    // Rotates a point: v' = v + 2w(u x v) + 2u x (u x v), with u the vector part.
+    friend Vector3 operator*(Quaternion rotation, Vector3 point) {
+        Vector3 u{rotation.x, rotation.y, rotation.z};
+        Vector3 t = 2.0f * Vector3::Cross(u, point);
+        return point + rotation.w * t + Vector3::Cross(u, t);
+    }
     // Same rotation (q and -q included), within a small tolerance.
     friend bool operator==(Quaternion a, Quaternion b) { return Mathf::Abs(Dot(a, b)) > 1.0f - kEpsilon; }
     bool Equals(Quaternion other) const { return x == other.x && y == other.y && z == other.z && w == other.w; }
+
+private:
+    // The four results of a per-component step, kept in scalar registers. Left alone, GCC does the
+    // four divisions in one vector instruction, and for a quaternion passed by value (in two
+    // registers) it builds that vector through memory: a load stalled on the two halves' stores
+    // that costs more than the divisions save, in every transform that sets a rotation.
+    static Quaternion Scalar(Quaternion q) {
+#if defined(__GNUC__) && defined(__SSE2__)
+        asm("" : "+x"(q.x), "+x"(q.y), "+x"(q.z), "+x"(q.w));
+#endif
+        return q;
+    }
 };
 
 }  // namespace Engine

@@ -340,20 +340,28 @@ void Scale(Pixels::PixelWord* colors, int n, std::uint32_t factors) {
 }
 
 void ScaleColour(Pixels::PixelWord* out, const Pixels::PixelWord* in, int n, std::uint32_t factor) {
+    // The channels stay in their words, doubled, as two 16-bit lanes each: r and b, g and a.
+    // round(c * f / 65536) = (floor(2c * f / 65536) + 1) / 2, the high half of 2c * f averaged with
+    // 0. Alpha goes through a factor of 65535, which gives it back unchanged.
     const __m128i zero = _mm_setzero_si128();
-    const __m128i f = _mm_set1_epi16(static_cast<short>(factor));
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    // round(c * f / 65536) = high half of c * f, plus one when the low half is at least 32768.
-    auto scale = [&f](__m128i c) {
-        return _mm_add_epi16(_mm_mulhi_epu16(c, f), _mm_srli_epi16(_mm_mullo_epi16(c, f), 15));
+    const __m128i doubled = _mm_set1_epi16(0x01FE);
+    const __m128i rb = _mm_set1_epi16(static_cast<short>(factor));
+    const __m128i ga = _mm_set1_epi32(static_cast<int>(0xFFFF0000u | factor));
+    auto scale = [&](__m128i c) __attribute__((always_inline)) {
+        const __m128i low = _mm_and_si128(_mm_slli_epi16(c, 1), doubled);
+        const __m128i high = _mm_and_si128(_mm_srli_epi16(c, 7), doubled);
+        const __m128i scaledLow = _mm_avg_epu16(_mm_mulhi_epu16(low, rb), zero);
+        const __m128i scaledHigh = _mm_avg_epu16(_mm_mulhi_epu16(high, ga), zero);
+        return _mm_or_si128(scaledLow, _mm_slli_epi16(scaledHigh, 8));
     };
     int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i c = Load(in + i);
-        const __m128i scaled = _mm_packus_epi16(scale(_mm_unpacklo_epi8(c, zero)), scale(_mm_unpackhi_epi8(c, zero)));
-        Store(out + i, _mm_or_si128(_mm_andnot_si128(alpha, scaled), _mm_and_si128(c, alpha)));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i a = Load(in + i), b = Load(in + i + 4);
+        Store(out + i, scale(a));
+        Store(out + i + 4, scale(b));
     }
-    Portable::ScaleColour(out + i, in + i, n - i, factor);
+    for (; i + 4 <= n; i += 4) Store(out + i, scale(Load(in + i)));
+    if (i < n) StoreFew(out + i, scale(LoadFew(in + i, n - i)), n - i);
 }
 
 void Lerp(Pixels::PixelWord* out, const Pixels::PixelWord* a, const Pixels::PixelWord* b, int n, std::uint32_t w) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks `motionsim springs` against spring and wind timelines worked out by hand, and its
 answers to bad lines. Usage: motionsim_springs_check.py BIN_DIR"""
+import math
 import subprocess
 import sys
 
@@ -60,6 +61,28 @@ ratio 0.5
 frames 1 {frame}
 print
 """, ["bone hair 0.910366 -0.413803 0.000000 -12.221977", "wind 0.000000 0.000000 0.000000 0"], 1e-3)
+
+# A sag far under a tenth of a degree still turns the bone: 40 frames of 1/64 s under gravity
+# alone (the tip back at rest along X at each step's start, as the bone is not animated) leave the
+# tip about 0.001 below X, and the bone points at it.
+def sagging_tip(frames, dt):
+    s = 60 * dt
+    curr = prev = (1.0, 0.0)
+    for _ in range(frames):
+        x = curr[0] + (curr[0] - prev[0]) + 0.4 * (prev[0] - curr[0]) + s * 0.1
+        y = curr[1] + (curr[1] - prev[1]) + 0.4 * (prev[1] - curr[1]) + s * -0.0001
+        length = math.hypot(x, y)
+        prev, curr = curr, (x / length, y / length)
+    return curr
+
+
+tx, ty = sagging_tip(40, 0.015625)
+sag = math.degrees(math.atan2(ty, tx))
+assert -0.1 < sag < -0.05, sag
+expect_lines("small sag", """bone a root 0 0 0
+frames 40 0.015625
+print
+""", [f"bone a {tx:.6f} {ty:.6f} 0.000000 {sag:.6f}", "wind 0.000000 0.000000 0.000000 0"], 5e-5)
 
 # A collider 50 units away in z but on the tip in x and y still catches it: pushed 0.8 (0.3 + 0.5)
 # from the collider's centre towards the tip, to about (1, 0, 49.2), then back to unit length:

@@ -60,6 +60,14 @@ Engine::Vector3 SpringBone::localEndPosition() {
     return {std::max(x, 0.0f), 0, 0};
 }
 
+Engine::Vector3 SpringBone::BonePosition() const {
+    const Engine::Transform* node = transform();
+    // The translation column of parent × TRS(local) is the parent's matrix applied to the local
+    // position: the scale and rotation never reach it.
+    const Engine::Transform* parent = node->parent();
+    return parent ? parent->TransformPoint(node->localPosition()) : node->localPosition();
+}
+
 Engine::Vector3 SpringBone::endPosition() { return transform()->TransformPoint(localEndPosition()); }
 
 void SpringBone::ResetParams() {
@@ -83,57 +91,67 @@ void SpringBone::UpdateSpring(Engine::Vector3 externalForce) { UpdateSpring(exte
 void SpringBone::UpdateSpring(Engine::Vector3 externalForce, float t) {
     Engine::Transform* node = transform();
     const float s = 60 * t;
-    org = node;
+    if (orgPeek_.Get(org) != node) org = node;
+    const Engine::Vector3 position = BonePosition();
     if (!isAnimated) node->SetLocalRotation(localRotation);
 
-    const Engine::Vector3 stiffness = node->rotation() * Engine::Vector3(stiffnessForce, 0, 0);
+    // Nothing below turns the bone or its parents before the result is set.
+    const Engine::Quaternion current = node->rotation();
+    const Engine::Vector3 stiffness = current * Engine::Vector3(stiffnessForce, 0, 0);
     const Engine::Vector3 old = currTipPos;
     currTipPos = currTipPos + (currTipPos - prevTipPos) + dragForce * (prevTipPos - currTipPos) +
                  s * (stiffness + springForce + 0.0025f * externalForce);
-    const Engine::Vector3 position = node->position();
     KeepLength(position);
     if (isColliderTarget) PushOutOfColliders(position);
     prevTipPos = old;
 
-    const Engine::Quaternion current = node->rotation();
     const Engine::Quaternion aim =
         Engine::Quaternion::FromToRotation(current * Engine::Vector3::right(),
                                            {currTipPos.x - position.x, currTipPos.y - position.y, 0});
-    const Engine::Quaternion floating = FloatingTurn(t);
-    SpringManager* manager = managerRef.Get();
+    const Engine::Quaternion floating = FloatingTurn(t, current);
+    SpringManager* manager = managerPeek_.Get(managerRef);
     // Content always puts a bone below its manager; a stray one springs in full.
     const float ratio = manager ? Engine::Mathf::Clamp01(manager->dynamicRatio) : 1.0f;
     node->SetRotation(Engine::Quaternion::Lerp(current, aim * current * floating, ratio));
 }
 
-void SpringBone::KeepLength(Engine::Vector3 bonePosition) {
-    const Engine::Vector3 d = currTipPos - bonePosition;
+Engine::Vector3 SpringBone::KeptLength(Engine::Vector3 tip, Engine::Vector3 bonePosition) const {
+    const Engine::Vector3 d = tip - bonePosition;
     const float length = d.magnitude();
-    currTipPos = length > MinLengthOfSpring ? bonePosition + springLength * (d / length) : bonePosition;
+    return length > MinLengthOfSpring ? bonePosition + springLength * (d / length) : bonePosition;
 }
 
+void SpringBone::KeepLength(Engine::Vector3 bonePosition) { currTipPos = KeptLength(currTipPos, bonePosition); }
+
 void SpringBone::PushOutOfColliders(Engine::Vector3 bonePosition) {
+    // Grows only when the list does: a steady step allocates nothing.
+    if (colliderPeeks_.size() < colliders.size()) colliderPeeks_.resize(colliders.size());
+    // The tip in a local while the colliders are read: the calls that find their positions cannot
+    // then make the loop store and reload it.
+    Engine::Vector3 tip = currTipPos;
+    ObjectPeek<SpringCollider>* peek = colliderPeeks_.data();
     for (const auto& ref : colliders) {
-        const SpringCollider* collider = ref.Get();
+        const SpringCollider* collider = (peek++)->Get(ref);
         if (!collider) continue;
         const float reach = radius + collider->RadiusInternal;
         const Engine::Vector3 c = collider->transform()->position();
-        const float dx = currTipPos.x - c.x;
-        const float dy = currTipPos.y - c.y;
+        const float dx = tip.x - c.x;
+        const float dy = tip.y - c.y;
         if (dx * dx + dy * dy >= reach * reach) continue;
-        const Engine::Vector3 away = currTipPos - c;
+        const Engine::Vector3 away = tip - c;
         const float length = away.magnitude();
         const Engine::Vector3 n = length > MinLengthOfSpring ? away / length : Engine::Vector3::zero();
-        currTipPos = c + reach * n;
-        KeepLength(bonePosition);
+        tip = KeptLength(c + reach * n, bonePosition);
     }
+    currTipPos = tip;
 }
 
-Engine::Quaternion SpringBone::FloatingTurn(float t) {
+Engine::Quaternion SpringBone::FloatingTurn(float t, Engine::Quaternion rotation) {
     if (floatingForce <= 0) return Engine::Quaternion::identity();
-    float z = std::fmod(transform()->rotation().eulerAngles().z, 360.0f);
-    if (z < 0) z += 360.0f;
-    float w = std::fmod(90.0f - std::fmod(z, 360.0f), 360.0f);
+    // z is within 0..360 (or NaN), so 90 - z is within -270..90: both already their own remainders
+    // modulo 360.
+    const float z = rotation.eulerAngleZ();
+    float w = 90.0f - z;
     if (w > 180) w -= 360;
     else if (w < -180) w += 360;
     // A frame of no duration (time scale 0) gives an infinite n: θ holds.
@@ -143,7 +161,10 @@ Engine::Quaternion SpringBone::FloatingTurn(float t) {
                             : std::max(std::min(floatingSinTheta, HalfPiOfSpring / 10) - HalfPiOfSpring / n, 0.0f);
     floatingSinTheta = theta;
     floatingRotPrev = w;
-    return Engine::Quaternion::AngleAxis(w * std::sin(theta) * floatingForce, Engine::Vector3::forward());
+    // AngleAxis about the unit z axis, as it works it out: the axis's components times the sine.
+    const float half = w * std::sin(theta) * floatingForce * Engine::Mathf::Deg2Rad * 0.5f;
+    const float sine = std::sin(half);
+    return {0.0f * sine, 0.0f * sine, 1.0f * sine, std::cos(half)};
 }
 
 }  // namespace Tamsine

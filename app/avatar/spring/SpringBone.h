@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/avatar/spring/ObjectPeek.h"
 #include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
@@ -55,6 +56,11 @@ public:
     Engine::Vector3 localEndPosition();
     Engine::Vector3 endPosition();
 
+    // The bone's world position, as transform()->position() gives it (the same arithmetic, so the
+    // same bits), without working out the bone's own matrix: its rotation has no part in it, and
+    // the step turns the bone right after.
+    Engine::Vector3 BonePosition() const;
+
     // The tip back at rest, at the bone's current length.
     void ResetParams();
     // One step with the frame's duration and an external force.
@@ -76,12 +82,19 @@ protected:
     void OnDestroy() override;
 
 private:
+    // `tip` at the spring's length from the bone, along the line from the bone to it.
+    Engine::Vector3 KeptLength(Engine::Vector3 tip, Engine::Vector3 bonePosition) const;
     void KeepLength(Engine::Vector3 bonePosition);
     void PushOutOfColliders(Engine::Vector3 bonePosition);
-    Engine::Quaternion FloatingTurn(float t);
+    // `rotation` is the bone's world rotation at the start of the step.
+    Engine::Quaternion FloatingTurn(float t, Engine::Quaternion rotation);
 
     Engine::ObjectRef<SpringBone> child_;
     bool prepared_ = false;
+    // The handles the step reads every frame, one peek each.
+    ObjectPeek<Engine::Transform> orgPeek_;
+    ObjectPeek<SpringManager> managerPeek_;
+    std::vector<ObjectPeek<SpringCollider>> colliderPeeks_;
 };
 
 }  // namespace Tamsine

@@ -125,16 +125,20 @@ void SpringManager::ResetBoneParams() {
 
 Engine::Vector3 SpringManager::getForcesVector(const SpringBone& bone) const {
     Engine::Vector3 sum = Engine::Vector3::zero();
-    for (const auto& ref : forceProviders)
-        if (const ForceProvider* provider = ref.Get(); provider && provider->isActiveAndEnabled())
+    if (providerPeeks_.size() != forceProviders.size()) providerPeeks_.resize(forceProviders.size());
+    // By index, within both lengths, should a provider change the list while it is asked.
+    for (std::size_t i = 0; i < forceProviders.size() && i < providerPeeks_.size(); ++i)
+        if (const ForceProvider* provider = providerPeeks_[i].Get(forceProviders[i]);
+            provider && provider->isActiveAndEnabled())
             sum += provider->GetForceOnBone(bone);
     return sum;
 }
 
 void SpringManager::Step(float t) {
     if (dynamicRatio == 0) return;
-    for (const auto& ref : springBones) {
-        SpringBone* bone = ref.Get();
+    if (bonePeeks_.size() != springBones.size()) bonePeeks_.resize(springBones.size());
+    for (std::size_t i = 0; i < springBones.size() && i < bonePeeks_.size(); ++i) {
+        SpringBone* bone = bonePeeks_[i].Get(springBones[i]);
         if (!bone || !(dynamicRatio > bone->threshold)) continue;
         bone->UpdateSpring(getForcesVector(*bone), t);
     }

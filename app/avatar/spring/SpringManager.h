@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/avatar/spring/ForceProvider.h"
+#include "app/avatar/spring/ObjectPeek.h"
 #include "app/avatar/spring/SpringBone.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/core/Object.h"
@@ -55,6 +56,9 @@ protected:
 
 private:
     bool prepared_ = false;
+    // The handles the step reads every frame, one peek each; they grow only with their lists.
+    std::vector<ObjectPeek<SpringBone>> bonePeeks_;
+    mutable std::vector<ObjectPeek<ForceProvider>> providerPeeks_;
 };
 
 // The frame's spring step over every enabled manager, and the bones and managers that still have

@@ -77,7 +77,7 @@ Engine::Vector3 WindVolume::GetForceOnBone(const SpringBone& bone) const {
         f *= 1 - periodFadeOutTime / (fadeRate * period);
     }
     const Engine::Transform* volume = transform();
-    const Engine::Vector3 q = volume->InverseTransformPoint(bone.transform()->position());
+    const Engine::Vector3 q = volume->InverseTransformPoint(bone.BonePosition());
     const float g = std::sin(timeFactor + std::sin(positionalMultiplier * q.x) + std::cos(positionalMultiplier * q.z));
     const Engine::Vector3 d = volume->forward() + offsetVector * g;
     const float length = d.magnitude();

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "app/avatar/spring/SpringBone.h"
 #include "app/avatar/spring/SpringCollider.h"
@@ -395,6 +399,111 @@ TEST(SpringBoneTest, MissingBonesAreSkippedAndAMissingColliderEndsTheLoop) {
     bone->ResetParams();
     clock.Advance(FrameOfSprings);
     EXPECT_NEAR(bone->currTipPos.z, 0, 1e-6f);
+}
+
+// The step reads its handles every frame: one set to another object between frames, or whose
+// object is destroyed, is seen at the next step (a list that grows or shrinks too).
+TEST(SpringBoneTest, HandlesChangedBetweenFramesAreSeenAtTheNextStep) {
+    Engine::TestClock clock;
+    SpringRig rig;
+    SpringBone* bone = rig.Bone("hair", rig.root, {0, 0, 0});
+    bone->isColliderTarget = true;
+    auto collider = [](const char* name, Vector3 at) {
+        auto* node = GameObject::Create(name);
+        node->transform()->SetPosition(at);
+        return node->AddComponent<SpringCollider>();
+    };
+    SpringCollider* far = collider("far", {30, 30, 0});
+    clock.Advance(FrameOfSprings);
+    ASSERT_EQ(bone->colliders.size(), 1u);
+    EXPECT_NEAR(bone->currTipPos.z, 0, 1e-6f);
+
+    // On the tip in x and y, far away in z: it pushes the tip towards -z.
+    SpringCollider* onTip = collider("on tip", {1, 0, 50});
+    bone->colliders[0] = onTip;
+    bone->ResetParams();
+    clock.Advance(FrameOfSprings);
+    EXPECT_GT(bone->currTipPos.z, 0.9f) << "a collider set in place of another";
+    Engine::Object::DestroyImmediate(onTip->gameObject());
+    bone->ResetParams();
+    clock.Advance(FrameOfSprings);
+    EXPECT_NEAR(bone->currTipPos.z, 0, 1e-6f) << "a destroyed collider";
+    bone->colliders.emplace_back(collider("on tip again", {1, 0, 50}));
+    bone->ResetParams();
+    clock.Advance(FrameOfSprings);
+    EXPECT_GT(bone->currTipPos.z, 0.9f) << "a collider added to the list";
+    bone->colliders.assign(1, far);
+    bone->ResetParams();
+    clock.Advance(FrameOfSprings);
+    EXPECT_NEAR(bone->currTipPos.z, 0, 1e-6f) << "a list cut back";
+
+    // The manager's bone list: the bone set in place of another steps, the other rests.
+    auto* other = GameObject::Create("other", rig.root)->AddComponent<SpringBone>();
+    other->springForce = {0, -0.5f, 0};
+    clock.Advance(FrameOfSprings);
+    rig.manager->springBones[0] = other;
+    const Vector3 held = bone->currTipPos;
+    clock.Advance(FrameOfSprings);
+    ExpectNearOfSprings(bone->currTipPos, held, 0, "the bone taken out of the list");
+    EXPECT_LT(other->currTipPos.y, -0.3f) << "the bone put in its place";
+
+    // The force providers: one set in place, then destroyed.
+    auto* wind = GameObject::Create("wind")->AddComponent<WindVolume>();
+    wind->weight = 1;
+    wind->amplitude = 0;
+    wind->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    rig.manager->forceProviders.assign(1, wind);
+    ExpectNearOfSprings(rig.manager->getForcesVector(*other), {0, -100, 0}, 1e-3f, "a provider set in place");
+    Engine::Object::DestroyImmediate(wind->gameObject());
+    ExpectNearOfSprings(rig.manager->getForcesVector(*other), {0, 0, 0}, 0, "a destroyed provider");
+
+    // The bone's own manager, set to another with half the ratio, blends half the turn.
+    auto* halfway = GameObject::Create("halfway")->AddComponent<SpringManager>();
+    halfway->dynamicRatio = 0.5f;
+    other->managerRef = halfway;
+    other->org = rig.root;
+    other->transform()->SetLocalRotation(Quaternion::identity());
+    other->ResetParams();
+    clock.Advance(FrameOfSprings);
+    EXPECT_NEAR(WorldZOfSprings(other->transform()), -24.443955f / 2, 1e-3f);
+    EXPECT_EQ(other->org.Get(), other->transform()) << "the step's rotation source is the bone again";
+}
+
+// The step takes a bone's position without working out the bone's own matrix; it is the
+// transform's to the bit, under turned, scaled and mirrored parents and for a bone at the root.
+TEST(SpringBoneTest, TheBonePositionIsTheTransformsToTheBit) {
+    struct Level {
+        Vector3 position;
+        Vector3 euler;
+        Vector3 scale;
+    };
+    const std::vector<std::vector<Level>> chains = {
+        {{{0.3f, -1.7f, 2.1f}, {0, 0, 33}, {1, 1, 1}}},
+        {{{4, 5, 6}, {10, 20, 30}, {1.5f, 0.25f, 3}}, {{0.7f, 0.1f, -0.2f}, {0, 0, -120}, {1, 1, 1}}},
+        {{{-2, 1, 0}, {0, 180, 0}, {-1, 1, 1}}, {{0.7f, 0, 0}, {45, 0, 15}, {2, -3, 0.5f}},
+         {{0.7f, 0.3f, 0}, {0, 0, 77}, {1, 1, 1}}},
+    };
+    auto bits = [](Vector3 v) {
+        return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+        Engine::TestClock clock;
+        Transform* parent = nullptr;
+        SpringBone* bone = nullptr;
+        for (const Level& level : chains[c]) {
+            auto* node = GameObject::Create("node", parent)->transform();
+            node->SetLocalPosition(level.position);
+            node->SetLocalRotation(Quaternion::Euler(level.euler));
+            node->SetLocalScale(level.scale);
+            bone = node->gameObject()->AddComponent<SpringBone>();
+            parent = node;
+        }
+        EXPECT_EQ(bits(bone->BonePosition()), bits(bone->transform()->position())) << "chain " << c;
+        // Also once the bone's own matrix is stale and its parents' are not.
+        bone->transform()->SetLocalRotation(Quaternion::Euler(5, 6, 7));
+        EXPECT_EQ(bits(bone->BonePosition()), bits(bone->transform()->position())) << "chain " << c << ", turned";
+    }
 }
 
 }  // namespace SpringBoneTesting

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Matrix4x4.h"
@@ -14,6 +17,11 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << actual << " vs " << expected;
     EXPECT_NEAR(actual.y, expected.y, tolerance) << actual << " vs " << expected;
     EXPECT_NEAR(actual.z, expected.z, tolerance) << actual << " vs " << expected;
+}
+
+std::array<std::uint32_t, 4> Bits(Quaternion q) {
+    return {std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y), std::bit_cast<std::uint32_t>(q.z),
+            std::bit_cast<std::uint32_t>(q.w)};
 }
 
 const float s30 = 0.5f;
@@ -66,15 +74,22 @@ TEST(QuaternionTest, EulerAnglesComeBackInZeroTo360) {
         {{0, 0, 0}, {0, 0, 0}},
         {{0, -90, 0}, {0, 270, 0}},
         {{45, 0, -45}, {45, 0, 315}},
+        // Just below 0: 360 in float, which wraps to 0.
+        {{0, 0, -1e-5f}, {0, 0, 0}},
+        {{0, 0, 179.99f}, {0, 0, 179.99f}},
+        {{0, 0, -179.99f}, {0, 0, 180.01f}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.euler.ToString());
-        Vector3 back = Quaternion::Euler(c.euler).eulerAngles();
+        const Quaternion q = Quaternion::Euler(c.euler);
+        Vector3 back = q.eulerAngles();
         ExpectNear(back, c.expected, 2e-3f);
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(back[i], 0.0f);
             EXPECT_LT(back[i], 360.0f);
         }
+        // The z angle alone is the same to the bit.
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(q.eulerAngleZ()), std::bit_cast<std::uint32_t>(back.z));
     }
 }
 
@@ -84,7 +99,25 @@ TEST(QuaternionTest, EulerAnglesAtGimbalLockStillDescribeTheRotation) {
         Quaternion q = Quaternion::Euler(euler);
         Quaternion back = Quaternion::Euler(q.eulerAngles());
         for (Vector3 v : {Vector3::right(), Vector3::up(), Vector3::forward()}) ExpectNear(back * v, q * v, 2e-3f);
+        // The z angle alone, of this and of a quaternion three times as long.
+        const Quaternion longer{3 * q.x, 3 * q.y, 3 * q.z, 3 * q.w};
+        for (Quaternion r : {q, longer})
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(r.eulerAngleZ()), std::bit_cast<std::uint32_t>(r.eulerAngles().z));
     }
+}
+
+// A unit axis and a longer one along it give the same rotation to the bit.
+TEST(QuaternionTest, AngleAxisOfAUnitAxisIsThatOfAnyLengthAlongIt) {
+    for (Vector3 axis : {Vector3::right(), -Vector3::up(), Vector3::forward(), Vector3(0.6f, 0.8f, 0)})
+        for (float angle : {0.0f, 1e-3f, 33.0f, -90.0f, 180.0f, 725.0f}) {
+            SCOPED_TRACE(testing::Message() << axis << " by " << angle);
+            const Quaternion unit = Quaternion::AngleAxis(angle, axis);
+            EXPECT_EQ(Bits(unit), Bits(Quaternion::AngleAxis(angle, 4 * axis)));
+            const float half = angle * Mathf::Deg2Rad * 0.5f;
+            ExpectNear(unit * Vector3(1, 2, 3), Quaternion{axis.x * std::sin(half), axis.y * std::sin(half),
+                                                           axis.z * std::sin(half), std::cos(half)} *
+                                                    Vector3(1, 2, 3));
+        }
 }
 
 TEST(QuaternionTest, CompositionInverseAndAngleAxis) {
@@ -123,6 +156,57 @@ TEST(QuaternionTest, LookAndFromToRotations) {
     for (auto [from, to] : {std::pair{Vector3(1, 0, 0), Vector3(0, 1, 0)}, std::pair{Vector3(1, 2, 3), Vector3(-3, 0, 1)},
                             std::pair{Vector3(0, 0, 1), Vector3(0, 0, -1)}}) {
         ExpectNear(Quaternion::FromToRotation(from, to) * from.normalized(), to.normalized());
+    }
+}
+
+// A small turn is not lost where the dot product of the two directions rounds to 1: the rotation
+// found turns by the angle between them, about their common normal.
+TEST(QuaternionTest, FromToRotationKeepsSmallAngles) {
+    struct Case {
+        Vector3 from;
+        Vector3 normal;  // unit, perpendicular to `from`
+    };
+    const Case directions[] = {
+        {{1, 0, 0}, {0, 0, 1}},
+        {{0, -2, 0}, {0, 0, -1}},
+        {{1, 1, 0}, {0, 0, 1}},
+        {{3, 4, 0}, {0.8f, -0.6f, 0}},
+    };
+    for (const Case& c : directions)
+        for (double degrees : {1e-4, 3e-4, 1e-3, 1e-2, 0.05, 0.08, 0.081, 0.09, 0.1}) {
+            // `to` is `from` turned about the normal, worked out in double.
+            const double radians = degrees * 3.14159265358979323846 / 180;
+            const Vector3 u = c.from.normalized(), n = c.normal;
+            const Vector3 side = Vector3::Cross(n, u);
+            const Vector3 to(static_cast<float>(u.x * std::cos(radians) + side.x * std::sin(radians)),
+                             static_cast<float>(u.y * std::cos(radians) + side.y * std::sin(radians)),
+                             static_cast<float>(u.z * std::cos(radians) + side.z * std::sin(radians)));
+            const Quaternion q = Quaternion::FromToRotation(c.from, to);
+            const double vector = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z);
+            const double turned = 2 * std::atan2(vector, double(q.w)) * 180 / 3.14159265358979323846;
+            SCOPED_TRACE(testing::Message() << "from " << c.from << " by " << degrees << " degrees");
+            // Within 1 %, or a few float steps of the unit directions for the smallest angles.
+            ASSERT_GT(vector, 0);
+            EXPECT_NEAR(turned, degrees, degrees * 0.01 + 2e-5);
+            // About the normal, in its direction.
+            ExpectNear(Vector3(static_cast<float>(q.x / vector), static_cast<float>(q.y / vector),
+                               static_cast<float>(q.z / vector)),
+                       n, 0.1f);
+            ExpectNear(q * u, to, 1e-6f);
+        }
+}
+
+TEST(QuaternionTest, FromToRotationOfParallelZeroAndOppositeDirections) {
+    for (auto [from, to] : {std::pair{Vector3(1, 0, 0), Vector3(5, 0, 0)}, std::pair{Vector3(1, 2, 3), Vector3(2, 4, 6)},
+                            std::pair{Vector3(0, 0, 0), Vector3(0, 1, 0)}, std::pair{Vector3(0, 1, 0), Vector3(0, 0, 0)}}) {
+        const Quaternion q = Quaternion::FromToRotation(from, to);
+        EXPECT_TRUE(q == Quaternion::identity()) << from << " to " << to << ": " << q;
+        EXPECT_NEAR(q.w, 1, 1e-6f);
+    }
+    for (Vector3 from : {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1), Vector3(1, 2, 3)}) {
+        const Quaternion q = Quaternion::FromToRotation(from, -from);
+        ExpectNear(q * from.normalized(), -from.normalized());
+        EXPECT_NEAR(q.w, 0, 1e-6f) << from;
     }
 }
 

@@ -416,6 +416,38 @@ TEST(PixelModelTest, ClearsWaitForTheFirstDraw) {
     EXPECT_EQ(AllPixels(*target), std::vector<Color32>(24, clear));
 }
 
+// The colour scaling of the brightness pass rounds every channel value at every factor to
+// nearest (a half up), and keeps alpha; in place too, and over the tails of odd-length rows.
+TEST(PixelModelTest, ScaleColourRoundsEveryChannelAtEveryFactor) {
+    // 8-pixel blocks, one block of 4 and a tail of 3: each channel takes every value.
+    constexpr int n = 263;
+    std::vector<Engine::Pixels::PixelWord> in(n), out(n), expected(n);
+    for (int k = 0; k < n; ++k) {
+        const std::uint32_t r = k & 255, g = 255 - (k & 255), b = (k * 7) & 255, a = (k * 13) & 255;
+        in[static_cast<std::size_t>(k)] = r | g << 8 | b << 16 | a << 24;
+    }
+    using Kernel = void (*)(Engine::Pixels::PixelWord*, const Engine::Pixels::PixelWord*, int, std::uint32_t);
+    for (Kernel kernel : {static_cast<Kernel>(PixelKernels::Portable::ScaleColour),
+                          static_cast<Kernel>(PixelKernels::Active::ScaleColour)}) {
+        for (std::uint32_t factor = 0; factor < 65536; ++factor) {
+            for (int k = 0; k < n; ++k) {
+                const std::uint32_t c = in[static_cast<std::size_t>(k)];
+                std::uint32_t e = c & 0xFF000000u;
+                for (int shift = 0; shift < 24; shift += 8)
+                    e |= (((c >> shift & 0xFF) * factor + 32768) >> 16) << shift;
+                expected[static_cast<std::size_t>(k)] = e;
+            }
+            kernel(out.data(), in.data(), n, factor);
+            ASSERT_EQ(out, expected) << "factor " << factor;
+            if (factor % 4099 == 0) {
+                auto inPlace = in;
+                kernel(inPlace.data(), inPlace.data(), n, factor);
+                ASSERT_EQ(inPlace, expected) << "in place, factor " << factor;
+            }
+        }
+    }
+}
+
 // The vector kernels give the same bytes as the portable ones they stand in for.
 TEST(PixelModelTest, VectorKernelsMatchThePortableOnes) {
     std::mt19937 random(77);
