@@ -26,7 +26,8 @@ constexpr std::string_view CacheSizeKiB = "-8192";
 // The file's own tables. The collections' tables are c1, c2, ...
 constexpr std::string_view CreateMetaSql =
     "CREATE TABLE docdb_meta(key TEXT PRIMARY KEY, value TEXT);"
-    "CREATE TABLE docdb_collections(name TEXT PRIMARY KEY, tbl TEXT NOT NULL UNIQUE, keytype TEXT NOT NULL);";
+    "CREATE TABLE docdb_collections(name TEXT PRIMARY KEY, tbl TEXT NOT NULL UNIQUE, keytype TEXT NOT NULL, "
+    "lastkey INTEGER NOT NULL DEFAULT 0);";
 
 std::string QuotedIdentifier(std::string_view name) {
     std::string quoted = "\"";
@@ -251,7 +252,17 @@ std::string Connection::PrepareMeta(std::string culture) {
     const auto recordedCulture = meta.find("culture");
     culture_ = recordedCulture == meta.end() ? std::string() : recordedCulture->second;
     const auto collator = meta.find("collator");
+    AddLastKeyColumn();
     return collator == meta.end() ? std::string() : collator->second;
+}
+
+void Connection::AddLastKeyColumn() {
+    {
+        Statement columns = Prepare("PRAGMA table_info(docdb_collections)");
+        while (columns.Step())
+            if (columns.Text(1) == "lastkey") return;
+    }
+    Execute("ALTER TABLE docdb_collections ADD COLUMN lastkey INTEGER NOT NULL DEFAULT 0");
 }
 
 void Connection::RebuildIndexes(const std::string& recordedVersion) {
@@ -345,11 +356,12 @@ void Connection::Fail(int resultCode, std::string_view what) const {
 void Connection::LoadCatalog() {
     if (catalogLoaded_) return;
     catalog_.clear();
-    Statement read = Prepare("SELECT name, tbl, keytype FROM docdb_collections");
+    Statement read = Prepare("SELECT name, tbl, keytype, lastkey FROM docdb_collections");
     while (read.Step()) {
         CatalogEntry entry;
         entry.table = std::string(read.Text(1));
         entry.keyType = read.Text(2) == "string" ? KeyType::String : KeyType::Int;
+        entry.lastKey = read.Int(3);
         catalog_.emplace(std::string(read.Text(0)), std::move(entry));
     }
     catalogLoaded_ = true;
@@ -419,6 +431,28 @@ bool Connection::Drop(std::string_view name) {
     }
     if (auto stale = catalog_.find(name); stale != catalog_.end()) catalog_.erase(stale);
     return true;
+}
+
+void Connection::RecordLastKey(std::string_view name) {
+    ThrowIfClosed();
+    LoadCatalog();
+    const auto found = catalog_.find(name);
+    if (found == catalog_.end() || found->second.keyType != KeyType::Int || !found->second.newerKeys) return;
+    CatalogEntry& entry = found->second;
+    std::int64_t largest = 0;
+    {
+        Statement read = Prepare("SELECT max(id) FROM " + QuotedIdentifier(entry.table));
+        if (read.Step() && !read.IsNull(0)) largest = read.Int(0);
+    }
+    if (largest > entry.lastKey) {
+        // Recorded before the removal: should that fail, a last key above the stored ones does no harm.
+        Statement update = Prepare("UPDATE docdb_collections SET lastkey = ?2 WHERE name = ?1 AND lastkey < ?2");
+        update.BindText(1, name);
+        update.Bind(2, largest);
+        update.Run();
+        entry.lastKey = largest;
+    }
+    entry.newerKeys = false;
 }
 
 std::vector<std::string> Connection::Names() {

@@ -67,6 +67,11 @@ private:
 struct CatalogEntry {
     std::string table;
     KeyType keyType = KeyType::Int;
+    // The largest key the file records the collection as having held (integer keys): new keys go
+    // above it and above every stored key, so none is ever handed out twice.
+    std::int64_t lastKey = 0;
+    // Whether a key above lastKey may have been stored since the file recorded it; inserts set it.
+    mutable bool newerKeys = true;
 };
 
 // The open file behind a Database and every handle on it. Handles keep it alive; after Close
@@ -98,6 +103,9 @@ public:
     const CatalogEntry& Ensure(std::string_view name, KeyType keyType);
     bool Drop(std::string_view name);
     std::vector<std::string> Names();
+    // Before documents of an integer-keyed collection go: the file records its largest stored key
+    // as the last key, unless it has already (one lookup while no insert came since).
+    void RecordLastKey(std::string_view name);
 
     // Nested transactions, as savepoints; the outermost one is the file's transaction.
     int BeginSavepoint();
@@ -117,6 +125,9 @@ private:
     void ApplySettings();
     // Creates the meta tables in a new file or reads them; returns the recorded collator version.
     std::string PrepareMeta(std::string culture);
+    // Files made before the catalog recorded last keys get the column; their collections go on
+    // from their largest stored key.
+    void AddLastKeyColumn();
     void RebuildIndexes(const std::string& version);
     void LoadCatalog();
     void ForgetCatalog();

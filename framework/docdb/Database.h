@@ -24,8 +24,13 @@ class Connection;
 // process being killed. Its own tables:
 //
 //   docdb_meta(key TEXT PRIMARY KEY, value TEXT)         format "1", culture, collator (version)
-//   docdb_collections(name TEXT PRIMARY KEY, tbl TEXT NOT NULL UNIQUE, keytype TEXT NOT NULL)
+//   docdb_collections(name TEXT PRIMARY KEY, tbl TEXT NOT NULL UNIQUE, keytype TEXT NOT NULL,
+//                     lastkey INTEGER NOT NULL DEFAULT 0)
 //   c<N>(id INTEGER PRIMARY KEY, doc TEXT NOT NULL)      one per collection (id TEXT for string keys)
+//
+// New integer keys go above both the largest stored key and lastkey, which records the largest
+// key before documents are removed (as SQLite's AUTOINCREMENT does), so a deleted key is never
+// handed out again. A file from before lastkey gets the column when opened.
 //
 // Collection names are data (bound parameters), never SQL text. Texts compare by the collation of
 // the culture the file was created with (Collator); when ICU's collator version differs from the
@@ -59,7 +64,7 @@ public:
     bool CollectionExists(std::string_view name);
     // The collection's key type, nothing when it does not exist.
     std::optional<KeyType> GetKeyType(std::string_view name);
-    // False when there was none.
+    // False when there was none. A collection made again under the name starts its keys afresh.
     bool DropCollection(std::string_view name);
     // A handle on the collection; it is created, with keyType, by its first write.
     Collection GetCollection(std::string name, KeyType keyType = KeyType::Int);

@@ -77,8 +77,13 @@ TEST_F(DocDbTest, TheFileHasTheDocumentedLayout) {
     EXPECT_EQ(file.Query("PRAGMA journal_mode"), (Rows{{"wal"}}));
     EXPECT_EQ(file.Query("SELECT key, value FROM docdb_meta ORDER BY key"),
               (Rows{{"collator", Collator("ja").Version()}, {"culture", "ja"}, {"format", "1"}}));
-    EXPECT_EQ(file.Query("SELECT name, tbl, keytype FROM docdb_collections ORDER BY name"),
-              (Rows{{"TrackEventCount", "c2", "string"}, {"Version", "c1", "int"}}));
+    EXPECT_EQ(file.Query("SELECT name, tbl, keytype, lastkey FROM docdb_collections ORDER BY name"),
+              (Rows{{"TrackEventCount", "c2", "string", "0"}, {"Version", "c1", "int", "0"}}));
+    EXPECT_EQ(file.Query("PRAGMA table_info(docdb_collections)"),
+              (Rows{{"0", "name", "TEXT", "0", "NULL", "1"},
+                    {"1", "tbl", "TEXT", "1", "NULL", "0"},
+                    {"2", "keytype", "TEXT", "1", "NULL", "0"},
+                    {"3", "lastkey", "INTEGER", "1", "0", "0"}}));
     // cid, name, type, notnull, default, pk
     EXPECT_EQ(file.Query("PRAGMA table_info(c1)"),
               (Rows{{"0", "id", "INTEGER", "0", "NULL", "1"}, {"1", "doc", "TEXT", "1", "NULL", "0"}}));
@@ -198,6 +203,39 @@ TEST_F(DocDbTest, AnotherCollatorVersionRebuildsTheIndexes) {
     db.reset();
     RawFile raw(File());
     EXPECT_EQ(raw.Query("SELECT value FROM docdb_meta WHERE key = 'collator'"), (Rows{{Collator("ja").Version()}}));
+}
+
+TEST_F(DocDbTest, AFileFromBeforeTheLastKeyKeepsItsKeysAndGoesOnFromTheLargest) {
+    {
+        auto db = Open();
+        auto items = db->GetCollection("items");
+        items.Insert({{"n", 1}});
+        items.Insert({{"n", 2}});
+        items.Insert({{"n", 5}}, std::int64_t{5});
+    }
+    {
+        // The catalog as files had it before it recorded last keys.
+        RawFile raw(File());
+        ASSERT_EQ(raw.Execute("BEGIN;"
+                              "CREATE TEMP TABLE copied AS SELECT name, tbl, keytype FROM docdb_collections;"
+                              "DROP TABLE docdb_collections;"
+                              "CREATE TABLE docdb_collections(name TEXT PRIMARY KEY, tbl TEXT NOT NULL UNIQUE, "
+                              "keytype TEXT NOT NULL);"
+                              "INSERT INTO docdb_collections SELECT * FROM copied;"
+                              "COMMIT;"),
+                  SQLITE_OK);
+    }
+    {
+        auto db = Open();
+        auto items = db->GetCollection("items");
+        EXPECT_EQ(Keys(items.Find().ToList()), IntKeys({1, 2, 5}));
+        EXPECT_EQ(items.Get(std::int64_t{5}), (nlohmann::ordered_json{{"n", 5}}));
+        EXPECT_EQ(items.Insert({{"n", 6}}), Key{6});
+        EXPECT_TRUE(items.Delete(std::int64_t{6}));
+    }
+    EXPECT_EQ(Open()->GetCollection("items").Insert({{"n", 7}}), Key{7});
+    RawFile raw(File());
+    EXPECT_EQ(raw.Query("SELECT name, lastkey FROM docdb_collections"), (Rows{{"items", "6"}}));
 }
 
 TEST_F(DocDbTest, AFileKeepsTheCultureItWasCreatedWith) {
