@@ -465,6 +465,18 @@ std::vector<std::string> Connection::Names() {
     return names;
 }
 
+std::vector<std::string> Connection::CheckIntegrity() {
+    std::vector<std::string> problems;
+    Statement check = Prepare("PRAGMA integrity_check");
+    try {
+        while (check.Step()) problems.emplace_back(check.Text(0));
+    } catch (const DatabaseException& e) {
+        // A page that does not decrypt stops the check (SQLCipher reports it as a plain error).
+        problems.emplace_back(e.Message());
+    }
+    return problems;
+}
+
 // ---- savepoints
 
 int Connection::BeginSavepoint() {

@@ -107,6 +107,9 @@ public:
     // as the last key, unless it has already (one lookup while no insert came since).
     void RecordLastKey(std::string_view name);
 
+    // PRAGMA integrity_check's lines; a failure that stops the check is a line of its own.
+    std::vector<std::string> CheckIntegrity();
+
     // Nested transactions, as savepoints; the outermost one is the file's transaction.
     int BeginSavepoint();
     void ReleaseSavepoint(int level);

@@ -70,6 +70,11 @@ public:
     Collection GetCollection(std::string name, KeyType keyType = KeyType::Int);
     Transaction BeginTransaction();
 
+    // SQLite's integrity check, run with the field functions the indexes are built on (which
+    // outside tools lack): {"ok"} when the file is sound, else one line per problem, a page that
+    // cannot be read included.
+    std::vector<std::string> CheckIntegrity();
+
     // A database file together with its "-wal" and "-shm" files; the log goes first, so that it is
     // never left behind for a new file of the same name. Missing files are fine; IOException when
     // one stays.

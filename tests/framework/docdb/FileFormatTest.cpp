@@ -238,6 +238,34 @@ TEST_F(DocDbTest, AFileFromBeforeTheLastKeyKeepsItsKeysAndGoesOnFromTheLargest) 
     EXPECT_EQ(raw.Query("SELECT name, lastkey FROM docdb_collections"), (Rows{{"items", "6"}}));
 }
 
+TEST_F(DocDbTest, TheIntegrityCheckRunsWithTheIndexFunctions) {
+    {
+        auto db = Open();
+        auto names = db->GetCollection("names");
+        names.CreateIndex("n");
+        for (const char* n : {"apple", "Banana", "cherry"}) names.Insert({{"n", n}});
+        EXPECT_EQ(db->CheckIntegrity(), (std::vector<std::string>{"ok"}));
+    }
+    {
+        // Without the functions SQLite cannot check the index at all.
+        RawFile raw(File());
+        char* message = nullptr;
+        EXPECT_NE(sqlite3_exec(raw.Handle(), "PRAGMA integrity_check", nullptr, nullptr, &message), SQLITE_OK);
+        EXPECT_NE(std::string(message ? message : "").find("docdb_key"), std::string::npos);
+        sqlite3_free(message);
+        // Index entries made by other keys than the documents give.
+        sqlite3_create_function_v2(
+            raw.Handle(), "docdb_key", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+            [](sqlite3_context* context, int, sqlite3_value**) { sqlite3_result_blob(context, "k", 1, SQLITE_STATIC); },
+            nullptr, nullptr, nullptr);
+        ASSERT_EQ(raw.Execute("REINDEX c1"), SQLITE_OK);
+    }
+    const auto problems = Open()->CheckIntegrity();
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front(), "ok");
+    EXPECT_NE(problems.front().find("c1:n"), std::string::npos) << problems.front();
+}
+
 TEST_F(DocDbTest, AFileKeepsTheCultureItWasCreatedWith) {
     Open("db", "en")->GetCollection("a").Insert({{"n", 1}});
     auto db = Open("db", "ja");
