@@ -221,10 +221,12 @@ std::optional<nlohmann::ordered_json> Collection::Max(std::string_view field) co
 
 void Collection::CreateIndex(std::string_view field) {
     CheckFieldPath(field);
-    const std::string table = WritableEntry().table;
+    const auto& entry = WritableEntry();
+    const std::string& table = entry.table;
     // Index names are the table's and the checked path's, never the collection's own name.
     connection_->Execute("CREATE INDEX IF NOT EXISTS \"" + table + ":" + std::string(field) + "\" ON " +
                          TableSql(table) + "(docdb_key(doc, '" + std::string(field) + "'))");
+    connection_->NoteIndex(entry, field);
 }
 
 }  // namespace Brivel::DocDb

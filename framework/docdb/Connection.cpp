@@ -123,7 +123,17 @@ void Statement::Reset() {
 
 bool Statement::IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
+int Statement::Type(int column) const { return sqlite3_column_type(statement_, column); }
+
 std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(statement_, column); }
+
+double Statement::Real(int column) const { return sqlite3_column_double(statement_, column); }
+
+std::string_view Statement::Blob(int column) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    if (!bytes) return {};
+    return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
+}
 
 std::string_view Statement::Text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
@@ -455,6 +465,26 @@ void Connection::RecordLastKey(std::string_view name) {
     entry.newerKeys = false;
 }
 
+bool Connection::IsIndexed(const CatalogEntry& entry, std::string_view field) {
+    if (!entry.indexedFields) {
+        // Index names are the table's, a colon and the field.
+        std::set<std::string, std::less<>> fields;
+        Statement read = Prepare("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1");
+        read.BindText(1, entry.table);
+        while (read.Step()) {
+            const std::string_view name = read.Text(0);
+            if (name.size() > entry.table.size() + 1 && name.starts_with(entry.table) && name[entry.table.size()] == ':')
+                fields.emplace(name.substr(entry.table.size() + 1));
+        }
+        entry.indexedFields = std::move(fields);
+    }
+    return entry.indexedFields->contains(field);
+}
+
+void Connection::NoteIndex(const CatalogEntry& entry, std::string_view field) {
+    if (entry.indexedFields) entry.indexedFields->emplace(field);
+}
+
 std::vector<std::string> Connection::Names() {
     ThrowIfClosed();
     LoadCatalog();
@@ -481,7 +511,8 @@ std::vector<std::string> Connection::CheckIntegrity() {
 
 int Connection::BeginSavepoint() {
     ThrowIfClosed();
-    Execute("SAVEPOINT docdb_" + std::to_string(depth_));
+    // Prepared once: every read of a page and every write batch begins and ends one.
+    Prepare("SAVEPOINT docdb_" + std::to_string(depth_)).Run();
     return depth_++;
 }
 
@@ -496,7 +527,7 @@ void Connection::ReleaseSavepoint(int level) {
         throw DatabaseException("Database " + path_.filename().string() + ": the transaction was rolled back.",
                                 SQLITE_ABORT);
     }
-    Execute("RELEASE docdb_" + std::to_string(level));
+    Prepare("RELEASE docdb_" + std::to_string(level)).Run();
     depth_ = level;
 }
 

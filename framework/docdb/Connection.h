@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,8 +53,12 @@ public:
     void Reset();
 
     bool IsNull(int column) const;
+    // SQLite's fundamental type of the column's value (SQLITE_INTEGER, ...).
+    int Type(int column) const;
     std::int64_t Int(int column) const;
+    double Real(int column) const;
     std::string_view Text(int column) const;
+    std::string_view Blob(int column) const;
     Key KeyAt(int column, KeyType type) const;
 
 private:
@@ -72,6 +77,8 @@ struct CatalogEntry {
     std::int64_t lastKey = 0;
     // Whether a key above lastKey may have been stored since the file recorded it; inserts set it.
     mutable bool newerKeys = true;
+    // The fields with an index, once read from the schema.
+    mutable std::optional<std::set<std::string, std::less<>>> indexedFields;
 };
 
 // The open file behind a Database and every handle on it. Handles keep it alive; after Close
@@ -106,6 +113,9 @@ public:
     // Before documents of an integer-keyed collection go: the file records its largest stored key
     // as the last key, unless it has already (one lookup while no insert came since).
     void RecordLastKey(std::string_view name);
+    bool IsIndexed(const CatalogEntry& entry, std::string_view field);
+    // After CREATE INDEX on the field.
+    void NoteIndex(const CatalogEntry& entry, std::string_view field);
 
     // PRAGMA integrity_check's lines; a failure that stops the check is a line of its own.
     std::vector<std::string> CheckIntegrity();
