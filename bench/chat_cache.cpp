@@ -8,8 +8,9 @@
 //              ties by key, skip 100, take 20, reversed) on the typed columns; goal ratio <= 1.2.
 //
 // The typed table has the database file's layout otherwise (1 KiB pages, a write-ahead log,
-// synchronous=NORMAL, the same page cache, the "largest + 1" key), so the ratios weigh documents
-// and encryption against typed columns. Each iteration runs both, one after the other; ratio is
+// synchronous=NORMAL, the same page cache, new keys one above the largest: the database's own rule
+// also goes above its recorded last key, a bound value), so the ratios weigh documents and
+// encryption against typed columns. Each iteration runs both, one after the other; ratio is
 // ours over the typed table's time.
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -219,6 +220,11 @@ TEST_F(DocDbTest, EveryPageOfAnOrderWithRunsOfTiesIsTheSameWithAndWithoutAnIndex
                             << onlyA << ", skip " << skip << ", limit " << (limit ? *limit : -1);
                     }
                 }
+                // The largest numbers as a page's bounds.
+                constexpr auto most = std::numeric_limits<std::int64_t>::max();
+                EXPECT_EQ(items.Find().OrderBy("t", order).Skip(most).Limit(most).ToList().size(), 0u);
+                EXPECT_EQ(items.Find().OrderBy("t", order).Skip(1).Limit(most).ToList().size(), times.size() - 1);
+                EXPECT_EQ(items.Find().OrderBy("t", order).Limit(most - 1).ToList().size(), times.size());
             }
         }
     }
