@@ -8,6 +8,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
+#include "framework/docdb/Database.h"
 #include "framework/docdb/DocDbException.h"
 #include "framework/docdb/SqlFunctions.h"
 
@@ -18,6 +19,8 @@ namespace Brivel::DocDb::Detail {
 namespace {
 
 constexpr std::string_view FileFormat = "1";
+// SQLCipher's default, which files made before Database::PageSize have.
+constexpr int FormerPageSize = 1024;
 constexpr std::size_t MaxCachedStatements = 128;
 constexpr int BusyTimeoutMs = 5000;
 // Pages of the file kept in memory (KiB): decrypting a page again costs more than holding it.
@@ -151,8 +154,7 @@ Key Statement::KeyAt(int column, KeyType type) const {
 Connection::Connection(const fs::path& path, std::span<const std::uint8_t, 32> key, std::string culture)
     : path_(path) {
     try {
-        OpenFile(key);
-        CheckReadable();
+        OpenReadable(key);
         ApplySettings();
         const std::string recordedVersion = PrepareMeta(std::move(culture));
         collator_ = std::make_unique<Collator>(culture_);
@@ -169,7 +171,23 @@ Connection::Connection(const fs::path& path, std::span<const std::uint8_t, 32> k
 
 Connection::~Connection() { Close(); }
 
-void Connection::OpenFile(std::span<const std::uint8_t, 32> key) {
+void Connection::OpenReadable(std::span<const std::uint8_t, 32> key) {
+    std::error_code error;
+    const auto size = fs::file_size(path_, error);
+    const bool existing = !error && size > 0;
+    OpenFile(key, Database::PageSize);
+    try {
+        CheckReadable();
+    } catch (const DatabaseUnreadableException&) {
+        if (!existing) throw;
+        // A file from before the larger pages: its own page size is not known until a page decrypts.
+        Close();
+        OpenFile(key, FormerPageSize);
+        CheckReadable();
+    }
+}
+
+void Connection::OpenFile(std::span<const std::uint8_t, 32> key, int pageSize) {
     std::error_code error;
     if (!fs::exists(path_, error)) {
         // A log left by a file deleted half-way must not be played into a new file.
@@ -195,6 +213,8 @@ void Connection::OpenFile(std::span<const std::uint8_t, 32> key) {
     rc = sqlite3_key(db_, rawKey.data(), static_cast<int>(rawKey.size()));
     WipeText(rawKey);
     if (rc != SQLITE_OK) Fail(rc, "set the key");
+    // Before the first read: a new file is made with this size, an existing one reads only with its own.
+    Execute("PRAGMA cipher_page_size=" + std::to_string(pageSize));
 }
 
 void Connection::CheckReadable() {

@@ -133,7 +133,9 @@ private:
         bool inUse = false;
     };
 
-    void OpenFile(std::span<const std::uint8_t, 32> key);
+    // The file with the page size new files get, or else with the former default.
+    void OpenReadable(std::span<const std::uint8_t, 32> key);
+    void OpenFile(std::span<const std::uint8_t, 32> key, int pageSize);
     void CheckReadable();
     void ApplySettings();
     // Creates the meta tables in a new file or reads them; returns the recorded collator version.

@@ -20,8 +20,10 @@ class Connection;
 }
 
 // A document database in one SQLCipher file, opened with a raw 256-bit key and SQLCipher's other
-// defaults, in write-ahead-log mode with synchronous=NORMAL: what a commit has written survives the
-// process being killed. Its own tables:
+// defaults except the page size, in write-ahead-log mode with synchronous=NORMAL: what a commit has
+// written survives the process being killed. New files have pages of PageSize bytes (outside tools
+// set PRAGMA cipher_page_size to match); a file made with SQLCipher's default of 1 KiB keeps it
+// and opens as before. Its own tables:
 //
 //   docdb_meta(key TEXT PRIMARY KEY, value TEXT)         format "1", culture, collator (version)
 //   docdb_collections(name TEXT PRIMARY KEY, tbl TEXT NOT NULL UNIQUE, keytype TEXT NOT NULL,
@@ -40,6 +42,10 @@ class Connection;
 // alive; once the database is closed they throw Engine::ObjectDisposedException.
 class Database {
 public:
+    // The page size of new files: SQLCipher encrypts, authenticates and writes each page on its
+    // own, and at 1 KiB that per-page work outweighs the bytes.
+    static constexpr int PageSize = 4096;
+
     struct Options {
         // The culture whose text order a new file records; an existing file keeps its own.
         std::string culture;

@@ -20,6 +20,8 @@ import tempfile
 from pathlib import Path
 
 PASSWORD = "check-password"
+# The page size of new database files (SQLCipher's default is 1 KiB).
+PAGE_SIZE = 4096
 failures = []
 
 
@@ -62,7 +64,7 @@ def file_name(user):
 
 def sqlcipher(path, sql):
     key = hashlib.pbkdf2_hmac("sha256", PASSWORD.encode(), b"cache_db", 100000, 32).hex()
-    script = f"PRAGMA key = \"x'{key}'\";\n.mode list\n.separator |\n{sql}\n"
+    script = f"PRAGMA key = \"x'{key}'\";\nPRAGMA cipher_page_size = {PAGE_SIZE};\n.mode list\n.separator |\n{sql}\n"
     result = subprocess.run(["sqlcipher", str(path)], input=script.encode(), capture_output=True, timeout=120)
     if result.returncode != 0 or result.stderr:
         fail(f"sqlcipher {sql!r}: exit {result.returncode}: {result.stderr.decode().strip()}")
@@ -240,7 +242,8 @@ def check_integrity(tool, data):
     # The shell alone cannot check the file: its indexes are built on the database's own function.
     path = data / file_name("checked")
     key = hashlib.pbkdf2_hmac("sha256", PASSWORD.encode(), b"cache_db", 100000, 32).hex()
-    shell = subprocess.run(["sqlcipher", str(path)], input=f"PRAGMA key = \"x'{key}'\";\nPRAGMA integrity_check;\n".encode(),
+    shell = subprocess.run(["sqlcipher", str(path)], input=f"PRAGMA key = \"x'{key}'\";\nPRAGMA cipher_page_size = {PAGE_SIZE};\n"
+                           "PRAGMA integrity_check;\n".encode(),
                            capture_output=True, timeout=120)
     if b"docdb_key" not in shell.stderr:
         fail(f"the shell's integrity check: exit {shell.returncode}, stderr {shell.stderr!r}")

@@ -24,7 +24,8 @@ using Rows = std::vector<std::vector<std::string>>;
 // The file opened with SQLite's own API, as an outside tool would.
 class RawFile {
 public:
-    explicit RawFile(const fs::path& path, std::optional<std::array<std::uint8_t, 32>> key = TestKey()) {
+    explicit RawFile(const fs::path& path, std::optional<std::array<std::uint8_t, 32>> key = TestKey(),
+                     int pageSize = Database::PageSize) {
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (key) {
             std::string text = "x'";
@@ -32,6 +33,7 @@ public:
             for (auto b : *key) text += {digits[b >> 4], digits[b & 15]};
             text += "'";
             sqlite3_key(db_, text.data(), static_cast<int>(text.size()));
+            Execute("PRAGMA cipher_page_size=" + std::to_string(pageSize));
         }
     }
     ~RawFile() { sqlite3_close_v2(db_); }
@@ -75,6 +77,7 @@ TEST_F(DocDbTest, TheFileHasTheDocumentedLayout) {
     }
     RawFile file(File());
     EXPECT_EQ(file.Query("PRAGMA journal_mode"), (Rows{{"wal"}}));
+    EXPECT_EQ(file.Query("PRAGMA page_size"), (Rows{{"4096"}}));
     EXPECT_EQ(file.Query("SELECT key, value FROM docdb_meta ORDER BY key"),
               (Rows{{"collator", Collator("ja").Version()}, {"culture", "ja"}, {"format", "1"}}));
     EXPECT_EQ(file.Query("SELECT name, tbl, keytype, lastkey FROM docdb_collections ORDER BY name"),
@@ -123,6 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"another_key",
                        [](const fs::path& file) {
                            Database(file, TestKey(9)).GetCollection("a").Insert({{"n", 1}});
+                       }},
+        UnreadableCase{"another_key_former_pages",
+                       [](const fs::path& file) {
+                           RawFile raw(file, TestKey(9), 1024);
+                           raw.Execute("CREATE TABLE t(a); INSERT INTO t VALUES (1)");
                        }},
         UnreadableCase{"garbage", [](const fs::path& file) { WriteBytes(file, std::string(5000, '\x5A')); }},
         UnreadableCase{"plain_sqlite",
@@ -264,6 +272,38 @@ TEST_F(DocDbTest, TheIntegrityCheckRunsWithTheIndexFunctions) {
     ASSERT_FALSE(problems.empty());
     EXPECT_NE(problems.front(), "ok");
     EXPECT_NE(problems.front().find("c1:n"), std::string::npos) << problems.front();
+}
+
+// A file as the store wrote it with SQLCipher's 1 KiB pages, its last two commits still in its log:
+// "items" (an index on name) held 1, 2, 3, then 5, which was deleted, then 6; "counts" has string keys.
+TEST_F(DocDbTest, AFileWithTheFormerPageSizeOpensWithItsDataAndKeepsItsPages) {
+    const fs::path fixture = PLUMETTA_DOCDB_FIXTURES;
+    fs::create_directories(File().parent_path());
+    fs::copy_file(fixture / "format1-1k.db", File());
+    fs::copy_file(fixture / "format1-1k.db-wal", File().string() + "-wal");
+    {
+        auto db = Open();
+        auto items = db->GetCollection("items");
+        EXPECT_EQ(Keys(items.Find().ToList()), IntKeys({1, 2, 3, 6}));
+        EXPECT_EQ(items.Get(std::int64_t{6}), (nlohmann::ordered_json{{"n", 4}, {"name", "delta"}}));
+        // Through the index, letter case ignored.
+        EXPECT_EQ(Keys(items.Find().Where("name", Op::Equal, "BETA").ToList()), IntKeys({2}));
+        EXPECT_EQ(Keys(items.Find().OrderBy("name").Limit(3).ToList()), IntKeys({1, 2, 6}));
+        EXPECT_EQ(items.Insert({{"n", 7}, {"name", "zeta"}}), Key{7});
+        auto counts = db->GetCollection("counts", KeyType::String);
+        EXPECT_EQ(counts.Get(std::string("ViewSwipe")), (nlohmann::ordered_json{{"Count", 2}}));
+        EXPECT_EQ(counts.Get(std::string("Shop")), (nlohmann::ordered_json{{"Count", 7}}));
+        EXPECT_EQ(db->CheckIntegrity(), (std::vector<std::string>{"ok"}));
+    }
+    auto db = Open();
+    EXPECT_EQ(Keys(db->GetCollection("items").Find().Where("name", Op::GreaterOrEqual, "Delta").ToList()),
+              IntKeys({3, 6, 7}));
+    EXPECT_EQ(db->CheckIntegrity(), (std::vector<std::string>{"ok"}));
+    db->Close();
+    RawFile raw(File(), TestKey(), 1024);
+    EXPECT_EQ(raw.Query("PRAGMA page_size"), (Rows{{"1024"}}));
+    EXPECT_EQ(raw.Query("SELECT name, lastkey FROM docdb_collections ORDER BY name"),
+              (Rows{{"counts", "0"}, {"items", "5"}}));
 }
 
 TEST_F(DocDbTest, AFileKeepsTheCultureItWasCreatedWith) {
