@@ -11,7 +11,8 @@
 // same page size, a write-ahead log, synchronous=NORMAL, the same page cache, new keys one above the
 // largest: the database's own rule also goes above its recorded last key, a bound value), so the
 // ratios weigh documents against typed columns. Each iteration runs both, one after the other; ratio is
-// ours over the typed table's time.
+// ours over the typed table's time. The save runs 15 times: each file's log is checkpointed every
+// few saves, and fewer runs weigh those checkpoints by chance.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -255,7 +256,7 @@ void ChatPage(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("chat save", ChatSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("chat save", ChatSave)->Unit(benchmark::kMillisecond)->Iterations(15);
     benchmark::RegisterBenchmark("chat page", ChatPage)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
