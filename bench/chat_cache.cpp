@@ -2,15 +2,17 @@
 //
 //   chat save  SaveMessageBulk of a page of 5,000 messages (half of them replacing stored ones)
 //              into a conversation of 10,000, against the same deletes by message id and a batch
-//              insert of typed rows in one transaction of an unencrypted SQLCipher table with
-//              indexes on message id (letter case ignored) and time; goal ratio <= 1.5.
+//              insert of typed rows in one transaction of a SQLCipher table with indexes on message
+//              id (letter case ignored) and time; goal ratio <= 1.5.
 //   chat page  GetMessage at offset 100 of the 10,000 against the same query (time, newest first,
 //              ties by key, skip 100, take 20, reversed) on the typed columns; goal ratio <= 1.2.
 //
-// The typed table has the database file's layout otherwise (1 KiB pages, a write-ahead log,
-// synchronous=NORMAL, the same page cache, the "largest + 1" key), so the ratios weigh documents
-// and encryption against typed columns. Each iteration runs both, one after the other; ratio is
-// ours over the typed table's time.
+// The typed table has the database file's layout (encrypted with a raw key by the same cipher, the
+// same page size, a write-ahead log, synchronous=NORMAL, the same page cache, new keys one above the
+// largest: the database's own rule also goes above its recorded last key, a bound value), so the
+// ratios weigh documents against typed columns. Each iteration runs both, one after the other; ratio is
+// ours over the typed table's time. The save runs 15 times: each file's log is checkpointed every
+// few saves, and fewer runs weigh those checkpoints by chance.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -73,8 +75,9 @@ class TypedChatTable {
 public:
     explicit TypedChatTable(const std::string& path) {
         if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
-        // The database file's layout: before anything is written, as a log fixes the page size.
-        Exec("PRAGMA page_size=1024");
+        const std::string key = "x'000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f'";
+        if (sqlite3_key(db_, key.data(), static_cast<int>(key.size())) != SQLITE_OK) throw std::runtime_error("cannot key " + path);
+        Exec(("PRAGMA cipher_page_size=" + std::to_string(Brivel::DocDb::Database::PageSize)).c_str());
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");
         Exec("PRAGMA cache_size=-8192");
@@ -253,7 +256,7 @@ void ChatPage(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("chat save", ChatSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("chat save", ChatSave)->Unit(benchmark::kMillisecond)->Iterations(15);
     benchmark::RegisterBenchmark("chat page", ChatPage)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

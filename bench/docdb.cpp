@@ -8,11 +8,13 @@
 // milliseconds and the ratio of the database's to the table's. After the run the two ratios are
 // printed as "docdb page ratio=R" and "docdb insert ratio=R" (the goal is 1.2 or less).
 //
-// The table lives in SQLCipher's library as well (without a key: no encryption), since two SQLite
-// libraries cannot share a process. It has the database file's layout otherwise: 1 KiB pages (the
-// file keeps SQLCipher's defaults for outside tools, and an unkeyed file would get 4 KiB), a
-// write-ahead log, synchronous=NORMAL and the same page cache, so the ratios weigh documents and
-// encryption against typed columns, not one page size against another.
+// The table lives in SQLCipher's library as well, since two SQLite libraries cannot share a process,
+// and has the database file's layout: encrypted with the same raw key and cipher, the same page
+// size, a write-ahead log, synchronous=NORMAL and the same page cache. Its sender index ignores
+// letter case as the database's does, and its page walks the time index as the database's does
+// (left to itself SQLite takes the sender index and sorts all the partner's messages, some 30 times
+// slower). So the ratios weigh documents against typed columns, not one file's encryption, page
+// size or plan against another's.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -94,6 +96,12 @@ std::vector<BenchMessage> MakeMessages(int count, int first, std::uint32_t seed)
     return messages;
 }
 
+std::array<std::uint8_t, 32> BenchKey() {
+    std::array<std::uint8_t, 32> key{};
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    return key;
+}
+
 void Check(int rc, sqlite3* db, const char* what) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
         std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
@@ -106,26 +114,26 @@ class MessageTable {
 public:
     explicit MessageTable(const fs::path& path) {
         Check(sqlite3_open(path.c_str(), &db_), db_, "open");
-        // Before anything is written: the page size of a file with a log is fixed at its creation.
-        Exec("PRAGMA page_size=1024");
+        KeyLikeTheDatabase();
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");
         Exec("PRAGMA cache_size=-8192");
         Exec("CREATE TABLE messages(id INTEGER PRIMARY KEY, message_id TEXT, from_mid TEXT, time INTEGER, "
              "is_read INTEGER, message_type INTEGER, message_content TEXT)");
-        Exec("CREATE INDEX messages_from ON messages(from_mid)");
+        Exec("CREATE INDEX messages_from ON messages(from_mid COLLATE NOCASE)");
         Exec("CREATE INDEX messages_time ON messages(time)");
         Prepare(insert_, "INSERT INTO messages(id, message_id, from_mid, time, is_read, message_type, message_content) "
                          "VALUES ((SELECT ifnull(max(id), 0) + 1 FROM messages), ?1, ?2, ?3, ?4, ?5, ?6)");
         Prepare(page_, "SELECT id, message_id, from_mid, time, is_read, message_type, message_content FROM messages "
-                       "WHERE from_mid = ?1 ORDER BY time DESC, id ASC LIMIT ?2 OFFSET ?3");
+                       "WHERE +from_mid = ?1 COLLATE NOCASE ORDER BY time DESC, id ASC LIMIT ?2 OFFSET ?3");
         Prepare(deleteFrom_, "DELETE FROM messages WHERE id > ?1");
         sqlite3_stmt* pageSize = nullptr;
         Prepare(pageSize, "PRAGMA page_size");
-        const bool kept = sqlite3_step(pageSize) == SQLITE_ROW && sqlite3_column_int(pageSize, 0) == 1024;
+        const bool kept = sqlite3_step(pageSize) == SQLITE_ROW &&
+                          sqlite3_column_int(pageSize, 0) == Brivel::DocDb::Database::PageSize;
         sqlite3_finalize(pageSize);
         if (!kept) {
-            std::fprintf(stderr, "the table did not keep 1 KiB pages\n");
+            std::fprintf(stderr, "the table did not keep the database's page size\n");
             std::abort();
         }
     }
@@ -178,6 +186,16 @@ public:
     }
 
 private:
+    void KeyLikeTheDatabase() {
+        std::string raw = "x'";
+        for (std::uint8_t b : BenchKey()) {
+            raw += "0123456789abcdef"[b >> 4];
+            raw += "0123456789abcdef"[b & 0x0F];
+        }
+        raw += "'";
+        Check(sqlite3_key(db_, raw.data(), static_cast<int>(raw.size())), db_, "key");
+        Exec(("PRAGMA cipher_page_size=" + std::to_string(Brivel::DocDb::Database::PageSize)).c_str());
+    }
     void Prepare(sqlite3_stmt*& statement, const char* sql) {
         Check(sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr), db_, sql);
     }
@@ -194,9 +212,7 @@ struct Stores {
         std::string pattern = (fs::temp_directory_path() / "plumetta-bench-docdb-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         folder = pattern;
-        std::array<std::uint8_t, 32> key{};
-        for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 37 + 11);
-        database = std::make_unique<Brivel::DocDb::Database>(folder / "docdb", key, Brivel::DocDb::Database::Options{"ja"});
+        database = std::make_unique<Brivel::DocDb::Database>(folder / "docdb", BenchKey(), Brivel::DocDb::Database::Options{"ja"});
         table = std::make_unique<MessageTable>(folder / "table");
 
         auto messages = MakeMessages(MessageCount, 0, 7);

@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -66,6 +67,8 @@ constexpr std::string_view UsageText =
     "  delete-chat-cache            drops every cached conversation\n"
     "  fill COLL N                  inserts {\"Seq\":k} for k = 1..N, one transaction each, printing\n"
     "                               'committed K ID' after each commit\n"
+    "  check                        SQLite's integrity check of the file, with the functions its\n"
+    "                               indexes are built on: 'ok', or one problem a line (exit 1)\n"
     "Exit codes: 0 done, 1 a database failure, 2 bad arguments.\n"
     "\n";
 
@@ -247,6 +250,20 @@ int Fill(const Context& context, Arguments& args) {
     return 0;
 }
 
+int Check(const Context& context, Arguments& args) {
+    args.End();
+    const auto path = LocalDbFile::FilePath(context.userKey);
+    std::error_code error;
+    // Checking makes no file where there is none.
+    if (!std::filesystem::is_regular_file(path, error)) {
+        std::cerr << "localdb: there is no database file " << path.string() << '\n';
+        return 1;
+    }
+    const auto problems = context.OpenDatabase()->CheckIntegrity();
+    for (const auto& line : problems) std::cout << line << '\n';
+    return problems.size() == 1 && problems.front() == "ok" ? 0 : 1;
+}
+
 int Run(const Context& context, const std::string& command, Arguments& args) {
     if (command == "path") {
         args.End();
@@ -271,6 +288,7 @@ int Run(const Context& context, const std::string& command, Arguments& args) {
     }
     if (command == "put") return Put(context, args);
     if (command == "fill") return Fill(context, args);
+    if (command == "check") return Check(context, args);
     if (command == "get" || command == "delete") {
         const std::string collection = args.Take("COLL");
         const std::string id = args.Take("ID");

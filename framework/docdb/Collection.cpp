@@ -47,7 +47,7 @@ void Collection::CheckKey(const Key& key) const {
         throw Engine::ArgumentException("A string key is not empty.", "key");
 }
 
-std::string Collection::WritableTable() { return connection_->Ensure(name_, keyType_).table; }
+const Detail::CatalogEntry& Collection::WritableEntry() { return connection_->Ensure(name_, keyType_); }
 
 std::optional<std::string> Collection::Table() const {
     const auto* entry = connection_->Find(name_);
@@ -55,17 +55,20 @@ std::optional<std::string> Collection::Table() const {
     return entry->table;
 }
 
-Key Collection::InsertInto(const std::string& table, std::string_view document, Key key) {
+Key Collection::InsertInto(const Detail::CatalogEntry& entry, std::string_view document, Key key) {
+    const std::string& table = entry.table;
     if (table != insertTable_ || insertNewKeySql_.empty()) {
-        // One more than the largest key, and never below 1.
+        // One more than the larger of the largest stored key and the recorded last key.
         insertNewKeySql_ = "INSERT INTO " + TableSql(table) + "(id, doc) VALUES (max(ifnull((SELECT max(id) FROM " +
-                           TableSql(table) + "), 0), 0) + 1, ?1)";
+                           TableSql(table) + "), 0), ?2) + 1, ?1)";
         insertWithKeySql_ = "INSERT INTO " + TableSql(table) + "(id, doc) VALUES (?1, ?2)";
         insertTable_ = table;
     }
+    entry.newerKeys = true;
     if (const auto* number = std::get_if<std::int64_t>(&key); number && *number == 0) {
         auto statement = connection_->Prepare(insertNewKeySql_);
         statement.BindTextInPlace(1, document);
+        statement.Bind(2, std::max<std::int64_t>(entry.lastKey, 0));
         try {
             statement.Run();
         } catch (const DatabaseException& e) {
@@ -89,7 +92,7 @@ Key Collection::Insert(const nlohmann::ordered_json& document, Key key) {
 
 Key Collection::InsertText(std::string_view document, Key key) {
     CheckKey(key);
-    return InsertInto(WritableTable(), document, std::move(key));
+    return InsertInto(WritableEntry(), document, std::move(key));
 }
 
 void Collection::InsertManyText(std::span<const std::string> documents, std::span<Key> keys, std::size_t batchSize) {
@@ -98,11 +101,11 @@ void Collection::InsertManyText(std::span<const std::string> documents, std::spa
     if (batchSize == 0) throw Engine::ArgumentOutOfRangeException("batchSize", "A batch holds at least one document.");
     for (const auto& key : keys) CheckKey(key);
     if (documents.empty()) return;
-    const std::string table = WritableTable();
     for (std::size_t start = 0; start < documents.size(); start += batchSize) {
         const std::size_t end = std::min(documents.size(), start + batchSize);
         Transaction transaction(connection_);
-        for (std::size_t i = start; i < end; ++i) keys[i] = InsertInto(table, documents[i], std::move(keys[i]));
+        const auto& entry = WritableEntry();
+        for (std::size_t i = start; i < end; ++i) keys[i] = InsertInto(entry, documents[i], std::move(keys[i]));
         transaction.Commit();
     }
 }
@@ -139,15 +142,18 @@ bool Collection::UpsertText(Key& key, std::string_view document) {
     CheckKey(key);
     const bool newKey = key.index() == 0 && std::get<std::int64_t>(key) == 0;
     if (!newKey && UpdateText(key, document)) return false;
-    key = InsertInto(WritableTable(), document, key);
+    key = InsertInto(WritableEntry(), document, key);
     return true;
 }
 
 bool Collection::Delete(const Key& key) {
     CheckKey(key);
-    const auto table = Table();
-    if (!table) return false;
-    auto statement = connection_->Prepare("DELETE FROM " + TableSql(*table) + " WHERE id = ?1");
+    const auto* entry = connection_->Find(name_);
+    if (!entry) return false;
+    // Only a key above the recorded one can be the largest the collection has held.
+    if (const auto* number = std::get_if<std::int64_t>(&key); number && *number > entry->lastKey)
+        connection_->RecordLastKey(name_);
+    auto statement = connection_->Prepare("DELETE FROM " + TableSql(entry->table) + " WHERE id = ?1");
     statement.Bind(1, key);
     return statement.Run() > 0;
 }
@@ -158,6 +164,7 @@ std::int64_t Collection::DeleteWhere(const std::vector<Condition>& conditions) {
     for (const auto& condition : conditions) Detail::CheckCondition(condition);
     const auto table = Table();
     if (!table) return 0;
+    connection_->RecordLastKey(name_);
     auto statement = connection_->Prepare("DELETE FROM " + TableSql(*table) + Detail::ConditionSql(conditions));
     Detail::BindConditions(*connection_, statement, conditions);
     return statement.Run();
@@ -214,10 +221,12 @@ std::optional<nlohmann::ordered_json> Collection::Max(std::string_view field) co
 
 void Collection::CreateIndex(std::string_view field) {
     CheckFieldPath(field);
-    const std::string table = WritableTable();
+    const auto& entry = WritableEntry();
+    const std::string& table = entry.table;
     // Index names are the table's and the checked path's, never the collection's own name.
     connection_->Execute("CREATE INDEX IF NOT EXISTS \"" + table + ":" + std::string(field) + "\" ON " +
                          TableSql(table) + "(docdb_key(doc, '" + std::string(field) + "'))");
+    connection_->NoteIndex(entry, field);
 }
 
 }  // namespace Brivel::DocDb

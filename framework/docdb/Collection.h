@@ -18,7 +18,8 @@ namespace Brivel::DocDb {
 
 namespace Detail {
 class Connection;
-}
+struct CatalogEntry;
+}  // namespace Detail
 
 // A named collection of JSON object documents, each under a key. A handle: it holds no documents
 // and may be kept; the collection itself is made by its first write, with the handle's key type.
@@ -41,8 +42,9 @@ public:
     void SetKeyType(KeyType keyType) { keyType_ = keyType; }
     bool Exists() const;
 
-    // An integer key of 0 asks for a new one: one more than the largest stored (1 in an empty
-    // collection). Returns the key stored under. A key already stored fails.
+    // An integer key of 0 asks for a new one: one more than the largest key the collection has
+    // ever held, so a key once deleted is never handed out again (1 in a new collection). Returns
+    // the key stored under. A key already stored fails.
     Key Insert(const nlohmann::ordered_json& document, Key key = std::int64_t{0});
     Key InsertText(std::string_view document, Key key = std::int64_t{0});
     // keys[i] is document i's key, 0 replaced by the new one; one transaction per batch.
@@ -80,10 +82,10 @@ public:
 
 private:
     void CheckKey(const Key& key) const;
-    // The table, creating the collection.
-    std::string WritableTable();
+    // The catalog's entry, creating the collection.
+    const Detail::CatalogEntry& WritableEntry();
     std::optional<std::string> Table() const;
-    Key InsertInto(const std::string& table, std::string_view document, Key key);
+    Key InsertInto(const Detail::CatalogEntry& entry, std::string_view document, Key key);
     std::optional<nlohmann::ordered_json> Extreme(std::string_view field, bool largest) const;
 
     std::shared_ptr<Detail::Connection> connection_;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
+#include "framework/docdb/Database.h"
 #include "framework/docdb/DocDbException.h"
 #include "framework/docdb/SqlFunctions.h"
 
@@ -18,6 +19,8 @@ namespace Brivel::DocDb::Detail {
 namespace {
 
 constexpr std::string_view FileFormat = "1";
+// SQLCipher's default, which files made before Database::PageSize have.
+constexpr int FormerPageSize = 1024;
 constexpr std::size_t MaxCachedStatements = 128;
 constexpr int BusyTimeoutMs = 5000;
 // Pages of the file kept in memory (KiB): decrypting a page again costs more than holding it.
@@ -26,7 +29,8 @@ constexpr std::string_view CacheSizeKiB = "-8192";
 // The file's own tables. The collections' tables are c1, c2, ...
 constexpr std::string_view CreateMetaSql =
     "CREATE TABLE docdb_meta(key TEXT PRIMARY KEY, value TEXT);"
-    "CREATE TABLE docdb_collections(name TEXT PRIMARY KEY, tbl TEXT NOT NULL UNIQUE, keytype TEXT NOT NULL);";
+    "CREATE TABLE docdb_collections(name TEXT PRIMARY KEY, tbl TEXT NOT NULL UNIQUE, keytype TEXT NOT NULL, "
+    "lastkey INTEGER NOT NULL DEFAULT 0);";
 
 std::string QuotedIdentifier(std::string_view name) {
     std::string quoted = "\"";
@@ -122,7 +126,17 @@ void Statement::Reset() {
 
 bool Statement::IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
+int Statement::Type(int column) const { return sqlite3_column_type(statement_, column); }
+
 std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(statement_, column); }
+
+double Statement::Real(int column) const { return sqlite3_column_double(statement_, column); }
+
+std::string_view Statement::Blob(int column) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    if (!bytes) return {};
+    return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
+}
 
 std::string_view Statement::Text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
@@ -140,8 +154,7 @@ Key Statement::KeyAt(int column, KeyType type) const {
 Connection::Connection(const fs::path& path, std::span<const std::uint8_t, 32> key, std::string culture)
     : path_(path) {
     try {
-        OpenFile(key);
-        CheckReadable();
+        OpenReadable(key);
         ApplySettings();
         const std::string recordedVersion = PrepareMeta(std::move(culture));
         collator_ = std::make_unique<Collator>(culture_);
@@ -158,7 +171,23 @@ Connection::Connection(const fs::path& path, std::span<const std::uint8_t, 32> k
 
 Connection::~Connection() { Close(); }
 
-void Connection::OpenFile(std::span<const std::uint8_t, 32> key) {
+void Connection::OpenReadable(std::span<const std::uint8_t, 32> key) {
+    std::error_code error;
+    const auto size = fs::file_size(path_, error);
+    const bool existing = !error && size > 0;
+    OpenFile(key, Database::PageSize);
+    try {
+        CheckReadable();
+    } catch (const DatabaseUnreadableException&) {
+        if (!existing) throw;
+        // A file from before the larger pages: its own page size is not known until a page decrypts.
+        Close();
+        OpenFile(key, FormerPageSize);
+        CheckReadable();
+    }
+}
+
+void Connection::OpenFile(std::span<const std::uint8_t, 32> key, int pageSize) {
     std::error_code error;
     if (!fs::exists(path_, error)) {
         // A log left by a file deleted half-way must not be played into a new file.
@@ -184,6 +213,8 @@ void Connection::OpenFile(std::span<const std::uint8_t, 32> key) {
     rc = sqlite3_key(db_, rawKey.data(), static_cast<int>(rawKey.size()));
     WipeText(rawKey);
     if (rc != SQLITE_OK) Fail(rc, "set the key");
+    // Before the first read: a new file is made with this size, an existing one reads only with its own.
+    Execute("PRAGMA cipher_page_size=" + std::to_string(pageSize));
 }
 
 void Connection::CheckReadable() {
@@ -251,7 +282,17 @@ std::string Connection::PrepareMeta(std::string culture) {
     const auto recordedCulture = meta.find("culture");
     culture_ = recordedCulture == meta.end() ? std::string() : recordedCulture->second;
     const auto collator = meta.find("collator");
+    AddLastKeyColumn();
     return collator == meta.end() ? std::string() : collator->second;
+}
+
+void Connection::AddLastKeyColumn() {
+    {
+        Statement columns = Prepare("PRAGMA table_info(docdb_collections)");
+        while (columns.Step())
+            if (columns.Text(1) == "lastkey") return;
+    }
+    Execute("ALTER TABLE docdb_collections ADD COLUMN lastkey INTEGER NOT NULL DEFAULT 0");
 }
 
 void Connection::RebuildIndexes(const std::string& recordedVersion) {
@@ -345,11 +386,12 @@ void Connection::Fail(int resultCode, std::string_view what) const {
 void Connection::LoadCatalog() {
     if (catalogLoaded_) return;
     catalog_.clear();
-    Statement read = Prepare("SELECT name, tbl, keytype FROM docdb_collections");
+    Statement read = Prepare("SELECT name, tbl, keytype, lastkey FROM docdb_collections");
     while (read.Step()) {
         CatalogEntry entry;
         entry.table = std::string(read.Text(1));
         entry.keyType = read.Text(2) == "string" ? KeyType::String : KeyType::Int;
+        entry.lastKey = read.Int(3);
         catalog_.emplace(std::string(read.Text(0)), std::move(entry));
     }
     catalogLoaded_ = true;
@@ -421,6 +463,48 @@ bool Connection::Drop(std::string_view name) {
     return true;
 }
 
+void Connection::RecordLastKey(std::string_view name) {
+    ThrowIfClosed();
+    LoadCatalog();
+    const auto found = catalog_.find(name);
+    if (found == catalog_.end() || found->second.keyType != KeyType::Int || !found->second.newerKeys) return;
+    CatalogEntry& entry = found->second;
+    std::int64_t largest = 0;
+    {
+        Statement read = Prepare("SELECT max(id) FROM " + QuotedIdentifier(entry.table));
+        if (read.Step() && !read.IsNull(0)) largest = read.Int(0);
+    }
+    if (largest > entry.lastKey) {
+        // Recorded before the removal: should that fail, a last key above the stored ones does no harm.
+        Statement update = Prepare("UPDATE docdb_collections SET lastkey = ?2 WHERE name = ?1 AND lastkey < ?2");
+        update.BindText(1, name);
+        update.Bind(2, largest);
+        update.Run();
+        entry.lastKey = largest;
+    }
+    entry.newerKeys = false;
+}
+
+bool Connection::IsIndexed(const CatalogEntry& entry, std::string_view field) {
+    if (!entry.indexedFields) {
+        // Index names are the table's, a colon and the field.
+        std::set<std::string, std::less<>> fields;
+        Statement read = Prepare("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1");
+        read.BindText(1, entry.table);
+        while (read.Step()) {
+            const std::string_view name = read.Text(0);
+            if (name.size() > entry.table.size() + 1 && name.starts_with(entry.table) && name[entry.table.size()] == ':')
+                fields.emplace(name.substr(entry.table.size() + 1));
+        }
+        entry.indexedFields = std::move(fields);
+    }
+    return entry.indexedFields->contains(field);
+}
+
+void Connection::NoteIndex(const CatalogEntry& entry, std::string_view field) {
+    if (entry.indexedFields) entry.indexedFields->emplace(field);
+}
+
 std::vector<std::string> Connection::Names() {
     ThrowIfClosed();
     LoadCatalog();
@@ -431,11 +515,24 @@ std::vector<std::string> Connection::Names() {
     return names;
 }
 
+std::vector<std::string> Connection::CheckIntegrity() {
+    std::vector<std::string> problems;
+    Statement check = Prepare("PRAGMA integrity_check");
+    try {
+        while (check.Step()) problems.emplace_back(check.Text(0));
+    } catch (const DatabaseException& e) {
+        // A page that does not decrypt stops the check (SQLCipher reports it as a plain error).
+        problems.emplace_back(e.Message());
+    }
+    return problems;
+}
+
 // ---- savepoints
 
 int Connection::BeginSavepoint() {
     ThrowIfClosed();
-    Execute("SAVEPOINT docdb_" + std::to_string(depth_));
+    // Prepared once: every read of a page and every write batch begins and ends one.
+    Prepare("SAVEPOINT docdb_" + std::to_string(depth_)).Run();
     return depth_++;
 }
 
@@ -450,7 +547,7 @@ void Connection::ReleaseSavepoint(int level) {
         throw DatabaseException("Database " + path_.filename().string() + ": the transaction was rolled back.",
                                 SQLITE_ABORT);
     }
-    Execute("RELEASE docdb_" + std::to_string(level));
+    Prepare("RELEASE docdb_" + std::to_string(level)).Run();
     depth_ = level;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,8 +53,12 @@ public:
     void Reset();
 
     bool IsNull(int column) const;
+    // SQLite's fundamental type of the column's value (SQLITE_INTEGER, ...).
+    int Type(int column) const;
     std::int64_t Int(int column) const;
+    double Real(int column) const;
     std::string_view Text(int column) const;
+    std::string_view Blob(int column) const;
     Key KeyAt(int column, KeyType type) const;
 
 private:
@@ -67,6 +72,13 @@ private:
 struct CatalogEntry {
     std::string table;
     KeyType keyType = KeyType::Int;
+    // The largest key the file records the collection as having held (integer keys): new keys go
+    // above it and above every stored key, so none is ever handed out twice.
+    std::int64_t lastKey = 0;
+    // Whether a key above lastKey may have been stored since the file recorded it; inserts set it.
+    mutable bool newerKeys = true;
+    // The fields with an index, once read from the schema.
+    mutable std::optional<std::set<std::string, std::less<>>> indexedFields;
 };
 
 // The open file behind a Database and every handle on it. Handles keep it alive; after Close
@@ -98,6 +110,15 @@ public:
     const CatalogEntry& Ensure(std::string_view name, KeyType keyType);
     bool Drop(std::string_view name);
     std::vector<std::string> Names();
+    // Before documents of an integer-keyed collection go: the file records its largest stored key
+    // as the last key, unless it has already (one lookup while no insert came since).
+    void RecordLastKey(std::string_view name);
+    bool IsIndexed(const CatalogEntry& entry, std::string_view field);
+    // After CREATE INDEX on the field.
+    void NoteIndex(const CatalogEntry& entry, std::string_view field);
+
+    // PRAGMA integrity_check's lines; a failure that stops the check is a line of its own.
+    std::vector<std::string> CheckIntegrity();
 
     // Nested transactions, as savepoints; the outermost one is the file's transaction.
     int BeginSavepoint();
@@ -112,11 +133,16 @@ private:
         bool inUse = false;
     };
 
-    void OpenFile(std::span<const std::uint8_t, 32> key);
+    // The file with the page size new files get, or else with the former default.
+    void OpenReadable(std::span<const std::uint8_t, 32> key);
+    void OpenFile(std::span<const std::uint8_t, 32> key, int pageSize);
     void CheckReadable();
     void ApplySettings();
     // Creates the meta tables in a new file or reads them; returns the recorded collator version.
     std::string PrepareMeta(std::string culture);
+    // Files made before the catalog recorded last keys get the column; their collections go on
+    // from their largest stored key.
+    void AddLastKeyColumn();
     void RebuildIndexes(const std::string& version);
     void LoadCatalog();
     void ForgetCatalog();

@@ -52,6 +52,8 @@ Collection Database::GetCollection(std::string name, KeyType keyType) {
 
 Transaction Database::BeginTransaction() { return Transaction(connection_); }
 
+std::vector<std::string> Database::CheckIntegrity() { return connection_->CheckIntegrity(); }
+
 void Database::DeleteFiles(const fs::path& path) {
     for (const auto& file : FilesOfDatabase(path)) {
         std::error_code error;

@@ -20,12 +20,19 @@ class Connection;
 }
 
 // A document database in one SQLCipher file, opened with a raw 256-bit key and SQLCipher's other
-// defaults, in write-ahead-log mode with synchronous=NORMAL: what a commit has written survives the
-// process being killed. Its own tables:
+// defaults except the page size, in write-ahead-log mode with synchronous=NORMAL: what a commit has
+// written survives the process being killed. New files have pages of PageSize bytes (outside tools
+// set PRAGMA cipher_page_size to match); a file made with SQLCipher's default of 1 KiB keeps it
+// and opens as before. Its own tables:
 //
 //   docdb_meta(key TEXT PRIMARY KEY, value TEXT)         format "1", culture, collator (version)
-//   docdb_collections(name TEXT PRIMARY KEY, tbl TEXT NOT NULL UNIQUE, keytype TEXT NOT NULL)
+//   docdb_collections(name TEXT PRIMARY KEY, tbl TEXT NOT NULL UNIQUE, keytype TEXT NOT NULL,
+//                     lastkey INTEGER NOT NULL DEFAULT 0)
 //   c<N>(id INTEGER PRIMARY KEY, doc TEXT NOT NULL)      one per collection (id TEXT for string keys)
+//
+// New integer keys go above both the largest stored key and lastkey, which records the largest
+// key before documents are removed (as SQLite's AUTOINCREMENT does), so a deleted key is never
+// handed out again. A file from before lastkey gets the column when opened.
 //
 // Collection names are data (bound parameters), never SQL text. Texts compare by the collation of
 // the culture the file was created with (Collator); when ICU's collator version differs from the
@@ -35,6 +42,10 @@ class Connection;
 // alive; once the database is closed they throw Engine::ObjectDisposedException.
 class Database {
 public:
+    // The page size of new files: SQLCipher encrypts, authenticates and writes each page on its
+    // own, and at 1 KiB that per-page work outweighs the bytes.
+    static constexpr int PageSize = 4096;
+
     struct Options {
         // The culture whose text order a new file records; an existing file keeps its own.
         std::string culture;
@@ -59,11 +70,16 @@ public:
     bool CollectionExists(std::string_view name);
     // The collection's key type, nothing when it does not exist.
     std::optional<KeyType> GetKeyType(std::string_view name);
-    // False when there was none.
+    // False when there was none. A collection made again under the name starts its keys afresh.
     bool DropCollection(std::string_view name);
     // A handle on the collection; it is created, with keyType, by its first write.
     Collection GetCollection(std::string name, KeyType keyType = KeyType::Int);
     Transaction BeginTransaction();
+
+    // SQLite's integrity check, run with the field functions the indexes are built on (which
+    // outside tools lack): {"ok"} when the file is sound, else one line per problem, a page that
+    // cannot be read included.
+    std::vector<std::string> CheckIntegrity();
 
     // A database file together with its "-wal" and "-shm" files; the log goes first, so that it is
     // never left behind for a new file of the same name. Missing files are fine; IOException when

@@ -15,6 +15,7 @@ namespace Brivel::DocDb {
 namespace Detail {
 class Connection;
 class Statement;
+struct CatalogEntry;
 }  // namespace Detail
 
 // A stored document, parsed or as its stored text.
@@ -70,8 +71,20 @@ public:
 private:
     struct Prepared;
     enum class Shape { Documents, Count, CountPage, Explain };
-    std::string Sql(const std::string& table, Shape shape) const;
-    std::optional<Prepared> Prepare(Shape shape) const;
+    // How an ordered query finds its order: sorting the keys (no index on the field), or walking
+    // the field's index (ties in descending key order when descending, see DescendingPage).
+    enum class Walk { Sort, Index };
+    // The rows of a page: skip and limit (-1 for none).
+    struct Window {
+        std::int64_t skip = 0;
+        std::int64_t limit = -1;
+    };
+    Walk WalkFor(const Detail::CatalogEntry& entry) const;
+    Window OwnWindow() const { return {skip_, limit_ ? *limit_ : -1}; }
+    std::string Sql(const std::string& table, Shape shape, Walk walk) const;
+    std::optional<Prepared> Prepare(Shape shape, Walk walk, Window window) const;
+    std::vector<RawDocument> SortedPage() const;
+    std::vector<RawDocument> DescendingPage() const;
 
     std::shared_ptr<Detail::Connection> connection_;
     std::string collection_;
@@ -83,8 +96,9 @@ private:
 };
 
 namespace Detail {
-// The WHERE clause of the conditions ("" without any), parameters numbered from 1.
-std::string ConditionSql(const std::vector<Condition>& conditions);
+// The WHERE clause of the conditions ("" without any), parameters numbered from 1. With a field
+// given, conditions on the other fields use no index, so that SQLite walks that field's index.
+std::string ConditionSql(const std::vector<Condition>& conditions, const std::string* walkedField = nullptr);
 // Binds the conditions' values in the order ConditionSql numbered them.
 void BindConditions(Connection& connection, Statement& statement, const std::vector<Condition>& conditions);
 // Engine::ArgumentException unless the condition can be run.

@@ -8,10 +8,17 @@ namespace Brivel::DocDb::Detail {
 
 namespace {
 
+// The argument's UTF-8 bytes as they are: asked for as text, SQLite would copy each document to
+// end it with a zero, and these functions run for every row and index entry a statement touches.
 std::string_view TextArgument(sqlite3_value* value) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    if (!text) return {};
-    return {text, static_cast<std::size_t>(sqlite3_value_bytes(value))};
+    if (sqlite3_value_type(value) != SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        if (!text) return {};
+        return {text, static_cast<std::size_t>(sqlite3_value_bytes(value))};
+    }
+    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+    if (!bytes) return {};
+    return {bytes, static_cast<std::size_t>(sqlite3_value_bytes(value))};
 }
 
 // Reads the field named by the first two arguments into the context's scratch value; false when

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end checks of build/bin/drafts: thirteen posts saved a minute apart leave twelve saved
 drafts, newest first, the first evicted; a saved draft opened again; the working drafts and stores
-kept between runs; stored dates the same instants whatever TZ says, also across a clock change;
+kept between runs; stored dates the same instants whatever TZ says, also across a clock change; the
+id of a deleted newest draft never reaching the draft saved after it;
 bad lines (exit 2, one stderr line, nothing after them run) and store failures (exit 1); --help.
 
 Usage: drafts_check.py TOOL_DIR
@@ -110,6 +111,28 @@ def main(tool_dir):
             check(got[:3] == [1, 2, 3], f"saves across the change: {got[:3]}")
             check(got[3] is True and got[4] is True, f"expiry across the change: {got[3:5]}")
             check([d["Id"] for d in got[5]] == [3, 2, 1], f"order across the change: {[d['Id'] for d in got[5]]}")
+
+        # The newest saved draft deleted while its working drafts keep its id: the rental draft saved
+        # next gets a key of its own, so the post saved again makes a new draft instead of taking
+        # the rental draft's place. Also with the file closed between the deletion and the rest.
+        stale_script = [post_info("post"), "model.Save AA==", "saved.DeleteDrafts [[1]]",
+                        'rental.SavePostInfo [[{"AvatarId": 1, "IsShow": true, "AvatarItemIdList": ["rented"]}], '
+                        'null, "shop", {"rent-1": 1}]',
+                        f"model.SaveRental shop AQ== {START_MS + 86_400_000}", post_info("post-edited"),
+                        "model.Save Ag==", "saved.GetAll []"]
+        for split in (len(stale_script), 3):
+            with tempfile.TemporaryDirectory() as stale:
+                stale_tool = Tool(tool_dir, stale)
+                got = stale_tool.results(stale_script[:split])
+                if split < len(stale_script):
+                    got += stale_tool.results(stale_script[split:])
+                check(got[:3] == [1, 2, 3], f"stale draft id, split at {split}: saves printed {got[:3]}")
+                drafts = got[3] if len(got) > 3 else []
+                pictures = {d["Id"]: (d.get("RentalShopId"), d.get("ThumbnailBin"),
+                                      d["AtelierDraftDataList"][0]["CoordItemDraftDataList"][0]["AvatarItemIdList"][0])
+                            for d in drafts}
+                check(pictures == {2: ("shop", "AQ==", "rented"), 3: (None, "Ag==", "post-edited")},
+                      f"stale draft id, split at {split}: saved drafts {pictures}")
 
         # Bad lines stop the script before anything is written; store failures exit 1.
         for bad, needle in [("temp.Count [1]", "argument"), ("temp.Nope []", "unknown operation"),

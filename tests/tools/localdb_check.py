@@ -4,7 +4,8 @@ store recorded (set with prefsctl), documents put, read, found, counted and dele
 listed, indexed and dropped, what opening as the app does prints, deleting the file and the chat
 cache, bad arguments and database failures; and, read back with the sqlcipher shell and a key
 derived here with hashlib, every document a 'fill' reported committed before it was killed with
-SIGKILL.
+SIGKILL; and 'check' (SQLite's integrity check with the index functions, which the shell lacks) on a
+sound, a damaged and a missing file.
 
 Usage: localdb_check.py TOOL_DIR
 """
@@ -19,6 +20,8 @@ import tempfile
 from pathlib import Path
 
 PASSWORD = "check-password"
+# The page size of new database files (SQLCipher's default is 1 KiB).
+PAGE_SIZE = 4096
 failures = []
 
 
@@ -61,7 +64,7 @@ def file_name(user):
 
 def sqlcipher(path, sql):
     key = hashlib.pbkdf2_hmac("sha256", PASSWORD.encode(), b"cache_db", 100000, 32).hex()
-    script = f"PRAGMA key = \"x'{key}'\";\n.mode list\n.separator |\n{sql}\n"
+    script = f"PRAGMA key = \"x'{key}'\";\nPRAGMA cipher_page_size = {PAGE_SIZE};\n.mode list\n.separator |\n{sql}\n"
     result = subprocess.run(["sqlcipher", str(path)], input=script.encode(), capture_output=True, timeout=120)
     if result.returncode != 0 or result.stderr:
         fail(f"sqlcipher {sql!r}: exit {result.returncode}: {result.stderr.decode().strip()}")
@@ -228,6 +231,39 @@ def check_kill(tool, data):
         fail(f"count {count} is below the {len(reported)} reported")
 
 
+def check_integrity(tool, data):
+    user = ["--user", "checked"]
+    tool.out(*user, "index", "Cats", "Name")
+    for name in ("Tama", "mike", "Ｓｏｒａ"):
+        tool.out(*user, "put", "Cats", json.dumps({"Name": name}))
+    tool.out(*user, "fill", "Seqs", "300")
+    tool.expect("ok\n", *user, "check")
+
+    # The shell alone cannot check the file: its indexes are built on the database's own function.
+    path = data / file_name("checked")
+    key = hashlib.pbkdf2_hmac("sha256", PASSWORD.encode(), b"cache_db", 100000, 32).hex()
+    shell = subprocess.run(["sqlcipher", str(path)], input=f"PRAGMA key = \"x'{key}'\";\nPRAGMA cipher_page_size = {PAGE_SIZE};\n"
+                           "PRAGMA integrity_check;\n".encode(),
+                           capture_output=True, timeout=120)
+    if b"docdb_key" not in shell.stderr:
+        fail(f"the shell's integrity check: exit {shell.returncode}, stderr {shell.stderr!r}")
+
+    # A page that no longer decrypts: the problems on stdout, exit 1.
+    damaged = bytearray(path.read_bytes())
+    damaged[len(damaged) - 512] ^= 0xFF
+    path.write_bytes(bytes(damaged))
+    result = tool.run(*user, "check")
+    lines = result.stdout.decode().splitlines()
+    if result.returncode != 1 or not lines or "ok" in lines:
+        fail(f"check of a damaged file: exit {result.returncode}, stdout {lines[:3]}")
+
+    # No file to check: a failure, and still no file.
+    tool.expect_exit(1, "--user", "nobody", "check")
+    if (data / file_name("nobody")).exists():
+        fail("check made a file")
+    tool.expect_exit(2, *user, "check", "extra")
+
+
 def main():
     if not shutil.which("sqlcipher"):
         print("FAIL: the sqlcipher shell is not installed (scripts/setup installs it)", file=sys.stderr)
@@ -241,6 +277,7 @@ def main():
         check_opening(tool, data)
         check_errors(tool, data)
         check_kill(tool, data)
+        check_integrity(tool, data)
     if failures:
         print(f"{len(failures)} failures", file=sys.stderr)
         return 1

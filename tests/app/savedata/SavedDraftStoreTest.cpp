@@ -85,11 +85,11 @@ TEST_F(SavedDraftStoreTest, OverTheLimitTheOldestAreEvictedUntilElevenRemainBefo
         old.UpdatedAt = Utc(2025, 12, 1, 0, 0, 0).AddHours(14 - n);  // draft 14 is the oldest
         collection.Insert(old);
     }
-    // Drafts 14, 13 and 12 go; the new one takes the next key after the highest left.
-    EXPECT_EQ(SaveNewPost("new"), 12);
+    // Drafts 14, 13 and 12 go; the new one takes a key none of them had.
+    EXPECT_EQ(SaveNewPost("new"), 15);
     EXPECT_EQ(Saved().GetCollectionCount(), 12);
     const auto ids = IdsNewestFirst();
-    EXPECT_EQ(ids, (std::vector<std::int32_t>{12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST_F(SavedDraftStoreTest, AFirstSaveOfThreePicturesMakesOneDraftWithAllOfThem) {
@@ -188,6 +188,37 @@ TEST_F(SavedDraftStoreTest, WorkingDraftsOfADeletedSavedDraftMakeOneNewDraftWith
     EXPECT_EQ(Saved().GetCollectionCount(), 2);
     EXPECT_EQ(Saved().FindDraft(remade->Id)->AtelierDraftDataList.size(), 2u);
     EXPECT_FALSE(Saved().FindDraft(saved->Id));
+}
+
+TEST_F(SavedDraftStoreTest, AStaleDraftIdOfTheNewestDeletedDraftNeverReachesALaterDraft) {
+    // The post's draft is the newest and only one; the working drafts keep its id after it goes.
+    const std::int32_t stale = SaveNewPost("post");
+    const std::int32_t ids[] = {stale};
+    Saved().DeleteDrafts(ids);
+    db->Disconnect();
+
+    const auto rental = Saved().UpdateRentalPostDraft(RentalDraft("shop-1"), OtherThumb, Utc(2026, 1, 8, 0, 0, 0));
+    Rental().ApplyDraftId(rental.Id, "shop-1");
+    EXPECT_NE(rental.Id, stale);
+    ASSERT_EQ(Temp().GetAll().front().DraftId, stale);
+
+    auto edit = Temp().GetAll().front();
+    edit.CoordItemDraftDataList = {Item(1, {"post-edited"})};
+    Temp().Save(edit);
+    const auto post = Saved().UpdatePostDrafts(Temp().GetAll(), Thumb);
+    EXPECT_NE(post->Id, rental.Id);
+    EXPECT_NE(post->Id, stale);
+
+    ASSERT_EQ(Saved().GetCollectionCount(), 2);
+    const auto storedRental = Saved().FindDraft(rental.Id);
+    EXPECT_EQ(storedRental->RentalShopId, "shop-1");
+    EXPECT_EQ(storedRental->ThumbnailBin, OtherThumb);
+    EXPECT_EQ(storedRental->AtelierDraftDataList.at(0).CoordItemDraftDataList.at(0).AvatarItemIdList.at(0), "rented");
+    const auto storedPost = Saved().FindDraft(post->Id);
+    EXPECT_FALSE(storedPost->RentalShopId);
+    EXPECT_EQ(storedPost->RentalExpireDate, DateTime::MinValue);
+    EXPECT_EQ(storedPost->ThumbnailBin, Thumb);
+    EXPECT_EQ(storedPost->AtelierDraftDataList.at(0).CoordItemDraftDataList.at(0).AvatarItemIdList.at(0), "post-edited");
 }
 
 TEST_F(SavedDraftStoreTest, ARentalDraftSavedTwiceKeepsOnePictureAndTakesTheNewTerms) {

@@ -258,10 +258,10 @@ const SequenceCase sequenceCases[] = {
          Post(s.temp, {Item(5, {"old"})}, 3);
          s.temp.ApplyPostDraftData(SavedWithPictures(4, {0, 1}));
      },
-     R"([{"Id":1,"DraftId":4,"CurrentType":"Multi","IsMix":true,"CollabPostId":"p-7","EditMode":"Deco","PostIndex":0,
+     R"([{"Id":3,"DraftId":4,"CurrentType":"Multi","IsMix":true,"CollabPostId":"p-7","EditMode":"Deco","PostIndex":0,
           "CoordItemDraftDataList":[{"AvatarId":1,"AvatarItemIdList":["i0"]}],"CoordRoomDraftData":{"RoomItemIdList":["room0"]},
           "DecoDraftDataList":[{"Value":"d0"}],"AvatarMoverUnitList":[{"AvatarId":1}],"CaptionDraftData":{"Body":"shared"}},
-         {"Id":2,"DraftId":4,"PostIndex":1,"CoordRoomDraftData":{"RoomItemIdList":["room1"]},
+         {"Id":4,"DraftId":4,"PostIndex":1,"CoordRoomDraftData":{"RoomItemIdList":["room1"]},
           "DecoDraftDataList":[{"Value":"d1"}],"CaptionDraftData":{"Body":"shared"}}])"},
     {"a saved draft without pictures leaves no working drafts", Collection::Temp,
      [](Stores& s) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,6 @@ TEST_F(CollectionTest, NewKeysFollowTheLargestStoredKey) {
     EXPECT_EQ(items.Insert({{"n", 2}}), Key{2});
     EXPECT_EQ(items.Insert({{"n", 10}}, std::int64_t{10}), Key{10});
     EXPECT_EQ(items.Insert({{"n", 11}}), Key{11});
-
-    // The largest key deleted: the next insert takes it again.
-    EXPECT_TRUE(items.Delete(std::int64_t{11}));
-    EXPECT_EQ(items.Insert({{"n", 12}}), Key{11});
     EXPECT_EQ(Keys(items.Find().ToList()), IntKeys({1, 2, 10, 11}));
 
     // Keys below 1 are stored as given, but new ones start above 0.
@@ -37,11 +34,96 @@ TEST_F(CollectionTest, NewKeysFollowTheLargestStoredKey) {
     negative.Insert({{"n", 0}}, std::int64_t{-5});
     EXPECT_EQ(negative.Insert({{"n", 1}}), Key{1});
 
-    // After the largest number there is no new key, and nothing is stored.
+    // After the largest number there is no new key, and nothing is stored; nor once it is deleted.
     auto full = db->GetCollection("full");
     full.Insert({{"n", 1}}, std::numeric_limits<std::int64_t>::max());
     EXPECT_THROW(full.Insert({{"n", 2}}), Engine::InvalidOperationException);
     EXPECT_EQ(full.Count(), 1);
+    EXPECT_TRUE(full.Delete(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_THROW(full.Insert({{"n", 3}}), Engine::InvalidOperationException);
+    EXPECT_EQ(full.Count(), 0);
+}
+
+struct RemovalCase {
+    const char* name;
+    // Removes documents of a collection holding keys 1, 2, 3 and 7 (given), 3 and 7 among them.
+    void (*remove)(Collection& items);
+    std::int64_t nextKey = 8;
+};
+
+void PrintTo(const RemovalCase& removal, std::ostream* out) { *out << removal.name; }
+
+class KeyReuseTest : public CollectionTest, public testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(KeyReuseTest, AKeyOnceHeldIsNeverHandedOutAgainAlsoAfterReopening) {
+    {
+        auto items = db->GetCollection("items");
+        for (int n = 1; n <= 3; ++n) items.Insert({{"n", n}});
+        items.Insert({{"n", 7}}, std::int64_t{7});
+        GetParam().remove(items);
+    }
+    db = Open();
+    auto items = db->GetCollection("items");
+    EXPECT_EQ(items.Insert({{"n", 0}}), Key{GetParam().nextKey});
+    EXPECT_EQ(items.Insert({{"n", 0}}), Key{GetParam().nextKey + 1});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Removals, KeyReuseTest,
+    testing::Values(
+        RemovalCase{"delete_largest_first",
+                    [](Collection& items) {
+                        items.Delete(std::int64_t{7});
+                        items.Delete(std::int64_t{3});
+                    }},
+        RemovalCase{"delete_smaller_first",
+                    [](Collection& items) {
+                        items.Delete(std::int64_t{3});
+                        items.Delete(std::int64_t{7});
+                    }},
+        RemovalCase{"delete_where", [](Collection& items) { items.DeleteWhere({{"n", Op::GreaterOrEqual, 3}}); }},
+        RemovalCase{"delete_all", [](Collection& items) { items.DeleteAll(); }},
+        RemovalCase{"in_a_transaction",
+                    [](Collection& items) {
+                        auto transaction = items.BeginTransaction();
+                        items.DeleteAll();
+                        transaction.Commit();
+                    }},
+        RemovalCase{"between_inserts",
+                    [](Collection& items) {
+                        // The largest deleted, one more given out and deleted again.
+                        items.Delete(std::int64_t{7});
+                        EXPECT_EQ(items.Insert({{"n", 8}}), Key{8});
+                        items.DeleteWhere({{"n", Op::Equal, 8}});
+                        items.Delete(std::int64_t{3});
+                    },
+                    9}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CollectionTest, RemovalsLeaveNoGapsAndARolledBackOneIsForgotten) {
+    auto items = db->GetCollection("items");
+    for (int n = 1; n <= 3; ++n) items.Insert({{"n", n}});
+    // Deleting a smaller key or one never stored moves new keys no further than the largest.
+    EXPECT_TRUE(items.Delete(std::int64_t{1}));
+    EXPECT_FALSE(items.Delete(std::int64_t{1000}));
+    EXPECT_EQ(items.DeleteWhere({{"n", Op::Equal, 99}}), 0);
+    EXPECT_EQ(items.Insert({{"n", 4}}), Key{4});
+
+    // A removal rolled back took its record of the largest key with it; the next one records
+    // again, and the file keeps it.
+    {
+        auto transaction = items.BeginTransaction();
+        items.Delete(std::int64_t{4});
+        transaction.Rollback();
+    }
+    EXPECT_TRUE(items.Get(std::int64_t{4}));
+    EXPECT_TRUE(items.Delete(std::int64_t{4}));
+    db = Open();
+    EXPECT_EQ(db->GetCollection("items").Insert({{"n", 5}}), Key{5});
+
+    // A collection dropped and made again starts afresh.
+    db->DropCollection("items");
+    EXPECT_EQ(db->GetCollection("items").Insert({{"n", 1}}), Key{1});
 }
 
 TEST_F(CollectionTest, AStoredKeyCannotBeInsertedTwice) {

@@ -24,7 +24,8 @@ using Rows = std::vector<std::vector<std::string>>;
 // The file opened with SQLite's own API, as an outside tool would.
 class RawFile {
 public:
-    explicit RawFile(const fs::path& path, std::optional<std::array<std::uint8_t, 32>> key = TestKey()) {
+    explicit RawFile(const fs::path& path, std::optional<std::array<std::uint8_t, 32>> key = TestKey(),
+                     int pageSize = Database::PageSize) {
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (key) {
             std::string text = "x'";
@@ -32,6 +33,7 @@ public:
             for (auto b : *key) text += {digits[b >> 4], digits[b & 15]};
             text += "'";
             sqlite3_key(db_, text.data(), static_cast<int>(text.size()));
+            Execute("PRAGMA cipher_page_size=" + std::to_string(pageSize));
         }
     }
     ~RawFile() { sqlite3_close_v2(db_); }
@@ -75,10 +77,16 @@ TEST_F(DocDbTest, TheFileHasTheDocumentedLayout) {
     }
     RawFile file(File());
     EXPECT_EQ(file.Query("PRAGMA journal_mode"), (Rows{{"wal"}}));
+    EXPECT_EQ(file.Query("PRAGMA page_size"), (Rows{{"4096"}}));
     EXPECT_EQ(file.Query("SELECT key, value FROM docdb_meta ORDER BY key"),
               (Rows{{"collator", Collator("ja").Version()}, {"culture", "ja"}, {"format", "1"}}));
-    EXPECT_EQ(file.Query("SELECT name, tbl, keytype FROM docdb_collections ORDER BY name"),
-              (Rows{{"TrackEventCount", "c2", "string"}, {"Version", "c1", "int"}}));
+    EXPECT_EQ(file.Query("SELECT name, tbl, keytype, lastkey FROM docdb_collections ORDER BY name"),
+              (Rows{{"TrackEventCount", "c2", "string", "0"}, {"Version", "c1", "int", "0"}}));
+    EXPECT_EQ(file.Query("PRAGMA table_info(docdb_collections)"),
+              (Rows{{"0", "name", "TEXT", "0", "NULL", "1"},
+                    {"1", "tbl", "TEXT", "1", "NULL", "0"},
+                    {"2", "keytype", "TEXT", "1", "NULL", "0"},
+                    {"3", "lastkey", "INTEGER", "1", "0", "0"}}));
     // cid, name, type, notnull, default, pk
     EXPECT_EQ(file.Query("PRAGMA table_info(c1)"),
               (Rows{{"0", "id", "INTEGER", "0", "NULL", "1"}, {"1", "doc", "TEXT", "1", "NULL", "0"}}));
@@ -118,6 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"another_key",
                        [](const fs::path& file) {
                            Database(file, TestKey(9)).GetCollection("a").Insert({{"n", 1}});
+                       }},
+        UnreadableCase{"another_key_former_pages",
+                       [](const fs::path& file) {
+                           RawFile raw(file, TestKey(9), 1024);
+                           raw.Execute("CREATE TABLE t(a); INSERT INTO t VALUES (1)");
                        }},
         UnreadableCase{"garbage", [](const fs::path& file) { WriteBytes(file, std::string(5000, '\x5A')); }},
         UnreadableCase{"plain_sqlite",
@@ -198,6 +211,99 @@ TEST_F(DocDbTest, AnotherCollatorVersionRebuildsTheIndexes) {
     db.reset();
     RawFile raw(File());
     EXPECT_EQ(raw.Query("SELECT value FROM docdb_meta WHERE key = 'collator'"), (Rows{{Collator("ja").Version()}}));
+}
+
+TEST_F(DocDbTest, AFileFromBeforeTheLastKeyKeepsItsKeysAndGoesOnFromTheLargest) {
+    {
+        auto db = Open();
+        auto items = db->GetCollection("items");
+        items.Insert({{"n", 1}});
+        items.Insert({{"n", 2}});
+        items.Insert({{"n", 5}}, std::int64_t{5});
+    }
+    {
+        // The catalog as files had it before it recorded last keys.
+        RawFile raw(File());
+        ASSERT_EQ(raw.Execute("BEGIN;"
+                              "CREATE TEMP TABLE copied AS SELECT name, tbl, keytype FROM docdb_collections;"
+                              "DROP TABLE docdb_collections;"
+                              "CREATE TABLE docdb_collections(name TEXT PRIMARY KEY, tbl TEXT NOT NULL UNIQUE, "
+                              "keytype TEXT NOT NULL);"
+                              "INSERT INTO docdb_collections SELECT * FROM copied;"
+                              "COMMIT;"),
+                  SQLITE_OK);
+    }
+    {
+        auto db = Open();
+        auto items = db->GetCollection("items");
+        EXPECT_EQ(Keys(items.Find().ToList()), IntKeys({1, 2, 5}));
+        EXPECT_EQ(items.Get(std::int64_t{5}), (nlohmann::ordered_json{{"n", 5}}));
+        EXPECT_EQ(items.Insert({{"n", 6}}), Key{6});
+        EXPECT_TRUE(items.Delete(std::int64_t{6}));
+    }
+    EXPECT_EQ(Open()->GetCollection("items").Insert({{"n", 7}}), Key{7});
+    RawFile raw(File());
+    EXPECT_EQ(raw.Query("SELECT name, lastkey FROM docdb_collections"), (Rows{{"items", "6"}}));
+}
+
+TEST_F(DocDbTest, TheIntegrityCheckRunsWithTheIndexFunctions) {
+    {
+        auto db = Open();
+        auto names = db->GetCollection("names");
+        names.CreateIndex("n");
+        for (const char* n : {"apple", "Banana", "cherry"}) names.Insert({{"n", n}});
+        EXPECT_EQ(db->CheckIntegrity(), (std::vector<std::string>{"ok"}));
+    }
+    {
+        // Without the functions SQLite cannot check the index at all.
+        RawFile raw(File());
+        char* message = nullptr;
+        EXPECT_NE(sqlite3_exec(raw.Handle(), "PRAGMA integrity_check", nullptr, nullptr, &message), SQLITE_OK);
+        EXPECT_NE(std::string(message ? message : "").find("docdb_key"), std::string::npos);
+        sqlite3_free(message);
+        // Index entries made by other keys than the documents give.
+        sqlite3_create_function_v2(
+            raw.Handle(), "docdb_key", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+            [](sqlite3_context* context, int, sqlite3_value**) { sqlite3_result_blob(context, "k", 1, SQLITE_STATIC); },
+            nullptr, nullptr, nullptr);
+        ASSERT_EQ(raw.Execute("REINDEX c1"), SQLITE_OK);
+    }
+    const auto problems = Open()->CheckIntegrity();
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front(), "ok");
+    EXPECT_NE(problems.front().find("c1:n"), std::string::npos) << problems.front();
+}
+
+// A file as the store wrote it with SQLCipher's 1 KiB pages, its last two commits still in its log:
+// "items" (an index on name) held 1, 2, 3, then 5, which was deleted, then 6; "counts" has string keys.
+TEST_F(DocDbTest, AFileWithTheFormerPageSizeOpensWithItsDataAndKeepsItsPages) {
+    const fs::path fixture = PLUMETTA_DOCDB_FIXTURES;
+    fs::create_directories(File().parent_path());
+    fs::copy_file(fixture / "format1-1k.db", File());
+    fs::copy_file(fixture / "format1-1k.db-wal", File().string() + "-wal");
+    {
+        auto db = Open();
+        auto items = db->GetCollection("items");
+        EXPECT_EQ(Keys(items.Find().ToList()), IntKeys({1, 2, 3, 6}));
+        EXPECT_EQ(items.Get(std::int64_t{6}), (nlohmann::ordered_json{{"n", 4}, {"name", "delta"}}));
+        // Through the index, letter case ignored.
+        EXPECT_EQ(Keys(items.Find().Where("name", Op::Equal, "BETA").ToList()), IntKeys({2}));
+        EXPECT_EQ(Keys(items.Find().OrderBy("name").Limit(3).ToList()), IntKeys({1, 2, 6}));
+        EXPECT_EQ(items.Insert({{"n", 7}, {"name", "zeta"}}), Key{7});
+        auto counts = db->GetCollection("counts", KeyType::String);
+        EXPECT_EQ(counts.Get(std::string("ViewSwipe")), (nlohmann::ordered_json{{"Count", 2}}));
+        EXPECT_EQ(counts.Get(std::string("Shop")), (nlohmann::ordered_json{{"Count", 7}}));
+        EXPECT_EQ(db->CheckIntegrity(), (std::vector<std::string>{"ok"}));
+    }
+    auto db = Open();
+    EXPECT_EQ(Keys(db->GetCollection("items").Find().Where("name", Op::GreaterOrEqual, "Delta").ToList()),
+              IntKeys({3, 6, 7}));
+    EXPECT_EQ(db->CheckIntegrity(), (std::vector<std::string>{"ok"}));
+    db->Close();
+    RawFile raw(File(), TestKey(), 1024);
+    EXPECT_EQ(raw.Query("PRAGMA page_size"), (Rows{{"1024"}}));
+    EXPECT_EQ(raw.Query("SELECT name, lastkey FROM docdb_collections ORDER BY name"),
+              (Rows{{"counts", "0"}, {"items", "5"}}));
 }
 
 TEST_F(DocDbTest, AFileKeepsTheCultureItWasCreatedWith) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +168,85 @@ TEST_F(DocDbTest, OrderingBreaksTiesByAscendingKeyAndPages) {
         EXPECT_EQ(items.Find().OrderBy("t").Skip(2).First()->key, Key{5});
         EXPECT_FALSE(items.Find().Skip(6).Any());
     }
+}
+
+TEST_F(DocDbTest, EveryPageOfAnOrderWithRunsOfTiesIsTheSameWithAndWithoutAnIndex) {
+    auto db = Open();
+    auto items = db->GetCollection("items");
+    // Keys 1-20: runs of equal times (3 and 3.0 are equal), two without one, two senders.
+    const std::vector<std::optional<double>> times = {5, 3, 3, 9, std::nullopt, 3, 1, 5, 5, 9,
+                                                      2, std::nullopt, 3.0, 7, 1, 5, 2, 8, 5, 3};
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        ordered_json document = {{"s", i % 3 == 0 ? "a" : "b"}};
+        if (times[i]) {
+            if (*times[i] == 3.0 && i == 12) document["t"] = 3.0;
+            else document["t"] = static_cast<std::int64_t>(*times[i]);
+        }
+        items.Insert(document);
+    }
+    // The order the queries must give: by time (none first when ascending), ties by ascending key.
+    const auto expected = [&](Order order, bool onlyA) {
+        std::vector<std::int64_t> keys;
+        for (std::size_t i = 0; i < times.size(); ++i)
+            if (!onlyA || i % 3 == 0) keys.push_back(static_cast<std::int64_t>(i) + 1);
+        std::stable_sort(keys.begin(), keys.end(), [&](std::int64_t x, std::int64_t y) {
+            const auto& a = times[x - 1];
+            const auto& b = times[y - 1];
+            if (order == Order::Descending) return a.value_or(-1) > b.value_or(-1);
+            return a.value_or(-1) < b.value_or(-1);
+        });
+        return keys;
+    };
+
+    const std::optional<std::int64_t> limits[] = {0, 1, 2, 3, 5, 22, std::nullopt};
+    for (bool indexed : {false, true}) {
+        if (indexed) {
+            items.CreateIndex("t");
+            items.CreateIndex("s");
+        }
+        for (Order order : {Order::Ascending, Order::Descending}) {
+            for (bool onlyA : {false, true}) {
+                const auto all = expected(order, onlyA);
+                for (std::int64_t skip = 0; skip <= 21; ++skip) {
+                    for (const auto& limit : limits) {
+                        auto query = items.Find().OrderBy("t", order).Skip(skip);
+                        if (onlyA) query.Where("s", Op::Equal, "a");
+                        if (limit) query.Limit(*limit);
+                        std::vector<Key> want;
+                        for (std::int64_t i = skip; i < static_cast<std::int64_t>(all.size()) && (!limit || i < skip + *limit); ++i)
+                            want.push_back(all[static_cast<std::size_t>(i)]);
+                        EXPECT_EQ(Keys(query.ToList()), want)
+                            << "indexed " << indexed << ", descending " << (order == Order::Descending) << ", only a "
+                            << onlyA << ", skip " << skip << ", limit " << (limit ? *limit : -1);
+                    }
+                }
+                // The largest numbers as a page's bounds.
+                constexpr auto most = std::numeric_limits<std::int64_t>::max();
+                EXPECT_EQ(items.Find().OrderBy("t", order).Skip(most).Limit(most).ToList().size(), 0u);
+                EXPECT_EQ(items.Find().OrderBy("t", order).Skip(1).Limit(most).ToList().size(), times.size() - 1);
+                EXPECT_EQ(items.Find().OrderBy("t", order).Limit(most - 1).ToList().size(), times.size());
+            }
+        }
+    }
+}
+
+TEST_F(DocDbTest, AFilteredOrderedPageWalksTheIndexOfItsOrder) {
+    auto db = Open();
+    auto messages = db->GetCollection("messages");
+    messages.CreateIndex("from");
+    messages.CreateIndex("time");
+    for (int i = 0; i < 200; ++i) messages.Insert({{"from", i % 2 ? "partner" : "me"}, {"time", 1000 + i}});
+    for (Order order : {Order::Ascending, Order::Descending}) {
+        const auto plan = messages.Find().Where("from", Op::Equal, "partner").OrderBy("time", order).Skip(40).Limit(20).ExplainPlan();
+        const auto text = PlanText(plan);
+        EXPECT_NE(text.find(":time"), std::string::npos) << text;
+        EXPECT_EQ(text.find("TEMP B-TREE"), std::string::npos) << text;
+    }
+    // A condition on the ordering field itself still narrows the walk.
+    const auto ranged = PlanText(messages.Find().Where("time", Op::Less, 1100).OrderBy("time").Limit(5).ExplainPlan());
+    EXPECT_NE(ranged.find("SEARCH"), std::string::npos) << ranged;
+    auto page = messages.Find().Where("from", Op::Equal, "partner").OrderBy("time", Order::Descending).Skip(40).Limit(3);
+    EXPECT_EQ(Keys(page.ToList()), IntKeys({120, 118, 116}));
 }
 
 TEST_F(DocDbTest, MinAndMaxGiveTheFieldValueAsStored) {
