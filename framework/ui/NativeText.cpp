@@ -102,15 +102,7 @@ bool IsAlignment(TextAnchor alignment) {
 
 }  // namespace
 
-NativeText::NativeText() : oldPosition_(unsentPosition), oldSize_(unsentSize) {
-    SetRaycastTarget(false);
-    // What a label shows where its template sets no style of its own: black, 28 px, centred.
-    Engine::Text::SetFontSize(DefaultFontSize);
-    Engine::Text::SetAlignment(TextAnchor::MiddleCenter);
-    Engine::Graphic::SetColor(Engine::Color::black());
-    lastColor_ = Engine::Color::black();
-    lastAlignment_ = TextAnchor::MiddleCenter;
-}
+NativeText::NativeText() : oldPosition_(unsentPosition), oldSize_(unsentSize) { SetRaycastTarget(false); }
 
 NativeText::~NativeText() = default;
 

@@ -84,9 +84,6 @@ public:
     // Upper bound of the measuring width; 0 or less is none.
     std::int32_t maximumWidth = 0;
 
-    // The style of a label whose template sets none.
-    static constexpr int DefaultFontSize = 28;
-
     NativeText();
     ~NativeText() override;
 

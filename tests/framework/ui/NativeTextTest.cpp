@@ -111,18 +111,6 @@ TEST_F(NativeTextComponentTest, ARealTimeTextSendsItsLayoutAndTextRecordsOnce) {
     EXPECT_TRUE(plugin->ProtocolErrors().empty());
 }
 
-TEST_F(NativeTextComponentTest, ATextWhoseTemplateSetsNoStyleIsBlackCentredAt28Pixels) {
-    NativeText* text = MakeNativeText("plain", RenderType::RealTime, {300, 60});
-    text->SetText("OK");
-    NativeTextService::Update();
-    auto record = plugin->LatestTextRecord(text->Id());
-    ASSERT_TRUE(record);
-    // Centre both ways, opaque black, 28 x 1080 / 750 screen pixels.
-    EXPECT_EQ((*record)["gravity"], 17);
-    EXPECT_EQ((*record)["color"], static_cast<std::int32_t>(0xFF000000u));
-    EXPECT_NEAR((*record)["font_size"].get<float>(), 40.32f, 1e-3);
-}
-
 TEST_F(NativeTextComponentTest, ImageRecordsCarryBackgroundTruncationAndTheUnscaledFontSize) {
     NativeText* jpeg = MakeNativeText("jpeg", RenderType::Jpeg);
     jpeg->SetBackgroundColor(Color(0, 0, 1, 1));
@@ -248,7 +236,7 @@ TEST_F(NativeTextComponentTest, StyleSettersMarkDirtyOnlyOnARealChange) {
         {"colour within tolerance", [](NativeText& t) { t.SetColor(t.color() + Color(1e-6f, 0, 0, 0)); }, false},
         {"new colour", [](NativeText& t) { t.SetColor(Color(0, 1, 0, 1)); }, true},
         {"same alignment", [](NativeText& t) { t.SetAlignment(t.alignment()); }, false},
-        {"new alignment", [](NativeText& t) { t.SetAlignment(TextAnchor::LowerRight); }, true},
+        {"new alignment", [](NativeText& t) { t.SetAlignment(TextAnchor::MiddleCenter); }, true},
         {"background colour", [](NativeText& t) { t.SetBackgroundColor(Color(1, 0, 0, 1)); }, false},
         {"hidden by the group", [](NativeText& t) { t.SetDisplayEnable(false); }, true},
         {"disabled", [](NativeText& t) { t.SetEnabled(false); }, true},
