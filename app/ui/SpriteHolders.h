@@ -51,9 +51,9 @@ public:
 struct BalloonData {
     std::string Key;
     BalloonType Type = BalloonType::Simple;
-    HolderSprite Sprite;
-    Engine::Vector2 TextRectSize;
-    Engine::Vector2 TextPosition;
+    HolderSprite Sprite{};
+    Engine::Vector2 TextRectSize{};
+    Engine::Vector2 TextPosition{};
     Engine::Color DefaultColor = Engine::Color::white();
 };
 
