@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsRaycaster.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"

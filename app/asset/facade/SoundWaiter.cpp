@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/Format.h"
 #include "engine/rx/Factories.h"
 #include "engine/rx/Subjects.h"
 

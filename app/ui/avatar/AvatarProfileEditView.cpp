@@ -5,6 +5,7 @@
 #include "app/ui/AvatarThumb.h"
 #include "app/ui/ClickObservable.h"
 #include "app/ui/ExButton.h"
+#include "app/ui/ExRawImage.h"
 #include "app/ui/ExTmpText.h"
 #include "app/utility/TextExtension.h"
 #include "engine/render/Texture.h"
