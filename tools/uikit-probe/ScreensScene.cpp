@@ -56,7 +56,7 @@ using ViewState = Brivel::UI::AbstractSubLayerBase::ViewState;
 constexpr Engine::Color StandInColorOfScreens{200 / 255.0f, 120 / 255.0f, 40 / 255.0f, 1};
 
 // A screen's life state, which the stack keeps to itself; the probe prints it.
-struct ViewStateOfScreens final : Brivel::UI::AbstractSubLayerBase {
+struct ViewStateOfScreens : Brivel::UI::AbstractSubLayerBase {
     static ViewState Of(const Brivel::UI::AbstractSubLayerBase& screen) {
         return (screen.*&ViewStateOfScreens::State)();
     }
