@@ -6,8 +6,8 @@
 #include "app/master/MasterHandler.h"
 #include "app/scenes/SceneTypeExtension.h"
 #include "app/system/IServiceProvider.h"
-#include "app/ui/FadeLayer.h"
-#include "app/ui/IFadeHandler.h"
+#include "app/ui/layer/FadeLayer.h"
+#include "app/ui/layer/IFadeHandler.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Assets.h"
 

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Factories.h"
 #include "engine/rx/Observable.h"

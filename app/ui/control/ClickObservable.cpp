@@ -1,4 +1,4 @@
-#include "app/ui/ClickObservable.h"
+#include "app/ui/control/ClickObservable.h"
 
 #include "engine/core/Object.h"
 #include "engine/rx/Factories.h"

@@ -1,7 +1,7 @@
-#include "app/ui/ControlEventExtension.h"
+#include "app/ui/control/ControlEventExtension.h"
 
-#include "app/ui/ExButton.h"
-#include "app/ui/ExToggle.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/ExToggle.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Factories.h"
 #include "engine/ui/UIEvent.h"

@@ -1,7 +1,7 @@
-#include "app/ui/DoneButton.h"
+#include "app/ui/control/DoneButton.h"
 
-#include "app/ui/ExButton.h"
-#include "app/ui/ExImage.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/widget/ExImage.h"
 #include "engine/rx/Factories.h"
 
 namespace Tamsine::UI {

@@ -1,11 +1,11 @@
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
 
 #include <limits>
 #include <utility>
 
 #include "app/audio/AudioTypeExtension.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExSelectable.h"
+#include "app/ui/control/ExSelectable.h"
+#include "app/ui/widget/ExImage.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/PlayerLoop.h"

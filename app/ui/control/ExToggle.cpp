@@ -1,9 +1,9 @@
-#include "app/ui/ExToggle.h"
+#include "app/ui/control/ExToggle.h"
 
 #include <utility>
 
 #include "app/audio/AudioTypeExtension.h"
-#include "app/ui/ExImage.h"
+#include "app/ui/widget/ExImage.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/PlayerLoop.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/audio/UISeType.h"
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"

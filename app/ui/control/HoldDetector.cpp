@@ -1,4 +1,4 @@
-#include "app/ui/HoldDetector.h"
+#include "app/ui/control/HoldDetector.h"
 
 #include "engine/core/Clock.h"
 #include "engine/rx/TimeOperators.h"

@@ -1,8 +1,8 @@
-#include "app/ui/PullDownButton.h"
+#include "app/ui/control/PullDownButton.h"
 
-#include "app/ui/ExButton.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/LayoutRebuilder.h"

@@ -1,7 +1,7 @@
-#include "app/ui/SortSelector.h"
+#include "app/ui/control/SortSelector.h"
 
-#include "app/ui/ClickObservable.h"
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ClickObservable.h"
+#include "app/ui/control/ExButton.h"
 #include "engine/scene/GameObject.h"
 
 namespace Tamsine::UI {

@@ -1,6 +1,6 @@
-#include "app/ui/TapDetector.h"
+#include "app/ui/control/TapDetector.h"
 
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
 #include "engine/core/Time.h"
 #include "engine/ui/PointerEventData.h"
 

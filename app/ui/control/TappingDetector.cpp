@@ -1,4 +1,4 @@
-#include "app/ui/TappingDetector.h"
+#include "app/ui/control/TappingDetector.h"
 
 #include <utility>
 

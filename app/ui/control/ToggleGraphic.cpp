@@ -1,4 +1,4 @@
-#include "app/ui/ToggleGraphic.h"
+#include "app/ui/control/ToggleGraphic.h"
 
 #include "engine/ui/Graphic.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/UiRaycastThrough.h"
+#include "app/ui/control/UiRaycastThrough.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "app/ui/Balloon.h"
+#include "app/ui/deco/Balloon.h"
 
 #include "app/coord/Define.h"
-#include "app/ui/UIFlip.h"
+#include "app/ui/widget/UIFlip.h"
 #include "app/utility/TextExtension.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"

@@ -1,12 +1,12 @@
-#include "app/ui/Dragger.h"
+#include "app/ui/deco/Dragger.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "app/coord/Define.h"
-#include "app/ui/Balloon.h"
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/deco/Balloon.h"
 #include "app/utility/CanvasExtension.h"
 #include "app/utility/Vibration.h"
 #include "app/utility/input/PinchProcessor.h"

@@ -1,7 +1,7 @@
-#include "app/ui/GifLayer.h"
+#include "app/ui/deco/GifLayer.h"
 
-#include "app/ui/ClickObservable.h"
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ClickObservable.h"
+#include "app/ui/control/ExButton.h"
 #include "app/utility/AnimatedImage.h"
 #include "engine/platform/Browser.h"
 #include "engine/scene/GameObject.h"

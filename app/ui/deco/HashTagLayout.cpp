@@ -1,10 +1,10 @@
-#include "app/ui/HashTagLayout.h"
+#include "app/ui/deco/HashTagLayout.h"
 
 #include <algorithm>
 
 #include <string_view>
 
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
 #include "app/utility/TextExtension.h"
 #include "engine/core/Regex.h"
 #include "engine/core/Utf16.h"

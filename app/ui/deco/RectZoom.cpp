@@ -1,4 +1,4 @@
-#include "app/ui/RectZoom.h"
+#include "app/ui/deco/RectZoom.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/ui/SimpleDragger.h"
+#include "app/ui/deco/SimpleDragger.h"
 
 #include <algorithm>
 

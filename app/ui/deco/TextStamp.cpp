@@ -1,9 +1,9 @@
-#include "app/ui/TextStamp.h"
+#include "app/ui/deco/TextStamp.h"
 
 #include <optional>
 
-#include "app/ui/Balloon.h"
-#include "app/ui/ExImage.h"
+#include "app/ui/deco/Balloon.h"
+#include "app/ui/widget/ExImage.h"
 #include "framework/ui/NativeText.h"
 
 namespace Tamsine {

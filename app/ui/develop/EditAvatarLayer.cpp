@@ -1,13 +1,13 @@
-#include "app/ui/EditAvatarLayer.h"
+#include "app/ui/develop/EditAvatarLayer.h"
 
 #include <utility>
 
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
-#include "app/ui/ClickObservable.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExRawImage.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/control/ClickObservable.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/widget/ExRawImage.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Format.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"

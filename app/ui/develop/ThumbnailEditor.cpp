@@ -1,4 +1,4 @@
-#include "app/ui/ThumbnailEditor.h"
+#include "app/ui/develop/ThumbnailEditor.h"
 
 #include <utility>
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExRawImage.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/widget/ExRawImage.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"

@@ -1,8 +1,8 @@
-#include "app/ui/AbstractSubLayer.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 
 #include "app/audio/AudioTypeExtension.h"
 #include "app/audio/ISePlayer.h"
-#include "app/ui/SubLayerTransitionRunner.h"
+#include "app/ui/layer/SubLayerTransitionRunner.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tasks/Tasks.h"

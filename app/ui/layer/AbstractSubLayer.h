@@ -7,7 +7,7 @@
 #include "app/audio/WindowSeType.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
-#include "app/ui/TransitionType.h"
+#include "app/ui/layer/TransitionType.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
 #include "engine/tasks/CancellationToken.h"

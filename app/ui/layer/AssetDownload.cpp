@@ -1,4 +1,4 @@
-#include "app/ui/AssetDownload.h"
+#include "app/ui/layer/AssetDownload.h"
 
 #include <algorithm>
 #include <string>

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "app/ui/AbstractSubLayer.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/GaugeBar.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/GaugeBar.h"
 #include "engine/scene/RectTransform.h"
 #include "framework/asset/IProgress.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/BottomDialogLayer.h"
+#include "app/ui/layer/BottomDialogLayer.h"
 
 #include "engine/rx/Factories.h"
 

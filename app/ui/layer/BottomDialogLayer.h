@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"
 #include "framework/ui/NativeText.h"

@@ -1,4 +1,4 @@
-#include "app/ui/BottomToastLayer.h"
+#include "app/ui/layer/BottomToastLayer.h"
 
 #include "engine/tasks/Tasks.h"
 

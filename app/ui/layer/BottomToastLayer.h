@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Object.h"
 #include "engine/tasks/CancellationToken.h"
 

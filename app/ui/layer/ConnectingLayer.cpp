@@ -1,4 +1,4 @@
-#include "app/ui/ConnectingLayer.h"
+#include "app/ui/layer/ConnectingLayer.h"
 
 #include "engine/tasks/Tasks.h"
 

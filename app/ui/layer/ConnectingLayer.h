@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/ui/AbstractSubLayer.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Object.h"
 #include "engine/scene/GameObject.h"
 

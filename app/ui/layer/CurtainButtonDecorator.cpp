@@ -1,4 +1,4 @@
-#include "app/ui/CurtainButtonDecorator.h"
+#include "app/ui/layer/CurtainButtonDecorator.h"
 
 namespace Tamsine {
 

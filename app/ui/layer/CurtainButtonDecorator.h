@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
 #include "framework/ui/ICurtainButtonDecorator.h"
 
 namespace Tamsine {

@@ -1,4 +1,4 @@
-#include "app/ui/DialogLayer.h"
+#include "app/ui/layer/DialogLayer.h"
 
 #include <memory>
 

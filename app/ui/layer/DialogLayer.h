@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "app/utility/PaletteColorProperty.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Object.h"

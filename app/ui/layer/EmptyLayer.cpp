@@ -1,4 +1,4 @@
-#include "app/ui/EmptyLayer.h"
+#include "app/ui/layer/EmptyLayer.h"
 
 #include <memory>
 

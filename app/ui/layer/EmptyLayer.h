@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/ui/AbstractSubLayer.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"

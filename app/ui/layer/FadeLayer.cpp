@@ -1,4 +1,4 @@
-#include "app/ui/FadeLayer.h"
+#include "app/ui/layer/FadeLayer.h"
 
 #include <algorithm>
 

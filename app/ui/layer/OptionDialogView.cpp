@@ -1,4 +1,4 @@
-#include "app/ui/OptionDialogView.h"
+#include "app/ui/layer/OptionDialogView.h"
 
 #include "engine/rx/Factories.h"
 #include "engine/scene/GameObject.h"

@@ -1,4 +1,4 @@
-#include "app/ui/OverlayMenu.h"
+#include "app/ui/layer/OverlayMenu.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"

@@ -1,4 +1,4 @@
-#include "app/ui/ProgressLayer.h"
+#include "app/ui/layer/ProgressLayer.h"
 
 #include <algorithm>
 #include <cmath>

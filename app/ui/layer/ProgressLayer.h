@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExText.h"
-#include "app/ui/GaugeBar.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/widget/ExText.h"
+#include "app/ui/widget/GaugeBar.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/ReactiveProperty.h"

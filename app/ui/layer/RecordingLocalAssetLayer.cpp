@@ -1,4 +1,4 @@
-#include "app/ui/RecordingLocalAssetLayer.h"
+#include "app/ui/layer/RecordingLocalAssetLayer.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/ILocalAssetLayer.h"
+#include "app/ui/layer/ILocalAssetLayer.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"

@@ -1,4 +1,4 @@
-#include "app/ui/SubLayerSourceRepository.h"
+#include "app/ui/layer/SubLayerSourceRepository.h"
 
 #include <cctype>
 #include <exception>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/define/SubLayerType.h"
-#include "app/ui/Repository.h"
+#include "app/ui/layer/Repository.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/tasks/Task.h"

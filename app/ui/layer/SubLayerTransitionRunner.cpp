@@ -1,4 +1,4 @@
-#include "app/ui/SubLayerTransitionRunner.h"
+#include "app/ui/layer/SubLayerTransitionRunner.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/ui/TransitionType.h"
+#include "app/ui/layer/TransitionType.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"

@@ -1,4 +1,4 @@
-#include "app/ui/TopToastLayer.h"
+#include "app/ui/layer/TopToastLayer.h"
 
 #include "app/utility/RectTransformUtil.h"
 #include "app/utility/input/ScreenInput.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "app/utility/input/SwipeProcessor.h"
 #include "engine/rx/Disposable.h"
 #include "engine/core/Object.h"

@@ -1,8 +1,8 @@
-#include "app/ui/CommonHeader.h"
+#include "app/ui/parts/CommonHeader.h"
 
-#include "app/ui/ClickObservable.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/control/ClickObservable.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "app/utility/TextExtension.h"
 #include "engine/core/Utf16.h"
 #include "engine/scene/GameObject.h"

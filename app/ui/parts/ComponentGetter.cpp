@@ -1,4 +1,4 @@
-#include "app/ui/ComponentGetter.h"
+#include "app/ui/parts/ComponentGetter.h"
 
 namespace Tamsine::UI {
 

@@ -1,4 +1,4 @@
-#include "app/ui/CurrencyHeader.h"
+#include "app/ui/parts/CurrencyHeader.h"
 
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/CurrencyItem.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/parts/CurrencyItem.h"
 
 namespace Engine {
 class RectTransform;

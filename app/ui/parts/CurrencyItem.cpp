@@ -1,14 +1,14 @@
-#include "app/ui/CurrencyItem.h"
+#include "app/ui/parts/CurrencyItem.h"
 
 #include <charconv>
 #include <cmath>
 #include <exception>
 #include <utility>
 
-#include "app/ui/ClickObservable.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/control/ClickObservable.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Color.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/rx/Factories.h"

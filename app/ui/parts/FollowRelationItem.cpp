@@ -1,7 +1,7 @@
-#include "app/ui/FollowRelationItem.h"
+#include "app/ui/parts/FollowRelationItem.h"
 
 #include "app/network/proto/FollowRelationExtension.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/scene/GameObject.h"
 
 namespace Tamsine::UI {

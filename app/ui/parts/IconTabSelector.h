@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ui/TabSelector.h"
+#include "app/ui/parts/TabSelector.h"
 
 namespace Tamsine::UI {
 

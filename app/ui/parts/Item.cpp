@@ -1,14 +1,14 @@
-#include "app/ui/Item.h"
+#include "app/ui/parts/Item.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "app/ui/AvatarThumb.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExRawImage.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/ExToggle.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/ExToggle.h"
+#include "app/ui/widget/AvatarThumb.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExRawImage.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"

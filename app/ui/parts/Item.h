@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/asset/IconSize.h"
-#include "app/ui/SpriteHolders.h"
+#include "app/ui/widget/SpriteHolders.h"
 #include "common.pb.h"
 #include "engine/core/Color.h"
 #include "engine/core/EnumInfo.h"

@@ -1,10 +1,10 @@
-#include "app/ui/ItemInfoContent.h"
+#include "app/ui/parts/ItemInfoContent.h"
 
 #include "app/coord/Define.h"
 #include "app/network/proto/IItemMasterData.h"
-#include "app/ui/ClickObservable.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/control/ClickObservable.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/scene/GameObject.h"
 
 namespace Tamsine::UI {

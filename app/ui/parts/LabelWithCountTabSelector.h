@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/ui/LabelTabSelector.h"
+#include "app/ui/parts/LabelTabSelector.h"
 
 namespace Tamsine::UI {
 

@@ -1,8 +1,8 @@
-#include "app/ui/LoginStatusItem.h"
+#include "app/ui/parts/LoginStatusItem.h"
 
 #include "app/network/proto/ProfileTypeExtension.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExTmpText.h"
 
 namespace Tamsine::UI {
 

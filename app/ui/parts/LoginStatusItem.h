@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/ui/SpriteHolders.h"
+#include "app/ui/widget/SpriteHolders.h"
 #include "engine/core/Color.h"
 #include "engine/scene/MonoBehaviour.h"
 #include "proto/profile_enum.pb.h"

@@ -1,8 +1,8 @@
-#include "app/ui/TabBadge.h"
+#include "app/ui/parts/TabBadge.h"
 
 #include <string>
 
-#include "app/ui/ExTmpText.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/scene/GameObject.h"
 
 namespace Tamsine::UI {

@@ -1,6 +1,6 @@
-#include "app/ui/TabItem.h"
+#include "app/ui/parts/TabItem.h"
 
-#include "app/ui/ClickObservable.h"
+#include "app/ui/control/ClickObservable.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"

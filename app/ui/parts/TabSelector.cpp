@@ -1,4 +1,4 @@
-#include "app/ui/TabSelector.h"
+#include "app/ui/parts/TabSelector.h"
 
 #include "engine/scene/RectTransform.h"
 #include "engine/tasks/Tasks.h"

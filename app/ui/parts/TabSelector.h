@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ui/TabItem.h"
+#include "app/ui/parts/TabItem.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"

@@ -1,4 +1,4 @@
-#include "app/ui/TradeTopTabSelector.h"
+#include "app/ui/parts/TradeTopTabSelector.h"
 
 namespace Tamsine::UI {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/trade/TradeTopView.h"
-#include "app/ui/LabelTabSelector.h"
+#include "app/ui/parts/LabelTabSelector.h"
 
 namespace Tamsine::UI {
 

@@ -1,13 +1,13 @@
-#include "app/ui/UserInfoItem.h"
+#include "app/ui/parts/UserInfoItem.h"
 
 #include <type_traits>
 #include <utility>
 
-#include "app/ui/ExImage.h"
-#include "app/ui/ExRawImage.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/FollowRelationItem.h"
-#include "app/ui/LoginStatusItem.h"
+#include "app/ui/parts/FollowRelationItem.h"
+#include "app/ui/parts/LoginStatusItem.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExRawImage.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "app/utility/TextExtension.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"

@@ -1,13 +1,13 @@
-#include "app/ui/CoordView.h"
+#include "app/ui/popup/CoordView.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "app/ui/ClickObservable.h"
-#include "app/ui/CoordUsingListAvatarData.h"
-#include "app/ui/CoordViewBundle.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/control/ClickObservable.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/popup/CoordUsingListAvatarData.h"
+#include "app/ui/popup/CoordViewBundle.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Format.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"

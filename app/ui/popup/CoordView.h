@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/CoordViewBundle.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/popup/CoordViewBundle.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"

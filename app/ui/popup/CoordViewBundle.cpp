@@ -1,14 +1,14 @@
-#include "app/ui/CoordViewBundle.h"
+#include "app/ui/popup/CoordViewBundle.h"
 
 #include <utility>
 
 #include "app/network/proto/IItemMasterData.h"
 #include "app/network/proto/ItemTypeExtension.h"
-#include "app/ui/ClickObservable.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/Item.h"
-#include "app/ui/SpriteHolders.h"
+#include "app/ui/control/ClickObservable.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/parts/Item.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "app/ui/widget/SpriteHolders.h"
 #include "app/utility/AnimatedImage.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/Item.h"
+#include "app/ui/parts/Item.h"
 #include "app/utility/AnimatedImage.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"

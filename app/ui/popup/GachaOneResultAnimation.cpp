@@ -1,8 +1,8 @@
-#include "app/ui/GachaOneResultAnimation.h"
+#include "app/ui/popup/GachaOneResultAnimation.h"
 
 #include <utility>
 
-#include "app/ui/Item.h"
+#include "app/ui/parts/Item.h"
 #include "app/user/UserItemData.h"
 #include "app/utility/animation/AnimatorExtension.h"
 #include "engine/animation/AnimationClip.h"

@@ -1,4 +1,4 @@
-#include "app/ui/GalleryImageLoader.h"
+#include "app/ui/popup/GalleryImageLoader.h"
 
 #include <cstdint>
 #include <fstream>
@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/ui/DialogLayer.h"
-#include "app/ui/LayerHandler.h"
+#include "app/ui/layer/DialogLayer.h"
+#include "app/ui/layer/LayerHandler.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture2D.h"
 #include "engine/rx/Operators.h"

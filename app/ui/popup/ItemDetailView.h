@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ui/AbstractSubLayer.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Color.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Object.h"

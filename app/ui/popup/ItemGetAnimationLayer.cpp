@@ -1,12 +1,12 @@
-#include "app/ui/ItemGetAnimationLayer.h"
+#include "app/ui/popup/ItemGetAnimationLayer.h"
 
 #include <string>
 #include <utility>
 
 #include "app/define/SubLayerTypeExtension.h"
-#include "app/ui/GachaOneResultAnimation.h"
-#include "app/ui/Item.h"
-#include "app/ui/PartsTemplates.h"
+#include "app/ui/parts/Item.h"
+#include "app/ui/parts/PartsTemplates.h"
+#include "app/ui/popup/GachaOneResultAnimation.h"
 #include "app/user/UserItemData.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"

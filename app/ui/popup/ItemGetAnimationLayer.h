@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/ui/AbstractSubLayer.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Object.h"
 #include "engine/tasks/Task.h"
 

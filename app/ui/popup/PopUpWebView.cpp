@@ -1,9 +1,9 @@
-#include "app/ui/PopUpWebView.h"
+#include "app/ui/popup/PopUpWebView.h"
 
 #include "app/define/SubLayerTypeExtension.h"
-#include "app/ui/ClickObservable.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/control/ClickObservable.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "app/utility/RectTransformUtil.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Browser.h"

@@ -1,9 +1,9 @@
-#include "app/ui/PresentRestrictionDescPop.h"
+#include "app/ui/popup/PresentRestrictionDescPop.h"
 
 #include <string>
 
-#include "app/ui/AutoFadeOut.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/widget/AutoFadeOut.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/scene/GameObject.h"
 
 namespace Tamsine::UI::Present {

@@ -1,12 +1,12 @@
-#include "app/ui/RewardEarnAnimationLayer.h"
+#include "app/ui/popup/RewardEarnAnimationLayer.h"
 
 #include <utility>
 
 #include "app/define/SubLayerTypeExtension.h"
-#include "app/ui/CurrencyItem.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/TransitionType.h"
+#include "app/ui/layer/TransitionType.h"
+#include "app/ui/parts/CurrencyItem.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "app/user/UserItemData.h"
 #include "app/utility/animation/AnimatorExtension.h"
 #include "engine/animation/AnimationClip.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/AbstractSubLayer.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Decimal.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"
@@ -14,7 +14,7 @@
 #include "engine/scene/Template.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
-#include "app/ui/RewardEarnItem.h"
+#include "app/ui/popup/RewardEarnItem.h"
 
 namespace Engine {
 class Animator;

@@ -1,8 +1,8 @@
-#include "app/ui/RewardEarnItem.h"
+#include "app/ui/popup/RewardEarnItem.h"
 
 #include "app/asset/IconSize.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
 

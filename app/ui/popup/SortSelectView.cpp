@@ -1,11 +1,11 @@
-#include "app/ui/SortSelectView.h"
+#include "app/ui/popup/SortSelectView.h"
 
 #include <string>
 #include <utility>
 
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Exceptions.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"

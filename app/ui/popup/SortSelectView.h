@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExToggle.h"
+#include "app/ui/control/ExToggle.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"

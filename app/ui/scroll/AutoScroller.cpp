@@ -1,4 +1,4 @@
-#include "app/ui/AutoScroller.h"
+#include "app/ui/scroll/AutoScroller.h"
 
 #include "engine/core/Time.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/SingleTouchScrollRect.h"
+#include "app/ui/scroll/SingleTouchScrollRect.h"
 
 #include "engine/input/Input.h"
 #include "engine/ui/PointerEventData.h"

@@ -1,9 +1,9 @@
-#include "app/ui/SwipeCellScroller.h"
+#include "app/ui/scroll/SwipeCellScroller.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/ui/UniAxialCellScroller.h"
+#include "app/ui/scroll/UniAxialCellScroller.h"
 #include "app/utility/CanvasExtension.h"
 #include "app/utility/input/ScreenInput.h"
 #include "app/utility/input/SwipeProcessor.h"

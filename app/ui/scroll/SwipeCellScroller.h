@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/ui/SwipeDirection.h"
+#include "app/ui/scroll/SwipeDirection.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"

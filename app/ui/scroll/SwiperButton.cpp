@@ -1,4 +1,4 @@
-#include "app/ui/SwiperButton.h"
+#include "app/ui/scroll/SwiperButton.h"
 
 #include "app/utility/Vibration.h"
 #include "engine/rx/TimeOperators.h"

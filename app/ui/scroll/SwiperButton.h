@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"

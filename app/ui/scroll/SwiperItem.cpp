@@ -1,9 +1,9 @@
-#include "app/ui/SwiperItem.h"
+#include "app/ui/scroll/SwiperItem.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/ui/SwiperButton.h"
+#include "app/ui/scroll/SwiperButton.h"
 #include "app/utility/CanvasExtension.h"
 
 namespace Tamsine {

@@ -1,8 +1,8 @@
-#include "app/ui/SwiperScrollRect.h"
+#include "app/ui/scroll/SwiperScrollRect.h"
 
 #include <vector>
 
-#include "app/ui/SwiperItem.h"
+#include "app/ui/scroll/SwiperItem.h"
 #include "app/utility/RectTransformUtil.h"
 #include "engine/scene/GameObject.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/ui/SingleTouchScrollRect.h"
+#include "app/ui/scroll/SingleTouchScrollRect.h"
 #include "engine/core/Vector2.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"

@@ -1,4 +1,4 @@
-#include "app/ui/UniAxialCellScroller.h"
+#include "app/ui/scroll/UniAxialCellScroller.h"
 
 #include <algorithm>
 #include <cmath>

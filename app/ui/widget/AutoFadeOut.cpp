@@ -1,4 +1,4 @@
-#include "app/ui/AutoFadeOut.h"
+#include "app/ui/widget/AutoFadeOut.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Tasks.h"

@@ -1,9 +1,9 @@
-#include "app/ui/AvatarThumb.h"
+#include "app/ui/widget/AvatarThumb.h"
 
 #include <utility>
 
-#include "app/ui/ExImage.h"
-#include "app/ui/ExRawImage.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExRawImage.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 

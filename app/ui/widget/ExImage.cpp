@@ -1,4 +1,4 @@
-#include "app/ui/ExImage.h"
+#include "app/ui/widget/ExImage.h"
 
 #include <cmath>
 #include <exception>

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ui/ImageRect.h"
+#include "app/ui/widget/ImageRect.h"
 #include "app/asset/IconSize.h"
 #include "app/asset/IconType.h"
 #include "engine/core/Color.h"

@@ -1,4 +1,4 @@
-#include "app/ui/ExInputField.h"
+#include "app/ui/widget/ExInputField.h"
 
 #include <algorithm>
 #include <cstddef>

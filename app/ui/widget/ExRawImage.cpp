@@ -1,11 +1,11 @@
-#include "app/ui/ExRawImage.h"
+#include "app/ui/widget/ExRawImage.h"
 
 #include <cmath>
 #include <exception>
 #include <utility>
 
 #include "app/asset/ITextureLoader.h"
-#include "app/ui/ExImage.h"
+#include "app/ui/widget/ExImage.h"
 #include "engine/core/Utf16.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ui/ImageRect.h"
+#include "app/ui/widget/ImageRect.h"
 #include "engine/core/Vector2.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"

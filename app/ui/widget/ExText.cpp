@@ -1,4 +1,4 @@
-#include "app/ui/ExText.h"
+#include "app/ui/widget/ExText.h"
 
 namespace Tamsine::UI {
 namespace {

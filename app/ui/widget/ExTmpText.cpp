@@ -1,4 +1,4 @@
-#include "app/ui/ExTmpText.h"
+#include "app/ui/widget/ExTmpText.h"
 
 #include "engine/text/FontAsset.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/TextProvider.h"
+#include "app/ui/widget/TextProvider.h"
 #include "engine/rx/Disposable.h"
 #include "engine/ui/Text.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/GaugeBar.h"
+#include "app/ui/widget/GaugeBar.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/ui/HideTimer.h"
+#include "app/ui/widget/HideTimer.h"
 
 #include "engine/core/Object.h"
 #include "engine/tasks/Tasks.h"

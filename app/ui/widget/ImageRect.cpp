@@ -1,8 +1,8 @@
-#include "app/ui/ImageRect.h"
+#include "app/ui/widget/ImageRect.h"
 
 #include <cmath>
 
-#include "app/ui/ExImage.h"
+#include "app/ui/widget/ExImage.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 

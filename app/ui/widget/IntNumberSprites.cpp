@@ -1,4 +1,4 @@
-#include "app/ui/IntNumberSprites.h"
+#include "app/ui/widget/IntNumberSprites.h"
 
 #include <algorithm>
 

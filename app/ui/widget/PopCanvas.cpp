@@ -1,6 +1,6 @@
-#include "app/ui/PopCanvas.h"
+#include "app/ui/widget/PopCanvas.h"
 
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,4 +1,4 @@
-#include "app/ui/SpriteHolders.h"
+#include "app/ui/widget/SpriteHolders.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "app/ui/TextProvider.h"
+#include "app/ui/widget/TextProvider.h"
 
 #include "app/localize/ILocalizeProvider.h"
 #include "engine/core/CultureInfo.h"

@@ -1,4 +1,4 @@
-#include "app/ui/TrailEffect.h"
+#include "app/ui/widget/TrailEffect.h"
 
 #include <algorithm>
 

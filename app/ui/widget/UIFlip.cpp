@@ -1,4 +1,4 @@
-#include "app/ui/UIFlip.h"
+#include "app/ui/widget/UIFlip.h"
 
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Graphic.h"

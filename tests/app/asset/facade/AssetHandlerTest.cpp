@@ -10,7 +10,7 @@
 #include "app/asset/facade/AssetHandler.h"
 #include "app/asset/facade/LocalAssetService.h"
 #include "app/asset/facade/SoundWaiter.h"
-#include "app/ui/RecordingLocalAssetLayer.h"
+#include "app/ui/layer/RecordingLocalAssetLayer.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
