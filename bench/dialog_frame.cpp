@@ -14,14 +14,14 @@
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/scenes/title/TitleLayer.h"
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/DialogLayer.h"
-#include "app/ui/ExButton.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/layer/DialogLayer.h"
+#include "app/ui/control/ExButton.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/NativeTextPlugin.h"
 #include "engine/render/Camera.h"
-#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/OverlayViews.h"
 #include "engine/scene/GameObject.h"

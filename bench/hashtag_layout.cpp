@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/Dragger.h"
-#include "app/ui/HashTagLayout.h"
+#include "app/ui/deco/Dragger.h"
+#include "app/ui/deco/HashTagLayout.h"
 #include "app/utility/CanvasExtension.h"
 #include "app/utility/input/ScreenInput.h"
 #include "engine/core/TestClock.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/ExImage.h"
-#include "app/ui/Item.h"
-#include "app/ui/PartsTemplates.h"
+#include "app/ui/parts/Item.h"
+#include "app/ui/parts/PartsTemplates.h"
+#include "app/ui/widget/ExImage.h"
 #include "engine/core/Rect.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"

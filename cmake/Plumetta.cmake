@@ -159,11 +159,16 @@ function(plumetta_use_pch target kind)
   target_compile_options(${target} PRIVATE ${PLUMETTA_PCH_OPTIONS})
 endfunction()
 
-# plumetta_library(NAME DIR [STATIC] [DEPS ...]) builds every .cpp of DIR into a library: shared
-# where BUILD_SHARED_LIBS is on, unless STATIC (for one that only programs link).
+# plumetta_library(NAME DIR [STATIC] [SUBDIRS SUB ...] [DEPS ...]) builds every .cpp of DIR, and of
+# each DIR/SUB, into a library: shared where BUILD_SHARED_LIBS is on, unless STATIC (for one that
+# only programs link). A folder grown large keeps its sources in sub-folders by job, one library.
 function(plumetta_library name dir)
-  cmake_parse_arguments(ARG "STATIC" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  cmake_parse_arguments(ARG "STATIC" "" "SUBDIRS;DEPS" ${ARGN})
+  set(globs ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    list(APPEND globs ${CMAKE_SOURCE_DIR}/${dir}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
   if(sources)
     if(ARG_STATIC)
       add_library(${name} STATIC ${sources})

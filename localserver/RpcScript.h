@@ -32,10 +32,10 @@ using MetadataEntries = std::vector<std::pair<std::string, std::string>>;
 struct RpcOutcome {
     // OK keeps the service's own status; any other code replaces it, with `detail` as its text.
     grpc::StatusCode code = grpc::StatusCode::OK;
-    std::string detail;
+    std::string detail{};
     // Added to the response header and trailer. Keys in lower case.
-    MetadataEntries initialMetadata;
-    MetadataEntries trailingMetadata;
+    MetadataEntries initialMetadata{};
+    MetadataEntries trailingMetadata{};
     // The answer waits until Release or the caller cancels. When the server stops meanwhile, the
     // call fails UNAVAILABLE instead.
     bool hold = false;

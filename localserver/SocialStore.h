@@ -12,10 +12,10 @@ namespace LocalServer {
 
 // Caps that refuse the call which would pass them; absent: no cap.
 struct SocialLimits {
-    std::optional<int> favorite;     // favourite posts per account
-    std::optional<int> wish;         // wished items per account
-    std::optional<int> followDaily;  // follows per account and server day
-    std::optional<int> reportDaily;  // reports per account and server day
+    std::optional<int> favorite{};     // favourite posts per account
+    std::optional<int> wish{};         // wished items per account
+    std::optional<int> followDaily{};  // follows per account and server day
+    std::optional<int> reportDaily{};  // reports per account and server day
 };
 
 // The social world of the local server, in memory: the users and posts that exist, and per

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ui/IFadeHandler.h"
+#include "app/ui/layer/IFadeHandler.h"
 #include "engine/tasks/Tasks.h"
 
 namespace Tools {

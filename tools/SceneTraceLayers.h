@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "app/config/UIConfiguration.h"
-#include "app/ui/IFadeHandler.h"
+#include "app/ui/layer/IFadeHandler.h"
 #include "engine/render/Camera.h"
-#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/core/Object.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/AndroidBridge.h"

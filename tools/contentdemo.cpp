@@ -22,7 +22,7 @@
 #include "app/asset/facade/SoundWaiter.h"
 #include "app/audio/AudioGroup.h"
 #include "app/audio/BgmAsset.h"
-#include "app/ui/RecordingLocalAssetLayer.h"
+#include "app/ui/layer/RecordingLocalAssetLayer.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/core/Paths.h"

@@ -171,10 +171,10 @@ public:
         }
         handler_->AddWaiter(waiter);
         entry.load = [this, waiter](const std::string& name, const std::string& variant, bool prio, auto answer) {
-            Watch(waiter->LoadVariantAsync(name, variant, prio), std::move(answer));
+            this->Watch(waiter->LoadVariantAsync(name, variant, prio), std::move(answer));
         };
         entry.bundle = [this, waiter](const std::string& package, const std::string& asset, bool prio, auto answer) {
-            Watch(waiter->LoadBundleAsync(package, asset, prio), std::move(answer));
+            this->Watch(waiter->LoadBundleAsync(package, asset, prio), std::move(answer));
         };
         waiters_.emplace(id, std::move(entry));
     }

@@ -42,8 +42,8 @@
 #include "app/scenes/AbstractScene.h"
 #include "app/scenes/SceneHandler.h"
 #include "app/scenes/SceneTypeExtension.h"
-#include "app/ui/DialogLayer.h"
-#include "app/ui/TopToastLayer.h"
+#include "app/ui/layer/DialogLayer.h"
+#include "app/ui/layer/TopToastLayer.h"
 #include "app/user/UserModel.h"
 #include "engine/core/Debug.h"
 #include "engine/core/EnumInfo.h"
@@ -55,7 +55,7 @@
 #include "engine/platform/PushMessaging.h"
 #include "engine/platform/RecordingNativeTextPlugin.h"
 #include "engine/render/Camera.h"
-#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/rx/MessageBroker.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"

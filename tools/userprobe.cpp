@@ -35,7 +35,7 @@
 #include "app/define/LayerType.h"
 #include "app/master/MasterHandler.h"
 #include "app/scenes/login/LoginModel.h"
-#include "app/ui/TopToastLayer.h"
+#include "app/ui/layer/TopToastLayer.h"
 #include "app/network/GrpcActivityClient.h"
 #include "app/user/UserModel.h"
 #include "app/notification/LocalPushService.h"
@@ -49,7 +49,7 @@
 #include "engine/platform/PushMessaging.h"
 #include "engine/platform/RecordingNativeTextPlugin.h"
 #include "engine/render/Camera.h"
-#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/rx/MessageBroker.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"

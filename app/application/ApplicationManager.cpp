@@ -3,7 +3,7 @@
 #include "app/audio/AudioListenerController.h"
 #include "app/scenes/SceneHandler.h"
 #include "app/scenes/SceneLoadParam.h"
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
 #include "app/utility/TimeUtility.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"

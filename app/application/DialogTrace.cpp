@@ -1,10 +1,10 @@
 #include "app/application/DialogTrace.h"
 
-#include "app/ui/DialogLayer.h"
-#include "app/ui/ExButton.h"
+#include "app/ui/layer/DialogLayer.h"
+#include "app/ui/control/ExButton.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/render/Camera.h"
-#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Text.h"
 

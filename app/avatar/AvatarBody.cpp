@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "app/avatar/Avatar.h"
 #include "app/avatar/AvatarActionEvent.h"
 #include "app/avatar/AvatarAttachObjects.h"
 #include "app/avatar/AvatarDef.h"

@@ -8,6 +8,7 @@
 #include "app/avatar/animation/FacialAnimation.h"
 #include "app/avatar/animation/IFacialAnimation.h"
 #include "engine/animation/AnimationEvent.h"
+#include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

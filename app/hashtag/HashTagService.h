@@ -32,8 +32,9 @@ public:
 
 private:
     ClientGetter getClient_;
-    Master::ITagCampaignMaster& tagCampaignMaster_;
-    SaveData::SimpleStringAccessor& hideCampaignIdAccessor_;
+    // Kept for the search, which reads them; nothing does yet.
+    [[maybe_unused]] Master::ITagCampaignMaster& tagCampaignMaster_;
+    [[maybe_unused]] SaveData::SimpleStringAccessor& hideCampaignIdAccessor_;
     bool disposed_ = false;
 };
 

@@ -5,7 +5,7 @@
 #include "app/define/TemporaryKey.h"
 #include "app/utility/TemporaryData.h"
 #include "engine/render/Camera.h"
-#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "app/itemdetail/ItemTutorialModel.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/ItemDetailView.h"
-#include "app/ui/LayerHandler.h"
+#include "app/ui/layer/LayerHandler.h"
+#include "app/ui/popup/ItemDetailView.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Image.h"

@@ -31,7 +31,7 @@
 #include "engine/platform/Browser.h"
 #include "engine/platform/PlatformStandIns.h"
 #include "engine/render/Camera.h"
-#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneManager.h"

@@ -1,6 +1,6 @@
 #include "app/nativeinput/NativeKeyboardHeightAdjuster.h"
 
-#include "app/ui/TapDetector.h"
+#include "app/ui/control/TapDetector.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"

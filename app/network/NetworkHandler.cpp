@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/network/NetworkTime.h"
-#include "app/ui/IFadeHandler.h"
+#include "app/ui/layer/IFadeHandler.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/net/HttpClient.h"

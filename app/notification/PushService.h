@@ -33,7 +33,9 @@ private:
                                            Engine::Rx::Subject<std::string> tokenSubject);
 
     std::shared_ptr<PushAnalyticsCore> core_;
-    SaveData::LocalPushCacheAccessor& localPushCacheAccessor_;
+    // The cache the local pushes are kept in; the local push service reads it through the cache
+    // source its owner sets, not through this service.
+    [[maybe_unused]] SaveData::LocalPushCacheAccessor& localPushCacheAccessor_;
     LocalPushService local_;
     Engine::Rx::Subject<std::string> tokenSubject_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/define/LayerType.h"
-#include "app/ui/DialogLayer.h"
+#include "app/ui/layer/DialogLayer.h"
 #include "engine/render/Camera.h"
-#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/platform/NetworkReachability.h"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/define/WebUrlPage.h"
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"

@@ -7,7 +7,7 @@
 #include "app/define/SubLayerType.h"
 #include "app/master/WebUrlRepository.h"
 #include "app/setting/SettingView.h"
-#include "app/ui/LayerHandler.h"
+#include "app/ui/layer/LayerHandler.h"
 #include "app/user/UserModel.h"
 #include "app/utility/UserPrefs.h"
 #include "engine/platform/Browser.h"

@@ -42,8 +42,8 @@ Engine::Task<void> SettingView::OnOpen() {
         {&openGuidelineButton, &SettingView::guideline},         {&openContactButton, &SettingView::contact},
         {&openReviewButton, &SettingView::review},
     };
-    for (const auto& [button, subject] : rows)
-        ConnectOfSettingView(*button, [self, subject] {
+    for (const auto& row : rows)
+        ConnectOfSettingView(*row.first, [self, subject = row.second] {
             if (SettingView* view = self.Get()) (view->*subject).OnNext(Engine::Rx::Unit{});
         });
     CloseOnClickOfSettingView(this, backButton);

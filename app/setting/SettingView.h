@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"

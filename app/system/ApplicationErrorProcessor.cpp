@@ -9,9 +9,9 @@
 #include "app/master/WebUrlRepository.h"
 #include "app/network/NetworkHandler.h"
 #include "app/scenes/SceneHandler.h"
-#include "app/ui/DialogLayer.h"
+#include "app/ui/layer/DialogLayer.h"
 #include "engine/render/Camera.h"
-#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/core/Object.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/NetworkReachability.h"

@@ -7,9 +7,9 @@
 #include "app/define/SceneType.h"
 #include "app/master/WebUrlRepository.h"
 #include "app/scenes/ISceneHandler.h"
-#include "app/ui/DialogLayer.h"
+#include "app/ui/layer/DialogLayer.h"
 #include "engine/render/Camera.h"
-#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/core/Object.h"
 #include "engine/platform/Browser.h"
 #include "engine/rx/Disposable.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/AvatarThumb.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExRawImage.h"
+#include "app/ui/widget/AvatarThumb.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExRawImage.h"
 #include "engine/core/Color.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"

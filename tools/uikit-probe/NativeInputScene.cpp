@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/nativeinput/NativeKeyboardHeightAdjuster.h"
-#include "app/ui/TapDetector.h"
+#include "app/ui/control/TapDetector.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/input/Event.h"
 #include "engine/input/TouchScreenKeyboard.h"

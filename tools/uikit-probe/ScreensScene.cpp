@@ -18,13 +18,13 @@
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/BottomToastLayer.h"
-#include "app/ui/DialogLayer.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/FadeLayer.h"
-#include "app/ui/LayerHandler.h"
-#include "app/ui/TopToastLayer.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/layer/BottomToastLayer.h"
+#include "app/ui/layer/DialogLayer.h"
+#include "app/ui/layer/FadeLayer.h"
+#include "app/ui/layer/LayerHandler.h"
+#include "app/ui/layer/TopToastLayer.h"
 #include "app/utility/RectTransformUtil.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"
@@ -56,7 +56,7 @@ using ViewState = Brivel::UI::AbstractSubLayerBase::ViewState;
 constexpr Engine::Color StandInColorOfScreens{200 / 255.0f, 120 / 255.0f, 40 / 255.0f, 1};
 
 // A screen's life state, which the stack keeps to itself; the probe prints it.
-struct ViewStateOfScreens final : Brivel::UI::AbstractSubLayerBase {
+struct ViewStateOfScreens : Brivel::UI::AbstractSubLayerBase {
     static ViewState Of(const Brivel::UI::AbstractSubLayerBase& screen) {
         return (screen.*&ViewStateOfScreens::State)();
     }

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/ui/AutoScroller.h"
-#include "app/ui/SwipeCellScroller.h"
-#include "app/ui/SwipeDirection.h"
-#include "app/ui/SwiperButton.h"
-#include "app/ui/SwiperItem.h"
-#include "app/ui/SwiperScrollRect.h"
-#include "app/ui/UniAxialCellScroller.h"
+#include "app/ui/scroll/AutoScroller.h"
+#include "app/ui/scroll/SwipeCellScroller.h"
+#include "app/ui/scroll/SwipeDirection.h"
+#include "app/ui/scroll/SwiperButton.h"
+#include "app/ui/scroll/SwiperItem.h"
+#include "app/ui/scroll/SwiperScrollRect.h"
+#include "app/ui/scroll/UniAxialCellScroller.h"
 #include "app/utility/CanvasExtension.h"
 #include "app/utility/Vibration.h"
 #include "app/utility/input/ScreenInput.h"

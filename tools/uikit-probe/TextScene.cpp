@@ -18,9 +18,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/localize/ILocalizeProvider.h"
-#include "app/ui/ExInputField.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/TextProvider.h"
+#include "app/ui/widget/ExInputField.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "app/ui/widget/TextProvider.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/TimeSpan.h"

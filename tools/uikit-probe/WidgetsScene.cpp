@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/ControlEventExtension.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExToggle.h"
-#include "app/ui/HoldDetector.h"
-#include "app/ui/TapDetector.h"
-#include "app/ui/TappingDetector.h"
+#include "app/ui/control/ControlEventExtension.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/ExToggle.h"
+#include "app/ui/control/HoldDetector.h"
+#include "app/ui/control/TapDetector.h"
+#include "app/ui/control/TappingDetector.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"

@@ -45,6 +45,9 @@ public:
 
     bool IsValid() const { return isValid_ && isValid_(); }
 
+    // The waiter's own loads by name stay callable beside the repository's loads by group.
+    using Brivel::Asset::AssetWaiter<Engine::Object>::LoadAsync;
+
     // One tune or null. A tune kept from before is answered at once; otherwise the clip, then its
     // "NAME_loop" text from the same package.
     Engine::Rx::Observable<std::shared_ptr<BgmAsset>> LoadBgmAsync(const std::string& assetName,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/avatar/animation/AvatarFacialAnim.h"
+#include "engine/animation/Animator.h"
 
 namespace Tamsine {
 

@@ -8,8 +8,8 @@
 
 #include "app/scenes/login/LoginModel.h"
 #include "app/system/BuildInformation.h"
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ComponentGetter.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/parts/ComponentGetter.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"

@@ -11,7 +11,7 @@
 #include "app/utility/DistributeUtility.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Camera.h"
-#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 

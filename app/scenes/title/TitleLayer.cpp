@@ -5,8 +5,8 @@
 
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExRawImage.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/widget/ExRawImage.h"
 #include "engine/core/Color.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Browser.h"

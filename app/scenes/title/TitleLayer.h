@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ComponentGetter.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/parts/ComponentGetter.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector2Int.h"

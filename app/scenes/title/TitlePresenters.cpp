@@ -13,7 +13,7 @@
 #include "app/setting/SettingPresenter.h"
 #include "app/user/UserModel.h"
 #include "engine/render/Camera.h"
-#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 
 namespace Tamsine::Title {
 

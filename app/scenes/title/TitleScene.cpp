@@ -17,13 +17,13 @@
 #include "app/network/AwsFileUploader.h"
 #include "app/scenes/ISceneHandler.h"
 #include "app/tracking/UserEventTracker.h"
-#include "app/ui/DialogLayer.h"
+#include "app/ui/layer/DialogLayer.h"
 #include "app/user/UserModel.h"
 #include "app/utility/TemporaryData.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Camera.h"
-#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"

@@ -2,10 +2,11 @@
 
 #include <utility>
 
-#include "app/ui/AvatarThumb.h"
-#include "app/ui/ClickObservable.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/control/ClickObservable.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/widget/AvatarThumb.h"
+#include "app/ui/widget/ExRawImage.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "app/utility/TextExtension.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/RectTransform.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ui/AbstractSubLayer.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/ui/AbstractSubLayer.h"
 #include "app/ui/avatar/AvatarProfileListItem.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"

@@ -1,7 +1,7 @@
 #include "app/ui/avatar/AvatarProfileNameEditView.h"
 
-#include "app/ui/ClickObservable.h"
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ClickObservable.h"
+#include "app/ui/control/ExButton.h"
 #include "engine/core/Utf16.h"
 #include "framework/input/NativeEditText.h"
 

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "app/avatar/AvatarInfo.h"
-#include "app/ui/ClickObservable.h"
-#include "app/ui/ControlEventExtension.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/ExToggle.h"
+#include "app/ui/control/ClickObservable.h"
+#include "app/ui/control/ControlEventExtension.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/ExToggle.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/ScrollRect.h"

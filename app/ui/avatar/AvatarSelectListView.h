@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/AbstractSubLayer.h"
 #include "app/ui/avatar/AvatarSelectListItem.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"

@@ -1,6 +1,6 @@
 #include "app/ui/filter/FilterCategoryList.h"
 
-#include "app/ui/ClickObservable.h"
+#include "app/ui/control/ClickObservable.h"
 #include "engine/rx/Factories.h"
 #include "engine/scene/GameObject.h"
 

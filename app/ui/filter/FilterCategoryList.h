@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/ui/ExButton.h"
-#include "app/ui/PullDownButton.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/PullDownButton.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"
 #include "engine/scene/MonoBehaviour.h"

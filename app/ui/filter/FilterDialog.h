@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExToggle.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/ExToggle.h"
 #include "app/ui/filter/FilterMaps.h"
 #include "app/ui/filter/SelectFilterItem.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"

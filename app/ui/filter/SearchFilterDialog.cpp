@@ -1,6 +1,6 @@
 #include "app/ui/filter/SearchFilterDialog.h"
 
-#include "app/ui/ClickObservable.h"
+#include "app/ui/control/ClickObservable.h"
 #include "engine/scene/GameObject.h"
 
 namespace Tamsine::UI::Filter {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/TapDetector.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/TapDetector.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"

@@ -1,6 +1,6 @@
 #include "app/ui/filter/SelectFilterDialog.h"
 
-#include "app/ui/ClickObservable.h"
+#include "app/ui/control/ClickObservable.h"
 #include "app/ui/filter/FilterRows.h"
 
 namespace Tamsine::UI::Filter {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/control/ExButton.h"
 #include "app/ui/filter/FilterMaps.h"
 #include "app/ui/filter/SelectFilterItem.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"
 #include "engine/scene/RectTransform.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/ui/ExTmpText.h"
-#include "app/ui/ExToggle.h"
+#include "app/ui/control/ExToggle.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Object.h"
 #include "engine/scene/MonoBehaviour.h"
 

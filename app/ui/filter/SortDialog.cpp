@@ -1,6 +1,6 @@
 #include "app/ui/filter/SortDialog.h"
 
-#include "app/ui/ClickObservable.h"
+#include "app/ui/control/ClickObservable.h"
 
 namespace Tamsine::UI::Filter {
 

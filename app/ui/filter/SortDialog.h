@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/filter/FilterDefine.h"
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/ExToggle.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/ExToggle.h"
 #include "app/ui/filter/FilterMaps.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"
 #include "engine/scene/GameObject.h"

@@ -11,7 +11,7 @@
 #include "app/setting/AccountMenu.h"
 #include "app/setting/AccountModel.h"
 #include "app/setting/AccountPresenter.h"
-#include "app/ui/TopToastLayer.h"
+#include "app/ui/layer/TopToastLayer.h"
 #include "app/utility/TemporaryData.h"
 #include "engine/platform/GoogleSignIn.h"
 

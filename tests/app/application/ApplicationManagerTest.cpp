@@ -9,7 +9,7 @@
 #include "app/application/ApplicationManager.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
-#include "app/ui/ExButton.h"
+#include "app/ui/control/ExButton.h"
 #include "engine/core/Application.h"
 #include "engine/core/GarbageCollector.h"
 #include "engine/input/InputEvents.h"

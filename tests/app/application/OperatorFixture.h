@@ -18,14 +18,14 @@
 #include "app/scenes/AbstractScene.h"
 #include "app/scenes/SceneHandler.h"
 #include "app/scenes/SceneTypeExtension.h"
-#include "app/ui/DialogLayer.h"
+#include "app/ui/layer/DialogLayer.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/RecordingNativeTextPlugin.h"
 #include "engine/render/Camera.h"
-#include "app/ui/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"

@@ -9,7 +9,7 @@
 #include "app/master/WebUrlRepository.h"
 #include "app/setting/SettingPresenter.h"
 #include "app/setting/SettingView.h"
-#include "app/ui/TopToastLayer.h"
+#include "app/ui/layer/TopToastLayer.h"
 #include "engine/platform/Browser.h"
 
 namespace SettingPresenterTests {

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "ItemDetailFixture.h"
-#include "app/ui/BottomToastLayer.h"
-#include "app/ui/DialogLayer.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/ExToggle.h"
-#include "app/ui/ItemInfoContent.h"
-#include "app/ui/PresentRestrictionDescPop.h"
-#include "app/ui/PresentSendDisplayInfo.h"
+#include "app/ui/layer/BottomToastLayer.h"
+#include "app/ui/layer/DialogLayer.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "app/ui/control/ExToggle.h"
+#include "app/ui/parts/ItemInfoContent.h"
+#include "app/ui/popup/PresentRestrictionDescPop.h"
+#include "app/ui/popup/PresentSendDisplayInfo.h"
 #include "app/user/ProfileBasicModel.h"
 #include "app/itemdetail/ItemTutorialPresenter.h"
 #include "app/utility/TimeUtility.h"
@@ -135,7 +135,9 @@ TEST_P(InformationOfDetailTest, FallsBackToTheThemesInTheMastersOrder) {
     EXPECT_EQ(Shown(view->detailRoot), c.labelShown);
     EXPECT_EQ(Shown(view->labelRoot), c.labelShown);
     EXPECT_FALSE(Shown(view->shopRoot));
-    if (c.labelShown) EXPECT_EQ(Text(view->labelText), c.label);
+    if (c.labelShown) {
+        EXPECT_EQ(Text(view->labelText), c.label);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,7 +168,9 @@ TEST_P(OwnedCountOfDetailTest, ShowsTheInventorysCountWhereItCounts) {
     ItemDetailView* view = Open(c.item);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Shown(view->ownedCountRoot), c.shown != nullptr);
-    if (c.shown) EXPECT_EQ(Text(view->ownedCountText), c.shown);
+    if (c.shown) {
+        EXPECT_EQ(Text(view->ownedCountText), c.shown);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, OwnedCountOfDetailTest,

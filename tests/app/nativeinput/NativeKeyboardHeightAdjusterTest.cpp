@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/nativeinput/NativeKeyboardHeightAdjuster.h"
-#include "app/ui/TapDetector.h"
+#include "app/ui/control/TapDetector.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/LoopbackNativeInput.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/scenes/AbstractScene.h"
-#include "app/ui/DialogLayer.h"
+#include "app/ui/layer/DialogLayer.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"

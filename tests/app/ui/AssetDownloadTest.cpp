@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "UiKitFixture.h"
-#include "app/ui/AssetDownload.h"
-#include "app/ui/DialogLayer.h"
-#include "app/ui/ILocalAssetLayer.h"
+#include "app/ui/layer/AssetDownload.h"
+#include "app/ui/layer/DialogLayer.h"
+#include "app/ui/layer/ILocalAssetLayer.h"
 #include "engine/rx/Subjects.h"
 #include "engine/scene/RectTransform.h"
 #include "framework/asset/IProgress.h"

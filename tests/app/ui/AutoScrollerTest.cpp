@@ -3,7 +3,7 @@
 #include <string>
 
 #include "SwiperTestScene.h"
-#include "app/ui/AutoScroller.h"
+#include "app/ui/scroll/AutoScroller.h"
 
 using Tamsine::UI::AutoScroller;
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "UiKitFixture.h"
-#include "app/ui/CommonHeader.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/parts/CommonHeader.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/ui/ColorPalette.h"
 #include "engine/ui/ColorPaletteStore.h"
 #include "engine/ui/FixedAdvanceTextMeasurer.h"

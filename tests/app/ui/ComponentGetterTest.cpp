@@ -2,7 +2,7 @@
 #include <unordered_set>
 
 #include "UiKitFixture.h"
-#include "app/ui/ComponentGetter.h"
+#include "app/ui/parts/ComponentGetter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 

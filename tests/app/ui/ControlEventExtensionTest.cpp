@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "ExWidgetScene.h"
-#include "app/ui/ControlEventExtension.h"
+#include "app/ui/control/ControlEventExtension.h"
 
 namespace ControlEventExtensionTest {
 namespace {

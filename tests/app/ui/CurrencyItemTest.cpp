@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "UiKitFixture.h"
-#include "app/ui/CurrencyHeader.h"
-#include "app/ui/CurrencyItem.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/parts/CurrencyHeader.h"
+#include "app/ui/parts/CurrencyItem.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/scene/Template.h"
 

@@ -9,12 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/define/SubLayerTypeExtension.h"
-#include "app/ui/Balloon.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/GifLayer.h"
-#include "app/ui/TextStamp.h"
-#include "app/ui/UIFlip.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/deco/Balloon.h"
+#include "app/ui/deco/GifLayer.h"
+#include "app/ui/deco/TextStamp.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/UIFlip.h"
 #include "app/utility/AnimatedImage.h"
 #include "engine/core/Utf16.h"
 #include "engine/scene/RectTransform.h"

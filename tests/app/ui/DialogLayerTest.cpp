@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "UiKitFixture.h"
-#include "app/ui/DialogLayer.h"
+#include "app/ui/layer/DialogLayer.h"
 #include "engine/core/Debug.h"
 #include "engine/ui/ColorPalette.h"
 #include "engine/ui/ColorPaletteStore.h"

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "ExWidgetScene.h"
-#include "app/ui/DoneButton.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ToggleGraphic.h"
+#include "app/ui/control/DoneButton.h"
+#include "app/ui/control/ToggleGraphic.h"
+#include "app/ui/widget/ExImage.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/ColorPalette.h"
 #include "engine/ui/ColorPaletteStore.h"

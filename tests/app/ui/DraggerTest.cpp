@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/Dragger.h"
+#include "app/ui/deco/Dragger.h"
 #include "app/utility/CanvasExtension.h"
 #include "app/utility/Vibration.h"
 #include "app/utility/input/PinchProcessor.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/EditAvatarLayer.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExRawImage.h"
-#include "app/ui/ExTmpText.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/develop/EditAvatarLayer.h"
+#include "app/ui/widget/ExRawImage.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"

@@ -3,9 +3,9 @@
 
 #include "ExWidgetScene.h"
 #include "UiKitFixture.h"
-#include "app/ui/ControlEventExtension.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExSelectable.h"
+#include "app/ui/control/ControlEventExtension.h"
+#include "app/ui/control/ExSelectable.h"
+#include "app/ui/widget/ExImage.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "app/asset/ITextureLoader.h"
-#include "app/ui/AvatarThumb.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExRawImage.h"
+#include "app/ui/widget/AvatarThumb.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExRawImage.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
 #include "engine/net/HttpClient.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/ExInputField.h"
+#include "app/ui/widget/ExInputField.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "engine/scene/GameObject.h"

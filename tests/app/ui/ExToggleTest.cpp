@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "ExWidgetScene.h"
-#include "app/ui/ControlEventExtension.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExToggle.h"
+#include "app/ui/control/ControlEventExtension.h"
+#include "app/ui/control/ExToggle.h"
+#include "app/ui/widget/ExImage.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Image.h"

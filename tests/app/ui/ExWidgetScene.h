@@ -11,8 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/ui/ExButton.h"
-#include "app/ui/ExToggle.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/ExToggle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Rect.h"
 #include "engine/core/TestClock.h"

@@ -1,5 +1,5 @@
 #include "UiKitFixture.h"
-#include "app/ui/FadeLayer.h"
+#include "app/ui/layer/FadeLayer.h"
 #include "engine/ui/Image.h"
 
 namespace FadeLayerTest {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "UiKitFixture.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/FollowButton.h"
-#include "app/ui/FollowRelationItem.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/parts/FollowButton.h"
+#include "app/ui/parts/FollowRelationItem.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/ColorPalette.h"

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "UiKitFixture.h"
-#include "app/ui/DialogLayer.h"
-#include "app/ui/GalleryImageLoader.h"
+#include "app/ui/layer/DialogLayer.h"
+#include "app/ui/popup/GalleryImageLoader.h"
 #include "engine/platform/Gallery.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture2D.h"

@@ -3,8 +3,8 @@
 
 #include "UiKitFixture.h"
 #include "app/define/SubLayerTypeExtension.h"
-#include "app/ui/ProgressLayer.h"
-#include "app/ui/ThumbnailEditor.h"
+#include "app/ui/develop/ThumbnailEditor.h"
+#include "app/ui/layer/ProgressLayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/rx/Subjects.h"

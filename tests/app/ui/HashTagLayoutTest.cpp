@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/ExButton.h"
-#include "app/ui/HashTagLayout.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/deco/HashTagLayout.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "DetectorScript.h"
-#include "app/ui/HoldDetector.h"
+#include "app/ui/control/HoldDetector.h"
 
 namespace HoldDetectorTest {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/IntNumberSprites.h"
+#include "app/ui/widget/IntNumberSprites.h"
 #include "engine/core/TestClock.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"

@@ -1,6 +1,6 @@
 #include "UiKitFixture.h"
-#include "app/ui/ConnectingLayer.h"
-#include "app/ui/FadeLayer.h"
+#include "app/ui/layer/ConnectingLayer.h"
+#include "app/ui/layer/FadeLayer.h"
 
 namespace LoadingIndicatorTest {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "UiKitFixture.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/PopUpWebView.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/popup/PopUpWebView.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/platform/PageView.h"
 
 namespace PopUpWebViewTest {

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/ui/ExButton.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/PullDownButton.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/PullDownButton.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/TestClock.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/RecordingLocalAssetLayer.h"
+#include "app/ui/layer/RecordingLocalAssetLayer.h"
 #include "engine/core/TestClock.h"
 #include "engine/rx/Subjects.h"
 #include "framework/asset/IProgress.h"

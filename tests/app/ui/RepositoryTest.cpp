@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "app/define/SubLayerTypeExtension.h"
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/Repository.h"
-#include "app/ui/SubLayerSourceRepository.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/layer/Repository.h"
+#include "app/ui/layer/SubLayerSourceRepository.h"
 #include "engine/core/TestClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Task.h"

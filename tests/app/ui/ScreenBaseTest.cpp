@@ -3,8 +3,8 @@
 
 #include "UiKitFixture.h"
 #include "app/define/SubLayerTypeExtension.h"
-#include "app/ui/AbstractUIEvent.h"
-#include "app/ui/SubLayerTransitionRunner.h"
+#include "app/ui/control/AbstractUIEvent.h"
+#include "app/ui/layer/SubLayerTransitionRunner.h"
 #include "engine/core/Time.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"

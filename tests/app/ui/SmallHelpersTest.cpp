@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "UiKitFixture.h"
-#include "app/ui/AutoFadeOut.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/PopCanvas.h"
-#include "app/ui/TrailEffect.h"
-#include "app/ui/UIFlip.h"
-#include "app/ui/UiRaycastThrough.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/UiRaycastThrough.h"
+#include "app/ui/widget/AutoFadeOut.h"
+#include "app/ui/widget/PopCanvas.h"
+#include "app/ui/widget/TrailEffect.h"
+#include "app/ui/widget/UIFlip.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/Tweens.h"

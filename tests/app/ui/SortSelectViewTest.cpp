@@ -4,8 +4,8 @@
 #include "UiKitFixture.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/SortSelectView.h"
+#include "app/ui/popup/SortSelectView.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Exceptions.h"
 #include "engine/scene/GameObject.h"
 

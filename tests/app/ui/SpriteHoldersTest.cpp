@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ui/SpriteHolders.h"
+#include "app/ui/widget/SpriteHolders.h"
 #include "engine/core/TestClock.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"

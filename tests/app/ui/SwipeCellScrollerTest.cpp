@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "SwiperTestScene.h"
-#include "app/ui/SwipeCellScroller.h"
-#include "app/ui/UniAxialCellScroller.h"
+#include "app/ui/scroll/SwipeCellScroller.h"
+#include "app/ui/scroll/UniAxialCellScroller.h"
 #include "engine/rx/ReactiveProperty.h"
 
 using Tamsine::UI::SwipeCellScroller;

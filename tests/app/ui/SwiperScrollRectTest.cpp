@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "SwiperTestScene.h"
-#include "app/ui/SingleTouchScrollRect.h"
-#include "app/ui/SwiperButton.h"
-#include "app/ui/SwiperItem.h"
-#include "app/ui/SwiperScrollRect.h"
+#include "app/ui/scroll/SingleTouchScrollRect.h"
+#include "app/ui/scroll/SwiperButton.h"
+#include "app/ui/scroll/SwiperItem.h"
+#include "app/ui/scroll/SwiperScrollRect.h"
 #include "engine/input/Input.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/VerticalLayoutGroup.h"

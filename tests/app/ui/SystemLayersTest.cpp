@@ -5,9 +5,9 @@
 
 #include "UiKitFixture.h"
 #include "app/define/SubLayerTypeExtension.h"
-#include "app/ui/ConnectingLayer.h"
-#include "app/ui/EmptyLayer.h"
-#include "app/ui/FadeLayer.h"
+#include "app/ui/layer/ConnectingLayer.h"
+#include "app/ui/layer/EmptyLayer.h"
+#include "app/ui/layer/FadeLayer.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Image.h"
 

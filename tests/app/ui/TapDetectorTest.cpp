@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "DetectorScript.h"
-#include "app/ui/TapDetector.h"
+#include "app/ui/control/TapDetector.h"
 
 namespace TapDetectorTest {
 namespace {

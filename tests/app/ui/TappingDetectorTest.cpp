@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "DetectorScript.h"
-#include "app/ui/TappingDetector.h"
+#include "app/ui/control/TappingDetector.h"
 
 namespace TappingDetectorTest {
 namespace {

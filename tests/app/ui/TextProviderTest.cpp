@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "app/localize/ILocalizeProvider.h"
-#include "app/ui/ExText.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/TextProvider.h"
+#include "app/ui/widget/ExText.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "app/ui/widget/TextProvider.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TestClock.h"

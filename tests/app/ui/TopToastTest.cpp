@@ -3,9 +3,9 @@
 
 #include "UiKitFixture.h"
 #include "app/define/SubLayerTypeExtension.h"
-#include "app/ui/BottomToastLayer.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/TopToastLayer.h"
+#include "app/ui/layer/BottomToastLayer.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "app/ui/layer/TopToastLayer.h"
 #include "engine/scene/Templates.h"
 #include "engine/core/Exceptions.h"
 

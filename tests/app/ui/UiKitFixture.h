@@ -12,9 +12,9 @@
 
 #include "app/audio/ISePlayer.h"
 #include "app/config/UIConfiguration.h"
-#include "app/ui/AbstractSubLayer.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/LayerHandler.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/layer/LayerHandler.h"
 #include "engine/core/Object.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"

@@ -7,12 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "UiKitFixture.h"
-#include "app/ui/ExImage.h"
-#include "app/ui/ExRawImage.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/FollowRelationItem.h"
-#include "app/ui/LoginStatusItem.h"
-#include "app/ui/UserInfoItem.h"
+#include "app/ui/parts/FollowRelationItem.h"
+#include "app/ui/parts/LoginStatusItem.h"
+#include "app/ui/parts/UserInfoItem.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExRawImage.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/rx/ReactiveProperty.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/ui/RectZoom.h"
-#include "app/ui/SimpleDragger.h"
+#include "app/ui/deco/RectZoom.h"
+#include "app/ui/deco/SimpleDragger.h"
 #include "app/utility/CanvasExtension.h"
 #include "app/utility/input/PinchProcessor.h"
 #include "engine/core/TestClock.h"

@@ -122,6 +122,8 @@ protected:
         labelRect->SetSizeDelta({0, 0});
         label = labelObject->AddComponent<Brivel::UI::NativeText>();
         label->SetFontSize(FontSize);
+        // As a field's template sets it; a label without a style of its own is centred.
+        label->SetAlignment(Engine::TextAnchor::UpperLeft);
         auto* field = go->AddComponent<TestField>();
         field->SetTextComponent(label);
         field->SetLineType(lineType);

@@ -88,7 +88,9 @@ TEST_F(SpringChainsTest, ItemsSwayOnTheirChains) {
             EXPECT_EQ(bone->isColliderTarget, c.collides) << c.id;
             // Each next bone is the chain's child; the names hold no body bone's name, so
             // attaching the item never pulls a bone out of its chain.
-            if (i > 0) EXPECT_EQ(bone->transform()->parent(), manager->springBones[i - 1]->transform()) << c.id;
+            if (i > 0) {
+                EXPECT_EQ(bone->transform()->parent(), manager->springBones[i - 1]->transform()) << c.id;
+            }
             EXPECT_EQ(bone->gameObject()->name().find("b_"), std::string::npos) << c.id;
         }
         // The carried part rides on the first bone and is drawn where it was without the chain.

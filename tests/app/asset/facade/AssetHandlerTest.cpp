@@ -10,7 +10,7 @@
 #include "app/asset/facade/AssetHandler.h"
 #include "app/asset/facade/LocalAssetService.h"
 #include "app/asset/facade/SoundWaiter.h"
-#include "app/ui/RecordingLocalAssetLayer.h"
+#include "app/ui/layer/RecordingLocalAssetLayer.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
@@ -247,7 +247,9 @@ TEST_P(DownloadConfirmSizeTest, TheConfirmationAsksWithTheWholeSize) {
     } else {
         ASSERT_EQ(dialogs.size(), 1u);
         EXPECT_EQ(dialogs[0].body, c.dialog);
-        if (dialogs[0].buttons.size() == 2) EXPECT_TRUE(layer.Press(0));
+        if (dialogs[0].buttons.size() == 2) {
+            EXPECT_TRUE(layer.Press(0));
+        }
     }
     EXPECT_TRUE(Until([&] { return confirming.IsCompleted(); }));
     EXPECT_EQ(confirming.Result(), c.answer);

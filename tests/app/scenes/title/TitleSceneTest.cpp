@@ -15,7 +15,7 @@
 #include "app/define/LocalSaveKey.h"
 #include "app/define/TemporaryKey.h"
 #include "app/scenes/title/TitleScene.h"
-#include "app/ui/DialogLayer.h"
+#include "app/ui/layer/DialogLayer.h"
 #include "app/tracking/UserEventTracker.h"
 #include "app/user/UserModel.h"
 #include "app/utility/TemporaryData.h"

@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "app/avatar/AvatarInfo.h"
-#include "app/ui/ExButton.h"
-#include "app/ui/ExTmpText.h"
-#include "app/ui/ExToggle.h"
 #include "app/ui/avatar/AvatarProfileEditView.h"
 #include "app/ui/avatar/AvatarProfileListItem.h"
 #include "app/ui/avatar/AvatarProfileListView.h"
@@ -16,6 +13,9 @@
 #include "app/ui/avatar/AvatarScreenTemplates.h"
 #include "app/ui/avatar/AvatarSelectListItem.h"
 #include "app/ui/avatar/AvatarSelectListView.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/ExToggle.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/platform/LoopbackNativeInput.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"

@@ -6,7 +6,7 @@
 #include "../UiKitFixture.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
-#include "app/ui/ExToggle.h"
+#include "app/ui/control/ExToggle.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace FilterDialogTest {
