@@ -421,7 +421,7 @@ TEST(PixelModelTest, ClearsWaitForTheFirstDraw) {
 TEST(PixelModelTest, ScaleColourRoundsEveryChannelAtEveryFactor) {
     // 8-pixel blocks, one block of 4 and a tail of 3: each channel takes every value.
     constexpr int n = 263;
-    std::vector<Engine::Pixels::PixelWord> in(n), out(n), expected(n);
+    std::vector<std::uint32_t> in(n), out(n), expected(n);
     for (int k = 0; k < n; ++k) {
         const std::uint32_t r = k & 255, g = 255 - (k & 255), b = (k * 7) & 255, a = (k * 13) & 255;
         in[static_cast<std::size_t>(k)] = r | g << 8 | b << 16 | a << 24;
