@@ -57,6 +57,7 @@
 #include "proto/master.pb.h"
 #include "tools/AvatarContentSource.h"
 #include "tools/ContentSession.h"
+#include "tools/AvatarArguments.h"
 #include "tools/ToolArguments.h"
 
 #include <google/protobuf/util/json_util.h>
@@ -94,6 +95,7 @@ constexpr const char* usageText =
     "                       corner of the picture and runs a frame; the avatar's tap area with\n"
     "                       index 7 prints f=FRAME tap 7\n";
 
+using ToolArguments::ParseWhole;
 using ToolArguments::UsageError;
 
 // A file or server that cannot be used; exit 1.
@@ -139,55 +141,7 @@ constexpr int MaxFrames = 60 * 60 * 10;
 constexpr double MaxIdleSeconds = 600;
 
 std::vector<std::string> SplitList(std::string_view text, std::string_view what) {
-    std::vector<std::string> parts;
-    if (text.empty()) return parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        std::string part(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (part.empty()) throw UsageError{std::string(what) + " has an empty entry"};
-        parts.push_back(std::move(part));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    return parts;
-}
-
-std::int32_t ParseWhole(std::string_view text, std::string_view what) {
-    std::int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw UsageError{std::string(what) + " is not a whole number: " + std::string(text)};
-    return value;
-}
-
-std::vector<std::int32_t> ParseWholeList(std::string_view text, std::size_t count, std::string_view what) {
-    std::vector<std::int32_t> values;
-    for (const std::string& part : SplitList(text, what)) values.push_back(ParseWhole(part, what));
-    if (values.size() != count)
-        throw UsageError{std::string(what) + " needs " + std::to_string(count) + " comma-separated whole numbers"};
-    return values;
-}
-
-// A placement as a post carries it, held to the editor's range as a post's is.
-Tamsine::Coord::ClientAvatarPosition ParsePose(std::string_view text) {
-    const std::vector<std::string> parts = SplitList(text, "--pose");
-    if (parts.size() != 7) throw UsageError{"--pose needs X,Y,ROTY,ROTZ,SCALE,HEADROTZ,OFFSET"};
-    Tamsine::Coord::ClientAvatarPosition pose;
-    pose.X = ToolArguments::ParseNumber(parts[0], "--pose X");
-    pose.Y = ToolArguments::ParseNumber(parts[1], "--pose Y");
-    pose.RotateY = ToolArguments::ParseNumber(parts[2], "--pose ROTY");
-    pose.RotateZ = ToolArguments::ParseNumber(parts[3], "--pose ROTZ");
-    pose.Scale = ToolArguments::ParseNumber(parts[4], "--pose SCALE");
-    pose.HeadRotateZ = ToolArguments::ParseNumber(parts[5], "--pose HEADROTZ");
-    pose.Offset = ParseWhole(parts[6], "--pose OFFSET");
-    return pose;
-}
-
-Tamsine::Coord::FaceParam ParseFace(std::string_view text) {
-    const std::vector<std::int32_t> v = ParseWholeList(text, 10, "--face");
-    if (v[6] != 0 && v[6] != 1) throw UsageError{"--face ONHAIR is 0 or 1"};
-    return Tamsine::Coord::FaceParam({v[0], v[1], v[2]}, v[3], v[4], v[5], v[6] == 1, v[7], v[8], v[9]);
+    return ToolArguments::SplitEntries(text, ',', what);
 }
 
 int ParseSide(std::string_view text, std::string_view what) {
@@ -278,9 +232,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (dir == Tamsine::AvatarDef::Direction::Max) throw UsageError{"--direction is left_down or right_down"};
             options.direction = dir;
         } else if (name == "--pose") {
-            options.pose = ParsePose(value(i));
+            options.pose = ToolArguments::ParsePose(value(i), "--pose");
         } else if (name == "--face") {
-            options.face = ParseFace(value(i));
+            options.face = ToolArguments::ParseFace(value(i));
         } else if (name == "--shader") {
             const std::string& text = value(i);
             if (text != "default" && text != "thumbnail") throw UsageError{"--shader is default or thumbnail"};

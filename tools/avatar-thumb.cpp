@@ -38,6 +38,7 @@
 #include "engine/scene/LayerMask.h"
 #include "tools/AvatarContentSource.h"
 #include "tools/ContentSession.h"
+#include "tools/AvatarArguments.h"
 #include "tools/ToolArguments.h"
 
 namespace {
@@ -101,56 +102,13 @@ struct Options {
     int workers = 1;
 };
 
-std::vector<std::string> SplitOf(std::string_view text, char separator, std::string_view what) {
-    std::vector<std::string> parts;
-    if (text.empty()) return parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        std::string part(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (part.empty()) throw UsageError{std::string(what) + " has an empty entry"};
-        parts.push_back(std::move(part));
-        if (at == std::string_view::npos) break;
-        start = at + 1;
-    }
-    return parts;
-}
-
-std::int32_t WholeOf(std::string_view text, std::string_view what) {
-    std::int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw UsageError{std::string(what) + " is not a whole number: " + std::string(text)};
-    return value;
-}
-
-Tamsine::Coord::FaceParam FaceOf(std::string_view text) {
-    const auto parts = SplitOf(text, ',', "--face");
-    if (parts.size() != 10) throw UsageError{"--face needs 10 comma-separated whole numbers"};
-    std::vector<std::int32_t> v;
-    for (const auto& part : parts) v.push_back(WholeOf(part, "--face"));
-    if (v[6] != 0 && v[6] != 1) throw UsageError{"--face ONHAIR is 0 or 1"};
-    return Tamsine::Coord::FaceParam({v[0], v[1], v[2]}, v[3], v[4], v[5], v[6] == 1, v[7], v[8], v[9]);
-}
-
 AvatarOption AvatarOf(std::string_view text) {
     AvatarOption avatar;
     const std::size_t at = text.find('@');
-    avatar.ids = SplitOf(text.substr(0, at), ',', "--avatars IDS");
+    avatar.ids = ToolArguments::SplitEntries(text.substr(0, at), ',', "--avatars IDS");
     if (avatar.ids.empty()) throw UsageError{"--avatars has an avatar without ids"};
     if (at == std::string_view::npos) return avatar;
-    const auto pose = SplitOf(text.substr(at + 1), ',', "--avatars pose");
-    if (pose.size() != 7) throw UsageError{"--avatars pose needs X,Y,ROTY,ROTZ,SCALE,HEADROTZ,OFFSET"};
-    auto& p = avatar.position;
-    p.X = ToolArguments::ParseNumber(pose[0], "--avatars X");
-    p.Y = ToolArguments::ParseNumber(pose[1], "--avatars Y");
-    p.RotateY = ToolArguments::ParseNumber(pose[2], "--avatars ROTY");
-    p.RotateZ = ToolArguments::ParseNumber(pose[3], "--avatars ROTZ");
-    p.Scale = ToolArguments::ParseNumber(pose[4], "--avatars SCALE");
-    p.HeadRotateZ = ToolArguments::ParseNumber(pose[5], "--avatars HEADROTZ");
-    p.Offset = WholeOf(pose[6], "--avatars OFFSET");
-    // Held to the editor's range as a post's placement is.
-    p.ClampToEditorRange();
+    avatar.position = ToolArguments::ParsePose(text.substr(at + 1), "--avatars pose");
     return avatar;
 }
 
@@ -175,13 +133,13 @@ std::string KindName(pb::ItemCategory category) {
 
 std::vector<Tamsine::Coord::ClientEquippedItem> StickersOf(std::string_view text) {
     std::vector<Tamsine::Coord::ClientEquippedItem> stickers;
-    for (const auto& entry : SplitOf(text, ',', "--stickers")) {
+    for (const auto& entry : ToolArguments::SplitEntries(text, ',', "--stickers")) {
         const std::size_t colon = entry.find(':');
         if (colon == std::string::npos) throw UsageError{"--stickers entries are KIND:N"};
         const auto kind = StickerKinds().find(entry.substr(0, colon));
         if (kind == StickerKinds().end())
             throw UsageError{"--stickers KIND is gif, text, hashtag or balloon: " + entry.substr(0, colon)};
-        const std::int32_t count = WholeOf(entry.substr(colon + 1), "--stickers N");
+        const std::int32_t count = ToolArguments::ParseWhole(entry.substr(colon + 1), "--stickers N");
         if (count < 0 || count > MaxStickersOfKind)
             throw UsageError{"--stickers N lies in 0.." + std::to_string(MaxStickersOfKind)};
         for (std::int32_t i = 0; i < count; ++i) {
@@ -216,7 +174,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--content" || name == "--serve" || name == "--master") {
             options.source.Take(name, value(i));
         } else if (name == "--items") {
-            options.items = SplitOf(value(i), ',', "--items");
+            options.items = ToolArguments::SplitEntries(value(i), ',', "--items");
         } else if (name == "--type") {
             const std::string& text = value(i);
             using Type = Tamsine::ThumbnailCreator::ThumbnailType;
@@ -236,23 +194,23 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--bg") {
             options.background = ToolArguments::ParseColor(value(i), "--bg");
         } else if (name == "--face") {
-            options.face = FaceOf(value(i));
+            options.face = ToolArguments::ParseFace(value(i));
         } else if (name == "--out") {
             options.out = value(i);
         } else if (name == "--avatars") {
-            for (const auto& avatar : SplitOf(value(i), ';', "--avatars")) options.avatars.push_back(AvatarOf(avatar));
+            for (const auto& avatar : ToolArguments::SplitEntries(value(i), ';', "--avatars")) options.avatars.push_back(AvatarOf(avatar));
         } else if (name == "--room") {
-            options.room = SplitOf(value(i), ',', "--room");
+            options.room = ToolArguments::SplitEntries(value(i), ',', "--room");
         } else if (name == "--swap") {
-            const auto pair = SplitOf(value(i), ',', "--swap");
+            const auto pair = ToolArguments::SplitEntries(value(i), ',', "--swap");
             if (pair.size() != 2) throw UsageError{"--swap needs A,B"};
             options.swap = std::make_pair(pair[0], pair[1]);
         } else if (name == "--hide-layers") {
-            for (const auto& layer : SplitOf(value(i), ',', "--hide-layers")) options.hideLayers.push_back(LayerOf(layer));
+            for (const auto& layer : ToolArguments::SplitEntries(value(i), ',', "--hide-layers")) options.hideLayers.push_back(LayerOf(layer));
         } else if (name == "--stickers") {
             options.stickers = StickersOf(value(i));
         } else if (name == "--workers") {
-            options.workers = WholeOf(value(i), "--workers");
+            options.workers = ToolArguments::ParseWhole(value(i), "--workers");
             if (options.workers < 1 || options.workers > MaxWorkers)
                 throw UsageError{"--workers lies in 1.." + std::to_string(MaxWorkers)};
         } else {
@@ -451,7 +409,7 @@ public:
             open.back().Dispose();
             open.pop_back();
         } else if (command == "frames" && parts.size() == 2) {
-            const std::int32_t frames = WholeOf(parts[1], "frames");
+            const std::int32_t frames = ToolArguments::ParseWhole(parts[1], "frames");
             if (frames < 0 || frames > MaxScriptFrames) bad("frames lies in 0.." + std::to_string(MaxScriptFrames));
             for (std::int32_t i = 0; i < frames; ++i) Frame();
         } else if (command == "wait" && parts.size() == 1) {
