@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "app/savedata/LocalDbAccessor.h"
-#include "app/savedata/TypedCollection.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/savedata/db/TypedCollection.h"
 #include "engine/core/DateTime.h"
 #include "framework/docdb/Database.h"
 #include "proto/chat.pb.h"

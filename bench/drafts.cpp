@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/savedata/LocalDbAccessor.h"
-#include "app/savedata/LocalDbFile.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbFile.h"
 #include "engine/core/Paths.h"
 #include "framework/docdb/Database.h"
 

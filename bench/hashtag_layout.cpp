@@ -12,7 +12,7 @@
 
 #include "app/ui/deco/Dragger.h"
 #include "app/ui/deco/HashTagLayout.h"
-#include "app/utility/CanvasExtension.h"
+#include "app/utility/graphics/CanvasExtension.h"
 #include "app/utility/input/ScreenInput.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/EnhancedTouch.h"

@@ -14,7 +14,7 @@
 #include "app/asset/cache/LocalCacheLoader.h"
 #include "app/master/IItemMaster.h"
 #include "app/master/MasterHandler.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
 #include "framework/core/SecureStringExtension.h"

@@ -12,7 +12,7 @@
 #include <google/protobuf/util/json_util.h>
 #include <nlohmann/json.hpp>
 
-#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 #include "engine/core/Exceptions.h"
 #include "proto/chat.pb.h"
 #include "proto/user.pb.h"

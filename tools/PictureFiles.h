@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/utility/TextureUtility.h"
+#include "app/utility/graphics/TextureUtility.h"
 #include "engine/core/Debug.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture2D.h"

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/utility/DeviceIdWrapper.h"
-#include "app/utility/StorageCapacity.h"
-#include "app/utility/TimePicker.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/device/DeviceIdWrapper.h"
+#include "app/utility/device/StorageCapacity.h"
+#include "app/utility/time/TimePicker.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/Application.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/core/DateTime.h"

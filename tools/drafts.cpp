@@ -21,7 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TestClock.h"
 #include "framework/core/Base64.h"

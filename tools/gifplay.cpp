@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/asset/FolderGifLoader.h"
-#include "app/utility/AnimatedImage.h"
+#include "app/utility/graphics/AnimatedImage.h"
 #include "engine/core/Application.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/core/Debug.h"

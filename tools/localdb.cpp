@@ -19,10 +19,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/savedata/LocalDbAccessor.h"
-#include "app/savedata/LocalDbFile.h"
-#include "app/savedata/TypedCollection.h"
-#include "app/savedata/VersionData.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbFile.h"
+#include "app/savedata/db/TypedCollection.h"
+#include "app/savedata/record/VersionData.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/SystemInfo.h"
 #include "framework/core/UserPrefs.h"

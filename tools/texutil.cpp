@@ -25,9 +25,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/utility/RenderTextureExtensions.h"
-#include "app/utility/Texture2DExtension.h"
-#include "app/utility/TextureUtility.h"
+#include "app/utility/graphics/RenderTextureExtensions.h"
+#include "app/utility/graphics/Texture2DExtension.h"
+#include "app/utility/graphics/TextureUtility.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TestClock.h"
 #include "engine/render/Graphics.h"

@@ -13,8 +13,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/utility/TimeExtension.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeExtension.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/Clock.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/core/DateTime.h"

@@ -4,7 +4,7 @@
 #include "app/scenes/SceneHandler.h"
 #include "app/scenes/SceneLoadParam.h"
 #include "app/ui/control/ExButton.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GarbageCollector.h"

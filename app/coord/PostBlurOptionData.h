@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/record/RecordFields.h"
 #include "proto/post.pb.h"
 
 namespace Tamsine::Coord {

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <utility>
 
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/record/RecordFields.h"
 
 namespace Tamsine::Coord {
 

@@ -19,7 +19,7 @@
 #include "app/master/TagCampaignRepository.h"
 #include "app/master/ThemeRepository.h"
 #include "app/master/WebUrlRepository.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "engine/core/Debug.h"
 #include "framework/net/IGrpcClient.h"
 #include "framework/net/MasterServiceRpcClient.h"

@@ -1,6 +1,6 @@
 #include "app/master/PostCampaignRepository.h"
 
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 
 namespace Tamsine::Master {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 
 namespace Tamsine::Master {
 

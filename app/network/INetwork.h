@@ -7,7 +7,7 @@
 
 #include "app/config/ServerConfiguration.h"
 #include "app/network/MaintenanceStatus.h"
-#include "app/utility/VersionStatus.h"
+#include "app/utility/device/VersionStatus.h"
 #include "engine/rx/Observable.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"

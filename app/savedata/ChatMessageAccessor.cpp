@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/Exceptions.h"
 
 namespace Tamsine::SaveData {

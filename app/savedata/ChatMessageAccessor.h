@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/savedata/CollectionProvider.h"
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/db/CollectionProvider.h"
+#include "app/savedata/record/RecordFields.h"
 #include "engine/core/DateTime.h"
 #include "proto/chat.pb.h"
 

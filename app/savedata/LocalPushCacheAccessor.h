@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/notification/LocalPushType.h"
-#include "app/savedata/CollectionProvider.h"
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/db/CollectionProvider.h"
+#include "app/savedata/record/RecordFields.h"
 #include "engine/core/DateTime.h"
 
 namespace Tamsine::SaveData {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <tuple>
 
-#include "app/savedata/CollectionProvider.h"
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/db/CollectionProvider.h"
+#include "app/savedata/record/RecordFields.h"
 #include "engine/rx/Disposable.h"
 
 namespace Tamsine::SaveData::PromptData {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "app/savedata/CollectionProvider.h"
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/db/CollectionProvider.h"
+#include "app/savedata/record/RecordFields.h"
 
 namespace Tamsine::SaveData {
 

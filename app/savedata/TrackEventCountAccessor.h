@@ -5,8 +5,8 @@
 #include <tuple>
 
 #include "app/define/UserEvent.h"
-#include "app/savedata/CollectionProvider.h"
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/db/CollectionProvider.h"
+#include "app/savedata/record/RecordFields.h"
 
 namespace Tamsine::SaveData {
 

@@ -18,7 +18,7 @@
 #include "app/ui/layer/LayerHandler.h"
 #include "app/user/UserModel.h"
 #include "app/utility/TemporaryData.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "app/versioncheck/VersionCheckService.h"
 #include "engine/platform/Browser.h"
 #include "framework/net/RequestArgs.h"

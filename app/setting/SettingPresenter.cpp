@@ -9,7 +9,7 @@
 #include "app/setting/SettingView.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "app/user/UserModel.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "engine/platform/Browser.h"
 
 namespace Tamsine::Setting {

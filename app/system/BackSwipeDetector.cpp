@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/utility/Vibration.h"
+#include "app/utility/device/Vibration.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"

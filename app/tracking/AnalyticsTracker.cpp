@@ -1,7 +1,7 @@
 #include "app/tracking/AnalyticsTracker.h"
 
 #include "app/system/PushAnalyticsCore.h"
-#include "app/utility/StringExtension.h"
+#include "app/utility/text/StringExtension.h"
 #include "engine/core/Exceptions.h"
 #include "engine/tasks/Task.h"
 

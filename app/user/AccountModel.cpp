@@ -1,6 +1,6 @@
 #include "app/user/AccountModel.h"
 
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 
 namespace Tamsine::User {
 

@@ -1,7 +1,7 @@
 #include "app/user/ProfileBasicModel.h"
 
 #include "app/user/UserFanModel.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
 #include "engine/render/Texture2D.h"

@@ -1,7 +1,7 @@
 #include "app/user/UserActivityModel.h"
 
 #include "app/savedata/ActivityTimestampAccessor.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 
 namespace Tamsine::User {
 

@@ -2,9 +2,9 @@
 
 #include "app/system/PushAnalyticsCore.h"
 #include "app/user/IReadOnlyAccount.h"
-#include "app/utility/DeviceIdWrapper.h"
-#include "app/utility/TimeUtility.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/DeviceIdWrapper.h"
+#include "app/utility/time/TimeUtility.h"
+#include "app/utility/device/UserPrefs.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SystemInfo.h"

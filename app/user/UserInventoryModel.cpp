@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/net/RequestArgs.h"
 #include "framework/net/RpcResult.h"

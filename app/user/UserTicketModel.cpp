@@ -5,7 +5,7 @@
 
 #include "app/notification/LocalPushService.h"
 #include "app/savedata/NotificationDataAccessor.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/TimeSpan.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"

@@ -1,6 +1,6 @@
 #include "app/user/UserWalletModel.h"
 
-#include "app/utility/DecimalExtension.h"
+#include "app/utility/text/DecimalExtension.h"
 #include "engine/rx/Observable.h"
 
 namespace Tamsine::User {

@@ -17,7 +17,7 @@
 #include "app/ui/deco/TextStamp.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/UIFlip.h"
-#include "app/utility/CanvasExtension.h"
+#include "app/utility/graphics/CanvasExtension.h"
 #include "app/utility/input/ScreenInput.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Time.h"

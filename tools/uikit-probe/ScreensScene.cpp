@@ -25,7 +25,7 @@
 #include "app/ui/layer/FadeLayer.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "app/ui/layer/TopToastLayer.h"
-#include "app/utility/RectTransformUtil.h"
+#include "app/utility/graphics/RectTransformUtil.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"
 #include "engine/input/InputEvents.h"

@@ -9,7 +9,7 @@
 #include "app/asset/facade/ILocalAssetContent.h"
 #include "app/asset/facade/LoadProgress.h"
 #include "app/ui/layer/ILocalAssetLayer.h"
-#include "app/utility/StorageCapacity.h"
+#include "app/utility/device/StorageCapacity.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/savedata/TypedCollection.h"
+#include "app/savedata/db/TypedCollection.h"
 
 namespace Tamsine::SaveData {
 

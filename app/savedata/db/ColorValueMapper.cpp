@@ -1,4 +1,4 @@
-#include "app/savedata/ColorValueMapper.h"
+#include "app/savedata/db/ColorValueMapper.h"
 
 #include "engine/core/Exceptions.h"
 

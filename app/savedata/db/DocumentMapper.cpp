@@ -1,4 +1,4 @@
-#include "app/savedata/DocumentMapper.h"
+#include "app/savedata/db/DocumentMapper.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>

@@ -18,7 +18,7 @@
 #include <google/protobuf/generated_enum_reflection.h>
 #include <nlohmann/json.hpp>
 
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/record/RecordFields.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/savedata/VersionData.h"
+#include "app/savedata/record/VersionData.h"
 
 namespace Tamsine::SaveData {
 

@@ -1,13 +1,13 @@
-#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 
 #include <algorithm>
 #include <system_error>
 
 #include "app/notification/LocalPushType.h"
-#include "app/savedata/ColorValueMapper.h"
-#include "app/savedata/LocalDbFile.h"
-#include "app/savedata/MigrationExecutor.h"
-#include "app/savedata/Vector3ValueMapper.h"
+#include "app/savedata/db/ColorValueMapper.h"
+#include "app/savedata/db/LocalDbFile.h"
+#include "app/savedata/db/MigrationExecutor.h"
+#include "app/savedata/db/Vector3ValueMapper.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SystemInfo.h"

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/savedata/DocumentMapper.h"
-#include "app/savedata/ICoordDraftAccessor.h"
-#include "app/savedata/ICoordSettingAccessor.h"
-#include "app/savedata/ILocalDbAccessor.h"
-#include "app/savedata/IVersionDataAccessor.h"
-#include "app/savedata/LocalDbCollectionName.h"
-#include "app/savedata/TypedCollection.h"
-#include "app/savedata/VersionDataAccessor.h"
+#include "app/savedata/db/DocumentMapper.h"
+#include "app/savedata/draft/ICoordDraftAccessor.h"
+#include "app/savedata/draft/ICoordSettingAccessor.h"
+#include "app/savedata/db/ILocalDbAccessor.h"
+#include "app/savedata/db/IVersionDataAccessor.h"
+#include "app/savedata/db/LocalDbCollectionName.h"
+#include "app/savedata/db/TypedCollection.h"
+#include "app/savedata/db/VersionDataAccessor.h"
 #include "engine/rx/Disposable.h"
 #include "framework/docdb/Database.h"
 

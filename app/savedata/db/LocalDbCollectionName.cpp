@@ -1,4 +1,4 @@
-#include "app/savedata/LocalDbCollectionName.h"
+#include "app/savedata/db/LocalDbCollectionName.h"
 
 namespace Tamsine::SaveData {
 

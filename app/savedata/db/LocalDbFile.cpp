@@ -1,4 +1,4 @@
-#include "app/savedata/LocalDbFile.h"
+#include "app/savedata/db/LocalDbFile.h"
 
 #include <openssl/evp.h>
 #include <openssl/sha.h>

@@ -1,7 +1,7 @@
-#include "app/savedata/MigrationExecutor.h"
+#include "app/savedata/db/MigrationExecutor.h"
 
-#include "app/savedata/CoordMigrationExecutor.h"
-#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/draft/CoordMigrationExecutor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 
 namespace Tamsine::SaveData::Migrate {
 

@@ -1,4 +1,4 @@
-#include "app/savedata/SimpleStringAccessor.h"
+#include "app/savedata/db/SimpleStringAccessor.h"
 
 namespace Tamsine::SaveData {
 

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/savedata/DocumentMapper.h"
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/db/DocumentMapper.h"
+#include "app/savedata/record/RecordFields.h"
 #include "engine/core/Exceptions.h"
 #include "framework/docdb/Collection.h"
 #include "framework/docdb/Query.h"

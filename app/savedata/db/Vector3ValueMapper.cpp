@@ -1,4 +1,4 @@
-#include "app/savedata/Vector3ValueMapper.h"
+#include "app/savedata/db/Vector3ValueMapper.h"
 
 #include "engine/core/Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "app/savedata/VersionDataAccessor.h"
+#include "app/savedata/db/VersionDataAccessor.h"
 
 namespace Tamsine::SaveData {
 

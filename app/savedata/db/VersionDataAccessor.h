@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "app/savedata/CollectionProvider.h"
-#include "app/savedata/IVersionDataAccessor.h"
-#include "app/savedata/VersionData.h"
+#include "app/savedata/db/CollectionProvider.h"
+#include "app/savedata/db/IVersionDataAccessor.h"
+#include "app/savedata/record/VersionData.h"
 
 namespace Tamsine::SaveData {
 

@@ -1,6 +1,6 @@
-#include "app/savedata/CoordMigrationExecutor.h"
+#include "app/savedata/draft/CoordMigrationExecutor.h"
 
-#include "app/savedata/ICoordDraftAccessor.h"
+#include "app/savedata/draft/ICoordDraftAccessor.h"
 
 namespace Tamsine::SaveData::Migrate {
 

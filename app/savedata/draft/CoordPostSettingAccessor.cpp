@@ -1,4 +1,4 @@
-#include "app/savedata/CoordPostSettingAccessor.h"
+#include "app/savedata/draft/CoordPostSettingAccessor.h"
 
 namespace Tamsine::SaveData {
 

@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "app/coord/PublishOption.h"
-#include "app/savedata/CollectionProvider.h"
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/db/CollectionProvider.h"
+#include "app/savedata/record/RecordFields.h"
 
 namespace Tamsine::SaveData {
 

@@ -1,4 +1,4 @@
-#include "app/savedata/CoordResetItemAccessor.h"
+#include "app/savedata/draft/CoordResetItemAccessor.h"
 
 #include <algorithm>
 

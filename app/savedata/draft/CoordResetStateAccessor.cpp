@@ -1,4 +1,4 @@
-#include "app/savedata/CoordResetStateAccessor.h"
+#include "app/savedata/draft/CoordResetStateAccessor.h"
 
 namespace Tamsine::SaveData::Coord {
 

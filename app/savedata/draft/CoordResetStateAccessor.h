@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <tuple>
 
-#include "app/savedata/CollectionProvider.h"
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/db/CollectionProvider.h"
+#include "app/savedata/record/RecordFields.h"
 #include "engine/core/EnumInfo.h"
 
 namespace Tamsine::SaveData::Coord {

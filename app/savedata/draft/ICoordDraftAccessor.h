@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/savedata/PostDraftAccessor.h"
-#include "app/savedata/PostTempDraftAccessor.h"
-#include "app/savedata/RentalPostTempDraftAccessor.h"
+#include "app/savedata/draft/PostDraftAccessor.h"
+#include "app/savedata/draft/PostTempDraftAccessor.h"
+#include "app/savedata/draft/RentalPostTempDraftAccessor.h"
 
 namespace Tamsine::SaveData {
 

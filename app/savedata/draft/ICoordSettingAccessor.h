@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/savedata/CoordPostSettingAccessor.h"
-#include "app/savedata/CoordResetItemAccessor.h"
-#include "app/savedata/CoordResetStateAccessor.h"
+#include "app/savedata/draft/CoordPostSettingAccessor.h"
+#include "app/savedata/draft/CoordResetItemAccessor.h"
+#include "app/savedata/draft/CoordResetStateAccessor.h"
 
 namespace Tamsine::SaveData {
 

@@ -1,4 +1,4 @@
-#include "app/savedata/ItemSortAccessor.h"
+#include "app/savedata/draft/ItemSortAccessor.h"
 
 namespace Tamsine::SaveData {
 

@@ -1,9 +1,9 @@
-#include "app/savedata/PostDraftAccessor.h"
+#include "app/savedata/draft/PostDraftAccessor.h"
 
 #include <algorithm>
 #include <map>
 
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/Exceptions.h"
 
 namespace Tamsine::SaveData {

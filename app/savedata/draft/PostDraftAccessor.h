@@ -6,10 +6,10 @@
 #include <span>
 #include <vector>
 
-#include "app/savedata/CollectionProvider.h"
-#include "app/savedata/PostDraftData.h"
-#include "app/savedata/PostTempDraftData.h"
-#include "app/savedata/RentalPostTempDraftData.h"
+#include "app/savedata/db/CollectionProvider.h"
+#include "app/savedata/record/PostDraftData.h"
+#include "app/savedata/record/PostTempDraftData.h"
+#include "app/savedata/record/RentalPostTempDraftData.h"
 #include "engine/core/DateTime.h"
 
 namespace Tamsine::SaveData {

@@ -1,8 +1,8 @@
-#include "app/savedata/PostTempDraftAccessor.h"
+#include "app/savedata/draft/PostTempDraftAccessor.h"
 
 #include <set>
 
-#include "app/savedata/WorkingDraftEdits.h"
+#include "app/savedata/record/WorkingDraftEdits.h"
 
 namespace Tamsine::SaveData {
 

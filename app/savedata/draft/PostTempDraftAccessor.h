@@ -10,9 +10,9 @@
 #include "app/coord/NewPostType.h"
 #include "app/coord/PostBlurOptionData.h"
 #include "app/coord/PostFilterOptionData.h"
-#include "app/savedata/CollectionProvider.h"
-#include "app/savedata/PostDraftData.h"
-#include "app/savedata/PostTempDraftData.h"
+#include "app/savedata/db/CollectionProvider.h"
+#include "app/savedata/record/PostDraftData.h"
+#include "app/savedata/record/PostTempDraftData.h"
 #include "proto/item_enum.pb.h"
 
 namespace Tamsine::SaveData {

@@ -1,6 +1,6 @@
-#include "app/savedata/RentalPostTempDraftAccessor.h"
+#include "app/savedata/draft/RentalPostTempDraftAccessor.h"
 
-#include "app/savedata/WorkingDraftEdits.h"
+#include "app/savedata/record/WorkingDraftEdits.h"
 
 namespace Tamsine::SaveData {
 

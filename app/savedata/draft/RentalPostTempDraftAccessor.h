@@ -9,9 +9,9 @@
 #include "app/coord/DecoItem.h"
 #include "app/coord/PostBlurOptionData.h"
 #include "app/coord/PostFilterOptionData.h"
-#include "app/savedata/CollectionProvider.h"
-#include "app/savedata/PostDraftData.h"
-#include "app/savedata/RentalPostTempDraftData.h"
+#include "app/savedata/db/CollectionProvider.h"
+#include "app/savedata/record/PostDraftData.h"
+#include "app/savedata/record/RentalPostTempDraftData.h"
 #include "proto/item_enum.pb.h"
 
 namespace Tamsine::SaveData {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <tuple>
 
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/record/RecordFields.h"
 #include "engine/core/Vector3.h"
 
 namespace Tamsine::SaveData {

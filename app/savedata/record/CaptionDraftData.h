@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/record/RecordFields.h"
 
 namespace Tamsine::SaveData {
 

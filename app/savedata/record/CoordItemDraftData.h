@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/savedata/FaceCacheDraftData.h"
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/record/FaceCacheDraftData.h"
+#include "app/savedata/record/RecordFields.h"
 
 namespace Tamsine::SaveData {
 

@@ -7,7 +7,7 @@
 
 #include "app/coord/PostBlurOptionData.h"
 #include "app/coord/PostFilterOptionData.h"
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/record/RecordFields.h"
 
 namespace Tamsine::SaveData {
 

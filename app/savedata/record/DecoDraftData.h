@@ -8,7 +8,7 @@
 #include "app/coord/DecoType.h"
 #include "app/coord/TextSize.h"
 #include "app/coord/TextStampType.h"
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/record/RecordFields.h"
 #include "engine/core/Color.h"
 #include "engine/core/Vector3.h"
 #include "framework/input/NativeEditText.h"

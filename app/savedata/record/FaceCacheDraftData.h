@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <tuple>
 
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/record/RecordFields.h"
 #include "proto/item_enum.pb.h"
 
 namespace Tamsine::SaveData {

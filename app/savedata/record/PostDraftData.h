@@ -9,9 +9,9 @@
 
 #include "app/coord/EditMode.h"
 #include "app/coord/NewPostType.h"
-#include "app/savedata/AtelierDraftData.h"
-#include "app/savedata/CaptionDraftData.h"
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/record/AtelierDraftData.h"
+#include "app/savedata/record/CaptionDraftData.h"
+#include "app/savedata/record/RecordFields.h"
 #include "engine/core/DateTime.h"
 
 namespace Tamsine::SaveData {

@@ -8,12 +8,12 @@
 
 #include "app/coord/EditMode.h"
 #include "app/coord/NewPostType.h"
-#include "app/savedata/AvatarMoverUnit.h"
-#include "app/savedata/CaptionDraftData.h"
-#include "app/savedata/CoordItemDraftData.h"
-#include "app/savedata/CoordRoomDraftData.h"
-#include "app/savedata/DecoDraftData.h"
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/record/AvatarMoverUnit.h"
+#include "app/savedata/record/CaptionDraftData.h"
+#include "app/savedata/record/CoordItemDraftData.h"
+#include "app/savedata/record/CoordRoomDraftData.h"
+#include "app/savedata/record/DecoDraftData.h"
+#include "app/savedata/record/RecordFields.h"
 
 namespace Tamsine::SaveData {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "app/savedata/RecordFields.h"
+#include "app/savedata/record/RecordFields.h"
 #include "engine/core/DateTime.h"
 
 namespace Tamsine::SaveData {

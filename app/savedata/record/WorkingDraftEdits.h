@@ -13,11 +13,11 @@
 
 #include "app/coord/PostBlurOptionData.h"
 #include "app/coord/PostFilterOptionData.h"
-#include "app/savedata/AvatarMoverUnit.h"
-#include "app/savedata/CaptionDraftData.h"
-#include "app/savedata/CoordItemDraftData.h"
-#include "app/savedata/CoordRoomDraftData.h"
-#include "app/savedata/TypedCollection.h"
+#include "app/savedata/record/AvatarMoverUnit.h"
+#include "app/savedata/record/CaptionDraftData.h"
+#include "app/savedata/record/CoordItemDraftData.h"
+#include "app/savedata/record/CoordRoomDraftData.h"
+#include "app/savedata/db/TypedCollection.h"
 #include "proto/item_enum.pb.h"
 
 namespace Tamsine::SaveData::WorkingDraftEdits {

@@ -5,7 +5,7 @@
 #include "app/define/LocalSaveKey.h"
 #include "app/network/INetwork.h"
 #include "app/user/UserModel.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "engine/rx/MessageBroker.h"
 
 namespace Tamsine::Login {

@@ -8,7 +8,7 @@
 #include "app/define/SceneType.h"
 #include "app/define/SubLayerType.h"
 #include "app/scenes/ISceneHandler.h"
-#include "app/utility/DistributeUtility.h"
+#include "app/utility/device/DistributeUtility.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "app/network/INetwork.h"
-#include "app/utility/StorageCapacity.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/StorageCapacity.h"
+#include "app/utility/device/UserPrefs.h"
 #include "framework/net/AvatarServiceRpcClient.h"
 #include "framework/net/IGrpcClient.h"
 #include "framework/net/RequestArgs.h"

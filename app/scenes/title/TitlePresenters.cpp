@@ -6,7 +6,7 @@
 #include "app/master/MasterHandler.h"
 #include "app/network/INetwork.h"
 #include "framework/net/GrpcClient.h"
-#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 #include "app/scenes/title/TitleScene.h"
 #include "app/setting/AccountModel.h"
 #include "app/setting/AccountPresenter.h"

@@ -1,6 +1,6 @@
 #include "app/ui/avatar/AvatarNameText.h"
 
-#include "app/utility/TextExtension.h"
+#include "app/utility/text/TextExtension.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Text.h"
 

@@ -7,7 +7,7 @@
 #include "app/ui/widget/AvatarThumb.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
-#include "app/utility/TextExtension.h"
+#include "app/utility/text/TextExtension.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/RectTransform.h"
 

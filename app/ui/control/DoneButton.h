@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/utility/PaletteColorProperty.h"
+#include "app/utility/graphics/PaletteColorProperty.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"
 #include "engine/scene/MonoBehaviour.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/utility/PaletteColorProperty.h"
+#include "app/utility/graphics/PaletteColorProperty.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"

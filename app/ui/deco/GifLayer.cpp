@@ -2,7 +2,7 @@
 
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
-#include "app/utility/AnimatedImage.h"
+#include "app/utility/graphics/AnimatedImage.h"
 #include "engine/platform/Browser.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/ui/control/ExButton.h"
-#include "app/utility/TextExtension.h"
+#include "app/utility/text/TextExtension.h"
 #include "engine/core/Regex.h"
 #include "engine/core/Utf16.h"
 #include "engine/scene/GameObject.h"

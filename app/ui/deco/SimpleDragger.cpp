@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/utility/CanvasExtension.h"
-#include "app/utility/RectTransformUtil.h"
+#include "app/utility/graphics/CanvasExtension.h"
+#include "app/utility/graphics/RectTransformUtil.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/PointerEventData.h"
 

@@ -32,7 +32,7 @@
 #include "app/ui/layer/TopToastLayer.h"
 #include "app/ui/layer/TransitionType.h"
 #include "app/ui/parts/UserInfoItem.h"
-#include "app/utility/LoadingIndicator.h"
+#include "app/utility/graphics/LoadingIndicator.h"
 #include "engine/core/Color.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"

@@ -5,7 +5,7 @@
 
 #include "app/ui/control/ExButton.h"
 #include "app/ui/layer/AbstractSubLayer.h"
-#include "app/utility/PaletteColorProperty.h"
+#include "app/utility/graphics/PaletteColorProperty.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"

@@ -1,6 +1,6 @@
 #include "app/ui/layer/TopToastLayer.h"
 
-#include "app/utility/RectTransformUtil.h"
+#include "app/utility/graphics/RectTransformUtil.h"
 #include "app/utility/input/ScreenInput.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"

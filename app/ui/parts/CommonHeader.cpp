@@ -3,7 +3,7 @@
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/widget/ExTmpText.h"
-#include "app/utility/TextExtension.h"
+#include "app/utility/text/TextExtension.h"
 #include "engine/core/Utf16.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/utility/PaletteColorProperty.h"
+#include "app/utility/graphics/PaletteColorProperty.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/ReactiveProperty.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/ui/parts/TabSelector.h"
-#include "app/utility/PaletteColorProperty.h"
+#include "app/utility/graphics/PaletteColorProperty.h"
 
 namespace Tamsine::UI {
 

@@ -8,7 +8,7 @@
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
-#include "app/utility/TextExtension.h"
+#include "app/utility/text/TextExtension.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"

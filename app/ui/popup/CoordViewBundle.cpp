@@ -9,7 +9,7 @@
 #include "app/ui/parts/Item.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/widget/SpriteHolders.h"
-#include "app/utility/AnimatedImage.h"
+#include "app/utility/graphics/AnimatedImage.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Image.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/ui/parts/Item.h"
-#include "app/utility/AnimatedImage.h"
+#include "app/utility/graphics/AnimatedImage.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"

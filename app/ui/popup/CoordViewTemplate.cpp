@@ -13,7 +13,7 @@
 #include "app/ui/popup/CoordViewBundle.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/widget/SpriteHolders.h"
-#include "app/utility/AnimatedImage.h"
+#include "app/utility/graphics/AnimatedImage.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Template.h"

@@ -18,7 +18,7 @@
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/ProfileBasicModel.h"
-#include "app/utility/TimeExtension.h"
+#include "app/utility/time/TimeExtension.h"
 #include "engine/core/DateTimeOffset.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TimeSpan.h"

@@ -4,7 +4,7 @@
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/widget/ExTmpText.h"
-#include "app/utility/RectTransformUtil.h"
+#include "app/utility/graphics/RectTransformUtil.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/PageView.h"

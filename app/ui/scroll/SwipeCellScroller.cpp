@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/ui/scroll/UniAxialCellScroller.h"
-#include "app/utility/CanvasExtension.h"
+#include "app/utility/graphics/CanvasExtension.h"
 #include "app/utility/input/ScreenInput.h"
 #include "app/utility/input/SwipeProcessor.h"
 #include "engine/input/Screen.h"

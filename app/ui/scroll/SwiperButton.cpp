@@ -1,6 +1,6 @@
 #include "app/ui/scroll/SwiperButton.h"
 
-#include "app/utility/Vibration.h"
+#include "app/utility/device/Vibration.h"
 #include "engine/rx/TimeOperators.h"
 
 namespace Tamsine {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/ui/scroll/SwiperButton.h"
-#include "app/utility/CanvasExtension.h"
+#include "app/utility/graphics/CanvasExtension.h"
 
 namespace Tamsine {
 namespace {

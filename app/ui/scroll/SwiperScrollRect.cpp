@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/ui/scroll/SwiperItem.h"
-#include "app/utility/RectTransformUtil.h"
+#include "app/utility/graphics/RectTransformUtil.h"
 #include "engine/scene/GameObject.h"
 
 namespace Tamsine {

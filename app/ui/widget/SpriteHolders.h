@@ -16,7 +16,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Vector2.h"
-#include "app/utility/PaletteColorProperty.h"
+#include "app/utility/graphics/PaletteColorProperty.h"
 #include "item_enum.pb.h"
 #include "news.pb.h"
 #include "profile_enum.pb.h"

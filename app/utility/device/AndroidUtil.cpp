@@ -1,4 +1,4 @@
-#include "app/utility/AndroidUtil.h"
+#include "app/utility/device/AndroidUtil.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "app/utility/AppScheme.h"
+#include "app/utility/device/AppScheme.h"
 
 #include <vector>
 

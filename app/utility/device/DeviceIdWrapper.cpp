@@ -1,4 +1,4 @@
-#include "app/utility/DeviceIdWrapper.h"
+#include "app/utility/device/DeviceIdWrapper.h"
 
 #include "engine/platform/DeviceIdentity.h"
 

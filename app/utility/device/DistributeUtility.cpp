@@ -1,4 +1,4 @@
-#include "app/utility/DistributeUtility.h"
+#include "app/utility/device/DistributeUtility.h"
 
 #include "engine/core/Settings.h"
 #include "engine/core/SystemInfo.h"

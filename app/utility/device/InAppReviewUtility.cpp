@@ -1,4 +1,4 @@
-#include "app/utility/InAppReviewUtility.h"
+#include "app/utility/device/InAppReviewUtility.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/EnumInfo.h"

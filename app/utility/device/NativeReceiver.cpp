@@ -1,4 +1,4 @@
-#include "app/utility/NativeReceiver.h"
+#include "app/utility/device/NativeReceiver.h"
 
 #include "engine/core/Application.h"
 #include "engine/rx/Subjects.h"

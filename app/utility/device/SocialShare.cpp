@@ -1,4 +1,4 @@
-#include "app/utility/SocialShare.h"
+#include "app/utility/device/SocialShare.h"
 
 #include "engine/platform/AndroidJavaClass.h"
 

@@ -1,4 +1,4 @@
-#include "app/utility/StorageCapacity.h"
+#include "app/utility/device/StorageCapacity.h"
 
 #include <exception>
 

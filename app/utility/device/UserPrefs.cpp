@@ -1,4 +1,4 @@
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 
 namespace Tamsine {
 

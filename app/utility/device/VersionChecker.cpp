@@ -1,9 +1,9 @@
-#include "app/utility/VersionChecker.h"
+#include "app/utility/device/VersionChecker.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "app/utility/VersionException.h"
+#include "app/utility/device/VersionException.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/core/Decimal.h"
 

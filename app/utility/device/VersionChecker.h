@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/utility/VersionStatus.h"
+#include "app/utility/device/VersionStatus.h"
 
 namespace Tamsine {
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "app/utility/VersionStatus.h"
+#include "app/utility/device/VersionStatus.h"
 #include "engine/core/Exceptions.h"
 
 namespace Tamsine {

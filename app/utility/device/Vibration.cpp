@@ -1,6 +1,6 @@
-#include "app/utility/Vibration.h"
+#include "app/utility/device/Vibration.h"
 
-#include "app/utility/AndroidUtil.h"
+#include "app/utility/device/AndroidUtil.h"
 #include "engine/platform/Vibrator.h"
 
 namespace Tamsine {

@@ -1,12 +1,12 @@
-#include "app/utility/AnimatedImage.h"
+#include "app/utility/graphics/AnimatedImage.h"
 
 #include <cmath>
 
 #include "app/asset/GifData.h"
 #include "app/asset/GifLoader.h"
 #include "app/utility/GiphyUtility.h"
-#include "app/utility/LoadingIndicator.h"
-#include "app/utility/UriExtention.h"
+#include "app/utility/graphics/LoadingIndicator.h"
+#include "app/utility/text/UriExtention.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Time.h"
 #include "engine/core/Utf16.h"

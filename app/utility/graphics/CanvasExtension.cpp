@@ -1,4 +1,4 @@
-#include "app/utility/CanvasExtension.h"
+#include "app/utility/graphics/CanvasExtension.h"
 
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "app/utility/JsonColorConverter.h"
+#include "app/utility/graphics/JsonColorConverter.h"
 
 #include <charconv>
 #include <cstdlib>

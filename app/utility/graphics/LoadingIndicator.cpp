@@ -1,4 +1,4 @@
-#include "app/utility/LoadingIndicator.h"
+#include "app/utility/graphics/LoadingIndicator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/utility/PaletteColorProperty.h"
+#include "app/utility/graphics/PaletteColorProperty.h"
 
 #include "engine/core/Color32.h"
 #include "engine/ui/ColorPaletteStore.h"

@@ -1,4 +1,4 @@
-#include "app/utility/RectTransformUtil.h"
+#include "app/utility/graphics/RectTransformUtil.h"
 
 #include "framework/input/RectTransformUtil.h"
 

@@ -1,6 +1,6 @@
-#include "app/utility/RenderTextureExtensions.h"
+#include "app/utility/graphics/RenderTextureExtensions.h"
 
-#include "app/utility/RenderTargetScopes.h"
+#include "app/utility/graphics/RenderTargetScopes.h"
 #include "engine/core/Rect.h"
 #include "engine/render/RenderTexture.h"
 

@@ -1,8 +1,8 @@
-#include "app/utility/Texture2DExtension.h"
+#include "app/utility/graphics/Texture2DExtension.h"
 
 #include <algorithm>
 
-#include "app/utility/RenderTargetScopes.h"
+#include "app/utility/graphics/RenderTargetScopes.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Rect.h"
 #include "engine/render/Graphics.h"

@@ -1,10 +1,10 @@
-#include "app/utility/TextureUtility.h"
+#include "app/utility/graphics/TextureUtility.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/utility/RenderTargetScopes.h"
-#include "app/utility/RenderTextureExtensions.h"
+#include "app/utility/graphics/RenderTargetScopes.h"
+#include "app/utility/graphics/RenderTextureExtensions.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/render/Graphics.h"

@@ -1,4 +1,4 @@
-#include "app/utility/DecimalExtension.h"
+#include "app/utility/text/DecimalExtension.h"
 
 #include "engine/core/CultureInfo.h"
 #include "engine/core/Format.h"

@@ -1,4 +1,4 @@
-#include "app/utility/FloatUtility.h"
+#include "app/utility/text/FloatUtility.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "app/utility/StringExtension.h"
+#include "app/utility/text/StringExtension.h"
 
 #include "app/config/WebUrlConfiguration.h"
 #include "app/user/IReadOnlyAccount.h"
 #include "app/user/IReadOnlyUserModel.h"
-#include "app/utility/DeviceIdWrapper.h"
+#include "app/utility/device/DeviceIdWrapper.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Regex.h"
 #include "engine/core/Utf16.h"

@@ -1,4 +1,4 @@
-#include "app/utility/StringUtility.h"
+#include "app/utility/text/StringUtility.h"
 
 #include <unicode/ucol.h>
 #include <unicode/usearch.h>

@@ -1,4 +1,4 @@
-#include "app/utility/TextExtension.h"
+#include "app/utility/text/TextExtension.h"
 
 #include <functional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/utility/UriExtention.h"
+#include "app/utility/text/UriExtention.h"
 
 namespace Tamsine {
 

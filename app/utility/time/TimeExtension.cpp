@@ -1,9 +1,9 @@
-#include "app/utility/TimeExtension.h"
+#include "app/utility/time/TimeExtension.h"
 
 #include <cmath>
 #include <limits>
 
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/core/Exceptions.h"
 

@@ -1,6 +1,6 @@
-#include "app/utility/TimeGetter.h"
+#include "app/utility/time/TimeGetter.h"
 
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 
 namespace Tamsine {
 

@@ -1,10 +1,10 @@
-#include "app/utility/TimePicker.h"
+#include "app/utility/time/TimePicker.h"
 
 #include <string>
 #include <vector>
 
-#include "app/utility/NativeReceiver.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/device/NativeReceiver.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/core/Decimal.h"
 #include "engine/platform/AndroidJavaClass.h"

@@ -1,4 +1,4 @@
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 
 #include "engine/core/DateTimeOffset.h"
 #include "engine/core/Time.h"

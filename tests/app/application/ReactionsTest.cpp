@@ -11,7 +11,7 @@
 #include "app/asset/facade/AssetHandler.h"
 #include "app/master/MasterHandler.h"
 #include "app/user/UserModel.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/PushMessaging.h"
 #include "engine/rx/MessageBroker.h"

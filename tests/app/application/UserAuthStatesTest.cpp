@@ -13,10 +13,10 @@
 
 #include "SignInFixture.h"
 #include "app/network/proto/MessageDump.h"
-#include "app/utility/DeviceIdWrapper.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/device/DeviceIdWrapper.h"
+#include "app/utility/time/TimeUtility.h"
 #include "app/user/UserModel.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Paths.h"
 #include "engine/rx/Disposable.h"

@@ -8,7 +8,7 @@
 #include "SignInFixture.h"
 #include "app/config/ServerConfiguration.h"
 #include "app/user/UserModel.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/ClientPackage.h"
 #include "engine/platform/GoogleSignIn.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/avatar/ThumbnailCreator.h"
-#include "app/savedata/CoordRoomDraftData.h"
+#include "app/savedata/record/CoordRoomDraftData.h"
 #include "app/user/AvatarData.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TestClock.h"

@@ -16,7 +16,7 @@
 #include "app/ui/popup/PresentSendDisplayInfo.h"
 #include "app/user/ProfileBasicModel.h"
 #include "app/itemdetail/ItemTutorialPresenter.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"

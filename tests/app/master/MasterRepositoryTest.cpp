@@ -18,7 +18,7 @@
 #include "app/master/SettingRepository.h"
 #include "app/master/TagCampaignRepository.h"
 #include "app/master/ThemeRepository.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/TestClock.h"
 #include "proto/master.pb.h"
 #include "tests/support/CaseName.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/notification/LocalPushType.h"
-#include "app/savedata/ColorValueMapper.h"
-#include "app/savedata/DocumentMapper.h"
-#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/db/ColorValueMapper.h"
+#include "app/savedata/db/DocumentMapper.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 #include "engine/core/Color.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/TimeZoneInfo.h"

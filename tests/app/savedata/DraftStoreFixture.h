@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/savedata/LocalDbAccessor.h"
-#include "app/utility/TimeUtility.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"

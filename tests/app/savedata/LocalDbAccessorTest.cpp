@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/savedata/LocalDbAccessor.h"
-#include "app/savedata/LocalDbCollectionName.h"
-#include "app/savedata/LocalDbFile.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbCollectionName.h"
+#include "app/savedata/db/LocalDbFile.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SystemInfo.h"

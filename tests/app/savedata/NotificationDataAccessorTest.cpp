@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"

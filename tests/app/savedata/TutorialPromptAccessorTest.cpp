@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/savedata/LocalDbAccessor.h"
-#include "app/savedata/LocalDbFile.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbFile.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"

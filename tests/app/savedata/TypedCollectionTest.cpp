@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/savedata/LocalDbAccessor.h"
-#include "app/savedata/TypedCollection.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/savedata/db/TypedCollection.h"
 #include "engine/core/Paths.h"
 #include "proto/chat.pb.h"
 

@@ -19,7 +19,7 @@
 #include "app/system/ApplicationErrorProcessor.h"
 #include "app/ui/layer/BottomDialogLayer.h"
 #include "app/ui/layer/DialogLayer.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "app/versioncheck/VersionCheckService.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/render/ImageCodec.h"

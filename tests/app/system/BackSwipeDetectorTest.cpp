@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/system/BackSwipeDetector.h"
-#include "app/utility/Vibration.h"
+#include "app/utility/device/Vibration.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/Screen.h"

@@ -15,7 +15,7 @@
 #include "app/ui/deco/TextStamp.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/UIFlip.h"
-#include "app/utility/AnimatedImage.h"
+#include "app/utility/graphics/AnimatedImage.h"
 #include "engine/core/Utf16.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/ui/deco/Dragger.h"
-#include "app/utility/CanvasExtension.h"
-#include "app/utility/Vibration.h"
+#include "app/utility/graphics/CanvasExtension.h"
+#include "app/utility/device/Vibration.h"
 #include "app/utility/input/PinchProcessor.h"
 #include "app/utility/input/RotateProcessor.h"
 #include "app/utility/input/ScreenInput.h"

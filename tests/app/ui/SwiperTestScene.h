@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/utility/CanvasExtension.h"
-#include "app/utility/Vibration.h"
+#include "app/utility/graphics/CanvasExtension.h"
+#include "app/utility/device/Vibration.h"
 #include "app/utility/input/ScreenInput.h"
 #include "engine/core/Object.h"
 #include "engine/core/TestClock.h"

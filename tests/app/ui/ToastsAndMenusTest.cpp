@@ -9,7 +9,7 @@
 #include "app/ui/layer/OverlayMenu.h"
 #include "app/ui/layer/TopToastLayer.h"
 #include "app/ui/widget/HideTimer.h"
-#include "app/utility/RectTransformUtil.h"
+#include "app/utility/graphics/RectTransformUtil.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"

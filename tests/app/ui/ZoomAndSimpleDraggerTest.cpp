@@ -4,7 +4,7 @@
 
 #include "app/ui/deco/RectZoom.h"
 #include "app/ui/deco/SimpleDragger.h"
-#include "app/utility/CanvasExtension.h"
+#include "app/utility/graphics/CanvasExtension.h"
 #include "app/utility/input/PinchProcessor.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/user/AccountModel.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
 #include "engine/storage/PlayerPrefs.h"

@@ -8,7 +8,7 @@
 #include "app/user/ClientUserModel.h"
 #include "app/user/UserFanModel.h"
 #include "app/user/UserFollowModel.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
 #include "engine/core/TestClock.h"

@@ -8,7 +8,7 @@
 #include "app/network/proto/ItemMasterRow.h"
 #include "app/user/UserInventoryModel.h"
 #include "app/user/UserWishModel.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "framework/net/GrpcClientException.h"
 #include "tests/app/user/UserServerFixture.h"
 #include "tests/support/CaseName.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 #include "app/user/UserActivityModel.h"
 #include "app/user/UserNewsModel.h"
 #include "app/user/UserProfileModel.h"
 #include "app/user/UserReportModel.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/Object.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/render/Texture2D.h"

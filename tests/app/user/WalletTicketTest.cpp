@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/notification/LocalPushService.h"
-#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 #include "app/user/UserTicketModel.h"
 #include "app/user/UserWalletModel.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"

@@ -10,7 +10,7 @@
 #include "app/asset/FolderGifLoader.h"
 #include "app/asset/GifData.h"
 #include "app/asset/GifLoader.h"
-#include "app/utility/AnimatedImage.h"
+#include "app/utility/graphics/AnimatedImage.h"
 #include "engine/core/TestClock.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"

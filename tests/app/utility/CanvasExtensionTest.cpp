@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/utility/CanvasExtension.h"
+#include "app/utility/graphics/CanvasExtension.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"

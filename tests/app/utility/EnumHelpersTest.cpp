@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/utility/EnumExtenstion.h"
-#include "app/utility/EnumerationType.h"
+#include "app/utility/text/EnumExtenstion.h"
+#include "app/utility/text/EnumerationType.h"
 #include "engine/core/Exceptions.h"
 
 namespace Tamsine {

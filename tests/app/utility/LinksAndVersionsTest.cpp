@@ -4,10 +4,10 @@
 #include <map>
 #include <string>
 
-#include "app/utility/AppScheme.h"
-#include "app/utility/DistributeUtility.h"
-#include "app/utility/VersionChecker.h"
-#include "app/utility/VersionException.h"
+#include "app/utility/device/AppScheme.h"
+#include "app/utility/device/DistributeUtility.h"
+#include "app/utility/device/VersionChecker.h"
+#include "app/utility/device/VersionException.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/platform/Browser.h"

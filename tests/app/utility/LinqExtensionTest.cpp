@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/utility/LinqExtension.h"
+#include "app/utility/text/LinqExtension.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Random.h"
 #include "framework/core/LazyView.h"

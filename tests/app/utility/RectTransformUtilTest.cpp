@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/utility/RectTransformUtil.h"
+#include "app/utility/graphics/RectTransformUtil.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"

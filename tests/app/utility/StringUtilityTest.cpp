@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/utility/StringUtility.h"
+#include "app/utility/text/StringUtility.h"
 
 namespace Tamsine {
 namespace {

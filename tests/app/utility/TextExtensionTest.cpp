@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/utility/TextExtension.h"
+#include "app/utility/text/TextExtension.h"
 #include "engine/core/Random.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"

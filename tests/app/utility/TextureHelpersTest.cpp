@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/utility/RenderTextureExtensions.h"
-#include "app/utility/Texture2DExtension.h"
-#include "app/utility/TextureUtility.h"
+#include "app/utility/graphics/RenderTextureExtensions.h"
+#include "app/utility/graphics/Texture2DExtension.h"
+#include "app/utility/graphics/TextureUtility.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TestClock.h"
 #include "engine/render/CameraRenderer.h"

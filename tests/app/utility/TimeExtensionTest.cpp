@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/utility/TimeExtension.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeExtension.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Exceptions.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/utility/TimeGetter.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeGetter.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TestClock.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/define/LocalSaveKey.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
 #include "engine/storage/PlayerPrefs.h"

@@ -12,7 +12,7 @@
 #include "app/define/LocalSaveKey.h"
 #include "app/scenes/login/LoginModel.h"
 #include "app/user/UserModel.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "engine/rx/MessageBroker.h"
 #include "tests/app/application/OperatorFixture.h"
 

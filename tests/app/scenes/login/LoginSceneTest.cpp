@@ -13,7 +13,7 @@
 #include "app/define/LocalSaveKey.h"
 #include "app/scenes/login/LoginScene.h"
 #include "app/tracking/UserEventTracker.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "engine/input/GUIUtility.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"

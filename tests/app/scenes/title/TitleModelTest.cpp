@@ -11,7 +11,7 @@
 
 #include "app/network/NetworkHandler.h"
 #include "app/scenes/title/TitleModel.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
 #include "engine/storage/PlayerPrefs.h"

@@ -19,7 +19,7 @@
 #include "app/tracking/UserEventTracker.h"
 #include "app/user/UserModel.h"
 #include "app/utility/TemporaryData.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "engine/core/Application.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Texture.h"

@@ -22,7 +22,7 @@
 #include "engine/platform/AnalyticsClient.h"
 #include "app/user/UserModel.h"
 #include "app/utility/TemporaryData.h"
-#include "app/utility/UserPrefs.h"
+#include "app/utility/device/UserPrefs.h"
 #include "engine/platform/ClientPackage.h"
 #include "localserver/Server.h"
 #include "proto/avatar.pb.h"
