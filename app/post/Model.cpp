@@ -338,7 +338,8 @@ void Model::OnPostEvent(const PostEvent& postEvent) {
             if (index < 0) return;
             auto removed = postInfos[index];
             postInfos.RemoveAt(index);
-            postRemovedSubject.OnNext(removed);
+            auto removedStream = postRemovedSubject;
+            removedStream.OnNext(removed);
             break;
         }
         case PostEvent::OneOfCase::DeleteByUserMid: RemoveByUserMid(postEvent.UserMid); break;
@@ -355,6 +356,7 @@ void Model::OnPostEvent(const PostEvent& postEvent) {
 }
 
 void Model::RemoveByUserMid(const std::string& mid) {
+    const auto alive = self;
     auto scope = IgnoreViewUpdateScope();
     std::vector<PostInfoPtr> owned;
     for (const auto& record : postInfos)
@@ -364,7 +366,10 @@ void Model::RemoveByUserMid(const std::string& mid) {
         const int index = postInfos.IndexOf(*it);
         if (index < 0) continue;
         postInfos.RemoveAt(index);
-        postRemovedSubject.OnNext(*it);
+        // A handler may end the list: the stream and the scope are held here.
+        auto removedStream = postRemovedSubject;
+        removedStream.OnNext(*it);
+        if (!*alive) break;
     }
     scope.Dispose();
 }

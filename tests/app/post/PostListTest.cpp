@@ -300,6 +300,19 @@ TEST_F(PostListTest, ABlockedUsersPostsLeaveInReverseOrderWithOneCount) {
     watch.Dispose();
 }
 
+TEST_F(PostListTest, AListEndedByAHandlerOfItsRemovalStopsThere) {
+    auto& list = MakeList(false);
+    for (const char* id : {"b1", "b2"}) list.AddPostInfo(SoloPost(id, "blocked"));
+    std::vector<std::string> removed;
+    auto watch = list.PostRemovedObservable().Subscribe([&](const Tamsine::Post::Model::PostInfoPtr& post) {
+        removed.push_back(post->postId);
+        lists.clear();
+    });
+    events.OnNext(PostEvent{PostEvent::OneOfCase::DeleteByUserMid, "", "blocked", std::nullopt});
+    EXPECT_EQ(removed, std::vector<std::string>{"b2"});
+    watch.Dispose();
+}
+
 TEST_F(PostListTest, DeleteUnfavouriteAndRenameEventsReachEveryList) {
     auto& feed = MakeList(false);
     auto& favourites = MakeList(false);
