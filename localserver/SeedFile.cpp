@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "localserver/PostStore.h"
 #include "localserver/Server.h"
 #include "localserver/SocialStore.h"
 
@@ -114,16 +115,30 @@ std::string SeedOneAccount(Server& server, const Json& entry, const std::string&
 std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     const auto document = Json::parse(json.begin(), json.end(), nullptr, false);
     if (document.is_discarded()) FailSeed("file", "is not JSON");
-    OnlyMembersOfSeed(document, "file", {"accounts", "users", "posts", "limits"});
+    OnlyMembersOfSeed(document, "file", {"accounts", "users", "posts", "wire_posts", "limits"});
     auto& social = server.social();
     std::vector<std::string> uids;
     for (const auto& mid : IdsOfSeed(document, "users", "file")) social.AddUser(mid);
     for (const auto& post : IdsOfSeed(document, "posts", "file")) social.AddPost(post);
+    if (document.contains("wire_posts")) {
+        const auto& list = document["wire_posts"];
+        if (!list.is_array()) FailSeed("wire_posts", "is not an array");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto at = "wire_posts[" + std::to_string(i) + "]";
+            auto post = MessageOfSeed<pb::PostInfo>(list[i], at);
+            IdOfSeed(Json(post.post_id()), at + ".postId");
+            social.AddPost(post.post_id());
+            server.posts().AddPost(std::move(post));
+        }
+    }
     if (document.contains("limits")) {
         const auto& limits = document["limits"];
-        OnlyMembersOfSeed(limits, "limits", {"favorite", "wish", "follow_daily", "report_daily"});
+        OnlyMembersOfSeed(limits, "limits",
+                          {"favorite", "wish", "follow_daily", "report_daily", "like_daily", "image_page", "pin"});
         social.SetLimits(SocialLimits{LimitOfSeed(limits, "favorite"), LimitOfSeed(limits, "wish"),
                                       LimitOfSeed(limits, "follow_daily"), LimitOfSeed(limits, "report_daily")});
+        server.posts().SetLimits(
+            PostLimits{LimitOfSeed(limits, "like_daily"), LimitOfSeed(limits, "image_page"), LimitOfSeed(limits, "pin")});
     }
     if (document.contains("accounts")) {
         const auto& accounts = document["accounts"];

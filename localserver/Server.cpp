@@ -8,6 +8,7 @@
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
 #include "localserver/ServiceRegistry.h"
+#include "localserver/PostStore.h"
 #include "localserver/SocialStore.h"
 #include "localserver/ItemDetailStore.h"
 #include "localserver/TitleMovie.h"
@@ -40,6 +41,7 @@ Server::Server(ServerOptions options)
     context_.notifyStreams = std::make_shared<NotifyStreamHub>();
     context_.auth = std::make_shared<AuthRecord>();
     context_.social = std::make_shared<SocialStore>();
+    context_.posts = std::make_shared<PostStore>();
     context_.itemDetails = std::make_shared<ItemDetailStore>();
     context_.idpSecret = options_.idpSecret;
     accounts_.SetPolicy(options_.auth);

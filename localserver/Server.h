@@ -24,6 +24,7 @@ namespace LocalServer {
 class AuthRecord;
 class ItemDetailStore;
 class SocialStore;
+class PostStore;
 class NotifyStreamHub;
 class UploadSlotScript;
 
@@ -88,6 +89,7 @@ public:
     NotifyStreamHub& notifyStreams() { return *context_.notifyStreams; }
     AuthRecord& auth() { return *context_.auth; }
     SocialStore& social() { return *context_.social; }
+    PostStore& posts() { return *context_.posts; }
     // What UserItemService.GetItemDetail answers.
     ItemDetailStore& itemDetails() { return *context_.itemDetails; }
 

@@ -10,6 +10,7 @@ class AuthRecord;
 class ItemDetailStore;
 class MasterStore;
 class NotifyStreamHub;
+class PostStore;
 class RpcScript;
 class ServerClock;
 class SocialStore;
@@ -38,6 +39,8 @@ struct ServiceContext {
     std::string idpSecret = {};
     // Users, posts and each account's follows, fan clubs, favourites and wishes; the server makes it.
     std::shared_ptr<SocialStore> social = {};
+    // The posts as wire posts, with likes and pins; the server makes it.
+    std::shared_ptr<PostStore> posts = {};
     // What GetItemDetail answers per item id; the server makes it.
     std::shared_ptr<ItemDetailStore> itemDetails = {};
 };

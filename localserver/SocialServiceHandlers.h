@@ -40,8 +40,10 @@ private:
     ServiceContext& context_;
 };
 
-// pb.PostService's favourites: FavoritePost (CAPACITY_FULL at the cap, NOT_FOUND for an unknown
-// post) and UnfavoritePost. Needs a valid access token; the other RPCs answer UNIMPLEMENTED.
+// pb.PostService: FavoritePost (CAPACITY_FULL at the cap, NOT_FOUND for an unknown post) and
+// UnfavoritePost over the social store; over the post store (PostServiceHandler.cpp) LikeToPost
+// and UnlikeToPost, GetPost (with the caller's like and favourite), GetPostImageList, DeletePost
+// (the owner's only) and the pins. Needs a valid access token; the other RPCs answer UNIMPLEMENTED.
 class PostServiceHandler final : public pb::PostService::Service {
 public:
     explicit PostServiceHandler(ServiceContext& context) : context_(context) {}
@@ -50,6 +52,20 @@ public:
                               pb::FavoritePostResponse* response) override;
     grpc::Status UnfavoritePost(grpc::ServerContext* context, const pb::UnfavoritePostRequest* request,
                                 pb::UnfavoritePostResponse* response) override;
+    grpc::Status LikeToPost(grpc::ServerContext* context, const pb::LikeToPostRequest* request,
+                            pb::LikeToPostResponse* response) override;
+    grpc::Status UnlikeToPost(grpc::ServerContext* context, const pb::UnlikeToPostRequest* request,
+                              pb::UnlikeToPostResponse* response) override;
+    grpc::Status GetPost(grpc::ServerContext* context, const pb::GetPostRequest* request,
+                         pb::GetPostResponse* response) override;
+    grpc::Status GetPostImageList(grpc::ServerContext* context, const pb::GetPostImageListRequest* request,
+                                  pb::GetPostImageListResponse* response) override;
+    grpc::Status DeletePost(grpc::ServerContext* context, const pb::DeletePostRequest* request,
+                            pb::DeletePostResponse* response) override;
+    grpc::Status AddPinPost(grpc::ServerContext* context, const pb::AddPinPostRequest* request,
+                            pb::AddPinPostResponse* response) override;
+    grpc::Status RemovePinPost(grpc::ServerContext* context, const pb::RemovePinPostRequest* request,
+                               pb::RemovePinPostResponse* response) override;
 
 private:
     ServiceContext& context_;

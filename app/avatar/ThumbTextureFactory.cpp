@@ -242,15 +242,6 @@ Engine::Rx::Observable<ThumbTextureFactory::ThumbDataPtr> ThumbTextureFactory::C
                             cancellation, std::move(targetDecoItemTypes));
 }
 
-namespace {
-
-ThumbnailCreator::CreateParameter FromRigAvatarInFactory(const Post::PostAtelier::AvatarParameter& avatar) {
-    return ThumbnailCreator::CreateParameter(avatar.ItemIds.value_or(std::vector<std::string>{}), avatar.FaceParam,
-                                             avatar.ClientAvatarPosition.value_or(Coord::ClientAvatarPosition()));
-}
-
-}  // namespace
-
 Engine::Task<void> ThumbTextureFactory::CreateTextureAsync(
     const std::string& postId, std::shared_ptr<Post::PostThumbInfo> thumbInfo, bool useDeco,
     Engine::CancellationToken cancellation, std::optional<std::vector<pb::ItemCategory>> targetDecoItemTypes) {
@@ -268,7 +259,8 @@ Engine::Task<void> ThumbTextureFactory::CreateTextureAsync(
     thumbInfo->thumbTex.SetValue(nullptr);
 
     std::vector<ThumbnailCreator::CreateParameter> avatarParams;
-    for (const auto& avatar : thumbInfo->GetAvatarParams()) avatarParams.push_back(FromRigAvatarInFactory(avatar));
+    for (const auto* avatar : thumbInfo->GetAvatarParams())
+        avatarParams.emplace_back(avatar->fashionItems, avatar->clientAvatarPosition);
     const auto room = thumbInfo->GetRoomParam();
     ThumbnailCreator::CreateRoomParameter roomParam(room.ItemIds, room.PostBlurOptionData, room.PostFilterOptionData,
                                                     room.HideRoomLayerTypes);

@@ -328,10 +328,12 @@ TEST_F(ThumbTextureFactoryTest, APostImageGetsItsPictureUnderTheRequestIdOfPostA
     auto image = std::make_shared<Tamsine::Post::PostThumbInfo>();
     image->thumbId = "t1";
     image->decoItems = OneBalloon();
-    Tamsine::Post::PostAtelier::AvatarParameter avatar;
-    avatar.ItemIds = std::vector<std::string>{"dress"};
-    image->avatarParams = {avatar};
-    image->roomItems = {"space"};
+    Tamsine::Coord::ClientEquippedItem dress;
+    dress.Id = "dress";
+    image->postThumbAvatarInfos.emplace_back(std::vector{dress}, Tamsine::Coord::ClientAvatarPosition(), 1, "a");
+    Tamsine::Coord::ClientEquippedItem space;
+    space.Id = "space";
+    image->roomItems = {space};
     image->thumbTex.SetValue(std::make_shared<ThumbData>(nullptr));
 
     auto withoutDeco = factory->CreateTextureAsync("post9", image, false);

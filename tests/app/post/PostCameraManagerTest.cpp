@@ -257,17 +257,24 @@ TEST(PostDecoCanvasTest, KeepsTheDecorationsInOrderUpToItsLimitAndClears) {
 }
 
 TEST(PostThumbInfoTest, AvatarsOfThePostComeBeforeThoseOfItsOriginAndTheRoomHidesNoLayer) {
+    const auto item = [](const char* id) {
+        Tamsine::Coord::ClientEquippedItem equipped;
+        equipped.Id = id;
+        return equipped;
+    };
     Tamsine::Post::PostThumbInfo info;
-    info.avatarParams = {{std::vector<std::string>{"own1"}, {}, {}}, {std::vector<std::string>{"own2"}, {}, {}}};
-    info.originAvatarParams = {{std::vector<std::string>{"origin"}, {}, {}}};
-    info.roomItems = {"space", "top"};
+    info.postThumbAvatarInfos.emplace_back(std::vector{item("own1")}, Tamsine::Coord::ClientAvatarPosition(), 1, "a");
+    info.postThumbAvatarInfos.emplace_back(std::vector{item("own2")}, Tamsine::Coord::ClientAvatarPosition(), 2, "b");
+    info.originPostThumbAvatarInfos.emplace_back(std::vector{item("origin")}, Tamsine::Coord::ClientAvatarPosition(), 3,
+                                                 "c");
+    info.roomItems = {item("space"), item("top")};
     info.blurOptionData = Tamsine::Coord::PostBlurOptionData(pb::BlurOption_BlurTypeEnum_BACK_BLUR);
     info.filterOptionData = Tamsine::Coord::PostFilterOptionData(std::string("sepia"));
     const auto params = info.GetAvatarParams();
     ASSERT_EQ(params.size(), 3u);
-    EXPECT_EQ(params[0].ItemIds->front(), "own1");
-    EXPECT_EQ(params[1].ItemIds->front(), "own2");
-    EXPECT_EQ(params[2].ItemIds->front(), "origin");
+    EXPECT_EQ(params[0]->fashionItems.front().Id, "own1");
+    EXPECT_EQ(params[1]->fashionItems.front().Id, "own2");
+    EXPECT_EQ(params[2]->fashionItems.front().Id, "origin");
     const auto room = info.GetRoomParam();
     EXPECT_EQ(room.ItemIds, (std::vector<std::string>{"space", "top"}));
     EXPECT_EQ(room.PostBlurOptionData.BlurType(), pb::BlurOption_BlurTypeEnum_BACK_BLUR);

@@ -1,0 +1,109 @@
+// The post store's calls of pb.PostService; the favourites are in SocialServiceHandlers.cpp.
+#include <cstdint>
+
+#include "localserver/AccountStore.h"
+#include "localserver/PostStore.h"
+#include "localserver/RpcAuth.h"
+#include "localserver/RpcScript.h"
+#include "localserver/ServerClock.h"
+#include "localserver/SocialServiceHandlers.h"
+#include "localserver/SocialStore.h"
+
+namespace LocalServer {
+namespace {
+
+std::int64_t ServerDayOfPost(const ServiceContext& context) {
+    return context.clock.NowUnixMilliseconds() / (24LL * 60 * 60 * 1000);
+}
+
+// The caller's mid: its account's, or the token subject for a test token without an account.
+std::string MidOfCaller(const ServiceContext& context, const std::string& uid) {
+    const auto profile = context.accounts.Profile(uid);
+    return profile && !profile->mid().empty() ? profile->mid() : uid;
+}
+
+}  // namespace
+
+grpc::Status PostServiceHandler::LikeToPost(grpc::ServerContext* context, const pb::LikeToPostRequest* request,
+                                            pb::LikeToPostResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    response->set_result(static_cast<pb::LikeToPostResponse::ResultType>(context_.posts->Like(
+        MidOfCaller(context_, auth.token->subject), request->post_id(), ServerDayOfPost(context_))));
+    return grpc::Status::OK;
+}
+
+grpc::Status PostServiceHandler::UnlikeToPost(grpc::ServerContext* context, const pb::UnlikeToPostRequest* request,
+                                              pb::UnlikeToPostResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    response->set_result(static_cast<pb::UnlikeToPostResponse::ResultType>(
+        context_.posts->Unlike(MidOfCaller(context_, auth.token->subject), request->post_id())));
+    return grpc::Status::OK;
+}
+
+grpc::Status PostServiceHandler::GetPost(grpc::ServerContext* context, const pb::GetPostRequest* request,
+                                         pb::GetPostResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    auto post = context_.posts->PostFor(MidOfCaller(context_, auth.token->subject), request->post_id());
+    if (!post) {
+        response->set_result(pb::GetPostResponse::NOT_FOUND);
+        return grpc::Status::OK;
+    }
+    post->set_is_favorite(context_.social->Favorites(auth.token->subject).count(request->post_id()) > 0);
+    *response->mutable_post_info() = std::move(*post);
+    response->set_result(pb::GetPostResponse::SUCCESS);
+    return grpc::Status::OK;
+}
+
+grpc::Status PostServiceHandler::GetPostImageList(grpc::ServerContext* context,
+                                                  const pb::GetPostImageListRequest* request,
+                                                  pb::GetPostImageListResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    *response = context_.posts->ImagesAfter(request->post_id(), request->offset_id());
+    return grpc::Status::OK;
+}
+
+grpc::Status PostServiceHandler::DeletePost(grpc::ServerContext* context, const pb::DeletePostRequest* request,
+                                            pb::DeletePostResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    std::int32_t pins = 0;
+    response->set_result(static_cast<pb::DeletePostResponse::ResultType>(
+        context_.posts->Delete(MidOfCaller(context_, auth.token->subject), request->post_id(), pins)));
+    response->set_pin_count(pins);
+    return grpc::Status::OK;
+}
+
+grpc::Status PostServiceHandler::AddPinPost(grpc::ServerContext* context, const pb::AddPinPostRequest* request,
+                                            pb::AddPinPostResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    std::int32_t pins = 0;
+    response->set_result(static_cast<pb::AddPinPostResponse::ResultType>(
+        context_.posts->AddPin(MidOfCaller(context_, auth.token->subject), request->post_id(), pins)));
+    response->set_pin_count(pins);
+    return grpc::Status::OK;
+}
+
+grpc::Status PostServiceHandler::RemovePinPost(grpc::ServerContext* context, const pb::RemovePinPostRequest* request,
+                                               pb::RemovePinPostResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    std::int32_t pins = 0;
+    response->set_result(static_cast<pb::RemovePinPostResponse::ResultType>(
+        context_.posts->RemovePin(MidOfCaller(context_, auth.token->subject), request->post_id(), pins)));
+    response->set_pin_count(pins);
+    return grpc::Status::OK;
+}
+
+}  // namespace LocalServer

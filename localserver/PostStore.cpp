@@ -1,0 +1,171 @@
+#include "localserver/PostStore.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace LocalServer {
+namespace {
+
+const pb::UserProfileSummary* OwnerProfileOfPost(const pb::PostImage& image) {
+    switch (image.content_case()) {
+        case pb::PostImage::kSoloV2: return &image.solo_v2().profile();
+        case pb::PostImage::kMixV2: return &image.mix_v2().post_profile();
+        case pb::PostImage::kMashUpV2: return &image.mash_up_v2().post_profile();
+        default: return nullptr;
+    }
+}
+
+int IndexOfImage(const pb::PostInfo& post, const std::string& imageId) {
+    for (int i = 0; i < post.image_list_size(); ++i)
+        if (post.image_list(i).image_id() == imageId) return i;
+    return -1;
+}
+
+}  // namespace
+
+std::string PostStore::OwnerOf(const pb::PostInfo& post) {
+    if (post.image_list_size() == 0) return {};
+    const auto* profile = OwnerProfileOfPost(post.image_list(0));
+    return profile ? profile->mid() : std::string();
+}
+
+void PostStore::AddPost(pb::PostInfo post) {
+    std::lock_guard lock(mutex_);
+    const auto id = post.post_id();
+    if (!posts_.count(id)) order_.push_back(id);
+    const auto owner = OwnerOf(post);
+    if (post.is_pinned() && !owner.empty()) {
+        auto& pins = PinsOf(owner);
+        if (std::find(pins.begin(), pins.end(), id) == pins.end()) pins.push_back(id);
+    }
+    Entry entry;
+    entry.seedLikes = post.like_state().count();
+    entry.post = std::move(post);
+    posts_[id] = std::move(entry);
+}
+
+void PostStore::SetLimits(PostLimits limits) {
+    std::lock_guard lock(mutex_);
+    limits_ = limits;
+}
+
+bool PostStore::Exists(const std::string& postId) const {
+    std::lock_guard lock(mutex_);
+    return posts_.count(postId) > 0;
+}
+
+std::vector<std::string> PostStore::PostIds() const {
+    std::lock_guard lock(mutex_);
+    return order_;
+}
+
+int PostStore::ImagePage() const { return std::max(1, limits_.imagePage.value_or(DefaultImagePage)); }
+
+std::optional<pb::PostInfo> PostStore::PostFor(const std::string& mid, const std::string& postId) const {
+    std::lock_guard lock(mutex_);
+    const auto found = posts_.find(postId);
+    if (found == posts_.end()) return std::nullopt;
+    const auto& entry = found->second;
+    pb::PostInfo post = entry.post;
+    const int total = post.image_list_size();
+    const int page = ImagePage();
+    post.set_post_image_count(total);
+    post.set_has_next(total > page);
+    post.set_next_image_offset_id(total > page ? post.image_list(page - 1).image_id() : std::string());
+    if (total > page) post.mutable_image_list()->DeleteSubrange(page, total - page);
+    const auto likes = entry.seedLikes + static_cast<std::int64_t>(entry.likers.size());
+    post.mutable_like_state()->set_count(likes);
+    post.mutable_like_state()->set_is_liked(entry.likers.count(mid) > 0);
+    const auto pins = pins_.find(OwnerOf(entry.post));
+    post.set_is_pinned(pins != pins_.end() &&
+                       std::find(pins->second.begin(), pins->second.end(), postId) != pins->second.end());
+    return post;
+}
+
+pb::GetPostImageListResponse PostStore::ImagesAfter(const std::string& postId, const std::string& offsetId) const {
+    std::lock_guard lock(mutex_);
+    pb::GetPostImageListResponse response;
+    const auto found = posts_.find(postId);
+    if (found == posts_.end()) return response;
+    const auto& post = found->second.post;
+    const int start = offsetId.empty() ? 0 : IndexOfImage(post, offsetId) + 1;
+    const int end = std::min(post.image_list_size(), start + ImagePage());
+    for (int i = start; i < end; ++i) *response.add_post_image_list() = post.image_list(i);
+    response.set_has_next(end < post.image_list_size());
+    if (response.has_next()) response.set_next_offset_id(post.image_list(end - 1).image_id());
+    return response;
+}
+
+int PostStore::Like(const std::string& mid, const std::string& postId, std::int64_t day) {
+    std::lock_guard lock(mutex_);
+    const auto found = posts_.find(postId);
+    if (found == posts_.end()) return pb::LikeToPostResponse::NOT_FOUND;
+    if (found->second.likers.count(mid)) return pb::LikeToPostResponse::SUCCESS;
+    auto& liker = likers_[mid];
+    if (liker.day != day) {
+        liker.day = day;
+        liker.likesToday = 0;
+    }
+    if (limits_.likeDaily && liker.likesToday >= *limits_.likeDaily) return pb::LikeToPostResponse::OVER_DAILY_LIMIT;
+    ++liker.likesToday;
+    found->second.likers.insert(mid);
+    return pb::LikeToPostResponse::SUCCESS;
+}
+
+int PostStore::Unlike(const std::string& mid, const std::string& postId) {
+    std::lock_guard lock(mutex_);
+    const auto found = posts_.find(postId);
+    if (found == posts_.end()) return pb::UnlikeToPostResponse::NOT_FOUND;
+    found->second.likers.erase(mid);
+    return pb::UnlikeToPostResponse::SUCCESS;
+}
+
+int PostStore::Delete(const std::string& mid, const std::string& postId, std::int32_t& pinCount) {
+    std::lock_guard lock(mutex_);
+    auto& pins = PinsOf(mid);
+    pinCount = static_cast<std::int32_t>(pins.size());
+    const auto found = posts_.find(postId);
+    if (found == posts_.end()) return pb::DeletePostResponse::NOT_FOUND;
+    if (OwnerOf(found->second.post) != mid) return pb::DeletePostResponse::FAILED;
+    posts_.erase(found);
+    order_.erase(std::remove(order_.begin(), order_.end(), postId), order_.end());
+    pins.erase(std::remove(pins.begin(), pins.end(), postId), pins.end());
+    pinCount = static_cast<std::int32_t>(pins.size());
+    return pb::DeletePostResponse::SUCCESS;
+}
+
+int PostStore::AddPin(const std::string& mid, const std::string& postId, std::int32_t& pinCount) {
+    std::lock_guard lock(mutex_);
+    auto& pins = PinsOf(mid);
+    pinCount = static_cast<std::int32_t>(pins.size());
+    const auto found = posts_.find(postId);
+    if (found == posts_.end() || OwnerOf(found->second.post) != mid) return pb::AddPinPostResponse::NOT_FOUND;
+    if (std::find(pins.begin(), pins.end(), postId) != pins.end()) return pb::AddPinPostResponse::ALREADY_PINNED;
+    const auto limit = static_cast<std::size_t>(std::max(1, limits_.pin.value_or(DefaultPinLimit)));
+    while (pins.size() >= limit) pins.erase(pins.begin());
+    pins.push_back(postId);
+    pinCount = static_cast<std::int32_t>(pins.size());
+    return pb::AddPinPostResponse::SUCCESS;
+}
+
+int PostStore::RemovePin(const std::string& mid, const std::string& postId, std::int32_t& pinCount) {
+    std::lock_guard lock(mutex_);
+    auto& pins = PinsOf(mid);
+    const auto at = std::find(pins.begin(), pins.end(), postId);
+    const bool own = posts_.count(postId) && OwnerOf(posts_.at(postId).post) == mid;
+    if (!own || at == pins.end()) {
+        pinCount = static_cast<std::int32_t>(pins.size());
+        return pb::RemovePinPostResponse::NOT_PINNED;
+    }
+    pins.erase(at);
+    pinCount = static_cast<std::int32_t>(pins.size());
+    return pb::RemovePinPostResponse::SUCCESS;
+}
+
+std::int32_t PostStore::PinCount(const std::string& mid) const {
+    std::lock_guard lock(mutex_);
+    const auto found = pins_.find(mid);
+    return found == pins_.end() ? 0 : static_cast<std::int32_t>(found->second.size());
+}
+
+}  // namespace LocalServer

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <google/protobuf/util/json_util.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/define/UserEvent.h"
+#include "app/post/Model.h"
+#include "app/savedata/LocalDbAccessor.h"
+#include "app/user/IReadOnlyAccount.h"
+#include "app/user/UserFanModel.h"
+#include "app/user/UserFavoritePostModel.h"
+#include "app/user/UserFollowModel.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Paths.h"
+#include "engine/core/SystemInfo.h"
+#include "engine/core/TestClock.h"
+#include "framework/net/FanclubServiceRpcClient.h"
+#include "framework/net/GrpcClient.h"
+#include "framework/net/RequestArgs.h"
+#include "localserver/PostStore.h"
+#include "localserver/RpcScript.h"
+#include "localserver/Server.h"
+
+namespace PostListTesting {
+
+class WallTimeOfPostFixture final : public Brivel::Net::ITime {
+public:
+    std::int64_t GetCurrentUnixTimestampMillis() override {
+        return (Engine::Clocks::WallTicks() - Engine::Clocks::UnixEpochTicks) / (Engine::Clocks::TicksPerSecond / 1000);
+    }
+};
+
+// The signed-in account as the lists read it.
+class FixedAccount final : public Tamsine::User::IReadOnlyAccount {
+public:
+    explicit FixedAccount(std::string mid) : mid(std::move(mid)) {}
+    std::string Mid() const override { return mid; }
+    std::string UserId() const override { return "uid"; }
+    std::string UserName() const override { return "name"; }
+    Engine::Rx::ReadOnlyReactiveProperty<std::string> MidProperty() const override { return midProperty; }
+    Engine::Rx::ReadOnlyReactiveProperty<std::string> LangProperty() const override { return midProperty; }
+    Engine::Rx::ReactiveProperty<std::int32_t> PostPinCountProperty() const override { return pins; }
+    Engine::Rx::ReadOnlyReactiveProperty<bool> InitialTrialProperty() const override { return trial; }
+
+    std::string mid;
+    Engine::Rx::ReactiveProperty<std::string> midProperty{std::string()};
+    Engine::Rx::ReactiveProperty<std::int32_t> pins{0};
+    Engine::Rx::ReactiveProperty<bool> trial{false};
+};
+
+// A list whose pages are set by the test: a reload clears it and adds `nextPage` in one scope.
+class TestList : public Tamsine::Post::Model {
+public:
+    using Model::Model;
+    std::vector<pb::PostInfo> nextPage;
+    std::vector<Tamsine::UserEvent> sentEvents;
+    bool favorites = false;
+
+protected:
+    Engine::Task<void> MoreLoadInternalAsync(Engine::CancellationToken) override { co_return; }
+    Engine::Task<void> ReloadInternalAsync(Engine::CancellationToken) override {
+        auto loading = LoadingScope();
+        Clear();
+        for (const auto& post : nextPage) AddPostInfo(post);
+        loading.Dispose();
+        co_return;
+    }
+    bool RemovesUnfavoritedPosts() const override { return favorites; }
+    void SendUserEvent(Tamsine::UserEvent userEvent) override { sentEvents.push_back(userEvent); }
+};
+
+inline pb::PostInfo WirePost(const std::string& json) {
+    pb::PostInfo post;
+    const auto status = google::protobuf::util::JsonStringToMessage(json, &post);
+    EXPECT_TRUE(status.ok()) << status.message() << ": " << json;
+    return post;
+}
+
+// A solo post of `owner` with `pictures` pictures.
+inline pb::PostInfo SoloPost(const std::string& id, const std::string& owner, int pictures = 1) {
+    pb::PostInfo post;
+    post.set_post_id(id);
+    for (int i = 0; i < pictures; ++i) {
+        auto* image = post.add_image_list();
+        image->set_image_id(id + "-" + std::to_string(i));
+        image->mutable_solo_v2()->mutable_profile()->set_mid(owner);
+    }
+    post.set_post_image_count(pictures);
+    return post;
+}
+
+// A local server, a client core signed in as "test-user" (the test token's account) and lists on one shared event stream.
+class PostListFixture : public ::testing::Test {
+protected:
+    static constexpr const char* accessToken = "post-fixture-token";
+    static constexpr const char* self = "test-user";
+
+    void SetUp() override {
+        Engine::SystemInfo::SetAppVersion("1.0.0");
+        LocalServer::ServerOptions options;
+        options.testToken = accessToken;
+        server = std::make_unique<LocalServer::Server>(options);
+        server->Start();
+        core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),
+                                                         Brivel::Net::GrpcChannelOptions{},
+                                                         std::make_shared<WallTimeOfPostFixture>(), nullptr);
+        core->UpdateToken(accessToken, INT64_MAX / 2, []() -> Engine::Task<bool> { co_return false; });
+        session = core;
+        db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("u");
+    }
+    void TearDown() override {
+        lists.clear();
+        session.reset();
+        auto ending = core->ShutdownAsync();
+        clock.PumpUntil([&] { return ending.IsCompleted(); }, 30);
+        core.reset();
+        server->Shutdown();
+        db.reset();
+        Engine::SystemInfo::Reset();
+    }
+
+    TestList& MakeList(bool withSession = true) {
+        Tamsine::Post::Model::ClientGetter getter = [this, withSession]() {
+            return withSession ? session : std::shared_ptr<Brivel::Net::GrpcClient>();
+        };
+        lists.push_back(std::make_unique<TestList>(&follows, &fans, &favorites, &account, getter, events, db.get(),
+                                                   &db->TrackEventCountAccessor(), nullptr,
+                                                   [this](const std::string& text) {
+                                                       messages.push_back(text);
+                                                       if (trace) trace->push_back("message " + text);
+                                                   }));
+        return *lists.back();
+    }
+
+    template <class T>
+    T Await(Engine::Task<T> task) {
+        EXPECT_TRUE(clock.PumpUntil([&] { return task.IsCompleted(); }, 30)) << "no answer in time";
+        return task.Result();
+    }
+    // Until every call sent so far is answered and handled: the core sends one call at a time, so
+    // once a later call has its answer the earlier ones have theirs.
+    void Settle() {
+        pb::LeaveFanclubRequest probe;
+        probe.set_target_mid("settle-probe");
+        Engine::Task<Brivel::Net::RpcResult<pb::LeaveFanclubResponse>> sent = core->FanclubService().LeaveAsync(
+            probe, std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::AllowDuplicate,
+                                                                    Brivel::Net::ErrorNotifyRule::Ignore,
+                                                                    Engine::CancellationToken{}));
+        Await(std::move(sent));
+        clock.AdvanceFrames(3);
+        clock.PumpUntil([] { return false; }, 0.02);
+    }
+    void Seed(const pb::PostInfo& post) { server->posts().AddPost(post); }
+
+    Engine::ScopedPaths paths;
+    Engine::TestClock clock;
+    std::unique_ptr<LocalServer::Server> server;
+    std::shared_ptr<Brivel::Net::GrpcClient> core;
+    std::shared_ptr<Brivel::Net::GrpcClient> session;
+    std::unique_ptr<Tamsine::SaveData::LocalDbAccessor> db;
+    FixedAccount account{self};
+    Tamsine::UserFollowModel follows{[this] { return session; }, nullptr};
+    Tamsine::UserFanModel fans{[this] { return session; }};
+    Tamsine::UserFavoritePostModel favorites{[this] { return session; }, nullptr};
+    Engine::Rx::Subject<Tamsine::Post::Model::PostEvent> events;
+    std::vector<std::string> messages;
+    // When set, each message is added here too, after what the test adds itself.
+    std::vector<std::string>* trace = nullptr;
+    std::vector<std::unique_ptr<TestList>> lists;
+};
+
+}  // namespace PostListTesting

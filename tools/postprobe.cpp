@@ -1,0 +1,593 @@
+// postprobe: the app's base post list under the test clock, against an in-process seeded local
+// server, signed in as the seed's first account, driven by a script on stdin.
+//
+//   postprobe --seed FILE [--master DIR] [--banned-gif ID,...] [--no-session] < SCRIPT
+//
+// Frames are 1/60 s; each command runs to its end (its calls answered and handled) before the
+// next line is read. Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a
+// malformed line.
+
+#include <google/protobuf/util/json_util.h>
+#include <grpcpp/support/client_interceptor.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/application/ApplicationOperator.h"
+#include "app/avatar/ThumbTextureFactory.h"
+#include "app/master/BannedGiphyRepository.h"
+#include "app/master/MasterHandler.h"
+#include "app/post/Model.h"
+#include "app/post/PublishOptionExtension.h"
+#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/TrackEventCountAccessor.h"
+#include "app/user/ClientUserModel.h"
+#include "app/user/UserModel.h"
+#include "engine/core/Debug.h"
+#include "engine/core/EnumInfo.h"
+#include "engine/core/Exceptions.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/TestClock.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/RecordingNativeTextPlugin.h"
+#include "engine/render/Camera.h"
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "engine/render/Texture2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "framework/net/GrpcClient.h"
+#include "framework/net/RequestArgs.h"
+#include "localserver/SeedFile.h"
+#include "localserver/Server.h"
+#include "localserver/ServerClock.h"
+#include "tools/LoopbackConfiguration.h"
+#include "tools/ToolSupport.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: postprobe --seed FILE [--master DIR] [--banned-gif ID,...] [--no-session] < SCRIPT\n"
+    "\n"
+    "Runs the app's post list (the base list, whose paging does nothing, on one shared post-event\n"
+    "stream) under the test clock (frames of 1/60 s) against an in-process local server seeded from\n"
+    "FILE (master tables from DIR), signed in as the seed's first account, with the preference store\n"
+    "and local database of PLUMETTA_DATA. --banned-gif fills the banned GIF master with those GIF ids\n"
+    "(a sticker's id is its GIF address); --no-session gives the list no server client. Every command\n"
+    "runs to its end. Commands, one per line:\n"
+    "  convert JSON                one pb.PostInfo in protobuf JSON, converted, not listed ->\n"
+    "                              post ID type TYPE origin OID thumbs N count C pinned B likes L liked B\n"
+    "                              options MASHUP MIX rental B self B shop B, then per picture\n"
+    "                              thumb ID banned B avatars A,... origin A,... deco CAT:ID,... blur N\n"
+    "                              filter F rental B ('-' for an empty list or filter)\n"
+    "  add JSON [top] [shift]      lists the converted post -> added ID | added none\n"
+    "  print                       -> list ID,... | list -\n"
+    "  scope open NAME | scope close NAME   an ignore-view-update scope kept as NAME\n"
+    "  event delete ID | event block MID | event unfav ID | event rename MID AVATARID NAME\n"
+    "  names ID                    -> names ID A:NAME,... over all pictures\n"
+    "  like ID | unlike ID         switches the post's like toggle (nothing when it already is)\n"
+    "  quickundo ID                likes and takes it back in the same frame\n"
+    "  pin ID | unpin ID | delete ID (-> delete RESULT) | morepics INDEX\n"
+    "  state ID                    -> state ID likes L liked B pinned B thumbs N more B\n"
+    "  pincount                    -> pincount N\n"
+    "  counter                     -> counter N (the stored ViewLike1st count)\n"
+    "  canrelation OPTION none | canrelation OPTION FOLLOWS FOLLOWED FANSTATUS -> canrelation B\n"
+    "                              (OPTION any int32; FOLLOWS, FOLLOWED 0/1; FANSTATUS a status number)\n"
+    "  edgecolor FILE.png          -> header R G B A, footer R G B A (four decimals)\n"
+    "Events: count N (each value of the list's post count, from the start), removed ID,\n"
+    "message TEXT, track EVENT.\n"
+    "Blank lines and lines starting with # are skipped. Exit 0 done, 1 the app failed, 2 a bad\n"
+    "argument or line.\n";
+
+constexpr int SettleFrameLimit = 3000;
+constexpr double FrameSeconds = 1.0 / 60;
+constexpr double DrainWaitSeconds = 5;
+
+struct UsageError {
+    std::string message;
+};
+
+const char* TextOfBool(bool value) { return value ? "true" : "false"; }
+
+std::string Joined(const std::vector<std::string>& parts) {
+    if (parts.empty()) return "-";
+    std::string text;
+    for (const auto& part : parts) text += (text.empty() ? "" : ",") + part;
+    return text;
+}
+
+long long ParseInteger(const std::string& text, long long low, long long high, const char* what) {
+    try {
+        std::size_t used = 0;
+        const long long value = std::stoll(text, &used);
+        if (used == text.size() && value >= low && value <= high) return value;
+    } catch (const std::exception&) {
+    }
+    throw UsageError{std::string(what) + " takes a whole number from " + std::to_string(low) + " to " +
+                     std::to_string(high) + ": " + text};
+}
+
+pb::PostInfo ParsePost(const std::string& json) {
+    pb::PostInfo post;
+    if (json.find_first_not_of(" \t") == std::string::npos ||
+        !google::protobuf::util::JsonStringToMessage(json, &post).ok())
+        throw UsageError{"not a pb.PostInfo in JSON: " + json};
+    return post;
+}
+
+// The part of a command line after its first word.
+std::string RestOf(const std::string& line, const std::string& command) {
+    const auto at = line.find(command);
+    return line.substr(at + command.size());
+}
+
+// Counts the unary calls the channel still holds: a frame waits for them.
+class UnaryCallCounter {
+public:
+    int Live() const { return live_->load(); }
+
+    std::unique_ptr<grpc::experimental::ClientInterceptorFactoryInterface> CreateFactory() const {
+        return std::make_unique<Factory>(live_);
+    }
+
+private:
+    using Count = std::shared_ptr<std::atomic<int>>;
+
+    class Interceptor final : public grpc::experimental::Interceptor {
+    public:
+        explicit Interceptor(Count live) : live_(std::move(live)) { ++*live_; }
+        ~Interceptor() override { --*live_; }
+        void Intercept(grpc::experimental::InterceptorBatchMethods* methods) override { methods->Proceed(); }
+
+    private:
+        Count live_;
+    };
+
+    class Factory final : public grpc::experimental::ClientInterceptorFactoryInterface {
+    public:
+        explicit Factory(Count live) : live_(std::move(live)) {}
+        grpc::experimental::Interceptor* CreateClientInterceptor(grpc::experimental::ClientRpcInfo* info) override {
+            if (info->type() == grpc::experimental::ClientRpcInfo::Type::UNARY) return new Interceptor(live_);
+            return nullptr;
+        }
+
+    private:
+        Count live_;
+    };
+
+    Count live_ = std::make_shared<std::atomic<int>>(0);
+};
+
+struct Arguments {
+    std::string seedFile;
+    std::string masterFolder;
+    std::vector<std::string> bannedGifs;
+    bool noSession = false;
+};
+
+// The base list with paging that does nothing.
+class ProbeList final : public Tamsine::Post::Model {
+public:
+    using Model::Model;
+    std::function<void(Tamsine::UserEvent)> onTrack;
+
+protected:
+    Engine::Task<void> MoreLoadInternalAsync(Engine::CancellationToken) override { co_return; }
+    Engine::Task<void> ReloadInternalAsync(Engine::CancellationToken) override { co_return; }
+    void SendUserEvent(Tamsine::UserEvent userEvent) override {
+        if (onTrack) onTrack(userEvent);
+        Model::SendUserEvent(userEvent);
+    }
+};
+
+class Probe {
+public:
+    explicit Probe(const Arguments& arguments) {
+        LocalServer::ServerOptions options;
+        options.clock = serverClock;
+        server = std::make_unique<LocalServer::Server>(options);
+        if (!arguments.masterFolder.empty()) server->master().LoadFolder(arguments.masterFolder);
+        server->Start();
+        const auto uids = LocalServer::ApplySeedFile(*server, arguments.seedFile);
+        if (uids.empty()) throw UsageError{"the seed has no account to sign in as"};
+
+        configuration = Tools::LoopbackConfiguration(*server);
+        root = Engine::GameObject::Create("ApplicationManager");
+        Engine::DontDestroyOnLoad(root.Get());
+        Engine::Transform* canvas = Engine::GameObject::CreateUI("CanvasRoot", root->transform())->transform();
+        Tamsine::ApplicationOperator::Options build;
+        build.network.configureChannel = [this](Brivel::Net::GrpcChannelOptions& channel) {
+            channel.interceptors.push_back(unaryCalls.CreateFactory());
+        };
+        app = std::make_unique<Tamsine::ApplicationOperator>(root.Get(), canvas, configuration, std::move(build));
+        app->Initialize();
+        app->NetworkEntity().CreateSession(configuration.Server()->Default());
+        FillBannedGifs(arguments.bannedGifs);
+        SignIn(uids.front());
+
+        auto& user = *app->UserModel();
+        auto* network = &app->NetworkEntity();
+        Tamsine::Post::Model::ClientGetter getClient;
+        if (!arguments.noSession) getClient = [network] { return network->GetClientEntity(); };
+        list = std::make_unique<ProbeList>(&user.FollowEntity, &user.UserFanEntity, &user.FavoritePostEntity,
+                                           &user.AccountEntity, getClient, events, app->LocalDbAccessor(),
+                                           &app->LocalDbAccessor()->TrackEventCountAccessor(), app->Master(),
+                                           [](const std::string& text) { std::cout << "message " << text << '\n'; });
+        list->onTrack = [](Tamsine::UserEvent userEvent) {
+            std::cout << "track " << Engine::Enums::ToString(userEvent) << '\n';
+        };
+        count = list->PostGroupInfosCountRp();
+        subscriptions.Add(count.Subscribe([](std::int32_t value) { std::cout << "count " << value << '\n'; }));
+        subscriptions.Add(list->PostRemovedObservable().Subscribe(
+            [](const Tamsine::Post::Model::PostInfoPtr& post) { std::cout << "removed " << post->postId << '\n'; }));
+        Settle();
+    }
+
+    ~Probe() {
+        subscriptions.Dispose();
+        scopes.clear();
+        list.reset();
+        app->Dispose();
+        app.reset();
+        server->Shutdown();
+    }
+
+    void Run(const std::vector<std::string>& words, const std::string& line) {
+        const std::string& command = words[0];
+        const auto argumentsAre = [&](std::size_t n) {
+            if (words.size() != n + 1)
+                throw UsageError{command + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") +
+                                 " (see --help)"};
+        };
+        if (command == "convert") {
+            const auto post = list->GetPostInfo(ParsePost(RestOf(line, command)));
+            PrintPost(*post);
+        } else if (command == "add") {
+            RunAdd(RestOf(line, command));
+        } else if (command == "print") {
+            argumentsAre(0);
+            std::vector<std::string> ids;
+            for (const auto& post : list->PostInfos()) ids.push_back(post->postId);
+            std::cout << "list " << Joined(ids) << '\n';
+        } else if (command == "scope") {
+            argumentsAre(2);
+            if (words[1] == "open") {
+                if (scopes.count(words[2])) throw UsageError{"scope " + words[2] + " is open already"};
+                scopes.emplace(words[2], list->IgnoreViewUpdateScope());
+            } else if (words[1] == "close") {
+                const auto found = scopes.find(words[2]);
+                if (found == scopes.end()) throw UsageError{"no open scope " + words[2]};
+                auto scope = found->second;
+                scopes.erase(found);
+                scope.Dispose();
+            } else {
+                throw UsageError{"scope takes open NAME or close NAME"};
+            }
+        } else if (command == "event") {
+            RunEvent(words);
+        } else if (command == "names") {
+            argumentsAre(1);
+            std::vector<std::string> names;
+            for (const auto& picture : Post(words[1])->thumbInfos.Value())
+                for (const auto* avatars : {&picture->postThumbAvatarInfos, &picture->originPostThumbAvatarInfos})
+                    for (const auto& avatar : *avatars)
+                        names.push_back(std::to_string(avatar.avatarId) + ":" + avatar.avatarName.Value());
+            std::cout << "names " << words[1] << ' ' << Joined(names) << '\n';
+        } else if (command == "like" || command == "unlike" || command == "quickundo") {
+            argumentsAre(1);
+            const auto& like = Post(words[1])->likeModel;
+            if (!like) throw UsageError{words[1] + " has no like toggle"};
+            if (command == "quickundo") {
+                like->SetIsOn(true);
+                like->SetIsOn(false);
+            } else {
+                like->SetIsOn(command == "like");
+            }
+        } else if (command == "pin" || command == "unpin") {
+            argumentsAre(1);
+            Engine::Task<void> pinning = command == "pin" ? list->AddPinPost(words[1]) : list->RemovePinPost(words[1]);
+            Until([&] { return pinning.IsCompleted(); });
+            pinning.Result();
+        } else if (command == "delete") {
+            argumentsAre(1);
+            Engine::Task<pb::DeletePostResponse::ResultType> deleting = list->DeletePostAsync(words[1]);
+            Until([&] { return deleting.IsCompleted(); });
+            std::cout << "delete " << pb::DeletePostResponse::ResultType_Name(deleting.Result()) << '\n';
+        } else if (command == "morepics") {
+            argumentsAre(1);
+            Engine::Task<void> loading =
+                list->MoreLoadHorizontalAsync(static_cast<int>(ParseInteger(words[1], INT32_MIN, INT32_MAX, "morepics")));
+            Until([&] { return loading.IsCompleted(); });
+            loading.Result();
+        } else if (command == "state") {
+            argumentsAre(1);
+            const auto post = Post(words[1]);
+            std::cout << "state " << post->postId << " likes " << post->likeCount.Value() << " liked "
+                      << TextOfBool(post->likeModel && post->likeModel->IsOn().Value()) << " pinned "
+                      << TextOfBool(post->isPinned.Value()) << " thumbs " << post->thumbInfos.Value().size() << " more "
+                      << TextOfBool(post->hasMoreThumb) << '\n';
+        } else if (command == "pincount") {
+            argumentsAre(0);
+            std::cout << "pincount " << app->UserModel()->AccountEntity.PostPinCountProperty().Value() << '\n';
+        } else if (command == "counter") {
+            argumentsAre(0);
+            std::cout << "counter "
+                      << app->LocalDbAccessor()->TrackEventCountAccessor().GetCount(Tamsine::UserEvent::ViewLike1st)
+                      << '\n';
+        } else if (command == "canrelation") {
+            RunCanRelation(words);
+        } else if (command == "edgecolor") {
+            argumentsAre(1);
+            RunEdgeColor(words[1]);
+        } else {
+            throw UsageError{"not a command: " + command + " (see --help)"};
+        }
+        Settle();
+    }
+
+private:
+    void FillBannedGifs(const std::vector<std::string>& ids) {
+        if (ids.empty()) return;
+        auto* banned = dynamic_cast<Tamsine::Master::BannedGiphyRepository*>(&app->Master()->BannedGiphy());
+        if (!banned) throw Engine::InvalidOperationException("the banned GIF master cannot be filled");
+        pb::MasterData table;
+        table.set_name(Tamsine::Master::BannedGiphyMasterKind::Key);
+        table.set_checksum("postprobe");
+        for (const auto& id : ids) table.mutable_banned_giphy()->add_data_list()->set_giphy_id(id);
+        banned->Update(std::move(table));
+    }
+
+    void SignIn(const std::string& uid) {
+        auto& user = *app->UserModel();
+        if (user.Auth().Uid().empty()) user.Auth().UpdateUid(uid);
+        Engine::Task<Tamsine::User::UserModel::SignInResult> signing =
+            user.SignInAsync(std::make_shared<const Brivel::Net::RequestArgs>());
+        Until([&] { return signing.IsCompleted(); });
+        const auto [result, code] = signing.Result();
+        if (result != pb::SignInResponse::SUCCESS)
+            throw Engine::InvalidOperationException("sign-in failed: " + pb::SignInResponse::ResultType_Name(result));
+    }
+
+    Tamsine::Post::Model::PostInfoPtr Post(const std::string& id) const {
+        auto post = list->FindPostInfo(id);
+        if (!post) throw UsageError{"no listed post " + id};
+        return post;
+    }
+
+    void RunAdd(const std::string& rest) {
+        // The flags follow the JSON object.
+        const auto end = rest.rfind('}');
+        if (end == std::string::npos) throw UsageError{"add takes JSON [top] [shift]"};
+        bool top = false;
+        bool shift = false;
+        for (const auto& flag : Tools::Words(rest.substr(end + 1))) {
+            if (flag == "top")
+                top = true;
+            else if (flag == "shift")
+                shift = true;
+            else
+                throw UsageError{"add takes JSON [top] [shift]: " + flag};
+        }
+        const auto added = list->AddPostInfo(ParsePost(rest.substr(0, end + 1)), top, shift);
+        std::cout << "added " << (added ? added->postId : std::string("none")) << '\n';
+    }
+
+    void RunEvent(const std::vector<std::string>& words) {
+        using PostEvent = Tamsine::Post::Model::PostEvent;
+        const std::string kind = words.size() > 1 ? words[1] : std::string();
+        PostEvent postEvent;
+        if ((kind == "delete" || kind == "unfav") && words.size() == 3) {
+            postEvent.OneOf = kind == "delete" ? PostEvent::OneOfCase::DeleteByPostId : PostEvent::OneOfCase::UnFavoritePost;
+            postEvent.PostId = words[2];
+        } else if (kind == "block" && words.size() == 3) {
+            postEvent.OneOf = PostEvent::OneOfCase::DeleteByUserMid;
+            postEvent.UserMid = words[2];
+        } else if (kind == "rename" && words.size() == 5) {
+            postEvent.OneOf = PostEvent::OneOfCase::RenameAvatarName;
+            postEvent.RenameAvatarEvent.emplace(words[2], ParseInteger(words[3], INT64_MIN, INT64_MAX, "rename"), words[4]);
+        } else {
+            throw UsageError{"event takes delete ID, block MID, unfav ID or rename MID AVATARID NAME"};
+        }
+        events.OnNext(postEvent);
+    }
+
+    void RunCanRelation(const std::vector<std::string>& words) {
+        if (words.size() != 3 && words.size() != 5)
+            throw UsageError{"canrelation takes OPTION none or OPTION FOLLOWS FOLLOWED FANSTATUS"};
+        const auto option = static_cast<pb::MixMashUpPublishOption::Enum>(
+            ParseInteger(words[1], INT32_MIN, INT32_MAX, "canrelation"));
+        if (words.size() == 3) {
+            if (words[2] != "none") throw UsageError{"canrelation takes OPTION none or OPTION FOLLOWS FOLLOWED FANSTATUS"};
+            std::cout << "canrelation " << TextOfBool(Tamsine::Post::PublishOptionExtension::CanRelation(option, nullptr))
+                      << '\n';
+            return;
+        }
+        const bool follows = ParseInteger(words[2], 0, 1, "FOLLOWS") == 1;
+        const bool followed = ParseInteger(words[3], 0, 1, "FOLLOWED") == 1;
+        const auto fan = static_cast<pb::FanclubJoinStatus::Enum>(ParseInteger(words[4], INT32_MIN, INT32_MAX, "FANSTATUS"));
+        // A stand-alone owner: nothing of the signed-in user's state changes.
+        Tamsine::UserFollowModel ownFollows(nullptr, nullptr);
+        Tamsine::UserFanModel ownFans(nullptr);
+        const auto relation = follows && followed ? pb::FollowRelation::FRIEND
+                              : follows           ? pb::FollowRelation::FOLLOWING
+                              : followed          ? pb::FollowRelation::FOLLOWER
+                                                  : pb::FollowRelation::NO_RELATION;
+        pb::UserProfileSummary profile;
+        profile.set_mid("canrelation-owner");
+        profile.set_fanclub_join_status(fan);
+        Tamsine::ClientUser::ClientUserModel owner(profile, &ownFans, ownFollows.AddFollowingInfo(profile.mid(), relation),
+                                                   ownFollows.AddFollowedInfo(profile.mid(), relation), false);
+        std::cout << "canrelation " << TextOfBool(Tamsine::Post::PublishOptionExtension::CanRelation(option, &owner))
+                  << '\n';
+        owner.Dispose();
+    }
+
+    void RunEdgeColor(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw UsageError{"cannot read " + file};
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        auto texture = Engine::Texture2D::Create(2, 2);
+        if (!texture->LoadImage(bytes)) throw UsageError{"not a picture: " + file};
+        Tamsine::Post::PostThumbInfo picture;
+        picture.thumbTex.SetValue(std::make_shared<Tamsine::ThumbData>(texture));
+        PrintColor("header", picture.HeaderColor().Value());
+        PrintColor("footer", picture.FooterColor().Value());
+    }
+
+    static void PrintColor(const char* name, const Engine::Color& color) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s %.4f %.4f %.4f %.4f", name, color.r, color.g, color.b, color.a);
+        std::cout << text << '\n';
+    }
+
+    static void PrintPost(const Tamsine::Post::PostInfo& post) {
+        std::cout << "post " << post.postId << " type " << Engine::Enums::ToString(post.postType) << " origin "
+                  << post.originPostId << " thumbs " << post.thumbInfos.Value().size() << " count " << post.thumbCount
+                  << " pinned " << TextOfBool(post.isPinned.Value()) << " likes " << post.likeCount.Value() << " liked "
+                  << TextOfBool(post.likeModel && post.likeModel->IsOn().Value()) << " options "
+                  << static_cast<int>(post.mashupOption) << ' ' << static_cast<int>(post.mixOption) << " rental "
+                  << TextOfBool(post.isRentalPost) << " self " << TextOfBool(post.IsSelfPost()) << " shop "
+                  << TextOfBool(post.IsShopPost()) << '\n';
+        for (const auto& picture : post.thumbInfos.Value()) {
+            std::vector<std::string> own;
+            std::vector<std::string> origin;
+            std::vector<std::string> decos;
+            for (const auto& avatar : picture->postThumbAvatarInfos) own.push_back(std::to_string(avatar.avatarId));
+            for (const auto& avatar : picture->originPostThumbAvatarInfos)
+                origin.push_back(std::to_string(avatar.avatarId));
+            for (const auto& deco : picture->decoItems) decos.push_back(pb::ItemCategory_Name(deco.Category) + ":" + deco.Id);
+            const auto& filter = picture->filterOptionData.FilterId();
+            std::cout << "thumb " << picture->thumbId << " banned " << TextOfBool(picture->useBannedDeco) << " avatars "
+                      << Joined(own) << " origin " << Joined(origin) << " deco " << Joined(decos) << " blur "
+                      << static_cast<int>(picture->blurOptionData.BlurType()) << " filter "
+                      << (filter.empty() ? std::string("-") : filter) << " rental " << TextOfBool(picture->IsRentalPost)
+                      << '\n';
+        }
+    }
+
+    void SyncServerClock() {
+        serverClock->SetUnixMilliseconds((Engine::Clocks::WallTicks() - Engine::Clocks::UnixEpochTicks) /
+                                         (Engine::Clocks::TicksPerSecond / 1000));
+    }
+
+    bool Idle() const { return unaryCalls.Live() == 0 && Engine::MainThread::PendingCount() == 0; }
+
+    void Frame() {
+        clock.PumpUntil([this] { return Idle(); }, DrainWaitSeconds);
+        clock.Advance(FrameSeconds);
+        SyncServerClock();
+    }
+
+    template <class Done>
+    void Until(Done done) {
+        for (int i = 0; !done() && i < SettleFrameLimit; ++i) Frame();
+        if (!done()) throw Engine::InvalidOperationException("the command did not finish");
+    }
+
+    void Settle() {
+        Frame();
+        for (int i = 0; i < SettleFrameLimit && !Idle(); ++i) Frame();
+        Frame();
+    }
+
+    Engine::TestClock clock;
+    std::shared_ptr<Engine::Platform::RecordingNativeTextPlugin> nativeText =
+        std::make_shared<Engine::Platform::RecordingNativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
+    std::shared_ptr<LocalServer::ManualServerClock> serverClock = std::make_shared<LocalServer::ManualServerClock>();
+    std::unique_ptr<LocalServer::Server> server;
+    UnaryCallCounter unaryCalls;
+    Tamsine::ApplicationConfiguration configuration;
+    Engine::ObjectRef<Engine::GameObject> root;
+    std::unique_ptr<Tamsine::ApplicationOperator> app;
+    Engine::Rx::Subject<Tamsine::Post::Model::PostEvent> events;
+    std::unique_ptr<ProbeList> list;
+    Engine::Rx::ReadOnlyReactiveProperty<std::int32_t> count;
+    std::map<std::string, Engine::Disposable> scopes;
+    Engine::CompositeDisposable subscriptions;
+};
+
+std::vector<std::string> SplitIds(const std::string& text) {
+    std::vector<std::string> ids;
+    std::string current;
+    for (char c : text + ",") {
+        if (c != ',') {
+            current.push_back(c);
+            continue;
+        }
+        if (current.empty()) throw UsageError{"--banned-gif takes ID,...: " + text};
+        ids.push_back(current);
+        current.clear();
+    }
+    return ids;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (Tools::AsksForHelp(argc, argv)) {
+        std::cout << Usage;
+        return 0;
+    }
+    Arguments arguments;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string name = argv[i];
+            const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
+            if ((name == "--seed" || name == "--master") && hasValue) {
+                (name == "--seed" ? arguments.seedFile : arguments.masterFolder) = argv[++i];
+            } else if (name == "--banned-gif" && hasValue) {
+                arguments.bannedGifs = SplitIds(argv[++i]);
+            } else if (name == "--no-session") {
+                arguments.noSession = true;
+            } else {
+                throw UsageError{"unknown or incomplete argument '" + name + "' (see --help)"};
+            }
+        }
+        if (arguments.seedFile.empty()) throw UsageError{"--seed FILE is required (see --help)"};
+    } catch (const UsageError& error) {
+        std::cerr << "postprobe: " << error.message << '\n';
+        return 2;
+    }
+    Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object*) {
+        if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
+            std::cerr << "postprobe: " << message << '\n';
+    });
+    int lineNumber = 0;
+    const auto fail = [&](const std::string& message, int code) {
+        std::cout.flush();
+        std::cerr << "postprobe: " << (lineNumber ? "line " + std::to_string(lineNumber) + ": " : "") << message << '\n';
+        return code;
+    };
+    try {
+        Probe probe(arguments);
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            ++lineNumber;
+            const std::vector<std::string> words = Tools::Words(line);
+            if (words.empty() || words[0].starts_with('#')) continue;
+            probe.Run(words, line);
+        }
+    } catch (const UsageError& error) {
+        return fail(error.message, 2);
+    } catch (const std::runtime_error& error) {
+        // A seed the server refuses is a bad argument.
+        if (std::string(error.what()).starts_with("seed: ")) return fail(error.what(), 2);
+        return fail(error.what(), 1);
+    } catch (const Engine::Exception& error) {
+        return fail(error.Message(), 1);
+    } catch (const std::exception& error) {
+        return fail(error.what(), 1);
+    }
+    std::cout.flush();
+    return 0;
+}
