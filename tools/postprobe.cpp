@@ -28,7 +28,7 @@
 #include "app/master/MasterHandler.h"
 #include "app/post/Model.h"
 #include "app/post/PublishOptionExtension.h"
-#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 #include "app/savedata/TrackEventCountAccessor.h"
 #include "app/user/ClientUserModel.h"
 #include "app/user/UserModel.h"

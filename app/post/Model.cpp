@@ -4,8 +4,8 @@
 
 #include "app/master/IBannedGiphyMaster.h"
 #include "app/master/IMasterHandler.h"
-#include "app/savedata/ICoordDraftAccessor.h"
-#include "app/savedata/PostTempDraftAccessor.h"
+#include "app/savedata/draft/ICoordDraftAccessor.h"
+#include "app/savedata/draft/PostTempDraftAccessor.h"
 #include "app/savedata/TrackEventCountAccessor.h"
 #include "app/tracking/UserEventTracker.h"
 #include "app/user/ClientUserModel.h"

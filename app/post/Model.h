@@ -11,7 +11,7 @@
 #include "app/coord/NewPostType.h"
 #include "app/define/UserEvent.h"
 #include "app/post/PostInfo.h"
-#include "app/savedata/PostTempDraftData.h"
+#include "app/savedata/record/PostTempDraftData.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/ReactiveCollection.h"
 #include "engine/rx/ReactiveProperty.h"

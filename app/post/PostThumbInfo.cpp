@@ -2,7 +2,7 @@
 
 #include "app/avatar/ThumbTextureFactory.h"
 #include "app/master/IBannedGiphyMaster.h"
-#include "app/utility/Texture2DExtension.h"
+#include "app/utility/graphics/Texture2DExtension.h"
 #include "engine/core/Exceptions.h"
 #include "framework/core/R7Debug.h"
 

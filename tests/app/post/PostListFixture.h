@@ -11,7 +11,7 @@
 
 #include "app/define/UserEvent.h"
 #include "app/post/Model.h"
-#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 #include "app/user/IReadOnlyAccount.h"
 #include "app/user/UserFanModel.h"
 #include "app/user/UserFavoritePostModel.h"
