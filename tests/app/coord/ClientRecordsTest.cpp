@@ -178,7 +178,9 @@ TEST(ClientAvatarPositionTest, AWireOffsetBecomesTheNearestSlot) {
         EXPECT_EQ(ClientAvatarPosition::ClampOffset(c.wire), c.drawn) << c.wire;
         const bool kept = c.wire == c.drawn;
         EXPECT_EQ(log.Count(Engine::LogType::Warning), kept ? 0u : 1u) << c.wire;
-        if (!kept) EXPECT_TRUE(log.Contains("Offset " + std::to_string(c.wire) + " -> " + std::to_string(c.drawn)));
+        if (!kept) {
+            EXPECT_TRUE(log.Contains("Offset " + std::to_string(c.wire) + " -> " + std::to_string(c.drawn)));
+        }
     }
 }
 
