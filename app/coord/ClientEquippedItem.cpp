@@ -58,13 +58,6 @@ std::string_view DecoCategoryOf(pb::ItemCategory category) {
     }
 }
 
-// Steps the client holds as floats go out with their fraction dropped; beyond int32 they saturate.
-std::int32_t TruncatedStep(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
 
 }  // namespace
 
@@ -81,7 +74,7 @@ pb::EquippedItem ClientEquippedItemExtension::ToProto(const ClientEquippedItem& 
     proto.set_category(item.Category);
     proto.set_id(item.Id);
     proto.set_offset(item.Offset);
-    proto.set_scale(isCorrection ? X100Rule::ToWire(item.Scale) : TruncatedStep(item.Scale));
+    proto.set_scale(isCorrection ? X100Rule::ToWire(item.Scale) : X100Rule::TruncateStep(item.Scale));
     proto.set_coordinate_x(item.X);
     proto.set_coordinate_y(item.Y);
     proto.set_rotate_y(X100Rule::ToWire(item.RotateY));

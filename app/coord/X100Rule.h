@@ -19,6 +19,13 @@ struct X100Rule {
         return static_cast<std::int32_t>(scaled);
     }
     static float FromWire(std::int32_t value) { return static_cast<float>(value) / 100.0f; }
+    // A step the client holds as a float, its fraction dropped; beyond int32 it saturates, NaN is 0.
+    static std::int32_t TruncateStep(float value) {
+        if (std::isnan(value)) return 0;
+        if (value >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
+        if (value < -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+        return static_cast<std::int32_t>(value);
+    }
 };
 
 }  // namespace Tamsine::Coord
