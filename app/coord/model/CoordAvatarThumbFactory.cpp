@@ -88,14 +88,17 @@ Engine::Task<TexturePtr> CoordAvatarThumbFactory::RenderHeadAsync(
 Engine::Task<void> CoordAvatarThumbFactory::CreateTargetTextureAsync(
     std::int64_t avatarId, std::vector<ThumbnailCreator::CreateParameter> parameters,
     Engine::CancellationToken cancellationToken) {
-    State& state = *state_;
+    // Held for the call: an observer may destroy the factory.
+    const std::shared_ptr<State> keep = state_;
+    State& state = *keep;
     if (state.disposed || avatarId == state.currentAvatarId) return Engine::Tasks::CompletedTask();
     state.currentAvatarId = avatarId;
     if (!state.cts->IsCancellationRequested()) state.cts->Cancel();
     Empty(state.targetTextureRp);
+    if (state.disposed) return Engine::Tasks::CompletedTask();
     state.cts = std::make_shared<Engine::CancellationTokenSource>(
         Engine::CancellationTokenSource::CreateLinkedTokenSource({cancellationToken}));
-    return RenderTargetAsync(state_, std::move(parameters), state.cts);
+    return RenderTargetAsync(keep, std::move(parameters), state.cts);
 }
 
 Engine::Task<void> CoordAvatarThumbFactory::RenderTargetAsync(
@@ -113,16 +116,20 @@ Engine::Task<void> CoordAvatarThumbFactory::RenderTargetAsync(
 
 CoordAvatarThumbFactory::TextureProperty CoordAvatarThumbFactory::GetAvatarTexture(
     std::int64_t avatarId, const ThumbnailCreator::CreateParameter& parameter) {
-    State& state = *state_;
+    // Held for the call: an observer may destroy the factory.
+    const std::shared_ptr<State> keep = state_;
+    State& state = *keep;
     const std::size_t hash = parameter.GetHashCode();
     auto found = state.avatarTexDic.find(avatarId);
     if (found != state.avatarTexDic.end() && found->second.hash == hash) return found->second.texture;
     if (found == state.avatarTexDic.end()) found = state.avatarTexDic.emplace(avatarId, State::CacheEntry{}).first;
-    State::CacheEntry& entry = found->second;
-    entry.hash = hash;
-    Empty(entry.texture);
-    if (!state.disposed) RenderCachedAsync(state_, entry.texture, parameter, state.cacheCts.Token()).Forget();
-    return entry.texture;
+    found->second.hash = hash;
+    // A handle of its own: an observer told of the emptying may clear the cache.
+    Engine::Rx::ReactiveProperty<TexturePtr> property = found->second.texture;
+    const Engine::CancellationToken token = state.cacheCts.Token();
+    Empty(property);
+    if (!state.disposed) RenderCachedAsync(keep, property, parameter, token).Forget();
+    return property;
 }
 
 Engine::Task<void> CoordAvatarThumbFactory::RenderCachedAsync(std::shared_ptr<State> state,
@@ -141,16 +148,22 @@ Engine::Task<void> CoordAvatarThumbFactory::RenderCachedAsync(std::shared_ptr<St
 }
 
 void CoordAvatarThumbFactory::ClearCachedTexture() {
-    State& state = *state_;
+    // Held for the call: an observer may destroy the factory.
+    const std::shared_ptr<State> keep = state_;
+    State& state = *keep;
     state.cacheCts.Cancel();
-    for (auto& [avatarId, entry] : state.avatarTexDic) Empty(entry.texture);
+    // Taken out first: an observer told of an emptying may ask for icons again.
+    std::map<std::int64_t, State::CacheEntry> dropped = std::move(state.avatarTexDic);
     state.avatarTexDic.clear();
+    for (auto& [avatarId, entry] : dropped) Empty(entry.texture);
     // From now on cancelling the target render cancels the cached renders too.
     state.cacheCts = Engine::CancellationTokenSource::CreateLinkedTokenSource({state.cts->Token()});
 }
 
 void CoordAvatarThumbFactory::Dispose() {
-    State& state = *state_;
+    // Held for the call: an observer may destroy the factory.
+    const std::shared_ptr<State> keep = state_;
+    State& state = *keep;
     if (!state.cts->IsCancellationRequested()) state.cts->Cancel();
     Empty(state.targetTextureRp);
     ClearCachedTexture();

@@ -49,7 +49,7 @@ public:
     pb::BlurOption CreateBlurOption() const;
 
 private:
-    IUserInventoryModel& userInventoryModel;
+    [[maybe_unused]] IUserInventoryModel& userInventoryModel;
     CoordFilterContentModel filterContentModel;
     CoordFilterContentModel blurContentModel;
     UI::CoordFilter::TabType currentTabType = UI::CoordFilter::TabType::Filter;

@@ -141,4 +141,36 @@ TEST_F(CoordAvatarThumbFactoryTest, ARenderOutlivingTheFactoryDestroysWhatItBrin
     EXPECT_EQ(icon.Value(), nullptr);
 }
 
+TEST_F(CoordAvatarThumbFactoryTest, ObserversMayClearOrDestroyTheFactoryWhenAnIconEmpties) {
+    auto owned = std::make_unique<CoordAvatarThumbFactory>();
+    const auto first = owned->GetAvatarTexture(1, Dressed());
+    Watch(first);
+    ASSERT_TRUE(Until([&] { return first.Value() != nullptr; }));
+    // Told of the emptying that a new face causes, one observer clears the cache and asks again.
+    auto clearing = first.Subscribe([&](const CoordAvatarThumbFactory::TexturePtr& texture) {
+        if (!texture && owned) {
+            owned->ClearCachedTexture();
+            Watch(owned->GetAvatarTexture(2, Dressed()));
+        }
+    });
+    Parameter changed = Dressed();
+    changed.FaceParam.LipOffset = 1;
+    Watch(owned->GetAvatarTexture(1, changed));
+    clearing.Dispose();
+
+    // Another destroys the factory outright.
+    const auto target = owned->TargetTextureRp();
+    Watch(target);
+    auto request = owned->CreateTargetTextureAsync(4, {Dressed()});
+    ASSERT_TRUE(Until([&] { return request.IsCompleted(); }));
+    auto destroying = target.Subscribe([&](const CoordAvatarThumbFactory::TexturePtr& texture) {
+        if (!texture) owned.reset();
+    });
+    auto next = owned->CreateTargetTextureAsync(5, {Dressed()});
+    EXPECT_EQ(owned, nullptr);
+    ASSERT_TRUE(Until([&] { return next.IsCompleted(); }));
+    clock.AdvanceFrames(30);
+    EXPECT_EQ(Live(), 0u);
+}
+
 }  // namespace CoordAvatarThumbFactoryTesting
