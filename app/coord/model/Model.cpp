@@ -6,6 +6,7 @@
 #include "app/user/AvatarData.h"
 #include "app/user/ClientUserModel.h"
 #include "app/user/UserProfileModel.h"
+#include "engine/core/Exceptions.h"
 
 namespace Tamsine::Coord {
 
@@ -138,6 +139,16 @@ std::string Model::TargetMid() const {
     if (mixInfo) return mixInfo->targetMid;
     if (mashupInfo) return mashupInfo->targetMid;
     return "";
+}
+
+pb::MixMashUpPublishOption::Enum Model::TargetTargetMixOption() const {
+    if (!mixInfo) throw Engine::InvalidOperationException("The outfit is not a mix.");
+    return mixInfo->targetMixOption;
+}
+
+pb::MixMashUpPublishOption::Enum Model::TargetTargetMashupOption() const {
+    if (!mashupInfo) throw Engine::InvalidOperationException("The outfit is not a mash-up.");
+    return mashupInfo->targetMashupOption;
 }
 
 void Model::Dispose() {

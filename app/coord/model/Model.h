@@ -112,6 +112,9 @@ public:
     bool IsUseRental() const { return !useRentalShopItemIdAndAvatarIdDict.empty(); }
     std::string TargetPostId() const;
     std::string TargetMid() const;
+    // Who may mix, or mash up, the source post; InvalidOperationException outside that mode.
+    pb::MixMashUpPublishOption::Enum TargetTargetMixOption() const;
+    pb::MixMashUpPublishOption::Enum TargetTargetMashupOption() const;
     // The drafts are kept (neither the initial trial nor the second-avatar introduction).
     bool HasDraftAccessor() const { return coordDraftAccessor != nullptr; }
     const std::set<std::string>& NewGetItemIds() const { return newGetItemIds; }

@@ -12,6 +12,7 @@
 #include "app/user/UserInventoryModel.h"
 #include "app/user/UserProfileModel.h"
 #include "app/utility/TimeUtility.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"
@@ -161,9 +162,15 @@ TEST_F(CoordModelTest, SourcePostsSetTheMode) {
     Tamsine::Coord::Define::CoordSceneParam mix;
     mix.postId = "P-mix";
     mix.targetMid = "U-1";
+    mix.targetMixOption = pb::MixMashUpPublishOption::FOLLOWER;
     Tamsine::Coord::Define::CoordSceneParam mashup;
     mashup.postId = "P-mash";
+    mashup.targetMashupOption = pb::MixMashUpPublishOption::FANCLUB;
+    // The source's options are there only in its mode.
+    EXPECT_THROW(model->TargetTargetMashupOption(), Engine::InvalidOperationException);
     model->mashupInfo = mashup;
+    EXPECT_EQ(model->TargetTargetMashupOption(), pb::MixMashUpPublishOption::FANCLUB);
+    EXPECT_THROW(model->TargetTargetMixOption(), Engine::InvalidOperationException);
     EXPECT_TRUE(model->IsMashup());
     EXPECT_EQ(model->TargetPostId(), "P-mash");
     model->mixInfo = mix;
@@ -171,6 +178,7 @@ TEST_F(CoordModelTest, SourcePostsSetTheMode) {
     // The mix source wins when both are set.
     EXPECT_EQ(model->TargetPostId(), "P-mix");
     EXPECT_EQ(model->TargetMid(), "U-1");
+    EXPECT_EQ(model->TargetTargetMixOption(), pb::MixMashUpPublishOption::FOLLOWER);
 }
 
 TEST_F(CoordModelTest, DisposingEndsTheIconFactoryOnce) {
