@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "app/coord/X100Rule.h"
@@ -62,9 +61,15 @@ std::string_view DecoCategoryOf(pb::ItemCategory category) {
 }  // namespace
 
 std::string ClientEquippedItem::ToHtmlStringRGBA(const Engine::Color& color) {
-    char text[10];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", ChannelByte(color.r), ChannelByte(color.g),
-                  ChannelByte(color.b), ChannelByte(color.a));
+    // Written by hand: a formatted print costs more than the rest of a decoration's conversion.
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string text(9, '#');
+    std::size_t at = 1;
+    for (float channel : {color.r, color.g, color.b, color.a}) {
+        const unsigned byte = ChannelByte(channel);
+        text[at++] = Hex[byte >> 4];
+        text[at++] = Hex[byte & 15];
+    }
     return text;
 }
 
