@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/coord/X100Rule.h"
 #include "app/room/RoomItemObject.h"
+#include "app/savedata/AvatarMoverUnit.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 
@@ -32,11 +34,11 @@ float ClampOfPosition(float value, float low, float high, float fallback) {
 ClientAvatarPosition::ClientAvatarPosition(const pb::AvatarPosition* avatarPosition)
     : Scale(0), X(0), Y(0), RotateY(0), RotateZ(0), Offset(0), HeadRotateZ(0) {
     if (!avatarPosition) return;
-    Scale = static_cast<float>(avatarPosition->scale()) / 100.0f;
-    X = static_cast<float>(avatarPosition->coordinate_x()) / 100.0f;
-    Y = static_cast<float>(avatarPosition->coordinate_y()) / 100.0f;
-    RotateY = static_cast<float>(avatarPosition->rotate_y()) / 100.0f;
-    RotateZ = static_cast<float>(avatarPosition->rotate_z()) / 100.0f;
+    Scale = X100Rule::FromWire(avatarPosition->scale());
+    X = X100Rule::FromWire(avatarPosition->coordinate_x());
+    Y = X100Rule::FromWire(avatarPosition->coordinate_y());
+    RotateY = X100Rule::FromWire(avatarPosition->rotate_y());
+    RotateZ = X100Rule::FromWire(avatarPosition->rotate_z());
     Offset = avatarPosition->offset();
     HeadRotateZ = ProtoToClientHeadRotateZ(avatarPosition->head_rotate());
     ClampToEditorRange();
@@ -56,6 +58,15 @@ ClientAvatarPosition::ClientAvatarPosition(const RoomItemObject* roomItemObject,
     RotateZ = roomItemObject->Angle()[slot].z;
     Offset = offset;
 }
+
+ClientAvatarPosition::ClientAvatarPosition(const SaveData::AvatarMoverUnit& draft, std::int32_t offset)
+    : Scale(draft.AvatarScale),
+      X(draft.AvatarPos.x),
+      Y(draft.AvatarPos.y),
+      RotateY(draft.AvatarRotate.y),
+      RotateZ(draft.AvatarRotate.z),
+      Offset(offset),
+      HeadRotateZ(draft.AvatarHeadRotate) {}
 
 std::int32_t ClientAvatarPosition::ClampOffset(std::int32_t offset) {
     if (offset <= 0) return 0;

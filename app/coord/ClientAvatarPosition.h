@@ -7,6 +7,9 @@
 
 namespace Tamsine {
 class RoomItemObject;
+namespace SaveData {
+struct AvatarMoverUnit;
+}
 }
 
 namespace Tamsine::Coord {
@@ -36,6 +39,8 @@ struct ClientAvatarPosition {
     // Slot `index` of a place item's slot tables; a missing room item leaves every field 0.
     // ArgumentOutOfRangeException for a slot the tables do not have.
     ClientAvatarPosition(const RoomItemObject* roomItemObject, int index, std::int32_t offset);
+    // A placement stored in a working draft, drawn at `offset`.
+    ClientAvatarPosition(const SaveData::AvatarMoverUnit& draft, std::int32_t offset);
 
     // Offset, Scale and the rotations brought into the editor's range, with one warning naming
     // what changed; true when anything did. X and Y are kept.

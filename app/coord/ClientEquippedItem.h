@@ -47,6 +47,14 @@ struct ClientEquippedItem {
 
     // "#RRGGBB" or "#RRGGBBAA"; nothing for anything else.
     static std::optional<Engine::Color> ParseHtmlColor(std::string_view text);
+    // "#RRGGBBAA" in upper case, each channel times 255 rounded half to even and held to 0-255.
+    static std::string ToHtmlStringRGBA(const Engine::Color& color);
+};
+
+struct ClientEquippedItemExtension {
+    // A new wire record; `category` decides the hashtag rule and the decoration kind string.
+    // Hair brightness is never written here: the face-option writer carries it.
+    static pb::EquippedItem ToProto(const ClientEquippedItem& item, pb::ItemCategory category, bool isCorrection);
 };
 
 }  // namespace Tamsine::Coord

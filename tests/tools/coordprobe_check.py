@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""End-to-end checks of build/bin/coordprobe: the times-100 rule's examples and the wire forms of
+records decoded independently by the protobuf runtime; the outfit model on a seeded local server,
+whose stored page indexes stay 0..n-1 and whose drawing offsets stay the reverse order times 2000
+through a long random run of page and register operations; the modes; the same --db reopening
+the same stores; bad lines (exit 2, one stderr line).
+
+Usage: coordprobe_check.py TOOL_DIR
+"""
+import base64
+import json
+import random
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL: " + message, file=sys.stderr)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def run(tool, args, lines):
+    return subprocess.run([str(tool), *args], input="\n".join(lines) + "\n", capture_output=True, text=True,
+                          timeout=600)
+
+
+def varints(data):
+    """The (field, value) pairs of a message whose fields are all varints or strings."""
+    fields, at = [], 0
+    while at < len(data):
+        key, at = read_varint(data, at)
+        field, kind = key >> 3, key & 7
+        if kind == 0:
+            value, at = read_varint(data, at)
+            if value >= 1 << 63:
+                value -= 1 << 64
+            fields.append((field, value))
+        elif kind == 2:
+            size, at = read_varint(data, at)
+            fields.append((field, data[at:at + size].decode()))
+            at += size
+        else:
+            raise ValueError("unexpected wire type %d" % kind)
+    return dict(fields)
+
+
+def read_varint(data, at):
+    value, shift = 0, 0
+    while True:
+        byte = data[at]
+        at += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if not byte & 0x80:
+            return value, at
+
+
+def check_records(tool):
+    lines = ["x100 12.345", "x100 -12.345", "x100 -0.015", "x100 3e9", "x100 -1e40",
+             "proto 42 1 text=#summer scale=1.5 rotz=-0.015 color=#ff800040 bright=3",
+             "proto 41 0 text=\"#a b\" scale=2.9 bg=#12ab34",
+             "stored none 2", "stored 0.75 -0.005 12.345 -12.345 7 -0.015 1",
+             "position none", "publish 2 1", "publish 5 0", "mixname 1", "mixname 4", "deco 0", "deco 1"]
+    result = run(tool, ["records"], lines)
+    check(result.returncode == 0, "records: exit %d %s" % (result.returncode, result.stderr))
+    out = result.stdout.splitlines()
+    if len(out) != len(lines):
+        fail("records: %d lines for %d: %s" % (len(out), len(lines), out))
+        return
+    check(out[0] == "x100 12.345000 1234 12.340000", out[0])
+    check(out[1] == "x100 -12.345000 -1235 -12.350000", out[1])
+    check(out[2] == "x100 -0.015000 -2 -0.020000", out[2])
+    check(out[3].split()[2] == "2147483647", "a product past int32 saturates: " + out[3])
+    check(out[4].split()[2] == "-2147483648", "and below it too: " + out[4])
+    hashtag = varints(base64.b64decode(out[5].split()[1]))
+    check(hashtag.get(9) == "summer" and hashtag.get(10) == "HASH_TAG_ITEM", "hashtag out: %s" % hashtag)
+    check(hashtag.get(4) == 150 and hashtag.get(8) == -2, "scale and rotation x100: %s" % hashtag)
+    check(hashtag.get(12) == "#FF800040" and hashtag.get(13) == "#00000000", "colours: %s" % hashtag)
+    check(18 not in hashtag, "hair brightness is never written: %s" % hashtag)
+    text = varints(base64.b64decode(out[6].split()[1]))
+    check(text.get(9) == "#a b" and text.get(4) == 2 and text.get(13) == "#12AB34FF", "text out: %s" % text)
+    missing = varints(base64.b64decode(out[7].split()[1]))
+    check(missing == {1: 100, 6: 4000}, "a missing stored placement: %s" % missing)
+    stored = varints(base64.b64decode(out[8].split()[1]))
+    check(stored == {1: 75, 2: -1, 3: 1234, 4: -1235, 5: 700, 6: 2000, 7: -2}, "a stored placement: %s" % stored)
+    check(out[9] == "position 0.000000 0.000000 0.000000 0.000000 0.000000 0 0.000000", out[9])
+    check(out[10] == 'publish "相互フォロー(ファンクラブメンバーを含める)" 4', out[10])
+    check(out[11] == "error ArgumentOutOfRangeException option", out[11])
+    check(out[12] == 'mixname "全員"' and out[13] == 'mixname "相互フォロー(ファンクラブメンバーを含める)"', out[12:14])
+    check(out[14] == "deco 2 41" and out[15] == "deco 1 40", out[14:16])
+
+    for bad in ["x100 twelve", "item 1 !!!", "proto 42 1 nosuch=1", "publish 2", "frobnicate"]:
+        result = run(tool, ["records"], ["x100 1", bad, "x100 2"])
+        check(result.returncode == 2, "%r: exit %d" % (bad, result.returncode))
+        check(result.stdout == "x100 1.000000 100 1.000000\n", "%r: what ran: %r" % (bad, result.stdout))
+        check(len(result.stderr.splitlines()) == 1, "%r: stderr %r" % (bad, result.stderr))
+
+
+def invariants(out, what):
+    """Stored page indexes run 0..n-1; after a renumbering every shown avatar draws at its reverse
+    place times 2000 and every hidden one at -2000."""
+    pages = [line.split() for line in out if line.startswith("page ")]
+    indexes = [int(p[2].split("=")[1]) for p in pages]
+    check(indexes == list(range(len(indexes))), "%s: page indexes %s" % (what, indexes))
+    avatars = [dict(field.split("=") for field in line.split()[2:]) for line in out if line.startswith("avatar ")]
+    shown = sorted(int(a["index"]) for a in avatars if a["show"] == "1")
+    check(shown == list(range(len(shown))), "%s: shown indexes %s" % (what, shown))
+    for a in avatars:
+        index, offset = int(a["index"]), int(a["offset"])
+        want = (len(shown) - 1 - index) * 2000 if a["show"] == "1" else -2000
+        check(index == (-1 if a["show"] == "0" else index), "%s: hidden index %s" % (what, a))
+        check(offset == want, "%s: offset %d for %s, want %d" % (what, offset, a, want))
+
+
+def check_model(tool, work):
+    seed = work / "seed.json"
+    seed.write_text(json.dumps({"accounts": [{
+        "uid": "coord-guest",
+        "signin": {"profile": {"name": "Ann", "mid": "mid-ann",
+                               "avatars": [{"avatar_id": 7, "name": "Rin"}, {"avatar_id": 3, "name": "Mio"}]}},
+    }]}))
+    db = work / "db"
+    result = run(tool, ["model", "--seed", str(seed), "--db", str(db)],
+                 ["open solo", "open multi 3", "open rental shop-1", "open trial", "open second 7", "dispose",
+                  "dispose"])
+    check(result.returncode == 0, "modes: exit %d %s" % (result.returncode, result.stderr))
+    check(result.stdout.splitlines() == [
+        "model mode=solo drafts=1 newmarks=0 default=7", "model mode=multi drafts=1 newmarks=0 default=3",
+        "model mode=rental drafts=1 newmarks=0 default=7", "model mode=trial drafts=0 newmarks=0 default=7",
+        "model mode=second drafts=0 newmarks=0 default=7", "disposed", "disposed"], result.stdout)
+
+    rng = random.Random(71)
+    lines = ["open multi", "register add 7 mine 1", "register add 3 mine 0", "register add 50 other 0"]
+    for tag in "ABCD":
+        lines.append("page add %s %d" % (tag, rng.choice([0, 0, 4])))
+    lines += ["pages init", "register refresh", "pages print", "register print"]
+    pages = 4
+    for step in range(120):
+        kind = rng.choice(["remove", "duplicate", "move", "show", "swap", "front", "change", "next", "add"])
+        if kind == "remove" and pages > 1:
+            lines.append("pages remove %d" % rng.randrange(pages))
+            pages -= 1
+        elif kind == "duplicate" and pages < 9:
+            lines.append("pages duplicate %d" % rng.randrange(pages))
+            pages += 1
+        elif kind == "move":
+            lines.append("pages move %d %d" % (rng.randrange(pages), rng.randrange(pages)))
+        elif kind == "show":
+            lines.append("register show %d %d" % (rng.choice([7, 3, 50]), rng.randrange(2)))
+        elif kind == "swap":
+            lines.append("register swap %d %d" % (rng.randrange(3), rng.randrange(3)))
+        elif kind == "front":
+            lines.append("register front %d" % rng.choice([7, 3, 50]))
+        elif kind == "change":
+            lines.append("register change %d %d" % (rng.choice([7, 3, 50]), rng.randrange(2)))
+        elif kind == "next":
+            lines.append("register next")
+        elif kind == "add":
+            lines.append("register add %d %s %d" % (rng.choice([7, 3, 50, 60]), rng.choice(["mine", "other"]),
+                                                    rng.randrange(2)))
+        lines += ["register refresh", "pages print", "register print", "---"]
+    result = run(tool, ["model", "--seed", str(seed), "--db", str(db)], [l for l in lines if l != "---"])
+    check(result.returncode == 0, "run: exit %d %s" % (result.returncode, result.stderr))
+    out = result.stdout.splitlines()
+    # One block per round: its page and avatar lines until the next block.
+    block, rounds = [], 0
+    for line in out:
+        if line.startswith("page 0 ") and block:
+            invariants(block, "round %d" % rounds)
+            rounds += 1
+            block = []
+        block.append(line)
+    invariants(block, "last round")
+    check(rounds > 100, "only %d rounds were printed" % rounds)
+    check(any(line.startswith("changed ") for line in out), "no register next ran")
+    check(sum(1 for line in block if line.startswith("page ")) >= 1, "no pages at the end")
+    # Every page belongs to the saved draft of the last page that had one.
+    drafts = {line.split()[3] for line in block if line.startswith("page ")}
+    check(drafts == {"draft=4"}, "saved-draft ids %s" % drafts)
+
+    # The same --db reopens the same stores.
+    result = run(tool, ["model", "--seed", str(seed), "--db", str(db)], ["open multi", "pages print"])
+    again = [line for line in result.stdout.splitlines() if line.startswith("page ")]
+    check(again == [line for line in block if line.startswith("page ")], "reopened: %s" % again)
+    # A fresh folder has none.
+    result = run(tool, ["model", "--seed", str(seed)], ["open multi", "pages print"])
+    check(result.stdout.splitlines() == ["model mode=multi drafts=1 newmarks=0 default=7"], result.stdout)
+
+    for bad in ["register print", "open nowhere", "register add x mine 1", "pages move 0"]:
+        result = run(tool, ["model", "--seed", str(seed)], ([] if bad == "register print" else ["open solo"]) + [bad])
+        check(result.returncode == 2, "%r: exit %d %s" % (bad, result.returncode, result.stderr))
+        check(len(result.stderr.splitlines()) == 1, "%r: stderr %r" % (bad, result.stderr))
+    result = run(tool, ["model"], [])
+    check(result.returncode == 2, "model without --seed: exit %d" % result.returncode)
+
+
+def main():
+    tool = Path(sys.argv[1]) / "coordprobe"
+    check_records(tool)
+    with tempfile.TemporaryDirectory() as folder:
+        check_model(tool, Path(folder))
+    if failures:
+        print("%d failures" % len(failures), file=sys.stderr)
+        return 1
+    print("coordprobe checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,603 @@
+// coordprobe: the outfit records and conversions, and the outfit model on a seeded in-process
+// local server, driven by a script on stdin.
+//
+//   coordprobe records < SCRIPT
+//   coordprobe model --seed FILE [--db DIR] [--content DIR] < SCRIPT
+//
+// One line in, its result lines out. Numbers print with 6 decimals, booleans as 0 or 1.
+// Exit codes: 0 done, 1 the model or the engine failed, 2 a bad argument or a malformed line.
+
+#include <grpcpp/grpcpp.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/avatar/Avatar.h"
+#include "app/avatar/AvatarCreator.h"
+#include "app/coord/ClientAvatarPosition.h"
+#include "app/coord/ClientEquippedItem.h"
+#include "app/coord/DecoTypeExtension.h"
+#include "app/coord/PublishOptionExtension.h"
+#include "app/coord/X100Rule.h"
+#include "app/coord/model/CoordSecondAvatarTutorialModel.h"
+#include "app/coord/model/CoordUtils.h"
+#include "app/coord/model/Model.h"
+#include "app/initialtrial/ShopDetailDisplayModel.h"
+#include "app/savedata/LocalDbAccessor.h"
+#include "app/user/AvatarData.h"
+#include "app/user/UserInventoryModel.h"
+#include "app/user/UserProfileModel.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Exceptions.h"
+#include "engine/core/Paths.h"
+#include "engine/core/SystemInfo.h"
+#include "engine/core/TestClock.h"
+#include "framework/core/Base64.h"
+#include "localserver/SeedFile.h"
+#include "localserver/Server.h"
+#include "proto/auth.grpc.pb.h"
+#include "tools/AvatarContentSource.h"
+#include "tools/ContentSession.h"
+#include "tools/ToolSupport.h"
+
+#ifndef PLUMETTA_BUILD_CONTENT
+#define PLUMETTA_BUILD_CONTENT ""
+#endif
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: coordprobe SCENE [options] < SCRIPT\n"
+    "\n"
+    "One line in, its result lines out; numbers print with 6 decimals, booleans as 0 or 1. A bad\n"
+    "line gives one line on stderr and exit 2.\n"
+    "\n"
+    "Scene records: the outfit records and their wire forms.\n"
+    "  x100 V                         -> x100 V WIRE BACK (out by the times-100 rule, back to float)\n"
+    "  item ISCORR B64                -> client category=N id=JSON offset=N scale=F x=N y=N roty=F rotz=F\n"
+    "                                    text=JSON deco=JSON onhair=B color=F,F,F,F bg=F,F,F,F size=N\n"
+    "                                    align=N flip=B eyedist=N bright=N tint=N\n"
+    "                                    (B64: an EquippedItem's wire bytes)\n"
+    "  proto CATEGORY ISCORR FIELD=VALUE...\n"
+    "                                 -> wire B64 (fields named as in client; colours as #RRGGBB[AA];\n"
+    "                                    id, text and deco as JSON strings or bare words)\n"
+    "  position B64|none              -> position SCALE X Y ROTY ROTZ OFFSET HEADROTZ\n"
+    "  stored SCALE X Y ROTY ROTZ HEADROT INDEX | stored none INDEX\n"
+    "                                 -> wire B64 (the stored placement's AvatarPosition)\n"
+    "  publish OPTION WITHFAN         -> publish NAME-JSON PROTO | error ArgumentOutOfRangeException option\n"
+    "  mixname N                      -> mixname NAME-JSON\n"
+    "  deco N                         -> deco HISTORYTYPE CATEGORY\n"
+    "\n"
+    "Scene model --seed FILE [--db DIR] [--content DIR]: an in-process local server seeded from FILE\n"
+    "(localserver/SeedFile.h), its first account signed in as a guest, the user's local database in\n"
+    "DIR (a fresh temporary folder by default; the same DIR reopens the same stores), the placeholder\n"
+    "catalogue from DIR (by default the build tree's content).\n"
+    "  open solo|multi|trial|second [AVATARID] | open rental SHOPID\n"
+    "                                 -> model mode=M drafts=B newmarks=N default=ID\n"
+    "  register add ID mine|other 0|1 | register show ID 0|1 | register swap I J | register front ID\n"
+    "  register change ID 0|1 | register refresh | register next (-> changed B)\n"
+    "  register print                 -> avatar ID index=N offset=N show=B mine=B current=B, per entry\n"
+    "  page add TAG DRAFTID           (a working draft at the next picture index, caption TAG)\n"
+    "  pages init|remove I|duplicate I|move FROM TO\n"
+    "  pages print                    -> page I index=N draft=N tag=TAG, as read back from the store\n"
+    "  filter print                   -> filter ID-JSON blur=N selected=B\n"
+    "  dispose\n";
+
+struct BadLine {
+    std::string message;
+};
+
+std::string Fixed(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", value);
+    return text;
+}
+
+std::string Bool(bool value) { return value ? "1" : "0"; }
+
+std::string Json(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::int64_t Integer(const std::string& text, std::int64_t low, std::int64_t high) {
+    std::size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        throw BadLine{"not a whole number: " + text};
+    }
+    if (used != text.size() || value < low || value > high) throw BadLine{"not a whole number in range: " + text};
+    return value;
+}
+
+std::int32_t Int32(const std::string& text) {
+    return static_cast<std::int32_t>(
+        Integer(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+float Float(const std::string& text) {
+    std::size_t used = 0;
+    float value = 0;
+    try {
+        value = std::stof(text, &used);
+    } catch (const std::out_of_range&) {
+        // Past the float range: the infinity of its sign, as the wire rule then saturates.
+        return text.starts_with('-') ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    } catch (const std::exception&) {
+        throw BadLine{"not a number: " + text};
+    }
+    if (used != text.size()) throw BadLine{"not a number: " + text};
+    return value;
+}
+
+bool Flag(const std::string& text) {
+    if (text == "0") return false;
+    if (text == "1") return true;
+    throw BadLine{"not 0 or 1: " + text};
+}
+
+template <class Message>
+Message FromBase64(const std::string& text) {
+    Message message;
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = Brivel::Base64::Decode(text);
+    } catch (const Engine::Exception&) {
+        throw BadLine{"not base64: " + text};
+    }
+    if (!message.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
+        throw BadLine{"not a " + Message::descriptor()->name() + " in wire bytes"};
+    return message;
+}
+
+std::string ToBase64(const google::protobuf::MessageLite& message) {
+    const std::string bytes = message.SerializeAsString();
+    return Brivel::Base64::Encode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::string Colour(const Engine::Color& color) {
+    return Fixed(color.r) + "," + Fixed(color.g) + "," + Fixed(color.b) + "," + Fixed(color.a);
+}
+
+// A JSON string ("...") or a bare word.
+std::string TextValue(const std::string& value) {
+    if (!value.starts_with('"')) return value;
+    try {
+        const nlohmann::json parsed = nlohmann::json::parse(value);
+        if (parsed.is_string()) return parsed.get<std::string>();
+    } catch (const nlohmann::json::exception&) {
+    }
+    throw BadLine{"not a JSON string: " + value};
+}
+
+// The words after the command, JSON strings with blanks in them put together again.
+std::vector<std::string> Fields(const std::vector<std::string>& words, std::size_t from) {
+    std::vector<std::string> fields;
+    for (std::size_t i = from; i < words.size(); ++i) {
+        std::string field = words[i];
+        const auto equals = field.find('=');
+        // An opened JSON string runs on to the word that closes it.
+        while (equals != std::string::npos && field.size() > equals + 1 && field[equals + 1] == '"' &&
+               (field.size() == equals + 2 || field.back() != '"' || field[field.size() - 2] == '\\') &&
+               i + 1 < words.size())
+            field += " " + words[++i];
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+void RunRecords(const std::vector<std::string>& words) {
+    using namespace Tamsine::Coord;
+    const std::string& command = words[0];
+    const auto need = [&](std::size_t count, const char* form) {
+        if (words.size() != count) throw BadLine{command + " takes " + form};
+    };
+    if (command == "x100") {
+        need(2, "V");
+        const float value = Float(words[1]);
+        const std::int32_t wire = X100Rule::ToWire(value);
+        std::cout << "x100 " << Fixed(value) << ' ' << wire << ' ' << Fixed(X100Rule::FromWire(wire)) << '\n';
+    } else if (command == "item") {
+        need(3, "ISCORR B64");
+        const ClientEquippedItem item(FromBase64<pb::EquippedItem>(words[2]), Flag(words[1]));
+        std::cout << "client category=" << item.Category << " id=" << Json(item.Id) << " offset=" << item.Offset
+                  << " scale=" << Fixed(item.Scale) << " x=" << item.X << " y=" << item.Y
+                  << " roty=" << Fixed(item.RotateY) << " rotz=" << Fixed(item.RotateZ) << " text=" << Json(item.Text)
+                  << " deco=" << Json(item.DecoCategory) << " onhair=" << Bool(item.IsEyebrowOnHair)
+                  << " color=" << Colour(item.TextColor) << " bg=" << Colour(item.TextBgColor)
+                  << " size=" << static_cast<int>(item.TextSize) << " align=" << static_cast<int>(item.TextAlign)
+                  << " flip=" << Bool(item.IsFlip) << " eyedist=" << item.EyeDistance
+                  << " bright=" << item.HairBrightness << " tint=" << item.EyeColorTint << '\n';
+    } else if (command == "proto") {
+        if (words.size() < 3) throw BadLine{"proto takes CATEGORY ISCORR FIELD=VALUE..."};
+        const auto category = static_cast<pb::ItemCategory>(Int32(words[1]));
+        const bool isCorrection = Flag(words[2]);
+        ClientEquippedItem item;
+        item.Category = category;
+        for (const std::string& field : Fields(words, 3)) {
+            const auto equals = field.find('=');
+            if (equals == std::string::npos) throw BadLine{"not FIELD=VALUE: " + field};
+            const std::string name = field.substr(0, equals);
+            const std::string value = field.substr(equals + 1);
+            const auto colour = [&] {
+                const auto parsed = ClientEquippedItem::ParseHtmlColor(value);
+                return parsed.value_or(Engine::Color(0, 0, 0, 0));
+            };
+            if (name == "category") item.Category = static_cast<pb::ItemCategory>(Int32(value));
+            else if (name == "id") item.Id = TextValue(value);
+            else if (name == "offset") item.Offset = Int32(value);
+            else if (name == "scale") item.Scale = Float(value);
+            else if (name == "x") item.X = Int32(value);
+            else if (name == "y") item.Y = Int32(value);
+            else if (name == "roty") item.RotateY = Float(value);
+            else if (name == "rotz") item.RotateZ = Float(value);
+            else if (name == "text") item.Text = TextValue(value);
+            else if (name == "deco") item.DecoCategory = TextValue(value);
+            else if (name == "onhair") item.IsEyebrowOnHair = Flag(value);
+            else if (name == "color") item.TextColor = colour();
+            else if (name == "bg") item.TextBgColor = colour();
+            else if (name == "size") item.TextSize = static_cast<TextSize>(Int32(value));
+            else if (name == "align") item.TextAlign = static_cast<Brivel::Input::NativeEditText::HAlign>(Int32(value));
+            else if (name == "flip") item.IsFlip = Flag(value);
+            else if (name == "eyedist") item.EyeDistance = Int32(value);
+            else if (name == "bright") item.HairBrightness = Int32(value);
+            else if (name == "tint") item.EyeColorTint = Int32(value);
+            else throw BadLine{"no such field: " + name};
+        }
+        std::cout << "wire " << ToBase64(ClientEquippedItemExtension::ToProto(item, category, isCorrection)) << '\n';
+    } else if (command == "position") {
+        need(2, "B64 or none");
+        std::optional<pb::AvatarPosition> wire;
+        if (words[1] != "none") wire = FromBase64<pb::AvatarPosition>(words[1]);
+        const ClientAvatarPosition position(wire ? &*wire : nullptr);
+        std::cout << "position " << Fixed(position.Scale) << ' ' << Fixed(position.X) << ' ' << Fixed(position.Y) << ' '
+                  << Fixed(position.RotateY) << ' ' << Fixed(position.RotateZ) << ' ' << position.Offset << ' '
+                  << Fixed(position.HeadRotateZ) << '\n';
+    } else if (command == "stored") {
+        if (words.size() == 3 && words[1] == "none") {
+            std::cout << "wire " << ToBase64(CoordUtils::ConvertServerAvatarPosition(nullptr, Int32(words[2]))) << '\n';
+            return;
+        }
+        need(8, "SCALE X Y ROTY ROTZ HEADROT INDEX or none INDEX");
+        Tamsine::SaveData::AvatarMoverUnit unit;
+        unit.AvatarScale = Float(words[1]);
+        unit.AvatarPos = Engine::Vector3(Float(words[2]), Float(words[3]), 0);
+        unit.AvatarRotate = Engine::Vector3(0, Float(words[4]), Float(words[5]));
+        unit.AvatarHeadRotate = Float(words[6]);
+        std::cout << "wire " << ToBase64(CoordUtils::ConvertServerAvatarPosition(&unit, Int32(words[7]))) << '\n';
+    } else if (command == "publish") {
+        need(3, "OPTION WITHFAN");
+        const auto option = static_cast<PublishOption>(Int32(words[1]));
+        const bool withFan = Flag(words[2]);
+        try {
+            const std::string name(PublishOptionExtension::ToName(option, withFan));
+            std::cout << "publish " << Json(name) << ' ' << PublishOptionExtension::ToProto(option, withFan) << '\n';
+        } catch (const Engine::ArgumentOutOfRangeException& error) {
+            std::cout << "error ArgumentOutOfRangeException " << error.ParamName() << '\n';
+        }
+    } else if (command == "mixname") {
+        need(2, "N");
+        const auto option = static_cast<pb::MixMashUpPublishOption::Enum>(Int32(words[1]));
+        std::cout << "mixname " << Json(std::string(PublishOptionExtension::ToName(option))) << '\n';
+    } else if (command == "deco") {
+        need(2, "N");
+        const auto type = static_cast<DecoType>(Int32(words[1]));
+        std::cout << "deco " << static_cast<int>(DecoTypeExtension::ToDecoHistoryType(type)) << ' '
+                  << DecoTypeExtension::ToItemCategory(type) << '\n';
+    } else {
+        throw BadLine{"unknown command '" + command + "' (see --help)"};
+    }
+}
+
+struct ModelOptions {
+    std::string seed;
+    std::string db;
+    std::string content;
+};
+
+// The outfit model of the seeded server's first account, with the avatars the script adds.
+class ModelProbe {
+public:
+    explicit ModelProbe(const ModelOptions& options) {
+        if (options.db.empty()) {
+            scratch.emplace();
+        } else {
+            std::filesystem::create_directories(options.db);
+            Engine::Paths::SetPersistentDataPath(options.db);
+            Engine::Paths::SetTemporaryCachePath(std::filesystem::path(options.db) / "cache");
+        }
+        Engine::SystemInfo::SetAppVersion("1.0.0");
+        server = std::make_unique<LocalServer::Server>();
+        server->Start();
+        const std::vector<std::string> uids = LocalServer::ApplySeedFile(*server, options.seed);
+        if (uids.empty()) throw Engine::InvalidOperationException("the seed file has no account");
+        SignIn(uids.front());
+        db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>(uids.front());
+
+        const std::string content = options.content.empty() ? PLUMETTA_BUILD_CONTENT : options.content;
+        source.Take("--content", content);
+        source.Open();
+        session = std::make_unique<Tools::ContentSession>(clock, source.base());
+        if (!session->LoadManifest()) throw Engine::InvalidOperationException("the content at " + content + " did not load");
+        Tamsine::AvatarCreator::SetManager(&session->asset(), nullptr, source.items());
+    }
+    ~ModelProbe() {
+        model.reset();
+        for (auto& [id, avatar] : bodies)
+            if (Tamsine::Avatar* body = avatar.Get()) Engine::Object::DestroyImmediate(body->gameObject());
+        Tamsine::AvatarCreator::ResetForTest();
+        session.reset();
+        db.reset();
+        if (server) server->Shutdown();
+    }
+
+    void Run(const std::vector<std::string>& words) {
+        const std::string& command = words[0];
+        if (command == "open") return Open(words);
+        if (command == "dispose") {
+            Need().Dispose();
+            std::cout << "disposed\n";
+            return;
+        }
+        if (command == "register") return Register(words);
+        if (command == "page") return AddPage(words);
+        if (command == "pages") return Pages(words);
+        if (command == "filter" && words.size() == 2 && words[1] == "print") {
+            auto& filter = Need().FilterModel();
+            bool selected = false;
+            filter.IsFilterSelected().Take(1).Subscribe([&](bool on) { selected = on; });
+            std::cout << "filter " << Json(filter.SelectedFilterId().Value())
+                      << " blur=" << static_cast<int>(filter.SelectedBlurType().Value()) << " selected=" << Bool(selected)
+                      << '\n';
+            return;
+        }
+        throw BadLine{"unknown command '" + command + "' (see --help)"};
+    }
+
+private:
+    void SignIn(const std::string& uid) {
+        auto channel = grpc::CreateChannel(server->grpcTarget(), grpc::InsecureChannelCredentials());
+        auto auth = pb::AuthService::NewStub(channel);
+        pb::SignInRequest request;
+        request.set_uid(uid);
+        request.set_device_id("coordprobe");
+        request.set_sign_in_type(pb::SignInType::GUEST);
+        pb::SignInResponse response;
+        grpc::ClientContext context;
+        const grpc::Status status = auth->SignIn(&context, request, &response);
+        if (!status.ok() || response.result() != pb::SignInResponse::SUCCESS)
+            throw Engine::InvalidOperationException("the first seeded account did not sign in");
+        avatars = Tamsine::ClientUser::ClientUserAvatarModel(response.profile().avatars(), {});
+        profile.UpdateProfile(response.profile());
+        // The owned items as the server keeps them: the filter options come from them.
+        pb::OwnedItemResponse owned;
+        for (const pb::OwnedItem& item : server->accounts().OwnedItems(uid)) *owned.add_items() = item;
+        inventory.UpdateOwnItems(owned);
+    }
+
+    Tamsine::Coord::Model& Need() {
+        if (!model) throw BadLine{"no model yet: open one first"};
+        return *model;
+    }
+
+    void Open(const std::vector<std::string>& words) {
+        if (words.size() < 2 || words.size() > 3) throw BadLine{"open takes solo|multi|trial|second [AVATARID] or rental SHOPID"};
+        const std::string& mode = words[1];
+        std::string shop;
+        std::int64_t avatarId = 0;
+        std::shared_ptr<const Tamsine::InitialTrial::ShopDetailDisplayModel> trial;
+        std::shared_ptr<const Tamsine::Coord::CoordSecondAvatarTutorialModel> second;
+        if (mode == "rental") {
+            if (words.size() != 3) throw BadLine{"open rental takes SHOPID"};
+            shop = words[2];
+        } else {
+            if (mode == "trial") trial = std::make_shared<Tamsine::InitialTrial::ShopDetailDisplayModel>();
+            else if (mode == "second")
+                second = std::make_shared<Tamsine::Coord::CoordSecondAvatarTutorialModel>(
+                    Tamsine::ThumbnailCreator::CreateRoomParameter(), 0);
+            else if (mode != "solo" && mode != "multi") throw BadLine{"no such mode: " + mode};
+            if (words.size() == 3)
+                avatarId = Integer(words[2], 0, std::numeric_limits<std::int64_t>::max());
+        }
+        if (model) model->Dispose();
+        model.reset();
+        model = std::make_unique<Tamsine::Coord::Model>(
+            nullptr, source.items(), nullptr, nullptr, &profile, nullptr, nullptr, avatars, inventory, nullptr, nullptr,
+            nullptr, *db, nullptr, shop, std::vector<Tamsine::Coord::Model::RentalShopItem>{}, Engine::DateTime(), trial,
+            second);
+        model->SetDefaultMenu(mode == "multi" ? Tamsine::UI::NewPostType::Multi : Tamsine::UI::NewPostType::Avatar,
+                              Tamsine::Coord::EditMode::AvatarOrRoom, avatarId);
+        order.clear();
+        std::cout << "model mode=" << mode << " drafts=" << Bool(model->HasDraftAccessor())
+                  << " newmarks=" << model->NewGetItemIds().size() << " default=" << model->DefaultAvatarId() << '\n';
+    }
+
+    Tamsine::Avatar* Body() {
+        auto create = Tamsine::AvatarCreator::CreateAsync(nullptr, true, false);
+        if (!session->RunUntil([&] { return create.IsCompleted(); }))
+            throw Engine::InvalidOperationException("the avatar body did not load");
+        Tamsine::Avatar* body = create.Result();
+        if (!body) throw Engine::InvalidOperationException("the content has no avatar body");
+        return body;
+    }
+
+    void Register(const std::vector<std::string>& words) {
+        auto& avatars = Need().Avatar();
+        const std::string sub = words.size() > 1 ? words[1] : "";
+        const auto id = [&](std::size_t at) {
+            return Integer(words[at], std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+        };
+        if (sub == "add" && words.size() == 5) {
+            if (words[3] != "mine" && words[3] != "other") throw BadLine{"register add takes ID mine|other 0|1"};
+            const std::int64_t avatarId = id(2);
+            const bool mine = words[3] == "mine";
+            const bool show = Flag(words[4]);
+            Tamsine::Avatar* body = Body();
+            bodies[avatarId] = body;
+            std::string name = "avatar " + std::to_string(avatarId);
+            if (mine)
+                if (const auto own = model->GetAvatarName(avatarId)) name = *own;
+            avatars.AddAvatar(avatarId, body, mine, name, show);
+            if (std::find(order.begin(), order.end(), avatarId) == order.end()) order.push_back(avatarId);
+        } else if (sub == "show" && words.size() == 4) {
+            avatars.ShowAvatar(id(2), Flag(words[3]));
+        } else if (sub == "swap" && words.size() == 4) {
+            avatars.SwapAvatarOrder(Int32(words[2]), Int32(words[3]));
+        } else if (sub == "front" && words.size() == 3) {
+            avatars.MoveAvatarToFront(id(2));
+        } else if (sub == "change" && words.size() == 4) {
+            avatars.ChangeAvatar(id(2), Flag(words[3]));
+        } else if (sub == "refresh" && words.size() == 2) {
+            avatars.RefreshIndex();
+        } else if (sub == "next" && words.size() == 2) {
+            std::cout << "changed " << Bool(avatars.ChangeCurrentAvatar()) << '\n';
+        } else if (sub == "print" && words.size() == 2) {
+            for (std::int64_t avatarId : order) {
+                const auto data = avatars.GetAvatar(avatarId);
+                if (!data) continue;
+                const Tamsine::Avatar* body = data->Avatar();
+                const bool current = data == avatars.CurrentMyAvatarData() || data == avatars.CurrentOtherAvatarData();
+                std::cout << "avatar " << avatarId << " index=" << data->Index
+                          << " offset=" << (body ? body->SortingOrderOffset() : 0) << " show=" << Bool(data->IsShow)
+                          << " mine=" << Bool(data->IsMyAvatar) << " current=" << Bool(current) << '\n';
+            }
+        } else {
+            throw BadLine{"register takes add, show, swap, front, change, refresh, next or print (see --help)"};
+        }
+    }
+
+    void AddPage(const std::vector<std::string>& words) {
+        if (words.size() != 4 || words[1] != "add") throw BadLine{"page takes add TAG DRAFTID"};
+        Need();
+        auto& drafts = db->PostTempDraftAccessor();
+        Tamsine::SaveData::PostTempDraftData page;
+        page.PostIndex = drafts.Count();
+        page.DraftId = Int32(words[3]);
+        page.CaptionDraftData.emplace();
+        page.CaptionDraftData->Body = words[2];
+        drafts.Save(page);
+    }
+
+    void Pages(const std::vector<std::string>& words) {
+        auto& pages = Need().MultiCoordModel();
+        const std::string sub = words.size() > 1 ? words[1] : "";
+        const auto index = [&](std::size_t at) { return Int32(words[at]); };
+        try {
+            if (sub == "init" && words.size() == 2) return pages.Init();
+            if (sub == "remove" && words.size() == 3) return pages.Remove(index(2));
+            if (sub == "duplicate" && words.size() == 3) return pages.Duplicate(index(2));
+            if (sub == "move" && words.size() == 4) return pages.Move(index(2), index(3));
+        } catch (const Engine::ArgumentOutOfRangeException& error) {
+            std::cout << "error ArgumentOutOfRangeException " << error.ParamName() << '\n';
+            return;
+        }
+        if (sub == "print" && words.size() == 2) {
+            auto& drafts = db->PostTempDraftAccessor();
+            const auto all = drafts.GetAll();
+            std::vector<const Tamsine::SaveData::PostTempDraftData*> sorted;
+            for (const auto& page : all) sorted.push_back(&page);
+            std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->PostIndex < b->PostIndex; });
+            for (std::size_t i = 0; i < sorted.size(); ++i) {
+                const auto& caption = sorted[i]->CaptionDraftData;
+                std::cout << "page " << i << " index=" << sorted[i]->PostIndex << " draft=" << sorted[i]->DraftId
+                          << " tag=" << (caption && caption->Body ? *caption->Body : "") << '\n';
+            }
+            return;
+        }
+        throw BadLine{"pages takes init, remove I, duplicate I, move FROM TO or print (see --help)"};
+    }
+
+    std::optional<Engine::ScopedPaths> scratch;
+    Engine::TestClock clock;
+    std::unique_ptr<LocalServer::Server> server;
+    std::unique_ptr<Tamsine::SaveData::LocalDbAccessor> db;
+    Tools::AvatarContentSource source;
+    std::unique_ptr<Tools::ContentSession> session;
+    Tamsine::ClientUser::ClientUserAvatarModel avatars;
+    Tamsine::User::UserProfileModel profile;
+    Tamsine::UserInventoryModel inventory{[] { return nullptr; }};
+    std::unique_ptr<Tamsine::Coord::Model> model;
+    std::map<std::int64_t, Engine::ObjectRef<Tamsine::Avatar>> bodies;
+    // Ids in the order they were first added.
+    std::vector<std::int64_t> order;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (Tools::AsksForHelp(argc, argv)) {
+        std::cout << Usage;
+        return 0;
+    }
+    if (argc < 2) {
+        std::cerr << "coordprobe: a scene is required: records or model (see --help)\n";
+        return 2;
+    }
+    const std::string scene = argv[1];
+    ModelOptions options;
+    for (int i = 2; i < argc; ++i) {
+        const std::string name = argv[i];
+        std::string* target = name == "--seed" ? &options.seed
+                              : name == "--db" ? &options.db
+                              : name == "--content" ? &options.content
+                                                    : nullptr;
+        if (scene == "model" && target && i + 1 < argc && argv[i + 1][0] != '\0') {
+            *target = argv[++i];
+            continue;
+        }
+        std::cerr << "coordprobe: unknown or incomplete argument '" << name << "' (see --help)\n";
+        return 2;
+    }
+    if (scene != "records" && scene != "model") {
+        std::cerr << "coordprobe: unknown scene '" << scene << "' (records or model; see --help)\n";
+        return 2;
+    }
+    if (scene == "model" && options.seed.empty()) {
+        std::cerr << "coordprobe: model needs --seed FILE (see --help)\n";
+        return 2;
+    }
+    Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object*) {
+        if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
+            std::cerr << "coordprobe: " << message << '\n';
+    });
+    int lineNumber = 0;
+    const auto fail = [&](const std::string& message, int code) {
+        std::cout.flush();
+        std::cerr << "coordprobe: line " << lineNumber << ": " << message << '\n';
+        return code;
+    };
+    try {
+        std::unique_ptr<ModelProbe> probe;
+        if (scene == "model") probe = std::make_unique<ModelProbe>(options);
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            ++lineNumber;
+            const std::vector<std::string> words = Tools::Words(line);
+            if (words.empty() || words[0].starts_with('#')) continue;
+            if (probe)
+                probe->Run(words);
+            else
+                RunRecords(words);
+            std::cout.flush();
+        }
+    } catch (const BadLine& error) {
+        return fail(error.message, 2);
+    } catch (const Engine::Exception& error) {
+        return fail(error.Message(), 1);
+    } catch (const std::exception& error) {
+        return fail(error.what(), 1);
+    }
+    std::cout.flush();
+    return 0;
+}
