@@ -33,7 +33,7 @@
 #include "app/coord/model/CoordUtils.h"
 #include "app/coord/model/Model.h"
 #include "app/initialtrial/ShopDetailDisplayModel.h"
-#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 #include "app/user/AvatarData.h"
 #include "app/user/UserInventoryModel.h"
 #include "app/user/UserProfileModel.h"

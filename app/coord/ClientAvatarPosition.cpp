@@ -8,7 +8,7 @@
 
 #include "app/coord/X100Rule.h"
 #include "app/room/RoomItemObject.h"
-#include "app/savedata/AvatarMoverUnit.h"
+#include "app/savedata/record/AvatarMoverUnit.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 

@@ -8,8 +8,8 @@
 
 #include "app/coord/ClientEquippedItem.h"
 #include "app/coord/FaceParam.h"
-#include "app/savedata/AvatarMoverUnit.h"
-#include "app/savedata/FaceCacheDraftData.h"
+#include "app/savedata/record/AvatarMoverUnit.h"
+#include "app/savedata/record/FaceCacheDraftData.h"
 #include "proto/useritem.pb.h"
 
 namespace Tamsine {

@@ -2,7 +2,7 @@
 
 #include "app/coord/model/CoordSecondAvatarTutorialModel.h"
 #include "app/initialtrial/ShopDetailDisplayModel.h"
-#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 #include "app/user/AvatarData.h"
 #include "app/user/ClientUserModel.h"
 #include "app/user/UserProfileModel.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/savedata/ICoordDraftAccessor.h"
+#include "app/savedata/draft/ICoordDraftAccessor.h"
 #include "engine/core/Exceptions.h"
 
 namespace Tamsine::Coord {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/savedata/PostTempDraftData.h"
+#include "app/savedata/record/PostTempDraftData.h"
 #include "engine/rx/ReactiveProperty.h"
 
 namespace Engine {

@@ -13,7 +13,7 @@
 #include "app/coord/IAvatarInventory.h"
 #include "app/coord/PublishOptionExtension.h"
 #include "app/coord/X100Rule.h"
-#include "app/savedata/AvatarMoverUnit.h"
+#include "app/savedata/record/AvatarMoverUnit.h"
 #include "engine/core/Color32.h"
 #include "engine/core/Exceptions.h"
 

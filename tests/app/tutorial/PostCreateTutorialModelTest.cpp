@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/savedata/LocalDbAccessor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 #include "app/tutorial/PostCreateTutorialModel.h"
-#include "app/utility/TimeUtility.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/coord/model/MultiCoordModel.h"
-#include "app/savedata/LocalDbAccessor.h"
-#include "app/utility/TimeUtility.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SystemInfo.h"
