@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,21 +131,14 @@ inline DemoOptions ParseDemoOptions(const char* program, int argc, char** argv) 
     return options;
 }
 
-// The main of a probe driven by a script on stdin: --help, no other argument, the log's errors on
-// stderr, each line split into words (blank and "#" lines skipped) for `Probe::Run`. A `BadLine`
+// Runs a script on stdin: the log's errors on stderr, each line split into words (blank and "#"
+// lines skipped) and handed with the line to the runner that `start()` makes first. A `BadLine`
 // (with its `message`) ends with exit 2, any other exception with exit 1, each as one stderr line
-// naming the script line.
-template <class Probe, class BadLine>
-int RunScriptProbe(const char* program, const char* usage, int argc, char** argv) {
-    if (AsksForHelp(argc, argv)) {
-        std::cout << usage;
-        return 0;
-    }
-    if (argc > 1) {
-        std::cerr << program << ": unknown argument '" << argv[1] << "' (see --help)\n";
-        return 2;
-    }
-    static const std::string prefix = std::string(program) + ": ";
+// naming the script line (none while the runner is made).
+template <class BadLine, class Start>
+int RunScriptLines(const char* program, Start start) {
+    static std::string prefix;
+    prefix = std::string(program) + ": ";
     Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object*) {
         if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
             std::cerr << prefix << message << '\n';
@@ -152,17 +146,18 @@ int RunScriptProbe(const char* program, const char* usage, int argc, char** argv
     int lineNumber = 0;
     const auto fail = [&](const std::string& message, int code) {
         std::cout.flush();
-        std::cerr << program << ": line " << lineNumber << ": " << message << '\n';
+        std::cerr << prefix << (lineNumber ? "line " + std::to_string(lineNumber) + ": " : "") << message << '\n';
         return code;
     };
     try {
-        Probe probe;
+        auto run = start();
         std::string line;
         while (std::getline(std::cin, line)) {
             ++lineNumber;
             const std::vector<std::string> words = Words(line);
             if (words.empty() || words[0].starts_with('#')) continue;
-            probe.Run(words);
+            run(words, line);
+            std::cout.flush();
         }
     } catch (const BadLine& error) {
         return fail(error.message, 2);
@@ -173,6 +168,25 @@ int RunScriptProbe(const char* program, const char* usage, int argc, char** argv
     }
     std::cout.flush();
     return 0;
+}
+
+// The main of a probe driven by a script on stdin that takes no argument but --help; its lines go
+// to `Probe::Run(words)` as `RunScriptLines` hands them.
+template <class Probe, class BadLine>
+int RunScriptProbe(const char* program, const char* usage, int argc, char** argv) {
+    if (AsksForHelp(argc, argv)) {
+        std::cout << usage;
+        return 0;
+    }
+    if (argc > 1) {
+        std::cerr << program << ": unknown argument '" << argv[1] << "' (see --help)\n";
+        return 2;
+    }
+    return RunScriptLines<BadLine>(program, [] {
+        return [probe = std::make_shared<Probe>()](const std::vector<std::string>& words, const std::string&) {
+            probe->Run(words);
+        };
+    });
 }
 
 }  // namespace Tools

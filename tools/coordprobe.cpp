@@ -567,37 +567,14 @@ int main(int argc, char** argv) {
         std::cerr << "coordprobe: model needs --seed FILE (see --help)\n";
         return 2;
     }
-    Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object*) {
-        if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
-            std::cerr << "coordprobe: " << message << '\n';
-    });
-    int lineNumber = 0;
-    const auto fail = [&](const std::string& message, int code) {
-        std::cout.flush();
-        std::cerr << "coordprobe: line " << lineNumber << ": " << message << '\n';
-        return code;
-    };
-    try {
-        std::unique_ptr<ModelProbe> probe;
-        if (scene == "model") probe = std::make_unique<ModelProbe>(options);
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            ++lineNumber;
-            const std::vector<std::string> words = Tools::Words(line);
-            if (words.empty() || words[0].starts_with('#')) continue;
+    return Tools::RunScriptLines<BadLine>("coordprobe", [&] {
+        std::shared_ptr<ModelProbe> probe;
+        if (scene == "model") probe = std::make_shared<ModelProbe>(options);
+        return [probe](const std::vector<std::string>& words, const std::string&) {
             if (probe)
                 probe->Run(words);
             else
                 RunRecords(words);
-            std::cout.flush();
-        }
-    } catch (const BadLine& error) {
-        return fail(error.message, 2);
-    } catch (const Engine::Exception& error) {
-        return fail(error.Message(), 1);
-    } catch (const std::exception& error) {
-        return fail(error.what(), 1);
-    }
-    std::cout.flush();
-    return 0;
+        };
+    });
 }

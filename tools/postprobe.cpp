@@ -52,6 +52,7 @@
 #include "localserver/ServerClock.h"
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
+#include "tools/UnaryCallCounter.h"
 
 namespace {
 
@@ -129,43 +130,6 @@ std::string RestOf(const std::string& line, const std::string& command) {
     const auto at = line.find(command);
     return line.substr(at + command.size());
 }
-
-// Counts the unary calls the channel still holds: a frame waits for them.
-class UnaryCallCounter {
-public:
-    int Live() const { return live_->load(); }
-
-    std::unique_ptr<grpc::experimental::ClientInterceptorFactoryInterface> CreateFactory() const {
-        return std::make_unique<Factory>(live_);
-    }
-
-private:
-    using Count = std::shared_ptr<std::atomic<int>>;
-
-    class Interceptor final : public grpc::experimental::Interceptor {
-    public:
-        explicit Interceptor(Count live) : live_(std::move(live)) { ++*live_; }
-        ~Interceptor() override { --*live_; }
-        void Intercept(grpc::experimental::InterceptorBatchMethods* methods) override { methods->Proceed(); }
-
-    private:
-        Count live_;
-    };
-
-    class Factory final : public grpc::experimental::ClientInterceptorFactoryInterface {
-    public:
-        explicit Factory(Count live) : live_(std::move(live)) {}
-        grpc::experimental::Interceptor* CreateClientInterceptor(grpc::experimental::ClientRpcInfo* info) override {
-            if (info->type() == grpc::experimental::ClientRpcInfo::Type::UNARY) return new Interceptor(live_);
-            return nullptr;
-        }
-
-    private:
-        Count live_;
-    };
-
-    Count live_ = std::make_shared<std::atomic<int>>(0);
-};
 
 struct Arguments {
     std::string seedFile;
@@ -505,7 +469,7 @@ private:
     Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
     std::shared_ptr<LocalServer::ManualServerClock> serverClock = std::make_shared<LocalServer::ManualServerClock>();
     std::unique_ptr<LocalServer::Server> server;
-    UnaryCallCounter unaryCalls;
+    Tools::UnaryCallCounter unaryCalls;
     Tamsine::ApplicationConfiguration configuration;
     Engine::ObjectRef<Engine::GameObject> root;
     std::unique_ptr<Tamsine::ApplicationOperator> app;
@@ -558,36 +522,15 @@ int main(int argc, char** argv) {
         std::cerr << "postprobe: " << error.message << '\n';
         return 2;
     }
-    Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object*) {
-        if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
-            std::cerr << "postprobe: " << message << '\n';
-    });
-    int lineNumber = 0;
-    const auto fail = [&](const std::string& message, int code) {
-        std::cout.flush();
-        std::cerr << "postprobe: " << (lineNumber ? "line " + std::to_string(lineNumber) + ": " : "") << message << '\n';
-        return code;
-    };
-    try {
-        Probe probe(arguments);
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            ++lineNumber;
-            const std::vector<std::string> words = Tools::Words(line);
-            if (words.empty() || words[0].starts_with('#')) continue;
-            probe.Run(words, line);
+    return Tools::RunScriptLines<UsageError>("postprobe", [&] {
+        std::shared_ptr<Probe> probe;
+        try {
+            probe = std::make_shared<Probe>(arguments);
+        } catch (const std::runtime_error& error) {
+            // A seed the server refuses is a bad argument.
+            if (std::string(error.what()).starts_with("seed: ")) throw UsageError{error.what()};
+            throw;
         }
-    } catch (const UsageError& error) {
-        return fail(error.message, 2);
-    } catch (const std::runtime_error& error) {
-        // A seed the server refuses is a bad argument.
-        if (std::string(error.what()).starts_with("seed: ")) return fail(error.what(), 2);
-        return fail(error.what(), 1);
-    } catch (const Engine::Exception& error) {
-        return fail(error.Message(), 1);
-    } catch (const std::exception& error) {
-        return fail(error.what(), 1);
-    }
-    std::cout.flush();
-    return 0;
+        return [probe](const std::vector<std::string>& words, const std::string& line) { probe->Run(words, line); };
+    });
 }

@@ -64,6 +64,7 @@
 #include "localserver/ServerClock.h"
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
+#include "tools/UnaryCallCounter.h"
 
 namespace {
 
@@ -185,47 +186,6 @@ bool IsUnaryMethod(const std::string& path) {
     const auto* method = google::protobuf::DescriptorPool::generated_pool()->FindMethodByName(name);
     return method && !method->client_streaming() && !method->server_streaming();
 }
-
-// Counts the channel's unary calls that gRPC still holds, and the streams it started.
-class UnaryCallCounter {
-public:
-    int Live() const { return live_->load(); }
-    int StreamsStarted() const { return streams_->load(); }
-
-    std::unique_ptr<grpc::experimental::ClientInterceptorFactoryInterface> CreateFactory() const {
-        return std::make_unique<Factory>(live_, streams_);
-    }
-
-private:
-    using Count = std::shared_ptr<std::atomic<int>>;
-
-    class Interceptor final : public grpc::experimental::Interceptor {
-    public:
-        explicit Interceptor(Count live) : live_(std::move(live)) { ++*live_; }
-        ~Interceptor() override { --*live_; }
-        void Intercept(grpc::experimental::InterceptorBatchMethods* methods) override { methods->Proceed(); }
-
-    private:
-        Count live_;
-    };
-
-    class Factory final : public grpc::experimental::ClientInterceptorFactoryInterface {
-    public:
-        Factory(Count live, Count streams) : live_(std::move(live)), streams_(std::move(streams)) {}
-        grpc::experimental::Interceptor* CreateClientInterceptor(grpc::experimental::ClientRpcInfo* info) override {
-            if (info->type() == grpc::experimental::ClientRpcInfo::Type::UNARY) return new Interceptor(live_);
-            ++*streams_;
-            return nullptr;
-        }
-
-    private:
-        Count live_;
-        Count streams_;
-    };
-
-    Count live_ = std::make_shared<std::atomic<int>>(0);
-    Count streams_ = std::make_shared<std::atomic<int>>(0);
-};
 
 struct Arguments {
     std::string seedFile;
@@ -593,7 +553,7 @@ private:
     Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
     std::shared_ptr<LocalServer::ManualServerClock> serverClock = std::make_shared<LocalServer::ManualServerClock>();
     std::unique_ptr<LocalServer::Server> server;
-    UnaryCallCounter unaryCalls;
+    Tools::UnaryCallCounter unaryCalls;
     Tamsine::ApplicationConfiguration configuration;
     Engine::ObjectRef<Engine::GameObject> root;
     std::unique_ptr<Tamsine::ApplicationOperator> app;
@@ -629,32 +589,8 @@ int main(int argc, char** argv) {
         std::cerr << "userprobe: --seed FILE is required (see --help)\n";
         return 2;
     }
-    Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object*) {
-        if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
-            std::cerr << "userprobe: " << message << '\n';
+    return Tools::RunScriptLines<UsageError>("userprobe", [&] {
+        return [probe = std::make_shared<Probe>(arguments)](const std::vector<std::string>& words,
+                                                            const std::string& line) { probe->Run(words, line); };
     });
-    int lineNumber = 0;
-    const auto fail = [&](const std::string& message, int code) {
-        std::cout.flush();
-        std::cerr << "userprobe: line " << lineNumber << ": " << message << '\n';
-        return code;
-    };
-    try {
-        Probe probe(arguments);
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            ++lineNumber;
-            const std::vector<std::string> words = Tools::Words(line);
-            if (words.empty() || words[0].starts_with('#')) continue;
-            probe.Run(words, line);
-        }
-    } catch (const UsageError& error) {
-        return fail(error.message, 2);
-    } catch (const Engine::Exception& error) {
-        return fail(error.Message(), 1);
-    } catch (const std::exception& error) {
-        return fail(error.what(), 1);
-    }
-    std::cout.flush();
-    return 0;
 }

@@ -26,15 +26,9 @@
 #include "localserver/PostStore.h"
 #include "localserver/RpcScript.h"
 #include "localserver/Server.h"
+#include "tools/WallTime.h"
 
 namespace PostListTesting {
-
-class WallTimeOfPostFixture final : public Brivel::Net::ITime {
-public:
-    std::int64_t GetCurrentUnixTimestampMillis() override {
-        return (Engine::Clocks::WallTicks() - Engine::Clocks::UnixEpochTicks) / (Engine::Clocks::TicksPerSecond / 1000);
-    }
-};
 
 // The signed-in account as the lists read it.
 class FixedAccount final : public Tamsine::User::IReadOnlyAccount {
@@ -109,7 +103,7 @@ protected:
         server->Start();
         core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),
                                                          Brivel::Net::GrpcChannelOptions{},
-                                                         std::make_shared<WallTimeOfPostFixture>(), nullptr);
+                                                         std::make_shared<Tools::WallTime>(), nullptr);
         core->UpdateToken(accessToken, INT64_MAX / 2, []() -> Engine::Task<bool> { co_return false; });
         session = core;
         db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("u");
