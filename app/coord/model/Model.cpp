@@ -2,6 +2,7 @@
 
 #include "app/coord/model/CoordSecondAvatarTutorialModel.h"
 #include "app/initialtrial/ShopDetailDisplayModel.h"
+#include "app/post/PostThumbInfo.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/user/AvatarData.h"
 #include "app/user/ClientUserModel.h"
@@ -144,6 +145,25 @@ std::string Model::TargetMid() const {
 pb::MixMashUpPublishOption::Enum Model::TargetTargetMixOption() const {
     if (!mixInfo) throw Engine::InvalidOperationException("The outfit is not a mix.");
     return mixInfo->targetMixOption;
+}
+
+bool Model::IsUseRentalWithHost() const {
+    const auto rentalSource = [](const std::optional<Define::CoordSceneParam>& source) {
+        return source && source->info && source->info->IsRentalPost;
+    };
+    return IsUseRental() || rentalSource(mixInfo) || rentalSource(mashupInfo);
+}
+
+const std::vector<Post::PostThumbAvatarInfo>& Model::MixPostThumbAvatarInfos() const {
+    static const std::vector<Post::PostThumbAvatarInfo> none;
+    if (!mixInfo) throw Engine::InvalidOperationException("The outfit is not a mix.");
+    return mixInfo->info ? mixInfo->info->postThumbAvatarInfos : none;
+}
+
+const std::vector<Post::PostThumbAvatarInfo>& Model::MixOriginPostThumbAvatarInfos() const {
+    static const std::vector<Post::PostThumbAvatarInfo> none;
+    if (!mixInfo) throw Engine::InvalidOperationException("The outfit is not a mix.");
+    return mixInfo->info ? mixInfo->info->originPostThumbAvatarInfos : none;
 }
 
 pb::MixMashUpPublishOption::Enum Model::TargetTargetMashupOption() const {

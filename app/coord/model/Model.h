@@ -17,6 +17,7 @@
 #include "app/coord/model/CoordListItemData.h"
 #include "app/coord/model/MultiCoordModel.h"
 #include "app/coord/model/filter/CoordFilterModel.h"
+#include "app/post/PostThumbAvatarInfo.h"
 #include "app/savedata/record/AvatarMoverUnit.h"
 #include "app/savedata/draft/CoordPostSettingAccessor.h"
 #include "engine/core/DateTime.h"
@@ -115,6 +116,12 @@ public:
     // Who may mix, or mash up, the source post; InvalidOperationException outside that mode.
     pb::MixMashUpPublishOption::Enum TargetTargetMixOption() const;
     pb::MixMashUpPublishOption::Enum TargetTargetMashupOption() const;
+    // Rental items are in use, or a source post's picture is a rental post.
+    bool IsUseRentalWithHost() const;
+    // The avatars of the mix source's picture, and those it took from its own origin post (none
+    // when the source carries no picture); InvalidOperationException outside a mix.
+    const std::vector<Post::PostThumbAvatarInfo>& MixPostThumbAvatarInfos() const;
+    const std::vector<Post::PostThumbAvatarInfo>& MixOriginPostThumbAvatarInfos() const;
     // The drafts are kept (neither the initial trial nor the second-avatar introduction).
     bool HasDraftAccessor() const { return coordDraftAccessor != nullptr; }
     const std::set<std::string>& NewGetItemIds() const { return newGetItemIds; }

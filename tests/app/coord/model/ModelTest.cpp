@@ -6,6 +6,7 @@
 
 #include "app/coord/model/CoordSecondAvatarTutorialModel.h"
 #include "app/coord/model/Model.h"
+#include "app/post/PostThumbInfo.h"
 #include "app/initialtrial/ShopDetailDisplayModel.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/user/AvatarData.h"
@@ -179,6 +180,42 @@ TEST_F(CoordModelTest, SourcePostsSetTheMode) {
     EXPECT_EQ(model->TargetPostId(), "P-mix");
     EXPECT_EQ(model->TargetMid(), "U-1");
     EXPECT_EQ(model->TargetTargetMixOption(), pb::MixMashUpPublishOption::FOLLOWER);
+}
+
+TEST_F(CoordModelTest, TheMixSourcesPictureGivesItsAvatarsAndItsRentalFlag) {
+    auto model = Build();
+    EXPECT_THROW(model->MixPostThumbAvatarInfos(), Engine::InvalidOperationException);
+    EXPECT_THROW(model->MixOriginPostThumbAvatarInfos(), Engine::InvalidOperationException);
+    Tamsine::Coord::Define::CoordSceneParam mix;
+    mix.postId = "P-mix";
+    model->mixInfo = mix;
+    // A source without its picture: no avatars and nothing rental.
+    EXPECT_TRUE(model->MixPostThumbAvatarInfos().empty());
+    EXPECT_TRUE(model->MixOriginPostThumbAvatarInfos().empty());
+    EXPECT_FALSE(model->IsUseRentalWithHost());
+
+    auto picture = std::make_shared<Tamsine::Post::PostThumbInfo>();
+    picture->postThumbAvatarInfos.emplace_back(std::vector<Tamsine::Coord::ClientEquippedItem>{},
+                                               Tamsine::Coord::ClientAvatarPosition(), 11, "poster's");
+    picture->originPostThumbAvatarInfos.emplace_back(std::vector<Tamsine::Coord::ClientEquippedItem>{},
+                                                     Tamsine::Coord::ClientAvatarPosition(), 22, "origin's");
+    model->mixInfo->info = picture;
+    ASSERT_EQ(model->MixPostThumbAvatarInfos().size(), 1u);
+    EXPECT_EQ(model->MixPostThumbAvatarInfos()[0].avatarId, 11);
+    ASSERT_EQ(model->MixOriginPostThumbAvatarInfos().size(), 1u);
+    EXPECT_EQ(model->MixOriginPostThumbAvatarInfos()[0].avatarId, 22);
+    EXPECT_FALSE(model->IsUseRentalWithHost());
+    picture->IsRentalPost = true;
+    EXPECT_TRUE(model->IsUseRentalWithHost());
+
+    // A rental mash-up source counts as well.
+    model->mixInfo.reset();
+    Tamsine::Coord::Define::CoordSceneParam mashup;
+    mashup.info = std::make_shared<Tamsine::Post::PostThumbInfo>();
+    model->mashupInfo = mashup;
+    EXPECT_FALSE(model->IsUseRentalWithHost());
+    mashup.info->IsRentalPost = true;
+    EXPECT_TRUE(model->IsUseRentalWithHost());
 }
 
 TEST_F(CoordModelTest, DisposingEndsTheIconFactoryOnce) {
