@@ -60,6 +60,12 @@ std::size_t NotifyStreamHub::OpenedCount() const {
     return opened_;
 }
 
+bool NotifyStreamHub::IsOpenTagged(const std::string& tag) const {
+    if (tag.empty()) return false;
+    std::lock_guard lock(mutex_);
+    return std::any_of(open_.begin(), open_.end(), [&](const auto& stream) { return stream->tag == tag; });
+}
+
 void NotifyStreamHub::Stop() {
     {
         std::lock_guard lock(mutex_);
@@ -75,6 +81,8 @@ void NotifyStreamHub::Allow() {
 
 grpc::Status NotifyStreamHub::Serve(grpc::ServerContext& context, grpc::ServerWriter<pb::NotifyStream>& writer) {
     auto stream = std::make_shared<Stream>();
+    if (const auto tag = context.client_metadata().find(StreamTagKey); tag != context.client_metadata().end())
+        stream->tag.assign(tag->second.data(), tag->second.size());
     std::unique_lock lock(mutex_);
     if (stopping_) return {grpc::StatusCode::UNAVAILABLE, "the local server is stopping"};
     open_.push_back(stream);

@@ -29,6 +29,10 @@ public:
     // Streams open now, and streams opened since the server started.
     std::size_t OpenCount() const;
     std::size_t OpenedCount() const;
+    // Whether a stream is open whose caller sent this tag in its StreamTagKey metadata, so that a
+    // test can tell its newest call from older ones the server has not yet seen go.
+    bool IsOpenTagged(const std::string& tag) const;
+    static constexpr const char* StreamTagKey = "x-test-stream-tag";
 
     // Ends every open stream and refuses new ones: the server is stopping.
     void Stop();
@@ -45,6 +49,7 @@ private:
     };
     struct Stream {
         std::deque<Action> actions;
+        std::string tag;
     };
     void Broadcast(const Action& action);
 

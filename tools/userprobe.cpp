@@ -444,13 +444,14 @@ private:
         if (json.find_first_not_of(" \t") == std::string::npos ||
             !google::protobuf::util::JsonStringToMessage(json, &summary).ok())
             throw UsageError{"summary takes a NotifySummary in JSON: " + OneLine(json)};
-        // The app holds a stream, and the newest one it started has reached the server (older
-        // ones may still look open there after the app let them go; a restart may wait 10 s).
+        // The app holds a stream, and the newest one it started is open on the server. Counts would
+        // not tell: older ones may still look open there after the app let them go, and one let go
+        // at once may never arrive. A restart may wait 10 s.
         auto& streams = server->notifyStreams();
         auto& activity = app->UserModel()->ActivityClient();
         Until([&] {
             return activity.HasStream() && !activity.IsInitializing() && unaryCalls.StreamsStarted() > 0 &&
-                   streams.OpenedCount() >= static_cast<std::size_t>(unaryCalls.StreamsStarted());
+                   streams.IsOpenTagged(unaryCalls.NewestStreamTag());
         }, "no activity stream is open");
         const auto before = summariesReceived;
         inSummary = true;

@@ -43,6 +43,25 @@ protected:
     std::unique_ptr<pb::ActivityNotifyService::Stub> stub;
 };
 
+// A test finds its newest stream by the tag it sent; a stream without one, or one gone, has none.
+TEST_F(ActivityNotifyServiceTest, StreamsAreFoundByTheTagTheirCallerSent) {
+    auto& hub = server->notifyStreams();
+    grpc::ClientContext untaggedContext, taggedContext;
+    auto untagged = Connect(untaggedContext);
+    taggedContext.AddMetadata(NotifyStreamHub::StreamTagKey, "7");
+    auto tagged = Connect(taggedContext);
+    ASSERT_TRUE(WaitForOpen(2));
+    EXPECT_TRUE(hub.IsOpenTagged("7"));
+    EXPECT_FALSE(hub.IsOpenTagged("8"));
+    EXPECT_FALSE(hub.IsOpenTagged("7 "));
+    EXPECT_FALSE(hub.IsOpenTagged("")) << "an untagged stream is not found by an empty tag";
+    taggedContext.TryCancel();
+    EXPECT_TRUE(WaitForOpen(1));
+    EXPECT_FALSE(hub.IsOpenTagged("7"));
+    untaggedContext.TryCancel();
+    EXPECT_TRUE(WaitForOpen(0));
+}
+
 TEST_F(ActivityNotifyServiceTest, OpenStreamsGetWhatIsSentUntilTheyAreEndedOrFailed) {
     grpc::ClientContext firstContext, secondContext;
     auto first = Connect(firstContext);
