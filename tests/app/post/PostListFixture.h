@@ -26,7 +26,7 @@
 #include "localserver/PostStore.h"
 #include "localserver/RpcScript.h"
 #include "localserver/Server.h"
-#include "tools/WallTime.h"
+#include "tests/app/user/UserServerFixture.h"
 
 namespace PostListTesting {
 
@@ -89,32 +89,17 @@ inline pb::PostInfo SoloPost(const std::string& id, const std::string& owner, in
     return post;
 }
 
-// A local server, a client core signed in as "test-user" (the test token's account) and lists on one shared event stream.
-class PostListFixture : public ::testing::Test {
+// The user fixture's local server and signed-in client core, with lists on one shared event stream.
+class PostListFixture : public UserServerFixtures::UserServerFixture {
 protected:
-    static constexpr const char* accessToken = "post-fixture-token";
-    static constexpr const char* self = "test-user";
-
     void SetUp() override {
         Engine::SystemInfo::SetAppVersion("1.0.0");
-        LocalServer::ServerOptions options;
-        options.testToken = accessToken;
-        server = std::make_unique<LocalServer::Server>(options);
-        server->Start();
-        core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),
-                                                         Brivel::Net::GrpcChannelOptions{},
-                                                         std::make_shared<Tools::WallTime>(), nullptr);
-        core->UpdateToken(accessToken, INT64_MAX / 2, []() -> Engine::Task<bool> { co_return false; });
-        session = core;
+        UserServerFixture::SetUp();
         db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("u");
     }
     void TearDown() override {
         lists.clear();
-        session.reset();
-        auto ending = core->ShutdownAsync();
-        clock.PumpUntil([&] { return ending.IsCompleted(); }, 30);
-        core.reset();
-        server->Shutdown();
+        UserServerFixture::TearDown();
         db.reset();
         Engine::SystemInfo::Reset();
     }
@@ -132,31 +117,8 @@ protected:
         return *lists.back();
     }
 
-    template <class T>
-    T Await(Engine::Task<T> task) {
-        EXPECT_TRUE(clock.PumpUntil([&] { return task.IsCompleted(); }, 30)) << "no answer in time";
-        return task.Result();
-    }
-    // Until every call sent so far is answered and handled: the core sends one call at a time, so
-    // once a later call has its answer the earlier ones have theirs.
-    void Settle() {
-        pb::LeaveFanclubRequest probe;
-        probe.set_target_mid("settle-probe");
-        Engine::Task<Brivel::Net::RpcResult<pb::LeaveFanclubResponse>> sent = core->FanclubService().LeaveAsync(
-            probe, std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::AllowDuplicate,
-                                                                    Brivel::Net::ErrorNotifyRule::Ignore,
-                                                                    Engine::CancellationToken{}));
-        Await(std::move(sent));
-        clock.AdvanceFrames(3);
-        clock.PumpUntil([] { return false; }, 0.02);
-    }
     void Seed(const pb::PostInfo& post) { server->posts().AddPost(post); }
 
-    Engine::ScopedPaths paths;
-    Engine::TestClock clock;
-    std::unique_ptr<LocalServer::Server> server;
-    std::shared_ptr<Brivel::Net::GrpcClient> core;
-    std::shared_ptr<Brivel::Net::GrpcClient> session;
     std::unique_ptr<Tamsine::SaveData::LocalDbAccessor> db;
     FixedAccount account{self};
     Tamsine::UserFollowModel follows{[this] { return session; }, nullptr};

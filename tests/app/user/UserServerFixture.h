@@ -64,7 +64,7 @@ protected:
         pb::LeaveFanclubRequest probe;
         probe.set_target_mid("settle-probe");
         Engine::Task<Brivel::Net::RpcResult<pb::LeaveFanclubResponse>> sent = core->FanclubService().LeaveAsync(
-            probe, std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::None,
+            probe, std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::AllowDuplicate,
                                                                     Brivel::Net::ErrorNotifyRule::Ignore,
                                                                     Engine::CancellationToken{}));
         Await(std::move(sent));
