@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "localserver/FeedStore.h"
 #include "localserver/PostStore.h"
 #include "localserver/Server.h"
 #include "localserver/SocialStore.h"
@@ -75,8 +76,74 @@ std::optional<int> LimitOfSeed(const Json& limits, const char* member) {
     return static_cast<int>(value.get<std::int64_t>());
 }
 
+template <typename Number>
+Number WholeNumberOfSeed(const Json& value, const std::string& where) {
+    if (!value.is_number_integer()) FailSeed(where, "is not a whole number");
+    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<Number>::max())
+                                   : value.get<std::int64_t>() < std::numeric_limits<Number>::min() ||
+                                         value.get<std::int64_t>() > std::numeric_limits<Number>::max())
+        FailSeed(where, "is out of range");
+    return static_cast<Number>(value.get<std::int64_t>());
+}
+
+std::vector<TrendEntry> TrendOfSeed(const Json& list) {
+    if (!list.is_array()) FailSeed("trend", "is not an array");
+    std::vector<TrendEntry> entries;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto at = "trend[" + std::to_string(i) + "]";
+        OnlyMembersOfSeed(list[i], at, {"id", "rank"});
+        if (!list[i].contains("id") || !list[i].contains("rank")) FailSeed(at, "needs id and rank");
+        entries.push_back(TrendEntry{IdOfSeed(list[i]["id"], at + ".id"),
+                                     WholeNumberOfSeed<std::int32_t>(list[i]["rank"], at + ".rank")});
+    }
+    return entries;
+}
+
+std::vector<HashTagEntry> HashTagsOfSeed(const Json& list) {
+    if (!list.is_array()) FailSeed("hashtags", "is not an array");
+    std::vector<HashTagEntry> entries;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto at = "hashtags[" + std::to_string(i) + "]";
+        const auto& entry = list[i];
+        OnlyMembersOfSeed(entry, at, {"id", "tag", "count", "posts"});
+        if (!entry.contains("tag") || !entry["tag"].is_string() || entry["tag"].get<std::string>().empty())
+            FailSeed(at + ".tag", "must be a text that is not empty");
+        HashTagEntry tag;
+        tag.tag = entry["tag"].get<std::string>();
+        if (entry.contains("id")) tag.id = WholeNumberOfSeed<std::int64_t>(entry["id"], at + ".id");
+        if (entry.contains("count")) tag.count = WholeNumberOfSeed<std::int64_t>(entry["count"], at + ".count");
+        tag.posts = IdsOfSeed(entry, "posts", at);
+        entries.push_back(std::move(tag));
+    }
+    return entries;
+}
+
+void SeedCollabs(FeedStore& feeds, const Json& collabs) {
+    if (!collabs.is_object()) FailSeed("collabs", "is not an object");
+    for (const auto& [parent, entry] : collabs.items()) {
+        const auto at = "collabs." + parent;
+        IdOfSeed(Json(parent), at);
+        OnlyMembersOfSeed(entry, at, {"mix", "mash_up"});
+        feeds.SetCollab(parent, CollabEntry{IdsOfSeed(entry, "mix", at), IdsOfSeed(entry, "mash_up", at)});
+    }
+}
+
+void SeedFeeds(Server& server, const Json& document) {
+    auto& feeds = server.feeds();
+    feeds.SetMeetUp(IdsOfSeed(document, "meetup", "file"));
+    feeds.SetTimeline(IdsOfSeed(document, "timeline", "file"));
+    feeds.SetNewPosts(IdsOfSeed(document, "new_posts", "file"));
+    if (document.contains("trend")) feeds.SetTrend(TrendOfSeed(document["trend"]));
+    if (document.contains("hashtags")) feeds.SetHashTags(HashTagsOfSeed(document["hashtags"]));
+    if (document.contains("collabs")) SeedCollabs(feeds, document["collabs"]);
+    if (document.contains("client_update_required")) {
+        if (!document["client_update_required"].is_boolean()) FailSeed("client_update_required", "is not true or false");
+        feeds.SetClientUpdateRequired(document["client_update_required"].get<bool>());
+    }
+}
+
 std::string SeedOneAccount(Server& server, const Json& entry, const std::string& where) {
-    OnlyMembersOfSeed(entry, where, {"uid", "signin", "items", "following", "fanclubs"});
+    OnlyMembersOfSeed(entry, where, {"uid", "signin", "items", "following", "fanclubs", "favorites"});
     if (!entry.contains("uid")) FailSeed(where, "has no uid");
     const auto uid = IdOfSeed(entry["uid"], where + ".uid");
     pb::SignInResponse signIn;
@@ -89,6 +156,7 @@ std::string SeedOneAccount(Server& server, const Json& entry, const std::string&
             items.push_back(MessageOfSeed<pb::OwnedItem>(list[i], where + ".items[" + std::to_string(i) + "]"));
     }
     const auto following = IdsOfSeed(entry, "following", where);
+    const auto favorites = IdsOfSeed(entry, "favorites", where);
     std::vector<std::string> joined;
     if (entry.contains("fanclubs")) {
         const auto& fanclubs = entry["fanclubs"];
@@ -107,6 +175,10 @@ std::string SeedOneAccount(Server& server, const Json& entry, const std::string&
     for (const auto& mid : following) social.SetFollowing(uid, mid);
     for (const auto& mid : joined) social.SetFanclubStatus(uid, mid, JoinedStatusOfSeed);
     social.SetWishes(uid, std::move(wishes));
+    constexpr int favoriteTaken = 1;
+    for (std::size_t i = 0; i < favorites.size(); ++i)
+        if (social.Favorite(uid, favorites[i]) != favoriteTaken)
+            FailSeed(where + ".favorites[" + std::to_string(i) + "]", "is no post or passes limits.favorite");
     return uid;
 }
 
@@ -115,7 +187,9 @@ std::string SeedOneAccount(Server& server, const Json& entry, const std::string&
 std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     const auto document = Json::parse(json.begin(), json.end(), nullptr, false);
     if (document.is_discarded()) FailSeed("file", "is not JSON");
-    OnlyMembersOfSeed(document, "file", {"accounts", "users", "posts", "wire_posts", "limits"});
+    OnlyMembersOfSeed(document, "file",
+                      {"accounts", "users", "posts", "wire_posts", "limits", "meetup", "timeline", "trend",
+                       "new_posts", "hashtags", "collabs", "client_update_required"});
     auto& social = server.social();
     std::vector<std::string> uids;
     for (const auto& mid : IdsOfSeed(document, "users", "file")) social.AddUser(mid);
@@ -134,12 +208,15 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     if (document.contains("limits")) {
         const auto& limits = document["limits"];
         OnlyMembersOfSeed(limits, "limits",
-                          {"favorite", "wish", "follow_daily", "report_daily", "like_daily", "image_page", "pin"});
+                          {"favorite", "wish", "follow_daily", "report_daily", "like_daily", "image_page", "pin",
+                           "meetup_page", "feed_page"});
         social.SetLimits(SocialLimits{LimitOfSeed(limits, "favorite"), LimitOfSeed(limits, "wish"),
                                       LimitOfSeed(limits, "follow_daily"), LimitOfSeed(limits, "report_daily")});
         server.posts().SetLimits(
             PostLimits{LimitOfSeed(limits, "like_daily"), LimitOfSeed(limits, "image_page"), LimitOfSeed(limits, "pin")});
+        server.feeds().SetLimits(FeedLimits{LimitOfSeed(limits, "meetup_page"), LimitOfSeed(limits, "feed_page")});
     }
+    SeedFeeds(server, document);
     if (document.contains("accounts")) {
         const auto& accounts = document["accounts"];
         if (!accounts.is_array()) FailSeed("accounts", "is not an array");

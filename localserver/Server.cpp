@@ -7,6 +7,7 @@
 
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
+#include "localserver/FeedStore.h"
 #include "localserver/ServiceRegistry.h"
 #include "localserver/PostStore.h"
 #include "localserver/SocialStore.h"
@@ -42,6 +43,7 @@ Server::Server(ServerOptions options)
     context_.auth = std::make_shared<AuthRecord>();
     context_.social = std::make_shared<SocialStore>();
     context_.posts = std::make_shared<PostStore>();
+    context_.feeds = std::make_shared<FeedStore>();
     context_.itemDetails = std::make_shared<ItemDetailStore>();
     context_.idpSecret = options_.idpSecret;
     accounts_.SetPolicy(options_.auth);

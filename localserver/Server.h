@@ -25,6 +25,7 @@ class AuthRecord;
 class ItemDetailStore;
 class SocialStore;
 class PostStore;
+class FeedStore;
 class NotifyStreamHub;
 class UploadSlotScript;
 
@@ -90,6 +91,7 @@ public:
     AuthRecord& auth() { return *context_.auth; }
     SocialStore& social() { return *context_.social; }
     PostStore& posts() { return *context_.posts; }
+    FeedStore& feeds() { return *context_.feeds; }
     // What UserItemService.GetItemDetail answers.
     ItemDetailStore& itemDetails() { return *context_.itemDetails; }
 

@@ -7,6 +7,7 @@ namespace LocalServer {
 
 class AccountStore;
 class AuthRecord;
+class FeedStore;
 class ItemDetailStore;
 class MasterStore;
 class NotifyStreamHub;
@@ -41,6 +42,8 @@ struct ServiceContext {
     std::shared_ptr<SocialStore> social = {};
     // The posts as wire posts, with likes and pins; the server makes it.
     std::shared_ptr<PostStore> posts = {};
+    // The ids each feed lists and what callers reported as watched; the server makes it.
+    std::shared_ptr<FeedStore> feeds = {};
     // What GetItemDetail answers per item id; the server makes it.
     std::shared_ptr<ItemDetailStore> itemDetails = {};
 };

@@ -43,7 +43,9 @@ private:
 // pb.PostService: FavoritePost (CAPACITY_FULL at the cap, NOT_FOUND for an unknown post) and
 // UnfavoritePost over the social store; over the post store (PostServiceHandler.cpp) LikeToPost
 // and UnlikeToPost, GetPost (with the caller's like and favourite), GetPostImageList, DeletePost
-// (the owner's only) and the pins. Needs a valid access token; the other RPCs answer UNIMPLEMENTED.
+// (the owner's only) and the pins; over the feed store (PostFeedHandlers.cpp) the favourites list
+// (newest favourite first), SearchPost, GetCollabList, GetNewPostList and GetTrendList, each paging
+// by `limits.feed_page`. Needs a valid access token; the other RPCs answer UNIMPLEMENTED.
 class PostServiceHandler final : public pb::PostService::Service {
 public:
     explicit PostServiceHandler(ServiceContext& context) : context_(context) {}
@@ -66,6 +68,16 @@ public:
                             pb::AddPinPostResponse* response) override;
     grpc::Status RemovePinPost(grpc::ServerContext* context, const pb::RemovePinPostRequest* request,
                                pb::RemovePinPostResponse* response) override;
+    grpc::Status GetFavoritePostList(grpc::ServerContext* context, const pb::GetFavoritePostListRequest* request,
+                                     pb::GetFavoritePostListResponse* response) override;
+    grpc::Status SearchPost(grpc::ServerContext* context, const pb::SearchPostRequest* request,
+                            pb::SearchPostResponse* response) override;
+    grpc::Status GetCollabList(grpc::ServerContext* context, const pb::GetCollabListRequest* request,
+                               pb::GetCollabListResponse* response) override;
+    grpc::Status GetNewPostList(grpc::ServerContext* context, const pb::GetNewPostListRequest* request,
+                                pb::GetNewPostListResponse* response) override;
+    grpc::Status GetTrendList(grpc::ServerContext* context, const pb::GetTrendListRequest* request,
+                              pb::GetTrendListResponse* response) override;
 
 private:
     ServiceContext& context_;

@@ -106,16 +106,17 @@ int SocialStore::Favorite(const std::string& uid, const std::string& postId) {
     std::lock_guard lock(mutex_);
     if (!posts_.contains(postId)) return favoriteNotFound;
     auto& favorites = accounts_[uid].favorites;
-    if (favorites.contains(postId)) return favoriteSuccess;
+    if (std::find(favorites.begin(), favorites.end(), postId) != favorites.end()) return favoriteSuccess;
     if (limits_.favorite && static_cast<int>(favorites.size()) >= *limits_.favorite) return favoriteCapacityFull;
-    favorites.insert(postId);
+    favorites.push_back(postId);
     return favoriteSuccess;
 }
 
 int SocialStore::Unfavorite(const std::string& uid, const std::string& postId) {
     std::lock_guard lock(mutex_);
     if (!posts_.contains(postId)) return favoriteNotFound;
-    accounts_[uid].favorites.erase(postId);
+    auto& favorites = accounts_[uid].favorites;
+    favorites.erase(std::remove(favorites.begin(), favorites.end(), postId), favorites.end());
     return favoriteSuccess;
 }
 
@@ -178,7 +179,14 @@ int SocialStore::FanclubStatus(const std::string& uid, const std::string& mid) c
 std::set<std::string> SocialStore::Favorites(const std::string& uid) const {
     std::lock_guard lock(mutex_);
     const auto it = accounts_.find(uid);
-    return it == accounts_.end() ? std::set<std::string>{} : it->second.favorites;
+    if (it == accounts_.end()) return {};
+    return std::set<std::string>(it->second.favorites.begin(), it->second.favorites.end());
+}
+
+std::vector<std::string> SocialStore::FavoritesInOrder(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(uid);
+    return it == accounts_.end() ? std::vector<std::string>{} : it->second.favorites;
 }
 
 std::vector<std::string> SocialStore::Wishes(const std::string& uid) const {

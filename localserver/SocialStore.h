@@ -54,6 +54,8 @@ public:
     std::set<std::string> Following(const std::string& uid) const;
     int FanclubStatus(const std::string& uid, const std::string& mid) const;
     std::set<std::string> Favorites(const std::string& uid) const;
+    // In the order they were favourited, oldest first.
+    std::vector<std::string> FavoritesInOrder(const std::string& uid) const;
     std::vector<std::string> Wishes(const std::string& uid) const;
     std::vector<std::string> ReadNews(const std::string& uid) const;
 
@@ -61,7 +63,8 @@ private:
     struct Account {
         std::set<std::string> following;
         std::map<std::string, int> fanclubs;
-        std::set<std::string> favorites;
+        // oldest favourite first
+        std::vector<std::string> favorites;
         std::vector<std::string> wishes;
         std::vector<std::string> readNews;
         std::int64_t followDay = -1;

@@ -167,7 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadSeedCase{"NegativeLimit", R"({"limits": {"wish": -1}})", "limits.wish"},
         BadSeedCase{"FractionalLimit", R"({"limits": {"favorite": 1.5}})", "limits.favorite"},
         BadSeedCase{"UnknownLimit", R"({"limits": {"follow": 1}})", "unknown member follow"},
-        BadSeedCase{"EmptyPostId", R"({"posts": [""]})", "posts[0]"}),
+        BadSeedCase{"EmptyPostId", R"({"posts": [""]})", "posts[0]"},
+        BadSeedCase{"FavoriteOfNoPost", R"({"accounts": [{"uid": "a", "favorites": ["none"]}]})",
+                    "accounts[0].favorites[0]"},
+        BadSeedCase{"TrendWithoutRank", R"({"trend": [{"id": "p"}]})", "trend[0]"},
+        BadSeedCase{"TrendRankPastInt32", R"({"trend": [{"id": "p", "rank": 2147483648}]})", "trend[0].rank"},
+        BadSeedCase{"HashtagWithoutTag", R"({"hashtags": [{"id": 1, "posts": []}]})", "hashtags[0].tag"},
+        BadSeedCase{"HashtagIdText", R"({"hashtags": [{"id": "1", "tag": "t"}]})", "hashtags[0].id"},
+        BadSeedCase{"CollabUnknownKind", R"({"collabs": {"p": {"mixes": []}}})", "unknown member mixes"},
+        BadSeedCase{"UpdateRequiredNotBool", R"({"client_update_required": 1})", "client_update_required"},
+        BadSeedCase{"MeetupNotStrings", R"({"meetup": [1]})", "meetup[0]"},
+        BadSeedCase{"NegativeFeedPage", R"({"limits": {"feed_page": -1}})", "limits.feed_page"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SeedFileTest, AFileIsReadWholeAndAMissingOneIsAnError) {

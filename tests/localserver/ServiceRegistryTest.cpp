@@ -55,7 +55,7 @@ TEST(ServiceRegistryTest, MethodsWithoutAHandlerAnswerUnimplemented) {
             std::string(name) == "UploadService" || std::string(name) == "AuthService" ||
             std::string(name) == "UserItemService" || std::string(name) == "SocialService" ||
             std::string(name) == "FanclubService" || std::string(name) == "ReportService" ||
-            std::string(name) == "AvatarService")
+            std::string(name) == "AvatarService" || std::string(name) == "MeetUpService")
             continue;
         const auto* service = DescriptorPool::generated_pool()->FindServiceByName(std::string("pb.") + name);
         ASSERT_NE(service, nullptr) << name;
