@@ -44,6 +44,14 @@ std::vector<std::string> SimpleStringAccessor::GetAll() {
     return values;
 }
 
+void SimpleStringAccessor::Remove(std::span<const std::string> values) {
+    if (values.empty()) return;
+    auto collection = getCollection();
+    auto transaction = collection.BeginTransaction();
+    for (const auto& value : values) collection.DeleteMany(collection.Query().Where(&StringEntry::Value, Op::Equal, value));
+    transaction.Commit();
+}
+
 void SimpleStringAccessor::ClearAll() { getCollection().DeleteAll(); }
 
 }  // namespace Tamsine::SaveData

@@ -30,6 +30,8 @@ public:
     // Replaces the set by the values, in order, each once.
     void Update(std::span<const std::string> values);
     std::vector<std::string> GetAll();
+    // Deletes the values given; values stored since they were read stay.
+    void Remove(std::span<const std::string> values);
     void ClearAll();
 
     const CollectionProvider<Data> getCollection;

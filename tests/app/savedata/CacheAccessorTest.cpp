@@ -60,6 +60,16 @@ TEST_F(CacheAccessorTest, IdSetsHoldEachValueOnceInInsertionOrder) {
     EXPECT_EQ(accessor->HideCampaignIdAccessor().GetAll(), (std::vector<std::string>{"c1"}));
 }
 
+TEST_F(CacheAccessorTest, RemovingGivenValuesKeepsTheOthersInOrder) {
+    auto& viewed = accessor->ViewedPostIdsHistory();
+    for (const char* id : {"p1", "p2", "p3", "p4"}) viewed.Save(id);
+    const std::vector<std::string> sent{"P1", "p3", "never-stored"};
+    viewed.Remove(sent);
+    EXPECT_EQ(viewed.GetAll(), (std::vector<std::string>{"p2", "p4"}));
+    viewed.Remove({});
+    EXPECT_EQ(viewed.GetAll(), (std::vector<std::string>{"p2", "p4"}));
+}
+
 TEST_F(CacheAccessorTest, CountersAreKeyedByTheEventName) {
     auto& counts = accessor->TrackEventCountAccessor();
     EXPECT_EQ(counts.GetCount(UserEvent::ViewSwipe), 0);
