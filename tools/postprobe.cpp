@@ -1,4 +1,4 @@
-// postprobe: the app's base post list under the test clock, against an in-process seeded local
+// postprobe: the app's base post list and the feeds under the test clock, against an in-process seeded local
 // server, signed in as the seed's first account, driven by a script on stdin.
 //
 //   postprobe --seed FILE [--master DIR] [--banned-gif ID,...] [--no-session] < SCRIPT
@@ -10,6 +10,7 @@
 #include <google/protobuf/util/json_util.h>
 #include <grpcpp/support/client_interceptor.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -26,7 +27,16 @@
 #include "app/avatar/ThumbTextureFactory.h"
 #include "app/master/BannedGiphyRepository.h"
 #include "app/master/MasterHandler.h"
+#include "app/home/HomeSceneParam.h"
+#include "app/post/FavoritePostModel.h"
+#include "app/post/HashTagPostModel.h"
+#include "app/post/HomePostModel.h"
+#include "app/post/MixListPostModel.h"
 #include "app/post/Model.h"
+#include "app/post/NewArrivalPostModel.h"
+#include "app/post/OnePostModel.h"
+#include "app/post/TrendPostModel.h"
+#include "app/post/FeedPage.h"
 #include "app/post/PublishOptionExtension.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/savedata/TrackEventCountAccessor.h"
@@ -47,7 +57,10 @@
 #include "engine/scene/Transform.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/net/RequestArgs.h"
+#include "localserver/PostStore.h"
+#include "localserver/RpcScript.h"
 #include "localserver/SeedFile.h"
+#include "localserver/SocialStore.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
 #include "tools/LoopbackConfiguration.h"
@@ -189,16 +202,43 @@ public:
         list->onTrack = [](Tamsine::UserEvent userEvent) {
             std::cout << "track " << Engine::Enums::ToString(userEvent) << '\n';
         };
+        const auto makeFeed = [&]<class Feed>(std::unique_ptr<Feed>& feed) {
+            feed = std::make_unique<Feed>(&user.FollowEntity, &user.UserFanEntity, &user.FavoritePostEntity,
+                                          &user.AccountEntity, getClient, events, app->LocalDbAccessor(),
+                                          &app->LocalDbAccessor()->TrackEventCountAccessor(), app->Master(),
+                                          [](const std::string& text) { std::cout << "message " << text << '\n'; });
+        };
+        auto* db = app->LocalDbAccessor();
+        home = std::make_unique<Tamsine::Post::HomePostModel>(
+            &db->ViewedPostIdsHistory(), &db->SelfPostLikeCountAccessor(), &user.FollowEntity, &user.UserFanEntity,
+            &user.FavoritePostEntity, &user.AccountEntity, getClient, events, db, &db->TrackEventCountAccessor(),
+            app->Master(), [](const std::string& text) { std::cout << "message " << text << '\n'; });
+        makeFeed(favorites);
+        makeFeed(hashtags);
+        makeFeed(collabs);
+        makeFeed(arrivals);
+        makeFeed(trend);
+        makeFeed(one);
+        uid = uids.front();
         count = list->PostGroupInfosCountRp();
         subscriptions.Add(count.Subscribe([](std::int32_t value) { std::cout << "count " << value << '\n'; }));
         subscriptions.Add(list->PostRemovedObservable().Subscribe(
             [](const Tamsine::Post::Model::PostInfoPtr& post) { std::cout << "removed " << post->postId << '\n'; }));
         Settle();
+        printedCalls = server->rpcScript().CallCount();
     }
 
     ~Probe() {
         subscriptions.Dispose();
         scopes.clear();
+        for (Tamsine::Post::Model* feed : Feeds()) feed->Dispose();
+        home.reset();
+        favorites.reset();
+        hashtags.reset();
+        collabs.reset();
+        arrivals.reset();
+        trend.reset();
+        one.reset();
         list.reset();
         app->Dispose();
         app.reset();
@@ -217,8 +257,7 @@ public:
             PrintPost(*post);
         } else if (command == "add") {
             RunAdd(RestOf(line, command));
-        } else if (command == "print") {
-            argumentsAre(0);
+        } else if (command == "print" && words.size() == 1) {
             std::vector<std::string> ids;
             for (const auto& post : list->PostInfos()) ids.push_back(post->postId);
             std::cout << "list " << Joined(ids) << '\n';
@@ -292,13 +331,169 @@ public:
         } else if (command == "edgecolor") {
             argumentsAre(1);
             RunEdgeColor(words[1]);
+        } else if (RunFeed(words)) {
         } else {
             throw UsageError{"not a command: " + command + " (see --help)"};
         }
         Settle();
+        PrintSent();
     }
 
 private:
+    std::vector<Tamsine::Post::Model*> Feeds() const {
+        return {home.get(), favorites.get(), hashtags.get(), collabs.get(), arrivals.get(), trend.get(), one.get()};
+    }
+
+    void PrintSent() {
+        const auto calls = server->rpcScript().Calls();
+        for (auto i = printedCalls; i < calls.size(); ++i) {
+            auto method = calls[i].method.substr(calls[i].method.find('.') + 1);
+            std::replace(method.begin(), method.end(), '/', '.');
+            const auto text = calls[i].request ? calls[i].request->ShortDebugString() : std::string();
+            std::cout << "send " << method << ' ' << (text.empty() ? "{}" : text) << '\n';
+        }
+        printedCalls = calls.size();
+    }
+
+    template <class T>
+    T Wait(Engine::Task<T> task) {
+        Until([&] { return task.IsCompleted(); });
+        return task.Result();
+    }
+
+    static bool IsInit(const std::string& word) {
+        if (word != "init" && word != "more") throw UsageError{"takes init or more: " + word};
+        return word == "init";
+    }
+
+    static std::string OrDash(const std::string& text) { return text.empty() ? std::string("-") : text; }
+    static std::string FromDash(const std::string& text) { return text == "-" ? std::string() : text; }
+
+    // The wire post the server holds, or a bare own solo post of that id.
+    std::shared_ptr<const pb::PostInfo> PostOfServer(const std::string& id) {
+        const auto mid = app->UserModel()->AccountEntity.Mid();
+        if (auto post = server->posts().PostFor(mid, id)) return std::make_shared<const pb::PostInfo>(std::move(*post));
+        pb::PostInfo post;
+        post.set_post_id(id);
+        post.add_image_list()->mutable_solo_v2()->mutable_profile()->set_mid(mid);
+        return std::make_shared<const pb::PostInfo>(std::move(post));
+    }
+
+    bool RunFeed(const std::vector<std::string>& words) {
+        const std::string& command = words[0];
+        const auto count = words.size() - 1;
+        using Tamsine::Home::VisitType;
+        if (command == "home" && (count == 2 || (count == 3 && words[3] == "self"))) {
+            const auto kind = words[1] == "recommend"  ? VisitType::Recommend
+                              : words[1] == "timeline" ? VisitType::Timeline
+                              : words[1] == "other"    ? VisitType::FreeWord
+                                                       : throw UsageError{"home takes recommend, timeline or other"};
+            try {
+                Wait(home->LoadListAsync(kind, IsInit(words[2]), count == 3));
+            } catch (const Engine::ArgumentOutOfRangeException& error) {
+                std::cout << "error ArgumentOutOfRange " << error.ParamName() << '\n';
+            }
+        } else if (command == "viewed" && count == 1) {
+            home->AddViewedList(words[1]);
+        } else if (command == "history" && count == 0) {
+            std::cout << "history " << Joined(app->LocalDbAccessor()->ViewedPostIdsHistory().GetAll()) << '\n';
+        } else if (command == "fromcoord" && count >= 1) {
+            RunFromCoord(words);
+        } else if (command == "prevlike" && count == 1) {
+            std::int64_t previous = 0;
+            const bool found = home->TryGetPreviousLikeCount(words[1], previous);
+            std::cout << "prevlike " << words[1] << ' ' << TextOfBool(found) << ' ' << previous << '\n';
+        } else if (command == "fav" && count == 1) {
+            if (words[1] == "init")
+                Wait(favorites->Init());
+            else if (words[1] == "more")
+                Wait(favorites->MoreLoadAsync());
+            else if (words[1] == "reload")
+                Wait(favorites->ReloadAsync());
+            else
+                throw UsageError{"fav takes init, more or reload"};
+        } else if (command == "tag" && count == 3) {
+            const auto sort = static_cast<pb::SearchPostRequest::SortType>(ParseInteger(words[2], 0, 3, "SORT"));
+            Wait(hashtags->LoadAsync(words[1], sort, IsInit(words[3])));
+        } else if (command == "collab" && count == 3) {
+            const auto filter = static_cast<pb::GetCollabListRequest::FilterType>(ParseInteger(words[2], 0, 2, "FILTER"));
+            Wait(collabs->LoadAsync(words[1], filter, IsInit(words[3])));
+        } else if (command == "new" && count == 1) {
+            Wait(arrivals->LoadAsync(IsInit(words[1])));
+        } else if (command == "trend" && count == 1) {
+            Wait(trend->LoadAsync(IsInit(words[1])));
+        } else if (command == "one" && count == 1) {
+            const auto post = Wait(one->LoadPostAsync(words[1]));
+            std::cout << "one " << (post ? post->postId : std::string("none")) << '\n';
+        } else if (command == "print" && count == 1) {
+            PrintFeed(words[1]);
+        } else if (command == "server" && count == 2 && (words[1] == "fav" || words[1] == "unfav")) {
+            if (words[1] == "fav")
+                server->social().Favorite(uid, words[2]);
+            else
+                server->social().Unfavorite(uid, words[2]);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void RunFromCoord(const std::vector<std::string>& words) {
+        namespace Home = Tamsine::Home;
+        Tamsine::Post::HomePostModel::SceneArgs args;
+        const auto& kind = words[1];
+        if (kind == "return" && words.size() == 4)
+            args.emplace_back(Home::HomeSceneParam::ReturnFromCoordParamKey,
+                              Home::ReturnFromCoordParam{FromDash(words[2]), FromDash(words[3])});
+        else if (kind == "solo" && words.size() == 3)
+            args.emplace_back(Home::HomeSceneParam::SoloPostFinishedParamKey,
+                              Home::SoloPostFinishedParam{PostOfServer(words[2])});
+        else if (kind == "collab" && words.size() == 3)
+            args.emplace_back(Home::HomeSceneParam::CollabFinishedParamKey,
+                              Home::CollabFinishedParam{"", "", false, PostOfServer(words[2])});
+        else if (kind != "none" || words.size() != 2)
+            throw UsageError{"fromcoord takes return POSTID SHOPID, solo POSTID, collab POSTID or none"};
+        const auto [toast, shop] = Wait(home->LoadListFromCoordAsync(args, Tamsine::Home::VisitType::Recommend));
+        std::cout << "fromcoord toast " << TextOfBool(toast) << " shop " << OrDash(shop) << '\n';
+    }
+
+    void PrintFeed(const std::string& name) {
+        Tamsine::Post::Model* feed = nullptr;
+        std::string cursor;
+        bool more = false;
+        std::int32_t total = 0;
+        if (name == "home") {
+            feed = home.get();
+            cursor = Tamsine::Post::FeedPage::LastListedId(*feed);
+        } else if (name == "fav") {
+            feed = favorites.get();
+            cursor = favorites->OffsetId();
+            more = favorites->CanMoreLoad() && favorites->HasNext();
+        } else if (name == "tag") {
+            feed = hashtags.get();
+            cursor = hashtags->OffsetId();
+        } else if (name == "collab") {
+            feed = collabs.get();
+            cursor = Tamsine::Post::FeedPage::LastListedId(*feed);
+            total = collabs->TotalCollabCount().Value();
+        } else if (name == "new") {
+            feed = arrivals.get();
+            cursor = arrivals->OffsetId();
+        } else if (name == "trend") {
+            feed = trend.get();
+            cursor = std::to_string(trend->CurrentOffsetRank());
+        } else if (name == "one") {
+            feed = one.get();
+        } else {
+            throw UsageError{"print takes home, fav, tag, collab, new, trend or one"};
+        }
+        if (name != "fav") more = feed->CanMoreLoad();
+        std::vector<std::string> ids;
+        for (const auto& post : feed->PostInfos()) ids.push_back(post->postId);
+        std::cout << name << ' ' << Joined(ids) << '\n';
+        std::cout << name << " more " << TextOfBool(more) << " cursor " << OrDash(cursor) << " total " << total << '\n';
+    }
+
     void FillBannedGifs(const std::vector<std::string>& ids) {
         if (ids.empty()) return;
         auto* banned = dynamic_cast<Tamsine::Master::BannedGiphyRepository*>(&app->Master()->BannedGiphy());
@@ -475,6 +670,15 @@ private:
     std::unique_ptr<Tamsine::ApplicationOperator> app;
     Engine::Rx::Subject<Tamsine::Post::Model::PostEvent> events;
     std::unique_ptr<ProbeList> list;
+    std::unique_ptr<Tamsine::Post::HomePostModel> home;
+    std::unique_ptr<Tamsine::Post::FavoritePostModel> favorites;
+    std::unique_ptr<Tamsine::Post::HashTagPostModel> hashtags;
+    std::unique_ptr<Tamsine::Post::MixListPostModel> collabs;
+    std::unique_ptr<Tamsine::Post::NewArrivalPostModel> arrivals;
+    std::unique_ptr<Tamsine::Post::TrendPostModel> trend;
+    std::unique_ptr<Tamsine::Post::OnePostModel> one;
+    std::string uid;
+    std::size_t printedCalls = 0;
     Engine::Rx::ReadOnlyReactiveProperty<std::int32_t> count;
     std::map<std::string, Engine::Disposable> scopes;
     Engine::CompositeDisposable subscriptions;

@@ -3,7 +3,8 @@
 the conversion of wire posts with banned GIF stickers, the list without duplicates and its view
 count under scopes, the four post events, likes refused over the daily limit back at their former
 count with their message, a quick undo without one, pins, deletes and more pictures, the
-permission rule, edge colours of a picture file, and the bad lines and arguments.
+permission rule, edge colours of a picture file, the feeds with the requests they send, and the bad
+lines and arguments.
 
     postprobe_check.py BIN_DIR
 """
@@ -118,7 +119,35 @@ CASES = [
       "canrelation false"]),
 ]
 
-BAD = ["bogus", "print extra", "add {nope", "scope close never", "state missing", "morepics x",
+FEED_SEED = {
+    "accounts": [{"uid": "probe-user", "signin": {"profile": {"name": "Me", "mid": "mid-me"}}, "favorites": ["t1", "t2"]}],
+    "wire_posts": [solo("t1", "mid-bob"), solo("t2", "mid-bob"), solo("t3", "mid-bob"),
+                   solo("own", "mid-me", likeState={"count": "4"})],
+    "trend": [{"id": "t1", "rank": 5}, {"id": "t2", "rank": 9}, {"id": "t3", "rank": 12}],
+    "meetup": ["t1", "own", "t2", "t3"],
+    "limits": {"feed_page": 2, "meetup_page": 2},
+}
+
+# Compared whole, with the requests sent.
+FEED_CASES = [
+    ("the trend feed sends each tail rank back unchanged",
+     "trend init\nprint trend\ntrend more\nprint trend\n",
+     ["count 0", "send PostService.GetTrendList {}", "trend t1,t2", "trend more true cursor 9 total 0",
+      "send PostService.GetTrendList offset_rank: 9", "trend t1,t2,t3", "trend more false cursor 12 total 0"]),
+    ("a favourites reload after the server dropped every favourite empties the list",
+     "fav init\nprint fav\nserver unfav t1\nserver unfav t2\nfav reload\nprint fav\n",
+     ["count 0", "send PostService.GetFavoritePostList {}", "fav t2,t1", "fav more false cursor t1 total 0",
+      "send PostService.GetFavoritePostList {}", "fav -", "fav more false cursor - total 0"]),
+    ("the home feed reports the viewed posts, own like counts and another kind",
+     "viewed t1\nhome recommend init\nhistory\nprint home\nprevlike own\nprevlike own\nprevlike t2\n"
+     "home other init\nfromcoord return - shop-1\n",
+     ["count 0", 'send MeetUpService.MeetUp watch_post_infos { post_id: "t1" } is_self_post_first: true',
+      "history -", "home own,t2", "home more true cursor t2 total 0", "prevlike own true 0", "prevlike own true 4",
+      "prevlike t2 false 0", "error ArgumentOutOfRange visitType",
+      "fromcoord toast false shop shop-1", "send MeetUpService.MeetUp is_self_post_first: true"]),
+]
+
+BAD = ["bogus", "print nothing", "home recommend twice", "trend later", "print extra", "add {nope", "scope close never", "state missing", "morepics x",
        "canrelation 1", "canrelation 1 2 0 0", "event rename m x n", "event nothing"]
 
 
@@ -159,6 +188,14 @@ def main():
             arguments += [flag for flag in flags if flag != "--no-ban"]
             with tempfile.TemporaryDirectory() as own:
                 result = run(probe, arguments, script, own)
+            lines = [line for line in result.stdout.splitlines() if line and not line.startswith("send ")]
+            if result.returncode != 0 or lines != expected:
+                fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
+        feed_seed = Path(folder) / "feeds.json"
+        feed_seed.write_text(json.dumps(FEED_SEED))
+        for name, script, expected in FEED_CASES:
+            with tempfile.TemporaryDirectory() as own:
+                result = run(probe, ["--seed", str(feed_seed)], script, own)
             lines = [line for line in result.stdout.splitlines() if line]
             if result.returncode != 0 or lines != expected:
                 fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
