@@ -6,7 +6,10 @@
 //   BM_ParsePost         ParseFromString of the same post's bytes alone: the floor
 //   BM_AddPostInfoDedup  AddPostInfo of the 500th post to a list of 499 (microseconds), the
 //                        duplicate check walking the whole list
-// Goal: convert_us at most 10 times the parse time.
+//   BM_FeedPage          the home feed's page of 20 converted posts appended to a list of 500 by
+//                        the last-n rule, in one view update (microseconds)
+// Goals: convert_us at most 10 times the parse time; BM_FeedPage at most 1.5 times 20 x
+// BM_AddPostInfoDedup.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +18,7 @@
 
 #include "app/master/BannedGiphyRepository.h"
 #include "app/master/MasterHandler.h"
+#include "app/post/HomePostModel.h"
 #include "app/post/Model.h"
 #include "app/user/UserFanModel.h"
 #include "app/user/UserFavoritePostModel.h"
@@ -158,6 +162,30 @@ void BM_AddPostInfoDedup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AddPostInfoDedup)->Unit(benchmark::kMicrosecond);
+
+void BM_FeedPage(benchmark::State& state) {
+    constexpr int listed = 500;
+    constexpr int page = 20;
+    Site site;
+    Tamsine::Post::HomePostModel home(nullptr, nullptr, &site.follows, &site.fans, &site.favorites, nullptr, nullptr,
+                                      site.events, nullptr, nullptr, &site.master, nullptr);
+    for (int i = 0; i < listed; ++i) home.AddPostInfo(BenchPost("p" + std::to_string(i)));
+    std::vector<Tamsine::Post::Model::PostInfoPtr> received;
+    for (int i = 0; i < page; ++i) received.push_back(home.ConvertPostInfo(BenchPost("n" + std::to_string(i))));
+    for (auto _ : state) {
+        home.AddReceivedPosts(received);
+        // Back to the 500 for the next round.
+        state.PauseTiming();
+        for (const auto& post : received) {
+            Tamsine::Post::Model::PostEvent remove;
+            remove.PostId = post->postId;
+            site.events.OnNext(remove);
+        }
+        state.ResumeTiming();
+    }
+    if (home.PostInfos().Count() != listed) state.SkipWithError("the page was not taken back");
+}
+BENCHMARK(BM_FeedPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

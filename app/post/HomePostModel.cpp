@@ -1,5 +1,6 @@
 #include "app/post/HomePostModel.h"
 
+#include <string_view>
 #include <unordered_set>
 
 #include "app/home/HomeSceneParam.h"
@@ -94,21 +95,27 @@ Engine::Task<void> HomePostModel::LoadListAsync(VisitType visitType, bool isInit
     SetCanMoreLoad(canMore);
     // Ids viewed while the request was out were not sent: they stay for the next page.
     if (visitType == VisitType::Recommend && viewedPostIdsHistory) viewedPostIdsHistory->Remove(sentIds);
-    AddReceivedPosts(received);
+    const int count = FeedPage::PostsToApply(received.size(), "home");
+    std::vector<PostInfoPtr> page;
+    page.reserve(count);
+    for (int i = 0; i < count; ++i) page.push_back(ConvertPostInfo(received.Get(i)));
+    AddReceivedPosts(page);
     // A timeline that lists nothing new would be asked for the same page again and again.
     if (visitType == VisitType::Timeline && canMore && FeedPage::LastListedId(*this) == offsetSent) SetCanMoreLoad(false);
 }
 
-void HomePostModel::AddReceivedPosts(const google::protobuf::RepeatedPtrField<pb::PostInfo>& posts) {
+void HomePostModel::AddReceivedPosts(const std::vector<PostInfoPtr>& posts) {
     FeedPage::HeldScope scope(IgnoreViewUpdateScope());
-    const int count = FeedPage::PostsToApply(posts.size(), "home");
-    std::unordered_set<std::string> lastListed;
+    const int count = static_cast<int>(posts.size());
+    std::unordered_set<std::string_view> lastListed;
     const int listed = postInfos.Count();
     for (int i = std::max(0, listed - count); i < listed; ++i) lastListed.insert(postInfos[i]->postId);
-    for (int i = 0; i < count; ++i) {
-        const auto& post = posts.Get(i);
-        AddPostInfo(post, false, !lastListed.contains(post.post_id()));
-    }
+    // The ids are views into the listed records, which the page only moves, never drops.
+    std::vector<bool> shift;
+    shift.reserve(posts.size());
+    for (const auto& post : posts) shift.push_back(post && !lastListed.contains(post->postId));
+    lastListed.clear();
+    for (int i = 0; i < count; ++i) AddPostInfo(posts[i], false, shift[i]);
 }
 
 Engine::Task<std::pair<bool, std::string>> HomePostModel::LoadListFromCoordAsync(const SceneArgs& args,

@@ -47,6 +47,10 @@ public:
     // For a listed own post: the count stored before, and stores the current one.
     bool TryGetPreviousLikeCount(const std::string& postId, std::int64_t& prevLikeCount) override;
 
+    // Adds a received page in one view update: a post among the last n listed (n the page's size)
+    // stays where it is, one listed further up moves to the end, a new one is appended.
+    void AddReceivedPosts(const std::vector<PostInfoPtr>& posts);
+
     Home::VisitType CurrentVisitType() const { return currentVisitType; }
     // Fired when the server says the app must be updated.
     Engine::Rx::Observable<Engine::Rx::Unit> NeedUpdateObservable() const { return needUpdateSubject; }
@@ -56,9 +60,6 @@ protected:
     Engine::Task<void> ReloadInternalAsync(Engine::CancellationToken cts) override;
 
 private:
-    // Steps 10 to 12: a post among the last n listed stays, one listed further up moves to the end.
-    void AddReceivedPosts(const google::protobuf::RepeatedPtrField<pb::PostInfo>& posts);
-
     SaveData::SimpleStringAccessor* const viewedPostIdsHistory;
     SaveData::SelfPostLikeCountAccessor* const selfPostLikeCountAccessor;
     Home::VisitType currentVisitType = Home::VisitType::Recommend;

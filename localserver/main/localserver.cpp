@@ -15,8 +15,8 @@
 // language=CODE checksums=NAME:CHECKSUM,..." and "master sent NAME,...|- hash=HASH".
 // --seed-guest makes a guest account with that uid and three avatars (the first with a thumbnail
 // address, the other two without one). --seed FILE seeds accounts with their sign-in answers,
-// items, follows and fan clubs, the users and posts that exist and the social limits from a JSON
-// file (see SeedFile.h). Provider ID tokens are checked with the identity
+// items, follows, fan clubs and favourites, the users and posts that exist, the feeds and the
+// limits from a JSON file (see SeedFile.h). Provider ID tokens are checked with the identity
 // stand-ins' key: the first line of --idp-secret-file, else the environment's PLUMETTA_IDPSECRET
 // (the app's IdpSecret setting); without either every provider token is refused. The key is
 // never taken on the command line, where other users could read it. --signup-limit is the

@@ -106,6 +106,7 @@ TEST_F(HomePostModelTest, APostAmongTheLastNStaysAndOneFurtherUpMovesToTheEnd) {
     auto& feeds = server->feeds();
     feeds.SetMeetUp({"p1", "p2"});
     Await(home.LoadListAsync(VisitType::Recommend, true, false));
+    EXPECT_TRUE(home.CanMoreLoad()) << "has_next false does not end the recommendations";
     feeds.SetMeetUp({"p1", "p3"});
     Await(home.LoadListAsync(VisitType::Recommend, false, false));
     EXPECT_EQ(IdsOfList(home), (Ids{"p1", "p2", "p3"})) << "p1 was among the last two";
@@ -213,6 +214,8 @@ TEST_F(HomePostModelTest, ReturningFromTheOutfitScenePutsItsPostOnTop) {
          {{HomeSceneParam::SoloPostFinishedParamKey, std::string("new")},
           {HomeSceneParam::SoloPostFinishedParamKey, SoloPostFinishedParam{posted}},
           {HomeSceneParam::ReturnFromCoordParamKey, 5},
+          {HomeSceneParam::CollabFinishedParamKey, 1.5},
+          {HomeSceneParam::CollabFinishedParamKey, CollabFinishedParam{"p1", "other", false, posted}},
           {HomeSceneParam::ReturnFromCoordParamKey, ReturnFromCoordParam{"", "shop-3"}}},
          false, "", nullptr, true},
         {"none", {}, false, "", nullptr, true},
