@@ -109,7 +109,7 @@ TEST_F(FeedModelsTest, EachFeedSendsItsFirstAndNextPageAndListsThemInOrder) {
     }
 }
 
-TEST_F(FeedModelsTest, ARefusedOrCancelledFirstPageLeavesTheListAndItsCursor) {
+TEST_F(FeedModelsTest, ARefusedFirstPageLeavesTheListAndItsCursor) {
     for (const auto& c : feedCases) {
         SCOPED_TRACE(c.name);
         Model* list = nullptr;
