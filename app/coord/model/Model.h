@@ -18,6 +18,7 @@
 #include "app/coord/model/CategoryListItem.h"
 #include "app/coord/model/CoordAvatarThumbFactory.h"
 #include "app/coord/model/CoordListItemData.h"
+#include "app/coord/model/CoordListUsingItemGroup.h"
 #include "app/coord/model/MultiCoordModel.h"
 #include "app/coord/model/filter/CoordFilterModel.h"
 #include "app/coord/model/history/CoordHistoryModel.h"
@@ -193,6 +194,10 @@ public:
     void UpdateSelectStatus(bool status);
     // The framed (worn or placed) ids of those categories, owned list first.
     std::vector<std::string> GetCategoryItems(const std::vector<pb::ItemCategory>& categories) const;
+    // The items of the category the source post's shown avatars wear, in the filter's order, each
+    // with the icons of the avatars wearing it.
+    std::vector<UI::CoordListUsingItemGroup::ItemData> GetUsingItemList(pb::ItemCategory category,
+                                                                        const Tamsine::Filter::IFilter& filter);
     // Null or empty does nothing.
     void UpdateItemUseTime(const google::protobuf::RepeatedPtrField<pb::ItemUseTime>* useTimes);
     std::int32_t GetInventoryItemCount(std::string_view itemId) const override;

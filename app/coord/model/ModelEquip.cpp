@@ -128,12 +128,13 @@ Engine::Task<bool> Model::AttachItem(std::string itemId, bool isRentalItem, bool
     body->AttachItem(std::move(loaded));
     body->ApplyReverseItems(false);
     UpdateSelectStatus(true);
+    currentPostType = UI::NewPostType::Avatar;
+    currentEditMode = EditMode::AvatarOrRoom;
+    // Last: a listener of the history status may end the model.
     if (!ignoreHistory) {
         step.AddAttachHistory(itemId, isRentalItem);
         historyModel->Push(std::move(step));
     }
-    currentPostType = UI::NewPostType::Avatar;
-    currentEditMode = EditMode::AvatarOrRoom;
     co_return true;
 }
 
@@ -150,12 +151,10 @@ void Model::DetachItem(std::string_view itemId, bool ignoreHistory) {
     body->ApplyReverseItems(false);
     UpdateSelectStatus(true);
     if (ItemTypeExtension::IsAccessoryType(category)) EraseFirst(current->AccessoryList[category], id);
-    if (!ignoreHistory) {
-        CoordHistory step;
-        step.AddDetachHistory(id, IsRentalCopyOfCurrent(id));
-        historyModel->Push(std::move(step));
-    }
+    CoordHistory step;
+    step.AddDetachHistory(id, IsRentalCopyOfCurrent(id));
     RemoveRentalOfCurrent(id);
+    if (!ignoreHistory) historyModel->Push(std::move(step));
 }
 
 void Model::DetachAllItems() {

@@ -21,9 +21,10 @@ bool Holds(const std::vector<CoordHistoryData>& entries, const std::string& item
 }  // namespace
 
 Engine::Task<std::optional<std::vector<CoordHistoryData>>> Model::ApplyHistory(bool isPrev) {
-    const std::optional<CoordHistory> step = isPrev ? historyModel->Prev() : historyModel->Next();
-    if (!step) co_return std::nullopt;
     const std::shared_ptr<bool> living = alive;
+    const std::optional<CoordHistory> step = isPrev ? historyModel->Prev() : historyModel->Next();
+    // A listener of the history status may have ended the model.
+    if (!step || !*living) co_return std::nullopt;
     UpdateSelectStatus(false);
     const std::int64_t currentId = CurrentMyAvatarId();
     for (const CoordHistoryData& entry : step->RentalHistoryList()) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/avatar/Avatar.h"
 #include "app/avatar/AvatarItem.h"
 #include "app/coord/model/Model.h"
 #include "app/initialtrial/ShopDetailDisplayModel.h"
@@ -210,6 +211,54 @@ std::vector<std::string> Model::GetCategoryItems(const std::vector<pb::ItemCateg
                 std::find(categories.begin(), categories.end(), item->Category()) != categories.end())
                 ids.push_back(item->ItemId());
     return ids;
+}
+
+std::vector<UI::CoordListUsingItemGroup::ItemData> Model::GetUsingItemList(pb::ItemCategory category,
+                                                                           const Tamsine::Filter::IFilter& filter) {
+    std::vector<CoordAvatarModel::AvatarDataPtr> sources = avatar->ShowOtherAvatars();
+    std::stable_sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) { return a->AvatarId < b->AvatarId; });
+    // (avatar, item) in avatar order, the items as the filter keeps them.
+    std::vector<std::pair<CoordAvatarModel::AvatarDataPtr, ItemDataPtr>> pairs;
+    for (const auto& source : sources) {
+        std::vector<std::string> ids;
+        if (category == pb::SKIN) {
+            if (!source->SkinItemId().empty()) ids.push_back(source->SkinItemId());
+        } else if (const Tamsine::Avatar* body = source->Avatar()) {
+            for (const auto& item : body->AttachItemList())
+                if (item->ItemCategory() == category) ids.push_back(item->ItemId());
+        }
+        Tamsine::Filter::IFilter::Items candidates;
+        for (const std::string& id : ids)
+            if (ItemDataPtr data = CreateItemData(inventoryModel.GetOrDefault(id), false, false, false))
+                candidates.push_back(std::move(data));
+        for (const ItemDataPtr& kept : filter.ExecuteFilter(candidates)) pairs.emplace_back(source, kept);
+    }
+    Tamsine::Filter::IFilter::Items items;
+    for (const auto& pair : pairs) items.push_back(pair.second);
+    std::vector<UI::CoordListUsingItemGroup::ItemData> groups;
+    for (const ItemDataPtr& sorted : filter.ExecuteSort(items, nullptr, nullptr)) {
+        const std::string& id = sorted->ItemId();
+        // An item several avatars wear is one group, its icons in avatar order.
+        if (std::any_of(groups.begin(), groups.end(), [&id](const auto& group) { return group.ItemId() == id; }))
+            continue;
+        const Master::IItemMaster::ItemData master = MasterOf(id);
+        const auto record = inventoryModel.GetOrDefault(id);
+        UI::CoordListUsingItemGroup::ItemData group(id, master && master->IsInitItem(), sorted->Rarity(),
+                                                    record ? record->Count.Value() : -1);
+        for (const auto& [source, item] : pairs) {
+            if (item->ItemId() != id) continue;
+            const Tamsine::Avatar* body = source->Avatar();
+            std::vector<std::string> worn;
+            if (body)
+                for (const auto& entry : body->AttachItemList()) worn.push_back(entry->ItemId());
+            if (!source->SkinItemId().empty()) worn.push_back(source->SkinItemId());
+            const ThumbnailCreator::CreateParameter parameter(std::move(worn), body ? body->GetFaceParam() : FaceParam(),
+                                                              ClientAvatarPosition());
+            group.AddThumbnailTexture(source->AvatarId, avatarThumbFactory->GetAvatarTexture(source->AvatarId, parameter));
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
 }
 
 void Model::UpdateItemUseTime(const google::protobuf::RepeatedPtrField<pb::ItemUseTime>* useTimes) {

@@ -374,6 +374,38 @@ TEST_F(ModelEquipTest, CountsAndFramesFollowWhatTheAvatarsWear) {
     EXPECT_TRUE(model->GetFashionItemsFromAvatar(7).empty());
 }
 
+TEST_F(ModelEquipTest, TheSourcePostsItemsAreGroupedWithTheIconsOfTheirAvatars) {
+    Open(false);
+    const auto dress = [&](std::int64_t avatarId, const std::vector<std::string>& ids) {
+        Tamsine::Avatar* body = Body();
+        for (const std::string& id : ids) {
+            auto item = Tamsine::AvatarCreator::CreateItemAsync(id, true, false);
+            ASSERT_TRUE(session->RunUntil([&] { return item.IsCompleted(); }));
+            body->AttachItem(item.Result());
+        }
+        model->Avatar().AddAvatar(avatarId, body, false, "source", true);
+    };
+    dress(60, {Dress2, "C00001-A-001-hair02"});
+    dress(50, {Dress2});
+    const auto dresses = model->GetUsingItemList(pb::DRESS, site.filter);
+    ASSERT_EQ(dresses.size(), 1u);
+    EXPECT_EQ(dresses[0].ItemId(), Dress2);
+    EXPECT_EQ(dresses[0].Count(), 1);
+    ASSERT_EQ(dresses[0].ThumbnailTextures().size(), 2u);
+    EXPECT_EQ(dresses[0].ThumbnailTextures()[0].first, 50) << "avatars by id";
+    EXPECT_EQ(dresses[0].ThumbnailTextures()[1].first, 60);
+    const auto hairs = model->GetUsingItemList(pb::HAIR, site.filter);
+    ASSERT_EQ(hairs.size(), 1u);
+    EXPECT_EQ(hairs[0].Count(), -1) << "not owned";
+    EXPECT_FALSE(hairs[0].IsInitItem());
+    site.filter.hidden = {Dress2};
+    EXPECT_TRUE(model->GetUsingItemList(pb::DRESS, site.filter).empty());
+    // The user's own avatar is not a source.
+    ASSERT_TRUE(Wear(Dress1));
+    site.filter.hidden.clear();
+    EXPECT_EQ(model->GetUsingItemList(pb::DRESS, site.filter).size(), 1u);
+}
+
 TEST_F(ModelEquipTest, StoredListsAreReducedToWhatCanBeWorn) {
     Open(false);
     ASSERT_TRUE(Wear(Dress2));
@@ -433,6 +465,13 @@ TEST_F(ModelEquipTest, AModelGoneBeforeItsItemLoadsChangesNothing) {
     EXPECT_TRUE(session->RunUntil([&] { return task.IsCompleted(); }));
     EXPECT_FALSE(task.Result());
     EXPECT_TRUE(body->AttachItemList().empty());
+    // A listener of the history status that ends the model ends the wear with it.
+    Open(false);
+    subscriptions.Add(model->UndoObservable().Subscribe([this](std::pair<bool, bool>) { model.reset(); }));
+    Tamsine::Avatar* dressed = model->Avatar().GetAvatar(41)->Avatar();
+    EXPECT_TRUE(Wear(Dress1));
+    EXPECT_EQ(model, nullptr);
+    EXPECT_EQ(dressed->AttachItemList().size(), 1u);
     // A skin is not worn through the item list.
     Open(false);
     auto skin = model->AttachItem("C00001-A-001-skinc", false, false);
