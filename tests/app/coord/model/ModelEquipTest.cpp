@@ -157,7 +157,11 @@ TEST_F(ModelEquipTest, TheSixthAccessoryReplacesTheOldestInOneStep) {
     EXPECT_EQ(Accessories().size(), 5u);
     EXPECT_FALSE(model->IsUseRental());
 
-    // A list rebuilt from what is worn never passes five either.
+    // A list rebuilt from what is worn never passes five, even when more are worn (a stored
+    // outfit put straight on the avatar).
+    auto extra = Tamsine::AvatarCreator::CreateItemAsync(Ribbon(6), true, true);
+    ASSERT_TRUE(session->RunUntil([&] { return extra.IsCompleted(); }));
+    model->Avatar().GetAvatar(41)->Avatar()->AttachItem(extra.Result());
     model->InitializeAccessoryList();
     EXPECT_EQ(Accessories(), (std::vector<std::string>{Mask, Ribbon(1), Ribbon(2), Ribbon(3), Ribbon(4)}));
 }
