@@ -91,7 +91,21 @@ constexpr const char* Usage =
     "  pages init|remove I|duplicate I|move FROM TO\n"
     "  pages print                    -> page I index=N draft=N tag=TAG, as read back from the store\n"
     "  filter print                   -> filter ID-JSON blur=N selected=B\n"
-    "  dispose\n";
+    "  dispose\n"
+    "Dressing the current avatar of mine (register it first):\n"
+    "  wear ID [rental]               -> wear ID B (put on, one undo step)\n"
+    "  off ID                         (take off, one undo step)\n"
+    "  can ID [rental]                -> can ID B\n"
+    "  swapcopy ID 0|1                (switch to the owned (0) or the rental (1) copy)\n"
+    "  undo | redo                    -> undo IDS | redo IDS (ids put back on, or on again, comma-joined;\n"
+    "                                    - for none, 'none' when there was no step)\n"
+    "  history                        -> history U R (the last (can undo, can redo); - - before any)\n"
+    "  worn                           -> worn CATEGORY IDS, per category worn, by category number\n"
+    "                                    (accessories oldest first)\n"
+    "  count ID                       -> count ID owned=N worn=N inuse=B enough=B\n"
+    "  scroll CATEGORY V | scroll CATEGORY\n"
+    "                                 -> scroll CATEGORY V (the second form)\n"
+    "  newest CATEGORY                -> newest ID|none\n";
 
 struct BadLine {
     std::string message;
@@ -322,15 +336,16 @@ public:
         server->Start();
         const std::vector<std::string> uids = LocalServer::ApplySeedFile(*server, options.seed);
         if (uids.empty()) throw Engine::InvalidOperationException("the seed file has no account");
-        SignIn(uids.front());
-        db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>(uids.front());
-
         const std::string content = options.content.empty() ? PLUMETTA_BUILD_CONTENT : options.content;
         source.Take("--content", content);
         source.Open();
         session = std::make_unique<Tools::ContentSession>(clock, source.base());
         if (!session->LoadManifest()) throw Engine::InvalidOperationException("the content at " + content + " did not load");
         Tamsine::AvatarCreator::SetManager(&session->asset(), nullptr, source.items());
+        // After the catalogue's rows are released on the clock: the owned items take their rows
+        // from it.
+        SignIn(uids.front());
+        db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>(uids.front());
     }
     ~ModelProbe() {
         model.reset();
@@ -351,6 +366,10 @@ public:
             return;
         }
         if (command == "register") return Register(words);
+        if (command == "wear" || command == "off" || command == "can" || command == "swapcopy") return Dress(words);
+        if (command == "undo" || command == "redo" || command == "history") return History(words);
+        if (command == "worn") return PrintWorn(words);
+        if (command == "count" || command == "scroll" || command == "newest") return Lists(words);
         if (command == "page") return AddPage(words);
         if (command == "pages") return Pages(words);
         if (command == "filter" && words.size() == 2 && words[1] == "print") {
@@ -419,6 +438,9 @@ private:
         model->SetDefaultMenu(mode == "multi" ? Tamsine::UI::NewPostType::Multi : Tamsine::UI::NewPostType::Avatar,
                               Tamsine::Coord::EditMode::AvatarOrRoom, avatarId);
         order.clear();
+        status.reset();
+        statusSubscription.Dispose();
+        statusSubscription = model->UndoObservable().Subscribe([this](std::pair<bool, bool> value) { status = value; });
         std::cout << "model mode=" << mode << " drafts=" << Bool(model->HasDraftAccessor())
                   << " newmarks=" << model->NewGetItemIds().size() << " default=" << model->DefaultAvatarId() << '\n';
     }
@@ -477,6 +499,92 @@ private:
         }
     }
 
+    // wear, off, can and swapcopy on the current avatar of mine.
+    void Dress(const std::vector<std::string>& words) {
+        auto& model = Need();
+        const std::string& command = words[0];
+        const auto rentalFlag = [&](std::size_t at) {
+            if (words.size() == at) return false;
+            if (words.size() == at + 1 && words[at] == "rental") return true;
+            throw BadLine{command + " takes ID [rental]"};
+        };
+        if (command == "wear") {
+            if (words.size() < 2) throw BadLine{"wear takes ID [rental]"};
+            const bool rental = rentalFlag(2);
+            auto task = model.AttachItem(words[1], rental, false);
+            if (!session->RunUntil([&] { return task.IsCompleted(); }))
+                throw Engine::InvalidOperationException("the item did not load");
+            std::cout << "wear " << words[1] << ' ' << Bool(task.Result()) << '\n';
+        } else if (command == "can") {
+            if (words.size() < 2) throw BadLine{"can takes ID [rental]"};
+            bool current = false;
+            std::cout << "can " << words[1] << ' ' << Bool(model.CanEquip(words[1], rentalFlag(2), current)) << '\n';
+        } else if (command == "off") {
+            if (words.size() != 2) throw BadLine{"off takes ID"};
+            model.DetachItem(words[1], false);
+        } else {
+            if (words.size() != 3) throw BadLine{"swapcopy takes ID 0|1"};
+            model.ChangeStatusSameItem(words[1], Flag(words[2]));
+        }
+    }
+
+    // undo, redo and the last published history status.
+    void History(const std::vector<std::string>& words) {
+        auto& model = Need();
+        if (words.size() != 1) throw BadLine{words[0] + " takes no arguments"};
+        if (words[0] == "history") {
+            std::cout << "history " << (status ? Bool(status->first) + " " + Bool(status->second) : "- -") << '\n';
+            return;
+        }
+        auto task = model.ApplyHistory(words[0] == "undo");
+        if (!session->RunUntil([&] { return task.IsCompleted(); }))
+            throw Engine::InvalidOperationException("the history step did not finish");
+        const auto entries = task.Result();
+        std::string ids;
+        if (entries)
+            for (const auto& entry : *entries) ids += (ids.empty() ? "" : ",") + entry.itemId;
+        std::cout << words[0] << ' ' << (!entries ? "none" : ids.empty() ? "-" : ids) << '\n';
+    }
+
+    // One line per category the current avatar of mine wears, by category number.
+    void PrintWorn(const std::vector<std::string>& words) {
+        auto& model = Need();
+        if (words.size() != 1) throw BadLine{"worn takes no arguments"};
+        std::map<int, std::vector<std::string>> byCategory;
+        for (const auto& [id, category] : model.Avatar().GetCurrentMyAvatarEquippedItemList())
+            if (!model.GetCurrentAvatarAccessoryItems(category)) byCategory[category].push_back(id);
+        if (const auto& current = model.Avatar().CurrentMyAvatarData())
+            for (const auto& [category, ids] : current->AccessoryList)
+                if (!ids.empty()) byCategory[category] = ids;
+        for (const auto& [category, ids] : byCategory) {
+            std::string joined;
+            for (const std::string& id : ids) joined += (joined.empty() ? "" : ",") + id;
+            std::cout << "worn " << category << ' ' << joined << '\n';
+        }
+    }
+
+    // count, scroll and newest over the model's lists.
+    void Lists(const std::vector<std::string>& words) {
+        auto& model = Need();
+        const std::string& command = words[0];
+        const auto category = [&](std::size_t at) { return static_cast<pb::ItemCategory>(Int32(words[at])); };
+        if (command == "count") {
+            if (words.size() != 2) throw BadLine{"count takes ID"};
+            const std::string& id = words[1];
+            std::cout << "count " << id << " owned=" << model.GetInventoryItemCount(id)
+                      << " worn=" << model.GetAvatarEquippedCount(id) << " inuse=" << Bool(model.IsAvatarInUse(id))
+                      << " enough=" << Bool(model.HasEnoughItems(id, 1)) << '\n';
+        } else if (command == "scroll") {
+            if (words.size() == 3) return model.SetScrollPos(category(1), Float(words[2]));
+            if (words.size() != 2) throw BadLine{"scroll takes CATEGORY [V]"};
+            std::cout << "scroll " << words[1] << ' ' << Fixed(model.GetScrollPos(category(1))) << '\n';
+        } else {
+            if (words.size() != 2) throw BadLine{"newest takes CATEGORY"};
+            const auto newest = model.GetNewestItemIdByCategory(category(1));
+            std::cout << "newest " << newest.value_or("none") << '\n';
+        }
+    }
+
     void AddPage(const std::vector<std::string>& words) {
         if (words.size() != 4 || words[1] != "add") throw BadLine{"page takes add TAG DRAFTID"};
         Need();
@@ -526,11 +634,16 @@ private:
     std::unique_ptr<Tools::ContentSession> session;
     Tamsine::ClientUser::ClientUserAvatarModel avatars;
     Tamsine::User::UserProfileModel profile;
-    Tamsine::UserInventoryModel inventory{[] { return nullptr; }};
+    Tamsine::UserInventoryModel inventory{[] { return nullptr; }, [this](const std::string& id) {
+                                              return source.items() ? source.items()->GetOrDefault(id) : nullptr;
+                                          }};
     std::unique_ptr<Tamsine::Coord::Model> model;
     std::map<std::int64_t, Engine::ObjectRef<Tamsine::Avatar>> bodies;
     // Ids in the order they were first added.
     std::vector<std::int64_t> order;
+    // The item history's last published (can undo, can redo).
+    std::optional<std::pair<bool, bool>> status;
+    Engine::Disposable statusSubscription;
 };
 
 }  // namespace

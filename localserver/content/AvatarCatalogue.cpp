@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/avatar/AvatarDef.h"
 #include "app/avatar/HidePart.h"
@@ -71,8 +72,9 @@ CataloguePart Solid(pb::ItemCategory category, std::string name, std::string bon
     return Part(category, std::move(name), std::move(bone), std::move(shapes), AvatarBody::SolidPaint(colour));
 }
 
-// Every item is number 1 of its theme, as documented ids are; only a skin's number differs, since
-// it is the skin's colour.
+// Most items are number 1 of their theme, as documented ids are; a skin's number is its colour,
+// and the further ribbons, dresses, tops and backdrops that let the outfit limits be reached
+// count on from 2.
 constexpr int CatalogueNumber = 1;
 
 std::string AvatarId(int number, std::string_view name) {
@@ -85,9 +87,9 @@ std::string AvatarId(int number, std::string_view name) {
 // Any avatar item but a skin.
 std::string ItemId(std::string_view name) { return AvatarId(CatalogueNumber, name); }
 
-std::string RoomId(std::string_view name) {
+std::string RoomId(std::string_view name, int number = CatalogueNumber) {
     char text[64];
-    std::snprintf(text, sizeof text, "%s-S-%03d-%.*s", AvatarCatalogue::RoomTheme, CatalogueNumber,
+    std::snprintf(text, sizeof text, "%s-S-%03d-%.*s", AvatarCatalogue::RoomTheme, number,
                   static_cast<int>(name.size()), name.data());
     return text;
 }
@@ -129,8 +131,8 @@ CatalogueItem Eyes() {
 
 // A dress: the torso in its colour with a skin neckline, and the ten limbs in skin colours, since
 // the body's own limbs are hidden once anything is worn.
-CatalogueItem Dress(std::string_view name, Color32 colour) {
-    CatalogueItem item = Item(ItemId(name), pb::AVATAR, pb::DRESS, colour);
+CatalogueItem Dress(std::string_view name, Color32 colour, int number = CatalogueNumber) {
+    CatalogueItem item = Item(AvatarId(number, name), pb::AVATAR, pb::DRESS, colour);
     item.parts.push_back(Solid(pb::DRESS, "dressF1", "b_body",
                                {Shape::Box({-1.0f, 3.1f}, {1.0f, 5.3f}), Shape::Box({-1.25f, 2.3f}, {1.25f, 3.4f})}, colour));
     item.parts.push_back(Part(pb::DRESS, "dressF1@color", "b_body", {Shape::Ellipse({0, 5.45f}, 0.9f, 0.4f)},
@@ -142,8 +144,9 @@ CatalogueItem Dress(std::string_view name, Color32 colour) {
     return item;
 }
 
-CatalogueItem Room(std::string_view name, pb::ItemCategory category, Tamsine::RoomItemType kind, Color32 swatch) {
-    CatalogueItem item = Item(RoomId(name), pb::SCENE, category, swatch);
+CatalogueItem Room(std::string_view name, pb::ItemCategory category, Tamsine::RoomItemType kind, Color32 swatch,
+                   int number = CatalogueNumber) {
+    CatalogueItem item = Item(RoomId(name, number), pb::SCENE, category, swatch);
     item.roomItemType = static_cast<int>(kind);
     return item;
 }
@@ -204,6 +207,7 @@ std::vector<CatalogueItem> MakeCatalogue() {
     }
     items.push_back(Dress("dress01", Rgb(200, 40, 40)));
     items.push_back(Dress("dress02", Rgb(40, 80, 200)));
+    items.push_back(Dress("dress03", Rgb(60, 170, 90), 3));
     {
         CatalogueItem cape = Item(ItemId("cape01"), pb::AVATAR, pb::FRONT_BODY, Rgb(60, 160, 80));
         cape.parts.push_back(Solid(pb::FRONT_BODY, "dressF2", "b_body", {Shape::Box({-1.1f, 2.9f}, {1.1f, 4.0f})},
@@ -224,6 +228,18 @@ std::vector<CatalogueItem> MakeCatalogue() {
                                      {Shape::Ellipse({0.95f, 8.6f}, 0.6f, 0.45f), Shape::Ellipse({1.35f, 8.6f}, 0.5f, 0.45f)},
                                      Rgb(240, 120, 170)));
         ribbon.springs.push_back({"b_hair", "acc_headF1", "sway_ribbon", {0.95f, 8.6f}, 0, 1, 1, true});
+        items.push_back(std::move(ribbon));
+    }
+    // Five more hair ribbons, so that an outfit can reach its accessory limit in one category;
+    // each a small bow of its own colour further round the hair.
+    for (int number = 2; number <= 6; ++number) {
+        const auto shade = static_cast<std::uint8_t>(40 * number);
+        const Color32 colour = Rgb(shade, 120, static_cast<std::uint8_t>(255 - shade));
+        char name[32];
+        std::snprintf(name, sizeof name, "ribbon%02d", number);
+        CatalogueItem ribbon = Item(AvatarId(number, name), pb::AVATAR, pb::HAIR_ACC, colour);
+        const float x = -1.6f + 0.5f * static_cast<float>(number - 2);
+        ribbon.parts.push_back(Solid(pb::HAIR_ACC, "acc_headF1", "b_hair", {Shape::Ellipse({x, 9.0f}, 0.3f, 0.25f)}, colour));
         items.push_back(std::move(ribbon));
     }
     {
@@ -277,6 +293,9 @@ std::vector<CatalogueItem> MakeCatalogue() {
         space.parts.push_back(RoomPart("bg", {-6, -3}, {6, 13}, Rgb(250, 240, 220), 0));
         space.parts.push_back(RoomPart("bg2", {-6, -3}, {-4, 13}, Rgb(210, 190, 160), 150));
         items.push_back(std::move(space));
+        CatalogueItem space2 = Room("space02", pb::SPACE, Tamsine::RoomItemType::Space, Rgb(200, 225, 250), 2);
+        space2.parts.push_back(RoomPart("bg", {-6, -3}, {6, 13}, Rgb(200, 225, 250), 0));
+        items.push_back(std::move(space2));
     }
     {
         using Tamsine::RoomDefine;
@@ -293,6 +312,18 @@ std::vector<CatalogueItem> MakeCatalogue() {
         top2.parts.push_back(RoomPart(std::string(RoomDefine::FrontTopName), {-6, 12}, {6, 13}, Rgb(100, 140, 60),
                                       RoomDefine::FrontTopOrder));
         items.push_back(std::move(top2));
+        // Two more tops, so that a room can reach its layer limit and replace its oldest.
+        for (const auto& [number, colour] : {std::pair{3, Rgb(60, 100, 140)}, std::pair{4, Rgb(140, 60, 100)}}) {
+            char name[32];
+            std::snprintf(name, sizeof name, "top%02d", number);
+            CatalogueItem extra = Room(name, pb::TOP, Tamsine::RoomItemType::Top, colour, number);
+            const float x = number == 3 ? -4.0f : 2.0f;
+            extra.parts.push_back(RoomPart(std::string(RoomDefine::BackTopName), {x, 10.0f}, {x + 2, 10.5f}, colour,
+                                           RoomDefine::BackTopOrder));
+            extra.parts.push_back(RoomPart(std::string(RoomDefine::FrontTopName), {-6, 12}, {6, 13}, colour,
+                                           RoomDefine::FrontTopOrder));
+            items.push_back(std::move(extra));
+        }
         CatalogueItem bottom = Room("bottom01", pb::BOTTOM, Tamsine::RoomItemType::Bottom, Rgb(180, 160, 140));
         bottom.parts.push_back(RoomPart(std::string(RoomDefine::BackBottomName), {-6, -3}, {6, 0.4f}, Rgb(180, 160, 140),
                                         RoomDefine::BackBottomOrder));

@@ -2,8 +2,11 @@
 """End-to-end checks of build/bin/coordprobe: the times-100 rule's examples and the wire forms of
 records decoded independently by the protobuf runtime; the outfit model on a seeded local server,
 whose stored page indexes stay 0..n-1 and whose drawing offsets stay the reverse order times 2000
-through a long random run of page and register operations; the modes; the same --db reopening
-the same stores; bad lines (exit 2, one stderr line).
+through a long random run of page and register operations; an avatar dressed through a long
+random run of wears, take-offs, undos and redos, each step checked against a model of the
+outfit's rules (replacing, at most five accessories a category, undo and redo both ways); the
+counts, scroll positions and newest items; the modes; the same --db reopening the same stores;
+bad lines (exit 2, one stderr line).
 
 Usage: coordprobe_check.py TOOL_DIR
 """
@@ -202,12 +205,171 @@ def check_model(tool, work):
     result = run(tool, ["model"], [])
     check(result.returncode == 2, "model without --seed: exit %d" % result.returncode)
 
+DRESSES = ["C00001-A-001-dress01", "C00001-A-001-dress02", "C00001-A-003-dress03"]
+HAIRS = ["C00001-A-001-hair01", "C00001-A-001-hair02"]
+HAIR_ACC = ["C00001-A-001-hat01", "C00001-A-001-mask01"] + ["C00001-A-00%d-ribbon0%d" % (n, n) for n in range(1, 7)]
+FACE_ACC = ["C00001-A-001-glass01", "C00001-A-001-paint01"]
+CATEGORY = dict([(i, 10) for i in DRESSES] + [(i, 20) for i in HAIRS] + [(i, 11) for i in HAIR_ACC] +
+                [(i, 12) for i in FACE_ACC])
+ACCESSORY = {11, 12}
+
+
+class Outfit:
+    """The outfit rules as the model keeps them: one item per plain category, at most five per
+    accessory category (the oldest goes), and an undo history of fifty steps."""
+
+    def __init__(self):
+        self.worn = {}  # category -> list of ids, oldest first
+        self.steps, self.index, self.status = [], -1, None
+
+    def wears(self, item):
+        return item in self.worn.get(CATEGORY[item], [])
+
+    def put_on(self, item):
+        category = CATEGORY[item]
+        if category in ACCESSORY:
+            self.worn.setdefault(category, []).append(item)
+        else:
+            self.worn[category] = [item]
+
+    def take_off(self, item):
+        ids = self.worn.get(CATEGORY[item], [])
+        if item in ids:
+            ids.remove(item)
+
+    def push(self, step):
+        del self.steps[self.index + 1:]
+        self.steps.append(step)
+        self.index = len(self.steps) - 1
+        if len(self.steps) > 50:
+            self.steps.pop(0)
+            self.index -= 1
+        self.status = (True, False)
+
+    def wear(self, item):
+        category, step = CATEGORY[item], []
+        ids = self.worn.setdefault(category, [])
+        if category in ACCESSORY:
+            while len(ids) >= 5:
+                step.append((False, ids.pop(0)))
+        elif ids:
+            step.append((False, ids[0]))
+        self.put_on(item)
+        step.append((True, item))
+        self.push(step)
+
+    def off(self, item):
+        if self.wears(item):
+            self.take_off(item)
+            self.push([(False, item)])
+
+    def apply(self, undo):
+        if undo and self.index < 0 or not undo and self.index + 1 >= len(self.steps):
+            return None
+        if undo:
+            self.status = (self.index != 0, True)
+            step = self.steps[self.index]
+            self.index -= 1
+        else:
+            self.index += 1
+            self.status = (True, self.index + 1 < len(self.steps))
+            step = self.steps[self.index]
+        attached = [i for a, i in step if a]
+        detached = [i for a, i in step if not a]
+        for is_attach, item in [e for e in step if e[0]] + [e for e in step if not e[0]]:
+            if item in (detached if is_attach else attached):
+                continue
+            if is_attach != undo:
+                self.put_on(item)
+            else:
+                self.take_off(item)
+        return detached if undo else attached
+
+    def lines(self):
+        return ["worn %d %s" % (c, ",".join(ids)) for c, ids in sorted(self.worn.items()) if ids]
+
+
+def check_dressing(tool, work):
+    seed = work / "dress-seed.json"
+    owned = [{"id": item, "count": 1, "acquisition_time": str(1000 + n)} for n, item in enumerate(CATEGORY)]
+    seed.write_text(json.dumps({"accounts": [{
+        "uid": "dress-guest", "items": owned,
+        "signin": {"profile": {"name": "Ann", "mid": "mid-dress", "avatars": [{"avatar_id": 7, "name": "Rin"}]}},
+    }]}))
+    rng = random.Random(72)
+    outfit = Outfit()
+    lines = ["open solo", "history", "register add 7 mine 1", "undo"]
+    expected = ["history - -", "undo none"]
+    for _ in range(160):
+        kind = rng.choice(["wear"] * 5 + ["off", "off", "undo", "undo", "redo"])
+        if kind == "wear":
+            choices = [i for i in CATEGORY if not outfit.wears(i)]
+            item = rng.choice(choices)
+            outfit.wear(item)
+            lines.append("wear " + item)
+            expected.append("wear %s 1" % item)
+        elif kind == "off":
+            worn = [i for ids in outfit.worn.values() for i in ids]
+            if not worn:
+                continue
+            item = rng.choice(worn)
+            outfit.off(item)
+            lines.append("off " + item)
+        else:
+            result = outfit.apply(kind == "undo")
+            lines.append(kind)
+            expected.append("%s %s" % (kind, "none" if result is None else ",".join(result) or "-"))
+        lines += ["worn", "history"]
+        expected += outfit.lines()
+        expected.append("history %s" % ("- -" if outfit.status is None else "%d %d" % outfit.status))
+    # Walk back further than fifty steps: the history stops at its bound.
+    undos = 0
+    while outfit.apply(True) is not None:
+        undos += 1
+    lines += ["undo"] * (undos + 1) + ["worn", "history"]
+    result = run(tool, ["model", "--seed", str(seed)], lines)
+    check(result.returncode == 0, "dressing: exit %d %s" % (result.returncode, result.stderr))
+    out = result.stdout.splitlines()
+    check(out[0].startswith("model mode=solo"), out[:1])
+    got = out[1:1 + len(expected)]
+    for at, (want, line) in enumerate(zip(expected, got)):
+        if want != line:
+            fail("dressing line %d: %r, want %r (before: %s)" % (at, line, want, got[max(0, at - 4):at]))
+            break
+    check(len(got) == len(expected), "dressing: %d lines for %d" % (len(got), len(expected)))
+    tail = out[1 + len(expected):]
+    check(undos <= 50, "%d undos were possible" % undos)
+    check(tail[undos] == "undo none", "past the start of the history: %s" % tail[undos:undos + 1])
+    check(tail[-1] == "history 0 1", "after undoing everything: %s" % tail[-1:])
+    check(tail[undos + 1:-1] == outfit.lines(), "the outfit after undoing everything: %s" % tail[undos + 1:-1])
+    for line in out:
+        if line.startswith("worn 11 ") or line.startswith("worn 12 "):
+            check(len(line.split()[2].split(",")) <= 5, "more than five accessories: " + line)
+
+    # Rules of use and the lists' small queries.
+    dress = DRESSES[0]
+    result = run(tool, ["model", "--seed", str(seed)],
+                 ["open solo", "register add 7 mine 1", "can %s" % dress, "count %s" % dress, "wear %s" % dress,
+                  "count %s" % dress, "can %s rental" % dress, "count nothing", "scroll 31", "scroll 31 0.4",
+                  "scroll 31", "scroll 31 0.4", "scroll 31", "scroll 101", "newest 10", "newest 26"])
+    check(result.returncode == 0, "queries: exit %d %s" % (result.returncode, result.stderr))
+    check(result.stdout.splitlines()[1:] == [
+        "can %s 1" % dress, "count %s owned=1 worn=0 inuse=0 enough=1" % dress, "wear %s 1" % dress,
+        "count %s owned=1 worn=1 inuse=1 enough=0" % dress, "can %s 1" % dress,
+        "count nothing owned=0 worn=0 inuse=0 enough=0", "scroll 31 1.000000", "scroll 31 1.000000",
+        "scroll 31 0.400000", "scroll 101 0.000000", "newest %s" % DRESSES[2], "newest none"], result.stdout)
+    for bad in ["wear", "can x maybe", "swapcopy x 2", "undo now", "scroll x"]:
+        result = run(tool, ["model", "--seed", str(seed)], ["open solo", bad])
+        check(result.returncode == 2, "%r: exit %d %s" % (bad, result.returncode, result.stderr))
+        check(len(result.stderr.splitlines()) == 1, "%r: stderr %r" % (bad, result.stderr))
+
 
 def main():
     tool = Path(sys.argv[1]) / "coordprobe"
     check_records(tool)
     with tempfile.TemporaryDirectory() as folder:
         check_model(tool, Path(folder))
+        check_dressing(tool, Path(folder))
     if failures:
         print("%d failures" % len(failures), file=sys.stderr)
         return 1

@@ -3,6 +3,7 @@
 #include "app/coord/model/CoordSecondAvatarTutorialModel.h"
 #include "app/initialtrial/ShopDetailDisplayModel.h"
 #include "app/post/PostThumbInfo.h"
+#include "app/room/Room.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/user/AvatarData.h"
 #include "app/user/ClientUserModel.h"
@@ -43,6 +44,7 @@ Model::Model(Audio::AudioPlayer* audioPlayer, Master::IItemMaster* itemMaster,
       rentalEndTime(rentalEndTime) {
     layeringList[pb::TOP];
     layeringList[pb::BOTTOM];
+    historyModel = std::make_unique<CoordHistoryModel>();
     // The trials start from fixed outfits and rooms and keep no drafts of their own.
     const bool draftsOff = this->secondAvatarTutorialModel || this->initShopData;
     coordDraftAccessor = draftsOff ? nullptr : &localDbAccessor;
@@ -55,13 +57,19 @@ Model::Model(Audio::AudioPlayer* audioPlayer, Master::IItemMaster* itemMaster,
     // Rental visits neither read nor store new marks.
     if (this->rentalShopId.empty())
         for (const std::string& id : localDbAccessor.NewGetItemIdCache().GetAll()) newGetItemIds.insert(id);
+    BuildItemLists();
+    BuildRentalItems();
+    AppendInitShopItems();
     avatar = std::make_unique<CoordAvatarModel>(allItems);
     RestoreRentalInUse();
     SetInitialAvatarPosition = WorkingDraftHasPlacements();
     LoadPostSetting();
 }
 
-Model::~Model() { Dispose(); }
+Model::~Model() {
+    *alive = false;
+    Dispose();
+}
 
 void Model::SelectStoredFilter() {
     if (!coordDraftAccessor) return;

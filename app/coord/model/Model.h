@@ -9,14 +9,21 @@
 #include <utility>
 #include <vector>
 
+#include "app/coord/CoordHistory.h"
 #include "app/coord/Define.h"
 #include "app/coord/EditMode.h"
+#include "app/coord/IAvatarInventory.h"
 #include "app/coord/NewPostType.h"
 #include "app/coord/model/CoordAvatarModel.h"
+#include "app/coord/model/CategoryListItem.h"
 #include "app/coord/model/CoordAvatarThumbFactory.h"
 #include "app/coord/model/CoordListItemData.h"
+#include "app/coord/model/CoordListUsingItemGroup.h"
 #include "app/coord/model/MultiCoordModel.h"
 #include "app/coord/model/filter/CoordFilterModel.h"
+#include "app/coord/model/history/CoordHistoryModel.h"
+#include "app/filter/IFilter.h"
+#include "app/master/IItemMaster.h"
 #include "app/post/PostThumbAvatarInfo.h"
 #include "app/savedata/record/AvatarMoverUnit.h"
 #include "app/savedata/draft/CoordPostSettingAccessor.h"
@@ -24,16 +31,22 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
 #include "proto/item_enum.pb.h"
+#include "proto/post.pb.h"
+#include "proto/useritem.pb.h"
 
 namespace Brivel::Net {
 class PostServiceRpcClient;
 }
 
 namespace Tamsine {
+class Avatar;
 class AwsFileUploader;
 class IUserInventoryModel;
+class Room;
 class ThumbTextureFactory;
+class UserItemData;
 class UserWishModel;
 namespace Audio {
 class AudioPlayer;
@@ -72,7 +85,7 @@ class CoordSecondAvatarTutorialModel;
 // page list, the filter and blur, the icons of the other avatar and the modes of this visit (solo,
 // mix, mash-up, several pictures, rental shop, initial trial, second-avatar introduction). Built
 // once when the scene loads, disposed with it. Main thread.
-class Model {
+class Model final : public IAvatarInventory {
 public:
     using RentalShopItem = std::pair<std::string, bool>;
 
@@ -88,7 +101,7 @@ public:
           std::vector<RentalShopItem> rentalShopItem, Engine::DateTime rentalEndTime,
           std::shared_ptr<const InitialTrial::ShopDetailDisplayModel> initShopData,
           std::shared_ptr<const CoordSecondAvatarTutorialModel> secondAvatarTutorialModel);
-    ~Model();
+    ~Model() override;
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
@@ -154,6 +167,105 @@ public:
     CoordAvatarThumbFactory& AvatarThumbFactory() { return *avatarThumbFactory; }
     Engine::CancellationToken Token() const { return tokenSource->Token(); }
 
+    // ---- Item lists, new-item marks and counts (ModelItems.cpp) ----
+    using ItemDataPtr = std::shared_ptr<UI::CoordListItemData>;
+    using BadgeType = UI::CategoryListItem::BadgeType;
+
+    // Null without an item or its master row.
+    ItemDataPtr CreateItemData(const std::shared_ptr<UserItemData>& item, bool isRental, bool isNewGet,
+                               bool hasRentaled);
+    ItemDataPtr CreateRentalItemData(const Master::IItemMaster::ItemData& master, bool hasRentaled);
+    ItemDataPtr CreateInitItemData(const Master::IItemMaster::ItemData& master);
+    // Rebuilds the display list of the category (ThemeAll lists ThemeAvatar, None everything).
+    void ChangeCategory(pb::ItemCategory itemCategory, const Tamsine::Filter::IFilter& filter);
+    std::int32_t GetCount() const { return static_cast<std::int32_t>(displayItems.size()); }
+    // Null for an index out of range.
+    ItemDataPtr GetData(std::int32_t index) const;
+    std::int32_t GetCountByCategory(pb::ItemCategory category) const;
+    // The first write of a category stores its default (the top of the grid) instead of `pos`.
+    void SetScrollPos(pb::ItemCategory category, float pos);
+    float GetScrollPos(pb::ItemCategory category) const;
+    std::vector<std::pair<pb::ItemCategory, BadgeType>> GetCategoryBadgeStatuses() const;
+    // In memory only; UpdateNewGetItem stores the set.
+    void RemoveNewGetItem(const std::vector<std::string>& itemIds);
+    void UpdateNewGetItem();
+    void SetSelectOption(std::string_view itemId, bool isSelect);
+    void ResetSelectOption();
+    void UpdateSelectStatus(bool status);
+    // The framed (worn or placed) ids of those categories, owned list first.
+    std::vector<std::string> GetCategoryItems(const std::vector<pb::ItemCategory>& categories) const;
+    // The items of the category the source post's shown avatars wear, in the filter's order, each
+    // with the icons of the avatars wearing it.
+    std::vector<UI::CoordListUsingItemGroup::ItemData> GetUsingItemList(pb::ItemCategory category,
+                                                                        const Tamsine::Filter::IFilter& filter);
+    // Null or empty does nothing.
+    void UpdateItemUseTime(const google::protobuf::RepeatedPtrField<pb::ItemUseTime>* useTimes);
+    std::int32_t GetInventoryItemCount(std::string_view itemId) const override;
+    // Avatars of mine wearing it, a rental copy in use not counted.
+    std::int32_t GetAvatarEquippedCount(std::string_view itemId) const override;
+    bool IsInitItem(std::string_view itemId) const override;
+    const std::vector<ItemDataPtr>& AllItems() const { return allItems; }
+    const std::vector<ItemDataPtr>& RentalShopItems() const { return rentalShopItems; }
+    // The owned list item of the id; null when none.
+    ItemDataPtr FindOwnedItem(std::string_view itemId) const;
+    ItemDataPtr FindRentalItem(std::string_view itemId) const;
+
+    // ---- Equip rules, accessories and rentals (ModelEquip.cpp) ----
+    struct RentalSelectedItem {
+        std::string itemId;
+        pb::ItemRarity::Enum rarity = pb::ItemRarity::NONE;
+        bool selected = false;
+        // Worn by another avatar of mine.
+        bool isOtherAvatar = false;
+        bool hasRentaled = false;
+        UI::CoordListItemData::TextureProperty avatarIcon;
+    };
+    struct AttachableAndFailedItems {
+        std::vector<std::string> attachable;
+        std::vector<std::string> failed;
+    };
+
+    bool CanEquip(std::string_view itemId, bool isRentalItem, bool& isRentalEquippedCurrent) const;
+    // False for a skin or an item without art; fails when the item's load fails.
+    Engine::Task<bool> AttachItem(std::string itemId, bool isRentalItem, bool ignoreHistory);
+    void DetachItem(std::string_view itemId, bool ignoreHistory);
+    // Without history; the selection frames are left cleared.
+    void DetachAllItems();
+    void ChangeStatusSameItem(const std::string& itemId, bool isRental);
+    void ChangeAttachOrder(std::string_view itemId1, std::string_view itemId2);
+    void InitializeAccessoryList();
+    void InitializeLayeringList();
+    // The live list, oldest first; null without a current avatar or for another category.
+    std::vector<std::string>* GetCurrentAvatarAccessoryItems(pb::ItemCategory category);
+    bool GetIsRentalEquipped(std::string_view itemId, std::int64_t& avatarId) const;
+    bool GetIsRentalCurrentMyAvatar(std::string_view itemId) const;
+    bool GetHasRentedStatus(std::string_view itemId) const;
+    std::vector<RentalSelectedItem> GetRentalSelectedList(pb::ItemCategory category, const Tamsine::Filter::IFilter& filter);
+    // True when the id went in or an accessory or layer was dropped silently; false when a
+    // substitute (or nothing) went in instead.
+    bool AddListOnlyOwnItem(std::vector<std::string>& list, const std::string& itemId, pb::ItemCategory category,
+                            std::int64_t avatarId) const;
+    std::optional<std::string> GetNewestItemIdByCategory(pb::ItemCategory category) const;
+    // A stored id list reduced to what can be worn. Without a list both lists are empty.
+    AttachableAndFailedItems GetAttachableAndFailedItems(const std::vector<std::string>* itemIdList,
+                                                         std::int64_t avatarId) const;
+    std::vector<pb::EquippedItem> ToEquippedItemList(const Tamsine::Avatar& avatar) const;
+    std::vector<pb::EquippedItem> GetFashionItemsFromAvatar(std::int64_t avatarId) const;
+    const std::map<pb::ItemCategory, std::vector<std::string>>& LayeringList() const { return layeringList; }
+    // The room of the picture; null until it is built.
+    Tamsine::Room* Room() const { return room.get(); }
+    void SetRoom(std::unique_ptr<Tamsine::Room> newRoom);
+
+    // ---- Item undo history (ModelHistory.cpp) ----
+    Engine::Rx::Observable<CoordHistoryModel::Status> UndoObservable() const { return historyModel->PrevNextStatus(); }
+    // Undoes or redoes one step: the entries put back on (undo: the detach list; redo: the attach
+    // list); none when there was no step.
+    Engine::Task<std::optional<std::vector<CoordHistoryData>>> ApplyHistory(bool isPrev);
+    Engine::Task<bool> ApplyItemHistory(Master::IItemMaster::ItemData row, bool isPrev, bool isAttach);
+    Engine::Task<void> ApplyRoomItemHistory(Master::IItemMaster::ItemData row, bool isPrev, bool isAttach);
+    void ClearHistory() { historyModel->ClearHistory(); }
+    CoordHistoryModel& HistoryModel() { return *historyModel; }
+
     // Preview and layer switches the presenters set and read.
     bool ShowRoom = false;
     bool ShowAvatar = false;
@@ -167,6 +279,17 @@ public:
     std::optional<Define::CoordSceneParam> mashupInfo;
 
 private:
+    // ---- Item lists (ModelItems.cpp) ----
+    void BuildItemLists();
+    void BuildRentalItems();
+    void AppendInitShopItems();
+    bool IsOwnedLeftOut(const Proto::IItemMasterData& master) const;
+    Master::IItemMaster::ItemData MasterOf(std::string_view itemId) const;
+    // ---- Equip rules (ModelEquip.cpp) ----
+    bool IsRentalCopyOfCurrent(std::string_view itemId) const;
+    std::int64_t CurrentMyAvatarId() const;
+    void RemoveRentalOfCurrent(std::string_view itemId);
+
     // The blur and filter stored with the working draft of this visit, when there is one.
     void SelectStoredFilter();
     void RestoreRentalInUse();
@@ -185,6 +308,11 @@ private:
     std::map<pb::ItemCategory, float> scrollPosList;
     std::map<pb::ItemCategory, std::vector<std::string>> layeringList;
     std::map<std::int32_t, std::vector<SaveData::AvatarMoverUnit>> avatarTransformDataDict;
+    std::map<pb::ItemCategory, BadgeType> categoryBadgeStatuses;
+    std::unique_ptr<CoordHistoryModel> historyModel;
+    std::unique_ptr<Tamsine::Room> room;
+    // Cleared when the model goes, for the loads that finish after it.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     Audio::AudioPlayer* audioPlayer;
     Master::IItemMaster* itemMaster;

@@ -127,9 +127,9 @@ protected:
 TEST_F(AvatarContentGeneratorTest, TheSameCatalogueGivesTheSameBytes) {
     TempFolder again;
     const auto counts = AvatarContentGenerator::Write(again.path);
-    EXPECT_EQ(counts.items, 17);
+    EXPECT_EQ(counts.items, 23);
     EXPECT_EQ(counts.skins, 36);
-    EXPECT_EQ(counts.rooms, 9);
+    EXPECT_EQ(counts.rooms, 12);
     const auto first = FilesBelow(content->path);
     const auto second = FilesBelow(again.path);
     ASSERT_EQ(first.size(), second.size());
@@ -175,7 +175,13 @@ TEST_F(AvatarContentGeneratorTest, EveryItemHasItsPackageIconsAndMasterRow) {
 
 // Every documented id is number 1 of its theme: "C00001-A-001-NAME" and "R00001-S-001-NAME". Only
 // a skin's number is its colour.
-TEST(AvatarCatalogueTest, EveryItemIsNumberOneAndEverySkinItsColour) {
+TEST(AvatarCatalogueTest, ItemsAreNumberOneButTheLimitFillersAndEverySkinItsColour) {
+    // The further ribbons, dress, tops and backdrop count on from 2, so that the outfit limits can
+    // be reached.
+    const std::set<std::string> counted{"C00001-A-002-ribbon02", "C00001-A-003-ribbon03", "C00001-A-004-ribbon04",
+                                        "C00001-A-005-ribbon05", "C00001-A-006-ribbon06", "C00001-A-003-dress03",
+                                        "R00001-S-003-top03",    "R00001-S-004-top04",    "R00001-S-002-space02"};
+    std::size_t found = 0;
     for (const CatalogueItem& item : AvatarCatalogue::Items()) {
         const std::string prefix = item.IsRoom() ? "R00001-S-" : "C00001-A-";
         ASSERT_EQ(item.id.substr(0, prefix.size()), prefix) << item.id;
@@ -184,8 +190,13 @@ TEST(AvatarCatalogueTest, EveryItemIsNumberOneAndEverySkinItsColour) {
             EXPECT_GE(Tamsine::AssetHelper::GetColorId(item.id), 1) << item.id;
             continue;
         }
+        if (counted.contains(item.id)) {
+            ++found;
+            continue;
+        }
         EXPECT_EQ(item.id, prefix + "001-" + item.name) << item.id;
     }
+    EXPECT_EQ(found, counted.size());
     for (const char* id : {"C00001-A-001-hair02", "C00001-A-001-dress02", "R00001-S-001-top02", "C00001-A-005-skinc"})
         EXPECT_NE(AvatarCatalogue::Find(id), nullptr) << id;
     for (const auto& probe : AvatarCatalogue::Probes()) EXPECT_NE(AvatarCatalogue::Find(probe.id), nullptr) << probe.id;
