@@ -440,7 +440,11 @@ void Model::DuplicateTempDraft(std::int32_t index) {
     std::vector<std::int32_t> above;
     for (const auto& [key, entry] : avatarTransformDataDict)
         if (key > index) above.push_back(key);
-    for (auto key = above.rbegin(); key != above.rend(); ++key) MoveEntry(avatarTransformDataDict, *key, *key + 1);
+    for (auto key = above.rbegin(); key != above.rend(); ++key) {
+        // No page can stand past the last index: an entry there has nowhere to go.
+        if (*key == std::numeric_limits<std::int32_t>::max()) avatarTransformDataDict.erase(*key);
+        else MoveEntry(avatarTransformDataDict, *key, *key + 1);
+    }
     avatarTransformDataDict[index + 1] = units;
 }
 

@@ -118,6 +118,18 @@ TEST_F(ModelDraftTest, APageTheStoreDoesNotHoldHasNoPlacements) {
     EXPECT_EQ(CacheXs(1), (std::vector<float>{1}));
 }
 
+TEST_F(ModelDraftTest, ACacheEntryAtTheLastIndexIsDroppedWhenPagesShiftUp) {
+    const std::int32_t last = std::numeric_limits<std::int32_t>::max();
+    StorePage(0, {Unit(41, 1)});
+    StorePage(last, {Unit(41, 9)});
+    Build();
+    model->MultiCoordModel().Init();
+    EXPECT_EQ(CacheXs(last), (std::vector<float>{9}));
+    model->DuplicateTempDraft(0);
+    EXPECT_EQ(CacheXs(1), (std::vector<float>{1}));
+    EXPECT_EQ(model->GetMoverTempDraftData(last), std::nullopt);
+}
+
 TEST_F(ModelDraftTest, PlacementsGoThroughTheCache) {
     StorePage(0, {});
     Build();
