@@ -170,6 +170,24 @@ TEST_F(ModelDraftTest, PlacementsGoThroughTheCache) {
     EXPECT_FALSE(model->HasTempDraft());
 }
 
+TEST_F(ModelDraftTest, PlacementsAreWrittenIfNoneAreStoredOrCachedYet) {
+    StorePage(0, {});
+    Build();
+    AddMine(41, 3);
+    model->SaveMoverTempDraftDataIfNoData();
+    EXPECT_EQ(Xs(db->PostTempDraftAccessor().GetOrDefault(0)->AvatarMoverUnitList), (std::vector<float>{3}));
+    // Something is stored and cached now: neither form writes the new place.
+    model->Avatar().GetAvatar(41)->Avatar()->SetPosition(8, 10, 0);
+    model->SaveMoverTempDraftDataIfNoData();
+    model->SaveMoverTempDraftDataIfNoTransformData();
+    EXPECT_EQ(Xs(db->PostTempDraftAccessor().GetOrDefault(0)->AvatarMoverUnitList), (std::vector<float>{3}));
+    // A second avatar of mine being dressed has no unit yet.
+    AddMine(42, 6);
+    model->Avatar().ChangeAvatar(42, false);
+    model->SaveMoverTempDraftDataIfNoTransformData();
+    EXPECT_EQ(Xs(db->PostTempDraftAccessor().GetOrDefault(0)->AvatarMoverUnitList), (std::vector<float>{8, 6}));
+}
+
 TEST_F(ModelDraftTest, TheInitialTrialKeepsOnlyTheCaptionInMemory) {
     StorePage(0, {Unit(41, 1)});
     Build({"", true});
