@@ -34,6 +34,7 @@
 #include "app/coord/model/Model.h"
 #include "app/initialtrial/ShopDetailDisplayModel.h"
 #include "app/savedata/db/LocalDbAccessor.h"
+#include "app/ui/deco/Dragger.h"
 #include "app/user/AvatarData.h"
 #include "app/user/UserInventoryModel.h"
 #include "app/user/UserProfileModel.h"
@@ -42,6 +43,8 @@
 #include "engine/core/Paths.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/core/Base64.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
@@ -91,6 +94,18 @@ constexpr const char* Usage =
     "  pages init|remove I|duplicate I|move FROM TO\n"
     "  pages print                    -> page I index=N draft=N tag=TAG, as read back from the store\n"
     "  filter print                   -> filter ID-JSON blur=N selected=B\n"
+    "  deco add gif URL X Y SCALE ROT | deco add text STYLE X Y SCALE ROT TEXT\n"
+    "  deco add hashtag X Y SCALE ROT TEXT | deco add balloon KEY X Y SCALE ROT TEXT\n"
+    "                                 (each with a plain scene object at its place; TEXT is the rest\n"
+    "                                    of the line, its words joined by one blank)\n"
+    "  deco tap N | deco remove N     (N: the place in the list, from 0)\n"
+    "  deco print                     -> deco N KIND ID x=F y=F scale=F rot=F text=JSON, in list order\n"
+    "  deco wire                      -> wire B64 (the decoration's EquippedItem), per placed decoration\n"
+    "  draft print [PAGE]             -> draft avatar ID items=IDS (as stored, comma-joined, - for none)\n"
+    "                                    per stored avatar, then draft decos N; draft none without a\n"
+    "                                    document (the rental shop's in rental mode)\n"
+    "  save                           (the outfit into the working draft)\n"
+    "  reopen                         (a new model over the same stores, opened as the last one)\n"
     "  dispose\n"
     "Dressing the current avatar of mine (register it first):\n"
     "  wear ID [rental]               -> wear ID B (put on, one undo step)\n"
@@ -349,6 +364,8 @@ public:
     }
     ~ModelProbe() {
         model.reset();
+        for (auto& object : decoObjects)
+            if (Engine::GameObject* live = object.Get()) Engine::Object::DestroyImmediate(live);
         for (auto& [id, avatar] : bodies)
             if (Tamsine::Avatar* body = avatar.Get()) Engine::Object::DestroyImmediate(body->gameObject());
         Tamsine::AvatarCreator::ResetForTest();
@@ -372,6 +389,10 @@ public:
         if (command == "count" || command == "scroll" || command == "newest") return Lists(words);
         if (command == "page") return AddPage(words);
         if (command == "pages") return Pages(words);
+        if (command == "deco") return Deco(words);
+        if (command == "draft") return DraftPrint(words);
+        if (command == "save" && words.size() == 1) return Need().SavePostTempDraftData();
+        if (command == "reopen" && words.size() == 1) return Reopen();
         if (command == "filter" && words.size() == 2 && words[1] == "print") {
             auto& filter = Need().FilterModel();
             bool selected = false;
@@ -411,6 +432,7 @@ private:
     }
 
     void Open(const std::vector<std::string>& words) {
+        lastOpen = words;
         if (words.size() < 2 || words.size() > 3) throw BadLine{"open takes solo|multi|trial|second [AVATARID] or rental SHOPID"};
         const std::string& mode = words[1];
         std::string shop;
@@ -626,6 +648,135 @@ private:
         throw BadLine{"pages takes init, remove I, duplicate I, move FROM TO or print (see --help)"};
     }
 
+    // The words from `at` on, joined by single blanks.
+    static std::string Rest(const std::vector<std::string>& words, std::size_t at) {
+        std::string text;
+        for (std::size_t i = at; i < words.size(); ++i) text += (i > at ? " " : "") + words[i];
+        return text;
+    }
+
+    static const char* KindName(Tamsine::Coord::DecoType type) {
+        switch (type) {
+            case Tamsine::Coord::DecoType::Giphy: return "gif";
+            case Tamsine::Coord::DecoType::Text: return "text";
+            case Tamsine::Coord::DecoType::HashTag: return "hashtag";
+            case Tamsine::Coord::DecoType::Balloon: return "balloon";
+            default: return "none";
+        }
+    }
+
+    // A decoration with a plain scene object at its place, as the finish screen's view would be.
+    void AddDeco(const std::vector<std::string>& words) {
+        using Tamsine::Coord::DecoType;
+        const std::string kind = words.size() > 2 ? words[2] : "";
+        Tamsine::Coord::DecoItem item;
+        std::size_t at = 3;
+        if (kind == "gif" && words.size() == 8) {
+            item.DecoType = DecoType::Giphy;
+            item.Value = words[at++];
+        } else if (kind == "text" && words.size() >= 9) {
+            item.DecoType = DecoType::Text;
+            item.TextStampType = static_cast<Tamsine::TextStampType>(Integer(words[at++], 0, 3));
+        } else if (kind == "hashtag" && words.size() >= 8) {
+            item.DecoType = DecoType::HashTag;
+        } else if (kind == "balloon" && words.size() >= 9) {
+            item.DecoType = DecoType::Balloon;
+            item.BalloonKey = words[at++];
+        } else {
+            throw BadLine{"deco add takes gif URL X Y SCALE ROT, text STYLE X Y SCALE ROT TEXT, hashtag X Y SCALE ROT "
+                          "TEXT or balloon KEY X Y SCALE ROT TEXT"};
+        }
+        const float x = Float(words[at]), y = Float(words[at + 1]), scale = Float(words[at + 2]),
+                    rotate = Float(words[at + 3]);
+        if (item.DecoType != DecoType::Giphy) item.Value = Rest(words, at + 4);
+        item.Position = Engine::Vector3(x, y, 0);
+        item.Scale = scale;
+        item.Rotate = rotate;
+        Engine::GameObject* object = Engine::GameObject::Create("deco");
+        object->transform()->SetLocalPosition(item.Position);
+        object->transform()->SetLocalScale(Engine::Vector3(scale, scale, 1));
+        object->transform()->SetLocalRotation(Engine::Quaternion::Euler(0, 0, rotate));
+        object->AddComponent<Tamsine::Dragger>()->SetId(item.Id);
+        decoObjects.emplace_back(object);
+        item.SceneObject = object;
+        Need().DecoModel().Add({std::move(item)});
+    }
+
+    const Tamsine::Coord::DecoItem& DecoAt(const std::string& word) {
+        const auto& items = Need().DecoModel().DecoItems();
+        const auto index = Integer(word, 0, std::numeric_limits<std::int32_t>::max());
+        if (static_cast<std::size_t>(index) >= items.size()) throw BadLine{"no decoration " + word};
+        return items[static_cast<std::size_t>(index)];
+    }
+
+    void Deco(const std::vector<std::string>& words) {
+        const std::string sub = words.size() > 1 ? words[1] : "";
+        auto& decos = Need().DecoModel();
+        if (sub == "add") return AddDeco(words);
+        if (sub == "tap" && words.size() == 3) {
+            Engine::GameObject* object = DecoAt(words[2]).SceneObject.Get();
+            const auto* dragger = object ? object->GetComponent<Tamsine::Dragger>() : nullptr;
+            if (!dragger) throw BadLine{"decoration " + words[2] + " has no scene object"};
+            return decos.Tap(*dragger);
+        }
+        if (sub == "remove" && words.size() == 3) {
+            const std::string id = DecoAt(words[2]).Id;
+            if (const auto removed = decos.Remove(id))
+                if (Engine::GameObject* object = removed->SceneObject.Get()) Engine::Object::DestroyImmediate(object);
+            return;
+        }
+        if (sub == "print" && words.size() == 2) {
+            const auto& items = decos.DecoItems();
+            for (std::size_t i = 0; i < items.size(); ++i)
+                std::cout << "deco " << i << ' ' << KindName(items[i].DecoType) << ' ' << items[i].Id
+                          << " x=" << Fixed(items[i].Position.x) << " y=" << Fixed(items[i].Position.y)
+                          << " scale=" << Fixed(items[i].Scale) << " rot=" << Fixed(items[i].Rotate)
+                          << " text=" << Json(items[i].Value.value_or("")) << '\n';
+            return;
+        }
+        if (sub == "wire" && words.size() == 2) {
+            for (const auto& item : decos.GetDecoAll())
+                std::cout << "wire " << ToBase64(item) << '\n';
+            return;
+        }
+        throw BadLine{"deco takes add, tap N, remove N, print or wire (see --help)"};
+    }
+
+    // What the store holds for the page (the shop's document in rental mode).
+    void DraftPrint(const std::vector<std::string>& words) {
+        if (words.size() > 3 || words.size() < 2 || words[1] != "print") throw BadLine{"draft takes print [PAGE]"};
+        auto& model = Need();
+        const std::int32_t page = words.size() == 3 ? Int32(words[2]) : model.CurrentPostIndex();
+        std::optional<std::vector<Tamsine::SaveData::CoordItemDraftData>> entries;
+        std::size_t decos = 0;
+        if (!model.RentalShopId().empty()) {
+            if (auto shop = db->RentalPostTempDraftAccessor().GetOrDefault(model.RentalShopId())) {
+                entries = std::move(shop->CoordItemDraftDataList);
+                decos = shop->DecoDraftDataList.size();
+            }
+        } else if (auto draft = db->PostTempDraftAccessor().GetOrDefault(page)) {
+            entries = std::move(draft->CoordItemDraftDataList);
+            decos = draft->DecoDraftDataList.size();
+        }
+        if (!entries) {
+            std::cout << "draft none\n";
+            return;
+        }
+        for (const auto& entry : *entries) {
+            std::string ids;
+            for (const auto& id : entry.AvatarItemIdList) ids += (ids.empty() ? "" : ",") + id;
+            std::cout << "draft avatar " << entry.AvatarId << " items=" << (ids.empty() ? "-" : ids) << '\n';
+        }
+        std::cout << "draft decos " << decos << '\n';
+    }
+
+    // A new model over the same stores, opened as the last one was.
+    void Reopen() {
+        if (lastOpen.empty()) throw BadLine{"no model yet: open one first"};
+        const std::vector<std::string> words = lastOpen;
+        Open(words);
+    }
+
     std::optional<Engine::ScopedPaths> scratch;
     Engine::TestClock clock;
     std::unique_ptr<LocalServer::Server> server;
@@ -644,6 +795,8 @@ private:
     // The item history's last published (can undo, can redo).
     std::optional<std::pair<bool, bool>> status;
     Engine::Disposable statusSubscription;
+    std::vector<std::string> lastOpen;
+    std::vector<Engine::ObjectRef<Engine::GameObject>> decoObjects;
 };
 
 }  // namespace

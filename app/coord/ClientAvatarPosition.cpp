@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/coord/X100Rule.h"
 #include "app/room/RoomItemObject.h"
@@ -66,7 +67,16 @@ ClientAvatarPosition::ClientAvatarPosition(const SaveData::AvatarMoverUnit& draf
       RotateY(draft.AvatarRotate.y),
       RotateZ(draft.AvatarRotate.z),
       Offset(offset),
-      HeadRotateZ(draft.AvatarHeadRotate) {}
+      HeadRotateZ(draft.AvatarHeadRotate) {
+    bool replaced = false;
+    for (auto [value, fallback] : {std::pair<float*, float>{&Scale, 1.0f}, {&X, 0.0f}, {&Y, 0.0f}, {&RotateY, 0.0f},
+                                   {&RotateZ, 0.0f}, {&HeadRotateZ, 0.0f}}) {
+        if (std::isfinite(*value)) continue;
+        *value = fallback;
+        replaced = true;
+    }
+    if (replaced) Engine::Debug::LogWarning("A stored avatar placement that is not finite is drawn at the default.");
+}
 
 std::int32_t ClientAvatarPosition::ClampOffset(std::int32_t offset) {
     if (offset <= 0) return 0;

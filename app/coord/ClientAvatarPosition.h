@@ -39,7 +39,8 @@ struct ClientAvatarPosition {
     // Slot `index` of a place item's slot tables; a missing room item leaves every field 0.
     // ArgumentOutOfRangeException for a slot the tables do not have.
     ClientAvatarPosition(const RoomItemObject* roomItemObject, int index, std::int32_t offset);
-    // A placement stored in a working draft, drawn at `offset`.
+    // A placement stored in a working draft, drawn at `offset`. A stored draft is outside input:
+    // a value that is not finite takes the default (scale 1, everything else 0), with a warning.
     ClientAvatarPosition(const SaveData::AvatarMoverUnit& draft, std::int32_t offset);
 
     // Offset, Scale and the rotations brought into the editor's range, with one warning naming

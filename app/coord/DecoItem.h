@@ -8,8 +8,13 @@
 #include "app/coord/TextStampType.h"
 #include "engine/core/Color.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
 #include "framework/input/NativeEditText.h"
+
+namespace Engine {
+class GameObject;
+}
 
 namespace Tamsine::Coord {
 
@@ -31,6 +36,8 @@ struct DecoItem {
     float Rotate = 0;
     float Scale = 0;
     bool IsFlip = false;
+    // What shows it in the picture; made by the finish screen, destroyed by the model's clear.
+    Engine::ObjectRef<Engine::GameObject> SceneObject;
     // No undo step is recorded for adding it.
     bool IgnoreHistory = false;
     // Taken over from the source post of a mash-up.

@@ -1,12 +1,15 @@
 #include "app/coord/model/CoordUtils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "app/avatar/Avatar.h"
 #include "app/coord/Define.h"
 #include "app/coord/X100Rule.h"
+#include "app/coord/DecoTypeExtension.h"
+#include "engine/core/Debug.h"
 
 namespace Tamsine::Coord {
 
@@ -182,6 +185,100 @@ std::vector<SaveData::FaceCacheDraftData> CoordUtils::GetFaceCacheDraftDataList(
         records.push_back(record);
     }
     return records;
+}
+
+namespace {
+
+// The fields every decoration takes from a post's item.
+DecoItem DecoFromItem(const ClientEquippedItem& deco, DecoType decoType, bool isInit) {
+    DecoItem item;
+    item.DecoType = decoType;
+    item.TextColor = deco.TextColor;
+    item.TextBgColor = deco.TextBgColor;
+    item.Position = Engine::Vector3(static_cast<float>(deco.X), static_cast<float>(deco.Y), 0);
+    item.Rotate = deco.RotateZ;
+    item.Scale = deco.Scale;
+    item.IsInit = isInit;
+    return item;
+}
+
+TextStampType StampTypeOf(const std::string& id) {
+    std::int32_t value = 0;
+    const char* first = id.data();
+    const char* last = id.data() + id.size();
+    while (first != last && *first == ' ') ++first;
+    while (last != first && last[-1] == ' ') --last;
+    if (first != last && *first == '+') ++first;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || first == last) {
+        Engine::Debug::LogWarning("A text stamp's style \"" + id + "\" is no number; the first style is used.");
+        return TextStampType::White;
+    }
+    return static_cast<TextStampType>(value);
+}
+
+}  // namespace
+
+DecoItem CoordUtils::GetDecoItem(const SaveData::DecoDraftData& data) {
+    DecoItem item;
+    item.DecoType = data.DecoType;
+    item.TextStampType = data.TextStampType;
+    item.TextColor = data.TextColor;
+    item.TextBgColor = data.TextBgColor;
+    item.TextSize = data.TextSize;
+    item.TextAlign = data.TextAlign;
+    item.BalloonKey = data.BalloonKey;
+    item.Value = data.Value;
+    item.Position = data.Position;
+    item.Rotate = data.Rotate;
+    item.Scale = data.Scale;
+    item.IsFlip = data.IsFlip;
+    item.IsInit = data.IsInit;
+    return item;
+}
+
+DecoItem CoordUtils::GetDecoGiphyAndBalloon(const ClientEquippedItem& deco, bool isInit) {
+    const bool giphy = deco.Category == pb::GIPHY;
+    DecoItem item = DecoFromItem(deco, giphy ? DecoType::Giphy : DecoType::Balloon, isInit);
+    item.TextSize = deco.TextSize;
+    item.TextAlign = deco.TextAlign;
+    item.IsFlip = deco.IsFlip;
+    item.BalloonKey = giphy ? "" : deco.Id;
+    item.Value = giphy ? deco.Id : deco.Text;
+    return item;
+}
+
+DecoItem CoordUtils::GetDecoText(const ClientEquippedItem& deco, bool isInit) {
+    DecoItem item = DecoFromItem(deco, DecoType::Text, isInit);
+    item.TextStampType = StampTypeOf(deco.Id);
+    item.Value = deco.Text;
+    return item;
+}
+
+DecoItem CoordUtils::GetDecoHashTag(const ClientEquippedItem& deco, bool isInit) {
+    DecoItem item = DecoFromItem(deco, DecoType::HashTag, isInit);
+    item.TextStampType = StampTypeOf(deco.Id);
+    item.Value = deco.Text;
+    return item;
+}
+
+ClientEquippedItem CoordUtils::ConvertEquippedItem(const SaveData::DecoDraftData& data) {
+    ClientEquippedItem item;
+    item.Id = data.Value.value_or("");
+    item.Scale = data.Scale;
+    item.RotateZ = data.Rotate;
+    item.X = RoundPosition(data.Position.x);
+    item.Y = RoundPosition(data.Position.y);
+    item.Category = DecoTypeExtension::ToItemCategory(data.DecoType);
+    return item;
+}
+
+std::int32_t CoordUtils::RoundPosition(float value) {
+    if (std::isnan(value)) return 0;
+    const float rounded = std::nearbyint(value);
+    if (rounded >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
+    if (rounded < -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(rounded);
 }
 
 }  // namespace Tamsine::Coord

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "app/coord/ClientEquippedItem.h"
+#include "app/coord/DecoItem.h"
 #include "app/coord/FaceParam.h"
 #include "app/savedata/record/AvatarMoverUnit.h"
+#include "app/savedata/record/DecoDraftData.h"
 #include "app/savedata/record/FaceCacheDraftData.h"
 #include "proto/useritem.pb.h"
 
@@ -43,6 +45,19 @@ public:
     // One record per face item, in order.
     static std::vector<SaveData::FaceCacheDraftData> GetFaceCacheDraftDataList(
         std::span<const ClientEquippedItem> items);
+
+    // A decoration of the working draft with every stored field and a new id.
+    static DecoItem GetDecoItem(const SaveData::DecoDraftData& data);
+    // A GIF sticker (category Giphy) or else a balloon from a post's item.
+    static DecoItem GetDecoGiphyAndBalloon(const ClientEquippedItem& deco, bool isInit);
+    // Text and hashtag stamps carry their style as decimal text in the item's id; a style that
+    // does not read as a number is the first one. Size, alignment and flip are not taken.
+    static DecoItem GetDecoText(const ClientEquippedItem& deco, bool isInit);
+    static DecoItem GetDecoHashTag(const ClientEquippedItem& deco, bool isInit);
+    // The common fields of a stored decoration as a post item; the caller adds those of its kind.
+    static ClientEquippedItem ConvertEquippedItem(const SaveData::DecoDraftData& data);
+    // A decoration's coordinate on the wire: rounded half to even, held to the int32 range, NaN 0.
+    static std::int32_t RoundPosition(float value);
 };
 
 }  // namespace Tamsine::Coord

@@ -53,6 +53,9 @@ Model::Model(Audio::AudioPlayer* audioPlayer, Master::IItemMaster* itemMaster,
     avatarThumbFactory = std::make_unique<CoordAvatarThumbFactory>();
     factoryDisposal = tokenSource->Token().Register([factory = avatarThumbFactory.get()] { factory->Dispose(); });
     filterModel = std::make_unique<Filter::CoordFilterModel>(inventoryModel);
+    decoModel = std::make_unique<Coord::DecoModel>([this](const std::vector<DecoItem>& items) { SaveDecoTempDraftData(items); });
+    decoHistoryModel = std::make_unique<DecoHistoryModel>();
+    DropUnreadableDrafts();
     SelectStoredFilter();
     // Rental visits neither read nor store new marks.
     if (this->rentalShopId.empty())
@@ -72,34 +75,23 @@ Model::~Model() {
 }
 
 void Model::SelectStoredFilter() {
-    if (!coordDraftAccessor) return;
-    std::optional<SaveData::CoordRoomDraftData> room;
-    if (rentalShopId.empty()) {
-        if (const auto draft = coordDraftAccessor->PostTempDraftAccessor().GetOrDefault(currentPostIndex))
-            room = draft->CoordRoomDraftData;
-    } else if (const auto draft = coordDraftAccessor->RentalPostTempDraftAccessor().GetOrDefault(rentalShopId)) {
-        room = draft->CoordRoomDraftData;
-    }
-    if (!room) return;
-    if (room->PostBlurOptionData) filterModel->SetSelectedBlurType(room->PostBlurOptionData->BlurType());
-    if (room->PostFilterOptionData) filterModel->SetSelectedFilterId(room->PostFilterOptionData->FilterId());
+    const auto draft = ReadRoutedDraft(currentPostIndex);
+    if (!draft || !draft->CoordRoomDraftData) return;
+    const auto& room = *draft->CoordRoomDraftData;
+    if (room.PostBlurOptionData) filterModel->SetSelectedBlurType(room.PostBlurOptionData->BlurType());
+    if (room.PostFilterOptionData) filterModel->SetSelectedFilterId(room.PostFilterOptionData->FilterId());
 }
 
 void Model::RestoreRentalInUse() {
-    if (!coordDraftAccessor || rentalShopId.empty()) return;
-    const auto draft = coordDraftAccessor->RentalPostTempDraftAccessor().GetOrDefault(rentalShopId);
+    if (rentalShopId.empty()) return;
+    const auto draft = ReadRentalDraft();
     if (!draft) return;
     for (const auto& [itemId, avatarId] : draft->UseRentalShopItemIdAndAvatarIdDict)
         useRentalShopItemIdAndAvatarIdDict[itemId] = avatarId;
 }
 
 bool Model::WorkingDraftHasPlacements() const {
-    if (!coordDraftAccessor) return false;
-    if (rentalShopId.empty()) {
-        const auto draft = coordDraftAccessor->PostTempDraftAccessor().GetOrDefault(0);
-        return draft && !draft->AvatarMoverUnitList.empty();
-    }
-    const auto draft = coordDraftAccessor->RentalPostTempDraftAccessor().GetOrDefault(rentalShopId);
+    const auto draft = ReadRoutedDraft(0);
     return draft && !draft->AvatarMoverUnitList.empty();
 }
 

@@ -19,13 +19,20 @@
 #include "app/coord/model/CoordAvatarThumbFactory.h"
 #include "app/coord/model/CoordListItemData.h"
 #include "app/coord/model/CoordListUsingItemGroup.h"
+#include "app/coord/model/DecoModel.h"
 #include "app/coord/model/MultiCoordModel.h"
 #include "app/coord/model/filter/CoordFilterModel.h"
 #include "app/coord/model/history/CoordHistoryModel.h"
+#include "app/coord/model/history/DecoHistoryModel.h"
 #include "app/filter/IFilter.h"
 #include "app/master/IItemMaster.h"
 #include "app/post/PostThumbAvatarInfo.h"
 #include "app/savedata/record/AvatarMoverUnit.h"
+#include "app/savedata/record/CoordItemDraftData.h"
+#include "app/savedata/record/DecoDraftData.h"
+#include "app/savedata/record/FaceCacheDraftData.h"
+#include "app/savedata/record/PostTempDraftData.h"
+#include "app/savedata/record/RentalPostTempDraftData.h"
 #include "app/savedata/draft/CoordPostSettingAccessor.h"
 #include "engine/core/DateTime.h"
 #include "engine/rx/Disposable.h"
@@ -43,6 +50,7 @@ class PostServiceRpcClient;
 namespace Tamsine {
 class Avatar;
 class AwsFileUploader;
+class Dragger;
 class IUserInventoryModel;
 class Room;
 class ThumbTextureFactory;
@@ -278,6 +286,69 @@ public:
     std::optional<Define::CoordSceneParam> mixInfo;
     std::optional<Define::CoordSceneParam> mashupInfo;
 
+    // Decorations of the page being edited.
+    Coord::DecoModel& DecoModel() { return *decoModel; }
+    // Fills the list when a page opens: from its working draft, else from the mash-up (taken
+    // over) or mix (the user's own) source post. The number added.
+    std::int32_t PreparingDeco();
+    // From the working draft of the current page; -1 when there is none.
+    std::int32_t AddDraftDeco();
+    // A past post's decorations, as the user's own.
+    void PreparingDecoFromLog(const std::vector<pb::EquippedItem>& decoList);
+    DecoItem ConvertDecoItem(const ClientEquippedItem& deco, bool isInit) const;
+    // A decoration moved, scaled or turned; ignored while the post is being saved.
+    void DecoUpdate(const Dragger& dragger);
+
+    // The decoration history, walked backwards only.
+    Engine::Rx::Observable<std::pair<bool, bool>> DecoUndoObservable() const { return decoHistoryModel->PrevNextStatus(); }
+    void PushDecoHistory(std::vector<DecoHistoryData> step);
+    // Steps back one decoration step; none at the start.
+    std::optional<std::vector<DecoHistoryData>> GetDecoHistory();
+    void ReplaceDecoHistory(const std::string& newId, const Engine::ObjectRef<Engine::GameObject>& oldObject,
+                            const Engine::ObjectRef<Engine::GameObject>& newObject);
+    void NotificationDecoHistoryStatus() { decoHistoryModel->Notification(); }
+
+    // The working copy in the local database: the rental shop's document in rental mode, else the
+    // page's (the current page where none is named); nothing is kept while the drafts are off,
+    // except the caption in memory. Only SavePostTempDraftData creates a document.
+    void SavePostTempDraftData();
+    void SavePostFilterTempDraftData();
+    std::pair<PostBlurOptionData, PostFilterOptionData> GetPostFilterTempDraftData() const;
+    // In a post of several pictures the caption goes to every page.
+    void SaveCaptionBodyTempDraftData(const std::string& body);
+    void SaveCaptionTagsTempDraftData(const std::vector<std::string>& tags);
+    std::pair<std::string, std::vector<std::string>> GetCaptionTempDraftData() const;
+    // The decoration model's save callback.
+    void SaveDecoTempDraftData(const std::vector<DecoItem>& decoItems);
+    std::optional<std::vector<SaveData::DecoDraftData>> GetDecoTempDraftData(std::int32_t index) const;
+    void DeleteDecoTempDraft(std::int32_t index);
+    // Placements of the shown avatars, through the per-page cache.
+    void SaveMoverTempDraftData();
+    void SaveMoverTempDraftDataIfNoData();
+    void SaveMoverTempDraftDataIfNoTransformData();
+    std::optional<std::vector<SaveData::AvatarMoverUnit>> GetMoverTempDraftData(std::int32_t index);
+    void RemoveMoverTempDraftData(std::int32_t index, std::int64_t avatarId);
+    void SaveHeadRotateTempDraftData();
+    // The face record of (avatar, category) in the page's working draft.
+    std::optional<SaveData::FaceCacheDraftData> GetDraftFacePartPositionData(pb::ItemCategory category,
+                                                                             std::int32_t index,
+                                                                             std::int64_t avatarId) const;
+    // The avatars of the working draft, read as outside input: ids without a master row or of an
+    // unknown category are dropped and each list is cut to 64 items.
+    std::vector<SaveData::CoordItemDraftData> GetTempDraftCoordItemDrafts() const;
+    bool HasTempDraft() const;
+    // The saved draft the working copy belongs to; the working copy stays.
+    void DeleteCurrentDraft();
+    void DeleteTempDraftAll();
+    // Pages of a post of several pictures, with the placement cache kept in step.
+    void DeleteTempDraft(std::int32_t index);
+    void DuplicateTempDraft(std::int32_t index);
+    void MoveTempDraft(std::int32_t from, std::int32_t to);
+    void SetPostSetting(SaveData::CoordPostSettingAccessor::PostSettingData settingData);
+    void SaveApplyCoordSetting(bool isApply);
+    // Raised while a publish runs.
+    bool isSavingPost = false;
+
 private:
     // ---- Item lists (ModelItems.cpp) ----
     void BuildItemLists();
@@ -295,6 +366,32 @@ private:
     void RestoreRentalInUse();
     bool WorkingDraftHasPlacements() const;
     void LoadPostSetting();
+
+    // Working-draft routing. Documents that do not read are taken as absent.
+    struct RoutedDraft {
+        std::int32_t DraftId = 0;
+        std::vector<SaveData::CoordItemDraftData> CoordItemDraftDataList;
+        std::optional<SaveData::CoordRoomDraftData> CoordRoomDraftData;
+        std::vector<SaveData::DecoDraftData> DecoDraftDataList;
+        std::vector<SaveData::AvatarMoverUnit> AvatarMoverUnitList;
+        std::optional<SaveData::CaptionDraftData> CaptionDraftData;
+    };
+    template <class Draft>
+    static RoutedDraft RoutedFrom(Draft&& draft);
+    std::optional<RoutedDraft> ReadRoutedDraft(std::int32_t index) const;
+    std::optional<SaveData::PostTempDraftData> ReadPageDraft(std::int32_t index) const;
+    std::optional<SaveData::RentalPostTempDraftData> ReadRentalDraft() const;
+    template <class Write>
+    void WriteDraft(const Write& write);
+    void DropUnreadableDrafts();
+    void UpdateCacheAvatarBodyTransform();
+    void UpdateCacheAvatarHeadTransform();
+    std::vector<SaveData::AvatarMoverUnit>& CurrentCacheList();
+    // The page's placements for the cache: the stored ones, none when the page has no document.
+    std::vector<SaveData::AvatarMoverUnit> StoredPlacements(std::int32_t index) const;
+    std::vector<SaveData::AvatarMoverUnit> CachedOrStoredPlacements(std::int32_t index) const;
+    void WarnUnreadableDraft() const;
+    std::vector<DecoItem> StorableDecoItems(std::vector<DecoItem> items, const char* source) const;
 
     std::unique_ptr<Engine::CancellationTokenSource> tokenSource;
     Engine::CompositeDisposable opponentDisposable;
@@ -336,6 +433,8 @@ private:
     std::unique_ptr<CoordAvatarModel> avatar;
     std::unique_ptr<Coord::MultiCoordModel> multiCoordModel;
     std::unique_ptr<Filter::CoordFilterModel> filterModel;
+    std::unique_ptr<Coord::DecoModel> decoModel;
+    std::unique_ptr<DecoHistoryModel> decoHistoryModel;
 
     std::string rentalShopId;
     std::vector<RentalShopItem> rentalShopItem;
@@ -352,6 +451,7 @@ private:
     // Caption kept in memory while the drafts are off.
     std::string tutorialSaveBody;
     std::vector<std::string> tutorialSaveTags;
+    mutable bool unreadableDraftWarned = false;
 };
 
 }  // namespace Tamsine::Coord
