@@ -33,6 +33,7 @@
 #include "engine/core/TestClock.h"
 #include "tools/AvatarContentSource.h"
 #include "tools/ContentSession.h"
+#include "tests/support/RowItemMaster.h"
 
 #ifndef PLUMETTA_BENCH_AVATAR_CONTENT
 #error "PLUMETTA_BENCH_AVATAR_CONTENT names the generated catalogue"
@@ -44,30 +45,15 @@ using Clock = std::chrono::steady_clock;
 using Tamsine::UI::CoordListItemData;
 
 // Rows by id, released whatever the clock says.
-class RowMaster final : public Tamsine::Master::IItemMaster {
+class RowMaster final : public TestSupport::RowItemMaster {
 public:
     void Add(const std::string& id, pb::ItemCategory category, pb::ItemRarity::Enum rarity) {
         pb::ItemMaster::Data data;
         data.set_item_id(id);
         data.set_category(category);
         data.set_rarity(rarity);
-        rows_[id] = Tamsine::Proto::ItemMasterRow::Create(std::move(data));
+        Put(std::move(data));
     }
-    std::vector<std::string> Keys() const override { return {}; }
-    ItemData GetOrDefault(std::string_view id) const override {
-        const auto row = rows_.find(std::string(id));
-        return row == rows_.end() ? nullptr : row->second;
-    }
-    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemType>&) const override { return {}; }
-    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemCategory>&) const override { return {}; }
-    bool TryGet(std::string_view id, ItemData& result) const override {
-        result = GetOrDefault(id);
-        return result != nullptr;
-    }
-    std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> All() const override { return {}; }
-
-private:
-    std::map<std::string, ItemData, std::less<>> rows_;
 };
 
 // Drops rarity N; sorts the new ids first, then newest acquisition first: the shape of the

@@ -20,8 +20,9 @@ namespace Tamsine::Coord {
 
 // One decoration of the picture being edited.
 struct DecoItem {
-    // A new identifier per decoration; never stored.
-    std::string Id = Engine::Guid::NewGuid().ToString();
+    // A new identifier per decoration, from the seedable generator so scripted runs repeat;
+    // never stored.
+    std::string Id = Engine::Guid::NewSeededGuid().ToString();
     Coord::DecoType DecoType = Coord::DecoType::None;
     Tamsine::TextStampType TextStampType = Tamsine::TextStampType::White;
     // All zero: the style's own colour.

@@ -41,14 +41,12 @@ Engine::Task<void> FavoritePostModel::LoadPageAsync(bool isInit, Engine::Cancell
     request.set_offset_id(offsetSent);
     // Tied to the list too: the feed's own source alone would outlive nothing of a destroyed list.
     const auto own = cancellation;
-    auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({own->Token(), allCts->Token(), ct});
+    const FeedPage::PageRequest page(allCts, {own->Token(), ct},
+                                     isInit ? Brivel::Net::RequestFlag::All : FeedPage::NextPageFlag);
     Engine::Task<Brivel::Net::RpcResult<pb::GetFavoritePostListResponse>> sending =
-        client->PostService().GetFavoritePostListAsync(
-            std::move(request),
-            std::make_shared<const Brivel::Net::RequestArgs>(isInit ? Brivel::Net::RequestFlag::All : FeedPage::NextPageFlag,
-                                                             Brivel::Net::ErrorNotifyRule::Open, linked.Token()));
+        client->PostService().GetFavoritePostListAsync(std::move(request), page.Args());
     auto result = co_await sending;
-    if (result.HasError() || !result.Result || linked.IsCancellationRequested()) co_return;
+    if (!page.Accepts(result)) co_return;
     const auto& response = *result.Result;
     if (isInit) {
         // An empty first page is accepted: nothing is a favourite any more.

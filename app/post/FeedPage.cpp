@@ -7,6 +7,15 @@
 
 namespace Tamsine::Post::FeedPage {
 
+PageRequest::PageRequest(std::shared_ptr<Engine::CancellationTokenSource> listCts,
+                         const std::vector<Engine::CancellationToken>& tokens, Brivel::Net::RequestFlag flag)
+    : listCts(std::move(listCts)), linked([&] {
+          std::vector<Engine::CancellationToken> all{this->listCts->Token()};
+          all.insert(all.end(), tokens.begin(), tokens.end());
+          return Engine::CancellationTokenSource::CreateLinkedTokenSource(all);
+      }()),
+      args(std::make_shared<const Brivel::Net::RequestArgs>(flag, Brivel::Net::ErrorNotifyRule::Open, linked.Token())) {}
+
 int PostsToApply(int received, const char* feed) {
     if (received <= MaxPostsOfPage) return std::max(0, received);
     Brivel::R7Debug::LogWarning(std::string(feed) + " page of " + std::to_string(received) + " posts: only the first " +

@@ -2,11 +2,16 @@
 
 #include <google/protobuf/repeated_field.h>
 
+#include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/rx/Disposable.h"
+#include "engine/tasks/CancellationToken.h"
+#include "framework/net/RequestArgs.h"
 #include "framework/net/RequestFlag.h"
+#include "framework/net/RpcResult.h"
 #include "proto/post.pb.h"
 
 namespace Tamsine::Post {
@@ -33,6 +38,28 @@ public:
 
 private:
     Engine::Disposable scope;
+};
+
+// The arguments of one page request: errors shown, its token linked to the list's source (kept
+// alive while the request runs) and the caller's tokens.
+class PageRequest {
+public:
+    PageRequest(std::shared_ptr<Engine::CancellationTokenSource> listCts, const std::vector<Engine::CancellationToken>& tokens,
+                Brivel::Net::RequestFlag flag);
+    PageRequest(const PageRequest&) = delete;
+    PageRequest& operator=(const PageRequest&) = delete;
+
+    const std::shared_ptr<const Brivel::Net::RequestArgs>& Args() const { return args; }
+    // The reply may still be applied: it came and nobody cancelled meanwhile.
+    template <class Response>
+    bool Accepts(const Brivel::Net::RpcResult<Response>& result) const {
+        return !result.HasError() && result.Result && !linked.IsCancellationRequested();
+    }
+
+private:
+    std::shared_ptr<Engine::CancellationTokenSource> listCts;
+    Engine::CancellationTokenSource linked;
+    std::shared_ptr<const Brivel::Net::RequestArgs> args;
 };
 
 // How many of `received` posts are applied; logs the cut.

@@ -30,14 +30,11 @@ Engine::Task<void> HashTagPostModel::LoadAsync(const std::string& searchTag, Sor
     request.set_sort_type(sortType);
     const auto offsetSent = isInit ? std::string() : offsetId;
     request.set_offset_id(offsetSent);
-    const auto listCts = allCts;
-    auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({listCts->Token(), ct});
-    Engine::Task<Brivel::Net::RpcResult<pb::SearchPostResponse>> sending = client->PostService().SearchPostAsync(
-        std::move(request),
-        std::make_shared<const Brivel::Net::RequestArgs>(isInit ? FeedPage::FirstPageFlag : FeedPage::NextPageFlag,
-                                                         Brivel::Net::ErrorNotifyRule::Open, linked.Token()));
+    const FeedPage::PageRequest page(allCts, {ct}, isInit ? FeedPage::FirstPageFlag : FeedPage::NextPageFlag);
+    Engine::Task<Brivel::Net::RpcResult<pb::SearchPostResponse>> sending =
+        client->PostService().SearchPostAsync(std::move(request), page.Args());
     auto result = co_await sending;
-    if (result.HasError() || !result.Result || linked.IsCancellationRequested()) co_return;
+    if (!page.Accepts(result)) co_return;
     const auto& response = *result.Result;
     if (isInit) Clear();
     offsetId = response.next_offset_id();

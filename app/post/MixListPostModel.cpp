@@ -36,14 +36,11 @@ Engine::Task<void> MixListPostModel::LoadAsync(const std::string& postId, Filter
     const auto offsetSent = isInit ? std::string() : FeedPage::LastListedId(*this);
     request.set_offset_id(offsetSent);
     request.set_include_parent_post(isInit);
-    const auto listCts = allCts;
-    auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({listCts->Token(), ct});
-    Engine::Task<Brivel::Net::RpcResult<pb::GetCollabListResponse>> sending = client->PostService().GetCollabListAsync(
-        std::move(request),
-        std::make_shared<const Brivel::Net::RequestArgs>(isInit ? FeedPage::FirstPageFlag : FeedPage::NextPageFlag,
-                                                         Brivel::Net::ErrorNotifyRule::Open, linked.Token()));
+    const FeedPage::PageRequest page(allCts, {ct}, isInit ? FeedPage::FirstPageFlag : FeedPage::NextPageFlag);
+    Engine::Task<Brivel::Net::RpcResult<pb::GetCollabListResponse>> sending =
+        client->PostService().GetCollabListAsync(std::move(request), page.Args());
     auto result = co_await sending;
-    if (result.HasError() || !result.Result || linked.IsCancellationRequested()) co_return;
+    if (!page.Accepts(result)) co_return;
     const auto& response = *result.Result;
     if (response.result() != pb::GetCollabListResponse::SUCCESS) co_return;
     if (isInit) Clear();

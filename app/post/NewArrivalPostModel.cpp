@@ -19,14 +19,11 @@ Engine::Task<void> NewArrivalPostModel::LoadAsync(bool isInit, Engine::Cancellat
     pb::GetNewPostListRequest request;
     const auto offsetSent = isInit ? std::string() : offsetId;
     request.set_offset_id(offsetSent);
-    const auto listCts = allCts;
-    auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({listCts->Token(), ct});
-    Engine::Task<Brivel::Net::RpcResult<pb::GetNewPostListResponse>> sending = client->PostService().GetNewPostListAsync(
-        std::move(request),
-        std::make_shared<const Brivel::Net::RequestArgs>(isInit ? FeedPage::FirstPageFlag : FeedPage::NextPageFlag,
-                                                         Brivel::Net::ErrorNotifyRule::Open, linked.Token()));
+    const FeedPage::PageRequest page(allCts, {ct}, isInit ? FeedPage::FirstPageFlag : FeedPage::NextPageFlag);
+    Engine::Task<Brivel::Net::RpcResult<pb::GetNewPostListResponse>> sending =
+        client->PostService().GetNewPostListAsync(std::move(request), page.Args());
     auto result = co_await sending;
-    if (result.HasError() || !result.Result || linked.IsCancellationRequested()) co_return;
+    if (!page.Accepts(result)) co_return;
     const auto& response = *result.Result;
     if (isInit) Clear();
     offsetId = response.next_offset_id();

@@ -13,13 +13,11 @@ Engine::Task<Model::PostInfoPtr> OnePostModel::LoadPostAsync(const std::string& 
     if (!client) co_return nullptr;
     pb::GetPostRequest request;
     request.set_post_id(postId);
-    const auto listCts = allCts;
-    auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({listCts->Token(), ct});
-    Engine::Task<Brivel::Net::RpcResult<pb::GetPostResponse>> sending = client->PostService().GetPostAsync(
-        std::move(request), std::make_shared<const Brivel::Net::RequestArgs>(
-                                FeedPage::FirstPageFlag, Brivel::Net::ErrorNotifyRule::Open, linked.Token()));
+    const FeedPage::PageRequest page(allCts, {ct}, FeedPage::FirstPageFlag);
+    Engine::Task<Brivel::Net::RpcResult<pb::GetPostResponse>> sending =
+        client->PostService().GetPostAsync(std::move(request), page.Args());
     auto result = co_await sending;
-    if (result.HasError() || !result.Result || linked.IsCancellationRequested()) co_return nullptr;
+    if (!page.Accepts(result)) co_return nullptr;
     if (result.Result->result() != pb::GetPostResponse::SUCCESS) co_return nullptr;
     Clear();
     SetCanMoreLoad(false);

@@ -19,14 +19,11 @@ Engine::Task<void> TrendPostModel::LoadAsync(bool isInit, Engine::CancellationTo
     pb::GetTrendListRequest request;
     const std::int32_t rankSent = isInit ? 0 : currentOffsetRank;
     request.set_offset_rank(rankSent);
-    const auto listCts = allCts;
-    auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({listCts->Token(), ct});
-    Engine::Task<Brivel::Net::RpcResult<pb::GetTrendListResponse>> sending = client->PostService().GetTrendListAsync(
-        std::move(request),
-        std::make_shared<const Brivel::Net::RequestArgs>(isInit ? FeedPage::FirstPageFlag : FeedPage::NextPageFlag,
-                                                         Brivel::Net::ErrorNotifyRule::Open, linked.Token()));
+    const FeedPage::PageRequest page(allCts, {ct}, isInit ? FeedPage::FirstPageFlag : FeedPage::NextPageFlag);
+    Engine::Task<Brivel::Net::RpcResult<pb::GetTrendListResponse>> sending =
+        client->PostService().GetTrendListAsync(std::move(request), page.Args());
     auto result = co_await sending;
-    if (result.HasError() || !result.Result || linked.IsCancellationRequested()) co_return;
+    if (!page.Accepts(result)) co_return;
     const auto& response = *result.Result;
     if (isInit) Clear();
     // Sent back as it came: the server's rank, not one past it.

@@ -53,6 +53,14 @@ Guid Guid::NewGuid() {
     return Guid(bytes);
 }
 
+Guid Guid::NewSeededGuid() {
+    std::array<std::uint8_t, 16> bytes{};
+    for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(Random::Range(0, 256));
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
+    return Guid(bytes);
+}
+
 std::optional<Guid> Guid::TryParse(std::string_view text) {
     text = TrimBlankChars(text);
     if (text.size() == 32) return ParseDigits(text, false);

@@ -20,6 +20,10 @@ public:
 
     // A random (version 4, RFC 4122 variant) identifier from the operating system's generator.
     static Guid NewGuid();
+    // A version 4 identifier from the game's seedable generator (Random): after
+    // Random::InitState the same identifiers come in the same order, so scripted runs repeat.
+    // For ids of things on screen only, never for secrets or file names.
+    static Guid NewSeededGuid();
     // Accepts "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx", the 32 digits alone, or the hyphenated form in
     // braces or parentheses; either case, surrounding blanks ignored. Throws FormatException.
     static Guid Parse(std::string_view text);

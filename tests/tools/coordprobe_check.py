@@ -18,6 +18,8 @@ import sys
 import tempfile
 from pathlib import Path
 
+from wirefields import fields
+
 failures = []
 
 
@@ -34,37 +36,6 @@ def check(condition, message):
 def run(tool, args, lines):
     return subprocess.run([str(tool), *args], input="\n".join(lines) + "\n", capture_output=True, text=True,
                           timeout=600)
-
-
-def varints(data):
-    """The (field, value) pairs of a message whose fields are all varints or strings."""
-    fields, at = [], 0
-    while at < len(data):
-        key, at = read_varint(data, at)
-        field, kind = key >> 3, key & 7
-        if kind == 0:
-            value, at = read_varint(data, at)
-            if value >= 1 << 63:
-                value -= 1 << 64
-            fields.append((field, value))
-        elif kind == 2:
-            size, at = read_varint(data, at)
-            fields.append((field, data[at:at + size].decode()))
-            at += size
-        else:
-            raise ValueError("unexpected wire type %d" % kind)
-    return dict(fields)
-
-
-def read_varint(data, at):
-    value, shift = 0, 0
-    while True:
-        byte = data[at]
-        at += 1
-        value |= (byte & 0x7F) << shift
-        shift += 7
-        if not byte & 0x80:
-            return value, at
 
 
 def check_records(tool):
@@ -84,16 +55,16 @@ def check_records(tool):
     check(out[2] == "x100 -0.015000 -2 -0.020000", out[2])
     check(out[3].split()[2] == "2147483647", "a product past int32 saturates: " + out[3])
     check(out[4].split()[2] == "-2147483648", "and below it too: " + out[4])
-    hashtag = varints(base64.b64decode(out[5].split()[1]))
+    hashtag = fields(base64.b64decode(out[5].split()[1]))
     check(hashtag.get(9) == "summer" and hashtag.get(10) == "HASH_TAG_ITEM", "hashtag out: %s" % hashtag)
     check(hashtag.get(4) == 150 and hashtag.get(8) == -2, "scale and rotation x100: %s" % hashtag)
     check(hashtag.get(12) == "#FF800040" and hashtag.get(13) == "#00000000", "colours: %s" % hashtag)
     check(18 not in hashtag, "hair brightness is never written: %s" % hashtag)
-    text = varints(base64.b64decode(out[6].split()[1]))
+    text = fields(base64.b64decode(out[6].split()[1]))
     check(text.get(9) == "#a b" and text.get(4) == 2 and text.get(13) == "#12AB34FF", "text out: %s" % text)
-    missing = varints(base64.b64decode(out[7].split()[1]))
+    missing = fields(base64.b64decode(out[7].split()[1]))
     check(missing == {1: 100, 6: 4000}, "a missing stored placement: %s" % missing)
-    stored = varints(base64.b64decode(out[8].split()[1]))
+    stored = fields(base64.b64decode(out[8].split()[1]))
     check(stored == {1: 75, 2: -1, 3: 1234, 4: -1235, 5: 700, 6: 2000, 7: -2}, "a stored placement: %s" % stored)
     check(out[9] == "position 0.000000 0.000000 0.000000 0.000000 0.000000 0 0.000000", out[9])
     check(out[10] == 'publish "相互フォロー(ファンクラブメンバーを含める)" 4', out[10])

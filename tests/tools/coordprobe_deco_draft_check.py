@@ -13,6 +13,8 @@ import sys
 import tempfile
 from pathlib import Path
 
+from wirefields import fields
+
 failures = []
 
 
@@ -25,35 +27,6 @@ def check(condition, message):
 def run(tool, args, lines):
     return subprocess.run([str(tool), *args], input="\n".join(lines) + "\n", capture_output=True, text=True,
                           timeout=600)
-
-
-def read_varint(data, at):
-    value, shift = 0, 0
-    while True:
-        byte = data[at]
-        at += 1
-        value |= (byte & 0x7F) << shift
-        shift += 7
-        if not byte & 0x80:
-            return value, at
-
-
-def fields(data):
-    """The (field -> value) map of a message of varints and strings; varints as signed int64."""
-    out, at = {}, 0
-    while at < len(data):
-        key, at = read_varint(data, at)
-        field, kind = key >> 3, key & 7
-        if kind == 0:
-            value, at = read_varint(data, at)
-            out[field] = value - (1 << 64) if value >= 1 << 63 else value
-        elif kind == 2:
-            size, at = read_varint(data, at)
-            out[field] = data[at:at + size].decode()
-            at += size
-        else:
-            raise ValueError("unexpected wire type %d" % kind)
-    return out
 
 
 def decos(out):

@@ -383,6 +383,10 @@ private:
     std::optional<SaveData::RentalPostTempDraftData> ReadRentalDraft() const;
     template <class Write>
     void WriteDraft(const Write& write);
+    // The caption goes to the rental shop's document, to every page of a post of several
+    // pictures, or to the current page.
+    template <class RentalSave, class PageSave>
+    void WriteCaption(const RentalSave& rentalSave, const PageSave& pageSave);
     void DropUnreadableDrafts();
     void UpdateCacheAvatarBodyTransform();
     void UpdateCacheAvatarHeadTransform();

@@ -40,6 +40,17 @@ std::size_t DropUnreadable(SaveData::TypedCollection<Record> collection) {
     return dropped;
 }
 
+// The unit of the avatar, appended with that scale when there is none.
+SaveData::AvatarMoverUnit& UnitOf(std::vector<SaveData::AvatarMoverUnit>& units, std::int64_t avatarId, float newScale) {
+    const auto unit = std::find_if(units.begin(), units.end(),
+                                   [avatarId](const SaveData::AvatarMoverUnit& u) { return u.AvatarId == avatarId; });
+    if (unit != units.end()) return *unit;
+    SaveData::AvatarMoverUnit& created = units.emplace_back();
+    created.AvatarId = avatarId;
+    created.AvatarScale = newScale;
+    return created;
+}
+
 }  // namespace
 
 template <class Draft>
@@ -178,21 +189,28 @@ std::pair<PostBlurOptionData, PostFilterOptionData> Model::GetPostFilterTempDraf
     return options;
 }
 
+template <class RentalSave, class PageSave>
+void Model::WriteCaption(const RentalSave& rentalSave, const PageSave& pageSave) {
+    WriteDraft([&](SaveData::ICoordDraftAccessor& drafts) {
+        if (!rentalShopId.empty()) {
+            rentalSave(drafts.RentalPostTempDraftAccessor());
+        } else if (defaultMenuType == UI::NewPostType::Multi) {
+            // One caption for the whole post: every page carries it.
+            const auto pages = static_cast<std::int32_t>(multiCoordModel->DraftModels().size());
+            for (std::int32_t page = 0; page < pages; ++page) pageSave(drafts.PostTempDraftAccessor(), page);
+        } else {
+            pageSave(drafts.PostTempDraftAccessor(), currentPostIndex);
+        }
+    });
+}
+
 void Model::SaveCaptionBodyTempDraftData(const std::string& body) {
     if (!coordDraftAccessor) {
         tutorialSaveBody = body;
         return;
     }
-    WriteDraft([&](SaveData::ICoordDraftAccessor& drafts) {
-        if (!rentalShopId.empty()) {
-            drafts.RentalPostTempDraftAccessor().SaveCaptionBody(body, rentalShopId);
-        } else if (defaultMenuType == UI::NewPostType::Multi) {
-            const auto pages = static_cast<std::int32_t>(multiCoordModel->DraftModels().size());
-            for (std::int32_t page = 0; page < pages; ++page) drafts.PostTempDraftAccessor().SaveCaptionBody(body, page);
-        } else {
-            drafts.PostTempDraftAccessor().SaveCaptionBody(body, currentPostIndex);
-        }
-    });
+    WriteCaption([&](SaveData::RentalPostTempDraftAccessor& rental) { rental.SaveCaptionBody(body, rentalShopId); },
+                 [&](SaveData::PostTempDraftAccessor& pages, std::int32_t page) { pages.SaveCaptionBody(body, page); });
 }
 
 void Model::SaveCaptionTagsTempDraftData(const std::vector<std::string>& tags) {
@@ -200,16 +218,8 @@ void Model::SaveCaptionTagsTempDraftData(const std::vector<std::string>& tags) {
         tutorialSaveTags = tags;
         return;
     }
-    WriteDraft([&](SaveData::ICoordDraftAccessor& drafts) {
-        if (!rentalShopId.empty()) {
-            drafts.RentalPostTempDraftAccessor().SaveCaptionTags(tags, rentalShopId);
-        } else if (defaultMenuType == UI::NewPostType::Multi) {
-            const auto pages = static_cast<std::int32_t>(multiCoordModel->DraftModels().size());
-            for (std::int32_t page = 0; page < pages; ++page) drafts.PostTempDraftAccessor().SaveCaptionTags(tags, page);
-        } else {
-            drafts.PostTempDraftAccessor().SaveCaptionTags(tags, currentPostIndex);
-        }
-    });
+    WriteCaption([&](SaveData::RentalPostTempDraftAccessor& rental) { rental.SaveCaptionTags(tags, rentalShopId); },
+                 [&](SaveData::PostTempDraftAccessor& pages, std::int32_t page) { pages.SaveCaptionTags(tags, page); });
 }
 
 std::pair<std::string, std::vector<std::string>> Model::GetCaptionTempDraftData() const {
@@ -245,15 +255,7 @@ std::vector<SaveData::AvatarMoverUnit>& Model::CurrentCacheList() { return avata
 void Model::UpdateCacheAvatarBodyTransform() {
     auto& units = CurrentCacheList();
     for (const auto& data : avatar->ShowAvatars()) {
-        auto unit = std::find_if(units.begin(), units.end(), [&](const SaveData::AvatarMoverUnit& u) {
-            return u.AvatarId == data->AvatarId;
-        });
-        if (unit == units.end()) {
-            SaveData::AvatarMoverUnit created;
-            created.AvatarId = data->AvatarId;
-            units.push_back(created);
-            unit = units.end() - 1;
-        }
+        SaveData::AvatarMoverUnit* unit = &UnitOf(units, data->AvatarId, SaveData::AvatarMoverUnit().AvatarScale);
         unit->AvatarIndex = data->Index;
         if (const Tamsine::Avatar* body = data->Avatar()) {
             unit->AvatarPos = body->GetLocalPosition();
@@ -266,17 +268,8 @@ void Model::UpdateCacheAvatarBodyTransform() {
 void Model::UpdateCacheAvatarHeadTransform() {
     auto& units = CurrentCacheList();
     for (const auto& data : avatar->ShowAvatars()) {
-        auto unit = std::find_if(units.begin(), units.end(), [&](const SaveData::AvatarMoverUnit& u) {
-            return u.AvatarId == data->AvatarId;
-        });
-        if (unit == units.end()) {
-            // Nothing but the head is known of it yet.
-            SaveData::AvatarMoverUnit created;
-            created.AvatarId = data->AvatarId;
-            created.AvatarScale = 0;
-            units.push_back(created);
-            unit = units.end() - 1;
-        }
+        // A new unit knows nothing but the head yet.
+        SaveData::AvatarMoverUnit* unit = &UnitOf(units, data->AvatarId, 0);
         unit->AvatarIndex = data->Index;
         if (const Tamsine::Avatar* body = data->Avatar()) unit->AvatarHeadRotate = body->GetHeadRotateZ();
     }

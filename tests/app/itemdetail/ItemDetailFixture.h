@@ -45,6 +45,7 @@
 #include "localserver/RpcScript.h"
 #include "localserver/Server.h"
 #include "localserver/SocialStore.h"
+#include "tests/support/RowItemMaster.h"
 
 namespace ItemDetailFixtures {
 
@@ -55,35 +56,9 @@ public:
     }
 };
 
-class ItemMasterOfFixture final : public Tamsine::Master::IItemMaster {
+class ItemMasterOfFixture final : public TestSupport::RowItemMaster {
 public:
-    void Add(pb::ItemMaster::Data data) {
-        const std::string id = data.item_id();
-        rows_[id] = Tamsine::Proto::ItemMasterRow::Create(std::move(data));
-    }
-    std::vector<std::string> Keys() const override {
-        std::vector<std::string> keys;
-        for (const auto& [id, row] : rows_) keys.push_back(id);
-        return keys;
-    }
-    ItemData GetOrDefault(std::string_view id) const override {
-        const auto row = rows_.find(std::string(id));
-        return row == rows_.end() ? nullptr : row->second;
-    }
-    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemType>&) const override { return {}; }
-    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemCategory>&) const override { return {}; }
-    bool TryGet(std::string_view id, ItemData& result) const override {
-        result = GetOrDefault(id);
-        return result != nullptr;
-    }
-    std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> All() const override {
-        std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> all;
-        for (const auto& [id, row] : rows_) all.push_back(row);
-        return all;
-    }
-
-private:
-    std::map<std::string, std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> rows_;
+    void Add(pb::ItemMaster::Data data) { Put(std::move(data)); }
 };
 
 class ThemeMasterOfFixture final : public Tamsine::Master::IThemeMaster {

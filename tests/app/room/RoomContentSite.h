@@ -23,33 +23,19 @@
 #include "framework/core/SecureStringExtension.h"
 #include "localserver/HttpServer.h"
 #include "tests/framework/asset/ContentTestFiles.h"
+#include "tests/support/RowItemMaster.h"
 
 namespace RoomContentTesting {
 
 // Item rows by id.
-class ItemMasterOfRooms final : public Tamsine::Master::IItemMaster {
+class ItemMasterOfRooms final : public TestSupport::RowItemMaster {
 public:
     void Add(const std::string& id, pb::ItemCategory category) {
         pb::ItemMaster::Data data;
         data.set_item_id(id);
         data.set_category(category);
-        rows_[id] = Tamsine::Proto::ItemMasterRow::Create(std::move(data));
+        Put(std::move(data));
     }
-    std::vector<std::string> Keys() const override { return {}; }
-    ItemData GetOrDefault(std::string_view id) const override {
-        const auto row = rows_.find(std::string(id));
-        return row == rows_.end() ? nullptr : row->second;
-    }
-    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemType>&) const override { return {}; }
-    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemCategory>&) const override { return {}; }
-    bool TryGet(std::string_view id, ItemData& result) const override {
-        result = GetOrDefault(id);
-        return result != nullptr;
-    }
-    std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> All() const override { return {}; }
-
-private:
-    std::map<std::string, ItemData> rows_;
 };
 
 inline std::string LowerOfRooms(std::string text) {

@@ -135,6 +135,22 @@ TEST(GuidTest, NewGuidIsVersion4WithTheStandardVariant) {
     EXPECT_EQ(seen.count(Guid::Empty), 0u);
 }
 
+TEST(GuidTest, SeededGuidsRepeatAfterTheSameSeedAndKeepTheVersion) {
+    Random::InitState(72);
+    std::vector<Guid> first;
+    for (int i = 0; i < 50; ++i) first.push_back(Guid::NewSeededGuid());
+    Random::InitState(72);
+    for (int i = 0; i < 50; ++i) {
+        const Guid again = Guid::NewSeededGuid();
+        ASSERT_EQ(again, first[static_cast<std::size_t>(i)]) << i;
+        ASSERT_EQ(again.ToByteArray()[6] >> 4, 4);
+        ASSERT_EQ(again.ToByteArray()[8] >> 6, 0b10);
+    }
+    EXPECT_EQ(std::set<Guid>(first.begin(), first.end()).size(), first.size());
+    Random::InitState(73);
+    EXPECT_NE(Guid::NewSeededGuid(), first.front());
+}
+
 TEST(GuidTest, ToStringIsLowerCaseHyphenated) {
     std::array<std::uint8_t, 16> bytes{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
                                        0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};

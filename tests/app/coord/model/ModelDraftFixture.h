@@ -23,6 +23,7 @@
 #include "app/utility/time/TimeUtility.h"
 #include "engine/scene/GameObject.h"
 #include "tests/app/avatar/RigContentFixture.h"
+#include "tests/app/coord/model/TwoAvatarsOfMine.h"
 
 namespace ModelDraftTesting {
 
@@ -37,13 +38,7 @@ protected:
         Engine::SystemInfo::SetAppVersion("1.0.0");
         Tamsine::TimeUtility::ResetAllForTesting();
         db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("draft-user");
-        google::protobuf::RepeatedPtrField<pb::UserAvatarInfo> infos;
-        for (auto [id, name] : {std::pair<std::int64_t, const char*>{41, "Rin"}, {42, "Mio"}}) {
-            pb::UserAvatarInfo* info = infos.Add();
-            info->set_avatar_id(id);
-            info->set_name(name);
-        }
-        avatars = Tamsine::ClientUser::ClientUserAvatarModel(infos, {});
+        avatars = CoordModelTesting::TwoAvatarsOfMine();
     }
     void TearDown() override {
         model.reset();

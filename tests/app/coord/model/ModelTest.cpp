@@ -17,6 +17,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"
+#include "tests/app/coord/model/TwoAvatarsOfMine.h"
 
 namespace CoordModelTesting {
 
@@ -32,13 +33,7 @@ protected:
         Engine::SystemInfo::SetAppVersion("1.0.0");
         Tamsine::TimeUtility::ResetAllForTesting();
         db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("model-user");
-        google::protobuf::RepeatedPtrField<pb::UserAvatarInfo> infos;
-        for (auto [id, name] : {std::pair<std::int64_t, const char*>{41, "Rin"}, {42, "Mio"}}) {
-            pb::UserAvatarInfo* info = infos.Add();
-            info->set_avatar_id(id);
-            info->set_name(name);
-        }
-        avatars = Tamsine::ClientUser::ClientUserAvatarModel(infos, {});
+        avatars = CoordModelTesting::TwoAvatarsOfMine();
     }
     void TearDown() override {
         db.reset();

@@ -26,11 +26,12 @@
 #include "engine/core/Paths.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"
+#include "tests/support/RowItemMaster.h"
 
 namespace ModelTesting {
 
 // Rows by id, with the fields the lists read.
-class TableItemMaster final : public Tamsine::Master::IItemMaster {
+class TableItemMaster final : public TestSupport::RowItemMaster {
 public:
     void Add(const std::string& id, pb::ItemCategory category, bool isInit = false,
              pb::ItemRarity::Enum rarity = pb::ItemRarity::N, const std::string& themeId = "",
@@ -46,27 +47,8 @@ public:
             theme->set_theme_id(themeId);
             theme->set_theme_order(themeOrder);
         }
-        rows_[id] = Tamsine::Proto::ItemMasterRow::Create(std::move(data));
+        Put(std::move(data));
     }
-    std::vector<std::string> Keys() const override {
-        std::vector<std::string> keys;
-        for (const auto& [id, row] : rows_) keys.push_back(id);
-        return keys;
-    }
-    ItemData GetOrDefault(std::string_view id) const override {
-        const auto row = rows_.find(std::string(id));
-        return row == rows_.end() ? nullptr : row->second;
-    }
-    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemType>&) const override { return {}; }
-    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemCategory>&) const override { return {}; }
-    bool TryGet(std::string_view id, ItemData& result) const override {
-        result = GetOrDefault(id);
-        return result != nullptr;
-    }
-    std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> All() const override { return {}; }
-
-private:
-    std::map<std::string, std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> rows_;
 };
 
 // Hides the ids in `hidden`; sorts the first ids, then the new ids, then the rest by id. Keeps
