@@ -34,7 +34,10 @@
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/platform/NativeTextPlugin.h"
 #include "engine/scene/LayerMask.h"
+#include "engine/window/CanvasDrawSource.h"
+#include "engine/platform/AndroidBridge.h"
 #include "framework/ui/NativeTextService.h"
 #include "proto/post.pb.h"
 #include "tools/AvatarContentSource.h"
@@ -203,7 +206,13 @@ pb::PostImage ReadPostImage(const std::string& path) {
     if (!in && !in.eof()) throw UsageError{path + ": cannot be read"};
     pb::PostImage image;
     const auto status = google::protobuf::util::JsonStringToMessage(text, &image);
-    if (!status.ok()) throw UsageError{path + ": not a pb.PostImage: " + std::string(status.message())};
+    if (!status.ok()) {
+        // One line: the parser's message spans several.
+        std::string message(status.message());
+        for (char& c : message)
+            if (c == '\n' || c == '\r') c = ' ';
+        throw UsageError{path + ": not a pb.PostImage: " + message};
+    }
     return image;
 }
 
@@ -213,6 +222,7 @@ fs::path BuildWithFilters(const std::string& content, const std::string& filters
     std::error_code error;
     if (!fs::is_directory(source / "builds", error)) throw RunError{content + " has no source to add filters to"};
     if (!fs::is_directory(filters, error)) throw RunError{filters + " is not a folder"};
+    fs::create_directories(work / "src", error);
     fs::copy(source, work / "src", fs::copy_options::recursive, error);
     if (error) throw RunError{"cannot copy " + source.string() + ": " + error.message()};
     for (const auto& file : fs::directory_iterator(filters)) {
@@ -293,7 +303,11 @@ public:
         Tamsine::RoomCreator::SetManager(&content_->asset(), items);
         Tamsine::Post::PostAtelierCreator::SetManager(items, &content_->asset().PostFilter());
         Tamsine::AnimatedImage::SetLoader(&content_->asset());
+        Engine::CanvasDrawSource::Install();
         Engine::CameraRenderer::Install(false);
+        // Texts are drawn into images by the native text plug-in's stand-in.
+        nativeTextPlugin_ = std::make_shared<Engine::Platform::NativeTextPlugin>();
+        nativeText_ = std::make_unique<Engine::Platform::AndroidClassRegistration>(nativeTextPlugin_->Register());
         Brivel::UI::NativeTextService::Init(
             {static_cast<float>(Tamsine::Post::Define::PostWidth), static_cast<float>(Tamsine::Post::Define::PostHeight)});
     }
@@ -326,6 +340,8 @@ private:
     Options& options_;
     Engine::TestClock clock_;
     std::unique_ptr<Tools::ContentSession> content_;
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeTextPlugin_;
+    std::unique_ptr<Engine::Platform::AndroidClassRegistration> nativeText_;
 };
 
 int RunImage(Options& options, Session& session) {
@@ -364,7 +380,7 @@ int RunImage(Options& options, Session& session) {
         deco.Result();
     }
     // Text images are drawn by the text service on the next frames.
-    for (int i = 0; i < 3; ++i) session.Frame();
+    for (int i = 0; i < 10; ++i) session.Frame();
     rig->Shoot();
     auto picture = Tamsine::RenderTextureExtensions::ToTexture(*rig->RenderTex());
     try {

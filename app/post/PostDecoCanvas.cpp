@@ -315,7 +315,8 @@ void PostDecoCanvas::AddText(const std::string& textStampType, const std::string
     SetupStickerPos(stamp->transform(), x, y, scale, rotate);
     stamp->Setup(type, shown, textColor, textBgColor);
     if (auto* button = stamp->GetComponentInChildren<ExButton>(true)) {
-        button->SetInteractable(isHashTag);
+        // Switched off rather than made non-interactable: a disabled button would grey the plate.
+        button->SetEnabled(isHashTag);
         if (Engine::Graphic* graphic = button->targetGraphic()) graphic->SetRaycastTarget(isHashTag);
         button->onClick().RemoveAllListeners();
         const Engine::ObjectRef<PostDecoCanvas> self(this);

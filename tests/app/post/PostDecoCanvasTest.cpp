@@ -149,7 +149,8 @@ TEST_F(PostDecoLayerTest, OnlyHashtagStampsCatchTapsAndPublishTheirTextWithTheMa
     Tamsine::TextStamp* tag = StampShowing("#summer");
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(tag, nullptr);
-    EXPECT_FALSE(plain->GetComponent<Tamsine::UI::ExButton>()->interactable());
+    EXPECT_FALSE(plain->GetComponent<Tamsine::UI::ExButton>()->enabled());
+    EXPECT_TRUE(tag->GetComponent<Tamsine::UI::ExButton>()->enabled());
     EXPECT_FALSE(plain->background->raycastTarget());
     EXPECT_TRUE(tag->background->raycastTarget());
     tap(plain);
