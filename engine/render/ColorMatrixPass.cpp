@@ -74,12 +74,28 @@ void ColorMatrixPass::ShadeColors(const MaterialContext& context, std::span<cons
     const Matrix m = MatrixOf(context);
     ChannelOfColorMatrix channels[3];
     for (int i = 0; i < 3; ++i) channels[i].Build(m.data() + i * 4);
-    const bool premultiplied = form == AlphaForm::Premultiplied;
+    if (form == AlphaForm::Premultiplied) {
+        for (std::size_t i = 0; i < input.size(); ++i) {
+            const Color32 straight = Pixels::Unpremultiply(input[i]);
+            const Color32 result{channels[0].Apply(straight), channels[1].Apply(straight), channels[2].Apply(straight),
+                                 straight.a};
+            output[i] = Pixels::Premultiply(result);
+        }
+        return;
+    }
+    // Straight colour, the full-screen case: packed words.
+    const auto* in = reinterpret_cast<const Pixels::PixelWord*>(input.data());
+    auto* out = reinterpret_cast<Pixels::PixelWord*>(output.data());
+    auto level = [](std::int32_t sum) -> std::uint32_t {
+        return sum <= 0 ? 0u : (sum >= (255 << 16) ? 255u : static_cast<std::uint32_t>(sum) >> 16);
+    };
     for (std::size_t i = 0; i < input.size(); ++i) {
-        const Color32 straight = premultiplied ? Pixels::Unpremultiply(input[i]) : input[i];
-        Color32 result{channels[0].Apply(straight), channels[1].Apply(straight), channels[2].Apply(straight),
-                       straight.a};
-        output[i] = premultiplied ? Pixels::Premultiply(result) : result;
+        const std::uint32_t p = in[i];
+        const std::uint32_t r = p & 0xFFu, g = (p >> 8) & 0xFFu, b = (p >> 16) & 0xFFu;
+        const std::uint32_t red = level(channels[0].fromRed[r] + channels[0].fromGreen[g] + channels[0].fromBlue[b]);
+        const std::uint32_t green = level(channels[1].fromRed[r] + channels[1].fromGreen[g] + channels[1].fromBlue[b]);
+        const std::uint32_t blue = level(channels[2].fromRed[r] + channels[2].fromGreen[g] + channels[2].fromBlue[b]);
+        out[i] = red | green << 8 | blue << 16 | (p & 0xFF000000u);
     }
 }
 
