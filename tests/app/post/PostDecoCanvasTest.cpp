@@ -262,6 +262,16 @@ TEST_F(PostDecoLayerTest, ANewSetupCancelsTheStickerLoadsOfTheOneBefore) {
     EXPECT_FALSE(LoadingShown()) << "scopes of both setups closed";
 }
 
+TEST_F(PostDecoLayerTest, ACanvasDestroyedWhileStickersLoadEndsTheSetupQuietly) {
+    const std::string url = "https://gif.test/late.gif";
+    auto setup = Setup({Item(pb::GIPHY, url), Item(pb::TEXT, "0", "stays")});
+    Engine::Object::DestroyImmediate(canvas->gameObject());
+    canvas = nullptr;
+    loader.Answer(url);
+    ASSERT_TRUE(Until([&] { return setup.IsCompleted(); }, 10));
+    setup.Result();
+}
+
 TEST_F(PostDecoLayerTest, NoItemsHideEverythingAndDragHandlesAreRemoved) {
     auto setup = Setup({Item(pb::TEXT, "0", "one"), Item(pb::BALLOON, "simple_01", "two")});
     ASSERT_TRUE(setup.IsCompleted());
