@@ -23,7 +23,9 @@ public:
     // The camera on the same object (null when it has none).
     Engine::Camera* camera() const;
     const std::shared_ptr<Engine::Material>& material() const { return material_; }
-    void SetMaterial(std::shared_ptr<Engine::Material> material) { material_ = std::move(material); }
+    // The component runs only while it has a material or a captured image: a plain copy would
+    // only cost the camera a detour through a temporary texture.
+    void SetMaterial(std::shared_ptr<Engine::Material> material);
     const std::shared_ptr<Engine::Texture2D>& preCapturedTexture() const { return preCapturedTexture_; }
 
     // Drops the captured image, renders the camera once now through the material and reads its
@@ -42,6 +44,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void UpdateEnabled();
+
     Engine::ObjectRef<Engine::Camera> camera_;
     std::shared_ptr<Engine::Material> material_;
     std::shared_ptr<Engine::Texture2D> preCapturedTexture_;

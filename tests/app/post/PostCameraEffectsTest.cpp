@@ -143,6 +143,7 @@ TEST_F(PostCameraEffectsTest, TheFilterSitsOnTheLastPassBeforeTheCanvasForEachBl
         SCOPED_TRACE(pb::BlurOption_BlurTypeEnum_Name(c.type));
         manager->SetPostBlurType(c.type, false);
         EXPECT_EQ(manager->MainEffectCamera()->material(), c.onMain ? filter : nullptr);
+        EXPECT_EQ(manager->MainEffectCamera()->enabled(), c.onMain) << "a plain copy is left out";
         EXPECT_EQ(manager->FrontBlurBlendFrontCamera()->postEffectMaterial(), c.onMain ? nullptr : filter);
     }
     manager->SetPostBlurType(FrontBlur, false);
