@@ -56,6 +56,9 @@ public:
             throw UsageError{"--serve needs an http or https address"};
     }
 
+    // Serves this built tree in place of the generate folder's own (its master stays).
+    void SetTree(std::filesystem::path tree) { tree_ = std::move(tree); }
+
     // Starts the loopback server of a generate folder if one is named and reads the item tables.
     // OpenError when the folder or the tables cannot be used.
     void Open() {
@@ -68,7 +71,7 @@ public:
                 throw OpenError{content_ + " is not an avatar-content generate folder"};
             masterFolder = content / "master";
             LocalServer::HttpServerOptions serverOptions;
-            serverOptions.staticRoot = content / "tree";
+            serverOptions.staticRoot = tree_.empty() ? content / "tree" : tree_;
             server_ = std::make_unique<LocalServer::HttpServer>(serverOptions);
             server_->Start();
             base_ = server_->BaseUrl();
@@ -108,6 +111,7 @@ private:
     std::string serve_;
     std::string master_;
     std::string base_;
+    std::filesystem::path tree_;
     std::unique_ptr<LocalServer::HttpServer> server_;
     std::unique_ptr<Tamsine::Master::ItemRepository> items_;
 };

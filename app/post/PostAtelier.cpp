@@ -9,6 +9,7 @@
 #include "app/avatar/Avatar.h"
 #include "app/avatar/AvatarCreator.h"
 #include "app/avatar/AvatarItem.h"
+#include "app/post/PostAtelierCreator.h"
 #include "app/post/PostCameraManager.h"
 #include "app/post/PostDecoCanvas.h"
 #include "app/room/Room.h"
@@ -23,6 +24,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerMask.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/tasks/Tasks.h"
 
@@ -273,6 +275,59 @@ void PostAtelier::ClearCanvas() {
     if (UI::PostDecoCanvas* canvas = Canvas()) canvas->ClearItems();
 }
 
+namespace {
+
+void PlaceDecoCanvasPostAtelier(UI::PostDecoCanvas& canvas, Engine::Transform* parent) {
+    Engine::Transform* own = canvas.transform();
+    own->SetParent(parent, false);
+    own->SetLocalScale({1, 1, 1});
+    own->SetLocalPosition({0, 0, 0});
+    if (Engine::RectTransform* rect = canvas.rectTransform()) {
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetSizeDelta({0, 0});
+        rect->SetAnchoredPosition({0, 0});
+    }
+}
+
+}  // namespace
+
+Engine::Disposable PostAtelier::RenderDecoToTextureScope(UI::PostDecoCanvas* decoCanvas) {
+    UI::PostDecoCanvas* own = Canvas();
+    if (!decoCanvas || !own || disposed_) return Engine::Disposable::Create([] {});
+    Engine::Transform* camCanvas = own->transform()->parent();
+    const Engine::ObjectRef<Engine::Transform> formerParent(decoCanvas->transform()->parent());
+    PlaceDecoCanvasPostAtelier(*decoCanvas, camCanvas);
+    const Engine::ObjectRef<UI::PostDecoCanvas> borrowed(decoCanvas);
+    *rentalCanvas_ = borrowed;
+    // Shared with the scope, which may outlive the rig.
+    auto slot = rentalCanvas_;
+    auto ended = std::make_shared<bool>(false);
+    return Engine::Disposable::Create([borrowed, formerParent, slot, ended] {
+        if (*ended) return;
+        *ended = true;
+        // Destroyed while borrowed: nothing to give back.
+        UI::PostDecoCanvas* canvas = borrowed.Get();
+        if (!canvas || canvas->gameObject()->IsBeingDestroyed()) return;
+        PlaceDecoCanvasPostAtelier(*canvas, formerParent.Get());
+        if (slot->Get() == canvas) *slot = {};
+    });
+}
+
+Engine::Disposable PostAtelier::DecoPauseScope() {
+    auto pauses = std::make_shared<Engine::CompositeDisposable>();
+    if (UI::PostDecoCanvas* canvas = Canvas()) pauses->Add(canvas->PauseScope());
+    if (UI::PostDecoCanvas* rental = RentalCanvas()) pauses->Add(rental->PauseScope());
+    return Engine::Disposable::Create([pauses] { pauses->Dispose(); });
+}
+
+void PostAtelier::UpdateDecoTime(float elapsed) {
+    if (UI::PostDecoCanvas* canvas = Canvas()) canvas->UpdateDecoTime(elapsed);
+    if (UI::PostDecoCanvas* rental = RentalCanvas()) rental->UpdateDecoTime(elapsed);
+}
+
+UI::PostDecoCanvas* PostAtelier::RentalCanvas() const { return rentalCanvas_->Get(); }
+
 std::shared_ptr<Engine::RenderTexture> PostAtelier::RenderTex() const {
     PostCameraManager* cameras = CameraManager();
     return cameras ? cameras->MainRenderTexture() : nullptr;
@@ -333,6 +388,7 @@ void PostAtelier::Dispose() {
         cameras->Dispose();
     }
     room_.reset();
+    PostAtelierCreator::ReleaseRig(Root());
     if (Engine::GameObject* root = Root()) {
         // Nothing of the rig runs or draws until the end of the frame takes it.
         root->SetActive(false);

@@ -19,6 +19,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Vector2Int.h"
 #include "engine/core/Vector3.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
@@ -88,6 +89,16 @@ public:
     Engine::Task<void> UpdateDecoItemsAsync(std::vector<Coord::ClientEquippedItem> decoItems,
                                             Engine::CancellationToken cancellationToken = {});
     void ClearCanvas();
+    // Borrows a screen's deco canvas into the picture, over the rig's own, until disposed; then it
+    // goes back under its former parent. Destroying the borrowed canvas ends the scope, which then
+    // does nothing.
+    Engine::Disposable RenderDecoToTextureScope(UI::PostDecoCanvas* decoCanvas);
+    // Pauses the GIF stickers of the own canvas and of a borrowed one until disposed.
+    Engine::Disposable DecoPauseScope();
+    // Advances the GIF stickers of the own canvas and of a borrowed one.
+    void UpdateDecoTime(float elapsed);
+    // The borrowed canvas (null when none is borrowed).
+    UI::PostDecoCanvas* RentalCanvas() const;
 
     // The picture (the camera manager's main texture).
     std::shared_ptr<Engine::RenderTexture> RenderTex() const;
@@ -133,6 +144,8 @@ private:
     Engine::ObjectRef<PostCameraManager> cameraManager_;
     Engine::ObjectRef<UI::PostDecoCanvas> canvas_;
     Engine::ObjectRef<Engine::GameObject> root_;
+    std::shared_ptr<Engine::ObjectRef<UI::PostDecoCanvas>> rentalCanvas_ =
+        std::make_shared<Engine::ObjectRef<UI::PostDecoCanvas>>();
     std::unique_ptr<Tamsine::Room> room_;
     std::unique_ptr<Engine::CancellationTokenSource> updateSource_;
     // Cancelled when the rig is disposed, so work still running touches nothing destroyed.

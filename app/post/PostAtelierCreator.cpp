@@ -1,6 +1,7 @@
 #include "app/post/PostAtelierCreator.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/post/PostAtelier.h"
 #include "app/post/PostCameraManager.h"
 #include "app/post/PostDecoCanvas.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/render/Material.h"
 #include "engine/rx/Factories.h"
@@ -45,15 +47,23 @@ int& NextIndexOfPostAtelierCreator() {
     return nextIndex;
 }
 
-// The built-in deco canvas: a full-size UI object with the canvas component.
-void RegisterDecoCanvasPostAtelierCreator() {
-    const std::string path(PostAtelierCreator::DecoCanvasPrefabPath);
-    if (Engine::Templates::IsRegistered(path)) return;
-    Engine::Templates::Register(path, [](Engine::Transform* parent) -> Engine::GameObject* {
-        auto* go = Engine::GameObject::CreateUI("PostDecoCanvas", parent);
-        go->AddComponent<UI::PostDecoCanvas>();
-        return go;
-    });
+// The root of the living rig of each index; a destroyed root or a disposed rig frees it.
+std::array<Engine::ObjectRef<Engine::GameObject>, PostAtelierCreator::MaxRigIndex>& HeldIndicesOfPostAtelierCreator() {
+    static std::array<Engine::ObjectRef<Engine::GameObject>, PostAtelierCreator::MaxRigIndex> held;
+    return held;
+}
+
+// The first index from the next one on that no living rig holds, or -1.
+int TakeIndexOfPostAtelierCreator() {
+    auto& held = HeldIndicesOfPostAtelierCreator();
+    const int start = NextIndexOfPostAtelierCreator();
+    for (int step = 0; step < PostAtelierCreator::MaxRigIndex; ++step) {
+        const int index = (start + step) % PostAtelierCreator::MaxRigIndex;
+        if (held[static_cast<std::size_t>(index)]) continue;
+        NextIndexOfPostAtelierCreator() = (index + 1) % PostAtelierCreator::MaxRigIndex;
+        return index;
+    }
+    return -1;
 }
 
 void StretchPostAtelierCreator(Engine::RectTransform* rect) {
@@ -93,11 +103,16 @@ PostAtelierCreator::PostFilterLoader* PostAtelierCreator::PostFilterAssetLoader(
 
 Engine::Task<std::unique_ptr<PostAtelier>> PostAtelierCreator::CreateSetAsync(bool isSelf,
                                                                               Engine::CancellationToken cancellationToken) {
-    const int index = NextIndexOfPostAtelierCreator();
-    NextIndexOfPostAtelierCreator() = (index + 1) % MaxRigIndex;
+    const int index = TakeIndexOfPostAtelierCreator();
+    if (index < 0) {
+        // Cameras that cull by layer would draw two rigs sharing a place into one picture.
+        Engine::Debug::LogWarning("Every post picture rig index is in use; no rig is built.");
+        co_return nullptr;
+    }
     auto* root = Engine::GameObject::Create("AvatarRoot" + std::to_string(index));
     root->transform()->SetPosition({static_cast<float>(index) * RigSpacing, RigHeight, 0});
     const Engine::ObjectRef<Engine::GameObject> rootRef(root);
+    HeldIndicesOfPostAtelierCreator()[static_cast<std::size_t>(index)] = rootRef;
     // On the root from the start, so that the root's destruction ends the body loads.
     auto* cameraManager = root->AddComponent<PostCameraManager>();
     Engine::CancellationTokenSource linked = Engine::CancellationTokenSource::CreateLinkedTokenSource(
@@ -128,7 +143,7 @@ Engine::Task<std::unique_ptr<PostAtelier>> PostAtelierCreator::CreateSetAsync(bo
     cameraManager->Init(root->transform(), &Define::CreatePostRenderTexture);
     cameraManager->SetCameraPosition({0, Coord::Define::CameraAdjustY, 0});
     Engine::GameObject* camCanvas = CreateCamCanvasPostAtelierCreator(root->transform(), cameraManager->CanvasCamera());
-    RegisterDecoCanvasPostAtelierCreator();
+    UI::PostDecoCanvas::RegisterTemplate();
     auto decoCanvasPrefab = Engine::Template<UI::PostDecoCanvas>::Load(std::string(DecoCanvasPrefabPath));
     UI::PostDecoCanvas* decoCanvas = decoCanvasPrefab.Instantiate(camCanvas->transform());
     StretchPostAtelierCreator(static_cast<Engine::RectTransform*>(decoCanvas->transform()));
@@ -147,6 +162,10 @@ pb::ItemCategory PostAtelierCreator::GetCategory(std::string_view id) {
 
 Engine::Rx::Observable<std::shared_ptr<Engine::Material>> PostAtelierCreator::LoadPostFilterMaterialAsync(
     std::string filterId) {
+    if (!IsFilterId(filterId)) {
+        Engine::Debug::LogWarning("A picture names a colour filter that is not a filter id; it shows unfiltered.");
+        return Engine::Rx::Empty<std::shared_ptr<Engine::Material>>();
+    }
     PostFilterLoader* loader = AtelierManager().postFilter;
     if (!loader)
         return Engine::Rx::Throw<std::shared_ptr<Engine::Material>>(
@@ -154,7 +173,23 @@ Engine::Rx::Observable<std::shared_ptr<Engine::Material>> PostAtelierCreator::Lo
     return loader->LoadAsync(filterId, false);
 }
 
+bool PostAtelierCreator::IsFilterId(std::string_view filterId) {
+    if (filterId.empty() || filterId.size() > MaxFilterIdLength) return false;
+    return std::all_of(filterId.begin(), filterId.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
 int PostAtelierCreator::NextIndex() { return NextIndexOfPostAtelierCreator(); }
-void PostAtelierCreator::ResetForTest() { NextIndexOfPostAtelierCreator() = 0; }
+void PostAtelierCreator::ResetForTest() {
+    NextIndexOfPostAtelierCreator() = 0;
+    HeldIndicesOfPostAtelierCreator().fill({});
+}
+
+void PostAtelierCreator::ReleaseRig(const Engine::GameObject* root) {
+    if (!root) return;
+    for (auto& held : HeldIndicesOfPostAtelierCreator())
+        if (held.Get() == root) held = {};
+}
 
 }  // namespace Tamsine::Post

@@ -3,14 +3,18 @@
 #include <utility>
 
 #include "app/define/LayerDefine.h"
+#include "app/post/rendering/PostBlurBlendFrontCamera.h"
+#include "app/post/rendering/PostEffectCamera.h"
 #include "engine/core/Color.h"
 #include "engine/core/Color32.h"
+#include "engine/render/BuiltinMaterials.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
 
 namespace Tamsine::Post {
 namespace {
@@ -56,6 +60,22 @@ Engine::Camera* PostCameraManager::BackgroundCamera() const { return backgroundC
 Engine::Camera* PostCameraManager::MainCamera() const { return mainCamera_.Get(); }
 Engine::Camera* PostCameraManager::FrontCamera() const { return frontCamera_.Get(); }
 Engine::Camera* PostCameraManager::CanvasCamera() const { return canvasCamera_.Get(); }
+Rendering::PostEffectCamera* PostCameraManager::BackEffectCamera() const { return backEffectCamera_.Get(); }
+Rendering::PostEffectCamera* PostCameraManager::MainEffectCamera() const { return mainEffectCamera_.Get(); }
+Rendering::PostBlurBlendFrontCamera* PostCameraManager::FrontBlurBlendFrontCamera() const {
+    return frontBlurBlendFrontCamera_.Get();
+}
+
+const std::shared_ptr<Engine::Material>& PostCameraManager::BlurEffectEffectMaterial() {
+    if (!blurEffectMaterialCache_) blurEffectMaterialCache_ = Engine::BuiltinMaterials::Load(Engine::BuiltinMaterials::BlurEffectPath);
+    return blurEffectMaterialCache_;
+}
+
+const std::shared_ptr<Engine::Material>& PostCameraManager::OverlayBlendMaterial() {
+    if (!overlayBlendMaterialCache_)
+        overlayBlendMaterialCache_ = Engine::BuiltinMaterials::Load(Engine::BuiltinMaterials::OverlayBlendPath);
+    return overlayBlendMaterialCache_;
+}
 
 void PostCameraManager::Init(Engine::Transform* root, CreateRenderTextureFunc createRenderTextureFunc) {
     if (isInitialized_) return;
@@ -77,10 +97,20 @@ void PostCameraManager::Init(Engine::Transform* root, CreateRenderTextureFunc cr
         canvas->SetClearFlags(Engine::CameraClearFlags::Nothing);
         canvas->SetCullingMask(MaskOfPostCameras({LayerDefine::UI}));
     }
+    auto* backEffect = BackgroundCamera()->gameObject()->AddComponent<Rendering::PostEffectCamera>();
+    backEffect->SetMaterial(BlurEffectEffectMaterial());
+    backEffectCamera_ = Engine::ObjectRef<Rendering::PostEffectCamera>(backEffect);
+    mainEffectCamera_ =
+        Engine::ObjectRef<Rendering::PostEffectCamera>(MainCamera()->gameObject()->AddComponent<Rendering::PostEffectCamera>());
+    auto* frontEffect = FrontCamera()->gameObject()->AddComponent<Rendering::PostBlurBlendFrontCamera>();
+    frontEffect->SetMaterials(BlurEffectEffectMaterial(), OverlayBlendMaterial());
+    frontBlurBlendFrontCamera_ = Engine::ObjectRef<Rendering::PostBlurBlendFrontCamera>(frontEffect);
     if (createRenderTextureFunc) {
         mainRenderTexture_ = createRenderTextureFunc();
         backRenderTexture_ = createRenderTextureFunc();
     }
+    frontEffect->SetBlendTexture(backRenderTexture_);
+    frontEffect->SetCreateRenderTextureFunc(createRenderTextureFunc);
     ApplyCameraSettings();
 }
 
@@ -98,19 +128,45 @@ void PostCameraManager::ChangeRenderTexture(CreateRenderTextureFunc createRender
     std::shared_ptr<Engine::RenderTexture> oldMain = std::exchange(mainRenderTexture_, std::move(newMain));
     std::shared_ptr<Engine::RenderTexture> oldBack = std::exchange(backRenderTexture_, std::move(newBack));
     ApplyCameraSettings();
+    if (auto* front = FrontBlurBlendFrontCamera()) {
+        front->SetBlendTexture(backRenderTexture_);
+        front->SetCreateRenderTextureFunc(createRenderTextureFunc);
+    }
     if (oldMain) Engine::RenderTexture::ReleaseTemporary(oldMain);
     if (oldBack) Engine::RenderTexture::ReleaseTemporary(oldBack);
 }
 
 void PostCameraManager::SetPostBlurType(BlurType blurType, bool shouldCaptureBlurImage) {
     currentBlurType_ = blurType;
-    shouldCaptureBlurImage_ = shouldCaptureBlurImage;
     ApplyCameraSettings();
     SetPostEffectMaterial(currentPostEffectMaterial_);
+    if (auto* back = BackEffectCamera()) {
+        back->ResetPreCapturedTexture();
+        if (blurType == pb::BlurOption_BlurTypeEnum_BACK_BLUR && shouldCaptureBlurImage) back->CapturePreTexture();
+    }
+    if (auto* front = FrontBlurBlendFrontCamera()) {
+        front->ResetPreBlurredTexture();
+        if (blurType == pb::BlurOption_BlurTypeEnum_FRONT_BLUR && shouldCaptureBlurImage) front->CapturePreBlurredTexture();
+    }
 }
 
 void PostCameraManager::SetPostEffectMaterial(std::shared_ptr<Engine::Material> postEffectMat) {
     currentPostEffectMaterial_ = std::move(postEffectMat);
+    auto* main = MainEffectCamera();
+    auto* front = FrontBlurBlendFrontCamera();
+    switch (currentBlurType_) {
+    case pb::BlurOption_BlurTypeEnum_NONE:
+    case pb::BlurOption_BlurTypeEnum_BACK_BLUR:
+        if (main) main->SetMaterial(currentPostEffectMaterial_);
+        if (front) front->SetPostEffectMaterial(nullptr);
+        break;
+    case pb::BlurOption_BlurTypeEnum_FRONT_BLUR:
+        if (main) main->SetMaterial(nullptr);
+        if (front) front->SetPostEffectMaterial(currentPostEffectMaterial_);
+        break;
+    default:
+        break;
+    }
 }
 
 void PostCameraManager::ApplyCameraSettings() {
@@ -118,6 +174,10 @@ void PostCameraManager::ApplyCameraSettings() {
     const int back = MaskOfPostCameras({LayerDefine::RoomBack});
     const int front = MaskOfPostCameras({LayerDefine::RoomFront});
     const int avatars = MaskOfPostCameras({LayerDefine::Default});
+    const bool backUsed = currentBlurType_ == pb::BlurOption_BlurTypeEnum_BACK_BLUR;
+    const bool frontUsed = currentBlurType_ == pb::BlurOption_BlurTypeEnum_FRONT_BLUR;
+    if (auto* back = BackEffectCamera(); back && !backUsed) back->ResetPreCapturedTexture();
+    if (auto* front = FrontBlurBlendFrontCamera(); front && !frontUsed) front->ResetPreBlurredTexture();
     switch (currentBlurType_) {
     case pb::BlurOption_BlurTypeEnum_BACK_BLUR:
         DrawPostCameras(BackgroundCamera(), CameraClearFlags::SolidColor, back, mainRenderTexture_);
@@ -153,6 +213,8 @@ void PostCameraManager::Shoot() {
 
 void PostCameraManager::SetRenderDisable() {
     SetCameraEnable(false);
+    if (auto* back = BackEffectCamera()) back->ResetPreCapturedTexture();
+    if (auto* front = FrontBlurBlendFrontCamera()) front->ResetPreBlurredTexture();
     const Engine::Color32 cleared{0, 0, 0, 0};
     if (mainRenderTexture_) mainRenderTexture_->Clear(cleared);
     if (backRenderTexture_) backRenderTexture_->Clear(cleared);
@@ -175,6 +237,24 @@ void PostCameraManager::SetOrthographicSize(float orthoSize) {
         if (camera) camera->SetOrthographicSize(orthoSize);
 }
 
+Engine::Sequence PostCameraManager::DOOrthoSize(float size, float duration) {
+    if (orthoAnimSeq_ && orthoAnimSeq_.IsActive()) orthoAnimSeq_.Kill(false);
+    Engine::Sequence sequence = Engine::Tweens::Sequence();
+    for (Engine::Camera* camera : GetCameras()) {
+        if (!camera) continue;
+        const Engine::ObjectRef<Engine::Camera> ref(camera);
+        sequence.Join(Engine::Tweens::To<float>(
+            [ref] { return ref ? ref->orthographicSize() : 0.0f; },
+            [ref](float value) {
+                if (Engine::Camera* live = ref.Get()) live->SetOrthographicSize(value);
+            },
+            size, duration));
+    }
+    sequence.SetLink(gameObject());
+    orthoAnimSeq_ = sequence;
+    return sequence;
+}
+
 std::array<Engine::Camera*, 4> PostCameraManager::GetCameras() const {
     return {BackgroundCamera(), MainCamera(), FrontCamera(), CanvasCamera()};
 }
@@ -190,6 +270,9 @@ void PostCameraManager::Dispose() {
     backRenderTexture_.reset();
 }
 
-void PostCameraManager::OnDestroy() { Dispose(); }
+void PostCameraManager::OnDestroy() {
+    if (orthoAnimSeq_ && orthoAnimSeq_.IsActive()) orthoAnimSeq_.Kill(false);
+    Dispose();
+}
 
 }  // namespace Tamsine::Post

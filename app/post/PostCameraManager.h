@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/MonoBehaviour.h"
+#include "engine/tween/Sequence.h"
 #include "proto/post.pb.h"
 
 namespace Engine {
@@ -17,6 +18,10 @@ class Transform;
 }  // namespace Engine
 
 namespace Tamsine::Post {
+namespace Rendering {
+class PostBlurBlendFrontCamera;
+class PostEffectCamera;
+}  // namespace Rendering
 
 // The four cameras that draw a post picture into one render texture: the room's back layer, the
 // avatars and the room, the room's front layer and the decoration canvas, in that order. Lives on
@@ -43,25 +48,36 @@ public:
     // Once per manager (later calls do nothing): makes the four cameras under `root` in the
     // None settings and the main and back textures from the factory.
     void Init(Engine::Transform* root, CreateRenderTextureFunc createRenderTextureFunc);
-    // Replaces both textures by new ones from the factory, keeping the blur type and filter; the
-    // old ones go back to the pool.
+    // Replaces both textures by new ones from the factory, keeping the blur type, its captured
+    // image and the filter; the old ones go back to the pool.
     void ChangeRenderTexture(CreateRenderTextureFunc createRenderTextureFunc);
-    // Switches the camera settings to the blur type. The blur passes are not drawn yet: the type
-    // and the capture flag are kept for them.
+    // Switches the camera settings to the blur type, places the filter again and drops the
+    // captured blur images; with `shouldCaptureBlurImage` the blurred room layer of the type is
+    // captured once now and shown every frame instead of being blurred again.
     void SetPostBlurType(BlurType blurType, bool shouldCaptureBlurImage);
-    // The colour filter (null: none). Kept for the filter pass, which is not drawn yet.
+    // The colour filter (null: none), placed on the last pass before the decoration canvas.
     void SetPostEffectMaterial(std::shared_ptr<Engine::Material> postEffectMat);
     // Renders every camera whose object is active once, in GetCameras order, and leaves the
     // cameras switched off.
     void Shoot();
-    // Switches the cameras off and clears the textures' contents (they stay assigned).
+    // Switches the cameras off, drops the captured images and clears the textures' contents
+    // (they stay assigned).
     void SetRenderDisable();
     void SetRenderEnable();
     void SetCameraEnable(bool isEnable);
     void SetCameraPosition(Engine::Vector3 position);
     void SetOrthographicSize(float orthoSize);
+    // Stops a running size animation where it is and animates all four cameras' orthographic size
+    // to `size` over `duration` seconds of frame time.
+    Engine::Sequence DOOrthoSize(float size, float duration);
     // BackgroundCamera, MainCamera, FrontCamera, CanvasCamera (null for one that is gone).
     std::array<Engine::Camera*, 4> GetCameras() const;
+    // The blur and overlay blend materials, loaded once.
+    const std::shared_ptr<Engine::Material>& BlurEffectEffectMaterial();
+    const std::shared_ptr<Engine::Material>& OverlayBlendMaterial();
+    Rendering::PostEffectCamera* BackEffectCamera() const;
+    Rendering::PostEffectCamera* MainEffectCamera() const;
+    Rendering::PostBlurBlendFrontCamera* FrontBlurBlendFrontCamera() const;
     // Clears the cameras' targets and gives the textures back to the pool, once.
     void Dispose();
 
@@ -75,12 +91,17 @@ private:
     Engine::ObjectRef<Engine::Camera> mainCamera_;
     Engine::ObjectRef<Engine::Camera> frontCamera_;
     Engine::ObjectRef<Engine::Camera> canvasCamera_;
+    Engine::ObjectRef<Rendering::PostEffectCamera> backEffectCamera_;
+    Engine::ObjectRef<Rendering::PostEffectCamera> mainEffectCamera_;
+    Engine::ObjectRef<Rendering::PostBlurBlendFrontCamera> frontBlurBlendFrontCamera_;
     std::shared_ptr<Engine::RenderTexture> mainRenderTexture_;
     std::shared_ptr<Engine::RenderTexture> backRenderTexture_;
+    std::shared_ptr<Engine::Material> blurEffectMaterialCache_;
+    std::shared_ptr<Engine::Material> overlayBlendMaterialCache_;
     bool isInitialized_ = false;
     BlurType currentBlurType_ = pb::BlurOption_BlurTypeEnum_NONE;
-    bool shouldCaptureBlurImage_ = false;
     std::shared_ptr<Engine::Material> currentPostEffectMaterial_;
+    Engine::Sequence orthoAnimSeq_;
 };
 
 }  // namespace Tamsine::Post

@@ -6,6 +6,9 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/render/BrightnessPass.h"
+#include "engine/render/ColorMatrixPass.h"
+#include "engine/render/GaussianBlurPass.h"
+#include "engine/render/OverlayBlendPass.h"
 #include "engine/render/ShaderPropertySet.h"
 #include "engine/render/TintPass.h"
 
@@ -30,6 +33,9 @@ Shader::Registry& Shader::State() {
         add(BlitCopyName, nullptr, BlendState::Off());
         add(TintName, std::make_shared<TintPass>(), BlendState::Alpha());
         add(BrightnessName, std::make_shared<BrightnessPass>(), BlendState::Alpha());
+        add(BlurEffectName, std::make_shared<GaussianBlurPass>(), BlendState::Off());
+        add(OverlayBlendName, std::make_shared<OverlayBlendPass>(), BlendState::Alpha());
+        add(ColorMatrixName, std::make_shared<ColorMatrixPass>(), BlendState::Off());
         return r;
     }();
     return *registry;

@@ -56,6 +56,10 @@ public:
     // TintPass and BrightnessPass.
     static constexpr std::string_view TintName = "Engine/Tint";
     static constexpr std::string_view BrightnessName = "Engine/Brightness";
+    // The post picture's passes: GaussianBlurPass, OverlayBlendPass and ColorMatrixPass.
+    static constexpr std::string_view BlurEffectName = "PostEffect/BlurEffect";
+    static constexpr std::string_view OverlayBlendName = "PostEffect/OverlayBlend";
+    static constexpr std::string_view ColorMatrixName = "PostEffect/ColorMatrix";
 
     Shader(Passkey, std::string name, std::shared_ptr<const MaterialPass> pass, ShaderBlend blend);
 

@@ -24,6 +24,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "tests/app/room/RoomContentSite.h"
+#include "tests/support/LogCapture.h"
 
 namespace PostAtelierTesting {
 
@@ -146,9 +147,11 @@ TEST_F(PostAtelierTest, ARigIsARootFarAwayWithFourHiddenBodiesCamerasAndACanvas)
     EXPECT_EQ(PostAtelierCreator::NextIndex(), 1);
 }
 
-TEST_F(PostAtelierTest, TheHundredAndFirstRigTakesIndexZeroAgain) {
+// A rig still alive keeps its index: rigs lie 1000 units apart so that cameras culling by layer
+// never draw two rigs into one picture.
+TEST_F(PostAtelierTest, ARigTakesTheNextIndexNoLivingRigHoldsAndNoneWhenAllAreHeld) {
     std::vector<Engine::Task<std::unique_ptr<PostAtelier>>> creates;
-    for (int i = 0; i < 101; ++i) creates.push_back(PostAtelierCreator::CreateSetAsync(false));
+    for (int i = 0; i < 100; ++i) creates.push_back(PostAtelierCreator::CreateSetAsync(false));
     ASSERT_TRUE(site.Until([&] {
         for (auto& create : creates)
             if (!create.IsCompleted()) return false;
@@ -156,12 +159,20 @@ TEST_F(PostAtelierTest, TheHundredAndFirstRigTakesIndexZeroAgain) {
     }));
     for (auto& create : creates) rigs.push_back(std::move(create.Result()));
     ASSERT_NE(rigs[99], nullptr);
-    ASSERT_NE(rigs[100], nullptr);
     EXPECT_EQ(rigs[99]->Root()->name(), "AvatarRoot99");
     EXPECT_EQ(rigs[99]->RootPos(), Engine::Vector3(99000, 3000, 0));
-    EXPECT_EQ(rigs[100]->Root()->name(), "AvatarRoot0");
-    EXPECT_EQ(rigs[100]->RootPos(), Engine::Vector3(0, 3000, 0));
-    EXPECT_EQ(PostAtelierCreator::NextIndex(), 1);
+    EXPECT_EQ(PostAtelierCreator::NextIndex(), 0);
+
+    Engine::Testing::LogCapture logs;
+    EXPECT_EQ(Rig(), nullptr) << "all hundred are held";
+    EXPECT_EQ(logs.Count(Engine::LogType::Warning), 1u);
+
+    // Index 0 is held still; rig 5 is disposed and gives its index back.
+    rigs[5]->Dispose();
+    PostAtelier* next = Rig();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Root()->name(), "AvatarRoot5");
+    EXPECT_EQ(next->RootPos(), Engine::Vector3(5000, 3000, 0));
 }
 
 TEST_F(PostAtelierTest, ACancelledBuildLeavesNoRig) {

@@ -1,0 +1,199 @@
+// Costs of the post picture rig at the post picture's size (750 x 1084), frames run under the test
+// clock on the generated catalogue: one frame of the four post cameras for a rig with two dressed
+// avatars in a room of space, top and bottom pieces, the front blurred from its capture and a
+// colour filter over the picture, with four text stamps drawn over it (post_frame_ms; goal at
+// most 16.7 in the release build and at most 1.5 times bench_avatar's BM_FullPicture), and one
+// blurred capture of the room's front layer (capture_ms).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/AvatarBenchSite.h"
+
+#include "app/avatar/AvatarCreator.h"
+#include "app/coord/ClientEquippedItem.h"
+#include "app/post/PostAtelier.h"
+#include "app/post/PostAtelierCreator.h"
+#include "app/post/PostCameraManager.h"
+#include "app/room/RoomCreator.h"
+#include "engine/core/Object.h"
+#include "engine/core/Paths.h"
+#include "engine/core/TestClock.h"
+#include "engine/core/Time.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/NativeTextPlugin.h"
+#include "engine/render/CameraRenderer.h"
+#include "engine/render/ColorMatrixPass.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/window/CanvasDrawSource.h"
+#include "framework/ui/NativeTextService.h"
+#include "tools/AvatarContentSource.h"
+#include "tools/ContentSession.h"
+
+#ifndef PLUMETTA_BENCH_AVATAR_CONTENT
+#error "PLUMETTA_BENCH_AVATAR_CONTENT names the generated catalogue"
+#endif
+
+namespace {
+
+using ClockOfPostBench = std::chrono::steady_clock;
+
+// The catalogue served on loopback with the rig's collaborators and the text stand-in set up.
+struct PostBenchSite {
+    Engine::TestClock clock;
+    Engine::ScopedPaths paths;
+    Tools::AvatarContentSource source;
+    std::unique_ptr<Tools::ContentSession> session;
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> textPlugin;
+    std::unique_ptr<Engine::Platform::AndroidClassRegistration> textRegistration;
+    std::unique_ptr<Tamsine::Post::PostAtelier> rig;
+    std::string error;
+
+    PostBenchSite() {
+        Engine::Object::ProcessPendingDestroys();
+        source.Take("--content", PLUMETTA_BENCH_AVATAR_CONTENT);
+        try {
+            source.Open();
+        } catch (const Tools::AvatarContentSource::OpenError& failed) {
+            error = failed.message + " (build the avatar_content target)";
+            return;
+        }
+        session = std::make_unique<Tools::ContentSession>(clock, source.base());
+        if (!session->LoadManifest()) {
+            error = "the catalogue's manifest did not load";
+            return;
+        }
+        Tamsine::AvatarCreator::SetManager(&session->asset(), nullptr, source.items());
+        Tamsine::RoomCreator::SetManager(&session->asset(), source.items());
+        Tamsine::Post::PostAtelierCreator::SetManager(source.items(), &session->asset().PostFilter());
+        Engine::CanvasDrawSource::Install();
+        Engine::CameraRenderer::Install(false);
+        textPlugin = std::make_shared<Engine::Platform::NativeTextPlugin>();
+        textRegistration = std::make_unique<Engine::Platform::AndroidClassRegistration>(textPlugin->Register());
+        Brivel::UI::NativeTextService::Init({750, 1084});
+        error = Build();
+    }
+    ~PostBenchSite() {
+        if (rig) rig->Dispose();
+        rig.reset();
+        Brivel::UI::NativeTextService::Dispose();
+        session.reset();
+    }
+
+    template <class T>
+    bool Finish(const Engine::Task<T>& task) {
+        const Engine::Net::HttpClient* client = session->asset().HttpClient().get();
+        for (int ran = 0; ran < Tools::ContentSession::MaxFrames && !task.IsCompleted(); ++ran) {
+            AvatarBench::SettleOfAvatarBench(client);
+            if (task.IsCompleted()) break;
+            Frame();
+        }
+        return task.IsCompletedSuccessfully();
+    }
+    void Frame() {
+        clock.Advance();
+        Brivel::UI::NativeTextService::Update(Engine::Time::frameCount());
+    }
+
+    std::string Build() {
+        auto create = Tamsine::Post::PostAtelierCreator::CreateSetAsync(false);
+        if (!Finish(create)) return "the rig was not built";
+        rig = std::move(create.Result());
+        if (!rig) return "the rig was not built";
+        Tamsine::Coord::ClientAvatarPosition left, right;
+        left.X = -2;
+        right.X = 2;
+        std::vector<Tamsine::Post::PostAtelier::AvatarParameter> avatars{
+            {std::vector<std::string>{"C00001-A-005-skinc", "C00001-A-001-dress01", "C00001-A-001-hair01",
+                                      "C00001-A-001-eye01", "C00001-A-001-brow01"},
+             {}, left},
+            {std::vector<std::string>{"C00001-A-003-skinc", "C00001-A-001-dress02", "C00001-A-001-hair02",
+                                      "C00001-A-001-eye01", "C00001-A-001-lip01"},
+             {}, right}};
+        Tamsine::Post::PostAtelier::RoomParameter room;
+        room.ItemIds = {"R00001-S-001-space01", "R00001-S-001-top01", "R00001-S-001-bottom01"};
+        room.PostBlurOptionData = Tamsine::Coord::PostBlurOptionData(pb::BlurOption_BlurTypeEnum_FRONT_BLUR);
+        auto update = rig->UpdateItemsAsync(std::move(avatars), room);
+        if (!Finish(update)) {
+            try {
+                update.Result();
+            } catch (const std::exception& failed) {
+                return std::string("the picture's items did not load: ") + failed.what();
+            }
+            return "the picture's items did not load";
+        }
+        std::vector<Tamsine::Coord::ClientEquippedItem> decos;
+        const char* texts[] = {"SUMMER PARTY", "#beach", "with friends", "2026"};
+        for (int i = 0; i < 4; ++i) {
+            Tamsine::Coord::ClientEquippedItem deco;
+            deco.Category = i == 1 ? pb::HASH_TAG : pb::TEXT;
+            deco.Id = std::to_string(i % 4);
+            deco.Text = texts[i];
+            deco.Scale = 1;
+            deco.Y = 400 - i * 250;
+            decos.push_back(deco);
+        }
+        auto deco = rig->UpdateDecoItemsAsync(decos);
+        if (!Finish(deco)) return "the decorations did not come";
+        for (int i = 0; i < 10; ++i) Frame();
+        // A warm filter over the picture, as a filter asset carries it.
+        auto filter = Engine::Material::Create(Engine::Shader::Find(Engine::Shader::ColorMatrixName));
+        filter->SetFloat("_M00", 1.1f);
+        filter->SetFloat("_M03", 0.03f);
+        filter->SetFloat("_M22", 0.9f);
+        rig->CameraManager()->SetPostEffectMaterial(filter);
+        rig->CameraManager()->SetPostBlurType(pb::BlurOption_BlurTypeEnum_FRONT_BLUR, true);
+        return {};
+    }
+
+    static PostBenchSite& Instance() {
+        static PostBenchSite site;
+        return site;
+    }
+};
+
+void BM_PostFrame(benchmark::State& state) {
+    PostBenchSite& site = PostBenchSite::Instance();
+    if (!site.error.empty()) {
+        state.SkipWithError(site.error.c_str());
+        return;
+    }
+    Tamsine::Post::PostCameraManager& cameras = *site.rig->CameraManager();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = ClockOfPostBench::now();
+        cameras.Shoot();
+        const double ms = std::chrono::duration<double, std::milli>(ClockOfPostBench::now() - start).count();
+        total += ms;
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["post_frame_ms"] = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PostFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BlurCapture(benchmark::State& state) {
+    PostBenchSite& site = PostBenchSite::Instance();
+    if (!site.error.empty()) {
+        state.SkipWithError(site.error.c_str());
+        return;
+    }
+    Tamsine::Post::PostCameraManager& cameras = *site.rig->CameraManager();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = ClockOfPostBench::now();
+        cameras.SetPostBlurType(pb::BlurOption_BlurTypeEnum_FRONT_BLUR, true);
+        const double ms = std::chrono::duration<double, std::milli>(ClockOfPostBench::now() - start).count();
+        total += ms;
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["capture_ms"] = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BlurCapture)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
