@@ -63,7 +63,11 @@ public:
         result = GetOrDefault(id);
         return result != nullptr;
     }
-    std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> All() const override { return {}; }
+    std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> All() const override {
+        std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> rows;
+        for (const auto& [id, row] : rows_) rows.push_back(row);
+        return rows;
+    }
 
 private:
     std::map<std::string, std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> rows_;
@@ -121,6 +125,7 @@ public:
         std::string rentalShopId;
         std::vector<Tamsine::Coord::Model::RentalShopItem> rentalItems;
         std::shared_ptr<const Tamsine::InitialTrial::ShopDetailDisplayModel> initShopData;
+        Tamsine::Audio::AudioPlayer* audioPlayer = nullptr;
     };
 
     ModelSite() {
@@ -156,9 +161,10 @@ public:
         }
         inventory.UpdateOwnItems(reply);
     }
-    std::unique_ptr<Tamsine::Coord::Model> Build(const Mode& mode = {}) {
+    std::unique_ptr<Tamsine::Coord::Model> Build() { return Build(Mode{}); }
+    std::unique_ptr<Tamsine::Coord::Model> Build(const Mode& mode) {
         return std::make_unique<Tamsine::Coord::Model>(
-            nullptr, &master, nullptr, nullptr, &profile, nullptr, nullptr, avatars, inventory, &wishes, nullptr,
+            mode.audioPlayer, &master, nullptr, nullptr, &profile, nullptr, nullptr, avatars, inventory, &wishes, nullptr,
             nullptr, *db, nullptr, mode.rentalShopId, mode.rentalItems, Engine::DateTime(), mode.initShopData, nullptr);
     }
 
