@@ -162,6 +162,22 @@ TEST_F(ModelRoomTest, TheStoredRoomIsBuiltWithItsLayersListedOldestFirst) {
     EXPECT_FALSE(Framed(Space1));
 }
 
+TEST_F(ModelRoomTest, TheWorkingDraftsRoomComesBeforeTheStoredOne) {
+    site.avatars = Tamsine::ClientUser::ClientUserAvatarModel({}, [] {
+        std::vector<pb::EquippedItem> items(1);
+        items[0].set_id(Space1);
+        return items;
+    }());
+    Tamsine::SaveData::PostTempDraftData draft;
+    Tamsine::SaveData::CoordRoomDraftData stored;
+    stored.RoomItemIdList = std::vector<std::string>{Top3, "no-such-row", Space2};
+    draft.CoordRoomDraftData = stored;
+    site.db->PostTempDraftAccessor().Save(draft);
+    Open();
+    EXPECT_EQ(RoomIds(), (std::vector<std::string>{Top3, Space2}));
+    EXPECT_EQ(model->LayeringList().at(pb::TOP), std::vector<std::string>{Top3});
+}
+
 TEST_F(ModelRoomTest, TheFourthTopDropsTheOldestAndTheStepUndoesBoth) {
     Open();
     for (const char* id : {Top1, Top2, Top3}) ASSERT_NE(Attach(id), nullptr);
