@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/audio/AudioPlayer.h"
 #include "app/avatar/Avatar.h"
 #include "app/avatar/AvatarCreator.h"
 #include "app/coord/ClientAvatarPosition.h"
@@ -33,17 +34,22 @@
 #include "app/coord/model/CoordUtils.h"
 #include "app/coord/model/Model.h"
 #include "app/initialtrial/ShopDetailDisplayModel.h"
+#include "app/room/Room.h"
+#include "app/room/RoomCreator.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/ui/deco/Dragger.h"
 #include "app/user/AvatarData.h"
 #include "app/user/UserInventoryModel.h"
 #include "app/user/UserProfileModel.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"
 #include "engine/scene/GameObject.h"
+#include "engine/rx/Factories.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/Base64.h"
 #include "localserver/SeedFile.h"
@@ -120,7 +126,16 @@ constexpr const char* Usage =
     "  count ID                       -> count ID owned=N worn=N inuse=B enough=B\n"
     "  scroll CATEGORY V | scroll CATEGORY\n"
     "                                 -> scroll CATEGORY V (the second form)\n"
-    "  newest CATEGORY                -> newest ID|none\n";
+    "  newest CATEGORY                -> newest ID|none\n"
+    "The room (built from the start room items on first use) and the face options:\n"
+    "  room attach ID | room detach ID (one undo step each; detach takes out room layers only)\n"
+    "  room print                     -> room IDS (the room's items in room order, comma-joined)\n"
+    "                                    a background clip started by a room command prints\n"
+    "                                    bgm CLIP loop=B fade=F (F: seconds to full volume)\n"
+    "  face CATEGORY VALUE            (21-24: the part's height, applied and stored; 200-210: the\n"
+    "                                    option applied as a whole step and stored)\n"
+    "  face print                     -> face EYESCALE EYEY EYEDIST EYEBROW NOSE LIP ONHAIR BRIGHT\n"
+    "                                    HEADSCALE TINT of the current avatar of mine\n";
 
 struct BadLine {
     std::string message;
@@ -329,6 +344,19 @@ void RunRecords(const std::vector<std::string>& words) {
     }
 }
 
+// The background music of the probe comes only from room items' clips.
+class NoClips final : public Tamsine::Audio::IAudioClipRepository<Tamsine::Audio::AudioGroup> {
+public:
+    Engine::Rx::Observable<std::shared_ptr<Tamsine::BgmAsset>> LoadBgmAsync(const std::string&,
+                                                                                  const std::string&) override {
+        return Engine::Rx::Return(std::shared_ptr<Tamsine::BgmAsset>());
+    }
+    Engine::Rx::Observable<std::shared_ptr<Engine::AudioClip>> LoadAsync(Tamsine::Audio::AudioGroup, const std::string&,
+                                                                         const std::string&) override {
+        return Engine::Rx::Return(std::shared_ptr<Engine::AudioClip>());
+    }
+};
+
 struct ModelOptions {
     std::string seed;
     std::string db;
@@ -357,6 +385,10 @@ public:
         session = std::make_unique<Tools::ContentSession>(clock, source.base());
         if (!session->LoadManifest()) throw Engine::InvalidOperationException("the content at " + content + " did not load");
         Tamsine::AvatarCreator::SetManager(&session->asset(), nullptr, source.items());
+        Tamsine::RoomCreator::SetManager(&session->asset(), source.items());
+        audioRoot = Engine::GameObject::Create("AudioPlayer");
+        audioPlayer = std::make_unique<Tamsine::Audio::AudioPlayer>(
+            audioRoot, Engine::AudioMixer::Load("AudioMixer"), std::make_shared<NoClips>(), 1, 1, 1);
         // After the catalogue's rows are released on the clock: the owned items take their rows
         // from it.
         SignIn(uids.front());
@@ -364,6 +396,10 @@ public:
     }
     ~ModelProbe() {
         model.reset();
+        audioPlayer.reset();
+        for (Engine::GameObject* root : {roomRoot, audioRoot})
+            if (root) Engine::Object::DestroyImmediate(root);
+        Tamsine::RoomCreator::ResetForTest();
         for (auto& object : decoObjects)
             if (Engine::GameObject* live = object.Get()) Engine::Object::DestroyImmediate(live);
         for (auto& [id, avatar] : bodies)
@@ -393,6 +429,8 @@ public:
         if (command == "draft") return DraftPrint(words);
         if (command == "save" && words.size() == 1) return Need().SavePostTempDraftData();
         if (command == "reopen" && words.size() == 1) return Reopen();
+        if (command == "room") return RoomCommand(words);
+        if (command == "face") return Face(words);
         if (command == "filter" && words.size() == 2 && words[1] == "print") {
             auto& filter = Need().FilterModel();
             bool selected = false;
@@ -453,8 +491,10 @@ private:
         }
         if (model) model->Dispose();
         model.reset();
+        if (roomRoot) Engine::Object::DestroyImmediate(roomRoot);
+        roomRoot = nullptr;
         model = std::make_unique<Tamsine::Coord::Model>(
-            nullptr, source.items(), nullptr, nullptr, &profile, nullptr, nullptr, avatars, inventory, nullptr, nullptr,
+            audioPlayer.get(), source.items(), nullptr, nullptr, &profile, nullptr, nullptr, avatars, inventory, nullptr, nullptr,
             nullptr, *db, nullptr, shop, std::vector<Tamsine::Coord::Model::RentalShopItem>{}, Engine::DateTime(), trial,
             second);
         model->SetDefaultMenu(mode == "multi" ? Tamsine::UI::NewPostType::Multi : Tamsine::UI::NewPostType::Avatar,
@@ -770,6 +810,129 @@ private:
         std::cout << "draft decos " << decos << '\n';
     }
 
+    // The room is built from the start room items the first time a room command runs.
+    Tamsine::Room& NeedRoom() {
+        auto& model = Need();
+        if (model.Room()) return *model.Room();
+        if (!roomRoot) roomRoot = Engine::GameObject::Create("Room");
+        auto create = model.CreateRoomAsync(roomRoot->transform());
+        if (!session->RunUntil([&] { return create.IsCompleted(); }) || !create.Result())
+            throw Engine::InvalidOperationException("the room did not build");
+        return *create.Result();
+    }
+
+    void RoomCommand(const std::vector<std::string>& words) {
+        auto& model = Need();
+        const std::string sub = words.size() > 1 ? words[1] : "";
+        if (sub == "attach" && words.size() == 3) {
+            NeedRoom();
+            ReportBgm();
+            auto task = model.AttachRoomItem(words[2], false, false);
+            if (!session->RunUntil([&] { return task.IsCompleted(); }))
+                throw Engine::InvalidOperationException("the room item did not load");
+        } else if (sub == "detach" && words.size() == 3) {
+            NeedRoom();
+            ReportBgm();
+            model.DetachRoomItem(std::string_view(words[2]));
+        } else if (sub == "print" && words.size() == 2) {
+            NeedRoom();
+            ReportBgm();
+            std::string line = "room";
+            std::string ids;
+            for (const auto& item : model.GetRoomItems()) ids += (ids.empty() ? "" : ",") + item.id();
+            if (!ids.empty()) line += " " + ids;
+            std::cout << line << '\n';
+            return;
+        } else {
+            throw BadLine{"room takes attach ID, detach ID or print"};
+        }
+        ReportBgm();
+    }
+
+    // A background clip that started since the last look (a source that was silent, or plays
+    // another clip): its loop flag and the seconds its volume takes to rise to full, measured on
+    // the clock. A source that was never faded out starts at full volume.
+    void ReportBgm() {
+        std::map<const Engine::AudioSource*, std::shared_ptr<Engine::AudioClip>> now;
+        const auto bgm = audioPlayer->GetMixerGroup("Master/Bgm");
+        for (auto* source : audioRoot->GetComponents<Engine::AudioSource>()) {
+            if (!source->isPlaying() || !source->clip() || source->outputAudioMixerGroup() != bgm) continue;
+            now[source] = source->clip();
+            const auto before = playingBgm.find(source);
+            if (before != playingBgm.end() && before->second == source->clip()) continue;
+            double elapsed = 0;
+            while (source->volume() < 0.999f && elapsed < 10) {
+                clock.AdvanceSeconds(0.05);
+                elapsed += 0.05;
+            }
+            char fade[32];
+            std::snprintf(fade, sizeof fade, "%.1f", elapsed);
+            std::cout << "bgm " << source->clip()->name() << " loop=" << Bool(source->loop()) << " fade=" << fade << '\n';
+        }
+        playingBgm = std::move(now);
+    }
+
+    // The options of the current avatar of mine as the adjustment panel sets them: the value
+    // applied as a whole step, then stored.
+    void Face(const std::vector<std::string>& words) {
+        auto& model = Need();
+        Tamsine::Avatar* body = model.Avatar().CurrentMyAvatar();
+        if (!body) throw BadLine{"no current avatar of mine: register one first"};
+        if (words.size() == 2 && words[1] == "print") {
+            using Part = Tamsine::AvatarDef::CustomFacePartsType;
+            const auto eye = body->GetFacePartsOffset(Part::EYE);
+            std::cout << "face " << eye[0] << ' ' << eye[1] << ' ' << eye[2] << ' '
+                      << body->GetFacePartsOffset(Part::EYEBROW)[1] << ' ' << body->GetFacePartsOffset(Part::NOSE)[1]
+                      << ' ' << body->GetFacePartsOffset(Part::LIP)[1] << ' ' << Bool(body->IsEyebrowOnHair()) << ' '
+                      << body->HairBrightness() << ' ' << body->HeadScale() << ' ' << body->ColorTint() << '\n';
+            return;
+        }
+        if (words.size() != 3) throw BadLine{"face takes CATEGORY VALUE or print"};
+        const std::int32_t category = Int32(words[1]);
+        const float value = Float(words[2]);
+        const std::int32_t step = Tamsine::Coord::X100Rule::TruncateStep(value);
+        const auto part = [&](pb::ItemCategory face) {
+            model.Avatar().SetCurrentMyAvatarFacePartsOffset(face, value);
+            model.SaveMyAvatarFacePartsOffset(face, step);
+        };
+        switch (category) {
+            case pb::EYE:
+            case pb::EYEBROW:
+            case pb::NOSE:
+            case pb::LIP: model.SetFacePartsOffset(static_cast<pb::ItemCategory>(category), value); break;
+            case pb::HAIR_BRIGHTNESS:
+                body->SetCustomHairBrightness(step);
+                model.SaveMyAvatarBrightness(step);
+                break;
+            case pb::EYE_SIZE:
+                body->SetCustomEyeScale(step);
+                model.SaveMyAvatarEyeScale(step);
+                break;
+            case pb::EYE_OFFSET: part(pb::EYE); break;
+            case pb::EYE_DISTANCE:
+                body->SetCustomEyeDistance(step);
+                model.SaveMyAvatarEyeDistance(step);
+                break;
+            case pb::EYEBROW_OFFSET: part(pb::EYEBROW); break;
+            case pb::EYEBROW_OPTION: model.SaveEyebrowOnHair(step != 0); break;
+            case pb::NOSE_OFFSET: part(pb::NOSE); break;
+            case pb::LIP_OFFSET: part(pb::LIP); break;
+            case pb::FACELINE_ROTATE:
+                body->SetHeadRotateZ(value);
+                model.SaveHeadRotateTempDraftData();
+                break;
+            case pb::HEAD_SCALE:
+                body->SetCustomHeadScale(step);
+                model.SaveMyAvatarHeadScale(step);
+                break;
+            case pb::EYE_COLOR_TINT:
+                body->SetCustomColorTint(step);
+                model.SaveMyAvatarEyeColorTint(step);
+                break;
+            default: throw BadLine{"face takes a category of 21-24 or 200-210: " + words[1]};
+        }
+    }
+
     // A new model over the same stores, opened as the last one was.
     void Reopen() {
         if (lastOpen.empty()) throw BadLine{"no model yet: open one first"};
@@ -797,6 +960,10 @@ private:
     Engine::Disposable statusSubscription;
     std::vector<std::string> lastOpen;
     std::vector<Engine::ObjectRef<Engine::GameObject>> decoObjects;
+    Engine::GameObject* audioRoot = nullptr;
+    std::unique_ptr<Tamsine::Audio::AudioPlayer> audioPlayer;
+    Engine::GameObject* roomRoot = nullptr;
+    std::map<const Engine::AudioSource*, std::shared_ptr<Engine::AudioClip>> playingBgm;
 };
 
 }  // namespace

@@ -47,12 +47,17 @@ namespace Brivel::Net {
 class PostServiceRpcClient;
 }
 
+namespace Engine {
+class Transform;
+}
+
 namespace Tamsine {
 class Avatar;
 class AwsFileUploader;
 class Dragger;
 class IUserInventoryModel;
 class Room;
+class RoomItemObject;
 class ThumbTextureFactory;
 class UserItemData;
 class UserWishModel;
@@ -264,6 +269,49 @@ public:
     Tamsine::Room* Room() const { return room.get(); }
     void SetRoom(std::unique_ptr<Tamsine::Room> newRoom);
 
+    // ---- Room and layout templates (ModelRoom.cpp) ----
+    // Builds the room of the picture under `root` from the start room items, adds the newest
+    // owned backdrop when none came, and starts the room's music. Null when the room cannot be
+    // built.
+    Engine::Task<Tamsine::Room*> CreateRoomAsync(Engine::Transform* root, Engine::CancellationToken cancellationToken = {});
+    std::vector<std::string> GetInitRoomItemIdList(std::int64_t avatarId) const;
+    std::vector<std::string> GetInitSecondAvatarTutorialRoomItemIdList() const;
+    // Backdrop and music replace theirs, a layer drops the oldest of three, a place item sets
+    // every avatar of the picture on its slots. Null without a room, a master row or the object.
+    Engine::Task<RoomItemObject*> AttachRoomItem(std::string itemId, bool isRentalItem, bool ignoreHistory);
+    // Every room item of the category, without an undo step; the removed ids, the last first.
+    std::vector<std::string> DetachRoomItem(pb::ItemCategory category);
+    // One room layer, with an undo step; anything else the room holds stays.
+    void DetachRoomItem(std::string_view itemId);
+    // Backdrop, layers and places out; the music stays. No undo step.
+    void ResetRoomItem();
+    std::vector<std::string> GetAttachRoomItemId(pb::ItemCategory category) const;
+    // The room as wire items (id and category only), in room order, places left out.
+    std::vector<pb::EquippedItem> GetRoomItems() const;
+    bool IsEquippedRoom(std::string_view itemId) const;
+    // The layout templates for the shown avatars, by item id; ArgumentOutOfRangeException unless
+    // one to four avatars are shown.
+    std::vector<Master::IItemMaster::ItemData> GetTemplate() const;
+
+    // ---- Face options (ModelFace.cpp) ----
+    // The height of a face part (Eye, Eyebrow, Nose or Lip), applied and stored as a whole step.
+    void SetFacePartsOffset(pb::ItemCategory category, float position);
+    // The stores write the working draft in use only; the caller has applied the value.
+    void SaveMyAvatarFacePartsOffset(pb::ItemCategory category, std::int32_t position);
+    void SaveMyAvatarEyeScale(std::int32_t scale);
+    void SaveMyAvatarEyeDistance(std::int32_t distance);
+    void SaveMyAvatarEyeColorTint(std::int32_t colorTint);
+    void SaveMyAvatarBrightness(std::int32_t brightness);
+    void SaveMyAvatarHeadScale(std::int32_t headScale);
+    // Applied to the current avatar of mine and stored.
+    void SaveEyebrowOnHair(bool on);
+    // Every option of every avatar of mine, read from its avatar; the current avatar stays.
+    void SaveMyAvatarFaceOptionAll();
+    // One option (HairBrightness to EyeColorTint) back to its default, applied and stored.
+    void ResetFaceOption(pb::ItemCategory subCategory);
+    // The skin of the current avatar of mine; an empty id changes nothing.
+    void SetBodyColor(const std::string& skinItemId, bool ignoreHistory, bool isDraftSave);
+
     // ---- Item undo history (ModelHistory.cpp) ----
     Engine::Rx::Observable<CoordHistoryModel::Status> UndoObservable() const { return historyModel->PrevNextStatus(); }
     // Undoes or redoes one step: the entries put back on (undo: the detach list; redo: the attach
@@ -360,6 +408,14 @@ private:
     bool IsRentalCopyOfCurrent(std::string_view itemId) const;
     std::int64_t CurrentMyAvatarId() const;
     void RemoveRentalOfCurrent(std::string_view itemId);
+
+    // ---- Room (ModelRoom.cpp) ----
+    std::vector<std::string> StartRoomItemsOf(const std::vector<std::string>& ids, std::int64_t avatarId) const;
+    void PlaceAvatarsOnTemplate(const RoomItemObject& place);
+    void PlayRoomMusic(const RoomItemObject* object);
+    // ---- Face options (ModelFace.cpp) ----
+    template <class Store>
+    void StoreFace(const Store& store);
 
     // The blur and filter stored with the working draft of this visit, when there is one.
     void SelectStoredFilter();

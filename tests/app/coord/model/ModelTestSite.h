@@ -103,6 +103,7 @@ public:
         std::string rentalShopId;
         std::vector<Tamsine::Coord::Model::RentalShopItem> rentalItems;
         std::shared_ptr<const Tamsine::InitialTrial::ShopDetailDisplayModel> initShopData;
+        Tamsine::Audio::AudioPlayer* audioPlayer = nullptr;
     };
 
     ModelSite() {
@@ -138,9 +139,10 @@ public:
         }
         inventory.UpdateOwnItems(reply);
     }
-    std::unique_ptr<Tamsine::Coord::Model> Build(const Mode& mode = {}) {
+    std::unique_ptr<Tamsine::Coord::Model> Build() { return Build(Mode{}); }
+    std::unique_ptr<Tamsine::Coord::Model> Build(const Mode& mode) {
         return std::make_unique<Tamsine::Coord::Model>(
-            nullptr, &master, nullptr, nullptr, &profile, nullptr, nullptr, avatars, inventory, &wishes, nullptr,
+            mode.audioPlayer, &master, nullptr, nullptr, &profile, nullptr, nullptr, avatars, inventory, &wishes, nullptr,
             nullptr, *db, nullptr, mode.rentalShopId, mode.rentalItems, Engine::DateTime(), mode.initShopData, nullptr);
     }
 
