@@ -11,6 +11,8 @@
 #include "app/itemshop/DetailModelData.h"
 #include "app/post/PostThumbInfo.h"
 #include "app/savedata/record/PostTempDraftData.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/app/avatar/RigContentFixture.h"
@@ -308,6 +310,31 @@ TEST_F(ModelAvatarSetupTest, AMashUpPlacesEveryAvatarOfMineAtTheSourcesFirstAvat
     Tamsine::Avatar* body = model->Avatar().GetAvatar(41)->Avatar();
     EXPECT_FLOAT_EQ(body->GetPosition().y, Define::DefaultAvatarPos.y);
     EXPECT_FLOAT_EQ(body->GetScale(), 1);
+}
+
+// The camera sees 20 x 10 world units around the origin; the render area is 600 x 300.
+TEST_F(ModelAvatarSetupTest, AnAvatarsUiPositionIsItsViewportPointInTheRenderArea) {
+    site.SetAvatars({{41, {Dress1}}});
+    Open();
+    ASSERT_TRUE(Create());
+    Engine::GameObject* eye = Engine::GameObject::Create("post camera");
+    eye->transform()->SetPosition({0, 0, -10});
+    auto* camera = eye->AddComponent<Engine::Camera>();
+    camera->SetTargetTexture(Engine::RenderTexture::Create(200, 100));
+    Tamsine::Avatar* body = model->Avatar().GetAvatar(41)->Avatar();
+    struct Case {
+        float x, y, scale;
+        Engine::Vector3 want;
+    };
+    for (const Case& c : {Case{0, 0, 1, {0, 150, 0}}, Case{10, -5, 2, {300, -150 + 300, 0}}, Case{-5, 2.5f, 0.5f, {-150, 75 + 75, 0}}}) {
+        body->SetPosition(c.x, c.y, 0);
+        body->SetScale(c.scale);
+        const Engine::Vector3 at = Model::GetAvatarUIPos(*body, *camera, 600, 300, 200, 300);
+        EXPECT_NEAR(at.x, c.want.x, 1e-3f) << c.x;
+        EXPECT_NEAR(at.y, c.want.y, 1e-3f) << c.y;
+        EXPECT_EQ(at.z, 0) << c.x;
+    }
+    Engine::Object::DestroyImmediate(eye);
 }
 
 }  // namespace ModelAvatarSetupTesting

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/avatar/Avatar.h"
+#include "app/avatar/AvatarCreator.h"
 #include "app/post/PostThumbInfo.h"
 #include "app/savedata/record/PostTempDraftData.h"
+#include "tests/app/avatar/RigContentFixture.h"
 #include "tests/app/coord/model/ModelTestSite.h"
 
 namespace ModelSourceTesting {
@@ -216,6 +219,64 @@ TEST_F(ModelSourceTest, TheOtherAvatarsStoredItemsAreMarked) {
     model->SetOpponentItem();
     EXPECT_FALSE(marked("C00001-A-001-dress01"));
     EXPECT_FALSE(marked("C00001-A-001-hair01"));
+}
+
+// The user's avatars 41 (being dressed) and 42 (hidden) in the picture, in a rental visit whose
+// shop lends the hat; the catalogue's rows behind the master.
+class ModelOpponentMarkTest : public RigContentTesting::RigContentFixture {
+protected:
+    static constexpr const char* Hat = "C00001-A-001-hat01";
+    static constexpr const char* Hair2 = "C00001-A-001-hair02";
+
+    void SetUp() override {
+        RigContentFixture::SetUp();
+        for (const auto& row : source.items()->All()) site.master.Add(row->ItemId(), row->Category(), false);
+        site.Own({{Hat, 1, 1}, {Hair2, 1, 1}});
+        model = site.Build({"shop", {{Hat, false}}, nullptr});
+        model->Avatar().AddAvatar(42, Body(), true, "Mio", false);
+        model->Avatar().AddAvatar(41, Body(), true, "Rin", true);
+    }
+    void TearDown() override {
+        model.reset();
+        RigContentFixture::TearDown();
+    }
+    Tamsine::Avatar* Body() {
+        auto create = Tamsine::AvatarCreator::CreateAsync(nullptr, true, false);
+        EXPECT_TRUE(clock.PumpUntil([&] { return create.IsCompleted(); }));
+        return create.Result();
+    }
+    void WearOn(std::int64_t avatarId, const char* id, bool rental) {
+        model->Avatar().ChangeAvatar(avatarId, false);
+        auto task = model->AttachItem(id, rental, true);
+        EXPECT_TRUE(session->RunUntil([&] { return task.IsCompleted(); })) << id;
+        model->Avatar().ChangeAvatar(41, false);
+        model->Avatar().ShowAvatar(42, false);
+    }
+    static bool Marked(const Model::ItemDataPtr& item) {
+        return item && item->HasOptions(Tamsine::ItemShow::AvatarIcon);
+    }
+
+    ModelTesting::ModelSite site;
+    std::unique_ptr<Model> model;
+};
+
+TEST_F(ModelOpponentMarkTest, TheHiddenOtherAvatarsItemsAreMarkedInTheListOfTheirCopy) {
+    WearOn(42, Hat, true);
+    WearOn(42, Hair2, false);
+    model->SetOpponentItem();
+    EXPECT_TRUE(Marked(model->FindRentalItem(Hat)));
+    EXPECT_FALSE(Marked(model->FindOwnedItem(Hat)));
+    EXPECT_TRUE(Marked(model->FindOwnedItem(Hair2)));
+
+    // The hat rented by the avatar being dressed instead: the owned copy carries the mark.
+    model = site.Build({"shop", {{Hat, false}}, nullptr});
+    model->Avatar().AddAvatar(42, Body(), true, "Mio", false);
+    model->Avatar().AddAvatar(41, Body(), true, "Rin", true);
+    WearOn(42, Hat, false);
+    WearOn(41, Hat, true);
+    model->SetOpponentItem();
+    EXPECT_TRUE(Marked(model->FindOwnedItem(Hat)));
+    EXPECT_FALSE(Marked(model->FindRentalItem(Hat)));
 }
 
 }  // namespace ModelSourceTesting
