@@ -2,7 +2,7 @@
 // local server, driven by a script on stdin.
 //
 //   coordprobe records < SCRIPT
-//   coordprobe model --seed FILE [--db DIR] [--content DIR] < SCRIPT
+//   coordprobe model --seed FILE [--db DIR] [--content DIR] [--seed-rng N] < SCRIPT
 //
 // One line in, its result lines out. Numbers print with 6 decimals, booleans as 0 or 1.
 // Exit codes: 0 done, 1 the model or the engine failed, 2 a bad argument or a malformed line.
@@ -25,6 +25,7 @@
 #include "app/audio/AudioPlayer.h"
 #include "app/avatar/Avatar.h"
 #include "app/avatar/AvatarCreator.h"
+#include "app/avatar/AvatarItem.h"
 #include "app/coord/ClientAvatarPosition.h"
 #include "app/coord/ClientEquippedItem.h"
 #include "app/coord/DecoTypeExtension.h"
@@ -36,6 +37,8 @@
 #include "app/initialtrial/ShopDetailDisplayModel.h"
 #include "app/room/Room.h"
 #include "app/room/RoomCreator.h"
+#include "app/master/IBannedGiphyMaster.h"
+#include "app/post/PostThumbInfo.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/ui/deco/Dragger.h"
 #include "app/user/AvatarData.h"
@@ -46,6 +49,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Random.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"
 #include "engine/scene/GameObject.h"
@@ -55,6 +59,7 @@
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "proto/auth.grpc.pb.h"
+#include "proto/post.grpc.pb.h"
 #include "tools/AvatarContentSource.h"
 #include "tools/ContentSession.h"
 #include "tools/ToolSupport.h"
@@ -87,12 +92,21 @@ constexpr const char* Usage =
     "  mixname N                      -> mixname NAME-JSON\n"
     "  deco N                         -> deco HISTORYTYPE CATEGORY\n"
     "\n"
-    "Scene model --seed FILE [--db DIR] [--content DIR]: an in-process local server seeded from FILE\n"
+    "Scene model --seed FILE [--db DIR] [--content DIR] [--seed-rng N]: an in-process local server seeded from FILE\n"
     "(localserver/SeedFile.h), its first account signed in as a guest, the user's local database in\n"
     "DIR (a fresh temporary folder by default; the same DIR reopens the same stores), the placeholder\n"
-    "catalogue from DIR (by default the build tree's content).\n"
+    "catalogue from DIR (by default the build tree's content); --seed-rng N fixes the engine's random source.\n"
     "  open solo|multi|trial|second [AVATARID] | open rental SHOPID\n"
     "                                 -> model mode=M drafts=B newmarks=N default=ID\n"
+    "  open mix POSTID | open mashup POSTID\n"
+    "                                 (a solo model that takes the seeded post over as its source)\n"
+    "  mix host ID                    -> host ID SCALE X Y ROTY ROTZ OFFSET HEADROTZ | host ID none\n"
+    "  mix room                       -> collabroom IDS | collabroom none (solo)\n"
+    "  setup                          (the avatars of mine built from their start outfits, then placed)\n"
+    "                                 -> setup B, then per avatar of the register\n"
+    "                                    avatar ID mine=B show=B current=B items=IDS and\n"
+    "                                    placement ID SCALE X Y ROTY ROTZ OFFSET HEADROTZ\n"
+    "  save mover                     (the placements of the current page into the working draft)\n"
     "  register add ID mine|other 0|1 | register show ID 0|1 | register swap I J | register front ID\n"
     "  register change ID 0|1 | register refresh | register next (-> changed B)\n"
     "  register print                 -> avatar ID index=N offset=N show=B mine=B current=B, per entry\n"
@@ -139,6 +153,12 @@ constexpr const char* Usage =
 
 struct BadLine {
     std::string message;
+};
+
+// The probe's picture reader bans no GIF.
+class NoBannedGifs final : public Tamsine::Master::IBannedGiphyMaster {
+public:
+    bool Contains(std::string_view) const override { return false; }
 };
 
 std::string Fixed(double value) {
@@ -400,6 +420,7 @@ public:
         for (Engine::GameObject* root : {roomRoot, audioRoot})
             if (root) Engine::Object::DestroyImmediate(root);
         Tamsine::RoomCreator::ResetForTest();
+        if (Engine::GameObject* root = avatarRoot.Get()) Engine::Object::DestroyImmediate(root);
         for (auto& object : decoObjects)
             if (Engine::GameObject* live = object.Get()) Engine::Object::DestroyImmediate(live);
         for (auto& [id, avatar] : bodies)
@@ -419,6 +440,9 @@ public:
             return;
         }
         if (command == "register") return Register(words);
+        if (command == "mix") return MixQuery(words);
+        if (command == "setup" && words.size() == 1) return Setup();
+        if (command == "save" && words.size() == 2 && words[1] == "mover") return Need().SaveMoverTempDraftData();
         if (command == "wear" || command == "off" || command == "can" || command == "swapcopy") return Dress(words);
         if (command == "undo" || command == "redo" || command == "history") return History(words);
         if (command == "worn") return PrintWorn(words);
@@ -456,6 +480,7 @@ private:
         const grpc::Status status = auth->SignIn(&context, request, &response);
         if (!status.ok() || response.result() != pb::SignInResponse::SUCCESS)
             throw Engine::InvalidOperationException("the first seeded account did not sign in");
+        accessToken = response.access_token().token();
         avatars = Tamsine::ClientUser::ClientUserAvatarModel(response.profile().avatars(), {});
         profile.UpdateProfile(response.profile());
         // The owned items as the server keeps them: the filter options come from them.
@@ -471,6 +496,7 @@ private:
 
     void Open(const std::vector<std::string>& words) {
         lastOpen = words;
+        if (words.size() == 3 && (words[1] == "mix" || words[1] == "mashup")) return OpenSource(words);
         if (words.size() < 2 || words.size() > 3) throw BadLine{"open takes solo|multi|trial|second [AVATARID] or rental SHOPID"};
         const std::string& mode = words[1];
         std::string shop;
@@ -930,6 +956,109 @@ private:
                 model.SaveMyAvatarEyeColorTint(step);
                 break;
             default: throw BadLine{"face takes a category of 21-24 or 200-210: " + words[1]};
+    // The seeded post as the scene hands it over: its first picture, its poster and its options.
+    Tamsine::Coord::Define::CoordSceneParam SourceParam(const std::string& postId) {
+        auto channel = grpc::CreateChannel(server->grpcTarget(), grpc::InsecureChannelCredentials());
+        auto posts = pb::PostService::NewStub(channel);
+        pb::GetPostRequest request;
+        request.set_post_id(postId);
+        pb::GetPostResponse response;
+        grpc::ClientContext context;
+        context.AddMetadata("authorization", "Bearer " + accessToken);
+        const grpc::Status status = posts->GetPost(&context, request, &response);
+        if (!status.ok()) throw Engine::InvalidOperationException("GetPost failed: " + status.error_message());
+        if (response.result() != pb::GetPostResponse::SUCCESS || response.post_info().image_list_size() == 0)
+            throw BadLine{"no seeded post " + postId};
+        const pb::PostInfo& post = response.post_info();
+        const pb::PostImage& image = post.image_list(0);
+        Tamsine::Coord::Define::CoordSceneParam param;
+        param.info = std::make_shared<Tamsine::Post::PostThumbInfo>(image, noBannedGifs);
+        param.postId = post.post_id();
+        param.targetMid = image.has_solo_v2()      ? image.solo_v2().profile().mid()
+                          : image.has_mix_v2()     ? image.mix_v2().post_profile().mid()
+                          : image.has_mash_up_v2() ? image.mash_up_v2().post_profile().mid()
+                                                   : std::string();
+        param.targetMixOption = post.mix_publish_option();
+        param.targetMashupOption = post.mash_up_publish_option();
+        param.postType = Tamsine::UI::NewPostType::Avatar;
+        return param;
+    }
+
+    void OpenSource(const std::vector<std::string>& words) {
+        const bool mix = words[1] == "mix";
+        Tamsine::Coord::Define::CoordSceneParam param = SourceParam(words[2]);
+        if (model) model->Dispose();
+        model.reset();
+        model = std::make_unique<Tamsine::Coord::Model>(
+            nullptr, source.items(), nullptr, nullptr, &profile, nullptr, nullptr, avatars, inventory, nullptr, nullptr,
+            nullptr, *db, nullptr, "", std::vector<Tamsine::Coord::Model::RentalShopItem>{}, Engine::DateTime(), nullptr,
+            nullptr);
+        if (mix) model->LoadMix(std::move(param));
+        else model->LoadMashUp(std::move(param));
+        order.clear();
+        status.reset();
+        statusSubscription.Dispose();
+        statusSubscription = model->UndoObservable().Subscribe([this](std::pair<bool, bool> value) { status = value; });
+        std::cout << "model mode=" << words[1] << " drafts=" << Bool(model->HasDraftAccessor())
+                  << " newmarks=" << model->NewGetItemIds().size() << " default=" << model->DefaultAvatarId() << '\n';
+    }
+
+    static std::string Placement(const Tamsine::Coord::ClientAvatarPosition& p) {
+        return Fixed(p.Scale) + ' ' + Fixed(p.X) + ' ' + Fixed(p.Y) + ' ' + Fixed(p.RotateY) + ' ' + Fixed(p.RotateZ) +
+               ' ' + std::to_string(p.Offset) + ' ' + Fixed(p.HeadRotateZ);
+    }
+
+    // mix host ID and mix room.
+    void MixQuery(const std::vector<std::string>& words) {
+        auto& model = Need();
+        if (words.size() == 3 && words[1] == "host") {
+            const std::int64_t id =
+                Integer(words[2], std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+            const auto position = model.MixHostAvatarPosition(id);
+            std::cout << "host " << id << ' ' << (position ? Placement(*position) : "none") << '\n';
+            return;
+        }
+        if (words.size() == 2 && words[1] == "room") {
+            const auto* room = model.GetCollaboratorRoomItems();
+            std::string ids;
+            if (room)
+                for (const auto& item : *room) ids += (ids.empty() ? "" : ",") + item.Id;
+            std::cout << "collabroom" << (room ? (ids.empty() ? "" : " " + ids) : " none") << '\n';
+            return;
+        }
+        throw BadLine{"mix takes host ID or room"};
+    }
+
+    // The avatars of mine built and placed as the editor opens them.
+    void Setup() {
+        auto& model = Need();
+        if (!avatarRoot.Get()) avatarRoot = Engine::GameObject::Create("avatars");
+        auto task = model.CreateMyAvatarAsync(avatarRoot.Get()->transform());
+        if (!session->RunUntil([&] { return task.IsCompleted(); }))
+            throw Engine::InvalidOperationException("the avatars did not load");
+        const bool built = task.Result();
+        model.TrySetInitialMyAvatarPosition();
+        std::cout << "setup " << Bool(built) << '\n';
+        auto& register_ = model.Avatar();
+        for (const auto& data : register_.Avatars()) {
+            if (std::find(order.begin(), order.end(), data->AvatarId) == order.end()) order.push_back(data->AvatarId);
+            const Tamsine::Avatar* body = data->Avatar();
+            std::string ids;
+            if (body)
+                for (const auto& item : body->AttachItemList()) ids += (ids.empty() ? "" : ",") + item->ItemId();
+            const bool current = data == register_.CurrentMyAvatarData() || data == register_.CurrentOtherAvatarData();
+            std::cout << "avatar " << data->AvatarId << " mine=" << Bool(data->IsMyAvatar) << " show=" << Bool(data->IsShow)
+                      << " current=" << Bool(current) << " items=" << ids << '\n';
+            if (!body) continue;
+            Tamsine::Coord::ClientAvatarPosition placement;
+            placement.Scale = body->GetScale();
+            placement.X = body->GetPosition().x;
+            placement.Y = body->GetPosition().y;
+            placement.RotateY = body->GetRotateY();
+            placement.RotateZ = body->GetRotateZ();
+            placement.Offset = body->SortingOrderOffset();
+            placement.HeadRotateZ = body->GetHeadRotateZ();
+            std::cout << "placement " << data->AvatarId << ' ' << Placement(placement) << '\n';
         }
     }
 
@@ -964,6 +1093,9 @@ private:
     std::unique_ptr<Tamsine::Audio::AudioPlayer> audioPlayer;
     Engine::GameObject* roomRoot = nullptr;
     std::map<const Engine::AudioSource*, std::shared_ptr<Engine::AudioClip>> playingBgm;
+    std::string accessToken;
+    NoBannedGifs noBannedGifs;
+    Engine::ObjectRef<Engine::GameObject> avatarRoot;
 };
 
 }  // namespace
@@ -981,6 +1113,19 @@ int main(int argc, char** argv) {
     ModelOptions options;
     for (int i = 2; i < argc; ++i) {
         const std::string name = argv[i];
+        if (scene == "model" && name == "--seed-rng" && i + 1 < argc) {
+            try {
+                std::size_t used = 0;
+                const std::string text = argv[++i];
+                const int seed = std::stoi(text, &used);
+                if (used != text.size()) throw std::invalid_argument(text);
+                Engine::Random::InitState(seed);
+                continue;
+            } catch (const std::exception&) {
+                std::cerr << "coordprobe: --seed-rng takes a whole number (see --help)\n";
+                return 2;
+            }
+        }
         std::string* target = name == "--seed" ? &options.seed
                               : name == "--db" ? &options.db
                               : name == "--content" ? &options.content

@@ -335,12 +335,69 @@ def check_dressing(tool, work):
         check(len(result.stderr.splitlines()) == 1, "%r: stderr %r" % (bad, result.stderr))
 
 
+def check_sources(tool, work):
+    """A mix and a mash-up opened on seeded posts answer the source's placements and room; a
+    hostile source is cut to what a picture holds; the avatars of mine are set up from their
+    stored outfits."""
+    seed = work / "source-seed.json"
+    avatar = {"avatarId": "5", "name": "Host", "avatarPosition": {"scale": 150, "coordinateX": 1234,
+                                                                  "coordinateY": -500, "rotateZ": 1000,
+                                                                  "headRotate": 750},
+              "fashionList": [{"category": "DRESS", "id": "C00001-A-001-dress01"},
+                              {"category": "DRESS", "id": "no-such-dress"}]}
+    wild = {"avatarId": "6", "name": "Wild", "avatarPosition": {"scale": 2000000000, "coordinateX": 2147483647,
+                                                                "coordinateY": -2147483648}}
+    solo = {"avatarList": [avatar, wild] + [{"avatarId": str(10 + n)} for n in range(5)],
+            "roomList": [{"category": "SPACE", "id": "R00001-S-001-space01"},
+                         {"category": "TOP", "id": "R00001-S-001-top01"},
+                         {"category": "TOP", "id": "no-such-top"}],
+            "profile": {"mid": "mid-host"}, "blurOption": {"blurType": "BACK_BLUR"}}
+    seed.write_text(json.dumps({
+        "accounts": [{"uid": "source-guest", "items": [
+            {"id": "C00001-A-001-dress01", "count": 1, "acquisition_time": "10"},
+            {"id": "C00001-A-001-hair01", "count": 1, "acquisition_time": "11"}],
+            "signin": {"profile": {"name": "Ann", "mid": "mid-src", "avatars": [
+                {"avatar_id": 7, "name": "Rin", "fashion_list": [{"category": "HAIR", "id": "C00001-A-001-hair01"}]}]}}}],
+        "wire_posts": [{"postId": "src-1", "imageList": [{"imageId": "src-1-0", "soloV2": solo}]}],
+        "posts": ["bare-1"]}))
+    result = run(tool, ["model", "--seed", str(seed), "--seed-rng", "5"],
+                 ["open mix src-1", "mix host 5", "mix host 6", "mix host 99", "mix room", "filter print",
+                  "open mashup src-1", "mix host 5", "mix room", "open solo", "mix room", "setup"])
+    check(result.returncode == 0, "sources: exit %d %s" % (result.returncode, result.stderr))
+    lines = result.stdout.splitlines()
+    check(lines[:7] == [
+        "model mode=mix drafts=1 newmarks=0 default=7",
+        "host 5 1.500000 12.340000 -5.000000 0.000000 10.000000 0 7.500000",
+        "host 6 10.000000 10000.000000 -10000.000000 0.000000 0.000000 0 0.000000",
+        "host 99 none",
+        "collabroom R00001-S-001-space01,R00001-S-001-top01",
+        'filter "" blur=1 selected=1',
+        "model mode=mashup drafts=1 newmarks=0 default=7",
+    ], "mix source: %s" % lines[:7])
+    check(lines[7:10] == ["host 5 none", "collabroom R00001-S-001-space01,R00001-S-001-top01",
+                          "model mode=solo drafts=1 newmarks=0 default=7"], "mash-up source: %s" % lines[7:10])
+    check(lines[10:12] == ["collabroom none", "setup 1"], "solo room and setup: %s" % lines[10:12])
+    avatars = [line for line in lines if line.startswith("avatar ")]
+    check(len(avatars) == 1 and avatars[0].startswith("avatar 7 mine=1 show=1 current=1 items=")
+          and "C00001-A-001-hair01" in avatars[0] and "C00001-A-001-dress01" in avatars[0],
+          "setup avatars: %s" % avatars)
+    check("placement 7 1.000000 0.000000 0.000000 0.000000 0.000000 0 0.000000" in lines,
+          "setup placement: %s" % lines)
+    for bad in ["open mix bare-2", "mix host x", "mix"]:
+        result = run(tool, ["model", "--seed", str(seed)], ["open mix src-1", bad])
+        check(result.returncode == 2 and len(result.stderr.splitlines()) == 1, "bad %r: %d %s" % (
+            bad, result.returncode, result.stderr))
+    result = run(tool, ["model", "--seed", str(seed), "--seed-rng", "x"], [])
+    check(result.returncode == 2, "--seed-rng x: exit %d" % result.returncode)
+
+
 def main():
     tool = Path(sys.argv[1]) / "coordprobe"
     check_records(tool)
     with tempfile.TemporaryDirectory() as folder:
         check_model(tool, Path(folder))
         check_dressing(tool, Path(folder))
+        check_sources(tool, Path(folder))
     if failures:
         print("%d failures" % len(failures), file=sys.stderr)
         return 1

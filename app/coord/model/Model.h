@@ -12,6 +12,7 @@
 #include "app/coord/CoordHistory.h"
 #include "app/coord/Define.h"
 #include "app/coord/EditMode.h"
+#include "app/coord/FaceParam.h"
 #include "app/coord/IAvatarInventory.h"
 #include "app/coord/NewPostType.h"
 #include "app/coord/model/CoordAvatarModel.h"
@@ -35,6 +36,7 @@
 #include "app/savedata/record/RentalPostTempDraftData.h"
 #include "app/savedata/draft/CoordPostSettingAccessor.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/Vector3.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/tasks/CancellationToken.h"
@@ -42,6 +44,11 @@
 #include "proto/item_enum.pb.h"
 #include "proto/post.pb.h"
 #include "proto/useritem.pb.h"
+
+namespace Engine {
+class Camera;
+class Transform;
+}  // namespace Engine
 
 namespace Brivel::Net {
 class PostServiceRpcClient;
@@ -311,6 +318,44 @@ public:
     void ResetFaceOption(pb::ItemCategory subCategory);
     // The skin of the current avatar of mine; an empty id changes nothing.
     void SetBodyColor(const std::string& skinItemId, bool ignoreHistory, bool isDraftSave);
+    // ---- Mix and mash-up sources (ModelSource.cpp) ----
+    // Take the source post over when the scene loads. The source is another user's data: item
+    // ids without a master row are dropped, at most four avatars and 64 items each are kept, and
+    // placements are held to +-10,000 and scales to 0.01-100.
+    void LoadMix(Define::CoordSceneParam param);
+    void LoadMashUp(Define::CoordSceneParam param);
+    // The placement of a source avatar in the mix source picture; none outside a mix or for an
+    // avatar the picture does not have.
+    std::optional<ClientAvatarPosition> MixHostAvatarPosition(std::int64_t avatarId) const;
+    // The source picture's room items; null for a solo post.
+    const std::vector<ClientEquippedItem>* GetCollaboratorRoomItems() const;
+    // Marks, from scratch, the list entries of the items the user's other avatar wears, and
+    // renders its head icon when it stands in the picture.
+    void SetOpponentItem();
+
+    // ---- Avatar set-up and start outfits (ModelAvatarSetup.cpp) ----
+    // Builds and registers every avatar of mine under `avatarRoot`; false when some item of the
+    // working draft could not be put on any more.
+    Engine::Task<bool> CreateMyAvatarAsync(Engine::Transform* avatarRoot);
+    AttachableAndFailedItems GetInitFashionItemIdList(std::int64_t avatarId);
+    // The items of the initial trial shop's first model post the user may wear, fashion first.
+    std::vector<std::string> GetInitShopItems(bool fashion, bool room, std::int64_t avatarId) const;
+    // The last stored outfit and room of the avatar, reduced to what the user may wear.
+    std::vector<std::string> GetLastCoord(std::int64_t avatarId, bool fashion, bool room);
+    // Each required category the current avatar of mine lacks gets the newest owned item (the
+    // default face line), as an undo step each; a category of which nothing is owned stays empty.
+    Engine::Task<void> AttachAvatarItemLackOfRequiredCategory();
+    FaceParam GetInitFaceParam(std::int64_t avatarId) const;
+    // Degrees.
+    float GetInitHeadRotation(std::int64_t avatarId);
+    // The avatar's placement stored for the page; none when the page or the avatar has none.
+    std::optional<ClientAvatarPosition> GetActualAvatarPosition(std::int32_t index, std::int64_t avatarId);
+    // The one-time start placement of the avatars of mine (every time in a mash-up); false when
+    // nothing moved.
+    bool TrySetInitialMyAvatarPosition();
+    // The avatar's place in the render area, origin at its centre, through the post camera.
+    static Engine::Vector3 GetAvatarUIPos(const Tamsine::Avatar& body, const Engine::Camera& camera, float renderW,
+                                          float renderH, float frameW, float frameH);
 
     // ---- Item undo history (ModelHistory.cpp) ----
     Engine::Rx::Observable<CoordHistoryModel::Status> UndoObservable() const { return historyModel->PrevNextStatus(); }
@@ -416,6 +461,12 @@ private:
     // ---- Face options (ModelFace.cpp) ----
     template <class Store>
     void StoreFace(const Store& store);
+    // ---- Sources (ModelSource.cpp) ----
+    std::shared_ptr<Post::PostThumbInfo> SanitizedSource(const std::shared_ptr<Post::PostThumbInfo>& info) const;
+    void TakeOverSource(const Define::CoordSceneParam& param);
+    void SelectSourceFilter(const Define::CoordSceneParam& param);
+    // The most worn items a stored or start outfit keeps.
+    static constexpr std::size_t MaxWornItems = 64;
 
     // The blur and filter stored with the working draft of this visit, when there is one.
     void SelectStoredFilter();

@@ -18,9 +18,6 @@ namespace Tamsine::Coord {
 
 namespace {
 
-// The most items one avatar of a stored draft may bring back.
-constexpr std::size_t MaxWornItems = 64;
-
 // Deletes the documents that do not read as records; the number deleted.
 template <class Record>
 std::size_t DropUnreadable(SaveData::TypedCollection<Record> collection) {

@@ -21,8 +21,6 @@ namespace {
 
 constexpr std::array<pb::ItemCategory, 5> AccessoryCategories{pb::HAIR_ACC, pb::FACE_ACC, pb::BODY_ACC,
                                                               pb::FRONT_BODY, pb::BACK_BODY};
-// The most worn items a stored outfit keeps.
-constexpr std::size_t MaxWornItems = 64;
 
 std::int32_t CountWorn(const Tamsine::Avatar* body, std::string_view itemId) {
     if (!body) return 0;
