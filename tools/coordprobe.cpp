@@ -956,6 +956,9 @@ private:
                 model.SaveMyAvatarEyeColorTint(step);
                 break;
             default: throw BadLine{"face takes a category of 21-24 or 200-210: " + words[1]};
+        }
+    }
+
     // The seeded post as the scene hands it over: its first picture, its poster and its options.
     Tamsine::Coord::Define::CoordSceneParam SourceParam(const std::string& postId) {
         auto channel = grpc::CreateChannel(server->grpcTarget(), grpc::InsecureChannelCredentials());
