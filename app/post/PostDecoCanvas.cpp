@@ -82,6 +82,8 @@ TextStamp* TextTemplateDecoCanvas(Engine::Transform* parent) {
     auto* go = Engine::GameObject::CreateUI("TextStamp", parent);
     CentredDecoCanvas(go, 600, 96);
     auto* plate = go->AddComponent<ExImage>();
+    // The plain styles' plate is clear: it draws nothing, so it is not drawn.
+    plate->canvasRenderer()->SetCullTransparentMesh(true);
     auto* button = go->AddComponent<ExButton>();
     button->SetTargetGraphic(plate);
     auto* stamp = go->AddComponent<TextStamp>();

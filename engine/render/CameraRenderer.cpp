@@ -323,32 +323,11 @@ void CopyRegion(const Texture& from, const RectInt& fromRect, Texture& to, int t
     }
 }
 
-void RenderCamera(Camera& camera, const std::vector<CanvasDraw>& canvases, Scratch& scratch) {
-    camera.SendPreCull();
-    if (!camera.IsAlive()) return;
-    std::shared_ptr<RenderTexture> targetTexture = camera.targetTexture();
-    RenderTexture& target = targetTexture ? *targetTexture : ScreenBuffer::texture();
-    const bool toScreen = !targetTexture;
-    const Rect pixelRect = camera.pixelRect();
-    const RectInt viewport = ViewportPixels(pixelRect, target.width(), target.height());
-    if (viewport.width() <= 0 || viewport.height() <= 0) return;
-
-    std::vector<IImageEffect*> effects = ImageEffectsOf(camera);
-    std::shared_ptr<RenderTexture> image;
-    RenderTexture* drawInto = &target;
-    Rect drawRect = pixelRect;
-    RectInt drawViewport = viewport;
-    if (!effects.empty()) {
-        image = RenderTexture::GetTemporary(viewport.width(), viewport.height());
-        if (camera.clearFlags() == CameraClearFlags::Depth || camera.clearFlags() == CameraClearFlags::Nothing)
-            CopyRegion(target, viewport, *image, 0, 0);
-        drawInto = image.get();
-        drawRect = Rect(pixelRect.x() - static_cast<float>(viewport.xMin()), pixelRect.y() - static_cast<float>(viewport.yMin()),
-                        pixelRect.width(), pixelRect.height());
-        drawViewport = RectInt(0, 0, viewport.width(), viewport.height());
-    }
-
-    RenderTarget renderTarget = RenderTarget::Of(*drawInto, toScreen && !image);
+// Clears as the camera asks and draws what it sees into `into`.
+void DrawCameraScene(Camera& camera, RenderTexture& into, bool screenTarget, const Rect& drawRect, const RectInt& drawViewport,
+                     const std::vector<CanvasDraw>& canvases, Scratch& scratch) {
+    const bool toScreen = !camera.targetTexture();
+    RenderTarget renderTarget = RenderTarget::Of(into, screenTarget);
     renderTarget.scissor = drawViewport;
     scratch.stencil.resize(static_cast<std::size_t>(renderTarget.width) * static_cast<std::size_t>(renderTarget.height));
     renderTarget.stencil = scratch.stencil.data();
@@ -364,7 +343,39 @@ void RenderCamera(Camera& camera, const std::vector<CanvasDraw>& canvases, Scrat
     std::vector<SpriteMask*> masks;
     GatherWorldItems(camera, projection, canvases, items, masks, scratch);
     DrawWorldItems(rasterizer, renderTarget, projection, items, masks, scratch);
-    drawInto->IncrementUpdateCount();
+    into.IncrementUpdateCount();
+}
+
+void RenderCamera(Camera& camera, const std::vector<CanvasDraw>& canvases, Scratch& scratch) {
+    camera.SendPreCull();
+    if (!camera.IsAlive()) return;
+    std::shared_ptr<RenderTexture> targetTexture = camera.targetTexture();
+    RenderTexture& target = targetTexture ? *targetTexture : ScreenBuffer::texture();
+    const bool toScreen = !targetTexture;
+    const Rect pixelRect = camera.pixelRect();
+    const RectInt viewport = ViewportPixels(pixelRect, target.width(), target.height());
+    if (viewport.width() <= 0 || viewport.height() <= 0) return;
+
+    std::vector<IImageEffect*> effects = ImageEffectsOf(camera);
+    std::shared_ptr<RenderTexture> image;
+    RenderTexture* drawInto = &target;
+    Rect drawRect = pixelRect;
+    RectInt drawViewport = viewport;
+    // The scene would be drawn only to be thrown away by an effect that ignores it.
+    const bool drawScene = effects.empty() || effects.front()->ReadsSource();
+    if (!effects.empty()) {
+        image = RenderTexture::GetTemporary(viewport.width(), viewport.height());
+        if (drawScene &&
+            (camera.clearFlags() == CameraClearFlags::Depth || camera.clearFlags() == CameraClearFlags::Nothing))
+            CopyRegion(target, viewport, *image, 0, 0);
+        drawInto = image.get();
+        drawRect = Rect(pixelRect.x() - static_cast<float>(viewport.xMin()), pixelRect.y() - static_cast<float>(viewport.yMin()),
+                        pixelRect.width(), pixelRect.height());
+        drawViewport = RectInt(0, 0, viewport.width(), viewport.height());
+    }
+
+    if (drawScene) DrawCameraScene(camera, *drawInto, toScreen && !image, drawRect, drawViewport, canvases, scratch);
+    else drawInto->IncrementUpdateCount();
 
     if (!image) {
         target.IncrementUpdateCount();

@@ -89,13 +89,23 @@ void ColorMatrixPass::ShadeColors(const MaterialContext& context, std::span<cons
     auto level = [](std::int32_t sum) -> std::uint32_t {
         return sum <= 0 ? 0u : (sum >= (255 << 16) ? 255u : static_cast<std::uint32_t>(sum) >> 16);
     };
+    // Pictures hold long runs of one colour (clear space, flat fills): a run is mapped once.
+    std::uint32_t lastIn = 0, lastOut = 0;
+    bool haveLast = false;
     for (std::size_t i = 0; i < input.size(); ++i) {
         const std::uint32_t p = in[i];
+        if (haveLast && p == lastIn) {
+            out[i] = lastOut;
+            continue;
+        }
         const std::uint32_t r = p & 0xFFu, g = (p >> 8) & 0xFFu, b = (p >> 16) & 0xFFu;
         const std::uint32_t red = level(channels[0].fromRed[r] + channels[0].fromGreen[g] + channels[0].fromBlue[b]);
         const std::uint32_t green = level(channels[1].fromRed[r] + channels[1].fromGreen[g] + channels[1].fromBlue[b]);
         const std::uint32_t blue = level(channels[2].fromRed[r] + channels[2].fromGreen[g] + channels[2].fromBlue[b]);
-        out[i] = red | green << 8 | blue << 16 | (p & 0xFF000000u);
+        lastIn = p;
+        lastOut = red | green << 8 | blue << 16 | (p & 0xFF000000u);
+        haveLast = true;
+        out[i] = lastOut;
     }
 }
 

@@ -15,6 +15,9 @@ class IImageEffect {
 public:
     virtual ~IImageEffect() = default;
     virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination) = 0;
+    // False when the next OnRenderImage will not look at `source`: the camera, when this is its
+    // first effect, then skips drawing its scene and hands over a texture of undefined pixels.
+    virtual bool ReadsSource() const { return true; }
 };
 
 }  // namespace Engine

@@ -211,7 +211,11 @@ void Canvas::CollectGraphics(UIDrawList& list) {
         if (mesh.vertices.empty() || mesh.triangles.empty()) continue;
         Color tint = renderer->GetColor();
         tint.a *= entry.alpha;
-        if (entry.stencilOp == UIStencilOp::Keep && renderer->cullTransparentMesh() && tint.a <= 0) continue;
+        if (entry.stencilOp == UIStencilOp::Keep && renderer->cullTransparentMesh() &&
+            (tint.a <= 0 || (!mesh.colors.empty() && mesh.colors.size() >= mesh.vertices.size() &&
+                             std::all_of(mesh.colors.begin(), mesh.colors.end(),
+                                         [](const Color32& c) { return c.a == 0; }))))
+            continue;
 
         const Matrix4x4& toWorld = graphic->transform()->localToWorldMatrix();
         const Matrix4x4 toCanvas = worldToCanvas * toWorld;

@@ -175,15 +175,27 @@ Color FigmaPremultiplied(Color c) {
     return {std::clamp(c.r, 0.0f, 1.0f) * a, std::clamp(c.g, 0.0f, 1.0f) * a, std::clamp(c.b, 0.0f, 1.0f) * a, a};
 }
 
-Color FigmaShadeOne(const FigmaSpanParams& p, const Engine::Fragment& f) {
+// What a span's fragments share: the pixel's size in units is the same along an affine span, so
+// it is worked out again only when its inputs change.
+struct FigmaSpanCache {
+    bool known = false;
+    float xx = 0, xy = 0, yx = 0, yy = 0;
+    float unitsPerPixel = 0;
+};
+
+Color FigmaShadeOne(const FigmaSpanParams& p, const Engine::Fragment& f, FigmaSpanCache& cache) {
     const Color none(0, 0, 0, 0);
     const float width = f.uv1.z, height = f.uv1.w;
     if (!(width > 0 && height > 0) || !std::isfinite(width) || !std::isfinite(height)) return none;
     // How many units one pixel spans, for the one-pixel edge.
     const float xx = f.uv1PerPixelX.x * width, xy = f.uv1PerPixelX.y * height;
     const float yx = f.uv1PerPixelY.x * width, yy = f.uv1PerPixelY.y * height;
-    float unitsPerPixel = 0.5f * (std::sqrt(xx * xx + xy * xy) + std::sqrt(yx * yx + yy * yy));
-    if (!(unitsPerPixel > 1e-6f) || !std::isfinite(unitsPerPixel)) unitsPerPixel = 1e-6f;
+    if (!cache.known || xx != cache.xx || xy != cache.xy || yx != cache.yx || yy != cache.yy) {
+        float unitsPerPixel = 0.5f * (std::sqrt(xx * xx + xy * xy) + std::sqrt(yx * yx + yy * yy));
+        if (!(unitsPerPixel > 1e-6f) || !std::isfinite(unitsPerPixel)) unitsPerPixel = 1e-6f;
+        cache = {true, xx, xy, yx, yy, unitsPerPixel};
+    }
+    const float unitsPerPixel = cache.unitsPerPixel;
 
     const float bx = width / 2, by = height / 2;
     const float qx = f.uv1.x * width - bx, qy = f.uv1.y * height - by;
@@ -241,7 +253,8 @@ std::shared_ptr<Engine::Shader> FigmaImageShader::Install() {
 
 void FigmaImageShader::Shade(const Engine::MaterialContext& context, std::span<Engine::Fragment> fragments) const {
     const FigmaSpanParams params = FigmaReadParams(context);
-    for (Engine::Fragment& fragment : fragments) fragment.result = FigmaShadeOne(params, fragment);
+    FigmaSpanCache cache;
+    for (Engine::Fragment& fragment : fragments) fragment.result = FigmaShadeOne(params, fragment, cache);
 }
 
 std::optional<Engine::TextureWrapMode> FigmaImageShader::MainTextureWrap(const Engine::MaterialContext& context) const {

@@ -71,6 +71,10 @@ void PostBlurBlendFrontCamera::OnRenderImage(Engine::RenderTexture& source, Engi
     Blend(source, destination);
 }
 
+bool PostBlurBlendFrontCamera::ReadsSource() const {
+    return renderState_ == RenderState::FrontBlurOnly || !LivePostBlurBlend(preBlurredTexture_);
+}
+
 void PostBlurBlendFrontCamera::Blend(Engine::RenderTexture& source, Engine::RenderTexture& destination) {
     const bool preBlurred = LivePostBlurBlend(preBlurredTexture_);
     // Without a back picture there is nothing to lay the front over: the blurred front alone.

@@ -47,6 +47,8 @@ public:
     void SetPreBlurredTexture(std::shared_ptr<Engine::Texture2D> texture);
 
     void OnRenderImage(Engine::RenderTexture& source, Engine::RenderTexture& destination) override;
+    // Blending from the pre-blurred image leaves the freshly drawn front layer unused.
+    bool ReadsSource() const override;
 
 protected:
     void Awake() override;

@@ -190,6 +190,30 @@ TEST(CanvasTest, DrawListsFollowSortingOrderAndHierarchy) {
     EXPECT_EQ(first->canvas(), nullptr);
 }
 
+TEST(CanvasTest, CullTransparentMeshDropsAGraphicWhoseEveryVertexIsClear) {
+    TestClock clock;
+    Canvas* canvas = OverlayCanvas(400, 200);
+    Image* image = AddImage("image", canvas->transform(), {50, 20}, {10, 5});
+    image->SetColor(Color(1, 1, 1, 0));
+    Canvas::ForceUpdateCanvases();
+    UIDrawList list;
+    // Without the flag a clear graphic still draws (its material may not care for the colour).
+    canvas->CollectGraphics(list);
+    EXPECT_EQ(DrawnGraphics(list), (std::vector<const Graphic*>{image}));
+
+    image->canvasRenderer()->SetCullTransparentMesh(true);
+    canvas->CollectGraphics(list);
+    EXPECT_TRUE(list.commands.empty());
+    // A barely visible vertex colour keeps it; a clear tint multiplies every vertex away.
+    image->SetColor(Color(1, 1, 1, 0.01f));
+    Canvas::ForceUpdateCanvases();
+    canvas->CollectGraphics(list);
+    EXPECT_EQ(DrawnGraphics(list), (std::vector<const Graphic*>{image}));
+    image->canvasRenderer()->SetColor(Color(1, 1, 1, 0));
+    canvas->CollectGraphics(list);
+    EXPECT_TRUE(list.commands.empty());
+}
+
 TEST(CanvasTest, DrawListHoldsWorldVerticesColoursAndTextures) {
     TestClock clock;
     Canvas* canvas = OverlayCanvas(400, 200);
