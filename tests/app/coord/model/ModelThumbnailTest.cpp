@@ -287,6 +287,23 @@ TEST_F(ModelThumbnailTest, ThePublishCopyIsHalfSizeJpegAtQuality75) {
     EXPECT_NE(QuantTables(*jpeg), reencode(90));
 }
 
+TEST_F(ModelThumbnailTest, EncodesStopAtThePictureSizeAndACancelledPublishRenderGivesNothing) {
+    using ImageType = ThumbnailCreator::ImageType;
+    const auto sized = [](int w, int h) { return Engine::Texture2D::Create(w, h, Engine::TextureFormat::RGBA32, false); };
+    EXPECT_FALSE(Model::EncodePicture(*sized(750, 1084), ImageType::Png).empty());
+    EXPECT_FALSE(Model::EncodePicture(*sized(750, 1084), ImageType::Jpg).empty());
+    for (const auto& [w, h] : {std::pair{751, 10}, std::pair{10, 1085}, std::pair{8192, 8192}})
+        for (const ImageType type : {ImageType::Png, ImageType::Jpg})
+            EXPECT_THROW(Model::EncodePicture(*sized(w, h), type), Engine::InvalidOperationException) << w << "x" << h;
+
+    Build();
+    AddMine(41, 0, {Dress01});
+    Engine::CancellationTokenSource cancel;
+    cancel.Cancel();
+    auto task = model->CreateFullThumbnail(cancel.Token());
+    EXPECT_FALSE(Await(task).has_value());
+}
+
 TEST_F(ModelThumbnailTest, TheWholePictureLeavesHiddenAvatarsOut) {
     Build();
     AddMine(41, -2, {Dress01});
