@@ -9,8 +9,10 @@
 
 #include <grpcpp/grpcpp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -26,6 +28,8 @@
 #include "app/avatar/Avatar.h"
 #include "app/avatar/AvatarCreator.h"
 #include "app/avatar/AvatarItem.h"
+#include "app/avatar/ThumbTextureFactory.h"
+#include "app/avatar/ThumbnailCreator.h"
 #include "app/coord/ClientAvatarPosition.h"
 #include "app/coord/ClientEquippedItem.h"
 #include "app/coord/DecoTypeExtension.h"
@@ -38,6 +42,7 @@
 #include "app/room/Room.h"
 #include "app/room/RoomCreator.h"
 #include "app/master/IBannedGiphyMaster.h"
+#include "app/post/PostAtelierCreator.h"
 #include "app/post/PostThumbInfo.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/ui/deco/Dragger.h"
@@ -52,6 +57,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"
+#include "engine/render/CameraRenderer.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/rx/Factories.h"
 #include "engine/scene/Transform.h"
@@ -149,7 +157,13 @@ constexpr const char* Usage =
     "  face CATEGORY VALUE            (21-24: the part's height, applied and stored; 200-210: the\n"
     "                                    option applied as a whole step and stored)\n"
     "  face print                     -> face EYESCALE EYEY EYEDIST EYEBROW NOSE LIP ONHAIR BRIGHT\n"
-    "                                    HEADSCALE TINT of the current avatar of mine\n";
+    "                                    HEADSCALE TINT of the current avatar of mine\n"
+    "The pictures, each file answered with render FILE W H as it decodes (render none when no\n"
+    "picture came):\n"
+    "  render full FILE               (the publish copy of the whole picture: JPEG, half size)\n"
+    "  render heads ID,ID DIR         (head pictures of avatars of mine, DIR/ID.jpg)\n"
+    "  render page N FILE             (page N's picture from its working draft, PNG)\n"
+    "  render avatar ID FILE          (one avatar alone at its placement, PNG)\n";
 
 struct BadLine {
     std::string message;
@@ -406,6 +420,9 @@ public:
         if (!session->LoadManifest()) throw Engine::InvalidOperationException("the content at " + content + " did not load");
         Tamsine::AvatarCreator::SetManager(&session->asset(), nullptr, source.items());
         Tamsine::RoomCreator::SetManager(&session->asset(), source.items());
+        Tamsine::Post::PostAtelierCreator::SetManager(source.items(), &session->asset().PostFilter());
+        Engine::CameraRenderer::Install(false);
+        thumbFactory = std::make_unique<Tamsine::ThumbTextureFactory>("coordprobe", true, 1);
         audioRoot = Engine::GameObject::Create("AudioPlayer");
         audioPlayer = std::make_unique<Tamsine::Audio::AudioPlayer>(
             audioRoot, Engine::AudioMixer::Load("AudioMixer"), std::make_shared<NoClips>(), 1, 1, 1);
@@ -416,6 +433,9 @@ public:
     }
     ~ModelProbe() {
         model.reset();
+        if (thumbFactory) thumbFactory->Dispose();
+        thumbFactory.reset();
+        Tamsine::Post::PostAtelierCreator::SetManager(nullptr, nullptr);
         audioPlayer.reset();
         for (Engine::GameObject* root : {roomRoot, audioRoot})
             if (root) Engine::Object::DestroyImmediate(root);
@@ -455,6 +475,7 @@ public:
         if (command == "reopen" && words.size() == 1) return Reopen();
         if (command == "room") return RoomCommand(words);
         if (command == "face") return Face(words);
+        if (command == "render") return Render(words);
         if (command == "filter" && words.size() == 2 && words[1] == "print") {
             auto& filter = Need().FilterModel();
             bool selected = false;
@@ -521,7 +542,7 @@ private:
         roomRoot = nullptr;
         model = std::make_unique<Tamsine::Coord::Model>(
             audioPlayer.get(), source.items(), nullptr, nullptr, &profile, nullptr, nullptr, avatars, inventory, nullptr, nullptr,
-            nullptr, *db, nullptr, shop, std::vector<Tamsine::Coord::Model::RentalShopItem>{}, Engine::DateTime(), trial,
+            nullptr, *db, thumbFactory.get(), shop, std::vector<Tamsine::Coord::Model::RentalShopItem>{}, Engine::DateTime(), trial,
             second);
         model->SetDefaultMenu(mode == "multi" ? Tamsine::UI::NewPostType::Multi : Tamsine::UI::NewPostType::Avatar,
                               Tamsine::Coord::EditMode::AvatarOrRoom, avatarId);
@@ -877,7 +898,7 @@ private:
 
     // A background clip that started since the last look (a source that was silent, or plays
     // another clip): its loop flag and the seconds its volume takes to rise to full, measured on
-    // the clock. A source that was never faded out starts at full volume.
+    // the clock.
     void ReportBgm() {
         std::map<const Engine::AudioSource*, std::shared_ptr<Engine::AudioClip>> now;
         const auto bgm = audioPlayer->GetMixerGroup("Master/Bgm");
@@ -994,7 +1015,7 @@ private:
         model.reset();
         model = std::make_unique<Tamsine::Coord::Model>(
             nullptr, source.items(), nullptr, nullptr, &profile, nullptr, nullptr, avatars, inventory, nullptr, nullptr,
-            nullptr, *db, nullptr, "", std::vector<Tamsine::Coord::Model::RentalShopItem>{}, Engine::DateTime(), nullptr,
+            nullptr, *db, thumbFactory.get(), "", std::vector<Tamsine::Coord::Model::RentalShopItem>{}, Engine::DateTime(), nullptr,
             nullptr);
         if (mix) model->LoadMix(std::move(param));
         else model->LoadMashUp(std::move(param));
@@ -1065,6 +1086,91 @@ private:
         }
     }
 
+    template <class T>
+    T Finish(Engine::Task<T>& task, const char* what) {
+        if (!session->RunUntil([&] { return task.IsCompleted(); }))
+            throw Engine::InvalidOperationException(std::string(what) + " did not finish");
+        return task.Result();
+    }
+
+    // Writes the bytes and answers with the size they decode to.
+    static void WritePicture(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+        Engine::DecodedImage image;
+        std::string error;
+        if (!Engine::ImageCodec::Decode(bytes, image, error))
+            throw Engine::InvalidOperationException("the picture does not decode: " + error);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) throw BadLine{"cannot write " + file.string()};
+        std::cout << "render " << file.string() << ' ' << image.width << ' ' << image.height << '\n';
+    }
+
+    // A caller's texture as PNG; it is destroyed afterwards.
+    static void WriteTexture(const std::filesystem::path& file, const std::shared_ptr<Engine::Texture2D>& texture,
+                             bool owned) {
+        if (!texture) {
+            std::cout << "render none\n";
+            return;
+        }
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes = Tamsine::Coord::Model::EncodePicture(*texture, Tamsine::ThumbnailCreator::ImageType::Png);
+        } catch (...) {
+            if (owned) Engine::Object::Destroy(texture.get());
+            throw;
+        }
+        if (owned) Engine::Object::Destroy(texture.get());
+        WritePicture(file, bytes);
+    }
+
+    // render full|heads|page|avatar.
+    void Render(const std::vector<std::string>& words) {
+        auto& model = Need();
+        const auto id = [&](const std::string& text) {
+            return Integer(text, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+        };
+        const std::string sub = words.size() > 1 ? words[1] : "";
+        if (sub == "full" && words.size() == 3) {
+            auto task = model.CreateFullThumbnail({});
+            const auto bytes = Finish(task, "the publish picture");
+            if (!bytes) {
+                std::cout << "render none\n";
+                return;
+            }
+            WritePicture(words[2], *bytes);
+        } else if (sub == "heads" && words.size() == 4) {
+            std::vector<std::int64_t> ids;
+            for (std::size_t from = 0; from <= words[2].size();) {
+                const std::size_t comma = std::min(words[2].find(',', from), words[2].size());
+                ids.push_back(id(words[2].substr(from, comma - from)));
+                from = comma + 1;
+            }
+            for (const std::int64_t avatarId : ids)
+                if (!model.Avatar().GetAvatar(avatarId)) throw BadLine{"no avatar " + std::to_string(avatarId) + " in the picture"};
+            auto task = model.CreateFaceThumbnails(ids, {});
+            const auto heads = Finish(task, "the head pictures");
+            std::filesystem::create_directories(words[3]);
+            for (std::size_t i = 0; i < heads.size(); ++i) {
+                if (!heads[i]) {
+                    std::cout << "render none\n";
+                    continue;
+                }
+                WritePicture(std::filesystem::path(words[3]) / (std::to_string(ids[i]) + ".jpg"), *heads[i]);
+            }
+        } else if (sub == "page" && words.size() == 4) {
+            auto task = model.CreateDraftThumb(Int32(words[2]), {});
+            WriteTexture(words[3], Finish(task, "the page picture"), false);
+        } else if (sub == "avatar" && words.size() == 4) {
+            const std::int64_t avatarId = id(words[2]);
+            if (!model.Avatar().GetAvatar(avatarId)) throw BadLine{"no avatar " + words[2] + " in the picture"};
+            auto task = model.CreateAvatarThumbnailTexture(avatarId);
+            WriteTexture(words[3], Finish(task, "the avatar picture"), true);
+        } else {
+            throw BadLine{"render takes full FILE, heads ID,ID DIR, page N FILE or avatar ID FILE"};
+        }
+    }
+
     // A new model over the same stores, opened as the last one was.
     void Reopen() {
         if (lastOpen.empty()) throw BadLine{"no model yet: open one first"};
@@ -1099,6 +1205,7 @@ private:
     std::string accessToken;
     NoBannedGifs noBannedGifs;
     Engine::ObjectRef<Engine::GameObject> avatarRoot;
+    std::unique_ptr<Tamsine::ThumbTextureFactory> thumbFactory;
 };
 
 }  // namespace

@@ -195,10 +195,11 @@ std::vector<CatalogueItem> MakeCatalogue() {
         lip.parts.push_back(Solid(pb::LIP, "lip1", "b_face", {Shape::Ellipse({0, 6.3f}, 0.6f, 0.18f)}, Rgb(200, 60, 80)));
         items.push_back(std::move(lip));
     }
-    {
-        // A narrower head and its outline mask; the body's head takes the picture.
+    // A narrower head and its outline mask; the body's head takes the picture. The same shape is
+    // the editor's default face line, which an avatar without one is given.
+    for (const std::string& id : {ItemId("face01"), std::string("C00003-A-001-faceline")}) {
         const Shape head = Shape::Ellipse({0, 7.2f}, 3.2f, 3.2f);
-        CatalogueItem face = Item(ItemId("face01"), pb::FACE, pb::FACELINE, Rgb(0xED, 0xED, 0xED));
+        CatalogueItem face = Item(id, pb::FACE, pb::FACELINE, Rgb(0xED, 0xED, 0xED));
         face.parts.push_back(Solid(pb::FACELINE, "head1", "b_head", {head}, Rgb(0xED, 0xED, 0xED)));
         CataloguePart mask = Solid(pb::FACELINE, "head_mask1", "b_head", {head}, Rgb(0xED, 0xED, 0xED));
         mask.mask = true;

@@ -391,6 +391,77 @@ def check_sources(tool, work):
     check(result.returncode == 2, "--seed-rng x: exit %d" % result.returncode)
 
 
+def jpeg_facts(data):
+    """(width, height, quantisation table payloads) of a baseline JPEG, read from its segments."""
+    check(data[:2] == b"\xff\xd8", "not a JPEG")
+    at, size, tables = 2, None, []
+    while at + 4 <= len(data) and data[at] == 0xFF:
+        marker, length = data[at + 1], int.from_bytes(data[at + 2:at + 4], "big")
+        if marker == 0xDB:
+            tables.append(data[at + 4:at + 2 + length])
+        elif marker == 0xC0:
+            size = (int.from_bytes(data[at + 7:at + 9], "big"), int.from_bytes(data[at + 5:at + 7], "big"))
+        elif marker == 0xDA:
+            break
+        at += 2 + length
+    return size, tables
+
+
+def reencoded_tables(jpeg, quality, work):
+    """The quantisation tables libjpeg's own cjpeg writes for these pixels at that quality."""
+    pixels = subprocess.run(["djpeg", "-ppm", str(jpeg)], capture_output=True, check=True).stdout
+    out = subprocess.run(["cjpeg", "-quality", str(quality), "-baseline"], input=pixels, capture_output=True,
+                         check=True).stdout
+    return jpeg_facts(out)[1]
+
+
+def check_pictures(tool, work):
+    """The publish copy of a mix opened on a seeded post is a half-size JPEG of quality 75; the
+    head, page and avatar pictures come at their sizes."""
+    seed = work / "picture-seed.json"
+    host = {"avatarId": "5", "name": "Host", "avatarPosition": {"scale": 100, "coordinateX": 150},
+            "fashionList": [{"category": "DRESS", "id": "C00001-A-001-dress02"}]}
+    solo = {"avatarList": [host], "roomList": [{"category": "SPACE", "id": "R00001-S-001-space01"},
+                                               {"category": "TOP", "id": "R00001-S-001-top01"}],
+            "profile": {"mid": "mid-host"}, "blurOption": {"blurType": "BACK_BLUR"}}
+    seed.write_text(json.dumps({
+        "accounts": [{"uid": "picture-guest", "items": [
+            {"id": "C00001-A-001-dress01", "count": 1, "acquisition_time": "10"},
+            {"id": "C00001-A-001-hair01", "count": 1, "acquisition_time": "11"},
+            {"id": "R00001-S-001-space01", "count": 1, "acquisition_time": "12"},
+            {"id": "R00001-S-001-top01", "count": 1, "acquisition_time": "13"}],
+            "signin": {"profile": {"name": "Ann", "mid": "mid-pic", "avatars": [
+                {"avatar_id": 7, "name": "Rin", "fashion_list": [
+                    {"category": "DRESS", "id": "C00001-A-001-dress01"},
+                    {"category": "HAIR", "id": "C00001-A-001-hair01"}]}]}}}],
+        "wire_posts": [{"postId": "pic-1", "imageList": [{"imageId": "pic-1-0", "soloV2": solo}]}]}))
+    full, heads, page, alone = work / "full.jpg", work / "heads", work / "page.png", work / "avatar.png"
+    result = run(tool, ["model", "--seed", str(seed)],
+                 ["open mix pic-1", "render page 0 " + str(page), "setup", "room print", "mix room",
+                  "render full " + str(full), "render heads 7 " + str(heads), "render avatar 7 " + str(alone),
+                  "save", "face 21 1", "save mover", "render page 0 " + str(page)])
+    check(result.returncode == 0, "pictures: exit %d %s" % (result.returncode, result.stderr))
+    lines = result.stdout.splitlines()
+    check(lines[1] == "render none", "a page without working draft: %s" % lines[1:2])
+    check("collabroom R00001-S-001-space01,R00001-S-001-top01" in lines, "mix room: %s" % lines)
+    renders = [line for line in lines if line.startswith("render ")][1:]
+    check(renders == ["render %s 375 542" % full, "render %s 256 256" % (heads / "7.jpg"),
+                      "render %s 512 640" % alone, "render %s 750 1084" % page], "renders: %s" % renders)
+    if not full.exists():
+        return
+    data = full.read_bytes()
+    size, tables = jpeg_facts(data)
+    check(size == (375, 542), "publish copy size %s" % (size,))
+    check(tables and tables == reencoded_tables(full, 75, work), "publish copy is not quality 75")
+    check(tables != reencoded_tables(full, 90, work), "the quality check tells 75 from 90")
+    check(page.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n" and alone.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n",
+          "page and avatar pictures are PNG")
+    for bad in ["render full", "render heads x " + str(heads), "render avatar 99 " + str(alone), "render fly"]:
+        result = run(tool, ["model", "--seed", str(seed)], ["open mix pic-1", bad])
+        check(result.returncode == 2 and len(result.stderr.splitlines()) == 1, "bad %r: %d %s" % (
+            bad, result.returncode, result.stderr))
+
+
 def main():
     tool = Path(sys.argv[1]) / "coordprobe"
     check_records(tool)
@@ -398,6 +469,7 @@ def main():
         check_model(tool, Path(folder))
         check_dressing(tool, Path(folder))
         check_sources(tool, Path(folder))
+        check_pictures(tool, Path(folder))
     if failures:
         print("%d failures" % len(failures), file=sys.stderr)
         return 1

@@ -15,6 +15,7 @@
 #include "app/coord/FaceParam.h"
 #include "app/coord/IAvatarInventory.h"
 #include "app/coord/NewPostType.h"
+#include "app/avatar/ThumbnailCreator.h"
 #include "app/coord/model/CoordAvatarModel.h"
 #include "app/coord/model/CategoryListItem.h"
 #include "app/coord/model/CoordAvatarThumbFactory.h"
@@ -27,6 +28,7 @@
 #include "app/coord/model/history/DecoHistoryModel.h"
 #include "app/filter/IFilter.h"
 #include "app/master/IItemMaster.h"
+#include "app/post/Define.h"
 #include "app/post/PostThumbAvatarInfo.h"
 #include "app/savedata/record/AvatarMoverUnit.h"
 #include "app/savedata/record/CoordItemDraftData.h"
@@ -47,6 +49,7 @@
 
 namespace Engine {
 class Camera;
+class Texture2D;
 class Transform;
 }  // namespace Engine
 
@@ -357,6 +360,53 @@ public:
     static Engine::Vector3 GetAvatarUIPos(const Tamsine::Avatar& body, const Engine::Camera& camera, float renderW,
                                           float renderH, float frameW, float frameH);
 
+    // ---- Picture and avatar thumbnails (ModelThumbnail.cpp) ----
+    using TexturePtr = std::shared_ptr<Engine::Texture2D>;
+    using Bytes = std::vector<std::uint8_t>;
+    // Largest picture the model encodes: the post picture.
+    static constexpr int MaxEncodeWidth = Post::Define::PostWidth;
+    static constexpr int MaxEncodeHeight = Post::Define::PostHeight;
+
+    // An avatar of the picture: its worn items and skin, its live face options and its placement
+    // stored for the current page (else where it stands). ArgumentException for an avatar that is
+    // not in the picture.
+    ThumbnailCreator::CreateParameter CreateAvatarThumbParameter(std::int64_t avatarId);
+    // A page described from its working draft (the rental shop's in rental mode); false, with
+    // every output emptied, when drafts are off, the document or its room is missing, or a shown
+    // avatar has no face list or no stored placement. Balloon texts only with `includeBalloonText`.
+    bool TryCreateDraftThumbParameter(std::int32_t index, std::vector<ThumbnailCreator::CreateParameter>& avatarParams,
+                                      ThumbnailCreator::CreateRoomParameter& roomParam,
+                                      std::vector<ClientEquippedItem>& decoDatas, bool includeBalloonText);
+    // The first record of each face category; zeros where there is none.
+    static FaceParam CreateFaceParam(const std::vector<SaveData::FaceCacheDraftData>& faceCacheDraftDataList);
+    // The stored draft decoration as the picture renderer draws it.
+    static ClientEquippedItem ConvertDraftDeco(const SaveData::DecoDraftData& deco, bool includeBalloonText);
+
+    // The textures below belong to the caller; null when the render was cancelled.
+    // One avatar alone at its placement, Body size, transparent.
+    Engine::Task<TexturePtr> CreateAvatarThumbnailTexture(std::int64_t avatarId);
+    // The whole picture: shown avatars, room with blur and filter, every decoration.
+    Engine::Task<TexturePtr> CreateFullThumbnailTexture(Engine::CancellationToken token);
+    Engine::Task<TexturePtr> CreateWithoutDecoFullThumbnailTexture();
+    // The publish copy of the whole picture: half its width and height, JPEG at quality 75;
+    // nothing when the render was cancelled.
+    Engine::Task<std::optional<Bytes>> CreateFullThumbnail(Engine::CancellationToken token);
+    // Head pictures (JPEG on white, default placement) of the avatars, in id order, rendered at once.
+    Engine::Task<std::vector<std::optional<Bytes>>> CreateFaceThumbnails(std::vector<std::int64_t> avatarIds,
+                                                                         Engine::CancellationToken token);
+    // The page's picture through the texture factory's cache (the factory keeps the texture);
+    // null when the page cannot be described, there is no factory, or the wait was cancelled.
+    Engine::Task<TexturePtr> CreateDraftThumb(std::int32_t index, Engine::CancellationToken ct);
+    // The factory's key of a page picture: equal descriptions give equal keys.
+    static std::string DraftThumbKey(const std::vector<ThumbnailCreator::CreateParameter>& avatarParams,
+                                     const ThumbnailCreator::CreateRoomParameter& roomParam,
+                                     const std::vector<ClientEquippedItem>& decoDatas);
+    // The icon of the user's other avatar, filled in when its render ends; empty for a user with
+    // one avatar.
+    Engine::Rx::ReadOnlyReactiveProperty<TexturePtr> GetOpponentIconTex();
+    // PNG, or JPEG at quality 75; InvalidOperationException for a texture over the picture size.
+    static Bytes EncodePicture(const Engine::Texture2D& texture, ThumbnailCreator::ImageType imageType);
+
     // ---- Item undo history (ModelHistory.cpp) ----
     Engine::Rx::Observable<CoordHistoryModel::Status> UndoObservable() const { return historyModel->PrevNextStatus(); }
     // Undoes or redoes one step: the entries put back on (undo: the detach list; redo: the attach
@@ -453,6 +503,14 @@ private:
     bool IsRentalCopyOfCurrent(std::string_view itemId) const;
     std::int64_t CurrentMyAvatarId() const;
     void RemoveRentalOfCurrent(std::string_view itemId);
+
+    // ---- Thumbnails (ModelThumbnail.cpp) ----
+    std::vector<ThumbnailCreator::CreateParameter> CreateAvatarThumbParameters(const std::vector<std::int64_t>& avatarIds);
+    ThumbnailCreator::CreateRoomParameter CreateRoomThumbParameter() const;
+    std::pair<std::vector<ThumbnailCreator::CreateParameter>, ThumbnailCreator::CreateRoomParameter>
+    CreateFullThumbAllParameter();
+    std::optional<ThumbnailCreator::CreateParameter> TryCreateAvatarDraftThumbParameter(std::int32_t index,
+                                                                                        std::size_t position);
 
     // ---- Room (ModelRoom.cpp) ----
     std::vector<std::string> StartRoomItemsOf(const std::vector<std::string>& ids, std::int64_t avatarId) const;

@@ -212,7 +212,8 @@ Engine::Task<bool> Model::CreateMyAvatarAsync(Engine::Transform* avatarRoot) {
         for (const std::string& id : start.attachable) {
             const Master::IItemMaster::ItemData master = MasterOf(id);
             if (!master || master->Category() != pb::SKIN) continue;
-            avatar->SetCurrentMyAvatarSkin(id);
+            // Without an undo step or a post type switch; the skin's list entry takes the frame.
+            SetBodyColor(id, true, false);
             break;
         }
         if (Tamsine::Avatar* current = avatar->CurrentMyAvatar()) current->ApplyReverseItems(false);

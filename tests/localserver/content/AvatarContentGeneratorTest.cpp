@@ -127,7 +127,7 @@ protected:
 TEST_F(AvatarContentGeneratorTest, TheSameCatalogueGivesTheSameBytes) {
     TempFolder again;
     const auto counts = AvatarContentGenerator::Write(again.path);
-    EXPECT_EQ(counts.items, 23);
+    EXPECT_EQ(counts.items, 24);
     EXPECT_EQ(counts.skins, 36);
     EXPECT_EQ(counts.rooms, 12);
     const auto first = FilesBelow(content->path);
@@ -183,6 +183,8 @@ TEST(AvatarCatalogueTest, ItemsAreNumberOneButTheLimitFillersAndEverySkinItsColo
                                         "R00001-S-003-top03",    "R00001-S-004-top04",    "R00001-S-002-space02"};
     std::size_t found = 0;
     for (const CatalogueItem& item : AvatarCatalogue::Items()) {
+        // The editor's default face line keeps the id the editor asks for.
+        if (item.id == "C00003-A-001-faceline") continue;
         const std::string prefix = item.IsRoom() ? "R00001-S-" : "C00001-A-";
         ASSERT_EQ(item.id.substr(0, prefix.size()), prefix) << item.id;
         if (item.IsSkin()) {
@@ -197,7 +199,8 @@ TEST(AvatarCatalogueTest, ItemsAreNumberOneButTheLimitFillersAndEverySkinItsColo
         EXPECT_EQ(item.id, prefix + "001-" + item.name) << item.id;
     }
     EXPECT_EQ(found, counted.size());
-    for (const char* id : {"C00001-A-001-hair02", "C00001-A-001-dress02", "R00001-S-001-top02", "C00001-A-005-skinc"})
+    for (const char* id : {"C00001-A-001-hair02", "C00001-A-001-dress02", "R00001-S-001-top02", "C00001-A-005-skinc",
+                           "C00003-A-001-faceline"})
         EXPECT_NE(AvatarCatalogue::Find(id), nullptr) << id;
     for (const auto& probe : AvatarCatalogue::Probes()) EXPECT_NE(AvatarCatalogue::Find(probe.id), nullptr) << probe.id;
 }

@@ -241,6 +241,35 @@ TEST_F(ModelAvatarSetupTest, AMissingRequiredCategoryGetsTheNewestOwnedItemAsAnU
     EXPECT_GE(model->HistoryModel().Count(), 1);
 }
 
+TEST_F(ModelAvatarSetupTest, AnAvatarWithoutFaceLineGetsTheDefaultOne) {
+    site.SetAvatars({{41, {Dress1, Hair1}}});
+    Open();
+    EXPECT_TRUE(Create());
+    const auto worn = Worn(41);
+    EXPECT_TRUE(Has(worn, std::string(Define::DefaultFacelineId)));
+    EXPECT_TRUE(Has(worn, Dress1));
+    EXPECT_TRUE(Has(worn, Hair1));
+}
+
+TEST_F(ModelAvatarSetupTest, TheStartSkinFramesItsListEntryWithoutAnUndoStep) {
+    const std::string skin3 = "C00001-A-003-skinc";
+    site.Own({{Dress1, 1, 10}, {Hair1, 1, 5}, {Skin, 1, 1}, {skin3, 1, 2}});
+    const auto steps = [&](std::vector<std::string> outfit) {
+        site.SetAvatars({{41, outfit}});
+        Open();
+        EXPECT_TRUE(Create());
+        return model->HistoryModel().Count();
+    };
+    const auto without = steps({Dress1, Hair1});
+    const auto with = steps({Dress1, Hair1, skin3});
+    EXPECT_EQ(with, without) << "the skin is no undo step";
+    EXPECT_EQ(model->Avatar().GetAvatar(41)->SkinItemId(), skin3);
+    ASSERT_NE(model->FindOwnedItem(skin3), nullptr);
+    EXPECT_TRUE(model->FindOwnedItem(skin3)->HasOptions(Tamsine::ItemShow::SelectFrame));
+    ASSERT_NE(model->FindOwnedItem(Skin), nullptr);
+    EXPECT_FALSE(model->FindOwnedItem(Skin)->HasOptions(Tamsine::ItemShow::SelectFrame));
+}
+
 TEST_F(ModelAvatarSetupTest, ARequiredCategoryWithNothingOwnedStaysEmpty) {
     site.SetAvatars({{41, {Hair1}}});
     site.Own({{Dress1, 0, 10}, {Dress2, 0, 30}, {Dress3, 0, 20}});

@@ -52,6 +52,7 @@ protected:
     struct Mode {
         std::string rentalShopId;
         bool trial = false;
+        Tamsine::ThumbTextureFactory* thumbFactory = nullptr;
     };
     Model& Build() { return Build(Mode{}); }
     Model& Build(const Mode& mode) {
@@ -60,7 +61,7 @@ protected:
         std::shared_ptr<const Tamsine::InitialTrial::ShopDetailDisplayModel> shop;
         if (mode.trial) shop = std::make_shared<Tamsine::InitialTrial::ShopDetailDisplayModel>();
         model = std::make_unique<Model>(nullptr, source.items(), nullptr, nullptr, &profile, nullptr, nullptr, avatars,
-                                        inventory, nullptr, nullptr, nullptr, *db, nullptr, mode.rentalShopId,
+                                        inventory, nullptr, nullptr, nullptr, *db, mode.thumbFactory, mode.rentalShopId,
                                         std::vector<Model::RentalShopItem>{}, Engine::DateTime(), shop, nullptr);
         return *model;
     }
