@@ -79,9 +79,6 @@ void BgmSource::CrossFade(const std::shared_ptr<Engine::AudioClip>& clip, float 
     const int nextIndex = (currentIndex_ + 1) % 2;
     Engine::AudioSource* next = audioSources_[static_cast<std::size_t>(nextIndex)].Get();
     if (!next) return;
-    // A silent source fades in from nothing: a new source stands at full volume, so the first
-    // tune would otherwise start loud. A source still fading out goes on from where it is.
-    if (!next->isPlaying()) next->SetVolume(0.0f);
     next->SetClip(clip);
     next->SetTime(start);
     next->SetLoop(loop);

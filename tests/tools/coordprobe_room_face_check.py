@@ -54,9 +54,9 @@ def main():
         expected += [room(*TOPS[1:], SPACE2), "undo " + SPACE1, room(*TOPS[1:], SPACE1)]
         lines += ["room attach " + COUPLE, "room detach " + SPACE1, "room detach " + TOPS[1], "room print"]
         expected += [room(TOPS[2], TOPS[3], SPACE1)]
-        # Even the player's first tune fades in over a second.
+        # The first tune of the player starts on a source at full volume: no time to measure.
         lines += ["room attach " + MUSIC, "room print"]
-        expected += ["bgm 1.0", room(TOPS[2], TOPS[3], SPACE1, MUSIC)]
+        expected += ["bgm 0.0", room(TOPS[2], TOPS[3], SPACE1, MUSIC)]
         lines += ["face 21 2.9", "face 24 -2.9", "face 201 3.7", "face 205 1", "face 200 -2", "face 209 4",
                   "face 210 5", "face 203 -1.5", "face 206 0.4", "face print", "face 205 0", "face 22 -1.2",
                   "face print"]

@@ -39,12 +39,9 @@ TEST_F(BgmSourceTest, TwoLoopingSourcesWaitOnTheMusicGroup) {
 TEST_F(BgmSourceTest, ACrossFadeStopsTheOldTuneWhenItsFadeCompletes) {
     bgm.Play(a, 0, 1.0f, true);
     EXPECT_EQ(bgm.PlayingClipName(), "a");
-    // The first tune fades in from silence too.
-    EXPECT_EQ(source(1)->volume(), 0.0f);
-    clock.AdvanceSeconds(0.5);
-    EXPECT_NEAR(source(1)->volume(), 0.5f, 0.02f);
-    clock.AdvanceSeconds(0.6);
-    EXPECT_NEAR(source(1)->volume(), 1.0f, 0.01f);
+    // The first tune has nothing to fade in from.
+    EXPECT_EQ(source(1)->volume(), 1.0f);
+    clock.AdvanceSeconds(1.1);
 
     bgm.Play(b, 0, 1.0f, true);
     clock.AdvanceSeconds(0.5);
