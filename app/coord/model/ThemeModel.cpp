@@ -43,9 +43,8 @@ bool ThemeModel::IsCategoryType(const UI::CoordListItemData& data, pb::ItemCateg
     }
 }
 
-std::map<std::string, std::vector<ThemeModel::Theme>, std::less<>> ThemeModel::ThemesOfTab(
-    pb::ItemCategory category) const {
-    std::map<std::string, std::vector<Theme>, std::less<>> themes;
+ThemeModel::ThemesById ThemeModel::ThemesOfTab(pb::ItemCategory category) const {
+    ThemesById themes;
     for (const auto& item : allItems) {
         if (!item || !IsCategoryType(*item, category)) continue;
         const auto& entries = item->ThemeInfos();
@@ -78,8 +77,12 @@ std::vector<ThemeModel::Theme> ThemeModel::GetThemeItemList(pb::ItemCategory cat
 
 std::vector<ThemeModel::ThemeSort> ThemeModel::GetThemeSort(pb::ItemCategory category,
                                                             const Tamsine::Filter::IFilter& filter) const {
+    return SortKeys(ThemesOfTab(category), filter);
+}
+
+std::vector<ThemeModel::ThemeSort> ThemeModel::SortKeys(const ThemesById& themes,
+                                                        const Tamsine::Filter::IFilter& filter) const {
     if (!themeMaster) return {};
-    const auto themes = ThemesOfTab(category);
     std::vector<ThemeSort> rental;
     std::vector<ThemeSort> others;
     for (const auto& row : themeMaster->All()) {
@@ -110,10 +113,8 @@ std::vector<ThemeModel::ThemeSort> ThemeModel::GetThemeSort(pb::ItemCategory cat
 
 std::vector<ThemeInfo> ThemeModel::Build(pb::ItemCategory category, const Tamsine::Filter::IFilter& filter) const {
     std::vector<ThemeInfo> list;
-    const std::vector<ThemeSort> keys = GetThemeSort(category, filter);
-    if (keys.empty()) return list;
-    const auto themes = ThemesOfTab(category);
-    for (const ThemeSort& key : keys) {
+    const ThemesById themes = ThemesOfTab(category);
+    for (const ThemeSort& key : SortKeys(themes, filter)) {
         const auto found = themes.find(key.Id);
         if (found == themes.end()) continue;
         Items items;

@@ -51,8 +51,11 @@ public:
     const Items& AllItems() const { return allItems; }
 
 private:
-    // Per theme id, the tab's items with their order in it, in item order.
-    std::map<std::string, std::vector<Theme>, std::less<>> ThemesOfTab(pb::ItemCategory category) const;
+    using ThemesById = std::map<std::string, std::vector<Theme>, std::less<>>;
+
+    // Per theme id, the tab's items with their order in it, by theme order.
+    ThemesById ThemesOfTab(pb::ItemCategory category) const;
+    std::vector<ThemeSort> SortKeys(const ThemesById& themes, const Tamsine::Filter::IFilter& filter) const;
     std::vector<ThemeInfo> Build(pb::ItemCategory category, const Tamsine::Filter::IFilter& filter) const;
 
     const Master::IThemeMaster* themeMaster;
