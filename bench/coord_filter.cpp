@@ -150,10 +150,12 @@ class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
+            // Single runs, or the means of repeated ones; medians and deviations stay out.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
+            const std::string name = run.run_name.function_name;
             const double us = run.GetAdjustedRealTime();
-            if (name.rfind("BM_ExecuteSort/", 0) == 0) sortTotal += us;
-            if (name.rfind("BM_StableSortOnly/", 0) == 0) floorTotal += us;
+            if (name == "BM_ExecuteSort") sortTotal += us;
+            if (name == "BM_StableSortOnly") floorTotal += us;
         }
         ConsoleReporter::ReportRuns(runs);
     }
