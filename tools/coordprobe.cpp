@@ -70,6 +70,7 @@
 #include "proto/post.grpc.pb.h"
 #include "tools/AvatarContentSource.h"
 #include "tools/ContentSession.h"
+#include "tools/CoordFilterProbe.h"
 #include "tools/ToolSupport.h"
 
 #ifndef PLUMETTA_BUILD_CONTENT
@@ -1212,9 +1213,10 @@ private:
 
 int main(int argc, char** argv) {
     if (Tools::AsksForHelp(argc, argv)) {
-        std::cout << Usage;
+        std::cout << Usage << CoordFilterProbe::Usage;
         return 0;
     }
+    if (argc >= 2 && std::string_view(argv[1]) == "filter") return CoordFilterProbe::Run(argc, argv);
     if (argc < 2) {
         std::cerr << "coordprobe: a scene is required: records or model (see --help)\n";
         return 2;

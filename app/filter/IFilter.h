@@ -11,12 +11,15 @@ class CoordListItemData;
 
 namespace Tamsine::Filter {
 
-// What a theme list is ordered by: the theme's own times.
+// The sort key of one theme of a theme list (the theme model's ThemeSort).
 struct ThemeSortKey {
-    std::string ThemeId;
-    // Milliseconds since 1970 UTC.
-    std::int64_t AcquisitionTime = 0;
+    std::string Id;
+    std::string Name;
+    // Milliseconds since 1970 UTC, shifted by the theme's order.
     std::int64_t StartedTime = 0;
+    std::int64_t AcquisitionTime = 0;
+
+    friend bool operator==(const ThemeSortKey&, const ThemeSortKey&) = default;
 };
 
 // The user's item filter and sort, as the item lists apply it. None of the operations changes
@@ -29,10 +32,11 @@ public:
 
     // The items that pass, in input order.
     virtual Items ExecuteFilter(const Items& items) const = 0;
-    // The items in display order: non-display categories first, then the first ids in their
-    // order, then the new ids, then the rest by the user's sort. Either id list may be null.
+    // The items in display order: non-display categories first, then the first ids, then the new
+    // ids, then the rest by the user's sort. Either id list may be null.
     virtual Items ExecuteSort(const Items& items, const std::vector<std::string>* newGetItemIds,
                               const std::vector<std::string>* firstItemIds) const = 0;
+    // The themes in display order.
     virtual std::vector<ThemeSortKey> ExecuteThemeSort(const std::vector<ThemeSortKey>& themes) const = 0;
 };
 

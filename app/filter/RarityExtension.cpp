@@ -2,6 +2,21 @@
 
 namespace Tamsine::Filter {
 
+std::string RarityExtension::FullName(pb::ItemRarity::Enum rarity) {
+    switch (rarity) {
+    case pb::ItemRarity::N:
+        return "ノーマル";
+    case pb::ItemRarity::R:
+        return "レア";
+    case pb::ItemRarity::SR:
+        return "スーパーレア";
+    case pb::ItemRarity::SSR:
+        return "スーパーSレア";
+    default:
+        return {};
+    }
+}
+
 std::string RarityExtension::ShortName(pb::ItemRarity::Enum rarity) {
     switch (rarity) {
     case pb::ItemRarity::N:

@@ -4,6 +4,7 @@
 
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
+#include "app/filter/FilterDefine.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/control/ExToggle.h"
 #include "app/ui/control/TapDetector.h"
@@ -184,7 +185,7 @@ FilterDialog* BuildFilterDialog(Engine::Transform* parent) {
     PlaceOfFilter(presentRow, 0, height / 2 - 150, PanelWidthOfFilter - 60, RowHeightOfFilter);
     ExTmpText* presentLabel = LabelOfFilter("label", presentRow->transform(), 26, Engine::TextAnchor::MiddleLeft);
     RectTransformExtension::LeftStretch(RectOfFilter(presentLabel->gameObject()), 400);
-    presentLabel->SetText("プレゼントできるアイテムのみ");
+    presentLabel->SetText(Tamsine::Filter::FilterDefine::CanPresentText);
     ExToggle* present = SwitchOfFilter("presentToggle", presentRow->transform(), nullptr);
     RectTransformExtension::RightStretch(RectOfFilter(present->gameObject()), 120);
     dialog->presentRoot = presentRow;

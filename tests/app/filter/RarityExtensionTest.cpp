@@ -49,6 +49,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConvertTest,
                                            ConvertCase{"Unknown", "UR", pb::ItemRarity::N}),
                          [](const ::testing::TestParamInfo<ConvertCase>& info) { return std::string(info.param.name); });
 
+class FullNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(FullNameTest, NamesTheFourRaritiesAndNothingElse) {
+    EXPECT_EQ(RarityExtension::FullName(static_cast<pb::ItemRarity::Enum>(GetParam().rarity)), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullNameTest,
+                         ::testing::Values(NameCase{"N", 1, "ノーマル"}, NameCase{"R", 2, "レア"},
+                                           NameCase{"SR", 3, "スーパーレア"}, NameCase{"SSR", 4, "スーパーSレア"},
+                                           NameCase{"None", 0, ""}, NameCase{"OutOfRange", 5, ""}),
+                         [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
 TEST(RarityRoundTripTest, EveryShortNameReadsBackAsItsRarity) {
     for (pb::ItemRarity::Enum rarity : {pb::ItemRarity::N, pb::ItemRarity::R, pb::ItemRarity::SR, pb::ItemRarity::SSR})
         EXPECT_EQ(RarityExtension::Convert(RarityExtension::ShortName(rarity)), rarity);
