@@ -354,3 +354,95 @@ TEST(RasterizerTest, MaterialPassShadesEachFragmentFromTexelAndVertexColour) {
     // Swapped (0, 128, 255) at half alpha, blended over transparent black: colour times alpha.
     EXPECT_PIXEL(*target, 2, 2, Color32(0, 64, 128, 128), 1);
 }
+
+namespace {
+
+// A pass that says what drawing may skip: it paints a clear texel opaque red unless it promises
+// to keep clear texels clear, and adds uv.x to green unless it promises to read only texel and
+// colour; otherwise it swaps red and blue.
+class PromisingPass final : public MaterialPass {
+public:
+    PromisingPass(bool keepsClear, bool texelOnly) : keepsClear_(keepsClear), texelOnly_(texelOnly) {}
+    void Shade(const MaterialContext&, std::span<Fragment> fragments) const override {
+        for (Fragment& f : fragments) {
+            if (f.texel.a == 0 && !keepsClear_) {
+                f.result = Color(1, 0, 0, 1);
+                continue;
+            }
+            f.result = Color(f.result.b, texelOnly_ ? f.result.g : f.uv.x, f.result.r, f.result.a);
+        }
+    }
+    bool keepsClearTexelsClear() const override { return keepsClear_; }
+    bool ShadesTexelAndColorOnly(const MaterialContext&) const override { return texelOnly_; }
+
+private:
+    bool keepsClear_;
+    bool texelOnly_;
+};
+
+}  // namespace
+
+// A 4 x 1 texture of a clear texel, two equal ones and another, drawn texel on pixel over grey.
+TEST(RasterizerTest, FloatPassShortcutsGiveWhatShadingEveryFragmentGives) {
+    TestClock clock;
+    const Color32 grey(100, 100, 100, 255), clear(0, 0, 0, 0), orange(255, 128, 0, 255), teal(0, 128, 128, 255);
+    auto texture = Texture2D::Create(4, 1);
+    const Color32 texels[] = {clear, orange, orange, teal};
+    std::copy(std::begin(texels), std::end(texels), texture->pixelBuffer().begin());
+    texture->SetFilterMode(FilterMode::Point);
+    texture->Apply();
+    struct Case {
+        const char* name;
+        bool keepsClear, texelOnly;
+        // Green of the two orange pixels: the texel's, or uv.x at each pixel's centre.
+        std::uint8_t green1, green2;
+        Color32 first;
+    };
+    const Case cases[] = {
+        {"no promises", false, false, 96, 159, Color32(255, 0, 0, 255)},
+        {"clear stays clear", true, false, 96, 159, grey},
+        {"texel and colour only", false, true, 128, 128, Color32(255, 0, 0, 255)},
+        {"both", true, true, 128, 128, grey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = Target(4, 1, grey);
+        Rasterizer rasterizer(RenderTarget::Of(*target));
+        PromisingPass pass(c.keepsClear, c.texelOnly);
+        MaterialContext context(nullptr, nullptr, texture.get());
+        RasterState state;
+        state.texture = texture.get();
+        state.pass = &pass;
+        state.context = &context;
+        rasterizer.DrawRect(Rect(0, 0, 4, 1), state);
+        EXPECT_PIXEL(*target, 0, 0, c.first, 0);
+        EXPECT_PIXEL(*target, 1, 0, Color32(0, c.green1, 255, 255), 0);
+        EXPECT_PIXEL(*target, 2, 0, Color32(0, c.green2, 255, 255), 0);
+        if (c.texelOnly) {
+            EXPECT_PIXEL(*target, 3, 0, Color32(128, 128, 0, 255), 0);
+        }
+
+        // The same texels again in another colour: this draw's colour, not what the last gave.
+        rasterizer.DrawRect(Rect(0, 0, 4, 1), state, Color(0, 1, 1, 1));
+        if (c.texelOnly) {
+            EXPECT_PIXEL(*target, 1, 0, Color32(0, 128, 0, 255), 0);
+            EXPECT_PIXEL(*target, 3, 0, Color32(128, 128, 0, 255), 0);
+        }
+    }
+
+    // Colours that change across the draw: each fragment shaded with its own.
+    auto target = Target(4, 1, grey);
+    Rasterizer rasterizer(RenderTarget::Of(*target));
+    PromisingPass pass(true, true);
+    MaterialContext context(nullptr, nullptr, texture.get());
+    RasterState state;
+    state.texture = texture.get();
+    state.pass = &pass;
+    state.context = &context;
+    const Color dark(0.5f, 0.5f, 0.5f, 1), white = Color::white();
+    rasterizer.DrawQuad(At(0, 0, dark, {0, 0}), At(4, 0, white, {1, 0}), At(4, 1, white, {1, 1}),
+                        At(0, 1, dark, {0, 1}), state);
+    const Color32 left = DrawTest::PixelAt(*target, 1, 0), right = DrawTest::PixelAt(*target, 2, 0);
+    EXPECT_LT(left.b, right.b);
+}
+
