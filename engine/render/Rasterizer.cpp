@@ -226,7 +226,6 @@ struct Rasterizer::Scratch {
     std::vector<Color32> uncachedTexels;
     // The axis-aligned path: the texel coordinate of each row, and the rows themselves.
     std::vector<std::int64_t> rows;
-    ScaledRowCache scaledRows;
     // A float pass's fragments that run through it, by place in the span.
     std::vector<int> shadedAt;
     // The results of a pass that reads only texel and colour, by texel (and its form), for the
@@ -474,7 +473,7 @@ bool Rasterizer::DrawAxisAligned(const RasterVertex* const (&q)[4], const Raster
     rows.resize(static_cast<std::size_t>(y1 - y0));
     for (int y = y0; y < y1; ++y)
         rows[static_cast<std::size_t>(y - y0)] = Texels::ToFixed(v.At(x0, y) * source.height - offset);
-    ScaledRowCache& cache = scratch_->scaledRows;
+    ScaledRowCache& cache = ScaledRowCache::Shared();
     cache.Begin(mapping);
     if (!source.premultiplied &&
         std::any_of(rows.begin(), rows.end(), [&cache](std::int64_t V) { return cache.NeedsPremultiplied(V); }) &&
@@ -853,7 +852,10 @@ void Rasterizer::DrawSpan(const Setup& s, int y, int xs, int xe) {
     blend.Blend(targetRow, fragments, form, coverage, n);
 }
 
-void Rasterizer::TrimTextureCache() { Texels::TrimCache(); }
+void Rasterizer::TrimTextureCache() {
+    Texels::TrimCache();
+    ScaledRowCache::Shared().Trim();
+}
 
 std::size_t Rasterizer::textureCacheSize() { return Texels::cacheSize(); }
 

@@ -8,6 +8,7 @@
 #include "engine/render/MaterialPass.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScaledRows.h"
 #include "engine/render/Texture2D.h"
 
 using namespace Engine;
@@ -446,3 +447,29 @@ TEST(RasterizerTest, FloatPassShortcutsGiveWhatShadingEveryFragmentGives) {
     EXPECT_LT(left.b, right.b);
 }
 
+// Filtered rows kept from one drawing to the next (frame after frame) show the texture's pixels of
+// the moment: a change to the texture is drawn, and a mapping drawn no more is let go.
+TEST(RasterizerTest, ScaledRowsKeptAcrossDrawingsFollowTheTexture) {
+    TestClock clock;
+    const Color32 red(200, 0, 0, 255), green(0, 180, 0, 255);
+    auto texture = Solid(4, 4, red, FilterMode::Bilinear);
+    auto drawn = [&texture] {
+        auto target = Target(16, 16, Color32(0, 0, 0, 0));
+        Rasterizer rasterizer(RenderTarget::Of(*target));
+        RasterState state;
+        state.texture = texture.get();
+        rasterizer.DrawRect(Rect(0, 0, 16, 16), state);
+        return DrawTest::PixelAt(*target, 8, 8);
+    };
+    for (int frame = 0; frame < 3; ++frame, clock.Advance()) EXPECT_EQ(drawn(), red) << "frame " << frame;
+    auto pixels = texture->pixelBuffer();
+    std::fill(pixels.begin(), pixels.end(), green);
+    texture->Apply();
+    EXPECT_EQ(drawn(), green);
+    EXPECT_GT(ScaledRowCache::Shared().mappings(), 0u);
+
+    clock.AdvanceFrames(ScaledRowCache::KeepFrames + 1);
+    Rasterizer::TrimTextureCache();
+    EXPECT_EQ(ScaledRowCache::Shared().mappings(), 0u);
+    EXPECT_EQ(drawn(), green);
+}
