@@ -156,3 +156,45 @@ TEST(PostEffectPassesTest, ColorMatrixMapsStraightColourClampsAndKeepsAlpha) {
     }
     EXPECT_EQ(DrawTest::PixelAt(*out, 2, 0).a, 0);
 }
+
+// The overlay and the filter in one sweep leave both textures as the two passes one after the
+// other do: over a picture wider than one stretch of rows, with clear, translucent and opaque
+// overlay pixels, for a filter that runs on the pixels and for one that draws through geometry.
+TEST(PostEffectPassesTest, OverlayThenFilterInOneSweepMatchesTheTwoPasses) {
+    TestClock clock;
+    constexpr int Width = 300, Height = 200;
+    std::vector<Color32> back(Width * Height), front(Width * Height);
+    for (int i = 0; i < Width * Height; ++i) {
+        back[i] = Color32(static_cast<std::uint8_t>(i % 251), static_cast<std::uint8_t>(i / 300 % 256), 90,
+                          static_cast<std::uint8_t>(i % 3 == 0 ? 255 : 40 + i % 200));
+        const std::uint8_t alphas[] = {0, 0, 255, 128, 1, 254};
+        front[i] = Color32(30, static_cast<std::uint8_t>(i % 256), 200, alphas[i % 6]);
+    }
+    auto overlay = BuiltinMaterials::Load(BuiltinMaterials::OverlayBlendPath);
+    auto matrix = Material::Create(Shader::Find(Shader::ColorMatrixName));
+    matrix->SetFloat("_M00", 1.1f);
+    matrix->SetFloat("_M03", 0.03f);
+    matrix->SetFloat("_M21", 0.4f);
+    matrix->SetFloat("_M22", 0.5f);
+    struct Case {
+        const char* what;
+        std::shared_ptr<Material> filter;
+    } cases[] = {{"colour matrix", matrix}, {"through geometry", BlurWithSigma(2, Width)}, {"no filter", nullptr}};
+    auto frontPicture = PictureOf(Width, Height, front);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto underTwice = RenderTexture::Create(Width, Height), underOnce = RenderTexture::Create(Width, Height);
+        auto outTwice = RenderTexture::Create(Width, Height), outOnce = RenderTexture::Create(Width, Height);
+        FullScreenPass::Blit(*PictureOf(Width, Height, back), *underTwice);
+        FullScreenPass::Blit(*PictureOf(Width, Height, back), *underOnce);
+        FullScreenPass::Blit(*frontPicture, *underTwice, overlay.get());
+        FullScreenPass::Blit(*underTwice, *outTwice, c.filter.get());
+        FullScreenPass::BlitOverThen(*frontPicture, *underOnce, overlay.get(), *outOnce, c.filter.get());
+        const auto twice = outTwice->pixelBuffer(), once = outOnce->pixelBuffer();
+        const auto blendedTwice = underTwice->pixelBuffer(), blendedOnce = underOnce->pixelBuffer();
+        int differ = 0;
+        for (std::size_t i = 0; i < twice.size(); ++i)
+            differ += !(twice[i] == once[i]) || !(blendedTwice[i] == blendedOnce[i]);
+        EXPECT_EQ(differ, 0);
+    }
+}
