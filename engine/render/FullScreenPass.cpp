@@ -72,7 +72,7 @@ void FullScreenPass::BlitOverThen(const Texture& overlay, RenderTexture& under, 
     destination.DiscardDeferredClear();
     const std::span<Color32> out = destination.pixelBuffer();
     const std::size_t stretch = std::max<std::size_t>(static_cast<std::size_t>(under.width()), 1) *
-                                std::max<std::size_t>(1, 32768 / std::max(1, under.width()));
+                                std::max<std::size_t>(1, 131072 / std::max(1, under.width()));
     for (std::size_t at = 0; at < blended.size(); at += stretch) {
         const std::size_t n = std::min(stretch, blended.size() - at);
         PixelKernels::OverStraight(reinterpret_cast<Pixels::PixelWord*>(blended.data() + at), from + at,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -197,4 +198,39 @@ TEST(PostEffectPassesTest, OverlayThenFilterInOneSweepMatchesTheTwoPasses) {
             differ += !(twice[i] == once[i]) || !(blendedTwice[i] == blendedOnce[i]);
         EXPECT_EQ(differ, 0);
     }
+}
+
+// Every pixel of a picture of many colours, each met several times in different orders and at
+// several alphas, maps as the matrix says on its own.
+TEST(PostEffectPassesTest, ColorMatrixMapsEveryColourOfABusyPictureByItself) {
+    TestClock clock;
+    const float m[12] = {1.1f, 0.1f, 0, 0.03f, 0, 0.8f, 0.3f, 0, 0.2f, 0, 0.9f, -0.05f};
+    auto filter = Material::Create(Shader::Find(Shader::ColorMatrixName));
+    for (int i = 0; i < 12; ++i) filter->SetFloat(ColorMatrixPass::PropertyName(i / 4, i % 4), m[i]);
+    constexpr int Width = 256, Height = 96;
+    std::vector<Color32> pixels(Width * Height);
+    std::uint32_t state = 12345;
+    for (int i = 0; i < Width * Height; ++i) {
+        // A few thousand colours drawn at random, so that each comes back after others.
+        state = state * 1664525u + 1013904223u;
+        const std::uint32_t pick = (state >> 8) % 3000;
+        // The same colour at several alphas.
+        const std::uint8_t alphas[] = {255, 0, 128, 64};
+        pixels[i] = Color32(static_cast<std::uint8_t>(pick * 37), static_cast<std::uint8_t>(pick * 11 + 5),
+                            static_cast<std::uint8_t>(pick / 12), alphas[(state >> 4) & 3]);
+    }
+    auto out = RenderTexture::Create(Width, Height);
+    FullScreenPass::Blit(*PictureOf(Width, Height, pixels), *out, filter.get());
+    const auto got = out->pixelBuffer();
+    int wrong = 0;
+    for (int i = 0; i < Width * Height; ++i) {
+        const Color32 p = pixels[i];
+        auto channel = [&](int row) {
+            const float v = m[row * 4] * p.r / 255.0f + m[row * 4 + 1] * p.g / 255.0f + m[row * 4 + 2] * p.b / 255.0f +
+                            m[row * 4 + 3];
+            return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+        };
+        wrong += !DrawTest::Near(got[i], Color32(channel(0), channel(1), channel(2), p.a), 1);
+    }
+    EXPECT_EQ(wrong, 0);
 }
