@@ -99,7 +99,7 @@ public:
     std::size_t mappings() const { return entries_.size(); }
 
     // Pixels of kept rows, and columns of kept mappings (their taps and buffers), at most.
-    static constexpr std::size_t PixelBudget = std::size_t{1} << 20;
+    static constexpr std::size_t PixelBudget = std::size_t{1} << 21;
     static constexpr std::size_t ColumnBudget = std::size_t{1} << 18;
     static constexpr int KeepFrames = 120;
 
