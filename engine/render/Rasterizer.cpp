@@ -224,7 +224,7 @@ struct Rasterizer::Scratch {
     std::vector<std::uint8_t> coverage;
     std::vector<Fragment> shaded;
     std::vector<Color32> uncachedTexels;
-    // The axis-aligned path: the texel coordinate of each row, and the rows themselves.
+    // The axis-aligned path: the texel coordinate of each row (the rows are ScaledRowCache's).
     std::vector<std::int64_t> rows;
     // A float pass's fragments that run through it, by place in the span.
     std::vector<int> shadedAt;
