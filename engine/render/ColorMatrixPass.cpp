@@ -92,9 +92,11 @@ void ColorMatrixPass::ShadeColors(const MaterialContext& context, std::span<cons
     };
     // Pictures hold long runs of one colour (clear space, flat fills) and few colours over all
     // (a scaled piece repeats its texels' mixes): a run is mapped once, a colour met lately too.
+    // The table only pays over a whole picture, not a sprite's span.
     constexpr int slotBits = 12;
-    std::vector<std::uint64_t> seen(std::size_t{1} << slotBits, 0);
-    std::vector<std::uint32_t> mapped(std::size_t{1} << slotBits);
+    const bool remember = input.size() >= (std::size_t{4} << slotBits);
+    std::vector<std::uint64_t> seen(remember ? std::size_t{1} << slotBits : 0, 0);
+    std::vector<std::uint32_t> mapped(seen.size());
     std::uint32_t lastIn = 0, lastOut = 0;
     bool haveLast = false;
     for (std::size_t i = 0; i < input.size(); ++i) {
@@ -107,7 +109,7 @@ void ColorMatrixPass::ShadeColors(const MaterialContext& context, std::span<cons
         haveLast = true;
         const std::uint32_t slot = (p * 2654435761u) >> (32 - slotBits);
         const std::uint64_t key = p | std::uint64_t{1} << 32;
-        if (seen[slot] == key) {
+        if (remember && seen[slot] == key) {
             lastOut = mapped[slot];
             out[i] = lastOut;
             continue;
@@ -117,8 +119,10 @@ void ColorMatrixPass::ShadeColors(const MaterialContext& context, std::span<cons
         const std::uint32_t green = level(channels[1].fromRed[r] + channels[1].fromGreen[g] + channels[1].fromBlue[b]);
         const std::uint32_t blue = level(channels[2].fromRed[r] + channels[2].fromGreen[g] + channels[2].fromBlue[b]);
         lastOut = red | green << 8 | blue << 16 | (p & 0xFF000000u);
-        seen[slot] = key;
-        mapped[slot] = lastOut;
+        if (remember) {
+            seen[slot] = key;
+            mapped[slot] = lastOut;
+        }
         out[i] = lastOut;
     }
 }
