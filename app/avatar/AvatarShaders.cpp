@@ -173,6 +173,13 @@ void ColorTranslatePass::Shade(const Engine::MaterialContext& context, std::span
     }
 }
 
+bool ColorTranslatePass::ShadesTexelAndColorOnly(const Engine::MaterialContext& context) const {
+    const AvatarShaderIds& ids = AvatarShaderIdsOf();
+    for (int i = 0; i < 4; ++i)
+        if (context.GetInt(ids.mulActive[i], 0) == 1 && context.GetTexture(ids.mulTex[i])) return false;
+    return true;
+}
+
 void SpriteBrightnessPass::Shade(const Engine::MaterialContext& context, std::span<Engine::Fragment> fragments) const {
     const int steps = context.GetInt(AvatarShaderIdsOf().brightness, 0);
     if (steps == 0) return;

@@ -46,12 +46,17 @@ public:
 class ColorTranslatePass final : public Engine::MaterialPass {
 public:
     void Shade(const Engine::MaterialContext& context, std::span<Engine::Fragment> fragments) const override;
+    bool keepsClearTexelsClear() const override { return true; }
+    // Unless a multiply texture is read at the fragment's uv.
+    bool ShadesTexelAndColorOnly(const Engine::MaterialContext& context) const override;
 };
 
 // "_Brightness" steps of 10 percent.
 class SpriteBrightnessPass final : public Engine::MaterialPass {
 public:
     void Shade(const Engine::MaterialContext& context, std::span<Engine::Fragment> fragments) const override;
+    bool keepsClearTexelsClear() const override { return true; }
+    bool ShadesTexelAndColorOnly(const Engine::MaterialContext&) const override { return true; }
 };
 
 }  // namespace Tamsine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/PixelMath.h"
 #include "engine/render/Shader.h"
@@ -89,7 +90,13 @@ void ColorMatrixPass::ShadeColors(const MaterialContext& context, std::span<cons
     auto level = [](std::int32_t sum) -> std::uint32_t {
         return sum <= 0 ? 0u : (sum >= (255 << 16) ? 255u : static_cast<std::uint32_t>(sum) >> 16);
     };
-    // Pictures hold long runs of one colour (clear space, flat fills): a run is mapped once.
+    // Pictures hold long runs of one colour (clear space, flat fills) and few colours over all
+    // (a scaled piece repeats its texels' mixes): a run is mapped once, a colour met lately too.
+    // The table only pays over a whole picture, not a sprite's span.
+    constexpr int slotBits = 12;
+    const bool remember = input.size() >= (std::size_t{4} << slotBits);
+    std::vector<std::uint64_t> seen(remember ? std::size_t{1} << slotBits : 0, 0);
+    std::vector<std::uint32_t> mapped(seen.size());
     std::uint32_t lastIn = 0, lastOut = 0;
     bool haveLast = false;
     for (std::size_t i = 0; i < input.size(); ++i) {
@@ -98,13 +105,24 @@ void ColorMatrixPass::ShadeColors(const MaterialContext& context, std::span<cons
             out[i] = lastOut;
             continue;
         }
+        lastIn = p;
+        haveLast = true;
+        const std::uint32_t slot = (p * 2654435761u) >> (32 - slotBits);
+        const std::uint64_t key = p | std::uint64_t{1} << 32;
+        if (remember && seen[slot] == key) {
+            lastOut = mapped[slot];
+            out[i] = lastOut;
+            continue;
+        }
         const std::uint32_t r = p & 0xFFu, g = (p >> 8) & 0xFFu, b = (p >> 16) & 0xFFu;
         const std::uint32_t red = level(channels[0].fromRed[r] + channels[0].fromGreen[g] + channels[0].fromBlue[b]);
         const std::uint32_t green = level(channels[1].fromRed[r] + channels[1].fromGreen[g] + channels[1].fromBlue[b]);
         const std::uint32_t blue = level(channels[2].fromRed[r] + channels[2].fromGreen[g] + channels[2].fromBlue[b]);
-        lastIn = p;
         lastOut = red | green << 8 | blue << 16 | (p & 0xFF000000u);
-        haveLast = true;
+        if (remember) {
+            seen[slot] = key;
+            mapped[slot] = lastOut;
+        }
         out[i] = lastOut;
     }
 }

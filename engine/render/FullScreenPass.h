@@ -15,6 +15,12 @@ public:
     // filter mode). Source and destination may be the same texture. Afterwards `destination` is
     // the active render texture. NullReferenceException for a destroyed texture.
     static void Blit(const Texture& source, RenderTexture& destination, const Material* material = nullptr);
+    // Blit(overlay, under, overlayMaterial) and then Blit(under, destination, material), with the
+    // same pixels in both textures; when both passes take texels on pixels (same sizes, the second
+    // an 8-bit program that replaces) it runs as one sweep, each stretch of rows filtered while it
+    // is at hand. The three textures must be different ones.
+    static void BlitOverThen(const Texture& overlay, RenderTexture& under, const Material* overlayMaterial,
+                             RenderTexture& destination, const Material* material);
 };
 
 }  // namespace Engine

@@ -86,6 +86,11 @@ public:
     // two may be the same span; they have the same size). Alpha stays as it is, and premultiplied
     // channels stay at or below it.
     virtual bool shadesColors() const { return false; }
+    // Promises about Shade that let drawing skip work: every fragment whose texel has alpha 0
+    // comes out with alpha 0; and (for these parameters) a fragment's result follows from its
+    // texel and colour alone, read from nothing else (uv, uv1, other fragments).
+    virtual bool keepsClearTexelsClear() const { return false; }
+    virtual bool ShadesTexelAndColorOnly(const MaterialContext& context) const { return false; }
     // How the program reads the main texture outside 0..1, when it fixes that itself rather than
     // following the texture's wrap mode.
     virtual std::optional<TextureWrapMode> MainTextureWrap(const MaterialContext& context) const {

@@ -18,6 +18,8 @@ namespace {
 using Pixels::PixelWord;
 
 constexpr std::uint32_t OpaqueWhite = 0xFFFFFFFFu;
+// Slots of a float pass's results by texel: 2^12.
+constexpr int MemoBitsOfRaster = 12;
 
 // An attribute over the triangle: value at the centre of pixel (x, y) = base + dx * x + dy * y.
 struct Plane {
@@ -222,9 +224,15 @@ struct Rasterizer::Scratch {
     std::vector<std::uint8_t> coverage;
     std::vector<Fragment> shaded;
     std::vector<Color32> uncachedTexels;
-    // The axis-aligned path: the texel coordinate of each row, and the rows themselves.
+    // The axis-aligned path: the texel coordinate of each row (the rows are ScaledRowCache's).
     std::vector<std::int64_t> rows;
-    ScaledRowCache scaledRows;
+    // A float pass's fragments that run through it, by place in the span.
+    std::vector<int> shadedAt;
+    // The results of a pass that reads only texel and colour, by texel (and its form), for the
+    // draw whose generation the key holds.
+    std::vector<std::uint64_t> memoKeys;
+    std::vector<std::uint32_t> memoValues;
+    std::uint32_t memoGeneration = 0;
 };
 
 struct Rasterizer::Setup {
@@ -249,6 +257,9 @@ struct Rasterizer::Setup {
     bool hasUv1 = false;
     RasterSpans::Plane uv1[4];
     const BlendRoutine* blend = nullptr;
+    // A float pass's shortcuts (MaterialPass::keepsClearTexelsClear, ShadesTexelAndColorOnly).
+    bool skipClearTexels = false;
+    bool memoByTexel = false;
 };
 
 Rasterizer::Rasterizer(const RenderTarget& target) : target_(target), scratch_(std::make_unique<Scratch>()) {
@@ -462,7 +473,7 @@ bool Rasterizer::DrawAxisAligned(const RasterVertex* const (&q)[4], const Raster
     rows.resize(static_cast<std::size_t>(y1 - y0));
     for (int y = y0; y < y1; ++y)
         rows[static_cast<std::size_t>(y - y0)] = Texels::ToFixed(v.At(x0, y) * source.height - offset);
-    ScaledRowCache& cache = scratch_->scaledRows;
+    ScaledRowCache& cache = ScaledRowCache::Shared();
     cache.Begin(mapping);
     if (!source.premultiplied &&
         std::any_of(rows.begin(), rows.end(), [&cache](std::int64_t V) { return cache.NeedsPremultiplied(V); }) &&
@@ -580,6 +591,20 @@ void Rasterizer::DrawTriangle(const RasterVertex& va, const RasterVertex& vb, co
     if (state.pass && state.context && !state.pass->shadesColors()) {
         setup.hasUv1 = true;
         for (int i = 0; i < 4; ++i) setup.uv1[i] = planes.Of(v[0]->uv1[i], v[1]->uv1[i], v[2]->uv1[i]);
+        setup.skipClearTexels = state.pass->keepsClearTexelsClear() && blend.composesOver();
+        setup.memoByTexel = setup.flatColor && state.pass->ShadesTexelAndColorOnly(*state.context);
+        if (setup.memoByTexel) {
+            Scratch& scratch = *scratch_;
+            if (scratch.memoKeys.empty()) {
+                scratch.memoKeys.assign(std::size_t{1} << MemoBitsOfRaster, 0);
+                scratch.memoValues.assign(std::size_t{1} << MemoBitsOfRaster, 0);
+            }
+            // Generation 0 marks empty slots; after 2^31 draws the table starts over.
+            if (++scratch.memoGeneration >= (1u << 31)) {
+                std::fill(scratch.memoKeys.begin(), scratch.memoKeys.end(), 0);
+                scratch.memoGeneration = 1;
+            }
+        }
     }
     SettleClear(false);
 
@@ -701,9 +726,35 @@ void Rasterizer::DrawSpan(const Setup& s, int y, int xs, int xe) {
                     uv1PerPixelX[k] = static_cast<float>(s.uv1[k].dx);
                     uv1PerPixelY[k] = static_cast<float>(s.uv1[k].dy);
                 }
+            // Clear texels a pass keeps clear change nothing "over"; a pass that reads only the
+            // texel and a flat colour gives a texel met before in this draw what it gave then.
+            const bool skipClear = s.skipClearTexels && sampling != Sampling::White;
+            const bool memo = s.memoByTexel;
+            // Such a pass reads no uv1: it is not stepped.
+            const bool trackUv1 = s.hasUv1 && !memo;
+            const std::uint64_t keyBase = (static_cast<std::uint64_t>(scratch_->memoGeneration) << 33) |
+                                          (static_cast<std::uint64_t>(form == AlphaForm::Straight) << 32);
+            std::uint64_t* const memoKeys = scratch_->memoKeys.data();
+            std::uint32_t* const memoValues = scratch_->memoValues.data();
+            auto slotOf = [](std::uint32_t texel) { return (texel * 2654435761u) >> (32 - MemoBitsOfRaster); };
+            auto& shadedAt = scratch_->shadedAt;
+            if (shadedAt.size() < static_cast<std::size_t>(n)) shadedAt.resize(static_cast<std::size_t>(n));
+            int m = 0;
             for (int i = 0; i < n; ++i, u += s.u.dx, v += s.v.dx) {
-                Fragment& f = shaded[static_cast<std::size_t>(i)];
-                if (s.hasUv1) {
+                const std::uint32_t texel = fragments[i];
+                if (skipClear && (texel >> 24) == 0) {
+                    fragments[i] = 0;
+                    if (trackUv1)
+                        for (int k = 0; k < 4; ++k) uv1[k] += s.uv1[k].dx;
+                    continue;
+                }
+                if (memo && memoKeys[slotOf(texel)] == (keyBase | texel)) {
+                    fragments[i] = memoValues[slotOf(texel)];
+                    continue;
+                }
+                shadedAt[static_cast<std::size_t>(m)] = i;
+                Fragment& f = shaded[static_cast<std::size_t>(m++)];
+                if (trackUv1) {
                     // Members, not operator[]: this runs for every fragment.
                     f.uv1 = Vector4(static_cast<float>(uv1[0]), static_cast<float>(uv1[1]), static_cast<float>(uv1[2]),
                                     static_cast<float>(uv1[3]));
@@ -711,7 +762,7 @@ void Rasterizer::DrawSpan(const Setup& s, int y, int xs, int xe) {
                 }
                 f.uv1PerPixelX = uv1PerPixelX;
                 f.uv1PerPixelY = uv1PerPixelY;
-                const Color32 c = Pixels::Unpack(fragments[i]);
+                const Color32 c = Pixels::Unpack(texel);
                 f.color = vertexColour(i);
                 f.texel = sampling == Sampling::White   ? Color::white()
                           : form == AlphaForm::Straight ? Color(c)
@@ -719,11 +770,19 @@ void Rasterizer::DrawSpan(const Setup& s, int y, int xs, int xe) {
                 f.uv = {static_cast<float>(u), static_cast<float>(v)};
                 f.result = f.texel * f.color;
             }
-            state.pass->Shade(*state.context, std::span<Fragment>(shaded.data(), static_cast<std::size_t>(n)));
-            for (int i = 0; i < n; ++i) {
-                const Color& r = shaded[static_cast<std::size_t>(i)].result;
-                fragments[i] = Pixels::Pack(Color32(Pixels::ToUnorm8(r.r), Pixels::ToUnorm8(r.g), Pixels::ToUnorm8(r.b),
-                                                    Pixels::ToUnorm8(r.a)));
+            if (m > 0)
+                state.pass->Shade(*state.context, std::span<Fragment>(shaded.data(), static_cast<std::size_t>(m)));
+            for (int k = 0; k < m; ++k) {
+                const Color& r = shaded[static_cast<std::size_t>(k)].result;
+                const int i = shadedAt[static_cast<std::size_t>(k)];
+                const std::uint32_t result = Pixels::Pack(
+                    Color32(Pixels::ToUnorm8(r.r), Pixels::ToUnorm8(r.g), Pixels::ToUnorm8(r.b), Pixels::ToUnorm8(r.a)));
+                if (memo) {
+                    const std::uint32_t texel = fragments[i];
+                    memoKeys[slotOf(texel)] = keyBase | texel;
+                    memoValues[slotOf(texel)] = result;
+                }
+                fragments[i] = result;
             }
             form = AlphaForm::Straight;
         }
@@ -793,7 +852,10 @@ void Rasterizer::DrawSpan(const Setup& s, int y, int xs, int xe) {
     blend.Blend(targetRow, fragments, form, coverage, n);
 }
 
-void Rasterizer::TrimTextureCache() { Texels::TrimCache(); }
+void Rasterizer::TrimTextureCache() {
+    Texels::TrimCache();
+    ScaledRowCache::Shared().Trim();
+}
 
 std::size_t Rasterizer::textureCacheSize() { return Texels::cacheSize(); }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Time.h"
+
 namespace Engine {
 namespace {
 
@@ -123,11 +125,26 @@ const Pixels::PixelWord* ScaledRows::Row(std::int64_t V, const Texels::Source& s
     return mixed_.data();
 }
 
-void ScaledRowCache::DropOldest() {
-    const Entry& oldest = *entries_.front();
-    for (const KeptRow& row : oldest.kept) keptPixels_ -= row.pixels.size();
-    keptColumns_ -= static_cast<std::size_t>(oldest.rows->mapping().columns);
-    entries_.erase(entries_.begin());
+ScaledRowCache& ScaledRowCache::Shared() {
+    // Never destroyed: drawing may run while statics go away at exit.
+    static auto* cache = new ScaledRowCache;
+    return *cache;
+}
+
+void ScaledRowCache::Drop(std::size_t at) {
+    const Entry& entry = *entries_[at];
+    if (current_ == &entry) current_ = nullptr;
+    for (const KeptRow& row : entry.kept) keptPixels_ -= row.pixels.size();
+    keptColumns_ -= static_cast<std::size_t>(entry.rows->mapping().columns);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void ScaledRowCache::DropOldest() { Drop(0); }
+
+void ScaledRowCache::Trim() {
+    const int frame = Time::frameCount();
+    for (std::size_t at = entries_.size(); at-- > 0;)
+        if (frame - entries_[at]->lastDrawnFrame > KeepFrames) Drop(at);
 }
 
 ScaledRowCache::Entry& ScaledRowCache::EntryFor(const ScaledRows::Mapping& mapping) {
@@ -146,6 +163,7 @@ ScaledRowCache::Entry& ScaledRowCache::EntryFor(const ScaledRows::Mapping& mappi
 void ScaledRowCache::Begin(const ScaledRows::Mapping& mapping) {
     current_ = &EntryFor(mapping);
     ++current_->draws;
+    current_->lastDrawnFrame = Time::frameCount();
     current_->cursor = 0;
 }
 

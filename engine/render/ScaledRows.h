@@ -71,11 +71,15 @@ private:
     std::vector<std::uint32_t> mixed_;
 };
 
-// Rows kept for mappings that come back within one drawing (a list of cells drawing one sprite at
-// one size filters its rows once), within a budget of pixels. A mapping is kept from its second
-// draw on, so one-off draws (a blit) pay nothing.
+// Rows kept for mappings that come back (a list of cells drawing one sprite at one size, a room
+// piece drawn at one place frame after frame filters its rows once), within a budget of pixels. A
+// mapping is kept from its second draw on, so one-off draws (a blit) pay nothing; one not drawn
+// for a while is dropped by Trim.
 class ScaledRowCache {
 public:
+    // The one the rasterizers share (main thread).
+    static ScaledRowCache& Shared();
+
     // A row handed out: its fragments and what is known of them.
     struct Row {
         const Pixels::PixelWord* pixels = nullptr;
@@ -90,10 +94,14 @@ public:
     bool NeedsPremultiplied(std::int64_t V) const { return current_->rows->NeedsPremultiplied(V); }
     // The fragment row at V: kept, or made now (and kept when the mapping repeats).
     Row RowAt(std::int64_t V, const Texels::Source& source);
+    // Drops the mappings not drawn within the last KeepFrames frames.
+    void Trim();
+    std::size_t mappings() const { return entries_.size(); }
 
     // Pixels of kept rows, and columns of kept mappings (their taps and buffers), at most.
-    static constexpr std::size_t PixelBudget = std::size_t{1} << 20;
+    static constexpr std::size_t PixelBudget = std::size_t{1} << 21;
     static constexpr std::size_t ColumnBudget = std::size_t{1} << 18;
+    static constexpr int KeepFrames = 120;
 
 private:
     struct KeptRow {
@@ -110,11 +118,13 @@ private:
         std::vector<KeptRow> kept;
         std::unordered_map<std::int64_t, std::size_t> index;
         std::size_t cursor = 0;
+        int lastDrawnFrame = 0;
     };
 
     Entry& EntryFor(const ScaledRows::Mapping& mapping);
 
     void DropOldest();
+    void Drop(std::size_t at);
 
     std::vector<std::unique_ptr<Entry>> entries_;
     Entry* current_ = nullptr;

@@ -91,22 +91,24 @@ void PostBlurBlendFrontCamera::Blend(Engine::RenderTexture& source, Engine::Rend
         Engine::FullScreenPass::Blit(*preBlurredTexture_, destination, overlayBlendMaterial_.get());
         return;
     }
+    // The blend is built in the back texture and filtered into the destination in one sweep.
     if (preBlurred) {
-        Engine::FullScreenPass::Blit(*preBlurredTexture_, back, overlayBlendMaterial_.get());
-    } else {
-        std::shared_ptr<Engine::RenderTexture> temporary =
-            createRenderTextureFunc_ ? createRenderTextureFunc_()
-                                     : Engine::RenderTexture::GetTemporary(back.width(), back.height());
-        try {
-            Engine::FullScreenPass::Blit(source, *temporary, blurEffectMaterial_.get());
-            Engine::FullScreenPass::Blit(*temporary, back, overlayBlendMaterial_.get());
-        } catch (...) {
-            Engine::RenderTexture::ReleaseTemporary(temporary);
-            throw;
-        }
-        Engine::RenderTexture::ReleaseTemporary(temporary);
+        Engine::FullScreenPass::BlitOverThen(*preBlurredTexture_, back, overlayBlendMaterial_.get(), destination,
+                                             postEffectMaterial_.get());
+        return;
     }
-    Engine::FullScreenPass::Blit(back, destination, postEffectMaterial_.get());
+    std::shared_ptr<Engine::RenderTexture> temporary =
+        createRenderTextureFunc_ ? createRenderTextureFunc_()
+                                 : Engine::RenderTexture::GetTemporary(back.width(), back.height());
+    try {
+        Engine::FullScreenPass::Blit(source, *temporary, blurEffectMaterial_.get());
+        Engine::FullScreenPass::BlitOverThen(*temporary, back, overlayBlendMaterial_.get(), destination,
+                                             postEffectMaterial_.get());
+    } catch (...) {
+        Engine::RenderTexture::ReleaseTemporary(temporary);
+        throw;
+    }
+    Engine::RenderTexture::ReleaseTemporary(temporary);
 }
 
 void PostBlurBlendFrontCamera::OnDestroy() { ResetPreBlurredTexture(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -155,4 +156,81 @@ TEST(PostEffectPassesTest, ColorMatrixMapsStraightColourClampsAndKeepsAlpha) {
         EXPECT_TRUE(DrawTest::Near(translucent, Color32(c.opaque.r, c.opaque.g, c.opaque.b, 64), 1));
     }
     EXPECT_EQ(DrawTest::PixelAt(*out, 2, 0).a, 0);
+}
+
+// The overlay and the filter in one sweep leave both textures as the two passes one after the
+// other do: over a picture wider than one stretch of rows, with clear, translucent and opaque
+// overlay pixels, for a filter that runs on the pixels and for one that draws through geometry.
+TEST(PostEffectPassesTest, OverlayThenFilterInOneSweepMatchesTheTwoPasses) {
+    TestClock clock;
+    constexpr int Width = 300, Height = 200;
+    std::vector<Color32> back(Width * Height), front(Width * Height);
+    for (int i = 0; i < Width * Height; ++i) {
+        back[i] = Color32(static_cast<std::uint8_t>(i % 251), static_cast<std::uint8_t>(i / 300 % 256), 90,
+                          static_cast<std::uint8_t>(i % 3 == 0 ? 255 : 40 + i % 200));
+        const std::uint8_t alphas[] = {0, 0, 255, 128, 1, 254};
+        front[i] = Color32(30, static_cast<std::uint8_t>(i % 256), 200, alphas[i % 6]);
+    }
+    auto overlay = BuiltinMaterials::Load(BuiltinMaterials::OverlayBlendPath);
+    auto matrix = Material::Create(Shader::Find(Shader::ColorMatrixName));
+    matrix->SetFloat("_M00", 1.1f);
+    matrix->SetFloat("_M03", 0.03f);
+    matrix->SetFloat("_M21", 0.4f);
+    matrix->SetFloat("_M22", 0.5f);
+    struct Case {
+        const char* what;
+        std::shared_ptr<Material> filter;
+    } cases[] = {{"colour matrix", matrix}, {"through geometry", BlurWithSigma(2, Width)}, {"no filter", nullptr}};
+    auto frontPicture = PictureOf(Width, Height, front);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto underTwice = RenderTexture::Create(Width, Height), underOnce = RenderTexture::Create(Width, Height);
+        auto outTwice = RenderTexture::Create(Width, Height), outOnce = RenderTexture::Create(Width, Height);
+        FullScreenPass::Blit(*PictureOf(Width, Height, back), *underTwice);
+        FullScreenPass::Blit(*PictureOf(Width, Height, back), *underOnce);
+        FullScreenPass::Blit(*frontPicture, *underTwice, overlay.get());
+        FullScreenPass::Blit(*underTwice, *outTwice, c.filter.get());
+        FullScreenPass::BlitOverThen(*frontPicture, *underOnce, overlay.get(), *outOnce, c.filter.get());
+        const auto twice = outTwice->pixelBuffer(), once = outOnce->pixelBuffer();
+        const auto blendedTwice = underTwice->pixelBuffer(), blendedOnce = underOnce->pixelBuffer();
+        int differ = 0;
+        for (std::size_t i = 0; i < twice.size(); ++i)
+            differ += !(twice[i] == once[i]) || !(blendedTwice[i] == blendedOnce[i]);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+// Every pixel of a picture of many colours, each met several times in different orders and at
+// several alphas, maps as the matrix says on its own.
+TEST(PostEffectPassesTest, ColorMatrixMapsEveryColourOfABusyPictureByItself) {
+    TestClock clock;
+    const float m[12] = {1.1f, 0.1f, 0, 0.03f, 0, 0.8f, 0.3f, 0, 0.2f, 0, 0.9f, -0.05f};
+    auto filter = Material::Create(Shader::Find(Shader::ColorMatrixName));
+    for (int i = 0; i < 12; ++i) filter->SetFloat(ColorMatrixPass::PropertyName(i / 4, i % 4), m[i]);
+    constexpr int Width = 256, Height = 96;
+    std::vector<Color32> pixels(Width * Height);
+    std::uint32_t state = 12345;
+    for (int i = 0; i < Width * Height; ++i) {
+        // A few thousand colours drawn at random, so that each comes back after others.
+        state = state * 1664525u + 1013904223u;
+        const std::uint32_t pick = (state >> 8) % 3000;
+        // The same colour at several alphas.
+        const std::uint8_t alphas[] = {255, 0, 128, 64};
+        pixels[i] = Color32(static_cast<std::uint8_t>(pick * 37), static_cast<std::uint8_t>(pick * 11 + 5),
+                            static_cast<std::uint8_t>(pick / 12), alphas[(state >> 4) & 3]);
+    }
+    auto out = RenderTexture::Create(Width, Height);
+    FullScreenPass::Blit(*PictureOf(Width, Height, pixels), *out, filter.get());
+    const auto got = out->pixelBuffer();
+    int wrong = 0;
+    for (int i = 0; i < Width * Height; ++i) {
+        const Color32 p = pixels[i];
+        auto channel = [&](int row) {
+            const float v = m[row * 4] * p.r / 255.0f + m[row * 4 + 1] * p.g / 255.0f + m[row * 4 + 2] * p.b / 255.0f +
+                            m[row * 4 + 3];
+            return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+        };
+        wrong += !DrawTest::Near(got[i], Color32(channel(0), channel(1), channel(2), p.a), 1);
+    }
+    EXPECT_EQ(wrong, 0);
 }

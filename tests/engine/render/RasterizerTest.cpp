@@ -8,6 +8,7 @@
 #include "engine/render/MaterialPass.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScaledRows.h"
 #include "engine/render/Texture2D.h"
 
 using namespace Engine;
@@ -353,4 +354,122 @@ TEST(RasterizerTest, MaterialPassShadesEachFragmentFromTexelAndVertexColour) {
     EXPECT_NEAR(pass.lastColor.a, 0.5f, 0.001f);
     // Swapped (0, 128, 255) at half alpha, blended over transparent black: colour times alpha.
     EXPECT_PIXEL(*target, 2, 2, Color32(0, 64, 128, 128), 1);
+}
+
+namespace {
+
+// A pass that says what drawing may skip: it paints a clear texel opaque red unless it promises
+// to keep clear texels clear, and adds uv.x to green unless it promises to read only texel and
+// colour; otherwise it swaps red and blue.
+class PromisingPass final : public MaterialPass {
+public:
+    PromisingPass(bool keepsClear, bool texelOnly) : keepsClear_(keepsClear), texelOnly_(texelOnly) {}
+    void Shade(const MaterialContext&, std::span<Fragment> fragments) const override {
+        for (Fragment& f : fragments) {
+            if (f.texel.a == 0 && !keepsClear_) {
+                f.result = Color(1, 0, 0, 1);
+                continue;
+            }
+            f.result = Color(f.result.b, texelOnly_ ? f.result.g : f.uv.x, f.result.r, f.result.a);
+        }
+    }
+    bool keepsClearTexelsClear() const override { return keepsClear_; }
+    bool ShadesTexelAndColorOnly(const MaterialContext&) const override { return texelOnly_; }
+
+private:
+    bool keepsClear_;
+    bool texelOnly_;
+};
+
+}  // namespace
+
+// A 4 x 1 texture of a clear texel, two equal ones and another, drawn texel on pixel over grey.
+TEST(RasterizerTest, FloatPassShortcutsGiveWhatShadingEveryFragmentGives) {
+    TestClock clock;
+    const Color32 grey(100, 100, 100, 255), clear(0, 0, 0, 0), orange(255, 128, 0, 255), teal(0, 128, 128, 255);
+    auto texture = Texture2D::Create(4, 1);
+    const Color32 texels[] = {clear, orange, orange, teal};
+    std::copy(std::begin(texels), std::end(texels), texture->pixelBuffer().begin());
+    texture->SetFilterMode(FilterMode::Point);
+    texture->Apply();
+    struct Case {
+        const char* name;
+        bool keepsClear, texelOnly;
+        // Green of the two orange pixels: the texel's, or uv.x at each pixel's centre.
+        std::uint8_t green1, green2;
+        Color32 first;
+    };
+    const Case cases[] = {
+        {"no promises", false, false, 96, 159, Color32(255, 0, 0, 255)},
+        {"clear stays clear", true, false, 96, 159, grey},
+        {"texel and colour only", false, true, 128, 128, Color32(255, 0, 0, 255)},
+        {"both", true, true, 128, 128, grey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = Target(4, 1, grey);
+        Rasterizer rasterizer(RenderTarget::Of(*target));
+        PromisingPass pass(c.keepsClear, c.texelOnly);
+        MaterialContext context(nullptr, nullptr, texture.get());
+        RasterState state;
+        state.texture = texture.get();
+        state.pass = &pass;
+        state.context = &context;
+        rasterizer.DrawRect(Rect(0, 0, 4, 1), state);
+        EXPECT_PIXEL(*target, 0, 0, c.first, 0);
+        EXPECT_PIXEL(*target, 1, 0, Color32(0, c.green1, 255, 255), 0);
+        EXPECT_PIXEL(*target, 2, 0, Color32(0, c.green2, 255, 255), 0);
+        if (c.texelOnly) {
+            EXPECT_PIXEL(*target, 3, 0, Color32(128, 128, 0, 255), 0);
+        }
+
+        // The same texels again in another colour: this draw's colour, not what the last gave.
+        rasterizer.DrawRect(Rect(0, 0, 4, 1), state, Color(0, 1, 1, 1));
+        if (c.texelOnly) {
+            EXPECT_PIXEL(*target, 1, 0, Color32(0, 128, 0, 255), 0);
+            EXPECT_PIXEL(*target, 3, 0, Color32(128, 128, 0, 255), 0);
+        }
+    }
+
+    // Colours that change across the draw: each fragment shaded with its own.
+    auto target = Target(4, 1, grey);
+    Rasterizer rasterizer(RenderTarget::Of(*target));
+    PromisingPass pass(true, true);
+    MaterialContext context(nullptr, nullptr, texture.get());
+    RasterState state;
+    state.texture = texture.get();
+    state.pass = &pass;
+    state.context = &context;
+    const Color dark(0.5f, 0.5f, 0.5f, 1), white = Color::white();
+    rasterizer.DrawQuad(At(0, 0, dark, {0, 0}), At(4, 0, white, {1, 0}), At(4, 1, white, {1, 1}),
+                        At(0, 1, dark, {0, 1}), state);
+    const Color32 left = DrawTest::PixelAt(*target, 1, 0), right = DrawTest::PixelAt(*target, 2, 0);
+    EXPECT_LT(left.b, right.b);
+}
+
+// Filtered rows kept from one drawing to the next (frame after frame) show the texture's pixels of
+// the moment: a change to the texture is drawn, and a mapping drawn no more is let go.
+TEST(RasterizerTest, ScaledRowsKeptAcrossDrawingsFollowTheTexture) {
+    TestClock clock;
+    const Color32 red(200, 0, 0, 255), green(0, 180, 0, 255);
+    auto texture = Solid(4, 4, red, FilterMode::Bilinear);
+    auto drawn = [&texture] {
+        auto target = Target(16, 16, Color32(0, 0, 0, 0));
+        Rasterizer rasterizer(RenderTarget::Of(*target));
+        RasterState state;
+        state.texture = texture.get();
+        rasterizer.DrawRect(Rect(0, 0, 16, 16), state);
+        return DrawTest::PixelAt(*target, 8, 8);
+    };
+    for (int frame = 0; frame < 3; ++frame, clock.Advance()) EXPECT_EQ(drawn(), red) << "frame " << frame;
+    auto pixels = texture->pixelBuffer();
+    std::fill(pixels.begin(), pixels.end(), green);
+    texture->Apply();
+    EXPECT_EQ(drawn(), green);
+    EXPECT_GT(ScaledRowCache::Shared().mappings(), 0u);
+
+    clock.AdvanceFrames(ScaledRowCache::KeepFrames + 1);
+    Rasterizer::TrimTextureCache();
+    EXPECT_EQ(ScaledRowCache::Shared().mappings(), 0u);
+    EXPECT_EQ(drawn(), green);
 }
