@@ -22,8 +22,10 @@ Engine::Task<UI::Avatar::AvatarSelectListView*> CoordAvatarSelectPresenter::Open
 
 Engine::Task<UI::Avatar::AvatarSelectListView*> CoordAvatarSelectPresenter::OpenCore(
     std::shared_ptr<bool> alive, CoordAvatarSelectPresenter* self, bool showResetOption) {
-    auto* view = co_await self->layerHandler.AddFirstAsync<UI::Avatar::AvatarSelectListView>(
+    // A named task: g++ 12 destroys the temporaries of a co_await expression twice.
+    auto awaited1 = self->layerHandler.AddFirstAsync<UI::Avatar::AvatarSelectListView>(
         LayerType::Front, SubLayerType::AvatarSelectView);
+    auto* view = co_await awaited1;
     if (!*alive || !view) co_return nullptr;
     ++self->openCount;
     self->shown = self->source ? self->source() : std::vector<std::shared_ptr<AvatarInfo>>{};

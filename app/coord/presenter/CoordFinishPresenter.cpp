@@ -33,7 +33,9 @@ Engine::Task<void> CoordFinishPresenter::OpenConfirm(std::function<void()> onClo
 
 Engine::Task<void> CoordFinishPresenter::OpenConfirmCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self,
                                                          std::function<void()> onClose) {
-    auto* view = co_await self->layerHandler.AddAsync<UI::CoordConfirm>(LayerType::Middle, SubLayerType::CoordConfirm);
+    // A named task: g++ 12 destroys the temporaries of a co_await expression twice.
+    auto awaited1 = self->layerHandler.AddAsync<UI::CoordConfirm>(LayerType::Middle, SubLayerType::CoordConfirm);
+    auto* view = co_await awaited1;
     if (!*alive || !view) co_return;
     self->coordConfirm = Engine::ObjectRef<UI::CoordConfirm>(view);
     const Model& model = self->model;

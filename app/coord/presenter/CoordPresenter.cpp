@@ -39,6 +39,9 @@
 
 namespace Tamsine::Coord {
 
+// Every awaited task here is named first: g++ 12 destroys the temporaries of a co_await
+// expression twice.
+
 namespace {
 
 constexpr const char* ShortItemsToast = "所持数が足りないアイテムはコーデに反映できませんでした";
@@ -145,7 +148,8 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
     } release{loading};
     Model& model = *self->args.model;
 
-    const bool complete = co_await model.CreateMyAvatarAsync(self->args.avatarRoot);
+    auto awaited1 = model.CreateMyAvatarAsync(self->args.avatarRoot);
+    const bool complete = co_await awaited1;
     if (!*alive) co_return false;
     if (!complete) self->args.layerHandler->AddTopToast(ShortItemsToast, 3.0f).Forget();
     model.Avatar().ShowCurrentAvatarOnly();
@@ -154,7 +158,10 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
     model.SetOpponentItem();
     self->OrderAvatars();
 
-    co_await model.CreateRoomAsync(self->args.roomRoot, self->tokenSource->Token());
+    {
+        auto awaited2 = model.CreateRoomAsync(self->args.roomRoot, self->tokenSource->Token());
+        co_await awaited2;
+    };
     if (!*alive) co_return false;
     if (!model.Room()) co_return false;
 
@@ -166,21 +173,39 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
 
     // Every start opens the item list and the picture, so that the rows reached from a start
     // panel find both; a start panel opens over them.
-    co_await OpenCoordList(alive, self);
+    {
+        auto awaited3 = OpenCoordList(alive, self);
+        co_await awaited3;
+    };
     if (!*alive) co_return false;
-    co_await OpenCoordAvatar(alive, self);
+    {
+        auto awaited4 = OpenCoordAvatar(alive, self);
+        co_await awaited4;
+    };
     if (!*alive) co_return false;
     self->ChangeCategory(pb::DRESS);
 
     if (const UiEvent startEvent = StartPanelEvent(startType); startEvent != UiEvent::None) {
-        co_await self->OnUiEvent(startEvent, true);
+        {
+            auto awaited5 = self->OnUiEvent(startEvent, true);
+            co_await awaited5;
+        };
         if (!*alive) co_return false;
     } else if (startType == UI::NewPostType::Avatar) {
-        co_await self->OnUiEvent(UiEvent::MenuCustomAvatar, true);
+        {
+            auto awaited6 = self->OnUiEvent(UiEvent::MenuCustomAvatar, true);
+            co_await awaited6;
+        };
     } else if (startType == UI::NewPostType::Room) {
-        co_await self->OnUiEvent(UiEvent::MenuCustomRoom, true);
+        {
+            auto awaited7 = self->OnUiEvent(UiEvent::MenuCustomRoom, true);
+            co_await awaited7;
+        };
     } else if (startType == UI::NewPostType::Theme) {
-        co_await self->OnUiEvent(UiEvent::MenuCustomTheme, true);
+        {
+            auto awaited8 = self->OnUiEvent(UiEvent::MenuCustomTheme, true);
+            co_await awaited8;
+        };
     }
     if (!*alive) co_return false;
 
@@ -189,16 +214,28 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
         case EditMode::Deco:
             self->CloseMenuLayer();
             if (UI::CoordAvatar* picture = self->CoordAvatarView()) picture->SetAvatarMoverEnable(false);
-            co_await OpenConfirm(alive, self);
+            {
+                auto awaited9 = OpenConfirm(alive, self);
+                co_await awaited9;
+            };
             break;
         case EditMode::Choice:
-            co_await OpenCoordAI(alive, self);
+            {
+                auto awaited10 = OpenCoordAI(alive, self);
+                co_await awaited10;
+            };
             break;
         case EditMode::Log:
-            co_await OpenCoordLog(alive, self);
+            {
+                auto awaited11 = OpenCoordLog(alive, self);
+                co_await awaited11;
+            };
             break;
         case EditMode::AvatarOrRoom:
-            if (startType == UI::NewPostType::None) co_await self->OnUiEvent(UiEvent::MenuCustomAvatar, true);
+            if (startType == UI::NewPostType::None) {
+                auto awaited12 = self->OnUiEvent(UiEvent::MenuCustomAvatar, true);
+                co_await awaited12;
+            }
             break;
     }
     if (!*alive) co_return false;
@@ -220,8 +257,9 @@ void CoordPresenter::OrderAvatars() {
 }
 
 Engine::Task<void> CoordPresenter::OpenCoordList(std::shared_ptr<bool> alive, CoordPresenter* self) {
-    auto* list = co_await self->args.layerHandler->AddAsync<UI::CoordList>(LayerType::Middle, SubLayerType::CoordList,
+    auto awaited13 = self->args.layerHandler->AddAsync<UI::CoordList>(LayerType::Middle, SubLayerType::CoordList,
                                                                            {}, self->disposable);
+    auto* list = co_await awaited13;
     if (!*alive || !list) co_return;
     self->coordList = Engine::ObjectRef<UI::CoordList>(list);
     Model& model = *self->args.model;
@@ -268,8 +306,9 @@ void CoordPresenter::SubscribeCoordList(UI::CoordList& list) {
 }
 
 Engine::Task<void> CoordPresenter::OpenCoordAvatar(std::shared_ptr<bool> alive, CoordPresenter* self) {
-    auto* picture = co_await self->args.layerHandler->AddAsync<UI::CoordAvatar>(
+    auto awaited14 = self->args.layerHandler->AddAsync<UI::CoordAvatar>(
         LayerType::Back, SubLayerType::CoordAvatar, {}, self->disposable);
+    auto* picture = co_await awaited14;
     if (!*alive || !picture) co_return;
     self->coordAvatar = Engine::ObjectRef<UI::CoordAvatar>(picture);
     const UI::CoordList* list = self->CoordListView();
@@ -284,21 +323,24 @@ Engine::Task<void> CoordPresenter::OpenCoordAvatar(std::shared_ptr<bool> alive, 
 // tutorial of a solo post; the item list's end cancels the wait.
 void CoordPresenter::StartTutorialWait() {
     if (!listTokenSource) return;
-    Engine::CancellationToken token = listTokenSource->Token();
-    std::shared_ptr<bool> living = alive;
-    [](std::shared_ptr<bool> living, CoordPresenter* self, Engine::CancellationToken token) -> Engine::Task<void> {
-        co_await Engine::Tasks::WaitUntil(
-            [living, self] {
-                return !*living || (!self->CoordAIView() && !self->CoordLogView() &&
-                                    !self->coordFinishPresenter->CoordConfirm());
-            },
-            token);
-        if (!*living || !self->args.model->IsSolo() || !self->args.tutorialPresenter) co_return;
-        self->args.tutorialPresenter
-            ->SetupAvatarSceneTutorialAsync(self->CoordListView(), self->args.initShopData != nullptr,
-                                            self->args.isSecondAvatarTutorial, token)
-            .Forget();
-    }(living, this, token)
+    TutorialWait(alive, this, listTokenSource->Token()).Forget();
+}
+
+Engine::Task<void> CoordPresenter::TutorialWait(std::shared_ptr<bool> alive, CoordPresenter* self,
+                                                Engine::CancellationToken token) {
+    {
+        auto awaited15 = Engine::Tasks::WaitUntil(
+        [alive, self] {
+            return !*alive ||
+                   (!self->CoordAIView() && !self->CoordLogView() && !self->coordFinishPresenter->CoordConfirm());
+        },
+        token);
+        co_await awaited15;
+    };
+    if (!*alive || !self->args.model->IsSolo() || !self->args.tutorialPresenter) co_return;
+    self->args.tutorialPresenter
+        ->SetupAvatarSceneTutorialAsync(self->CoordListView(), self->args.initShopData != nullptr,
+                                        self->args.isSecondAvatarTutorial, token)
         .Forget();
 }
 
@@ -314,7 +356,10 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
     Model& model = *self->args.model;
     switch (uiEvent) {
         case UiEvent::MainMenu:
-            co_await self->OpenMenu(false);
+            {
+                auto awaited16 = self->OpenMenu(false);
+                co_await awaited16;
+            };
             break;
         case UiEvent::Background:
             self->isLightBg.SetValue(!self->isLightBg.Value());
@@ -360,7 +405,10 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
             const UiEvent category = uiEvent == UiEvent::MenuCustomAvatar ? UiEvent::CategoryAvatar
                                      : uiEvent == UiEvent::MenuCustomRoom ? UiEvent::CategoryRoom
                                                                           : UiEvent::CategoryTheme;
-            co_await self->OnUiEvent(category, isInitialized);
+            {
+                auto awaited17 = self->OnUiEvent(category, isInitialized);
+                co_await awaited17;
+            };
             if (!*alive) co_return;
             model.UpdatePostType(uiEvent == UiEvent::MenuCustomAvatar ? UI::NewPostType::Avatar
                                  : uiEvent == UiEvent::MenuCustomRoom ? UI::NewPostType::Room
@@ -369,7 +417,10 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
         }
         case UiEvent::MenuConfirm:
             if (UI::CoordAvatar* picture = self->CoordAvatarView()) picture->SetAvatarMoverEnable(false);
-            co_await OpenConfirm(alive, self);
+            {
+                auto awaited18 = OpenConfirm(alive, self);
+                co_await awaited18;
+            };
             if (!*alive) co_return;
             self->CloseMenuLayer();
             self->CloseAILayer();
@@ -380,11 +431,17 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
             if (UI::CoordLog* log = self->CoordLogView()) log->OnChangeCategory(uiEvent);
             break;
         case UiEvent::MultiMenu:
-            co_await OpenMultiPostPreviewAsync(alive, self);
+            {
+                auto awaited19 = OpenMultiPostPreviewAsync(alive, self);
+                co_await awaited19;
+            };
             break;
         case UiEvent::SaveDraftMulti:
             model.SavePostTempDraftData();
-            co_await OpenMultiPostPreviewAsync(alive, self);
+            {
+                auto awaited20 = OpenMultiPostPreviewAsync(alive, self);
+                co_await awaited20;
+            };
             if (!*alive) co_return;
             if (self->coordFinishPresenter->CoordConfirm()) self->coordFinishPresenter->CloseConfirmLayer();
             break;
@@ -397,7 +454,10 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
             if (model.DefaultMenuType() != UI::NewPostType::Multi) {
                 if (self->args.leaveCoord) self->args.leaveCoord();
             } else {
-                co_await ShowMultiCancelDialog(alive, self);
+                {
+                    auto awaited21 = ShowMultiCancelDialog(alive, self);
+                    co_await awaited21;
+                };
             }
             break;
         case UiEvent::ReturnToHome:
@@ -477,18 +537,25 @@ void CoordPresenter::CategoryRefresh() {
 // ---- panels
 
 Engine::Task<void> CoordPresenter::OpenAIPanel(std::shared_ptr<bool> alive, CoordPresenter* self) {
-    co_await OpenCoordAI(alive, self);
+    {
+        auto awaited22 = OpenCoordAI(alive, self);
+        co_await awaited22;
+    };
     if (!*alive) co_return;
     self->args.model->UpdateEditMode(EditMode::Choice);
 }
 
 Engine::Task<void> CoordPresenter::OpenLogPanel(std::shared_ptr<bool> alive, CoordPresenter* self, bool askAvatar) {
     if (askAvatar) {
-        const std::int64_t avatarId = co_await self->OpenMyAvatarSelectView(UI::NewPostType::History);
+        auto awaited23 = self->OpenMyAvatarSelectView(UI::NewPostType::History);
+        const std::int64_t avatarId = co_await awaited23;
         if (!*alive || avatarId == 0) co_return;
         self->args.model->SetDefaultAvatarId(avatarId);
     }
-    co_await OpenCoordLog(alive, self);
+    {
+        auto awaited24 = OpenCoordLog(alive, self);
+        co_await awaited24;
+    };
     if (!*alive) co_return;
     self->args.model->UpdateEditMode(EditMode::Log);
 }
@@ -498,8 +565,9 @@ Engine::Task<bool> CoordPresenter::OpenCoordAI(std::shared_ptr<bool> alive, Coor
         self->CloseMenuLayer();
         co_return true;
     }
-    auto* panel = co_await self->args.layerHandler->AddFirstAsync<UI::CoordAI>(LayerType::Front, SubLayerType::CoordAI,
+    auto awaited25 = self->args.layerHandler->AddFirstAsync<UI::CoordAI>(LayerType::Front, SubLayerType::CoordAI,
                                                                                self->disposable);
+    auto* panel = co_await awaited25;
     if (!*alive || !panel) co_return false;
     self->coordAI = Engine::ObjectRef<UI::CoordAI>(panel);
     panel->Setup(self->args.model->DefaultMenuType() == UI::NewPostType::Multi, nullptr, nullptr);
@@ -511,8 +579,9 @@ Engine::Task<bool> CoordPresenter::OpenCoordAI(std::shared_ptr<bool> alive, Coor
 
 Engine::Task<bool> CoordPresenter::OpenCoordLog(std::shared_ptr<bool> alive, CoordPresenter* self) {
     if (self->CoordLogView()) co_return true;
-    auto* panel = co_await self->args.layerHandler->AddFirstAsync<UI::CoordLog>(LayerType::Front,
+    auto awaited26 = self->args.layerHandler->AddFirstAsync<UI::CoordLog>(LayerType::Front,
                                                                                 SubLayerType::CoordLog, self->disposable);
+    auto* panel = co_await awaited26;
     if (!*alive || !panel) co_return false;
     self->coordLog = Engine::ObjectRef<UI::CoordLog>(panel);
     const Model& model = *self->args.model;
@@ -526,9 +595,12 @@ Engine::Task<bool> CoordPresenter::OpenCoordLog(std::shared_ptr<bool> alive, Coo
 
 Engine::Task<void> CoordPresenter::OpenConfirm(std::shared_ptr<bool> alive, CoordPresenter* self) {
     Engine::ObjectRef<UI::CoordAvatar> picture = self->coordAvatar;
-    co_await self->coordFinishPresenter->OpenConfirm([picture] {
+    {
+        auto awaited27 = self->coordFinishPresenter->OpenConfirm([picture] {
         if (UI::CoordAvatar* open = OpenOrNull(picture)) open->SetTargetTexture();
     });
+        co_await awaited27;
+    };
 }
 
 Engine::Task<void> CoordPresenter::OpenMultiPostPreviewAsync(std::shared_ptr<bool> alive, CoordPresenter* self) {
@@ -541,8 +613,9 @@ Engine::Task<void> CoordPresenter::OpenMultiPostPreviewAsync(std::shared_ptr<boo
         open->Setup(pageCount, selected, maxCount, nullptr);
         co_return;
     }
-    auto* preview = co_await self->args.layerHandler->AddFirstAsync<UI::MultiCoordPreviewView>(
+    auto awaited28 = self->args.layerHandler->AddFirstAsync<UI::MultiCoordPreviewView>(
         LayerType::Front, SubLayerType::CoordConnect, self->disposable);
+    auto* preview = co_await awaited28;
     if (!*alive || !preview) co_return;
     self->multiCoordPreviewView = Engine::ObjectRef<UI::MultiCoordPreviewView>(preview);
     preview->Setup(pageCount, selected, maxCount, nullptr);
@@ -555,7 +628,8 @@ Engine::Task<void> CoordPresenter::OpenMultiPostPreviewAsync(std::shared_ptr<boo
 }
 
 Engine::Task<void> CoordPresenter::ShowMultiCancelDialog(std::shared_ptr<bool> alive, CoordPresenter* self) {
-    UI::DialogLayer* dialog = co_await self->args.layerHandler->AddDialog(LayerType::Front);
+    auto awaited29 = self->args.layerHandler->AddDialog(LayerType::Front);
+    UI::DialogLayer* dialog = co_await awaited29;
     if (!*alive || !dialog) co_return;
     self->disposable->Add(Engine::Disposable::Create([ref = Engine::ObjectRef<UI::DialogLayer>(dialog)] {
         if (UI::DialogLayer* open = OpenOrNull(ref)) open->Close(true);
@@ -576,8 +650,9 @@ Engine::Task<bool> CoordPresenter::OpenMenu(bool isClose) { return OpenMenuCore(
 Engine::Task<bool> CoordPresenter::OpenMenuCore(std::shared_ptr<bool> alive, CoordPresenter* self, bool isClose) {
     const Model& model = *self->args.model;
     const char* title = model.IsMix() ? "新しいmixコーデ" : model.IsMashup() ? "新しいswitchコーデ" : "新しいコーデ";
-    auto* menu = co_await self->args.layerHandler->AddFirstAsync<UI::CoordMenu>(LayerType::Front, SubLayerType::CoordMenu,
+    auto awaited30 = self->args.layerHandler->AddFirstAsync<UI::CoordMenu>(LayerType::Front, SubLayerType::CoordMenu,
                                                                                 self->disposable);
+    auto* menu = co_await awaited30;
     if (!*alive || !menu) co_return true;
     Input::ScreenInput::Enable = false;
     self->coordMenu = Engine::ObjectRef<UI::CoordMenu>(menu);
@@ -606,8 +681,9 @@ Engine::Task<void> CoordPresenter::OpenNewPostMenu(std::int32_t index) { return 
 
 Engine::Task<void> CoordPresenter::OpenNewPostMenuCore(std::shared_ptr<bool> alive, CoordPresenter* self,
                                                        std::int32_t index) {
-    auto* menu = co_await self->args.layerHandler->AddFirstAsync<UI::NewPostView>(
+    auto awaited31 = self->args.layerHandler->AddFirstAsync<UI::NewPostView>(
         LayerType::Front, SubLayerType::NewPostView, self->disposable);
+    auto* menu = co_await awaited31;
     if (!*alive || !menu) co_return;
     menu->SetupMultiMode();
     menu->SetCampaignObjectActive(self->args.tagCampaignMaster && self->args.tagCampaignMaster->IsExistValidCampaign());
@@ -616,7 +692,8 @@ Engine::Task<void> CoordPresenter::OpenNewPostMenuCore(std::shared_ptr<bool> ali
     }));
     if (!self->args.model->MultiCoordModel().DraftModels().empty() || !self->args.tutorialPresenter) co_return;
     Engine::ObjectRef<UI::NewPostView> menuRef(menu);
-    AbstractSubLayer* overlay = co_await self->args.tutorialPresenter->SetupMultiPostCreateMenuTutorial();
+    auto awaited32 = self->args.tutorialPresenter->SetupMultiPostCreateMenuTutorial();
+    AbstractSubLayer* overlay = co_await awaited32;
     if (!*alive || !overlay) co_return;
     Engine::ObjectRef<AbstractSubLayer> overlayRef(overlay);
     self->disposable->Add(Engine::Disposable::Create([overlayRef] {
@@ -630,14 +707,18 @@ Engine::Task<void> CoordPresenter::OpenNewPostMenuCore(std::shared_ptr<bool> ali
 
 Engine::Task<void> CoordPresenter::OnNewPostType(std::shared_ptr<bool> alive, CoordPresenter* self,
                                                  UI::NewPostType type, std::int32_t index) {
-    const std::int64_t avatarId = co_await self->OpenMyAvatarSelectView(type);
+    auto awaited33 = self->OpenMyAvatarSelectView(type);
+    const std::int64_t avatarId = co_await awaited33;
     if (!*alive || avatarId == 0) co_return;
     Model& model = *self->args.model;
     model.SetDefaultAvatarId(avatarId);
     const UiEvent uiEvent = EventOfNewPostType(type);
     // The new page is edited at its index.
     model.SetCurrentPostIndex(index);
-    co_await self->OnUiEvent(uiEvent, true);
+    {
+        auto awaited34 = self->OnUiEvent(uiEvent, true);
+        co_await awaited34;
+    };
     if (!*alive) co_return;
     if (auto* menu = self->args.layerHandler->GetFirst<UI::NewPostView>(LayerType::Front, SubLayerType::NewPostView))
         if (!menu->Closed()) menu->Close(false);
@@ -653,7 +734,8 @@ Engine::Task<std::int64_t> CoordPresenter::OpenMyAvatarSelectView(UI::NewPostTyp
 Engine::Task<std::int64_t> CoordPresenter::OpenMyAvatarSelectViewCore(std::shared_ptr<bool> alive,
                                                                       CoordPresenter* self, UI::NewPostType type) {
     CoordAvatarSelectPresenter& chooser = *self->args.avatarSelectPresenter;
-    auto* view = co_await chooser.OpenMyAvatarSelectView(type == UI::NewPostType::Avatar);
+    auto awaited35 = chooser.OpenMyAvatarSelectView(type == UI::NewPostType::Avatar);
+    auto* view = co_await awaited35;
     if (!*alive || !view) co_return 0;
     view->ShowBackButton(true);
     auto subscriptions = std::make_shared<Engine::CompositeDisposable>();
@@ -676,7 +758,8 @@ Engine::Task<std::int64_t> CoordPresenter::OpenMyAvatarSelectViewCore(std::share
     }));
     std::int64_t chosen = 0;
     try {
-        chosen = co_await view->SelectObservable().ToTask({}, true);
+        auto awaited36 = view->SelectObservable().ToTask({}, true);
+        chosen = co_await awaited36;
     } catch (const Engine::InvalidOperationException&) {
         // The list closed without a choice.
         chosen = 0;

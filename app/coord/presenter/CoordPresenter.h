@@ -195,6 +195,8 @@ private:
     void OrderAvatars();
     void SubscribeCoordList(UI::CoordList& list);
     void StartTutorialWait();
+    static Engine::Task<void> TutorialWait(std::shared_ptr<bool> alive, CoordPresenter* self,
+                                           Engine::CancellationToken token);
     void ChangeAvatarRow();
     void CategoryRow(UiEvent uiEvent);
     void PrepareCustomRow();

@@ -104,7 +104,6 @@ T* ScreenOfCoordScreens(const char* name, Engine::Transform* parent, Engine::Vec
     Engine::GameObject* root = Engine::GameObject::CreateUI(name, parent);
     RectTransformExtension::Stretch(RectOfCoordScreens(root));
     if (dim) PanelOfCoordScreens(root, DimColorOfCoordScreens, true);
-    root->SetActive(false);
     auto* view = root->AddComponent<T>();
     panel = BoxOfCoordScreens("panel", root->transform(), panelSize, panelOffset);
     PanelOfCoordScreens(panel, PanelColorOfCoordScreens, true);
@@ -176,7 +175,9 @@ CoordLog* BuildCoordLog(Engine::Transform* parent) {
     Engine::GameObject* panel = nullptr;
     auto* view = ScreenOfCoordScreens<CoordLog>("CoordLog", parent, {750, 560}, {0, -387}, false, panel);
     EventGridOfCoordScreens(panel->transform(),
-                            {UiEvent::Log, UiEvent::Bookmark, UiEvent::MainMenu, UiEvent::ReturnToHome}, 150);
+                            {UiEvent::Log, UiEvent::Bookmark, UiEvent::MainMenu, UiEvent::MenuCustomAvatar,
+                             UiEvent::MenuConfirm, UiEvent::ReturnToHome},
+                            150);
     return view;
 }
 

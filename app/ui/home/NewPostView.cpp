@@ -24,6 +24,7 @@ constexpr Engine::Color DimColorOfNewPost{0, 0, 0, 0.5f};
 constexpr Engine::Color ButtonColorOfNewPost{0.45f, 0.36f, 0.68f, 1};
 constexpr Engine::Color TextColorOfNewPost{0.15f, 0.15f, 0.2f, 1};
 constexpr Engine::Color CampaignColorOfNewPost{0.92f, 0.36f, 0.52f, 1};
+constexpr Engine::Color CloseColorOfNewPost{0.9f, 0.9f, 0.92f, 1};
 
 const char* LabelOfNewPostType(NewPostType type) {
     switch (type) {
@@ -65,11 +66,12 @@ ExTmpText* LabelOfNewPost(Engine::Transform* parent, Engine::Vector2 size, Engin
 }
 
 ExButton* ButtonOfNewPost(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,
-                          const char* label) {
+                          const char* label, Engine::Color panel = ButtonColorOfNewPost,
+                          Engine::Color text = Engine::Color::white()) {
     Engine::GameObject* go = BoxOfNewPost(name, parent, size, offset);
-    PanelOfNewPost(go, ButtonColorOfNewPost, true);
+    PanelOfNewPost(go, panel, true);
     auto* button = go->AddComponent<ExButton>();
-    LabelOfNewPost(go->transform(), size, {}, 32, Engine::Color::white(), label);
+    LabelOfNewPost(go->transform(), size, {}, 32, text, label);
     return button;
 }
 
@@ -77,13 +79,12 @@ NewPostView* BuildNewPostView(Engine::Transform* parent) {
     Engine::GameObject* root = Engine::GameObject::CreateUI("NewPostView", parent);
     Brivel::RectTransformExtension::Stretch(RectOfNewPost(root));
     PanelOfNewPost(root, DimColorOfNewPost, true);
-    root->SetActive(false);
     auto* view = root->AddComponent<NewPostView>();
     view->inTransitionType = TransitionType::Fade;
     view->outTransitionType = TransitionType::Fade;
-    Engine::GameObject* panel = BoxOfNewPost("panel", root->transform(), {640, 760}, {0, -200});
+    Engine::GameObject* panel = BoxOfNewPost("panel", root->transform(), {640, 800}, {0, -150});
     PanelOfNewPost(panel, PanelColorOfNewPost, true);
-    LabelOfNewPost(panel->transform(), {560, 64}, {0, 320}, 36, TextColorOfNewPost, "新しいコーデ");
+    LabelOfNewPost(panel->transform(), {360, 64}, {-100, 320}, 36, TextColorOfNewPost, "新しいコーデ");
     for (std::size_t i = 0; i < NewPostView::ButtonTypes.size(); ++i) {
         const NewPostType type = NewPostView::ButtonTypes[i];
         const std::string name = Engine::Enums::ToString(type);
@@ -91,13 +92,14 @@ NewPostView* BuildNewPostView(Engine::Transform* parent) {
         view->typeButtons[i] = Engine::ObjectRef<ExButton>(
             ButtonOfNewPost(name.c_str(), panel->transform(), {520, 90}, {0, y}, LabelOfNewPostType(type)));
     }
-    Engine::GameObject* campaign = BoxOfNewPost("campaign", panel->transform(), {120, 44}, {240, 250});
+    Engine::GameObject* campaign = BoxOfNewPost("campaign", panel->transform(), {180, 56}, {200, 320});
     PanelOfNewPost(campaign, CampaignColorOfNewPost, false);
-    LabelOfNewPost(campaign->transform(), {120, 44}, {}, 22, Engine::Color::white(), "開催中");
+    LabelOfNewPost(campaign->transform(), {180, 56}, {}, 30, Engine::Color::white(), "開催中");
     campaign->SetActive(false);
     view->campaignObject = Engine::ObjectRef<Engine::GameObject>(campaign);
     view->closeButton =
-        Engine::ObjectRef<ExButton>(ButtonOfNewPost("close", panel->transform(), {240, 80}, {0, -330}, "閉じる"));
+        Engine::ObjectRef<ExButton>(ButtonOfNewPost("close", panel->transform(), {300, 90}, {0, -320}, "閉じる",
+                                                       CloseColorOfNewPost, TextColorOfNewPost));
     return view;
 }
 
