@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """End-to-end checks of build/bin/coordprobe's outfit scene on a seeded local server: leaving
-through the edit-end dialog hands the post the opener showed back to home, an empty post of
-several pictures opens its new-post menu 400 ms after the scene loaded, the edit-end dialog's
-picture shows its texts to OCR (build/bin/screen-text), the back key reaching the open item
-list first, and bad arguments and lines exit 2.
+through the edit-end dialog hands the post the opener showed back to home; an empty post of
+several pictures opens its new-post menu 400 ms after the scene loaded and asks before its edit
+is dropped; the pictures of both dialogs show their texts to OCR (build/bin/screen-text); the
+back key reaches the open item list first; bad arguments and lines exit 2.
 
 Usage: coordprobe_scene_check.py TOOL_DIR
 """
@@ -94,6 +94,23 @@ def main():
         if loaded and menu:
             check(23 <= menu[0] - loaded[0] <= 27, "400 ms after the load: frames %d -> %d" % (loaded[0], menu[0]))
         check("mode post=6 edit=0 multi=1 rental=-" in [t for _, t in lines], "the several-pictures mode")
+
+        # Closing a post of several pictures asks whether to drop the edit; keeping on stays.
+        multi_shot = work / "multi_cancel.png"
+        result = run(tool, ["scene", "--seed", str(seed), "--arg", 'newPostParam={"postType": 6}'],
+                     ["wait 1", "event 900", "wait 1", "shot " + str(multi_shot), "dialog 1", "wait 1"])
+        check(result.returncode == 0, "the several-pictures close ran: " + result.stderr)
+        lines = parsed(result.stdout)
+        dialog = first(lines, "dialog ")
+        check(dialog is not None and dialog[1] == 'dialog "コーデ作成をキャンセルしますか？" "編集内容を破棄し\\nスライドコーデ画面に戻ります"'
+              ' "破棄" "編集を続ける"', "the several-pictures cancel dialog: " + str(dialog))
+        check(first(lines, "scene ") is None, "keeping on editing stays: " + result.stdout)
+        reader = tool_dir / "screen-text"
+        if multi_shot.exists() and reader.exists() and shutil.which("tesseract"):
+            ocr = subprocess.run([str(reader), str(multi_shot), "コーデ作成をキャンセルしますか", "編集内容を破棄し",
+                                  "スライドコーデ画面に戻ります", "破棄", "編集を続ける"],
+                                 capture_output=True, text=True, timeout=300)
+            check(ocr.returncode == 0, "OCR reads the several-pictures cancel dialog: " + ocr.stdout + ocr.stderr)
 
         # A wrong type is passed over; the back key goes to the open item list first, which asks
         # to leave, and keeping on editing stays.

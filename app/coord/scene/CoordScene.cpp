@@ -491,8 +491,15 @@ void CoordScene::LoadHome(Brivel::SceneManagement::SceneArgs args) {
 
 Engine::Task<CoordScene::SaveDraftResult> CoordScene::SaveDraft() {
     const SaveDraftResult nothing{false, false, std::nullopt};
-    if (!model) co_return nothing;
+    // One save at a time: a second request while the first asks or writes saves nothing.
+    if (!model || *draftSaving) co_return nothing;
     const auto alive = this->alive;
+    const std::shared_ptr<bool> saving = draftSaving;
+    *saving = true;
+    struct SavingScope {
+        std::shared_ptr<bool> flag;
+        ~SavingScope() { *flag = false; }
+    } savingScope{saving};
     Coord::Model& coord = model->Coord();
     Draft::Model& draft = model->Draft();
     const std::string shopId = coord.RentalShopId();

@@ -114,7 +114,8 @@ public:
     // under the avatar and room parents.
     void Refresh();
     void ReturnToHome();
-    // Stores the working drafts as a saved draft, asking first when the drafts are at their limit.
+    // Stores the working drafts as a saved draft, asking first when the drafts are at their limit;
+    // a request while one runs saves nothing.
     Engine::Task<SaveDraftResult> SaveDraft();
 
     // ---- The scene's state, as the editor and tests read it ----
@@ -175,6 +176,7 @@ private:
     std::optional<std::string> returnPostId;
     bool isMultiMode = false;
     Engine::ObjectRef<UI::DialogLayer> editEndDialog;
+    std::shared_ptr<bool> draftSaving = std::make_shared<bool>(false);
     bool editEndOpening = false;
 
     std::unique_ptr<Cached<IEditor>> coordPresenterCache;

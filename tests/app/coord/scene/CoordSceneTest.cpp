@@ -256,6 +256,21 @@ TEST_F(CoordSceneTest, SavingADraftAtTheLimitCanBeCancelledAndKeepsTheWorkingDra
     EXPECT_EQ(Db().PostDraftAccessor().GetCollectionCount(), 12);
 }
 
+TEST_F(CoordSceneTest, ASecondDraftSaveWhileTheFirstAsksOpensNoSecondDialog) {
+    Open({{std::string(Define::SceneParamNewPost), Post(NewPostType::Avatar)}});
+    AddSavedDrafts(12);
+    AddWorkingDraft();
+    script->events.OnNext({UiEvent::SaveDraft, false});
+    ASSERT_NE(WaitDialog(), "");
+    script->events.OnNext({UiEvent::SaveDraftInMultiEdit, false});
+    Frames(30);
+    EXPECT_EQ(Dialogs().size(), 1u);
+    Press(CoordSceneDialogs::DraftLimitSave);
+    EXPECT_EQ(Db().PostDraftAccessor().GetCollectionCount(), 12);
+    EXPECT_EQ(WorkingDrafts(), 1) << "saving a draft from the editor keeps the working draft";
+    EXPECT_NE(Db().PostTempDraftAccessor().GetAll().front().DraftId, 0) << "which now belongs to the saved draft";
+}
+
 TEST_F(CoordSceneTest, SavingADraftAtTheLimitReplacesTheOldestAndLeaves) {
     Open({{ReturnKey, std::string("p-5")}, {std::string(Define::SceneParamNewPost), Post(NewPostType::Avatar)}});
     AddSavedDrafts(12);
