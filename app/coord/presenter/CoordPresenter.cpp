@@ -1,6 +1,7 @@
 #include "app/coord/presenter/CoordPresenter.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -148,9 +149,17 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
     } release{loading};
     Model& model = *self->args.model;
 
+    // The presenter may go while the avatars or the room are built; the opening then just ends.
+    std::exception_ptr failure;
+    bool complete = false;
     auto awaited1 = model.CreateMyAvatarAsync(self->args.avatarRoot);
-    const bool complete = co_await awaited1;
+    try {
+        complete = co_await awaited1;
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (!*alive) co_return false;
+    if (failure) std::rethrow_exception(failure);
     if (!complete) self->args.layerHandler->AddTopToast(ShortItemsToast, 3.0f).Forget();
     model.Avatar().ShowCurrentAvatarOnly();
     model.InitializeAccessoryList();
@@ -158,11 +167,14 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
     model.SetOpponentItem();
     self->OrderAvatars();
 
-    {
-        auto awaited2 = model.CreateRoomAsync(self->args.roomRoot, self->tokenSource->Token());
+    auto awaited2 = model.CreateRoomAsync(self->args.roomRoot, self->tokenSource->Token());
+    try {
         co_await awaited2;
-    };
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (!*alive) co_return false;
+    if (failure) std::rethrow_exception(failure);
     if (!model.Room()) co_return false;
 
     const UI::NewPostType startType = model.DefaultMenuType();
@@ -176,12 +188,12 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
     {
         auto awaited3 = OpenCoordList(alive, self);
         co_await awaited3;
-    };
+    }
     if (!*alive) co_return false;
     {
         auto awaited4 = OpenCoordAvatar(alive, self);
         co_await awaited4;
-    };
+    }
     if (!*alive) co_return false;
     self->ChangeCategory(pb::DRESS);
 
@@ -189,23 +201,23 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
         {
             auto awaited5 = self->OnUiEvent(startEvent, true);
             co_await awaited5;
-        };
+        }
         if (!*alive) co_return false;
     } else if (startType == UI::NewPostType::Avatar) {
         {
             auto awaited6 = self->OnUiEvent(UiEvent::MenuCustomAvatar, true);
             co_await awaited6;
-        };
+        }
     } else if (startType == UI::NewPostType::Room) {
         {
             auto awaited7 = self->OnUiEvent(UiEvent::MenuCustomRoom, true);
             co_await awaited7;
-        };
+        }
     } else if (startType == UI::NewPostType::Theme) {
         {
             auto awaited8 = self->OnUiEvent(UiEvent::MenuCustomTheme, true);
             co_await awaited8;
-        };
+        }
     }
     if (!*alive) co_return false;
 
@@ -217,19 +229,19 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
             {
                 auto awaited9 = OpenConfirm(alive, self);
                 co_await awaited9;
-            };
+            }
             break;
         case EditMode::Choice:
             {
                 auto awaited10 = OpenCoordAI(alive, self);
                 co_await awaited10;
-            };
+            }
             break;
         case EditMode::Log:
             {
                 auto awaited11 = OpenCoordLog(alive, self);
                 co_await awaited11;
-            };
+            }
             break;
         case EditMode::AvatarOrRoom:
             if (startType == UI::NewPostType::None) {
@@ -336,7 +348,7 @@ Engine::Task<void> CoordPresenter::TutorialWait(std::shared_ptr<bool> alive, Coo
         },
         token);
         co_await awaited15;
-    };
+    }
     if (!*alive || !self->args.model->IsSolo() || !self->args.tutorialPresenter) co_return;
     self->args.tutorialPresenter
         ->SetupAvatarSceneTutorialAsync(self->CoordListView(), self->args.initShopData != nullptr,
@@ -359,7 +371,7 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
             {
                 auto awaited16 = self->OpenMenu(false);
                 co_await awaited16;
-            };
+            }
             break;
         case UiEvent::Background:
             self->isLightBg.SetValue(!self->isLightBg.Value());
@@ -408,7 +420,7 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
             {
                 auto awaited17 = self->OnUiEvent(category, isInitialized);
                 co_await awaited17;
-            };
+            }
             if (!*alive) co_return;
             model.UpdatePostType(uiEvent == UiEvent::MenuCustomAvatar ? UI::NewPostType::Avatar
                                  : uiEvent == UiEvent::MenuCustomRoom ? UI::NewPostType::Room
@@ -420,7 +432,7 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
             {
                 auto awaited18 = OpenConfirm(alive, self);
                 co_await awaited18;
-            };
+            }
             if (!*alive) co_return;
             self->CloseMenuLayer();
             self->CloseAILayer();
@@ -434,14 +446,14 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
             {
                 auto awaited19 = OpenMultiPostPreviewAsync(alive, self);
                 co_await awaited19;
-            };
+            }
             break;
         case UiEvent::SaveDraftMulti:
             model.SavePostTempDraftData();
             {
                 auto awaited20 = OpenMultiPostPreviewAsync(alive, self);
                 co_await awaited20;
-            };
+            }
             if (!*alive) co_return;
             if (self->coordFinishPresenter->CoordConfirm()) self->coordFinishPresenter->CloseConfirmLayer();
             break;
@@ -457,7 +469,7 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
                 {
                     auto awaited21 = ShowMultiCancelDialog(alive, self);
                     co_await awaited21;
-                };
+                }
             }
             break;
         case UiEvent::ReturnToHome:
@@ -540,7 +552,7 @@ Engine::Task<void> CoordPresenter::OpenAIPanel(std::shared_ptr<bool> alive, Coor
     {
         auto awaited22 = OpenCoordAI(alive, self);
         co_await awaited22;
-    };
+    }
     if (!*alive) co_return;
     self->args.model->UpdateEditMode(EditMode::Choice);
 }
@@ -555,7 +567,7 @@ Engine::Task<void> CoordPresenter::OpenLogPanel(std::shared_ptr<bool> alive, Coo
     {
         auto awaited24 = OpenCoordLog(alive, self);
         co_await awaited24;
-    };
+    }
     if (!*alive) co_return;
     self->args.model->UpdateEditMode(EditMode::Log);
 }
@@ -600,7 +612,7 @@ Engine::Task<void> CoordPresenter::OpenConfirm(std::shared_ptr<bool> alive, Coor
         if (UI::CoordAvatar* open = OpenOrNull(picture)) open->SetTargetTexture();
     });
         co_await awaited27;
-    };
+    }
 }
 
 Engine::Task<void> CoordPresenter::OpenMultiPostPreviewAsync(std::shared_ptr<bool> alive, CoordPresenter* self) {
@@ -718,7 +730,7 @@ Engine::Task<void> CoordPresenter::OnNewPostType(std::shared_ptr<bool> alive, Co
     {
         auto awaited34 = self->OnUiEvent(uiEvent, true);
         co_await awaited34;
-    };
+    }
     if (!*alive) co_return;
     if (auto* menu = self->args.layerHandler->GetFirst<UI::NewPostView>(LayerType::Front, SubLayerType::NewPostView))
         if (!menu->Closed()) menu->Close(false);

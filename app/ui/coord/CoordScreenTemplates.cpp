@@ -16,6 +16,8 @@
 #include "app/ui/coord/CoordList.h"
 #include "app/ui/coord/CoordLog.h"
 #include "app/ui/coord/CoordMenu.h"
+#include "app/ui/coord/CoordPostViews.h"
+#include "app/ui/coord/CoordText.h"
 #include "app/ui/coord/CoordUIEvent.h"
 #include "app/ui/coord/MultiCoordPreviewView.h"
 #include "app/ui/widget/ExTmpText.h"
@@ -214,6 +216,16 @@ CoordDraftListView* BuildCoordDraftList(Engine::Transform* parent) {
     return view;
 }
 
+// A plain screen of the finish screen's flow: its name on a panel, and its code buttons.
+template <class T>
+Engine::GameObject* BuildPlainOfCoordScreens(Engine::Transform* parent, const char* name, Engine::Vector2 panelSize,
+                                             Engine::Vector2 offset, std::initializer_list<UiEvent> codes) {
+    Engine::GameObject* panel = nullptr;
+    auto* view = ScreenOfCoordScreens<T>(name, parent, panelSize, offset, true, panel);
+    if (codes.size() > 0) EventGridOfCoordScreens(panel->transform(), codes, panelSize.y / 2 - 120);
+    return view->gameObject();
+}
+
 template <class F>
 void RegisterCoordScreen(SubLayerType kind, F builder) {
     const std::string path = SubLayerTypeExtension::ToResourcePath(kind);
@@ -236,6 +248,46 @@ void CoordScreenTemplates::Register() {
     RegisterCoordScreen(SubLayerType::CoordConnect, &BuildMultiCoordPreview);
     RegisterCoordScreen(SubLayerType::CoordConfirm, &BuildCoordConfirm);
     RegisterCoordScreen(SubLayerType::CoordDraftListView, &BuildCoordDraftList);
+    const auto plain = [](SubLayerType kind, Engine::GameObject* (*builder)(Engine::Transform*)) {
+        const std::string path = SubLayerTypeExtension::ToResourcePath(kind);
+        if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, builder);
+    };
+    plain(SubLayerType::CoordText, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordText>(parent, "CoordText", {750, 600}, {0, 0}, {});
+    });
+    plain(SubLayerType::CoordTextColor, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordTextColor>(parent, "CoordTextColor", {750, 420}, {0, -457}, {});
+    });
+    plain(SubLayerType::CoordTextSize, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordTextOption>(parent, "CoordTextSize", {750, 200}, {0, -567}, {});
+    });
+    plain(SubLayerType::CoordTextAlign, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordTextOption>(parent, "CoordTextAlign", {750, 200}, {0, -567}, {});
+    });
+    plain(SubLayerType::CoordBalloon, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordBalloon>(parent, "CoordBalloon", {750, 420}, {0, -457}, {});
+    });
+    plain(SubLayerType::CoordConfirmPositionList, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordConfirmPositionList>(parent, "CoordConfirmPositionList", {750, 420},
+                                                                  {0, -457}, {});
+    });
+    plain(SubLayerType::CoordPostPreview, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordPostPreview>(parent, "CoordPostPreview", {720, 1000}, {0, 0},
+                                                          {UiEvent::Save, UiEvent::SaveDraftMulti, UiEvent::MenuConfirm});
+    });
+    plain(SubLayerType::CoordPostDialog, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordPostDialog>(parent, "CoordPostDialog", {720, 900}, {0, 0}, {});
+    });
+    plain(SubLayerType::CoordPostCaptionBodyEditView, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordCaptionBodyEditView>(parent, "CoordCaptionBodyEditView", {720, 600},
+                                                                  {0, 0}, {});
+    });
+    plain(SubLayerType::CoordPostSetting, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordPostSetting>(parent, "CoordPostSetting", {720, 800}, {0, 0}, {});
+    });
+    plain(SubLayerType::PostLoading, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<PostLoadingView>(parent, "PostLoading", {400, 200}, {0, 0}, {});
+    });
 }
 
 }  // namespace Tamsine::UI

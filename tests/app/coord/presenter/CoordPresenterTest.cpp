@@ -266,6 +266,18 @@ TEST_F(CoordPresenterTest, AMissingServiceIsRefusedAtConstruction) {
     EXPECT_THROW(CoordPresenter{args}, Engine::ArgumentNullException);
 }
 
+TEST_F(CoordPresenterTest, ThePresenterGoneWhileOpeningEndsTheOpeningWithoutViews) {
+    Build(NewPostType::Avatar);
+    auto opening = presenter->Open(EditMode::AvatarOrRoom);
+    presenter.reset();
+    EXPECT_TRUE(session->RunUntil([&] { return opening.IsCompleted(); }));
+    EXPECT_FALSE(opening.Result());
+    Frames(0.5);
+    EXPECT_FALSE(layers->Exists(LayerType::Middle, SubLayerType::CoordList));
+    EXPECT_FALSE(layers->Exists(LayerType::Back, SubLayerType::CoordAvatar));
+    EXPECT_EQ(layers->LoadingCount(), 0);
+}
+
 // ---- opening per start type
 
 struct StartCase {

@@ -10,6 +10,7 @@
 #include "app/ui/coord/CoordAI.h"
 #include "app/ui/coord/CoordConfirm.h"
 #include "app/ui/coord/CoordList.h"
+#include "app/ui/coord/CoordPostViews.h"
 #include "app/ui/coord/CoordLog.h"
 #include "app/ui/coord/CoordScreenTemplates.h"
 #include "app/ui/coord/CoordUIEvent.h"
@@ -200,6 +201,21 @@ TEST_F(CoordViewsTest, ThePageOverviewSavesFromTwoPagesAndSavesADraftFromOne) {
     Press(preview, UiEvent::SaveDraft);
     EXPECT_EQ(saves, std::vector<UiEvent>{UiEvent::SaveMulti});
     EXPECT_EQ(drafts, std::vector<UiEvent>{UiEvent::SaveDraft});
+}
+
+TEST_F(CoordViewsTest, ThePostPreviewOffersSaveForOnePictureAndSaveDraftMultiForSeveral) {
+    for (const bool isMulti : {false, true}) {
+        auto* preview = Open<Tamsine::UI::CoordPostPreview>(SubLayerType::CoordPostPreview);
+        preview->Setup(nullptr, {}, 1, {}, {}, isMulti, Engine::Color::white(), false);
+        EXPECT_EQ(preview->FindEventButton(UiEvent::Save)->gameObject()->activeSelf(), !isMulti) << isMulti;
+        EXPECT_EQ(preview->FindEventButton(UiEvent::SaveDraftMulti)->gameObject()->activeSelf(), isMulti) << isMulti;
+        Heard(preview);
+        Press(preview, UiEvent::MenuConfirm);
+        EXPECT_EQ(codes, std::vector<UiEvent>{UiEvent::MenuConfirm}) << isMulti;
+        codes.clear();
+        preview->Close(true);
+        clock.AdvanceSeconds(0.2);
+    }
 }
 
 // ---- the new-post menu
