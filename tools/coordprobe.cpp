@@ -3,6 +3,7 @@
 //
 //   coordprobe records < SCRIPT
 //   coordprobe model --seed FILE [--db DIR] [--content DIR] [--seed-rng N] < SCRIPT
+//   coordprobe scene --seed FILE [--db DIR] [--arg KEY=VALUE]... [--seed-rng N] < SCRIPT
 //
 // One line in, its result lines out. Numbers print with 6 decimals, booleans as 0 or 1.
 // Exit codes: 0 done, 1 the model or the engine failed, 2 a bad argument or a malformed line.
@@ -72,6 +73,7 @@
 #include "tools/ContentSession.h"
 #include "tools/CoordFilterProbe.h"
 #include "tools/ToolSupport.h"
+#include "tools/coordprobe/ScenePrompt.h"
 
 #ifndef PLUMETTA_BUILD_CONTENT
 #define PLUMETTA_BUILD_CONTENT ""
@@ -1213,15 +1215,16 @@ private:
 
 int main(int argc, char** argv) {
     if (Tools::AsksForHelp(argc, argv)) {
-        std::cout << Usage << CoordFilterProbe::Usage;
+        std::cout << Usage << CoordFilterProbe::Usage << '\n' << Tools::CoordScenePrompt::Usage;
         return 0;
     }
     if (argc >= 2 && std::string_view(argv[1]) == "filter") return CoordFilterProbe::Run(argc, argv);
     if (argc < 2) {
-        std::cerr << "coordprobe: a scene is required: records or model (see --help)\n";
+        std::cerr << "coordprobe: a scene is required: records, model, scene or filter (see --help)\n";
         return 2;
     }
     const std::string scene = argv[1];
+    if (scene == "scene") return Tools::CoordScenePrompt::Run(argc, argv);
     ModelOptions options;
     for (int i = 2; i < argc; ++i) {
         const std::string name = argv[i];
@@ -1250,7 +1253,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (scene != "records" && scene != "model") {
-        std::cerr << "coordprobe: unknown scene '" << scene << "' (records or model; see --help)\n";
+        std::cerr << "coordprobe: unknown scene '" << scene << "' (records, model, scene or filter; see --help)\n";
         return 2;
     }
     if (scene == "model" && options.seed.empty()) {

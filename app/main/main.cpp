@@ -16,6 +16,7 @@
 #include "app/application/DialogTrace.h"
 #include "app/config/ServerConfiguration.h"
 #include "app/define/SceneType.h"
+#include "app/coord/scene/CoordScene.h"
 #include "app/home/HomeScene.h"
 #include "app/scenes/login/LoginScene.h"
 #include "app/scenes/title/TitleScene.h"
@@ -314,6 +315,7 @@ int main(int argc, char** argv) {
     if (!headless) AudioOutput::Open();
 
     Tamsine::Home::HomeScene::Register();
+    Tamsine::Coord::CoordScene::Register();
     Tamsine::Title::TitleScene::Register();
     Tamsine::Login::LoginScene::Register();
     Tamsine::ApplicationManager::RegisterBootScene(Configuration(options));

@@ -1,0 +1,232 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "app/coord/EditMode.h"
+#include "app/coord/NewPostType.h"
+#include "app/coord/UiEvent.h"
+#include "engine/core/Guid.h"
+#include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/ReactiveProperty.h"
+#include "engine/rx/Subjects.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
+
+namespace Brivel::Net {
+class GrpcClientException;
+}
+
+namespace Engine {
+class GameObject;
+class Transform;
+}  // namespace Engine
+
+namespace Tamsine {
+class AssetHandler;
+class LayerHandler;
+class SceneHandler;
+class TemporaryData;
+namespace HashTag {
+class HashTagService;
+}
+namespace ItemDetail {
+class ItemDetailService;
+}
+namespace InitialTrial {
+struct ShopDetailDisplayModel;
+}
+namespace Master {
+class IBannedGiphyMaster;
+class IItemMaster;
+class ISettingMaster;
+class ITagCampaignMaster;
+}  // namespace Master
+namespace Post {
+class PostCameraManager;
+}
+namespace SaveData {
+class ICoordDraftAccessor;
+class ItemSortAccessor;
+class TrackEventCountAccessor;
+}  // namespace SaveData
+namespace Stamp {
+class Model;
+class Presenter;
+}  // namespace Stamp
+namespace Tutorial {
+class PostCreateTutorialPresenter;
+}
+namespace UserSearch {
+class CoordHashtagSearchPresenter;
+}
+namespace CoordUsingList {
+class CoordUsingListModel;
+class CoordUsingListPresenter;
+}  // namespace CoordUsingList
+namespace UI {
+class CoordAdjust;
+class CoordAI;
+class CoordAvatar;
+class CoordList;
+class CoordLog;
+class CoordMenu;
+class MultiCoordPreviewView;
+class NewPostView;
+}  // namespace UI
+}  // namespace Tamsine
+
+namespace Tamsine::Coord {
+
+class CoordAvatarSelectPresenter;
+class CoordFinishPresenter;
+class Model;
+
+// The controller of the outfit editor, the first screen of the outfit scene: it owns the editor's
+// views, builds and owns the finish presenter, drives the outfit model and routes every numbered
+// event of the editor, then republishes it for the scene. Main thread.
+class CoordPresenter final {
+public:
+    using Action = std::function<void()>;
+    // Asks the user to end the current edit and runs the given action once the edit is ended.
+    using CheckEditEnd = std::function<void(Action)>;
+
+    // What the scene hands over. Pointers are borrowed and must outlive the presenter; those
+    // marked optional may be null. The scene handler, stamp presenter and model, hashtag
+    // service, item detail service, event-count accessor, temporary store and hashtag-search
+    // presenter are only handed on to the finish presenter.
+    struct Args {
+        Engine::Guid id;
+        Model* model = nullptr;
+        Engine::Transform* avatarRoot = nullptr;
+        Engine::Transform* roomRoot = nullptr;
+        SceneHandler* sceneHandler = nullptr;  // optional
+        AssetHandler* assetHandler = nullptr;  // optional
+        LayerHandler* layerHandler = nullptr;
+        CoordAvatarSelectPresenter* avatarSelectPresenter = nullptr;
+        Stamp::Presenter* stampPresenter = nullptr;                // optional
+        Tutorial::PostCreateTutorialPresenter* tutorialPresenter = nullptr;  // optional
+        HashTag::HashTagService* hashTagService = nullptr;         // optional
+        ItemDetail::ItemDetailService* itemDetailService = nullptr;  // optional
+        Master::IItemMaster* itemMaster = nullptr;                 // optional
+        Master::ISettingMaster* settingMaster = nullptr;           // optional
+        Stamp::Model* stampModel = nullptr;                        // optional
+        Action returnToHome;
+        Action leaveCoord;
+        CheckEditEnd checkEditEnd;
+        std::shared_ptr<const InitialTrial::ShopDetailDisplayModel> initShopData;  // null outside the initial trial
+        SaveData::TrackEventCountAccessor* trackEventCountAccessor = nullptr;  // optional
+        SaveData::ICoordDraftAccessor* draftAccessor = nullptr;              // optional: no saved drafts
+        Master::IBannedGiphyMaster* bannedGiphyMaster = nullptr;             // optional
+        Master::ITagCampaignMaster* tagCampaignMaster = nullptr;             // optional: no campaign
+        SaveData::ItemSortAccessor* itemSortAccessor = nullptr;              // optional
+        TemporaryData* temporaryData = nullptr;                              // optional
+        CoordUsingList::CoordUsingListPresenter* usingListPresenter = nullptr;  // optional
+        CoordUsingList::CoordUsingListModel* usingListModel = nullptr;          // optional
+        UserSearch::CoordHashtagSearchPresenter* coordHashtagSearchPresenter = nullptr;  // optional
+        bool isSecondAvatarTutorial = false;
+    };
+
+    // ArgumentNullException when the model, the layer handler, the avatar chooser or a root is
+    // missing.
+    explicit CoordPresenter(Args args);
+    ~CoordPresenter();
+    CoordPresenter(const CoordPresenter&) = delete;
+    CoordPresenter& operator=(const CoordPresenter&) = delete;
+
+    const Engine::Guid& Id() const { return args.id; }
+    // One pair per handled event, after the presenter's own handling of it.
+    Engine::Rx::Observable<UiEventPair> UiEventObs() const { return uiEventSubject; }
+
+    // Builds the editor for the scene's start; false when no room was built (no view opens).
+    Engine::Task<bool> Open(EditMode editMode);
+    // Handles one event, then republishes it (also an event without a row). isInitialized is
+    // true when the presenter raised the event itself while setting up an edit.
+    Engine::Task<void> OnUiEvent(UiEvent uiEvent, bool isInitialized);
+    // Opens the top menu; always true, also when one is open already.
+    Engine::Task<bool> OpenMenu(bool isClose);
+    // Opens the new-post menu for page `index` of a post of several pictures.
+    Engine::Task<void> OpenNewPostMenu(std::int32_t index);
+    // Lets the user choose one of their avatars: its id, or 0 when none was chosen.
+    Engine::Task<std::int64_t> OpenMyAvatarSelectView(UI::NewPostType type);
+    void CloseMenuLayer();
+    void CloseAILayer();
+    void CloseLogLayer();
+    void CloseAllLayer();
+    // The scene subscribes this to both error streams of the network handler.
+    void OnNetworkError(const Brivel::Net::GrpcClientException& exception);
+    void Dispose();
+
+    // The open views; null when not open.
+    UI::CoordList* CoordListView() const;
+    UI::CoordAvatar* CoordAvatarView() const;
+    UI::CoordMenu* CoordMenuView() const;
+    UI::CoordAI* CoordAIView() const;
+    UI::CoordLog* CoordLogView() const;
+    UI::MultiCoordPreviewView* MultiCoordPreview() const;
+    Post::PostCameraManager* CameraManager() const;
+    CoordFinishPresenter& FinishPresenter() { return *coordFinishPresenter; }
+    bool IsLightBg() const { return isLightBg.Value(); }
+
+private:
+    void CreateAvatarCamera();
+    static Engine::Task<bool> OpenCore(std::shared_ptr<bool> alive, CoordPresenter* self, EditMode editMode);
+    static Engine::Task<void> OnUiEventCore(std::shared_ptr<bool> alive, CoordPresenter* self, UiEvent uiEvent,
+                                            bool isInitialized);
+    static Engine::Task<bool> OpenMenuCore(std::shared_ptr<bool> alive, CoordPresenter* self, bool isClose);
+    static Engine::Task<void> OpenNewPostMenuCore(std::shared_ptr<bool> alive, CoordPresenter* self,
+                                                  std::int32_t index);
+    static Engine::Task<void> OnNewPostType(std::shared_ptr<bool> alive, CoordPresenter* self, UI::NewPostType type,
+                                            std::int32_t index);
+    static Engine::Task<std::int64_t> OpenMyAvatarSelectViewCore(std::shared_ptr<bool> alive, CoordPresenter* self,
+                                                                 UI::NewPostType type);
+    static Engine::Task<void> OpenAIPanel(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<void> OpenLogPanel(std::shared_ptr<bool> alive, CoordPresenter* self, bool askAvatar);
+    static Engine::Task<bool> OpenCoordAI(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<bool> OpenCoordLog(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<void> OpenMultiPostPreviewAsync(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<void> ShowMultiCancelDialog(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<void> OpenCoordList(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<void> OpenCoordAvatar(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<void> OpenConfirm(std::shared_ptr<bool> alive, CoordPresenter* self);
+    void OrderAvatars();
+    void SubscribeCoordList(UI::CoordList& list);
+    void StartTutorialWait();
+    static Engine::Task<void> TutorialWait(std::shared_ptr<bool> alive, CoordPresenter* self,
+                                           Engine::CancellationToken token);
+    void ChangeAvatarRow();
+    void CategoryRow(UiEvent uiEvent);
+    void PrepareCustomRow();
+    void ChangeCategory(std::int32_t category);
+    void CategoryRefresh();
+    // Closes a view of the presenter's when it is still open.
+    template <class T>
+    static void CloseView(Engine::ObjectRef<T>& view, bool force);
+
+    Args args;
+    Engine::Rx::ReactiveProperty<bool> isLightBg{true};
+    Engine::Rx::Subject<UiEventPair> uiEventSubject;
+    std::shared_ptr<Engine::CompositeDisposable> disposable;
+    std::unique_ptr<Engine::CancellationTokenSource> tokenSource;
+    Engine::ObjectRef<Engine::GameObject> cameraObject;
+    Engine::ObjectRef<Post::PostCameraManager> cameraManager;
+    std::unique_ptr<CoordFinishPresenter> coordFinishPresenter;
+    Engine::ObjectRef<UI::CoordList> coordList;
+    Engine::ObjectRef<UI::CoordAvatar> coordAvatar;
+    Engine::ObjectRef<UI::CoordAdjust> coordAdjust;
+    Engine::ObjectRef<UI::CoordLog> coordLog;
+    Engine::ObjectRef<UI::CoordAI> coordAI;
+    Engine::ObjectRef<UI::CoordMenu> coordMenu;
+    Engine::ObjectRef<UI::MultiCoordPreviewView> multiCoordPreviewView;
+    // Ends the item list's subscriptions and its tutorial wait with it.
+    std::unique_ptr<Engine::CancellationTokenSource> listTokenSource;
+    std::int32_t lastNetworkErrorFrame = -1;
+    bool disposed = false;
+    // Read by awaits that may resume after the presenter is gone.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+}  // namespace Tamsine::Coord

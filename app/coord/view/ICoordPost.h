@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/coord/ClientEquippedItem.h"
+#include "app/coord/UiEvent.h"
+#include "app/coord/model/filter/CoordFilterModel.h"
+#include "app/savedata/draft/CoordPostSettingAccessor.h"
+#include "engine/core/Color.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Observer.h"
+
+namespace Engine {
+class Texture;
+}
+
+namespace Tamsine::UI {
+
+// The picture filter and blur panel.
+class ICoordFilter {
+public:
+    using TabType = CoordFilter::TabType;
+
+    virtual ~ICoordFilter() = default;
+    virtual void SetDefaultSelectedFilter(const std::string& filterId, std::int32_t blurId) = 0;
+    virtual void ChangeTab(TabType tab) = 0;
+    virtual Engine::Rx::Observable<TabType> CurrentTabTypeRp() = 0;
+    virtual Engine::Rx::Observable<std::string> SelectFilterObs() = 0;
+    virtual Engine::Rx::Observable<std::int32_t> SelectBlurObs() = 0;
+};
+
+// The balloon picker: its stream gives the chosen balloon key.
+class ICoordBalloon {
+public:
+    virtual ~ICoordBalloon() = default;
+    virtual Engine::Rx::Observable<std::string> SelectObservable() = 0;
+};
+
+// The layout templates of the finish screen.
+class ICoordConfirmPositionList {
+public:
+    virtual ~ICoordConfirmPositionList() = default;
+    virtual void Setup(const std::vector<std::string>& templateItemIds) = 0;
+    // The chosen template's item id.
+    virtual Engine::Rx::Observable<std::string> SelectObservable() = 0;
+};
+
+// The post shown as a feed cell before it is sent.
+class ICoordPostPreview {
+public:
+    virtual ~ICoordPostPreview() = default;
+    virtual void Setup(std::shared_ptr<Engine::Texture> picture, const std::vector<Coord::ClientEquippedItem>& decorations,
+                       std::int32_t postType, const std::vector<std::string>& avatarNames,
+                       const std::vector<std::string>& sourceAvatarNames, bool isMulti, Engine::Color footerColor,
+                       bool isRental) = 0;
+    // The Save button only for a single picture, SaveDraftMulti only for several.
+    virtual Engine::Rx::Observable<Coord::UiEvent> UiEventObservable() = 0;
+};
+
+// The post dialog ("コーデを投稿").
+class ICoordPostDialog {
+public:
+    using PostSettingData = SaveData::CoordPostSettingAccessor::PostSettingData;
+
+    virtual ~ICoordPostDialog() = default;
+    virtual void Setup(const PostSettingData& setting, bool isRental, bool isCollab, bool isTwin, bool isMulti,
+                       bool showDraftButton, bool campaign) = 0;
+    virtual void ShowAvatarSaveOption() = 0;
+    virtual void SetThumbnail(const std::vector<std::shared_ptr<Engine::Texture>>& textures) = 0;
+    virtual void SetCaptionBody(const std::string& text) = 0;
+    // Adding is offered only below 20 tags.
+    virtual void SetCaptionTag(const std::vector<std::string>& tags) = 0;
+    virtual bool ShouldSaveAvatar() const = 0;
+    virtual Engine::Rx::Observable<Engine::Rx::Unit> EditCaptionBodyObservable() = 0;
+    virtual Engine::Rx::Observable<Engine::Rx::Unit> AddCaptionTagObservable() = 0;
+    virtual Engine::Rx::Observable<std::string> DeleteCaptionTagObservable() = 0;
+    virtual Engine::Rx::Observable<Engine::Rx::Unit> OkObservable() = 0;
+    virtual Engine::Rx::Observable<Engine::Rx::Unit> DraftObservable() = 0;
+    virtual Engine::Rx::Observable<Engine::Rx::Unit> ChangeObservable() = 0;
+};
+
+// The caption body editor.
+class ICoordCaptionBodyEditView {
+public:
+    virtual ~ICoordCaptionBodyEditView() = default;
+    virtual void SetDefaultComment(const std::string& text) = 0;
+    virtual Engine::Rx::Observable<std::string> CommentEditedObs() = 0;
+};
+
+// The switch and mix settings ("switch / mix 設定").
+class ICoordPostSetting {
+public:
+    using PostSettingData = SaveData::CoordPostSettingAccessor::PostSettingData;
+
+    virtual ~ICoordPostSetting() = default;
+    virtual void Setup(const PostSettingData& setting, bool isTwin) = 0;
+    virtual Engine::Rx::Observable<PostSettingData> OkObservable() = 0;
+};
+
+}  // namespace Tamsine::UI

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "app/coord/UiEvent.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Observer.h"
+
+namespace Engine {
+class Texture;
+}
+
+namespace Tamsine::UI {
+
+// The page overview of a post of several pictures.
+class IMultiCoordPreviewView {
+public:
+    using GetTexture = std::function<std::shared_ptr<Engine::Texture>(std::int32_t index)>;
+
+    virtual ~IMultiCoordPreviewView() = default;
+
+    // One page button per page, `selectedIndex` selected; "{0}/{1}" pages of the maximum; the add
+    // and duplicate buttons below the maximum; save from 2 pages, save-draft from 1.
+    virtual void Setup(std::int32_t pageCount, std::int32_t selectedIndex, std::int32_t maxCount,
+                       GetTexture getTexture) = 0;
+    // Removes that page button and selects the same index or the new last page.
+    virtual void OnRemove(std::int32_t index) = 0;
+    // Adds a page button after index and keeps index selected.
+    virtual void OnDuplicate(std::int32_t index) = 0;
+    virtual void OnMove(std::int32_t from, std::int32_t to) = 0;
+
+    // The close button or the back key.
+    virtual Engine::Rx::Observable<Engine::Rx::Unit> OnBackObservable() = 0;
+    // The selected page (edit button) or the page count (add button).
+    virtual Engine::Rx::Observable<std::int32_t> EditObservable() = 0;
+    virtual Engine::Rx::Observable<std::int32_t> DeleteButtonObservable() = 0;
+    virtual Engine::Rx::Observable<std::int32_t> DuplicateButtonObservable() = 0;
+    // (page, page - 1) or (page, page + 1).
+    virtual Engine::Rx::Observable<std::pair<std::int32_t, std::int32_t>> MoveObservable() = 0;
+    // The code each button carries.
+    virtual Engine::Rx::Observable<Coord::UiEvent> SaveButtonObservable() = 0;
+    virtual Engine::Rx::Observable<Coord::UiEvent> SaveDraftButtonObservable() = 0;
+};
+
+}  // namespace Tamsine::UI

@@ -1,0 +1,293 @@
+#include "app/ui/coord/CoordScreenTemplates.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "app/define/SubLayerType.h"
+#include "app/define/SubLayerTypeExtension.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/coord/CoordAI.h"
+#include "app/ui/coord/CoordAdjust.h"
+#include "app/ui/coord/CoordAvatar.h"
+#include "app/ui/coord/CoordConfirm.h"
+#include "app/ui/coord/CoordDraftListView.h"
+#include "app/ui/coord/CoordItemSetting.h"
+#include "app/ui/coord/CoordList.h"
+#include "app/ui/coord/CoordLog.h"
+#include "app/ui/coord/CoordMenu.h"
+#include "app/ui/coord/CoordPostViews.h"
+#include "app/ui/coord/CoordText.h"
+#include "app/ui/coord/CoordUIEvent.h"
+#include "app/ui/coord/MultiCoordPreviewView.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "engine/core/Color.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "framework/core/RectTransformExtension.h"
+
+namespace Tamsine::UI {
+
+namespace {
+
+using Brivel::RectTransformExtension;
+using Coord::UiEvent;
+
+constexpr Engine::Color PanelColorOfCoordScreens{0.97f, 0.96f, 0.98f, 1};
+constexpr Engine::Color DimColorOfCoordScreens{0, 0, 0, 0.45f};
+constexpr Engine::Color ButtonColorOfCoordScreens{0.45f, 0.36f, 0.68f, 1};
+constexpr Engine::Color TextColorOfCoordScreens{0.15f, 0.15f, 0.2f, 1};
+
+Engine::RectTransform* RectOfCoordScreens(Engine::GameObject* go) {
+    return static_cast<Engine::RectTransform*>(go->transform());
+}
+
+Engine::GameObject* BoxOfCoordScreens(const char* name, Engine::Transform* parent, Engine::Vector2 size,
+                                      Engine::Vector2 offset = {}) {
+    Engine::GameObject* go = Engine::GameObject::CreateUI(name, parent);
+    RectOfCoordScreens(go)->SetSizeDelta(size);
+    RectOfCoordScreens(go)->SetAnchoredPosition(offset);
+    return go;
+}
+
+Engine::Image* PanelOfCoordScreens(Engine::GameObject* go, Engine::Color color, bool blocksTouches) {
+    auto* image = go->AddComponent<Engine::Image>();
+    image->SetColor(color);
+    image->SetRaycastTarget(blocksTouches);
+    return image;
+}
+
+ExTmpText* LabelOfCoordScreens(const char* name, Engine::Transform* parent, Engine::Vector2 size,
+                               Engine::Vector2 offset, int fontSize, Engine::Color color = TextColorOfCoordScreens) {
+    Engine::GameObject* go = BoxOfCoordScreens(name, parent, size, offset);
+    auto* text = go->AddComponent<ExTmpText>();
+    text->SetFontSize(fontSize);
+    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    text->SetColor(color);
+    text->SetRaycastTarget(false);
+    text->SetSupportRichText(false);
+    return text;
+}
+
+// A button carrying `code`, labelled with the code's name.
+CoordUIEvent* EventButtonOfCoordScreens(Engine::Transform* parent, UiEvent code, Engine::Vector2 size,
+                                        Engine::Vector2 offset) {
+    const std::string name = Engine::Enums::ToString(code);
+    Engine::GameObject* go = BoxOfCoordScreens(name.c_str(), parent, size, offset);
+    PanelOfCoordScreens(go, ButtonColorOfCoordScreens, true);
+    auto* button = go->AddComponent<ExButton>();
+    auto* event = go->AddComponent<CoordUIEvent>();
+    event->eventType = code;
+    event->button = Engine::ObjectRef<ExButton>(button);
+    LabelOfCoordScreens("label", go->transform(), size, {}, 22, Engine::Color::white())->SetText(name);
+    return event;
+}
+
+// Rows of three buttons from `top` (measured from the panel's centre) downwards.
+void EventGridOfCoordScreens(Engine::Transform* parent, std::initializer_list<UiEvent> codes, float top,
+                             float width = 230, float height = 64) {
+    int index = 0;
+    for (UiEvent code : codes) {
+        const float x = static_cast<float>(index % 3 - 1) * (width + 10);
+        const float y = top - static_cast<float>(index / 3) * (height + 10);
+        EventButtonOfCoordScreens(parent, code, {width, height}, {x, y});
+        ++index;
+    }
+}
+
+// The screen's root over the whole canvas, dimmed or clear, and a panel of `panelSize` at
+// `panelOffset` with the screen's name on top.
+template <class T>
+T* ScreenOfCoordScreens(const char* name, Engine::Transform* parent, Engine::Vector2 panelSize,
+                        Engine::Vector2 panelOffset, bool dim, Engine::GameObject*& panel) {
+    Engine::GameObject* root = Engine::GameObject::CreateUI(name, parent);
+    RectTransformExtension::Stretch(RectOfCoordScreens(root));
+    if (dim) PanelOfCoordScreens(root, DimColorOfCoordScreens, true);
+    auto* view = root->AddComponent<T>();
+    panel = BoxOfCoordScreens("panel", root->transform(), panelSize, panelOffset);
+    PanelOfCoordScreens(panel, PanelColorOfCoordScreens, true);
+    view->titleText = Engine::ObjectRef<ExTmpText>(
+        LabelOfCoordScreens("title", panel->transform(), {panelSize.x - 40, 56}, {0, panelSize.y / 2 - 40}, 32));
+    view->titleText->SetText(name);
+    return view;
+}
+
+// The lower part of the screen, below the live picture.
+CoordList* BuildCoordList(Engine::Transform* parent) {
+    Engine::GameObject* panel = nullptr;
+    auto* view = ScreenOfCoordScreens<CoordList>("CoordList", parent, {750, 560}, {0, -387}, false, panel);
+    EventGridOfCoordScreens(panel->transform(),
+                            {UiEvent::MainMenu, UiEvent::HistoryPrev, UiEvent::HistoryNext, UiEvent::Adjust,
+                             UiEvent::Background, UiEvent::ShowRoom, UiEvent::ShowAvatar, UiEvent::ChangeAvatar,
+                             UiEvent::OpenUsingItemList, UiEvent::CategoryAvatar, UiEvent::CategoryRoom,
+                             UiEvent::CategoryTheme, UiEvent::ItemReset, UiEvent::MenuConfirm, UiEvent::Close},
+                            190);
+    return view;
+}
+
+// The upper part of the screen, behind everything else.
+CoordAvatar* BuildCoordAvatar(Engine::Transform* parent) {
+    Engine::GameObject* panel = nullptr;
+    auto* view = ScreenOfCoordScreens<CoordAvatar>("CoordAvatar", parent, {750, 774}, {0, 280}, false, panel);
+    view->background = Engine::ObjectRef<Engine::Image>(panel->GetComponent<Engine::Image>());
+    view->background->SetColor(Engine::Color::white());
+    Engine::GameObject* picture = BoxOfCoordScreens("picture", panel->transform(), {520, 752}, {0, -10});
+    auto* image = picture->AddComponent<Engine::RawImage>();
+    image->SetRaycastTarget(false);
+    view->picture = Engine::ObjectRef<Engine::RawImage>(image);
+    view->titleText->transform()->SetAsLastSibling();
+    return view;
+}
+
+CoordAdjust* BuildCoordAdjust(Engine::Transform* parent) {
+    Engine::GameObject* panel = nullptr;
+    auto* view = ScreenOfCoordScreens<CoordAdjust>("CoordAdjust", parent, {750, 420}, {0, -457}, false, panel);
+    return view;
+}
+
+CoordMenu* BuildCoordMenu(Engine::Transform* parent) {
+    Engine::GameObject* panel = nullptr;
+    auto* view = ScreenOfCoordScreens<CoordMenu>("CoordMenu", parent, {720, 900}, {0, 0}, true, panel);
+    view->useCurtain = true;
+    Engine::GameObject* picture = BoxOfCoordScreens("picture", panel->transform(), {260, 376}, {0, 180});
+    view->picture = Engine::ObjectRef<Engine::RawImage>(picture->AddComponent<Engine::RawImage>());
+    EventGridOfCoordScreens(panel->transform(),
+                            {UiEvent::MenuCustomAvatar, UiEvent::MenuCustomRoom, UiEvent::MenuCustomTheme,
+                             UiEvent::MenuAI, UiEvent::MenuLog, UiEvent::MenuConfirm, UiEvent::DraftList,
+                             UiEvent::SaveDraft, UiEvent::ReturnToHome},
+                            -60);
+    view->draftText = Engine::ObjectRef<ExTmpText>(
+        LabelOfCoordScreens("draftCount", panel->transform(), {600, 40}, {0, -300}, 24));
+    return view;
+}
+
+CoordAI* BuildCoordAI(Engine::Transform* parent) {
+    Engine::GameObject* panel = nullptr;
+    auto* view = ScreenOfCoordScreens<CoordAI>("CoordAI", parent, {750, 560}, {0, -387}, false, panel);
+    EventGridOfCoordScreens(panel->transform(), {UiEvent::MenuCustomAvatar, UiEvent::MenuConfirm, UiEvent::MainMenu,
+                                                 UiEvent::ReturnToHome},
+                            150);
+    return view;
+}
+
+CoordLog* BuildCoordLog(Engine::Transform* parent) {
+    Engine::GameObject* panel = nullptr;
+    auto* view = ScreenOfCoordScreens<CoordLog>("CoordLog", parent, {750, 560}, {0, -387}, false, panel);
+    EventGridOfCoordScreens(panel->transform(),
+                            {UiEvent::Log, UiEvent::Bookmark, UiEvent::MainMenu, UiEvent::MenuCustomAvatar,
+                             UiEvent::MenuConfirm, UiEvent::ReturnToHome},
+                            150);
+    return view;
+}
+
+CoordItemSetting* BuildCoordItemSetting(Engine::Transform* parent) {
+    Engine::GameObject* panel = nullptr;
+    return ScreenOfCoordScreens<CoordItemSetting>("CoordItemSetting", parent, {720, 800}, {0, 0}, true, panel);
+}
+
+MultiCoordPreviewView* BuildMultiCoordPreview(Engine::Transform* parent) {
+    Engine::GameObject* panel = nullptr;
+    auto* view = ScreenOfCoordScreens<MultiCoordPreviewView>("MultiCoordPreviewView", parent, {750, 1334}, {0, 0},
+                                                             false, panel);
+    EventGridOfCoordScreens(panel->transform(), {UiEvent::SaveMulti, UiEvent::SaveDraft}, -500);
+    return view;
+}
+
+CoordConfirm* BuildCoordConfirm(Engine::Transform* parent) {
+    Engine::GameObject* panel = nullptr;
+    auto* view = ScreenOfCoordScreens<CoordConfirm>("CoordConfirm", parent, {750, 360}, {0, -487}, false, panel);
+    EventGridOfCoordScreens(panel->transform(),
+                            {UiEvent::Sticker, UiEvent::Text, UiEvent::HashTag, UiEvent::Balloon, UiEvent::Filter,
+                             UiEvent::Save, UiEvent::CoordBack, UiEvent::PostPreview, UiEvent::SaveDraft},
+                            90);
+    return view;
+}
+
+CoordDraftListView* BuildCoordDraftList(Engine::Transform* parent) {
+    Engine::GameObject* panel = nullptr;
+    auto* view = ScreenOfCoordScreens<CoordDraftListView>("CoordDraftListView", parent, {750, 1334}, {0, 0}, false,
+                                                          panel);
+    Engine::GameObject* button = BoxOfCoordScreens("deleteIcon", panel->transform(), {120, 64}, {280, 560});
+    PanelOfCoordScreens(button, ButtonColorOfCoordScreens, true);
+    view->deleteIconButton = Engine::ObjectRef<ExButton>(button->AddComponent<ExButton>());
+    return view;
+}
+
+// A plain screen of the finish screen's flow: its name on a panel, and its code buttons.
+template <class T>
+Engine::GameObject* BuildPlainOfCoordScreens(Engine::Transform* parent, const char* name, Engine::Vector2 panelSize,
+                                             Engine::Vector2 offset, std::initializer_list<UiEvent> codes) {
+    Engine::GameObject* panel = nullptr;
+    auto* view = ScreenOfCoordScreens<T>(name, parent, panelSize, offset, true, panel);
+    if (codes.size() > 0) EventGridOfCoordScreens(panel->transform(), codes, panelSize.y / 2 - 120);
+    return view->gameObject();
+}
+
+template <class F>
+void RegisterCoordScreen(SubLayerType kind, F builder) {
+    const std::string path = SubLayerTypeExtension::ToResourcePath(kind);
+    if (!Engine::Templates::IsRegistered(path))
+        Engine::Templates::Register(path, [builder](Engine::Transform* parent) -> Engine::GameObject* {
+            return builder(parent)->gameObject();
+        });
+}
+
+}  // namespace
+
+void CoordScreenTemplates::Register() {
+    RegisterCoordScreen(SubLayerType::CoordList, &BuildCoordList);
+    RegisterCoordScreen(SubLayerType::CoordAvatar, &BuildCoordAvatar);
+    RegisterCoordScreen(SubLayerType::CoordAdjust, &BuildCoordAdjust);
+    RegisterCoordScreen(SubLayerType::CoordMenu, &BuildCoordMenu);
+    RegisterCoordScreen(SubLayerType::CoordAI, &BuildCoordAI);
+    RegisterCoordScreen(SubLayerType::CoordLog, &BuildCoordLog);
+    RegisterCoordScreen(SubLayerType::CoordItemSetting, &BuildCoordItemSetting);
+    RegisterCoordScreen(SubLayerType::CoordConnect, &BuildMultiCoordPreview);
+    RegisterCoordScreen(SubLayerType::CoordConfirm, &BuildCoordConfirm);
+    RegisterCoordScreen(SubLayerType::CoordDraftListView, &BuildCoordDraftList);
+    const auto plain = [](SubLayerType kind, Engine::GameObject* (*builder)(Engine::Transform*)) {
+        const std::string path = SubLayerTypeExtension::ToResourcePath(kind);
+        if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, builder);
+    };
+    plain(SubLayerType::CoordText, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordText>(parent, "CoordText", {750, 600}, {0, 0}, {});
+    });
+    plain(SubLayerType::CoordTextColor, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordTextColor>(parent, "CoordTextColor", {750, 420}, {0, -457}, {});
+    });
+    plain(SubLayerType::CoordTextSize, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordTextOption>(parent, "CoordTextSize", {750, 200}, {0, -567}, {});
+    });
+    plain(SubLayerType::CoordTextAlign, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordTextOption>(parent, "CoordTextAlign", {750, 200}, {0, -567}, {});
+    });
+    plain(SubLayerType::CoordBalloon, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordBalloon>(parent, "CoordBalloon", {750, 420}, {0, -457}, {});
+    });
+    plain(SubLayerType::CoordConfirmPositionList, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordConfirmPositionList>(parent, "CoordConfirmPositionList", {750, 420},
+                                                                  {0, -457}, {});
+    });
+    plain(SubLayerType::CoordPostPreview, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordPostPreview>(parent, "CoordPostPreview", {720, 1000}, {0, 0},
+                                                          {UiEvent::Save, UiEvent::SaveDraftMulti, UiEvent::MenuConfirm});
+    });
+    plain(SubLayerType::CoordPostDialog, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordPostDialog>(parent, "CoordPostDialog", {720, 900}, {0, 0}, {});
+    });
+    plain(SubLayerType::CoordPostCaptionBodyEditView, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordCaptionBodyEditView>(parent, "CoordCaptionBodyEditView", {720, 600},
+                                                                  {0, 0}, {});
+    });
+    plain(SubLayerType::CoordPostSetting, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordPostSetting>(parent, "CoordPostSetting", {720, 800}, {0, 0}, {});
+    });
+    plain(SubLayerType::PostLoading, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<PostLoadingView>(parent, "PostLoading", {400, 200}, {0, 0}, {});
+    });
+}
+
+}  // namespace Tamsine::UI

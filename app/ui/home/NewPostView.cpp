@@ -1,0 +1,161 @@
+#include "app/ui/home/NewPostView.h"
+
+#include <string>
+
+#include "app/define/SubLayerType.h"
+#include "app/define/SubLayerTypeExtension.h"
+#include "app/ui/control/ClickObservable.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/layer/TransitionType.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "engine/core/Color.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/Image.h"
+#include "framework/core/RectTransformExtension.h"
+
+namespace Tamsine::UI {
+
+namespace {
+
+constexpr Engine::Color PanelColorOfNewPost{1, 1, 1, 1};
+constexpr Engine::Color DimColorOfNewPost{0, 0, 0, 0.5f};
+constexpr Engine::Color ButtonColorOfNewPost{0.45f, 0.36f, 0.68f, 1};
+constexpr Engine::Color TextColorOfNewPost{0.15f, 0.15f, 0.2f, 1};
+constexpr Engine::Color CampaignColorOfNewPost{0.92f, 0.36f, 0.52f, 1};
+constexpr Engine::Color CloseColorOfNewPost{0.9f, 0.9f, 0.92f, 1};
+
+const char* LabelOfNewPostType(NewPostType type) {
+    switch (type) {
+        case NewPostType::Avatar: return "コーデを作る";
+        case NewPostType::Choice: return "おまかせコーデ";
+        case NewPostType::History: return "過去のコーデから";
+        case NewPostType::Multi: return "スライドコーデ";
+        case NewPostType::Draft: return "下書きから";
+        default: return "";
+    }
+}
+
+Engine::RectTransform* RectOfNewPost(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
+
+Engine::GameObject* BoxOfNewPost(const char* name, Engine::Transform* parent, Engine::Vector2 size,
+                                 Engine::Vector2 offset) {
+    Engine::GameObject* go = Engine::GameObject::CreateUI(name, parent);
+    RectOfNewPost(go)->SetSizeDelta(size);
+    RectOfNewPost(go)->SetAnchoredPosition(offset);
+    return go;
+}
+
+void PanelOfNewPost(Engine::GameObject* go, Engine::Color color, bool blocksTouches) {
+    auto* image = go->AddComponent<Engine::Image>();
+    image->SetColor(color);
+    image->SetRaycastTarget(blocksTouches);
+}
+
+ExTmpText* LabelOfNewPost(Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset, int fontSize,
+                          Engine::Color color, const char* text) {
+    Engine::GameObject* go = BoxOfNewPost("label", parent, size, offset);
+    auto* label = go->AddComponent<ExTmpText>();
+    label->SetFontSize(fontSize);
+    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    label->SetColor(color);
+    label->SetRaycastTarget(false);
+    label->SetText(text);
+    return label;
+}
+
+ExButton* ButtonOfNewPost(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,
+                          const char* label, Engine::Color panel = ButtonColorOfNewPost,
+                          Engine::Color text = Engine::Color::white()) {
+    Engine::GameObject* go = BoxOfNewPost(name, parent, size, offset);
+    PanelOfNewPost(go, panel, true);
+    auto* button = go->AddComponent<ExButton>();
+    LabelOfNewPost(go->transform(), size, {}, 32, text, label);
+    return button;
+}
+
+NewPostView* BuildNewPostView(Engine::Transform* parent) {
+    Engine::GameObject* root = Engine::GameObject::CreateUI("NewPostView", parent);
+    Brivel::RectTransformExtension::Stretch(RectOfNewPost(root));
+    PanelOfNewPost(root, DimColorOfNewPost, true);
+    auto* view = root->AddComponent<NewPostView>();
+    view->inTransitionType = TransitionType::Fade;
+    view->outTransitionType = TransitionType::Fade;
+    Engine::GameObject* panel = BoxOfNewPost("panel", root->transform(), {640, 800}, {0, -150});
+    PanelOfNewPost(panel, PanelColorOfNewPost, true);
+    LabelOfNewPost(panel->transform(), {360, 64}, {-100, 320}, 36, TextColorOfNewPost, "新しいコーデ");
+    for (std::size_t i = 0; i < NewPostView::ButtonTypes.size(); ++i) {
+        const NewPostType type = NewPostView::ButtonTypes[i];
+        const std::string name = Engine::Enums::ToString(type);
+        const float y = 210 - static_cast<float>(i) * 110;
+        view->typeButtons[i] = Engine::ObjectRef<ExButton>(
+            ButtonOfNewPost(name.c_str(), panel->transform(), {520, 90}, {0, y}, LabelOfNewPostType(type)));
+    }
+    Engine::GameObject* campaign = BoxOfNewPost("campaign", panel->transform(), {180, 56}, {200, 320});
+    PanelOfNewPost(campaign, CampaignColorOfNewPost, false);
+    LabelOfNewPost(campaign->transform(), {180, 56}, {}, 30, Engine::Color::white(), "開催中");
+    campaign->SetActive(false);
+    view->campaignObject = Engine::ObjectRef<Engine::GameObject>(campaign);
+    view->closeButton =
+        Engine::ObjectRef<ExButton>(ButtonOfNewPost("close", panel->transform(), {300, 90}, {0, -320}, "閉じる",
+                                                       CloseColorOfNewPost, TextColorOfNewPost));
+    return view;
+}
+
+}  // namespace
+
+NewPostView::NewPostView() = default;
+NewPostView::~NewPostView() = default;
+
+void NewPostView::RegisterTemplate() {
+    const std::string& path = SubLayerTypeExtension::ToResourcePath(SubLayerType::NewPostView);
+    if (!Engine::Templates::IsRegistered(path))
+        Engine::Templates::Register(path, [](Engine::Transform* parent) -> Engine::GameObject* {
+            return BuildNewPostView(parent)->gameObject();
+        });
+}
+
+void NewPostView::SetupMultiMode() {
+    if (ExButton* button = TypeButton(NewPostType::Multi)) button->gameObject()->SetActive(false);
+    SetDraftButtonActive(false);
+}
+
+void NewPostView::SetCampaignObjectActive(bool active) {
+    if (Engine::GameObject* mark = campaignObject.Get()) mark->SetActive(active);
+}
+
+void NewPostView::SetDraftButtonActive(bool active) {
+    if (ExButton* button = TypeButton(NewPostType::Draft)) button->gameObject()->SetActive(active);
+}
+
+ExButton* NewPostView::TypeButton(NewPostType type) const {
+    for (std::size_t i = 0; i < ButtonTypes.size(); ++i)
+        if (ButtonTypes[i] == type) return typeButtons[i].Get();
+    return nullptr;
+}
+
+Engine::Task<void> NewPostView::OnOpen() {
+    SetDraftButtonActive(false);
+    for (std::size_t i = 0; i < ButtonTypes.size(); ++i) {
+        ExButton* button = typeButtons[i].Get();
+        if (!button) continue;
+        const NewPostType type = ButtonTypes[i];
+        disposables.Add(OnClickAsObservable(button).Subscribe([this, type](const Engine::Rx::Unit&) {
+            if (!Closed()) typeSubject.OnNext(type);
+        }));
+    }
+    if (ExButton* button = closeButton.Get())
+        disposables.Add(OnClickAsObservable(button).Subscribe([this](const Engine::Rx::Unit&) {
+            if (!Closed()) Close(false);
+        }));
+    return AbstractSubLayer::OnOpen();
+}
+
+void NewPostView::OnDestroy() {
+    disposables.Dispose();
+    typeSubject.OnCompleted();
+    AbstractSubLayer::OnDestroy();
+}
+
+}  // namespace Tamsine::UI

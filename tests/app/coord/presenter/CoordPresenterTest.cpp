@@ -1,0 +1,655 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/avatar/AvatarInfo.h"
+#include "app/config/UIConfiguration.h"
+#include "app/coord/Define.h"
+#include "app/coord/UiEvent.h"
+#include "app/coord/model/Model.h"
+#include "app/coord/presenter/CoordAvatarSelectPresenter.h"
+#include "app/coord/presenter/CoordFinishPresenter.h"
+#include "app/coord/presenter/CoordPresenter.h"
+#include "app/define/LayerType.h"
+#include "app/define/SubLayerType.h"
+#include "app/post/PostCameraManager.h"
+#include "app/savedata/record/PostTempDraftData.h"
+#include "app/tutorial/PostCreateTutorialPresenter.h"
+#include "app/ui/avatar/AvatarScreenTemplates.h"
+#include "app/ui/avatar/AvatarSelectListItem.h"
+#include "app/ui/avatar/AvatarSelectListView.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/coord/CoordAI.h"
+#include "app/ui/coord/CoordAvatar.h"
+#include "app/ui/coord/CoordConfirm.h"
+#include "app/ui/coord/CoordList.h"
+#include "app/ui/coord/CoordLog.h"
+#include "app/ui/coord/CoordMenu.h"
+#include "app/ui/coord/CoordScreenTemplates.h"
+#include "app/ui/coord/CoordUIEvent.h"
+#include "app/ui/coord/MultiCoordPreviewView.h"
+#include "app/ui/home/NewPostView.h"
+#include "app/ui/layer/DialogLayer.h"
+#include "app/ui/layer/LayerHandler.h"
+#include "app/ui/layer/TopToastLayer.h"
+#include "app/utility/input/ScreenInput.h"
+#include "engine/core/EnumInfo.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/RecordingNativeTextPlugin.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "framework/net/GrpcClientException.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/RawImage.h"
+#include "framework/ui/LayoutGroup.h"
+#include "framework/ui/LayoutGroupScrollRect.h"
+#include "tests/app/avatar/RigContentFixture.h"
+#include "tests/app/coord/model/ModelTestSite.h"
+#include "tests/app/ui/UiKitFixture.h"
+
+namespace CoordPresenterTesting {
+namespace {
+
+using Tamsine::LayerType;
+using Tamsine::SubLayerType;
+using Tamsine::Coord::CoordPresenter;
+using Tamsine::Coord::EditMode;
+using Tamsine::Coord::UiEvent;
+using Tamsine::Coord::UiEventPair;
+using Tamsine::UI::NewPostType;
+
+// A tap, after the app-wide lock of an earlier tap has passed.
+void Tap(Engine::Button* button) {
+    Tamsine::UI::ExButton::SetAnyProcess(false);
+    UiKitTest::Click(button);
+}
+
+constexpr const char* Dress1 = "C00001-A-001-dress01";
+constexpr const char* Hair1 = "C00001-A-001-hair01";
+constexpr const char* Skin = "C00001-A-001-skinc";
+constexpr const char* Space1 = "R00001-S-001-space01";
+
+// The editor over the generated catalogue: the user's avatars 41 and 42 (with `SetAvatars` one
+// only), owned items to dress them and a room, the app's layer facade on a 750 x 1334 screen, the
+// outfit screens' templates, and a scene that records what the editor asks of it.
+class CoordPresenterTest : public RigContentTesting::RigContentFixture {
+protected:
+    void SetUp() override {
+        RigContentFixture::SetUp();
+        Engine::Screen::SetResolution(750, 1334);
+        Tamsine::UI::ExButton::SetAnyProcess(false);
+        Tamsine::Input::ScreenInput::Enable = true;
+        nativeTextRegistration = nativeText->Register();
+        canvasRoot = Engine::GameObject::CreateUI("CanvasRoot");
+        layers = std::make_unique<Tamsine::LayerHandler>(canvasRoot->transform(), config, false);
+        Tamsine::UI::CoordScreenTemplates::Register();
+        Tamsine::UI::NewPostView::RegisterTemplate();
+        Tamsine::UI::Avatar::AvatarScreenTemplates::Register();
+        for (const auto& row : source.items()->All())
+            site.master.Add(row->ItemId(), row->Category(), row->IsInitItem());
+        site.Own({{Dress1, 1, 10}, {Hair1, 1, 5}, {Skin, 1, 1}, {Space1, 1, 5}});
+        avatarRoot = Engine::GameObject::Create("avatars");
+        roomRoot = Engine::GameObject::Create("room");
+    }
+    void TearDown() override {
+        presenter.reset();
+        chooser.reset();
+        model.reset();
+        if (layers) layers->Dispose();
+        layers.reset();
+        Engine::Object::DestroyImmediate(avatarRoot);
+        Engine::Object::DestroyImmediate(roomRoot);
+        Tamsine::Input::ScreenInput::Enable = true;
+        nativeTextRegistration.Dispose();
+        RigContentFixture::TearDown();
+    }
+
+    // Builds the model for the start and the presenter over it.
+    void Build(NewPostType startType, EditMode startEditMode = EditMode::AvatarOrRoom) {
+        model = site.Build();
+        model->SetDefaultMenu(startType, startEditMode, 0);
+        chooser = std::make_unique<Tamsine::Coord::CoordAvatarSelectPresenter>(*layers, [this] { return records; });
+        CoordPresenter::Args args;
+        args.model = model.get();
+        args.avatarRoot = avatarRoot->transform();
+        args.roomRoot = roomRoot->transform();
+        args.layerHandler = layers.get();
+        args.avatarSelectPresenter = chooser.get();
+        args.tutorialPresenter = &tutorial;
+        args.returnToHome = [this] {
+            ++homeCalls;
+            draftsAtHome = model->HasTempDraft();
+        };
+        args.leaveCoord = [this] { ++leaveCalls; };
+        args.checkEditEnd = [this](CoordPresenter::Action action) {
+            ++editEndChecks;
+            pendingEditEnd = std::move(action);
+            dialog = Await(layers->AddDialog(LayerType::Front));
+            if (dialog) dialog->AddTitle("コーデ作成を終了します").AddPositiveButton("編集を続ける");
+        };
+        presenter = std::make_unique<CoordPresenter>(std::move(args));
+        subscription = presenter->UiEventObs().Subscribe([this](const UiEventPair& pair) { heard.push_back(pair); });
+    }
+    bool Open(NewPostType startType, EditMode startEditMode = EditMode::AvatarOrRoom) {
+        Build(startType, startEditMode);
+        return Await(presenter->Open(startEditMode));
+    }
+    template <class T>
+    T Await(Engine::Task<T> task) {
+        EXPECT_TRUE(session->RunUntil([&] { return task.IsCompleted(); }));
+        if constexpr (!std::is_void_v<T>) return task.IsCompleted() ? task.Result() : T{};
+        else if (task.IsCompleted()) task.Result();
+    }
+    void Frames(double seconds) {
+        const int frames = static_cast<int>(seconds * 60);
+        for (int i = 0; i < frames; ++i) clock.Advance();
+    }
+    void Route(UiEvent uiEvent, bool isInitialized = false) { Await(presenter->OnUiEvent(uiEvent, isInitialized)); }
+    // A tap on the button carrying the code, on the given screen.
+    void Press(Tamsine::UI::CoordViewBase* view, UiEvent uiEvent) {
+        ASSERT_NE(view, nullptr);
+        Tamsine::UI::CoordUIEvent* event = view->FindEventButton(uiEvent);
+        ASSERT_NE(event, nullptr) << Engine::Enums::ToString(uiEvent);
+        Tap(event->Button());
+        Frames(0.3);
+    }
+    std::vector<UiEvent> HeardCodes() const {
+        std::vector<UiEvent> codes;
+        for (const UiEventPair& pair : heard) codes.push_back(pair.uiEvent);
+        return codes;
+    }
+    std::int32_t Dialogs() const {
+        return static_cast<std::int32_t>(layers->GetAll<Tamsine::UI::DialogLayer>(LayerType::Front, SubLayerType::Dialog).size());
+    }
+    Tamsine::UI::DialogLayer* TopDialog() { return layers->GetFirst<Tamsine::UI::DialogLayer>(LayerType::Front, SubLayerType::Dialog); }
+    std::vector<std::string> Toasts() const {
+        std::vector<std::string> texts;
+        for (auto* toast : layers->GetAll<Tamsine::UI::TopToastLayer>(LayerType::Front, SubLayerType::TopToast))
+            texts.push_back(toast->messageText ? toast->messageText->text() : "");
+        return texts;
+    }
+    // Presses button `index` of the top dialog, in the order the buttons were added.
+    void PressDialogButton(int index) {
+        Tamsine::UI::DialogLayer* top = TopDialog();
+        ASSERT_NE(top, nullptr);
+        auto buttons = top->contentRoot->gameObject()->GetComponentsInChildren<Tamsine::UI::ExButton>();
+        ASSERT_LT(index, static_cast<int>(buttons.size()));
+        Tap(buttons[index]);
+        Frames(0.5);
+    }
+    // Records for the chooser, one per avatar id.
+    void Choosable(std::vector<std::int64_t> ids) {
+        for (std::int64_t id : ids) {
+            names.push_back(std::make_shared<Engine::Rx::ReactiveProperty<std::string>>("avatar " + std::to_string(id)));
+            records.push_back(std::make_shared<Tamsine::AvatarInfo>(id, Engine::Texture2D::Create(8, 8),
+                                                                    std::shared_ptr<Engine::Texture2D>{}, *names.back()));
+        }
+    }
+    Tamsine::UI::Avatar::AvatarSelectListView* Chooser() {
+        return layers->GetFirst<Tamsine::UI::Avatar::AvatarSelectListView>(LayerType::Front,
+                                                                           SubLayerType::AvatarSelectView);
+    }
+    void Choose(int index) {
+        auto* view = Chooser();
+        ASSERT_NE(view, nullptr);
+        auto* cell = dynamic_cast<Tamsine::UI::Avatar::AvatarSelectListItem*>(view->LayoutGroup()->ActiveItem(index));
+        ASSERT_NE(cell, nullptr);
+        Tap(cell->button.Get());
+        Frames(0.5);
+    }
+
+    ModelTesting::ModelSite site;
+    std::shared_ptr<Engine::Platform::RecordingNativeTextPlugin> nativeText =
+        std::make_shared<Engine::Platform::RecordingNativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration;
+    Tamsine::UIConfiguration config;
+    Engine::ObjectRef<Engine::GameObject> canvasRoot;
+    std::unique_ptr<Tamsine::LayerHandler> layers;
+    Engine::GameObject* avatarRoot = nullptr;
+    Engine::GameObject* roomRoot = nullptr;
+    std::unique_ptr<Tamsine::Coord::Model> model;
+    std::vector<std::shared_ptr<Engine::Rx::ReactiveProperty<std::string>>> names;
+    std::vector<std::shared_ptr<Tamsine::AvatarInfo>> records;
+    std::unique_ptr<Tamsine::Coord::CoordAvatarSelectPresenter> chooser;
+    Tamsine::Tutorial::PostCreateTutorialPresenter tutorial;
+    std::unique_ptr<CoordPresenter> presenter;
+    Engine::Disposable subscription;
+    std::vector<UiEventPair> heard;
+    int homeCalls = 0;
+    int leaveCalls = 0;
+    int editEndChecks = 0;
+    bool draftsAtHome = true;
+    CoordPresenter::Action pendingEditEnd;
+    Tamsine::UI::DialogLayer* dialog = nullptr;
+};
+
+// ---- construction and the camera
+
+TEST_F(CoordPresenterTest, TheCameraRigStandsAboveTheAvatarsAndDrawsIntoThePicturesTexture) {
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    Tamsine::Post::PostCameraManager* rig = presenter->CameraManager();
+    ASSERT_NE(rig, nullptr);
+    const Engine::Vector3 position = rig->transform()->localPosition();
+    EXPECT_FLOAT_EQ(position.x, 0);
+    EXPECT_FLOAT_EQ(position.y, 1005);
+    EXPECT_FLOAT_EQ(position.z, -5);
+    ASSERT_NE(rig->MainCamera(), nullptr);
+    EXPECT_FLOAT_EQ(rig->MainCamera()->orthographicSize(), 8.0f);
+    ASSERT_NE(rig->MainRenderTexture(), nullptr);
+    EXPECT_EQ(rig->MainRenderTexture()->width(), 750);
+    EXPECT_EQ(rig->MainRenderTexture()->height(), 1084);
+    auto* picture = presenter->CoordAvatarView();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->picture->texture(), rig->MainRenderTexture().get());
+
+    presenter->Dispose();
+    Frames(0.1);
+    EXPECT_EQ(presenter->CameraManager(), nullptr);
+    EXPECT_FALSE(layers->Exists(LayerType::Middle, SubLayerType::CoordList));
+    EXPECT_FALSE(layers->Exists(LayerType::Back, SubLayerType::CoordAvatar));
+}
+
+TEST_F(CoordPresenterTest, AMissingServiceIsRefusedAtConstruction) {
+    model = site.Build();
+    chooser = std::make_unique<Tamsine::Coord::CoordAvatarSelectPresenter>(*layers, nullptr);
+    CoordPresenter::Args args;
+    args.model = model.get();
+    args.avatarRoot = avatarRoot->transform();
+    args.roomRoot = roomRoot->transform();
+    args.avatarSelectPresenter = chooser.get();
+    EXPECT_THROW(CoordPresenter{args}, Engine::ArgumentNullException);
+}
+
+TEST_F(CoordPresenterTest, ThePresenterGoneWhileOpeningEndsTheOpeningWithoutViews) {
+    Build(NewPostType::Avatar);
+    auto opening = presenter->Open(EditMode::AvatarOrRoom);
+    presenter.reset();
+    EXPECT_TRUE(session->RunUntil([&] { return opening.IsCompleted(); }));
+    EXPECT_FALSE(opening.Result());
+    Frames(0.5);
+    EXPECT_FALSE(layers->Exists(LayerType::Middle, SubLayerType::CoordList));
+    EXPECT_FALSE(layers->Exists(LayerType::Back, SubLayerType::CoordAvatar));
+    EXPECT_EQ(layers->LoadingCount(), 0);
+}
+
+// ---- opening per start type
+
+struct StartCase {
+    std::string name;
+    NewPostType startType;
+    EditMode editMode;
+    // The first pair the editor republishes while it opens.
+    UiEventPair firstEvent;
+    SubLayerType panel;
+    NewPostType postTypeAfter;
+    EditMode editModeAfter;
+};
+
+class OpenTest : public CoordPresenterTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(OpenTest, EveryStartOpensTheListAndThePictureAndThenItsOwnPanel) {
+    const StartCase& param = GetParam();
+    ASSERT_TRUE(Open(param.startType, param.editMode));
+    Frames(0.5);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), param.firstEvent) << Engine::Enums::ToString(heard.front().uiEvent);
+    EXPECT_NE(presenter->CoordListView(), nullptr);
+    EXPECT_NE(presenter->CoordAvatarView(), nullptr);
+    if (param.panel != SubLayerType::None) {
+        EXPECT_TRUE(layers->Exists(LayerType::Front, param.panel));
+    }
+    EXPECT_EQ(model->CurrentPostType(), param.postTypeAfter);
+    EXPECT_EQ(model->CurrentEditMode(), param.editModeAfter);
+    EXPECT_EQ(layers->LoadingCount(), 0);
+    // A post of several pictures writes no working draft while it opens.
+    EXPECT_EQ(model->HasTempDraft(), param.startType != NewPostType::Multi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartTypes, OpenTest,
+    ::testing::Values(
+        StartCase{"None", NewPostType::None, EditMode::AvatarOrRoom, {UiEvent::CategoryAvatar, true},
+                  SubLayerType::None, NewPostType::Avatar, EditMode::AvatarOrRoom},
+        StartCase{"Avatar", NewPostType::Avatar, EditMode::AvatarOrRoom, {UiEvent::CategoryAvatar, true},
+                  SubLayerType::None, NewPostType::Avatar, EditMode::AvatarOrRoom},
+        StartCase{"Room", NewPostType::Room, EditMode::AvatarOrRoom, {UiEvent::CategoryRoom, true},
+                  SubLayerType::None, NewPostType::Room, EditMode::AvatarOrRoom},
+        StartCase{"Theme", NewPostType::Theme, EditMode::AvatarOrRoom, {UiEvent::CategoryTheme, true},
+                  SubLayerType::None, NewPostType::Theme, EditMode::AvatarOrRoom},
+        // A start on a panel sets no post type: the room's building left Room.
+        StartCase{"Choice", NewPostType::Choice, EditMode::Choice, {UiEvent::MenuAI, true}, SubLayerType::CoordAI,
+                  NewPostType::Room, EditMode::Choice},
+        StartCase{"History", NewPostType::History, EditMode::Log, {UiEvent::MenuLog, true}, SubLayerType::CoordLog,
+                  NewPostType::Room, EditMode::Log},
+        StartCase{"Multi", NewPostType::Multi, EditMode::AvatarOrRoom, {UiEvent::MultiMenu, true},
+                  SubLayerType::CoordConnect, NewPostType::Room, EditMode::AvatarOrRoom},
+        StartCase{"Draft", NewPostType::Draft, EditMode::AvatarOrRoom, {UiEvent::DraftList, true}, SubLayerType::None,
+                  NewPostType::Room, EditMode::AvatarOrRoom},
+        StartCase{"DecoOpensTheFinishScreen", NewPostType::Avatar, EditMode::Deco, {UiEvent::CategoryAvatar, true},
+                  SubLayerType::None, NewPostType::Avatar, EditMode::Deco}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CoordPresenterTest, ThePanelsOfAPanelStartReachTheListAndThePicture) {
+    for (const auto& [startType, panel] : {std::pair{NewPostType::Choice, SubLayerType::CoordAI},
+                                           std::pair{NewPostType::History, SubLayerType::CoordLog}}) {
+        ASSERT_TRUE(Open(startType, startType == NewPostType::Choice ? EditMode::Choice : EditMode::Log));
+        Frames(0.5);
+        auto* view = layers->GetFirst<Tamsine::UI::CoordViewBase>(LayerType::Front, panel);
+        Press(view, UiEvent::MenuConfirm);
+        EXPECT_NE(presenter->FinishPresenter().CoordConfirm(), nullptr);
+        EXPECT_FALSE(presenter->CoordAvatarView()->AvatarMoverEnabled());
+        EXPECT_FALSE(layers->Exists(LayerType::Front, panel));
+
+        // Back from the finish screen to free editing closes it and selects the avatar tab.
+        Press(presenter->FinishPresenter().CoordConfirm(), UiEvent::CoordBack);
+        heard.clear();
+        Route(UiEvent::MenuCustomAvatar);
+        Frames(0.5);
+        EXPECT_EQ(presenter->FinishPresenter().CoordConfirm(), nullptr);
+        EXPECT_EQ(HeardCodes(), (std::vector<UiEvent>{UiEvent::CategoryAvatar, UiEvent::MenuCustomAvatar}));
+        EXPECT_EQ(presenter->CoordListView()->CurrentCategory(), pb::DRESS);
+        EXPECT_EQ(model->CurrentPostType(), NewPostType::Avatar);
+        presenter.reset();
+        heard.clear();
+    }
+}
+
+TEST_F(CoordPresenterTest, TheAvatarsKeepTheOrderTheyWereAddedIn) {
+    Tamsine::SaveData::PostTempDraftData draft;
+    draft.PostIndex = 0;
+    for (std::int64_t id : {41, 42}) {
+        Tamsine::SaveData::CoordItemDraftData entry;
+        entry.AvatarId = id;
+        entry.IsShow = true;
+        entry.AvatarItemIdList = {Dress1};
+        draft.CoordItemDraftDataList.push_back(entry);
+    }
+    site.db->PostTempDraftAccessor().Save(draft);
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    std::vector<std::pair<std::int64_t, std::int32_t>> order;
+    for (const auto& data : model->Avatar().Avatars()) order.emplace_back(data->AvatarId, data->Index);
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0].first, 41);
+    EXPECT_EQ(order[1].first, 42);
+    EXPECT_LT(order[0].second, order[1].second);
+}
+
+// ---- republishing
+
+TEST_F(CoordPresenterTest, EveryCodeIsRepublishedWithItsFlagAfterItsOwnHandling) {
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    heard.clear();
+    // Codes without a row here, and rows with no view to open.
+    const std::vector<UiEvent> codes{UiEvent::None,    UiEvent::Sticker,    UiEvent::Text,
+                                     UiEvent::Preset,  UiEvent::AddAvatar,  UiEvent::SaveMulti,
+                                     UiEvent::DraftList, UiEvent::SaveDraftInMultiEdit, UiEvent::ShowRoom,
+                                     UiEvent::Background, static_cast<UiEvent>(120)};
+    std::vector<UiEventPair> expected;
+    for (const bool flag : {false, true})
+        for (UiEvent code : codes) {
+            Route(code, flag);
+            expected.push_back({code, flag});
+        }
+    EXPECT_EQ(heard, expected);
+}
+
+TEST_F(CoordPresenterTest, CodesOfTheFinishScreenPassThroughTheFinishPresenterFirst) {
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    Route(UiEvent::MenuConfirm);
+    heard.clear();
+    Press(presenter->FinishPresenter().CoordConfirm(), UiEvent::Sticker);
+    EXPECT_EQ(heard, (std::vector<UiEventPair>{{UiEvent::Sticker, false}}));
+    EXPECT_EQ(presenter->FinishPresenter().Calls().back(), "OnUiEvent(Sticker, false)");
+}
+
+TEST_F(CoordPresenterTest, SaveDraftWritesTheWorkingDraftAndRebuildsThePagesBeforeTheSceneHearsIt) {
+    ASSERT_TRUE(Open(NewPostType::Multi));
+    EXPECT_TRUE(model->MultiCoordModel().DraftModels().empty());
+    bool pagesWhenHeard = false;
+    auto watch = presenter->UiEventObs().Subscribe([&](const UiEventPair& pair) {
+        if (pair.uiEvent == UiEvent::SaveDraft) pagesWhenHeard = !model->MultiCoordModel().DraftModels().empty();
+    });
+    Route(UiEvent::SaveDraft);
+    EXPECT_TRUE(model->HasTempDraft());
+    EXPECT_TRUE(pagesWhenHeard);
+    watch.Dispose();
+}
+
+// ---- the rows
+
+TEST_F(CoordPresenterTest, CloseLeavesOutsideAPostOfSeveralPictures) {
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    Press(presenter->CoordListView(), UiEvent::Close);
+    EXPECT_EQ(leaveCalls, 1);
+    EXPECT_EQ(Dialogs(), 0);
+    // The back key of the item list sends the same code.
+    EXPECT_TRUE(layers->OnBack());
+    Frames(0.1);
+    EXPECT_EQ(leaveCalls, 2);
+}
+
+TEST_F(CoordPresenterTest, CloseInAPostOfSeveralPicturesAsksFirstAndDiscardingReopensThePages) {
+    ASSERT_TRUE(Open(NewPostType::Multi));
+    Route(UiEvent::SaveDraft);
+    presenter->MultiCoordPreview()->Close(true);
+    Route(UiEvent::Close);
+    Frames(0.3);
+    EXPECT_EQ(leaveCalls, 0);
+    ASSERT_EQ(Dialogs(), 1);
+    // Keep editing: nothing changes.
+    PressDialogButton(1);
+    EXPECT_EQ(Dialogs(), 0);
+    EXPECT_EQ(presenter->MultiCoordPreview(), nullptr);
+    // Discard: the pages are written back and the overview opens again.
+    Route(UiEvent::Close);
+    Frames(0.3);
+    PressDialogButton(0);
+    EXPECT_EQ(Dialogs(), 0);
+    ASSERT_NE(presenter->MultiCoordPreview(), nullptr);
+    EXPECT_EQ(presenter->MultiCoordPreview()->LastCall("Setup"), "Setup(1, 0, 1)");
+    EXPECT_EQ(leaveCalls, 0);
+}
+
+TEST_F(CoordPresenterTest, ChangeAvatarSwitchesToTheOtherAvatarAndSaysSo) {
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    const std::int64_t before = model->Avatar().CurrentMyAvatarData()->AvatarId;
+    Press(presenter->CoordListView(), UiEvent::ChangeAvatar);
+    Frames(0.2);
+    EXPECT_NE(model->Avatar().CurrentMyAvatarData()->AvatarId, before);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"GLIMMを入れ替えました"});
+    EXPECT_EQ(presenter->CoordListView()->CallCount("ShowAvatarName"), 1);
+    EXPECT_EQ(HeardCodes().back(), UiEvent::ChangeAvatar);
+}
+
+TEST_F(CoordPresenterTest, ChangeAvatarWithOneAvatarChangesNothing) {
+    site.SetAvatars({{41, {}}});
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    heard.clear();
+    Press(presenter->CoordListView(), UiEvent::ChangeAvatar);
+    Frames(0.2);
+    EXPECT_EQ(model->Avatar().CurrentMyAvatarData()->AvatarId, 41);
+    EXPECT_TRUE(Toasts().empty());
+    EXPECT_EQ(presenter->CoordListView()->CallCount("ShowAvatarName"), 0);
+    EXPECT_EQ(heard, (std::vector<UiEventPair>{{UiEvent::ChangeAvatar, false}}));
+}
+
+TEST_F(CoordPresenterTest, BackgroundTwiceRestoresTheLightBackground) {
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    auto* list = presenter->CoordListView();
+    auto* picture = presenter->CoordAvatarView();
+    ASSERT_TRUE(list->BgLight());
+    ASSERT_TRUE(picture->IsWhite());
+    Press(list, UiEvent::Background);
+    EXPECT_FALSE(presenter->IsLightBg());
+    EXPECT_FALSE(list->BgLight());
+    EXPECT_FALSE(picture->IsWhite());
+    Press(list, UiEvent::Background);
+    EXPECT_TRUE(list->BgLight());
+    EXPECT_TRUE(picture->IsWhite());
+}
+
+TEST_F(CoordPresenterTest, TheThemeTabStretchesThePictureBy62AndTheOtherTabsRestoreIt) {
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    auto* list = presenter->CoordListView();
+    auto* picture = presenter->CoordAvatarView();
+    struct Step {
+        UiEvent tab;
+        float stretch;
+        pb::ItemCategory category;
+        NewPostType postType;
+    };
+    for (const Step& step : {Step{UiEvent::CategoryTheme, 62, pb::THEME_ALL, NewPostType::Theme},
+                             Step{UiEvent::CategoryAvatar, 0, pb::DRESS, NewPostType::Avatar},
+                             Step{UiEvent::CategoryTheme, 62, pb::THEME_ALL, NewPostType::Theme},
+                             Step{UiEvent::CategoryRoom, 0, pb::SPACE, NewPostType::Room}}) {
+        Press(list, step.tab);
+        const std::string tab = Engine::Enums::ToString(step.tab);
+        EXPECT_FLOAT_EQ(picture->Stretch(), step.stretch) << tab;
+        EXPECT_FLOAT_EQ(list->BgHeight(), step.stretch) << tab;
+        EXPECT_EQ(list->CurrentCategory(), step.category) << tab;
+        EXPECT_EQ(model->CurrentCategory(), step.category) << tab;
+        EXPECT_EQ(model->CurrentPostType(), step.postType) << tab;
+        EXPECT_EQ(model->CurrentEditMode(), EditMode::AvatarOrRoom) << tab;
+    }
+}
+
+TEST_F(CoordPresenterTest, TheMenuOpensOnceAndSwitchesScreenGesturesOffWhileOpen) {
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    EXPECT_TRUE(Await(presenter->OpenMenu(false)));
+    EXPECT_TRUE(Await(presenter->OpenMenu(true)));
+    Frames(0.3);
+    EXPECT_EQ(layers->GetAll<Tamsine::UI::CoordMenu>(LayerType::Front, SubLayerType::CoordMenu).size(), 1u);
+    auto* menu = presenter->CoordMenuView();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->LastCall("Setup"), "Setup(false, false, false, 新しいコーデ, false, 0, 0)");
+    EXPECT_EQ(menu->CallCount("SetCloseBackButton"), 1);
+    EXPECT_FALSE(Tamsine::Input::ScreenInput::Enable);
+    // A code from the menu reaches the router: free room editing closes the menu and selects the
+    // room tab, which is heard first.
+    heard.clear();
+    Press(menu, UiEvent::MenuCustomRoom);
+    EXPECT_EQ(HeardCodes(), (std::vector<UiEvent>{UiEvent::CategoryRoom, UiEvent::MenuCustomRoom}));
+    EXPECT_EQ(model->CurrentPostType(), NewPostType::Room);
+    EXPECT_TRUE(Tamsine::Input::ScreenInput::Enable);
+    EXPECT_EQ(presenter->CoordMenuView(), nullptr);
+}
+
+TEST_F(CoordPresenterTest, MenuAITappedInASinglePictureGoesThroughTheEditEndCheck) {
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    heard.clear();
+    Press(presenter->CoordListView(), UiEvent::MainMenu);
+    Press(presenter->CoordMenuView(), UiEvent::MenuAI);
+    EXPECT_EQ(editEndChecks, 1);
+    // The user keeps editing: no panel, yet the code was republished.
+    EXPECT_FALSE(layers->Exists(LayerType::Front, SubLayerType::CoordAI));
+    EXPECT_EQ(HeardCodes(), (std::vector<UiEvent>{UiEvent::MainMenu, UiEvent::MenuAI}));
+    // The user ends the edit: the panel opens.
+    ASSERT_TRUE(pendingEditEnd);
+    pendingEditEnd();
+    Frames(0.5);
+    EXPECT_NE(presenter->CoordAIView(), nullptr);
+    EXPECT_EQ(model->CurrentEditMode(), EditMode::Choice);
+}
+
+TEST_F(CoordPresenterTest, MenuLogAsksForTheAvatarFirstAndBackingOutChangesNothing) {
+    Choosable({41, 42});
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    const std::int64_t avatarBefore = model->DefaultAvatarId();
+    Route(UiEvent::MenuLog);
+    ASSERT_TRUE(pendingEditEnd);
+    pendingEditEnd();
+    Frames(0.5);
+    ASSERT_NE(Chooser(), nullptr);
+    Tap(Chooser()->backButton.Get());
+    Frames(0.5);
+    EXPECT_EQ(presenter->CoordLogView(), nullptr);
+    EXPECT_EQ(model->DefaultAvatarId(), avatarBefore);
+    EXPECT_EQ(model->CurrentEditMode(), EditMode::AvatarOrRoom);
+
+    Route(UiEvent::MenuLog);
+    pendingEditEnd();
+    Frames(0.5);
+    Choose(1);
+    EXPECT_EQ(model->DefaultAvatarId(), 42);
+    EXPECT_NE(presenter->CoordLogView(), nullptr);
+    EXPECT_EQ(model->CurrentEditMode(), EditMode::Log);
+}
+
+TEST_F(CoordPresenterTest, ReturnToHomeDropsTheWorkingDraftsBeforeTheSceneLeaves) {
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    ASSERT_TRUE(model->HasTempDraft());
+    Route(UiEvent::ReturnToHome);
+    EXPECT_EQ(homeCalls, 1);
+    EXPECT_FALSE(draftsAtHome);
+}
+
+// ---- the new-post menu of a post of several pictures
+
+TEST_F(CoordPresenterTest, TheNewPostMenuStartsAPageWithTheChosenAvatar) {
+    Choosable({41, 42});
+    ASSERT_TRUE(Open(NewPostType::Multi));
+    Await(presenter->OpenNewPostMenu(0));
+    Await(presenter->OpenNewPostMenu(0));
+    Frames(0.3);
+    auto menus = layers->GetAll<Tamsine::UI::NewPostView>(LayerType::Front, SubLayerType::NewPostView);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_FALSE(menus[0]->TypeButton(NewPostType::Multi)->gameObject()->activeSelf());
+    heard.clear();
+    Tap(menus[0]->TypeButton(NewPostType::Avatar));
+    Frames(0.5);
+    ASSERT_NE(Chooser(), nullptr);
+    Choose(1);
+    EXPECT_EQ(model->DefaultAvatarId(), 42);
+    EXPECT_EQ(HeardCodes(), (std::vector<UiEvent>{UiEvent::CategoryAvatar, UiEvent::MenuCustomAvatar}));
+    EXPECT_EQ(heard.back(), (UiEventPair{UiEvent::MenuCustomAvatar, true}));
+    EXPECT_FALSE(layers->Exists(LayerType::Front, SubLayerType::NewPostView));
+    EXPECT_EQ(presenter->MultiCoordPreview(), nullptr);
+}
+
+TEST_F(CoordPresenterTest, ATapOutsideTheChooserClosesTheNewPostMenuWithoutAChoice) {
+    Choosable({41});
+    ASSERT_TRUE(Open(NewPostType::Multi));
+    Await(presenter->OpenNewPostMenu(0));
+    Frames(0.3);
+    auto* menu = layers->GetFirst<Tamsine::UI::NewPostView>(LayerType::Front, SubLayerType::NewPostView);
+    const std::int64_t avatarBefore = model->DefaultAvatarId();
+    heard.clear();
+    Tap(menu->TypeButton(NewPostType::Choice));
+    Frames(0.5);
+    ASSERT_NE(Chooser(), nullptr);
+    Chooser()->OnBackInternal(true);
+    Frames(0.5);
+    EXPECT_FALSE(layers->Exists(LayerType::Front, SubLayerType::NewPostView));
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(model->DefaultAvatarId(), avatarBefore);
+}
+
+// ---- network errors
+
+TEST_F(CoordPresenterTest, ANetworkErrorWhileTheEditEndDialogIsOpenLeavesOneDialog) {
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    Route(UiEvent::MenuAI);
+    Frames(0.3);
+    ASSERT_EQ(Dialogs(), 1);
+    const auto error = Brivel::Net::GrpcClientException::CreateNotReachable();
+    // Both error streams report the same failure.
+    presenter->OnNetworkError(*error);
+    presenter->OnNetworkError(*error);
+    Frames(0.3);
+    EXPECT_EQ(Dialogs(), 1);
+    EXPECT_EQ(editEndChecks, 1);
+    const auto& calls = presenter->FinishPresenter().Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OnNetworkError"), 1);
+    // A later failure is heard again.
+    presenter->OnNetworkError(*error);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OnNetworkError"), 2);
+}
+
+}  // namespace
+}  // namespace CoordPresenterTesting

@@ -1,0 +1,103 @@
+// The outfit scene's dialogs and toast as a user sees them: each is drawn headless to a 750 x 1334
+// picture and its texts are read back by OCR.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/coord/model/CoordSecondAvatarTutorialModel.h"
+#include "app/initialtrial/ShopDetailDisplayModel.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/NativeTextPlugin.h"
+#include "engine/render/CameraRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/window/CanvasDrawSource.h"
+#include "tests/app/coord/scene/CoordSceneFixture.h"
+#include "tests/support/screen/ScreenText.h"
+
+namespace CoordSceneTests {
+namespace {
+
+using Tamsine::Coord::Define;
+using Tamsine::UI::NewPostType;
+
+class CoordSceneScreensTest : public CoordSceneFixture {
+protected:
+    void SetUp() override {
+        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese is not installed";
+        Engine::Screen::SetResolution(750, 1334);
+        Engine::CameraRenderer::Install();
+        Engine::CanvasDrawSource::Install();
+        drawingRegistration = drawing->Register();
+        CoordSceneFixture::SetUp();
+    }
+    void TearDown() override {
+        CoordSceneFixture::TearDown();
+        drawingRegistration.Dispose();
+    }
+
+    std::filesystem::path Shot(const std::string& name) {
+        Frames(90);  // faded in, native texts drawn
+        const std::filesystem::path file = ScreenText::PictureFolder() / (name + ".png");
+        EXPECT_TRUE(Engine::Screenshot::WritePng(file.string())) << file;
+        return file;
+    }
+
+    static Define::CoordSceneParam Post(NewPostType type) {
+        Define::CoordSceneParam param;
+        param.postType = type;
+        return param;
+    }
+
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> drawing = std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration drawingRegistration;
+};
+
+TEST_F(CoordSceneScreensTest, TheEditEndDialogsShowTheirQuestionAndButtons) {
+    Open({{std::string(Define::SceneParamNewPost), Post(NewPostType::Avatar)}});
+    script->callbacks.leaveCoord();
+    EXPECT_TRUE(ScreenText::Shows(Shot("coord_edit_end_leaving"),
+                                  {"コーデ作成を終了します", "このまま戻ると", "編集内容が失われますが", "よろしいですか",
+                                   "破棄", "下書きに保存", "編集を続ける"}));
+    Press(2);
+    script->callbacks.checkEditEnd([] {});
+    const auto menu = Shot("coord_edit_end_menu");
+    EXPECT_TRUE(ScreenText::Shows(menu, {"コーデ作成を終了します", "編集内容が失われますが", "破棄", "編集を続ける"}));
+    EXPECT_EQ(ScreenText::Missing(ScreenText::Read(menu), {"このまま戻ると"}), std::vector<std::string>{"このまま戻ると"});
+}
+
+TEST_F(CoordSceneScreensTest, TheInitialTrialAsksToChooseTheThemeAgain) {
+    Open({{std::string(Define::SceneParamNewPost), Post(NewPostType::Avatar)},
+          {std::string(Define::InitTrialShopData), Tamsine::InitialTrial::ShopDetailDisplayModel()}});
+    script->callbacks.leaveCoord();
+    EXPECT_TRUE(ScreenText::Shows(Shot("coord_initial_trial_back"), {"テーマを選び直しますか", "OK", "キャンセル"}));
+}
+
+TEST_F(CoordSceneScreensTest, TheDraftLimitDialogCountsTheDrafts) {
+    Open({{std::string(Define::SceneParamNewPost), Post(NewPostType::Avatar)}});
+    AddSavedDrafts(12);
+    script->callbacks.leaveCoord();
+    WaitDialog();
+    Press(1);
+    EXPECT_TRUE(ScreenText::Shows(Shot("coord_draft_limit"),
+                                  {"下書き保存数の上限に達しています", "12/12", "一番古い下書きを削除して", "下書きを保存",
+                                   "キャンセル"}));
+}
+
+TEST_F(CoordSceneScreensTest, TheSecondAvatarToastSaysTheIntroductionRuns) {
+    Open({{std::string(Define::SceneParamNewPost), Post(NewPostType::Avatar)},
+          {std::string(Define::AddSecondAvatarTutorial),
+           std::make_shared<const Tamsine::Coord::CoordSecondAvatarTutorialModel>(
+               Tamsine::ThumbnailCreator::CreateRoomParameter(), 2)}});
+    script->callbacks.leaveCoord();
+    Frames(20);
+    const std::filesystem::path file = ScreenText::PictureFolder() / "coord_second_avatar_toast.png";
+    ASSERT_TRUE(Engine::Screenshot::WritePng(file.string()));
+    EXPECT_TRUE(ScreenText::Shows(file, {"2体目チュートリアル中"}));
+}
+
+}  // namespace
+}  // namespace CoordSceneTests

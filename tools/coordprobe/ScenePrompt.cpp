@@ -1,0 +1,588 @@
+#include "tools/coordprobe/ScenePrompt.h"
+
+#include <grpcpp/grpcpp.h>
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/application/ApplicationOperator.h"
+#include "app/application/DialogTrace.h"
+#include "app/avatar/AvatarCreator.h"
+#include "app/coord/Define.h"
+#include "app/coord/model/CoordSecondAvatarTutorialModel.h"
+#include "app/coord/model/Model.h"
+#include "app/coord/model/MultiCoordModel.h"
+#include "app/coord/scene/CoordModel.h"
+#include "app/coord/scene/CoordScene.h"
+#include "app/define/LayerType.h"
+#include "app/define/SceneType.h"
+#include "app/define/SubLayerType.h"
+#include "app/home/HomeSceneParam.h"
+#include "app/initialtrial/ShopDetailDisplayModel.h"
+#include "app/master/IBannedGiphyMaster.h"
+#include "app/master/ItemRepository.h"
+#include "app/master/MasterHandler.h"
+#include "app/network/NetworkHandler.h"
+#include "app/post/PostThumbInfo.h"
+#include "app/room/RoomCreator.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/savedata/draft/PostTempDraftAccessor.h"
+#include "app/scenes/AbstractScene.h"
+#include "app/scenes/SceneHandler.h"
+#include "app/scenes/SceneTypeExtension.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/coord/CoordUIEvent.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/layer/DialogLayer.h"
+#include "app/ui/layer/TopToastLayer.h"
+#include "app/user/UserModel.h"
+#include "engine/core/EnumInfo.h"
+#include "engine/core/Exceptions.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/SystemInfo.h"
+#include "engine/core/TestClock.h"
+#include "engine/tasks/ThreadPool.h"
+#include "engine/core/Time.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/NativeTextPlugin.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/window/CanvasDrawSource.h"
+#include "framework/net/GrpcClientException.h"
+#include "localserver/SeedFile.h"
+#include "localserver/Server.h"
+#include "proto/auth.grpc.pb.h"
+#include "proto/post.grpc.pb.h"
+#include "tools/AvatarContentSource.h"
+#include "tools/LoopbackConfiguration.h"
+#include "tools/ToolSupport.h"
+
+#ifndef PLUMETTA_BUILD_CONTENT
+#define PLUMETTA_BUILD_CONTENT ""
+#endif
+
+namespace Tools::CoordScenePrompt {
+
+const char* const Usage =
+    "Scene scene --seed FILE [--db DIR] [--arg KEY=VALUE]... [--seed-rng N]: the outfit scene headless under the\n"
+    "test clock (60 frames a second) over the application's layers and scene switcher, with an in-process\n"
+    "local server seeded from FILE whose first account is signed in. The pairs are given in order; VALUE is\n"
+    "a CoordSceneParam as JSON for newPostParam, rentalShopParam, mixParam and mashupParam\n"
+    "  {\"postType\": N, \"startEditMode\": N, \"avatarId\": N, \"rentalShopId\": S, \"rentalShopItem\": [[ID, BOOL]...],\n"
+    "   \"rentalEndTime\": MS, \"postId\": S, \"targetMid\": S}\n"
+    "(for mixParam and mashupParam the source picture and permissions come from the seeded post postId),\n"
+    "{} for a default model under initShopDetailData and addSecondAvatarTutorial, text for\n"
+    "ReturnFromCoordParam, and any other JSON for a value of another type.\n"
+    "  event CODE                     (a button carrying the editor code is pressed)\n"
+    "  back                           (the device back key)\n"
+    "  dialog N                       (button N of the top dialog; -1 closes it)\n"
+    "  frames N | wait S              (N frames; S seconds, S x 60 frames)\n"
+    "  print mode                     -> mode post=N edit=N multi=B rental=ID\n"
+    "  print drafts                   -> drafts N (working-draft documents stored)\n"
+    "  shot FILE                      (the frame as drawn: a 750 x 1334 PNG with its texts)\n"
+    "Lines as they happen: event CODE B, dialog TITLE BODY BUTTON... (JSON strings), toast TEXT SECONDS,\n"
+    "screen open|close NAME, scene NAME PAIRS (PAIRS: [[KEY, RECORD]...] as JSON), loaded B.\n"
+    "Every line starts with the frame number and a space.\n";
+
+namespace {
+
+struct BadLine {
+    std::string message;
+};
+
+constexpr const char* ProbeDevice = "coordprobe-scene";
+constexpr int FramesPerSecond = 60;
+constexpr int MaxWaitFrames = 100000;
+
+void Print(const std::string& line) { std::cout << Engine::Time::frameCount() << ' ' << line << '\n'; }
+
+std::string JsonText(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string Bool(bool value) { return value ? "1" : "0"; }
+
+// Seconds as the shortest decimal that reads back the same float: 1.5, 3.
+std::string Seconds(float value) {
+    char text[32];
+    for (int digits = 1; digits < 10; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    return text;
+}
+
+std::int64_t Integer(const std::string& text, std::int64_t low, std::int64_t high) {
+    std::size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        throw BadLine{"not a whole number: " + text};
+    }
+    if (used != text.size() || value < low || value > high) throw BadLine{"not a whole number in range: " + text};
+    return value;
+}
+
+// The class name of a screen, without its namespaces.
+std::string ClassName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string full = status == 0 && name ? name.get() : type.name();
+    const auto at = full.rfind("::");
+    return at == std::string::npos ? full : full.substr(at + 2);
+}
+
+// What a scene was handed, as JSON.
+nlohmann::ordered_json RecordJson(const std::any& value) {
+    using Json = nlohmann::ordered_json;
+    if (const auto* back = std::any_cast<Tamsine::Home::ReturnFromCoordParam>(&value))
+        return Json{{"returnPostId", back->returnPostId}, {"rentalShopId", back->rentalShopId}};
+    if (const auto* collab = std::any_cast<Tamsine::Home::CollabFinishedParam>(&value))
+        return Json{{"targetPostId", collab->targetPostId},
+                    {"targetMid", collab->targetMid},
+                    {"isMashup", collab->isMashup},
+                    {"newPostId", collab->newPostInfo ? collab->newPostInfo->post_id() : std::string()}};
+    if (const auto* solo = std::any_cast<Tamsine::Home::SoloPostFinishedParam>(&value))
+        return Json{{"newPostId", solo->newPostInfo ? solo->newPostInfo->post_id() : std::string()}};
+    if (const auto* param = std::any_cast<Tamsine::Coord::Define::CoordSceneParam>(&value))
+        return Json{{"postType", static_cast<int>(param->postType)},
+                    {"startEditMode", static_cast<int>(param->startEditMode)},
+                    {"avatarId", param->avatarId},
+                    {"rentalShopId", param->rentalShopId},
+                    {"postId", param->postId},
+                    {"targetMid", param->targetMid},
+                    {"isFromDraft", param->isFromDraft}};
+    if (const auto* text = std::any_cast<std::string>(&value)) return Json(*text);
+    if (const auto* json = std::any_cast<nlohmann::json>(&value)) return Json::parse(json->dump());
+    return nullptr;
+}
+
+// Stands under every scene name but the outfit scene's: it says what it was loaded with.
+class ProbeScene final : public Tamsine::AbstractScene {
+protected:
+    Engine::Task<bool> Load(const Brivel::SceneManagement::SceneArgs& args) override {
+        Engine::Task<bool> base = AbstractScene::Load(args);
+        if (!co_await base) co_return false;
+        nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
+        for (const auto& [key, value] : args) pairs.push_back({key, RecordJson(value)});
+        Tamsine::SceneType type{};
+        const std::string name = Tamsine::SceneTypeExtension::TryGetKey(SceneName(), type)
+                                     ? Engine::Enums::ToString(type)
+                                     : SceneName();
+        Print("scene " + name + " " + pairs.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        co_return true;
+    }
+};
+
+// The app's master data with the item rows of the probe's catalogue: the editor reads them.
+class ProbeMaster final : public Tamsine::MasterHandler {
+public:
+    ProbeMaster(Tamsine::Master::ItemRepository* items, ClientGetter getClient, Tamsine::LocalCacheLoader* localCache,
+                Tamsine::UserPrefs* localData, std::shared_ptr<const Tamsine::WebUrlConfiguration> webUrl)
+        : MasterHandler(std::move(getClient), localCache, localData, std::move(webUrl)), items(items) {}
+    Tamsine::Master::IItemMaster& Item() const override { return items ? *items : MasterHandler::Item(); }
+
+private:
+    Tamsine::Master::ItemRepository* items;
+};
+
+class NoBannedGifs final : public Tamsine::Master::IBannedGiphyMaster {
+public:
+    bool Contains(std::string_view) const override { return false; }
+};
+
+struct Options {
+    std::string seed;
+    std::string db;
+    std::vector<std::pair<std::string, std::string>> args;
+};
+
+class ScenePrompt {
+public:
+    explicit ScenePrompt(const Options& options) {
+        if (options.db.empty()) {
+            scratch.emplace();
+        } else {
+            std::filesystem::create_directories(options.db);
+            Engine::Paths::SetPersistentDataPath(options.db);
+            Engine::Paths::SetTemporaryCachePath(std::filesystem::path(options.db) / "cache");
+        }
+        Engine::SystemInfo::SetAppVersion("1.0.0");
+        Engine::Screen::SetResolution(750, 1334);
+        Engine::CameraRenderer::Install();
+        Engine::CanvasDrawSource::Install();
+        textRegistration = nativeText->Register();
+
+        server = std::make_unique<LocalServer::Server>();
+        server->Start();
+        const std::vector<std::string> uids = LocalServer::ApplySeedFile(*server, options.seed);
+        if (uids.empty()) throw Engine::InvalidOperationException("the seed file has no account");
+        source.Take("--content", PLUMETTA_BUILD_CONTENT);
+        source.Open();
+
+        Tamsine::Coord::CoordScene::Register();
+        for (const auto& member : Engine::Enums::Members<Tamsine::SceneType>()) {
+            if (member.value == Tamsine::SceneType::Unknown || member.value == Tamsine::SceneType::Coord) continue;
+            Engine::SceneManager::RegisterScene(Tamsine::SceneTypeExtension::ToName(member.value), [] {
+                Engine::GameObject::Create("scene")->AddComponent<ProbeScene>();
+            });
+        }
+        configuration = Tools::LoopbackConfiguration(*server);
+        root = Engine::GameObject::Create("ApplicationManager");
+        Engine::DontDestroyOnLoad(root.Get());
+        Engine::Transform* canvas = Engine::GameObject::CreateUI("CanvasRoot", root->transform())->transform();
+        Tamsine::ApplicationOperator::Options build;
+        build.makeMaster = [items = source.items()](Tamsine::MasterHandler::ClientGetter getClient,
+                                                    Tamsine::LocalCacheLoader* localCache, Tamsine::UserPrefs* localData,
+                                                    std::shared_ptr<const Tamsine::WebUrlConfiguration> webUrl) {
+            return std::make_unique<ProbeMaster>(items, std::move(getClient), localCache, localData, std::move(webUrl));
+        };
+        app = std::make_unique<Tamsine::ApplicationOperator>(root.Get(), canvas, configuration, std::move(build));
+        app->Initialize();
+        Tamsine::AvatarCreator::SetManager(app->Asset(), nullptr, source.items());
+        Tamsine::RoomCreator::SetManager(app->Asset(), source.items());
+        SignIn(uids.front());
+
+        Tamsine::Coord::CoordScene::SetEditorFactory([this](Tamsine::Coord::CoordScene& scene,
+                                                            Tamsine::Coord::CoordScene::EditorCallbacks callbacks) {
+            auto editor = Tamsine::Coord::CoordScene::MakePresenterEditor(scene, std::move(callbacks));
+            editorEvents.Add(editor->UiEventObs().Subscribe([](const Tamsine::Coord::UiEventPair& pair) {
+                Print("event " + std::to_string(static_cast<int>(pair.uiEvent)) + " " + Bool(pair.isInitialized));
+            }));
+            return editor;
+        });
+        subscriptions.Add(app->SceneEntity().OnLoadScene().Subscribe([](Tamsine::SceneHandler::FrameworkScene* scene) {
+            if (dynamic_cast<Tamsine::Coord::CoordScene*>(scene)) Print("loaded 1");
+        }));
+
+        // The outfit scene opens from home, which has taken the splash down by then.
+        for (int i = 0; i < 120 && !app->Layer()->Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash); ++i)
+            Frame();
+        app->Layer()->ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
+        Brivel::SceneManagement::SceneArgs args;
+        for (const auto& [key, value] : options.args) args.emplace_back(key, ArgumentValue(key, value));
+        app->SceneEntity().LoadScene(Tamsine::SceneType::Coord, std::move(args));
+        for (int i = 0; i < 1200 && (app->SceneEntity().CurrentType() != Tamsine::SceneType::Coord ||
+                                     app->SceneEntity().TransitionRunning());
+             ++i)
+            Frame();
+        if (app->SceneEntity().CurrentType() != Tamsine::SceneType::Coord) {
+            Print("loaded 0");
+            throw Engine::InvalidOperationException("the outfit scene did not load");
+        }
+    }
+
+    ~ScenePrompt() {
+        Tamsine::Coord::CoordScene::SetEditorFactory({});
+        editorEvents.Dispose();
+        subscriptions.Dispose();
+        app->Dispose();
+        app.reset();
+        Tamsine::RoomCreator::ResetForTest();
+        Tamsine::AvatarCreator::ResetForTest();
+        server->Shutdown();
+        textRegistration.Dispose();
+    }
+
+    void Run(const std::vector<std::string>& words) {
+        const std::string& command = words[0];
+        if (command == "event" && words.size() == 2) return Event(static_cast<std::int32_t>(Integer(words[1], -1, 100000)));
+        if (command == "back" && words.size() == 1) {
+            app->OnBack();
+            return Frame();
+        }
+        if (command == "dialog" && words.size() == 2) return PressDialog(static_cast<int>(Integer(words[1], -1, 100)));
+        if (command == "frames" && words.size() == 2) return Frames(static_cast<int>(Integer(words[1], 0, MaxWaitFrames)));
+        if (command == "wait" && words.size() == 2) {
+            const auto seconds = Tools::ScriptNumber(words[1], MaxWaitFrames / FramesPerSecond);
+            if (!seconds || *seconds < 0) throw BadLine{"wait takes seconds from 0: " + words[1]};
+            return Frames(static_cast<int>(std::lround(*seconds * FramesPerSecond)));
+        }
+        if (command == "print" && words.size() == 2 && words[1] == "mode") return PrintMode();
+        if (command == "print" && words.size() == 2 && words[1] == "drafts") {
+            Print("drafts " + std::to_string(app->LocalDbAccessor()->PostTempDraftAccessor().Count()));
+            return;
+        }
+        if (command == "shot" && words.size() == 2) {
+            if (!Engine::Screenshot::WritePng(words[1])) throw Engine::IOException("the frame could not be written to " + words[1]);
+            return;
+        }
+        throw BadLine{"unknown command '" + command + "' (see --help)"};
+    }
+
+private:
+    void SignIn(const std::string& uid) {
+        auto channel = grpc::CreateChannel(server->grpcTarget(), grpc::InsecureChannelCredentials());
+        auto auth = pb::AuthService::NewStub(channel);
+        pb::SignInRequest request;
+        request.set_uid(uid);
+        request.set_device_id(ProbeDevice);
+        request.set_sign_in_type(pb::SignInType::GUEST);
+        pb::SignInResponse response;
+        grpc::ClientContext context;
+        const grpc::Status status = auth->SignIn(&context, request, &response);
+        if (!status.ok() || response.result() != pb::SignInResponse::SUCCESS)
+            throw Engine::InvalidOperationException("the first seeded account did not sign in");
+        accessToken = response.access_token().token();
+        app->LocalDbAccessor()->ChangeUserKey(uid);
+        app->NetworkEntity().CreateSession(configuration.Server()->Default());
+        app->UserModel()->Auth().UpdateAccessToken(response.access_token());
+        app->UserModel()->ProfileEntity.UpdateProfile(response.profile());
+        pb::OwnedItemResponse owned;
+        for (const pb::OwnedItem& item : server->accounts().OwnedItems(uid)) *owned.add_items() = item;
+        app->UserModel()->InventoryEntity.UpdateOwnItems(owned);
+    }
+
+    std::any ArgumentValue(const std::string& key, const std::string& value) {
+        using Define = Tamsine::Coord::Define;
+        if (key == Tamsine::Home::HomeSceneParam::ReturnFromCoordParamKey) return value;
+        nlohmann::json json;
+        try {
+            json = nlohmann::json::parse(value);
+        } catch (const nlohmann::json::exception&) {
+            throw BadLine{"--arg " + key + " takes JSON: " + value};
+        }
+        const bool empty = json.is_object() && json.empty();
+        if (key == Define::InitTrialShopData && empty) return std::make_shared<const Tamsine::InitialTrial::ShopDetailDisplayModel>();
+        if (key == Define::AddSecondAvatarTutorial && empty)
+            return std::make_shared<const Tamsine::Coord::CoordSecondAvatarTutorialModel>(
+                Tamsine::ThumbnailCreator::CreateRoomParameter(), 0);
+        const bool isRecord = key == Define::SceneParamNewPost || key == Define::SceneParamRentalShop ||
+                              key == Define::SceneParamMix || key == Define::SceneParamMashup;
+        if (!isRecord || !json.is_object()) return json;
+        return Record(key, json);
+    }
+
+    Tamsine::Coord::Define::CoordSceneParam Record(const std::string& key, const nlohmann::json& json) {
+        using Define = Tamsine::Coord::Define;
+        Define::CoordSceneParam param;
+        try {
+            const std::string postId = json.value("postId", std::string());
+            if ((key == Define::SceneParamMix || key == Define::SceneParamMashup) && !postId.empty()) param = SourceParam(postId);
+            param.postId = postId;
+            param.postType = static_cast<Tamsine::UI::NewPostType>(json.value("postType", 0));
+            param.startEditMode = static_cast<Tamsine::Coord::EditMode>(json.value("startEditMode", 0));
+            param.avatarId = json.value("avatarId", std::int64_t{0});
+            param.rentalShopId = json.value("rentalShopId", std::string());
+            if (json.contains("targetMid")) param.targetMid = json.at("targetMid").get<std::string>();
+            for (const auto& item : json.value("rentalShopItem", nlohmann::json::array()))
+                param.rentalShopItem.emplace_back(item.at(0).get<std::string>(), item.at(1).get<bool>());
+            if (json.contains("rentalEndTime"))
+                param.rentalEndTime = Engine::DateTime::UnixEpoch
+                                          .AddMilliseconds(static_cast<double>(json.at("rentalEndTime").get<std::int64_t>()))
+                                          .ToLocalTime();
+        } catch (const nlohmann::json::exception& error) {
+            throw BadLine{"--arg " + key + ": " + error.what()};
+        }
+        return param;
+    }
+
+    Tamsine::Coord::Define::CoordSceneParam SourceParam(const std::string& postId) {
+        auto channel = grpc::CreateChannel(server->grpcTarget(), grpc::InsecureChannelCredentials());
+        auto posts = pb::PostService::NewStub(channel);
+        pb::GetPostRequest request;
+        request.set_post_id(postId);
+        pb::GetPostResponse response;
+        grpc::ClientContext context;
+        context.AddMetadata("authorization", "Bearer " + accessToken);
+        const grpc::Status status = posts->GetPost(&context, request, &response);
+        if (!status.ok()) throw Engine::InvalidOperationException("GetPost failed: " + status.error_message());
+        if (response.result() != pb::GetPostResponse::SUCCESS || response.post_info().image_list_size() == 0)
+            throw BadLine{"no seeded post " + postId};
+        const pb::PostInfo& post = response.post_info();
+        const pb::PostImage& image = post.image_list(0);
+        Tamsine::Coord::Define::CoordSceneParam param;
+        param.info = std::make_shared<Tamsine::Post::PostThumbInfo>(image, noBannedGifs);
+        param.targetMid = image.has_solo_v2()      ? image.solo_v2().profile().mid()
+                          : image.has_mix_v2()     ? image.mix_v2().post_profile().mid()
+                          : image.has_mash_up_v2() ? image.mash_up_v2().post_profile().mid()
+                                                   : std::string();
+        param.targetMixOption = post.mix_publish_option();
+        param.targetMashupOption = post.mash_up_publish_option();
+        return param;
+    }
+
+    Tamsine::Coord::CoordScene* Scene() const {
+        return dynamic_cast<Tamsine::Coord::CoordScene*>(app->SceneEntity().CurrentScene());
+    }
+
+    // A button carrying the code is clicked; without one on screen the code goes to the editor as
+    // a screen would send it.
+    void Event(std::int32_t code) {
+        for (Tamsine::LayerType layer : app->Layer()->LayerTypes()) {
+            Engine::RectTransform* content = app->Layer()->GetContentTransform(layer);
+            if (!content) continue;
+            for (auto* event : content->gameObject()->GetComponentsInChildren<Tamsine::UI::CoordUIEvent>()) {
+                if (static_cast<std::int32_t>(event->EventType()) != code) continue;
+                if (Tamsine::UI::ExButton* button = event->Button();
+                    button && button->gameObject()->activeInHierarchy() && button->interactable()) {
+                    button->onClick().Invoke();
+                    return Frame();
+                }
+            }
+        }
+        Tamsine::Coord::CoordScene* scene = Scene();
+        if (!scene) throw BadLine{"event: the outfit scene is not open"};
+        scene->CoordPresenter().OnUiEvent(static_cast<Tamsine::Coord::UiEvent>(code), false).Forget();
+        Frame();
+    }
+
+    void PressDialog(int index) {
+        auto open = Tamsine::DialogTrace::OpenDialogs(*app->Layer());
+        if (open.empty()) throw BadLine{"dialog: no dialog is open"};
+        if (index < 0)
+            open.back().dialog->Dispose();
+        else if (!Tamsine::DialogTrace::Press(*open.back().dialog, index))
+            throw BadLine{"dialog: the top dialog has no button " + std::to_string(index)};
+        Frame();
+    }
+
+    void PrintMode() {
+        Tamsine::Coord::CoordScene* scene = Scene();
+        if (!scene || !scene->Model()) throw BadLine{"print mode: the outfit scene is not open"};
+        Tamsine::Coord::Model& model = scene->Model()->Coord();
+        Print("mode post=" + std::to_string(static_cast<int>(model.DefaultMenuType())) +
+              " edit=" + std::to_string(static_cast<int>(model.StartEditMode())) + " multi=" + Bool(scene->IsMultiMode()) +
+              " rental=" + (model.RentalShopId().empty() ? "-" : model.RentalShopId()));
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
+
+    // One frame of 1/60 s with the answers and jobs that have arrived taken in first.
+    void Frame() {
+        clock.PumpUntil([] { return Engine::ThreadPool::IsIdle() && Engine::MainThread::PendingCount() == 0; }, 0.5);
+        clock.Advance(1.0 / FramesPerSecond);
+        Poll();
+    }
+
+    // The dialogs, toasts and screens that opened or closed in the frame.
+    void Poll() {
+        for (const auto& open : Tamsine::DialogTrace::OpenDialogs(*app->Layer())) {
+            if (!reportedDialogs.insert(open.dialog->GetInstanceID()).second) continue;
+            std::string line = "dialog " + JsonText(open.dialog->title ? open.dialog->title->text() : "") + " " +
+                               JsonText(open.dialog->message ? open.dialog->message->text() : "");
+            const std::string described = Tamsine::DialogTrace::Describe(*open.dialog);
+            const std::string buttons = described.substr(described.rfind('|') + 1);
+            for (std::size_t at = 0; !buttons.empty() && at <= buttons.size();) {
+                const std::size_t comma = std::min(buttons.find(',', at), buttons.size());
+                line += " " + JsonText(buttons.substr(at, comma - at));
+                at = comma + 1;
+            }
+            Print(line);
+        }
+        std::map<std::int32_t, std::string> screens;
+        for (Tamsine::LayerType layer : app->Layer()->LayerTypes()) {
+            Engine::RectTransform* content = app->Layer()->GetContentTransform(layer);
+            if (!content) continue;
+            for (std::size_t i = 0; i < content->childCount(); ++i) {
+                Engine::GameObject* child = content->GetChild(i)->gameObject();
+                if (child->IsBeingDestroyed()) continue;
+                for (auto* screen : child->GetComponents<Tamsine::AbstractSubLayer>()) {
+                    screens.emplace(screen->GetInstanceID(), ClassName(typeid(*screen)));
+                    if (auto* toast = dynamic_cast<Tamsine::UI::TopToastLayer*>(screen);
+                        toast && reportedToasts.insert(toast->GetInstanceID()).second)
+                        Print("toast " + JsonText(toast->messageText ? toast->messageText->text() : "") + " " +
+                              Seconds(toast->CloseSeconds()));
+                }
+            }
+        }
+        for (const auto& [id, name] : openScreens)
+            if (!screens.contains(id)) Print("screen close " + name);
+        for (const auto& [id, name] : screens)
+            if (!openScreens.contains(id)) Print("screen open " + name);
+        openScreens = std::move(screens);
+        std::cout.flush();
+    }
+
+    std::optional<Engine::ScopedPaths> scratch;
+    Engine::TestClock clock;
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText = std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration textRegistration;
+    std::unique_ptr<LocalServer::Server> server;
+    Tools::AvatarContentSource source;
+    Tamsine::ApplicationConfiguration configuration;
+    Engine::ObjectRef<Engine::GameObject> root;
+    std::unique_ptr<Tamsine::ApplicationOperator> app;
+    Engine::CompositeDisposable subscriptions;
+    Engine::CompositeDisposable editorEvents;
+    std::string accessToken;
+    NoBannedGifs noBannedGifs;
+    std::set<std::int32_t> reportedDialogs;
+    std::set<std::int32_t> reportedToasts;
+    std::map<std::int32_t, std::string> openScreens;
+};
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+    Options options;
+    for (int i = 2; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            std::cerr << "coordprobe: unknown or incomplete argument '" << name << "' (see --help)\n";
+            return 2;
+        }
+        const std::string value = argv[++i];
+        if (name == "--seed") {
+            options.seed = value;
+        } else if (name == "--db") {
+            options.db = value;
+        } else if (name == "--arg") {
+            const auto equals = value.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                std::cerr << "coordprobe: --arg takes KEY=VALUE: " << value << '\n';
+                return 2;
+            }
+            options.args.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+        } else if (name == "--seed-rng") {
+            try {
+                std::size_t used = 0;
+                const int seed = std::stoi(value, &used);
+                if (used != value.size()) throw std::invalid_argument(value);
+                Engine::Random::InitState(seed);
+            } catch (const std::exception&) {
+                std::cerr << "coordprobe: --seed-rng takes a whole number (see --help)\n";
+                return 2;
+            }
+        } else {
+            std::cerr << "coordprobe: unknown argument '" << name << "' (see --help)\n";
+            return 2;
+        }
+    }
+    if (options.seed.empty()) {
+        std::cerr << "coordprobe: scene needs --seed FILE (see --help)\n";
+        return 2;
+    }
+    return Tools::RunScriptLines<BadLine>("coordprobe", [&] {
+        auto prompt = std::make_shared<ScenePrompt>(options);
+        return [prompt](const std::vector<std::string>& words, const std::string&) { prompt->Run(words); };
+    });
+}
+
+}  // namespace Tools::CoordScenePrompt
