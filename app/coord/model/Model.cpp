@@ -63,6 +63,7 @@ Model::Model(Audio::AudioPlayer* audioPlayer, Master::IItemMaster* itemMaster,
     BuildItemLists();
     BuildRentalItems();
     AppendInitShopItems();
+    themeModel = std::make_unique<Coord::ThemeModel>(themeMaster, allItems, itemMaster);
     avatar = std::make_unique<CoordAvatarModel>(allItems);
     RestoreRentalInUse();
     SetInitialAvatarPosition = WorkingDraftHasPlacements();

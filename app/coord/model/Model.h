@@ -23,6 +23,7 @@
 #include "app/coord/model/CoordListUsingItemGroup.h"
 #include "app/coord/model/DecoModel.h"
 #include "app/coord/model/MultiCoordModel.h"
+#include "app/coord/model/ThemeModel.h"
 #include "app/coord/model/filter/CoordFilterModel.h"
 #include "app/coord/model/history/CoordHistoryModel.h"
 #include "app/coord/model/history/DecoHistoryModel.h"
@@ -429,6 +430,9 @@ public:
     std::optional<Define::CoordSceneParam> mixInfo;
     std::optional<Define::CoordSceneParam> mashupInfo;
 
+    // The theme tabs over every list item: the owned ones, then the rental shop's.
+    Coord::ThemeModel& Theme() { return *themeModel; }
+
     // Decorations of the page being edited.
     Coord::DecoModel& DecoModel() { return *decoModel; }
     // Fills the list when a page opens: from its working draft, else from the mash-up (taken
@@ -603,6 +607,7 @@ private:
     std::unique_ptr<Coord::MultiCoordModel> multiCoordModel;
     std::unique_ptr<Filter::CoordFilterModel> filterModel;
     std::unique_ptr<Coord::DecoModel> decoModel;
+    std::unique_ptr<Coord::ThemeModel> themeModel;
     std::unique_ptr<DecoHistoryModel> decoHistoryModel;
 
     std::string rentalShopId;

@@ -11,6 +11,8 @@
 #include "app/coord/presenter/CoordFinishPresenter.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
+#include "app/filter/FilterModel.h"
+#include "app/filter/FilterPresenter.h"
 #include "app/master/ISettingMaster.h"
 #include "app/master/ITagCampaignMaster.h"
 #include "app/network/proto/ItemTypeExtension.h"
@@ -32,8 +34,10 @@
 #include "app/ui/layer/DialogLayer.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "app/utility/input/ScreenInput.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Time.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tasks/Tasks.h"
@@ -104,11 +108,14 @@ CoordPresenter::CoordPresenter(Args given)
         if (sceneAction) sceneAction();
     };
     CreateAvatarCamera();
+    filterPresenter = std::make_unique<Tamsine::Filter::FilterPresenter>(*args.layerHandler, args.itemMaster);
     coordFinishPresenter = std::make_unique<CoordFinishPresenter>(*args.model, *args.layerHandler, CameraManager());
     std::shared_ptr<bool> living = alive;
     disposable->Add(coordFinishPresenter->UiEventObs().Subscribe([this, living](const UiEventPair& pair) {
         if (*living) OnUiEvent(pair.uiEvent, pair.isInitialized).Forget();
     }));
+    // A sort the user chose to keep; the defaults otherwise.
+    if (args.itemSortAccessor) filterPresenter->LoadSavedSort(*args.itemSortAccessor);
 }
 
 CoordPresenter::~CoordPresenter() {
@@ -278,10 +285,16 @@ Engine::Task<void> CoordPresenter::OpenCoordList(std::shared_ptr<bool> alive, Co
     Model* modelRef = &model;
     list->SetupList([modelRef](std::int32_t index) { return modelRef->GetData(index); },
                     model.IsMix() || model.IsMashup());
+    const Tamsine::Filter::FilterModel& filter = self->filterPresenter->Model();
+    list->SetupFilter(filter.IsChanged(), filter.GetSortText(), filter.GetRarityFilterText(), filter.SearchText());
     list->SetupCategory(model.GetCategoryBadgeStatuses(),
                         [modelRef](pb::ItemCategory category) { return modelRef->GetCountByCategory(category); });
     list->ChangeCategory(pb::AVATAR, pb::DRESS);
     list->ShowAvatarChangeButton(model.UserAvatarCount() >= 2);
+    Engine::ObjectRef<UI::CoordList> listRef(list);
+    self->disposable->Add(model.GetOpponentIconTex().Subscribe([listRef](const Model::TexturePtr& icon) {
+        if (UI::CoordList* open = OpenOrNull(listRef)) open->SetAvatarChangeButtonIcon(icon);
+    }));
     if (self->args.initShopData || self->args.isSecondAvatarTutorial) list->HideMenuButton();
     self->SubscribeCoordList(*list);
 }
@@ -543,7 +556,11 @@ void CoordPresenter::ChangeCategory(std::int32_t category) {
 
 // The grid follows the model's display list, keeping its scroll.
 void CoordPresenter::CategoryRefresh() {
-    if (UI::CoordList* list = CoordListView()) list->UpdateList(args.model->GetCount(), -1);
+    UI::CoordList* list = CoordListView();
+    if (!list) return;
+    list->ReloadThemeList(
+        args.model->Theme().GetThemeInfoList(args.model->CurrentCategory(), filterPresenter->Model(), false), -1);
+    list->UpdateList(args.model->GetCount(), -1);
 }
 
 // ---- panels
@@ -662,6 +679,18 @@ Engine::Task<bool> CoordPresenter::OpenMenu(bool isClose) { return OpenMenuCore(
 Engine::Task<bool> CoordPresenter::OpenMenuCore(std::shared_ptr<bool> alive, CoordPresenter* self, bool isClose) {
     const Model& model = *self->args.model;
     const char* title = model.IsMix() ? "新しいmixコーデ" : model.IsMashup() ? "新しいswitchコーデ" : "新しいコーデ";
+    // The menu shows the avatars and the room without decorations; a picture that does not render
+    // leaves the menu without one rather than without a way on.
+    Model::TexturePtr picture;
+    try {
+        auto rendering = self->args.model->CreateWithoutDecoFullThumbnailTexture();
+        picture = co_await rendering;
+    } catch (const Engine::OperationCanceledException&) {
+        co_return true;
+    } catch (const std::exception& error) {
+        Engine::Debug::LogWarning(std::string("The outfit menu's picture did not render: ") + error.what());
+    }
+    if (!*alive) co_return true;
     auto awaited30 = self->args.layerHandler->AddFirstAsync<UI::CoordMenu>(LayerType::Front, SubLayerType::CoordMenu,
                                                                                 self->disposable);
     auto* menu = co_await awaited30;
@@ -671,7 +700,7 @@ Engine::Task<bool> CoordPresenter::OpenMenuCore(std::shared_ptr<bool> alive, Coo
     SaveData::ICoordDraftAccessor* drafts = self->args.draftAccessor;
     const std::int32_t draftCount = drafts ? drafts->PostDraftAccessor().GetCollectionCount() : 0;
     menu->Setup(model.IsMix() || model.IsMashup(), !model.RentalShopId().empty(),
-                model.DefaultMenuType() == UI::NewPostType::Multi, title, nullptr,
+                model.DefaultMenuType() == UI::NewPostType::Multi, title, picture,
                 self->args.model->DecoModel().GetAll({}), draftCount);
     auto subscriptions = std::make_shared<Engine::CompositeDisposable>();
     self->disposable->Add(Engine::Disposable::Create([subscriptions] { subscriptions->Dispose(); }));

@@ -26,6 +26,9 @@ class Transform;
 }  // namespace Engine
 
 namespace Tamsine {
+namespace Filter {
+class FilterPresenter;
+}
 class AssetHandler;
 class LayerHandler;
 class SceneHandler;
@@ -169,6 +172,8 @@ public:
     UI::MultiCoordPreviewView* MultiCoordPreview() const;
     Post::PostCameraManager* CameraManager() const;
     CoordFinishPresenter& FinishPresenter() { return *coordFinishPresenter; }
+    // The item list's sort and filter dialogs and their model.
+    Tamsine::Filter::FilterPresenter& FilterPresenter() { return *filterPresenter; }
     bool IsLightBg() const { return isLightBg.Value(); }
 
 private:
@@ -213,6 +218,7 @@ private:
     std::unique_ptr<Engine::CancellationTokenSource> tokenSource;
     Engine::ObjectRef<Engine::GameObject> cameraObject;
     Engine::ObjectRef<Post::PostCameraManager> cameraManager;
+    std::unique_ptr<Tamsine::Filter::FilterPresenter> filterPresenter;
     std::unique_ptr<CoordFinishPresenter> coordFinishPresenter;
     Engine::ObjectRef<UI::CoordList> coordList;
     Engine::ObjectRef<UI::CoordAvatar> coordAvatar;

@@ -19,7 +19,7 @@ class Texture;
 }
 
 namespace Tamsine::Coord {
-struct ThemeInfo;
+class ThemeInfo;
 }
 
 namespace Tamsine::UI {
@@ -40,7 +40,8 @@ class ICoordList {
 public:
     using GetElement = std::function<std::shared_ptr<CoordListItemData>(std::int32_t index)>;
     using RentalItems = std::vector<Coord::Model::RentalSelectedItem>;
-    using Themes = std::vector<std::shared_ptr<Coord::ThemeInfo>>;
+    // The theme model's list of a tab, shared with its cache.
+    using Themes = std::shared_ptr<const std::vector<Coord::ThemeInfo>>;
     using OnItemSelect = std::function<void(const std::string& itemId, bool isRental)>;
     using OnItemDelete = std::function<void(const std::string& itemId)>;
 

@@ -50,11 +50,11 @@ void CoordList::ScrollTop() {
 }
 
 void CoordList::CreateThemeList(const Themes& themes, std::int32_t row) {
-    Record("CreateThemeList", static_cast<std::int32_t>(themes.size()), row);
+    Record("CreateThemeList", themes ? static_cast<std::int32_t>(themes->size()) : 0, row);
 }
 
 void CoordList::ReloadThemeList(const Themes& themes, std::int32_t row) {
-    Record("ReloadThemeList", static_cast<std::int32_t>(themes.size()), row);
+    Record("ReloadThemeList", themes ? static_cast<std::int32_t>(themes->size()) : 0, row);
 }
 
 void CoordList::SetButtonEffect(pb::ItemCategory category, pb::ItemType itemType, bool isChanged) {

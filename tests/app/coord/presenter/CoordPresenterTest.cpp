@@ -16,7 +16,11 @@
 #include "app/coord/presenter/CoordPresenter.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
+#include "app/filter/FilterDefine.h"
+#include "app/filter/FilterModel.h"
+#include "app/filter/FilterPresenter.h"
 #include "app/post/PostCameraManager.h"
+#include "app/savedata/db/LocalDbAccessor.h"
 #include "app/savedata/record/PostTempDraftData.h"
 #include "app/tutorial/PostCreateTutorialPresenter.h"
 #include "app/ui/avatar/AvatarScreenTemplates.h"
@@ -122,6 +126,7 @@ protected:
         args.layerHandler = layers.get();
         args.avatarSelectPresenter = chooser.get();
         args.tutorialPresenter = &tutorial;
+        args.itemSortAccessor = &site.db->CoordItemSortAccessor();
         args.returnToHome = [this] {
             ++homeCalls;
             draftsAtHome = model->HasTempDraft();
@@ -519,6 +524,28 @@ TEST_F(CoordPresenterTest, TheThemeTabStretchesThePictureBy62AndTheOtherTabsRest
     }
 }
 
+TEST_F(CoordPresenterTest, TheItemListShowsTheKeptSortAndACategoryRefreshReloadsTheThemeTab) {
+    using Tamsine::Filter::FilterDefine;
+    // With nothing kept the list shows the default labels.
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    EXPECT_EQ(presenter->CoordListView()->LastCall("SetupFilter"), "SetupFilter(false, 入手順-新, すべてのレアリティ, )");
+    presenter.reset();
+    model.reset();
+    Frames(0.5);
+
+    site.db->CoordItemSortAccessor().SetData({{FilterDefine::SortType::Release, FilterDefine::Sort::Asc}});
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    auto* list = presenter->CoordListView();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(presenter->FilterPresenter().Model().GetSortText(), "リリース順-新");
+    EXPECT_NE(list->LastCall("SetupFilter").find("リリース順-新"), std::string::npos) << list->LastCall("SetupFilter");
+    // Free theme editing refreshes the category: the theme tab's list, then the grid.
+    list->ClearCalls();
+    Route(UiEvent::MenuCustomTheme);
+    EXPECT_GE(list->CallCount("ReloadThemeList"), 1);
+    EXPECT_GE(list->CallCount("UpdateList"), 1);
+}
+
 TEST_F(CoordPresenterTest, TheMenuOpensOnceAndSwitchesScreenGesturesOffWhileOpen) {
     ASSERT_TRUE(Open(NewPostType::Avatar));
     EXPECT_TRUE(Await(presenter->OpenMenu(false)));
@@ -527,7 +554,8 @@ TEST_F(CoordPresenterTest, TheMenuOpensOnceAndSwitchesScreenGesturesOffWhileOpen
     EXPECT_EQ(layers->GetAll<Tamsine::UI::CoordMenu>(LayerType::Front, SubLayerType::CoordMenu).size(), 1u);
     auto* menu = presenter->CoordMenuView();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->LastCall("Setup"), "Setup(false, false, false, 新しいコーデ, false, 0, 0)");
+    // The menu carries the picture without decorations.
+    EXPECT_EQ(menu->LastCall("Setup"), "Setup(false, false, false, 新しいコーデ, true, 0, 0)");
     EXPECT_EQ(menu->CallCount("SetCloseBackButton"), 1);
     EXPECT_FALSE(Tamsine::Input::ScreenInput::Enable);
     // A code from the menu reaches the router: free room editing closes the menu and selects the
