@@ -18,9 +18,8 @@
 #include "app/coord/model/CoordListItemData.h"
 #include "app/coord/model/ThemeModel.h"
 #include "app/filter/FilterModel.h"
-#include "app/master/IThemeMaster.h"
-#include "app/network/proto/ThemeMasterRow.h"
 #include "tests/support/RowItemMaster.h"
+#include "tests/support/RowThemeMaster.h"
 
 namespace {
 
@@ -33,26 +32,16 @@ constexpr int ThemeCount = 200;
 
 double sortTotal = 0, floorTotal = 0;
 
-class ThemeRows final : public Tamsine::Master::IThemeMaster {
-public:
-    std::vector<std::shared_ptr<const Tamsine::Proto::ThemeMasterRow>> All() const override { return rows; }
-    std::vector<std::shared_ptr<const Tamsine::Proto::ThemeMasterRow>> rows;
-};
-
 struct ItemSet {
     TestSupport::RowItemMaster master;
-    ThemeRows themes;
+    TestSupport::RowThemeMaster themes;
     Items items;
     std::vector<std::string> firstIds;
     std::vector<std::string> newIds;
 
     ItemSet() {
         for (int t = 0; t < ThemeCount; ++t) {
-            pb::ThemeMaster::Data data;
-            data.set_theme_id("T-" + std::to_string(t));
-            data.set_name("テーマ" + std::to_string(t));
-            data.set_order(t % 3);
-            themes.rows.push_back(Tamsine::Proto::ThemeMasterRow::Create(std::move(data)));
+            themes.Add("T-" + std::to_string(t), "テーマ" + std::to_string(t), t % 3);
         }
         for (int i = 0; i < ItemCount; ++i) {
             const std::string id = "I-" + std::to_string(10000 + i);

@@ -19,9 +19,8 @@
 #include "app/coord/model/CoordListItemData.h"
 #include "app/coord/model/ThemeModel.h"
 #include "app/filter/FilterModel.h"
-#include "app/master/IThemeMaster.h"
-#include "app/network/proto/ThemeMasterRow.h"
 #include "tests/support/RowItemMaster.h"
+#include "tests/support/RowThemeMaster.h"
 #include "tools/JsonText.h"
 #include "tools/ToolSupport.h"
 
@@ -60,15 +59,9 @@ struct BadLine {
 // Larger files are refused before they are read.
 constexpr std::uintmax_t MaxFileBytes = 64u << 20;
 
-class ThemeRows final : public Tamsine::Master::IThemeMaster {
-public:
-    std::vector<std::shared_ptr<const Tamsine::Proto::ThemeMasterRow>> All() const override { return rows; }
-    std::vector<std::shared_ptr<const Tamsine::Proto::ThemeMasterRow>> rows;
-};
-
 struct ItemSet {
     TestSupport::RowItemMaster master;
-    ThemeRows themeRows;
+    TestSupport::RowThemeMaster themeRows;
     Items items;
     std::vector<ThemeSortKey> themes;
 };
@@ -185,11 +178,9 @@ std::unique_ptr<ItemSet> ReadItemSet(const std::string& path) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string where = "theme row " + std::to_string(i);
         if (!rows[i].is_object()) BadFile(where + " is not an object");
-        pb::ThemeMaster::Data data;
-        data.set_theme_id(StringOf(rows[i], "theme_id", where, true));
-        data.set_name(StringOf(rows[i], "name", where));
-        data.set_order(IntegerOf<std::int32_t>(rows[i], "order", 0, where));
-        set->themeRows.rows.push_back(Tamsine::Proto::ThemeMasterRow::Create(std::move(data)));
+        std::string id = StringOf(rows[i], "theme_id", where, true);
+        std::string name = StringOf(rows[i], "name", where);
+        set->themeRows.Add(id, name, IntegerOf<std::int32_t>(rows[i], "order", 0, where));
     }
     return set;
 }

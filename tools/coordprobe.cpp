@@ -73,6 +73,7 @@
 #include "tools/ContentSession.h"
 #include "tools/CoordFilterProbe.h"
 #include "tools/ToolSupport.h"
+#include "tools/coordprobe/SeededPost.h"
 #include "tools/coordprobe/ScenePrompt.h"
 
 #ifndef PLUMETTA_BUILD_CONTENT
@@ -170,12 +171,6 @@ constexpr const char* Usage =
 
 struct BadLine {
     std::string message;
-};
-
-// The probe's picture reader bans no GIF.
-class NoBannedGifs final : public Tamsine::Master::IBannedGiphyMaster {
-public:
-    bool Contains(std::string_view) const override { return false; }
 };
 
 std::string Fixed(double value) {
@@ -985,30 +980,14 @@ private:
 
     // The seeded post as the scene hands it over: its first picture, its poster and its options.
     Tamsine::Coord::Define::CoordSceneParam SourceParam(const std::string& postId) {
-        auto channel = grpc::CreateChannel(server->grpcTarget(), grpc::InsecureChannelCredentials());
-        auto posts = pb::PostService::NewStub(channel);
-        pb::GetPostRequest request;
-        request.set_post_id(postId);
-        pb::GetPostResponse response;
-        grpc::ClientContext context;
-        context.AddMetadata("authorization", "Bearer " + accessToken);
-        const grpc::Status status = posts->GetPost(&context, request, &response);
-        if (!status.ok()) throw Engine::InvalidOperationException("GetPost failed: " + status.error_message());
-        if (response.result() != pb::GetPostResponse::SUCCESS || response.post_info().image_list_size() == 0)
-            throw BadLine{"no seeded post " + postId};
-        const pb::PostInfo& post = response.post_info();
-        const pb::PostImage& image = post.image_list(0);
-        Tamsine::Coord::Define::CoordSceneParam param;
-        param.info = std::make_shared<Tamsine::Post::PostThumbInfo>(image, noBannedGifs);
-        param.postId = post.post_id();
-        param.targetMid = image.has_solo_v2()      ? image.solo_v2().profile().mid()
-                          : image.has_mix_v2()     ? image.mix_v2().post_profile().mid()
-                          : image.has_mash_up_v2() ? image.mash_up_v2().post_profile().mid()
-                                                   : std::string();
-        param.targetMixOption = post.mix_publish_option();
-        param.targetMashupOption = post.mash_up_publish_option();
-        param.postType = Tamsine::UI::NewPostType::Avatar;
-        return param;
+        try {
+            Tamsine::Coord::Define::CoordSceneParam param =
+                Tools::SeededSourceParam(server->grpcTarget(), accessToken, postId, noBannedGifs);
+            param.postType = Tamsine::UI::NewPostType::Avatar;
+            return param;
+        } catch (const Tools::UnknownSeededPost& error) {
+            throw BadLine{error.what()};
+        }
     }
 
     void OpenSource(const std::vector<std::string>& words) {
@@ -1206,7 +1185,7 @@ private:
     Engine::GameObject* roomRoot = nullptr;
     std::map<const Engine::AudioSource*, std::shared_ptr<Engine::AudioClip>> playingBgm;
     std::string accessToken;
-    NoBannedGifs noBannedGifs;
+    Tools::NoBannedGifs noBannedGifs;
     Engine::ObjectRef<Engine::GameObject> avatarRoot;
     std::unique_ptr<Tamsine::ThumbTextureFactory> thumbFactory;
 };

@@ -79,6 +79,7 @@
 #include "tools/AvatarContentSource.h"
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
+#include "tools/coordprobe/SeededPost.h"
 
 #ifndef PLUMETTA_BUILD_CONTENT
 #define PLUMETTA_BUILD_CONTENT ""
@@ -208,11 +209,6 @@ public:
 
 private:
     Tamsine::Master::ItemRepository* items;
-};
-
-class NoBannedGifs final : public Tamsine::Master::IBannedGiphyMaster {
-public:
-    bool Contains(std::string_view) const override { return false; }
 };
 
 struct Options {
@@ -402,28 +398,13 @@ private:
     }
 
     Tamsine::Coord::Define::CoordSceneParam SourceParam(const std::string& postId) {
-        auto channel = grpc::CreateChannel(server->grpcTarget(), grpc::InsecureChannelCredentials());
-        auto posts = pb::PostService::NewStub(channel);
-        pb::GetPostRequest request;
-        request.set_post_id(postId);
-        pb::GetPostResponse response;
-        grpc::ClientContext context;
-        context.AddMetadata("authorization", "Bearer " + accessToken);
-        const grpc::Status status = posts->GetPost(&context, request, &response);
-        if (!status.ok()) throw Engine::InvalidOperationException("GetPost failed: " + status.error_message());
-        if (response.result() != pb::GetPostResponse::SUCCESS || response.post_info().image_list_size() == 0)
-            throw BadLine{"no seeded post " + postId};
-        const pb::PostInfo& post = response.post_info();
-        const pb::PostImage& image = post.image_list(0);
-        Tamsine::Coord::Define::CoordSceneParam param;
-        param.info = std::make_shared<Tamsine::Post::PostThumbInfo>(image, noBannedGifs);
-        param.targetMid = image.has_solo_v2()      ? image.solo_v2().profile().mid()
-                          : image.has_mix_v2()     ? image.mix_v2().post_profile().mid()
-                          : image.has_mash_up_v2() ? image.mash_up_v2().post_profile().mid()
-                                                   : std::string();
-        param.targetMixOption = post.mix_publish_option();
-        param.targetMashupOption = post.mash_up_publish_option();
-        return param;
+        try {
+            Tamsine::Coord::Define::CoordSceneParam param =
+                Tools::SeededSourceParam(server->grpcTarget(), accessToken, postId, noBannedGifs);
+            return param;
+        } catch (const Tools::UnknownSeededPost& error) {
+            throw BadLine{error.what()};
+        }
     }
 
     Tamsine::Coord::CoordScene* Scene() const {
@@ -532,7 +513,7 @@ private:
     Engine::CompositeDisposable subscriptions;
     Engine::CompositeDisposable editorEvents;
     std::string accessToken;
-    NoBannedGifs noBannedGifs;
+    Tools::NoBannedGifs noBannedGifs;
     std::set<std::int32_t> reportedDialogs;
     std::set<std::int32_t> reportedToasts;
     std::map<std::int32_t, std::string> openScreens;

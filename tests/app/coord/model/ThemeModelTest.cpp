@@ -8,9 +8,8 @@
 
 #include "app/coord/model/ThemeModel.h"
 #include "app/filter/FilterModel.h"
-#include "app/master/IThemeMaster.h"
-#include "app/network/proto/ThemeMasterRow.h"
 #include "tests/app/filter/FilterTestItems.h"
+#include "tests/support/RowThemeMaster.h"
 
 namespace ThemeModelTest {
 namespace {
@@ -20,20 +19,7 @@ using Tamsine::Coord::ThemeModel;
 using Tamsine::Filter::FilterDefine;
 using Tamsine::Filter::FilterModel;
 
-class ThemeRows final : public Tamsine::Master::IThemeMaster {
-public:
-    void Add(const std::string& id, const std::string& name, std::int32_t order) {
-        pb::ThemeMaster::Data data;
-        data.set_theme_id(id);
-        data.set_name(name);
-        data.set_order(order);
-        rows.push_back(Tamsine::Proto::ThemeMasterRow::Create(std::move(data)));
-    }
-    std::vector<std::shared_ptr<const Tamsine::Proto::ThemeMasterRow>> All() const override { return rows; }
-
-private:
-    std::vector<std::shared_ptr<const Tamsine::Proto::ThemeMasterRow>> rows;
-};
+using ThemeRows = TestSupport::RowThemeMaster;
 
 std::vector<pb::ItemMaster::ThemeInfo> In(std::vector<std::pair<std::string, std::int32_t>> themes) {
     std::vector<pb::ItemMaster::ThemeInfo> infos;
