@@ -73,6 +73,7 @@
 #include "tools/ContentSession.h"
 #include "tools/CoordFilterProbe.h"
 #include "tools/ToolSupport.h"
+#include "tools/coordprobe/ProbeLines.h"
 #include "tools/coordprobe/SeededPost.h"
 #include "tools/coordprobe/ScenePrompt.h"
 
@@ -169,9 +170,9 @@ constexpr const char* Usage =
     "  render page N FILE             (page N's picture from its working draft, PNG)\n"
     "  render avatar ID FILE          (one avatar alone at its placement, PNG)\n";
 
-struct BadLine {
-    std::string message;
-};
+using Tools::ProbeLines::BadLine;
+using Tools::ProbeLines::Bool;
+using Tools::ProbeLines::Integer;
 
 std::string Fixed(double value) {
     char text[64];
@@ -179,23 +180,7 @@ std::string Fixed(double value) {
     return text;
 }
 
-std::string Bool(bool value) { return value ? "1" : "0"; }
-
-std::string Json(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::int64_t Integer(const std::string& text, std::int64_t low, std::int64_t high) {
-    std::size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        throw BadLine{"not a whole number: " + text};
-    }
-    if (used != text.size() || value < low || value > high) throw BadLine{"not a whole number in range: " + text};
-    return value;
-}
+std::string Json(const std::string& text) { return Tools::ProbeLines::JsonText(text); }
 
 std::int32_t Int32(const std::string& text) {
     return static_cast<std::int32_t>(

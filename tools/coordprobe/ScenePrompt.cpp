@@ -79,6 +79,7 @@
 #include "tools/AvatarContentSource.h"
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
+#include "tools/coordprobe/ProbeLines.h"
 #include "tools/coordprobe/SeededPost.h"
 
 #ifndef PLUMETTA_BUILD_CONTENT
@@ -110,21 +111,16 @@ const char* const Usage =
 
 namespace {
 
-struct BadLine {
-    std::string message;
-};
+using ProbeLines::BadLine;
+using ProbeLines::Bool;
+using ProbeLines::Integer;
+using ProbeLines::JsonText;
 
 constexpr const char* ProbeDevice = "coordprobe-scene";
 constexpr int FramesPerSecond = 60;
 constexpr int MaxWaitFrames = 100000;
 
 void Print(const std::string& line) { std::cout << Engine::Time::frameCount() << ' ' << line << '\n'; }
-
-std::string JsonText(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::string Bool(bool value) { return value ? "1" : "0"; }
 
 // Seconds as the shortest decimal that reads back the same float: 1.5, 3.
 std::string Seconds(float value) {
@@ -134,18 +130,6 @@ std::string Seconds(float value) {
         if (std::strtof(text, nullptr) == value) break;
     }
     return text;
-}
-
-std::int64_t Integer(const std::string& text, std::int64_t low, std::int64_t high) {
-    std::size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        throw BadLine{"not a whole number: " + text};
-    }
-    if (used != text.size() || value < low || value > high) throw BadLine{"not a whole number in range: " + text};
-    return value;
 }
 
 // The class name of a screen, without its namespaces.
