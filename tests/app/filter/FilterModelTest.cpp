@@ -26,7 +26,7 @@ using SortType = FilterDefine::SortType;
 struct FilterCase {
     const char* name;
     std::function<void(FilterModel&)> set;
-    ItemSpec item;
+    TestItem item;
     bool passes;
     bool withMaster = true;
 };
@@ -107,7 +107,7 @@ TEST(FilterModelFilter, KeepsInputOrderAndLeavesTheInputAlone) {
 // ---- ExecuteSort
 
 // Input order: a, s1, b, c, s2, d, e; s1 and s2 are skins, the rest dresses.
-const std::vector<ItemSpec> SortItems = {
+const std::vector<TestItem> SortItems = {
     {"a", pb::DRESS, 3, 500, 10, 0},   {"s1", pb::SKIN, 1, 100, 0, 0},  {"b", pb::DRESS, 1, 200, 30, 900},
     {"c", pb::DRESS, 3, 500, 20, 100}, {"s2", pb::SKIN, 1, 300, 0, 0},  {"d", pb::DRESS, 2, 100, 30, 0},
     {"e", pb::DRESS, 1, 300, 10, 900},

@@ -14,7 +14,7 @@
 
 namespace FilterTesting {
 
-struct ItemSpec {
+struct TestItem {
     std::string id;
     pb::ItemCategory category = pb::DRESS;
     int count = 1;
@@ -23,17 +23,17 @@ struct ItemSpec {
     std::int64_t lastUse = 0;
 };
 
-inline std::shared_ptr<Tamsine::UI::CoordListItemData> MakeItem(const ItemSpec& spec, bool isRental = false,
+inline std::shared_ptr<Tamsine::UI::CoordListItemData> MakeItem(const TestItem& item, bool isRental = false,
                                                                  std::vector<pb::ItemMaster::ThemeInfo> themes = {}) {
     return std::make_shared<Tamsine::UI::CoordListItemData>(
-        spec.id, std::move(themes), spec.category, pb::ItemRarity::N, Engine::Rx::ReactiveProperty<int>(spec.count),
-        spec.started, spec.acquired, spec.lastUse, Engine::Rx::ReactiveProperty<bool>(false), Tamsine::ItemShow::Bg,
+        item.id, std::move(themes), item.category, pb::ItemRarity::N, Engine::Rx::ReactiveProperty<int>(item.count),
+        item.started, item.acquired, item.lastUse, Engine::Rx::ReactiveProperty<bool>(false), Tamsine::ItemShow::Bg,
         isRental, false);
 }
 
-inline Tamsine::Filter::IFilter::Items MakeItems(const std::vector<ItemSpec>& specs) {
+inline Tamsine::Filter::IFilter::Items MakeItems(const std::vector<TestItem>& testItems) {
     Tamsine::Filter::IFilter::Items items;
-    for (const ItemSpec& spec : specs) items.push_back(MakeItem(spec));
+    for (const TestItem& item : testItems) items.push_back(MakeItem(item));
     return items;
 }
 

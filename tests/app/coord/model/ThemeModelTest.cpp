@@ -40,10 +40,10 @@ std::string SortIds(const std::vector<ThemeModel::ThemeSort>& keys) {
 
 class ThemeModelTest : public ::testing::Test {
 protected:
-    void AddItem(const ItemSpec& spec, std::vector<std::pair<std::string, std::int32_t>> themes, bool rental = false,
+    void AddItem(const TestItem& item, std::vector<std::pair<std::string, std::int32_t>> themes, bool rental = false,
                  pb::ItemRarity::Enum rarity = pb::ItemRarity::R) {
-        items.push_back(MakeItem(spec, rental, In(std::move(themes))));
-        PutRow(master, spec.id, spec.id, rarity, true, false, spec.category);
+        items.push_back(MakeItem(item, rental, In(std::move(themes))));
+        PutRow(master, item.id, item.id, rarity, true, false, item.category);
     }
     ThemeModel Make() { return ThemeModel(&themes, items, &master); }
 
