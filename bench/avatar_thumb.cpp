@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/AvatarBenchSite.h"
+#include "bench/RigBenchCatalogue.h"
 
 #include "app/avatar/AvatarCreator.h"
 #include "app/avatar/ThumbTextureFactory.h"
@@ -40,37 +41,8 @@ const std::vector<std::string> OutfitOfThumbBench{"C00001-A-001-dress01", "C0000
 const std::vector<std::string> RoomOfThumbBench{"R00001-S-001-space01", "R00001-S-001-top01",
                                                 "R00001-S-001-bottom01"};
 
-// The generated catalogue served on loopback with the rig's collaborators set up, as at start-up.
-struct ThumbBenchSite {
-    Engine::TestClock clock;
-    Engine::ScopedPaths paths;
-    Tools::AvatarContentSource source;
-    std::unique_ptr<Tools::ContentSession> session;
-    std::string error;
-
-    ThumbBenchSite() {
-        // The engine's queue of destroys is made before this site, so that it outlives the
-        // clock's shutdown at the process' end.
-        Engine::Object::ProcessPendingDestroys();
-        source.Take("--content", PLUMETTA_BENCH_AVATAR_CONTENT);
-        try {
-            source.Open();
-        } catch (const Tools::AvatarContentSource::OpenError& failed) {
-            error = failed.message + " (build the avatar_content target)";
-            return;
-        }
-        session = std::make_unique<Tools::ContentSession>(clock, source.base());
-        if (!session->LoadManifest()) {
-            error = "the catalogue's manifest did not load";
-            return;
-        }
-        Tamsine::AvatarCreator::SetManager(&session->asset(), nullptr, source.items());
-        Tamsine::RoomCreator::SetManager(&session->asset(), source.items());
-        Tamsine::Post::PostAtelierCreator::SetManager(source.items(), &session->asset().PostFilter());
-        Engine::CameraRenderer::Install(false);
-    }
-    ~ThumbBenchSite() { session.reset(); }
-
+// The catalogue with the rig's collaborators, and its frames.
+struct ThumbBenchSite : RigBench::Catalogue {
     // Frames until the task ends, each once the workers and the network have handed back what
     // they have; whether it succeeded. `frames` counts the frames run.
     template <class T>

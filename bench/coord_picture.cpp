@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/RigBenchCatalogue.h"
+
 #include "app/avatar/Avatar.h"
 #include "app/avatar/AvatarCreator.h"
 #include "app/avatar/ThumbTextureFactory.h"
@@ -38,10 +40,6 @@
 #include "tools/AvatarContentSource.h"
 #include "tools/ContentSession.h"
 
-#ifndef PLUMETTA_BENCH_AVATAR_CONTENT
-#error "PLUMETTA_BENCH_AVATAR_CONTENT names the generated catalogue"
-#endif
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -51,21 +49,14 @@ const std::vector<std::string> OutfitA{"C00001-A-001-dress01", "C00001-A-001-hai
 const std::vector<std::string> OutfitB{"C00001-A-001-dress02", "C00001-A-001-hair02", "C00001-A-001-eye01",
                                        "C00001-A-001-face01"};
 
-struct Site {
+struct Site : RigBench::Catalogue {
     Site() {
+        if (!error.empty()) std::abort();
         Engine::SystemInfo::SetAppVersion("1.0.0");
         db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("bench-user");
         google::protobuf::RepeatedPtrField<pb::UserAvatarInfo> infos;
         for (const std::int64_t id : {41, 42}) infos.Add()->set_avatar_id(id);
         avatars = Tamsine::ClientUser::ClientUserAvatarModel(infos, {});
-        source.Take("--content", PLUMETTA_BENCH_AVATAR_CONTENT);
-        source.Open();
-        session = std::make_unique<Tools::ContentSession>(clock, source.base());
-        if (!session->LoadManifest()) std::abort();
-        Tamsine::AvatarCreator::SetManager(&session->asset(), nullptr, source.items());
-        Tamsine::RoomCreator::SetManager(&session->asset(), source.items());
-        Tamsine::Post::PostAtelierCreator::SetManager(source.items(), &session->asset().PostFilter());
-        Engine::CameraRenderer::Install(false);
         factory = std::make_unique<Tamsine::ThumbTextureFactory>("bench", true, 1);
         model = std::make_unique<Tamsine::Coord::Model>(
             nullptr, source.items(), nullptr, nullptr, &profile, nullptr, nullptr, avatars, inventory, nullptr, nullptr,
@@ -132,16 +123,12 @@ struct Site {
         model->SaveDecoTempDraftData(model->DecoModel().DecoItems());
     }
 
-    Engine::ScopedPaths paths;
-    Engine::TestClock clock;
     std::unique_ptr<Tamsine::SaveData::LocalDbAccessor> db;
     Tamsine::ClientUser::ClientUserAvatarModel avatars;
     Tamsine::User::UserProfileModel profile;
-    Tools::AvatarContentSource source;
     Tamsine::UserInventoryModel inventory{[] { return nullptr; }, [this](const std::string& id) {
                                               return source.items() ? source.items()->GetOrDefault(id) : nullptr;
                                           }};
-    std::unique_ptr<Tools::ContentSession> session;
     std::unique_ptr<Tamsine::ThumbTextureFactory> factory;
     std::unique_ptr<Tamsine::Coord::Model> model;
     std::vector<Engine::ObjectRef<Tamsine::Avatar>> bodies;

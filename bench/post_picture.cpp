@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/AvatarBenchSite.h"
+#include "bench/RigBenchCatalogue.h"
 
 #include "app/avatar/AvatarCreator.h"
 #include "app/coord/ClientEquippedItem.h"
@@ -42,36 +43,15 @@ namespace {
 
 using ClockOfPostBench = std::chrono::steady_clock;
 
-// The catalogue served on loopback with the rig's collaborators and the text stand-in set up.
-struct PostBenchSite {
-    Engine::TestClock clock;
-    Engine::ScopedPaths paths;
-    Tools::AvatarContentSource source;
-    std::unique_ptr<Tools::ContentSession> session;
+// The catalogue with the rig's collaborators and the text stand-in, and one post rig built over it.
+struct PostBenchSite : RigBench::Catalogue {
     std::shared_ptr<Engine::Platform::NativeTextPlugin> textPlugin;
     std::unique_ptr<Engine::Platform::AndroidClassRegistration> textRegistration;
     std::unique_ptr<Tamsine::Post::PostAtelier> rig;
-    std::string error;
 
     PostBenchSite() {
-        Engine::Object::ProcessPendingDestroys();
-        source.Take("--content", PLUMETTA_BENCH_AVATAR_CONTENT);
-        try {
-            source.Open();
-        } catch (const Tools::AvatarContentSource::OpenError& failed) {
-            error = failed.message + " (build the avatar_content target)";
-            return;
-        }
-        session = std::make_unique<Tools::ContentSession>(clock, source.base());
-        if (!session->LoadManifest()) {
-            error = "the catalogue's manifest did not load";
-            return;
-        }
-        Tamsine::AvatarCreator::SetManager(&session->asset(), nullptr, source.items());
-        Tamsine::RoomCreator::SetManager(&session->asset(), source.items());
-        Tamsine::Post::PostAtelierCreator::SetManager(source.items(), &session->asset().PostFilter());
+        if (!error.empty()) return;
         Engine::CanvasDrawSource::Install();
-        Engine::CameraRenderer::Install(false);
         textPlugin = std::make_shared<Engine::Platform::NativeTextPlugin>();
         textRegistration = std::make_unique<Engine::Platform::AndroidClassRegistration>(textPlugin->Register());
         Brivel::UI::NativeTextService::Init({750, 1084});
@@ -81,7 +61,6 @@ struct PostBenchSite {
         if (rig) rig->Dispose();
         rig.reset();
         Brivel::UI::NativeTextService::Dispose();
-        session.reset();
     }
 
     template <class T>

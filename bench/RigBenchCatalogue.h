@@ -1,0 +1,59 @@
+#pragma once
+
+// The generated catalogue of the build tree served on loopback, with the avatar, room and post
+// rig creators set up over it as at start-up, for the picture benchmarks.
+
+#include <memory>
+#include <string>
+
+#include "app/avatar/AvatarCreator.h"
+#include "app/post/PostAtelierCreator.h"
+#include "app/room/RoomCreator.h"
+#include "engine/core/Object.h"
+#include "engine/core/Paths.h"
+#include "engine/core/TestClock.h"
+#include "engine/render/CameraRenderer.h"
+#include "tools/AvatarContentSource.h"
+#include "tools/ContentSession.h"
+
+#ifndef PLUMETTA_BENCH_AVATAR_CONTENT
+#error "PLUMETTA_BENCH_AVATAR_CONTENT names the generated catalogue"
+#endif
+
+namespace RigBench {
+
+struct Catalogue {
+    Engine::TestClock clock;
+    Engine::ScopedPaths paths;
+    Tools::AvatarContentSource source;
+    std::unique_ptr<Tools::ContentSession> session;
+    // Why the catalogue is not served; empty once it is.
+    std::string error;
+
+    Catalogue() {
+        // The engine's queue of destroys is made before the catalogue, so that it outlives the
+        // clock's shutdown at the process' end.
+        Engine::Object::ProcessPendingDestroys();
+        source.Take("--content", PLUMETTA_BENCH_AVATAR_CONTENT);
+        try {
+            source.Open();
+        } catch (const Tools::AvatarContentSource::OpenError& failed) {
+            error = failed.message + " (build the avatar_content target)";
+            return;
+        }
+        session = std::make_unique<Tools::ContentSession>(clock, source.base());
+        if (!session->LoadManifest()) {
+            error = "the catalogue's manifest did not load";
+            return;
+        }
+        Tamsine::AvatarCreator::SetManager(&session->asset(), nullptr, source.items());
+        Tamsine::RoomCreator::SetManager(&session->asset(), source.items());
+        Tamsine::Post::PostAtelierCreator::SetManager(source.items(), &session->asset().PostFilter());
+        Engine::CameraRenderer::Install(false);
+    }
+    ~Catalogue() { session.reset(); }
+    Catalogue(const Catalogue&) = delete;
+    Catalogue& operator=(const Catalogue&) = delete;
+};
+
+}  // namespace RigBench
