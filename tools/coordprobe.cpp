@@ -384,13 +384,7 @@ struct ModelOptions {
 class ModelProbe {
 public:
     explicit ModelProbe(const ModelOptions& options) {
-        if (options.db.empty()) {
-            scratch.emplace();
-        } else {
-            std::filesystem::create_directories(options.db);
-            Engine::Paths::SetPersistentDataPath(options.db);
-            Engine::Paths::SetTemporaryCachePath(std::filesystem::path(options.db) / "cache");
-        }
+        Tools::UseDataDirectory(options.db, scratch);
         Engine::SystemInfo::SetAppVersion("1.0.0");
         server = std::make_unique<LocalServer::Server>();
         server->Start();
@@ -473,17 +467,7 @@ public:
 
 private:
     void SignIn(const std::string& uid) {
-        auto channel = grpc::CreateChannel(server->grpcTarget(), grpc::InsecureChannelCredentials());
-        auto auth = pb::AuthService::NewStub(channel);
-        pb::SignInRequest request;
-        request.set_uid(uid);
-        request.set_device_id("coordprobe");
-        request.set_sign_in_type(pb::SignInType::GUEST);
-        pb::SignInResponse response;
-        grpc::ClientContext context;
-        const grpc::Status status = auth->SignIn(&context, request, &response);
-        if (!status.ok() || response.result() != pb::SignInResponse::SUCCESS)
-            throw Engine::InvalidOperationException("the first seeded account did not sign in");
+        const pb::SignInResponse response = Tools::SignInSeededAccount(server->grpcTarget(), uid, "coordprobe");
         accessToken = response.access_token().token();
         avatars = Tamsine::ClientUser::ClientUserAvatarModel(response.profile().avatars(), {});
         profile.UpdateProfile(response.profile());

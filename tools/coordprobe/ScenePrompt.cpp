@@ -204,13 +204,7 @@ struct Options {
 class ScenePrompt {
 public:
     explicit ScenePrompt(const Options& options) {
-        if (options.db.empty()) {
-            scratch.emplace();
-        } else {
-            std::filesystem::create_directories(options.db);
-            Engine::Paths::SetPersistentDataPath(options.db);
-            Engine::Paths::SetTemporaryCachePath(std::filesystem::path(options.db) / "cache");
-        }
+        Tools::UseDataDirectory(options.db, scratch);
         Engine::SystemInfo::SetAppVersion("1.0.0");
         Engine::Screen::SetResolution(750, 1334);
         Engine::CameraRenderer::Install();
@@ -316,17 +310,7 @@ public:
 
 private:
     void SignIn(const std::string& uid) {
-        auto channel = grpc::CreateChannel(server->grpcTarget(), grpc::InsecureChannelCredentials());
-        auto auth = pb::AuthService::NewStub(channel);
-        pb::SignInRequest request;
-        request.set_uid(uid);
-        request.set_device_id(ProbeDevice);
-        request.set_sign_in_type(pb::SignInType::GUEST);
-        pb::SignInResponse response;
-        grpc::ClientContext context;
-        const grpc::Status status = auth->SignIn(&context, request, &response);
-        if (!status.ok() || response.result() != pb::SignInResponse::SUCCESS)
-            throw Engine::InvalidOperationException("the first seeded account did not sign in");
+        const pb::SignInResponse response = Tools::SignInSeededAccount(server->grpcTarget(), uid, ProbeDevice);
         accessToken = response.access_token().token();
         app->LocalDbAccessor()->ChangeUserKey(uid);
         app->NetworkEntity().CreateSession(configuration.Server()->Default());

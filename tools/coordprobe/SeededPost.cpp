@@ -1,11 +1,13 @@
 #include "tools/coordprobe/SeededPost.h"
 
+#include <filesystem>
 #include <memory>
 
 #include <grpcpp/grpcpp.h>
 
 #include "app/post/PostThumbInfo.h"
 #include "engine/core/Exceptions.h"
+#include "proto/auth.grpc.pb.h"
 #include "proto/post.grpc.pb.h"
 
 namespace Tools {
@@ -36,6 +38,31 @@ Tamsine::Coord::Define::CoordSceneParam SeededSourceParam(const std::string& grp
     param.targetMixOption = post.mix_publish_option();
     param.targetMashupOption = post.mash_up_publish_option();
     return param;
+}
+
+void UseDataDirectory(const std::string& dir, std::optional<Engine::ScopedPaths>& scratch) {
+    if (dir.empty()) {
+        scratch.emplace();
+        return;
+    }
+    std::filesystem::create_directories(dir);
+    Engine::Paths::SetPersistentDataPath(dir);
+    Engine::Paths::SetTemporaryCachePath(std::filesystem::path(dir) / "cache");
+}
+
+pb::SignInResponse SignInSeededAccount(const std::string& grpcTarget, const std::string& uid, const std::string& device) {
+    auto channel = grpc::CreateChannel(grpcTarget, grpc::InsecureChannelCredentials());
+    auto auth = pb::AuthService::NewStub(channel);
+    pb::SignInRequest request;
+    request.set_uid(uid);
+    request.set_device_id(device);
+    request.set_sign_in_type(pb::SignInType::GUEST);
+    pb::SignInResponse response;
+    grpc::ClientContext context;
+    const grpc::Status status = auth->SignIn(&context, request, &response);
+    if (!status.ok() || response.result() != pb::SignInResponse::SUCCESS)
+        throw Engine::InvalidOperationException("the first seeded account did not sign in");
+    return response;
 }
 
 }  // namespace Tools

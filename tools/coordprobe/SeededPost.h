@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "app/coord/Define.h"
 #include "app/master/IBannedGiphyMaster.h"
+#include "engine/core/Paths.h"
+#include "proto/auth.pb.h"
 
 namespace Tools {
 
@@ -26,5 +29,13 @@ struct UnknownSeededPost : std::runtime_error {
 Tamsine::Coord::Define::CoordSceneParam SeededSourceParam(const std::string& grpcTarget, const std::string& accessToken,
                                                          const std::string& postId,
                                                          const Tamsine::Master::IBannedGiphyMaster& bannedGifs);
+
+// The probe's data in `dir`, made when missing; with no directory, in a scratch one that `scratch`
+// holds until the probe ends.
+void UseDataDirectory(const std::string& dir, std::optional<Engine::ScopedPaths>& scratch);
+
+// Signs the seeded account `uid` in as a guest of device `device`; a refusal throws
+// InvalidOperationException.
+pb::SignInResponse SignInSeededAccount(const std::string& grpcTarget, const std::string& uid, const std::string& device);
 
 }  // namespace Tools
