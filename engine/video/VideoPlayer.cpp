@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/Guid.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
@@ -16,6 +17,14 @@
 
 namespace Engine {
 namespace {
+
+// Completes from the main-thread queue, never inside the call that awaits it.
+Task<void> PostedHop() {
+    TaskCompletionSource<void> source;
+    auto task = source.GetTask();
+    MainThread::Post([source]() mutable { source.TrySetResult(); });
+    return task;
+}
 
 bool IsHttpUrlVideo(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
@@ -96,6 +105,12 @@ Task<void> VideoPlayer::PrepareAsync(std::uint64_t generation, CancellationToken
     auto current = [this, generation, token] {
         return gameObject() != nullptr && generation == generation_ && !token.IsCancellationRequested();
     };
+
+    // A worker can finish before the await is reached; the hop keeps every event out of the
+    // Prepare or Play call itself, so a handler subscribed just after that call still hears it.
+    auto hop = PostedHop();
+    co_await hop;
+    if (!current()) co_return;
 
     std::filesystem::path file;
     bool fetched = false;
