@@ -1,5 +1,6 @@
 #include "app/savedata/StampHistoryAccessor.h"
 
+#include "app/savedata/HistoryDate.h"
 #include "app/utility/GiphyUtility.h"
 #include "engine/core/Guid.h"
 
@@ -24,7 +25,7 @@ std::string KeyOfStampUrl(std::string_view url) {
 void StampHistoryAccessor::SaveHistory(std::string_view url) {
     const std::string key = KeyOfStampUrl(url);
     auto collection = getCollection();
-    const auto now = Engine::DateTime::UtcNow();
+    const auto now = NextHistoryDate(collection, &StampEntry::Date);
     if (auto found = collection.Query().Where(&StampEntry::Key, Op::Contains, key).First()) {
         found->Date = now;
         found->Key = key;

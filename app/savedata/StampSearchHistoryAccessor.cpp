@@ -1,5 +1,7 @@
 #include "app/savedata/StampSearchHistoryAccessor.h"
 
+#include "app/savedata/HistoryDate.h"
+
 namespace Tamsine::SaveData {
 
 namespace {
@@ -12,7 +14,7 @@ using SearchEntry = StampSearchHistoryAccessor::HistoryData;
 
 void StampSearchHistoryAccessor::SaveHistory(std::string_view word) {
     auto collection = getCollection();
-    const auto now = Engine::DateTime::UtcNow();
+    const auto now = NextHistoryDate(collection, &SearchEntry::Date);
     auto transaction = collection.BeginTransaction();
     collection.EnsureIndex(&SearchEntry::Word);
     if (auto found = collection.Query().Where(&SearchEntry::Word, Op::Equal, word).First()) {

@@ -170,6 +170,25 @@ TEST_F(HistoryAccessorTest, ASearchWordInOtherLetterCaseRefreshesItsEntry) {
     EXPECT_EQ(accessor->StickerSearchHistory().GetHistory().size(), 1u);
 }
 
+// Stored dates keep whole milliseconds; uses within one of them must still list newest first, and
+// the cap must still drop the one used longest ago.
+TEST_F(HistoryAccessorTest, UsesWithinOneMillisecondKeepTheirOrder) {
+    auto& stickers = accessor->GifHistory();
+    for (const char* id : {"a", "b", "c", "a"}) stickers.SaveHistory(GifUrl(id));
+    EXPECT_EQ(stickers.GetHistory(), (std::vector<std::string>{GifUrl("a"), GifUrl("c"), GifUrl("b")}));
+    for (int i = 0; i < 6; ++i) stickers.SaveHistory(GifUrl("n" + std::to_string(i)));
+    const auto listed = stickers.GetHistory();
+    ASSERT_EQ(listed.size(), 8u);
+    EXPECT_EQ(listed.front(), GifUrl("n5"));
+    EXPECT_EQ(listed.back(), GifUrl("c"));
+
+    auto& words = accessor->GifSearchHistory();
+    for (const char* word : {"x", "y", "x", "z"}) words.SaveHistory(word);
+    std::vector<std::string> order;
+    for (const auto& entry : words.GetHistory()) order.push_back(entry.Word);
+    EXPECT_EQ(order, (std::vector<std::string>{"z", "x", "y"}));
+}
+
 TEST_F(HistoryAccessorTest, HistoriesFollowTheCurrentFile) {
     accessor->StickerHistory().SaveHistory(GifUrl("a"));
     accessor->ChangeUserKey("v");
