@@ -24,6 +24,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "framework/ui/NativeTextService.h"
 #include "proto/common.pb.h"
 #include "proto/shop_enum.pb.h"
 
@@ -43,12 +44,17 @@ struct CellRig {
         Engine::Screen::SetResolution(750, 1334);
         canvas = Engine::GameObject::CreateUI("Canvas");
         canvas->AddComponent<Engine::Canvas>();
+        // Captions, tags and names are native texts, measured through the service.
+        Brivel::UI::NativeTextService::Init({750, 1334});
         clock.AdvanceFrames(10);
         Tamsine::UI::PostRelationGroupItem::RegisterTemplate();
         cell = Engine::Template<Tamsine::UI::PostRelationGroupItem>::Load(Tamsine::UI::PostRelationGroupItem::TemplatePath)
                    .Instantiate(canvas->transform());
     }
-    ~CellRig() { Engine::Object::DestroyImmediate(canvas); }
+    ~CellRig() {
+        Engine::Object::DestroyImmediate(canvas);
+        Brivel::UI::NativeTextService::Dispose();
+    }
 
     Engine::TestClock clock;
     std::shared_ptr<Engine::Platform::NativeTextPlugin> plugin = std::make_shared<Engine::Platform::NativeTextPlugin>();
