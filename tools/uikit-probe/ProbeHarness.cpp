@@ -304,10 +304,13 @@ void Harness::Shot(const std::string& name) {
     if (!IsShotName(name)) Malformed("shot takes a plain file name: " + name);
     std::error_code error;
     std::filesystem::create_directories(options_.out, error);
-    const auto file = options_.out / (name + ".png");
+    // "NAME.png" names the file itself and is answered with "shot NAME".
+    const bool named = name.size() > 4 && name.ends_with(".png");
+    const auto file = options_.out / (named ? name : name + ".png");
     Engine::CameraRenderer::RenderFrame();
     if (error || !Engine::Screenshot::WritePng(file.string()))
         throw Engine::IOException("cannot write " + file.string());
+    if (named) Answer("shot " + name.substr(0, name.size() - 4));
 }
 
 std::optional<int> Harness::Common(const std::vector<std::string>& words, Scene& scene) {

@@ -56,4 +56,8 @@ std::unique_ptr<Scene> MakeDecoScene(Harness& harness, const std::vector<std::st
 extern const char* const ItemsHelp;
 std::unique_ptr<Scene> MakeItemsScene(Harness& harness, const std::vector<std::string>& options);
 
+// postcell: the post viewer's cell, its page dots, caption hashtag lines and render cell.
+extern const char* const PostCellHelp;
+std::unique_ptr<Scene> MakePostCellScene(Harness& harness, const std::vector<std::string>& options);
+
 }  // namespace UikitProbe

@@ -38,6 +38,7 @@ const std::vector<SceneEntry>& SceneTable() {
         {"filter", "", UikitProbe::FilterHelp, UikitProbe::MakeFilterScene},
         {"deco", "", UikitProbe::DecoHelp, UikitProbe::MakeDecoScene},
         {"items", "--fixture FILE [--tz ±HH:MM]", UikitProbe::ItemsHelp, UikitProbe::MakeItemsScene},
+        {"postcell", "", UikitProbe::PostCellHelp, UikitProbe::MakePostCellScene},
     };
     return table;
 }

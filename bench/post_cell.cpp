@@ -1,0 +1,136 @@
+// The post viewer cell as the viewer uses it: binding a pooled cell to a post with 4 pictures, a
+// 300-character caption with 12 tags and a shop block (two such posts in turn, so every bind
+// rebuilds the caption and its hashtag lines), against rebinding the same post (no caption
+// rebuild) as the floor, and one UpdateSelect of a 9-dot pager that slides its window. Native
+// texts are measured by the platform's text plug-in on this machine, as the app measures them.
+// Times are per call. Goal: BM_BindCell at most 2 ms in release.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/avatar/ThumbTextureFactory.h"
+#include "app/post/PostInfo.h"
+#include "app/post/PostThumbInfo.h"
+#include "app/post/cell/PostPager.h"
+#include "app/post/cell/PostRelationGroupItem.h"
+#include "app/utility/IToggleModel.h"
+#include "engine/core/TestClock.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/NativeTextPlugin.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "framework/ui/NativeTextService.h"
+#include "proto/common.pb.h"
+#include "proto/shop_enum.pb.h"
+
+namespace {
+
+class OffToggleOfBench final : public Tamsine::IToggleModel {
+public:
+    Engine::Rx::ReadOnlyReactiveProperty<bool> IsOn() const override { return state; }
+    void SetIsOn(bool isOn) override { state.SetValue(isOn); }
+    void SetIsOnWithoutNotify(bool isOn) override { state.SetValue(isOn); }
+    Engine::Rx::ReactiveProperty<bool> state{false};
+};
+
+// The screen, the canvas and the text plug-in one cell needs.
+struct CellRig {
+    CellRig() {
+        Engine::Screen::SetResolution(750, 1334);
+        canvas = Engine::GameObject::CreateUI("Canvas");
+        canvas->AddComponent<Engine::Canvas>();
+        // Captions, tags and names are native texts, measured through the service.
+        Brivel::UI::NativeTextService::Init({750, 1334});
+        clock.AdvanceFrames(10);
+        Tamsine::UI::PostRelationGroupItem::RegisterTemplate();
+        cell = Engine::Template<Tamsine::UI::PostRelationGroupItem>::Load(Tamsine::UI::PostRelationGroupItem::TemplatePath)
+                   .Instantiate(canvas->transform());
+    }
+    ~CellRig() {
+        Engine::Object::DestroyImmediate(canvas);
+        Brivel::UI::NativeTextService::Dispose();
+    }
+
+    Engine::TestClock clock;
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> plugin = std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration registration = plugin->Register();
+    Engine::GameObject* canvas = nullptr;
+    Tamsine::UI::PostRelationGroupItem* cell = nullptr;
+};
+
+std::shared_ptr<Tamsine::Post::PostInfo> BenchPost(const std::string& id) {
+    Tamsine::Post::PostInfo::ThumbInfos pictures;
+    for (int i = 0; i < 4; ++i) {
+        auto picture = std::make_shared<Tamsine::Post::PostThumbInfo>();
+        picture->postThumbAvatarInfos.emplace_back(std::vector<Tamsine::Coord::ClientEquippedItem>{},
+                                                   Tamsine::Coord::ClientAvatarPosition{}, i, "Avatar" + std::to_string(i));
+        picture->thumbTex.SetValue(std::make_shared<Tamsine::ThumbData>(Engine::Texture2D::Create(8, 8)));
+        pictures.push_back(picture);
+    }
+    std::string caption;
+    while (caption.size() < 300) caption += "今日のコーデは夏色で。 summer look ";
+    caption.resize(300);
+    std::vector<std::string> tags;
+    for (int i = 0; i < 12; ++i) tags.push_back("tag" + std::to_string(i) + id);
+    auto post = std::make_shared<Tamsine::Post::PostInfo>(
+        id, "", pb::NoPostReasonType::NONE, pictures, 4, "", false, false, nullptr, nullptr, std::make_shared<OffToggleOfBench>(),
+        10, 0, Tamsine::Post::PostInfo::PostType::Solo, std::make_shared<OffToggleOfBench>(), pb::PostLabelType::NONE, 0, 0,
+        false, false, pb::MixMashUpPublishOption::NONE, pb::MixMashUpPublishOption::NONE, "", caption, tags, 0);
+    pb::PostShopInfo shop;
+    shop.set_shop_id("shop");
+    shop.set_shop_name("夏のショップ");
+    shop.set_start_time(1767225600000);
+    shop.add_badge_list()->set_badge_type(pb::LAST_DAY);
+    shop.add_badge_list()->set_badge_type(pb::SPIN_BONUS_UP);
+    post->shopInfo = shop;
+    return post;
+}
+
+void BM_BindCell(benchmark::State& state) {
+    CellRig rig;
+    const std::shared_ptr<Tamsine::Post::PostInfo> posts[2] = {BenchPost("a"), BenchPost("b")};
+    int next = 0;
+    for (auto _ : state) {
+        rig.cell->UpdateInfo(posts[next]);
+        next ^= 1;
+    }
+}
+BENCHMARK(BM_BindCell)->Unit(benchmark::kMicrosecond);
+
+void BM_BindCellSamePost(benchmark::State& state) {
+    CellRig rig;
+    const auto post = BenchPost("a");
+    rig.cell->UpdateInfo(post);
+    for (auto _ : state) rig.cell->UpdateInfo(post);
+}
+BENCHMARK(BM_BindCellSamePost)->Unit(benchmark::kMicrosecond);
+
+void BM_PagerSlide(benchmark::State& state) {
+    CellRig rig;
+    Tamsine::UI::PostPager* pager = rig.cell->pager.Get();
+    pager->Setup(20);
+    pager->UpdateSelect(0, true);
+    for (int page = 1; page <= 4; ++page) pager->UpdateSelect(page, false);
+    // The window is at its right end from page 4 on, so each next page slides it; past the last
+    // page it is put back on page 4 (untimed).
+    int page = 5;
+    for (auto _ : state) {
+        pager->UpdateSelect(page, false);
+        if (++page == 20) {
+            state.PauseTiming();
+            pager->UpdateSelect(4, true);
+            page = 5;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_PagerSlide)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
