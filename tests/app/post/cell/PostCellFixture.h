@@ -121,7 +121,7 @@ protected:
         return picture;
     }
 
-    struct PostSpec {
+    struct PostFields {
         std::string id = "p1";
         PostType type = PostType::Solo;
         std::optional<Owner> owner = Owner{};
@@ -133,14 +133,14 @@ protected:
         bool rental = false;
     };
 
-    std::shared_ptr<PostInfo> MakePost(const PostSpec& spec) {
-        const std::int32_t count = spec.thumbCount >= 0 ? spec.thumbCount : static_cast<std::int32_t>(spec.pictures.size());
-        auto owner = spec.owner ? MakeOwner(*spec.owner) : nullptr;
-        return std::make_shared<PostInfo>(spec.id, "origin", spec.noOrigin, spec.pictures, count, "", false, false, nullptr, owner,
-                                          std::make_shared<FixedToggle>(false), 0, 0, spec.type,
+    std::shared_ptr<PostInfo> MakePost(const PostFields& fields) {
+        const std::int32_t count = fields.thumbCount >= 0 ? fields.thumbCount : static_cast<std::int32_t>(fields.pictures.size());
+        auto owner = fields.owner ? MakeOwner(*fields.owner) : nullptr;
+        return std::make_shared<PostInfo>(fields.id, "origin", fields.noOrigin, fields.pictures, count, "", false, false, nullptr, owner,
+                                          std::make_shared<FixedToggle>(false), 0, 0, fields.type,
                                           std::make_shared<FixedToggle>(false), pb::PostLabelType::NONE, 0, 0, false,
-                                          spec.rental, pb::MixMashUpPublishOption::NONE, pb::MixMashUpPublishOption::NONE, "",
-                                          spec.body, spec.tags, 0);
+                                          fields.rental, pb::MixMashUpPublishOption::NONE, pb::MixMashUpPublishOption::NONE, "",
+                                          fields.body, fields.tags, 0);
     }
 
     std::shared_ptr<PostInfo> MakeShopPost(const pb::PostShopInfo& shop, PostType type = PostType::ShopSolo) {
