@@ -226,6 +226,24 @@ TEST(CoordSideMenusTest, TheDeleteButtonOfARowReportsItsItem) {
     EXPECT_EQ(scene.deleted, (Ids{"a1"}));
 }
 
+TEST(CoordSideMenusTest, ADeleteThatRebuildsTheColumnInsideItsOwnTapIsSafe) {
+    SideMenuScene scene;
+    Ids worn{"a1", "a2", "a3"};
+    CoordListLeftSideMenu::DeleteHandler onDelete;
+    onDelete = [&](const std::string& id) {
+        std::erase(worn, id);
+        scene.left->SetItemList(worn, pb::HAIR_ACC, true, {}, onDelete);
+    };
+    scene.left->SetItemList(worn, pb::HAIR_ACC, false, {}, onDelete);
+    Click(scene.Row("a2")->Tile()->delete_.Get());
+    EXPECT_EQ(scene.Column(), (Ids{"-", "-", "-", "a3", "a1"}));
+    Click(scene.Row("a1")->Tile()->delete_.Get());
+    scene.clock.AdvanceFrames(6, Step);
+    EXPECT_EQ(scene.Column(), (Ids{"-", "-", "-", "-", "a3"}));
+    EXPECT_TRUE(scene.Row("a3")->IsLocked());
+    EXPECT_EQ(Engine::Tweens::ActiveCount(), 0);
+}
+
 TEST(CoordSideMenusTest, SiblingPlacesMapToTheListFromItsEndAndEmptySlotsToNothing) {
     SideMenuScene scene;
     scene.Set({"a1", "a2", "a3"}, pb::HAIR_ACC, false);
