@@ -81,6 +81,7 @@
 #include "tools/ToolSupport.h"
 #include "tools/coordprobe/ProbeLines.h"
 #include "tools/coordprobe/SeededPost.h"
+#include "tools/coordprobe/SceneSideCommands.h"
 
 #ifndef PLUMETTA_BUILD_CONTENT
 #define PLUMETTA_BUILD_CONTENT ""
@@ -305,6 +306,7 @@ public:
             if (!Engine::Screenshot::WritePng(words[1])) throw Engine::IOException("the frame could not be written to " + words[1]);
             return;
         }
+        if (side.Run(words, *app, Scene())) return;
         throw BadLine{"unknown command '" + command + "' (see --help)"};
     }
 
@@ -485,6 +487,7 @@ private:
     std::set<std::int32_t> reportedDialogs;
     std::set<std::int32_t> reportedToasts;
     std::map<std::int32_t, std::string> openScreens;
+    Tools::CoordSceneSide::Commands side{[](const std::string& line) { Print(line); }, [this] { Frame(); }};
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace Tamsine::UI {
 class ICoordAdjust {
 public:
     using ChangeCategory = std::function<void(pb::ItemCategory)>;
-    // The (size, distance, position) steps of a category.
+    // The (size, position, distance) steps of a category.
     using GetAdjust = std::function<std::array<std::int32_t, 3>(pb::ItemCategory)>;
     using GetHeadRotate = std::function<float()>;
 

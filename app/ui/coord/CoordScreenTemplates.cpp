@@ -142,12 +142,6 @@ CoordAvatar* BuildCoordAvatar(Engine::Transform* parent) {
     return view;
 }
 
-CoordAdjust* BuildCoordAdjust(Engine::Transform* parent) {
-    Engine::GameObject* panel = nullptr;
-    auto* view = ScreenOfCoordScreens<CoordAdjust>("CoordAdjust", parent, {750, 420}, {0, -457}, false, panel);
-    return view;
-}
-
 CoordMenu* BuildCoordMenu(Engine::Transform* parent) {
     Engine::GameObject* panel = nullptr;
     auto* view = ScreenOfCoordScreens<CoordMenu>("CoordMenu", parent, {720, 900}, {0, 0}, true, panel);
@@ -240,7 +234,7 @@ void RegisterCoordScreen(SubLayerType kind, F builder) {
 void CoordScreenTemplates::Register() {
     RegisterCoordScreen(SubLayerType::CoordList, &BuildCoordList);
     RegisterCoordScreen(SubLayerType::CoordAvatar, &BuildCoordAvatar);
-    RegisterCoordScreen(SubLayerType::CoordAdjust, &BuildCoordAdjust);
+    CoordAdjust::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordMenu, &BuildCoordMenu);
     RegisterCoordScreen(SubLayerType::CoordAI, &BuildCoordAI);
     RegisterCoordScreen(SubLayerType::CoordLog, &BuildCoordLog);

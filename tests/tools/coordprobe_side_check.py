@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""End-to-end checks of build/bin/coordprobe scene's worn-item column, theme list and adjust panel
+commands on a seeded local server: the column of the opening category shows its empty slots,
+a drag onto an empty slot maps to no pair, the theme list prints its rows, the adjust panel opened
+by the editor's Adjust code shows exactly the rows of each tab and reports what the sliders move
+(and nothing for switching tabs); bad lines exit 2.
+
+Usage: coordprobe_side_check.py TOOL_DIR
+"""
+import json
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message, file=sys.stderr)
+
+
+def run(tool, args, lines):
+    return subprocess.run([str(tool), *args], input="\n".join(lines) + "\n", capture_output=True, text=True,
+                          timeout=600)
+
+
+def texts(stdout):
+    out = []
+    for line in stdout.splitlines():
+        match = re.match(r"^(\d+) (.*)$", line)
+        check(match is not None, "a line without its frame number: " + line)
+        if match:
+            out.append(match.group(2))
+    return out
+
+
+TAB_ROWS = {
+    "Hair": "hairBrightness",
+    "Eye": "size,position,distance,colorTint",
+    "Eyebrow": "position,eyebrowOption",
+    "Nose": "position",
+    "Lip": "position",
+    "Faceline": "headRotate,headScale",
+}
+
+
+def main():
+    tool = Path(sys.argv[1]) / "coordprobe"
+    with tempfile.TemporaryDirectory() as folder:
+        work = Path(folder)
+        seed = work / "seed.json"
+        seed.write_text(json.dumps({"accounts": [{
+            "uid": "side-guest",
+            "signin": {"profile": {"name": "Ann", "mid": "mid-side", "avatars": [{"avatar_id": 7, "name": "Rin"}]}},
+        }]}))
+        base = ["scene", "--seed", str(seed), "--db", str(work / "db"),
+                "--arg", 'newPostParam={"postType": 1, "startEditMode": 0, "avatarId": 0}']
+
+        script = ["wait 1", "print side", "side drag 0 1", "print themes", "event 130", "wait 1"]
+        for tab in TAB_ROWS:
+            script += ["adjust tab " + tab, "print adjust"]
+        script += ["adjust tab Eye", "slider size 3", "slider colorTint 11", "adjust tab Eyebrow",
+                   "slider eyebrowOption 1", "print adjust"]
+        result = run(tool, base, script)
+        check(result.returncode == 0, "the side script ran: " + result.stderr)
+        lines = texts(result.stdout)
+        side = [t for t in lines if t.startswith("side ")]
+        check(len(side) >= 1 and re.fullmatch(r"side [^ ]+", side[0]) is not None, "the column prints: " + str(side))
+        if side:
+            rows = side[0][len("side "):].split(",")
+            # Empty slots come first, then items; a column is one row or the category's slots.
+            seen_item = False
+            for row in rows:
+                if row != "-":
+                    seen_item = True
+                check(not (seen_item and row == "-"), "no empty slot under an item: " + side[0])
+        check(any(t.startswith("sidelocked ") for t in lines), "the locked rows print: " + result.stdout)
+        check("side pair none" in lines, "a drag between empty slots maps to no pair: " + result.stdout)
+        for t in lines:
+            if t.startswith("row "):
+                check(re.fullmatch(r'row (name ".*"|label "(レンタル|所持アイテム)"|tiles [^ ]+)', t) is not None,
+                      "a theme row line: " + t)
+        adjust = [t for t in lines if re.fullmatch(r"adjust [A-Za-z]+ [A-Za-z,]+", t) and t.split()[1] in TAB_ROWS]
+        expected = ["adjust %s %s" % (tab, rows) for tab, rows in TAB_ROWS.items()] + [
+            "adjust Eyebrow position,eyebrowOption"]
+        check(adjust == expected, "each tab shows exactly its rows: " + str(adjust))
+        reports = [t for t in lines if re.fullmatch(r"adjust [a-zA-Z]+ -?[0-9.]+", t)]
+        check(reports == ["adjust size 3", "adjust colorTint 10", "adjust eyebrowOption 1"],
+              "only the moved controls report, in range: " + str(reports))
+
+        for bad in (["slider size x"], ["slider hue 1"], ["slider eyebrowOption 2"], ["side drag a b"],
+                    ["adjust tab Skin"]):
+            result = run(tool, base, ["wait 1", *bad])
+            check(result.returncode == 2, "a bad or early line exits 2: %s -> %d %s" % (bad, result.returncode, result.stderr))
+
+    if failures:
+        print("%d check(s) failed" % len(failures), file=sys.stderr)
+        return 1
+    print("coordprobe side checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

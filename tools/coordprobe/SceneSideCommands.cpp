@@ -1,0 +1,292 @@
+#include "tools/coordprobe/SceneSideCommands.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "app/application/ApplicationOperator.h"
+#include "app/coord/model/CoordListItemData.h"
+#include "app/coord/model/Model.h"
+#include "app/coord/model/ThemeInfo.h"
+#include "app/coord/scene/CoordModel.h"
+#include "app/coord/scene/CoordScene.h"
+#include "app/define/LayerType.h"
+#include "app/define/SubLayerType.h"
+#include "app/filter/FilterModel.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/ExToggle.h"
+#include "app/ui/coord/CoordAdjust.h"
+#include "app/ui/coord/CoordEquipListItem.h"
+#include "app/ui/coord/CoordList.h"
+#include "app/ui/coord/CoordListLeftSideMenu.h"
+#include "app/ui/coord/CoordListPartsTemplates.h"
+#include "app/ui/coord/ThemeList.h"
+#include "app/ui/coord/ThemeListItems.h"
+#include "app/ui/layer/LayerHandler.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Slider.h"
+#include "tools/coordprobe/ProbeLines.h"
+
+namespace Tools::CoordSceneSide {
+
+const char* const Usage =
+    "  print side                     -> side ROWS (the worn-item column top to bottom: ids, - for an empty slot,\n"
+    "                                    once its animations ended) and sidelocked ROWS (the locked ones, or none)\n"
+    "  side drag FROM TO              (a row dragged from sibling place FROM to TO) -> side pair A B | side pair none\n"
+    "  print themes                   -> row name NAME-JSON | row label TEXT-JSON | row tiles IDS, per theme-list row\n"
+    "  adjust tab NAME                (a tab of the adjust panel, opened when the editor has not: Hair Eye Eyebrow\n"
+    "                                  Nose Lip Faceline)\n"
+    "  slider NAME VALUE              (size position distance hairBrightness headRotate headScale colorTint;\n"
+    "                                  eyebrowOption 0|1) as the user moves it\n"
+    "  print adjust                   -> adjust TAB ROWS (the marked tab and the shown rows)\n"
+    "Lines as they happen: adjust PART VALUE for each value the adjust panel reports.\n";
+
+namespace {
+
+using Tamsine::UI::CoordAdjust;
+using Tamsine::UI::CoordEquipListItem;
+using Tamsine::UI::CoordListLeftSideMenu;
+using Tools::ProbeLines::BadLine;
+using Tools::ProbeLines::Integer;
+using Tools::ProbeLines::JsonText;
+
+constexpr int MaxSettleFrames = 600;
+constexpr const char* TabNames[CoordAdjust::TabCount] = {"Hair", "Eye", "Eyebrow", "Nose", "Lip", "Faceline"};
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string line;
+    for (const std::string& part : parts) line += (line.empty() ? "" : ",") + part;
+    return line;
+}
+
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+struct PanelPart {
+    const char* name;
+    Engine::ObjectRef<Engine::Slider> CoordAdjust::*slider;
+};
+
+constexpr PanelPart SliderParts[] = {
+    {"size", &CoordAdjust::size},
+    {"position", &CoordAdjust::position},
+    {"distance", &CoordAdjust::distance},
+    {"hairBrightness", &CoordAdjust::hairBrightness},
+    {"headRotate", &CoordAdjust::headRotate},
+    {"headScale", &CoordAdjust::headScale},
+    {"colorTint", &CoordAdjust::colorTint},
+};
+
+template <class T>
+T* FindOnLayers(Tamsine::ApplicationOperator& app) {
+    for (Tamsine::LayerType layer : app.Layer()->LayerTypes()) {
+        Engine::RectTransform* content = app.Layer()->GetContentTransform(layer);
+        if (!content) continue;
+        for (T* found : content->gameObject()->GetComponentsInChildren<T>())
+            if (!found->gameObject()->IsBeingDestroyed()) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Commands::Commands(Print print, Frame frame) : print(std::move(print)), frame(std::move(frame)) {}
+
+Commands::~Commands() { panelReports.Dispose(); }
+
+bool Commands::Run(const std::vector<std::string>& words, Tamsine::ApplicationOperator& app,
+                   Tamsine::Coord::CoordScene* scene) {
+    const std::string& command = words[0];
+    const auto needScene = [&]() -> Tamsine::Coord::CoordScene& {
+        if (!scene || !scene->Model()) throw BadLine{command + ": the outfit scene is not open"};
+        return *scene;
+    };
+    if (command == "print" && words.size() == 2 && words[1] == "side") {
+        SyncSide(app, needScene());
+        PrintSide();
+        return true;
+    }
+    if (command == "side" && words.size() == 4 && words[1] == "drag") {
+        SyncSide(app, needScene());
+        Drag(static_cast<std::int32_t>(Integer(words[2], -1000, 1000)),
+             static_cast<std::int32_t>(Integer(words[3], -1000, 1000)), needScene());
+        return true;
+    }
+    if (command == "print" && words.size() == 2 && words[1] == "themes") {
+        PrintThemes(app, needScene());
+        return true;
+    }
+    if (command == "adjust" && words.size() == 3 && words[1] == "tab") {
+        CoordAdjust& panel = Panel(app, scene);
+        for (std::size_t i = 0; i < CoordAdjust::TabCount; ++i)
+            if (words[2] == TabNames[i]) {
+                Tamsine::UI::ExButton::SetAnyProcess(false);
+                if (panel.categoryButtons[i]) panel.categoryButtons[i]->onClick().Invoke();
+                frame();
+                return true;
+            }
+        throw BadLine{"adjust tab takes Hair, Eye, Eyebrow, Nose, Lip or Faceline: " + words[2]};
+    }
+    if (command == "slider" && words.size() == 3) {
+        CoordAdjust& panel = Panel(app, scene);
+        if (words[1] == "eyebrowOption") {
+            const bool on = Integer(words[2], 0, 1) == 1;
+            if (panel.eyebrowOption) panel.eyebrowOption->SetIsOn(on);
+            frame();
+            return true;
+        }
+        for (const PanelPart& part : SliderParts)
+            if (words[1] == part.name) {
+                const auto value = static_cast<float>(Integer(words[2], -1000000, 1000000));
+                if (Engine::Slider* slider = (panel.*part.slider).Get()) slider->SetValue(value);
+                frame();
+                return true;
+            }
+        throw BadLine{"slider: no part named " + words[1]};
+    }
+    if (command == "print" && words.size() == 2 && words[1] == "adjust") {
+        CoordAdjust& panel = Panel(app, scene);
+        const std::int32_t tab = panel.MarkedTab();
+        std::vector<std::string> rows;
+        for (const PanelPart& part : SliderParts)
+            if (CoordAdjust::RowShown((panel.*part.slider).Get())) rows.push_back(part.name);
+        if (CoordAdjust::RowShown(panel.eyebrowOption.Get())) rows.push_back("eyebrowOption");
+        print(std::string("adjust ") + (tab >= 0 ? TabNames[tab] : "-") + " " + (rows.empty() ? "-" : Joined(rows)));
+        return true;
+    }
+    return false;
+}
+
+// The column is built once over the item list screen and given the model's list whenever it
+// changed, as the editor would after each step.
+void Commands::SyncSide(Tamsine::ApplicationOperator& app, Tamsine::Coord::CoordScene& scene) {
+    if (!side) {
+        Tamsine::UI::CoordListPartsTemplates::Register();
+        Engine::Transform* parent = nullptr;
+        if (auto* list = FindOnLayers<Tamsine::UI::CoordList>(app)) parent = list->transform();
+        else parent = app.Layer()->GetContentTransform(Tamsine::LayerType::Middle);
+        if (!parent) throw BadLine{"print side: the editor has no screen to hold the column"};
+        side = Engine::ObjectRef<CoordListLeftSideMenu>(
+            Engine::Template<CoordListLeftSideMenu>::Load(CoordListLeftSideMenu::TemplatePath).Instantiate(parent));
+        static_cast<Engine::RectTransform*>(side->transform())->SetAnchoredPosition({0, -120});
+        frame();
+    }
+    Tamsine::Coord::Model& model = scene.Model()->Coord();
+    const pb::ItemCategory category = model.CurrentCategory();
+    std::vector<std::string> ids;
+    const bool stackable = (category >= pb::HAIR_ACC && category <= pb::BACK_BODY) || category == pb::TOP ||
+                           category == pb::BOTTOM;
+    if (const std::vector<std::string>* worn = model.GetCurrentAvatarAccessoryItems(category)) ids = *worn;
+    else if (const auto layer = model.LayeringList().find(category); layer != model.LayeringList().end()) ids = layer->second;
+    if (ids == shownIds && static_cast<int>(category) == shownCategory) return;
+    const bool sameCategory = static_cast<int>(category) == shownCategory;
+    CoordListLeftSideMenu::DeleteHandler onDelete;
+    if (stackable) onDelete = [&model](const std::string& id) { model.DetachItem(id, false); };
+    side->SetItemList(ids, category, sameCategory, {}, onDelete);
+    shownIds = ids;
+    shownCategory = static_cast<int>(category);
+}
+
+void Commands::PrintSide() {
+    const auto busy = [this] {
+        if (!side->LeavingRows().empty()) return true;
+        for (CoordEquipListItem* row : side->Rows())
+            if (row->IsAnimating()) return true;
+        return false;
+    };
+    for (int i = 0; i < MaxSettleFrames && busy(); ++i) frame();
+    std::vector<std::string> rows, locked;
+    for (CoordEquipListItem* row : side->Rows()) {
+        const std::string shown = row->ItemId().empty() ? "-" : row->ItemId();
+        rows.push_back(shown);
+        if (row->IsLocked()) locked.push_back(shown);
+    }
+    print("side " + (rows.empty() ? std::string("-") : Joined(rows)));
+    print("sidelocked " + (locked.empty() ? std::string("none") : Joined(locked)));
+}
+
+// What the editor does with a reported drag: the pair's drawing order swaps in the model and in
+// the column's list.
+void Commands::Drag(std::int32_t from, std::int32_t to, Tamsine::Coord::CoordScene& scene) {
+    const auto pair = side->GetChangeItemIdPair(from, to);
+    if (!pair) {
+        print("side pair none");
+        return;
+    }
+    print("side pair " + pair->first + " " + pair->second);
+    scene.Model()->Coord().ChangeAttachOrder(pair->first, pair->second);
+    side->ChangeItemListOrder(pair->first, pair->second);
+    frame();
+}
+
+void Commands::PrintThemes(Tamsine::ApplicationOperator& app, Tamsine::Coord::CoordScene& scene) {
+    if (!themes) {
+        Tamsine::UI::CoordListPartsTemplates::Register();
+        Engine::Transform* parent = app.Layer()->GetContentTransform(Tamsine::LayerType::Middle);
+        if (auto* list = FindOnLayers<Tamsine::UI::CoordList>(app)) parent = list->transform();
+        if (!parent) throw BadLine{"print themes: the editor has no screen to hold the list"};
+        themes = Engine::ObjectRef<Tamsine::UI::ThemeList>(
+            Engine::Template<Tamsine::UI::ThemeList>::Load(Tamsine::UI::ThemeList::TemplatePath).Instantiate(parent));
+        frame();
+    }
+    Tamsine::Filter::FilterModel filter(app.Master() ? &app.Master()->Item() : nullptr);
+    const auto list = scene.Model()->Coord().Theme().GetThemeInfoList(pb::THEME_ALL, filter, true);
+    themes->Open(list ? *list : std::vector<Tamsine::Coord::ThemeInfo>{});
+    frame();
+    for (const auto& record : themes->DisplayData()->Items()) {
+        if (const auto* name = dynamic_cast<const Tamsine::UI::ThemeNameItem::Data*>(record.get())) {
+            print("row name " + JsonText(name->label));
+        } else if (const auto* label = dynamic_cast<const Tamsine::UI::ThemeItemOwnerLabelItem::Data*>(record.get())) {
+            print("row label " + JsonText(label->isRental ? Tamsine::UI::ThemeItemOwnerLabelItem::RentalText
+                                                          : Tamsine::UI::ThemeItemOwnerLabelItem::OwnText));
+        } else if (const auto* group = dynamic_cast<const Tamsine::UI::ThemeItemGroup::Data*>(record.get())) {
+            std::vector<std::string> ids;
+            for (const auto& item : group->ItemList) ids.push_back(item->ItemId());
+            print("row tiles " + Joined(ids));
+        }
+    }
+}
+
+// The open panel; the first time it is seen its reports are printed from then on. An editor that
+// does not open it on its Adjust code has it opened here, set up on the current category.
+CoordAdjust& Commands::Panel(Tamsine::ApplicationOperator& app, Tamsine::Coord::CoordScene* scene) {
+    CoordAdjust* panel = FindOnLayers<CoordAdjust>(app);
+    if (!panel) {
+        if (!scene || !scene->Model()) throw BadLine{"the adjust panel needs the outfit scene"};
+        auto open = app.Layer()->AddFirstAsync<CoordAdjust>(Tamsine::LayerType::Middle, Tamsine::SubLayerType::CoordAdjust);
+        for (int i = 0; i < MaxSettleFrames && !open.IsCompleted(); ++i) frame();
+        panel = open.IsCompleted() ? open.Result() : nullptr;
+        if (!panel) throw BadLine{"the adjust panel could not be opened"};
+        const pb::ItemCategory category = scene->Model()->Coord().CurrentCategory();
+        panel->Setup(category == pb::ITEM_CATEGORY_NONE ? pb::HAIR : category, {},
+                     [](pb::ItemCategory) { return std::array<std::int32_t, 3>{}; }, false, [] { return 0.0f; }, 0, 0,
+                     0);
+        for (int i = 0; i < 30; ++i) frame();
+    }
+    if (heardPanel.Get() != panel) {
+        panelReports.Clear();
+        heardPanel = Engine::ObjectRef<CoordAdjust>(panel);
+        const auto report = [this](const char* name) {
+            return [this, name](const float& value) { print(std::string("adjust ") + name + " " + Number(value)); };
+        };
+        panelReports.Add(panel->sizeSubject.Subscribe(report("size")));
+        panelReports.Add(panel->positionSubject.Subscribe(report("position")));
+        panelReports.Add(panel->distanceSubject.Subscribe(report("distance")));
+        panelReports.Add(panel->hairBrightnessSubject.Subscribe(report("hairBrightness")));
+        panelReports.Add(panel->headRotateSubject.Subscribe(report("headRotate")));
+        panelReports.Add(panel->headScaleSubject.Subscribe(report("headScale")));
+        panelReports.Add(panel->colorTintSubject.Subscribe(report("colorTint")));
+        panelReports.Add(panel->eyebrowOptionSubject.Subscribe(
+            [this](const bool& on) { print(std::string("adjust eyebrowOption ") + (on ? "1" : "0")); }));
+    }
+    return *panel;
+}
+
+}  // namespace Tools::CoordSceneSide
