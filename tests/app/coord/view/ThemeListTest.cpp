@@ -40,7 +40,7 @@ using Tamsine::UI::ThemeList;
 using Tamsine::UI::ThemeNameItem;
 using Lines = std::vector<std::string>;
 
-struct ItemSpec {
+struct ItemFields {
     std::string id;
     pb::ItemCategory category = pb::DRESS;
     bool rental = false;
@@ -49,28 +49,28 @@ struct ItemSpec {
     int count = 1;
 };
 
-std::shared_ptr<CoordListItemData> MakeItem(const ItemSpec& spec) {
+std::shared_ptr<CoordListItemData> MakeItem(const ItemFields& fields) {
     return std::make_shared<CoordListItemData>(
-        spec.id, std::vector<pb::ItemMaster::ThemeInfo>{}, spec.category, pb::ItemRarity::NONE,
-        Engine::Rx::ReactiveProperty<int>(spec.count), 0, 0, 0, Engine::Rx::ReactiveProperty<bool>(false), spec.flags,
-        spec.rental, spec.rented);
+        fields.id, std::vector<pb::ItemMaster::ThemeInfo>{}, fields.category, pb::ItemRarity::NONE,
+        Engine::Rx::ReactiveProperty<int>(fields.count), 0, 0, 0, Engine::Rx::ReactiveProperty<bool>(false), fields.flags,
+        fields.rental, fields.rented);
 }
 
-ThemeInfo Theme(std::string name, const std::vector<ItemSpec>& items) {
+ThemeInfo Theme(std::string name, const std::vector<ItemFields>& items) {
     ThemeInfo theme;
     theme.ThemeName = std::move(name);
-    for (const ItemSpec& spec : items) theme.ItemList.push_back(MakeItem(spec));
+    for (const ItemFields& fields : items) theme.ItemList.push_back(MakeItem(fields));
     return theme;
 }
 
 // `count` owned dresses named PREFIX1, PREFIX2, ...
-std::vector<ItemSpec> Owned(const std::string& prefix, int count, pb::ItemCategory category = pb::DRESS) {
-    std::vector<ItemSpec> items;
+std::vector<ItemFields> Owned(const std::string& prefix, int count, pb::ItemCategory category = pb::DRESS) {
+    std::vector<ItemFields> items;
     for (int i = 1; i <= count; ++i) items.push_back({prefix + std::to_string(i), category});
     return items;
 }
 
-std::vector<ItemSpec> Join(std::vector<ItemSpec> a, const std::vector<ItemSpec>& b) {
+std::vector<ItemFields> Join(std::vector<ItemFields> a, const std::vector<ItemFields>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
