@@ -69,12 +69,7 @@ CoordAvatar* CoordAvatar::BuildTemplate(Engine::Transform* parent) {
     return view;
 }
 
-CoordAvatar::CoordAvatar() {
-    createRenderTextureFunc = [self = Engine::ObjectRef<CoordAvatar>(this)] {
-        if (const CoordAvatar* view = self.Get()) return view->CreateRenderTexture();
-        return Post::Define::CreatePostRenderTexture();
-    };
-}
+CoordAvatar::CoordAvatar() = default;
 
 CoordAvatar::~CoordAvatar() = default;
 
@@ -92,6 +87,11 @@ std::shared_ptr<Engine::RenderTexture> CoordAvatar::CreateRenderTexture() const 
 void CoordAvatar::Setup(Post::PostCameraManager* manager, Engine::Vector2 canvasSize, float listHeight) {
     Record("Setup", manager != nullptr, canvasSize.x, canvasSize.y, listHeight);
     cameraManager = Engine::ObjectRef<Post::PostCameraManager>(manager);
+    // The rig may outlive the view: once the view is gone its factory gives the standard texture.
+    createRenderTextureFunc = [self = Engine::ObjectRef<CoordAvatar>(this)] {
+        if (const CoordAvatar* view = self.Get()) return view->CreateRenderTexture();
+        return Post::Define::CreatePostRenderTexture();
+    };
     if (CoordAvatarMover* mover = coordAvatarMover.Get()) mover->Setup(manager);
     if (const Engine::RectTransform* parent = avatarRenderParent.Get()) defaultPosition = parent->localPosition();
     SetTargetTexture();
@@ -147,6 +147,8 @@ void CoordAvatar::SetAvatarMoverEnable(bool enable) {
     Record("SetAvatarMoverEnable", enable);
     if (CoordAvatarMover* mover = coordAvatarMover.Get()) mover->SetEnable(enable);
 }
+
+Post::PostCameraManager* CoordAvatar::CameraManager() const { return cameraManager.Get(); }
 
 bool CoordAvatar::AvatarMoverEnabled() const {
     const CoordAvatarMover* mover = coordAvatarMover.Get();

@@ -58,6 +58,8 @@ public:
     // How far the picture is stretched now; 0 at its normal size.
     float Stretch() const { return stretch; }
     Engine::Vector2 DefaultSize() const { return defaultSize; }
+    // The rig from Setup, or null once it is gone.
+    Post::PostCameraManager* CameraManager() const;
     Engine::Vector3 DefaultPosition() const { return defaultPosition; }
     // The rig's texture factory of this view: textures of the picture's size.
     std::shared_ptr<Engine::RenderTexture> CreateRenderTexture() const;
