@@ -69,7 +69,7 @@ ExButton* ButtonOfCoordMenu(const char* name, Engine::Transform* parent, Engine:
     image->SetColor(color);
     auto* button = go->AddComponent<ExButton>();
     button->SetTargetGraphic(image);
-    ExTmpText* text = LabelOfCoordMenu("label", go->transform(), size, {}, 26, Engine::Color::white());
+    ExTmpText* text = LabelOfCoordMenu("label", go->transform(), size, {}, 30, Engine::Color::white());
     text->SetText(label);
     if (labelOut) *labelOut = text;
     return button;
@@ -155,9 +155,9 @@ CoordMenu* CoordMenu::BuildTemplate(Engine::Transform* parent) {
     view->decoParent = Engine::ObjectRef<Engine::RectTransform>(RectOfCoordMenu(decorations));
 
     Engine::Transform* entries = panel->transform();
-    EntryOfCoordMenu("avatarBtn", entries, UiEvent::MenuCustomAvatar, {-230, -60}, "アバターコーデ");
-    EntryOfCoordMenu("roomBtn", entries, UiEvent::MenuCustomRoom, {0, -60}, "ルームコーデ");
-    EntryOfCoordMenu("themeBtn", entries, UiEvent::MenuCustomTheme, {230, -60}, "テーマコーデ");
+    EntryOfCoordMenu("avatarBtn", entries, UiEvent::MenuCustomAvatar, {-230, -60}, "アバター");
+    EntryOfCoordMenu("roomBtn", entries, UiEvent::MenuCustomRoom, {0, -60}, "ルーム");
+    EntryOfCoordMenu("themeBtn", entries, UiEvent::MenuCustomTheme, {230, -60}, "テーマ");
     view->choiceBtn = Engine::ObjectRef<CoordUIEvent>(EntryOfCoordMenu("choiceBtn", entries, UiEvent::MenuAI, {-230, -160}, "おまかせ"));
     view->logBtn = Engine::ObjectRef<CoordUIEvent>(EntryOfCoordMenu("logBtn", entries, UiEvent::MenuLog, {0, -160}, "過去のコーデ"));
     ExTmpText* draftLabel = nullptr;
@@ -265,6 +265,9 @@ Engine::GameObject* CoordMenu::CreateDecoration(const Coord::DecoItem& item, Eng
             balloon->Setup(value, entry ? entry->TextRectSize : Engine::Vector2{},
                            entry ? entry->TextPosition : Engine::Vector2{}, item.TextColor, item.TextSize,
                            item.TextAlign, item.IsFlip);
+            // The balloon keeps its template's area for a zero size; a key missing from the table
+            // has no area at all.
+            if (Engine::RectTransform* area = balloon->textRect.Get(); area && !entry) area->SetSizeDelta({0, 0});
             if (auto* image = balloon->gameObject()->GetComponent<Engine::Image>()) {
                 image->SetSprite(entry ? entry->Sprite : nullptr);
                 // Without the entry's graphic a plain image would draw a box; nothing is drawn.

@@ -5,6 +5,9 @@
 #include "app/coord/view/ICoordMenu.h"
 #include "app/ui/coord/CoordViewBase.h"
 #include "engine/core/Vector3.h"
+#include "app/ui/deco/Balloon.h"
+#include "app/ui/deco/TextStamp.h"
+#include "app/utility/graphics/AnimatedImage.h"
 #include "engine/scene/Template.h"
 
 namespace Engine {
@@ -13,10 +16,7 @@ class RectTransform;
 }  // namespace Engine
 
 namespace Tamsine {
-class AnimatedImage;
-class Balloon;
 class BalloonSpriteHolder;
-class TextStamp;
 }  // namespace Tamsine
 
 namespace Tamsine::UI {
