@@ -75,6 +75,7 @@
 #include "tools/ToolSupport.h"
 #include "tools/coordprobe/ProbeLines.h"
 #include "tools/coordprobe/SeededPost.h"
+#include "tools/coordprobe/SceneLiveCommands.h"
 #include "tools/coordprobe/ScenePrompt.h"
 
 #ifndef PLUMETTA_BUILD_CONTENT
@@ -1163,7 +1164,7 @@ private:
 
 int main(int argc, char** argv) {
     if (Tools::AsksForHelp(argc, argv)) {
-        std::cout << Usage << CoordFilterProbe::Usage << '\n' << Tools::CoordScenePrompt::Usage;
+        std::cout << Usage << CoordFilterProbe::Usage << '\n' << Tools::CoordScenePrompt::Usage << Tools::CoordSceneLive::Usage;
         return 0;
     }
     if (argc >= 2 && std::string_view(argv[1]) == "filter") return CoordFilterProbe::Run(argc, argv);

@@ -80,6 +80,7 @@
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
 #include "tools/coordprobe/ProbeLines.h"
+#include "tools/coordprobe/SceneLiveCommands.h"
 #include "tools/coordprobe/SeededPost.h"
 
 #ifndef PLUMETTA_BUILD_CONTENT
@@ -305,6 +306,7 @@ public:
             if (!Engine::Screenshot::WritePng(words[1])) throw Engine::IOException("the frame could not be written to " + words[1]);
             return;
         }
+        if (CoordSceneLive::Run(words, *app->Layer(), [this] { Frame(); }, Print)) return;
         throw BadLine{"unknown command '" + command + "' (see --help)"};
     }
 
