@@ -204,8 +204,10 @@ TEST_F(CoordMenuTest, TheMenuDrawsItsTitleAndEntriesInEveryMode) {
         auto picture = Engine::Texture2D::Create(750, 1084);
         picture->SetPixels(std::vector<Engine::Color>(750 * 1084, Engine::Color(0.75f, 0.85f, 0.95f, 1)));
         picture->Apply();
-        menu->Setup(false, mode.rental, mode.multi, titles[index], picture,
-                    {Deco(DecoType::Text, "かわいい", {0, 200, 0}, 1, 10)}, 0);
+        DecoItem stamp = Deco(DecoType::Text, "かわいい", {0, 200, 0}, 2, 0);
+        stamp.TextColor = {0.1f, 0.1f, 0.1f, 1};
+        stamp.TextBgColor = {1, 1, 1, 1};
+        menu->Setup(false, mode.rental, mode.multi, titles[index], picture, {stamp}, 0);
         clock.AdvanceSeconds(0.5);
         const auto file = ScreenText::PictureFolder() / ("coord_menu_" + std::string(mode.name) + ".png");
         ASSERT_TRUE(Engine::Screenshot::WritePng(file.string()));
