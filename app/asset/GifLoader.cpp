@@ -5,6 +5,9 @@
 #include <system_error>
 
 #include "app/asset/GifData.h"
+#include "app/asset/GifHosts.h"
+#include "engine/render/Texture2D.h"
+#include "engine/rx/Operators.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Debug.h"
 #include "engine/rx/Factories.h"
@@ -186,6 +189,17 @@ Engine::Rx::Observable<GifLoader::Data> GifLoader::LoadAsync(std::string url, bo
     requests_.push_back(std::move(request));
     downloader_->AddRequest(std::move(job), local);
     return subject;
+}
+
+Engine::Rx::Observable<GifLoader::Data> GifLoader::LoadPostedAsync(std::string url) {
+    if (!GifHosts::IsAllowed(url)) return Engine::Rx::Return(Data());
+    return LoadAsync(std::move(url)).Select([](const Data& data) -> Data {
+        if (!data) return data;
+        if (data->Frames.size() > PostedGifMaxFrames) return Data();
+        for (const auto& frame : data->Frames)
+            if (frame && (frame->width() > PostedGifMaxSide || frame->height() > PostedGifMaxSide)) return Data();
+        return data;
+    });
 }
 
 void GifLoader::OnResult(const Brivel::Asset::RequestResult<GifResult>& result) {

@@ -53,6 +53,11 @@ public:
     // for an empty or refused address or a GIF that could not be had; nothing for a 304 answer.
     // Never an error.
     virtual Engine::Rx::Observable<Data> LoadAsync(std::string url) { return LoadAsync(std::move(url), false); }
+    // A GIF of another user's post: only from a host GifHosts allows (anything else gives null and
+    // is never fetched), and only within PostedGifMaxSide pixels a side and PostedGifMaxFrames.
+    Engine::Rx::Observable<Data> LoadPostedAsync(std::string url);
+    static constexpr int PostedGifMaxSide = 512;
+    static constexpr std::size_t PostedGifMaxFrames = 200;
     // With downloadOnly the GIF is stored on disk but not decoded, and a successful load gives null.
     Engine::Rx::Observable<Data> LoadAsync(std::string url, bool downloadOnly);
     // Trims the memory cache: past its size, unused entries go, oldest first; a size below 1

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "app/asset/GifHosts.h"
 #include "app/config/WebUrlConfiguration.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Utf16.h"
@@ -97,6 +98,7 @@ std::string WriteQuery(const std::vector<QueryParameter>& parameters) {
 std::string TaggedAddress(const GiphySearchRequestData& data) {
     std::string url = data.images.fixed_width.url;
     if (url.empty()) return url;
+    GifHosts::NoteServiceAddress(url);
     GiphyUtility::AddAdditionalParam(url, GiphyUtility::IsVerifiedKey, data.user.is_verified ? "True" : "False");
     return url;
 }
@@ -149,6 +151,12 @@ Engine::Task<std::string> GiphyUtility::Random(GiphyRequester::Type type, Engine
     co_return url;
 }
 
+bool GiphyUtility::IsPlainGiphyId(std::string_view id) {
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
 std::optional<std::string> GiphyUtility::GetGiphyId(std::string_view url) {
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
@@ -170,7 +178,8 @@ Engine::Task<std::vector<std::string>> GiphyUtility::GetGiphyUrls(std::vector<st
     for (const auto& entry : urls) {
         if (entry.starts_with("http")) {
             auto id = GetGiphyId(entry);
-            if (!id || id->empty()) continue;
+            // Stored addresses come from other users' posts: only a plain id goes into a request.
+            if (!id || !IsPlainGiphyId(*id)) continue;
             ids.push_back(std::move(*id));
         } else {
             ids.push_back(entry);

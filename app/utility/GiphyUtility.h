@@ -43,7 +43,10 @@ public:
 
     // The GIF id of a service image address (its second-to-last path piece), or nothing (logged).
     static std::optional<std::string> GetGiphyId(std::string_view url);
-    // Current tagged addresses for stored entries that are addresses or bare ids.
+    // Letters and digits only, at least one.
+    static bool IsPlainGiphyId(std::string_view id);
+    // Current tagged addresses for stored entries that are addresses or bare ids; an address whose id
+    // is not plain letters and digits is left out.
     static Engine::Task<std::vector<std::string>> GetGiphyUrls(std::vector<std::string> urls,
                                                                Engine::CancellationToken ct);
     // Current tagged addresses for GIF ids, at most one per id, in id order within each batch of

@@ -80,6 +80,7 @@
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
 #include "tools/coordprobe/ProbeLines.h"
+#include "tools/coordprobe/SceneLiveCommands.h"
 #include "tools/coordprobe/SeededPost.h"
 #include "tools/coordprobe/SceneSideCommands.h"
 
@@ -307,6 +308,7 @@ public:
             return;
         }
         if (side.Run(words, *app, Scene())) return;
+        if (CoordSceneLive::Run(words, *app->Layer(), [this] { Frame(); }, Print)) return;
         throw BadLine{"unknown command '" + command + "' (see --help)"};
     }
 

@@ -214,7 +214,7 @@ void CoordScene::BuildModels(const std::string& rentalShopId, std::vector<std::p
 
     stampModel = std::make_unique<Stamp::Model>(db, services.bannedGiphyMaster,
                                                 master ? &master->BannedWordGiphySearch() : nullptr, services.postService);
-    coordUsingListModel = std::make_unique<CoordUsingList::CoordUsingListModel>();
+    coordUsingListModel = std::make_unique<CoordUsingList::CoordUsingListModel>(services.bannedGiphyMaster);
 }
 
 CoordScene::IEditor& CoordScene::CoordPresenter() {
@@ -310,7 +310,10 @@ Tutorial::PostCreateTutorialPresenter& CoordScene::Tutorial() {
 
 CoordUsingList::CoordUsingListPresenter& CoordScene::CoordUsingListPresenter() {
     return Lazy(coordUsingListPresenterCache, SceneId(), [this] {
-        return std::make_unique<CoordUsingList::CoordUsingListPresenter>(*coordUsingListModel);
+        IServiceProvider* provider = Provider();
+        MasterHandler* master = provider ? provider->Master() : nullptr;
+        return std::make_unique<CoordUsingList::CoordUsingListPresenter>(SceneId(), Layer(), master ? &master->Item() : nullptr,
+                                                                          *coordUsingListModel);
     });
 }
 

@@ -120,34 +120,9 @@ T* ScreenOfCoordScreens(const char* name, Engine::Transform* parent, Engine::Vec
 CoordList* BuildCoordList(Engine::Transform* parent) { return CoordListTemplate::Build(parent); }
 
 // The upper part of the screen, behind everything else.
-CoordAvatar* BuildCoordAvatar(Engine::Transform* parent) {
-    Engine::GameObject* panel = nullptr;
-    auto* view = ScreenOfCoordScreens<CoordAvatar>("CoordAvatar", parent, {750, 774}, {0, 280}, false, panel);
-    view->background = Engine::ObjectRef<Engine::Image>(panel->GetComponent<Engine::Image>());
-    view->background->SetColor(Engine::Color::white());
-    Engine::GameObject* picture = BoxOfCoordScreens("picture", panel->transform(), {520, 752}, {0, -10});
-    auto* image = picture->AddComponent<Engine::RawImage>();
-    image->SetRaycastTarget(false);
-    view->picture = Engine::ObjectRef<Engine::RawImage>(image);
-    view->titleText->transform()->SetAsLastSibling();
-    return view;
-}
+CoordAvatar* BuildCoordAvatar(Engine::Transform* parent) { return CoordAvatar::BuildTemplate(parent); }
 
-CoordMenu* BuildCoordMenu(Engine::Transform* parent) {
-    Engine::GameObject* panel = nullptr;
-    auto* view = ScreenOfCoordScreens<CoordMenu>("CoordMenu", parent, {720, 900}, {0, 0}, true, panel);
-    view->useCurtain = true;
-    Engine::GameObject* picture = BoxOfCoordScreens("picture", panel->transform(), {260, 376}, {0, 180});
-    view->picture = Engine::ObjectRef<Engine::RawImage>(picture->AddComponent<Engine::RawImage>());
-    EventGridOfCoordScreens(panel->transform(),
-                            {UiEvent::MenuCustomAvatar, UiEvent::MenuCustomRoom, UiEvent::MenuCustomTheme,
-                             UiEvent::MenuAI, UiEvent::MenuLog, UiEvent::MenuConfirm, UiEvent::DraftList,
-                             UiEvent::SaveDraft, UiEvent::ReturnToHome},
-                            -60);
-    view->draftText = Engine::ObjectRef<ExTmpText>(
-        LabelOfCoordScreens("draftCount", panel->transform(), {600, 40}, {0, -300}, 24));
-    return view;
-}
+CoordMenu* BuildCoordMenu(Engine::Transform* parent) { return CoordMenu::BuildTemplate(parent); }
 
 CoordAI* BuildCoordAI(Engine::Transform* parent) {
     Engine::GameObject* panel = nullptr;

@@ -14,11 +14,17 @@ class Texture;
 namespace Tamsine::CoordUsingList {
 
 // One avatar of a coordinate as the items-used list hands it to the outfit view: its id, its name,
-// its head thumbnail once rendered, and what it wears.
+// its head thumbnail once rendered (owned by the record), and what it wears.
 class CoordUsingListAvatarData {
 public:
-    CoordUsingListAvatarData(std::int64_t avatarId, std::string name, ThumbnailCreator::CreateParameter parameter)
-        : avatarId(avatarId), avatarName(std::move(name)), thumbnailCreateParameter(std::move(parameter)) {}
+    // A name of its own.
+    CoordUsingListAvatarData(std::int64_t avatarId, std::string name, ThumbnailCreator::CreateParameter parameter);
+    // A name shared with its source (a post's avatar record), so the view follows it.
+    CoordUsingListAvatarData(std::int64_t avatarId, Engine::Rx::ReactiveProperty<std::string> liveName,
+                             ThumbnailCreator::CreateParameter parameter);
+    ~CoordUsingListAvatarData();
+    CoordUsingListAvatarData(const CoordUsingListAvatarData&) = delete;
+    CoordUsingListAvatarData& operator=(const CoordUsingListAvatarData&) = delete;
 
     std::int64_t avatarId = 0;
     // Empty until rendered.
@@ -29,8 +35,8 @@ public:
     ThumbnailCreator::CreateParameter thumbnailCreateParameter;
 
     bool IsDisposed() const { return disposed_; }
-    // The record no longer updates the views that show it.
-    void Dispose() { disposed_ = true; }
+    // Once: destroys the head texture and completes the head stream.
+    void Dispose();
 
 private:
     bool disposed_ = false;

@@ -74,7 +74,8 @@ void CoordViewBundle::AddGif(const std::string& url) {
     Engine::Transform* parent = entryParent ? entryParent.Get() : transform();
     AnimatedImage* gif = gifTemplate.Instantiate(parent);
     if (!gif) return;
-    // Other users' stickers: the decoder's caps bound what is decoded, and the file is down-sampled.
+    // Other users' stickers: only from the allowed GIF hosts, and the file is down-sampled.
+    gif->fromOtherUsers = true;
     gif->Load(url, false, true, false, 0);
     auto* button = gif->gameObject()->GetComponent<ExButton>();
     if (!button) button = gif->gameObject()->AddComponent<ExButton>();

@@ -90,7 +90,8 @@ Engine::Task<void> AnimatedImage::LoadAsync(std::string url, bool isNativeSize, 
 
     // Done: the frames are on screen, or the loader had nothing to give.
     auto done = std::make_shared<bool>(false);
-    Engine::Disposable subscription = shared.loader->Gif().LoadAsync(url).Subscribe(
+    GifLoader& gifs = shared.loader->Gif();
+    Engine::Disposable subscription = (fromOtherUsers ? gifs.LoadPostedAsync(url) : gifs.LoadAsync(url)).Subscribe(
         [this, token, done, isNativeSize, maxSize](const std::shared_ptr<GifData>& data) {
             if (!data || token.IsCancellationRequested()) return;
             LoadRaw(data, isNativeSize, maxSize);

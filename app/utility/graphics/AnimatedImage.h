@@ -37,6 +37,9 @@ public:
         float EndTime = 0;
     };
 
+    // The GIF comes from another user's post: it loads through the loader's posted-GIF check.
+    bool fromOtherUsers = false;
+
     // Set once at start-up: the GIF source, and the loading indicator's template.
     static void SetLoader(IGifLoader* loader);
 

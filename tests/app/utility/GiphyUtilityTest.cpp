@@ -220,7 +220,9 @@ TEST_F(GiphyUtilityTest, StoredEntriesMayBeAddressesOrIds) {
     LogCapture log;
     const Strings urls = Await(GiphyUtility::GetGiphyUrls(
         {"https://old.example/media/gif001/200w.gif?cid=1&is_verified=False", "gif003", "httpnoslash",
-         "http://old.example/media//200w.gif", "https://old.example/media/gone/200w.gif"},
+         "http://old.example/media//200w.gif", "https://old.example/media/gone/200w.gif",
+         // Another user's address whose id would add to the request is left out.
+         "https://old.example/media/x,gif002&rating=r/200w.gif", "https://old.example/media/gif%2C9/200w.gif"},
         {}));
     EXPECT_EQ(server.Requests().back().target, "/v1/gifs?api_key=test-key&ids=gif001,gif003,gone&rating=g");
     ASSERT_EQ(urls.size(), 2u);

@@ -248,10 +248,10 @@ TEST_F(CoordPresenterTest, TheCameraRigStandsAboveTheAvatarsAndDrawsIntoThePictu
     EXPECT_FLOAT_EQ(rig->MainCamera()->orthographicSize(), 8.0f);
     ASSERT_NE(rig->MainRenderTexture(), nullptr);
     EXPECT_EQ(rig->MainRenderTexture()->width(), 750);
-    EXPECT_EQ(rig->MainRenderTexture()->height(), 1084);
+    EXPECT_EQ(rig->MainRenderTexture()->height(), 920);
     auto* picture = presenter->CoordAvatarView();
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->picture->texture(), rig->MainRenderTexture().get());
+    EXPECT_EQ(picture->rawAvatarRender->texture(), rig->MainRenderTexture().get());
 
     presenter->Dispose();
     Frames(0.1);

@@ -1,0 +1,124 @@
+#include "app/asset/GifHosts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <set>
+#include <tuple>
+
+#include "engine/core/Settings.h"
+
+namespace Tamsine {
+
+namespace {
+
+struct Origin {
+    std::string scheme;
+    std::string host;
+    int port = 0;
+    friend bool operator<(const Origin& a, const Origin& b) {
+        return std::tie(a.scheme, a.host, a.port) < std::tie(b.scheme, b.host, b.port);
+    }
+};
+
+std::string LowerOfGifHosts(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::string_view TrimOfGifHosts(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+int DefaultPortOfGifHosts(std::string_view scheme) { return scheme == "https" ? 443 : 80; }
+
+// "host[:port]" or "[v6]:port"; nothing for anything else.
+std::optional<Origin> AuthorityOfGifHosts(std::string_view authority, std::string_view scheme) {
+    if (authority.empty() || authority.find_first_of("@\\ \t") != std::string_view::npos) return std::nullopt;
+    for (const char c : authority)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return std::nullopt;
+    std::string_view host = authority;
+    std::string_view port;
+    if (host.front() == '[') {
+        const std::size_t close = host.find(']');
+        if (close == std::string_view::npos) return std::nullopt;
+        port = host.substr(close + 1);
+        host = host.substr(0, close + 1);
+        if (!port.empty() && port.front() != ':') return std::nullopt;
+    } else if (const std::size_t colon = host.find(':'); colon != std::string_view::npos) {
+        port = host.substr(colon);
+        host = host.substr(0, colon);
+    }
+    if (host.empty()) return std::nullopt;
+    Origin origin{std::string(scheme), LowerOfGifHosts(host), DefaultPortOfGifHosts(scheme)};
+    if (!port.empty()) {
+        port.remove_prefix(1);
+        if (port.empty() || port.size() > 5) return std::nullopt;
+        int value = 0;
+        for (const char c : port) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        if (value < 1 || value > 65535) return std::nullopt;
+        origin.port = value;
+    }
+    return origin;
+}
+
+// Only http and https addresses have an origin here.
+std::optional<Origin> OriginOfGifHosts(std::string_view url) {
+    const std::size_t colon = url.find("://");
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::string scheme = LowerOfGifHosts(url.substr(0, colon));
+    if (scheme != "http" && scheme != "https") return std::nullopt;
+    const std::string_view rest = url.substr(colon + 3);
+    return AuthorityOfGifHosts(rest.substr(0, rest.find_first_of("/?#")), scheme);
+}
+
+std::set<Origin>& LearnedOfGifHosts() {
+    static std::set<Origin> learned;
+    return learned;
+}
+
+std::string BaseUrlOfGifHosts() { return Engine::Settings::GetOr("GifBaseUrl", ""); }
+
+}  // namespace
+
+bool GifHosts::IsAllowed(std::string_view url) {
+    return IsAllowed(url, BaseUrlOfGifHosts(), Engine::Settings::GetOr("GifHosts", ""));
+}
+
+bool GifHosts::IsAllowed(std::string_view url, std::string_view baseUrl, std::string_view hostsSetting) {
+    const std::optional<Origin> base = OriginOfGifHosts(baseUrl);
+    const std::optional<Origin> target = OriginOfGifHosts(url);
+    if (!base || !target || target->scheme != base->scheme) return false;
+    const auto same = [&](const Origin& allowed) { return allowed.host == target->host && allowed.port == target->port; };
+    if (TrimOfGifHosts(hostsSetting).empty()) {
+        if (same(*base)) return true;
+        const std::set<Origin>& learned = LearnedOfGifHosts();
+        return std::any_of(learned.begin(), learned.end(),
+                           [&](const Origin& host) { return host.scheme == base->scheme && same(host); });
+    }
+    std::string_view list = hostsSetting;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string_view entry = TrimOfGifHosts(list.substr(0, comma));
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        if (const std::optional<Origin> allowed = AuthorityOfGifHosts(entry, base->scheme); allowed && same(*allowed))
+            return true;
+    }
+    return false;
+}
+
+void GifHosts::NoteServiceAddress(std::string_view url) {
+    const std::optional<Origin> base = OriginOfGifHosts(BaseUrlOfGifHosts());
+    const std::optional<Origin> target = OriginOfGifHosts(url);
+    if (base && target && target->scheme == base->scheme) LearnedOfGifHosts().insert(*target);
+}
+
+void GifHosts::ResetLearned() { LearnedOfGifHosts().clear(); }
+
+}  // namespace Tamsine

@@ -1,0 +1,148 @@
+// Costs of the outfit editor's live picture at its size (750 x 920), frames run under the test
+// clock on the generated catalogue: one frame of the live view with two dressed avatars in a room
+// of space, top and bottom pieces (a drag on the mover, the frame's update and the rig's four
+// cameras into the view's render texture; live_frame_ms), against the rig's Shoot alone into the
+// same texture (shoot_ms) as the floor, so that the view's own cost shows as the ratio
+// (live_vs_shoot; goal at most 1.1).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/AvatarBenchSite.h"
+#include "bench/RigBenchCatalogue.h"
+
+#include "app/post/PostAtelier.h"
+#include "app/post/PostAtelierCreator.h"
+#include "app/post/PostCameraManager.h"
+#include "app/ui/coord/CoordAvatar.h"
+#include "app/ui/coord/CoordAvatarMover.h"
+#include "engine/core/Object.h"
+#include "engine/core/TestClock.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace {
+
+using ClockOfLiveBench = std::chrono::steady_clock;
+
+// The catalogue, one post rig with two dressed avatars in a room, and the live view over it.
+struct LiveBenchSite : RigBench::Catalogue {
+    std::unique_ptr<Tamsine::Post::PostAtelier> rig;
+    Engine::ObjectRef<Engine::GameObject> canvas;
+    Tamsine::UI::CoordAvatar* view = nullptr;
+    double shootMs = 0;
+
+    LiveBenchSite() {
+        if (!error.empty()) return;
+        error = Build();
+    }
+    ~LiveBenchSite() {
+        if (rig) rig->Dispose();
+        rig.reset();
+    }
+
+    template <class T>
+    bool Finish(const Engine::Task<T>& task) {
+        const Engine::Net::HttpClient* client = session->asset().HttpClient().get();
+        for (int ran = 0; ran < Tools::ContentSession::MaxFrames && !task.IsCompleted(); ++ran) {
+            AvatarBench::SettleOfAvatarBench(client);
+            if (task.IsCompleted()) break;
+            clock.Advance();
+        }
+        return task.IsCompletedSuccessfully();
+    }
+
+    std::string Build() {
+        auto create = Tamsine::Post::PostAtelierCreator::CreateSetAsync(false);
+        if (!Finish(create)) return "the rig was not built";
+        rig = std::move(create.Result());
+        if (!rig) return "the rig was not built";
+        Tamsine::Coord::ClientAvatarPosition left, right;
+        left.X = -2;
+        right.X = 2;
+        std::vector<Tamsine::Post::PostAtelier::AvatarParameter> avatars{
+            {std::vector<std::string>{"C00001-A-005-skinc", "C00001-A-001-dress01", "C00001-A-001-hair01",
+                                      "C00001-A-001-eye01", "C00001-A-001-brow01"},
+             {}, left},
+            {std::vector<std::string>{"C00001-A-003-skinc", "C00001-A-001-dress02", "C00001-A-001-hair02",
+                                      "C00001-A-001-eye01", "C00001-A-001-lip01"},
+             {}, right}};
+        Tamsine::Post::PostAtelier::RoomParameter room;
+        room.ItemIds = {"R00001-S-001-space01", "R00001-S-001-top01", "R00001-S-001-bottom01"};
+        auto update = rig->UpdateItemsAsync(std::move(avatars), room);
+        if (!Finish(update)) return "the picture's items did not load";
+
+        canvas = Engine::GameObject::CreateUI("Canvas");
+        canvas->AddComponent<Engine::Canvas>();
+        view = Tamsine::UI::CoordAvatar::BuildTemplate(canvas->transform());
+        view->Setup(rig->CameraManager(), {750, 1334}, Tamsine::UI::CoordAvatar::ReferenceListHeight);
+        view->SetCategory(pb::DRESS, false);
+        for (int i = 0; i < 30; ++i) clock.Advance();
+        const auto& texture = rig->CameraManager()->MainRenderTexture();
+        if (!texture || texture->width() != 750 || texture->height() != 920) return "the live texture is not 750 x 920";
+        return {};
+    }
+
+    static LiveBenchSite& Instance() {
+        static LiveBenchSite site;
+        return site;
+    }
+};
+
+void BM_RigShoot(benchmark::State& state) {
+    LiveBenchSite& site = LiveBenchSite::Instance();
+    if (!site.error.empty()) {
+        state.SkipWithError(site.error.c_str());
+        return;
+    }
+    Tamsine::Post::PostCameraManager& cameras = *site.rig->CameraManager();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = ClockOfLiveBench::now();
+        cameras.Shoot();
+        const double ms = std::chrono::duration<double, std::milli>(ClockOfLiveBench::now() - start).count();
+        total += ms;
+        state.SetIterationTime(ms / 1000);
+    }
+    site.shootMs = total / static_cast<double>(state.iterations());
+    state.counters["shoot_ms"] = site.shootMs;
+}
+BENCHMARK(BM_RigShoot)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LiveFrame(benchmark::State& state) {
+    LiveBenchSite& site = LiveBenchSite::Instance();
+    if (!site.error.empty()) {
+        state.SkipWithError(site.error.c_str());
+        return;
+    }
+    Tamsine::Post::PostCameraManager& cameras = *site.rig->CameraManager();
+    Tamsine::UI::CoordAvatarMover& mover = *site.view->coordAvatarMover.Get();
+    Engine::PointerEventData drag;
+    float direction = 1;
+    double total = 0;
+    for (auto _ : state) {
+        // Back and forth, so the camera never rests on a limit.
+        direction = -direction;
+        drag.SetDelta({3 * direction, 2 * direction});
+        const auto start = ClockOfLiveBench::now();
+        mover.OnDrag(drag);
+        site.clock.Advance();
+        cameras.Shoot();
+        const double ms = std::chrono::duration<double, std::milli>(ClockOfLiveBench::now() - start).count();
+        total += ms;
+        state.SetIterationTime(ms / 1000);
+    }
+    const double frame = total / static_cast<double>(state.iterations());
+    state.counters["live_frame_ms"] = frame;
+    if (site.shootMs > 0) state.counters["live_vs_shoot"] = frame / site.shootMs;
+}
+BENCHMARK(BM_LiveFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
