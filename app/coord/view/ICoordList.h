@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/coord/UiEvent.h"
-#include "app/coord/model/CategoryListItem.h"
-#include "app/coord/model/CoordListUsingItemGroup.h"
+#include "app/ui/coord/CategoryListItem.h"
+#include "app/ui/coord/CoordListUsingItemGroup.h"
 #include "app/coord/model/Model.h"
 #include "engine/rx/Observable.h"
 #include "proto/item_enum.pb.h"

@@ -7,15 +7,86 @@
 #include <vector>
 
 #include "app/coord/view/ICoordList.h"
+#include "app/ui/coord/CategoryListItemData.h"
 #include "app/ui/coord/CoordViewBase.h"
+#include "app/utility/graphics/PaletteColorProperty.h"
+#include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subjects.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+
+namespace Engine {
+class CanvasGroup;
+class GameObject;
+class RectTransform;
+}  // namespace Engine
+
+namespace Brivel::UI {
+class LayoutGroupGrid;
+class NativeText;
+}  // namespace Brivel::UI
+
+namespace Tamsine::UI::Filter {
+class FilterCategoryList;
+}
 
 namespace Tamsine::UI {
 
-// The item list screen of the outfit editor ("UI/Coord/CoordList", CoordList 48). The back key
-// sends Close.
+class AvatarThumb;
+class CategoryListLayout;
+class CoordListHeaderGroup;
+class CoordListItem;
+class CoordListLayout;
+class ExButton;
+class ExTmpText;
+
+// The item list screen of the outfit editor ("UI/Coord/CoordList", CoordList 48): type tabs,
+// category tabs, the header rows and the item grid (or the theme list), the filter bar, captions
+// and the editor's buttons. It only shows what the presenter hands it and reports taps. The back
+// key sends Close.
 class CoordList final : public CoordViewBase, public ICoordList {
 public:
+    // The grid's top padding while no header row shows.
+    static constexpr float PaddingTopDefault = 8;
+    // The filter bar takes this much of the grid's height while it shows.
+    static constexpr float FilterBarHeight = 88;
+    // The left side menu moves down this much with the background.
+    static constexpr float AdjustCoordListBgHeight = 62;
+    static constexpr float DurationTime = 0.2f;
+    static constexpr float CaptionHoldTime = 2;
+    // The selector under a type tab is this much wider than the tab.
+    static constexpr float SelectorMargin = 40;
+
+    // Set by the template.
+    Engine::ObjectRef<Engine::RectTransform> bg;
+    Engine::ObjectRef<CategoryListLayout> categoryLayout;
+    Engine::ObjectRef<CoordListLayout> listLayout;
+    Engine::ObjectRef<Engine::RectTransform> themeLayout;
+    Engine::ObjectRef<Brivel::UI::LayoutGroupGrid> layoutGroupGrid;
+    Engine::ObjectRef<CoordListHeaderGroup> coordListHeaderGroup;
+    Engine::ObjectRef<Engine::CanvasGroup> itemNameBar;
+    Engine::ObjectRef<ExTmpText> itemName;
+    Engine::ObjectRef<Engine::CanvasGroup> avatarNameRoot;
+    Engine::ObjectRef<Brivel::UI::NativeText> avatarName;
+    Engine::ObjectRef<Engine::GameObject> adjustBtn, headRotateBtn, brightnessBtn;
+    Engine::ObjectRef<Engine::GameObject> tabScene;
+    Engine::ObjectRef<AvatarThumb> avatarThumb;
+    Engine::ObjectRef<Engine::GameObject> avatarChangeBtn, closeButton, menuButton;
+    // The side menus' areas; the left one moves with the background.
+    Engine::ObjectRef<Engine::RectTransform> leftSideMenu, rightSideMenu;
+    Engine::ObjectRef<Engine::RectTransform> avatarBtn, roomBtn, themeBtn;
+    Engine::ObjectRef<ExTmpText> avatarTabLabel, roomTabLabel, themeTabLabel;
+    Engine::ObjectRef<Engine::RectTransform> selector;
+    PaletteColorProperty tabTextSelectedPalette;
+    PaletteColorProperty tabTextDeselectedPalette;
+    Engine::ObjectRef<ExButton> filterBtn;
+    Engine::ObjectRef<Engine::GameObject> filterOn;
+    Engine::ObjectRef<Filter::FilterCategoryList> filterCategoryList;
+    Engine::ObjectRef<Engine::RectTransform> categoryTabPos, accessoryListPos, translateButtonPos, finishButtonPos,
+        itemSelectTutorialPos, changeAvatarTutorialPos;
+
     // Raised by the screen's controls.
     Engine::Rx::Subject<std::pair<std::string, bool>> selectSubject;
     Engine::Rx::Subject<std::int32_t> indexSubject;
@@ -28,7 +99,6 @@ public:
     Engine::Rx::Subject<bool> isSwipeProcessingSubject;
     Engine::Rx::Subject<std::vector<std::string>> onViewItemSubject;
     // The height of the tab bar area.
-    float listSize = 560;
 
     CoordList();
     ~CoordList() override;
@@ -39,24 +109,25 @@ public:
     void SetupCategory(const std::vector<std::pair<pb::ItemCategory, CategoryListItem::BadgeType>>& badges,
                        std::function<std::int32_t(pb::ItemCategory)> countByCategory) override;
     void ChangeCategory(pb::ItemType itemType, pb::ItemCategory category) override;
-    void SelectCategory(pb::ItemCategory category) override { Record("SelectCategory", category); }
-    void ShowAvatarChangeButton(bool show) override { Record("ShowAvatarChangeButton", show); }
+    void SelectCategory(pb::ItemCategory category) override;
+    void ShowAvatarChangeButton(bool show) override;
     void SetAvatarChangeButtonIcon(std::shared_ptr<Engine::Texture> texture) override;
-    void HideMenuButton() override { Record("HideMenuButton"); }
-    void SetActiveCloseButton(bool active) override { Record("SetActiveCloseButton", active); }
+    void HideMenuButton() override;
+    void SetActiveCloseButton(bool active) override;
     void SetBgLight(bool isLight) override;
-    float GetListSize() const override { return listSize; }
+    // The tab bar's top above the screen's bottom, safe area included.
+    float GetListSize() const override;
     void ChangeShowRoomIcon(bool show) override { Record("ChangeShowRoomIcon", show); }
     void ChangeShowAvatarIcon(bool show) override { Record("ChangeShowAvatarIcon", show); }
     void UpdateList(std::int32_t count, float position) override;
-    float GetScrollPos() const override { return scrollPos; }
+    float GetScrollPos() const override;
     void ScrollTop() override;
-    void ShowThemeList(bool show) override { Record("ShowThemeList", show); }
+    void ShowThemeList(bool show) override;
     void CreateThemeList(const Themes& themes, std::int32_t row) override;
     void ReloadThemeList(const Themes& themes, std::int32_t row) override;
     void SetCategoryLabel(bool show) override { Record("SetCategoryLabel", show); }
     void SetCategoryText(const std::string& text) override { Record("SetCategoryText", text); }
-    void SetFilterInteractable(pb::ItemCategory category) override { Record("SetFilterInteractable", category); }
+    void SetFilterInteractable(pb::ItemCategory category) override;
     void SetButtonEffect(pb::ItemCategory category, pb::ItemType itemType, bool isChanged) override;
     void OnSideMenuEnable(bool enable, pb::ItemCategory category, bool isChanged) override;
     void SetItemList(const std::vector<std::string>& itemIds, pb::ItemCategory category, bool isAnimation,
@@ -64,12 +135,12 @@ public:
     std::pair<std::string, std::string> GetChangeItemIdPair(std::int32_t from, std::int32_t to) const override;
     void ChangeItemListOrder(const std::string& itemId1, const std::string& itemId2) override;
     void SetRentalItem(const RentalItems& rentalItems, pb::ItemCategory category, OnItemSelect onSelect) override;
-    void HideRentalItem() override { Record("HideRentalItem"); }
+    void HideRentalItem() override;
     void SetRentalItemFrame(const RentalItems& rentalItems) override;
     void SetUsingItem(const std::vector<CoordListUsingItemGroup::ItemData>& usingItems, pb::ItemCategory category,
                       OnItemSelect onSelect) override;
-    void HideUsingItem() override { Record("HideUsingItem"); }
-    void SetItemName(const std::string& text) override { Record("SetItemName", text); }
+    void HideUsingItem() override;
+    void SetItemName(const std::string& text) override;
     void ShowAvatarName(const std::string& text) override;
     void SetHistoryButton(bool canUndo, bool canRedo) override { Record("SetHistoryButton", canUndo, canRedo); }
     void AdjustBgHeight(float height) override;
@@ -90,29 +161,74 @@ public:
     Engine::Rx::Observable<bool> IsSwipeProcessingObs() override { return isSwipeProcessingSubject; }
     Engine::Rx::Observable<std::vector<std::string>> OnViewItemObservable() override { return onViewItemSubject; }
 
+    const Engine::Rx::ReactiveProperty<pb::ItemCategory>& CategoryRp() const { return categoryRp; }
+    CoordListHeaderGroup* HeaderGroup() const;
+
     // What the screen shows now.
-    pb::ItemCategory CurrentCategory() const { return currentCategory; }
+    pb::ItemCategory CurrentCategory() const { return shownCategory; }
     bool BgLight() const { return bgLight; }
-    float BgHeight() const { return bgHeight; }
+    float BgHeight() const { return currentBgHeight; }
     const std::vector<std::string>& EquipItemIds() const { return usingItemGroup.itemIds; }
     const GetElement& Element() const { return getElement; }
+    // The category tabs shown, in order, and the one the frame marks (None without a frame).
+    std::vector<pb::ItemCategory> ShownTabs() const;
+    pb::ItemCategory FramedTab() const;
+    // The grid's records, the cells made so far and the bound cells in view by index.
+    std::int32_t GridCount() const;
+    std::int32_t CreatedCells() const;
+    std::vector<CoordListItem*> VisibleCells() const;
+    // The visible cell of the item, or null.
+    CoordListItem* FindCell(const std::string& itemId) const;
+    // Scrolls the grid until the item's cell shows; false when no record has that id.
+    bool ScrollIntoView(const std::string& itemId);
+    bool IsFilterBarShown() const;
+    float GridHeight() const;
+    float GridTopPadding() const;
+    // How often a header size change re-laid the grid.
+    std::int32_t HeaderRelayouts() const { return headerRelayouts; }
+
+protected:
+    Engine::Task<void> OnOpen() override;
+    Engine::Task<void> OnClose(bool force) override;
+    void OnDestroy() override;
 
 private:
     class UsingItemGroupRecord final : public ICoordListUsingItemGroup {
     public:
-        void SetEquipItems(const std::vector<std::string>& ids) override { itemIds = ids; }
+        explicit UsingItemGroupRecord(CoordList& owner) : owner(owner) {}
+        void SetEquipItems(const std::vector<std::string>& ids) override;
         std::vector<std::string> itemIds;
+        CoordList& owner;
     };
 
-    void ShowLabel(const std::string& text);
+    void PrepareOnOpen();
+    void ToggleFilterBar();
+    void SetListHeights(float height);
+    void SetPaddingTop(float top);
+    void OnHeaderRectChanged();
+    void SetAdjustButton(pb::ItemCategory category, bool isChanged);
+    void MoveDown(Engine::RectTransform* rect, float by);
+    static std::string CategoryName(pb::ItemCategory category);
 
     GetElement getElement;
-    UsingItemGroupRecord usingItemGroup;
+    UsingItemGroupRecord usingItemGroup{*this};
     std::vector<std::string> sideItemIds;
+    Engine::Rx::ReactiveProperty<pb::ItemCategory> categoryRp{pb::ITEM_CATEGORY_NONE};
+    std::vector<CategoryListItemData> categoryList;
+    pb::ItemCategory shownCategory = pb::ItemCategory{};
     pb::ItemCategory currentCategory = pb::ItemCategory{};
-    float scrollPos = 1;
+    bool isCollab = false;
+    bool isHideSideMenu = false;
     bool bgLight = true;
-    float bgHeight = 0;
+    float currentBgHeight = 0;
+    float defaultListHeight = 0;
+    std::int32_t listCount = 0;
+    float listScrollPos = -1;
+    std::int32_t headerRelayouts = 0;
+    Engine::Sequence sequence;
+    Engine::Tween tweener;
+    Engine::Sequence adjustButtonAnim;
+    Engine::CompositeDisposable disposables;
 };
 
 }  // namespace Tamsine::UI

@@ -14,6 +14,7 @@
 #include "app/ui/coord/CoordDraftListView.h"
 #include "app/ui/coord/CoordItemSetting.h"
 #include "app/ui/coord/CoordList.h"
+#include "app/ui/coord/CoordListTemplate.h"
 #include "app/ui/coord/CoordLog.h"
 #include "app/ui/coord/CoordMenu.h"
 #include "app/ui/coord/CoordPostViews.h"
@@ -116,17 +117,7 @@ T* ScreenOfCoordScreens(const char* name, Engine::Transform* parent, Engine::Vec
 }
 
 // The lower part of the screen, below the live picture.
-CoordList* BuildCoordList(Engine::Transform* parent) {
-    Engine::GameObject* panel = nullptr;
-    auto* view = ScreenOfCoordScreens<CoordList>("CoordList", parent, {750, 560}, {0, -387}, false, panel);
-    EventGridOfCoordScreens(panel->transform(),
-                            {UiEvent::MainMenu, UiEvent::HistoryPrev, UiEvent::HistoryNext, UiEvent::Adjust,
-                             UiEvent::Background, UiEvent::ShowRoom, UiEvent::ShowAvatar, UiEvent::ChangeAvatar,
-                             UiEvent::OpenUsingItemList, UiEvent::CategoryAvatar, UiEvent::CategoryRoom,
-                             UiEvent::CategoryTheme, UiEvent::ItemReset, UiEvent::MenuConfirm, UiEvent::Close},
-                            190);
-    return view;
-}
+CoordList* BuildCoordList(Engine::Transform* parent) { return CoordListTemplate::Build(parent); }
 
 // The upper part of the screen, behind everything else.
 CoordAvatar* BuildCoordAvatar(Engine::Transform* parent) {

@@ -247,7 +247,9 @@ TEST_F(CoordPresenterTest, ChangeAvatarWithOneAvatarChangesNothing) {
     site.SetAvatars({{41, {}}});
     ASSERT_TRUE(Open(NewPostType::Avatar));
     heard.clear();
-    Press(presenter->CoordListView(), UiEvent::ChangeAvatar);
+    // The list hides the button then; the code may still come by another way.
+    EXPECT_FALSE(presenter->CoordListView()->avatarChangeBtn->activeSelf());
+    Route(UiEvent::ChangeAvatar);
     Frames(0.2);
     EXPECT_EQ(model->Avatar().CurrentMyAvatarData()->AvatarId, 41);
     EXPECT_TRUE(Toasts().empty());
