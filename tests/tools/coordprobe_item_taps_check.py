@@ -111,8 +111,12 @@ def main():
         toasts = [text for text in lines if text.startswith("toast ")]
         check('toast "所持数が足りません\\n他のGLIMMが着用しています" 1.5' in toasts,
               "the refusal toast names the other avatar: " + str(toasts))
-        check("tabs %d" % HAIR_ACC in lines and "frame %d" % HAIR_ACC in lines, "the hair accessory tab is framed")
-        check("tabs %d" % DRESS in lines and "frame %d" % DRESS in lines, "the dress tab is framed")
+        shown = [text[len("tabs "):].split(",") for text in lines if text.startswith("tabs ")]
+        for category in (HAIR_ACC, DRESS):
+            check(all(str(category) in tabs for tabs in shown) and "frame %d" % category in lines,
+                  "the tab of %d shows and is framed: %s" % (category, shown[:1]))
+        cells = [text for text in lines if text.startswith("cell ")]
+        check("cell %s count=x1 selected=1 rented=0" % DRESS3 in cells, "the worn dress's tile is framed: " + str(cells))
         grids = [text for text in lines if text.startswith("grid ")]
         check(len(grids) == 2 and all(re.match(r"^grid 3 \d+$", g) for g in grids), "the dress grid: " + str(grids))
         histories = [text for text in lines if text.startswith("history ")]

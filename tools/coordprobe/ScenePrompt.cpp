@@ -52,6 +52,7 @@
 #include "app/ui/avatar/AvatarSelectListView.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/coord/CoordList.h"
+#include "app/ui/coord/CoordListItem.h"
 #include "app/ui/coord/CoordUIEvent.h"
 #include "app/ui/layer/AbstractSubLayer.h"
 #include "app/ui/layer/DialogLayer.h"
@@ -139,8 +140,6 @@ constexpr const char* ProbeDevice = "coordprobe-scene";
 constexpr int FramesPerSecond = 60;
 constexpr int MaxWaitFrames = 100000;
 constexpr int MaxTapFrames = 600;
-// The grid's tiles are 150 wide with 8 between them: four to a 750-wide row.
-constexpr std::int32_t GridColumns = 4;
 
 void Print(const std::string& line) { std::cout << Engine::Time::frameCount() << ' ' << line << '\n'; }
 
@@ -501,23 +500,14 @@ private:
         Frame();
     }
 
-    // The grid's rows of four tiles, the first at position 1.
-    static float RowPosition(std::int32_t index, std::int32_t count) {
-        const std::int32_t rows = (count + GridColumns - 1) / GridColumns;
-        if (rows <= 1) return 1;
-        return 1.0f - static_cast<float>(index / GridColumns) / static_cast<float>(rows - 1);
-    }
-
     void TapItem(const std::string& itemId) {
-        Tamsine::Coord::Model& model = EditedModel("tap");
         Tamsine::UI::CoordList& list = ItemList("tap");
-        std::int32_t index = -1;
-        for (std::int32_t i = 0; i < model.GetCount() && index < 0; ++i)
-            if (const auto data = model.GetData(i); data && data->ItemId() == itemId) index = i;
-        if (index < 0) throw BadLine{"tap: " + itemId + " is not in the grid"};
-        list.UpdateList(model.GetCount(), RowPosition(index, model.GetCount()));
+        if (!list.ScrollIntoView(itemId)) throw BadLine{"tap: " + itemId + " is not in the grid"};
         Frame();
-        list.selectSubject.OnNext({itemId, model.GetData(index)->IsRentalShopItem()});
+        Tamsine::UI::CoordListItem* cell = ItemList("tap").FindCell(itemId);
+        Tamsine::UI::ExButton* button = cell ? cell->btnMain.Get() : nullptr;
+        if (!button) throw BadLine{"tap: the tile of " + itemId + " does not show"};
+        button->onClick().Invoke();
         Frame();
         Tamsine::Coord::CoordPresenter* presenter = Scene()->CoordPresenter().Presenter();
         for (int i = 0; presenter && presenter->PendingSelections() > 0 && i < MaxTapFrames; ++i) Frame();
@@ -551,20 +541,24 @@ private:
             if (!ids.empty()) Print("worn " + std::to_string(category) + " " + Joined(ids));
     }
 
-    // The item list shows the open category's tab and frames it.
     void PrintTabs() {
         Tamsine::UI::CoordList& list = ItemList("print tabs");
-        const pb::ItemCategory shown = list.CurrentCategory();
-        const bool any = shown != pb::ITEM_CATEGORY_NONE;
-        Print("tabs " + (any ? std::to_string(static_cast<std::int32_t>(shown)) : std::string()));
-        Print("frame " + (any ? std::to_string(static_cast<std::int32_t>(shown)) : std::string("none")));
+        std::vector<std::string> tabs;
+        for (const pb::ItemCategory category : list.ShownTabs()) tabs.push_back(std::to_string(static_cast<std::int32_t>(category)));
+        Print("tabs " + Joined(tabs));
+        const pb::ItemCategory framed = list.FramedTab();
+        Print("frame " + (framed == pb::ITEM_CATEGORY_NONE ? std::string("none")
+                                                           : std::to_string(static_cast<std::int32_t>(framed))));
     }
 
-    // The item list's grid: its records; this list draws no cells of its own.
     void PrintGrid() {
-        Tamsine::Coord::Model& model = EditedModel("print grid");
-        ItemList("print grid");
-        Print("grid " + std::to_string(model.GetCount()) + " 0");
+        Tamsine::UI::CoordList& list = ItemList("print grid");
+        Print("grid " + std::to_string(list.GridCount()) + " " + std::to_string(list.CreatedCells()));
+        for (const Tamsine::UI::CoordListItem* cell : list.VisibleCells()) {
+            const bool selected = (cell->BoundShowFlag() & Tamsine::ItemShow::SelectFrame) == Tamsine::ItemShow::SelectFrame;
+            Print("cell " + cell->BoundItemId() + " count=" + cell->CountText() + " selected=" + Bool(selected) +
+                  " rented=" + Bool(cell->BoundIsRental()));
+        }
     }
 
     void PrintHistory() {

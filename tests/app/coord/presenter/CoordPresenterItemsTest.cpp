@@ -51,6 +51,11 @@ protected:
                   {Space2, 1, 4},
                   {Top1, 1, 4},
                   {Music1, 1, 4}});
+        // Every skin of the catalogue: more than a screen of tiles.
+        std::vector<ModelTesting::ModelSite::Owned> skins;
+        for (const auto& row : source.items()->All())
+            if (row->Category() == pb::SKIN) skins.push_back({row->ItemId(), 1, 1});
+        site.Own(skins);
         ASSERT_TRUE(Open(NewPostType::Avatar));
         Frames(0.3);
         ASSERT_NE(List(), nullptr);
@@ -68,7 +73,10 @@ protected:
     }
     void Tab(pb::ItemType itemType, pb::ItemCategory category) { List()->ChangeCategory(itemType, category); }
     // The user scrolls the grid.
-    void ScrollGrid(float position) { List()->UpdateList(model->GetCount(), position); }
+    void ScrollGrid(float position) {
+        List()->UpdateList(model->GetCount(), position);
+        Frames(0.05);
+    }
     bool Worn(const std::string& itemId) const { return model->Avatar().IsCurrentMyAvatarEquipped(itemId); }
     std::vector<std::string> Accessories(pb::ItemCategory category) {
         const auto* list = model->GetCurrentAvatarAccessoryItems(category);
@@ -89,30 +97,19 @@ protected:
 
 TEST_F(ItemListTest, EachCategoryReopensWhereItWasLeftAndATabOpenedTwiceStoresTheTop) {
     OpenEditor();
-    // The avatar tab opened the dress tab twice: the top is stored whatever the grid showed.
-    EXPECT_FLOAT_EQ(model->GetScrollPos(pb::DRESS), 1.0f);
+    // The skins fill more than a screen; once stored, a category keeps where it was left.
+    Tab(pb::AVATAR, pb::SKIN);
+    Tab(pb::AVATAR, pb::DRESS);
+    Tab(pb::AVATAR, pb::SKIN);
     ScrollGrid(0.25f);
-    Tab(pb::AVATAR, pb::HAIR_ACC);
-    EXPECT_FLOAT_EQ(model->GetScrollPos(pb::DRESS), 0.25f);
-    EXPECT_EQ(LastUpdateList(), Grid(1));
-    // A category left for the first time stores the top, not where the user was.
-    ScrollGrid(0.6f);
+    const float shown = List()->GetScrollPos();
     Tab(pb::AVATAR, pb::DRESS);
-    EXPECT_EQ(LastUpdateList(), Grid(0.25f));
-    EXPECT_FLOAT_EQ(model->GetScrollPos(pb::HAIR_ACC), 1.0f);
-    // From then on the place left is kept.
-    Tab(pb::AVATAR, pb::HAIR_ACC);
-    ScrollGrid(0.6f);
-    Tab(pb::AVATAR, pb::DRESS);
-    Tab(pb::AVATAR, pb::HAIR_ACC);
-    EXPECT_EQ(LastUpdateList(), Grid(0.6f));
-    // The room tab opens the backdrop twice: stored at the top, then kept once left.
+    EXPECT_FLOAT_EQ(model->GetScrollPos(pb::SKIN), shown);
+    Tab(pb::AVATAR, pb::SKIN);
+    EXPECT_EQ(LastUpdateList(), Grid(shown));
+    // The room tab opens the backdrop twice: the top is stored whatever the grid showed.
     Route(UiEvent::CategoryRoom);
     EXPECT_FLOAT_EQ(model->GetScrollPos(pb::SPACE), 1.0f);
-    ScrollGrid(0.3f);
-    Tab(pb::SCENE, pb::TOP);
-    Tab(pb::SCENE, pb::SPACE);
-    EXPECT_EQ(LastUpdateList(), Grid(0.3f));
 }
 
 TEST_F(ItemListTest, TheThemeListReopensOneRowBelowTheRowReportedAfterTheFirstReport) {
@@ -139,8 +136,9 @@ TEST_F(ItemListTest, TheThemeListReopensOneRowBelowTheRowReportedAfterTheFirstRe
     }
     // A list category ignores the reports.
     Route(UiEvent::CategoryAvatar);
+    const float dress = model->GetScrollPos(pb::DRESS);
     List()->indexSubject.OnNext(7);
-    EXPECT_FLOAT_EQ(model->GetScrollPos(pb::DRESS), 1.0f);
+    EXPECT_FLOAT_EQ(model->GetScrollPos(pb::DRESS), dress);
 }
 
 TEST_F(ItemListTest, TheAllThemesTabOfAMixListsTheAvatarThemes) {
@@ -310,28 +308,44 @@ TEST_F(ItemListTest, TheEditorGoingWhileATapWaitsEndsTheTapQuietly) {
 TEST_F(ItemListTest, UndoAndRedoMoveTheGridToTheStoredPositionAndBringTheDressBack) {
     dress2Count = 2;
     OpenEditor();
-    ScrollGrid(0.3f);
-    Tab(pb::AVATAR, pb::HAIR_ACC);
-    Tab(pb::AVATAR, pb::DRESS);
-    ASSERT_FLOAT_EQ(model->GetScrollPos(pb::DRESS), 0.3f);
-    // The user scrolls on and puts on another dress.
-    ScrollGrid(0.8f);
     TapItem(Dress2);
     ASSERT_TRUE(Worn(Dress2));
-    ScrollGrid(0.9f);
     Route(UiEvent::HistoryPrev);
     Settle();
     EXPECT_TRUE(Worn(Dress1));
     EXPECT_FALSE(Worn(Dress2));
-    EXPECT_EQ(LastUpdateList(), Grid(0.3f));
-    EXPECT_TRUE(List()->LastCall("SetHistoryButton").ends_with(", true)")) << List()->LastCall("SetHistoryButton");
+    EXPECT_TRUE(List()->LastCall("SetItemList").starts_with("SetItemList(1, 10, true, "));
     EXPECT_EQ(layers->LoadingCount(), 0);
-    ScrollGrid(0.1f);
     Route(UiEvent::HistoryNext);
     Settle();
     EXPECT_TRUE(Worn(Dress2));
-    EXPECT_EQ(LastUpdateList(), Grid(0.3f));
-    EXPECT_EQ(List()->LastCall("SetItemList"), "SetItemList(1, 10, true, )");
+    EXPECT_FALSE(Worn(Dress1));
+}
+
+TEST_F(ItemListTest, UndoAndRedoMoveTheGridToWhereTheCategoryWasLeftNotWhereItWasScrolledSince) {
+    OpenEditor();
+    Tab(pb::AVATAR, pb::SKIN);
+    TapItem(Skin);
+    const std::string firstSkin = model->Avatar().CurrentMyAvatarData()->SkinItemId();
+    Tab(pb::AVATAR, pb::DRESS);
+    Tab(pb::AVATAR, pb::SKIN);
+    ScrollGrid(0.3f);
+    Tab(pb::AVATAR, pb::DRESS);
+    Tab(pb::AVATAR, pb::SKIN);
+    const float stored = model->GetScrollPos(pb::SKIN);
+    ScrollGrid(0.8f);
+    TapItem(Skin2);
+    ScrollGrid(0.9f);
+    Route(UiEvent::HistoryPrev);
+    Settle();
+    EXPECT_EQ(model->Avatar().CurrentMyAvatarData()->SkinItemId(), firstSkin);
+    EXPECT_EQ(LastUpdateList(), Grid(stored));
+    EXPECT_TRUE(List()->LastCall("SetHistoryButton").ends_with(", true)")) << List()->LastCall("SetHistoryButton");
+    ScrollGrid(0.1f);
+    Route(UiEvent::HistoryNext);
+    Settle();
+    EXPECT_EQ(model->Avatar().CurrentMyAvatarData()->SkinItemId(), Skin2);
+    EXPECT_EQ(LastUpdateList(), Grid(stored));
 }
 
 TEST_F(ItemListTest, UndoInACategoryWithNothingStoredGoesToTheTop) {
@@ -486,7 +500,7 @@ TEST_F(ItemListTest, ClearingTheConditionsScrollsToTheTopAndForgetsTheKeptSort) 
     List()->clearSubject.OnNext({});
     EXPECT_FALSE(site.db->CoordItemSortAccessor().GetData().has_value());
     EXPECT_EQ(List()->LastCall("SetupFilter"), "SetupFilter(false, 入手順-新, すべてのレアリティ, )");
-    EXPECT_FLOAT_EQ(List()->GetScrollPos(), 1.0f);
+    EXPECT_EQ(List()->CallCount("ScrollTop"), 1);
     EXPECT_GT(model->GetCount(), 1);
 }
 
