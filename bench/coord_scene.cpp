@@ -59,7 +59,7 @@ struct Site {
         roomRoot = Engine::GameObject::Create("room");
         site = std::make_unique<ModelTesting::ModelSite>();
         model = site->Build();
-        chooser = std::make_unique<Tamsine::Coord::CoordAvatarSelectPresenter>(*layers, nullptr);
+        chooser = std::make_unique<Tamsine::Coord::CoordAvatarSelectPresenter>(Engine::Guid{}, *layers, nullptr, nullptr);
         Tamsine::Coord::CoordPresenter::Args args;
         args.model = model.get();
         args.avatarRoot = avatarRoot->transform();

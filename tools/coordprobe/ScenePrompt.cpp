@@ -22,11 +22,14 @@
 
 #include "app/application/ApplicationOperator.h"
 #include "app/application/DialogTrace.h"
+#include "app/avatar/Avatar.h"
 #include "app/avatar/AvatarCreator.h"
+#include "app/avatar/AvatarItem.h"
 #include "app/coord/Define.h"
 #include "app/coord/model/CoordSecondAvatarTutorialModel.h"
 #include "app/coord/model/Model.h"
 #include "app/coord/model/MultiCoordModel.h"
+#include "app/coord/presenter/CoordPresenter.h"
 #include "app/coord/scene/CoordModel.h"
 #include "app/coord/scene/CoordScene.h"
 #include "app/define/LayerType.h"
@@ -38,6 +41,7 @@
 #include "app/master/ItemRepository.h"
 #include "app/master/MasterHandler.h"
 #include "app/network/NetworkHandler.h"
+#include "app/network/proto/ItemTypeExtension.h"
 #include "app/post/PostThumbInfo.h"
 #include "app/room/RoomCreator.h"
 #include "app/savedata/db/LocalDbAccessor.h"
@@ -45,7 +49,10 @@
 #include "app/scenes/AbstractScene.h"
 #include "app/scenes/SceneHandler.h"
 #include "app/scenes/SceneTypeExtension.h"
+#include "app/ui/avatar/AvatarSelectListView.h"
 #include "app/ui/control/ExButton.h"
+#include "app/ui/coord/CoordList.h"
+#include "app/ui/coord/CoordListItem.h"
 #include "app/ui/coord/CoordUIEvent.h"
 #include "app/ui/layer/AbstractSubLayer.h"
 #include "app/ui/layer/DialogLayer.h"
@@ -72,11 +79,13 @@
 #include "engine/scene/Transform.h"
 #include "engine/window/CanvasDrawSource.h"
 #include "framework/net/GrpcClientException.h"
+#include "framework/ui/LayoutGroup.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "proto/auth.grpc.pb.h"
 #include "proto/post.grpc.pb.h"
 #include "tools/AvatarContentSource.h"
+#include "tools/ContentSession.h"
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
 #include "tools/coordprobe/ProbeLines.h"
@@ -106,9 +115,20 @@ const char* const Usage =
     "  frames N | wait S              (N frames; S seconds, S x 60 frames)\n"
     "  print mode                     -> mode post=N edit=N multi=B rental=ID\n"
     "  print drafts                   -> drafts N (working-draft documents stored)\n"
+    "  tab CATEGORY                   (the type tab holding the category number when another type shows, then\n"
+    "                                  the category's tab)\n"
+    "  tap ID                         (the grid tile of the item, scrolled into view first; waits for the tap's end)\n"
+    "  scroll V                       (the grid's normalised position, 1 the top, 0 the bottom)\n"
+    "  print worn                     -> worn CATEGORY IDS, one per category the current avatar wears (IDS comma-\n"
+    "                                  separated, accessories oldest first)\n"
+    "  print tabs                     -> tabs CATEGORY,... (the category tabs shown, in order), frame CATEGORY|none\n"
+    "  print grid                     -> grid N CREATED (records, cells made), then cell ID count=TEXT selected=B\n"
+    "                                  rented=B per visible cell\n"
+    "  print history                  -> history U R (1 when an undo, and a redo, can be made, else 0)\n"
     "  shot FILE                      (the frame as drawn: a 750 x 1334 PNG with its texts)\n"
     "Lines as they happen: event CODE B, dialog TITLE BODY BUTTON... (JSON strings), toast TEXT SECONDS,\n"
-    "screen open|close NAME, scene NAME PAIRS (PAIRS: [[KEY, RECORD]...] as JSON), loaded B.\n"
+    "screen open|close NAME, scene NAME PAIRS (PAIRS: [[KEY, RECORD]...] as JSON), loaded B, chooser open\n"
+    "TITLE ROWS (TITLE as a JSON string) and chooser close for the choose-avatar list.\n"
     "Every line starts with the frame number and a space.\n";
 
 namespace {
@@ -121,6 +141,7 @@ using ProbeLines::JsonText;
 constexpr const char* ProbeDevice = "coordprobe-scene";
 constexpr int FramesPerSecond = 60;
 constexpr int MaxWaitFrames = 100000;
+constexpr int MaxTapFrames = 600;
 
 void Print(const std::string& line) { std::cout << Engine::Time::frameCount() << ' ' << line << '\n'; }
 
@@ -239,8 +260,11 @@ public:
         };
         app = std::make_unique<Tamsine::ApplicationOperator>(root.Get(), canvas, configuration, std::move(build));
         app->Initialize();
-        Tamsine::AvatarCreator::SetManager(app->Asset(), nullptr, source.items());
-        Tamsine::RoomCreator::SetManager(app->Asset(), source.items());
+        // The avatars and the room draw from the catalogue's own content.
+        contentSession = std::make_unique<Tools::ContentSession>(clock, source.base());
+        if (!contentSession->LoadManifest()) throw Engine::InvalidOperationException("the catalogue content did not load");
+        Tamsine::AvatarCreator::SetManager(&contentSession->asset(), nullptr, source.items());
+        Tamsine::RoomCreator::SetManager(&contentSession->asset(), source.items());
         SignIn(uids.front());
 
         Tamsine::Coord::CoordScene::SetEditorFactory([this](Tamsine::Coord::CoordScene& scene,
@@ -259,6 +283,7 @@ public:
         for (int i = 0; i < 120 && !app->Layer()->Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash); ++i)
             Frame();
         app->Layer()->ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
+        TakeOwnedItems(uids.front());
         Brivel::SceneManagement::SceneArgs args;
         for (const auto& [key, value] : options.args) args.emplace_back(key, ArgumentValue(key, value));
         app->SceneEntity().LoadScene(Tamsine::SceneType::Coord, std::move(args));
@@ -280,6 +305,7 @@ public:
         app.reset();
         Tamsine::RoomCreator::ResetForTest();
         Tamsine::AvatarCreator::ResetForTest();
+        contentSession.reset();
         server->Shutdown();
         textRegistration.Dispose();
     }
@@ -303,6 +329,17 @@ public:
             Print("drafts " + std::to_string(app->LocalDbAccessor()->PostTempDraftAccessor().Count()));
             return;
         }
+        if (command == "tab" && words.size() == 2) return Tab(static_cast<std::int32_t>(Integer(words[1], 0, 1000)));
+        if (command == "tap" && words.size() == 2) return TapItem(words[1]);
+        if (command == "scroll" && words.size() == 2) {
+            const auto position = Tools::ScriptNumber(words[1], 1);
+            if (!position || *position < 0) throw BadLine{"scroll takes a position from 0 to 1: " + words[1]};
+            return Scroll(static_cast<float>(*position));
+        }
+        if (command == "print" && words.size() == 2 && words[1] == "worn") return PrintWorn();
+        if (command == "print" && words.size() == 2 && words[1] == "tabs") return PrintTabs();
+        if (command == "print" && words.size() == 2 && words[1] == "grid") return PrintGrid();
+        if (command == "print" && words.size() == 2 && words[1] == "history") return PrintHistory();
         if (command == "shot" && words.size() == 2) {
             if (!Engine::Screenshot::WritePng(words[1])) throw Engine::IOException("the frame could not be written to " + words[1]);
             return;
@@ -320,6 +357,10 @@ private:
         app->NetworkEntity().CreateSession(configuration.Server()->Default());
         app->UserModel()->Auth().UpdateAccessToken(response.access_token());
         app->UserModel()->ProfileEntity.UpdateProfile(response.profile());
+    }
+
+    // Once the clock has the server's time: the item master hides items released later.
+    void TakeOwnedItems(const std::string& uid) {
         pb::OwnedItemResponse owned;
         for (const pb::OwnedItem& item : server->accounts().OwnedItems(uid)) *owned.add_items() = item;
         app->UserModel()->InventoryEntity.UpdateOwnItems(owned);
@@ -427,6 +468,123 @@ private:
         for (int i = 0; i < count; ++i) Frame();
     }
 
+    Tamsine::Coord::Model& EditedModel(const char* command) const {
+        Tamsine::Coord::CoordScene* scene = Scene();
+        if (!scene || !scene->Model()) throw BadLine{std::string(command) + ": the outfit scene is not open"};
+        return scene->Model()->Coord();
+    }
+    Tamsine::UI::CoordList& ItemList(const char* command) const {
+        auto* list = app->Layer()->GetFirst<Tamsine::UI::CoordList>(Tamsine::LayerType::Middle,
+                                                                    Tamsine::SubLayerType::CoordList);
+        if (!list || list->Closed()) throw BadLine{std::string(command) + ": the item list is not open"};
+        return *list;
+    }
+
+    // The type tab a category sits under.
+    static Tamsine::Coord::UiEvent TypeTab(pb::ItemCategory category) {
+        using Tamsine::Coord::UiEvent;
+        if (Tamsine::ItemTypeExtension::IsThemeType(category)) return UiEvent::CategoryTheme;
+        if (Tamsine::ItemTypeExtension::IsRoomType(category)) return UiEvent::CategoryRoom;
+        return UiEvent::CategoryAvatar;
+    }
+
+    void Tab(std::int32_t value) {
+        if (!pb::ItemCategory_IsValid(value)) throw BadLine{"tab: no category " + std::to_string(value)};
+        const auto category = static_cast<pb::ItemCategory>(value);
+        Tamsine::Coord::Model& model = EditedModel("tab");
+        ItemList("tab");
+        const Tamsine::Coord::UiEvent typeTab = TypeTab(category);
+        if (model.CurrentCategory() == pb::ITEM_CATEGORY_NONE || TypeTab(model.CurrentCategory()) != typeTab)
+            Event(static_cast<std::int32_t>(typeTab));
+        if (model.CurrentCategory() == category) return;
+        const pb::ItemType itemType = typeTab == Tamsine::Coord::UiEvent::CategoryAvatar ? pb::AVATAR
+                                      : typeTab == Tamsine::Coord::UiEvent::CategoryRoom ? pb::SCENE
+                                                                                         : pb::ITEM_TYPE_NONE;
+        ItemList("tab").ChangeCategory(itemType, category);
+        Frame();
+    }
+
+    void TapItem(const std::string& itemId) {
+        Tamsine::UI::CoordList& list = ItemList("tap");
+        if (!list.ScrollIntoView(itemId)) throw BadLine{"tap: " + itemId + " is not in the grid"};
+        Frame();
+        Tamsine::UI::CoordListItem* cell = ItemList("tap").FindCell(itemId);
+        Tamsine::UI::ExButton* button = cell ? cell->btnMain.Get() : nullptr;
+        if (!button) throw BadLine{"tap: the tile of " + itemId + " does not show"};
+        button->onClick().Invoke();
+        Frame();
+        Tamsine::Coord::CoordPresenter* presenter = Scene()->CoordPresenter().Presenter();
+        for (int i = 0; presenter && presenter->PendingSelections() > 0 && i < MaxTapFrames; ++i) Frame();
+    }
+
+    void Scroll(float position) {
+        Tamsine::Coord::Model& model = EditedModel("scroll");
+        ItemList("scroll").UpdateList(model.GetCount(), position);
+        Frame();
+    }
+
+    static std::string Joined(const std::vector<std::string>& parts) {
+        std::string text;
+        for (const std::string& part : parts) text += (text.empty() ? "" : ",") + part;
+        return text;
+    }
+
+    void PrintWorn() {
+        Tamsine::Coord::Model& model = EditedModel("print worn");
+        const Tamsine::Avatar* body = model.Avatar().CurrentMyAvatar();
+        if (!body) throw BadLine{"print worn: no avatar is being dressed"};
+        std::map<std::int32_t, std::vector<std::string>> worn;
+        for (const auto& item : body->AttachItemList())
+            if (item) worn[static_cast<std::int32_t>(item->ItemCategory())].push_back(item->ItemId());
+        for (auto& [category, ids] : worn)
+            if (const auto* order = model.GetCurrentAvatarAccessoryItems(static_cast<pb::ItemCategory>(category)))
+                ids = *order;
+        if (const auto& current = model.Avatar().CurrentMyAvatarData(); current && !current->SkinItemId().empty())
+            worn[pb::SKIN] = {current->SkinItemId()};
+        for (const auto& [category, ids] : worn)
+            if (!ids.empty()) Print("worn " + std::to_string(category) + " " + Joined(ids));
+    }
+
+    void PrintTabs() {
+        Tamsine::UI::CoordList& list = ItemList("print tabs");
+        std::vector<std::string> tabs;
+        for (const pb::ItemCategory category : list.ShownTabs()) tabs.push_back(std::to_string(static_cast<std::int32_t>(category)));
+        Print("tabs " + Joined(tabs));
+        const pb::ItemCategory framed = list.FramedTab();
+        Print("frame " + (framed == pb::ITEM_CATEGORY_NONE ? std::string("none")
+                                                           : std::to_string(static_cast<std::int32_t>(framed))));
+    }
+
+    void PrintGrid() {
+        Tamsine::UI::CoordList& list = ItemList("print grid");
+        Print("grid " + std::to_string(list.GridCount()) + " " + std::to_string(list.CreatedCells()));
+        for (const Tamsine::UI::CoordListItem* cell : list.VisibleCells()) {
+            const bool selected = (cell->BoundShowFlag() & Tamsine::ItemShow::SelectFrame) == Tamsine::ItemShow::SelectFrame;
+            Print("cell " + cell->BoundItemId() + " count=" + cell->CountText() + " selected=" + Bool(selected) +
+                  " rented=" + Bool(cell->BoundIsRental()));
+        }
+    }
+
+    void PrintHistory() {
+        Tamsine::Coord::Model& model = EditedModel("print history");
+        Print("history " + Bool(model.HistoryModel().UndoCount() > 0) + " " + Bool(model.HistoryModel().RedoCount() > 0));
+    }
+
+    // The choose-avatar list is reported once it has its title and rows.
+    void PollChooser() {
+        auto* chooser = app->Layer()->GetFirst<Tamsine::UI::Avatar::AvatarSelectListView>(
+            Tamsine::LayerType::Front, Tamsine::SubLayerType::AvatarSelectView);
+        const bool shown = chooser && !chooser->Closed() && chooser->titleText && !chooser->titleText->text().empty();
+        if (shown && chooser->GetInstanceID() != reportedChooser) {
+            reportedChooser = chooser->GetInstanceID();
+            const int rows = chooser->LayoutGroup() ? chooser->LayoutGroup()->count() : 0;
+            Print("chooser open " + JsonText(chooser->titleText->text()) + " " + std::to_string(rows));
+        } else if (!shown && reportedChooser != 0) {
+            reportedChooser = 0;
+            Print("chooser close");
+        }
+    }
+
     // One frame of 1/60 s with the answers and jobs that have arrived taken in first.
     void Frame() {
         clock.PumpUntil([] { return Engine::ThreadPool::IsIdle() && Engine::MainThread::PendingCount() == 0; }, 0.5);
@@ -470,6 +628,7 @@ private:
         for (const auto& [id, name] : screens)
             if (!openScreens.contains(id)) Print("screen open " + name);
         openScreens = std::move(screens);
+        PollChooser();
         std::cout.flush();
     }
 
@@ -479,6 +638,7 @@ private:
     Engine::Platform::AndroidClassRegistration textRegistration;
     std::unique_ptr<LocalServer::Server> server;
     Tools::AvatarContentSource source;
+    std::unique_ptr<Tools::ContentSession> contentSession;
     Tamsine::ApplicationConfiguration configuration;
     Engine::ObjectRef<Engine::GameObject> root;
     std::unique_ptr<Tamsine::ApplicationOperator> app;
@@ -490,6 +650,7 @@ private:
     std::set<std::int32_t> reportedToasts;
     std::map<std::int32_t, std::string> openScreens;
     Tools::CoordSceneSide::Commands side{[](const std::string& line) { Print(line); }, [this] { Frame(); }};
+    std::int32_t reportedChooser = 0;
 };
 
 }  // namespace

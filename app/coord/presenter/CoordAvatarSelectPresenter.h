@@ -1,16 +1,22 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "app/avatar/AvatarInfo.h"
+#include "engine/core/Guid.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Subjects.h"
+#include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
 namespace Tamsine {
-class AvatarInfo;
+class AvatarInfoService;
 class LayerHandler;
+namespace SaveData {
+class CoordPostSettingAccessor;
+}
 namespace UI::Avatar {
 class AvatarSelectListView;
 }
@@ -18,34 +24,49 @@ class AvatarSelectListView;
 
 namespace Tamsine::Coord {
 
-// Opens the list of the user's avatars for the outfit editor to choose from. This form shows the
-// avatars its source gives, in order, and keeps the reset choice the user last stored.
+// Opens the choose-avatar list, one at a time on the Front layer: the user's own avatars, with an
+// optional switch to reset the outfit, or avatars the caller gives. It fills and titles the list
+// and keeps the reset switch's stored value; what the pick means is the caller's. Main thread.
 class CoordAvatarSelectPresenter {
 public:
-    using AvatarSource = std::function<std::vector<std::shared_ptr<AvatarInfo>>()>;
+    using Records = std::vector<std::shared_ptr<AvatarInfo>>;
 
-    // The source may be empty: the list then shows no avatar.
-    CoordAvatarSelectPresenter(LayerHandler& layerHandler, AvatarSource source);
+    // The layer handler must outlive the presenter. Without an avatar service the lists have no
+    // rows; without a settings store the switch reads off and saves nothing.
+    CoordAvatarSelectPresenter(Engine::Guid id, LayerHandler& layerHandler, AvatarInfoService* avatarInfoService,
+                               SaveData::CoordPostSettingAccessor* coordPostSettingAccessor);
     ~CoordAvatarSelectPresenter();
+    CoordAvatarSelectPresenter(const CoordAvatarSelectPresenter&) = delete;
+    CoordAvatarSelectPresenter& operator=(const CoordAvatarSelectPresenter&) = delete;
 
-    // The open chooser on the Front layer, with the reset option shown when asked; null when one
-    // is open already.
-    Engine::Task<UI::Avatar::AvatarSelectListView*> OpenMyAvatarSelectView(bool showResetOption);
+    const Engine::Guid& Id() const { return id; }
+
+    // The open list, filled and titled; null when a choose-avatar list is open already or the
+    // list went while its rows loaded.
+    Engine::Task<UI::Avatar::AvatarSelectListView*> OpenMyAvatarSelectView(bool isShowResetOption);
+    // The given avatars, in their order.
+    Engine::Task<UI::Avatar::AvatarSelectListView*> OpenAvatarSelectView(std::vector<AvatarInfoLoadParam> avatars);
+    // The stored reset switch; off when nothing is stored.
+    bool GetCoordResetOption() const;
     void SaveCoordResetOption(bool isOn);
-
-    std::int32_t OpenCount() const { return openCount; }
-    const std::vector<bool>& SavedResetOptions() const { return savedResetOptions; }
+    // A tap on an opened list's curtain.
+    Engine::Rx::Observable<Engine::Rx::Unit> CloseObservable() const { return closeSubject; }
+    // Closes any open list.
+    void Dispose();
 
 private:
+    struct Request;
     static Engine::Task<UI::Avatar::AvatarSelectListView*> OpenCore(std::shared_ptr<bool> alive,
                                                                     CoordAvatarSelectPresenter* self,
-                                                                    bool showResetOption);
+                                                                    std::shared_ptr<Request> request);
 
+    Engine::Guid id;
     LayerHandler& layerHandler;
-    AvatarSource source;
-    std::vector<std::shared_ptr<AvatarInfo>> shown;
-    std::int32_t openCount = 0;
-    std::vector<bool> savedResetOptions;
+    AvatarInfoService* avatarInfoService;
+    SaveData::CoordPostSettingAccessor* coordPostSettingAccessor;
+    std::shared_ptr<Engine::CompositeDisposable> disposable = std::make_shared<Engine::CompositeDisposable>();
+    Engine::Rx::Subject<Engine::Rx::Unit> closeSubject;
+    bool disposed = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

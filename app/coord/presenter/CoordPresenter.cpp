@@ -305,9 +305,31 @@ void CoordPresenter::SubscribeCoordList(UI::CoordList& list) {
     disposable->Add(Engine::Disposable::Create([subscriptions] { subscriptions->Dispose(); }));
     Model* model = args.model;
     std::shared_ptr<bool> living = alive;
+    subscriptions->Add(list.SelectObservable().Subscribe([this, living](const std::pair<std::string, bool>& tap) {
+        if (*living) OnSelect(tap.first, tap.second);
+    }));
+    subscriptions->Add(list.IndexObservable().Subscribe([this, living](const std::int32_t& index) {
+        if (*living) OnThemeListScroll(index);
+    }));
     subscriptions->Add(list.CategoryObservable().Subscribe([this, living](const pb::ItemCategory& category) {
         if (*living) ChangeCategory(category);
     }));
+    subscriptions->Add(list.SortObservable().Subscribe([this, living](const Engine::Rx::Unit&) {
+        if (*living) OpenSortDialog();
+    }));
+    subscriptions->Add(list.RarityObservable().Subscribe([this, living](const Engine::Rx::Unit&) {
+        if (*living) OpenRarityFilterDialog();
+    }));
+    subscriptions->Add(list.SearchObservable().Subscribe([this, living](const Engine::Rx::Unit&) {
+        if (*living) OpenSearchDialog();
+    }));
+    subscriptions->Add(list.ClearObservable().Subscribe([this, living](const Engine::Rx::Unit&) {
+        if (*living) ClearCondition();
+    }));
+    subscriptions->Add(list.ChangeEquipListSiblingIndexObs().Subscribe(
+        [this, living](const std::pair<std::int32_t, std::int32_t>& fromTo) {
+            if (*living) ChangeEquipListIndex(fromTo);
+        }));
     subscriptions->Add(list.UiEventObservable().Subscribe([this, living](const UiEvent& uiEvent) {
         if (*living) OnUiEvent(uiEvent, false).Forget();
     }));
@@ -316,8 +338,11 @@ void CoordPresenter::SubscribeCoordList(UI::CoordList& list) {
     subscriptions->Add(list.OnViewItemObservable().Subscribe(
         [model](const std::vector<std::string>& itemIds) { model->RemoveNewGetItem(itemIds); }));
     Engine::ObjectRef<UI::CoordList> listRef(&list);
-    subscriptions->Add(model->UndoObservable().Subscribe([listRef](const std::pair<bool, bool>& status) {
-        if (UI::CoordList* open = OpenOrNull(listRef)) open->SetHistoryButton(status.first, status.second);
+    subscriptions->Add(model->UndoObservable().Subscribe([this, living](const std::pair<bool, bool>& status) {
+        if (*living) OnHistoryButton(status);
+    }));
+    subscriptions->Add(model->DecoUndoObservable().Subscribe([this, living](const std::pair<bool, bool>& status) {
+        if (*living) OnDecoHistoryButton(status);
     }));
     subscriptions->Add(isLightBg.Subscribe([listRef](const bool& light) {
         if (UI::CoordList* open = OpenOrNull(listRef)) open->SetBgLight(light);
@@ -389,13 +414,25 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
         case UiEvent::Background:
             self->isLightBg.SetValue(!self->isLightBg.Value());
             break;
+        case UiEvent::HistoryPrev:
+        case UiEvent::HistoryNext:
+            self->OnHistory(uiEvent);
+            break;
+        case UiEvent::Adjust:
+            self->OnAdjust();
+            break;
         case UiEvent::ShowRoom:
             model.ShowRoom = !model.ShowRoom;
             if (UI::CoordList* list = self->CoordListView()) list->ChangeShowRoomIcon(model.ShowRoom);
+            self->UpdateCoordPreview(model.CurrentCategory());
             break;
         case UiEvent::ShowAvatar:
             model.ShowAvatar = !model.ShowAvatar;
             if (UI::CoordList* list = self->CoordListView()) list->ChangeShowAvatarIcon(model.ShowAvatar);
+            self->UpdateCoordPreview(model.CurrentCategory());
+            break;
+        case UiEvent::OpenUsingItemList:
+            self->OpenUsingItemList().Forget();
             break;
         case UiEvent::ChangeAvatar:
             self->ChangeAvatarRow();
@@ -504,12 +541,16 @@ void CoordPresenter::ChangeAvatarRow() {
     model.SaveMoverTempDraftDataIfNoTransformData();
     const pb::ItemCategory category = model.CurrentCategory();
     if (UI::CoordList* list = CoordListView()) {
+        const auto rental = model.GetRentalSelectedList(category, filterPresenter->Model());
+        if (!rental.empty()) list->SetRentalItemFrame(rental);
         list->SetButtonEffect(category, ItemTypeExtension::GetItemType(category),
                               model.Avatar().IsCurrentMyAvatarFaceParamChanged(category));
         const auto& current = model.Avatar().CurrentMyAvatarData();
         list->ShowAvatarName(current ? model.GetAvatarName(current->AvatarId).value_or("") : "");
     }
     CategoryRefresh();
+    UpdateCoordList(ItemTypeExtension::IsThemeType(category) ? model.LastThemeSelectCategory() : category, false, {});
+    UpdateUsingItemList(category);
     args.layerHandler->AddTopToast(AvatarChangedToast, 1.5f).Forget();
 }
 
@@ -547,11 +588,8 @@ void CoordPresenter::PrepareCustomRow() {
     model.ResetSelectOption();
     model.SetOpponentItem();
     CategoryRefresh();
+    UpdateCoordList(model.CurrentCategory(), false, {});
     CloseAllLayer();
-}
-
-void CoordPresenter::ChangeCategory(std::int32_t category) {
-    args.model->SetCurrentCategory(static_cast<pb::ItemCategory>(category));
 }
 
 // The grid follows the model's display list, keeping its scroll.

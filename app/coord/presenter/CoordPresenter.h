@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "app/coord/EditMode.h"
 #include "app/coord/NewPostType.h"
@@ -15,6 +18,7 @@
 #include "engine/rx/Subjects.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
+#include "proto/item_enum.pb.h"
 
 namespace Brivel::Net {
 class GrpcClientException;
@@ -175,6 +179,39 @@ public:
     // The item list's sort and filter dialogs and their model.
     Tamsine::Filter::FilterPresenter& FilterPresenter() { return *filterPresenter; }
     bool IsLightBg() const { return isLightBg.Value(); }
+    UI::CoordAdjust* CoordAdjustView() const;
+
+    // ---- the item list: categories, taps, undo and redo, the adjust panel, the filter bar
+    void ChangeCategory(std::int32_t category);
+    // Shows the avatars and the room as the category needs them.
+    void UpdateCoordPreview(pb::ItemCategory category);
+    // The worn-item side list of the category.
+    void UpdateCoordList(pb::ItemCategory category, bool isAnimation, const std::string& forceInAnimateId);
+    // The header of the source post's worn items, in a mix or mash-up.
+    void UpdateUsingItemList(pb::ItemCategory category);
+    void ReloadUsingEquipItemList(pb::ItemCategory category);
+    Engine::Task<void> OpenUsingItemList();
+    // A tap on an item; starts the selection and returns at once. A tap on an item whose
+    // selection still runs waits for it and is judged on what it left.
+    void OnSelect(const std::string& itemId, bool isRentalItem);
+    void OnThemeListScroll(std::int32_t index);
+    void OnHistoryButton(std::pair<bool, bool> status);
+    void OnDecoHistoryButton(std::pair<bool, bool> status);
+    // Undo for HistoryPrev, redo otherwise; returns at once.
+    void OnHistory(UiEvent uiEvent);
+    // Opens the adjust panel; returns at once.
+    void OnAdjust();
+    void OnCoordListDelete(const std::string& itemId);
+    void OpenSortDialog();
+    void OpenRarityFilterDialog();
+    void OpenSearchDialog();
+    void ClearCondition();
+    void ApplyFilter();
+    void ChangeEquipListIndex(std::pair<std::int32_t, std::int32_t> fromTo);
+    // The selections still running (their item ids, one entry per tap); for tests and probes.
+    std::size_t PendingSelections() const { return selectingItems.size(); }
+    // Ends when every selection, undo and redo started so far has ended.
+    Engine::Task<void> WaitSelections();
 
 private:
     void CreateAvatarCamera();
@@ -205,8 +242,19 @@ private:
     void ChangeAvatarRow();
     void CategoryRow(UiEvent uiEvent);
     void PrepareCustomRow();
-    void ChangeCategory(std::int32_t category);
     void CategoryRefresh();
+    // The list's grid or theme list follows the model, keeping its place.
+    void ListRefresh();
+    void SetRentalItemFrame(pb::ItemCategory category);
+    void SetCategoryName(pb::ItemCategory category);
+    static Engine::Task<void> OnSelectCore(std::shared_ptr<bool> alive, CoordPresenter* self, std::string itemId,
+                                           bool isRentalItem);
+    static Engine::Task<bool> SelectItem(std::shared_ptr<bool> alive, CoordPresenter* self, std::string itemId,
+                                         bool isRentalItem);
+    static Engine::Task<void> OnHistoryCore(std::shared_ptr<bool> alive, CoordPresenter* self, UiEvent uiEvent);
+    static Engine::Task<void> OnAdjustCore(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<void> OpenUsingItemListCore(std::shared_ptr<bool> alive, CoordPresenter* self);
+    void SubscribeAdjust(UI::CoordAdjust& panel);
     // Closes a view of the presenter's when it is still open.
     template <class T>
     static void CloseView(Engine::ObjectRef<T>& view, bool force);
@@ -230,6 +278,11 @@ private:
     // Ends the item list's subscriptions and its tutorial wait with it.
     std::unique_ptr<Engine::CancellationTokenSource> listTokenSource;
     std::int32_t lastNetworkErrorFrame = -1;
+    // One entry per selection that still runs; a tap on an item listed here waits.
+    std::multiset<std::string> selectingItems;
+    std::int32_t runningHistory = 0;
+    // Ids without a master row, logged once each.
+    std::set<std::string> unknownItemsLogged;
     bool disposed = false;
     // Read by awaits that may resume after the presenter is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

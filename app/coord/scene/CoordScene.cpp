@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/avatar/AvatarInfoService.h"
+#include "app/ui/avatar/AvatarScreenTemplates.h"
 #include "app/avatar/ThumbTextureFactory.h"
 #include "app/coord/draft/Model.h"
 #include "app/coord/model/CoordSecondAvatarTutorialModel.h"
@@ -77,6 +78,7 @@ public:
     }
     Engine::Rx::Observable<UiEventPair> UiEventObs() const override { return presenter->UiEventObs(); }
     void Dispose() override { presenter->Dispose(); }
+    CoordPresenter* Presenter() override { return presenter.get(); }
 
 private:
     std::unique_ptr<CoordPresenter> presenter;
@@ -108,6 +110,8 @@ void CoordScene::Register() {
     // The editor's screens open from their templates.
     UI::CoordScreenTemplates::Register();
     UI::NewPostView::RegisterTemplate();
+    // The choose-avatar list of the menu, the past posts and the new-post menu.
+    UI::Avatar::AvatarScreenTemplates::Register();
     Engine::SceneManager::RegisterScene(SceneFileName, [] {
         Engine::GameObject* root = Engine::GameObject::Create("CoordScene");
         auto* scene = root->AddComponent<CoordScene>();
@@ -280,19 +284,9 @@ std::unique_ptr<CoordScene::IEditor> CoordScene::BuildPresenterEditor(EditorCall
 
 CoordAvatarSelectPresenter& CoordScene::AvatarSelectPresenter() {
     return Lazy(avatarSelectPresenterCache, SceneId(), [this] {
-        // The chooser lists the records the avatar service has made for the user's avatars.
-        Tamsine::AvatarInfoService& service = AvatarInfoService();
-        auto records = std::make_shared<Tamsine::AvatarInfoService::Records>();
-        auto fill = [](Tamsine::AvatarInfoService* service, std::shared_ptr<Tamsine::AvatarInfoService::Records> records,
-                       Engine::CancellationToken token) -> Engine::Task<void> {
-            try {
-                Engine::Task<Tamsine::AvatarInfoService::Records> loading = service->LoadMyAvatarInfos(token);
-                *records = co_await loading;
-            } catch (const Engine::OperationCanceledException&) {
-            }
-        };
-        fill(&service, records, CancellationToken()).Forget();
-        return std::make_unique<CoordAvatarSelectPresenter>(*Layer(), [records] { return *records; });
+        SaveData::LocalDbAccessor* db = LocalDbAccessor();
+        return std::make_unique<CoordAvatarSelectPresenter>(SceneId(), *Layer(), &AvatarInfoService(),
+                                                            db ? &db->CoordPostSettingAccessor() : nullptr);
     });
 }
 

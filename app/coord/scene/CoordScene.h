@@ -82,6 +82,8 @@ public:
         virtual void OnNetworkError(const Brivel::Net::GrpcClientException& exception) = 0;
         virtual Engine::Rx::Observable<UiEventPair> UiEventObs() const = 0;
         virtual void Dispose() = 0;
+        // The editor presenter behind the editor; null for another editor.
+        virtual Coord::CoordPresenter* Presenter() { return nullptr; }
     };
     // The scene's callbacks as the editor gets them.
     struct EditorCallbacks {

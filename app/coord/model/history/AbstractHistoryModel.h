@@ -80,6 +80,9 @@ public:
 
     bool IsModified() const { return !history.empty() && index >= 0; }
     std::int32_t Count() const { return static_cast<std::int32_t>(history.size()); }
+    // The steps an undo, and a redo, can still walk.
+    std::int32_t UndoCount() const { return index + 1; }
+    std::int32_t RedoCount() const { return Count() - index - 1; }
 
 protected:
     std::vector<T> history;

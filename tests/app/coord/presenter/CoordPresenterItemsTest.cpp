@@ -1,0 +1,508 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/coord/presenter/CoordUsingListModel.h"
+#include "app/ui/coord/CoordAdjust.h"
+#include "tests/app/coord/presenter/CoordPresenterFixture.h"
+
+namespace CoordPresenterItemsTesting {
+namespace {
+
+using namespace CoordPresenterTesting;
+
+constexpr const char* Dress2 = "C00001-A-001-dress02";
+constexpr const char* Dress3 = "C00001-A-003-dress03";
+constexpr const char* Hat = "C00001-A-001-hat01";
+constexpr const char* Mask = "C00001-A-001-mask01";
+constexpr const char* Ribbon1 = "C00001-A-001-ribbon01";
+constexpr const char* Ribbon2 = "C00001-A-002-ribbon02";
+constexpr const char* Skin2 = "C00001-A-002-skinc";
+constexpr const char* Top1 = "R00001-S-001-top01";
+constexpr const char* Space2 = "R00001-S-002-space02";
+constexpr const char* Music1 = "R00001-S-001-music01";
+
+// The editor opened on the dress tab, with more of the catalogue owned: a second dress the other
+// avatar wears, a third dress owned none of, hair accessories, a second skin, room layers.
+class ItemListTest : public CoordPresenterTest {
+protected:
+    void SetUp() override {
+        CoordPresenterTest::SetUp();
+        site.SetAvatars({{41, {Dress1}}, {42, {Dress2}}});
+    }
+
+    void OpenEditor() {
+        site.Own({{Dress1, 1, 10},
+                  {Dress2, dress2Count, 9},
+                  {Dress3, 0, 8},
+                  {Hair1, 1, 5},
+                  {Skin, 1, 1},
+                  {Skin2, 1, 2},
+                  {Hat, 1, 3},
+                  {Mask, 1, 3},
+                  {Ribbon1, 1, 3},
+                  {Ribbon2, 1, 3},
+                  {Space1, 1, 5},
+                  {Space2, 1, 4},
+                  {Top1, 1, 4},
+                  {Music1, 1, 4}});
+        // Every skin of the catalogue: more than a screen of tiles.
+        std::vector<ModelTesting::ModelSite::Owned> skins;
+        for (const auto& row : source.items()->All())
+            if (row->Category() == pb::SKIN) skins.push_back({row->ItemId(), 1, 1});
+        site.Own(skins);
+        ASSERT_TRUE(Open(NewPostType::Avatar));
+        Frames(0.3);
+        ASSERT_NE(List(), nullptr);
+        ASSERT_EQ(model->Avatar().CurrentMyAvatarData()->AvatarId, 41);
+    }
+    Tamsine::UI::CoordList* List() { return presenter->CoordListView(); }
+    // A tap on a tile, run to its end.
+    void TapItem(const std::string& itemId, bool isRental = false) {
+        presenter->OnSelect(itemId, isRental);
+        Settle();
+    }
+    void Settle() {
+        Await(presenter->WaitSelections());
+        Frames(0.1);
+    }
+    void Tab(pb::ItemType itemType, pb::ItemCategory category) { List()->ChangeCategory(itemType, category); }
+    // The user scrolls the grid.
+    void ScrollGrid(float position) {
+        List()->UpdateList(model->GetCount(), position);
+        Frames(0.05);
+    }
+    bool Worn(const std::string& itemId) const { return model->Avatar().IsCurrentMyAvatarEquipped(itemId); }
+    std::vector<std::string> Accessories(pb::ItemCategory category) {
+        const auto* list = model->GetCurrentAvatarAccessoryItems(category);
+        return list ? *list : std::vector<std::string>{};
+    }
+    std::string LastUpdateList() { return List()->LastCall("UpdateList"); }
+    std::string Grid(float position) {
+        std::ostringstream line;
+        line << "UpdateList(" << model->GetCount() << ", " << position << ")";
+        return line.str();
+    }
+
+    // The other avatar wears one.
+    int dress2Count = 1;
+};
+
+// ---- grid and theme positions
+
+TEST_F(ItemListTest, EachCategoryReopensWhereItWasLeftAndATabOpenedTwiceStoresTheTop) {
+    OpenEditor();
+    // The skins fill more than a screen; once stored, a category keeps where it was left.
+    Tab(pb::AVATAR, pb::SKIN);
+    Tab(pb::AVATAR, pb::DRESS);
+    Tab(pb::AVATAR, pb::SKIN);
+    ScrollGrid(0.25f);
+    const float shown = List()->GetScrollPos();
+    Tab(pb::AVATAR, pb::DRESS);
+    EXPECT_FLOAT_EQ(model->GetScrollPos(pb::SKIN), shown);
+    Tab(pb::AVATAR, pb::SKIN);
+    EXPECT_EQ(LastUpdateList(), Grid(shown));
+    // The room tab opens the backdrop twice: the top is stored whatever the grid showed.
+    Route(UiEvent::CategoryRoom);
+    EXPECT_FLOAT_EQ(model->GetScrollPos(pb::SPACE), 1.0f);
+}
+
+TEST_F(ItemListTest, TheThemeListReopensOneRowBelowTheRowReportedAfterTheFirstReport) {
+    OpenEditor();
+    Route(UiEvent::CategoryTheme);
+    EXPECT_EQ(model->CurrentCategory(), pb::THEME_ALL);
+    const std::string created = List()->LastCall("CreateThemeList");
+    ASSERT_FALSE(created.empty());
+    const auto reopenedAt = [&] {
+        Route(UiEvent::CategoryAvatar);
+        Route(UiEvent::CategoryTheme);
+        const std::string call = List()->LastCall("CreateThemeList");
+        return call.substr(call.rfind(", ") + 2);
+    };
+    struct Report {
+        std::int32_t row;
+        std::string reopened;
+    };
+    // The first report stores the first row whatever its row.
+    for (const Report& report : {Report{4, "0)"}, Report{4, "5)"}, Report{0, "0)"}, Report{1, "2)"},
+                                 Report{std::numeric_limits<std::int32_t>::max(), "2147483647)"}}) {
+        List()->indexSubject.OnNext(report.row);
+        EXPECT_EQ(reopenedAt(), report.reopened) << report.row;
+    }
+    // A list category ignores the reports.
+    Route(UiEvent::CategoryAvatar);
+    const float dress = model->GetScrollPos(pb::DRESS);
+    List()->indexSubject.OnNext(7);
+    EXPECT_FLOAT_EQ(model->GetScrollPos(pb::DRESS), dress);
+}
+
+TEST_F(ItemListTest, TheAllThemesTabOfAMixListsTheAvatarThemes) {
+    OpenEditor();
+    Tamsine::Coord::ThemeModel& themes = model->Theme();
+    const auto& filter = presenter->FilterPresenter().Model();
+    // The tab that was listed gets a new kept list; the other keeps its own.
+    const auto listed = [&](bool isMix) {
+        if (isMix) model->mixInfo = Tamsine::Coord::Define::CoordSceneParam{};
+        const auto all = themes.GetThemeInfoList(pb::THEME_ALL, filter, false);
+        const auto avatar = themes.GetThemeInfoList(pb::THEME_AVATAR, filter, false);
+        Route(UiEvent::CategoryAvatar);
+        Route(UiEvent::CategoryTheme);
+        const bool allListed = themes.GetThemeInfoList(pb::THEME_ALL, filter, false) != all;
+        const bool avatarListed = themes.GetThemeInfoList(pb::THEME_AVATAR, filter, false) != avatar;
+        model->mixInfo.reset();
+        return std::pair{allListed, avatarListed};
+    };
+    EXPECT_EQ(listed(false), std::pair(true, false));
+    EXPECT_EQ(listed(true), std::pair(false, true));
+}
+
+// ---- taps by kind
+
+TEST_F(ItemListTest, AnAccessoryTappedTwiceIsTakenOffAndAWornDressIsNever) {
+    OpenEditor();
+    Tab(pb::AVATAR, pb::HAIR_ACC);
+    TapItem(Hat);
+    EXPECT_TRUE(Worn(Hat));
+    EXPECT_EQ(Accessories(pb::HAIR_ACC), std::vector<std::string>{Hat});
+    EXPECT_EQ(List()->LastCall("SetItemList"), "SetItemList(1, 11, true, )");
+    TapItem(Hat);
+    EXPECT_FALSE(Worn(Hat));
+    EXPECT_EQ(List()->LastCall("SetItemList"), "SetItemList(0, 11, true, )");
+
+    // A worn dress stays on; the side list plays its entry animation.
+    Tab(pb::AVATAR, pb::DRESS);
+    ASSERT_TRUE(Worn(Dress1));
+    TapItem(Dress1);
+    EXPECT_TRUE(Worn(Dress1));
+    EXPECT_EQ(List()->LastCall("SetItemList"), std::string("SetItemList(1, 10, true, ") + Dress1 + ")");
+    EXPECT_EQ(List()->LastCall("SetItemName"), "SetItemName(dress01)");
+}
+
+TEST_F(ItemListTest, ASkinTapSetsTheBodyColourAsAnUndoStep) {
+    OpenEditor();
+    Tab(pb::AVATAR, pb::SKIN);
+    TapItem(Skin2);
+    EXPECT_EQ(model->Avatar().CurrentMyAvatarData()->SkinItemId(), Skin2);
+    EXPECT_EQ(List()->LastCall("SetHistoryButton"), "SetHistoryButton(true, false)");
+    EXPECT_EQ(List()->LastCall("SetItemList"), "SetItemList(1, 25, true, )");
+    EXPECT_EQ(List()->EquipItemIds(), std::vector<std::string>{Skin2});
+}
+
+TEST_F(ItemListTest, APlacedLayerIsTakenOutAndAPlacedBackdropStays) {
+    OpenEditor();
+    Route(UiEvent::CategoryRoom);
+    Tab(pb::SCENE, pb::TOP);
+    TapItem(Top1);
+    EXPECT_TRUE(model->IsEquippedRoom(Top1));
+    TapItem(Top1);
+    EXPECT_FALSE(model->IsEquippedRoom(Top1));
+
+    Tab(pb::SCENE, pb::SPACE);
+    const std::vector<std::string> backdrop = model->GetAttachRoomItemId(pb::SPACE);
+    ASSERT_EQ(backdrop.size(), 1u);
+    TapItem(backdrop[0]);
+    EXPECT_EQ(model->GetAttachRoomItemId(pb::SPACE), backdrop);
+    EXPECT_EQ(List()->LastCall("SetItemList"), "SetItemList(1, 30, true, " + backdrop[0] + ")");
+    // Another backdrop replaces it.
+    const std::string other = backdrop[0] == Space1 ? Space2 : Space1;
+    TapItem(other);
+    EXPECT_EQ(model->GetAttachRoomItemId(pb::SPACE), std::vector<std::string>{other});
+}
+
+TEST_F(ItemListTest, MusicFromTheThemeListGoesInAndTheCategoryLabelKeepsItsText) {
+    OpenEditor();
+    Route(UiEvent::CategoryTheme);
+    const std::int32_t labels = List()->CallCount("SetCategoryText");
+    ASSERT_GT(labels, 0);
+    const std::string label = List()->LastCall("SetCategoryText");
+    TapItem(Music1);
+    EXPECT_TRUE(model->IsEquippedRoom(Music1));
+    EXPECT_EQ(model->LastThemeSelectCategory(), pb::MUSIC);
+    EXPECT_EQ(List()->CallCount("SetCategoryText"), labels);
+    EXPECT_EQ(List()->LastCall("SetCategoryText"), label);
+    // A named category's item renames the label.
+    TapItem(Hat);
+    EXPECT_EQ(model->LastThemeSelectCategory(), pb::HAIR_ACC);
+    EXPECT_NE(List()->LastCall("SetCategoryText"), label);
+}
+
+// ---- refusals
+
+TEST_F(ItemListTest, RefusedTapsSayWhyForOneAndAHalfSecondsAndChangeNothing) {
+    OpenEditor();
+    struct Refusal {
+        std::string itemId;
+        std::string toast;
+    };
+    // Owned none of; the other avatar wears the only one.
+    for (const Refusal& refusal : {Refusal{Dress3, "所持数が足りません"},
+                                   Refusal{Dress2, "所持数が足りません\n他のGLIMMが着用しています"}}) {
+        TapItem(refusal.itemId);
+        EXPECT_EQ(Toasts(), std::vector<std::string>{refusal.toast}) << refusal.itemId;
+        auto* toast = layers->GetFirst<Tamsine::UI::TopToastLayer>(LayerType::Front, SubLayerType::TopToast);
+        ASSERT_NE(toast, nullptr);
+        EXPECT_FLOAT_EQ(toast->CloseSeconds(), 1.5f);
+        EXPECT_FALSE(Worn(refusal.itemId));
+        EXPECT_TRUE(Worn(Dress1));
+        Frames(2.0);
+        EXPECT_TRUE(Toasts().empty());
+    }
+}
+
+TEST_F(ItemListTest, UnknownItemsAndTapsDuringASwipeAreDropped) {
+    OpenEditor();
+    List()->ClearCalls();
+    TapItem("C99999-A-001-gone");
+    EXPECT_TRUE(Toasts().empty());
+    EXPECT_EQ(List()->CallCount("SetItemList"), 0);
+    List()->isSwipeProcessingSubject.OnNext(true);
+    TapItem(Hat);
+    EXPECT_FALSE(Worn(Hat));
+    List()->isSwipeProcessingSubject.OnNext(false);
+    TapItem(Hat);
+    EXPECT_TRUE(Worn(Hat));
+}
+
+// ---- quick taps
+
+TEST_F(ItemListTest, ASecondTapOnAnItemStillBeingPutOnIsJudgedOnceTheFirstEnds) {
+    OpenEditor();
+    Tab(pb::AVATAR, pb::HAIR_ACC);
+    // Two taps in one frame: put on, then taken off again.
+    presenter->OnSelect(Hat, false);
+    presenter->OnSelect(Hat, false);
+    Settle();
+    EXPECT_FALSE(Worn(Hat));
+    EXPECT_TRUE(Accessories(pb::HAIR_ACC).empty());
+    // Three: on, off, on, and the list holds it once.
+    for (int i = 0; i < 3; ++i) presenter->OnSelect(Hat, false);
+    Settle();
+    EXPECT_EQ(Accessories(pb::HAIR_ACC), std::vector<std::string>{Hat});
+    // Taps on different items do not wait for each other.
+    presenter->OnSelect(Mask, false);
+    presenter->OnSelect(Ribbon1, false);
+    EXPECT_EQ(presenter->PendingSelections(), 2u);
+    Settle();
+    std::vector<std::string> worn = Accessories(pb::HAIR_ACC);
+    std::sort(worn.begin(), worn.end());
+    EXPECT_EQ(worn, (std::vector<std::string>{Hat, Mask, Ribbon1}));
+    EXPECT_EQ(presenter->PendingSelections(), 0u);
+}
+
+TEST_F(ItemListTest, TheEditorGoingWhileATapWaitsEndsTheTapQuietly) {
+    OpenEditor();
+    presenter->OnSelect(Hat, false);
+    presenter->OnSelect(Hat, false);
+    presenter.reset();
+    Frames(1.0);
+    EXPECT_TRUE(Toasts().empty());
+}
+
+// ---- undo and redo
+
+TEST_F(ItemListTest, UndoAndRedoMoveTheGridToTheStoredPositionAndBringTheDressBack) {
+    dress2Count = 2;
+    OpenEditor();
+    TapItem(Dress2);
+    ASSERT_TRUE(Worn(Dress2));
+    Route(UiEvent::HistoryPrev);
+    Settle();
+    EXPECT_TRUE(Worn(Dress1));
+    EXPECT_FALSE(Worn(Dress2));
+    EXPECT_TRUE(List()->LastCall("SetItemList").starts_with("SetItemList(1, 10, true, "));
+    EXPECT_EQ(layers->LoadingCount(), 0);
+    Route(UiEvent::HistoryNext);
+    Settle();
+    EXPECT_TRUE(Worn(Dress2));
+    EXPECT_FALSE(Worn(Dress1));
+}
+
+TEST_F(ItemListTest, UndoAndRedoMoveTheGridToWhereTheCategoryWasLeftNotWhereItWasScrolledSince) {
+    OpenEditor();
+    Tab(pb::AVATAR, pb::SKIN);
+    TapItem(Skin);
+    const std::string firstSkin = model->Avatar().CurrentMyAvatarData()->SkinItemId();
+    Tab(pb::AVATAR, pb::DRESS);
+    Tab(pb::AVATAR, pb::SKIN);
+    ScrollGrid(0.3f);
+    Tab(pb::AVATAR, pb::DRESS);
+    Tab(pb::AVATAR, pb::SKIN);
+    const float stored = model->GetScrollPos(pb::SKIN);
+    ScrollGrid(0.8f);
+    TapItem(Skin2);
+    ScrollGrid(0.9f);
+    Route(UiEvent::HistoryPrev);
+    Settle();
+    EXPECT_EQ(model->Avatar().CurrentMyAvatarData()->SkinItemId(), firstSkin);
+    EXPECT_EQ(LastUpdateList(), Grid(stored));
+    EXPECT_TRUE(List()->LastCall("SetHistoryButton").ends_with(", true)")) << List()->LastCall("SetHistoryButton");
+    ScrollGrid(0.1f);
+    Route(UiEvent::HistoryNext);
+    Settle();
+    EXPECT_EQ(model->Avatar().CurrentMyAvatarData()->SkinItemId(), Skin2);
+    EXPECT_EQ(LastUpdateList(), Grid(stored));
+}
+
+TEST_F(ItemListTest, UndoInACategoryWithNothingStoredGoesToTheTop) {
+    OpenEditor();
+    Tab(pb::AVATAR, pb::HAIR_ACC);
+    TapItem(Hat);
+    ScrollGrid(0.5f);
+    Route(UiEvent::HistoryPrev);
+    Settle();
+    EXPECT_FALSE(Worn(Hat));
+    EXPECT_EQ(LastUpdateList(), Grid(1));
+}
+
+// ---- the side list
+
+TEST_F(ItemListTest, DeletingAWornAccessoryMakesItAnAvatarPostInFreeEditing) {
+    OpenEditor();
+    Tab(pb::AVATAR, pb::HAIR_ACC);
+    TapItem(Hat);
+    model->UpdatePostType(NewPostType::Room);
+    model->UpdateEditMode(EditMode::Deco);
+    presenter->OnCoordListDelete(Hat);
+    EXPECT_FALSE(Worn(Hat));
+    EXPECT_EQ(model->CurrentPostType(), NewPostType::Avatar);
+    EXPECT_EQ(model->CurrentEditMode(), EditMode::AvatarOrRoom);
+    EXPECT_EQ(List()->LastCall("SetItemList"), "SetItemList(0, 11, true, )");
+    // A layer is a room post; an unknown id changes nothing.
+    Route(UiEvent::CategoryRoom);
+    Tab(pb::SCENE, pb::TOP);
+    TapItem(Top1);
+    presenter->OnCoordListDelete(Top1);
+    EXPECT_FALSE(model->IsEquippedRoom(Top1));
+    EXPECT_EQ(model->CurrentPostType(), NewPostType::Room);
+    model->UpdateEditMode(EditMode::Deco);
+    presenter->OnCoordListDelete("C99999-A-001-gone");
+    EXPECT_EQ(model->CurrentEditMode(), EditMode::Deco);
+}
+
+TEST_F(ItemListTest, AReorderSwapsTwoWornAccessoriesAndFewerThanTwoIdsChangeNothing) {
+    OpenEditor();
+    Tab(pb::AVATAR, pb::HAIR_ACC);
+    TapItem(Hat);
+    TapItem(Ribbon1);
+    TapItem(Mask);
+    List()->changeEquipListSiblingIndexSubject.OnNext({0, 2});
+    EXPECT_EQ(Accessories(pb::HAIR_ACC), (std::vector<std::string>{Mask, Ribbon1, Hat}));
+    EXPECT_EQ(List()->GetChangeItemIdPair(0, 2), (std::pair<std::string, std::string>{Mask, Hat}));
+    for (const auto& [from, to] : {std::pair{0, 3}, std::pair{-1, 0}, std::pair{9, 9}}) {
+        List()->ClearCalls();
+        List()->changeEquipListSiblingIndexSubject.OnNext({from, to});
+        EXPECT_EQ(Accessories(pb::HAIR_ACC), (std::vector<std::string>{Mask, Ribbon1, Hat})) << from << "," << to;
+        EXPECT_EQ(List()->CallCount("ChangeItemListOrder"), 0);
+    }
+}
+
+// ---- the adjust panel
+
+TEST_F(ItemListTest, TheAdjustPanelStoresWholeStepsAndHandsTheSideListBackOnClosing) {
+    OpenEditor();
+    Tab(pb::AVATAR, pb::HAIR);
+    Route(UiEvent::Adjust);
+    Route(UiEvent::Adjust);
+    Frames(0.5);
+    EXPECT_EQ(layers->GetAll<Tamsine::UI::CoordAdjust>(LayerType::Middle, SubLayerType::CoordAdjust).size(), 1u);
+    Tamsine::UI::CoordAdjust* panel = presenter->CoordAdjustView();
+    ASSERT_NE(panel, nullptr);
+    // The panel selected its category: the list followed and the mover went to face options.
+    EXPECT_EQ(List()->LastCall("SelectCategory"), "SelectCategory(20)");
+    EXPECT_TRUE(presenter->CoordAvatarView()->LastCall("SetCategory").ends_with(", true)"));
+    EXPECT_TRUE(List()->LastCall("OnSideMenuEnable").starts_with("OnSideMenuEnable(false, 20,"));
+
+    Tamsine::Avatar* body = model->Avatar().CurrentMyAvatar();
+    ASSERT_NE(body, nullptr);
+    // Each stream's first value is the slider's own and is dropped; the rest are cut toward zero.
+    panel->hairBrightnessSubject.OnNext(9.0f);
+    EXPECT_EQ(body->HairBrightness(), 0);
+    for (const auto& [value, step] : {std::pair{3.9f, 3}, std::pair{-2.7f, -2}, std::pair{0.5f, 0}}) {
+        panel->hairBrightnessSubject.OnNext(value);
+        EXPECT_EQ(body->HairBrightness(), step) << value;
+    }
+    panel->headRotateSubject.OnNext(0.0f);
+    panel->headRotateSubject.OnNext(2.0f);
+    EXPECT_NEAR(body->GetHeadRotateZ(), -15.0f, 1e-3f);
+    panel->eyebrowOptionSubject.OnNext(true);
+    EXPECT_TRUE(body->IsEyebrowOnHair());
+
+    panel->buttonSubject.OnNext({});
+    Frames(0.5);
+    EXPECT_EQ(presenter->CoordAdjustView(), nullptr);
+    EXPECT_TRUE(List()->LastCall("OnSideMenuEnable").starts_with("OnSideMenuEnable(true, 20,"));
+    EXPECT_TRUE(presenter->CoordAvatarView()->LastCall("SetCategory").ends_with(", false)"));
+    // Closed, its streams reach nothing.
+    panel = nullptr;
+    Tab(pb::AVATAR, pb::EYE);
+    EXPECT_TRUE(presenter->CoordAvatarView()->LastCall("SetCategory").ends_with(", false)"));
+}
+
+// ---- previews, the used-items view and the filter bar
+
+TEST_F(ItemListTest, TheAvatarsAndTheRoomShowAsTheCategoryNeedsThem) {
+    OpenEditor();
+    struct Case {
+        UiEvent tab;
+        bool avatars;
+        bool room;
+    };
+    for (const Case& step : {Case{UiEvent::CategoryAvatar, true, false}, Case{UiEvent::CategoryRoom, false, true},
+                             Case{UiEvent::CategoryTheme, true, true}}) {
+        Route(step.tab);
+        EXPECT_EQ(avatarRoot->activeSelf(), step.avatars) << Engine::Enums::ToString(step.tab);
+        EXPECT_EQ(roomRoot->activeSelf(), step.room) << Engine::Enums::ToString(step.tab);
+    }
+    Route(UiEvent::CategoryAvatar);
+    Route(UiEvent::ShowRoom);
+    EXPECT_TRUE(roomRoot->activeSelf());
+    Route(UiEvent::CategoryRoom);
+    Route(UiEvent::ShowAvatar);
+    EXPECT_TRUE(avatarRoot->activeSelf());
+}
+
+TEST_F(ItemListTest, TheUsedItemsViewListsTheAvatarsByIdAndTheRoomByCategory) {
+    OpenEditor();
+    Route(UiEvent::CategoryRoom);
+    Tab(pb::SCENE, pb::TOP);
+    TapItem(Top1);
+    Route(UiEvent::OpenUsingItemList);
+    Frames(0.2);
+    EXPECT_FALSE(Tamsine::Input::ScreenInput::Enable);
+    ASSERT_EQ(usingListModel.SetInfoCount(), 1);
+    std::vector<std::int64_t> owners;
+    for (const auto& entry : usingListModel.OwnerAvatars()) owners.push_back(entry.avatarId);
+    EXPECT_EQ(owners, (std::vector<std::int64_t>{41, 42}));
+    EXPECT_TRUE(usingListModel.OriginAvatars().empty());
+    const auto& roomIds = usingListModel.RoomItemIds();
+    ASSERT_EQ(roomIds.size(), 2u);
+    EXPECT_EQ(roomIds[1], Top1);
+    EXPECT_TRUE(usingListModel.DecoIds().empty());
+    ASSERT_EQ(usingListPresenter.OpenRequests().size(), 1u);
+    EXPECT_FALSE(usingListPresenter.OpenRequests()[0].canGotoShop);
+    EXPECT_EQ(usingListPresenter.OpenRequests()[0].layer, LayerType::Middle);
+}
+
+TEST_F(ItemListTest, ClearingTheConditionsScrollsToTheTopAndForgetsTheKeptSort) {
+    using Tamsine::Filter::FilterDefine;
+    site.db->CoordItemSortAccessor().SetData({{FilterDefine::SortType::Release, FilterDefine::Sort::Asc}});
+    OpenEditor();
+    presenter->FilterPresenter().Model().SetSearchText("dress01");
+    presenter->ApplyFilter();
+    EXPECT_EQ(model->GetCount(), 1);
+    EXPECT_TRUE(List()->LastCall("SetupFilter").starts_with("SetupFilter(true"));
+    ScrollGrid(0.4f);
+    List()->clearSubject.OnNext({});
+    EXPECT_FALSE(site.db->CoordItemSortAccessor().GetData().has_value());
+    EXPECT_EQ(List()->LastCall("SetupFilter"), "SetupFilter(false, 入手順-新, すべてのレアリティ, )");
+    EXPECT_EQ(List()->CallCount("ScrollTop"), 1);
+    EXPECT_GT(model->GetCount(), 1);
+}
+
+}  // namespace
+}  // namespace CoordPresenterItemsTesting
