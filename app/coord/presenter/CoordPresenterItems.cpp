@@ -232,11 +232,19 @@ Engine::Task<void> CoordPresenter::OpenUsingItemListCore(std::shared_ptr<bool> a
     if (!usingModel || !usingPresenter || self->disposed) co_return;
     Input::ScreenInput::Enable = false;
     Model& model = *self->args.model;
-    const auto entries = [](std::vector<CoordAvatarModel::AvatarDataPtr> avatars) {
+    const auto entries = [&model](std::vector<CoordAvatarModel::AvatarDataPtr> avatars) {
         std::stable_sort(avatars.begin(), avatars.end(),
                          [](const auto& a, const auto& b) { return a->AvatarId < b->AvatarId; });
-        std::vector<CoordUsingList::CoordUsingListModel::AvatarEntry> list;
-        for (const auto& data : avatars) list.push_back({data->AvatarId, data->AvatarName});
+        std::vector<CoordUsingList::CoordUsingListModel::AvatarParameter> list;
+        for (const auto& data : avatars) {
+            CoordUsingList::CoordUsingListModel::AvatarParameter entry;
+            entry.avatarId = data->AvatarId;
+            entry.name = data->AvatarName;
+            entry.parameter = model.CreateAvatarThumbParameter(data->AvatarId);
+            // The list shows each avatar on its own, not where it stands in the picture.
+            entry.parameter.SetAvatarPositionToDefault();
+            list.push_back(std::move(entry));
+        }
         return list;
     };
     std::vector<pb::EquippedItem> roomItems = model.GetRoomItems();

@@ -111,6 +111,9 @@ protected:
     }
     void TearDown() override {
         presenter.reset();
+        if (usingListPresenter) usingListPresenter->Dispose();
+        usingListPresenter.reset();
+        usingListModel.Dispose();
         chooser.reset();
         if (infoService) infoService->Dispose();
         infoService.reset();
@@ -145,7 +148,9 @@ protected:
         args.itemSortAccessor = &site.db->CoordItemSortAccessor();
         args.itemMaster = source.items();
         args.usingListModel = &usingListModel;
-        args.usingListPresenter = &usingListPresenter;
+        usingListPresenter = std::make_unique<Tamsine::CoordUsingList::CoordUsingListPresenter>(
+            Engine::Guid::NewGuid(), layers.get(), source.items(), usingListModel);
+        args.usingListPresenter = usingListPresenter.get();
         args.returnToHome = [this] {
             ++homeCalls;
             draftsAtHome = model->HasTempDraft();
@@ -232,7 +237,7 @@ protected:
     std::unique_ptr<Tamsine::Coord::Model> model;
     std::unique_ptr<Tamsine::AvatarInfoService> infoService;
     Tamsine::CoordUsingList::CoordUsingListModel usingListModel;
-    Tamsine::CoordUsingList::CoordUsingListPresenter usingListPresenter{usingListModel};
+    std::unique_ptr<Tamsine::CoordUsingList::CoordUsingListPresenter> usingListPresenter;
     std::unique_ptr<Tamsine::Coord::CoordAvatarSelectPresenter> chooser;
     Tamsine::Tutorial::PostCreateTutorialPresenter tutorial;
     std::unique_ptr<CoordPresenter> presenter;

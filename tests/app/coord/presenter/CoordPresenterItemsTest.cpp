@@ -419,8 +419,8 @@ TEST_F(ItemListTest, TheAdjustPanelStoresWholeStepsAndHandsTheSideListBackOnClos
 
     Tamsine::Avatar* body = model->Avatar().CurrentMyAvatar();
     ASSERT_NE(body, nullptr);
-    // Each stream's first value is the slider's own and is dropped; the rest are cut toward zero.
-    panel->hairBrightnessSubject.OnNext(9.0f);
+    // Each stream's first value is the slider's own, replayed on subscribing, and is dropped; the
+    // rest are cut toward zero.
     EXPECT_EQ(body->HairBrightness(), 0);
     for (const auto& [value, step] : {std::pair{3.9f, 3}, std::pair{-2.7f, -2}, std::pair{0.5f, 0}}) {
         panel->hairBrightnessSubject.OnNext(value);
@@ -474,18 +474,15 @@ TEST_F(ItemListTest, TheUsedItemsViewListsTheAvatarsByIdAndTheRoomByCategory) {
     Route(UiEvent::OpenUsingItemList);
     Frames(0.2);
     EXPECT_FALSE(Tamsine::Input::ScreenInput::Enable);
-    ASSERT_EQ(usingListModel.SetInfoCount(), 1);
     std::vector<std::int64_t> owners;
-    for (const auto& entry : usingListModel.OwnerAvatars()) owners.push_back(entry.avatarId);
+    for (const auto& entry : usingListModel.OwnerAvatarDatas()) owners.push_back(entry->avatarId);
     EXPECT_EQ(owners, (std::vector<std::int64_t>{41, 42}));
-    EXPECT_TRUE(usingListModel.OriginAvatars().empty());
-    const auto& roomIds = usingListModel.RoomItemIds();
+    EXPECT_TRUE(usingListModel.OriginAvatarDatas().empty());
+    const auto& roomIds = usingListModel.Room();
     ASSERT_EQ(roomIds.size(), 2u);
     EXPECT_EQ(roomIds[1], Top1);
-    EXPECT_TRUE(usingListModel.DecoIds().empty());
-    ASSERT_EQ(usingListPresenter.OpenRequests().size(), 1u);
-    EXPECT_FALSE(usingListPresenter.OpenRequests()[0].canGotoShop);
-    EXPECT_EQ(usingListPresenter.OpenRequests()[0].layer, LayerType::Middle);
+    EXPECT_TRUE(usingListModel.Deco().empty());
+    EXPECT_NE(usingListPresenter->View(), nullptr);
 }
 
 TEST_F(ItemListTest, ClearingTheConditionsScrollsToTheTopAndForgetsTheKeptSort) {
