@@ -19,6 +19,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/PointerEventData.h"
+#include "tools/CoordViewLines.h"
 #include "tools/coordprobe/ProbeLines.h"
 
 namespace Tools::CoordSceneLive {
@@ -95,29 +96,7 @@ void PrintUsed(Tamsine::LayerHandler& layers, const std::function<void(const std
     for (const auto layer : {Tamsine::LayerType::Middle, Tamsine::LayerType::Front, Tamsine::LayerType::Back})
         if (!view) view = layers.GetFirst<Tamsine::UI::CoordView>(layer, Tamsine::SubLayerType::CoordView);
     if (!view || view->Closed()) throw BadLine{"no items-used list is open"};
-    for (CoordViewBundle* bundle : view->Bundles()) {
-        std::string line = "bundle " + JsonText(bundle->titleText ? bundle->titleText->text() : "");
-        line += bundle->titleBar && bundle->titleBar->activeInHierarchy() ? " title" : " -";
-        line += bundle->line && bundle->line->activeInHierarchy() ? " line" : " -";
-        line += bundle->avatarInfoRoot && bundle->avatarInfoRoot->activeInHierarchy()
-                    ? " avatar " + JsonText(bundle->avatarNameText ? bundle->avatarNameText->text() : "")
-                    : " -";
-        line += " items";
-        for (const CoordViewBundle::Entry& entry : bundle->Entries()) {
-            switch (entry.kind) {
-                case CoordViewBundle::Entry::Kind::Item:
-                    line += " " + entry.value;
-                    break;
-                case CoordViewBundle::Entry::Kind::Gif:
-                    line += " gif " + entry.value;
-                    break;
-                case CoordViewBundle::Entry::Kind::Balloon:
-                    line += " balloon " + entry.value;
-                    break;
-            }
-        }
-        print(line);
-    }
+    for (const std::string& line : Tools::CoordViewBundleLines(*view)) print(line);
     if (Tamsine::UI::ExTmpText* note = view->NoteLabel()) print("note " + JsonText(note->text()));
 }
 

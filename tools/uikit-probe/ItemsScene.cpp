@@ -72,6 +72,7 @@
 #include "localserver/Server.h"
 #include "localserver/SocialStore.h"
 #include "tools/CallStartRecorder.h"
+#include "tools/CoordViewLines.h"
 #include "tools/uikit-probe/ItemsFixture.h"
 #include "tools/uikit-probe/Scenes.h"
 
@@ -561,29 +562,7 @@ private:
     }
 
     void PrintCoordView(CoordView& view) {
-        for (CoordViewBundle* bundle : view.Bundles()) {
-            std::string line = "bundle " + Text(bundle->titleText ? bundle->titleText->text() : "");
-            line += ShownOfItems(bundle->titleBar) ? " title" : " -";
-            line += ShownOfItems(bundle->line) ? " line" : " -";
-            line += ShownOfItems(bundle->avatarInfoRoot)
-                        ? " avatar " + Text(bundle->avatarNameText ? bundle->avatarNameText->text() : "")
-                        : " -";
-            line += " items";
-            for (const CoordViewBundle::Entry& entry : bundle->Entries()) {
-                switch (entry.kind) {
-                case CoordViewBundle::Entry::Kind::Item:
-                    line += " " + entry.value;
-                    break;
-                case CoordViewBundle::Entry::Kind::Gif:
-                    line += " gif " + entry.value;
-                    break;
-                case CoordViewBundle::Entry::Kind::Balloon:
-                    line += " balloon " + entry.value;
-                    break;
-                }
-            }
-            harness_.Answer(line);
-        }
+        for (const std::string& line : Tools::CoordViewBundleLines(view)) harness_.Answer(line);
         if (Tamsine::UI::ExTmpText* note = view.NoteLabel()) harness_.Answer("note " + Text(note->text()));
     }
 
