@@ -3,6 +3,9 @@
 // The generated catalogue of the build tree served on loopback, with the avatar, room and post
 // rig creators set up over it as at start-up, for the picture benchmarks.
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -55,5 +58,21 @@ struct Catalogue {
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
 };
+
+// Runs `frame` once per iteration of a manual-time benchmark, timed by the wall clock (a render
+// waits on its own work, which CPU time would miss); returns the mean in milliseconds.
+template <class Frame>
+double TimeFrames(benchmark::State& state, Frame&& frame) {
+    using Wall = std::chrono::steady_clock;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Wall::now();
+        frame();
+        const double ms = std::chrono::duration<double, std::milli>(Wall::now() - start).count();
+        total += ms;
+        state.SetIterationTime(ms / 1000);
+    }
+    return state.iterations() > 0 ? total / static_cast<double>(state.iterations()) : 0;
+}
 
 }  // namespace RigBench

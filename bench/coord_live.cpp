@@ -6,7 +6,6 @@
 // (live_vs_shoot; goal at most 1.1).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +26,6 @@
 #include "engine/ui/PointerEventData.h"
 
 namespace {
-
-using ClockOfLiveBench = std::chrono::steady_clock;
 
 // The catalogue, one post rig with two dressed avatars in a room, and the live view over it.
 struct LiveBenchSite : RigBench::Catalogue {
@@ -101,15 +98,7 @@ void BM_RigShoot(benchmark::State& state) {
         return;
     }
     Tamsine::Post::PostCameraManager& cameras = *site.rig->CameraManager();
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = ClockOfLiveBench::now();
-        cameras.Shoot();
-        const double ms = std::chrono::duration<double, std::milli>(ClockOfLiveBench::now() - start).count();
-        total += ms;
-        state.SetIterationTime(ms / 1000);
-    }
-    site.shootMs = total / static_cast<double>(state.iterations());
+    site.shootMs = RigBench::TimeFrames(state, [&] { cameras.Shoot(); });
     state.counters["shoot_ms"] = site.shootMs;
 }
 BENCHMARK(BM_RigShoot)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -124,20 +113,14 @@ void BM_LiveFrame(benchmark::State& state) {
     Tamsine::UI::CoordAvatarMover& mover = *site.view->coordAvatarMover.Get();
     Engine::PointerEventData drag;
     float direction = 1;
-    double total = 0;
-    for (auto _ : state) {
+    const double frame = RigBench::TimeFrames(state, [&] {
         // Back and forth, so the camera never rests on a limit.
         direction = -direction;
         drag.SetDelta({3 * direction, 2 * direction});
-        const auto start = ClockOfLiveBench::now();
         mover.OnDrag(drag);
         site.clock.Advance();
         cameras.Shoot();
-        const double ms = std::chrono::duration<double, std::milli>(ClockOfLiveBench::now() - start).count();
-        total += ms;
-        state.SetIterationTime(ms / 1000);
-    }
-    const double frame = total / static_cast<double>(state.iterations());
+    });
     state.counters["live_frame_ms"] = frame;
     if (site.shootMs > 0) state.counters["live_vs_shoot"] = frame / site.shootMs;
 }

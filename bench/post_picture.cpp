@@ -6,7 +6,6 @@
 // blurred capture of the room's front layer (capture_ms).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +39,6 @@
 #endif
 
 namespace {
-
-using ClockOfPostBench = std::chrono::steady_clock;
 
 // The catalogue with the rig's collaborators and the text stand-in, and one post rig built over it.
 struct PostBenchSite : RigBench::Catalogue {
@@ -142,15 +139,7 @@ void BM_PostFrame(benchmark::State& state) {
         return;
     }
     Tamsine::Post::PostCameraManager& cameras = *site.rig->CameraManager();
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = ClockOfPostBench::now();
-        cameras.Shoot();
-        const double ms = std::chrono::duration<double, std::milli>(ClockOfPostBench::now() - start).count();
-        total += ms;
-        state.SetIterationTime(ms / 1000);
-    }
-    state.counters["post_frame_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["post_frame_ms"] = RigBench::TimeFrames(state, [&] { cameras.Shoot(); });
 }
 BENCHMARK(BM_PostFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -161,15 +150,7 @@ void BM_BlurCapture(benchmark::State& state) {
         return;
     }
     Tamsine::Post::PostCameraManager& cameras = *site.rig->CameraManager();
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = ClockOfPostBench::now();
-        cameras.SetPostBlurType(pb::BlurOption_BlurTypeEnum_FRONT_BLUR, true);
-        const double ms = std::chrono::duration<double, std::milli>(ClockOfPostBench::now() - start).count();
-        total += ms;
-        state.SetIterationTime(ms / 1000);
-    }
-    state.counters["capture_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["capture_ms"] = RigBench::TimeFrames(state, [&] { cameras.SetPostBlurType(pb::BlurOption_BlurTypeEnum_FRONT_BLUR, true); });
 }
 BENCHMARK(BM_BlurCapture)->UseManualTime()->Unit(benchmark::kMillisecond);
 
