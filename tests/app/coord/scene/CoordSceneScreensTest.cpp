@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/coord/model/CoordSecondAvatarTutorialModel.h"
+#include "app/coord/presenter/CoordAvatarSelectPresenter.h"
 #include "app/initialtrial/ShopDetailDisplayModel.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/NativeTextPlugin.h"
@@ -97,6 +98,19 @@ TEST_F(CoordSceneScreensTest, TheSecondAvatarToastSaysTheIntroductionRuns) {
     const std::filesystem::path file = ScreenText::PictureFolder() / "coord_second_avatar_toast.png";
     ASSERT_TRUE(Engine::Screenshot::WritePng(file.string()));
     EXPECT_TRUE(ScreenText::Shows(file, {"2体目チュートリアル中"}));
+}
+
+// The choose-avatar list, and a second open while it shows yielding nothing.
+TEST_F(CoordSceneScreensTest, TheChooseAvatarListShowsItsTitle) {
+    CoordScene& scene = Open({{std::string(Define::SceneParamNewPost), Post(NewPostType::Avatar)}});
+    auto opening = scene.AvatarSelectPresenter().OpenMyAvatarSelectView(true);
+    for (int i = 0; i < 600 && !opening.IsCompleted(); ++i) Frames();
+    ASSERT_TRUE(opening.IsCompleted());
+    ASSERT_NE(opening.Result(), nullptr);
+    auto second = scene.AvatarSelectPresenter().OpenAvatarSelectView({});
+    for (int i = 0; i < 600 && !second.IsCompleted(); ++i) Frames();
+    EXPECT_EQ(second.Result(), nullptr);
+    EXPECT_TRUE(ScreenText::Shows(Shot("coord_choose_avatar"), {"GLIMMを選択"}));
 }
 
 }  // namespace
