@@ -362,7 +362,8 @@ void CoordList::ReloadThemeList(const Themes& themes, std::int32_t row) {
     ThemeList* list = themeLayout.Get();
     if (!list) return;
     list->Reload(themes ? *themes : std::vector<Coord::ThemeInfo>{});
-    if (row >= 0) list->ToIndex(row);
+    // Before the first CreateThemeList there are no rows to scroll to.
+    if (row >= 0 && list->DisplayData()) list->ToIndex(row);
 }
 
 void CoordList::SetupFilter(bool isOn, const std::string& sortText, const std::string& rarityText,

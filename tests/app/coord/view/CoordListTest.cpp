@@ -748,6 +748,11 @@ TEST_F(CoordListTest, TheThemeListTakesTheGridsPlaceAndReportsTapsRowsAndViews) 
 
     std::vector<Tamsine::Coord::ThemeInfo> themes;
     for (int t = 0; t < 12; ++t) themes.push_back(ThemeOf("テーマ" + std::to_string(t), "T" + std::to_string(t) + "-", 7));
+    // A reload before the list was ever made has nothing to change.
+    list->ReloadThemeList(std::make_shared<const std::vector<Tamsine::Coord::ThemeInfo>>(themes), 3);
+    EXPECT_FALSE(list->themeLayout->DisplayData());
+    EXPECT_TRUE(list->listLayout->gameObject()->activeSelf());
+
     list->CreateThemeList(std::make_shared<const std::vector<Tamsine::Coord::ThemeInfo>>(themes), 0);
     list->ShowThemeList(true);
     Frames(4);
