@@ -21,13 +21,11 @@
 #include "app/ui/coord/CoordEquipListItem.h"
 #include "app/ui/coord/CoordList.h"
 #include "app/ui/coord/CoordListLeftSideMenu.h"
-#include "app/ui/coord/CoordListPartsTemplates.h"
 #include "app/ui/coord/ThemeList.h"
 #include "app/ui/coord/ThemeListItems.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/scene/Template.h"
 #include "engine/ui/Slider.h"
 #include "tools/coordprobe/ProbeLines.h"
 
@@ -164,19 +162,17 @@ bool Commands::Run(const std::vector<std::string>& words, Tamsine::ApplicationOp
     return false;
 }
 
-// The column is built once over the item list screen and given the model's list whenever it
+// The item list screen's own column, given the model's list through the screen whenever it
 // changed, as the editor would after each step.
 void Commands::SyncSide(Tamsine::ApplicationOperator& app, Tamsine::Coord::CoordScene& scene) {
-    if (!side) {
-        Tamsine::UI::CoordListPartsTemplates::Register();
-        Engine::Transform* parent = nullptr;
-        if (auto* list = FindOnLayers<Tamsine::UI::CoordList>(app)) parent = list->transform();
-        else parent = app.Layer()->GetContentTransform(Tamsine::LayerType::Middle);
-        if (!parent) throw BadLine{"print side: the editor has no screen to hold the column"};
-        side = Engine::ObjectRef<CoordListLeftSideMenu>(
-            Engine::Template<CoordListLeftSideMenu>::Load(CoordListLeftSideMenu::TemplatePath).Instantiate(parent));
-        static_cast<Engine::RectTransform*>(side->transform())->SetAnchoredPosition({0, -120});
-        frame();
+    auto* list = FindOnLayers<Tamsine::UI::CoordList>(app);
+    if (!list || !list->LeftSideMenu()) throw BadLine{"print side: the editor has no item list screen"};
+    if (side.Get() != list->LeftSideMenu()) {
+        // A new screen starts with an empty column.
+        side = Engine::ObjectRef<CoordListLeftSideMenu>(list->LeftSideMenu());
+        screen = Engine::ObjectRef<Tamsine::UI::CoordList>(list);
+        shownIds.clear();
+        shownCategory = -1;
     }
     Tamsine::Coord::Model& model = scene.Model()->Coord();
     const pb::ItemCategory category = model.CurrentCategory();
@@ -189,7 +185,7 @@ void Commands::SyncSide(Tamsine::ApplicationOperator& app, Tamsine::Coord::Coord
     const bool sameCategory = static_cast<int>(category) == shownCategory;
     CoordListLeftSideMenu::DeleteHandler onDelete;
     if (stackable) onDelete = [&model](const std::string& id) { model.DetachItem(id, false); };
-    side->SetItemList(ids, category, sameCategory, {}, onDelete);
+    list->SetItemList(ids, category, sameCategory, {}, onDelete);
     shownIds = ids;
     shownCategory = static_cast<int>(category);
 }
@@ -215,32 +211,32 @@ void Commands::PrintSide() {
 // What the editor does with a reported drag: the pair's drawing order swaps in the model and in
 // the column's list.
 void Commands::Drag(std::int32_t from, std::int32_t to, Tamsine::Coord::CoordScene& scene) {
-    const auto pair = side->GetChangeItemIdPair(from, to);
-    if (!pair) {
+    const auto [first, second] = screen->GetChangeItemIdPair(from, to);
+    if (first.empty() || second.empty()) {
         print("side pair none");
         return;
     }
-    print("side pair " + pair->first + " " + pair->second);
-    scene.Model()->Coord().ChangeAttachOrder(pair->first, pair->second);
-    side->ChangeItemListOrder(pair->first, pair->second);
+    print("side pair " + first + " " + second);
+    scene.Model()->Coord().ChangeAttachOrder(first, second);
+    screen->ChangeItemListOrder(first, second);
     frame();
 }
 
+// The screen's own theme list shows every theme's rows for the printing; the grid comes back
+// afterwards when it was showing.
 void Commands::PrintThemes(Tamsine::ApplicationOperator& app, Tamsine::Coord::CoordScene& scene) {
-    if (!themes) {
-        Tamsine::UI::CoordListPartsTemplates::Register();
-        Engine::Transform* parent = app.Layer()->GetContentTransform(Tamsine::LayerType::Middle);
-        if (auto* list = FindOnLayers<Tamsine::UI::CoordList>(app)) parent = list->transform();
-        if (!parent) throw BadLine{"print themes: the editor has no screen to hold the list"};
-        themes = Engine::ObjectRef<Tamsine::UI::ThemeList>(
-            Engine::Template<Tamsine::UI::ThemeList>::Load(Tamsine::UI::ThemeList::TemplatePath).Instantiate(parent));
-        frame();
-    }
+    auto* screenList = FindOnLayers<Tamsine::UI::CoordList>(app);
+    if (!screenList || !screenList->ThemeLayout()) throw BadLine{"print themes: the editor has no item list screen"};
+    Tamsine::UI::ThemeList* themes = screenList->ThemeLayout();
+    const bool wasShown = screenList->IsThemeListShown();
     Tamsine::Filter::FilterModel filter(app.Master() ? &app.Master()->Item() : nullptr);
     const auto list = scene.Model()->Coord().Theme().GetThemeInfoList(pb::THEME_ALL, filter, true);
-    themes->Open(list ? *list : std::vector<Tamsine::Coord::ThemeInfo>{});
+    screenList->CreateThemeList(list, 0);
     frame();
-    for (const auto& record : themes->DisplayData()->Items()) {
+    std::vector<Brivel::AsyncScrollListView::AsyncScrollListView::Record> rows;
+    if (themes->DisplayData()) rows = themes->DisplayData()->Items();
+    if (!wasShown) screenList->ShowThemeList(false);
+    for (const auto& record : rows) {
         if (const auto* name = dynamic_cast<const Tamsine::UI::ThemeNameItem::Data*>(record.get())) {
             print("row name " + JsonText(name->label));
         } else if (const auto* label = dynamic_cast<const Tamsine::UI::ThemeItemOwnerLabelItem::Data*>(record.get())) {

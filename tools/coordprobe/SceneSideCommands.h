@@ -15,8 +15,8 @@ class CoordScene;
 }
 namespace Tamsine::UI {
 class CoordAdjust;
+class CoordList;
 class CoordListLeftSideMenu;
-class ThemeList;
 }  // namespace Tamsine::UI
 
 namespace Tools::CoordSceneSide {
@@ -25,8 +25,9 @@ namespace Tools::CoordSceneSide {
 extern const char* const Usage;
 
 // The scene probe's commands of the worn-item column, the theme list and the adjust panel. The
-// column and the theme list are built by the probe over the item list screen and follow the
-// outfit model; the adjust panel is the one the editor opened, or one the probe opens.
+// column and the theme list are the item list screen's own; the column is given the outfit
+// model's list through the screen. The adjust panel is the one the editor opened, or one the
+// probe opens.
 class Commands {
 public:
     using Print = std::function<void(const std::string&)>;
@@ -48,10 +49,10 @@ private:
 
     Print print;
     Frame frame;
+    Engine::ObjectRef<Tamsine::UI::CoordList> screen;
     Engine::ObjectRef<Tamsine::UI::CoordListLeftSideMenu> side;
     std::vector<std::string> shownIds;
     int shownCategory = -1;
-    Engine::ObjectRef<Tamsine::UI::ThemeList> themes;
     Engine::ObjectRef<Tamsine::UI::CoordAdjust> heardPanel;
     Engine::CompositeDisposable panelReports;
 };

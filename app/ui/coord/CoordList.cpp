@@ -4,13 +4,17 @@
 #include <cmath>
 
 #include "app/coord/Define.h"
+#include "app/coord/model/ThemeInfo.h"
 #include "app/network/proto/ItemTypeExtension.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/coord/CategoryListLayout.h"
 #include "app/ui/coord/CoordListHeaderGroup.h"
 #include "app/ui/coord/CoordListItem.h"
 #include "app/ui/coord/CoordListLayout.h"
+#include "app/ui/coord/CoordListLeftSideMenu.h"
+#include "app/ui/coord/CoordListRightSideMenu.h"
 #include "app/ui/coord/CoordListUsingItemGroup.h"
+#include "app/ui/coord/ThemeList.h"
 #include "app/ui/filter/FilterCategoryList.h"
 #include "app/ui/widget/AvatarThumb.h"
 #include "app/ui/widget/ExRawImage.h"
@@ -59,6 +63,12 @@ Engine::Task<void> CoordList::OnOpen() {
 
 void CoordList::PrepareOnOpen() {
     disposables.Add(categorySubject.Subscribe([this](const pb::ItemCategory& category) { categoryRp.SetValue(category); }));
+    ForwardThemeList();
+    ForwardSideMenus();
+    if (rightSideMenu) {
+        rightSideMenu->ChangeShowRoomIcon(false);
+        rightSideMenu->ChangeShowAvatarIcon(false);
+    }
     ShowOfCoordList(avatarChangeBtn, false);
     if (avatarThumb) avatarThumb->SetThumbnail(std::shared_ptr<Engine::Texture>());
     if (itemNameBar) itemNameBar->SetAlpha(0);
@@ -86,6 +96,30 @@ void CoordList::PrepareOnOpen() {
             [this](Engine::Rx::Unit) { SetPaddingTop(PaddingTopDefault); }));
         disposables.Add(header->OnRectChangeObservable().Subscribe([this](Engine::Rx::Unit) { OnHeaderRectChanged(); }));
     }
+}
+
+void CoordList::ForwardThemeList() {
+    ThemeList* themes = themeLayout.Get();
+    if (!themes) return;
+    disposables.Add(themes->SelectObs().Subscribe(
+        [this](const std::pair<std::string, bool>& tapped) { selectSubject.OnNext(tapped); }));
+    disposables.Add(themes->IndexObs().Subscribe([this](const std::int32_t& row) { indexSubject.OnNext(row); }));
+    disposables.Add(themes->OnViewItemObs().Subscribe(
+        [this](const std::vector<std::string>& itemIds) { onViewItemSubject.OnNext(itemIds); }));
+}
+
+// The buttons active now were rewired to the screen's own stream when it opened; the menus report
+// the others (the hidden half of each switch) on theirs, so each press arrives once.
+void CoordList::ForwardSideMenus() {
+    if (CoordListLeftSideMenu* left = leftSideMenu.Get()) {
+        disposables.Add(left->UiEventObservable().Subscribe([this](const Coord::UiEvent& code) { uiEventSubject.OnNext(code); }));
+        disposables.Add(left->ChangeSiblingIndexObs().Subscribe(
+            [this](const std::pair<std::int32_t, std::int32_t>& change) { changeEquipListSiblingIndexSubject.OnNext(change); }));
+        disposables.Add(left->IsSwipeProcessing().Subscribe(
+            [this](const bool& processing) { isSwipeProcessingSubject.OnNext(processing); }));
+    }
+    if (CoordListRightSideMenu* right = rightSideMenu.Get())
+        disposables.Add(right->UiEventObservable().Subscribe([this](const Coord::UiEvent& code) { uiEventSubject.OnNext(code); }));
 }
 
 Engine::Task<void> CoordList::OnClose(bool force) {
@@ -246,6 +280,7 @@ void CoordList::SetButtonEffect(pb::ItemCategory category, pb::ItemType itemType
     if (selector)
         if (auto* parent = dynamic_cast<Engine::RectTransform*>(selector->parent()))
             Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(parent);
+    if (rightSideMenu) rightSideMenu->SetButtonEffect(itemType);
     Engine::RectTransform* chosen = itemType == pb::FACE || itemType == pb::AVATAR ? avatarBtn.Get()
                                     : itemType == pb::SCENE                         ? roomBtn.Get()
                                                                                     : themeBtn.Get();
@@ -266,7 +301,7 @@ void CoordList::SetButtonEffect(pb::ItemCategory category, pb::ItemType itemType
 void CoordList::OnSideMenuEnable(bool enable, pb::ItemCategory category, bool isChanged) {
     Record("OnSideMenuEnable", enable, category, isChanged);
     isHideSideMenu = !enable;
-    if (leftSideMenu) leftSideMenu->gameObject()->SetActive(enable);
+    if (leftSideMenu) leftSideMenu->SetEnable(enable);
     SetAdjustButton(category, isChanged);
 }
 
@@ -302,18 +337,33 @@ void CoordList::SetAdjustButton(pb::ItemCategory category, bool isChanged) {
 
 void CoordList::ShowThemeList(bool show) {
     Record("ShowThemeList", show);
+    SetThemeListShown(show);
+}
+
+void CoordList::SetThemeListShown(bool show) {
     if (themeLayout) themeLayout->gameObject()->SetActive(show);
     if (listLayout) listLayout->gameObject()->SetActive(!show);
 }
 
+bool CoordList::IsThemeListShown() const { return themeLayout && themeLayout->gameObject()->activeSelf(); }
+
 void CoordList::CreateThemeList(const Themes& themes, std::int32_t row) {
     Record("CreateThemeList", themes ? static_cast<std::int32_t>(themes->size()) : 0, row);
-    if (themeLayout) themeLayout->gameObject()->SetActive(true);
-    if (listLayout) listLayout->gameObject()->SetActive(false);
+    // Shown first: the list wakes, and lays its rows out, only once it is active.
+    SetThemeListShown(true);
+    ThemeList* list = themeLayout.Get();
+    if (!list) return;
+    list->Open(themes ? *themes : std::vector<Coord::ThemeInfo>{});
+    list->ToIndex(row);
 }
 
 void CoordList::ReloadThemeList(const Themes& themes, std::int32_t row) {
     Record("ReloadThemeList", themes ? static_cast<std::int32_t>(themes->size()) : 0, row);
+    ThemeList* list = themeLayout.Get();
+    if (!list) return;
+    list->Reload(themes ? *themes : std::vector<Coord::ThemeInfo>{});
+    // Before the first CreateThemeList there are no rows to scroll to.
+    if (row >= 0 && list->DisplayData()) list->ToIndex(row);
 }
 
 void CoordList::SetupFilter(bool isOn, const std::string& sortText, const std::string& rarityText,
@@ -342,11 +392,15 @@ void CoordList::ToggleFilterBar() {
 }
 
 void CoordList::SetListHeights(float height) {
-    for (Engine::RectTransform* rect : {listLayout ? listLayout->Rect() : nullptr, themeLayout.Get()})
+    Engine::RectTransform* themes = themeLayout ? static_cast<Engine::RectTransform*>(themeLayout->transform()) : nullptr;
+    for (Engine::RectTransform* rect : {listLayout ? listLayout->Rect() : nullptr, themes})
         if (rect) rect->SetSizeDelta({rect->sizeDelta().x, height});
 }
 
 CoordListHeaderGroup* CoordList::HeaderGroup() const { return coordListHeaderGroup.Get(); }
+CoordListLeftSideMenu* CoordList::LeftSideMenu() const { return leftSideMenu.Get(); }
+CoordListRightSideMenu* CoordList::RightSideMenu() const { return rightSideMenu.Get(); }
+ThemeList* CoordList::ThemeLayout() const { return themeLayout.Get(); }
 
 void CoordList::SetRentalItem(const RentalItems& rentalItems, pb::ItemCategory category, OnItemSelect onSelect) {
     Record("SetRentalItem", static_cast<std::int32_t>(rentalItems.size()), category);
@@ -421,31 +475,55 @@ void CoordList::SetActiveCloseButton(bool active) {
     ShowOfCoordList(closeButton, active);
 }
 
+// ---- side menus
+
 void CoordList::SetBgLight(bool isLight) {
     bgLight = isLight;
     Record("SetBgLight", isLight);
+    if (rightSideMenu) rightSideMenu->SetBgLight(isLight);
 }
 
-// ---- side menus (their own views fill these in)
+void CoordList::ChangeShowRoomIcon(bool show) {
+    Record("ChangeShowRoomIcon", show);
+    if (rightSideMenu) rightSideMenu->ChangeShowRoomIcon(show);
+}
+
+void CoordList::ChangeShowAvatarIcon(bool show) {
+    Record("ChangeShowAvatarIcon", show);
+    if (rightSideMenu) rightSideMenu->ChangeShowAvatarIcon(show);
+}
+
+void CoordList::SetHistoryButton(bool canUndo, bool canRedo) {
+    Record("SetHistoryButton", canUndo, canRedo);
+    if (rightSideMenu) rightSideMenu->SetHistoryButton(canUndo, canRedo);
+}
 
 void CoordList::SetItemList(const std::vector<std::string>& itemIds, pb::ItemCategory category, bool isAnimation,
                             const std::string& forceInAnimateId, OnItemDelete onDelete) {
-    sideItemIds = itemIds;
     Record("SetItemList", static_cast<std::int32_t>(itemIds.size()), category, isAnimation, forceInAnimateId);
+    if (leftSideMenu) leftSideMenu->SetItemList(itemIds, category, isAnimation, forceInAnimateId, std::move(onDelete));
 }
 
+// A pair that touches an empty slot comes back as two empty ids.
 std::pair<std::string, std::string> CoordList::GetChangeItemIdPair(std::int32_t from, std::int32_t to) const {
-    const auto at = [&](std::int32_t index) {
-        return index >= 0 && static_cast<std::size_t>(index) < sideItemIds.size() ? sideItemIds[index] : std::string();
-    };
-    return {at(from), at(to)};
+    const CoordListLeftSideMenu* left = leftSideMenu.Get();
+    if (!left) return {};
+    return left->GetChangeItemIdPair(from, to).value_or(std::pair<std::string, std::string>{});
 }
 
 void CoordList::ChangeItemListOrder(const std::string& itemId1, const std::string& itemId2) {
-    const auto first = std::find(sideItemIds.begin(), sideItemIds.end(), itemId1);
-    const auto second = std::find(sideItemIds.begin(), sideItemIds.end(), itemId2);
-    if (first != sideItemIds.end() && second != sideItemIds.end()) std::iter_swap(first, second);
     Record("ChangeItemListOrder", itemId1, itemId2);
+    if (leftSideMenu) leftSideMenu->ChangeItemListOrder(itemId1, itemId2);
+}
+
+void CoordList::SetCategoryLabel(bool show) {
+    Record("SetCategoryLabel", show);
+    if (leftSideMenu) leftSideMenu->SetCategoryLabel(show);
+}
+
+void CoordList::SetCategoryText(const std::string& text) {
+    Record("SetCategoryText", text);
+    if (leftSideMenu) leftSideMenu->SetCategoryText(text);
 }
 
 // ---- captions and background
@@ -487,7 +565,7 @@ void CoordList::AdjustBgHeight(float height) {
     currentBgHeight = height;
     MoveDown(bg.Get(), height);
     if (itemNameBar) MoveDown(static_cast<Engine::RectTransform*>(itemNameBar->transform()), height);
-    MoveDown(leftSideMenu.Get(), AdjustCoordListBgHeight);
+    if (leftSideMenu) leftSideMenu->SetAnchoredPositionY(-AdjustCoordListBgHeight);
 }
 
 void CoordList::ResetBgHeight() {
@@ -495,7 +573,7 @@ void CoordList::ResetBgHeight() {
     if (currentBgHeight == 0) return;
     MoveDown(bg.Get(), -currentBgHeight);
     if (itemNameBar) MoveDown(static_cast<Engine::RectTransform*>(itemNameBar->transform()), -currentBgHeight);
-    MoveDown(leftSideMenu.Get(), -AdjustCoordListBgHeight);
+    if (leftSideMenu) leftSideMenu->SetAnchoredPositionY(AdjustCoordListBgHeight);
     currentBgHeight = 0;
 }
 

@@ -39,13 +39,16 @@ class CategoryListLayout;
 class CoordListHeaderGroup;
 class CoordListItem;
 class CoordListLayout;
+class CoordListLeftSideMenu;
+class CoordListRightSideMenu;
 class ExButton;
 class ExTmpText;
+class ThemeList;
 
 // The item list screen of the outfit editor ("UI/Coord/CoordList", CoordList 48): type tabs,
-// category tabs, the header rows and the item grid (or the theme list), the filter bar, captions
-// and the editor's buttons. It only shows what the presenter hands it and reports taps. The back
-// key sends Close.
+// category tabs, the header rows and the item grid (or the theme list), the filter bar, the
+// worn-item column and the right-hand buttons, captions and the editor's buttons. It only shows
+// what the presenter hands it and reports taps. The back key sends Close.
 class CoordList final : public CoordViewBase, public ICoordList {
 public:
     // The grid's top padding while no header row shows.
@@ -63,7 +66,7 @@ public:
     Engine::ObjectRef<Engine::RectTransform> bg;
     Engine::ObjectRef<CategoryListLayout> categoryLayout;
     Engine::ObjectRef<CoordListLayout> listLayout;
-    Engine::ObjectRef<Engine::RectTransform> themeLayout;
+    Engine::ObjectRef<ThemeList> themeLayout;
     Engine::ObjectRef<Brivel::UI::LayoutGroupGrid> layoutGroupGrid;
     Engine::ObjectRef<CoordListHeaderGroup> coordListHeaderGroup;
     Engine::ObjectRef<Engine::CanvasGroup> itemNameBar;
@@ -74,8 +77,9 @@ public:
     Engine::ObjectRef<Engine::GameObject> tabScene;
     Engine::ObjectRef<AvatarThumb> avatarThumb;
     Engine::ObjectRef<Engine::GameObject> avatarChangeBtn, closeButton, menuButton;
-    // The side menus' areas; the left one moves with the background.
-    Engine::ObjectRef<Engine::RectTransform> leftSideMenu, rightSideMenu;
+    // The left one moves with the background.
+    Engine::ObjectRef<CoordListLeftSideMenu> leftSideMenu;
+    Engine::ObjectRef<CoordListRightSideMenu> rightSideMenu;
     Engine::ObjectRef<Engine::RectTransform> avatarBtn, roomBtn, themeBtn;
     Engine::ObjectRef<ExTmpText> avatarTabLabel, roomTabLabel, themeTabLabel;
     Engine::ObjectRef<Engine::RectTransform> selector;
@@ -98,7 +102,6 @@ public:
     Engine::Rx::Subject<std::pair<std::int32_t, std::int32_t>> changeEquipListSiblingIndexSubject;
     Engine::Rx::Subject<bool> isSwipeProcessingSubject;
     Engine::Rx::Subject<std::vector<std::string>> onViewItemSubject;
-    // The height of the tab bar area.
 
     CoordList();
     ~CoordList() override;
@@ -117,16 +120,16 @@ public:
     void SetBgLight(bool isLight) override;
     // The tab bar's top above the screen's bottom, safe area included.
     float GetListSize() const override;
-    void ChangeShowRoomIcon(bool show) override { Record("ChangeShowRoomIcon", show); }
-    void ChangeShowAvatarIcon(bool show) override { Record("ChangeShowAvatarIcon", show); }
+    void ChangeShowRoomIcon(bool show) override;
+    void ChangeShowAvatarIcon(bool show) override;
     void UpdateList(std::int32_t count, float position) override;
     float GetScrollPos() const override;
     void ScrollTop() override;
     void ShowThemeList(bool show) override;
     void CreateThemeList(const Themes& themes, std::int32_t row) override;
     void ReloadThemeList(const Themes& themes, std::int32_t row) override;
-    void SetCategoryLabel(bool show) override { Record("SetCategoryLabel", show); }
-    void SetCategoryText(const std::string& text) override { Record("SetCategoryText", text); }
+    void SetCategoryLabel(bool show) override;
+    void SetCategoryText(const std::string& text) override;
     void SetFilterInteractable(pb::ItemCategory category) override;
     void SetButtonEffect(pb::ItemCategory category, pb::ItemType itemType, bool isChanged) override;
     void OnSideMenuEnable(bool enable, pb::ItemCategory category, bool isChanged) override;
@@ -142,7 +145,7 @@ public:
     void HideUsingItem() override;
     void SetItemName(const std::string& text) override;
     void ShowAvatarName(const std::string& text) override;
-    void SetHistoryButton(bool canUndo, bool canRedo) override { Record("SetHistoryButton", canUndo, canRedo); }
+    void SetHistoryButton(bool canUndo, bool canRedo) override;
     void AdjustBgHeight(float height) override;
     void ResetBgHeight() override;
     ICoordListUsingItemGroup& UsingItemGroup() override { return usingItemGroup; }
@@ -163,6 +166,9 @@ public:
 
     const Engine::Rx::ReactiveProperty<pb::ItemCategory>& CategoryRp() const { return categoryRp; }
     CoordListHeaderGroup* HeaderGroup() const;
+    CoordListLeftSideMenu* LeftSideMenu() const;
+    CoordListRightSideMenu* RightSideMenu() const;
+    ThemeList* ThemeLayout() const;
 
     // What the screen shows now.
     pb::ItemCategory CurrentCategory() const { return shownCategory; }
@@ -182,6 +188,7 @@ public:
     // Scrolls the grid until the item's cell shows; false when no record has that id.
     bool ScrollIntoView(const std::string& itemId);
     bool IsFilterBarShown() const;
+    bool IsThemeListShown() const;
     float GridHeight() const;
     float GridTopPadding() const;
     // How often a header size change re-laid the grid.
@@ -202,6 +209,9 @@ private:
     };
 
     void PrepareOnOpen();
+    void ForwardSideMenus();
+    void ForwardThemeList();
+    void SetThemeListShown(bool show);
     void ToggleFilterBar();
     void SetListHeights(float height);
     void SetPaddingTop(float top);
@@ -212,7 +222,6 @@ private:
 
     GetElement getElement;
     UsingItemGroupRecord usingItemGroup{*this};
-    std::vector<std::string> sideItemIds;
     Engine::Rx::ReactiveProperty<pb::ItemCategory> categoryRp{pb::ITEM_CATEGORY_NONE};
     std::vector<CategoryListItemData> categoryList;
     pb::ItemCategory shownCategory = pb::ItemCategory{};

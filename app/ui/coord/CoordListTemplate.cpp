@@ -12,16 +12,20 @@
 #include "app/ui/coord/CoordListHeaderGroup.h"
 #include "app/ui/coord/CoordListItem.h"
 #include "app/ui/coord/CoordListLayout.h"
+#include "app/ui/coord/CoordListLeftSideMenu.h"
+#include "app/ui/coord/CoordListPartsTemplates.h"
+#include "app/ui/coord/CoordListRightSideMenu.h"
 #include "app/ui/coord/CoordListUsingItemGroup.h"
 #include "app/ui/coord/CoordUIEvent.h"
+#include "app/ui/coord/ThemeList.h"
 #include "app/ui/filter/FilterCategoryList.h"
+#include "app/ui/scroll/SwiperScrollRect.h"
 #include "app/ui/widget/AvatarThumb.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExText.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/widget/SpriteHolders.h"
-#include "engine/core/EnumInfo.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Template.h"
@@ -266,10 +270,18 @@ void BuildGridOfCoordList(CoordList& view, Transform* panel) {
                        {CoordListHeaderGroup::ContentType::Using, usingRow}};
     view.coordListHeaderGroup = group;
 
-    GameObject* theme = BoxOfCoordList("themeLayout", panel, {0, 0}, {750, height});
-    GraphicOfCoordList<Engine::Image>(theme, Color::white(), true);
+    // In the grid's place, hidden until the theme tab is chosen.
+    ThemeList* themes = Engine::Template<ThemeList>::Load(ThemeList::TemplatePath).Instantiate(panel);
+    GameObject* theme = themes->gameObject();
+    theme->SetName("themeLayout");
+    Engine::RectTransform* themeRect = RectOfCoordList(theme);
+    themeRect->SetAnchorMin({0, 0});
+    themeRect->SetAnchorMax({0, 0});
+    themeRect->SetPivot({0, 0});
+    themeRect->SetSizeDelta({750, height});
+    themeRect->SetAnchoredPosition({0, 0});
     theme->SetActive(false);
-    view.themeLayout = RectOfCoordList(theme);
+    view.themeLayout = themes;
 }
 
 PullDownButton* PullDownOfCoordList(const char* name, Transform* parent, float x) {
@@ -343,12 +355,13 @@ void BuildTypeTabsOfCoordList(CoordList& view, Transform* root) {
     view.filterOn = on;
 }
 
-// The editor's buttons in a row over the picture, above the type tabs; the side menus' least
-// forms at both sides above them.
+// The editor's buttons in a row over the picture, just above the type tabs, low enough that a
+// full worn-item column fits over them.
 void BuildButtonsOfCoordList(CoordList& view, Transform* root) {
-    const float y = CoordListTemplate::PanelHeight + 84;
+    const float y = CoordListTemplate::ButtonRowY;
     const auto at = [&](const char* name, float x, float width, UiEvent code, const char* label) {
-        return EventButtonOfCoordList(BoxOfCoordList(name, root, {x, y}, {width, 56}), code, label, 18);
+        return EventButtonOfCoordList(BoxOfCoordList(name, root, {x, y}, {width, CoordListTemplate::ButtonRowHeight}),
+                                      code, label, 18);
     };
     view.menuButton = at("menuButton", 8, 90, UiEvent::MainMenu, "メニュー");
     GameObject* change = at("avatarChangeBtn", 104, 90, UiEvent::ChangeAvatar, "");
@@ -361,7 +374,7 @@ void BuildButtonsOfCoordList(CoordList& view, Transform* root) {
     view.changeAvatarTutorialPos = RectOfCoordList(change);
     const auto adjust = [&](const char* name, const char* label) {
         GameObject* go = at(name, 200, 90, UiEvent::Adjust, label);
-        GameObject* check = BoxOfCoordList("Check", go->transform(), {72, 38}, {16, 16});
+        GameObject* check = BoxOfCoordList("Check", go->transform(), {72, CoordListTemplate::ButtonRowHeight - 18}, {16, 16});
         GraphicOfCoordList<Engine::Image>(check, {1, 0.3f, 0.4f, 1});
         check->SetActive(false);
         return go;
@@ -375,20 +388,26 @@ void BuildButtonsOfCoordList(CoordList& view, Transform* root) {
     GameObject* finish = at("finishButton", 552, 90, UiEvent::MenuConfirm, "完了");
     view.finishButtonPos = RectOfCoordList(finish);
     view.closeButton = at("closeButton", 652, 90, UiEvent::Close, "閉じる");
+}
 
-    GameObject* left = BoxOfCoordList("leftSideMenu", root, {8, y + 64}, {100, 56});
-    view.leftSideMenu = RectOfCoordList(left);
-    view.accessoryListPos = RectOfCoordList(left);
-    GameObject* right = BoxOfCoordList("rightSideMenu", root, {8, y + 128}, {734, 56});
-    view.rightSideMenu = RectOfCoordList(right);
-    float x = 120;
-    for (const auto& [code, label] : {std::pair{UiEvent::HistoryPrev, "戻す"}, std::pair{UiEvent::HistoryNext, "進む"},
-                                      std::pair{UiEvent::Background, "背景"}, std::pair{UiEvent::ShowRoom, "ルーム表示"},
-                                      std::pair{UiEvent::ShowAvatar, "GLIMM表示"}}) {
-        const std::string name = Engine::Enums::ToString(code);
-        EventButtonOfCoordList(BoxOfCoordList(name.c_str(), right->transform(), {x, 0}, {110, 56}), code, label, 16);
-        x += 120;
-    }
+// The worn-item column hangs from the screen's top left with its category label just above the
+// edge, where the background's move for the theme list brings it in; the undo, redo and display
+// switches stand at the right above the button row.
+void BuildSideMenusOfCoordList(CoordList& view, Transform* root) {
+    CoordListLeftSideMenu* left =
+        Engine::Template<CoordListLeftSideMenu>::Load(CoordListLeftSideMenu::TemplatePath).Instantiate(root);
+    left->gameObject()->SetName("leftSideMenu");
+    RectOfCoordList(left->gameObject())->SetAnchoredPosition({0, CoordListTemplate::SideLabelHeight});
+    view.leftSideMenu = left;
+    view.accessoryListPos = Engine::ObjectRef<Engine::RectTransform>(
+        static_cast<Engine::RectTransform*>(left->equipListScrollRect->transform()));
+
+    CoordListRightSideMenu* right =
+        Engine::Template<CoordListRightSideMenu>::Load(CoordListRightSideMenu::TemplatePath).Instantiate(root);
+    right->gameObject()->SetName("rightSideMenu");
+    Engine::RectTransform* rightRect = RectOfCoordList(right->gameObject());
+    rightRect->SetAnchoredPosition({750 - rightRect->sizeDelta().x, -(1334 - CoordListTemplate::RightMenuTop)});
+    view.rightSideMenu = right;
 }
 
 void BuildCaptionsOfCoordList(CoordList& view, Transform* root) {
@@ -406,6 +425,7 @@ void BuildCaptionsOfCoordList(CoordList& view, Transform* root) {
 }  // namespace
 
 CoordList* CoordListTemplate::Build(Transform* parent) {
+    CoordListPartsTemplates::Register();
     GameObject* root = GameObject::CreateUI("CoordList", parent);
     RectTransformExtension::Stretch(RectOfCoordList(root));
     auto* view = root->AddComponent<CoordList>();
@@ -419,6 +439,7 @@ CoordList* CoordListTemplate::Build(Transform* parent) {
     BuildCategoryBarOfCoordList(*view, panel->transform());
     BuildTypeTabsOfCoordList(*view, root->transform());
     BuildButtonsOfCoordList(*view, root->transform());
+    BuildSideMenusOfCoordList(*view, root->transform());
     BuildCaptionsOfCoordList(*view, root->transform());
     return view;
 }

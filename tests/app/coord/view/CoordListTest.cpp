@@ -7,6 +7,7 @@
 
 #include "app/coord/UiEvent.h"
 #include "app/coord/model/CoordListItemData.h"
+#include "app/coord/model/ThemeInfo.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/ui/control/ExButton.h"
@@ -14,11 +15,19 @@
 #include "app/ui/coord/CoordList.h"
 #include "app/ui/coord/CoordListHeaderGroup.h"
 #include "app/ui/coord/CoordListItem.h"
+#include "app/ui/coord/CoordEquipListItem.h"
 #include "app/ui/coord/CoordListLayout.h"
+#include "app/ui/coord/CoordListLeftSideMenu.h"
+#include "app/ui/coord/CoordListRightSideMenu.h"
 #include "app/ui/coord/CoordListUsingItemGroup.h"
 #include "app/ui/coord/CoordScreenTemplates.h"
 #include "app/ui/coord/CoordUIEvent.h"
+#include "app/ui/coord/ThemeList.h"
+#include "app/ui/coord/ThemeListItems.h"
 #include "app/ui/filter/FilterCategoryList.h"
+#include "app/ui/scroll/SwiperButton.h"
+#include "app/ui/scroll/SwiperScrollRect.h"
+#include "app/utility/graphics/CanvasExtension.h"
 #include "app/ui/widget/ExText.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "engine/core/EnumInfo.h"
@@ -32,6 +41,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ColorPalette.h"
 #include "engine/ui/ColorPaletteStore.h"
+#include "framework/figma/FillColorSetter.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/window/CanvasDrawSource.h"
 #include "framework/ui/LayoutGroupGrid.h"
@@ -53,6 +64,9 @@ using Tamsine::UI::CoordListHeaderGroup;
 using Tamsine::UI::CoordListItem;
 using Tamsine::UI::CoordListItemData;
 using Tamsine::UI::CoordListUsingItemGroup;
+using Tamsine::UI::CoordEquipListItem;
+using Tamsine::UI::ThemeItemGroup;
+using Ids = std::vector<std::string>;
 using BadgeType = CategoryListItem::BadgeType;
 
 const Engine::Color Ink{0.2f, 0.2f, 0.2f, 1};
@@ -496,7 +510,7 @@ TEST_F(CoordListTest, TheFilterBarTakes88OfTheListsHeightAndIsOffForSkinAndFacel
     Click(list->filterBtn.Get());
     EXPECT_TRUE(list->IsFilterBarShown());
     EXPECT_FLOAT_EQ(list->GridHeight(), full - 88);
-    EXPECT_FLOAT_EQ(list->themeLayout->sizeDelta().y, full - 88);
+    EXPECT_FLOAT_EQ(static_cast<Engine::RectTransform*>(list->themeLayout->transform())->sizeDelta().y, full - 88);
     Click(list->filterBtn.Get());
     EXPECT_FALSE(list->IsFilterBarShown());
     EXPECT_FLOAT_EQ(list->GridHeight(), full);
@@ -520,18 +534,18 @@ TEST_F(CoordListTest, TheFilterBarTakes88OfTheListsHeightAndIsOffForSkinAndFacel
 
 TEST_F(CoordListTest, TheBackgroundMovesDownOnceAndBack) {
     const float y = list->bg->anchoredPosition().y;
-    const float left = list->leftSideMenu->anchoredPosition().y;
+    const float left = list->leftSideMenu->leftArea->anchoredPosition().y;
     list->ResetBgHeight();
     EXPECT_FLOAT_EQ(list->bg->anchoredPosition().y, y) << "nothing to reset";
     list->AdjustBgHeight(62);
     list->AdjustBgHeight(62);
     EXPECT_FLOAT_EQ(list->bg->anchoredPosition().y, y - 62);
-    EXPECT_FLOAT_EQ(list->leftSideMenu->anchoredPosition().y, left - 62);
+    EXPECT_FLOAT_EQ(list->leftSideMenu->leftArea->anchoredPosition().y, left - 62);
     EXPECT_FLOAT_EQ(list->BgHeight(), 62);
     list->ResetBgHeight();
     list->ResetBgHeight();
     EXPECT_FLOAT_EQ(list->bg->anchoredPosition().y, y);
-    EXPECT_FLOAT_EQ(list->leftSideMenu->anchoredPosition().y, left);
+    EXPECT_FLOAT_EQ(list->leftSideMenu->leftArea->anchoredPosition().y, left);
 }
 
 TEST_F(CoordListTest, TheItemNameStopsTheAvatarNameWhereItStands) {
@@ -570,6 +584,242 @@ TEST_F(CoordListTest, ButtonsHiddenByThePresenterAndTheBackKey) {
     EXPECT_EQ(static_cast<int>(UiEvent::OpenUsingItemList), 180);
 }
 
+// ---- side menus and theme list
+
+// The worn-item column top to bottom, "-" for an empty slot.
+Ids Column(const CoordList& list) {
+    Ids shown;
+    for (CoordEquipListItem* row : list.LeftSideMenu()->Rows()) shown.push_back(row->ItemId().empty() ? "-" : row->ItemId());
+    return shown;
+}
+
+CoordEquipListItem* ColumnRow(const CoordList& list, const std::string& id) {
+    for (CoordEquipListItem* row : list.LeftSideMenu()->Rows())
+        if (row->ItemId() == id) return row;
+    return nullptr;
+}
+
+Engine::Rect ScreenRect(Engine::Component* component) {
+    const auto corners = static_cast<Engine::RectTransform*>(component->transform())->GetWorldCorners();
+    return Engine::Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+}
+
+TEST_F(CoordListTest, TheWornItemListShowsInTheScreensColumnAndAnswersForItsPlaces) {
+    Ids deleted;
+    list->SetItemList({"a1", "a2", "a3"}, pb::HAIR_ACC, false, {},
+                      [&deleted](const std::string& id) { deleted.push_back(id); });
+    Frames(2);
+    EXPECT_EQ(Column(*list), (Ids{"-", "-", "a3", "a2", "a1"}));
+    EXPECT_EQ(list->LastCall("SetItemList"), "SetItemList(3, 11, false, )");
+    // A row's delete button reaches the presenter's handler.
+    Click(ColumnRow(*list, "a2")->Tile()->delete_.Get());
+    EXPECT_EQ(deleted, (Ids{"a2"}));
+
+    struct Case {
+        std::int32_t from, to;
+        std::pair<std::string, std::string> pair;
+    };
+    for (const Case& c : {Case{3, 2, {"a2", "a3"}}, Case{4, 2, {"a1", "a3"}}, Case{2, 1, {"", ""}},
+                          Case{0, 1, {"", ""}}, Case{4, 9, {"", ""}}, Case{-1, 3, {"", ""}}})
+        EXPECT_EQ(list->GetChangeItemIdPair(c.from, c.to), c.pair) << c.from << "->" << c.to;
+    list->ChangeItemListOrder("a1", "a3");
+    EXPECT_EQ(list->LeftSideMenu()->ItemList(), (Ids{"a3", "a2", "a1"}));
+    EXPECT_EQ(list->GetChangeItemIdPair(4, 2), (std::pair<std::string, std::string>{"a3", "a1"}));
+
+    // A single-item category: one row, no empty slots.
+    list->SetItemList({"D1-dress"}, pb::DRESS, false, {}, nullptr);
+    Frames(2);
+    EXPECT_EQ(Column(*list), (Ids{"D1-dress"}));
+
+    list->SetCategoryLabel(true);
+    list->SetCategoryText("ヘアアクセ");
+    EXPECT_TRUE(list->LeftSideMenu()->categoryLabel->gameObject()->activeSelf());
+    EXPECT_EQ(list->LeftSideMenu()->categoryText->text(), "ヘアアクセ");
+    list->OnSideMenuEnable(false, pb::DRESS, false);
+    EXPECT_FALSE(list->LeftSideMenu()->leftArea->gameObject()->activeSelf());
+    list->OnSideMenuEnable(true, pb::DRESS, false);
+    EXPECT_TRUE(list->LeftSideMenu()->leftArea->gameObject()->activeSelf());
+}
+
+TEST_F(CoordListTest, ADragInTheColumnReachesTheScreensReorderAndSwipeStreams) {
+    const Engine::Vector2 canvasSize = Tamsine::CanvasExtension::CanvasSize();
+    Tamsine::CanvasExtension::SetStaticValues({750, 1334});
+    std::vector<std::pair<std::int32_t, std::int32_t>> moves;
+    std::vector<bool> swiping;
+    subscriptions.Add(list->ChangeEquipListSiblingIndexObs().Subscribe(
+        [&moves](const std::pair<std::int32_t, std::int32_t>& move) { moves.push_back(move); }));
+    subscriptions.Add(list->IsSwipeProcessingObs().Subscribe([&swiping](const bool& on) { swiping.push_back(on); }));
+    list->SetItemList({"a1", "a2", "a3"}, pb::HAIR_ACC, false, {}, [](const std::string&) {});
+    Frames(2);
+    swiping.clear();
+
+    // The handle of a2 (place 3) taken one row up, as the event system would deliver it.
+    Tamsine::SwiperButton* handle = ColumnRow(*list, "a2")->button.Get();
+    ASSERT_NE(handle, nullptr);
+    Engine::PointerEventData pointer;
+    pointer.SetPointerId(0);
+    pointer.SetPosition({60, 900});
+    handle->OnBeginDrag(pointer);
+    pointer.SetPosition({60, 964});
+    handle->OnDrag(pointer);
+    pointer.SetPosition({60, 1028});
+    handle->OnDrag(pointer);
+    handle->OnEndDrag(pointer);
+    Frames(2);
+    Tamsine::CanvasExtension::SetStaticValues(canvasSize);
+
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.front(), (std::pair<std::int32_t, std::int32_t>{3, 2}));
+    EXPECT_EQ(swiping, (std::vector<bool>{true, false}));
+    const auto [first, second] = list->GetChangeItemIdPair(moves.front().first, moves.front().second);
+    EXPECT_EQ(first, "a2");
+    EXPECT_EQ(second, "a3");
+}
+
+TEST_F(CoordListTest, TheRightHandButtonsReportThroughTheScreenOnceAndFollowItsCalls) {
+    std::vector<UiEvent> codes;
+    subscriptions.Add(list->UiEventObservable().Subscribe([&codes](const UiEvent& code) { codes.push_back(code); }));
+    Tamsine::UI::CoordListRightSideMenu& right = *list->RightSideMenu();
+    EXPECT_FALSE(right.prevBtn->interactable()) << "nothing to undo yet";
+    list->SetHistoryButton(true, false);
+    EXPECT_TRUE(right.prevBtn->interactable());
+    EXPECT_FALSE(right.nextBtn->interactable());
+    EXPECT_EQ(right.prevBtn->GetComponent<Brivel::Figma::FillColorSetter>()->paletteId(), right.sideMenuEnablePalette.id);
+
+    // The switches' "off" halves were hidden when the screen opened: the menu's own stream carries
+    // them. Every press arrives exactly once either way.
+    list->ChangeShowRoomIcon(true);
+    list->ChangeShowAvatarIcon(true);
+    EXPECT_FALSE(right.showRoomOnBtn->gameObject()->activeSelf());
+    EXPECT_TRUE(right.showRoomOffBtn->gameObject()->activeSelf());
+    struct Case {
+        Tamsine::UI::ExButton* button;
+        UiEvent code;
+    };
+    const Case cases[] = {{right.prevBtn.Get(), UiEvent::HistoryPrev},
+                          {right.showRoomOffBtn.Get(), UiEvent::ShowRoom},
+                          {right.showAvatarOffBtn.Get(), UiEvent::ShowAvatar},
+                          {right.changeBgLightBtnBg->GetComponent<Tamsine::UI::ExButton>(), UiEvent::Background}};
+    for (const Case& c : cases) {
+        codes.clear();
+        Click(c.button);
+        EXPECT_EQ(codes, (std::vector<UiEvent>{c.code})) << Engine::Enums::ToString(c.code);
+    }
+    list->ChangeShowRoomIcon(false);
+    codes.clear();
+    Click(right.showRoomOnBtn.Get());
+    EXPECT_EQ(codes, (std::vector<UiEvent>{UiEvent::ShowRoom}));
+
+    // The type tab decides which switch shows.
+    list->SetButtonEffect(pb::DRESS, pb::SCENE, false);
+    EXPECT_FALSE(right.ShowRoomGroup()->activeSelf());
+    EXPECT_TRUE(right.ShowAvatarGroup()->activeSelf());
+    list->SetButtonEffect(pb::DRESS, pb::ITEM_TYPE_NONE, false);
+    EXPECT_FALSE(right.ShowRoomGroup()->activeSelf());
+    EXPECT_FALSE(right.ShowAvatarGroup()->activeSelf());
+    list->SetButtonEffect(pb::DRESS, pb::AVATAR, false);
+    EXPECT_TRUE(right.ShowRoomGroup()->activeSelf());
+
+    list->SetBgLight(false);
+    EXPECT_EQ(right.changeBgLightBtnBg->GetComponent<Brivel::Figma::FillColorSetter>()->paletteId(),
+              right.lightBtnBgAtDarkPalette.id);
+}
+
+// Owned dresses of one theme, named PREFIX1...
+Tamsine::Coord::ThemeInfo ThemeOf(const std::string& name, const std::string& prefix, int count) {
+    Tamsine::Coord::ThemeInfo theme;
+    theme.ThemeName = name;
+    for (int i = 1; i <= count; ++i)
+        theme.ItemList.push_back(std::make_shared<CoordListItemData>(
+            prefix + std::to_string(i), std::vector<pb::ItemMaster::ThemeInfo>{}, pb::DRESS, pb::ItemRarity::NONE,
+            Engine::Rx::ReactiveProperty<int>(1), 0, 0, 0, Engine::Rx::ReactiveProperty<bool>(false),
+            ItemShow::Bg | ItemShow::Count, false, false));
+    return theme;
+}
+
+TEST_F(CoordListTest, TheThemeListTakesTheGridsPlaceAndReportsTapsRowsAndViews) {
+    Fill(8);
+    Bind();
+    std::vector<std::int32_t> rows;
+    subscriptions.Add(list->IndexObservable().Subscribe([&rows](const std::int32_t& row) { rows.push_back(row); }));
+    list->UpdateList(8, 1);
+    Frames(4);
+    viewed.clear();
+
+    std::vector<Tamsine::Coord::ThemeInfo> themes;
+    for (int t = 0; t < 12; ++t) themes.push_back(ThemeOf("テーマ" + std::to_string(t), "T" + std::to_string(t) + "-", 7));
+    // A reload before the list was ever made has nothing to change.
+    list->ReloadThemeList(std::make_shared<const std::vector<Tamsine::Coord::ThemeInfo>>(themes), 3);
+    EXPECT_FALSE(list->themeLayout->DisplayData());
+    EXPECT_TRUE(list->listLayout->gameObject()->activeSelf());
+
+    list->CreateThemeList(std::make_shared<const std::vector<Tamsine::Coord::ThemeInfo>>(themes), 0);
+    list->ShowThemeList(true);
+    Frames(4);
+    EXPECT_TRUE(list->themeLayout->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(list->listLayout->gameObject()->activeSelf()) << "the grid makes way";
+    ASSERT_TRUE(list->themeLayout->DisplayData());
+    EXPECT_EQ(list->themeLayout->DisplayData()->Count(), 12 * 3);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), 0);
+    EXPECT_NE(std::find(viewed.begin(), viewed.end(), "T0-1"), viewed.end()) << "a shown tile row reports its ids";
+
+    ThemeItemGroup* tiles = nullptr;
+    for (auto* cell : list->themeLayout->scrollListView->ActiveCells())
+        if (auto* group = dynamic_cast<ThemeItemGroup*>(cell); group && group->Current() &&
+                                                               group->Current()->ItemList.front()->ItemId() == "T0-6")
+            tiles = group;
+    ASSERT_NE(tiles, nullptr);
+    taps.clear();
+    Click(tiles->themeItems[1]->btnMain.Get());
+    EXPECT_EQ(taps, (std::vector<std::pair<std::string, bool>>{{"T0-7", false}}));
+
+    // A reload with a row scrolls there; a negative row keeps the place.
+    const auto shownRows = [this] {
+        std::vector<int> shown;
+        for (auto* cell : list->themeLayout->scrollListView->ActiveCells()) shown.push_back(cell->currentIndex);
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    };
+    list->ReloadThemeList(std::make_shared<const std::vector<Tamsine::Coord::ThemeInfo>>(themes), 9);
+    Frames(4);
+    const std::vector<int> at9 = shownRows();
+    ASSERT_FALSE(at9.empty());
+    EXPECT_NE(std::find(at9.begin(), at9.end(), 9), at9.end());
+    EXPECT_GT(at9.front(), 0);
+    EXPECT_EQ(rows.back(), at9.front()) << "the first shown row reaches the screen's stream";
+    list->ReloadThemeList(std::make_shared<const std::vector<Tamsine::Coord::ThemeInfo>>(themes), -1);
+    Frames(4);
+    const std::vector<int> kept = shownRows();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_NE(std::find(kept.begin(), kept.end(), 9), kept.end()) << "the place is kept";
+    EXPECT_GT(kept.front(), 0);
+
+    list->ShowThemeList(false);
+    EXPECT_FALSE(list->themeLayout->gameObject()->activeSelf());
+    EXPECT_TRUE(list->listLayout->gameObject()->activeSelf());
+}
+
+TEST_F(CoordListTest, AFullAccessoryColumnFitsBetweenTheScreenTopAndTheButtonRow) {
+    list->SetItemList({"a1", "a2", "a3", "a4", "a5"}, pb::HAIR_ACC, false, {}, [](const std::string&) {});
+    Frames(2);
+    const Engine::Rect column = ScreenRect(list->LeftSideMenu()->equipListScrollRect.Get());
+    const Engine::Rect screen = ScreenRect(list);
+    const Engine::Rect menuButton = ScreenRect(list->menuButton->transform());
+    const Engine::Rect right = ScreenRect(list->RightSideMenu());
+    const Engine::Rect close = ScreenRect(list->closeButton->transform());
+    EXPECT_LE(column.yMax(), screen.yMax() + 0.5f);
+    EXPECT_GE(column.yMin(), menuButton.yMax()) << "the column clears the button row";
+    EXPECT_GE(right.yMin(), close.yMax()) << "so do the right-hand buttons";
+    EXPECT_LE(right.xMax(), screen.xMax() + 0.5f);
+    // The label for the theme list waits above the top edge until the background's move brings
+    // it in.
+    const Engine::Rect label = ScreenRect(list->LeftSideMenu()->categoryLabel.Get());
+    EXPECT_GE(label.yMin(), screen.yMax() - 0.5f);
+    list->AdjustBgHeight(62);
+    EXPECT_LE(ScreenRect(list->LeftSideMenu()->categoryLabel.Get()).yMax(), screen.yMax() + 0.5f);
+}
+
 // ---- pictures
 
 TEST_F(CoordListTest, TheItemListDrawsItsTabsBadgesAndARefusalToast) {
@@ -593,6 +843,25 @@ TEST_F(CoordListTest, TheItemListDrawsItsTabsBadgesAndARefusalToast) {
     EXPECT_TRUE(ScreenText::Shows(file, {"GLIMM", "ルーム", "テーマ", "ドレス", "アイ", "NEW", "x3",
                                          "所持数が足りません", "他のGLIMMが着用しています"}));
     Brivel::UI::NativeTextService::Dispose();
+    Engine::CameraRenderer::Install(false);
+}
+
+TEST_F(CoordListTest, TheItemListDrawsItsSideMenusAndAFullAccessoryColumn) {
+    if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
+    Engine::CameraRenderer::Install();
+    Engine::CanvasDrawSource::Install();
+    Fill(12, pb::HAIR_ACC);
+    Bind();
+    list->SetupCategory({}, CountsWithout({}));
+    list->ChangeCategory(pb::AVATAR, pb::HAIR_ACC);
+    list->UpdateList(12, 1);
+    list->SetItemList({Id(0), Id(1), Id(2), Id(3), Id(4)}, pb::HAIR_ACC, false, {}, [](const std::string&) {});
+    list->SetHistoryButton(true, false);
+    clock.AdvanceSeconds(0.5);
+    ASSERT_EQ(Column(*list).size(), 5u);
+    const auto file = ScreenText::PictureFolder() / "coord_item_list_side_menus.png";
+    ASSERT_TRUE(Engine::Screenshot::WritePng(file.string()));
+    EXPECT_TRUE(ScreenText::Shows(file, {"もどす", "ルーム", "GLIMM", "テーマ", "ヘアアクセ", "x3", "メニュー", "完了"}));
     Engine::CameraRenderer::Install(false);
 }
 
