@@ -390,9 +390,12 @@ TEST_F(ItemListTest, AReorderSwapsTwoWornAccessoriesAndFewerThanTwoIdsChangeNoth
     TapItem(Hat);
     TapItem(Ribbon1);
     TapItem(Mask);
-    List()->changeEquipListSiblingIndexSubject.OnNext({0, 2});
+    // The column shows two empty slots on top, then the newest down to the oldest.
+    List()->changeEquipListSiblingIndexSubject.OnNext({2, 4});
     EXPECT_EQ(Accessories(pb::HAIR_ACC), (std::vector<std::string>{Mask, Ribbon1, Hat}));
-    EXPECT_EQ(List()->GetChangeItemIdPair(0, 2), (std::pair<std::string, std::string>{Mask, Hat}));
+    // Redrawn from the new order, the same places now hold them the other way round.
+    EXPECT_EQ(List()->GetChangeItemIdPair(2, 4), (std::pair<std::string, std::string>{Hat, Mask}));
+    // An empty slot, or a place outside the column, names no pair.
     for (const auto& [from, to] : {std::pair{0, 3}, std::pair{-1, 0}, std::pair{9, 9}}) {
         List()->ClearCalls();
         List()->changeEquipListSiblingIndexSubject.OnNext({from, to});
