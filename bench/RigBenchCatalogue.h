@@ -8,8 +8,13 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "bench/AvatarBenchSite.h"
 
 #include "app/avatar/AvatarCreator.h"
+#include "app/coord/ClientAvatarPosition.h"
+#include "app/post/PostAtelier.h"
 #include "app/post/PostAtelierCreator.h"
 #include "app/room/RoomCreator.h"
 #include "engine/core/Object.h"
@@ -57,7 +62,39 @@ struct Catalogue {
     ~Catalogue() { session.reset(); }
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
+
+    // Runs `frame` until the task ends, within the session's frame limit; true when it succeeded.
+    template <class T, class Frame>
+    bool Finish(const Engine::Task<T>& task, Frame&& frame) {
+        const Engine::Net::HttpClient* client = session->asset().HttpClient().get();
+        for (int ran = 0; ran < Tools::ContentSession::MaxFrames && !task.IsCompleted(); ++ran) {
+            AvatarBench::SettleOfAvatarBench(client);
+            if (task.IsCompleted()) break;
+            frame();
+        }
+        return task.IsCompletedSuccessfully();
+    }
 };
+
+// The two dressed avatars side by side that the rig benchmarks draw.
+inline std::vector<Tamsine::Post::PostAtelier::AvatarParameter> TwoDressedAvatars() {
+    Tamsine::Coord::ClientAvatarPosition left, right;
+    left.X = -2;
+    right.X = 2;
+    return {{std::vector<std::string>{"C00001-A-005-skinc", "C00001-A-001-dress01", "C00001-A-001-hair01",
+                                      "C00001-A-001-eye01", "C00001-A-001-brow01"},
+             {}, left},
+            {std::vector<std::string>{"C00001-A-003-skinc", "C00001-A-001-dress02", "C00001-A-001-hair02",
+                                      "C00001-A-001-eye01", "C00001-A-001-lip01"},
+             {}, right}};
+}
+
+// Their room: space, top and bottom pieces.
+inline Tamsine::Post::PostAtelier::RoomParameter ThreePieceRoom() {
+    Tamsine::Post::PostAtelier::RoomParameter room;
+    room.ItemIds = {"R00001-S-001-space01", "R00001-S-001-top01", "R00001-S-001-bottom01"};
+    return room;
+}
 
 // Runs `frame` once per iteration of a manual-time benchmark, timed by the wall clock (a render
 // waits on its own work, which CPU time would miss); returns the mean in milliseconds.

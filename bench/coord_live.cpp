@@ -45,13 +45,7 @@ struct LiveBenchSite : RigBench::Catalogue {
 
     template <class T>
     bool Finish(const Engine::Task<T>& task) {
-        const Engine::Net::HttpClient* client = session->asset().HttpClient().get();
-        for (int ran = 0; ran < Tools::ContentSession::MaxFrames && !task.IsCompleted(); ++ran) {
-            AvatarBench::SettleOfAvatarBench(client);
-            if (task.IsCompleted()) break;
-            clock.Advance();
-        }
-        return task.IsCompletedSuccessfully();
+        return Catalogue::Finish(task, [this] { clock.Advance(); });
     }
 
     std::string Build() {
@@ -59,19 +53,7 @@ struct LiveBenchSite : RigBench::Catalogue {
         if (!Finish(create)) return "the rig was not built";
         rig = std::move(create.Result());
         if (!rig) return "the rig was not built";
-        Tamsine::Coord::ClientAvatarPosition left, right;
-        left.X = -2;
-        right.X = 2;
-        std::vector<Tamsine::Post::PostAtelier::AvatarParameter> avatars{
-            {std::vector<std::string>{"C00001-A-005-skinc", "C00001-A-001-dress01", "C00001-A-001-hair01",
-                                      "C00001-A-001-eye01", "C00001-A-001-brow01"},
-             {}, left},
-            {std::vector<std::string>{"C00001-A-003-skinc", "C00001-A-001-dress02", "C00001-A-001-hair02",
-                                      "C00001-A-001-eye01", "C00001-A-001-lip01"},
-             {}, right}};
-        Tamsine::Post::PostAtelier::RoomParameter room;
-        room.ItemIds = {"R00001-S-001-space01", "R00001-S-001-top01", "R00001-S-001-bottom01"};
-        auto update = rig->UpdateItemsAsync(std::move(avatars), room);
+        auto update = rig->UpdateItemsAsync(RigBench::TwoDressedAvatars(), RigBench::ThreePieceRoom());
         if (!Finish(update)) return "the picture's items did not load";
 
         canvas = Engine::GameObject::CreateUI("Canvas");

@@ -51,6 +51,7 @@
 #include "engine/ui/Image.h"
 #include "framework/core/EmptyLogger.h"
 #include "tools/SceneTraceLayers.h"
+#include "tools/StandInScenes.h"
 #include "tools/ToolSupport.h"
 
 namespace {
@@ -220,12 +221,7 @@ public:
           fade(layers.FadeHandler()),
           provider(layers),
           switcher(provider, framework, fade) {
-        for (const auto& member : Engine::Enums::Members<Tamsine::SceneType>()) {
-            if (member.value == Tamsine::SceneType::Unknown) continue;
-            Engine::SceneManager::RegisterScene(Tamsine::SceneTypeExtension::ToName(member.value), [] {
-                Engine::GameObject::Create("scene")->AddComponent<TraceScene>();
-            });
-        }
+        Tools::RegisterStandInScenes<TraceScene>();
         provider.scene = &switcher;
         subscriptions.Add(switcher.LoadingObservable().Skip(1).Subscribe(
             [](bool loading) { Printer().Print(std::string("loading ") + (loading ? "true" : "false")); }));

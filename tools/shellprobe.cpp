@@ -66,6 +66,7 @@
 #include "framework/net/GrpcClient.h"
 #include "tools/CallStartRecorder.h"
 #include "tools/LoopbackConfiguration.h"
+#include "tools/StandInScenes.h"
 #include "tools/ToolSupport.h"
 
 namespace {
@@ -188,12 +189,7 @@ public:
         Printer().Attach(*server);
 
         Tamsine::Home::HomeScene::Register();
-        for (const auto& member : Engine::Enums::Members<Tamsine::SceneType>()) {
-            if (member.value == Tamsine::SceneType::Unknown || member.value == Tamsine::SceneType::Home) continue;
-            Engine::SceneManager::RegisterScene(Tamsine::SceneTypeExtension::ToName(member.value), [] {
-                Engine::GameObject::Create("scene")->AddComponent<ProbeScene>();
-            });
-        }
+        Tools::RegisterStandInScenes<ProbeScene>(Tamsine::SceneType::Home);
         configuration = Tools::LoopbackConfiguration(*server);
 
         root = Engine::GameObject::Create("ApplicationManager");

@@ -7,42 +7,15 @@ is reported with its title and rows; bad lines exit 2.
 
 Usage: coordprobe_item_taps_check.py TOOL_DIR
 """
-import json
 import re
-import shutil
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-failures = []
+from sceneprobe import HAIR_ACC, HAIR_ACCESSORIES, check, finish, owned, read_back, run, texts, write_seed
 
 DRESS1, DRESS2, DRESS3 = "C00001-A-001-dress01", "C00001-A-001-dress02", "C00001-A-003-dress03"
-HAIR_ACCESSORIES = ["C00001-A-001-hat01", "C00001-A-001-mask01", "C00001-A-001-ribbon01", "C00001-A-002-ribbon02",
-                    "C00001-A-003-ribbon03", "C00001-A-004-ribbon04", "C00001-A-005-ribbon05",
-                    "C00001-A-006-ribbon06"]
-HAIR_ACC, DRESS = 11, 10
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message, file=sys.stderr)
-
-
-def run(tool, args, lines):
-    return subprocess.run([str(tool), *args], input="\n".join(lines) + "\n", capture_output=True, text=True,
-                          timeout=900)
-
-
-def texts(stdout):
-    out = []
-    for line in stdout.splitlines():
-        match = re.match(r"^(\d+) (.*)$", line)
-        check(match is not None, "a line without its frame number: " + line)
-        if match:
-            out.append(match.group(2))
-    return out
+DRESS = 10
 
 
 def worn_blocks(lines):
@@ -60,9 +33,8 @@ def worn_blocks(lines):
 
 def main():
     tool = Path(sys.argv[1]) / "coordprobe"
-    owned = [{"id": item, "count": 1, "acquisition_time": str(1000 + n)}
-             for n, item in enumerate([DRESS1, DRESS2, DRESS3, "C00001-A-001-hair01", "C00001-A-001-skinc",
-                                       "R00001-S-001-space01", *HAIR_ACCESSORIES])]
+    items = owned([DRESS1, DRESS2, DRESS3, "C00001-A-001-hair01", "C00001-A-001-skinc", "R00001-S-001-space01",
+                   *HAIR_ACCESSORIES])
 
     def avatar(avatar_id, name, dress):
         return {"avatar_id": avatar_id, "name": name,
@@ -70,12 +42,7 @@ def main():
 
     with tempfile.TemporaryDirectory() as folder:
         work = Path(folder)
-        seed = work / "seed.json"
-        seed.write_text(json.dumps({"accounts": [{
-            "uid": "taps-guest", "items": owned,
-            "signin": {"profile": {"name": "Ann", "mid": "mid-taps",
-                                   "avatars": [avatar(7, "Rin", DRESS1), avatar(8, "Mio", DRESS2)]}},
-        }]}))
+        seed = write_seed(work / "seed.json", "taps", [avatar(7, "Rin", DRESS1), avatar(8, "Mio", DRESS2)], items)
         args = ["scene", "--seed", str(seed), "--db", str(work / "db"),
                 "--arg", 'newPostParam={"postType": 1, "startEditMode": 0, "avatarId": 7}']
 
@@ -90,7 +57,7 @@ def main():
                    "event 100", "wait 1", "print tabs", "print worn", "print history",
                    "event 110", "wait 1", "print tabs", "print worn",
                    "scroll 0", "print grid", "event 0", "wait 1"]
-        result = run(tool, args, script)
+        result = run(tool, args, script, timeout=900)
         check(result.returncode == 0, "the tap script ran: " + result.stderr)
         lines = texts(result.stdout)
         check("loaded 1" in lines, "the scene loaded: " + result.stdout)
@@ -122,12 +89,7 @@ def main():
         histories = [text for text in lines if text.startswith("history ")]
         check(histories[:2] == ["history 1 0", "history 1 1"], "undo and redo are offered: " + str(histories))
 
-        reader = Path(sys.argv[1]) / "screen-text"
-        ocr_ready = reader.exists() and shutil.which("tesseract")
-        if ocr_ready and refusal_shot.exists():
-            ocr = subprocess.run([str(reader), str(refusal_shot), "所持数が足りません", "他のGLIMMが着用しています"],
-                                 capture_output=True, text=True, timeout=300)
-            check(ocr.returncode == 0, "OCR reads the refusal toast: " + ocr.stdout + ocr.stderr)
+        read_back(Path(sys.argv[1]), refusal_shot, ["所持数が足りません", "他のGLIMMが着用しています"], "the refusal toast")
 
         # The choose-avatar list: past posts ask for the avatar first.
         chooser_shot = work / "chooser.png"
@@ -138,21 +100,14 @@ def main():
         opened = [text for text in lines if text.startswith("chooser open ")]
         check(opened == ['chooser open "GLIMMを選択" 2'], "the chooser opens titled with both avatars: " + str(opened))
         check("chooser close" in lines, "the chooser closes: " + result.stdout)
-        if ocr_ready and chooser_shot.exists():
-            ocr = subprocess.run([str(reader), str(chooser_shot), "GLIMMを選択", "Rin", "Mio"], capture_output=True,
-                                 text=True, timeout=300)
-            check(ocr.returncode == 0, "OCR reads the chooser: " + ocr.stdout + ocr.stderr)
+        read_back(Path(sys.argv[1]), chooser_shot, ["GLIMMを選択", "Rin", "Mio"], "the chooser")
 
         # Bad lines.
         for line in ["tap C99999-A-001-none", "tab 99999", "tab x", "scroll 2", "print nothing"]:
             result = run(tool, args, ["wait 1", line])
             check(result.returncode == 2, "'%s' is refused with exit 2: %d %s" % (line, result.returncode, result.stderr))
 
-    if failures:
-        print("%d failure(s)" % len(failures), file=sys.stderr)
-        return 1
-    print("coordprobe item taps: all checks passed")
-    return 0
+    return finish("coordprobe item taps")
 
 
 if __name__ == "__main__":

@@ -6,26 +6,13 @@ editor's has them; bad live-picture lines exit 2.
 
 Usage: coordprobe_live_check.py TOOL_DIR
 """
-import json
 import random
 import re
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message, file=sys.stderr)
-
-
-def run(tool, args, lines):
-    return subprocess.run([str(tool), *args], input="\n".join(lines) + "\n", capture_output=True, text=True,
-                          timeout=600)
+from sceneprobe import check, finish, run, write_seed
 
 
 def answers(stdout, prefix):
@@ -84,11 +71,7 @@ def main():
     tool = Path(sys.argv[1]) / "coordprobe"
     with tempfile.TemporaryDirectory() as folder:
         work = Path(folder)
-        seed = work / "seed.json"
-        seed.write_text(json.dumps({"accounts": [{
-            "uid": "live-guest",
-            "signin": {"profile": {"name": "Ann", "mid": "mid-live", "avatars": [{"avatar_id": 7, "name": "Rin"}]}},
-        }]}))
+        seed = write_seed(work / "seed.json", "live", [{"avatar_id": 7, "name": "Rin"}])
         solo = ["scene", "--seed", str(seed), "--arg", 'newPostParam={"postType": 1, "startEditMode": 0, "avatarId": 0}']
 
         rng = random.Random(78)
@@ -154,11 +137,7 @@ def main():
             result = run(tool, solo, ["wait 1", *script])
             check(result.returncode == 2, "%s exits 2: %d %s" % (why, result.returncode, result.stderr[-500:]))
 
-    if failures:
-        print("%d failure(s)" % len(failures), file=sys.stderr)
-        return 1
-    print("coordprobe scene live picture: all checks passed")
-    return 0
+    return finish("coordprobe scene live picture")
 
 
 if __name__ == "__main__":

@@ -8,36 +8,11 @@ back key reaches the open item list first; bad arguments and lines exit 2.
 Usage: coordprobe_scene_check.py TOOL_DIR
 """
 import json
-import re
-import shutil
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message, file=sys.stderr)
-
-
-def run(tool, args, lines):
-    return subprocess.run([str(tool), *args], input="\n".join(lines) + "\n", capture_output=True, text=True,
-                          timeout=600)
-
-
-def parsed(stdout):
-    """(frame, line) per output line; every line starts with its frame number."""
-    out = []
-    for line in stdout.splitlines():
-        match = re.match(r"^(\d+) (.*)$", line)
-        check(match is not None, "a line without its frame number: " + line)
-        if match:
-            out.append((int(match.group(1)), match.group(2)))
-    return out
+from sceneprobe import check, finish, parsed, read_back, run, write_seed
 
 
 def first(lines, prefix):
@@ -49,11 +24,7 @@ def main():
     tool = tool_dir / "coordprobe"
     with tempfile.TemporaryDirectory() as folder:
         work = Path(folder)
-        seed = work / "seed.json"
-        seed.write_text(json.dumps({"accounts": [{
-            "uid": "scene-guest",
-            "signin": {"profile": {"name": "Ann", "mid": "mid-scene", "avatars": [{"avatar_id": 7, "name": "Rin"}]}},
-        }]}))
+        seed = write_seed(work / "seed.json", "scene", [{"avatar_id": 7, "name": "Rin"}])
         shot = work / "edit_end.png"
 
         # A new post from the home feed that showed post p-41: leave, see the dialog, discard.
@@ -77,11 +48,8 @@ def main():
         if shot.exists():
             width, height = int.from_bytes(shot.read_bytes()[16:20], "big"), int.from_bytes(shot.read_bytes()[20:24], "big")
             check((width, height) == (750, 1334), "the shot is 750 x 1334: " + str((width, height)))
-            reader = tool_dir / "screen-text"
-            if reader.exists() and shutil.which("tesseract"):
-                ocr = subprocess.run([str(reader), str(shot), "コーデ作成を終了します", "このまま戻ると", "破棄",
-                                      "下書きに保存", "編集を続ける"], capture_output=True, text=True, timeout=300)
-                check(ocr.returncode == 0, "OCR reads the edit-end dialog: " + ocr.stdout + ocr.stderr)
+            read_back(tool_dir, shot, ["コーデ作成を終了します", "このまま戻ると", "破棄", "下書きに保存", "編集を続ける"],
+                      "the edit-end dialog")
 
         # Several pictures and no page yet: the new-post menu 400 ms (24 frames) after the load.
         result = run(tool, ["scene", "--seed", str(seed), "--arg", 'newPostParam={"postType": 6}'],
@@ -105,12 +73,8 @@ def main():
         check(dialog is not None and dialog[1] == 'dialog "コーデ作成をキャンセルしますか？" "編集内容を破棄し\\nスライドコーデ画面に戻ります"'
               ' "破棄" "編集を続ける"', "the several-pictures cancel dialog: " + str(dialog))
         check(first(lines, "scene ") is None, "keeping on editing stays: " + result.stdout)
-        reader = tool_dir / "screen-text"
-        if multi_shot.exists() and reader.exists() and shutil.which("tesseract"):
-            ocr = subprocess.run([str(reader), str(multi_shot), "コーデ作成をキャンセルしますか", "編集内容を破棄し",
-                                  "スライドコーデ画面に戻ります", "破棄", "編集を続ける"],
-                                 capture_output=True, text=True, timeout=300)
-            check(ocr.returncode == 0, "OCR reads the several-pictures cancel dialog: " + ocr.stdout + ocr.stderr)
+        read_back(tool_dir, multi_shot, ["コーデ作成をキャンセルしますか", "編集内容を破棄し", "スライドコーデ画面に戻ります",
+                                         "破棄", "編集を続ける"], "the several-pictures cancel dialog")
 
         # A wrong type is passed over; the back key goes to the open item list first, which asks
         # to leave, and keeping on editing stays.
@@ -133,11 +97,7 @@ def main():
             result = run(tool, args, script)
             check(result.returncode == 2, "%s exits 2: %d %s" % (why, result.returncode, result.stderr))
 
-    if failures:
-        print("%d failure(s)" % len(failures), file=sys.stderr)
-        return 1
-    print("coordprobe scene: all checks passed")
-    return 0
+    return finish("coordprobe scene")
 
 
 if __name__ == "__main__":

@@ -1,42 +1,20 @@
 #!/usr/bin/env python3
 """End-to-end checks of build/bin/coordprobe scene's worn-item column, theme list and adjust panel
-commands on a seeded local server: the column of the opening category shows its empty slots,
-a drag onto an empty slot maps to no pair, the theme list prints its rows, the adjust panel opened
-by the editor's Adjust code shows exactly the rows of each tab and reports what the sliders move
-(and nothing for switching tabs); bad lines exit 2.
+commands on a seeded local server: the column of the opening category shows its empty slots; a
+drag onto an empty slot maps to no pair; through a random run of taps on hair accessories the
+editor's column shows the empty slots, then the worn ones from the newest down; the theme list
+prints its rows; the adjust panel opened by the editor's Adjust code shows exactly the rows of each
+tab and reports what the sliders move (and nothing for switching tabs); bad lines exit 2.
 
 Usage: coordprobe_side_check.py TOOL_DIR
 """
-import json
+import random
 import re
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message, file=sys.stderr)
-
-
-def run(tool, args, lines):
-    return subprocess.run([str(tool), *args], input="\n".join(lines) + "\n", capture_output=True, text=True,
-                          timeout=600)
-
-
-def texts(stdout):
-    out = []
-    for line in stdout.splitlines():
-        match = re.match(r"^(\d+) (.*)$", line)
-        check(match is not None, "a line without its frame number: " + line)
-        if match:
-            out.append(match.group(2))
-    return out
-
+from sceneprobe import HAIR_ACC, HAIR_ACCESSORIES, check, finish, owned, run, texts, write_seed
 
 TAB_ROWS = {
     "Hair": "hairBrightness",
@@ -52,11 +30,7 @@ def main():
     tool = Path(sys.argv[1]) / "coordprobe"
     with tempfile.TemporaryDirectory() as folder:
         work = Path(folder)
-        seed = work / "seed.json"
-        seed.write_text(json.dumps({"accounts": [{
-            "uid": "side-guest",
-            "signin": {"profile": {"name": "Ann", "mid": "mid-side", "avatars": [{"avatar_id": 7, "name": "Rin"}]}},
-        }]}))
+        seed = write_seed(work / "seed.json", "side", [{"avatar_id": 7, "name": "Rin"}], owned(HAIR_ACCESSORIES))
         base = ["scene", "--seed", str(seed), "--db", str(work / "db"),
                 "--arg", 'newPostParam={"postType": 1, "startEditMode": 0, "avatarId": 0}']
 
@@ -92,16 +66,35 @@ def main():
         check(reports == ["adjust size 3", "adjust colorTint 10", "adjust eyebrowOption 1"],
               "only the moved controls report, in range: " + str(reports))
 
+        # Taps on the grid's hair accessories, in a random order: the editor's column shows the empty
+        # slots, then what is worn from the newest down to the oldest; a sixth pushes the oldest out and
+        # a tap on a worn one takes it off.
+        rng = random.Random(77)
+        taps = [rng.choice(HAIR_ACCESSORIES) for _ in range(24)]
+        script = ["wait 1", "tab %d" % HAIR_ACC, "print side"]
+        for item in taps:
+            script += ["tap " + item, "print side"]
+        result = run(tool, base, script, timeout=900)
+        check(result.returncode == 0, "the taps script ran: " + result.stderr[-2000:])
+        columns = [t[len("side "):].split(",") for t in texts(result.stdout) if t.startswith("side ")]
+        check(len(columns) == len(taps) + 1, "a column per print: %d" % len(columns))
+        worn = []
+        for n, column in enumerate(columns):
+            if n > 0:
+                item = taps[n - 1]
+                if item in worn:
+                    worn.remove(item)
+                else:
+                    worn = (worn + [item])[-5:]
+            expected = ["-"] * (5 - len(worn)) + worn[::-1]
+            check(column == expected, "after %s the column is %s, expected %s" % (taps[:n], column, expected))
+
         for bad in (["slider size x"], ["slider hue 1"], ["slider eyebrowOption 2"], ["side drag a b"],
                     ["adjust tab Skin"]):
             result = run(tool, base, ["wait 1", *bad])
             check(result.returncode == 2, "a bad or early line exits 2: %s -> %d %s" % (bad, result.returncode, result.stderr))
 
-    if failures:
-        print("%d check(s) failed" % len(failures), file=sys.stderr)
-        return 1
-    print("coordprobe side checks passed")
-    return 0
+    return finish("coordprobe scene side menus")
 
 
 if __name__ == "__main__":

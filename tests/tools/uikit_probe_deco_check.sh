@@ -6,20 +6,9 @@
 # Usage: uikit_probe_deco_check.sh TOOL_DIR
 set -euo pipefail
 probe="$1/uikit-probe"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+. "$(dirname "$0")/probe_lines.sh"
 
 run() { printf '%b' "$1" | "$probe" deco; }
-# has WHAT SCRIPT LINE...: every LINE appears in the output of SCRIPT.
-has() {
-    local what=$1 script=$2 out
-    shift 2
-    out=$(run "$script") || { fail "$what: exit $?"; return; }
-    for line in "$@"; do
-        grep -qxF -- "$line" <<<"$out" || fail "$what: no line '$line' in
-$out"
-    done
-}
 lacks() {
     local what=$1 script=$2 pattern=$3 out
     out=$(run "$script") || { fail "$what: exit $?"; return; }

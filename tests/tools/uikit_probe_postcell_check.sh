@@ -7,22 +7,11 @@
 # Usage: uikit_probe_postcell_check.sh TOOL_DIR
 set -euo pipefail
 probe="$1/uikit-probe"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+. "$(dirname "$0")/probe_lines.sh"
 
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 run() { printf '%b' "$1" | "$probe" --out "$shots" postcell; }
-# has WHAT SCRIPT LINE...: every LINE appears in the output of SCRIPT.
-has() {
-    local what=$1 script=$2 out
-    shift 2
-    out=$(run "$script") || { fail "$what: exit $?"; return; }
-    for line in "$@"; do
-        grep -qxF -- "$line" <<<"$out" || fail "$what: no line '$line' in
-$out"
-    done
-}
 expect_malformed() {
     local script=$1 status=0 err
     err=$(printf '%b' "$script" | "$probe" postcell 2>&1 >/dev/null) || status=$?

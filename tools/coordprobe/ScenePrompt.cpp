@@ -87,6 +87,7 @@
 #include "tools/AvatarContentSource.h"
 #include "tools/ContentSession.h"
 #include "tools/LoopbackConfiguration.h"
+#include "tools/StandInScenes.h"
 #include "tools/ToolSupport.h"
 #include "tools/coordprobe/ProbeLines.h"
 #include "tools/coordprobe/SceneLiveCommands.h"
@@ -242,12 +243,7 @@ public:
         source.Open();
 
         Tamsine::Coord::CoordScene::Register();
-        for (const auto& member : Engine::Enums::Members<Tamsine::SceneType>()) {
-            if (member.value == Tamsine::SceneType::Unknown || member.value == Tamsine::SceneType::Coord) continue;
-            Engine::SceneManager::RegisterScene(Tamsine::SceneTypeExtension::ToName(member.value), [] {
-                Engine::GameObject::Create("scene")->AddComponent<ProbeScene>();
-            });
-        }
+        Tools::RegisterStandInScenes<ProbeScene>(Tamsine::SceneType::Coord);
         configuration = Tools::LoopbackConfiguration(*server);
         root = Engine::GameObject::Create("ApplicationManager");
         Engine::DontDestroyOnLoad(root.Get());

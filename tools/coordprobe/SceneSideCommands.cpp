@@ -8,6 +8,7 @@
 
 #include "app/application/ApplicationOperator.h"
 #include "app/coord/model/CoordListItemData.h"
+#include "app/coord/presenter/CoordPresenter.h"
 #include "app/coord/model/Model.h"
 #include "app/coord/model/ThemeInfo.h"
 #include "app/coord/scene/CoordModel.h"
@@ -107,14 +108,17 @@ bool Commands::Run(const std::vector<std::string>& words, Tamsine::ApplicationOp
         return *scene;
     };
     if (command == "print" && words.size() == 2 && words[1] == "side") {
-        SyncSide(app, needScene());
+        needScene();
+        FindSide(app, "print side");
         PrintSide();
         return true;
     }
     if (command == "side" && words.size() == 4 && words[1] == "drag") {
-        SyncSide(app, needScene());
-        Drag(static_cast<std::int32_t>(Integer(words[2], -1000, 1000)),
-             static_cast<std::int32_t>(Integer(words[3], -1000, 1000)), needScene());
+        const auto from = static_cast<std::int32_t>(Integer(words[2], -1000, 1000));
+        const auto to = static_cast<std::int32_t>(Integer(words[3], -1000, 1000));
+        Tamsine::Coord::CoordScene& opened = needScene();
+        FindSide(app, "side drag");
+        Drag(from, to, opened);
         return true;
     }
     if (command == "print" && words.size() == 2 && words[1] == "themes") {
@@ -162,32 +166,12 @@ bool Commands::Run(const std::vector<std::string>& words, Tamsine::ApplicationOp
     return false;
 }
 
-// The item list screen's own column, given the model's list through the screen whenever it
-// changed, as the editor would after each step.
-void Commands::SyncSide(Tamsine::ApplicationOperator& app, Tamsine::Coord::CoordScene& scene) {
+// The item list screen's own column, as the editor fills it after each step.
+void Commands::FindSide(Tamsine::ApplicationOperator& app, const std::string& command) {
     auto* list = FindOnLayers<Tamsine::UI::CoordList>(app);
-    if (!list || !list->LeftSideMenu()) throw BadLine{"print side: the editor has no item list screen"};
-    if (side.Get() != list->LeftSideMenu()) {
-        // A new screen starts with an empty column.
-        side = Engine::ObjectRef<CoordListLeftSideMenu>(list->LeftSideMenu());
-        screen = Engine::ObjectRef<Tamsine::UI::CoordList>(list);
-        shownIds.clear();
-        shownCategory = -1;
-    }
-    Tamsine::Coord::Model& model = scene.Model()->Coord();
-    const pb::ItemCategory category = model.CurrentCategory();
-    std::vector<std::string> ids;
-    const bool stackable = (category >= pb::HAIR_ACC && category <= pb::BACK_BODY) || category == pb::TOP ||
-                           category == pb::BOTTOM;
-    if (const std::vector<std::string>* worn = model.GetCurrentAvatarAccessoryItems(category)) ids = *worn;
-    else if (const auto layer = model.LayeringList().find(category); layer != model.LayeringList().end()) ids = layer->second;
-    if (ids == shownIds && static_cast<int>(category) == shownCategory) return;
-    const bool sameCategory = static_cast<int>(category) == shownCategory;
-    CoordListLeftSideMenu::DeleteHandler onDelete;
-    if (stackable) onDelete = [&model](const std::string& id) { model.DetachItem(id, false); };
-    list->SetItemList(ids, category, sameCategory, {}, onDelete);
-    shownIds = ids;
-    shownCategory = static_cast<int>(category);
+    if (!list || !list->LeftSideMenu()) throw BadLine{command + ": the editor has no item list screen"};
+    side = Engine::ObjectRef<CoordListLeftSideMenu>(list->LeftSideMenu());
+    screen = Engine::ObjectRef<Tamsine::UI::CoordList>(list);
 }
 
 void Commands::PrintSide() {
@@ -208,17 +192,12 @@ void Commands::PrintSide() {
     print("sidelocked " + (locked.empty() ? std::string("none") : Joined(locked)));
 }
 
-// What the editor does with a reported drag: the pair's drawing order swaps in the model and in
-// the column's list.
+// The pair as the screen maps the reported drag, then the editor's own handling of the report.
 void Commands::Drag(std::int32_t from, std::int32_t to, Tamsine::Coord::CoordScene& scene) {
     const auto [first, second] = screen->GetChangeItemIdPair(from, to);
-    if (first.empty() || second.empty()) {
-        print("side pair none");
-        return;
-    }
-    print("side pair " + first + " " + second);
-    scene.Model()->Coord().ChangeAttachOrder(first, second);
-    screen->ChangeItemListOrder(first, second);
+    print(first.empty() || second.empty() ? std::string("side pair none") : "side pair " + first + " " + second);
+    if (Tamsine::Coord::CoordPresenter* presenter = scene.CoordPresenter().Presenter())
+        presenter->ChangeEquipListIndex({from, to});
     frame();
 }
 

@@ -25,9 +25,8 @@ namespace Tools::CoordSceneSide {
 extern const char* const Usage;
 
 // The scene probe's commands of the worn-item column, the theme list and the adjust panel. The
-// column and the theme list are the item list screen's own; the column is given the outfit
-// model's list through the screen. The adjust panel is the one the editor opened, or one the
-// probe opens.
+// column and the theme list are the item list screen's own, filled by the editor. The adjust panel
+// is the one the editor opened, or one the probe opens.
 class Commands {
 public:
     using Print = std::function<void(const std::string&)>;
@@ -41,7 +40,7 @@ public:
              Tamsine::Coord::CoordScene* scene);
 
 private:
-    void SyncSide(Tamsine::ApplicationOperator& app, Tamsine::Coord::CoordScene& scene);
+    void FindSide(Tamsine::ApplicationOperator& app, const std::string& command);
     void PrintSide();
     void Drag(std::int32_t from, std::int32_t to, Tamsine::Coord::CoordScene& scene);
     void PrintThemes(Tamsine::ApplicationOperator& app, Tamsine::Coord::CoordScene& scene);
@@ -51,8 +50,6 @@ private:
     Frame frame;
     Engine::ObjectRef<Tamsine::UI::CoordList> screen;
     Engine::ObjectRef<Tamsine::UI::CoordListLeftSideMenu> side;
-    std::vector<std::string> shownIds;
-    int shownCategory = -1;
     Engine::ObjectRef<Tamsine::UI::CoordAdjust> heardPanel;
     Engine::CompositeDisposable panelReports;
 };
