@@ -1,6 +1,6 @@
 // The outfit model's pictures on the generated catalogue: two dressed avatars of mine in a room
-// of a space and a top, four balloon stickers, back blur and a colour filter id (the catalogue
-// has no filter asset, so the filter's load fails and the picture draws unfiltered).
+// of a space with a top and a bottom layer, four balloon stickers, back blur and the catalogue's
+// warm colour filter.
 //   BM_FullThumbnail     the publish copy: the whole picture rendered, halved and encoded as
 //                        JPEG at quality 75, in ms per picture
 //   BM_RenderOnly        the same picture rendered alone (no resize, no encode): the floor
@@ -37,6 +37,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "localserver/content/AvatarContentGenerator.h"
 #include "tools/AvatarContentSource.h"
 #include "tools/ContentSession.h"
 
@@ -100,8 +101,18 @@ struct Site : RigBench::Catalogue {
         Finish(room);
         auto top = model->AttachRoomItem("R00001-S-001-top01", false, true);
         Finish(top);
+        auto bottom = model->AttachRoomItem("R00001-S-001-bottom01", false, true);
+        Finish(bottom);
         model->FilterModel().SetSelectedBlurType(pb::BlurOption_BlurTypeEnum_BACK_BLUR);
-        model->FilterModel().SetSelectedFilterId("F00002-F-warm-post_filter");
+        model->FilterModel().SetSelectedFilterId(LocalServer::Content::AvatarContentGenerator::WarmFilterId);
+        // The picture is timed with its filter only when the filter really loads.
+        bool filtered = false, ended = false;
+        Engine::Disposable load =
+            Tamsine::Post::PostAtelierCreator::LoadPostFilterMaterialAsync(LocalServer::Content::AvatarContentGenerator::WarmFilterId)
+                .Subscribe([&](const std::shared_ptr<Engine::Material>& material) { filtered = material != nullptr; },
+                           [&](std::exception_ptr) { ended = true; }, [&] { ended = true; });
+        if (!session->RunUntil([&] { return ended; }) || !filtered) std::abort();
+        load.Dispose();
         std::vector<Tamsine::Coord::DecoItem> decos;
         for (int i = 0; i < 4; ++i) {
             Tamsine::Coord::DecoItem item;

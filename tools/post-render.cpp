@@ -30,6 +30,7 @@
 #include "app/utility/graphics/RenderTextureExtensions.h"
 #include "engine/core/TestClock.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf16.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/RenderTexture.h"
@@ -232,9 +233,11 @@ fs::path BuildWithFilters(const std::string& content, const std::string& filters
         if (!Tamsine::Post::PostAtelierCreator::IsFilterId(id)) continue;
         for (const auto& build : fs::directory_iterator(work / "src" / "builds")) {
             if (!build.is_directory()) continue;
-            const fs::path package = build.path() / "filter" / "items" / id;
+            // Packages and their entries are named in lower case; the rig looks ids up so.
+            const std::string entry = Engine::ToLowerInvariant(id);
+            const fs::path package = build.path() / "filter" / "items" / entry;
             fs::create_directories(package);
-            fs::copy_file(file.path(), package / (id + ".mat"), fs::copy_options::overwrite_existing);
+            fs::copy_file(file.path(), package / (entry + ".mat"), fs::copy_options::overwrite_existing);
         }
     }
     std::ostringstream report;

@@ -415,6 +415,12 @@ AvatarContentGenerator::Counts AvatarContentGenerator::Write(const fs::path& out
         }
         WriteText(folder / (item.id + ".tpl"), Engine::DataTemplateWriter::Write(DocumentOf(item)));
     }
+    // A colour matrix that warms the picture: red up, blue down, a little light added.
+    const std::string filterEntry = LowerOfGenerator(WarmFilterId);
+    const std::string filter = "filter/items/" + filterEntry;
+    packages.insert(filter);
+    WriteText(builds / filter / (filterEntry + ".mat"),
+              "{\"shader\":\"PostEffect/ColorMatrix\",\"floats\":{\"_M00\":1.1,\"_M03\":0.03,\"_M22\":0.9}}\n");
     counts.packages = static_cast<int>(packages.size());
     WriteMasters(out / "master");
     return counts;

@@ -11,10 +11,13 @@ namespace LocalServer::Content {
 
 // Writes the placeholder catalogue as content: each item's data-only template with its PNG
 // pictures (and a music item's WAV) in the package the app looks it up in, the small and large
-// icons of every item, and the item and theme master tables as the local server's --master
-// folder takes them. The same catalogue gives the same bytes.
+// icons of every item, one warm colour filter for pictures, and the item and theme master tables
+// as the local server's --master folder takes them. The same catalogue gives the same bytes.
 class AvatarContentGenerator {
 public:
+    // The colour filter's id, as a picture names it.
+    static constexpr const char* WarmFilterId = "F00002-F-warm-post_filter";
+
     struct Counts {
         int items = 0;  // avatar items other than skins
         int skins = 0;

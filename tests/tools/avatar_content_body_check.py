@@ -67,7 +67,7 @@ with tempfile.TemporaryDirectory() as folder:
               (result.returncode, result.stderr))
     generated = pathlib.Path(folder) / "content"
     result = run("generate", generated)
-    check("generate", result.returncode == 0 and result.stdout == "items 24 skins 36 rooms 12 packages 42\n",
+    check("generate", result.returncode == 0 and result.stdout == "items 24 skins 36 rooms 12 packages 43\n",
           (result.returncode, result.stdout, result.stderr))
     check("generate's three folders", all((generated / name).is_dir() for name in ("src", "master", "tree")))
     result = run("generate", generated)

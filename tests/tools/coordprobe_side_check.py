@@ -26,6 +26,33 @@ TAB_ROWS = {
 }
 
 
+EMPTY_COLUMN = ["-"] * 5
+
+
+def tapped(column, item):
+    """The column after a tap on a hair accessory: off when worn, else on, a sixth pushing the oldest out."""
+    worn = [row for row in column if row != "-"][::-1]
+    worn = [w for w in worn if w != item] if item in worn else (worn + [item])[-5:]
+    return ["-"] * (5 - len(worn)) + worn[::-1]
+
+
+def dragged(column, start, end):
+    """The column and the reported pairs after a row is dragged from START to END a place at a time;
+    a step onto or from an empty slot reports no pair and ends the drag."""
+    column, pairs = list(column), []
+    direction = 1 if end > start else -1
+    for place in range(start, end, direction):
+        a, b = column[place], column[place + direction]
+        if "-" in (a, b):
+            pairs.append("none")
+            break
+        pairs.append(a + " " + b)
+        column[place], column[place + direction] = b, a
+    if start == end:
+        pairs.append("none")
+    return column, pairs
+
+
 def main():
     tool = Path(sys.argv[1]) / "coordprobe"
     with tempfile.TemporaryDirectory() as folder:
@@ -66,28 +93,48 @@ def main():
         check(reports == ["adjust size 3", "adjust colorTint 10", "adjust eyebrowOption 1"],
               "only the moved controls report, in range: " + str(reports))
 
-        # Taps on the grid's hair accessories, in a random order: the editor's column shows the empty
-        # slots, then what is worn from the newest down to the oldest; a sixth pushes the oldest out and
-        # a tap on a worn one takes it off.
+        # Taps on the grid's hair accessories in a random order, then drags of the column's rows (most
+        # from a worn row): the editor's column shows the empty slots, then what is worn from the
+        # newest down to the oldest, and the worn order follows the column.
         rng = random.Random(77)
-        taps = [rng.choice(HAIR_ACCESSORIES) for _ in range(24)]
+        steps, column = [], EMPTY_COLUMN
+        for _ in range(24):
+            steps.append(("tap", rng.choice(HAIR_ACCESSORIES)))
+            column = tapped(column, steps[-1][1])
+        for _ in range(12):
+            worn_places = [place for place, row in enumerate(column) if row != "-"]
+            start = rng.choice(worn_places) if worn_places and rng.random() < 0.8 else rng.randrange(5)
+            steps.append(("drag", start, rng.randrange(5)))
+            column = dragged(column, start, steps[-1][2])[0]
         script = ["wait 1", "tab %d" % HAIR_ACC, "print side"]
-        for item in taps:
-            script += ["tap " + item, "print side"]
+        for step in steps:
+            script += ["tap " + step[1] if step[0] == "tap" else "side drag %d %d" % step[1:], "print side", "print worn"]
         result = run(tool, base, script, timeout=900)
-        check(result.returncode == 0, "the taps script ran: " + result.stderr[-2000:])
-        columns = [t[len("side "):].split(",") for t in texts(result.stdout) if t.startswith("side ")]
-        check(len(columns) == len(taps) + 1, "a column per print: %d" % len(columns))
-        worn = []
-        for n, column in enumerate(columns):
+        check(result.returncode == 0, "the taps and drags script ran: " + result.stderr[-2000:])
+        # Per print side: the pairs reported since the last one, the column, the worn list after it.
+        records, heard = [], []
+        for t in texts(result.stdout):
+            if t.startswith("side pair "):
+                heard.append(t[len("side pair "):])
+            elif t.startswith("side "):
+                records.append((heard, t[len("side "):].split(","), []))
+                heard = []
+            elif t.startswith("worn %d " % HAIR_ACC) and records:
+                records[-1][2].extend(t.split(" ", 2)[2].split(","))
+        check(len(records) == len(steps) + 1, "a column per print: %d" % len(records))
+        column = EMPTY_COLUMN
+        for n, (pairs, shown, worn_after) in enumerate(records[:len(steps) + 1]):
+            expected_pairs = []
             if n > 0:
-                item = taps[n - 1]
-                if item in worn:
-                    worn.remove(item)
+                step = steps[n - 1]
+                if step[0] == "tap":
+                    column = tapped(column, step[1])
                 else:
-                    worn = (worn + [item])[-5:]
-            expected = ["-"] * (5 - len(worn)) + worn[::-1]
-            check(column == expected, "after %s the column is %s, expected %s" % (taps[:n], column, expected))
+                    column, expected_pairs = dragged(column, step[1], step[2])
+                check(worn_after == [row for row in column if row != "-"][::-1],
+                      "after %s the worn list is %s, the column %s" % (step, worn_after, column))
+            check(pairs == expected_pairs, "step %d reports %s, expected %s" % (n, pairs, expected_pairs))
+            check(shown == column, "after step %d the column is %s, expected %s" % (n, shown, column))
 
         for bad in (["slider size x"], ["slider hue 1"], ["slider eyebrowOption 2"], ["side drag a b"],
                     ["adjust tab Skin"]):

@@ -53,7 +53,8 @@ def filtered(pixel):
 with tempfile.TemporaryDirectory() as tmp:
     tmp = pathlib.Path(tmp)
     (tmp / "filters").mkdir()
-    (tmp / "filters" / "redflip.json").write_text(json.dumps({"shader": "PostEffect/ColorMatrix", "floats": MATRIX}))
+    # A filter id in mixed case, as picture ids are: its package is named in lower case.
+    (tmp / "filters" / "RedFlip.json").write_text(json.dumps({"shader": "PostEffect/ColorMatrix", "floats": MATRIX}))
     (tmp / "pic.json").write_text(json.dumps(PICTURE))
 
     plain = run("--filters", tmp / "filters", "--image", tmp / "pic.json", "--out", tmp / "plain.png")
@@ -69,10 +70,10 @@ with tempfile.TemporaryDirectory() as tmp:
                            capture_output=True, text=True, timeout=120)
     check("stamp texts read back", shown.returncode == 0, shown.stdout + shown.stderr)
 
-    flipped = run("--filters", tmp / "filters", "--image", tmp / "pic.json", "--filter", "redflip", "--out",
+    flipped = run("--filters", tmp / "filters", "--image", tmp / "pic.json", "--filter", "RedFlip", "--out",
                   tmp / "flipped.png")
     check("filtered picture", flipped.returncode == 0, flipped.stderr)
-    check("filter listed", "filter redflip" in flipped.stdout, flipped.stdout)
+    check("filter listed", "filter RedFlip" in flipped.stdout, flipped.stdout)
     shown = subprocess.run([str(TOOLS / "screen-text"), str(tmp / "flipped.png"), "SUMMER PARTY", "#beach", "HELLO"],
                            capture_output=True, text=True, timeout=120)
     check("filtered stamp texts read back", shown.returncode == 0, shown.stdout + shown.stderr)

@@ -35,7 +35,8 @@ namespace Tools::CoordSceneSide {
 const char* const Usage =
     "  print side                     -> side ROWS (the worn-item column top to bottom: ids, - for an empty slot,\n"
     "                                    once its animations ended) and sidelocked ROWS (the locked ones, or none)\n"
-    "  side drag FROM TO              (a row dragged from sibling place FROM to TO) -> side pair A B | side pair none\n"
+    "  side drag FROM TO              (a row dragged from sibling place FROM to TO, reported a place at a time)\n"
+    "                                 -> side pair A B per step | side pair none where a step maps to no pair\n"
     "  print themes                   -> row name NAME-JSON | row label TEXT-JSON | row tiles IDS, per theme-list row\n"
     "  adjust tab NAME                (a tab of the adjust panel, opened when the editor has not: Hair Eye Eyebrow\n"
     "                                  Nose Lip Faceline)\n"
@@ -192,12 +193,26 @@ void Commands::PrintSide() {
     print("sidelocked " + (locked.empty() ? std::string("none") : Joined(locked)));
 }
 
-// The pair as the screen maps the reported drag, then the editor's own handling of the report.
+// A row dragged from place FROM to TO, as the reorder view reports it: one step of one place at a
+// time, the row dropped one place on, then the editor's own handling of the report. A step that
+// maps to no pair ends the drag there, as the view refuses a drop onto a locked slot.
 void Commands::Drag(std::int32_t from, std::int32_t to, Tamsine::Coord::CoordScene& scene) {
-    const auto [first, second] = screen->GetChangeItemIdPair(from, to);
-    print(first.empty() || second.empty() ? std::string("side pair none") : "side pair " + first + " " + second);
-    if (Tamsine::Coord::CoordPresenter* presenter = scene.CoordPresenter().Presenter())
-        presenter->ChangeEquipListIndex({from, to});
+    const std::int32_t step = to > from ? 1 : -1;
+    for (std::int32_t place = from; place != to; place += step) {
+        const auto [first, second] = screen->GetChangeItemIdPair(place, place + step);
+        if (first.empty() || second.empty()) {
+            print("side pair none");
+            break;
+        }
+        print("side pair " + first + " " + second);
+        const std::vector<CoordEquipListItem*> rows = side->Rows();
+        Engine::Transform* content = rows.empty() ? nullptr : rows.front()->transform()->parent();
+        if (content && static_cast<std::size_t>(place) < content->childCount())
+            content->GetChild(static_cast<std::size_t>(place))->SetSiblingIndex(place + step);
+        if (Tamsine::Coord::CoordPresenter* presenter = scene.CoordPresenter().Presenter())
+            presenter->ChangeEquipListIndex({place, place + step});
+    }
+    if (from == to) print("side pair none");
     frame();
 }
 
