@@ -138,25 +138,30 @@ Engine::Task<void> FilterPresenter::OpenSearchDialog(OnSearch onSearch) {
 
 // ---- the outfit editor's and the inventory's uses
 
-Engine::Task<void> FilterPresenter::OpenEditorSortDialog(SaveData::ItemSortAccessor& sortStore,
+Engine::Task<void> FilterPresenter::OpenEditorSortDialog(SaveData::ItemSortAccessor* sortStore,
                                                          std::function<void()> onApplied) {
     bool hasSaved = false;
-    try {
-        hasSaved = sortStore.GetData().has_value();
-    } catch (const Engine::Exception& error) {
-        Engine::Debug::LogWarning("The kept item sort could not be read: " + error.Message());
+    if (sortStore) {
+        try {
+            // Only a kept sort that applies counts, as when it is loaded.
+            const auto data = sortStore->GetData();
+            hasSaved = data && data->UseSortData;
+        } catch (const Engine::Exception& error) {
+            Engine::Debug::LogWarning("The kept item sort could not be read: " + error.Message());
+        }
     }
-    SaveData::ItemSortAccessor* store = &sortStore;
     return OpenSortDialog(
-        [this, store, onApplied = std::move(onApplied)](const SortTable& sort, bool isSave) {
+        [this, sortStore, onApplied = std::move(onApplied)](const SortTable& sort, bool isSave) {
             model.SetSort(sort);
-            try {
-                if (isSave)
-                    store->SetData(model.Sort());
-                else
-                    store->ClearData();
-            } catch (const Engine::Exception& error) {
-                Engine::Debug::LogWarning("The item sort could not be kept: " + error.Message());
+            if (sortStore) {
+                try {
+                    if (isSave)
+                        sortStore->SetData(model.Sort());
+                    else
+                        sortStore->ClearData();
+                } catch (const Engine::Exception& error) {
+                    Engine::Debug::LogWarning("The item sort could not be kept: " + error.Message());
+                }
             }
             if (onApplied) onApplied();
         },

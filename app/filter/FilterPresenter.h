@@ -55,9 +55,11 @@ public:
     // The text may come back empty, which ends the name search.
     Engine::Task<void> OpenSearchDialog(OnSearch onSearch);
 
-    // The outfit editor's uses: each result goes into Model, then `onApplied` runs. A sort
-    // confirmed with the save switch on is kept in `sortStore`, otherwise the kept one is removed.
-    Engine::Task<void> OpenEditorSortDialog(SaveData::ItemSortAccessor& sortStore, std::function<void()> onApplied);
+    // The outfit editor's uses: each result goes into Model, then `onApplied` runs. The save
+    // switch starts on when a kept sort applies; a sort confirmed with it on is kept in
+    // `sortStore`, otherwise the kept one is removed. Without a store nothing is kept. A store
+    // that fails is logged and the sort still applies.
+    Engine::Task<void> OpenEditorSortDialog(SaveData::ItemSortAccessor* sortStore, std::function<void()> onApplied);
     Engine::Task<void> OpenEditorRarityDialog(std::function<void()> onApplied);
     Engine::Task<void> OpenEditorSearchDialog(std::function<void()> onApplied);
     // Takes the kept sort into Model when there is a valid one; the defaults otherwise.

@@ -236,6 +236,8 @@ private:
     static Engine::Task<void> OpenConfirm(std::shared_ptr<bool> alive, CoordPresenter* self);
     void OrderAvatars();
     void SubscribeCoordList(UI::CoordList& list);
+    // What the filter bar's dialogs run once their result is in the filter model.
+    std::function<void()> FilterApplied();
     void StartTutorialWait();
     static Engine::Task<void> TutorialWait(std::shared_ptr<bool> alive, CoordPresenter* self,
                                            Engine::CancellationToken token);

@@ -564,48 +564,24 @@ void CoordPresenter::SubscribeAdjust(UI::CoordAdjust& panel) {
 
 void CoordPresenter::OpenSortDialog() {
     if (disposed) return;
-    SaveData::ItemSortAccessor* store = args.itemSortAccessor;
-    const auto saved = store ? store->GetData() : std::nullopt;
-    const bool defaultIsSave = saved && saved->UseSortData;
-    std::shared_ptr<bool> living = alive;
-    filterPresenter
-        ->OpenSortDialog(
-            [this, living, store](const Tamsine::Filter::FilterPresenter::SortTable& sort, bool isSave) {
-                if (!*living || disposed) return;
-                filterPresenter->Model().SetSort(sort);
-                ApplyFilter();
-                if (!store) return;
-                if (isSave)
-                    store->SetData(sort);
-                else
-                    store->ClearData();
-            },
-            false, true, true, defaultIsSave)
-        .Forget();
+    filterPresenter->OpenEditorSortDialog(args.itemSortAccessor, FilterApplied()).Forget();
 }
 
 void CoordPresenter::OpenRarityFilterDialog() {
     if (disposed) return;
-    std::shared_ptr<bool> living = alive;
-    filterPresenter
-        ->OpenRarityFilterDialog([this, living](const Tamsine::Filter::FilterPresenter::RarityTable& rarity) {
-            if (!*living || disposed) return;
-            filterPresenter->Model().SetRarityList(rarity);
-            ApplyFilter();
-        })
-        .Forget();
+    filterPresenter->OpenEditorRarityDialog(FilterApplied()).Forget();
 }
 
 void CoordPresenter::OpenSearchDialog() {
     if (disposed) return;
+    filterPresenter->OpenEditorSearchDialog(FilterApplied()).Forget();
+}
+
+std::function<void()> CoordPresenter::FilterApplied() {
     std::shared_ptr<bool> living = alive;
-    filterPresenter
-        ->OpenSearchDialog([this, living](const std::string& text) {
-            if (!*living || disposed) return;
-            filterPresenter->Model().SetSearchText(text);
-            ApplyFilter();
-        })
-        .Forget();
+    return [this, living] {
+        if (*living && !disposed) ApplyFilter();
+    };
 }
 
 void CoordPresenter::ClearCondition() {

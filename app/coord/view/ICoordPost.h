@@ -7,7 +7,7 @@
 
 #include "app/coord/ClientEquippedItem.h"
 #include "app/coord/UiEvent.h"
-#include "app/coord/model/filter/CoordFilterModel.h"
+#include "app/coord/view/ICoordFilter.h"
 #include "app/savedata/draft/CoordPostSettingAccessor.h"
 #include "engine/core/Color.h"
 #include "engine/rx/Observable.h"
@@ -18,19 +18,6 @@ class Texture;
 }
 
 namespace Tamsine::UI {
-
-// The picture filter and blur panel.
-class ICoordFilter {
-public:
-    using TabType = CoordFilter::TabType;
-
-    virtual ~ICoordFilter() = default;
-    virtual void SetDefaultSelectedFilter(const std::string& filterId, std::int32_t blurId) = 0;
-    virtual void ChangeTab(TabType tab) = 0;
-    virtual Engine::Rx::Observable<TabType> CurrentTabTypeRp() = 0;
-    virtual Engine::Rx::Observable<std::string> SelectFilterObs() = 0;
-    virtual Engine::Rx::Observable<std::int32_t> SelectBlurObs() = 0;
-};
 
 // The balloon picker: its stream gives the chosen balloon key.
 class ICoordBalloon {

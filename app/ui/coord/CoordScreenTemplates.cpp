@@ -1,5 +1,6 @@
 #include "app/ui/coord/CoordScreenTemplates.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "app/ui/coord/CoordAvatar.h"
 #include "app/ui/coord/CoordConfirm.h"
 #include "app/ui/coord/CoordDraftListView.h"
+#include "app/ui/coord/CoordFilter.h"
 #include "app/ui/coord/CoordItemSetting.h"
 #include "app/ui/coord/CoordList.h"
 #include "app/ui/coord/CoordListTemplate.h"
@@ -176,6 +178,26 @@ CoordDraftListView* BuildCoordDraftList(Engine::Transform* parent) {
     return view;
 }
 
+// The filter panel over the lower part of the picture, with its tab bar.
+CoordFilter* BuildCoordFilter(Engine::Transform* parent) {
+    Engine::GameObject* panel = nullptr;
+    auto* view = ScreenOfCoordScreens<CoordFilter>("CoordFilter", parent, {750, 420}, {0, -457}, false, panel);
+    Engine::ObjectRef<CoordFilter> owner(view);
+    for (std::size_t i = 0; i < CoordFilter::TabLabelDict().size(); ++i) {
+        const auto& [tab, label] = CoordFilter::TabLabelDict()[i];
+        const float x = (static_cast<float>(i) - 0.5f) * 240;
+        Engine::GameObject* go = BoxOfCoordScreens(label, panel->transform(), {230, 64}, {x, 90});
+        PanelOfCoordScreens(go, ButtonColorOfCoordScreens, true);
+        auto* button = go->AddComponent<ExButton>();
+        LabelOfCoordScreens("label", go->transform(), {230, 64}, {}, 26, Engine::Color::white())->SetText(label);
+        button->onClick().AddListener([owner, tab = tab] {
+            if (CoordFilter* still = owner.Get()) still->OnTabTapped(tab);
+        });
+        view->tabButtons[i] = Engine::ObjectRef<ExButton>(button);
+    }
+    return view;
+}
+
 // A plain screen of the finish screen's flow: its name on a panel, and its code buttons.
 template <class T>
 Engine::GameObject* BuildPlainOfCoordScreens(Engine::Transform* parent, const char* name, Engine::Vector2 panelSize,
@@ -208,6 +230,7 @@ void CoordScreenTemplates::Register() {
     RegisterCoordScreen(SubLayerType::CoordConnect, &BuildMultiCoordPreview);
     RegisterCoordScreen(SubLayerType::CoordConfirm, &BuildCoordConfirm);
     RegisterCoordScreen(SubLayerType::CoordDraftListView, &BuildCoordDraftList);
+    RegisterCoordScreen(SubLayerType::CoordFilter, &BuildCoordFilter);
     const auto plain = [](SubLayerType kind, Engine::GameObject* (*builder)(Engine::Transform*)) {
         const std::string path = SubLayerTypeExtension::ToResourcePath(kind);
         if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, builder);

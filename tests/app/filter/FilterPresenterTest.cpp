@@ -278,7 +278,7 @@ protected:
 TEST_F(EditorUseTest, ASavedSortIsKeptAndAnUnsavedOneClearsIt) {
     auto& store = db->CoordItemSortAccessor();
     int applied = 0;
-    Await(presenter->OpenEditorSortDialog(store, [&] { ++applied; }));
+    Await(presenter->OpenEditorSortDialog(&store, [&] { ++applied; }));
     clock.Advance();
     auto* dialog = layers->GetFirst<SortDialog>(LayerType::Middle, SubLayerType::SortDialog);
     ASSERT_NE(dialog, nullptr);
@@ -295,7 +295,7 @@ TEST_F(EditorUseTest, ASavedSortIsKeptAndAnUnsavedOneClearsIt) {
     EXPECT_EQ(later.Model().GetSortText(), "使用順-古");
 
     // The save switch now starts on; switching it off forgets the kept sort.
-    Await(presenter->OpenEditorSortDialog(store, [&] { ++applied; }));
+    Await(presenter->OpenEditorSortDialog(&store, [&] { ++applied; }));
     clock.Advance();
     EXPECT_TRUE(layers->GetFirst<SortDialog>(LayerType::Middle, SubLayerType::SortDialog)->saveToggle->isOn());
     ConfirmSort(false);
@@ -316,6 +316,21 @@ TEST_F(EditorUseTest, AnInvalidKeptSortFallsBackToTheDefaults) {
     store.SetData({{SortType::Release, Sort::Asc}});
     presenter->LoadSavedSort(store);
     EXPECT_EQ(presenter->Model().GetSortText(), "リリース順-新");
+}
+
+TEST_F(EditorUseTest, AKeptSortThatDoesNotApplyIsNoSavedSort) {
+    auto& store = db->CoordItemSortAccessor();
+    Tamsine::SaveData::ItemSortAccessor::Data data;
+    data.SortDataList.push_back({SortType::Release, Sort::Asc});
+    data.UseSortData = false;
+    store.getCollection().Insert(data);
+    presenter->LoadSavedSort(store);
+    EXPECT_EQ(presenter->Model().Sort(), FilterDefine::DefaultSort());
+    Await(presenter->OpenEditorSortDialog(&store, nullptr));
+    clock.Advance();
+    auto* dialog = layers->GetFirst<SortDialog>(LayerType::Middle, SubLayerType::SortDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->saveToggle->isOn());
 }
 
 TEST_F(FilterPresenterTest, TheInventoryFilterKeepsAForcedGiftableFilterOn) {

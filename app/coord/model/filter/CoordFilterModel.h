@@ -6,17 +6,13 @@
 #include "app/coord/PostBlurOptionData.h"
 #include "app/coord/PostFilterOptionData.h"
 #include "app/coord/model/filter/CoordFilterContentModel.h"
+#include "app/coord/view/ICoordFilter.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "proto/post.pb.h"
 
 namespace Tamsine {
 class IUserInventoryModel;
 }
-
-namespace Tamsine::UI::CoordFilter {
-// The tabs of the filter screen.
-enum class TabType { Filter = 0, Blur = 1 };
-}  // namespace Tamsine::UI::CoordFilter
 
 namespace Tamsine::Coord::Filter {
 
@@ -28,8 +24,8 @@ public:
 
     const CoordFilterContentModel& FilterContentModel() const { return filterContentModel; }
     const CoordFilterContentModel& BlurContentModel() const { return blurContentModel; }
-    UI::CoordFilter::TabType CurrentTabType() const { return currentTabType; }
-    void SetCurrentTabType(UI::CoordFilter::TabType type) { currentTabType = type; }
+    UI::ICoordFilter::TabType CurrentTabType() const { return currentTabType; }
+    void SetCurrentTabType(UI::ICoordFilter::TabType type) { currentTabType = type; }
 
     // An owned post-filter item id; empty for none.
     Engine::Rx::ReadOnlyReactiveProperty<std::string> SelectedFilterId() const { return selectedFilterId; }
@@ -52,7 +48,7 @@ private:
     [[maybe_unused]] IUserInventoryModel& userInventoryModel;
     CoordFilterContentModel filterContentModel;
     CoordFilterContentModel blurContentModel;
-    UI::CoordFilter::TabType currentTabType = UI::CoordFilter::TabType::Filter;
+    UI::ICoordFilter::TabType currentTabType = UI::ICoordFilter::TabType::Filter;
     Engine::Rx::ReactiveProperty<std::string> selectedFilterId;
     Engine::Rx::ReactiveProperty<pb::BlurOption_BlurTypeEnum> selectedBlurType{pb::BlurOption_BlurTypeEnum_NONE};
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,7 +146,7 @@ protected:
         args.layerHandler = layers.get();
         args.avatarSelectPresenter = chooser.get();
         args.tutorialPresenter = &tutorial;
-        args.itemSortAccessor = &site.db->CoordItemSortAccessor();
+        args.itemSortAccessor = keptSortStore.value_or(&site.db->CoordItemSortAccessor());
         args.itemMaster = source.items();
         args.usingListModel = &usingListModel;
         usingListPresenter = std::make_unique<Tamsine::CoordUsingList::CoordUsingListPresenter>(
@@ -240,6 +241,8 @@ protected:
     std::unique_ptr<Tamsine::CoordUsingList::CoordUsingListPresenter> usingListPresenter;
     std::unique_ptr<Tamsine::Coord::CoordAvatarSelectPresenter> chooser;
     Tamsine::Tutorial::PostCreateTutorialPresenter tutorial;
+    // Where the editor keeps its sort (null: nowhere); the site's database when unset.
+    std::optional<Tamsine::SaveData::ItemSortAccessor*> keptSortStore;
     std::unique_ptr<CoordPresenter> presenter;
     Engine::Disposable subscription;
     std::vector<UiEventPair> heard;

@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/coord/presenter/CoordUsingListModel.h"
+#include "app/savedata/draft/ItemSortAccessor.h"
 #include "app/ui/coord/CoordAdjust.h"
+#include "app/ui/filter/SortDialog.h"
+#include "engine/core/Exceptions.h"
+#include "engine/ui/PointerEventData.h"
 #include "tests/app/coord/presenter/CoordPresenterFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace CoordPresenterItemsTesting {
 namespace {
@@ -503,6 +509,91 @@ TEST_F(ItemListTest, ClearingTheConditionsScrollsToTheTopAndForgetsTheKeptSort) 
     EXPECT_EQ(List()->CallCount("ScrollTop"), 1);
     EXPECT_GT(model->GetCount(), 1);
 }
+
+// ---- the filter bar's sort
+
+enum class KeptStore { Working, Failing, None };
+
+struct SortBarCase {
+    std::string name;
+    KeptStore store;
+
+    friend void PrintTo(const SortBarCase& sortBarCase, std::ostream* os) { *os << sortBarCase.name; }
+};
+
+// The sort from the editor's filter bar, with the site's database, with a store whose every
+// operation fails once the dialog is open, and with no store at all.
+class SortBarTest : public ItemListTest, public ::testing::WithParamInterface<SortBarCase> {
+protected:
+    void SetUp() override {
+        ItemListTest::SetUp();
+        using Tamsine::Filter::FilterDefine;
+        site.db->CoordItemSortAccessor().SetData({{FilterDefine::SortType::Release, FilterDefine::Sort::Asc}});
+        const auto working = site.db->CoordItemSortAccessor().getCollection;
+        failingStore = std::make_unique<Tamsine::SaveData::ItemSortAccessor>([this, working] {
+            if (failing) throw Engine::IOException("The database file is locked.");
+            return working();
+        });
+        if (GetParam().store == KeptStore::Failing) keptSortStore = failingStore.get();
+        if (GetParam().store == KeptStore::None) keptSortStore = nullptr;
+    }
+    void TapToggle(Tamsine::UI::ExToggle* toggle) {
+        ASSERT_NE(toggle, nullptr);
+        Engine::PointerEventData data;
+        data.SetButton(Engine::PointerEventData::InputButton::Left);
+        toggle->OnPointerClick(data);
+        Frames(0.25);
+    }
+
+    bool failing = false;
+    std::unique_ptr<Tamsine::SaveData::ItemSortAccessor> failingStore;
+};
+
+TEST_P(SortBarTest, TheChosenSortSortsTheListAndIsKeptWhereThereIsAStore) {
+    using Tamsine::Filter::FilterDefine;
+    using Tamsine::UI::Filter::SortDialog;
+    const KeptStore store = GetParam().store;
+    OpenEditor();
+    EXPECT_EQ(presenter->FilterPresenter().Model().GetSortText(), store == KeptStore::None ? "入手順-新" : "リリース順-新");
+    Engine::Testing::LogCapture log;
+    List()->sortSubject.OnNext({});
+    Frames(0.3);
+    auto* dialog = layers->GetFirst<SortDialog>(LayerType::Middle, SubLayerType::SortDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->possessionsParent->activeSelf());
+    EXPECT_TRUE(dialog->lastUseParent->activeSelf());
+    // The save switch starts on only where a kept sort is read.
+    EXPECT_EQ(dialog->saveToggle->isOn(), store == KeptStore::Working || store == KeptStore::Failing);
+    if (!dialog->saveToggle->isOn()) TapToggle(dialog->saveToggle.Get());
+    TapToggle(dialog->lastUseToggles[1].Get());
+    failing = store == KeptStore::Failing;
+    Tap(dialog->confirmButton.Get());
+    Frames(0.5);
+    failing = false;
+
+    EXPECT_FALSE(layers->Exists(LayerType::Middle, SubLayerType::SortDialog));
+    const Tamsine::Filter::FilterModel& filter = presenter->FilterPresenter().Model();
+    EXPECT_EQ(filter.GetSortText(), "使用順-古");
+    EXPECT_EQ(List()->LastCall("SetupFilter"), "SetupFilter(true, 使用順-古, すべてのレアリティ, )");
+    const auto kept = site.db->CoordItemSortAccessor().GetData();
+    ASSERT_TRUE(kept.has_value());
+    FilterDefine::SortTable keptTable;
+    for (const auto& entry : kept->SortDataList) keptTable.emplace_back(entry.SortType, entry.Sort);
+    if (store == KeptStore::Working) {
+        EXPECT_EQ(keptTable, filter.Sort());
+    } else {
+        // What was kept before stays as it was.
+        EXPECT_EQ(keptTable, (FilterDefine::SortTable{{FilterDefine::SortType::Release, FilterDefine::Sort::Asc}}));
+    }
+    EXPECT_EQ(log.Contains(Engine::LogType::Warning, "The item sort could not be kept"), store == KeptStore::Failing);
+    EXPECT_EQ(log.Count(Engine::LogType::Error) + log.Count(Engine::LogType::Exception), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, SortBarTest,
+                         ::testing::Values(SortBarCase{"Working", KeptStore::Working},
+                                           SortBarCase{"Failing", KeptStore::Failing},
+                                           SortBarCase{"None", KeptStore::None}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace CoordPresenterItemsTesting

@@ -9,6 +9,7 @@
 #include "app/ui/control/ExButton.h"
 #include "app/ui/coord/CoordAI.h"
 #include "app/ui/coord/CoordConfirm.h"
+#include "app/ui/coord/CoordFilter.h"
 #include "app/ui/coord/CoordList.h"
 #include "app/ui/coord/CoordPostViews.h"
 #include "app/ui/coord/CoordLog.h"
@@ -16,6 +17,7 @@
 #include "app/ui/coord/CoordUIEvent.h"
 #include "app/ui/coord/MultiCoordPreviewView.h"
 #include "app/ui/home/NewPostView.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -216,6 +218,51 @@ TEST_F(CoordViewsTest, ThePostPreviewOffersSaveForOnePictureAndSaveDraftMultiFor
         preview->Close(true);
         clock.AdvanceSeconds(0.2);
     }
+}
+
+TEST_F(CoordViewsTest, TheFilterPanelLogsItsSetUpFollowsItsTabsAndRaisesTheChosenIds) {
+    using Tamsine::UI::CoordFilter;
+    using TabType = CoordFilter::TabType;
+    using Content = Tamsine::Coord::Filter::CoordFilterContentModel;
+    auto* panel = Open<CoordFilter>(SubLayerType::CoordFilter, LayerType::Middle);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(layers->GetFirst<CoordFilter>(LayerType::Middle, SubLayerType::CoordFilter), panel);
+    std::vector<TabType> tabs;
+    std::vector<std::string> filters, blurs;
+    subscriptions.Add(panel->CurrentTabTypeRp().Subscribe([&](const TabType& tab) { tabs.push_back(tab); }));
+    subscriptions.Add(panel->SelectFilterObs().Subscribe([&](const std::string& id) { filters.push_back(id); }));
+    subscriptions.Add(panel->SelectBlurObs().Subscribe([&](const std::string& id) { blurs.push_back(id); }));
+    EXPECT_EQ(tabs, std::vector<TabType>{TabType::Filter});
+
+    panel->Setup(Content({{"", "オリジナル"}, {"F00001-F-001-sepia", "セピア"}}),
+                 Content({{"None", "ぼかしなし"}, {"FrontBlur", "前景ぼかし"}, {"BackBlur", "背景ぼかし"}}));
+    panel->SetDefaultSelectedFilter("F00001-F-001-sepia", "BackBlur");
+    EXPECT_EQ(panel->Calls(), (std::vector<std::string>{"Setup(2, 3)",
+                                                         "SetDefaultSelectedFilter(F00001-F-001-sepia, BackBlur)"}));
+    EXPECT_EQ(panel->SelectedFilterId(), "F00001-F-001-sepia");
+    EXPECT_EQ(panel->SelectedBlurId(), "BackBlur");
+    // Presetting reports nothing.
+    EXPECT_TRUE(filters.empty());
+    EXPECT_TRUE(blurs.empty());
+
+    // The presenter's change is logged; a tap on a tab is not, and the same tab again is no change.
+    panel->ChangeTab(TabType::Blur);
+    Click(panel->tabButtons[0].Get());
+    Click(panel->tabButtons[0].Get());
+    EXPECT_EQ(tabs, (std::vector<TabType>{TabType::Filter, TabType::Blur, TabType::Filter}));
+    EXPECT_EQ(panel->CallCount("ChangeTab"), 1);
+    EXPECT_EQ(panel->LastCall("ChangeTab"), "ChangeTab(Blur)");
+    const char* const labels[] = {"フィルター", "ぼかし"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto* label = panel->tabButtons[i]->gameObject()->GetComponentInChildren<Tamsine::UI::ExTmpText>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), labels[i]);
+    }
+
+    panel->filterSelectSubject.OnNext("");
+    panel->blurSelectSubject.OnNext("FrontBlur");
+    EXPECT_EQ(filters, std::vector<std::string>{""});
+    EXPECT_EQ(blurs, std::vector<std::string>{"FrontBlur"});
 }
 
 // ---- the new-post menu
