@@ -2,17 +2,25 @@
 """End-to-end checks of build/bin/coordprobe scene's live picture: for a long seeded sequence of
 drags and pinches the camera pans and zooms exactly as the mover's rules give and never leaves
 their limits; the rental editor's menu has no suggestion and log entries while the ordinary
-editor's has them; bad live-picture lines exit 2.
+editor's has them; the items-used list opened from the editor prints the avatar's bundle with what
+it wears now, and a pinch while the list holds the gestures off leaves the zoom; bad live-picture
+lines exit 2.
 
 Usage: coordprobe_live_check.py TOOL_DIR
 """
+import json
 import random
 import re
 import sys
 import tempfile
 from pathlib import Path
 
-from sceneprobe import check, finish, run, write_seed
+from sceneprobe import HAIR_ACC, HAIR_ACCESSORIES, check, finish, owned, run, write_seed
+
+DRESS, HAIR = "C00001-A-001-dress01", "C00001-A-001-hair01"
+# The editor's UI event that opens the items-used list.
+OPEN_USING_ITEM_LIST = 180
+BUNDLE = re.compile(r'^bundle ("(?:[^"\\]|\\.)*") (title|-) (line|-) (?:avatar ("(?:[^"\\]|\\.)*")|-) items(.*)$')
 
 
 def answers(stdout, prefix):
@@ -60,6 +68,47 @@ class Mover:
         adjust = 150 - 6.25 * self.size
         self.size = clamp(self.size - delta / adjust, 2.5, 8)
         self.scaling = status != "end"
+
+
+def bundles(stdout):
+    """Each print used's bundle lines as (title, title shown, avatar name or None, [entries])."""
+    out = []
+    for line in answers(stdout, "bundle "):
+        match = BUNDLE.match(line)
+        check(match is not None, "a bundle line in the items-used format: " + line)
+        if match:
+            title, bar, _, avatar, entries = match.groups()
+            out.append((json.loads(title), bar == "title", json.loads(avatar) if avatar else None, entries.split()))
+    return out
+
+
+def check_used_list(tool, work):
+    """The items-used list opened from the editor lists the avatar's worn items under its name."""
+    ribbon, later = HAIR_ACCESSORIES[2], HAIR_ACCESSORIES[3]
+    avatar = {"avatar_id": 7, "name": "Rin",
+              "fashion_list": [{"id": DRESS, "category": "DRESS"}, {"id": HAIR, "category": "HAIR"},
+                               {"id": ribbon, "category": "HAIR_ACC"}]}
+    seed = write_seed(work / "used.json", "used", [avatar], owned([DRESS, HAIR, ribbon, later]))
+    args = ["scene", "--seed", str(seed), "--db", str(work / "used-db"),
+            "--arg", 'newPostParam={"postType": 1, "startEditMode": 0, "avatarId": 7}']
+    opened = ["event %d" % OPEN_USING_ITEM_LIST, "wait 1", "print used"]
+    # The list switches the gestures off: a pinch then leaves the zoom, even after a drag enabled it.
+    script = ["wait 1", "drag 0 0", "print camera", *opened, "pinch 200 end", "print camera", "back", "wait 1",
+              "tab %d" % HAIR_ACC, "tap " + later, *opened]
+    result = run(tool, args, script)
+    check(result.returncode == 0, "the items-used script ran: " + result.stderr[-2000:])
+    listed = bundles(result.stdout)
+    worn = [{DRESS, HAIR, ribbon}, {DRESS, HAIR, ribbon, later}]
+    avatars = [b for b in listed if b[2] is not None]
+    check(len(avatars) == 2, "one avatar bundle per opening: " + str(listed))
+    for (title, bar, name, entries), expected in zip(avatars, worn):
+        check(name == "Rin" and title == "ファッション" and bar,
+              "the avatar's bundle carries its title and name: %s %s %s" % (title, bar, name))
+        check(sorted(entries) == sorted(expected), "the bundle lists what Rin wears, once each: %s, worn %s"
+              % (entries, sorted(expected)))
+    cameras = [camera(line) for line in answers(result.stdout, "camera ")]
+    check(len(cameras) == 2 and cameras[0] == cameras[1] and abs(cameras[1][3] - 8) < 1e-4,
+          "a pinch while the list is open leaves the zoom: " + str(cameras))
 
 
 def camera(line):
@@ -130,6 +179,8 @@ def main():
         menus = answers(result.stdout, "menu")
         check(len(menus) == 1 and "avatar" in menus[0].split() and "ai" not in menus[0].split()
               and "log" not in menus[0].split(), "the rental menu lacks the suggestion and log entries: " + str(menus))
+
+        check_used_list(tool, work)
 
         for script, why in [(["drag 1"], "a drag without DY"), (["drag x 1"], "a drag that is not a number"),
                             (["pinch 1 sideways"], "an unknown pinch status"), (["drag nan 0"], "a drag of NaN"),

@@ -15,6 +15,7 @@
 #include "app/ui/popup/CoordViewBundle.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/utility/input/PinchProcessor.h"
+#include "app/utility/input/ScreenInput.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -26,7 +27,7 @@ namespace Tools::CoordSceneLive {
 
 const char* const Usage =
     "  drag DX DY                     (one drag on the live picture, in screen pixels)\n"
-    "  pinch DELTA begin|running|end  (one event of the pinch stream)\n"
+    "  pinch DELTA begin|running|end  (one event of the global pinch stream; none starts while gestures are off)\n"
     "  print camera                   -> camera X Y Z SIZE (the rig's local position and orthographic size)\n"
     "  print menu                     -> menu ENTRY... (avatar room theme ai log drafts:TEXT, those shown)\n"
     "  print used                     -> bundle TITLE title|- line|- avatar NAME|- items ENTRY... per bundle of\n"
@@ -118,7 +119,10 @@ bool Run(const std::vector<std::string>& words, Tamsine::LayerHandler& layers, c
         if (status != "begin" && status != "running" && status != "end")
             throw BadLine{"pinch takes begin, running or end: " + status};
         const PinchStatus kind = status == "begin" ? PinchStatus::Begin : status == "running" ? PinchStatus::Running : PinchStatus::End;
-        MoverOfLive(layers).OnPinch(Tamsine::Input::PinchEventData(kind, {0, 0}, PixelsOfLive(words[1])));
+        const float delta = PixelsOfLive(words[1]);
+        MoverOfLive(layers);  // throws while the live picture is not open
+        // As the gesture recogniser would: the mover hears it through the stream it listens to.
+        Tamsine::Input::ScreenInput::Pinch().Feed(Tamsine::Input::PinchEventData(kind, {0, 0}, delta));
         frame();
         return true;
     }

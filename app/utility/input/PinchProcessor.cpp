@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/utility/input/GestureTouches.h"
+#include "app/utility/input/ScreenInput.h"
 #include "engine/tasks/Tasks.h"
 
 namespace Tamsine::Input {
@@ -12,6 +13,21 @@ std::shared_ptr<PinchProcessor> PinchProcessor::Create() {
 }
 
 int PinchProcessor::TouchCount() const { return Detail::TouchesInProgress(Detail::ActiveTouches()); }
+
+bool PinchProcessor::Feed(const PinchEventData& data) {
+    if (IsDisposed()) return false;
+    if (!isRun) {
+        if (!ScreenInput::Enable || !subject.HasObservers()) return false;
+        isRun = true;
+        isFed = true;
+        startPosition = data.startPosition;
+    } else if (!isFed) {
+        return false;
+    }
+    if (data.status == PinchStatus::End || data.status == PinchStatus::Abort) StopRunning();
+    Publish(data);
+    return true;
+}
 
 void PinchProcessor::Process() {
     if (IsDisposed() || isRun) return;

@@ -33,10 +33,19 @@ public:
     void EditorProcess() override;
     // Active touches that neither ended nor were cancelled.
     int TouchCount() const;
+    // For tools and tests without a touch screen: publishes one event as the recogniser would. An
+    // event with no gesture running starts one, which needs the hub on (ScreenInput::Enable), a
+    // listener and no touch or mouse gesture of its own running; a started gesture's events go
+    // out, as a running gesture's do after Enable turns off, until its End or Abort. Returns
+    // whether the event went out.
+    bool Feed(const PinchEventData& data);
 
 protected:
     bool IsRunning() const override { return isRun; }
-    void StopRunning() override { isRun = false; }
+    void StopRunning() override {
+        isRun = false;
+        isFed = false;
+    }
     PinchEventData AbortRecord() const override { return {PinchStatus::Abort, {0, 0}, 0}; }
 
 private:
@@ -45,6 +54,8 @@ private:
     static Engine::Task<void> RunMouse(std::shared_ptr<PinchProcessor> self, Engine::CancellationToken token);
 
     bool isRun = false;
+    // The running gesture is one fed event by event.
+    bool isFed = false;
     Engine::Vector2 startPosition;
 };
 

@@ -87,3 +87,58 @@ TEST(PinchProcessorTest, FollowsFingersOfThePlatformInput) {
               (std::vector<std::string>{"Begin", "Running", "Running", "Running", "Running", "Running", "End"}));
     for (int i = 1; i <= 5; ++i) EXPECT_NEAR(scene.pinch[i].delta, 20, 1e-3) << i;
 }
+
+TEST(PinchProcessorTest, FedEventsGoOutAsGivenAndAnyEventWithoutAGestureStartsOne) {
+    GestureScene scene;
+    PinchProcessor& pinch = ScreenInput::Pinch();
+    EXPECT_FALSE(pinch.Feed({PinchStatus::Begin, {1, 2}, 5})) << "nobody listens";
+    scene.ListenPinch();
+    EXPECT_TRUE(pinch.Feed({PinchStatus::Begin, {1, 2}, 5}));
+    EXPECT_TRUE(pinch.Feed({PinchStatus::Running, {1, 2}, -7.5f}));
+    EXPECT_TRUE(pinch.Feed({PinchStatus::End, {1, 2}, 3}));
+    // A lone event is a gesture of its own.
+    EXPECT_TRUE(pinch.Feed({PinchStatus::Running, {0, 0}, 9}));
+    ASSERT_EQ(GestureScene::Statuses(scene.pinch), (std::vector<std::string>{"Begin", "Running", "End", "Running"}));
+    EXPECT_EQ(scene.pinch[0].startPosition, Vector2(1, 2));
+    EXPECT_FLOAT_EQ(scene.pinch[1].delta, -7.5f);
+    EXPECT_FLOAT_EQ(scene.pinch[2].delta, 3);
+    EXPECT_FLOAT_EQ(scene.pinch[3].delta, 9);
+}
+
+TEST(PinchProcessorTest, WithTheHubOffNoFedGestureStartsButARunningOneGoesOnToItsEnd) {
+    GestureScene scene;
+    scene.ListenPinch();
+    PinchProcessor& pinch = ScreenInput::Pinch();
+    ScreenInput::Enable = false;
+    for (PinchStatus status : {PinchStatus::Begin, PinchStatus::Running, PinchStatus::End})
+        EXPECT_FALSE(pinch.Feed({status, {0, 0}, 10})) << Enums::ToString(status);
+    EXPECT_TRUE(scene.pinch.empty());
+
+    ScreenInput::Enable = true;
+    EXPECT_TRUE(pinch.Feed({PinchStatus::Begin, {0, 0}, 0}));
+    ScreenInput::Enable = false;
+    EXPECT_TRUE(pinch.Feed({PinchStatus::Running, {0, 0}, 4}));
+    EXPECT_TRUE(pinch.Feed({PinchStatus::End, {0, 0}, 0}));
+    EXPECT_FALSE(pinch.Feed({PinchStatus::Begin, {0, 0}, 0})) << "after its end";
+    EXPECT_EQ(GestureScene::Statuses(scene.pinch), (std::vector<std::string>{"Begin", "Running", "End"}));
+    ScreenInput::Enable = true;
+}
+
+TEST(PinchProcessorTest, FedAndTouchGesturesNeverOverlapAndDisposingAbortsAFedOne) {
+    GestureScene scene;
+    scene.ListenPinch();
+    PinchProcessor& pinch = ScreenInput::Pinch();
+    scene.Frame({Down(1, 100, 100), Down(2, 300, 100)});
+    EXPECT_FALSE(pinch.Feed({PinchStatus::Running, {0, 0}, 50})) << "while fingers pinch";
+    scene.Frame({Up(1, 100, 100), Up(2, 300, 100)});
+    scene.Frame({});
+    ASSERT_EQ(GestureScene::Statuses(scene.pinch), (std::vector<std::string>{"Begin", "End"}));
+
+    EXPECT_TRUE(pinch.Feed({PinchStatus::Begin, {0, 0}, 0}));
+    scene.Frame({Down(3, 100, 100), Down(4, 300, 100)});
+    scene.Frame({Move(3, 90, 100), Move(4, 310, 100)});
+    EXPECT_EQ(scene.pinch.size(), 3u) << "fingers wait for the fed pinch";
+    pinch.Dispose();
+    EXPECT_FALSE(pinch.Feed({PinchStatus::Running, {0, 0}, 1}));
+    EXPECT_EQ(GestureScene::Statuses(scene.pinch), (std::vector<std::string>{"Begin", "End", "Begin", "Abort"}));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,9 +14,14 @@
 #include "app/ui/coord/CoordAvatarMover.h"
 #include "app/ui/coord/CoordScreenTemplates.h"
 #include "app/utility/input/PinchProcessor.h"
+#include "app/utility/input/ScreenInput.h"
 #include "engine/render/Camera.h"
+#include "engine/input/Screen.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/ColorPalette.h"
+#include "engine/ui/ColorPaletteStore.h"
+#include "engine/ui/Image.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RawImage.h"
@@ -60,11 +67,20 @@ protected:
         data.SetDelta({dx, dy});
         mover.OnDrag(data);
     }
-    static void Pinch(CoordAvatarMover& mover, float delta, PinchStatus status) {
-        mover.OnPinch(PinchEventData(status, {0, 0}, delta));
+    // One event of the global pinch stream the mover listens to, as the gesture recogniser gives it.
+    static void Pinch(float delta, PinchStatus status) {
+        EXPECT_TRUE(Tamsine::Input::ScreenInput::Pinch().Feed(PinchEventData(status, {0, 0}, delta)));
     }
     Engine::Vector3 Camera() const { return rig->transform()->localPosition(); }
     float Size() const { return rig->MainCamera()->orthographicSize(); }
+    // Every camera of the rig draws the one picture, so all four must read the same size.
+    void ExpectAllCamerasAt(float size, const char* when) const {
+        const auto cameras = rig->GetCameras();
+        for (std::size_t i = 0; i < cameras.size(); ++i) {
+            ASSERT_NE(cameras[i], nullptr) << i;
+            EXPECT_NEAR(cameras[i]->orthographicSize(), size, 1e-4) << "camera " << i << " " << when;
+        }
+    }
 
     Engine::ObjectRef<Engine::GameObject> rigObject;
     Tamsine::Post::PostCameraManager* rig = nullptr;
@@ -114,7 +130,7 @@ TEST_F(CoordAvatarTest, PanningStopsAtLimitsThatNarrowAsTheCameraZoomsIn) {
     };
     // At size 8 a unit is 100 px; the pinch of 1e6 px runs into the closest zoom of the body.
     for (const Case& c : {Case{"default", 0, 8, 8, 8}, Case{"zoomed in", 1e6f, 2.5f, 2.5f, 5}}) {
-        if (c.pinch != 0) Pinch(mover, c.pinch, PinchStatus::End);
+        if (c.pinch != 0) Pinch(c.pinch, PinchStatus::End);
         EXPECT_NEAR(Size(), c.size, 1e-4) << c.name;
         for (const auto& [dx, dy, x, y] : {std::tuple{-1e6f, -1e6f, c.reachX, RigStart.y + c.reachY},
                                           std::tuple{2e6f, 2e6f, -c.reachX, RigStart.y - c.reachY}}) {
@@ -126,7 +142,7 @@ TEST_F(CoordAvatarTest, PanningStopsAtLimitsThatNarrowAsTheCameraZoomsIn) {
     // The face zooms closer, to 1.5, where the pan reaches as far as the body's closest zoom.
     mover.SetCategory(pb::EYE, false);
     Settle();
-    Pinch(mover, 1e6f, PinchStatus::End);
+    Pinch(1e6f, PinchStatus::End);
     EXPECT_NEAR(Size(), 1.5f, 1e-4);
     Drag(mover, -1e6f, -1e6f);
     EXPECT_NEAR(Camera().x, 2.5f, 1e-4);
@@ -150,39 +166,45 @@ TEST_F(CoordAvatarTest, ACameraNearTheCentreShowsCentredWhileTheNextDragGoesOnFr
 TEST_F(CoordAvatarTest, PinchesZoomOnlyOnceADragHasEnabledThemAndBlockDragsUntilTheyEnd) {
     CoordAvatar* view = OpenView();
     CoordAvatarMover& mover = Mover(view);
-    Pinch(mover, 200, PinchStatus::Begin);
+    Pinch(200, PinchStatus::Begin);
     EXPECT_FLOAT_EQ(Size(), 8) << "before the first drag";
     EXPECT_FALSE(mover.IsScaling());
 
     Drag(mover, 0, 0);
-    Pinch(mover, 100, PinchStatus::Begin);  // 100 px at 100 px a unit
-    EXPECT_NEAR(Size(), 7, 1e-4);
+    Pinch(100, PinchStatus::Begin);  // 100 px at 100 px a unit
+    ExpectAllCamerasAt(7, "after zooming in");
     EXPECT_NEAR(mover.LastSizeAndPos(CoordAvatarMover::FashionIndex)->Size, 7, 1e-4);
     Drag(mover, -300, 0);
     EXPECT_FLOAT_EQ(Camera().x, 0) << "drags wait for the pinch's end";
-    Pinch(mover, -1e7f, PinchStatus::Running);
-    EXPECT_FLOAT_EQ(Size(), 8) << "never wider than the default";
-    Pinch(mover, 0, PinchStatus::End);
+    Pinch(-1e7f, PinchStatus::Running);
+    ExpectAllCamerasAt(8, "never wider than the default");
+    Pinch(0, PinchStatus::End);
     Drag(mover, -100, 0);
     EXPECT_NEAR(Camera().x, 1, 1e-4);
 
+    // A screen over the editor switches the gesture hub off: no pinch starts, so none zooms.
+    Tamsine::Input::ScreenInput::Enable = false;
+    EXPECT_FALSE(Tamsine::Input::ScreenInput::Pinch().Feed(PinchEventData(PinchStatus::Begin, {0, 0}, 300)));
+    ExpectAllCamerasAt(8, "with the hub off");
+    Tamsine::Input::ScreenInput::Enable = true;
+
     // The finish screen switches pinching off.
     view->SetAvatarMoverEnable(false);
-    Pinch(mover, 300, PinchStatus::Begin);
-    EXPECT_FLOAT_EQ(Size(), 8);
+    Pinch(300, PinchStatus::Begin);
+    ExpectAllCamerasAt(8, "with the mover off");
 }
 
 TEST_F(CoordAvatarTest, APinchCutShortNoLongerBlocksDrags) {
     CoordAvatar* view = OpenView();
     CoordAvatarMover& mover = Mover(view);
     Drag(mover, 0, 0);
-    Pinch(mover, 0, PinchStatus::Begin);
-    Pinch(mover, 0, PinchStatus::Abort);
+    Pinch(0, PinchStatus::Begin);
+    Pinch(0, PinchStatus::Abort);
     Drag(mover, -100, 0);
     EXPECT_NEAR(Camera().x, 1, 1e-3) << "after Abort";
 
     // The view goes away mid-pinch and comes back: drags work again.
-    Pinch(mover, 0, PinchStatus::Running);
+    Pinch(0, PinchStatus::Running);
     ASSERT_TRUE(mover.IsScaling());
     view->gameObject()->SetActive(false);
     view->gameObject()->SetActive(true);
@@ -200,7 +222,7 @@ TEST_F(CoordAvatarTest, AFramingTweensOverThreeTenthsOfASecondAndANewOneStopsThe
     EXPECT_LT(Camera().y, RigStart.y + 2);
     view->SetCategory(pb::DRESS, false);
     clock.AdvanceSeconds(0.31);
-    EXPECT_NEAR(Size(), 8, 1e-4);
+    ExpectAllCamerasAt(8, "after the framing");
     EXPECT_NEAR(Camera().y, RigStart.y, 1e-4);
     EXPECT_FALSE(Mover(view).Animation().IsActive());
 }
@@ -253,6 +275,81 @@ TEST_F(CoordAvatarTest, TheRigDrawsAtThePicturesSizeWhileOpenAndGetsThePostFacto
     clock.AdvanceSeconds(0.5);
     EXPECT_EQ(rig->MainRenderTexture()->width(), 750);
     EXPECT_EQ(rig->MainRenderTexture()->height(), 1084);
+}
+
+TEST_F(CoordAvatarTest, ANewCanvasSizeGivesTheRigANewTextureOfTheNewPictureSizeAndKeepsTheFraming) {
+    CoordAvatar* view = OpenView();
+    CoordAvatarMover& mover = Mover(view);
+    Drag(mover, -150, 40);
+    Pinch(100, PinchStatus::End);
+    const Engine::Vector3 camera = Camera();
+    const float size = Size();
+    const Engine::Vector3 actual = mover.ActualPos();
+    auto* picture = static_cast<Engine::RectTransform*>(view->rawAvatarRender->transform());
+    struct Case {
+        const char* name;
+        int width, height;
+        // The picture grows into the height above the list, keeping the template's aspect.
+        float pictureWidth, pictureHeight;
+    };
+    const Case cases[] = {
+        {"taller window", 750, 1624, 750.0f * 1210 / 920, 1210},
+        // Too low to grow: the template size.
+        {"turned to landscape", 1624, 750, 750, 920},
+        {"taller again", 750, 1624, 750.0f * 1210 / 920, 1210},
+        {"back to the reference", 750, 1334, 750, 920},
+    };
+    for (const Case& c : cases) {
+        Engine::Screen::SetResolution(c.width, c.height);
+        clock.Advance();
+        clock.Advance();
+        EXPECT_NEAR(picture->sizeDelta().x, c.pictureWidth, 1e-2) << c.name;
+        EXPECT_NEAR(picture->sizeDelta().y, c.pictureHeight, 1e-2) << c.name;
+        const auto texture = rig->MainRenderTexture();
+        ASSERT_NE(texture, nullptr) << c.name;
+        EXPECT_EQ(texture->width(), static_cast<int>(c.pictureWidth)) << c.name;
+        EXPECT_EQ(texture->height(), static_cast<int>(c.pictureHeight)) << c.name;
+        EXPECT_EQ(view->rawAvatarRender->texture(), texture.get()) << c.name;
+        EXPECT_EQ(Camera(), camera) << c.name;
+        ExpectAllCamerasAt(size, c.name);
+        EXPECT_EQ(mover.ActualPos(), actual) << c.name;
+    }
+}
+
+TEST_F(CoordAvatarTest, TheBackdropTakesThePalettesWhiteOrBlack) {
+    CoordAvatar* view = OpenView();
+    struct Case {
+        const char* name;
+        std::function<void()> palette;
+        Engine::Color white, black;
+    };
+    const Case cases[] = {
+        {"the app's palette",
+         [] {
+             ASSERT_TRUE(Engine::ColorPaletteStore::SetActivePalette("Default"));
+             // Its own entries, not the fallbacks of a palette without them.
+             EXPECT_TRUE(Engine::ColorPaletteStore::GetColor("White").has_value());
+             EXPECT_TRUE(Engine::ColorPaletteStore::GetColor("Black").has_value());
+         },
+         Engine::Color::white(), Engine::Color::black()},
+        {"a tinted palette",
+         [] {
+             auto palette = std::make_shared<Engine::ColorPalette>("Tinted");
+             palette->SetColor("White", {0.96f, 0.94f, 0.9f, 1});
+             palette->SetColor("Black", {0.1f, 0.1f, 0.15f, 1});
+             Engine::ColorPaletteStore::SetActivePalette(palette);
+         },
+         {0.96f, 0.94f, 0.9f, 1}, {0.1f, 0.1f, 0.15f, 1}},
+        {"no palette", [] { Engine::ColorPaletteStore::SetActivePalette(std::shared_ptr<Engine::ColorPalette>()); }, Engine::Color::white(),
+         Engine::Color::black()},
+    };
+    for (const Case& c : cases) {
+        c.palette();
+        for (const bool white : {false, true, false}) {
+            view->SetBackgroundColor(white);
+            EXPECT_EQ(view->background->color(), white ? c.white : c.black) << c.name << (white ? " white" : " black");
+        }
+    }
 }
 
 }  // namespace
