@@ -72,7 +72,6 @@ class CoordHashtagSearchPresenter;
 }
 namespace CoordUsingList {
 class CoordUsingListModel;
-class CoordUsingListPresenter;
 }  // namespace CoordUsingList
 namespace UI {
 class CoordAdjust;
@@ -90,6 +89,7 @@ namespace Tamsine::Coord {
 
 class CoordAvatarSelectPresenter;
 class CoordFinishPresenter;
+class CoordUsingListReactions;
 class Model;
 
 // The controller of the outfit editor, the first screen of the outfit scene: it owns the editor's
@@ -131,7 +131,8 @@ public:
         Master::ITagCampaignMaster* tagCampaignMaster = nullptr;             // optional: no campaign
         SaveData::ItemSortAccessor* itemSortAccessor = nullptr;              // optional
         TemporaryData* temporaryData = nullptr;                              // optional
-        CoordUsingList::CoordUsingListPresenter* usingListPresenter = nullptr;  // optional
+        // Opens the scene's items-used list and reacts to it; optional: no list.
+        CoordUsingListReactions* usingListReactions = nullptr;
         CoordUsingList::CoordUsingListModel* usingListModel = nullptr;          // optional
         UserSearch::CoordHashtagSearchPresenter* coordHashtagSearchPresenter = nullptr;  // optional
         bool isSecondAvatarTutorial = false;

@@ -16,7 +16,7 @@
 #include "app/coord/presenter/CoordFinishPresenter.h"
 #include "app/coord/presenter/CoordPresenter.h"
 #include "app/coord/presenter/CoordUsingListModel.h"
-#include "app/coord/presenter/CoordUsingListPresenter.h"
+#include "app/coord/presenter/CoordUsingListReactions.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/filter/FilterModel.h"
@@ -29,7 +29,6 @@
 #include "app/ui/coord/CoordConfirm.h"
 #include "app/ui/coord/CoordList.h"
 #include "app/ui/layer/LayerHandler.h"
-#include "app/utility/input/ScreenInput.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/scene/GameObject.h"
@@ -227,10 +226,9 @@ Engine::Task<void> CoordPresenter::OpenUsingItemList() { return OpenUsingItemLis
 
 Engine::Task<void> CoordPresenter::OpenUsingItemListCore(std::shared_ptr<bool> alive, CoordPresenter* self) {
     CoordUsingList::CoordUsingListModel* usingModel = self->args.usingListModel;
-    CoordUsingList::CoordUsingListPresenter* usingPresenter = self->args.usingListPresenter;
-    // Without the view nobody would switch the gestures on again.
-    if (!usingModel || !usingPresenter || self->disposed) co_return;
-    Input::ScreenInput::Enable = false;
+    CoordUsingListReactions* reactions = self->args.usingListReactions;
+    // A repeated request must not refill the model under the list it is showing.
+    if (!usingModel || !reactions || self->disposed || !reactions->CanOpen()) co_return;
     Model& model = *self->args.model;
     const auto entries = [&model](std::vector<CoordAvatarModel::AvatarDataPtr> avatars) {
         std::stable_sort(avatars.begin(), avatars.end(),
@@ -254,11 +252,9 @@ Engine::Task<void> CoordPresenter::OpenUsingItemListCore(std::shared_ptr<bool> a
     for (const pb::EquippedItem& item : roomItems) roomIds.push_back(item.id());
     usingModel->SetInfo(entries(model.Avatar().MyAvatars()), entries(model.Avatar().ShowOtherAvatars()),
                         std::move(roomIds), {});
-    auto opening = usingPresenter->OpenAsync(false, LayerType::Middle, self->tokenSource->Token());
-    try {
-        co_await opening;
-    } catch (const Engine::OperationCanceledException&) {
-    }
+    // The reactions switch the gesture hub off for as long as the list is up.
+    auto opening = reactions->OpenAsync(false, LayerType::Middle, self->tokenSource->Token());
+    co_await opening;
 }
 
 // ---- item taps

@@ -12,12 +12,14 @@
 #include "app/coord/presenter/CoordAvatarSelectPresenter.h"
 #include "app/coord/presenter/CoordPresenter.h"
 #include "app/coord/presenter/CoordUsingListPresenter.h"
+#include "app/coord/presenter/CoordUsingListReactions.h"
 #include "app/coord/scene/CoordModel.h"
 #include "app/coord/scene/CoordSceneArgs.h"
 #include "app/coord/scene/CoordSceneDialogs.h"
 #include "app/define/SceneType.h"
 #include "app/home/HomeSceneParam.h"
 #include "app/initialtrial/ShopDetailDisplayModel.h"
+#include "app/itemdetail/ItemDetailService.h"
 #include "app/master/MasterHandler.h"
 #include "app/network/INetwork.h"
 #include "app/post/OnePostModel.h"
@@ -137,6 +139,8 @@ Engine::Task<bool> CoordScene::Load(const Brivel::SceneManagement::SceneArgs& ar
 
     isMultiMode = false;
     BuildModels(read.rentalShopId, std::move(read.rentalShopItem), read.rentalEndTime);
+    // The list's reactions hold for the whole load, whichever screen opens the list.
+    UsingListReactions();
 
     if (INetwork* network = Network()) {
         const auto onError = [this](const INetwork::ErrorPointer& error) {
@@ -275,7 +279,7 @@ std::unique_ptr<CoordScene::IEditor> CoordScene::BuildPresenterEditor(EditorCall
     presenterArgs.draftAccessor = db;
     presenterArgs.itemSortAccessor = db ? &db->CoordItemSortAccessor() : nullptr;
     presenterArgs.temporaryData = TemporaryData();
-    presenterArgs.usingListPresenter = &CoordUsingListPresenter();
+    presenterArgs.usingListReactions = &UsingListReactions();
     presenterArgs.usingListModel = coordUsingListModel.get();
     presenterArgs.coordHashtagSearchPresenter = &CoordHashtagSearchPresenter();
     presenterArgs.isSecondAvatarTutorial = secondAvatarTutorialModel != nullptr;
@@ -308,6 +312,20 @@ CoordUsingList::CoordUsingListPresenter& CoordScene::CoordUsingListPresenter() {
         MasterHandler* master = provider ? provider->Master() : nullptr;
         return std::make_unique<CoordUsingList::CoordUsingListPresenter>(SceneId(), Layer(), master ? &master->Item() : nullptr,
                                                                           *coordUsingListModel);
+    });
+}
+
+CoordUsingListReactions& CoordScene::UsingListReactions() {
+    return Lazy(usingListReactionsCache, SceneId(), [this] {
+        IServiceProvider* provider = Provider();
+        CoordUsingListReactions::Services services;
+        if (ItemDetail::ItemDetailService* itemDetail = provider ? provider->ItemDetail() : nullptr)
+            services.openItemDetail = [itemDetail](const std::string& itemId, bool canGotoShop) {
+                return itemDetail->OpenAsync(itemId, canGotoShop, false);
+            };
+        services.stampModel = stampModel.get();
+        services.layerHandler = Layer();
+        return std::make_unique<CoordUsingListReactions>(CoordUsingListPresenter(), std::move(services));
     });
 }
 
@@ -543,6 +561,7 @@ void CoordScene::ReleaseAll() {
     // Built after what they use: released the other way round.
     coordPresenterCache.reset();
     coordHashtagSearchPresenterCache.reset();
+    usingListReactionsCache.reset();
     coordUsingListPresenterCache.reset();
     tutorialCache.reset();
     stampCache.reset();

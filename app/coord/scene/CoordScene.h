@@ -60,6 +60,7 @@ class CoordAvatarSelectPresenter;
 class CoordModel;
 class CoordPresenter;
 class CoordSecondAvatarTutorialModel;
+class CoordUsingListReactions;
 
 // The outfit scene ("11_Coord"): it reads the argument list it was opened with, builds the outfit
 // models and the editing presenters afresh on every load, starts the editor and owns every way
@@ -139,6 +140,8 @@ public:
     Stamp::Presenter& StampList();
     Tutorial::PostCreateTutorialPresenter& Tutorial();
     CoordUsingList::CoordUsingListPresenter& CoordUsingListPresenter();
+    // What the scene does with the taps of its items-used list, whichever screen opens it.
+    Coord::CoordUsingListReactions& UsingListReactions();
     UserSearch::CoordHashtagSearchPresenter& CoordHashtagSearchPresenter();
     Tamsine::AvatarInfoService& AvatarInfoService();
     Tamsine::ThumbTextureFactory& ThumbTextureFactory();
@@ -186,6 +189,7 @@ private:
     std::unique_ptr<Cached<Stamp::Presenter>> stampCache;
     std::unique_ptr<Cached<Tutorial::PostCreateTutorialPresenter>> tutorialCache;
     std::unique_ptr<Cached<CoordUsingList::CoordUsingListPresenter>> coordUsingListPresenterCache;
+    std::unique_ptr<Cached<Coord::CoordUsingListReactions>> usingListReactionsCache;
     std::unique_ptr<Cached<UserSearch::CoordHashtagSearchPresenter>> coordHashtagSearchPresenterCache;
     std::unique_ptr<Cached<Tamsine::AvatarInfoService>> avatarInfoServiceCache;
     std::unique_ptr<Cached<Tamsine::ThumbTextureFactory>> thumbTextureFactoryCache;

@@ -23,6 +23,7 @@
 #include "app/coord/presenter/CoordPresenter.h"
 #include "app/coord/presenter/CoordUsingListModel.h"
 #include "app/coord/presenter/CoordUsingListPresenter.h"
+#include "app/coord/presenter/CoordUsingListReactions.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/filter/FilterDefine.h"
@@ -31,6 +32,7 @@
 #include "app/post/PostCameraManager.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/savedata/record/PostTempDraftData.h"
+#include "app/stamp/Model.h"
 #include "app/tutorial/PostCreateTutorialPresenter.h"
 #include "app/ui/avatar/AvatarScreenTemplates.h"
 #include "app/ui/avatar/AvatarSelectListItem.h"
@@ -49,6 +51,7 @@
 #include "app/ui/layer/DialogLayer.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "app/ui/layer/TopToastLayer.h"
+#include "app/ui/popup/ItemDetailView.h"
 #include "app/utility/input/ScreenInput.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/input/Screen.h"
@@ -112,6 +115,7 @@ protected:
     }
     void TearDown() override {
         presenter.reset();
+        usingListReactions.reset();
         if (usingListPresenter) usingListPresenter->Dispose();
         usingListPresenter.reset();
         usingListModel.Dispose();
@@ -151,7 +155,16 @@ protected:
         args.usingListModel = &usingListModel;
         usingListPresenter = std::make_unique<Tamsine::CoordUsingList::CoordUsingListPresenter>(
             Engine::Guid::NewGuid(), layers.get(), source.items(), usingListModel);
-        args.usingListPresenter = usingListPresenter.get();
+        stampModel = std::make_unique<Tamsine::Stamp::Model>(site.db.get(), nullptr, nullptr, nullptr);
+        Tamsine::Coord::CoordUsingListReactions::Services reactionServices;
+        reactionServices.openItemDetail = [this](const std::string& itemId, bool canGotoShop) {
+            return OpenItemDetail(itemId, canGotoShop);
+        };
+        reactionServices.stampModel = stampModel.get();
+        reactionServices.layerHandler = layers.get();
+        usingListReactions = std::make_unique<Tamsine::Coord::CoordUsingListReactions>(*usingListPresenter,
+                                                                                        std::move(reactionServices));
+        args.usingListReactions = usingListReactions.get();
         args.returnToHome = [this] {
             ++homeCalls;
             draftsAtHome = model->HasTempDraft();
@@ -188,6 +201,11 @@ protected:
         ASSERT_NE(event, nullptr) << Engine::Enums::ToString(uiEvent);
         Tap(event->Button());
         Frames(0.3);
+    }
+    // The item detail a tap asks for; a test that wants it late or open overrides it.
+    virtual Engine::Task<Tamsine::UI::ItemDetailView*> OpenItemDetail(const std::string& itemId, bool canGotoShop) {
+        itemDetailRequests.emplace_back(itemId, canGotoShop);
+        co_return nullptr;
     }
     std::vector<UiEvent> HeardCodes() const {
         std::vector<UiEvent> codes;
@@ -239,6 +257,10 @@ protected:
     std::unique_ptr<Tamsine::AvatarInfoService> infoService;
     Tamsine::CoordUsingList::CoordUsingListModel usingListModel;
     std::unique_ptr<Tamsine::CoordUsingList::CoordUsingListPresenter> usingListPresenter;
+    std::unique_ptr<Tamsine::Stamp::Model> stampModel;
+    std::unique_ptr<Tamsine::Coord::CoordUsingListReactions> usingListReactions;
+    // The item details the list's taps asked for, as (item id, canGotoShop).
+    std::vector<std::pair<std::string, bool>> itemDetailRequests;
     std::unique_ptr<Tamsine::Coord::CoordAvatarSelectPresenter> chooser;
     Tamsine::Tutorial::PostCreateTutorialPresenter tutorial;
     // Where the editor keeps its sort (null: nowhere); the site's database when unset.

@@ -10,6 +10,14 @@
 
 #include "app/coord/model/CoordSecondAvatarTutorialModel.h"
 #include "app/coord/presenter/CoordAvatarSelectPresenter.h"
+#include "app/coord/presenter/CoordUsingListModel.h"
+#include "app/coord/presenter/CoordUsingListPresenter.h"
+#include "app/coord/presenter/CoordUsingListReactions.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/popup/CoordView.h"
+#include "app/ui/popup/CoordViewBundle.h"
+#include "app/utility/input/ScreenInput.h"
+#include "engine/ui/PointerEventData.h"
 #include "app/initialtrial/ShopDetailDisplayModel.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/NativeTextPlugin.h"
@@ -111,6 +119,58 @@ TEST_F(CoordSceneScreensTest, TheChooseAvatarListShowsItsTitle) {
     for (int i = 0; i < 600 && !second.IsCompleted(); ++i) Frames();
     EXPECT_EQ(second.Result(), nullptr);
     EXPECT_TRUE(ScreenText::Shows(Shot("coord_choose_avatar"), {"GLIMMを選択"}));
+}
+
+// The items-used list's toasts, as the finish screen's list with its decorations shows them.
+TEST_F(CoordSceneScreensTest, TheItemsUsedListsTapsShowWhatTheyDid) {
+    using Tamsine::Coord::CoordUsingListReactions;
+    using Entry = Tamsine::UI::CoordViewBundle::Entry;
+    const std::string gif = "https://gifs.example/media/g1/200w.gif";
+    CoordScene& scene = Open({{std::string(Define::SceneParamNewPost), Post(NewPostType::Avatar)}});
+    scene.CoordUsingListPresenter().Model().SetInfo({}, {}, {}, {gif, "manga_01"});
+    auto opening = scene.UsingListReactions().OpenAsync(false, Tamsine::LayerType::Middle);
+    for (int i = 0; i < 600 && !opening.IsCompleted(); ++i) Frames();
+    Frames(30);
+    Tamsine::UI::CoordView* view = scene.CoordUsingListPresenter().View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(Tamsine::Input::ScreenInput::Enable);
+    const auto tap = [&](Entry::Kind kind) {
+        for (Tamsine::UI::CoordViewBundle* bundle : view->Bundles())
+            for (const Entry& entry : bundle->Entries())
+                if (entry.kind == kind) {
+                    Tamsine::UI::ExButton::SetAnyProcess(false);
+                    Engine::PointerEventData click;
+                    click.SetButton(Engine::PointerEventData::InputButton::Left);
+                    entry.object->GetComponentInChildren<Tamsine::UI::ExButton>()->OnPointerClick(click);
+                    return true;
+                }
+        return false;
+    };
+
+    ASSERT_TRUE(tap(Entry::Kind::Balloon));
+    Frames(20);
+    const std::filesystem::path balloon = ScreenText::PictureFolder() / "coord_used_balloon_toast.png";
+    ASSERT_TRUE(Engine::Screenshot::WritePng(balloon.string()));
+    // The OCR breaks up the toast's first three characters in this font; the toast itself holds
+    // the whole text.
+    EXPECT_TRUE(ScreenText::Shows(balloon, {"しスタンプです"}));
+    ASSERT_NE(Toast(), nullptr);
+    EXPECT_EQ(Toast()->messageText->text(), CoordUsingListReactions::BalloonToast);
+
+    Frames(150);  // the balloon's toast has gone
+    ASSERT_TRUE(tap(Entry::Kind::Gif));
+    Frames(20);
+    const std::filesystem::path saved = ScreenText::PictureFolder() / "coord_used_gif_toast.png";
+    ASSERT_TRUE(Engine::Screenshot::WritePng(saved.string()));
+    EXPECT_TRUE(ScreenText::Shows(saved, {CoordUsingListReactions::GiphySavedToast}));
+    EXPECT_EQ(Db().StickerHistory().GetHistory(), std::vector<std::string>{gif});
+
+    Tamsine::UI::ExButton::SetAnyProcess(false);
+    Engine::PointerEventData click;
+    click.SetButton(Engine::PointerEventData::InputButton::Left);
+    view->closeButton->OnPointerClick(click);
+    Frames(30);
+    EXPECT_TRUE(Tamsine::Input::ScreenInput::Enable);
 }
 
 }  // namespace

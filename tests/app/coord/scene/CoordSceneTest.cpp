@@ -7,10 +7,15 @@
 #include <vector>
 
 #include "app/coord/model/CoordSecondAvatarTutorialModel.h"
+#include "app/coord/presenter/CoordUsingListModel.h"
+#include "app/coord/presenter/CoordUsingListPresenter.h"
+#include "app/coord/presenter/CoordUsingListReactions.h"
 #include "app/coord/scene/CoordSceneDialogs.h"
 #include "app/home/HomeSceneParam.h"
 #include "app/initialtrial/ShopDetailDisplayModel.h"
 #include "app/stamp/Presenter.h"
+#include "app/ui/layer/LayerHandler.h"
+#include "app/utility/input/ScreenInput.h"
 #include "engine/core/Time.h"
 #include "tests/app/coord/scene/CoordSceneFixture.h"
 #include "tests/support/CaseName.h"
@@ -319,6 +324,20 @@ TEST_F(CoordSceneTest, EveryLoadBuildsFreshPresentersAndTheOldOnesEnd) {
     EXPECT_NE(second->StampList().Id(), firstStamp);
     EXPECT_EQ(script->ids.size(), 2u);
     EXPECT_GE(script->disposed, 1);
+}
+
+// The list holds the gesture hub off; the scene ending while it is up must not leave the next
+// scene without pinches.
+TEST_F(CoordSceneTest, LeavingWhileTheItemsUsedListIsUpGivesTheGesturesBack) {
+    CoordScene& scene = Open({{std::string(Define::SceneParamNewPost), Post(NewPostType::Avatar)}});
+    scene.CoordUsingListPresenter().Model().SetInfo({}, {}, {"R00001-S-001-space01"}, {});
+    auto opening = scene.UsingListReactions().OpenAsync(false, Tamsine::LayerType::Middle);
+    for (int i = 0; i < 600 && !opening.IsCompleted(); ++i) Frames();
+    ASSERT_NE(scene.CoordUsingListPresenter().View(), nullptr);
+    ASSERT_FALSE(Tamsine::Input::ScreenInput::Enable);
+    GoTo(Tamsine::SceneType::Home);
+    EXPECT_TRUE(Tamsine::Input::ScreenInput::Enable);
+    EXPECT_FALSE(op->Layer()->Exists(Tamsine::LayerType::Middle, Tamsine::SubLayerType::CoordView));
 }
 
 TEST_F(CoordSceneTest, TheTemplateHoldsBothParentsAtTheOrigin) {
