@@ -3,8 +3,8 @@
 drags and pinches the camera pans and zooms exactly as the mover's rules give and never leaves
 their limits; the rental editor's menu has no suggestion and log entries while the ordinary
 editor's has them; the items-used list opened from the editor prints the avatar's bundle with what
-it wears now, and a pinch while the list holds the gestures off leaves the zoom; bad live-picture
-lines exit 2.
+it wears now, a pinch while the list holds the gestures off leaves the zoom and one after it closed
+zooms again; bad live-picture lines exit 2.
 
 Usage: coordprobe_live_check.py TOOL_DIR
 """
@@ -92,9 +92,10 @@ def check_used_list(tool, work):
     args = ["scene", "--seed", str(seed), "--db", str(work / "used-db"),
             "--arg", 'newPostParam={"postType": 1, "startEditMode": 0, "avatarId": 7}']
     opened = ["event %d" % OPEN_USING_ITEM_LIST, "wait 1", "print used"]
-    # The list switches the gestures off: a pinch then leaves the zoom, even after a drag enabled it.
+    # The list switches the gestures off: a pinch then leaves the zoom, even after a drag enabled it;
+    # once the list is closed a pinch zooms again.
     script = ["wait 1", "drag 0 0", "print camera", *opened, "pinch 200 end", "print camera", "back", "wait 1",
-              "tab %d" % HAIR_ACC, "tap " + later, *opened]
+              "pinch 200 end", "print camera", "tab %d" % HAIR_ACC, "tap " + later, *opened]
     result = run(tool, args, script)
     check(result.returncode == 0, "the items-used script ran: " + result.stderr[-2000:])
     listed = bundles(result.stdout)
@@ -107,8 +108,10 @@ def check_used_list(tool, work):
         check(sorted(entries) == sorted(expected), "the bundle lists what Rin wears, once each: %s, worn %s"
               % (entries, sorted(expected)))
     cameras = [camera(line) for line in answers(result.stdout, "camera ")]
-    check(len(cameras) == 2 and cameras[0] == cameras[1] and abs(cameras[1][3] - 8) < 1e-4,
+    check(len(cameras) == 3 and cameras[0] == cameras[1] and abs(cameras[1][3] - 8) < 1e-4,
           "a pinch while the list is open leaves the zoom: " + str(cameras))
+    # 200 pixels at 150 - 6.25 x 8 pixels a unit.
+    check(len(cameras) == 3 and abs(cameras[2][3] - 6) < 1e-3, "after the list a pinch zooms again: " + str(cameras))
 
 
 def camera(line):
