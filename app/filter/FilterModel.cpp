@@ -78,12 +78,16 @@ FilterModel::ActiveSortEntry FilterModel::ActiveSortOf(const SortTable& table) {
 
 // ---- filter
 
+// A rarity outside the table is never active: it neither turns the rarity rules on nor counts
+// against all being on.
 bool FilterModel::AnyRarityOn() const {
-    return std::any_of(rarityList.begin(), rarityList.end(), [](const auto& entry) { return entry.second; });
+    return std::any_of(rarityList.begin(), rarityList.end(),
+                       [](const auto& entry) { return entry.second && FilterDefine::IsKnownRarity(entry.first); });
 }
 
 bool FilterModel::AllRaritiesOn() const {
-    return std::all_of(rarityList.begin(), rarityList.end(), [](const auto& entry) { return entry.second; });
+    return std::all_of(rarityList.begin(), rarityList.end(),
+                       [](const auto& entry) { return entry.second || !FilterDefine::IsKnownRarity(entry.first); });
 }
 
 bool FilterModel::Passes(const UI::CoordListItemData& item) const {
@@ -221,7 +225,7 @@ std::string FilterModel::GetRarityFilterText(const std::string& allOffText) cons
     std::string text;
     bool first = true;
     for (const auto& [rarity, on] : rarityList) {
-        if (!on) continue;
+        if (!on || !FilterDefine::IsKnownRarity(rarity)) continue;
         if (!first) text += ",";
         text += RarityExtension::ShortName(rarity);
         first = false;

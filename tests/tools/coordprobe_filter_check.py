@@ -64,13 +64,17 @@ class Reference:
             return False
         if self.search and self.search not in item["name"]:
             return False
-        if not any(on for _, on in self.rarity):
+        if not any(on for _, on in self.known_rarity()):
             return True
         if item["rarity"] == 0:
             n = [on for r, on in self.rarity if r == 1]
             return bool(n) and n[0]
         entry = [on for r, on in self.rarity if r == item["rarity"]]
         return not entry or entry[0]
+
+    def known_rarity(self):
+        """A rarity outside the table is never active."""
+        return [(r, on) for r, on in self.rarity if r in SHORT]
 
     def filter(self):
         return [i for i in self.items if self.passes(i)]
@@ -152,11 +156,11 @@ class Reference:
         t, o = self.active()
         names = ({1: "多", 2: "少"} if t == 2 else {1: "新", 2: "古"})
         sort_text = TYPE_NAME[t] + "-" + names.get(o, "")
-        ons = [on for _, on in self.rarity]
+        ons = [on for _, on in self.known_rarity()]
         if not any(ons) or all(ons):
             rarity = "すべてのレアリティ"
         else:
-            rarity = ",".join(SHORT.get(r, "") for r, on in self.rarity if on)
+            rarity = ",".join(SHORT[r] for r, on in self.known_rarity() if on)
         parts = []
         if self.present and not self.fix:
             parts.append("プレゼント可能")

@@ -63,6 +63,10 @@ const FilterCase FilterCases[] = {
     {"RarityNoneDroppedWhenNIsOff", OnlySrOn, {"norarity"}, false},
     {"RarityNonePassesWhenNIsOn", [](FilterModel& m) { m.SetRarityList({{pb::ItemRarity::N, true}}); }, {"norarity"}, true},
     {"RarityNoneDroppedWithoutAnNEntry", [](FilterModel& m) { m.SetRarityList({{pb::ItemRarity::SR, true}}); }, {"norarity"}, false},
+    // A rarity outside the table switched on turns no rarity rule on.
+    {"AnUnknownRarityOnFiltersNothing",
+     [](FilterModel& m) { m.SetRarityList({{static_cast<pb::ItemRarity::Enum>(9), true}, {pb::ItemRarity::SR, false}}); },
+     {"norarity"}, true},
     // The giftable rule comes before the rarity rules.
     {"GiftableBeforeRarity", [](FilterModel& m) { m.SetCanPresentFilter(true); OnlySrOn(m); }, {"sr", pb::DRESS, 1}, false},
 };
@@ -248,6 +252,13 @@ const LabelCase LabelCases[] = {
     {"AllRaritiesOn",
      [](FilterModel& m) { m.SetRarityList({{pb::ItemRarity::SSR, true}, {pb::ItemRarity::N, true}}); }, "入手順-新",
      "すべてのレアリティ", "すべてのレアリティ", false},
+    // A rarity outside the table is never active: no empty piece, and no change on its own.
+    {"UnknownRarityOnWithSr",
+     [](FilterModel& m) { m.SetRarityList({{static_cast<pb::ItemRarity::Enum>(9), true}, {pb::ItemRarity::SR, true}, {pb::ItemRarity::N, false}}); },
+     "入手順-新", "SR", "SR", true},
+    {"OnlyAnUnknownRarityOn",
+     [](FilterModel& m) { m.SetRarityList({{static_cast<pb::ItemRarity::Enum>(0), true}, {pb::ItemRarity::SR, false}}); },
+     "入手順-新", "すべてのレアリティ", "絞り込み", false},
     {"Giftable", GiftableOnly, "入手順-新", "すべてのレアリティ", "プレゼント可能", true},
     {"ForcedGiftableIsNotNamed",
      [](FilterModel& m) {
