@@ -155,7 +155,7 @@ Engine::Task<std::shared_ptr<GifData>> GifDownloader::ConvertToGifData(std::vect
     }
     if (caps && !data->Source.complete) {
         data->DestroyFrames();
-        throw Engine::GifDecodeException("The GIF was refused under the caps of another user's GIF.");
+        throw Engine::GifDecodeException("The GIF is over its caps or could not be read whole.");
     }
     co_return data;
 }
@@ -170,6 +170,11 @@ Engine::Task<void> GifDownloader::Run(std::shared_ptr<GifDownloader> self, Clien
     try {
         auto fetching = self->Fetch(std::move(client), std::move(address), token);
         co_await fetching;
+    } catch (const Engine::GifDecodeException& refusal) {
+        // Only a job with caps lets the decoder's refusals through.
+        self->refused_ = true;
+        self->isError_ = true;
+        self->error_ = refusal.what();
     } catch (...) {
         self->isError_ = true;
         self->error_ = Engine::ExceptionMessage(std::current_exception());
@@ -244,6 +249,7 @@ Engine::Task<void> GifDownloader::Fetch(Client client, std::string address, Engi
         isDone_ = true;
     } else {
         isError_ = true;
+        refused_ = caps_ && response.error == Engine::Net::HttpError::BodyTooLarge;
         error_ = Brivel::Asset::DescribeDownloadFailure(response, maxBody);
     }
 }

@@ -82,6 +82,8 @@ public:
     void Dispose() override {}
     bool PopNotify() override;
     std::shared_ptr<Brivel::Asset::IDownloader<GifResult>> Clone() const override;
+    // A GIF its caps refused is refused again.
+    bool IsRetryable() const override { return !refused_; }
 
     const std::string& Url() const { return url_; }
     bool Local() const { return local_; }
@@ -106,6 +108,7 @@ private:
     std::string etag_;
     bool downloadOnly_;
     Caps caps_;
+    bool refused_ = false;
     bool isNext_ = false;
     std::string responseEtag_;
     std::shared_ptr<GifData> loadedGifData_;
