@@ -13,13 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxCanvasPixels = 1 << 16;
     limits.maxFrames = 64;
     limits.maxDecodedPixels = 1 << 20;
+    limits.maxSide = 200;
     try {
         Engine::GifDecoder gif(std::span<const std::uint8_t>(data, size), limits);
+        if (gif.width() > limits.maxSide || gif.height() > limits.maxSide) __builtin_trap();
         while (gif.HasMore()) {
             switch (gif.Peek()) {
                 case Engine::GifDecoder::Token::Image: {
                     const Engine::GifCanvas canvas = gif.ReadImage();
                     if (canvas.rgba.size() != static_cast<std::size_t>(gif.width()) * gif.height() * 4) __builtin_trap();
+                    if (gif.largestSide() > limits.maxSide || gif.frameCount() > limits.maxFrames) __builtin_trap();
                     break;
                 }
                 case Engine::GifDecoder::Token::Comment:

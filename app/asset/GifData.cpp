@@ -81,9 +81,24 @@ void GifData::DestroyFrames() {
     Delays.clear();
 }
 
-Engine::Task<void> GifData::SetGifData(std::vector<std::uint8_t> bytes, Engine::CancellationToken token) {
+bool GifData::IsWithin(const Engine::GifDecoder::Limits& limits) const {
+    if (Source.bytes > limits.maxBytes || Source.largestSide > limits.maxSide || Source.images > limits.maxFrames ||
+        static_cast<std::int64_t>(Source.width) * Source.height > limits.maxCanvasPixels)
+        return false;
+    if (Frames.size() > static_cast<std::size_t>(std::max(limits.maxFrames, 0))) return false;
+    // Textures are padded to multiples of 4.
+    const int paddedSide = limits.maxSide + (4 - limits.maxSide % 4) % 4;
+    return std::none_of(Frames.begin(), Frames.end(), [&](const std::shared_ptr<Engine::Texture2D>& frame) {
+        return frame && (frame->width() > paddedSide || frame->height() > paddedSide);
+    });
+}
+
+Engine::Task<void> GifData::SetGifData(std::vector<std::uint8_t> bytes, Engine::CancellationToken token,
+                                       Engine::GifDecoder::Limits limits) {
+    Source = SourceInfo{};
+    Source.bytes = bytes.size();
     // A named task: g++ 12 destroys the temporaries of a co_await expression twice.
-    auto fill = Fill(std::move(bytes), token);
+    auto fill = Fill(std::move(bytes), token, limits);
     try {
         co_await fill;
     } catch (...) {
@@ -91,11 +106,15 @@ Engine::Task<void> GifData::SetGifData(std::vector<std::uint8_t> bytes, Engine::
     }
 }
 
-Engine::Task<void> GifData::Fill(std::vector<std::uint8_t> bytes, Engine::CancellationToken token) {
+Engine::Task<void> GifData::Fill(std::vector<std::uint8_t> bytes, Engine::CancellationToken token,
+                                 Engine::GifDecoder::Limits limits) {
     {
-        auto decoder = std::make_shared<Engine::GifDecoder>(bytes);
+        auto decoder = std::make_shared<Engine::GifDecoder>(bytes, limits);
         bytes.clear();
         const int width = decoder->width(), height = decoder->height();
+        Source.width = width;
+        Source.height = height;
+        Source.largestSide = decoder->largestSide();
         std::vector<DecodedGifFrame> decoded;
         while (decoder->HasMore()) {
             const Engine::GifDecoder::Token ahead = decoder->Peek();
@@ -104,6 +123,8 @@ Engine::Task<void> GifData::Fill(std::vector<std::uint8_t> bytes, Engine::Cancel
                 // A named task: g++ 12 destroys the temporaries of a co_await expression twice.
                 auto read = Engine::ThreadPool::Run([decoder] { return decoder->ReadImage(); });
                 Engine::GifCanvas canvas = co_await read;
+                Source.images = decoder->frameCount();
+                Source.largestSide = decoder->largestSide();
                 token.ThrowIfCancellationRequested();
                 decoded.push_back({std::move(canvas.rgba), DelaySeconds(canvas.delayCentiseconds)});
             } else if (ahead == Engine::GifDecoder::Token::Comment) {
@@ -131,6 +152,7 @@ Engine::Task<void> GifData::Fill(std::vector<std::uint8_t> bytes, Engine::Cancel
             Delays.push_back(shown);
             std::vector<std::uint8_t>().swap(frame.rgba);
         }
+        Source.complete = true;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/GifDecoder.h"
 #include "engine/rx/Disposable.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
@@ -26,15 +27,32 @@ public:
     // Seconds each frame shows, one per frame.
     std::vector<float> Delays;
 
+    // The GIF file as it was read, before frames were dropped.
+    struct SourceInfo {
+        std::size_t bytes = 0;
+        int width = 0;
+        int height = 0;
+        int largestSide = 0;  // of the screen and every image read
+        int images = 0;
+        bool complete = false;  // read to its end without a defect, refusal or cancellation
+    };
+    SourceInfo Source;
+
+    // Whether the GIF as read, and its frame textures, lie within the limits' bytes, sides, screen
+    // pixels and image count.
+    bool IsWithin(const Engine::GifDecoder::Limits& limits) const;
+
     int UseCount() const { return *useCount_; }
     bool IsUsed() const { return *useCount_ > 0; }
     // One more user until the returned disposable is disposed (once).
     Engine::Disposable Scope();
 
-    // Decodes the GIF into Frames and Delays: images are read on the worker pool, textures made
-    // here. It never fails: a bad file, a cancellation or any other error is logged and ends the
-    // decoding, with what was made so far kept.
-    Engine::Task<void> SetGifData(std::vector<std::uint8_t> bytes, Engine::CancellationToken token = {});
+    // Decodes the GIF into Frames and Delays within the decoder's limits: images are read on the
+    // worker pool, textures made here. It never fails: a bad file, a file over the limits, a
+    // cancellation or any other error is logged and ends the decoding, with what was made so far
+    // kept and Source.complete false.
+    Engine::Task<void> SetGifData(std::vector<std::uint8_t> bytes, Engine::CancellationToken token = {},
+                                  Engine::GifDecoder::Limits limits = {});
 
     // Destroys the frame textures and empties the lists.
     void DestroyFrames();
@@ -47,7 +65,8 @@ public:
     static std::vector<std::pair<int, float>> SelectFrames(const std::vector<float>& delays);
 
 private:
-    Engine::Task<void> Fill(std::vector<std::uint8_t> bytes, Engine::CancellationToken token);
+    Engine::Task<void> Fill(std::vector<std::uint8_t> bytes, Engine::CancellationToken token,
+                            Engine::GifDecoder::Limits limits);
 
     std::shared_ptr<int> useCount_ = std::make_shared<int>(0);
 };

@@ -1,5 +1,6 @@
 #include "app/asset/GifDownloader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <system_error>
@@ -84,28 +85,29 @@ bool StoreBodyGifDownloader(const fs::path& oldFile, const fs::path& newFile, co
 }  // namespace
 
 GifDownloader::GifDownloader(Passkey, std::string key, std::string url, std::string etag, std::string savePath,
-                             bool downloadOnly, bool local)
+                             bool downloadOnly, bool local, Caps caps)
     : key_(std::move(key)),
       url_(std::move(url)),
       filePath_(std::move(savePath)),
       local_(local),
       etag_(std::move(etag)),
-      downloadOnly_(downloadOnly) {}
+      downloadOnly_(downloadOnly),
+      caps_(std::move(caps)) {}
 
 std::shared_ptr<GifDownloader> GifDownloader::Create(std::string key, std::string url, std::string etag,
-                                                     std::string savePath, bool downloadOnly) {
+                                                     std::string savePath, bool downloadOnly, Caps caps) {
     return std::make_shared<GifDownloader>(Passkey{}, std::move(key), std::move(url), std::move(etag), std::move(savePath),
-                                           downloadOnly, false);
+                                           downloadOnly, false, std::move(caps));
 }
 
 std::shared_ptr<GifDownloader> GifDownloader::CreateForLocal(std::string key, std::string url, std::string etag,
-                                                             std::string savePath, bool downloadOnly) {
+                                                             std::string savePath, bool downloadOnly, Caps caps) {
     return std::make_shared<GifDownloader>(Passkey{}, std::move(key), std::move(url), std::move(etag), std::move(savePath),
-                                           downloadOnly, true);
+                                           downloadOnly, true, std::move(caps));
 }
 
 std::shared_ptr<Brivel::Asset::IDownloader<GifResult>> GifDownloader::Clone() const {
-    return std::make_shared<GifDownloader>(Passkey{}, key_, url_, etag_, filePath_, downloadOnly_, local_);
+    return std::make_shared<GifDownloader>(Passkey{}, key_, url_, etag_, filePath_, downloadOnly_, local_, caps_);
 }
 
 std::string GifDownloader::StoredFile(std::string_view filePath, std::string_view etag) {
@@ -139,14 +141,21 @@ Engine::Task<std::shared_ptr<std::vector<std::uint8_t>>> GifDownloader::LoadRawD
 }
 
 Engine::Task<std::shared_ptr<GifData>> GifDownloader::ConvertToGifData(std::vector<std::uint8_t> bytes,
-                                                                       Engine::CancellationToken token) {
+                                                                       Engine::CancellationToken token, Caps caps) {
+    if (caps && bytes.size() > caps->maxBytes)
+        throw Engine::GifDecodeException("The GIF is " + std::to_string(bytes.size()) + " bytes, over the limit of " +
+                                         std::to_string(caps->maxBytes) + ".");
     auto data = std::make_shared<GifData>();
     try {
-        auto filling = data->SetGifData(std::move(bytes), token);
+        auto filling = data->SetGifData(std::move(bytes), token, caps.value_or(Engine::GifDecoder::Limits()));
         co_await filling;
     } catch (...) {
         data->DestroyFrames();
         co_return nullptr;
+    }
+    if (caps && !data->Source.complete) {
+        data->DestroyFrames();
+        throw Engine::GifDecodeException("The GIF is over its caps or could not be read whole.");
     }
     co_return data;
 }
@@ -161,6 +170,11 @@ Engine::Task<void> GifDownloader::Run(std::shared_ptr<GifDownloader> self, Clien
     try {
         auto fetching = self->Fetch(std::move(client), std::move(address), token);
         co_await fetching;
+    } catch (const Engine::GifDecodeException& refusal) {
+        // Only a job with caps lets the decoder's refusals through.
+        self->refused_ = true;
+        self->isError_ = true;
+        self->error_ = refusal.what();
     } catch (...) {
         self->isError_ = true;
         self->error_ = Engine::ExceptionMessage(std::current_exception());
@@ -190,7 +204,7 @@ Engine::Task<void> GifDownloader::Fetch(Client client, std::string address, Engi
             auto raw = co_await loading;
             if (!raw) throw Engine::OperationCanceledException();
             readFile_.clear();
-            auto converting = ConvertToGifData(std::move(*raw), token);
+            auto converting = ConvertToGifData(std::move(*raw), token, caps_);
             loadedGifData_ = co_await converting;
             isNext_ = true;
             co_return;
@@ -199,8 +213,9 @@ Engine::Task<void> GifDownloader::Fetch(Client client, std::string address, Engi
     if (!Brivel::Asset::DownloadAddress::IsAllowed(address))
         throw Engine::ArgumentException(std::string(Brivel::Asset::DownloadAddress::RefusedMessage), "url");
     if (!client) throw Engine::InvalidOperationException("http client is null.");
+    const std::uint64_t maxBody = caps_ ? std::min<std::uint64_t>(MaxBodyBytes, caps_->maxBytes) : MaxBodyBytes;
     Engine::Net::HttpOptions options;
-    options.maxBodyBytes = MaxBodyBytes;
+    options.maxBodyBytes = maxBody;
     if (!etag_.empty()) options.ifNoneMatch = "\"" + etag_ + "\"";
     auto getting = client->GetAsync(address, options, token);
     const Engine::Net::HttpResponse response = co_await getting;
@@ -208,6 +223,12 @@ Engine::Task<void> GifDownloader::Fetch(Client client, std::string address, Engi
     if (response.IsSuccess()) {
         const std::optional<std::string> header = response.ETag();
         responseEtag_ = header ? WithoutQuotesGifDownloader(*header) : std::string();
+        // A GIF the caps refuse is never stored.
+        if (caps_) {
+            auto converting = ConvertToGifData(
+                std::vector<std::uint8_t>(response.body.begin(), response.body.end()), token, caps_);
+            loadedGifData_ = co_await converting;
+        }
         // A missing header differs from every tag, even an empty one.
         const fs::path oldFile = !header || responseEtag_ != etag_ ? fs::path(StoredFile(filePath_, etag_)) : fs::path();
         const fs::path newFile = StoredFile(filePath_, responseEtag_);
@@ -217,7 +238,7 @@ Engine::Task<void> GifDownloader::Fetch(Client client, std::string address, Engi
             token);
         co_await storing;
         writtenFile_ = newFile;
-        if (!downloadOnly_) {
+        if (!downloadOnly_ && !caps_) {
             auto converting = ConvertToGifData(
                 std::vector<std::uint8_t>(response.body.begin(), response.body.end()), token);
             loadedGifData_ = co_await converting;
@@ -228,7 +249,8 @@ Engine::Task<void> GifDownloader::Fetch(Client client, std::string address, Engi
         isDone_ = true;
     } else {
         isError_ = true;
-        error_ = Brivel::Asset::DescribeDownloadFailure(response, MaxBodyBytes);
+        refused_ = caps_ && response.error == Engine::Net::HttpError::BodyTooLarge;
+        error_ = Brivel::Asset::DescribeDownloadFailure(response, maxBody);
     }
 }
 

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/render/GifDecoder.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 #include "framework/asset/IDownloader.h"
@@ -30,6 +32,10 @@ struct GifResult {
 // lower-case hex of its entity tag (nothing after the dot without one), so no server text becomes
 // a path as it stands. Only https, or http to a loopback host, is fetched.
 //
+// A job with caps (a GIF of another user's post) stops reading a body past caps->maxBytes, and
+// fails for a GIF the decoder refuses under the caps or cannot read whole; such a body is never
+// stored, and a disk copy it read stays for loads without caps.
+//
 // A copy that cannot be read or inflated is deleted when the job fails, so the next load fetches
 // the GIF again; a failed job deletes only a file it wrote itself. Main thread.
 class GifDownloader final : public Brivel::Asset::IDownloader<GifResult>,
@@ -42,12 +48,15 @@ public:
     // Longest GIF accepted, downloaded or inflated from disk.
     static constexpr std::uint64_t MaxBodyBytes = std::uint64_t{16} << 20;
 
+    using Caps = std::optional<Engine::GifDecoder::Limits>;
+
     GifDownloader(Passkey, std::string key, std::string url, std::string etag, std::string savePath, bool downloadOnly,
-                  bool local);
+                  bool local, Caps caps);
     static std::shared_ptr<GifDownloader> Create(std::string key, std::string url, std::string etag, std::string savePath,
-                                                 bool downloadOnly);
+                                                 bool downloadOnly, Caps caps = std::nullopt);
     static std::shared_ptr<GifDownloader> CreateForLocal(std::string key, std::string url, std::string etag,
-                                                         std::string savePath, bool downloadOnly);
+                                                         std::string savePath, bool downloadOnly,
+                                                         Caps caps = std::nullopt);
 
     // The disk copy of a GIF path and entity tag.
     static std::string StoredFile(std::string_view filePath, std::string_view etag);
@@ -56,9 +65,10 @@ public:
     // cannot be read or inflated, or inflates past MaxBodyBytes, fails the task.
     static Engine::Task<std::shared_ptr<std::vector<std::uint8_t>>> LoadRawData(std::filesystem::path path,
                                                                                 Engine::CancellationToken token);
-    // A new GifData of the bytes; decoding failures end it with the frames made so far.
+    // A new GifData of the bytes; decoding failures end it with the frames made so far. With caps,
+    // bytes over caps->maxBytes or a GIF not decoded whole under them fail the task instead.
     static Engine::Task<std::shared_ptr<GifData>> ConvertToGifData(std::vector<std::uint8_t> bytes,
-                                                                   Engine::CancellationToken token);
+                                                                   Engine::CancellationToken token, Caps caps = std::nullopt);
 
     const std::string& Key() const override { return key_; }
     const std::string& FilePath() const override { return filePath_; }
@@ -72,10 +82,13 @@ public:
     void Dispose() override {}
     bool PopNotify() override;
     std::shared_ptr<Brivel::Asset::IDownloader<GifResult>> Clone() const override;
+    // A GIF its caps refused is refused again.
+    bool IsRetryable() const override { return !refused_; }
 
     const std::string& Url() const { return url_; }
     bool Local() const { return local_; }
     bool downloadOnly() const { return downloadOnly_; }
+    const Caps& caps() const { return caps_; }
     const std::string& etag() const { return etag_; }
     const std::string& responseEtag() const { return responseEtag_; }
 
@@ -94,6 +107,8 @@ private:
     bool local_;
     std::string etag_;
     bool downloadOnly_;
+    Caps caps_;
+    bool refused_ = false;
     bool isNext_ = false;
     std::string responseEtag_;
     std::shared_ptr<GifData> loadedGifData_;

@@ -149,7 +149,20 @@ std::string GifLoader::FilePath(std::string_view fileName) {
     return std::string(1, fileName.front()) + "/" + std::string(fileName);
 }
 
+Engine::GifDecoder::Limits GifLoader::PostedGifLimits() {
+    Engine::GifDecoder::Limits limits;
+    limits.maxBytes = PostedGifMaxBytes;
+    limits.maxSide = PostedGifMaxSide;
+    limits.maxCanvasPixels = std::int64_t{PostedGifMaxSide} * PostedGifMaxSide;
+    limits.maxFrames = PostedGifMaxFrames;
+    return limits;
+}
+
 Engine::Rx::Observable<GifLoader::Data> GifLoader::LoadAsync(std::string url, bool downloadOnly) {
+    return Load(std::move(url), downloadOnly, false);
+}
+
+Engine::Rx::Observable<GifLoader::Data> GifLoader::Load(std::string url, bool downloadOnly, bool posted) {
     if (url.empty() || !downloader_) return Engine::Rx::Return(Data());
     const std::string normalized = RemoveParameter(url);
     if (!Brivel::Asset::DownloadAddress::IsAllowed(
@@ -160,14 +173,21 @@ Engine::Rx::Observable<GifLoader::Data> GifLoader::LoadAsync(std::string url, bo
     request.FileName = FileName(normalized);
     request.FilePath = FilePath(request.FileName);
     request.downloadOnly = downloadOnly;
+    request.posted = posted;
 
     if (Data* cached = FindData(request.FileName)) return Engine::Rx::Return(*cached);
     auto pending = std::find_if(requests_.begin(), requests_.end(),
                                 [&](const Request& other) { return other.FileName == request.FileName; });
     if (pending != requests_.end()) {
+        if (pending->posted && !posted) {
+            pending->hasFollowers = true;
+            pending->followersWantData = pending->followersWantData || !downloadOnly;
+            return pending->followers;
+        }
         if (!downloadOnly && pending->downloadOnly) pending->wantsData = true;
         return pending->Subject;
     }
+    const GifDownloader::Caps caps = posted ? GifDownloader::Caps(PostedGifLimits()) : std::nullopt;
 
     const std::string savePath = (temporaryPath_ / request.FilePath).string();
     std::shared_ptr<GifDownloader> job;
@@ -178,13 +198,13 @@ Engine::Rx::Observable<GifLoader::Data> GifLoader::LoadAsync(std::string url, bo
             // Copies age by their last use, which the mount may not record.
             Engine::FileTimes::SetLastAccessTimeUtc(stored, Engine::DateTime::UtcNow());
             request.etag = known->second;
-            job = GifDownloader::CreateForLocal(request.FileName, normalized, known->second, savePath, downloadOnly);
+            job = GifDownloader::CreateForLocal(request.FileName, normalized, known->second, savePath, downloadOnly, caps);
         } else {
             temporaryCache_.erase(known);
         }
     }
     const bool local = job != nullptr;
-    if (!job) job = GifDownloader::Create(request.FileName, normalized, "", savePath, downloadOnly);
+    if (!job) job = GifDownloader::Create(request.FileName, normalized, "", savePath, downloadOnly, caps);
     auto subject = request.Subject;
     requests_.push_back(std::move(request));
     downloader_->AddRequest(std::move(job), local);
@@ -193,13 +213,25 @@ Engine::Rx::Observable<GifLoader::Data> GifLoader::LoadAsync(std::string url, bo
 
 Engine::Rx::Observable<GifLoader::Data> GifLoader::LoadPostedAsync(std::string url) {
     if (!GifHosts::IsAllowed(url)) return Engine::Rx::Return(Data());
-    return LoadAsync(std::move(url)).Select([](const Data& data) -> Data {
-        if (!data) return data;
-        if (data->Frames.size() > PostedGifMaxFrames) return Data();
-        for (const auto& frame : data->Frames)
-            if (frame && (frame->width() > PostedGifMaxSide || frame->height() > PostedGifMaxSide)) return Data();
-        return data;
+    // A source without the scheduler serves through its own LoadAsync.
+    auto source = downloader_ ? Load(std::move(url), false, true) : LoadAsync(std::move(url));
+    // What an unposted load decoded (in memory, or a download this one joined) is checked as read.
+    return source.Select([limits = PostedGifLimits()](const Data& data) -> Data {
+        return data && data->IsWithin(limits) ? data : Data();
     });
+}
+
+void GifLoader::AnswerFollowers(const Request& request, const Data& shown, bool notModified) {
+    if (!request.hasFollowers) return;
+    auto followers = request.followers;
+    if (shown || notModified) {
+        if (shown) followers.OnNext(shown);
+        followers.OnCompleted();
+        return;
+    }
+    Load(request.Url, !request.followersWantData, false)
+        .Subscribe([followers](const Data& data) mutable { followers.OnNext(data); },
+                   [followers]() mutable { followers.OnCompleted(); });
 }
 
 void GifLoader::OnResult(const Brivel::Asset::RequestResult<GifResult>& result) {
@@ -211,6 +243,7 @@ void GifLoader::OnResult(const Brivel::Asset::RequestResult<GifResult>& result) 
     Request request = std::move(*found);
     requests_.erase(found);
     if (!result.error.empty()) {
+        AnswerFollowers(request, nullptr, false);
         request.Subject.OnNext(nullptr);
         request.Subject.OnCompleted();
         return;
@@ -232,9 +265,13 @@ void GifLoader::OnResult(const Brivel::Asset::RequestResult<GifResult>& result) 
         } else {
             dataCache_.emplace_back(request.FileName, content.gifData);
         }
+        AnswerFollowers(request, content.gifData, false);
         request.Subject.OnNext(content.gifData);
     } else if (result.statusCode != 304) {
+        AnswerFollowers(request, nullptr, false);
         request.Subject.OnNext(nullptr);
+    } else {
+        AnswerFollowers(request, nullptr, true);
     }
     request.Subject.OnCompleted();
 }
@@ -297,6 +334,8 @@ void GifLoader::Clear() {
     auto waiting = std::exchange(requests_, {});
     // Nobody is left waiting on a load that will never end.
     for (Request& request : waiting) {
+        request.followers.OnNext(nullptr);
+        request.followers.OnCompleted();
         request.Subject.OnNext(nullptr);
         request.Subject.OnCompleted();
     }

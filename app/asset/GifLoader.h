@@ -26,7 +26,7 @@ class GifData;
 // Only https, or http to a loopback host, is fetched. Main-thread object.
 //
 // Another GIF source (a folder, in tests and tools) derives from it and overrides LoadAsync and
-// Compress.
+// Compress; posted loads reach its LoadAsync after the host check.
 class GifLoader {
 public:
     using Client = std::shared_ptr<Engine::Net::HttpClient>;
@@ -41,6 +41,13 @@ public:
         // A normal load joined this download-only request: the stored copy is decoded afterwards.
         bool wantsData = false;
         std::string etag;
+        // Loaded under the posted-GIF limits.
+        bool posted = false;
+        // Unposted loads that joined this posted one: the limits may refuse what they would show,
+        // so they are answered here, and load afresh when it is refused.
+        bool hasFollowers = false;
+        bool followersWantData = false;
+        Engine::Rx::AsyncSubject<Data> followers;
     };
 
     GifLoader(Client client, std::string baseUrl, std::filesystem::path temporaryPath, int cacheCount,
@@ -54,10 +61,17 @@ public:
     // Never an error.
     virtual Engine::Rx::Observable<Data> LoadAsync(std::string url) { return LoadAsync(std::move(url), false); }
     // A GIF of another user's post: only from a host GifHosts allows (anything else gives null and
-    // is never fetched), and only within PostedGifMaxSide pixels a side and PostedGifMaxFrames.
+    // is never fetched), and only within PostedGifLimits: a body past PostedGifMaxBytes stops
+    // being read, and the decoder refuses a screen or image over PostedGifMaxSide a side or more
+    // than PostedGifMaxFrames images before decoding the rest. A refused GIF gives null and is
+    // neither stored nor kept in memory; a GIF an unposted load holds in memory is given only when
+    // it lies within the limits as read. Sources that serve GIFs otherwise are held to the limits
+    // by what they decoded.
     Engine::Rx::Observable<Data> LoadPostedAsync(std::string url);
     static constexpr int PostedGifMaxSide = 512;
-    static constexpr std::size_t PostedGifMaxFrames = 200;
+    static constexpr int PostedGifMaxFrames = 200;
+    static constexpr std::size_t PostedGifMaxBytes = std::size_t{2} << 20;
+    static Engine::GifDecoder::Limits PostedGifLimits();
     // With downloadOnly the GIF is stored on disk but not decoded, and a successful load gives null.
     Engine::Rx::Observable<Data> LoadAsync(std::string url, bool downloadOnly);
     // Trims the memory cache: past its size, unused entries go, oldest first; a size below 1
@@ -101,7 +115,9 @@ protected:
     GifLoader();
 
 private:
+    Engine::Rx::Observable<Data> Load(std::string url, bool downloadOnly, bool posted);
     void OnResult(const Brivel::Asset::RequestResult<GifResult>& result);
+    void AnswerFollowers(const Request& request, const Data& shown, bool notModified);
     void DecodeStoredCopy(Request request, const std::string& etag);
     Data* FindData(const std::string& fileName);
     void DestroyAllData();

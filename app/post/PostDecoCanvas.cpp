@@ -285,6 +285,8 @@ Engine::Task<AnimatedImage*> PostDecoCanvas::AddSticker(std::string url, float x
     if (!Placeable(x, y, scale, rotate)) co_return nullptr;
     Engine::Transform* parent = DecoRoot();
     AnimatedImage* sticker = decoPool_.Rent([this, parent] { return decoPrefab.Instantiate(parent); });
+    // Whatever the rig draws may be a sticker of another user's post.
+    sticker->fromOtherUsers = true;
     sticker->transform()->SetAsLastSibling();
     SetupStickerPos(sticker->transform(), x, y, scale, rotate);
     Track(sticker->gameObject(), {pb::GIPHY, url, false});

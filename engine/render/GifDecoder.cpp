@@ -92,9 +92,10 @@ GifDecoder::GifDecoder(std::span<const std::uint8_t> bytes, const Limits& limits
     height_ = state_->gif->SHeight;
     const std::int64_t pixels = static_cast<std::int64_t>(width_) * height_;
     if (width_ <= 0 || height_ <= 0) throw GifDecodeException("The GIF's screen has no size.");
-    if (pixels > limits_.maxCanvasPixels)
+    if (pixels > limits_.maxCanvasPixels || width_ > limits_.maxSide || height_ > limits_.maxSide)
         throw GifDecodeException("The GIF's screen of " + std::to_string(width_) + " x " + std::to_string(height_) +
                                  " pixels is over the limit.");
+    largestSide_ = std::max(width_, height_);
     state_->canvas.assign(static_cast<std::size_t>(pixels) * 4, 0);
 }
 
@@ -175,7 +176,9 @@ GifCanvas GifDecoder::ReadImage() {
     const GifImageDesc& desc = s.gif->Image;
     const std::int64_t imagePixels = static_cast<std::int64_t>(desc.Width) * desc.Height;
     if (desc.Width <= 0 || desc.Height <= 0) throw GifDecodeException("A GIF image has no size.");
-    if (imagePixels > limits_.maxCanvasPixels) throw GifDecodeException("A GIF image is over the pixel limit.");
+    if (imagePixels > limits_.maxCanvasPixels || desc.Width > limits_.maxSide || desc.Height > limits_.maxSide)
+        throw GifDecodeException("A GIF image of " + std::to_string(desc.Width) + " x " + std::to_string(desc.Height) +
+                                 " pixels is over the limit.");
     if (frameCount_ >= limits_.maxFrames)
         throw GifDecodeException("The GIF has more than " + std::to_string(limits_.maxFrames) + " images.");
     const std::int64_t screen = static_cast<std::int64_t>(width_) * height_;
@@ -232,6 +235,7 @@ GifCanvas GifDecoder::ReadImage() {
     }
 
     ++frameCount_;
+    largestSide_ = std::max({largestSide_, desc.Width, desc.Height});
     s.pendingDisposal = control.disposal;
     s.pendingLeft = left;
     s.pendingTop = top;

@@ -28,9 +28,10 @@ struct GifCanvas {
 
 // Reads a GIF (giflib) as a stream of tokens: images, comments and everything else. GIFs come
 // from servers and other users, so it is bounded: a file over the byte cap, a screen or an image
-// over the pixel cap, more images than the frame cap or more decoded pixels in all than the
-// total cap is refused with GifDecodeException, as is every defect the library reports; nothing
-// is read past the end of the bytes.
+// over the pixel or side cap, more images than the frame cap or more decoded pixels in all than
+// the total cap is refused with GifDecodeException, as is every defect the library reports; an
+// image over a cap is refused before any of its data is decoded, and nothing is read past the end
+// of the bytes.
 //
 //     GifDecoder gif(bytes);
 //     while (gif.HasMore()) {
@@ -49,6 +50,7 @@ public:
         std::int64_t maxCanvasPixels = std::int64_t{16} << 20;    // a screen of 4096 x 4096
         int maxFrames = 2000;
         std::int64_t maxDecodedPixels = std::int64_t{64} << 20;  // 256 MiB of canvases in all
+        int maxSide = 65535;                                      // of the screen and of each image
     };
     enum class Token { Image, Comment, Other, End };
     // Comments longer than this as UTF-8 are cut (at a character boundary).
@@ -66,6 +68,8 @@ public:
     int height() const { return height_; }
     // Images read so far.
     int frameCount() const { return frameCount_; }
+    // The longest side of the screen and of the images read so far.
+    int largestSide() const { return largestSide_; }
 
     // Whether a token other than the end lies ahead.
     bool HasMore() { return Peek() != Token::End; }
@@ -100,6 +104,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int frameCount_ = 0;
+    int largestSide_ = 0;
 };
 
 }  // namespace Engine

@@ -42,6 +42,9 @@ public:
     virtual bool PopNotify() = 0;
     // A new, unsent downloader for the same download.
     virtual std::shared_ptr<IDownloader<T>> Clone() const = 0;
+    // False when a failure would repeat as it stands (a refused content): the scheduler then does
+    // not retry it.
+    virtual bool IsRetryable() const { return true; }
 };
 
 }  // namespace Brivel::Asset

@@ -185,7 +185,7 @@ private:
         // True when the failed download is replaced by a copy.
         bool Retry(const Entry& entry) {
             const std::int64_t status = entry.downloader->ResponseCode();
-            if (status == 0 || (status >= 400 && status <= 599)) return false;
+            if (status == 0 || (status >= 400 && status <= 599) || !entry.downloader->IsRetryable()) return false;
             const std::string& filePath = entry.downloader->FilePath();
             const auto known = std::find(retryList.begin(), retryList.end(), filePath);
             if (entry.retryCopy || known != retryList.end()) {

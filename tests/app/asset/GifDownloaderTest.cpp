@@ -182,6 +182,44 @@ TEST_F(GifDownloaderTest, AFailedStoreLeavesTheCopyOfAnotherJobAlone) {
     EXPECT_EQ(Brivel::DataCompressor::Decompress(ReadFile(other)), BytesOf(gif));
 }
 
+TEST_F(GifDownloaderTest, AJobWithCapsStopsABodyPastTheirBytesAndRefusesWithoutStoringOrRetrying) {
+    Engine::GifDecoder::Limits caps;
+    caps.maxBytes = 1 << 20;
+    caps.maxSide = 8;
+    // Ten times the cap: the transfer is cut once the cap is passed.
+    std::string big = gif;
+    big.insert(big.size() - 1, std::string(10 << 20, '\0'));
+    std::ofstream(site / "big.gif", std::ios::binary) << big;
+    Result tooLong = Run(GifDownloader::Create("abc", Url("/big.gif"), "", cachePath.string(), false, caps));
+    EXPECT_EQ(tooLong.error, "The response is larger than 1048576 bytes.");
+    EXPECT_EQ(tooLong.result.gifData, nullptr);
+    EXPECT_EQ(server.RequestCount("/big.gif"), 1u);
+
+    // 10 x 6 is over a side of 8: refused by the decoder, never stored, and not tried again.
+    Result wide = Run(GifDownloader::Create("abc", Url("/a.gif"), "", cachePath.string(), false, caps));
+    EXPECT_EQ(wide.error, "The GIF is over its caps or could not be read whole.");
+    EXPECT_EQ(wide.result.gifData, nullptr);
+    EXPECT_EQ(server.RequestCount("/a.gif"), 1u);
+    EXPECT_FALSE(fs::exists(cachePath.parent_path()) && !fs::is_empty(cachePath.parent_path()));
+
+    // A disk copy the caps refuse stays for loads without them.
+    const fs::path stored = GifDownloader::StoredFile(cachePath.string(), "t1");
+    WriteFile(stored, Brivel::DataCompressor::Compress(BytesOf(gif)));
+    Result local = Run(GifDownloader::CreateForLocal("abc", Url("/a.gif"), "t1", cachePath.string(), false, caps));
+    EXPECT_FALSE(local.error.empty());
+    EXPECT_EQ(local.result.gifData, nullptr);
+    EXPECT_TRUE(fs::exists(stored));
+    Result uncapped = Run(GifDownloader::CreateForLocal("abc", Url("/a.gif"), "t1", cachePath.string(), false));
+    ASSERT_TRUE(uncapped.result.gifData);
+    EXPECT_EQ(uncapped.result.gifData->Frames.size(), 3u);
+    EXPECT_EQ(server.RequestCount("/a.gif"), 1u);
+
+    caps.maxSide = 10;
+    Result within = Run(GifDownloader::Create("abc", Url("/a.gif"), "", cachePath.string(), false, caps));
+    ASSERT_TRUE(within.result.gifData) << within.error;
+    EXPECT_EQ(within.result.gifData->Frames.size(), 3u);
+}
+
 TEST_F(GifDownloaderTest, CloneIsAFreshJobOfTheSameGif) {
     auto job = GifDownloader::CreateForLocal("abc", Url("/a.gif"), "t1", cachePath.string(), true);
     auto copy = std::dynamic_pointer_cast<GifDownloader>(job->Clone());
@@ -193,6 +231,12 @@ TEST_F(GifDownloaderTest, CloneIsAFreshJobOfTheSameGif) {
     EXPECT_TRUE(copy->Local());
     EXPECT_TRUE(copy->downloadOnly());
     EXPECT_FALSE(copy->IsDone());
+    Engine::GifDecoder::Limits caps;
+    caps.maxFrames = 7;
+    auto capped = std::dynamic_pointer_cast<GifDownloader>(
+        GifDownloader::Create("abc", Url("/a.gif"), "", cachePath.string(), false, caps)->Clone());
+    ASSERT_TRUE(capped && capped->caps());
+    EXPECT_EQ(capped->caps()->maxFrames, 7);
 }
 
 }  // namespace GifDownloaderTesting

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/asset/GifData.h"
+#include "app/asset/GifHosts.h"
 #include "app/asset/GifLoader.h"
 #include "app/coord/ClientEquippedItem.h"
 #include "app/ui/control/ExButton.h"
@@ -18,6 +20,7 @@
 #include "app/ui/widget/SpriteHolders.h"
 #include "app/post/PostDecoCanvas.h"
 #include "app/utility/graphics/AnimatedImage.h"
+#include "engine/core/Settings.h"
 #include "engine/core/TestClock.h"
 #include "engine/core/Utf16.h"
 #include "engine/render/Sprite.h"
@@ -29,6 +32,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/RawImage.h"
 #include "framework/ui/NativeText.h"
 #include "tests/support/LogCapture.h"
 
@@ -73,6 +77,11 @@ ClientEquippedItem Item(pb::ItemCategory category, std::string id, std::string t
 class PostDecoLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Stickers are other users' GIFs: they load only from the GIF service's host, here gif.test.
+        setenv("PLUMETTA_GIFBASEURL", "https://gif.test", 1);
+        unsetenv("PLUMETTA_GIFHOSTS");
+        Engine::Settings::Reload();
+        Tamsine::GifHosts::ResetLearned();
         AnimatedImage::SetLoader(&loader);
         PostDecoCanvas::RegisterTemplate();
         canvas = Engine::Template<PostDecoCanvas>::Load(std::string(PostDecoCanvas::TemplatePath)).Instantiate(nullptr);
@@ -89,6 +98,8 @@ protected:
     void TearDown() override {
         if (canvas) Engine::Object::DestroyImmediate(canvas->gameObject());
         AnimatedImage::SetLoader(nullptr);
+        unsetenv("PLUMETTA_GIFBASEURL");
+        Engine::Settings::Reload();
     }
     Engine::Task<void> Setup(std::vector<ClientEquippedItem> items) { return canvas->SetupAsync(std::move(items)); }
     std::vector<std::string> Shown() const {
@@ -230,6 +241,30 @@ TEST_F(PostDecoLayerTest, StickersLoadedAtDifferentSpeedsRunInStep) {
 
     canvas->UpdateDecoTime(0.35f);
     for (AnimatedImage* clone : clones) EXPECT_EQ(clone->CurrentFrameIndex(), clones[0]->CurrentFrameIndex());
+}
+
+TEST_F(PostDecoLayerTest, AStickerFromAHostNotAllowedIsNeverFetchedAndDrawsEmpty) {
+    const std::string allowed = "https://gif.test/ok.gif";
+    const std::vector<std::string> refused{"https://elsewhere.test/x.gif", "http://gif.test/x.gif",
+                                           "https://gif.test:8443/x.gif", "https://gif.test.elsewhere.test/x.gif"};
+    std::vector<ClientEquippedItem> items;
+    for (const std::string& url : refused) items.push_back(Item(pb::GIPHY, url));
+    items.push_back(Item(pb::GIPHY, allowed));
+    auto setup = Setup(items);
+    loader.Answer(allowed);
+    ASSERT_TRUE(Until([&] { return setup.IsCompleted(); }, 10));
+    EXPECT_EQ(loader.requests, std::vector<std::string>{allowed});
+    const auto clones = canvas->ImageClones();
+    ASSERT_EQ(clones.size(), refused.size() + 1);
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        SCOPED_TRACE(refused[i]);
+        EXPECT_EQ(clones[i]->url(), refused[i]);
+        EXPECT_FALSE(clones[i]->Image()->enabled());
+        EXPECT_EQ(clones[i]->Image()->texture(), nullptr);
+    }
+    EXPECT_TRUE(clones.back()->Image()->enabled());
+    EXPECT_NE(clones.back()->Image()->texture(), nullptr);
+    EXPECT_FALSE(LoadingShown());
 }
 
 TEST_F(PostDecoLayerTest, APauseScopeCoversOnlyTheStickersOfTheLastCompletedSetup) {

@@ -211,6 +211,39 @@ TEST(GifDecoderTest, RefusesDamagedFilesAndFilesOverItsLimits) {
     EXPECT_THROW(partial.ReadImage(), GifDecodeException);
 }
 
+TEST(GifDecoderTest, TheSideAndFrameCapsRefuseTheImageOverThemAndKeepTheOnesBefore) {
+    GifTest::File file;
+    file.width = 8;
+    file.height = 6;
+    // Wider than the screen: drawn clipped, but its side counts against the cap.
+    file.frames = {GifTest::Solid(8, 6, 1), Rect(0, 0, 10, 2, std::vector<std::uint8_t>(20, 0)), GifTest::Solid(8, 6, 0)};
+    const auto bytes = GifTest::Encode(file);
+    EXPECT_EQ(GifDecoder::DecodeAll(bytes).frames.size(), 3u);
+    GifDecoder::Limits screen;
+    screen.maxSide = 7;
+    EXPECT_THROW(GifDecoder gif(bytes, screen), GifDecodeException) << "the screen's width is over the cap";
+
+    GifDecoder::Limits side;
+    side.maxSide = 9;
+    GifDecoder narrow(bytes, side);
+    EXPECT_EQ(narrow.largestSide(), 8);
+    EXPECT_NO_THROW(narrow.ReadImage());
+    EXPECT_THROW(narrow.ReadImage(), GifDecodeException);
+    side.maxSide = 10;
+    GifDecoder wide(bytes, side);
+    wide.ReadImage();
+    wide.ReadImage();
+    EXPECT_EQ(wide.largestSide(), 10);
+
+    GifDecoder::Limits frames;
+    frames.maxFrames = 2;
+    GifDecoder two(bytes, frames);
+    EXPECT_NO_THROW(two.ReadImage());
+    EXPECT_NO_THROW(two.ReadImage());
+    EXPECT_THROW(two.ReadImage(), GifDecodeException);
+    EXPECT_EQ(two.frameCount(), 2);
+}
+
 TEST(GifDecoderTest, RefusesImagesWithoutAColourTableAndHugeImagesOnASmallScreen) {
     // giflib's encoder refuses to write one, so by hand: one pixel, no table at all.
     const std::vector<std::uint8_t> noTable{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0,
