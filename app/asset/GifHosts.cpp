@@ -6,7 +6,10 @@
 #include <set>
 #include <tuple>
 
+#include "engine/core/Debug.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/Settings.h"
+#include "engine/storage/PlayerPrefs.h"
 
 namespace Tamsine {
 
@@ -78,8 +81,24 @@ std::optional<Origin> OriginOfGifHosts(std::string_view url) {
     return AuthorityOfGifHosts(rest.substr(0, rest.find_first_of("/?#")), scheme);
 }
 
-std::set<Origin>& LearnedOfGifHosts() {
-    static std::set<Origin> learned;
+// Learned hosts are kept in the preferences, so that a sticker stored in an earlier run on the
+// service's media host still loads before the service has answered in this one.
+constexpr std::string_view LearnedKeyOfGifHosts = "GifHosts.Learned";
+constexpr std::size_t MaxLearnedOfGifHosts = 32;
+
+std::string TextOfGifHosts(const Origin& origin) {
+    return origin.scheme + "://" + origin.host + ":" + std::to_string(origin.port);
+}
+
+std::set<Origin> LearnedOfGifHosts() {
+    std::set<Origin> learned;
+    const std::string stored = Engine::PlayerPrefs::GetString(LearnedKeyOfGifHosts);
+    std::string_view list = stored;
+    while (!list.empty() && learned.size() < MaxLearnedOfGifHosts) {
+        const std::size_t comma = list.find(',');
+        if (const std::optional<Origin> origin = OriginOfGifHosts(list.substr(0, comma))) learned.insert(*origin);
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
     return learned;
 }
 
@@ -98,7 +117,7 @@ bool GifHosts::IsAllowed(std::string_view url, std::string_view baseUrl, std::st
     const auto same = [&](const Origin& allowed) { return allowed.host == target->host && allowed.port == target->port; };
     if (TrimOfGifHosts(hostsSetting).empty()) {
         if (same(*base)) return true;
-        const std::set<Origin>& learned = LearnedOfGifHosts();
+        const std::set<Origin> learned = LearnedOfGifHosts();
         return std::any_of(learned.begin(), learned.end(),
                            [&](const Origin& host) { return host.scheme == base->scheme && same(host); });
     }
@@ -116,9 +135,22 @@ bool GifHosts::IsAllowed(std::string_view url, std::string_view baseUrl, std::st
 void GifHosts::NoteServiceAddress(std::string_view url) {
     const std::optional<Origin> base = OriginOfGifHosts(BaseUrlOfGifHosts());
     const std::optional<Origin> target = OriginOfGifHosts(url);
-    if (base && target && target->scheme == base->scheme) LearnedOfGifHosts().insert(*target);
+    if (!base || !target || target->scheme != base->scheme) return;
+    std::set<Origin> learned = LearnedOfGifHosts();
+    if (learned.contains(*target) || learned.size() >= MaxLearnedOfGifHosts) return;
+    learned.insert(*target);
+    std::string text;
+    for (const Origin& origin : learned) text += (text.empty() ? "" : ",") + TextOfGifHosts(origin);
+    try {
+        Engine::PlayerPrefs::SetString(LearnedKeyOfGifHosts, text);
+        Engine::PlayerPrefs::Save();
+    } catch (const Engine::IOException&) {
+        Engine::Debug::LogWarning("The GIF service's hosts could not be stored; they are known for this run only.");
+    }
 }
 
-void GifHosts::ResetLearned() { LearnedOfGifHosts().clear(); }
+void GifHosts::ResetLearned() {
+    Engine::PlayerPrefs::DeleteKey(LearnedKeyOfGifHosts);
+}
 
 }  // namespace Tamsine

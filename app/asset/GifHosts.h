@@ -16,9 +16,10 @@ public:
     // Under the given GIF service address and GifHosts setting (empty: the default list).
     static bool IsAllowed(std::string_view url, std::string_view baseUrl, std::string_view hostsSetting);
     // An image address from a reply of the GIF service: its host joins the default list when it
-    // has the service's scheme.
+    // has the service's scheme. Learned hosts are stored in the preferences (at most 32), so they
+    // hold in later runs too.
     static void NoteServiceAddress(std::string_view url);
-    // Forgets the hosts learned from replies.
+    // Forgets the hosts learned from replies, stored ones too.
     static void ResetLearned();
 };
 

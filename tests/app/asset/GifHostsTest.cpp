@@ -18,6 +18,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/TestClock.h"
 #include "engine/net/HttpClient.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "localserver/GifEncoder.h"
 #include "localserver/HttpServer.h"
 
@@ -88,6 +89,39 @@ std::string PaddedGif(std::string gif, std::size_t size) {
     comment += '\0';
     gif.insert(gif.size() - 1, comment);
     return gif;
+}
+
+// The service's media host, learned from a reply, still loads stored stickers in a later run.
+TEST(GifHostsTest, LearnedHostsAreStoredForLaterRunsAndBounded) {
+    Engine::ScopedPaths paths;
+    setenv("PLUMETTA_GIFBASEURL", "https://api.gifs.example", 1);
+    Engine::Settings::Reload();
+    GifHosts::ResetLearned();
+    const std::string media = "https://media.gifs.example/media/a/200w.gif";
+    EXPECT_FALSE(GifHosts::IsAllowed(media));
+    GifHosts::NoteServiceAddress(media);
+    GifHosts::NoteServiceAddress("http://plain.gifs.example/a.gif");
+    EXPECT_TRUE(GifHosts::IsAllowed(media));
+
+    // A later run reads the preferences file afresh.
+    const fs::path file = Engine::PlayerPrefs::filePath();
+    Engine::PlayerPrefs::SetFilePath(file.parent_path() / "elsewhere.json");
+    EXPECT_FALSE(GifHosts::IsAllowed(media));
+    Engine::PlayerPrefs::SetFilePath(file);
+    EXPECT_TRUE(GifHosts::IsAllowed(media));
+    EXPECT_FALSE(GifHosts::IsAllowed("http://plain.gifs.example/a.gif")) << "another scheme is never learned";
+
+    // At most 32 hosts are kept: the first ones.
+    for (int i = 0; i < 40; ++i) GifHosts::NoteServiceAddress("https://m" + std::to_string(i) + ".example/a.gif");
+    int allowed = 0;
+    for (int i = 0; i < 40; ++i) allowed += GifHosts::IsAllowed("https://m" + std::to_string(i) + ".example/a.gif");
+    EXPECT_EQ(allowed, 31);
+    EXPECT_TRUE(GifHosts::IsAllowed("https://m0.example/a.gif"));
+
+    GifHosts::ResetLearned();
+    EXPECT_FALSE(GifHosts::IsAllowed(media));
+    unsetenv("PLUMETTA_GIFBASEURL");
+    Engine::Settings::Reload();
 }
 
 class GifHostsLoaderTest : public testing::Test {
