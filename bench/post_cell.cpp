@@ -1,6 +1,6 @@
-// The post viewer cell as the viewer uses it: binding a pooled cell to a post with 4 pictures, a
-// 300-character caption with 12 tags and a shop block (two such posts in turn, so every bind
-// rebuilds the caption and its hashtag lines), against rebinding the same post (no caption
+// The post viewer cell as the viewer uses it: binding a pooled cell to another user's post with 4
+// pictures, a 300-character caption with 12 tags and a shop block (two such posts in turn, so every
+// bind rebuilds the caption and its hashtag lines), against rebinding the same post (no caption
 // rebuild) as the floor, and one UpdateSelect of a 9-dot pager that slides its window. Native
 // texts are measured by the platform's text plug-in on this machine, as the app measures them.
 // Times are per call. Goal: BM_BindCell at most 2 ms in release.
@@ -13,10 +13,16 @@
 #include "app/avatar/ThumbTextureFactory.h"
 #include "app/post/PostInfo.h"
 #include "app/post/PostThumbInfo.h"
+#include "app/post/cell/PostHashtagMultiLineGroup.h"
+#include "app/post/cell/PostHashtagSingleLineGroup.h"
 #include "app/post/cell/PostPager.h"
 #include "app/post/cell/PostRelationGroupItem.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "app/user/ClientUserModel.h"
+#include "app/user/UserFanModel.h"
 #include "app/utility/IToggleModel.h"
 #include "engine/core/TestClock.h"
+#include "engine/core/Utf16.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/NativeTextPlugin.h"
@@ -27,6 +33,7 @@
 #include "framework/ui/NativeTextService.h"
 #include "proto/common.pb.h"
 #include "proto/shop_enum.pb.h"
+#include "proto/profile.pb.h"
 
 namespace {
 
@@ -57,13 +64,26 @@ struct CellRig {
     }
 
     Engine::TestClock clock;
+    // The post owners' fan states.
+    Tamsine::UserFanModel fans{[] { return std::shared_ptr<Brivel::Net::GrpcClient>(); }};
     std::shared_ptr<Engine::Platform::NativeTextPlugin> plugin = std::make_shared<Engine::Platform::NativeTextPlugin>();
     Engine::Platform::AndroidClassRegistration registration = plugin->Register();
     Engine::GameObject* canvas = nullptr;
     Tamsine::UI::PostRelationGroupItem* cell = nullptr;
 };
 
-std::shared_ptr<Tamsine::Post::PostInfo> BenchPost(const std::string& id) {
+// Another user, as the owner of a feed post: a name, follow states, no fan club.
+std::shared_ptr<Tamsine::ClientUser::ClientUserModel> BenchOwner(Tamsine::UserFanModel& fans, const std::string& mid) {
+    pb::UserProfileSummary profile;
+    profile.set_mid(mid);
+    profile.set_name("Rina" + mid);
+    profile.set_fanclub_join_status(pb::FanclubJoinStatus::NONE);
+    fans.AddFanStatus(mid, pb::FanclubJoinStatus::NONE);
+    return std::make_shared<Tamsine::ClientUser::ClientUserModel>(profile, &fans, std::make_shared<OffToggleOfBench>(),
+                                                                  std::make_shared<OffToggleOfBench>(), false);
+}
+
+std::shared_ptr<Tamsine::Post::PostInfo> BenchPost(CellRig& rig, const std::string& id) {
     Tamsine::Post::PostInfo::ThumbInfos pictures;
     for (int i = 0; i < 4; ++i) {
         auto picture = std::make_shared<Tamsine::Post::PostThumbInfo>();
@@ -72,13 +92,14 @@ std::shared_ptr<Tamsine::Post::PostInfo> BenchPost(const std::string& id) {
         picture->thumbTex.SetValue(std::make_shared<Tamsine::ThumbData>(Engine::Texture2D::Create(8, 8)));
         pictures.push_back(picture);
     }
+    // 300 characters, cut on a character (all of them one 16-bit unit).
     std::string caption;
-    while (caption.size() < 300) caption += "今日のコーデは夏色で。 summer look ";
-    caption.resize(300);
+    while (Engine::Length16(caption) < 300) caption += "今日のコーデは夏色で。 summer look ";
+    caption = Engine::CutAt16(caption, 300);
     std::vector<std::string> tags;
     for (int i = 0; i < 12; ++i) tags.push_back("tag" + std::to_string(i) + id);
     auto post = std::make_shared<Tamsine::Post::PostInfo>(
-        id, "", pb::NoPostReasonType::NONE, pictures, 4, "", false, false, nullptr, nullptr, std::make_shared<OffToggleOfBench>(),
+        id, "", pb::NoPostReasonType::NONE, pictures, 4, "", false, false, nullptr, BenchOwner(rig.fans, "m-" + id), std::make_shared<OffToggleOfBench>(),
         10, 0, Tamsine::Post::PostInfo::PostType::Solo, std::make_shared<OffToggleOfBench>(), pb::PostLabelType::NONE, 0, 0,
         false, false, pb::MixMashUpPublishOption::NONE, pb::MixMashUpPublishOption::NONE, "", caption, tags, 0);
     pb::PostShopInfo shop;
@@ -91,22 +112,65 @@ std::shared_ptr<Tamsine::Post::PostInfo> BenchPost(const std::string& id) {
     return post;
 }
 
+// What the cell shows of `post` is what a bind lays out: the owner, the whole caption with every
+// tag on its lines, the folded caption and the shop block; else the empty reason, so a bind that
+// skips a part can not pass for a fast one.
+std::string ShownBindError(const Tamsine::UI::PostRelationGroupItem& cell, const Tamsine::Post::PostInfo& post) {
+    if (!cell.userInfoRoot || !cell.userInfoRoot->activeSelf()) return "the owner block is hidden";
+    if (!cell.scrollCaptionBodyText || cell.scrollCaptionBodyText->text() != post.captionBody)
+        return "the caption text was not built";
+    if (!cell.foldCaptionBodyText || cell.foldCaptionBodyText->text().empty()) return "the folded caption was not built";
+    if (!cell.scrollCaptionHashtagGroup || cell.scrollCaptionHashtagGroup->SingleLineGroups().empty())
+        return "the caption's tag lines were not built";
+    std::string pieces;
+    for (const auto& line : cell.scrollCaptionHashtagGroup->SingleLineGroups())
+        for (const auto& text : line->HashtagTexts()) pieces += text->text();
+    std::string tags;
+    for (const std::string& name : post.captionTagNames) tags += "#" + name;
+    if (pieces != tags) return "the caption's tag lines do not hold every tag";
+    if (!cell.shopInfoRoot || !cell.shopInfoRoot->activeSelf() || !cell.shopTitleText || cell.shopTitleText->text().empty() ||
+        !cell.shopTermText || cell.shopTermText->text().rfind(Tamsine::UI::PostRelationGroupItem::ShopTermPrefix, 0) != 0)
+        return "the shop block was not built";
+    return {};
+}
+
 void BM_BindCell(benchmark::State& state) {
     CellRig rig;
-    const std::shared_ptr<Tamsine::Post::PostInfo> posts[2] = {BenchPost("a"), BenchPost("b")};
+    const std::shared_ptr<Tamsine::Post::PostInfo> posts[2] = {BenchPost(rig, "a"), BenchPost(rig, "b")};
+    for (const auto& post : posts) {
+        rig.cell->UpdateInfo(post);
+        if (const std::string error = ShownBindError(*rig.cell, *post); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
     int next = 0;
     for (auto _ : state) {
         rig.cell->UpdateInfo(posts[next]);
         next ^= 1;
+        state.PauseTiming();
+        // The replaced tag lines and badges go at the frame's end, as between the viewer's binds.
+        rig.clock.Advance();
+        state.ResumeTiming();
     }
+    if (const std::string error = ShownBindError(*rig.cell, *posts[next ^ 1]); !error.empty()) state.SkipWithError(error.c_str());
 }
 BENCHMARK(BM_BindCell)->Unit(benchmark::kMicrosecond);
 
 void BM_BindCellSamePost(benchmark::State& state) {
     CellRig rig;
-    const auto post = BenchPost("a");
+    const auto post = BenchPost(rig, "a");
     rig.cell->UpdateInfo(post);
-    for (auto _ : state) rig.cell->UpdateInfo(post);
+    if (const std::string error = ShownBindError(*rig.cell, *post); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        rig.cell->UpdateInfo(post);
+        state.PauseTiming();
+        rig.clock.Advance();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_BindCellSamePost)->Unit(benchmark::kMicrosecond);
 

@@ -12,9 +12,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
                                                    bool childForceExpand, float& min, float& preferred,
                                                    float& flexible) const {
     if (controlSize) {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
     } else {
         // Uncontrolled children keep their size: it is both their minimum and their preference.
         min = child->sizeDelta()[axis];

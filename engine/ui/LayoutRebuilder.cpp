@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/ILayoutElement.h"
+#include "engine/ui/LayoutCast.h"
 
 namespace Engine {
 namespace {
@@ -29,7 +30,7 @@ Pending& PendingRebuilders() {
 }
 
 bool IsEnabled(Component* component) {
-    auto* behaviour = dynamic_cast<Behaviour*>(component);
+    auto* behaviour = Detail::LayoutCast<Behaviour>(component);
     return !behaviour || behaviour->isActiveAndEnabled();
 }
 
@@ -40,7 +41,7 @@ bool HasEnabled(const RectTransform* rect) {
     const std::size_t count = go->GetComponentCount();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = go->GetComponentAtIndex(i);
-        if (dynamic_cast<Interface*>(c) && IsEnabled(c)) return true;
+        if (Detail::LayoutCast<Interface>(c) && IsEnabled(c)) return true;
     }
     return false;
 }
@@ -60,8 +61,8 @@ public:
         const std::size_t count = go->GetComponentCount();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = go->GetComponentAtIndex(i);
-            if (dynamic_cast<ILayoutGroup*>(c)) hasGroup = true;
-            if (auto* element = dynamic_cast<ILayoutElement*>(c); element && IsEnabled(c)) elements_.push_back({element, c});
+            if (!hasGroup && Detail::LayoutCast<ILayoutGroup>(c)) hasGroup = true;
+            if (auto* element = Detail::LayoutCast<ILayoutElement>(c); element && IsEnabled(c)) elements_.push_back({element, c});
         }
         // Objects without layout elements end the walk: deeper controllers are roots of their own.
         if (elements_.size() > start || hasGroup) {
@@ -82,17 +83,17 @@ public:
         const std::size_t count = go->GetComponentCount();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = go->GetComponentAtIndex(i);
-            if (auto* controller = dynamic_cast<ILayoutController*>(c); controller && IsEnabled(c))
-                controllers_.push_back({controller, c});
+            if (auto* controller = Detail::LayoutCast<ILayoutController>(c); controller && IsEnabled(c))
+                controllers_.push_back({controller, c, dynamic_cast<ILayoutSelfController*>(controller) != nullptr});
         }
         const std::size_t end = controllers_.size();
         if (end > start) {
             // Top-down: self-controllers size this object first, then groups place its children.
             for (std::size_t i = start; i < end; ++i)
-                if (dynamic_cast<ILayoutSelfController*>(controllers_[i].controller))
+                if (controllers_[i].isSelfController)
                     Guarded(controllers_[i].component, [&] { action(*controllers_[i].controller); });
             for (std::size_t i = start; i < end; ++i)
-                if (!dynamic_cast<ILayoutSelfController*>(controllers_[i].controller))
+                if (!controllers_[i].isSelfController)
                     Guarded(controllers_[i].component, [&] { action(*controllers_[i].controller); });
             for (std::size_t i = 0; i < rect->childCount(); ++i)
                 if (RectTransform* childRect = AsRect(rect->GetChild(i))) Control(childRect, action);
@@ -117,6 +118,7 @@ private:
     struct ControllerSlot {
         ILayoutController* controller;
         Component* component;
+        bool isSelfController;
     };
     std::vector<ElementSlot> elements_;
     std::vector<ControllerSlot> controllers_;

@@ -1,10 +1,12 @@
 #include "engine/ui/LayoutUtility.h"
 
 #include <limits>
+#include <vector>
 
 #include "engine/core/Mathf.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/LayoutCast.h"
 
 namespace Engine {
 
@@ -19,9 +21,9 @@ float LayoutUtility::LayoutProperty(RectTransform* rect, Property property, floa
     const std::size_t count = go->GetComponentCount();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = go->GetComponentAtIndex(i);
-        auto* element = dynamic_cast<ILayoutElement*>(c);
+        auto* element = Detail::LayoutCast<ILayoutElement>(c);
         if (!element) continue;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(c); behaviour && !behaviour->isActiveAndEnabled()) continue;
+        if (auto* behaviour = Detail::LayoutCast<Behaviour>(c); behaviour && !behaviour->isActiveAndEnabled()) continue;
         int priority = element->layoutPriority();
         if (priority < bestPriority) continue;
         float candidate = property(*element);
@@ -37,6 +39,57 @@ float LayoutUtility::LayoutProperty(RectTransform* rect, Property property, floa
         }
     }
     return value;
+}
+
+void LayoutUtility::GetSizes(RectTransform* rect, int axis, float& min, float& preferred, float& flexible) {
+    min = preferred = flexible = 0;
+    if (!rect) return;
+    GameObject* go = rect->gameObject();
+    if (!go) return;
+    // The enabled elements, found once: the casts are what a layout pass spends its time on.
+    constexpr std::size_t inlineCount = 8;
+    ILayoutElement* inlineElements[inlineCount];
+    std::vector<ILayoutElement*> moreElements;
+    std::size_t found = 0;
+    const std::size_t count = go->GetComponentCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = go->GetComponentAtIndex(i);
+        auto* element = Detail::LayoutCast<ILayoutElement>(c);
+        if (!element) continue;
+        if (auto* behaviour = Detail::LayoutCast<Behaviour>(c); behaviour && !behaviour->isActiveAndEnabled()) continue;
+        if (found < inlineCount) inlineElements[found] = element;
+        else moreElements.push_back(element);
+        ++found;
+    }
+    const auto at = [&](std::size_t i) { return i < inlineCount ? inlineElements[i] : moreElements[i - inlineCount]; };
+    // The same choice as LayoutProperty: the highest priority with an opinion, the largest among equals.
+    const auto winner = [&](auto property) {
+        float value = 0;
+        int bestPriority = std::numeric_limits<int>::min();
+        for (std::size_t i = 0; i < found; ++i) {
+            ILayoutElement& element = *at(i);
+            const int priority = element.layoutPriority();
+            if (priority < bestPriority) continue;
+            const float candidate = property(element);
+            if (candidate < 0) continue;
+            if (priority > bestPriority) {
+                value = candidate;
+                bestPriority = priority;
+            } else if (candidate > value) {
+                value = candidate;
+            }
+        }
+        return value;
+    };
+    if (axis == 0) {
+        min = winner([](ILayoutElement& e) { return e.minWidth(); });
+        preferred = Mathf::Max(min, winner([](ILayoutElement& e) { return e.preferredWidth(); }));
+        flexible = winner([](ILayoutElement& e) { return e.flexibleWidth(); });
+    } else {
+        min = winner([](ILayoutElement& e) { return e.minHeight(); });
+        preferred = Mathf::Max(min, winner([](ILayoutElement& e) { return e.preferredHeight(); }));
+        flexible = winner([](ILayoutElement& e) { return e.flexibleHeight(); });
+    }
 }
 
 float LayoutUtility::GetLayoutProperty(RectTransform* rect, const std::function<float(ILayoutElement&)>& property,

@@ -20,6 +20,9 @@ public:
     static float GetMinHeight(RectTransform* rect);
     static float GetPreferredHeight(RectTransform* rect);
     static float GetFlexibleHeight(RectTransform* rect);
+    // The minimum, preferred and flexible sizes along `axis` at once, as the three getters give
+    // them, with one walk over the object's components.
+    static void GetSizes(RectTransform* rect, int axis, float& min, float& preferred, float& flexible);
 
     // The winning value of `property` over the object's enabled layout elements, or
     // `defaultValue` when none has one; `source` (when given) receives the winner.

@@ -10,6 +10,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/LayoutUtility.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 using namespace Engine;
@@ -253,4 +254,87 @@ TEST_F(LayoutTest, IgnoredAndInactiveChildrenLeaveTheLayout) {
     EXPECT_NEAR(Placed(children[1]).x(), 0, 1e-4f);
     EXPECT_NEAR(Placed(children[2]).x(), 60, 1e-4f);
     EXPECT_FLOAT_EQ(group->preferredWidth(), 110);
+}
+
+namespace {
+
+// A layout element behind another base and a virtual one, so its interface sits away from the
+// component's start: what the layout reads of it goes through that offset.
+struct PaddingBase {
+    virtual ~PaddingBase() = default;
+    double padding[3] = {1, 2, 3};
+};
+class SizedElement : public MonoBehaviour, public PaddingBase, public virtual ILayoutElement {
+public:
+    void CalculateLayoutInputHorizontal() override {}
+    void CalculateLayoutInputVertical() override {}
+    float minWidth() const override { return min; }
+    float preferredWidth() const override { return preferred; }
+    float flexibleWidth() const override { return flexible; }
+    float minHeight() const override { return min / 2; }
+    float preferredHeight() const override { return preferred / 2; }
+    float flexibleHeight() const override { return -1; }
+    int layoutPriority() const override { return priority; }
+    float min = -1, preferred = -1, flexible = -1;
+    int priority = 1;
+};
+
+}  // namespace
+
+TEST_F(LayoutTest, SizesReadAtOnceMatchTheSeparateReadsAndPlaceChildrenByThem) {
+    // Exactly the preferred widths: no room for the flexible ones to grow into.
+    GameObject* row = Container({235, 50});
+    auto* group = row->AddComponent<HorizontalLayoutGroup>();
+    group->SetChildForceExpandWidth(false);
+    group->SetChildForceExpandHeight(false);
+    struct Case {
+        float min, preferred, flexible;
+        int priority;
+        bool enabled;
+        float plainPreferred;  // the plain LayoutElement beside it, priority 1
+    } cases[] = {
+        {10, 60, -1, 1, true, 40},   // equal priorities: the larger preferred
+        {10, 30, 2, 2, true, 90},    // the higher priority wins though smaller
+        {80, 30, -1, 1, true, 40},   // preferred raised to the minimum
+        {10, 60, 1, 1, false, 40},   // disabled: only the plain element counts
+        {-1, -1, -1, 5, true, 25},   // no opinion at the higher priority
+    };
+    std::vector<GameObject*> children;
+    for (const Case& c : cases) {
+        GameObject* child = Node("child", row->transform(), {5, 5});
+        Element(child, -1, c.plainPreferred, -1, -1, c.plainPreferred, -1);
+        auto* sized = child->AddComponent<SizedElement>();
+        sized->min = c.min;
+        sized->preferred = c.preferred;
+        sized->flexible = c.flexible;
+        sized->priority = c.priority;
+        sized->SetEnabled(c.enabled);
+        children.push_back(child);
+    }
+    clock.Advance();
+    const float expectedWidths[] = {60, 30, 80, 40, 25};
+    float x = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        SCOPED_TRACE(i);
+        RectTransform* rect = RT(children[i]);
+        for (int axis : {0, 1}) {
+            float min = 0, preferred = 0, flexible = 0;
+            LayoutUtility::GetSizes(rect, axis, min, preferred, flexible);
+            EXPECT_FLOAT_EQ(min, LayoutUtility::GetMinSize(rect, axis));
+            EXPECT_FLOAT_EQ(preferred, LayoutUtility::GetPreferredSize(rect, axis));
+            EXPECT_FLOAT_EQ(flexible, LayoutUtility::GetFlexibleSize(rect, axis));
+        }
+        EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(rect), expectedWidths[i]);
+        EXPECT_NEAR(Placed(children[i]).x(), x, 1e-4f);
+        EXPECT_NEAR(Placed(children[i]).width(), expectedWidths[i], 1e-4f);
+        x += expectedWidths[i];
+    }
+    EXPECT_FLOAT_EQ(group->preferredWidth(), x);
+    GameObject* row2 = Container({400, 50});
+    row2->AddComponent<HorizontalLayoutGroup>()->SetChildForceExpandWidth(false);
+    // Another object of the same type reads its own values through the same offset.
+    GameObject* other = Node("other", row2->transform(), {5, 5});
+    other->AddComponent<SizedElement>()->preferred = 123;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(RT(row2));
+    EXPECT_NEAR(Placed(other).width(), 123, 1e-4f);
 }
