@@ -584,7 +584,14 @@ void CoordPresenter::ClearCondition() {
     if (disposed) return;
     filterPresenter->Model().ClearCondition();
     ApplyFilter();
-    if (args.itemSortAccessor) args.itemSortAccessor->ClearData();
+    // A store that cannot forget the kept sort must not keep the list from clearing.
+    if (args.itemSortAccessor) {
+        try {
+            args.itemSortAccessor->ClearData();
+        } catch (const Engine::Exception& error) {
+            Engine::Debug::LogWarning("The kept item sort could not be forgotten: " + error.Message());
+        }
+    }
     if (UI::CoordList* list = CoordListView()) list->ScrollTop();
 }
 

@@ -134,7 +134,7 @@ protected:
 
     // Builds the model for the start and the presenter over it.
     void Build(NewPostType startType, EditMode startEditMode = EditMode::AvatarOrRoom) {
-        model = site.Build();
+        model = site.Build(siteMode);
         model->SetDefaultMenu(startType, startEditMode, 0);
         infoService = std::make_unique<Tamsine::AvatarInfoService>(
             "coord-presenter-test", site.avatars,
@@ -245,6 +245,8 @@ protected:
     }
 
     ModelTesting::ModelSite site;
+    // The rental shop the editor is opened for (none by default).
+    ModelTesting::ModelSite::Mode siteMode;
     std::shared_ptr<Engine::Platform::RecordingNativeTextPlugin> nativeText =
         std::make_shared<Engine::Platform::RecordingNativeTextPlugin>();
     Engine::Platform::AndroidClassRegistration nativeTextRegistration;

@@ -11,7 +11,9 @@
 #include "app/coord/presenter/CoordUsingListModel.h"
 #include "app/savedata/draft/ItemSortAccessor.h"
 #include "app/ui/coord/CoordAdjust.h"
+#include "app/ui/coord/CoordListHeaderGroup.h"
 #include "app/ui/filter/SortDialog.h"
+#include "app/ui/parts/Item.h"
 #include "engine/core/Exceptions.h"
 #include "engine/ui/PointerEventData.h"
 #include "tests/app/coord/presenter/CoordPresenterFixture.h"
@@ -62,6 +64,7 @@ protected:
         for (const auto& row : source.items()->All())
             if (row->Category() == pb::SKIN) skins.push_back({row->ItemId(), 1, 1});
         site.Own(skins);
+        if (!rentalShop.empty()) siteMode = {"shop-1", rentalShop, nullptr, nullptr};
         ASSERT_TRUE(Open(NewPostType::Avatar));
         Frames(0.3);
         ASSERT_NE(List(), nullptr);
@@ -84,6 +87,25 @@ protected:
         Frames(0.05);
     }
     bool Worn(const std::string& itemId) const { return model->Avatar().IsCurrentMyAvatarEquipped(itemId); }
+    // Worn by the current avatar, or placed in the room.
+    bool InUse(const std::string& itemId) const { return Worn(itemId) || model->IsEquippedRoom(itemId); }
+    // The rental copy is the one in use.
+    bool RentalInUse(const std::string& itemId) const {
+        return model->UseRentalShopItemIdAndAvatarIdDict().contains(itemId);
+    }
+    // Avatar 42 puts the copy on, then 41 is current again.
+    void WearOnOtherAvatar(const std::string& itemId, bool isRental) {
+        model->Avatar().ChangeAvatar(42, false);
+        ASSERT_TRUE(Await(model->AttachItem(itemId, isRental, false))) << itemId;
+        model->Avatar().ChangeAvatar(41, false);
+        ASSERT_EQ(model->Avatar().CurrentMyAvatarData()->AvatarId, 41);
+    }
+    // The rental row's tile of the item, or null.
+    Tamsine::Item* RentalTile(const std::string& itemId) {
+        for (Tamsine::Item* tile : List()->HeaderGroup()->RentalItemGroup()->Tiles())
+            if (tile->ItemId() == itemId) return tile;
+        return nullptr;
+    }
     std::vector<std::string> Accessories(pb::ItemCategory category) {
         const auto* list = model->GetCurrentAvatarAccessoryItems(category);
         return list ? *list : std::vector<std::string>{};
@@ -97,6 +119,8 @@ protected:
 
     // The other avatar wears one.
     int dress2Count = 1;
+    // The rental shop's items as (id, already rented); none opens the editor without a shop.
+    std::vector<Tamsine::Coord::Model::RentalShopItem> rentalShop;
 };
 
 // ---- grid and theme positions
@@ -240,32 +264,128 @@ TEST_F(ItemListTest, MusicFromTheThemeListGoesInAndTheCategoryLabelKeepsItsText)
 // ---- refusals
 
 TEST_F(ItemListTest, RefusedTapsSayWhyForOneAndAHalfSecondsAndChangeNothing) {
+    rentalShop = {{Ribbon2, false}, {Mask, true}};
     OpenEditor();
+    // An accessory, so that the other avatar keeps its dress.
+    WearOnOtherAvatar(Ribbon2, true);
+    const auto rentalsInUse = model->UseRentalShopItemIdAndAvatarIdDict();
+    ASSERT_EQ(rentalsInUse.at(Ribbon2), 42);
+    const std::int32_t steps = model->HistoryModel().Count();
     struct Refusal {
         std::string itemId;
+        bool isRental;
         std::string toast;
     };
-    // Owned none of; the other avatar wears the only one.
-    for (const Refusal& refusal : {Refusal{Dress3, "所持数が足りません"},
-                                   Refusal{Dress2, "所持数が足りません\n他のGLIMMが着用しています"}}) {
-        TapItem(refusal.itemId);
-        EXPECT_EQ(Toasts(), std::vector<std::string>{refusal.toast}) << refusal.itemId;
+    for (const Refusal& refusal :
+         {Refusal{Dress3, false, "所持数が足りません"},  // owned none of
+          Refusal{Dress2, false, "所持数が足りません\n他のGLIMMが着用しています"},  // the other avatar wears the only one
+          Refusal{Mask, true, "レンタル済みのため使用できません"},
+          Refusal{Ribbon2, true, "レンタル数が足りません\n他のGLIMMが着用しています"}}) {
+        const std::string name = refusal.itemId + (refusal.isRental ? " (rental)" : "");
+        TapItem(refusal.itemId, refusal.isRental);
+        EXPECT_EQ(Toasts(), std::vector<std::string>{refusal.toast}) << name;
         auto* toast = layers->GetFirst<Tamsine::UI::TopToastLayer>(LayerType::Front, SubLayerType::TopToast);
         ASSERT_NE(toast, nullptr);
         EXPECT_FLOAT_EQ(toast->CloseSeconds(), 1.5f);
-        EXPECT_FALSE(Worn(refusal.itemId));
+        EXPECT_FALSE(Worn(refusal.itemId)) << name;
         EXPECT_TRUE(Worn(Dress1));
+        EXPECT_EQ(model->UseRentalShopItemIdAndAvatarIdDict(), rentalsInUse) << name;
+        EXPECT_EQ(model->HistoryModel().Count(), steps) << name;
         Frames(2.0);
         EXPECT_TRUE(Toasts().empty());
     }
 }
 
+TEST_F(ItemListTest, TheRentalRowPutsOnTheRentalCopyAndARentedTileIsRefused) {
+    rentalShop = {{Dress3, false}, {Dress2, true}};
+    OpenEditor();
+    Tab(pb::AVATAR, pb::DRESS);
+    EXPECT_EQ(List()->LastCall("SetRentalItem"), "SetRentalItem(2, 10)");
+    Tamsine::Item* vacant = RentalTile(Dress3);
+    ASSERT_NE(vacant, nullptr);
+    EXPECT_FALSE(vacant->HasOption(Tamsine::ItemShow::SelectFrame));
+    Tap(vacant->btnMain.Get());
+    Settle();
+    EXPECT_TRUE(Worn(Dress3));
+    EXPECT_FALSE(Worn(Dress1));
+    EXPECT_TRUE(model->GetIsRentalCurrentMyAvatar(Dress3));
+    EXPECT_TRUE(vacant->HasOption(Tamsine::ItemShow::SelectFrame));
+    // A copy other than the one worn before: the side list plays its entry.
+    EXPECT_EQ(List()->LastCall("SetItemList"), std::string("SetItemList(1, 10, true, ") + Dress3 + ")");
+
+    Tamsine::Item* rented = RentalTile(Dress2);
+    ASSERT_NE(rented, nullptr);
+    EXPECT_TRUE(rented->HasOption(Tamsine::ItemShow::Rented));
+    Tap(rented->btnMain.Get());
+    Settle();
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"レンタル済みのため使用できません"});
+    EXPECT_FALSE(Worn(Dress2));
+    EXPECT_TRUE(Worn(Dress3));
+    // A category the shop has nothing for hides the row.
+    Tab(pb::AVATAR, pb::HAIR);
+    EXPECT_EQ(List()->LastCall("HideRentalItem"), "HideRentalItem()");
+}
+
+TEST_F(ItemListTest, ATapWithTheOtherCopySwitchesTheCopyInUseAndPlaysItsEntry) {
+    rentalShop = {{Dress1, false}, {Hat, false}, {Space1, false}, {Top1, false}};
+    OpenEditor();
+    struct Switch {
+        UiEvent menu;
+        pb::ItemType type;
+        pb::ItemCategory category;
+        std::string itemId;
+    };
+    // Kept on and switched in place (dress, backdrop), or taken off and put on again as the
+    // tapped copy (accessory, layer).
+    for (const Switch& c : {Switch{UiEvent::CategoryAvatar, pb::AVATAR, pb::DRESS, Dress1},
+                            Switch{UiEvent::CategoryAvatar, pb::AVATAR, pb::HAIR_ACC, Hat},
+                            Switch{UiEvent::CategoryRoom, pb::SCENE, pb::SPACE, Space1},
+                            Switch{UiEvent::CategoryRoom, pb::SCENE, pb::TOP, Top1}}) {
+        Route(c.menu);
+        Tab(c.type, c.category);
+        TapItem(c.itemId);
+        ASSERT_TRUE(InUse(c.itemId)) << c.itemId;
+        ASSERT_FALSE(RentalInUse(c.itemId)) << c.itemId;
+        const std::string entry =
+            "SetItemList(1, " + std::to_string(static_cast<int>(c.category)) + ", true, " + c.itemId + ")";
+        for (const bool isRental : {true, false}) {
+            const std::string name = c.itemId + (isRental ? " to rental" : " to owned");
+            TapItem(c.itemId, isRental);
+            EXPECT_TRUE(InUse(c.itemId)) << name;
+            EXPECT_EQ(RentalInUse(c.itemId), isRental) << name;
+            EXPECT_EQ(List()->LastCall("SetItemList"), entry) << name;
+            Tamsine::Item* tile = RentalTile(c.itemId);
+            ASSERT_NE(tile, nullptr) << name;
+            EXPECT_EQ(tile->HasOption(Tamsine::ItemShow::SelectFrame), isRental) << name;
+            EXPECT_TRUE(Toasts().empty()) << name;
+        }
+    }
+    EXPECT_EQ(Accessories(pb::HAIR_ACC), std::vector<std::string>{Hat});
+    EXPECT_EQ(model->GetAttachRoomItemId(pb::TOP), std::vector<std::string>{Top1});
+    EXPECT_EQ(model->GetAttachRoomItemId(pb::SPACE), std::vector<std::string>{Space1});
+}
+
 TEST_F(ItemListTest, UnknownItemsAndTapsDuringASwipeAreDropped) {
     OpenEditor();
     List()->ClearCalls();
-    TapItem("C99999-A-001-gone");
+    const std::string gone = "C99999-A-001-gone";
+    const std::int32_t steps = model->HistoryModel().Count();
+    {
+        Engine::Testing::LogCapture log;
+        // Logged once, however often it is tapped.
+        TapItem(gone);
+        TapItem(gone, true);
+        TapItem(gone);
+        const auto entries = log.Entries();
+        EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                                [&](const auto& entry) { return entry.message.find(gone) != std::string::npos; }),
+                  1);
+        EXPECT_TRUE(log.Contains(Engine::LogType::Warning, gone));
+    }
     EXPECT_TRUE(Toasts().empty());
     EXPECT_EQ(List()->CallCount("SetItemList"), 0);
+    EXPECT_EQ(model->HistoryModel().Count(), steps);
+    EXPECT_TRUE(Worn(Dress1));
     List()->isSwipeProcessingSubject.OnNext(true);
     TapItem(Hat);
     EXPECT_FALSE(Worn(Hat));
@@ -586,6 +706,30 @@ TEST_P(SortBarTest, TheChosenSortSortsTheListAndIsKeptWhereThereIsAStore) {
         EXPECT_EQ(keptTable, (FilterDefine::SortTable{{FilterDefine::SortType::Release, FilterDefine::Sort::Asc}}));
     }
     EXPECT_EQ(log.Contains(Engine::LogType::Warning, "The item sort could not be kept"), store == KeptStore::Failing);
+    EXPECT_EQ(log.Count(Engine::LogType::Error) + log.Count(Engine::LogType::Exception), 0u);
+}
+
+TEST_P(SortBarTest, ClearingTheConditionsClearsTheListWhateverTheStoreDoes) {
+    using Tamsine::Filter::FilterDefine;
+    const KeptStore store = GetParam().store;
+    OpenEditor();
+    presenter->FilterPresenter().Model().SetSearchText("dress01");
+    presenter->ApplyFilter();
+    ASSERT_EQ(model->GetCount(), 1);
+    ScrollGrid(0.4f);
+    Engine::Testing::LogCapture log;
+    failing = store == KeptStore::Failing;
+    List()->clearSubject.OnNext({});
+    failing = false;
+
+    EXPECT_EQ(List()->LastCall("SetupFilter"), "SetupFilter(false, 入手順-新, すべてのレアリティ, )");
+    EXPECT_EQ(List()->CallCount("ScrollTop"), 1);
+    EXPECT_GT(model->GetCount(), 1);
+    // Forgotten where the store works; a failing store keeps what it had.
+    const auto kept = site.db->CoordItemSortAccessor().GetData();
+    EXPECT_EQ(kept.has_value(), store != KeptStore::Working);
+    EXPECT_EQ(log.Contains(Engine::LogType::Warning, "The kept item sort could not be forgotten"),
+              store == KeptStore::Failing);
     EXPECT_EQ(log.Count(Engine::LogType::Error) + log.Count(Engine::LogType::Exception), 0u);
 }
 
