@@ -1,6 +1,7 @@
 // The item filter's sort and the theme lists, in µs per operation:
-//   BM_ExecuteSort     2,000 items (1,900 dresses, 100 skins), 50 first ids and 100 new ids (10 in
-//                      both), sorted by each sort type and order (args: type, order)
+//   BM_ExecuteSort     2,000 items (100 skins, the rest dresses and tops), 50 first ids and 200 new
+//                      ids (every first id among them), sorted by each sort type and order (args:
+//                      type, order)
 //   BM_StableSortOnly  one std::stable_sort of the same 2,000 items by the same key, the floor
 //   BM_ThemeInfoList   a theme tab built with reload: 200 themes over 2,000 items, each item in
 //                      one or two themes, the default filter
