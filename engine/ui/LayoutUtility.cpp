@@ -10,35 +10,64 @@
 
 namespace Engine {
 
+namespace {
+
+// The enabled layout elements of an object in component order, found once: the casts are what a
+// layout pass spends its time on.
+class EnabledElementsOfLayout {
+public:
+    explicit EnabledElementsOfLayout(GameObject& go) {
+        const std::size_t count = go.GetComponentCount();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = go.GetComponentAtIndex(i);
+            auto* element = Detail::LayoutCast<ILayoutElement>(c);
+            if (!element) continue;
+            if (auto* behaviour = Detail::LayoutCast<Behaviour>(c); behaviour && !behaviour->isActiveAndEnabled()) continue;
+            if (found_ < InlineCount) inline_[found_] = element;
+            else more_.push_back(element);
+            ++found_;
+        }
+    }
+    std::size_t size() const { return found_; }
+    ILayoutElement& operator[](std::size_t i) const { return *(i < InlineCount ? inline_[i] : more_[i - InlineCount]); }
+
+private:
+    static constexpr std::size_t InlineCount = 8;
+    ILayoutElement* inline_[InlineCount];
+    std::vector<ILayoutElement*> more_;
+    std::size_t found_ = 0;
+};
+
+// The highest priority with an opinion (a negative value is none), the largest among equals;
+// `fallback` when no element has one.
+template <class Property>
+float ChosenOfLayout(const EnabledElementsOfLayout& elements, Property&& property, float fallback, ILayoutElement** source) {
+    float value = fallback;
+    int bestPriority = std::numeric_limits<int>::min();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        ILayoutElement& element = elements[i];
+        const int priority = element.layoutPriority();
+        if (priority < bestPriority) continue;
+        const float candidate = property(element);
+        if (candidate < 0) continue;
+        if (priority > bestPriority || candidate > value) {
+            value = candidate;
+            bestPriority = priority;
+            if (source) *source = &element;
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
 template <class Property>
 float LayoutUtility::LayoutProperty(RectTransform* rect, Property property, float defaultValue, ILayoutElement** source) {
     if (source) *source = nullptr;
     if (!rect) return 0;
     GameObject* go = rect->gameObject();
     if (!go) return 0;
-    float value = defaultValue;
-    int bestPriority = std::numeric_limits<int>::min();
-    const std::size_t count = go->GetComponentCount();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = go->GetComponentAtIndex(i);
-        auto* element = Detail::LayoutCast<ILayoutElement>(c);
-        if (!element) continue;
-        if (auto* behaviour = Detail::LayoutCast<Behaviour>(c); behaviour && !behaviour->isActiveAndEnabled()) continue;
-        int priority = element->layoutPriority();
-        if (priority < bestPriority) continue;
-        float candidate = property(*element);
-        // Negative: no opinion.
-        if (candidate < 0) continue;
-        if (priority > bestPriority) {
-            value = candidate;
-            bestPriority = priority;
-            if (source) *source = element;
-        } else if (candidate > value) {
-            value = candidate;
-            if (source) *source = element;
-        }
-    }
-    return value;
+    return ChosenOfLayout(EnabledElementsOfLayout(*go), property, defaultValue, source);
 }
 
 void LayoutUtility::GetSizes(RectTransform* rect, int axis, float& min, float& preferred, float& flexible) {
@@ -46,49 +75,16 @@ void LayoutUtility::GetSizes(RectTransform* rect, int axis, float& min, float& p
     if (!rect) return;
     GameObject* go = rect->gameObject();
     if (!go) return;
-    // The enabled elements, found once: the casts are what a layout pass spends its time on.
-    constexpr std::size_t inlineCount = 8;
-    ILayoutElement* inlineElements[inlineCount];
-    std::vector<ILayoutElement*> moreElements;
-    std::size_t found = 0;
-    const std::size_t count = go->GetComponentCount();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = go->GetComponentAtIndex(i);
-        auto* element = Detail::LayoutCast<ILayoutElement>(c);
-        if (!element) continue;
-        if (auto* behaviour = Detail::LayoutCast<Behaviour>(c); behaviour && !behaviour->isActiveAndEnabled()) continue;
-        if (found < inlineCount) inlineElements[found] = element;
-        else moreElements.push_back(element);
-        ++found;
-    }
-    const auto at = [&](std::size_t i) { return i < inlineCount ? inlineElements[i] : moreElements[i - inlineCount]; };
-    // The same choice as LayoutProperty: the highest priority with an opinion, the largest among equals.
-    const auto winner = [&](auto property) {
-        float value = 0;
-        int bestPriority = std::numeric_limits<int>::min();
-        for (std::size_t i = 0; i < found; ++i) {
-            ILayoutElement& element = *at(i);
-            const int priority = element.layoutPriority();
-            if (priority < bestPriority) continue;
-            const float candidate = property(element);
-            if (candidate < 0) continue;
-            if (priority > bestPriority) {
-                value = candidate;
-                bestPriority = priority;
-            } else if (candidate > value) {
-                value = candidate;
-            }
-        }
-        return value;
-    };
+    const EnabledElementsOfLayout elements(*go);
+    const auto chosen = [&](auto property) { return ChosenOfLayout(elements, property, 0.0f, nullptr); };
     if (axis == 0) {
-        min = winner([](ILayoutElement& e) { return e.minWidth(); });
-        preferred = Mathf::Max(min, winner([](ILayoutElement& e) { return e.preferredWidth(); }));
-        flexible = winner([](ILayoutElement& e) { return e.flexibleWidth(); });
+        min = chosen([](ILayoutElement& e) { return e.minWidth(); });
+        preferred = Mathf::Max(min, chosen([](ILayoutElement& e) { return e.preferredWidth(); }));
+        flexible = chosen([](ILayoutElement& e) { return e.flexibleWidth(); });
     } else {
-        min = winner([](ILayoutElement& e) { return e.minHeight(); });
-        preferred = Mathf::Max(min, winner([](ILayoutElement& e) { return e.preferredHeight(); }));
-        flexible = winner([](ILayoutElement& e) { return e.flexibleHeight(); });
+        min = chosen([](ILayoutElement& e) { return e.minHeight(); });
+        preferred = Mathf::Max(min, chosen([](ILayoutElement& e) { return e.preferredHeight(); }));
+        flexible = chosen([](ILayoutElement& e) { return e.flexibleHeight(); });
     }
 }
 
