@@ -159,11 +159,11 @@ TEST(PostEffectPassesTest, ColorMatrixMapsStraightColourClampsAndKeepsAlpha) {
 }
 
 // The overlay and the filter in one sweep leave both textures as the two passes one after the
-// other do: over a picture wider than one stretch of rows, with clear, translucent and opaque
+// other do: over a picture taller than one stretch of rows, with clear, translucent and opaque
 // overlay pixels, for a filter that runs on the pixels and for one that draws through geometry.
 TEST(PostEffectPassesTest, OverlayThenFilterInOneSweepMatchesTheTwoPasses) {
     TestClock clock;
-    constexpr int Width = 300, Height = 200;
+    constexpr int Width = 300, Height = 480;
     std::vector<Color32> back(Width * Height), front(Width * Height);
     for (int i = 0; i < Width * Height; ++i) {
         back[i] = Color32(static_cast<std::uint8_t>(i % 251), static_cast<std::uint8_t>(i / 300 % 256), 90,
