@@ -312,7 +312,7 @@ void CoordList::SetAdjustButton(pb::ItemCategory category, bool isChanged) {
             chosen = headRotateBtn.Get();
         else if (category == pb::HAIR)
             chosen = brightnessBtn.Get();
-        else if (category == pb::EYE || category == pb::EYEBROW || category == pb::NOSE || category == pb::LIP)
+        else if (ItemTypeExtension::IsCustomFaceType(category))
             chosen = adjustBtn.Get();
     }
     adjustButtonAnim.Kill();

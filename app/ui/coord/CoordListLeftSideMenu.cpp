@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/coord/Define.h"
+#include "app/network/proto/ItemTypeExtension.h"
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/coord/CoordUIEvent.h"
@@ -22,9 +23,6 @@
 namespace Tamsine::UI {
 
 namespace {
-
-bool IsAccessory(pb::ItemCategory category) { return category >= pb::HAIR_ACC && category <= pb::BACK_BODY; }
-bool IsLayering(pb::ItemCategory category) { return category == pb::TOP || category == pb::BOTTOM; }
 
 std::int32_t IndexOf(const std::vector<std::string>& ids, const std::string& id) {
     const auto at = std::find(ids.begin(), ids.end(), id);
@@ -84,11 +82,12 @@ std::vector<CoordEquipListItem*> CoordListLeftSideMenu::LeavingRows() const {
 void CoordListLeftSideMenu::SetItemList(const std::vector<std::string>& itemIds, pb::ItemCategory category,
                                         bool isAnimation, const std::string& forceInAnimateId,
                                         DeleteHandler onDelete) {
-    const bool accessory = IsAccessory(category);
+    const bool accessory = ItemTypeExtension::IsAccessoryType(category);
     const std::int32_t maxCount = accessory ? Coord::Define::MaxAccessoryNum : Coord::Define::MaxLayeringNum;
     const auto count = static_cast<std::int32_t>(itemIds.size());
+    const bool layering = ItemTypeExtension::IsLayeringRoomType(category);
     const bool isFull = (accessory && count == Coord::Define::MaxAccessoryNum) ||
-                        (IsLayering(category) && count == Coord::Define::MaxLayeringNum);
+                        (layering && count == Coord::Define::MaxLayeringNum);
     if (isAnimation && isFull && GetOutItemIndex(itemIds) == 0) PushOut(maxCount);
     ClearRows();
 
@@ -97,7 +96,7 @@ void CoordListLeftSideMenu::SetItemList(const std::vector<std::string>& itemIds,
         if (onDelete)
             for (std::int32_t i = count; i < maxCount; ++i)
                 coordEquipListItemPrefab.Instantiate(content)->Setup({}, category, ItemShow::None, {}, true);
-        const ItemShow flags = accessory || IsLayering(category) ? ItemShow::Bg | ItemShow::Delete : ItemShow::Bg;
+        const ItemShow flags = accessory || layering ? ItemShow::Bg | ItemShow::Delete : ItemShow::Bg;
         for (auto id = itemIds.rbegin(); id != itemIds.rend(); ++id) {
             CoordEquipListItem* row = coordEquipListItemPrefab.Instantiate(content);
             row->Setup(*id, category, flags, onDelete, count < 2);

@@ -5,6 +5,7 @@
 #include "app/coord/Define.h"
 #include "app/coord/model/CoordListItemData.h"
 #include "app/coord/model/ThemeInfo.h"
+#include "app/network/proto/ItemTypeExtension.h"
 #include "app/ui/coord/ThemeListItems.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -15,11 +16,6 @@ namespace {
 
 using Brivel::AsyncScrollListView::AsyncListCellView;
 using Brivel::AsyncScrollListView::ScrollPos;
-
-bool IsFashion(pb::ItemCategory category) {
-    return (category >= pb::DRESS && category <= pb::BACK_BODY) || (category >= pb::HAIR && category <= pb::FACELINE);
-}
-bool IsRoom(pb::ItemCategory category) { return category >= pb::SPACE && category <= pb::QUAD_PLACE; }
 
 }  // namespace
 
@@ -86,13 +82,13 @@ std::vector<ThemeList::Record> ThemeList::BuildRows(const std::vector<Coord::The
         };
         if (!rental.empty() && !Full(rows)) {
             rows.push_back(std::make_shared<ThemeItemOwnerLabelItem::Data>(++index, true));
-            AddTileRows(rows, byKind(rental, &IsFashion));
-            AddTileRows(rows, byKind(rental, &IsRoom));
+            AddTileRows(rows, byKind(rental, &ItemTypeExtension::IsFashionType));
+            AddTileRows(rows, byKind(rental, &ItemTypeExtension::IsRoomType));
         }
         if (!owned.empty() && !Full(rows)) {
             if (!rental.empty()) rows.push_back(std::make_shared<ThemeItemOwnerLabelItem::Data>(++index, false));
-            AddTileRows(rows, byKind(owned, &IsFashion));
-            AddTileRows(rows, byKind(owned, &IsRoom));
+            AddTileRows(rows, byKind(owned, &ItemTypeExtension::IsFashionType));
+            AddTileRows(rows, byKind(owned, &ItemTypeExtension::IsRoomType));
         }
     }
     if (rows.size() > MaxRows) rows.resize(MaxRows);

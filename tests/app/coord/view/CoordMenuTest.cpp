@@ -19,6 +19,7 @@
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/widget/SpriteHolders.h"
 #include "app/utility/graphics/AnimatedImage.h"
+#include "engine/platform/NativeTextPlugin.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Sprite.h"
@@ -27,6 +28,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/window/CanvasDrawSource.h"
+#include "framework/ui/NativeTextService.h"
 #include "tests/app/ui/UiKitFixture.h"
 #include "tests/support/screen/ScreenText.h"
 
@@ -197,6 +199,11 @@ TEST_F(CoordMenuTest, TheMenuDrawsItsTitleAndEntriesInEveryMode) {
     if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
     Engine::CameraRenderer::Install();
     Engine::CanvasDrawSource::Install();
+    // The stamp's words are a native text: drawn, as on a phone, in place of the recording stand-in.
+    auto drawing = std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Brivel::UI::NativeTextService::Dispose();
+    Engine::Platform::AndroidClassRegistration drawingRegistration = drawing->Register();
+    Brivel::UI::NativeTextService::Init({750, 1334});
     const char* titles[] = {"新しいコーデ", "新しいmixコーデ", "新しいswitchコーデ"};
     int index = 0;
     for (const Mode& mode : Modes) {
@@ -211,7 +218,7 @@ TEST_F(CoordMenuTest, TheMenuDrawsItsTitleAndEntriesInEveryMode) {
         clock.AdvanceSeconds(0.5);
         const auto file = ScreenText::PictureFolder() / ("coord_menu_" + std::string(mode.name) + ".png");
         ASSERT_TRUE(Engine::Screenshot::WritePng(file.string()));
-        std::vector<std::string> words{titles[index], "アバター", "ルーム", "テーマ", "戻る"};
+        std::vector<std::string> words{titles[index], "かわいい", "アバター", "ルーム", "テーマ", "戻る"};
         if (!mode.multi) words.push_back("下書き(0)");
         if (!mode.rental) words.insert(words.end(), {"おまかせ", "過去のコーデ"});
         EXPECT_TRUE(ScreenText::Shows(file, words)) << mode.name;
@@ -226,6 +233,7 @@ TEST_F(CoordMenuTest, TheMenuDrawsItsTitleAndEntriesInEveryMode) {
         clock.AdvanceSeconds(0.3);
         ++index;
     }
+    Brivel::UI::NativeTextService::Dispose();
     Engine::CameraRenderer::Install(false);
 }
 
