@@ -67,7 +67,7 @@ has "the render cell" 'render empty empty\nset thumb tex\nset avatar tex\nset th
 if command -v tesseract >/dev/null; then
     run "cell $user_json\nlikefx 1 4\nwait 0.3\nshot folded.png\nwait 2\ntap 678 1132\nwait 0.5\nshot unfolded.png\n" >/dev/null ||
         fail "the user post's shots: exit $?"
-    "$1/screen-text" "$shots/folded.png" Rina 夏のコーデです "#summer" "#coord" 1/3 "Mio, Aya" +3 >/dev/null ||
+    "$1/screen-text" "$shots/folded.png" Rina フォローする 夏のコーデです "#summer" "#coord" 1/3 "Mio, Aya" +3 >/dev/null ||
         fail "the folded cell's texts are not drawn"
     "$1/screen-text" "$shots/unfolded.png" 夏のコーデです "#summer" "#coord" >/dev/null ||
         fail "the unfolded caption's texts are not drawn"

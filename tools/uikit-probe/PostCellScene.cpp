@@ -30,12 +30,14 @@
 #include "app/user/UserFanModel.h"
 #include "app/user/UserFollowModel.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/ColorPaletteStore.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/core/Time.h"
@@ -105,6 +107,11 @@ public:
         PostRelationGroupItem::RegisterTemplate();
         PostPager::RegisterTemplate();
         PostRenderItem::RegisterTemplate();
+        // The follow button takes its colours from the palette when it is drawn: without one its
+        // label is white on white.
+        formerPalette_ = Engine::ColorPaletteStore::ActivePalette();
+        if (!Engine::ColorPaletteStore::SetActivePalette("Default"))
+            throw Engine::IOException("cannot load the Default palette");
         // Captions, tags and names are native texts: without the service they are neither measured
         // nor drawn. No layer stack runs it here, so the scene does, a tick a frame.
         Brivel::UI::NativeTextService::Init({Harness::ReferenceWidth, Harness::ReferenceHeight});
@@ -116,6 +123,7 @@ public:
         subscriptions_.Dispose();
         if (list_) list_->Dispose();
         Brivel::UI::NativeTextService::Dispose();
+        Engine::ColorPaletteStore::SetActivePalette(formerPalette_);
     }
 
     std::optional<int> Command(const std::vector<std::string>& words) override {
@@ -414,6 +422,7 @@ private:
     }
 
     Harness& harness_;
+    std::shared_ptr<Engine::ColorPalette> formerPalette_;
     PostPager* pager_ = nullptr;
     PostHashtagMultiLineGroup* tagGroup_ = nullptr;
     PostHashtagSingleLineGroup* singleLine_ = nullptr;
