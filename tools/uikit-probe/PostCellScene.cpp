@@ -120,7 +120,6 @@ public:
     }
     ~PostCellScene() override {
         harness_.SetFrameHook({});
-        subscriptions_.Dispose();
         if (list_) list_->Dispose();
         Brivel::UI::NativeTextService::Dispose();
         Engine::ColorPaletteStore::SetActivePalette(formerPalette_);
@@ -365,19 +364,16 @@ private:
         return 1;
     }
 
-    std::optional<PostRenderItem::AvatarTex> SourceOf(const std::string& word, bool isAvatar) {
+    std::optional<PostRenderItem::AvatarTex> AvatarSourceOf(const std::string& word) {
         if (word != "none" && word != "empty" && word != "set") throw ScriptError{"a source is none, empty or set"};
-        if (isAvatar) {
-            avatarTex_.SetValue(word == "set" ? Engine::RenderTexture::Create(75, 120) : nullptr);
-            if (word == "none") return std::nullopt;
-            return PostRenderItem::AvatarTex(avatarTex_);
-        }
-        return std::nullopt;
+        avatarTex_.SetValue(word == "set" ? Engine::RenderTexture::Create(75, 120) : nullptr);
+        if (word == "none") return std::nullopt;
+        return PostRenderItem::AvatarTex(avatarTex_);
     }
 
     int NewRender(const std::vector<std::string>& words) {
         Arity(words, 3, "render takes AVATAR THUMB (none, empty or set)");
-        const auto avatar = SourceOf(words[1], true);
+        const auto avatar = AvatarSourceOf(words[1]);
         if (words[2] != "none" && words[2] != "empty" && words[2] != "set") throw ScriptError{"a source is none, empty or set"};
         thumbTex_.SetValue(words[2] == "set" ? NewThumb() : nullptr);
         std::optional<PostRenderItem::ThumbTex> thumb;
@@ -440,7 +436,6 @@ private:
     Engine::Rx::ReactiveProperty<std::shared_ptr<Engine::RenderTexture>> avatarTex_{std::shared_ptr<Engine::RenderTexture>()};
     Engine::Rx::ReactiveProperty<std::shared_ptr<Tamsine::ThumbData>> thumbTex_{std::shared_ptr<Tamsine::ThumbData>()};
     std::vector<std::shared_ptr<Tamsine::ThumbData>> thumbs_;
-    Engine::CompositeDisposable subscriptions_;
 };
 
 }  // namespace
