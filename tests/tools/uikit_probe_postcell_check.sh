@@ -65,11 +65,16 @@ has "the render cell" 'render empty empty\nset thumb tex\nset avatar tex\nset th
     'render loading true shows none scopes 0'
 
 if command -v tesseract >/dev/null; then
-    run "cell $user_json\nlikefx 1 4\nwait 0.3\nshot folded.png\nwait 2\ntap 678 1132\nwait 0.5\nshot unfolded.png\n" >/dev/null ||
-        fail "the user post's shots: exit $?"
-    "$1/screen-text" "$shots/folded.png" Rina 夏のコーデです "#summer" "#coord" 1/3 "Mio, Aya" +3 >/dev/null ||
+    run "cell $user_json\nlikefx 1 4\nwait 0.3\nshot folded.png\n" >/dev/null || fail "the user post's shot: exit $?"
+    "$1/screen-text" "$shots/folded.png" Rina フォローする 夏のコーデです "#summer" "#coord" 1/3 "Mio, Aya" +3 >/dev/null ||
         fail "the folded cell's texts are not drawn"
-    "$1/screen-text" "$shots/unfolded.png" 夏のコーデです "#summer" "#coord" >/dev/null ||
+    # A body of four lines is cut in the fold, so "もっと見る" shows and opens the scrolling caption.
+    long='{"postId":"p2","postImageCount":1,"imageList":[{"imageId":"p2-0","soloV2":{"profile":{"mid":"m-other","name":"Rina"},"avatarList":[{"avatarId":1,"name":"Mio"}]}}],"captionBody":"夏のコーデです\n白いワンピース\n麦わら帽子\nサンダル","captionTags":["summer","coord"]}'
+    long_json=$(python3 -c 'import json,sys; print(json.dumps(sys.argv[1]))' "$long")
+    run "cell $long_json\nwait 0.5\nshot cut.png\ntap 678 1132\nwait 0.5\nshot unfolded.png\n" >/dev/null ||
+        fail "the long caption's shots: exit $?"
+    "$1/screen-text" "$shots/cut.png" もっと見る >/dev/null || fail "the fold's read-more button is not drawn"
+    "$1/screen-text" "$shots/unfolded.png" 夏のコーデです 白いワンピース 麦わら帽子 サンダル "#summer" "#coord" >/dev/null ||
         fail "the unfolded caption's texts are not drawn"
     run "cell $shop_json\nwait 0.5\nshot shop.png\n" >/dev/null || fail "the shop post's shot: exit $?"
     "$1/screen-text" "$shots/shop.png" 販売期間 "Summer Shop" ショップへ >/dev/null ||

@@ -30,12 +30,14 @@
 #include "app/user/UserFanModel.h"
 #include "app/user/UserFollowModel.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/ColorPaletteStore.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/core/Time.h"
@@ -105,6 +107,11 @@ public:
         PostRelationGroupItem::RegisterTemplate();
         PostPager::RegisterTemplate();
         PostRenderItem::RegisterTemplate();
+        // The follow button takes its colours from the palette when it is drawn: without one its
+        // label is white on white.
+        formerPalette_ = Engine::ColorPaletteStore::ActivePalette();
+        if (!Engine::ColorPaletteStore::SetActivePalette("Default"))
+            throw Engine::IOException("cannot load the Default palette");
         // Captions, tags and names are native texts: without the service they are neither measured
         // nor drawn. No layer stack runs it here, so the scene does, a tick a frame.
         Brivel::UI::NativeTextService::Init({Harness::ReferenceWidth, Harness::ReferenceHeight});
@@ -113,9 +120,9 @@ public:
     }
     ~PostCellScene() override {
         harness_.SetFrameHook({});
-        subscriptions_.Dispose();
         if (list_) list_->Dispose();
         Brivel::UI::NativeTextService::Dispose();
+        Engine::ColorPaletteStore::SetActivePalette(formerPalette_);
     }
 
     std::optional<int> Command(const std::vector<std::string>& words) override {
@@ -357,19 +364,16 @@ private:
         return 1;
     }
 
-    std::optional<PostRenderItem::AvatarTex> SourceOf(const std::string& word, bool isAvatar) {
+    std::optional<PostRenderItem::AvatarTex> AvatarSourceOf(const std::string& word) {
         if (word != "none" && word != "empty" && word != "set") throw ScriptError{"a source is none, empty or set"};
-        if (isAvatar) {
-            avatarTex_.SetValue(word == "set" ? Engine::RenderTexture::Create(75, 120) : nullptr);
-            if (word == "none") return std::nullopt;
-            return PostRenderItem::AvatarTex(avatarTex_);
-        }
-        return std::nullopt;
+        avatarTex_.SetValue(word == "set" ? Engine::RenderTexture::Create(75, 120) : nullptr);
+        if (word == "none") return std::nullopt;
+        return PostRenderItem::AvatarTex(avatarTex_);
     }
 
     int NewRender(const std::vector<std::string>& words) {
         Arity(words, 3, "render takes AVATAR THUMB (none, empty or set)");
-        const auto avatar = SourceOf(words[1], true);
+        const auto avatar = AvatarSourceOf(words[1]);
         if (words[2] != "none" && words[2] != "empty" && words[2] != "set") throw ScriptError{"a source is none, empty or set"};
         thumbTex_.SetValue(words[2] == "set" ? NewThumb() : nullptr);
         std::optional<PostRenderItem::ThumbTex> thumb;
@@ -414,6 +418,7 @@ private:
     }
 
     Harness& harness_;
+    std::shared_ptr<Engine::ColorPalette> formerPalette_;
     PostPager* pager_ = nullptr;
     PostHashtagMultiLineGroup* tagGroup_ = nullptr;
     PostHashtagSingleLineGroup* singleLine_ = nullptr;
@@ -431,7 +436,6 @@ private:
     Engine::Rx::ReactiveProperty<std::shared_ptr<Engine::RenderTexture>> avatarTex_{std::shared_ptr<Engine::RenderTexture>()};
     Engine::Rx::ReactiveProperty<std::shared_ptr<Tamsine::ThumbData>> thumbTex_{std::shared_ptr<Tamsine::ThumbData>()};
     std::vector<std::shared_ptr<Tamsine::ThumbData>> thumbs_;
-    Engine::CompositeDisposable subscriptions_;
 };
 
 }  // namespace

@@ -91,6 +91,17 @@ void FollowNames(Brivel::UI::NativeText* text, const std::vector<Post::PostThumb
     for (const auto& name : names) into.Add(name.Skip(1).Subscribe(redraw));
 }
 
+// The owner row of a profile; the row's thumbnail binding ends with `into`.
+void ShowOwner(UserInfoItem& row, const ClientUser::IReadOnlyProfileBasicModel& owner, Engine::CompositeDisposable& into) {
+    auto thumb = owner.ThumbUrl()
+                     .Select([](const ClientUser::ProfileThumb& value) {
+                         return UserInfoItem::Thumb{value.first, std::shared_ptr<Engine::Texture>(value.second)};
+                     })
+                     .ToReadOnlyReactiveProperty();
+    into.Add(Engine::Disposable::Create([thumb] { thumb.Dispose(); }));
+    row.Set(owner.Name(), owner.Mid(), thumb, owner.LoginStatus(), owner.FanOfSelf(), false);
+}
+
 }  // namespace
 
 std::string PostRelationGroupItem::CaptionBodyOf(const std::string& body) { return CutCodePoints(body, MaxCaptionCodePoints); }
@@ -283,15 +294,7 @@ void PostRelationGroupItem::BindOwner(const Post::PostInfo& postInfo) {
     const bool isSelf = postInfo.IsSelfPost();
     IPostTagGroup* tags = TagGroup();
     if (tags) tags->Setup(postInfo);
-    if (ownerUserInfoItem) {
-        auto thumb = basic.ThumbUrl()
-                         .Select([](const ClientUser::ProfileThumb& value) {
-                             return UserInfoItem::Thumb{value.first, std::shared_ptr<Engine::Texture>(value.second)};
-                         })
-                         .ToReadOnlyReactiveProperty();
-        footerDisposable_.Add(Engine::Disposable::Create([thumb] { thumb.Dispose(); }));
-        ownerUserInfoItem->Set(basic.Name(), basic.Mid(), thumb, basic.LoginStatus(), basic.FanOfSelf(), false);
-    }
+    if (ownerUserInfoItem) ShowOwner(*ownerUserInfoItem, basic, footerDisposable_);
     SetShown(followOwnerButton, !isSelf);
 
     const auto fanStatus = basic.FanOfTargetStatus();
@@ -453,15 +456,7 @@ void PostRelationGroupItem::UpdateInfoForPreview(
     }
     SetShown(rentalPostIcon, isRental);
     SetShown(userInfoRoot, true);
-    if (ownerUserInfoItem && ownerInfo) {
-        auto thumb = ownerInfo->ThumbUrl()
-                         .Select([](const ClientUser::ProfileThumb& value) {
-                             return UserInfoItem::Thumb{value.first, std::shared_ptr<Engine::Texture>(value.second)};
-                         })
-                         .ToReadOnlyReactiveProperty();
-        footerDisposable_.Add(Engine::Disposable::Create([thumb] { thumb.Dispose(); }));
-        ownerUserInfoItem->Set(ownerInfo->Name(), ownerInfo->Mid(), thumb, ownerInfo->LoginStatus(), ownerInfo->FanOfSelf(), false);
-    }
+    if (ownerUserInfoItem && ownerInfo) ShowOwner(*ownerUserInfoItem, *ownerInfo, footerDisposable_);
     SetShown(followOwnerButton, false);
 
     const bool isCollab = postType == Post::PostInfo::PostType::Mix || postType == Post::PostInfo::PostType::Mashup;

@@ -117,8 +117,9 @@ void BuildHeader(PostRelationGroupItem& cell, Engine::Transform* root) {
     followRect->SetAnchorMin({0, 1});
     followRect->SetAnchorMax({0, 1});
     followRect->SetPivot({0, 1});
-    followRect->SetSizeDelta({130, 56});
-    followRect->SetAnchoredPosition({480, -30});
+    // Wide enough for its longest label, "フォローバック", and clear of the owner's name.
+    followRect->SetSizeDelta({180, 56});
+    followRect->SetAnchoredPosition({550, -30});
     cell.followOwnerButton = follow->GetComponent<FollowButton>();
 
     auto* rental = PlaceInCell("RentalPostIcon", header->transform(), 610, 104, 130, 36);
