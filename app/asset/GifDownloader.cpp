@@ -249,7 +249,8 @@ Engine::Task<void> GifDownloader::Fetch(Client client, std::string address, Engi
         isDone_ = true;
     } else {
         isError_ = true;
-        refused_ = caps_ && response.error == Engine::Net::HttpError::BodyTooLarge;
+        // The same body is cut again at every try, caps or not.
+        refused_ = response.error == Engine::Net::HttpError::BodyTooLarge;
         error_ = Brivel::Asset::DescribeDownloadFailure(response, maxBody);
     }
 }

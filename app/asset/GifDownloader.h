@@ -82,7 +82,7 @@ public:
     void Dispose() override {}
     bool PopNotify() override;
     std::shared_ptr<Brivel::Asset::IDownloader<GifResult>> Clone() const override;
-    // A GIF its caps refused is refused again.
+    // A GIF refused for its size or by its caps is refused again.
     bool IsRetryable() const override { return !refused_; }
 
     const std::string& Url() const { return url_; }

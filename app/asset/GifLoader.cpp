@@ -221,11 +221,11 @@ Engine::Rx::Observable<GifLoader::Data> GifLoader::LoadPostedAsync(std::string u
     });
 }
 
-void GifLoader::AnswerFollowers(const Request& request, const Data& shown, bool notModified) {
+void GifLoader::AnswerFollowers(const Request& request, bool reload, const std::optional<Data>& answer) {
     if (!request.hasFollowers) return;
     auto followers = request.followers;
-    if (shown || notModified) {
-        if (shown) followers.OnNext(shown);
+    if (!reload) {
+        if (answer) followers.OnNext(*answer);
         followers.OnCompleted();
         return;
     }
@@ -243,7 +243,7 @@ void GifLoader::OnResult(const Brivel::Asset::RequestResult<GifResult>& result) 
     Request request = std::move(*found);
     requests_.erase(found);
     if (!result.error.empty()) {
-        AnswerFollowers(request, nullptr, false);
+        AnswerFollowers(request, result.refused, Data());
         request.Subject.OnNext(nullptr);
         request.Subject.OnCompleted();
         return;
@@ -265,13 +265,14 @@ void GifLoader::OnResult(const Brivel::Asset::RequestResult<GifResult>& result) 
         } else {
             dataCache_.emplace_back(request.FileName, content.gifData);
         }
-        AnswerFollowers(request, content.gifData, false);
+        AnswerFollowers(request, false, content.gifData);
         request.Subject.OnNext(content.gifData);
     } else if (result.statusCode != 304) {
-        AnswerFollowers(request, nullptr, false);
+        // Nothing decoded: they load for themselves.
+        AnswerFollowers(request, true, Data());
         request.Subject.OnNext(nullptr);
     } else {
-        AnswerFollowers(request, nullptr, true);
+        AnswerFollowers(request, false, std::nullopt);
     }
     request.Subject.OnCompleted();
 }

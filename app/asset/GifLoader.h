@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,7 +45,7 @@ public:
         // Loaded under the posted-GIF limits.
         bool posted = false;
         // Unposted loads that joined this posted one: the limits may refuse what they would show,
-        // so they are answered here, and load afresh when it is refused.
+        // so they are answered here, and load afresh when the limits refused it.
         bool hasFollowers = false;
         bool followersWantData = false;
         Engine::Rx::AsyncSubject<Data> followers;
@@ -117,7 +118,9 @@ protected:
 private:
     Engine::Rx::Observable<Data> Load(std::string url, bool downloadOnly, bool posted);
     void OnResult(const Brivel::Asset::RequestResult<GifResult>& result);
-    void AnswerFollowers(const Request& request, const Data& shown, bool notModified);
+    // The unposted loads that joined a posted one hear its answer (nothing for none), or load
+    // afresh with `reload`.
+    void AnswerFollowers(const Request& request, bool reload, const std::optional<Data>& answer);
     void DecodeStoredCopy(Request request, const std::string& etag);
     Data* FindData(const std::string& fileName);
     void DestroyAllData();

@@ -215,7 +215,8 @@ private:
                         DisposeDownloader(downloader);
                         return true;
                     }
-                    RequestResult<T> failure{T{}, entry.key, downloader->ResponseCode(), downloader->Error()};
+                    RequestResult<T> failure{T{}, entry.key, downloader->ResponseCode(), downloader->Error(),
+                                             !downloader->IsRetryable()};
                     return Finish(downloader, std::move(failure), generation);
                 }
             } catch (...) {

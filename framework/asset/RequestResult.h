@@ -13,6 +13,8 @@ struct RequestResult {
     std::string key;
     std::int64_t statusCode = 0;
     std::string error;
+    // The failure would repeat as it stands (the downloader was not retryable).
+    bool refused = false;
 };
 
 }  // namespace Brivel::Asset

@@ -220,6 +220,17 @@ TEST_F(GifDownloaderTest, AJobWithCapsStopsABodyPastTheirBytesAndRefusesWithoutS
     EXPECT_EQ(within.result.gifData->Frames.size(), 3u);
 }
 
+// A body past the cap is cut again at every try, so the scheduler does not fetch it twice.
+TEST_F(GifDownloaderTest, ABodyPastTheByteCapIsNotTriedAgain) {
+    std::string big = gif;
+    big.insert(big.size() - 1, std::string(GifDownloader::MaxBodyBytes, '\0'));
+    std::ofstream(site / "huge.gif", std::ios::binary) << big;
+    Result result = Run(GifDownloader::Create("abc", Url("/huge.gif"), "", cachePath.string(), false));
+    EXPECT_EQ(result.error, "The response is larger than " + std::to_string(GifDownloader::MaxBodyBytes) + " bytes.");
+    EXPECT_EQ(result.result.gifData, nullptr);
+    EXPECT_EQ(server.RequestCount("/huge.gif"), 1u);
+}
+
 TEST_F(GifDownloaderTest, CloneIsAFreshJobOfTheSameGif) {
     auto job = GifDownloader::CreateForLocal("abc", Url("/a.gif"), "t1", cachePath.string(), true);
     auto copy = std::dynamic_pointer_cast<GifDownloader>(job->Clone());

@@ -144,6 +144,9 @@ protected:
             return LocalServer::RouteResponse{200, request.path.find("wide") != std::string::npos ? wide : small,
                                               "image/gif"};
         });
+        server.Route("/gone/", [](const LocalServer::RouteRequest&) {
+            return LocalServer::RouteResponse{404, "", "text/plain"};
+        });
         server.Start();
         setenv("PLUMETTA_GIFBASEURL", server.BaseUrl().c_str(), 1);
         unsetenv("PLUMETTA_GIFHOSTS");
@@ -347,6 +350,15 @@ TEST_F(GifHostsLoaderTest, LoadsJoiningEachOtherGetWhatTheirOwnCapsAllow) {
     EXPECT_NE(a->values[0], nullptr);
     EXPECT_EQ(a->values[0], b->values[0]);
     EXPECT_EQ(server.RequestCount("/g/frames200.gif"), 1u);
+
+    // A posted load that failed on no cap: the joined one is answered by it, not fetched again.
+    const std::string gone = server.BaseUrl() + "/gone/a.gif";
+    auto lost = Start(gone, true);
+    auto lostOwn = Start(gone, false);
+    RunUntil([&] { return lost->completed && lostOwn->completed; });
+    EXPECT_EQ(lost->values, std::vector<std::shared_ptr<GifData>>{nullptr});
+    EXPECT_EQ(lostOwn->values, std::vector<std::shared_ptr<GifData>>{nullptr});
+    EXPECT_EQ(server.RequestCount("/gone/a.gif"), 1u);
 }
 
 }  // namespace GifHostsTesting
