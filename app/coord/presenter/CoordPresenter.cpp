@@ -78,12 +78,6 @@ UiEvent StartPanelEvent(UI::NewPostType type) {
     }
 }
 
-template <class T>
-T* OpenOrNull(const Engine::ObjectRef<T>& view) {
-    T* open = view.Get();
-    return open && !open->Closed() ? open : nullptr;
-}
-
 }  // namespace
 
 template <class T>
