@@ -1,5 +1,6 @@
 #include "app/filter/FilterPresenter.h"
 
+#include <optional>
 #include <utility>
 
 #include "app/define/LayerType.h"
@@ -29,6 +30,18 @@ Engine::Disposable CloserOf(D* dialog) {
     return Engine::Disposable::Create([ref] {
         if (D* open = ref.Get()) open->Dispose();
     });
+}
+
+// The kept sort when there is one that applies; a store that cannot be read is logged and keeps none.
+std::optional<SaveData::ItemSortAccessor::Data> AppliedKeptSort(const SaveData::ItemSortAccessor& sortStore) {
+    std::optional<SaveData::ItemSortAccessor::Data> data;
+    try {
+        data = sortStore.GetData();
+    } catch (const Engine::Exception& error) {
+        Engine::Debug::LogWarning("The kept item sort could not be read: " + error.Message());
+    }
+    if (data && !data->UseSortData) data.reset();
+    return data;
 }
 
 }  // namespace
@@ -140,16 +153,7 @@ Engine::Task<void> FilterPresenter::OpenSearchDialog(OnSearch onSearch) {
 
 Engine::Task<void> FilterPresenter::OpenEditorSortDialog(SaveData::ItemSortAccessor* sortStore,
                                                          std::function<void()> onApplied) {
-    bool hasSaved = false;
-    if (sortStore) {
-        try {
-            // Only a kept sort that applies counts, as when it is loaded.
-            const auto data = sortStore->GetData();
-            hasSaved = data && data->UseSortData;
-        } catch (const Engine::Exception& error) {
-            Engine::Debug::LogWarning("The kept item sort could not be read: " + error.Message());
-        }
-    }
+    const bool hasSaved = sortStore && AppliedKeptSort(*sortStore).has_value();
     return OpenSortDialog(
         [this, sortStore, onApplied = std::move(onApplied)](const SortTable& sort, bool isSave) {
             model.SetSort(sort);
@@ -183,13 +187,8 @@ Engine::Task<void> FilterPresenter::OpenEditorSearchDialog(std::function<void()>
 }
 
 void FilterPresenter::LoadSavedSort(const SaveData::ItemSortAccessor& sortStore) {
-    std::optional<SaveData::ItemSortAccessor::Data> data;
-    try {
-        data = sortStore.GetData();
-    } catch (const Engine::Exception& error) {
-        Engine::Debug::LogWarning("The kept item sort could not be read: " + error.Message());
-    }
-    if (!data || !data->UseSortData) {
+    const std::optional<SaveData::ItemSortAccessor::Data> data = AppliedKeptSort(sortStore);
+    if (!data) {
         model.SetSort(FilterDefine::DefaultSort());
         return;
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,13 @@ inline std::int64_t Integer(const std::string& text, std::int64_t low, std::int6
 }
 
 inline std::string Bool(bool value) { return value ? "1" : "0"; }
+
+// The parts joined with commas; empty for none.
+inline std::string Joined(const std::vector<std::string>& parts) {
+    std::string line;
+    for (const std::string& part : parts) line += (line.empty() ? "" : ",") + part;
+    return line;
+}
 
 // A JSON string of the text; bytes that are not UTF-8 become U+FFFD.
 inline std::string JsonText(const std::string& text) {

@@ -138,6 +138,7 @@ using ProbeLines::BadLine;
 using ProbeLines::Bool;
 using ProbeLines::Integer;
 using ProbeLines::JsonText;
+using ProbeLines::Joined;
 
 constexpr const char* ProbeDevice = "coordprobe-scene";
 constexpr int FramesPerSecond = 60;
@@ -517,12 +518,6 @@ private:
         Tamsine::Coord::Model& model = EditedModel("scroll");
         ItemList("scroll").UpdateList(model.GetCount(), position);
         Frame();
-    }
-
-    static std::string Joined(const std::vector<std::string>& parts) {
-        std::string text;
-        for (const std::string& part : parts) text += (text.empty() ? "" : ",") + part;
-        return text;
     }
 
     void PrintWorn() {

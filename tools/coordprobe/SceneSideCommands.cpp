@@ -53,15 +53,10 @@ using Tamsine::UI::CoordListLeftSideMenu;
 using Tools::ProbeLines::BadLine;
 using Tools::ProbeLines::Integer;
 using Tools::ProbeLines::JsonText;
+using Tools::ProbeLines::Joined;
 
 constexpr int MaxSettleFrames = 600;
 constexpr const char* TabNames[CoordAdjust::TabCount] = {"Hair", "Eye", "Eyebrow", "Nose", "Lip", "Faceline"};
-
-std::string Joined(const std::vector<std::string>& parts) {
-    std::string line;
-    for (const std::string& part : parts) line += (line.empty() ? "" : ",") + part;
-    return line;
-}
 
 std::string Number(float value) {
     char text[32];

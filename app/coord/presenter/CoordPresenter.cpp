@@ -78,12 +78,6 @@ UiEvent StartPanelEvent(UI::NewPostType type) {
     }
 }
 
-template <class T>
-T* OpenOrNull(const Engine::ObjectRef<T>& view) {
-    T* open = view.Get();
-    return open && !open->Closed() ? open : nullptr;
-}
-
 }  // namespace
 
 template <class T>
@@ -540,9 +534,8 @@ void CoordPresenter::ChangeAvatarRow() {
     model.SetOpponentItem();
     model.SaveMoverTempDraftDataIfNoTransformData();
     const pb::ItemCategory category = model.CurrentCategory();
+    SetRentalItemFrame(category);
     if (UI::CoordList* list = CoordListView()) {
-        const auto rental = model.GetRentalSelectedList(category, filterPresenter->Model());
-        if (!rental.empty()) list->SetRentalItemFrame(rental);
         list->SetButtonEffect(category, ItemTypeExtension::GetItemType(category),
                               model.Avatar().IsCurrentMyAvatarFaceParamChanged(category));
         const auto& current = model.Avatar().CurrentMyAvatarData();

@@ -258,6 +258,12 @@ private:
     static Engine::Task<void> OnAdjustCore(std::shared_ptr<bool> alive, CoordPresenter* self);
     static Engine::Task<void> OpenUsingItemListCore(std::shared_ptr<bool> alive, CoordPresenter* self);
     void SubscribeAdjust(UI::CoordAdjust& panel);
+    // A view of the presenter's while it is open; null once it is gone or closing.
+    template <class T>
+    static T* OpenOrNull(const Engine::ObjectRef<T>& view) {
+        T* open = view.Get();
+        return open && !open->Closed() ? open : nullptr;
+    }
     // Closes a view of the presenter's when it is still open.
     template <class T>
     static void CloseView(Engine::ObjectRef<T>& view, bool force);

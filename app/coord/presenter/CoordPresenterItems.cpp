@@ -48,12 +48,6 @@ constexpr const char* RentalShortToast = "レンタル数が足りません";
 constexpr const char* WornByOtherLine = "他のGLIMMが着用しています";
 constexpr float RefusalToastSeconds = 1.5f;
 
-template <class T>
-T* OpenItemViewOrNull(const Engine::ObjectRef<T>& view) {
-    T* open = view.Get();
-    return open && !open->Closed() ? open : nullptr;
-}
-
 // A slider value as the whole step it stands for, toward zero; values beyond an int's reach stop
 // at its ends and a value that is not a number is no step.
 std::int32_t Step(float value) {
@@ -75,7 +69,7 @@ bool IsTheme(pb::ItemCategory category) { return ItemTypeExtension::IsThemeType(
 
 }  // namespace
 
-UI::CoordAdjust* CoordPresenter::CoordAdjustView() const { return OpenItemViewOrNull(coordAdjust); }
+UI::CoordAdjust* CoordPresenter::CoordAdjustView() const { return OpenOrNull(coordAdjust); }
 
 // ---- categories
 
@@ -495,7 +489,7 @@ Engine::Task<void> CoordPresenter::OnAdjustCore(std::shared_ptr<bool> alive, Coo
         },
         body ? static_cast<float>(body->HairBrightness()) : 0.0f, body ? static_cast<float>(body->HeadScale()) : 0.0f,
         body ? static_cast<float>(body->ColorTint()) : 0.0f);
-    if (!*alive || self->disposed || !OpenItemViewOrNull(self->coordAdjust)) co_return;
+    if (!*alive || self->disposed || !OpenOrNull(self->coordAdjust)) co_return;
     self->SubscribeAdjust(*panel);
     if (UI::CoordList* list = self->CoordListView()) {
         const pb::ItemCategory current = model.CurrentCategory();
@@ -540,7 +534,7 @@ void CoordPresenter::SubscribeAdjust(UI::CoordAdjust& panel) {
     }));
     Engine::ObjectRef<UI::CoordAdjust> panelRef(&panel);
     subscriptions->Add(panel.ButtonObservable().Subscribe([panelRef](const Engine::Rx::Unit&) {
-        if (UI::CoordAdjust* open = OpenItemViewOrNull(panelRef)) open->Close(false);
+        if (UI::CoordAdjust* open = OpenOrNull(panelRef)) open->Close(false);
     }));
     subscriptions->Add(panel.ClosingObservable().Subscribe([this, living, subscriptions](const bool& closing) {
         if (!closing || !*living) return;
