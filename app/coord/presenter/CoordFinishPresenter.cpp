@@ -39,8 +39,10 @@ Engine::Task<void> CoordFinishPresenter::OpenConfirmCore(std::shared_ptr<bool> a
     if (!*alive || !view) co_return;
     self->coordConfirm = Engine::ObjectRef<UI::CoordConfirm>(view);
     const Model& model = self->model;
+    UI::CoordConfirmCallbacks callbacks;
+    callbacks.onClose = std::move(onClose);
     view->Setup(model.IsMix(), model.IsMashup(), !model.RentalShopId().empty(),
-                model.DefaultMenuType() == UI::NewPostType::Multi, self->cameraManager, std::move(onClose));
+                model.DefaultMenuType() == UI::NewPostType::Multi, self->cameraManager, callbacks);
     self->disposable.Add(view->UiEventObservable().Subscribe([self, alive](const UiEvent& uiEvent) {
         if (*alive) self->OnUiEvent(uiEvent, false).Forget();
     }));

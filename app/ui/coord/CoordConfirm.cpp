@@ -12,8 +12,8 @@ CoordConfirm::CoordConfirm() {
 CoordConfirm::~CoordConfirm() = default;
 
 void CoordConfirm::Setup(bool isMix, bool isMashup, bool isRental, bool isMulti, Post::PostCameraManager* camera,
-                         Action close) {
-    onClose = std::move(close);
+                         CoordConfirmCallbacks callbacks) {
+    onClose = std::move(callbacks.onClose);
     Record("Setup", isMix, isMashup, isRental, isMulti, camera != nullptr);
 }
 

@@ -11,7 +11,7 @@ namespace Tamsine::UI {
 class CoordConfirm final : public CoordViewBase, public ICoordConfirm {
 public:
     Engine::Rx::Subject<std::pair<std::int32_t, std::int32_t>> changeAvatarSiblingIndexSubject;
-    Engine::Rx::Subject<Engine::Rect> tutorialDecoListSubject;
+    Engine::Rx::Subject<std::optional<Engine::Rect>> tutorialDecoListSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> layerModeBtnSubject;
     Engine::Rx::Subject<bool> layerModeChangeSubject;
     Engine::Rx::Subject<bool> selectDecoAvatarTabSubject;
@@ -20,7 +20,47 @@ public:
     ~CoordConfirm() override;
 
     void Setup(bool isMix, bool isMashup, bool isRental, bool isMulti, Post::PostCameraManager* camera,
-               Action onClose) override;
+               CoordConfirmCallbacks callbacks) override;
+    void SetCustomModeTab(std::function<void(bool)>) override { Record("SetCustomModeTab"); }
+    void ShowPostButton(bool show) override { Record("ShowPostButton", show); }
+    Dragger* AddAvatarDragger(bool, std::int64_t) override { return nullptr; }
+    void AddAvatarItem(std::int64_t, bool, Dragger*) override {}
+    void SetAvatarIcon(std::int64_t, std::shared_ptr<Engine::Texture2D>) override {}
+    void OnSelectAvatar(std::int64_t) override {}
+    void ChangeAvatarSibling(std::int64_t, std::int32_t) override {}
+    bool IsAvatarLocked(std::int64_t) const override { return false; }
+    void SetCancelLock(bool) override {}
+    void SetAvatarFrame(std::int64_t, Engine::Vector3, Engine::Vector3, float) override {}
+    Dragger* GetDragger(std::int64_t) const override { return nullptr; }
+    void RemoveAvatarDragger(std::int64_t) override {}
+    void OnRemoveAvatar(std::int64_t) override {}
+    void EnableAvatarDragger(std::int64_t) override {}
+    void SetAvatarEnable(Dragger*, bool) override {}
+    bool IsOutsideScreen(std::int64_t) const override { return false; }
+    void ShowAvatarRemover(bool) override {}
+    const std::vector<AvatarDraggerInfo>& AvatarDraggerInfoList() const override { return avatarDraggerInfoList; }
+    void OnLayerModeChange(bool) override {}
+    Dragger* AddText(std::int32_t, const std::string&, Engine::Color, Engine::Color, float, float, float, float, bool,
+                     bool, bool) override {
+        return nullptr;
+    }
+    Dragger* AddHashTag(std::int32_t, const std::string&, Engine::Color, Engine::Color, float, float, float, float,
+                        bool, bool, bool) override {
+        return nullptr;
+    }
+    Dragger* AddSticker(const std::string&, float, float, float, float, bool, bool, bool) override { return nullptr; }
+    Dragger* AddBalloon(std::function<void(const std::string&)>, const std::string&, const std::string&, Engine::Color,
+                        Coord::TextSize, HAlign, float, float, float, float, bool, bool, bool, bool) override {
+        return nullptr;
+    }
+    void SetModifiedDecoItem(const Coord::DecoItem*) override {}
+    void OnRemoveDeco(const std::string&) override {}
+    Engine::Rect StampButtonPos() const override { return {}; }
+    Engine::Rect DecoTextButtonPos() const override { return {}; }
+    Engine::Rect HashTagButtonPos() const override { return {}; }
+    Engine::Rect LayerModeChangeButtonPos() const override { return {}; }
+    Engine::Rect AddAvatarTutorialPos() const override { return {}; }
+    Engine::Rect DisablePostButtonPos() const override { return {}; }
     void SetupDefaultMode(bool isCustom, bool isDecoTab) override { Record("SetupDefaultMode", isCustom, isDecoTab); }
     void HideMenuButton() override { Record("HideMenuButton"); }
     void EnablePostFilterBadge(bool enable) override { Record("EnablePostFilterBadge", enable); }
@@ -41,7 +81,9 @@ public:
     Engine::Rx::Observable<std::pair<std::int32_t, std::int32_t>> ChangeAvatarSiblingIndexObs() override {
         return changeAvatarSiblingIndexSubject;
     }
-    Engine::Rx::Observable<Engine::Rect> TutorialDecoListSubject() override { return tutorialDecoListSubject; }
+    Engine::Rx::Observable<std::optional<Engine::Rect>> TutorialDecoListSubject() override {
+        return tutorialDecoListSubject;
+    }
     Engine::Rx::Observable<Engine::Rx::Unit> LayerModeBtnObservable() override { return layerModeBtnSubject; }
     Engine::Rx::Observable<bool> LayerModeChangeObservable() override { return layerModeChangeSubject; }
     Engine::Rx::Observable<bool> SelectDecoAvatarTabObservable() override { return selectDecoAvatarTabSubject; }
@@ -55,6 +97,7 @@ protected:
 private:
     Action onClose;
     Action disabledPostAction;
+    std::vector<AvatarDraggerInfo> avatarDraggerInfoList;
 };
 
 }  // namespace Tamsine::UI
