@@ -34,6 +34,7 @@
 #include "engine/core/Utf16.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/NativeTextPlugin.h"
+#include "engine/core/Color32.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Sprite.h"
@@ -101,6 +102,8 @@ struct PanelScene : SwiperTest::SwiperStage {
     PanelScene() {
         Dragger::SetIsFixSibling(false);
         Dragger::ReleaseCurrent(nullptr);
+        // The app's palette, active from its start; the stage's clock forgot any earlier one.
+        if (!Engine::ColorPaletteStore::SetActivePalette("Default")) ADD_FAILURE() << "no Default palette";
         // Built as the finish screen's template builds it: the panel wakes once it is whole.
         Engine::Template<Engine::GameObject> screen([this](Engine::Transform* parent) {
             Engine::GameObject* root = Engine::GameObject::CreateUI("CoordConfirm", parent);
@@ -299,12 +302,16 @@ TEST(CoordConfirmModeTest, TheTabsSwapListsAndColoursAndTheUnderlineSlidesInAFif
     PanelScene scene;
     scene.Setup(false);
     CoordConfirmMode* mode = scene.mode;
-    ASSERT_TRUE(Engine::ColorPaletteStore::SetActivePalette("Default"));
     mode->OnLayerModeChange(true);
     scene.ClearStreams();
     auto labelColor = [](const Engine::ObjectRef<ExButton>& tab) {
-        return tab->gameObject()->GetComponentInChildren<Tamsine::UI::ExTmpText>()->color();
+        return Engine::Color32(tab->gameObject()->GetComponentInChildren<Tamsine::UI::ExTmpText>()->color());
     };
+    // The palette's accent and secondary text colours.
+    const Engine::Color32 accent(0xFF, 0x5C, 0x8A, 0xFF);
+    const Engine::Color32 secondary(0x8C, 0x8C, 0x8C, 0xFF);
+    EXPECT_EQ(labelColor(mode->layerCustomCategoryDeco), accent);
+    EXPECT_EQ(labelColor(mode->layerCustomCategoryAvatar), secondary);
     const float decoX = mode->layerCustomCategoryDeco->transform()->localPosition().x;
     const float avatarX = mode->layerCustomCategoryAvatar->transform()->localPosition().x;
     ASSERT_NE(decoX, avatarX);
@@ -316,8 +323,8 @@ TEST(CoordConfirmModeTest, TheTabsSwapListsAndColoursAndTheUnderlineSlidesInAFif
     EXPECT_FALSE(mode->layerCustomDecoList->activeSelf());
     EXPECT_TRUE(mode->layerCustomAvatarList->activeSelf());
     EXPECT_FALSE(mode->IsCustomDecoList());
-    EXPECT_EQ(labelColor(mode->layerCustomCategoryAvatar), mode->activeColor.Color());
-    EXPECT_EQ(labelColor(mode->layerCustomCategoryDeco), mode->inactiveColor.Color());
+    EXPECT_EQ(labelColor(mode->layerCustomCategoryAvatar), accent);
+    EXPECT_EQ(labelColor(mode->layerCustomCategoryDeco), secondary);
     scene.clock.Advance(0.1);
     const float midway = mode->layerCustomCategorySelector->localPosition().x;
     EXPECT_GT(std::abs(midway - decoX), 1);
@@ -332,7 +339,8 @@ TEST(CoordConfirmModeTest, TheTabsSwapListsAndColoursAndTheUnderlineSlidesInAFif
     Click(mode->layerCustomCategoryDeco);
     EXPECT_EQ(scene.tabs, (std::vector<bool>{false, true}));
     EXPECT_TRUE(mode->IsCustomDecoList());
-    EXPECT_EQ(labelColor(mode->layerCustomCategoryDeco), mode->activeColor.Color());
+    EXPECT_EQ(labelColor(mode->layerCustomCategoryDeco), accent);
+    EXPECT_EQ(labelColor(mode->layerCustomCategoryAvatar), secondary);
 }
 
 TEST(CoordConfirmModeTest, TheWindowClosesToItsReopenButtonAndComesBackWithTheListRebound) {
@@ -799,9 +807,9 @@ struct Shot {
 
 TEST(CoordConfirmModeTest, ThePanelDrawsItsOperationStyleAndTheRowsTexts) {
     if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
-    Shot shot;
-    ASSERT_TRUE(Engine::ColorPaletteStore::SetActivePalette("Default"));
+    // The scene first: its clock starts the app afresh, which would end a text service begun before.
     PanelScene scene;
+    Shot shot;
     // The panel over the finish screen's picture.
     Engine::RectTransform* backdrop = SwiperTest::SwiperStage::MakeRect("picture", scene.canvas, 0, 0, 750, 1334);
     backdrop->gameObject()->AddComponent<Engine::Image>()->SetColor({0.75f, 0.85f, 0.95f, 1});
@@ -814,6 +822,26 @@ TEST(CoordConfirmModeTest, ThePanelDrawsItsOperationStyleAndTheRowsTexts) {
     EXPECT_TRUE(ScreenText::Shows(simple, {"シンプル操作", "編集対象"}));
     EXPECT_EQ(ScreenText::Missing(ScreenText::Read(simple), {"レイヤー操作"}).size(), 1u);
 
+    // Each menu of simple operation, opened by its button.
+    struct Menu {
+        const char* file;
+        Engine::ObjectRef<ExButton> button;
+        std::vector<std::string> words;
+    };
+    const Menu menus[] = {
+        {"coord_confirm_mode_style_menu.png", scene.mode->layerModeBtn, {"シンプル操作", "レイヤー操作"}},
+        {"coord_confirm_mode_target_menu.png", scene.mode->editSelectBtn, {"編集対象", "すべて", "GLIMM", "デコ"}},
+    };
+    for (const Menu& menu : menus) {
+        Click(menu.button);
+        shot.Frames(scene.clock, 2);
+        Engine::CameraRenderer::RenderFrame();
+        const auto file = ScreenText::PictureFolder() / menu.file;
+        ASSERT_TRUE(Engine::Screenshot::WritePng(file.string()));
+        EXPECT_TRUE(ScreenText::Shows(file, menu.words)) << menu.file;
+        scene.mode->CloseModeWindow();
+    }
+
     scene.mode->OnLayerModeChange(true);
     DecoItem text = Deco(DecoType::Text, "t", "おでかけ");
     DecoItem tag = Deco(DecoType::HashTag, "h", "#春コーデ");
@@ -825,6 +853,25 @@ TEST(CoordConfirmModeTest, ThePanelDrawsItsOperationStyleAndTheRowsTexts) {
     const auto layered = ScreenText::PictureFolder() / "coord_confirm_mode_layer.png";
     ASSERT_TRUE(Engine::Screenshot::WritePng(layered.string()));
     EXPECT_TRUE(ScreenText::Shows(layered, {"レイヤー操作", "デコ", "GLIMM", "おでかけ", "#春コーデ", "やっほー"}));
+    // Each row's type mark is drawn in its place: ink on the row's white.
+    const std::shared_ptr<Engine::Texture2D> screen = Engine::Screenshot::CaptureAsTexture();
+    ASSERT_TRUE(screen);
+    for (const char* id : {"t", "h", "b"}) {
+        CoordConfirmDecoItem* row = scene.mode->FindDecoItem(id);
+        ASSERT_NE(row, nullptr);
+        const Engine::GameObject* mark = Shown(row->markText) ? row->markText.Get()
+                                         : Shown(row->markHashTag) ? row->markHashTag.Get()
+                                                                   : row->markBalloon.Get();
+        ASSERT_TRUE(Shown(mark)) << id;
+        const auto corners = static_cast<Engine::RectTransform*>(mark->transform())->GetWorldCorners();
+        int ink = 0;
+        for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[2].x); ++x)
+            for (int y = static_cast<int>(corners[0].y); y < static_cast<int>(corners[2].y); ++y) {
+                const Engine::Color32 c(screen->GetPixel(x, y));
+                ink += c.r + c.g + c.b < 600;
+            }
+        EXPECT_GT(ink, 20) << "the mark of " << id << " shows";
+    }
 }
 
 TEST_F(PositionListTest, ThePresetListDrawsItsTiles) {
@@ -838,12 +885,30 @@ TEST_F(PositionListTest, ThePresetListDrawsItsTiles) {
     // No title of its own: the picture is checked for its tiles, drawn on the panel.
     std::vector<Tamsine::Item*> tiles = list->Tiles();
     ASSERT_EQ(tiles.size(), 5u);
+    const std::shared_ptr<Engine::Texture2D> screen = Engine::Screenshot::CaptureAsTexture();
+    ASSERT_TRUE(screen);
+    auto pixel = [&](float x, float y) { return Engine::Color32(screen->GetPixel(static_cast<int>(x), static_cast<int>(y))); };
+    auto differs = [](Engine::Color32 a, Engine::Color32 b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) >= 6;
+    };
+    // The panel's own colour, in the gap left of the first tile.
+    const auto first = static_cast<Engine::RectTransform*>(tiles.front()->transform())->GetWorldCorners();
+    ASSERT_GE(first[0].x, 4) << "a gap before the first tile";
+    const Engine::Color32 panel = pixel(first[0].x / 2, (first[0].y + first[2].y) / 2);
     for (Tamsine::Item* tile : tiles) {
         ASSERT_TRUE(tile->bg);
         EXPECT_TRUE(tile->bg->gameObject()->activeInHierarchy()) << tile->ItemId();
         const auto corners = static_cast<Engine::RectTransform*>(tile->transform())->GetWorldCorners();
         EXPECT_GE(corners[0].y, 0) << tile->ItemId();
         EXPECT_LE(corners[2].y, 420) << "inside the panel along the bottom: " << tile->ItemId();
+        // Most of the tile's place, sampled on a grid inside its edges, shows the tile, not the panel.
+        int drawn = 0, samples = 0;
+        for (int i = 1; i < 10; ++i)
+            for (int j = 1; j < 10; ++j, ++samples)
+                drawn += differs(pixel(corners[0].x + (corners[2].x - corners[0].x) * i / 10,
+                                       corners[0].y + (corners[2].y - corners[0].y) * j / 10),
+                                 panel);
+        EXPECT_GT(drawn, samples * 3 / 4) << tile->ItemId() << " against the panel " << panel;
     }
 }
 
