@@ -12,6 +12,7 @@
 #include "app/ui/coord/CoordAdjust.h"
 #include "app/ui/coord/CoordAvatar.h"
 #include "app/ui/coord/CoordConfirm.h"
+#include "app/ui/coord/CoordConfirmPositionList.h"
 #include "app/ui/coord/CoordDraftListView.h"
 #include "app/ui/coord/CoordFilter.h"
 #include "app/ui/coord/CoordItemSetting.h"
@@ -158,16 +159,6 @@ MultiCoordPreviewView* BuildMultiCoordPreview(Engine::Transform* parent) {
     return view;
 }
 
-CoordConfirm* BuildCoordConfirm(Engine::Transform* parent) {
-    Engine::GameObject* panel = nullptr;
-    auto* view = ScreenOfCoordScreens<CoordConfirm>("CoordConfirm", parent, {750, 360}, {0, -487}, false, panel);
-    EventGridOfCoordScreens(panel->transform(),
-                            {UiEvent::Sticker, UiEvent::Text, UiEvent::HashTag, UiEvent::Balloon, UiEvent::Filter,
-                             UiEvent::Save, UiEvent::CoordBack, UiEvent::PostPreview, UiEvent::SaveDraft},
-                            90);
-    return view;
-}
-
 CoordDraftListView* BuildCoordDraftList(Engine::Transform* parent) {
     Engine::GameObject* panel = nullptr;
     auto* view = ScreenOfCoordScreens<CoordDraftListView>("CoordDraftListView", parent, {750, 1334}, {0, 0}, false,
@@ -228,7 +219,7 @@ void CoordScreenTemplates::Register() {
     RegisterCoordScreen(SubLayerType::CoordLog, &BuildCoordLog);
     RegisterCoordScreen(SubLayerType::CoordItemSetting, &BuildCoordItemSetting);
     RegisterCoordScreen(SubLayerType::CoordConnect, &BuildMultiCoordPreview);
-    RegisterCoordScreen(SubLayerType::CoordConfirm, &BuildCoordConfirm);
+    CoordConfirm::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordDraftListView, &BuildCoordDraftList);
     RegisterCoordScreen(SubLayerType::CoordFilter, &BuildCoordFilter);
     const auto plain = [](SubLayerType kind, Engine::GameObject* (*builder)(Engine::Transform*)) {
@@ -250,10 +241,7 @@ void CoordScreenTemplates::Register() {
     plain(SubLayerType::CoordBalloon, [](Engine::Transform* parent) {
         return BuildPlainOfCoordScreens<CoordBalloon>(parent, "CoordBalloon", {750, 420}, {0, -457}, {});
     });
-    plain(SubLayerType::CoordConfirmPositionList, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordConfirmPositionList>(parent, "CoordConfirmPositionList", {750, 420},
-                                                                  {0, -457}, {});
-    });
+    CoordConfirmPositionList::RegisterTemplate();
     plain(SubLayerType::CoordPostPreview, [](Engine::Transform* parent) {
         return BuildPlainOfCoordScreens<CoordPostPreview>(parent, "CoordPostPreview", {720, 1000}, {0, 0},
                                                           {UiEvent::Save, UiEvent::SaveDraftMulti, UiEvent::MenuConfirm});
