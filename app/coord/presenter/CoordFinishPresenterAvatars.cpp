@@ -65,8 +65,11 @@ Engine::Vector3 CoordFinishPresenter::ConvertAvatarPos(Engine::Vector3 p, float 
     const float toPixelY = camera->pixelHeight() > 0 ? static_cast<float>(camera->pixelHeight()) / h : 1.0f;
     const Engine::Vector3 pixel((p.x + render.x * 0.5f) * toPixelX, (p.y + (h - f * scale) * 0.5f) * toPixelY, p.z);
     const Engine::Vector3 w = camera->ScreenToWorldPoint(pixel);
-    const float cameraY = camera->transform()->position().y;
-    return {w.x + Define::CameraAdjustX, w.y - cameraY + Define::CameraAdjustY, 0};
+    // Placements are taken with the camera framing them from (0, CameraAdjustY). The pixel x
+    // already counts from the image's left edge, so the picture's centre is the camera's x (a
+    // further CameraAdjustX would shift every avatar by half the picture).
+    const Engine::Vector3 at = camera->transform()->position();
+    return {w.x - at.x, w.y - at.y + Define::CameraAdjustY, 0};
 }
 
 Engine::Vector3 CoordFinishPresenter::CalcAvatarRotationOffset(std::int64_t avatarId, Engine::Vector3 r,

@@ -8,6 +8,13 @@
 #include "app/avatar/Avatar.h"
 #include "app/coord/DecoItem.h"
 #include "app/ui/deco/Dragger.h"
+#include "app/utility/input/PinchProcessor.h"
+#include "app/utility/input/RotateProcessor.h"
+#include "engine/platform/NativeTextPlugin.h"
+#include "engine/render/CameraRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/window/CanvasDrawSource.h"
+#include "tests/support/screen/ScreenText.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "tests/app/coord/presenter/CoordPresenterFixture.h"
@@ -92,6 +99,12 @@ TEST_F(CoordFinishPresenterTest, MoverPositionsMapToAvatarPositionsOnTheFixedCam
     const Engine::Camera* camera = presenter->CameraManager()->MainCamera();
     ASSERT_NE(camera, nullptr);
     const Vec centre = Finish().ConvertAvatarPos({0, 0, 0}, 1);
+    // The picture's centre is the camera's x; its feet stand half the frame below the centre:
+    // (1084 - 600) / 2 pixels above the image's bottom, which the camera frames from y 5 below it.
+    EXPECT_NEAR(centre.x, 0, 1e-4f);
+    EXPECT_NEAR(centre.y, Tamsine::Coord::Define::CameraAdjustY - camera->orthographicSize() +
+                              242 * 2 * camera->orthographicSize() / 1084.0f,
+                1e-3f);
     // The camera frames twice its ortho size over the picture's height, and that times its aspect
     // over the width, whatever its target's pixel count.
     const float unitY = 2 * camera->orthographicSize() / 1084.0f;
@@ -236,6 +249,77 @@ TEST_F(CoordFinishPresenterTest, InLayerModeATapNeitherReordersNorChangesTheCurr
     EXPECT_EQ(Current(), 41);
     EXPECT_EQ(Data(41)->Index, before41);
     EXPECT_EQ(Data(42)->Index, before42);
+}
+
+// ---- the movers' own gestures
+
+TEST_F(CoordFinishPresenterTest, TheMoversPinchAndTurnReachTheAvatar) {
+    OpenFinish();
+    Dragger* mover = Mover(41);
+    ASSERT_NE(mover, nullptr);
+    Body(42)->SetScale(1);
+    mover->ChangeCurrent(mover, false);
+    using Tamsine::Input::PinchEventData;
+    using Tamsine::Input::PinchStatus;
+    mover->OnPinch(PinchEventData(PinchStatus::Begin, {}, 0));
+    // 1.05: within the snap of the other avatar's 1.
+    mover->OnPinch(PinchEventData(PinchStatus::Running, {}, 5));
+    EXPECT_FLOAT_EQ(Body(41)->GetScale(), 1.0f);
+    EXPECT_FLOAT_EQ(mover->transform()->localScale().x, 1.0f);
+    mover->OnPinch(PinchEventData(PinchStatus::Running, {}, 30));
+    EXPECT_NEAR(Body(41)->GetScale(), 1.35f, 1e-4f);
+    mover->OnPinch(PinchEventData(PinchStatus::End, {}, 0));
+    Frames(0.1);
+
+    using Tamsine::Input::RotateEventData;
+    using Tamsine::Input::RotateStatus;
+    mover->ChangeCurrent(mover, false);
+    mover->OnRotate(RotateEventData(RotateStatus::Begin, {}, 0, 0));
+    mover->OnRotate(RotateEventData(RotateStatus::Running, {}, 40, 40));
+    EXPECT_EQ(Degrees(Body(41)->GetRotateVec().z), -40) << "a forward-facing avatar turns against the mover";
+    // The frame follows the avatar: the placement moved with the turn about the pivot.
+    EXPECT_GT(Finish().AvatarRotateOffsets().at(41).y, 0);
+    mover->OnRotate(RotateEventData(RotateStatus::End, {}, 0, 40));
+}
+
+// ---- adding
+
+TEST_F(CoordFinishPresenterTest, TheAddDialogOffersTheAvatarNotInThePictureAndAddsIt) {
+    OpenFinish(false);
+    ASSERT_EQ(model->Avatar().MyAvatarShowCount(), 1);
+    fromFinish.clear();
+    auto adding = Finish().OnUiEvent(UiEvent::AddAvatar, false);
+    Frames(1);
+    auto* chooser = Chooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->titleText->text(), "GLIMMを追加");
+    EXPECT_EQ(chooser->subTitleText->text(), "GLIMMは最大2人表示できます");
+    Choose(1);
+    Await(std::move(adding));
+    EXPECT_TRUE(Data(42)->IsShow);
+    EXPECT_EQ(Current(), 42);
+    EXPECT_NE(Mover(42), nullptr);
+    EXPECT_TRUE(Finish().AvatarPositions().contains(42));
+    EXPECT_EQ(fromFinish, (std::vector<UiEventPair>{{UiEvent::AddAvatar, false}}));
+    const auto step = model->GetDecoHistory();
+    ASSERT_TRUE(step.has_value());
+    EXPECT_EQ((*step)[0].Action, Tamsine::Coord::DecoHistoryAction::Add);
+    EXPECT_EQ((*step)[0].AvatarId, 42);
+}
+
+TEST_F(CoordFinishPresenterTest, AChooserClosedWithoutAChoiceChangesNothing) {
+    OpenFinish(false);
+    auto adding = Finish().OpenReplaceAvatarDialog();
+    Frames(1);
+    auto* chooser = Chooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->titleText->text(), "GLIMMを入れ替え");
+    EXPECT_EQ(chooser->subTitleText->text(), "switchで表示できるGLIMMは１人です");
+    chooser->Close(false);
+    Frames(1);
+    Await(std::move(adding));
+    EXPECT_EQ(Current(), 41);
+    EXPECT_FALSE(Data(42)->IsShow);
 }
 
 // ---- drags
@@ -415,6 +499,41 @@ TEST_F(CoordFinishPresenterTest, ATemplateOnTwoAvatarsAssignsItsSlotsInASeededRa
     const Vec before = Body(41)->GetLocalPosition();
     Await(Finish().OnTemplateSelect("no-such-row"));
     EXPECT_EQ(Body(41)->GetLocalPosition(), before);
+}
+
+// ---- what the user sees
+
+class CoordFinishPictureTest : public CoordFinishPresenterTest {
+protected:
+    void SetUp() override {
+        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese is not installed";
+        Engine::CameraRenderer::Install();
+        Engine::CanvasDrawSource::Install();
+        CoordFinishPresenterTest::SetUp();
+        // Drawn text in place of the recording plugin, so the labels reach the picture.
+        drawingRegistration = drawing->Register();
+    }
+    void TearDown() override {
+        drawingRegistration.Dispose();
+        CoordFinishPresenterTest::TearDown();
+    }
+    std::filesystem::path Shot(const std::string& name) {
+        // The editor's opening toast has gone, the screen has faded in.
+        Frames(3);
+        const std::filesystem::path file = ScreenText::PictureFolder() / (name + ".png");
+        EXPECT_TRUE(Engine::Screenshot::WritePng(file.string())) << file;
+        return file;
+    }
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> drawing = std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration drawingRegistration;
+};
+
+TEST_F(CoordFinishPictureTest, TheFinishScreenWithTwoAvatarsShowsItsControls) {
+    OpenFinish();
+    ASSERT_NE(Mover(41), nullptr);
+    ASSERT_NE(Mover(42), nullptr);
+    const auto picture = Shot("coord_finish_two_avatars");
+    EXPECT_TRUE(ScreenText::Shows(picture, {"戻る", "投稿する", "配置", "編集対象", "シンプル操作", "タグ"}));
 }
 
 }  // namespace
