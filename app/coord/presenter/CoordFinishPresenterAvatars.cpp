@@ -424,6 +424,8 @@ Engine::Task<void> CoordFinishPresenter::AddAvatarCore(std::shared_ptr<bool> ali
     CoordAvatarModel& avatars = model.Avatar();
     const AvatarPtr avatar = avatars.GetAvatar(avatarId);
     if (!avatar || !avatar->IsMyAvatar || model.IsMashup()) co_return;
+    // Already in the picture with its mover: a second mover would be an orphan.
+    if (UI::CoordConfirm* open = self->CoordConfirm(); avatar->IsShow && open && open->GetDragger(avatarId)) co_return;
     avatars.SetCurrentAvatar(avatar);
     avatars.ShowAvatar(avatarId, true);
     if (Tamsine::Avatar* body = avatar->Avatar()) body->SetSafeActive(true);

@@ -305,6 +305,24 @@ TEST_F(CoordFinishPresenterTest, TheAddDialogOffersTheAvatarNotInThePictureAndAd
     ASSERT_TRUE(step.has_value());
     EXPECT_EQ((*step)[0].Action, Tamsine::Coord::DecoHistoryAction::Add);
     EXPECT_EQ((*step)[0].AvatarId, 42);
+    // Adding it again (an undo replayed twice) keeps its one mover.
+    Dragger* mover = Mover(42);
+    Await(Finish().AddAvatar(42, true));
+    EXPECT_EQ(Mover(42), mover);
+    EXPECT_EQ(Finish().CoordConfirm()->AvatarDraggerInfoList().size(), 2u);
+}
+
+TEST_F(CoordFinishPresenterTest, TheEditorGoingWhileTheChooserIsOpenLeavesNothingBehind) {
+    OpenFinish(false);
+    auto adding = Finish().OpenAddAvatarDialog();
+    Frames(1);
+    ASSERT_NE(Chooser(), nullptr);
+    presenter.reset();
+    Frames(1);
+    if (auto* chooser = Chooser()) chooser->Close(false);
+    Frames(1);
+    EXPECT_TRUE(adding.IsCompleted());
+    EXPECT_FALSE(Data(42)->IsShow);
 }
 
 TEST_F(CoordFinishPresenterTest, AChooserClosedWithoutAChoiceChangesNothing) {
@@ -444,6 +462,10 @@ TEST_F(CoordFinishPresenterTest, SaveMultiIsPublishedForEveryPostType) {
         fromFinish.clear();
         Await(Finish().OnUiEvent(UiEvent::SaveMulti, false));
         EXPECT_EQ(fromFinish, (std::vector<UiEventPair>{{UiEvent::SaveMulti, false}}));
+        // The post button leaves no mover selected.
+        ASSERT_NE(Dragger::Current(), nullptr);
+        Await(Finish().OnUiEvent(UiEvent::Save, false));
+        EXPECT_EQ(Dragger::Current(), nullptr);
         finishHeard.Dispose();
         presenter.reset();
     }
