@@ -174,6 +174,9 @@ CoordConfirmDecoItem* BuildDecoRowOfMode(Engine::Transform* parent) {
     text->SetRenderType(Brivel::UI::NativeText::RenderType::Png);
     text->SetFontSize(26);
     text->SetAlignment(Engine::TextAnchor::MiddleLeft);
+    // Wrapped to the row's width, so a long text grows in height and is cut to it.
+    text->SetHorizontalOverflow(Engine::HorizontalWrapMode::Wrap);
+    text->SetVerticalOverflow(Engine::VerticalWrapMode::Overflow);
     text->SetColor(TextColorOfMode);
     text->SetRaycastTarget(false);
     row->text = Engine::ObjectRef<Brivel::UI::NativeText>(text);
