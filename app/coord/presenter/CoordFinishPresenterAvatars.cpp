@@ -10,6 +10,7 @@
 #include "app/coord/DecoHistoryAction.h"
 #include "app/coord/model/CoordAvatarModel.h"
 #include "app/coord/model/Model.h"
+#include "app/coord/model/TemplateSlots.h"
 #include "app/coord/model/history/DecoHistoryData.h"
 #include "app/coord/presenter/CoordFinishPresenter.h"
 #include "app/post/PostCameraManager.h"
@@ -40,6 +41,14 @@ float NormalisedDegrees(float degrees) {
 float PositiveDegrees(float degrees) {
     const float r = std::fmod(degrees, 360.0f);
     return r < 0 ? r + 360.0f : r;
+}
+
+// A stored placement is read back as outside input.
+Engine::Vector3 StoredPosition(Engine::Vector3 p) {
+    const auto held = [](float v) {
+        return std::isfinite(v) ? std::clamp(v, -TemplateSlots::MaxSlotCoordinate, TemplateSlots::MaxSlotCoordinate) : 0.0f;
+    };
+    return {held(p.x), held(p.y), held(p.z)};
 }
 
 float MoverScale(float scale) {
@@ -210,7 +219,7 @@ Engine::Task<void> CoordFinishPresenter::InitializeAvatarDraggerCore(std::shared
         const auto unit = std::find_if(stored->begin(), stored->end(),
                                        [id](const SaveData::AvatarMoverUnit& u) { return u.AvatarId == id; });
         if (unit != stored->end()) {
-            position = unit->AvatarPos;
+            position = StoredPosition(unit->AvatarPos);
             rotY = NormalisedDegrees(unit->AvatarRotate.y);
             rotZ = NormalisedDegrees(unit->AvatarRotate.z);
             scale = MoverScale(unit->AvatarScale);

@@ -37,9 +37,11 @@ protected:
     }
     // The editor with the user's avatars 41 and 42 both in the picture (41 current), on the
     // finish screen.
-    void OpenFinish(bool twoAvatars = true, NewPostType type = NewPostType::Avatar) {
+    void OpenFinish(bool twoAvatars = true, NewPostType type = NewPostType::Avatar,
+                    std::vector<Tamsine::SaveData::AvatarMoverUnit> movers = {}) {
         Tamsine::SaveData::PostTempDraftData draft;
         draft.PostIndex = 0;
+        draft.AvatarMoverUnitList = std::move(movers);
         for (std::int64_t id : {41, 42}) {
             Tamsine::SaveData::CoordItemDraftData entry;
             entry.AvatarId = id;
@@ -371,6 +373,20 @@ TEST_F(CoordFinishPresenterTest, ADropOutsideThePictureReturnsToTheCentreAndIsSt
     Finish().OnAvatarDrag(Data(41), {100, 50, 0});
     Finish().OnAvatarDragEnd(Data(41), mover);
     EXPECT_EQ(mover->transform()->localPosition(), (Vec{100, 50, 0}));
+}
+
+TEST_F(CoordFinishPresenterTest, HostileStoredPlacementsAreHeldWhenTheScreenOpens) {
+    Tamsine::SaveData::AvatarMoverUnit unit;
+    unit.AvatarId = 41;
+    unit.AvatarPos = {NAN, 1e30f, 0};
+    unit.AvatarRotate = {0, 0, 1e9f};
+    unit.AvatarScale = 1e6f;
+    OpenFinish(true, NewPostType::Avatar, {unit});
+    const Vec at = Body(41)->GetLocalPosition();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+    EXPECT_LE(std::abs(at.y), 10000.0f);
+    EXPECT_LE(Body(41)->GetScale(), Dragger::MaxSize);
+    EXPECT_LE(std::abs(Degrees(Body(41)->GetRotateVec().z)), 180.0f);
 }
 
 // ---- removing avatars
