@@ -8,6 +8,7 @@
 #include "app/coord/ClientEquippedItem.h"
 #include "app/coord/UiEvent.h"
 #include "app/coord/view/ICoordFilter.h"
+#include "app/master/IItemMaster.h"
 #include "app/savedata/draft/CoordPostSettingAccessor.h"
 #include "engine/core/Color.h"
 #include "engine/rx/Observable.h"
@@ -30,7 +31,8 @@ public:
 class ICoordConfirmPositionList {
 public:
     virtual ~ICoordConfirmPositionList() = default;
-    virtual void Setup(const std::vector<std::string>& templateItemIds) = 0;
+    // The layout templates' item rows, in the order shown.
+    virtual void Setup(const std::vector<Master::IItemMaster::ItemData>& templateList) = 0;
     // The chosen template's item id.
     virtual Engine::Rx::Observable<std::string> SelectObservable() = 0;
 };

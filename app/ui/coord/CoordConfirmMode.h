@@ -9,14 +9,21 @@
 
 #include "app/coord/DecoItem.h"
 #include "app/coord/DecoMode.h"
+#include "app/ui/coord/CoordConfirmModeItems.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subjects.h"
 #include "engine/scene/MonoBehaviour.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
+#include "app/utility/graphics/PaletteColorProperty.h"
 
 namespace Engine {
 class GameObject;
+class Image;
+class RectTransform;
+class Sprite;
 class Texture2D;
 class Transform;
 }  // namespace Engine
@@ -28,8 +35,8 @@ class SwiperScrollRect;
 
 namespace Tamsine::UI {
 
-class CoordConfirmAvatarItem;
-class CoordConfirmDecoItem;
+class ExButton;
+class ExTmpText;
 
 // The finish screen's mode panel: the edit target (everything, avatars or decorations), simple or
 // layer operation, and in layer operation a window listing the decorations and the avatars, one
@@ -37,6 +44,38 @@ class CoordConfirmDecoItem;
 // Main thread.
 class CoordConfirmMode final : public Engine::MonoBehaviour {
 public:
+    static constexpr const char* SimpleLabel = "シンプル操作";
+    static constexpr const char* LayerLabel = "レイヤー操作";
+
+    // Set by the template.
+    Engine::ObjectRef<ExButton> selectCanceller, layerModeBtn;
+    Engine::ObjectRef<Engine::GameObject> layerModeRoot, layerModeFrame;
+    Engine::ObjectRef<ExTmpText> layerModeLabel;
+    Engine::ObjectRef<ExButton> layerDefaultModeBtn, layerCustomModeBtn;
+    Engine::ObjectRef<Engine::GameObject> layerDefaultModeCheck, layerCustomModeCheck;
+    Engine::ObjectRef<Engine::GameObject> editSelectRoot;
+    Engine::ObjectRef<Engine::Image> editSelectIcon;
+    // By DecoMode value.
+    std::vector<std::shared_ptr<Engine::Sprite>> editSelectIconList;
+    Engine::ObjectRef<ExButton> editSelectBtn, editAllBtn, editAvatarBtn, editDecoBtn;
+    Engine::ObjectRef<Engine::GameObject> editSelectFrame;
+    Engine::ObjectRef<Engine::RectTransform> layerCustomRoot;
+    Engine::ObjectRef<Engine::GameObject> layerCustomWindow, layerCustomDecoList, layerCustomAvatarList;
+    Engine::ObjectRef<Engine::GameObject> layerCustomDecoOnlyCategory, layerCustomDecoAvatarCategory;
+    Engine::ObjectRef<ExButton> layerCustomCategoryDeco, layerCustomCategoryAvatar;
+    Engine::ObjectRef<Engine::Transform> layerCustomCategorySelector;
+    Engine::ObjectRef<SwiperScrollRect> decoSwiperScroll, avatarSwiperScroll;
+    PaletteColorProperty activeColor, inactiveColor;
+    Engine::ObjectRef<ExButton> layerCustomOpenBtn, layerCustomCloseBtn;
+    Engine::ObjectRef<Engine::Transform> decoListParent;
+    Engine::Template<CoordConfirmDecoItem> decoListItem;
+    Engine::ObjectRef<Engine::Transform> avatarItemParent;
+    Engine::Template<CoordConfirmAvatarItem> avatarItemPrefab;
+    Engine::ObjectRef<Engine::GameObject> decoListNone;
+
+    CoordConfirmMode();
+    ~CoordConfirmMode() override;
+
     // The edit-target choices, also the ones set by code.
     Engine::Rx::Observable<Coord::DecoMode> SelectModeObservable() const;
     // Layer operation on; the current value first, then every change.
@@ -86,6 +125,38 @@ public:
     // The avatar rows' and decoration rows' lists, for the finish screen.
     SwiperScrollRect* AvatarSwiperScroll() const;
     SwiperScrollRect* DecoSwiperScroll() const;
+
+    // The rows as they stand, for the finish screen and tests.
+    CoordConfirmAvatarItem* AvatarItem(std::int64_t avatarId) const;
+    const std::vector<Engine::ObjectRef<CoordConfirmDecoItem>>& DecoItems() const { return decoItemList; }
+    CoordConfirmDecoItem* FindDecoItem(const std::string& id) const;
+    bool IsMashup() const { return isMashup; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Wire(ExButton* button, std::function<void(CoordConfirmMode&)> action);
+    void ShowDecoNoneIfEmpty();
+
+    Engine::Rx::Subject<Coord::DecoMode> selectModeSubject;
+    Engine::Rx::ReactiveProperty<bool> layerMode{false};
+    Engine::Rx::ReactiveProperty<bool> selectDecoAvatarTab{true};
+    Engine::Rx::Subject<Engine::Rx::Unit> layerModeBtnSubject;
+    std::map<std::int64_t, Engine::ObjectRef<CoordConfirmAvatarItem>> avatarItemDic;
+    std::vector<Engine::ObjectRef<CoordConfirmDecoItem>> decoItemList;
+    std::function<void(bool)> onSelectCancel;
+    bool isMashup = false;
+    bool isCancellerLocked = false;
+    Coord::DecoMode decoMode = Coord::DecoMode::AvatarAndDeco;
+    Engine::Tween selectorSlide;
+    Engine::CompositeDisposable lifetime;
 };
+
+// The mode panel's template under `parent` (the finish screen's root), 750 wide over the lower
+// screen, with its two reorderable lists given back for the screen.
+CoordConfirmMode* BuildCoordConfirmMode(Engine::Transform* parent, SwiperScrollRect*& avatarSwiper,
+                                        SwiperScrollRect*& decoSwiper);
 
 }  // namespace Tamsine::UI

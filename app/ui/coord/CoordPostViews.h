@@ -13,16 +13,6 @@ public:
     Engine::Rx::Observable<std::string> SelectObservable() override { return selectSubject; }
 };
 
-// The layout templates ("UI/Coord/CoordConfirmPositionList", CoordConfirmPositionList 42).
-class CoordConfirmPositionList final : public CoordViewBase, public ICoordConfirmPositionList {
-public:
-    Engine::Rx::Subject<std::string> selectSubject;
-    void Setup(const std::vector<std::string>& templateItemIds) override {
-        Record("Setup", static_cast<std::int32_t>(templateItemIds.size()));
-    }
-    Engine::Rx::Observable<std::string> SelectObservable() override { return selectSubject; }
-};
-
 // The post preview ("UI/Coord/CoordPostPreview", CoordPostPreview 53).
 class CoordPostPreview final : public CoordViewBase, public ICoordPostPreview {
 public:

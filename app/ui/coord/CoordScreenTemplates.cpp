@@ -12,6 +12,7 @@
 #include "app/ui/coord/CoordAdjust.h"
 #include "app/ui/coord/CoordAvatar.h"
 #include "app/ui/coord/CoordConfirm.h"
+#include "app/ui/coord/CoordConfirmPositionList.h"
 #include "app/ui/coord/CoordDraftListView.h"
 #include "app/ui/coord/CoordFilter.h"
 #include "app/ui/coord/CoordItemSetting.h"
@@ -250,10 +251,7 @@ void CoordScreenTemplates::Register() {
     plain(SubLayerType::CoordBalloon, [](Engine::Transform* parent) {
         return BuildPlainOfCoordScreens<CoordBalloon>(parent, "CoordBalloon", {750, 420}, {0, -457}, {});
     });
-    plain(SubLayerType::CoordConfirmPositionList, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordConfirmPositionList>(parent, "CoordConfirmPositionList", {750, 420},
-                                                                  {0, -457}, {});
-    });
+    CoordConfirmPositionList::RegisterTemplate();
     plain(SubLayerType::CoordPostPreview, [](Engine::Transform* parent) {
         return BuildPlainOfCoordScreens<CoordPostPreview>(parent, "CoordPostPreview", {720, 1000}, {0, 0},
                                                           {UiEvent::Save, UiEvent::SaveDraftMulti, UiEvent::MenuConfirm});
