@@ -159,16 +159,6 @@ MultiCoordPreviewView* BuildMultiCoordPreview(Engine::Transform* parent) {
     return view;
 }
 
-CoordConfirm* BuildCoordConfirm(Engine::Transform* parent) {
-    Engine::GameObject* panel = nullptr;
-    auto* view = ScreenOfCoordScreens<CoordConfirm>("CoordConfirm", parent, {750, 360}, {0, -487}, false, panel);
-    EventGridOfCoordScreens(panel->transform(),
-                            {UiEvent::Sticker, UiEvent::Text, UiEvent::HashTag, UiEvent::Balloon, UiEvent::Filter,
-                             UiEvent::Save, UiEvent::CoordBack, UiEvent::PostPreview, UiEvent::SaveDraft},
-                            90);
-    return view;
-}
-
 CoordDraftListView* BuildCoordDraftList(Engine::Transform* parent) {
     Engine::GameObject* panel = nullptr;
     auto* view = ScreenOfCoordScreens<CoordDraftListView>("CoordDraftListView", parent, {750, 1334}, {0, 0}, false,
@@ -229,7 +219,7 @@ void CoordScreenTemplates::Register() {
     RegisterCoordScreen(SubLayerType::CoordLog, &BuildCoordLog);
     RegisterCoordScreen(SubLayerType::CoordItemSetting, &BuildCoordItemSetting);
     RegisterCoordScreen(SubLayerType::CoordConnect, &BuildMultiCoordPreview);
-    RegisterCoordScreen(SubLayerType::CoordConfirm, &BuildCoordConfirm);
+    CoordConfirm::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordDraftListView, &BuildCoordDraftList);
     RegisterCoordScreen(SubLayerType::CoordFilter, &BuildCoordFilter);
     const auto plain = [](SubLayerType kind, Engine::GameObject* (*builder)(Engine::Transform*)) {
