@@ -2,21 +2,64 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/avatar/AvatarInfo.h"
 #include "app/coord/UiEvent.h"
+#include "app/coord/model/AvatarData.h"
 #include "engine/core/Object.h"
+#include "engine/core/Vector3.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
+#include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
+#include "engine/tween/Tween.h"
+
+namespace Engine {
+class Transform;
+}
 
 namespace Tamsine {
+class AssetHandler;
+class Dragger;
 class LayerHandler;
+class SceneHandler;
+class TemporaryData;
+namespace CoordUsingList {
+class CoordUsingListModel;
+}
+namespace HashTag {
+class HashTagService;
+}
+namespace InitialTrial {
+struct ShopDetailDisplayModel;
+}
+namespace ItemDetail {
+class ItemDetailService;
+}
+namespace Master {
+class IItemMaster;
+class ITagCampaignMaster;
+}  // namespace Master
 namespace Post {
 class PostCameraManager;
+}
+namespace SaveData {
+class TrackEventCountAccessor;
+}
+namespace Stamp {
+class Model;
+class Presenter;
+}  // namespace Stamp
+namespace Tutorial {
+class PostCreateTutorialPresenter;
+}
+namespace UserSearch {
+class CoordHashtagSearchPresenter;
 }
 namespace UI {
 class CoordConfirm;
@@ -25,42 +68,160 @@ class CoordConfirm;
 
 namespace Tamsine::Coord {
 
+class CoordAvatarSelectPresenter;
+class CoordUsingListReactions;
 class Model;
 
-// The finish screen's controller: it opens the finish screen, handles the finish screen's codes
-// and passes every code it sees on. This form opens the screen, keeps what was asked of it, and
-// passes every code on unchanged.
+// The finish screen's controller: it opens the finish screen, places the picture's avatars through
+// their movers (dragging, scaling, turning, ordering, adding, replacing and removing them), applies
+// layout templates, opens the items-used list, and passes every code it handles on. Main thread.
 class CoordFinishPresenter {
 public:
-    CoordFinishPresenter(Model& model, LayerHandler& layerHandler, Post::PostCameraManager* cameraManager);
+    using AvatarPtr = std::shared_ptr<AvatarData>;
+
+    // Borrowed for the presenter's life; each may be null except the avatar chooser and the camera
+    // rig, without which no avatar can be added or placed.
+    struct Services {
+        SceneHandler* sceneHandler = nullptr;
+        AssetHandler* assetHandler = nullptr;
+        CoordAvatarSelectPresenter* avatarSelectPresenter = nullptr;
+        Master::IItemMaster* itemMaster = nullptr;
+        ItemDetail::ItemDetailService* itemDetailService = nullptr;
+        Master::ITagCampaignMaster* tagCampaignMaster = nullptr;
+        HashTag::HashTagService* hashTagService = nullptr;
+        Stamp::Presenter* stampPresenter = nullptr;
+        Stamp::Model* stampModel = nullptr;
+        Tutorial::PostCreateTutorialPresenter* tutorialPresenter = nullptr;
+        // Null outside the initial trial.
+        std::shared_ptr<const InitialTrial::ShopDetailDisplayModel> initShopData;
+        Post::PostCameraManager* cameraManager = nullptr;
+        Engine::Transform* avatarRoot = nullptr;
+        Engine::Transform* roomRoot = nullptr;
+        SaveData::TrackEventCountAccessor* trackEventCountAccessor = nullptr;
+        TemporaryData* temporaryData = nullptr;
+        // The items-used list with its reactions (item detail, GIF, balloon toast, gestures).
+        CoordUsingListReactions* usingListReactions = nullptr;
+        CoordUsingList::CoordUsingListModel* usingListModel = nullptr;
+        UserSearch::CoordHashtagSearchPresenter* coordHashtagSearchPresenter = nullptr;
+        bool isSecondAvatarTutorial = false;
+    };
+
+    static constexpr const char* TextLimitToast = "テキストは{0}個まで配置できます";
+    static constexpr const char* HashTagLimitToast = "タグは{0}個まで配置できます";
+    static constexpr const char* AddAvatarTitle = "GLIMMを追加";
+    static constexpr const char* AddAvatarSubTitle = "GLIMMは最大2人表示できます";
+    static constexpr const char* ReplaceAvatarTitle = "GLIMMを入れ替え";
+    static constexpr const char* ReplaceAvatarSubTitle = "switchで表示できるGLIMMは１人です";
+    // Farther than this many picture sizes from the centre a mover counts as outside.
+    static constexpr float MaxMoverDistance = 2;
+
+    CoordFinishPresenter(Model& model, LayerHandler& layerHandler, Services services);
     ~CoordFinishPresenter();
     CoordFinishPresenter(const CoordFinishPresenter&) = delete;
     CoordFinishPresenter& operator=(const CoordFinishPresenter&) = delete;
 
     Engine::Rx::Observable<UiEventPair> UiEventObs() const { return uiEventSubject; }
+    // Emits each time an avatar is added to the picture.
+    Engine::Rx::Observable<Engine::Rx::Unit> OnAddShowAvatarObs() const { return onAddShowAvatarSubject; }
+    // Handles the code, then publishes it (every code, handled or not).
     Engine::Task<void> OnUiEvent(UiEvent uiEvent, bool isInitialized);
 
-    // Opens the finish screen on the Middle layer; `onClose` runs when it goes.
+    // Opens the finish screen on the Middle layer and sets it up; `onClose` runs when it goes.
     Engine::Task<void> OpenConfirm(std::function<void()> onClose);
     void CloseConfirmLayer();
+    void CloseConfirmModeWindow();
     // The open finish screen, or null.
     UI::CoordConfirm* CoordConfirm() const;
     void OnNetworkError();
     void Dispose();
+    // A top toast of 1.5 s, not waited for.
+    void Toast(const std::string& message);
+
+    // ---- avatars in the picture
+    void InitializeAvatars();
+    // Creates and wires the avatar's mover; the mover exists when the call returns, its icon follows.
+    Engine::Task<void> InitializeAvatarDragger(const AvatarPtr& avatar);
+    // The avatar position of a mover's picture-local position at that scale.
+    Engine::Vector3 ConvertAvatarPos(Engine::Vector3 p, float scale) const;
+    // Stores and returns how far the avatar's origin moves when it turns by `r` (degrees) about a
+    // pivot 5 x its scale above it.
+    Engine::Vector3 CalcAvatarRotationOffset(std::int64_t avatarId, Engine::Vector3 r, bool reverse);
+    void SetAvatarAndDragger(const AvatarPtr& avatar, Engine::Vector3 position, Engine::Vector3 rotation, float scale);
+    void OnTapAvatar(std::int64_t avatarId, const AvatarPtr& avatar, Dragger* mover);
+    void OnAvatarTouchStart();
+    void OnAvatarDragStart(const AvatarPtr& avatar, Dragger* mover);
+    void OnAvatarDrag(const AvatarPtr& avatar, Engine::Vector3 p);
+    void OnAvatarDragEnd(const AvatarPtr& avatar, Dragger* mover);
+    void OnAvatarScale(const AvatarPtr& avatar, Dragger* mover, Engine::Vector3 s);
+    void OnAvatarRotation(const AvatarPtr& avatar, Engine::Vector3 r);
+    void OnAvatarOnRemover(std::int64_t avatarId, bool isOn);
+    void UpdateAvatarPosAndRotate(const AvatarPtr& avatar, float scale);
+    void ApplyAvatarOrder();
+    void CheckSecondAvatarTutorialBtn();
+    void DisableAllMyAvatar();
+    void OnSelectCancel(bool isDeco);
+
+    Engine::Task<void> AddAvatar(std::int64_t avatarId, bool ignoreHistory);
+    void ReplaceAvatar(std::int64_t avatarId, bool ignoreHistory);
+    void DeleteAvatar(std::int64_t avatarId, bool ignoreHistory);
+    Engine::Task<void> OpenAddAvatarDialog();
+    Engine::Task<void> OpenReplaceAvatarDialog();
+    std::vector<AvatarInfoLoadParam> GetAvatarInfoLoadParam() const;
+    // The ids of the user's avatars shown in the picture.
+    std::vector<std::int64_t> GetDisplayedAvatarIndexes() const;
+
+    // ---- layout templates and the items-used list
+    Engine::Task<void> OpenPositionList();
+    Engine::Task<void> OnTemplateSelect(std::string itemId);
+    Engine::Task<void> OpenItemListAsync();
+
+    // The avatar's placement without and with its turn; none for an avatar without a mover.
+    const std::map<std::int64_t, Engine::Vector3>& AvatarPositions() const { return avatarPosDic; }
+    const std::map<std::int64_t, Engine::Vector3>& AvatarRotateOffsets() const { return avatarRotateOffsetDic; }
+    // The remover's scale animation runs.
+    bool IsRemoverTweenActive() const;
 
     // One line per request: "OpenConfirm", "CloseConfirmLayer", "OnNetworkError", "OnUiEvent(CODE, B)".
     const std::vector<std::string>& Calls() const { return calls; }
 
 private:
+    static Engine::Task<void> OnUiEventCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self, UiEvent uiEvent,
+                                            bool isInitialized);
     static Engine::Task<void> OpenConfirmCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self,
                                               std::function<void()> onClose);
+    static Engine::Task<void> InitializeAvatarDraggerCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self,
+                                                          AvatarPtr avatar);
+    static Engine::Task<void> AddAvatarCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self,
+                                            std::int64_t avatarId, bool ignoreHistory);
+    // The chooser's pick: 0 when none could be opened or it closed without one.
+    static Engine::Task<std::int64_t> ChooseAvatar(std::shared_ptr<bool> alive, CoordFinishPresenter* self,
+                                                   bool isAdd);
+    static Engine::Task<void> OpenAddAvatarDialogCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self);
+    static Engine::Task<void> OpenReplaceAvatarDialogCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self);
+    static Engine::Task<void> OpenPositionListCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self);
+    static Engine::Task<void> OnTemplateSelectCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self,
+                                                   std::string itemId);
+    static Engine::Task<void> OpenItemListCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self);
+    void SetDisplayedPosition(const AvatarData& avatar);
+    void SetAvatarFrame(const AvatarData& avatar);
+    // Within +-MaxMoverDistance picture sizes of the centre.
+    bool IsWithinReach(Engine::Vector3 local) const;
+    Engine::Transform* AvatarCameraTransform() const;
 
     Model& model;
     LayerHandler& layerHandler;
-    Post::PostCameraManager* cameraManager;
+    Services services;
     Engine::Rx::Subject<UiEventPair> uiEventSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> onAddShowAvatarSubject;
     Engine::ObjectRef<UI::CoordConfirm> coordConfirm;
-    Engine::CompositeDisposable disposable;
+    std::shared_ptr<Engine::CompositeDisposable> disposable = std::make_shared<Engine::CompositeDisposable>();
+    // The subscriptions that end with the open finish screen.
+    std::shared_ptr<Engine::CompositeDisposable> screenDisposable;
+    Engine::CancellationTokenSource tokenSource;
+    Engine::Tween sequence;
+    std::map<std::int64_t, Engine::Vector3> avatarPosDic;
+    std::map<std::int64_t, Engine::Vector3> avatarRotateOffsetDic;
+    bool positionListOpening = false;
     std::vector<std::string> calls;
     bool disposed = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

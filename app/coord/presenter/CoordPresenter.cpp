@@ -103,7 +103,29 @@ CoordPresenter::CoordPresenter(Args given)
     };
     CreateAvatarCamera();
     filterPresenter = std::make_unique<Tamsine::Filter::FilterPresenter>(*args.layerHandler, args.itemMaster);
-    coordFinishPresenter = std::make_unique<CoordFinishPresenter>(*args.model, *args.layerHandler, CameraManager());
+    CoordFinishPresenter::Services finishServices;
+    finishServices.sceneHandler = args.sceneHandler;
+    finishServices.assetHandler = args.assetHandler;
+    finishServices.avatarSelectPresenter = args.avatarSelectPresenter;
+    finishServices.itemMaster = args.itemMaster;
+    finishServices.itemDetailService = args.itemDetailService;
+    finishServices.tagCampaignMaster = args.tagCampaignMaster;
+    finishServices.hashTagService = args.hashTagService;
+    finishServices.stampPresenter = args.stampPresenter;
+    finishServices.stampModel = args.stampModel;
+    finishServices.tutorialPresenter = args.tutorialPresenter;
+    finishServices.initShopData = args.initShopData;
+    finishServices.cameraManager = CameraManager();
+    finishServices.avatarRoot = args.avatarRoot;
+    finishServices.roomRoot = args.roomRoot;
+    finishServices.trackEventCountAccessor = args.trackEventCountAccessor;
+    finishServices.temporaryData = args.temporaryData;
+    finishServices.usingListReactions = args.usingListReactions;
+    finishServices.usingListModel = args.usingListModel;
+    finishServices.coordHashtagSearchPresenter = args.coordHashtagSearchPresenter;
+    finishServices.isSecondAvatarTutorial = args.isSecondAvatarTutorial;
+    coordFinishPresenter =
+        std::make_unique<CoordFinishPresenter>(*args.model, *args.layerHandler, std::move(finishServices));
     std::shared_ptr<bool> living = alive;
     disposable->Add(coordFinishPresenter->UiEventObs().Subscribe([this, living](const UiEventPair& pair) {
         if (*living) OnUiEvent(pair.uiEvent, pair.isInitialized).Forget();

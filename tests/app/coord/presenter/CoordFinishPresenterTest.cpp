@@ -1,0 +1,421 @@
+// The finish presenter over the editor, the real outfit model and the finish screen, under the
+// test clock: avatar placement, taps, drags, pinches, turns, the remover, the event table and
+// layout templates.
+
+#include <cmath>
+#include <set>
+
+#include "app/avatar/Avatar.h"
+#include "app/coord/DecoItem.h"
+#include "app/ui/deco/Dragger.h"
+#include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "tests/app/coord/presenter/CoordPresenterFixture.h"
+
+namespace CoordPresenterTesting {
+namespace {
+
+using Tamsine::Dragger;
+using Tamsine::Coord::CoordFinishPresenter;
+using Vec = Engine::Vector3;
+
+constexpr const char* Couple1 = "R00001-S-001-couple01";
+
+class CoordFinishPresenterTest : public CoordPresenterTest {
+protected:
+    void TearDown() override {
+        finishHeard.Dispose();
+        Dragger::SetIsFixSibling(false);
+        CoordPresenterTest::TearDown();
+    }
+    // The editor with the user's avatars 41 and 42 both in the picture (41 current), on the
+    // finish screen.
+    void OpenFinish(bool twoAvatars = true, NewPostType type = NewPostType::Avatar) {
+        Tamsine::SaveData::PostTempDraftData draft;
+        draft.PostIndex = 0;
+        for (std::int64_t id : {41, 42}) {
+            Tamsine::SaveData::CoordItemDraftData entry;
+            entry.AvatarId = id;
+            entry.IsShow = twoAvatars || id == 41;
+            entry.AvatarItemIdList = {Dress1};
+            draft.CoordItemDraftDataList.push_back(entry);
+        }
+        site.db->PostTempDraftAccessor().Save(draft);
+        ASSERT_TRUE(Open(type));
+        model->Avatar().ChangeAvatar(41, false);
+        Route(UiEvent::MenuConfirm);
+        Frames(0.2);
+        ASSERT_NE(Finish().CoordConfirm(), nullptr);
+        finishHeard = Finish().UiEventObs().Subscribe([this](const UiEventPair& pair) { fromFinish.push_back(pair); });
+    }
+    CoordFinishPresenter& Finish() { return presenter->FinishPresenter(); }
+    std::shared_ptr<Tamsine::Coord::AvatarData> Data(std::int64_t id) { return model->Avatar().GetAvatar(id); }
+    Tamsine::Avatar* Body(std::int64_t id) { return Data(id)->Avatar(); }
+    Dragger* Mover(std::int64_t id) { return Finish().CoordConfirm()->GetDragger(id); }
+    std::int64_t Current() const { return model->Avatar().CurrentMyAvatarData()->AvatarId; }
+    // The stored placement of the avatar on the current page, or none.
+    std::optional<Tamsine::SaveData::AvatarMoverUnit> Stored(std::int64_t id) {
+        const auto units = model->GetMoverTempDraftData(model->CurrentPostIndex());
+        if (!units) return std::nullopt;
+        for (const auto& unit : *units)
+            if (unit.AvatarId == id) return unit;
+        return std::nullopt;
+    }
+    void AddDecos(Tamsine::Coord::DecoType type, int count) {
+        std::vector<Tamsine::Coord::DecoItem> decos;
+        for (int i = 0; i < count; ++i) {
+            Tamsine::Coord::DecoItem deco;
+            deco.Id = Engine::Enums::ToString(type) + std::to_string(i);
+            deco.DecoType = type;
+            deco.Value = "t";
+            decos.push_back(deco);
+        }
+        model->DecoModel().Add(std::move(decos));
+    }
+
+    Engine::Disposable finishHeard;
+    std::vector<UiEventPair> fromFinish;
+};
+
+// An angle read back, in -180..180.
+float Degrees(float angle) {
+    float r = std::fmod(angle, 360.0f);
+    if (r > 180) r -= 360;
+    if (r < -180) r += 360;
+    return r;
+}
+
+// ---- the placement space
+
+TEST_F(CoordFinishPresenterTest, MoverPositionsMapToAvatarPositionsOnTheFixedCamera) {
+    OpenFinish();
+    const Engine::Camera* camera = presenter->CameraManager()->MainCamera();
+    ASSERT_NE(camera, nullptr);
+    const Vec centre = Finish().ConvertAvatarPos({0, 0, 0}, 1);
+    // The camera frames twice its ortho size over the picture's height, and that times its aspect
+    // over the width, whatever its target's pixel count.
+    const float unitY = 2 * camera->orthographicSize() / 1084.0f;
+    const float unitX = 2 * camera->orthographicSize() * camera->aspect() / 750.0f;
+    struct Case {
+        Vec p;
+        float scale;
+        Vec shift;  // from the centre at scale 1, in pixels
+    };
+    const Case cases[] = {
+        {{100, 0, 0}, 1, {100, 0, 0}},
+        {{0, 200, 0}, 1, {0, 200, 0}},
+        {{100, -50, 0}, 1, {100, -50, 0}},
+        {{-375, 0, 0}, 1, {-375, 0, 0}},
+        // A larger frame stands its feet lower: half the frame height per unit of scale.
+        {{0, 0, 0}, 2, {0, -300, 0}},
+        {{0, 0, 0}, 0.5f, {0, 150, 0}},
+        // z is dropped.
+        {{0, 0, 40}, 1, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vec got = Finish().ConvertAvatarPos(c.p, c.scale);
+        EXPECT_NEAR(got.x - centre.x, c.shift.x * unitX, 1e-3f) << c.p.x << "," << c.p.y << " @" << c.scale;
+        EXPECT_NEAR(got.y - centre.y, c.shift.y * unitY, 1e-3f) << c.p.x << "," << c.p.y << " @" << c.scale;
+        EXPECT_EQ(got.z, 0);
+    }
+    // Right and down of the centre: a larger x and a smaller y.
+    const Vec rightDown = Finish().ConvertAvatarPos({120, -80, 0}, 1);
+    EXPECT_GT(rightDown.x, centre.x);
+    EXPECT_LT(rightDown.y, centre.y);
+}
+
+TEST_F(CoordFinishPresenterTest, TheRotationOffsetTurnsAboutAPivotFiveTimesTheScaleAbove) {
+    OpenFinish();
+    struct Case {
+        float scale;
+        float z;
+        bool reverse;
+        Vec expected;
+    };
+    const float s30 = std::sin(30 * 3.14159265f / 180), c30 = std::cos(30 * 3.14159265f / 180);
+    const Case cases[] = {
+        {1, 0, false, {0, 0, 0}},
+        {1, 90, false, {5, 5, 0}},
+        {1, -90, false, {-5, 5, 0}},
+        {1, 180, false, {0, 10, 0}},
+        {1, 30, false, {5 * s30, 5 - 5 * c30, 0}},
+        {1, 30, true, {-5 * s30, 5 - 5 * c30, 0}},
+        {2, 90, false, {10, 10, 0}},
+        {0.5f, 90, true, {-2.5f, 2.5f, 0}},
+    };
+    for (const Case& c : cases) {
+        Body(41)->SetScale(c.scale);
+        const Vec got = Finish().CalcAvatarRotationOffset(41, {0, 0, c.z}, c.reverse);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-4f) << c.scale << " " << c.z << " " << c.reverse;
+        EXPECT_NEAR(got.y, c.expected.y, 1e-4f) << c.scale << " " << c.z << " " << c.reverse;
+        EXPECT_NEAR(got.z, c.expected.z, 1e-4f);
+        EXPECT_EQ(Finish().AvatarRotateOffsets().at(41), got);
+    }
+}
+
+// ---- pinches and turns
+
+TEST_F(CoordFinishPresenterTest, TwoAvatarsSnapToOneSizeWithinSixHundredths) {
+    OpenFinish();
+    struct Case {
+        float other;
+        float pinch;
+        float expected;
+    };
+    const Case cases[] = {
+        {1.0f, 1.05f, 1.0f},   {1.0f, 0.95f, 1.0f}, {1.5f, 1.56f, 1.5f}, {1.5f, 1.44f, 1.5f},
+        {1.0f, 1.0601f, 1.0601f}, {1.0f, 0.9399f, 0.9399f}, {1.0f, 2.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        Body(42)->SetScale(c.other);
+        Finish().OnAvatarScale(Data(41), Mover(41), {c.pinch, c.pinch, 1});
+        EXPECT_FLOAT_EQ(Body(41)->GetScale(), c.expected) << c.other << " " << c.pinch;
+        // A snapped pinch moves the mover to the other's size too.
+        if (Dragger* mover = Mover(41); mover && c.expected != c.pinch) {
+            EXPECT_FLOAT_EQ(mover->transform()->localScale().x, c.expected);
+        }
+    }
+    // One avatar alone never snaps.
+    model->Avatar().ShowAvatar(42, false);
+    Body(42)->SetScale(1);
+    Finish().OnAvatarScale(Data(41), Mover(41), {1.03f, 1.03f, 1});
+    EXPECT_FLOAT_EQ(Body(41)->GetScale(), 1.0f) << "the table holds two avatars, shown or not";
+}
+
+TEST_F(CoordFinishPresenterTest, PinchScalesStayWithinTheMoversLimits) {
+    OpenFinish();
+    Body(42)->SetScale(1);
+    for (const auto& [pinch, expected] : {std::pair{100.0f, 4.0f}, std::pair{0.001f, 0.25f}, std::pair{NAN, 1.0f}}) {
+        Finish().OnAvatarScale(Data(41), Mover(41), {pinch, pinch, 1});
+        EXPECT_FLOAT_EQ(Body(41)->GetScale(), expected) << pinch;
+    }
+}
+
+TEST_F(CoordFinishPresenterTest, AForwardAvatarTakesTheNegatedAngleAndAMirroredOneTheAngleItself) {
+    OpenFinish();
+    Finish().OnAvatarRotation(Data(41), {0, 0, 30});
+    EXPECT_EQ(Body(41)->GetRotateVec().y, 0);
+    EXPECT_EQ(Body(41)->GetRotateVec().z, -30);
+    Body(41)->SetFlipY();
+    ASSERT_EQ(Body(41)->GetRotateVec().y, 180);
+    Finish().OnAvatarRotation(Data(41), {0, 0, 30});
+    EXPECT_EQ(Degrees(Body(41)->GetRotateVec().z), 30);
+    // The displayed position is the placement plus the turn's offset.
+    const Vec shown = Body(41)->GetLocalPosition();
+    const Vec expected = Finish().AvatarPositions().at(41) + Finish().AvatarRotateOffsets().at(41);
+    EXPECT_NEAR(shown.x, expected.x, 1e-4f);
+    EXPECT_NEAR(shown.y, expected.y, 1e-4f);
+    // Angles past a half turn come back to -180..180.
+    Finish().OnAvatarRotation(Data(41), {0, 0, 390});
+    EXPECT_EQ(Degrees(Body(41)->GetRotateVec().z), 30);
+}
+
+// ---- taps
+
+TEST_F(CoordFinishPresenterTest, ATapMakesCurrentAndBringsToTheFrontAndASecondTapMirrors) {
+    OpenFinish();
+    ASSERT_EQ(Current(), 41);
+    Dragger* mover = Mover(42);
+    ASSERT_NE(mover, nullptr);
+    Dragger::ReleaseCurrent(nullptr);
+    Finish().OnTapAvatar(42, Data(42), mover);
+    EXPECT_EQ(Current(), 42);
+    EXPECT_EQ(Data(42)->Index, 0);
+    EXPECT_EQ(Body(42)->GetRotateVec().y, 0) << "the first tap does not mirror";
+    mover->ChangeCurrent(mover, false);
+    Finish().OnTapAvatar(42, Data(42), mover);
+    EXPECT_EQ(Body(42)->GetRotateVec().y, 180);
+    EXPECT_TRUE(Stored(42).has_value());
+}
+
+TEST_F(CoordFinishPresenterTest, InLayerModeATapNeitherReordersNorChangesTheCurrentAvatar) {
+    OpenFinish();
+    const std::int32_t before41 = Data(41)->Index, before42 = Data(42)->Index;
+    Dragger::SetIsFixSibling(true);
+    Finish().OnTapAvatar(42, Data(42), Mover(42));
+    EXPECT_EQ(Current(), 41);
+    EXPECT_EQ(Data(41)->Index, before41);
+    EXPECT_EQ(Data(42)->Index, before42);
+}
+
+// ---- drags
+
+TEST_F(CoordFinishPresenterTest, ADropOutsideThePictureReturnsToTheCentreAndIsStored) {
+    OpenFinish();
+    Dragger* mover = Mover(41);
+    ASSERT_NE(mover, nullptr);
+    Finish().OnAvatarDragStart(Data(41), mover);
+    // One undo step: where the mover was before the drag.
+    const auto step = model->GetDecoHistory();
+    ASSERT_TRUE(step.has_value());
+    ASSERT_EQ(step->size(), 1u);
+    EXPECT_EQ((*step)[0].Action, Tamsine::Coord::DecoHistoryAction::Move);
+    EXPECT_EQ((*step)[0].AvatarId, 41);
+    EXPECT_EQ((*step)[0].Id, "41");
+    for (const Vec far : {Vec{5000, 0, 0}, Vec{0, -3000, 0}}) {
+        mover->transform()->SetLocalPosition(far);
+        Finish().OnAvatarDrag(Data(41), far);
+        Finish().OnAvatarDragEnd(Data(41), mover);
+        EXPECT_EQ(mover->transform()->localPosition(), (Vec{0, 0, 0}));
+        const Vec centre = Finish().ConvertAvatarPos({0, 0, 0}, Body(41)->GetScale());
+        EXPECT_NEAR(Finish().AvatarPositions().at(41).x, centre.x, 1e-4f);
+        const auto stored = Stored(41);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_NEAR(stored->AvatarPos.x, Body(41)->GetLocalPosition().x, 1e-4f);
+        EXPECT_NEAR(stored->AvatarPos.y, Body(41)->GetLocalPosition().y, 1e-4f);
+    }
+    // A drop inside stays where it is.
+    mover->transform()->SetLocalPosition({100, 50, 0});
+    Finish().OnAvatarDrag(Data(41), {100, 50, 0});
+    Finish().OnAvatarDragEnd(Data(41), mover);
+    EXPECT_EQ(mover->transform()->localPosition(), (Vec{100, 50, 0}));
+}
+
+// ---- removing avatars
+
+TEST_F(CoordFinishPresenterTest, DeletingTheSecondAvatarLeavesOneAndTheLastStays) {
+    OpenFinish();
+    ASSERT_EQ(model->Avatar().MyAvatarShowCount(), 2);
+    Finish().DeleteAvatar(42, false);
+    EXPECT_EQ(model->Avatar().MyAvatarShowCount(), 1);
+    EXPECT_EQ(Current(), 41);
+    EXPECT_FALSE(Data(42)->IsShow);
+    EXPECT_FALSE(Finish().AvatarPositions().contains(42));
+    EXPECT_FALSE(Stored(42).has_value());
+    // The last avatar of mine cannot go.
+    Finish().DeleteAvatar(41, false);
+    EXPECT_EQ(model->Avatar().MyAvatarShowCount(), 1);
+    EXPECT_TRUE(Data(41)->IsShow);
+}
+
+TEST_F(CoordFinishPresenterTest, DeletingTheCurrentAvatarMakesTheOtherCurrent) {
+    OpenFinish();
+    Finish().DeleteAvatar(41, false);
+    EXPECT_EQ(Current(), 42);
+    EXPECT_TRUE(Data(42)->IsShow);
+    EXPECT_FALSE(Data(41)->IsShow);
+}
+
+TEST_F(CoordFinishPresenterTest, TheRemoverShrinksTheOtherAvatarAndTheDropHidesIt) {
+    OpenFinish();
+    ASSERT_EQ(Current(), 41);
+    Body(42)->SetScale(1);
+    Finish().OnAvatarOnRemover(42, true);
+    EXPECT_TRUE(Finish().IsRemoverTweenActive());
+    Frames(0.3);
+    EXPECT_NEAR(Body(42)->GetScale(), 0.3f, 1e-3f);
+    // Off the remover it grows back; a new state replaces the running one.
+    Finish().OnAvatarOnRemover(42, false);
+    Frames(0.05);
+    Finish().OnAvatarOnRemover(42, true);
+    Frames(0.3);
+    EXPECT_NEAR(Body(42)->GetScale(), 0.3f, 1e-3f);
+    // The release on the remover.
+    Finish().DeleteAvatar(42, false);
+    EXPECT_FALSE(Data(42)->IsShow);
+    EXPECT_TRUE(Data(41)->IsShow);
+    EXPECT_EQ(Current(), 41);
+    // An id the table does not hold starts nothing.
+    Finish().OnAvatarOnRemover(99, true);
+    EXPECT_FALSE(Finish().IsRemoverTweenActive());
+}
+
+TEST_F(CoordFinishPresenterTest, DisposingKillsTheRemoverTween) {
+    OpenFinish();
+    Finish().OnAvatarOnRemover(42, true);
+    ASSERT_TRUE(Finish().IsRemoverTweenActive());
+    Finish().Dispose();
+    EXPECT_FALSE(Finish().IsRemoverTweenActive());
+    const float scale = Body(42)->GetScale();
+    Frames(0.3);
+    EXPECT_EQ(Body(42)->GetScale(), scale);
+}
+
+// ---- the event table
+
+TEST_F(CoordFinishPresenterTest, CoordBackRaisesTheMenuOfTheCategoryFirst) {
+    struct Case {
+        pb::ItemCategory category;
+        UiEvent menu;
+    };
+    const Case cases[] = {
+        {pb::THEME_AVATAR, UiEvent::MenuCustomTheme}, {pb::THEME_SCENE, UiEvent::MenuCustomTheme},
+        {pb::THEME_ALL, UiEvent::MenuCustomTheme},    {pb::SPACE, UiEvent::MenuCustomRoom},
+        {static_cast<pb::ItemCategory>(37), UiEvent::MenuCustomRoom}, {pb::DRESS, UiEvent::MenuCustomAvatar},
+        {pb::HAIR, UiEvent::MenuCustomAvatar},
+    };
+    OpenFinish();
+    for (const Case& c : cases) {
+        model->SetCurrentCategory(c.category);
+        fromFinish.clear();
+        Await(Finish().OnUiEvent(UiEvent::CoordBack, false));
+        EXPECT_EQ(fromFinish, (std::vector<UiEventPair>{{c.menu, false}, {UiEvent::CoordBack, false}}))
+            << static_cast<int>(c.category);
+    }
+}
+
+TEST_F(CoordFinishPresenterTest, SaveMultiIsPublishedForEveryPostType) {
+    for (const NewPostType type : {NewPostType::Avatar, NewPostType::Multi}) {
+        OpenFinish(true, type);
+        fromFinish.clear();
+        Await(Finish().OnUiEvent(UiEvent::SaveMulti, false));
+        EXPECT_EQ(fromFinish, (std::vector<UiEventPair>{{UiEvent::SaveMulti, false}}));
+        finishHeard.Dispose();
+        presenter.reset();
+    }
+}
+
+TEST_F(CoordFinishPresenterTest, TwentyTextsOrTagsShowTheLimitToast) {
+    OpenFinish();
+    // The editor's own toasts of the opening go first.
+    Frames(3);
+    ASSERT_TRUE(Toasts().empty());
+    struct Case {
+        UiEvent code;
+        Tamsine::Coord::DecoType type;
+        const char* toast;
+    };
+    for (const Case& c : {Case{UiEvent::Text, Tamsine::Coord::DecoType::Text, "テキストは20個まで配置できます"},
+                          Case{UiEvent::HashTag, Tamsine::Coord::DecoType::HashTag, "タグは20個まで配置できます"}}) {
+        AddDecos(c.type, 19);
+        Await(Finish().OnUiEvent(c.code, false));
+        Frames(0.1);
+        EXPECT_TRUE(Toasts().empty()) << c.toast;
+        AddDecos(c.type, 1);
+        fromFinish.clear();
+        Await(Finish().OnUiEvent(c.code, false));
+        Frames(0.1);
+        EXPECT_EQ(Toasts(), std::vector<std::string>{c.toast});
+        EXPECT_EQ(fromFinish, (std::vector<UiEventPair>{{c.code, false}}));
+        Frames(2);
+    }
+}
+
+// ---- layout templates
+
+TEST_F(CoordFinishPresenterTest, ATemplateOnTwoAvatarsAssignsItsSlotsInASeededRandomOrder) {
+    OpenFinish();
+    std::set<std::pair<float, float>> assignments;
+    for (int seed = 1; seed <= 16; ++seed) {
+        Engine::Random::InitState(seed);
+        Await(Finish().OnTemplateSelect(Couple1));
+        const float x41 = Finish().AvatarPositions().at(41).x, x42 = Finish().AvatarPositions().at(42).x;
+        EXPECT_EQ(std::set<float>({x41, x42}), std::set<float>({-3.0f, 3.0f})) << seed;
+        assignments.insert({x41, x42});
+        ASSERT_TRUE(Stored(41).has_value());
+    }
+    EXPECT_EQ(assignments.size(), 2u);
+    Engine::Random::InitState(5);
+    Await(Finish().OnTemplateSelect(Couple1));
+    const float first = Finish().AvatarPositions().at(41).x;
+    Engine::Random::InitState(5);
+    Await(Finish().OnTemplateSelect(Couple1));
+    EXPECT_EQ(Finish().AvatarPositions().at(41).x, first);
+    // An id the master does not hold changes nothing.
+    const Vec before = Body(41)->GetLocalPosition();
+    Await(Finish().OnTemplateSelect("no-such-row"));
+    EXPECT_EQ(Body(41)->GetLocalPosition(), before);
+}
+
+}  // namespace
+}  // namespace CoordPresenterTesting
