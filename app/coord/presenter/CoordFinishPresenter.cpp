@@ -20,7 +20,7 @@
 #include "app/room/RoomItemObject.h"
 #include "app/ui/avatar/AvatarSelectListView.h"
 #include "app/ui/coord/CoordConfirm.h"
-#include "app/ui/coord/CoordPostViews.h"
+#include "app/ui/coord/CoordConfirmPositionList.h"
 #include "app/ui/deco/Dragger.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "engine/core/EnumInfo.h"
@@ -339,10 +339,7 @@ Engine::Task<void> CoordFinishPresenter::OpenPositionListCore(std::shared_ptr<bo
             if (UI::CoordConfirm* open = self->CoordConfirm()) open->ShowPostButton(true);
         listSubscriptions->Dispose();
     }));
-    std::vector<std::string> templateIds;
-    for (const auto& row : self->model.GetTemplate())
-        if (row) templateIds.push_back(row->ItemId());
-    list->Setup(templateIds);
+    list->Setup(self->model.GetTemplate());
     listSubscriptions->Add(list->SelectObservable().Subscribe([alive, self](const std::string& itemId) {
         if (*alive) self->OnTemplateSelect(itemId).Forget();
     }));
