@@ -26,6 +26,7 @@
 #include "app/coord/model/AvatarData.h"
 #include "app/coord/model/CoordAvatarModel.h"
 #include "app/coord/model/Model.h"
+#include "app/coord/presenter/CoordAvatarSelectPresenter.h"
 #include "app/coord/presenter/CoordFinishPresenter.h"
 #include "app/post/PostAtelier.h"
 #include "app/post/PostAtelierCreator.h"
@@ -66,6 +67,7 @@ struct FinishBenchSite : RigBench::Catalogue {
     std::unique_ptr<Tamsine::LayerHandler> layers;
     std::unique_ptr<ModelTesting::ModelSite> modelSite;
     std::unique_ptr<Tamsine::Coord::Model> model;
+    std::unique_ptr<Tamsine::Coord::CoordAvatarSelectPresenter> chooser;
     std::unique_ptr<Tamsine::Coord::CoordFinishPresenter> finish;
     Engine::ObjectRef<Tamsine::Dragger> mover;
     Engine::PointerEventData finger;
@@ -78,6 +80,7 @@ struct FinishBenchSite : RigBench::Catalogue {
     ~FinishBenchSite() {
         if (finish) finish->Dispose();
         finish.reset();
+        chooser.reset();
         model.reset();
         modelSite.reset();
         if (layers) layers->Dispose();
@@ -122,7 +125,11 @@ struct FinishBenchSite : RigBench::Catalogue {
         model->Avatar().AddAvatar(42, bodies[1], true, "Mio", true);
         model->Avatar().SetCurrentAvatar(model->Avatar().GetAvatar(41));
 
-        finish = std::make_unique<Tamsine::Coord::CoordFinishPresenter>(*model, *layers, rig->CameraManager());
+        chooser = std::make_unique<Tamsine::Coord::CoordAvatarSelectPresenter>(Engine::Guid{}, *layers, nullptr, nullptr);
+        Tamsine::Coord::CoordFinishPresenter::Services services;
+        services.avatarSelectPresenter = chooser.get();
+        services.cameraManager = rig->CameraManager();
+        finish = std::make_unique<Tamsine::Coord::CoordFinishPresenter>(*model, *layers, std::move(services));
         auto open = finish->OpenConfirm({});
         if (!Finish(open)) return "the finish screen did not open";
         Tamsine::UI::CoordConfirm* screen = finish->CoordConfirm();
