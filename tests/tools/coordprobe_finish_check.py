@@ -137,7 +137,7 @@ def main():
             check(set(live[9]) == {RIN}, "after the remover only Rin is placed: %s" % live[9])
         check(any(line == "event 530 0" for line in lines), "the post button publishes 530: %s" % lines[-20:])
         check(shot.exists(), "the shot of the finish screen was written")
-        read_back(tool_dir, shot, ["シンプル操作"], "the finish screen's mode label")
+        read_back(tool_dir, shot, ["シンプル操作", "投稿する"], "the finish screen's mode label and post button")
 
         # Bad lines exit 2, before and on the open finish screen.
         opened = ["wait 1", "event %d" % MENU_CONFIRM, "wait 1.5"]
