@@ -150,7 +150,9 @@ def main():
                             ([*opened, "press nothing"], "an unknown button"),
                             ([*opened, "mode all sideways"], "an unknown operation"),
                             ([*opened, "mode avatar layer"], "a target in layer operation"),
-                            ([*opened, "chooser pick %d" % MIO], "a pick without the chooser")]:
+                            ([*opened, "chooser pick %d" % MIO], "a pick without the chooser"),
+                            ([*opened, "press add", "wait 1", "press post"], "the post button while the chooser hides the controls"),
+                            ([*opened, "press preset", "wait 1", "press filter"], "a button under the open preset list")]:
             result = run(tool, args, script)
             check(result.returncode == 2, "%s exits 2: %d %s" % (why, result.returncode, result.stderr[-500:]))
 

@@ -31,10 +31,12 @@
 #include "app/utility/input/PinchProcessor.h"
 #include "app/utility/input/RotateProcessor.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/RaycastResult.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "framework/ui/LayoutGroup.h"
 #include "tools/ToolSupport.h"
@@ -92,7 +94,13 @@ Engine::Vector2 ScreenPointOf(Engine::Transform* transform) {
     if (canvas) canvas = canvas->rootCanvas();
     const Engine::Camera* camera =
         canvas && canvas->renderMode() != Engine::RenderMode::ScreenSpaceOverlay ? canvas->worldCamera() : nullptr;
-    return Engine::RectTransformUtility::WorldToScreenPoint(camera, transform->position());
+    // The middle of its rectangle, wherever its pivot is.
+    Engine::Vector3 at = transform->position();
+    if (const auto* rect = dynamic_cast<const Engine::RectTransform*>(transform)) {
+        const Engine::Vector2 centre = rect->rect().center();
+        at = transform->TransformPoint({centre.x, centre.y, 0});
+    }
+    return Engine::RectTransformUtility::WorldToScreenPoint(camera, at);
 }
 
 // The screen point at which a finger pressed at `start` on a mover at local `from` has taken it to
@@ -275,6 +283,15 @@ void Commands::Tap(Tamsine::Dragger& mover) {
 void Commands::Click(Tamsine::UI::ExButton& button) {
     Engine::ObjectRef<Tamsine::UI::ExButton> alive(&button);
     Engine::PointerEventData finger = Finger(ScreenPointOf(button.transform()));
+    // A finger there lands on whatever is drawn on top: a list or dialog over the button takes it.
+    EnsureEventSystem();
+    if (Engine::EventSystem* events = Engine::EventSystem::current()) {
+        std::vector<Engine::RaycastResult> hits;
+        events->RaycastAll(finger, hits);
+        Engine::GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+        if (top && !top->transform()->IsChildOf(button.transform()))
+            throw BadLine{button.gameObject()->name() + " is covered by " + top->name()};
+    }
     button.OnPointerDown(finger);
     frame();
     if (Tamsine::UI::ExButton* still = alive.Get()) still->OnPointerUp(finger);
