@@ -90,6 +90,7 @@
 #include "tools/StandInScenes.h"
 #include "tools/ToolSupport.h"
 #include "tools/coordprobe/ProbeLines.h"
+#include "tools/coordprobe/SceneFinishCommands.h"
 #include "tools/coordprobe/SceneLiveCommands.h"
 #include "tools/coordprobe/SeededPost.h"
 #include "tools/coordprobe/SceneSideCommands.h"
@@ -127,6 +128,21 @@ const char* const Usage =
     "                                  rented=B per visible cell\n"
     "  print history                  -> history U R (1 when an undo, and a redo, can be made, else 0)\n"
     "  shot FILE                      (the frame as drawn: a 750 x 1334 PNG with its texts)\n"
+    "  avatar drag ID X Y             (the avatar's mover pressed, moved to picture-local X Y and released; the\n"
+    "                                  avatar must be the current one)\n"
+    "  avatar scale ID S              (a pinch on the current avatar's mover ending at scale S)\n"
+    "  avatar twist ID DEG            (a two-finger turn of DEG degrees on the current avatar's mover)\n"
+    "  avatar tap ID                  (a tap on the avatar's mover)\n"
+    "  avatar remove ID               (the current avatar's mover dragged onto the avatar remover and released)\n"
+    "  press NAME                     (a button of the finish screen: post ok preset filter add replace back)\n"
+    "  chooser pick ID                (the avatar's row of the open choose-avatar list)\n"
+    "  mode TARGET simple|layer       (the mode panel: the operation, then the edit target all|avatar|deco;\n"
+    "                                  layer operation edits everything)\n"
+    "  print placements               -> placement ID SCALE X Y ROTY ROTZ HEADROTZ per avatar of the picture,\n"
+    "                                    front to back\n"
+    "  print stored                   -> stored ID SCALE X Y ROTY ROTZ HEADROTZ per placement stored for the page\n"
+    "  print finish                   -> finish target=all|avatar|deco op=simple|layer shown=IDS current=ID|-\n"
+    "                                    order=IDS (front to back)\n"
     "Lines as they happen: event CODE B, dialog TITLE BODY BUTTON... (JSON strings), toast TEXT SECONDS,\n"
     "screen open|close NAME, scene NAME PAIRS (PAIRS: [[KEY, RECORD]...] as JSON), loaded B, chooser open\n"
     "TITLE ROWS (TITLE as a JSON string) and chooser close for the choose-avatar list.\n"
@@ -342,6 +358,7 @@ public:
             return;
         }
         if (side.Run(words, *app, Scene())) return;
+        if (finish.Run(words, *app, Scene())) return;
         if (CoordSceneLive::Run(words, *app->Layer(), [this] { Frame(); }, Print)) return;
         throw BadLine{"unknown command '" + command + "' (see --help)"};
     }
@@ -641,6 +658,7 @@ private:
     std::set<std::int32_t> reportedToasts;
     std::map<std::int32_t, std::string> openScreens;
     Tools::CoordSceneSide::Commands side{[](const std::string& line) { Print(line); }, [this] { Frame(); }};
+    Tools::CoordSceneFinish::Commands finish{[](const std::string& line) { Print(line); }, [this] { Frame(); }};
     std::int32_t reportedChooser = 0;
 };
 
