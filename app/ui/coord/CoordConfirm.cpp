@@ -796,7 +796,7 @@ Dragger* CoordConfirm::SetupDragger(Dragger* dragger, const DecoSetup& setup) {
 }
 
 void CoordConfirm::OnDecoDragStart(std::int32_t pointerId, Dragger* dragger) {
-    dragStatusDic[pointerId] = true;
+    dragStatusDic[pointerId] = Engine::ObjectRef<Dragger>(dragger);
     ShowOfConfirm(remover, true);
     EnableUI(false);
     cancellerUnlock.SetDisposable({});
@@ -807,11 +807,30 @@ void CoordConfirm::OnDecoDragStart(std::int32_t pointerId, Dragger* dragger) {
 void CoordConfirm::OnDecoDragEnd(std::int32_t pointerId, Dragger* dragger) {
     dragStatusDic.erase(pointerId);
     dragStatusDic.erase(-1);
+    // Only the current element follows a finger: a drag whose element is gone or no longer current
+    // has ended, though its element may never report it (its finger went up on the stamp's button).
+    std::vector<Engine::ObjectRef<Dragger>> ended;
+    for (auto it = dragStatusDic.begin(); it != dragStatusDic.end();) {
+        Dragger* other = it->second.Get();
+        if (other && other == Dragger::Current()) {
+            ++it;
+            continue;
+        }
+        if (other && other != dragger) ended.push_back(it->second);
+        it = dragStatusDic.erase(it);
+    }
     if (dragStatusDic.empty()) {
         ShowOfConfirm(remover, false);
         EnableUI(true);
         cancellerUnlock.SetDisposable(Engine::Rx::TimerFrame(1).Subscribe([this](std::int64_t) { SetCancelLock(false); }));
     }
+    const Engine::ObjectRef<Dragger> self(dragger);
+    FinishDecoDrag(dragger);
+    for (const auto& other : ended)
+        if (Dragger* live = other.Get(); live && live != self.Get()) FinishDecoDrag(live);
+}
+
+void CoordConfirm::FinishDecoDrag(Dragger* dragger) {
     // Put back before the model copies the place, so the stored place is the one shown.
     const Engine::RectTransform* picture = PictureRect();
     const auto* rect = RectOfConfirm(dragger->transform());
