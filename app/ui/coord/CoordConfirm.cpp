@@ -103,16 +103,10 @@ Engine::Task<void> CoordConfirm::OnOpen() {
             })
             .AddTo(viewSubscriptions);
         mode->LayerModeChangeObservable()
-            .Subscribe([this](const bool& isCustom) {
-                OnLayerModeChange(isCustom);
-                layerModeChangeSubject.OnNext(isCustom);
-            })
+            .Subscribe([this](const bool& isCustom) { OnLayerModeChange(isCustom); })
             .AddTo(viewSubscriptions);
         mode->SelectDecoAvatarTabObservable()
-            .Subscribe([this](const bool& isDeco) {
-                ApplyTab(isDeco);
-                selectDecoAvatarTabSubject.OnNext(isDeco);
-            })
+            .Subscribe([this](const bool& isDeco) { ApplyTab(isDeco); })
             .AddTo(viewSubscriptions);
         mode->LayerModeBtnObservable()
             .Subscribe([this](const Engine::Rx::Unit& unit) { layerModeBtnSubject.OnNext(unit); })

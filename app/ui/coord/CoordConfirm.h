@@ -218,6 +218,7 @@ private:
     Engine::Rx::Subject<std::pair<std::int32_t, std::int32_t>> changeAvatarSiblingIndexSubject;
     Engine::Rx::Subject<std::optional<Engine::Rect>> tutorialDecoListSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> layerModeBtnSubject;
+    // Stand in for the mode panel's values when the template has no panel.
     Engine::Rx::Subject<bool> layerModeChangeSubject;
     Engine::Rx::Subject<bool> selectDecoAvatarTabSubject;
 

@@ -230,6 +230,8 @@ Dragger* BalloonOfConfirm(Engine::Transform* parent) {
     auto* editRect = RectOfConfirmTemplate(edit->gameObject());
     editRect->SetAnchorMin({1, 1});
     editRect->SetAnchorMax({1, 1});
+    // Beyond the corner, so that it never covers the balloon it edits.
+    editRect->SetAnchoredPosition({36, 36});
     dragger->button = Engine::ObjectRef<ExButton>(edit);
     return dragger;
 }

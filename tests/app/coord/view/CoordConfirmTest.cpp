@@ -14,6 +14,7 @@
 
 #include "app/coord/DecoItem.h"
 #include "app/coord/UiEvent.h"
+#include "app/post/PostCameraManager.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/ui/control/ExButton.h"
@@ -31,6 +32,7 @@
 #include "engine/input/EnhancedTouch.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/platform/NativeTextPlugin.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -43,6 +45,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/window/CanvasDrawSource.h"
+#include "framework/figma/FillColorSetter.h"
 #include "framework/ui/NativeText.h"
 #include "framework/ui/NativeTextService.h"
 #include "tests/app/ui/UiKitFixture.h"
@@ -515,6 +518,129 @@ TEST_F(CoordConfirmTest, AvatarFramesTurnAboutTheirFeetAndCountAsOutsideOnceOffT
     EXPECT_EQ(view->GetDragger(2), nullptr);
     EXPECT_EQ(Mode()->AvatarItem(2), nullptr);
     EXPECT_EQ(view->AvatarDraggerInfoList().size(), 1u);
+}
+
+TEST_F(CoordConfirmTest, ThePictureShowsTheRigsTextureMadeAtThePicturesSize) {
+    Engine::GameObject* rigObject = Engine::GameObject::Create("Rig");
+    auto* rig = rigObject->AddComponent<Tamsine::Post::PostCameraManager>();
+    rig->Init(rigObject->transform(), [] { return Engine::RenderTexture::GetTemporary(8, 8, 32); });
+    // A fractional picture size is cut to whole pixels.
+    static_cast<Engine::RectTransform*>(view->rawAvatarRender->transform())->SetSizeDelta({750.6f, 1084.9f});
+    Tamsine::UI::CoordConfirmCallbacks callbacks;
+    view->Setup(false, false, false, false, rig, std::move(callbacks));
+    ASSERT_NE(rig->MainRenderTexture(), nullptr);
+    EXPECT_EQ(rig->MainRenderTexture()->width(), 750);
+    EXPECT_EQ(rig->MainRenderTexture()->height(), 1084);
+    EXPECT_EQ(rig->MainRenderTexture()->depth(), 32);
+    EXPECT_EQ(view->rawAvatarRender->texture(), rig->MainRenderTexture().get());
+    // Once the screen is gone the rig's next texture is the standard picture again.
+    view->Dispose();
+    clock.Advance();
+    rig->ChangeRenderTexture([] { return Engine::RenderTexture::GetTemporary(8, 8, 32); });
+    Engine::Object::DestroyImmediate(rigObject);
+}
+
+TEST_F(CoordConfirmTest, ADecorationDroppedOnTheDropAreaIsRemovedAndReported) {
+    Open(false, false);
+    Dragger* sticker = view->AddSticker("https://gif.example/cat.gif", 0, 0, 1, 0, false, false, false);
+    ASSERT_NE(sticker, nullptr);
+    EXPECT_EQ(Find(sticker->Id())->DecoType, Tamsine::Coord::DecoType::Giphy);
+    // Objects without a text stamp report no stamp style; a stamp reports its own.
+    struct Case {
+        Dragger* deco;
+        std::string reported;
+    };
+    for (const Case& c : {Case{view->AddBalloon({}, "simple_01", "bye", Clear, Tamsine::Coord::TextSize::M,
+                                                HAlign::Center, -200, 200, 1, 0, false, false, false, false),
+                               "remove bye -1"},
+                          Case{view->AddText(2, "gone", Clear, Clear, 100, -200, 1, 0, false, false, false), "remove gone 2"}}) {
+        ASSERT_NE(c.deco, nullptr);
+        Mode()->OnLayerModeChange(true);
+        const std::string id = c.deco->Id();
+        ASSERT_NE(Mode()->FindDecoItem(id), nullptr);
+        Mode()->OnLayerModeChange(false);
+        Engine::ObjectRef<Dragger> ref(c.deco);
+        c.deco->ChangeCurrent(c.deco, false);
+        log.clear();
+        const Vector2 at = ScreenOf(c.deco);
+        input.Press(at);
+        input.Frames(2);
+        input.MoveTo(0, {at.x, at.y - 20});
+        input.Frames(2);
+        input.MoveTo(0, {at.x, at.y - 40});
+        input.Frames(2);
+        EXPECT_TRUE(Shown("remover")) << c.reported;
+        // Over the drop area along the bottom.
+        input.MoveTo(0, {375, 60});
+        input.Frames(3);
+        input.Release();
+        clock.Advance();
+        EXPECT_FALSE(ref) << c.reported;
+        ASSERT_FALSE(log.empty()) << c.reported;
+        EXPECT_EQ(log.back(), c.reported);
+        EXPECT_EQ(Mode()->FindDecoItem(id), nullptr) << c.reported;
+        EXPECT_FALSE(Shown("remover")) << c.reported;
+        EXPECT_TRUE(Shown("header")) << c.reported;
+    }
+}
+
+TEST_F(CoordConfirmTest, EnabledButtonsTakeTheOnColourAndDisabledOnesTheOffColour) {
+    Open(false, false);
+    struct Case {
+        const char* name;
+        void (CoordConfirm::*enable)(bool);
+        ExButton* button;
+    };
+    for (const Case& c : {Case{"clear", &CoordConfirm::EnableDecoClearBtn, view->decoClearBtn.Get()},
+                          Case{"undo", &CoordConfirm::EnableDecoPrevButton, view->decoPrevBtn.Get()},
+                          Case{"add avatar", &CoordConfirm::EnableAddAvatarButton, view->addAvatarBtn.Get()}})
+        for (const bool on : {true, false}) {
+            (view->*c.enable)(on);
+            EXPECT_EQ(c.button->IsInteractable(), on) << c.name;
+            EXPECT_EQ(c.button->gameObject()->GetComponent<Brivel::Figma::FillColorSetter>()->paletteId(),
+                      on ? view->onColor.id : view->offColor.id)
+                << c.name;
+        }
+    // Setup leaves clear and undo off; only a mix shows the restore button.
+    Open(true, false);
+    EXPECT_FALSE(view->decoClearBtn->IsInteractable());
+    EXPECT_FALSE(view->decoPrevBtn->IsInteractable());
+    EXPECT_TRUE(Shown("decoRestoreBtn"));
+    Open(false, false);
+    EXPECT_FALSE(Shown("decoRestoreBtn"));
+}
+
+TEST_F(CoordConfirmTest, TheAvatarTabFreesTheUnlockedAvatarsAndTheDecorationTabTheDecorations) {
+    Open(false, false);
+    Dragger* one = Avatar(1);
+    Dragger* two = Avatar(2);
+    Dragger* deco = Text("deco");
+    Mode()->OnLayerModeChange(true);
+    std::vector<std::optional<Engine::Rect>> anchors;
+    subscriptions.Add(view->TutorialDecoListSubject().Subscribe(
+        [&anchors](const std::optional<Engine::Rect>& rect) { anchors.push_back(rect); }));
+    Mode()->OnCustomModeChange(false);
+    EXPECT_TRUE(one->isEnable());
+    Click(Mode()->AvatarItem(1)->lockBtn.Get());
+    ASSERT_TRUE(view->IsAvatarLocked(1));
+    Mode()->OnCustomModeChange(true);
+    Mode()->OnCustomModeChange(false);
+    EXPECT_FALSE(one->isEnable()) << "locked";
+    EXPECT_TRUE(two->isEnable());
+    EXPECT_EQ(Dragger::Current(), two) << "the last own avatar";
+    EXPECT_FALSE(deco->isEnable());
+    ASSERT_FALSE(anchors.empty());
+    EXPECT_FALSE(anchors.back().has_value());
+    Mode()->OnCustomModeChange(true);
+    EXPECT_FALSE(two->isEnable());
+    EXPECT_TRUE(deco->isEnable());
+    // A row tap in layer mode frees only that avatar.
+    view->EnableAvatarDragger(2);
+    EXPECT_TRUE(two->isEnable());
+    EXPECT_FALSE(one->isEnable());
+    view->EnableAvatarDragger(1);
+    EXPECT_FALSE(one->isEnable()) << "a locked avatar stays untouchable";
+    EXPECT_FALSE(two->isEnable());
 }
 
 TEST_F(CoordConfirmTest, TheFinishScreenDrawsItsButtonsFramesAndDecorations) {
