@@ -704,7 +704,9 @@ Dragger* CoordConfirm::SetupDragger(Dragger* dragger, const DecoSetup& setup) {
     if (modifiedDecoItem) {
         const Coord::DecoItem record = *modifiedDecoItem;
         modifiedDecoItem.reset();
-        const bool unchanged = SameColorOfConfirm(record.TextColor, setup.textColor) &&
+        // A stamp shown in another style is a change too, or the model would keep the old style.
+        const bool sameStyle = record.DecoType == Coord::DecoType::Balloon || record.TextStampType == setup.textStampType;
+        const bool unchanged = sameStyle && SameColorOfConfirm(record.TextColor, setup.textColor) &&
                                SameColorOfConfirm(record.TextBgColor, setup.textBgColor) &&
                                record.Value.value_or(std::string()) == setup.value &&
                                record.TextSize == setup.textSize && record.TextAlign == setup.textAlign;

@@ -288,9 +288,7 @@ CoordConfirm* BuildCoordConfirm(Engine::Transform* parent) {
     disabledPost->gameObject()->SetActive(false);
     view->disablePostButton = Engine::ObjectRef<ExButton>(disabledPost);
     view->disablePostButtonPos = RectOfButton(disabledPost);
-    ExButton* preview =
-        EventButtonOfConfirm("postPreviewBtn", headRow, UiEvent::PostPreview, {120, 70}, {115, 0}, "確認");
-    (void)preview;
+    EventButtonOfConfirm("postPreviewBtn", headRow, UiEvent::PostPreview, {120, 70}, {115, 0}, "確認");
 
     // Badges and the caution over the picture's top.
     const float pictureTop = PictureYOfConfirm + CoordConfirm::PictureHeight / 2;

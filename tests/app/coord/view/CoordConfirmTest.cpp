@@ -123,9 +123,16 @@ protected:
         callbacks.onDecoReorder = [this](std::int32_t from, std::int32_t to) {
             log.push_back("reorder " + std::to_string(from) + " " + std::to_string(to));
         };
-        callbacks.onTextChange = [this](Dragger*, std::int32_t type, const std::string& value, Color, Color,
-                                        Tamsine::Coord::TextSize, HAlign, bool) {
+        callbacks.onTextChange = [this](Dragger* d, std::int32_t type, const std::string& value, Color color,
+                                        Color bgColor, Tamsine::Coord::TextSize, HAlign, bool) {
             log.push_back("textchange " + value + " " + std::to_string(type));
+            // The model takes the new text over.
+            if (DecoItem* record = Find(d->Id())) {
+                record->Value = value;
+                record->TextStampType = static_cast<Tamsine::TextStampType>(type);
+                record->TextColor = color;
+                record->TextBgColor = bgColor;
+            }
         };
         callbacks.getDecoItem = [this](const std::string& id) { return Find(id); };
         view->Setup(isMix, isMashup, false, isMulti, nullptr, std::move(callbacks));
@@ -318,9 +325,10 @@ TEST_F(CoordConfirmTest, ReEditingReportsOnlyARealChange) {
     };
     const Case cases[] = {
         {"unchanged", 0, "hello", Clear, {}},
-        {"only the stamp style", 2, "hello", Clear, {}},
+        {"another stamp style", 2, "hello", Clear, {"textchange hello 2"}},
         {"new text", 0, "hello!", Clear, {"textchange hello! 0"}},
         {"new colour", 1, "hello", {1, 0, 0, 1}, {"textchange hello 1"}},
+        {"as it now stands", 1, "hello", {1, 0, 0, 1}, {}},
     };
     for (const Case& c : cases) {
         log.clear();
