@@ -67,6 +67,8 @@ ExTmpText* LabelOfMode(const char* name, Engine::Transform* parent, Vector2 size
     label->SetColor(color);
     label->SetRaycastTarget(false);
     label->SetSupportRichText(false);
+    // A one-line label a little taller than its box still shows, rather than being cut to nothing.
+    label->SetVerticalOverflow(Engine::VerticalWrapMode::Overflow);
     label->SetText(text);
     return label;
 }
@@ -82,7 +84,7 @@ ExButton* ButtonOfMode(const char* name, Engine::Transform* parent, Vector2 size
 
 // A check mark drawn as text, so the menus read back as they show.
 Engine::GameObject* CheckOfMode(const char* name, Engine::Transform* parent, Vector2 offset) {
-    return LabelOfMode(name, parent, {40, 40}, offset, 28, "✓", SelectColorOfMode)->gameObject();
+    return LabelOfMode(name, parent, {44, 48}, offset, 28, "✓", SelectColorOfMode)->gameObject();
 }
 
 std::shared_ptr<Engine::Sprite> SwatchOfMode(Color color) {
@@ -163,17 +165,20 @@ CoordConfirmDecoItem* BuildDecoRowOfMode(Engine::Transform* parent) {
     image->SetPreserveAspect(true);
     row->icon = Engine::ObjectRef<Engine::Image>(image);
     // The type mark sits where a sticker's still would.
-    row->markText = LabelOfMode("markText", parts.root->transform(), {72, 40}, {-RowWidthOfMode / 2 + 56, 0}, 30, "T",
+    row->markText = LabelOfMode("markText", parts.root->transform(), {72, 56}, {-RowWidthOfMode / 2 + 56, 0}, 30, "T",
                                 ButtonColorOfMode)->gameObject();
-    row->markHashTag = LabelOfMode("markHashTag", parts.root->transform(), {72, 40}, {-RowWidthOfMode / 2 + 56, 0}, 30, "#",
+    row->markHashTag = LabelOfMode("markHashTag", parts.root->transform(), {72, 56}, {-RowWidthOfMode / 2 + 56, 0}, 30, "#",
                                    ButtonColorOfMode)->gameObject();
-    row->markBalloon = LabelOfMode("markBalloon", parts.root->transform(), {72, 40}, {-RowWidthOfMode / 2 + 56, 0}, 30,
+    row->markBalloon = LabelOfMode("markBalloon", parts.root->transform(), {72, 56}, {-RowWidthOfMode / 2 + 56, 0}, 30,
                                    "“”", ButtonColorOfMode)->gameObject();
     Engine::GameObject* textBox = BoxOfMode("text", parts.root->transform(), {300, 50}, {-70, 0});
     auto* text = textBox->AddComponent<Brivel::UI::NativeText>();
     text->SetRenderType(Brivel::UI::NativeText::RenderType::Png);
     text->SetFontSize(26);
     text->SetAlignment(Engine::TextAnchor::MiddleLeft);
+    // Wrapped to the row's width, so a long text grows in height and is cut to it.
+    text->SetHorizontalOverflow(Engine::HorizontalWrapMode::Wrap);
+    text->SetVerticalOverflow(Engine::VerticalWrapMode::Overflow);
     text->SetColor(TextColorOfMode);
     text->SetRaycastTarget(false);
     row->text = Engine::ObjectRef<Brivel::UI::NativeText>(text);
