@@ -103,16 +103,10 @@ Engine::Task<void> CoordConfirm::OnOpen() {
             })
             .AddTo(viewSubscriptions);
         mode->LayerModeChangeObservable()
-            .Subscribe([this](const bool& isCustom) {
-                OnLayerModeChange(isCustom);
-                layerModeChangeSubject.OnNext(isCustom);
-            })
+            .Subscribe([this](const bool& isCustom) { OnLayerModeChange(isCustom); })
             .AddTo(viewSubscriptions);
         mode->SelectDecoAvatarTabObservable()
-            .Subscribe([this](const bool& isDeco) {
-                ApplyTab(isDeco);
-                selectDecoAvatarTabSubject.OnNext(isDeco);
-            })
+            .Subscribe([this](const bool& isDeco) { ApplyTab(isDeco); })
             .AddTo(viewSubscriptions);
         mode->LayerModeBtnObservable()
             .Subscribe([this](const Engine::Rx::Unit& unit) { layerModeBtnSubject.OnNext(unit); })
@@ -710,7 +704,9 @@ Dragger* CoordConfirm::SetupDragger(Dragger* dragger, const DecoSetup& setup) {
     if (modifiedDecoItem) {
         const Coord::DecoItem record = *modifiedDecoItem;
         modifiedDecoItem.reset();
-        const bool unchanged = SameColorOfConfirm(record.TextColor, setup.textColor) &&
+        // A stamp shown in another style is a change too, or the model would keep the old style.
+        const bool sameStyle = record.DecoType == Coord::DecoType::Balloon || record.TextStampType == setup.textStampType;
+        const bool unchanged = sameStyle && SameColorOfConfirm(record.TextColor, setup.textColor) &&
                                SameColorOfConfirm(record.TextBgColor, setup.textBgColor) &&
                                record.Value.value_or(std::string()) == setup.value &&
                                record.TextSize == setup.textSize && record.TextAlign == setup.textAlign;
@@ -796,7 +792,7 @@ Dragger* CoordConfirm::SetupDragger(Dragger* dragger, const DecoSetup& setup) {
 }
 
 void CoordConfirm::OnDecoDragStart(std::int32_t pointerId, Dragger* dragger) {
-    dragStatusDic[pointerId] = true;
+    dragStatusDic[pointerId] = Engine::ObjectRef<Dragger>(dragger);
     ShowOfConfirm(remover, true);
     EnableUI(false);
     cancellerUnlock.SetDisposable({});
@@ -807,11 +803,30 @@ void CoordConfirm::OnDecoDragStart(std::int32_t pointerId, Dragger* dragger) {
 void CoordConfirm::OnDecoDragEnd(std::int32_t pointerId, Dragger* dragger) {
     dragStatusDic.erase(pointerId);
     dragStatusDic.erase(-1);
+    // Only the current element follows a finger: a drag whose element is gone or no longer current
+    // has ended, though its element may never report it (its finger went up on the stamp's button).
+    std::vector<Engine::ObjectRef<Dragger>> ended;
+    for (auto it = dragStatusDic.begin(); it != dragStatusDic.end();) {
+        Dragger* other = it->second.Get();
+        if (other && other == Dragger::Current()) {
+            ++it;
+            continue;
+        }
+        if (other && other != dragger) ended.push_back(it->second);
+        it = dragStatusDic.erase(it);
+    }
     if (dragStatusDic.empty()) {
         ShowOfConfirm(remover, false);
         EnableUI(true);
         cancellerUnlock.SetDisposable(Engine::Rx::TimerFrame(1).Subscribe([this](std::int64_t) { SetCancelLock(false); }));
     }
+    const Engine::ObjectRef<Dragger> self(dragger);
+    FinishDecoDrag(dragger);
+    for (const auto& other : ended)
+        if (Dragger* live = other.Get(); live && live != self.Get()) FinishDecoDrag(live);
+}
+
+void CoordConfirm::FinishDecoDrag(Dragger* dragger) {
     // Put back before the model copies the place, so the stored place is the one shown.
     const Engine::RectTransform* picture = PictureRect();
     const auto* rect = RectOfConfirm(dragger->transform());

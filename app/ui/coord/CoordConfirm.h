@@ -203,6 +203,8 @@ private:
     Dragger* SetupDragger(Dragger* dragger, const DecoSetup& setup);
     void OnDecoDragStart(std::int32_t pointerId, Dragger* dragger);
     void OnDecoDragEnd(std::int32_t pointerId, Dragger* dragger);
+    // Back to the layer's centre when off the picture, then the model copies the place.
+    void FinishDecoDrag(Dragger* dragger);
     void OnDraggerTap(Dragger* dragger);
     void OnRecordTap(Coord::DecoItem* record);
     void OnLockToggle(Coord::DecoItem* record);
@@ -216,6 +218,7 @@ private:
     Engine::Rx::Subject<std::pair<std::int32_t, std::int32_t>> changeAvatarSiblingIndexSubject;
     Engine::Rx::Subject<std::optional<Engine::Rect>> tutorialDecoListSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> layerModeBtnSubject;
+    // Stand in for the mode panel's values when the template has no panel.
     Engine::Rx::Subject<bool> layerModeChangeSubject;
     Engine::Rx::Subject<bool> selectDecoAvatarTabSubject;
 
@@ -225,7 +228,8 @@ private:
     CoordConfirmCallbacks callbacks;
     Action onClose;
     std::vector<AvatarDraggerInfo> avatarDraggerInfoList;
-    std::map<std::int32_t, bool> dragStatusDic;
+    // Pointer id -> the decoration it drags.
+    std::map<std::int32_t, Engine::ObjectRef<Dragger>> dragStatusDic;
     // A copy: the record itself may go while the text editor is open.
     std::optional<Coord::DecoItem> modifiedDecoItem;
     Engine::ObjectRef<Post::PostCameraManager> cameraManager;

@@ -1,6 +1,7 @@
 // The finish screen's template: header, the picture with its avatar and decoration layers, the
 // side and bottom buttons, the drop areas and the mode panel.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "app/ui/widget/UIFlip.h"
 #include "app/utility/graphics/AnimatedImage.h"
 #include "engine/core/Color.h"
+#include "engine/core/Utf16.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
@@ -49,9 +51,10 @@ constexpr Engine::Color ButtonColorOfConfirm{0.45f, 0.36f, 0.68f, 1};
 constexpr Engine::Color PostColorOfConfirm{1.0f, 0.36f, 0.54f, 1};
 constexpr Engine::Color QuietColorOfConfirm{0.7f, 0.7f, 0.72f, 1};
 constexpr Engine::Color TextColorOfConfirm{0.15f, 0.15f, 0.2f, 1};
+constexpr Engine::Color DecoButtonColorOfConfirm{1, 1, 1, 1};
 constexpr Engine::Color MyFrameColorOfConfirm{1.0f, 0.36f, 0.54f, 1};
 constexpr Engine::Color OtherFrameColorOfConfirm{0.3f, 0.6f, 1.0f, 1};
-constexpr Engine::Color DecoFrameColorOfConfirm{1, 1, 1, 1};
+constexpr Engine::Color DecoFrameColorOfConfirm{0.98f, 0.75f, 0.2f, 1};
 constexpr Engine::Color RemoverColorOfConfirm{0.2f, 0.2f, 0.25f, 0.85f};
 
 Engine::RectTransform* RectOfConfirmTemplate(Engine::GameObject* go) {
@@ -93,19 +96,24 @@ ExTmpText* LabelOfConfirm(const char* name, Engine::Transform* parent, Engine::V
 }
 
 ExButton* ButtonOfConfirm(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,
-                          const std::string& text, Engine::Color color = ButtonColorOfConfirm) {
+                          const std::string& text, Engine::Color color = ButtonColorOfConfirm,
+                          Engine::Color labelColor = Engine::Color::white()) {
     Engine::GameObject* go = BoxOfConfirm(name, parent, size, offset);
     FillOfConfirm(go, color, true);
     auto* button = go->AddComponent<ExButton>();
-    LabelOfConfirm("label", go->transform(), size, {}, 24, text, Engine::Color::white());
+    // The label keeps a margin inside the button.
+    const auto elements = static_cast<float>(std::max<std::size_t>(2, Engine::TextElementBoundaries(text).size()) - 1);
+    const int fontSize = std::clamp(static_cast<int>((size.x - 16) / elements), 12, 28);
+    LabelOfConfirm("label", go->transform(), size, {}, fontSize, text, labelColor);
     return button;
 }
 
 // A button that reports `code`.
 ExButton* EventButtonOfConfirm(const char* name, Engine::Transform* parent, UiEvent code, Engine::Vector2 size,
                                Engine::Vector2 offset, const std::string& text,
-                               Engine::Color color = ButtonColorOfConfirm) {
-    ExButton* button = ButtonOfConfirm(name, parent, size, offset, text, color);
+                               Engine::Color color = ButtonColorOfConfirm,
+                               Engine::Color labelColor = Engine::Color::white()) {
+    ExButton* button = ButtonOfConfirm(name, parent, size, offset, text, color, labelColor);
     auto* event = button->gameObject()->AddComponent<CoordUIEvent>();
     event->eventType = code;
     event->button = Engine::ObjectRef<ExButton>(button);
@@ -222,6 +230,8 @@ Dragger* BalloonOfConfirm(Engine::Transform* parent) {
     auto* editRect = RectOfConfirmTemplate(edit->gameObject());
     editRect->SetAnchorMin({1, 1});
     editRect->SetAnchorMax({1, 1});
+    // Beyond the corner, so that it never covers the balloon it edits.
+    editRect->SetAnchoredPosition({36, 36});
     dragger->button = Engine::ObjectRef<ExButton>(edit);
     return dragger;
 }
@@ -278,31 +288,30 @@ CoordConfirm* BuildCoordConfirm(Engine::Transform* parent) {
     disabledPost->gameObject()->SetActive(false);
     view->disablePostButton = Engine::ObjectRef<ExButton>(disabledPost);
     view->disablePostButtonPos = RectOfButton(disabledPost);
-    ExButton* preview =
-        EventButtonOfConfirm("postPreviewBtn", headRow, UiEvent::PostPreview, {120, 70}, {115, 0}, "確認");
-    (void)preview;
+    EventButtonOfConfirm("postPreviewBtn", headRow, UiEvent::PostPreview, {120, 70}, {115, 0}, "確認");
 
     // Badges and the caution over the picture's top.
     const float pictureTop = PictureYOfConfirm + CoordConfirm::PictureHeight / 2;
-    view->rentalBadge = BadgeOfConfirm("rentalBadge", top, {140, 44}, {-290, pictureTop - 40}, "レンタル",
+    view->rentalBadge = BadgeOfConfirm("rentalBadge", top, {140, 44}, {-290, -120}, "レンタル",
                                        {0.95f, 0.55f, 0.2f, 1});
-    view->mashupCaution = BadgeOfConfirm("mashupCaution", top, {420, 44}, {60, pictureTop - 40},
-                                         "アバターは動かせません", {0.3f, 0.3f, 0.35f, 0.85f});
+    view->mashupCaution = BadgeOfConfirm("mashupCaution", top, {220, 44}, {0, pictureTop - 40},
+                                         "アバター固定中", {0.3f, 0.3f, 0.35f, 0.85f});
 
     // The avatar buttons down the picture's right edge.
-    Engine::GameObject* side = BoxOfConfirm("avatarButtonGroup", top, {130, 560}, {300, PictureYOfConfirm + 150});
+    Engine::GameObject* side = BoxOfConfirm("avatarButtonGroup", top, {130, 320}, {305, 60});
     Engine::Transform* sideColumn = side->transform();
-    ExButton* preset = EventButtonOfConfirm("presetBtn", sideColumn, UiEvent::Preset, {120, 70}, {0, 230}, "配置");
+    ExButton* preset = EventButtonOfConfirm("presetBtn", sideColumn, UiEvent::Preset, {120, 70}, {0, 110}, "配置");
     view->presetBtn = preset->gameObject();
-    ExButton* filter = EventButtonOfConfirm("filterBtn", sideColumn, UiEvent::Filter, {120, 70}, {0, 150}, "フィルター");
+    ExButton* filter = EventButtonOfConfirm("filterBtn", sideColumn, UiEvent::Filter, {120, 70}, {0, 30}, "フィルター");
     view->filterBtn = filter->gameObject();
     view->filterEnabledBadge =
         BadgeOfConfirm("filterEnabledBadge", filter->transform(), {20, 20}, {55, 30}, "", PostColorOfConfirm);
-    ExButton* add = PaletteButtonOfConfirm("addAvatarBtn", sideColumn, UiEvent::AddAvatar, {120, 70}, {0, 70}, "追加");
+    view->filterEnabledBadge->SetActive(false);
+    ExButton* add = PaletteButtonOfConfirm("addAvatarBtn", sideColumn, UiEvent::AddAvatar, {120, 70}, {0, -50}, "追加");
     view->addAvatarBtn = Engine::ObjectRef<ExButton>(add);
     view->addAvatarTutorialPos = RectOfButton(add);
     ExButton* replace =
-        EventButtonOfConfirm("replaceAvatarBtn", sideColumn, UiEvent::ReplaceAvatar, {120, 70}, {0, 70}, "入替");
+        EventButtonOfConfirm("replaceAvatarBtn", sideColumn, UiEvent::ReplaceAvatar, {120, 70}, {0, -50}, "入替");
     replace->gameObject()->SetActive(false);
     view->replaceAvatarBtn = replace->gameObject();
 
@@ -311,19 +320,19 @@ CoordConfirm* BuildCoordConfirm(Engine::Transform* parent) {
     FillOfConfirm(decoRow, HeaderColorOfConfirm, true);
     view->decoButtonGroup = decoRow;
     Engine::Transform* row = decoRow->transform();
-    const Engine::Vector2 decoSize{100, 64};
-    ExButton* sticker = EventButtonOfConfirm("stickerBtn", row, UiEvent::Sticker, decoSize, {-318, 30}, "スタンプ");
-    ExButton* text = EventButtonOfConfirm("textBtn", row, UiEvent::Text, decoSize, {-212, 30}, "テキスト");
-    ExButton* hashTag = EventButtonOfConfirm("hashTagBtn", row, UiEvent::HashTag, decoSize, {-106, 30}, "タグ");
+    const Engine::Vector2 decoSize{176, 60};
+    ExButton* sticker = EventButtonOfConfirm("stickerBtn", row, UiEvent::Sticker, decoSize, {-279, 36}, "スタンプ", DecoButtonColorOfConfirm, TextColorOfConfirm);
+    ExButton* text = EventButtonOfConfirm("textBtn", row, UiEvent::Text, decoSize, {-93, 36}, "テキスト", DecoButtonColorOfConfirm, TextColorOfConfirm);
+    ExButton* hashTag = EventButtonOfConfirm("hashTagBtn", row, UiEvent::HashTag, decoSize, {93, 36}, "タグ", DecoButtonColorOfConfirm, TextColorOfConfirm);
     view->tagCampaignBadge =
-        BadgeOfConfirm("tagCampaignBadge", hashTag->transform(), {24, 24}, {45, 30}, "", PostColorOfConfirm);
-    EventButtonOfConfirm("balloonBtn", row, UiEvent::Balloon, decoSize, {0, 30}, "吹き出し");
+        BadgeOfConfirm("tagCampaignBadge", hashTag->transform(), {24, 24}, {80, 20}, "", PostColorOfConfirm);
+    EventButtonOfConfirm("balloonBtn", row, UiEvent::Balloon, decoSize, {279, 36}, "吹き出し", DecoButtonColorOfConfirm, TextColorOfConfirm);
     view->decoPrevBtn = Engine::ObjectRef<ExButton>(
-        PaletteButtonOfConfirm("decoPrevBtn", row, UiEvent::DecoPrev, decoSize, {106, 30}, "もどす"));
-    ExButton* restore = PaletteButtonOfConfirm("decoRestoreBtn", row, UiEvent::DecoRestore, decoSize, {212, 30}, "復元");
+        PaletteButtonOfConfirm("decoPrevBtn", row, UiEvent::DecoPrev, decoSize, {-279, -36}, "もどす"));
+    ExButton* restore = PaletteButtonOfConfirm("decoRestoreBtn", row, UiEvent::DecoRestore, decoSize, {-93, -36}, "復元");
     view->decoRestoreBtn = Engine::ObjectRef<ExButton>(restore);
     view->decoClearBtn = Engine::ObjectRef<ExButton>(
-        PaletteButtonOfConfirm("decoClearBtn", row, UiEvent::DecoClear, decoSize, {318, 30}, "クリア"));
+        PaletteButtonOfConfirm("decoClearBtn", row, UiEvent::DecoClear, decoSize, {279, -36}, "クリア"));
     view->stampButtonPos = RectOfButton(sticker);
     view->decoTextButtonPos = RectOfButton(text);
     view->hashTagButtonPos = RectOfButton(hashTag);
@@ -339,11 +348,6 @@ CoordConfirm* BuildCoordConfirm(Engine::Transform* parent) {
     view->decoSwiperScroll = Engine::ObjectRef<SwiperScrollRect>(decoSwiper);
     if (mode) {
         mode->gameObject()->SetName("coordConfirmMode");
-        // The background tap lies behind the picture's elements, not over them.
-        if (Engine::Transform* canceller = mode->transform()->Find("selectCanceller")) {
-            canceller->SetParent(top, false);
-            canceller->SetSiblingIndex(picture->transform()->GetSiblingIndex() + 1);
-        }
         if (Engine::Transform* layerButton = mode->transform()->Find("layerModeBtn"))
             view->layerModeChangeButtonPos = RectOfConfirmTemplate(layerButton->gameObject());
     }
