@@ -71,6 +71,8 @@ def main():
         both = ["print placements", "print stored"]
         script = ["wait 1", "event %d" % MENU_CONFIRM, "wait 1.5", "print finish",
                   "press add", "wait 1", "chooser pick %d" % MIO, "wait 1", "print finish", *both,
+                  # Back to the editor and in again: the added avatar reopens as it was placed.
+                  "press back", "wait 1", "event %d" % MENU_CONFIRM, "wait 1.5", *both,
                   # Mio is current: 1.5; Rin ends 0.05 away and takes Mio's size (snap).
                   "avatar scale %d 1.5" % MIO, *both,
                   "avatar tap %d" % RIN, "print finish", "avatar scale %d 1.45" % RIN, *both,
@@ -95,7 +97,7 @@ def main():
         modes = finish_lines(lines)
         live, stored = placements(lines, "placement"), placements(lines, "stored")
         check(len(modes) == 8, "a finish line per print: %s" % modes)
-        check(len(live) == 10 and len(stored) == 10, "placement blocks per print: %d %d" % (len(live), len(stored)))
+        check(len(live) == 11 and len(stored) == 11, "placement blocks per print: %d %d" % (len(live), len(stored)))
         if len(modes) == 8:
             first, added, tapped = modes[0], modes[1], modes[2]
             check(first.get("shown") == str(RIN) and first.get("current") == str(RIN)
@@ -115,12 +117,13 @@ def main():
             gone = modes[7]
             check(gone.get("shown") == str(RIN) and gone.get("current") == str(RIN),
                   "Mio dropped on the remover leaves Rin alone and current: %s" % gone)
-        if len(live) == 10 and len(stored) == 10:
-            # Adding an avatar stores the post, not yet its placement: compared from the first pinch on.
-            names = ["Mio at 1.5", "snap", "no snap", "centre", "right and down", "outside", "mirrored",
+        if len(live) == 11 and len(stored) == 11:
+            names = ["added", "reopened", "Mio at 1.5", "snap", "no snap", "centre", "right and down", "outside", "mirrored",
                      "turned back", "removed"]
-            for block, kept, name in zip(live[1:], stored[1:], names):
+            for block, kept, name in zip(live, stored, names):
                 same_placements(block, kept, name)
+            same_placements(live[1], live[0], "reopened as added")
+            live = live[1:]
             snap, no_snap = live[2], live[3]
             check(abs(snap[RIN][0] - 1.5) < 1e-4 and abs(snap[MIO][0] - 1.5) < 1e-4,
                   "a pinch ending 0.05 from the other avatar's size takes it: %s" % snap)

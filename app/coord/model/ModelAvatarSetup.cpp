@@ -158,9 +158,8 @@ bool Model::TrySetInitialMyAvatarPosition() {
             if (hasFirst) {
                 avatar->SetAvatarPosition(data->AvatarId, source->postThumbAvatarInfos.front().clientAvatarPosition);
             } else {
-                // A source without avatars has no placement to copy: the editor's standing place.
-                avatar->SetAvatarPosition(data->AvatarId, Define::DefaultAvatarPos.x, Define::DefaultAvatarPos.y,
-                                          Define::DefaultAvatarPos.z, 0, 0, 0, 1);
+                // A source without avatars has no placement to copy: the default placement.
+                avatar->SetAvatarPosition(data->AvatarId, 0, 0, 0, 0, 0, 0, 1);
             }
         }
         SetInitialAvatarPosition = true;

@@ -445,6 +445,8 @@ Engine::Task<void> CoordFinishPresenter::AddAvatarCore(std::shared_ptr<bool> ali
     self->CheckSecondAvatarTutorialBtn();
     model.SavePostTempDraftData();
     model.SaveMyAvatarFaceOptionAll();
+    // Its placement too: a head-only record would reopen the avatar at no size.
+    model.SaveMoverTempDraftData();
     self->onAddShowAvatarSubject.OnNext({});
     co_await icon;
     (void)alive;

@@ -1,5 +1,7 @@
 #include "app/coord/scene/CoordScene.h"
 
+#include "app/coord/Define.h"
+
 #include <utility>
 #include <vector>
 
@@ -117,10 +119,12 @@ void CoordScene::Register() {
     Engine::SceneManager::RegisterScene(SceneFileName, [] {
         Engine::GameObject* root = Engine::GameObject::Create("CoordScene");
         auto* scene = root->AddComponent<CoordScene>();
-        // The editor places avatars and the room relative to these parents, so both stay at the
-        // origin.
+        // Placements are local to these parents, which stand where the picture camera looks:
+        // 1000 units above the origin, apart from other pictures.
         scene->avatarRoot = Engine::GameObject::Create("avatarRoot", root->transform())->transform();
         scene->roomRoot = Engine::GameObject::Create("roomRoot", root->transform())->transform();
+        scene->avatarRoot->SetLocalPosition(Coord::Define::DefaultAvatarPos);
+        scene->roomRoot->SetLocalPosition(Coord::Define::DefaultAvatarPos);
     });
 }
 

@@ -333,11 +333,13 @@ TEST_F(ModelAvatarSetupTest, AMashUpPlacesEveryAvatarOfMineAtTheSourcesFirstAvat
             body->SetPosition(0, 0, 0);
         }
     }
-    // A source without avatars: the editor's standing place at scale 1.
+    // A source without avatars: the default placement, where its parent stands, at scale 1.
     model->mashupInfo->info->postThumbAvatarInfos.clear();
-    EXPECT_TRUE(model->TrySetInitialMyAvatarPosition());
     Tamsine::Avatar* body = model->Avatar().GetAvatar(41)->Avatar();
-    EXPECT_FLOAT_EQ(body->GetPosition().y, Define::DefaultAvatarPos.y);
+    body->SetPosition(3, 4, 0);
+    EXPECT_TRUE(model->TrySetInitialMyAvatarPosition());
+    EXPECT_FLOAT_EQ(body->GetLocalPosition().x, 0);
+    EXPECT_FLOAT_EQ(body->GetLocalPosition().y, 0);
     EXPECT_FLOAT_EQ(body->GetScale(), 1);
 }
 

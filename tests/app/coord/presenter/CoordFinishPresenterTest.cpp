@@ -307,6 +307,12 @@ TEST_F(CoordFinishPresenterTest, TheAddDialogOffersTheAvatarNotInThePictureAndAd
     ASSERT_TRUE(step.has_value());
     EXPECT_EQ((*step)[0].Action, Tamsine::Coord::DecoHistoryAction::Add);
     EXPECT_EQ((*step)[0].AvatarId, 42);
+    // Its placement is stored as it stands, not only its head.
+    const auto stored = Stored(42);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_FLOAT_EQ(stored->AvatarScale, Body(42)->GetScale());
+    EXPECT_GT(stored->AvatarScale, 0);
+    EXPECT_NEAR(stored->AvatarPos.x, Body(42)->GetLocalPosition().x, 1e-4f);
     // Adding it again (an undo replayed twice) keeps its one mover.
     Dragger* mover = Mover(42);
     Await(Finish().AddAvatar(42, true));

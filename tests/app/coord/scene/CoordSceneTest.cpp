@@ -340,12 +340,12 @@ TEST_F(CoordSceneTest, LeavingWhileTheItemsUsedListIsUpGivesTheGesturesBack) {
     EXPECT_FALSE(op->Layer()->Exists(Tamsine::LayerType::Middle, Tamsine::SubLayerType::CoordView));
 }
 
-TEST_F(CoordSceneTest, TheTemplateHoldsBothParentsAtTheOrigin) {
+TEST_F(CoordSceneTest, TheTemplateHoldsBothParentsWhereThePictureCameraLooks) {
     CoordScene& scene = Open({});
     ASSERT_NE(scene.AvatarRoot(), nullptr);
     ASSERT_NE(scene.RoomRoot(), nullptr);
-    EXPECT_EQ(scene.AvatarRoot()->position(), Engine::Vector3(0, 0, 0));
-    EXPECT_EQ(scene.RoomRoot()->position(), Engine::Vector3(0, 0, 0));
+    EXPECT_EQ(scene.AvatarRoot()->position(), Define::DefaultAvatarPos);
+    EXPECT_EQ(scene.RoomRoot()->position(), Define::DefaultAvatarPos);
     Engine::GameObject::Create("placed", scene.AvatarRoot());
     Engine::GameObject::Create("placed", scene.RoomRoot());
     scene.Refresh();
