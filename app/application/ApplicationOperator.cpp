@@ -67,6 +67,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tasks/Tasks.h"
+#include "engine/ui/ColorPaletteStore.h"
 #include "framework/core/R7Debug.h"
 #include "framework/core/SecureKey.h"
 #include "framework/core/SecureStringExtension.h"
@@ -112,6 +113,9 @@ ApplicationOperator::ApplicationOperator(Engine::GameObject* managerObject, Engi
 
 void ApplicationOperator::Construct(Engine::Transform* canvasRoot, const ApplicationConfiguration& configuration,
                                     Options options) {
+    // Screens colour themselves from the active palette: the shipped one unless one was chosen.
+    if (!Engine::ColorPaletteStore::ActivePalette() && !Engine::ColorPaletteStore::SetActivePalette("Default"))
+        Engine::Debug::LogWarning("The colour palette \"Default\" could not be loaded.");
     // 1. The registrations, the cancellation source and the quit stream are members.
     // 2.
     pushAnalyticsCore = std::make_shared<PushAnalyticsCore>(configuration.ProviderWebClientID(),

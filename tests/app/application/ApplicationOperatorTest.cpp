@@ -30,6 +30,8 @@
 #include "app/utility/graphics/CanvasExtension.h"
 #include "app/utility/TemporaryData.h"
 #include "app/utility/device/UserPrefs.h"
+#include "engine/ui/ColorPalette.h"
+#include "engine/ui/ColorPaletteStore.h"
 #include "app/utility/device/Vibration.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Settings.h"
@@ -85,6 +87,15 @@ TEST_F(ApplicationOperatorTest, BuildsAndDisposesEveryServiceInItsOrder) {
     Frames();
     EXPECT_FALSE(app.Layer()->Exists(LayerType::System, SubLayerType::Splash));
     app.Dispose();  // a second time does nothing
+}
+
+TEST_F(ApplicationOperatorTest, TheShippedColourPaletteIsActiveUnlessOneWasChosen) {
+    Engine::ColorPaletteStore::SetActivePalette(std::shared_ptr<Engine::ColorPalette>());
+    Build();
+    const auto accent = Engine::ColorPaletteStore::GetColor("Text/Accent");
+    ASSERT_TRUE(accent.has_value());
+    EXPECT_NEAR(accent->r, 1.0f, 1e-3f);
+    EXPECT_NEAR(accent->g, 0x5C / 255.0f, 1e-3f);
 }
 
 TEST_F(ApplicationOperatorTest, VibrationFollowsTheStoredPreference) {
