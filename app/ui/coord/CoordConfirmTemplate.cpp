@@ -26,6 +26,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "framework/core/RectTransformExtension.h"
@@ -79,6 +80,8 @@ Engine::Image* FillOfConfirm(Engine::GameObject* go, Engine::Color color, bool r
     auto* image = go->AddComponent<Engine::Image>();
     image->SetColor(color);
     image->SetRaycastTarget(raycast);
+    // Clear hit areas take touches without being drawn.
+    if (Engine::CanvasRenderer* renderer = image->canvasRenderer()) renderer->SetCullTransparentMesh(true);
     return image;
 }
 
@@ -205,6 +208,8 @@ Dragger* TextOfConfirm(Engine::Transform* parent) {
     // The plate's button takes the tap and passes it to the element.
     Engine::GameObject* plateObject = StretchedOfConfirm("Stamp", go->transform());
     auto* plate = plateObject->AddComponent<ExImage>();
+    // Most styles have a clear plate: a stamp draws only its text then.
+    if (Engine::CanvasRenderer* renderer = plate->canvasRenderer()) renderer->SetCullTransparentMesh(true);
     auto* button = plateObject->AddComponent<ExButton>();
     button->SetTargetGraphic(plate);
     auto* stamp = plateObject->AddComponent<TextStamp>();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "app/ui/coord/CoordUIEvent.h"
 #include "app/ui/deco/Balloon.h"
 #include "app/ui/deco/Dragger.h"
+#include "app/ui/deco/TextStamp.h"
 #include "app/ui/widget/SpriteHolders.h"
 #include "app/utility/graphics/CanvasExtension.h"
 #include "app/utility/input/ScreenInput.h"
@@ -38,6 +40,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/UIDrawList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ColorPaletteStore.h"
@@ -408,6 +411,33 @@ TEST_F(CoordConfirmTest, MovingTheTopRowToTheBottomDrawsItLowestAndReportsTheRow
 
 // A second finger does not bring the controls back while the first one drags; a drag ends when
 // its element stops being the current one, even though its finger lifts on the stamp's button.
+// A stamp with a clear plate draws only its text, yet its plate still takes the tap.
+TEST_F(CoordConfirmTest, AClearStampPlateIsNotDrawnButStillTakesTheTap) {
+    Tamsine::Input::ScreenInput::Enable = false;
+    Open(false, false);
+    Dragger* a = Text("a", -200, 200);
+    Dragger* b = Text("b", 200, -200);
+    ASSERT_NE(a, nullptr);
+    auto* plate = a->GetComponentInChildren<Tamsine::TextStamp>()->background.Get();
+    ASSERT_NE(plate, nullptr);
+    const auto drawn = [&](const Engine::Graphic* graphic) {
+        Engine::UIDrawList list;
+        graphic->canvas()->drawingCanvas()->CollectGraphics(list);
+        return std::any_of(list.commands.begin(), list.commands.end(),
+                           [&](const Engine::UIDrawCommand& c) { return c.graphic == graphic; });
+    };
+    EXPECT_FALSE(drawn(plate));
+    input.Tap(ScreenOf(a));
+    EXPECT_EQ(Dragger::Current(), a);
+    // A style with a plate colour draws it.
+    Dragger* c = view->AddText(static_cast<std::int32_t>(Tamsine::TextStampType::BlackWithBg), "c", Clear, Clear,
+                               0, -400, 1, 0, false, false, false);
+    ASSERT_NE(c, nullptr);
+    input.Frames(2);
+    EXPECT_TRUE(drawn(c->GetComponentInChildren<Tamsine::TextStamp>()->background.Get()));
+    EXPECT_FALSE(drawn(b->GetComponentInChildren<Tamsine::TextStamp>()->background.Get()));
+}
+
 TEST_F(CoordConfirmTest, TheControlsStayHiddenWhileADragRunsAndComeBackWhenItEnds) {
     // The second finger taps here, rather than pinching the dragged element.
     Tamsine::Input::ScreenInput::Enable = false;
