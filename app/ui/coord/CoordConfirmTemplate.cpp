@@ -123,10 +123,15 @@ ExButton* EventButtonOfConfirm(const char* name, Engine::Transform* parent, UiEv
     return button;
 }
 
-// A button whose fill follows the on and off palette colours.
+// A button whose fill follows the on and off palette colours. The off colour alone marks it
+// disabled: the disabled tint and the grey panel on top of it would dim its label past reading.
 ExButton* PaletteButtonOfConfirm(const char* name, Engine::Transform* parent, UiEvent code, Engine::Vector2 size,
                                  Engine::Vector2 offset, const std::string& text) {
     ExButton* button = EventButtonOfConfirm(name, parent, code, size, offset, text);
+    button->useDisablePanel = false;
+    Engine::ColorBlock colors = button->colors();
+    colors.disabledColor = colors.normalColor;
+    button->SetColors(colors);
     button->gameObject()->AddComponent<Brivel::Figma::FillColorSetter>()->SetPaletteId("Button/Positive");
     return button;
 }

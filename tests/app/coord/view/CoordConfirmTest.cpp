@@ -710,6 +710,24 @@ TEST_F(CoordConfirmTest, TheFinishScreenDrawsItsButtonsFramesAndDecorations) {
     const auto file = ScreenText::PictureFolder() / "coord_confirm.png";
     ASSERT_TRUE(Engine::Screenshot::WritePng(file.string()));
     EXPECT_TRUE(ScreenText::Shows(file, {"投稿する", "戻る", "スタンプ", "テキスト", "吹き出し", "シンプル操作", "なつコーデ"}));
+    // The disabled undo button shows its off colour, not dimmed further, and its white label undimmed.
+    ASSERT_FALSE(view->decoPrevBtn->IsInteractable());
+    const std::optional<Color> off = Engine::ColorPaletteStore::GetColor(view->offColor.id);
+    ASSERT_TRUE(off.has_value());
+    const std::shared_ptr<Engine::Texture2D> screen = Engine::Screenshot::CaptureAsTexture();
+    ASSERT_TRUE(screen);
+    const auto corners = static_cast<Engine::RectTransform*>(view->decoPrevBtn->transform())->GetWorldCorners();
+    const Engine::Color32 fill(screen->GetPixel(static_cast<int>(corners[0].x) + 4, static_cast<int>(corners[0].y) + 4));
+    const Engine::Color32 expected(*off);
+    EXPECT_LE(std::abs(fill.r - expected.r) + std::abs(fill.g - expected.g) + std::abs(fill.b - expected.b), 6)
+        << "fill " << fill << " against the off colour " << expected;
+    int white = 0;
+    for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[2].x); ++x)
+        for (int y = static_cast<int>(corners[0].y); y < static_cast<int>(corners[2].y); ++y) {
+            const Engine::Color32 c(screen->GetPixel(x, y));
+            white += c.r + c.g + c.b > 740;
+        }
+    EXPECT_GT(white, 100) << "the label's strokes are drawn white";
     Brivel::UI::NativeTextService::Dispose();
     Engine::CameraRenderer::Install(false);
 }
