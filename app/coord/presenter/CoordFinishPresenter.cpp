@@ -139,6 +139,8 @@ Engine::Task<void> CoordFinishPresenter::OpenConfirmCore(std::shared_ptr<bool> a
                                                                   Engine::Color{}, self->disposable);
     auto* view = co_await awaited1;
     if (!*alive || !view || self->disposed) co_return;
+    // An opening asked for while this one loaded got the same screen and has set it up already.
+    if (self->CoordConfirm() == view) co_return;
     self->coordConfirm = Engine::ObjectRef<UI::CoordConfirm>(view);
     if (self->screenDisposable) self->screenDisposable->Dispose();
     self->screenDisposable = std::make_shared<Engine::CompositeDisposable>();

@@ -112,8 +112,6 @@ public:
     static constexpr const char* AddAvatarSubTitle = "GLIMMは最大2人表示できます";
     static constexpr const char* ReplaceAvatarTitle = "GLIMMを入れ替え";
     static constexpr const char* ReplaceAvatarSubTitle = "switchで表示できるGLIMMは１人です";
-    // Farther than this many picture sizes from the centre a mover counts as outside.
-    static constexpr float MaxMoverDistance = 2;
 
     CoordFinishPresenter(Model& model, LayerHandler& layerHandler, Services services);
     ~CoordFinishPresenter();
@@ -204,9 +202,6 @@ private:
     static Engine::Task<void> OpenItemListCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self);
     void SetDisplayedPosition(const AvatarData& avatar);
     void SetAvatarFrame(const AvatarData& avatar);
-    // Within +-MaxMoverDistance picture sizes of the centre.
-    bool IsWithinReach(Engine::Vector3 local) const;
-    Engine::Transform* AvatarCameraTransform() const;
 
     Model& model;
     LayerHandler& layerHandler;

@@ -116,14 +116,6 @@ void CoordFinishPresenter::SetAvatarFrame(const AvatarData& avatar) {
     view->SetAvatarFrame(avatar.AvatarId, ui, body->GetRotateVec(), body->GetScale());
 }
 
-bool CoordFinishPresenter::IsWithinReach(Engine::Vector3 local) const {
-    UI::CoordConfirm* view = CoordConfirm();
-    if (!view) return false;
-    const Engine::Vector2 render = view->RenderSize();
-    return std::isfinite(local.x) && std::isfinite(local.y) &&
-           std::abs(local.x) <= MaxMoverDistance * render.x && std::abs(local.y) <= MaxMoverDistance * render.y;
-}
-
 void CoordFinishPresenter::SetAvatarAndDragger(const AvatarPtr& avatar, Engine::Vector3 position,
                                                Engine::Vector3 rotation, float scale) {
     if (!avatar) return;
@@ -290,9 +282,8 @@ void CoordFinishPresenter::OnAvatarDrag(const AvatarPtr& avatar, Engine::Vector3
 void CoordFinishPresenter::OnAvatarDragEnd(const AvatarPtr& avatar, Dragger* mover) {
     UI::CoordConfirm* view = CoordConfirm();
     if (!view || !avatar) return;
-    const bool outside =
-        view->IsOutsideScreen(avatar->AvatarId) || (mover && !IsWithinReach(mover->transform()->localPosition()));
-    if (outside && mover) {
+    // The screen counts a frame beyond two picture sizes from the centre as outside too.
+    if (view->IsOutsideScreen(avatar->AvatarId) && mover) {
         mover->transform()->SetLocalPosition({0, 0, 0});
         OnAvatarDrag(avatar, {0, 0, 0});
     }

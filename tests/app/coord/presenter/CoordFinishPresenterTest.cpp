@@ -348,6 +348,34 @@ TEST_F(CoordFinishPresenterTest, AChooserClosedWithoutAChoiceChangesNothing) {
     EXPECT_FALSE(Data(42)->IsShow);
 }
 
+TEST_F(CoordFinishPresenterTest, ASecondOpeningWhileTheFirstLoadsGivesEachAvatarOneMover) {
+    Tamsine::SaveData::PostTempDraftData draft;
+    draft.PostIndex = 0;
+    for (std::int64_t id : {41, 42}) {
+        Tamsine::SaveData::CoordItemDraftData entry;
+        entry.AvatarId = id;
+        entry.IsShow = true;
+        entry.AvatarItemIdList = {Dress1};
+        draft.CoordItemDraftDataList.push_back(entry);
+    }
+    site.db->PostTempDraftAccessor().Save(draft);
+    ASSERT_TRUE(Open(NewPostType::Avatar));
+    // Both requested before the screen's template has loaded: they get the same screen.
+    int closed = 0;
+    auto first = Finish().OpenConfirm([&closed] { ++closed; });
+    auto second = Finish().OpenConfirm([&closed] { ++closed; });
+    Await(std::move(first));
+    Await(std::move(second));
+    Frames(0.2);
+    Tamsine::UI::CoordConfirm* screen = Finish().CoordConfirm();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->AvatarDraggerInfoList().size(), 2u);
+    EXPECT_EQ(screen->gameObject()->GetComponentsInChildren<Dragger>(true).size(), 2u) << "no orphan mover";
+    Finish().CloseConfirmLayer();
+    Frames(0.5);
+    EXPECT_EQ(closed, 1);
+}
+
 // ---- drags
 
 TEST_F(CoordFinishPresenterTest, ADropOutsideThePictureReturnsToTheCentreAndIsStored) {
