@@ -409,7 +409,7 @@ void CoordFinishPresenter::OnSelectCancel(bool isDeco) {
     // A copy: enabling a frame must not disturb the list being walked.
     const std::vector<UI::AvatarDraggerInfo> frames = view->AvatarDraggerInfoList();
     for (const UI::AvatarDraggerInfo& info : frames)
-        view->SetAvatarEnable(info.Dragger, !(layerMode && view->IsAvatarLocked(info.AvatarId)));
+        view->SetAvatarEnable(info.Dragger(), !(layerMode && view->IsAvatarLocked(info.AvatarId)));
 }
 
 // ---- adding, replacing and removing

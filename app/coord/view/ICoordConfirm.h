@@ -13,6 +13,7 @@
 #include "app/coord/TextSize.h"
 #include "app/coord/UiEvent.h"
 #include "engine/core/Color.h"
+#include "engine/core/Object.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
@@ -42,7 +43,9 @@ struct AvatarDraggerInfo {
     std::int64_t AvatarId = 0;
     // False for the source post's avatar of a mix.
     bool IsMyAvatar = true;
-    Tamsine::Dragger* Dragger = nullptr;
+    Engine::ObjectRef<Tamsine::Dragger> Mover;
+    // Null once the frame is gone, however it went.
+    Tamsine::Dragger* Dragger() const { return Mover.Get(); }
 };
 
 // What the finish screen reports to its presenter. Any of them may be empty.

@@ -213,7 +213,7 @@ void CoordConfirm::SetCustomModeTab(std::function<void(bool)> onSelectCancel) {
         mode->OnSelectMode(Coord::DecoMode::AvatarAndDeco);
     }
     for (const AvatarDraggerInfo& info : avatarDraggerInfoList)
-        if (!info.IsMyAvatar && info.Dragger) info.Dragger->gameObject()->SetActive(isMix);
+        if (!info.IsMyAvatar && info.Dragger()) info.Dragger()->gameObject()->SetActive(isMix);
 }
 
 void CoordConfirm::HideMenuButton() {
@@ -295,10 +295,10 @@ Engine::Disposable CoordConfirm::UiHideScope() {
     state->headerShown = head ? head->activeSelf() : true;
     EnableUI(false);
     for (const AvatarDraggerInfo& info : avatarDraggerInfoList) {
-        if (!info.Dragger) continue;
-        state->frameShown[info.AvatarId] = info.Dragger->GetSelectFrameEnable();
-        info.Dragger->SetSelectFrameEnable(false);
-        state->ignores.push_back(std::make_unique<IgnoreScreenInputScope>(info.Dragger));
+        if (!info.Dragger()) continue;
+        state->frameShown[info.AvatarId] = info.Dragger()->GetSelectFrameEnable();
+        info.Dragger()->SetSelectFrameEnable(false);
+        state->ignores.push_back(std::make_unique<IgnoreScreenInputScope>(info.Dragger()));
     }
     if (Engine::RectTransform* layer = stickerParent.Get())
         for (Engine::Transform* child : layer->children())
@@ -315,9 +315,9 @@ Engine::Disposable CoordConfirm::UiHideScope() {
             view->Record("UiHideScopeEnd");
             view->EnableUI(state->headerShown);
             for (const AvatarDraggerInfo& info : view->avatarDraggerInfoList) {
-                if (!info.Dragger) continue;
+                if (!info.Dragger()) continue;
                 const auto shown = state->frameShown.find(info.AvatarId);
-                info.Dragger->SetSelectFrameEnable(shown != state->frameShown.end() && shown->second);
+                info.Dragger()->SetSelectFrameEnable(shown != state->frameShown.end() && shown->second);
             }
         }
         if (Dragger* deco = state->activeDeco.Get()) deco->SetSelectFrameEnable(true);
@@ -336,7 +336,7 @@ Dragger* CoordConfirm::AddAvatarDragger(bool isMyAvatar, std::int64_t avatarId) 
     frame->SetId(std::to_string(avatarId));
     frame->SetEnable(true);
     frame->gameObject()->SetActive(true);
-    avatarDraggerInfoList.push_back({avatarId, isMyAvatar, frame});
+    avatarDraggerInfoList.push_back({avatarId, isMyAvatar, Engine::ObjectRef<Dragger>(frame)});
     return frame;
 }
 
@@ -394,7 +394,7 @@ void CoordConfirm::SetAvatarFrame(std::int64_t avatarId, Engine::Vector3 avatarP
 
 Dragger* CoordConfirm::GetDragger(std::int64_t avatarId) const {
     for (const AvatarDraggerInfo& info : avatarDraggerInfoList)
-        if (info.AvatarId == avatarId) return info.Dragger;
+        if (info.AvatarId == avatarId) return info.Dragger();
     return nullptr;
 }
 
@@ -402,7 +402,7 @@ void CoordConfirm::RemoveAvatarDragger(std::int64_t avatarId) {
     const auto it = std::find_if(avatarDraggerInfoList.begin(), avatarDraggerInfoList.end(),
                                  [avatarId](const AvatarDraggerInfo& info) { return info.AvatarId == avatarId; });
     if (it == avatarDraggerInfoList.end()) return;
-    Engine::ObjectRef<Dragger> frame(it->Dragger);
+    Engine::ObjectRef<Dragger> frame = it->Mover;
     avatarDraggerInfoList.erase(it);
     if (Dragger* live = frame.Get()) Engine::Object::Destroy(live->gameObject());
 }
@@ -415,7 +415,7 @@ void CoordConfirm::OnRemoveAvatar(std::int64_t avatarId) {
 void CoordConfirm::EnableAvatarDragger(std::int64_t avatarId) {
     const bool allowed = !IsAvatarLocked(avatarId) && !isMashup;
     for (const AvatarDraggerInfo& info : avatarDraggerInfoList)
-        SetAvatarEnable(info.Dragger, allowed && info.AvatarId == avatarId);
+        SetAvatarEnable(info.Dragger(), allowed && info.AvatarId == avatarId);
 }
 
 void CoordConfirm::SetAvatarEnable(Dragger* frame, bool enable) {
@@ -447,13 +447,13 @@ void CoordConfirm::ShowAvatarRemover(bool enable) { ShowOfConfirm(avatarRemover,
 void CoordConfirm::ApplyMoveMode(bool onAvatar, bool onDeco) {
     const bool avatarsOn = onAvatar && !isMashup;
     for (const AvatarDraggerInfo& info : avatarDraggerInfoList) {
-        SetAvatarEnable(info.Dragger, avatarsOn);
-        if (avatarsOn && info.Dragger) info.Dragger->Flush();
+        SetAvatarEnable(info.Dragger(), avatarsOn);
+        if (avatarsOn && info.Dragger()) info.Dragger()->Flush();
     }
     if (avatarsOn)
         for (const AvatarDraggerInfo& info : avatarDraggerInfoList)
-            if (info.IsMyAvatar && info.Dragger) {
-                info.Dragger->ChangeCurrent(info.Dragger, false);
+            if (info.IsMyAvatar && info.Dragger()) {
+                info.Dragger()->ChangeCurrent(info.Dragger(), false);
                 break;
             }
     const bool decoOn = onDeco && !isMashup;
@@ -500,7 +500,7 @@ void CoordConfirm::OnLayerModeChange(bool isCustom) {
     CoordConfirmMode* mode = Mode();
     const std::int32_t rowsBefore = mode ? mode->DecoListCount() : 0;
     for (const AvatarDraggerInfo& info : avatarDraggerInfoList)
-        if (info.Dragger) info.Dragger->SetEnable(!isCustom && !isMashup);
+        if (info.Dragger()) info.Dragger()->SetEnable(!isCustom && !isMashup);
     if (isCustom && mode) mode->ClearDeco();
     Engine::RectTransform* layer = stickerParent.Get();
     if (layer)
@@ -518,11 +518,11 @@ void CoordConfirm::OnLayerModeChange(bool isCustom) {
 
 void CoordConfirm::ApplyTab(bool isDeco) {
     for (const AvatarDraggerInfo& info : avatarDraggerInfoList)
-        SetAvatarEnable(info.Dragger, !isDeco && !IsAvatarLocked(info.AvatarId) && !isMashup);
+        SetAvatarEnable(info.Dragger(), !isDeco && !IsAvatarLocked(info.AvatarId) && !isMashup);
     if (!isDeco)
         for (auto it = avatarDraggerInfoList.rbegin(); it != avatarDraggerInfoList.rend(); ++it)
-            if (it->IsMyAvatar && it->Dragger) {
-                it->Dragger->ChangeCurrent(it->Dragger, false);
+            if (it->IsMyAvatar && it->Dragger()) {
+                it->Dragger()->ChangeCurrent(it->Dragger(), false);
                 OnSelectAvatar(it->AvatarId);
                 break;
             }

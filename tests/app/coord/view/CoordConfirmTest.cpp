@@ -556,6 +556,16 @@ TEST_F(CoordConfirmTest, AvatarFramesTurnAboutTheirFeetAndCountAsOutsideOnceOffT
     EXPECT_EQ(view->GetDragger(2), nullptr);
     EXPECT_EQ(Mode()->AvatarItem(2), nullptr);
     EXPECT_EQ(view->AvatarDraggerInfoList().size(), 1u);
+
+    // A frame that destroyed itself (a drop on a remover the presenter ignored) is skipped by
+    // every later pass over the frames.
+    Engine::Object::Destroy(view->GetDragger(1)->gameObject());
+    input.Frames(1);
+    EXPECT_EQ(view->GetDragger(1), nullptr);
+    view->OnLayerModeChange(true);
+    view->OnLayerModeChange(false);
+    view->EnableAvatarDragger(1);
+    view->UiHideScope().Dispose();
 }
 
 TEST_F(CoordConfirmTest, ThePictureShowsTheRigsTextureMadeAtThePicturesSize) {
