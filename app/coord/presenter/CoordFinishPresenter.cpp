@@ -384,30 +384,14 @@ Engine::Task<void> CoordFinishPresenter::OpenItemListCore(std::shared_ptr<bool> 
     // A repeated request must not refill the model under the list it is showing.
     if (!usingModel || !reactions || self->disposed || !reactions->CanOpen()) co_return;
     Model& model = self->model;
-    const auto entries = [&model](const std::vector<AvatarPtr>& avatars) {
-        std::vector<CoordUsingList::CoordUsingListModel::AvatarParameter> list;
-        for (const AvatarPtr& data : avatars) {
-            CoordUsingList::CoordUsingListModel::AvatarParameter entry;
-            entry.avatarId = data->AvatarId;
-            entry.name = data->AvatarName;
-            entry.parameter = model.CreateAvatarThumbParameter(data->AvatarId);
-            // The list shows each avatar on its own, not where it stands in the picture.
-            entry.parameter.SetAvatarPositionToDefault();
-            list.push_back(std::move(entry));
-        }
-        return list;
-    };
-    std::vector<pb::EquippedItem> roomItems = model.GetRoomItems();
-    std::stable_sort(roomItems.begin(), roomItems.end(),
-                     [](const pb::EquippedItem& a, const pb::EquippedItem& b) { return a.category() < b.category(); });
-    std::vector<std::string> roomIds;
-    for (const pb::EquippedItem& item : roomItems) roomIds.push_back(item.id());
+    std::vector<std::string> roomIds = CoordUsingListReactions::RoomRows(model);
     std::vector<std::string> decorations = model.DecoModel().GetDistinctGiphyAllUrls();
     std::set<std::string> balloons;
     for (const DecoItem& deco : model.DecoModel().DecoItems())
         if (deco.DecoType == DecoType::Balloon && deco.BalloonKey && balloons.insert(*deco.BalloonKey).second)
             decorations.push_back(*deco.BalloonKey);
-    usingModel->SetInfo(entries(model.Avatar().ShowMyAvatars()), entries(model.Avatar().ShowOtherAvatars()),
+    usingModel->SetInfo(CoordUsingListReactions::AvatarRows(model, model.Avatar().ShowMyAvatars()),
+                        CoordUsingListReactions::AvatarRows(model, model.Avatar().ShowOtherAvatars()),
                         std::move(roomIds), std::move(decorations));
     // The reactions switch the gesture hub off for as long as the list is up.
     auto opening = reactions->OpenAsync(false, LayerType::Middle, self->tokenSource.Token());

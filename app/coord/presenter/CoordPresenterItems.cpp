@@ -224,28 +224,14 @@ Engine::Task<void> CoordPresenter::OpenUsingItemListCore(std::shared_ptr<bool> a
     // A repeated request must not refill the model under the list it is showing.
     if (!usingModel || !reactions || self->disposed || !reactions->CanOpen()) co_return;
     Model& model = *self->args.model;
-    const auto entries = [&model](std::vector<CoordAvatarModel::AvatarDataPtr> avatars) {
-        std::stable_sort(avatars.begin(), avatars.end(),
-                         [](const auto& a, const auto& b) { return a->AvatarId < b->AvatarId; });
-        std::vector<CoordUsingList::CoordUsingListModel::AvatarParameter> list;
-        for (const auto& data : avatars) {
-            CoordUsingList::CoordUsingListModel::AvatarParameter entry;
-            entry.avatarId = data->AvatarId;
-            entry.name = data->AvatarName;
-            entry.parameter = model.CreateAvatarThumbParameter(data->AvatarId);
-            // The list shows each avatar on its own, not where it stands in the picture.
-            entry.parameter.SetAvatarPositionToDefault();
-            list.push_back(std::move(entry));
-        }
-        return list;
-    };
-    std::vector<pb::EquippedItem> roomItems = model.GetRoomItems();
-    std::stable_sort(roomItems.begin(), roomItems.end(),
-                     [](const pb::EquippedItem& a, const pb::EquippedItem& b) { return a.category() < b.category(); });
-    std::vector<std::string> roomIds;
-    for (const pb::EquippedItem& item : roomItems) roomIds.push_back(item.id());
-    usingModel->SetInfo(entries(model.Avatar().MyAvatars()), entries(model.Avatar().ShowOtherAvatars()),
-                        std::move(roomIds), {});
+    // Mine in id order, as the editor lists them.
+    std::vector<CoordAvatarModel::AvatarDataPtr> mine = model.Avatar().MyAvatars();
+    std::stable_sort(mine.begin(), mine.end(), [](const auto& x, const auto& y) { return x->AvatarId < y->AvatarId; });
+    std::vector<CoordAvatarModel::AvatarDataPtr> others = model.Avatar().ShowOtherAvatars();
+    std::stable_sort(others.begin(), others.end(),
+                     [](const auto& x, const auto& y) { return x->AvatarId < y->AvatarId; });
+    usingModel->SetInfo(CoordUsingListReactions::AvatarRows(model, mine),
+                        CoordUsingListReactions::AvatarRows(model, others), CoordUsingListReactions::RoomRows(model), {});
     // The reactions switch the gesture hub off for as long as the list is up.
     auto opening = reactions->OpenAsync(false, LayerType::Middle, self->tokenSource->Token());
     co_await opening;

@@ -1,8 +1,10 @@
 #include "app/coord/presenter/CoordUsingListReactions.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
+#include "app/coord/model/Model.h"
 #include "app/coord/presenter/CoordUsingListPresenter.h"
 #include "app/stamp/Model.h"
 #include "app/ui/layer/LayerHandler.h"
@@ -111,6 +113,30 @@ void CoordUsingListReactions::OnSelectGiphy(const std::string& url) {
 void CoordUsingListReactions::Toast(const char* message) {
     if (disposed || !services.layerHandler) return;
     services.layerHandler->AddTopToast(message, ToastSeconds).Forget();
+}
+
+std::vector<CoordUsingList::CoordUsingListModel::AvatarParameter> CoordUsingListReactions::AvatarRows(
+    Model& model, const std::vector<std::shared_ptr<AvatarData>>& avatars) {
+    std::vector<CoordUsingList::CoordUsingListModel::AvatarParameter> list;
+    for (const auto& data : avatars) {
+        CoordUsingList::CoordUsingListModel::AvatarParameter entry;
+        entry.avatarId = data->AvatarId;
+        entry.name = data->AvatarName;
+        entry.parameter = model.CreateAvatarThumbParameter(data->AvatarId);
+        // The list shows each avatar on its own, not where it stands in the picture.
+        entry.parameter.SetAvatarPositionToDefault();
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+std::vector<std::string> CoordUsingListReactions::RoomRows(const Model& model) {
+    std::vector<pb::EquippedItem> roomItems = model.GetRoomItems();
+    std::stable_sort(roomItems.begin(), roomItems.end(),
+                     [](const pb::EquippedItem& a, const pb::EquippedItem& b) { return a.category() < b.category(); });
+    std::vector<std::string> roomIds;
+    for (const pb::EquippedItem& item : roomItems) roomIds.push_back(item.id());
+    return roomIds;
 }
 
 }  // namespace Tamsine::Coord

@@ -3,7 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/coord/model/AvatarData.h"
+#include "app/coord/presenter/CoordUsingListModel.h"
 #include "app/define/LayerType.h"
 #include "engine/rx/Disposable.h"
 #include "engine/tasks/CancellationToken.h"
@@ -24,11 +27,19 @@ class ItemDetailView;
 
 namespace Tamsine::Coord {
 
+class Model;
+
 // What the outfit scene does with its items-used list, whoever opens it: an item tap opens the item
 // detail, a GIF tap goes into the recently used stickers with a toast, a balloon tap says what it
 // is, and the touch-gesture hub stays off while the list is up.
 class CoordUsingListReactions {
 public:
+    // The list's rows of these avatars, each alone at the default place, in the order given.
+    static std::vector<CoordUsingList::CoordUsingListModel::AvatarParameter> AvatarRows(
+        Model& model, const std::vector<std::shared_ptr<AvatarData>>& avatars);
+    // The room's item ids, ordered by category.
+    static std::vector<std::string> RoomRows(const Model& model);
+
     // Opens the item detail of (item id, canGotoShop); null when nothing opened.
     using OpenItemDetail = std::function<Engine::Task<UI::ItemDetailView*>(const std::string& itemId, bool canGotoShop)>;
     // Borrowed for the object's life; each may be null, which leaves its reaction out.

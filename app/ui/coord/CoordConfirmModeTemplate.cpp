@@ -129,15 +129,21 @@ RowPartsOfMode RowOfMode(const char* name, Engine::Transform* parent) {
     return row;
 }
 
-CoordConfirmAvatarItem* BuildAvatarRowOfMode(Engine::Transform* parent) {
-    RowPartsOfMode parts = RowOfMode("CoordConfirmAvatarItem", parent);
-    auto* row = parts.root->AddComponent<CoordConfirmAvatarItem>();
+// Both row kinds hold the shared parts under the same names.
+template <class Row>
+void WireRowOfMode(Row* row, const RowPartsOfMode& parts) {
     row->selectBtn = Engine::ObjectRef<ExButton>(parts.selectBtn);
     row->selector = parts.selector;
     row->lockBtn = Engine::ObjectRef<ExButton>(parts.lockBtn);
     row->lockIcon = parts.lockIcon;
     row->unlockIcon = parts.unlockIcon;
     row->swiperItem = Engine::ObjectRef<SwiperItem>(parts.swiper);
+}
+
+CoordConfirmAvatarItem* BuildAvatarRowOfMode(Engine::Transform* parent) {
+    RowPartsOfMode parts = RowOfMode("CoordConfirmAvatarItem", parent);
+    auto* row = parts.root->AddComponent<CoordConfirmAvatarItem>();
+    WireRowOfMode(row, parts);
     Engine::GameObject* icon = BoxOfMode("icon", parts.root->transform(), {72, 72}, {-RowWidthOfMode / 2 + 56, 0});
     auto* raw = icon->AddComponent<Engine::RawImage>();
     raw->SetRaycastTarget(false);
@@ -154,12 +160,7 @@ CoordConfirmAvatarItem* BuildAvatarRowOfMode(Engine::Transform* parent) {
 CoordConfirmDecoItem* BuildDecoRowOfMode(Engine::Transform* parent) {
     RowPartsOfMode parts = RowOfMode("CoordConfirmDecoItem", parent);
     auto* row = parts.root->AddComponent<CoordConfirmDecoItem>();
-    row->selectBtn = Engine::ObjectRef<ExButton>(parts.selectBtn);
-    row->selector = parts.selector;
-    row->lockBtn = Engine::ObjectRef<ExButton>(parts.lockBtn);
-    row->lockIcon = parts.lockIcon;
-    row->unlockIcon = parts.unlockIcon;
-    row->swiperItem = Engine::ObjectRef<SwiperItem>(parts.swiper);
+    WireRowOfMode(row, parts);
     Engine::GameObject* icon = BoxOfMode("icon", parts.root->transform(), {72, 72}, {-RowWidthOfMode / 2 + 56, 0});
     auto* image = FillOfMode(icon, Color::white());
     image->SetPreserveAspect(true);
