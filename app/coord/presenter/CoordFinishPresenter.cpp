@@ -15,6 +15,7 @@
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/master/IItemMaster.h"
+#include "app/network/proto/ItemTypeExtension.h"
 #include "app/post/PostCameraManager.h"
 #include "app/room/RoomCreator.h"
 #include "app/room/RoomItemObject.h"
@@ -23,8 +24,10 @@
 #include "app/ui/coord/CoordConfirmPositionList.h"
 #include "app/ui/deco/Dragger.h"
 #include "app/ui/layer/LayerHandler.h"
+#include "engine/core/CultureInfo.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/Format.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/TaskBridge.h"
@@ -32,25 +35,6 @@
 #include "engine/scene/Transform.h"
 
 namespace Tamsine::Coord {
-
-namespace {
-
-std::string WithCount(std::string text, int count) {
-    const std::size_t at = text.find("{0}");
-    if (at != std::string::npos) text.replace(at, 3, std::to_string(count));
-    return text;
-}
-
-bool IsThemeCategory(pb::ItemCategory category) {
-    return category == pb::THEME_AVATAR || category == pb::THEME_SCENE || category == pb::THEME_ALL;
-}
-
-bool IsRoomCategory(pb::ItemCategory category) {
-    const int value = static_cast<int>(category);
-    return value >= 30 && value <= 37;
-}
-
-}  // namespace
 
 CoordFinishPresenter::CoordFinishPresenter(Model& model, LayerHandler& layerHandler, Services services)
     : model(model), layerHandler(layerHandler), services(std::move(services)) {}
@@ -77,11 +61,11 @@ Engine::Task<void> CoordFinishPresenter::OnUiEventCore(std::shared_ptr<bool> ali
         case UiEvent::Text:
             // The text maker comes with the decorations; only the limit is kept here.
             if (model.DecoModel().GetCount(DecoType::Text) >= Define::MaxDecoTextNum)
-                self->Toast(WithCount(TextLimitToast, Define::MaxDecoTextNum));
+                self->Toast(Engine::Format(Engine::CultureInfo::InvariantCulture(), TextLimitToast, Define::MaxDecoTextNum));
             break;
         case UiEvent::HashTag:
             if (model.DecoModel().GetCount(DecoType::HashTag) >= Define::MaxDecoTextNum)
-                self->Toast(WithCount(HashTagLimitToast, Define::MaxDecoTextNum));
+                self->Toast(Engine::Format(Engine::CultureInfo::InvariantCulture(), HashTagLimitToast, Define::MaxDecoTextNum));
             break;
         case UiEvent::Preset:
             self->OpenPositionList().Forget();
@@ -104,8 +88,8 @@ Engine::Task<void> CoordFinishPresenter::OnUiEventCore(std::shared_ptr<bool> ali
             break;
         case UiEvent::CoordBack: {
             const pb::ItemCategory category = model.CurrentCategory();
-            const UiEvent menu = IsThemeCategory(category)  ? UiEvent::MenuCustomTheme
-                                 : IsRoomCategory(category) ? UiEvent::MenuCustomRoom
+            const UiEvent menu = ItemTypeExtension::IsThemeType(category) ? UiEvent::MenuCustomTheme
+                                 : ItemTypeExtension::IsRoomType(category) ? UiEvent::MenuCustomRoom
                                                             : UiEvent::MenuCustomAvatar;
             auto awaited = self->OnUiEvent(menu, isInitialized);
             co_await awaited;

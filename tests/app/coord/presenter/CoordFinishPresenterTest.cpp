@@ -39,17 +39,7 @@ protected:
     // finish screen.
     void OpenFinish(bool twoAvatars = true, NewPostType type = NewPostType::Avatar,
                     std::vector<Tamsine::SaveData::AvatarMoverUnit> movers = {}) {
-        Tamsine::SaveData::PostTempDraftData draft;
-        draft.PostIndex = 0;
-        draft.AvatarMoverUnitList = std::move(movers);
-        for (std::int64_t id : {41, 42}) {
-            Tamsine::SaveData::CoordItemDraftData entry;
-            entry.AvatarId = id;
-            entry.IsShow = twoAvatars || id == 41;
-            entry.AvatarItemIdList = {Dress1};
-            draft.CoordItemDraftDataList.push_back(entry);
-        }
-        site.db->PostTempDraftAccessor().Save(draft);
+        SaveTwoAvatarDraft(twoAvatars, std::move(movers));
         ASSERT_TRUE(Open(type));
         model->Avatar().ChangeAvatar(41, false);
         Route(UiEvent::MenuConfirm);
@@ -349,16 +339,7 @@ TEST_F(CoordFinishPresenterTest, AChooserClosedWithoutAChoiceChangesNothing) {
 }
 
 TEST_F(CoordFinishPresenterTest, ASecondOpeningWhileTheFirstLoadsGivesEachAvatarOneMover) {
-    Tamsine::SaveData::PostTempDraftData draft;
-    draft.PostIndex = 0;
-    for (std::int64_t id : {41, 42}) {
-        Tamsine::SaveData::CoordItemDraftData entry;
-        entry.AvatarId = id;
-        entry.IsShow = true;
-        entry.AvatarItemIdList = {Dress1};
-        draft.CoordItemDraftDataList.push_back(entry);
-    }
-    site.db->PostTempDraftAccessor().Save(draft);
+    SaveTwoAvatarDraft();
     ASSERT_TRUE(Open(NewPostType::Avatar));
     // Both requested before the screen's template has loaded: they get the same screen.
     int closed = 0;

@@ -179,6 +179,21 @@ protected:
         presenter = std::make_unique<CoordPresenter>(std::move(args));
         subscription = presenter->UiEventObs().Subscribe([this](const UiEventPair& pair) { heard.push_back(pair); });
     }
+    // Stores page 0's working draft with avatars 41 and 42 in the dress, 42 shown only with
+    // `bothShown`, and these placements.
+    void SaveTwoAvatarDraft(bool bothShown = true, std::vector<Tamsine::SaveData::AvatarMoverUnit> movers = {}) {
+        Tamsine::SaveData::PostTempDraftData draft;
+        draft.PostIndex = 0;
+        draft.AvatarMoverUnitList = std::move(movers);
+        for (std::int64_t id : {41, 42}) {
+            Tamsine::SaveData::CoordItemDraftData entry;
+            entry.AvatarId = id;
+            entry.IsShow = bothShown || id == 41;
+            entry.AvatarItemIdList = {Dress1};
+            draft.CoordItemDraftDataList.push_back(entry);
+        }
+        site.db->PostTempDraftAccessor().Save(draft);
+    }
     bool Open(NewPostType startType, EditMode startEditMode = EditMode::AvatarOrRoom) {
         Build(startType, startEditMode);
         return Await(presenter->Open(startEditMode));

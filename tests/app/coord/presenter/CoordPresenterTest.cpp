@@ -137,16 +137,7 @@ TEST_F(CoordPresenterTest, ThePanelsOfAPanelStartReachTheListAndThePicture) {
 }
 
 TEST_F(CoordPresenterTest, TheAvatarsKeepTheOrderTheyWereAddedIn) {
-    Tamsine::SaveData::PostTempDraftData draft;
-    draft.PostIndex = 0;
-    for (std::int64_t id : {41, 42}) {
-        Tamsine::SaveData::CoordItemDraftData entry;
-        entry.AvatarId = id;
-        entry.IsShow = true;
-        entry.AvatarItemIdList = {Dress1};
-        draft.CoordItemDraftDataList.push_back(entry);
-    }
-    site.db->PostTempDraftAccessor().Save(draft);
+    SaveTwoAvatarDraft();
     ASSERT_TRUE(Open(NewPostType::Avatar));
     std::vector<std::pair<std::int64_t, std::int32_t>> order;
     for (const auto& data : model->Avatar().Avatars()) order.emplace_back(data->AvatarId, data->Index);
