@@ -1,8 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/rx/ReactiveProperty.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
+#include "proto/hash_tag.pb.h"
+
+namespace Brivel::AsyncScrollListView {
+class AsyncListItemData;
+}
 namespace Brivel::Net {
 class GrpcClient;
 }
@@ -18,24 +31,64 @@ class SimpleStringAccessor;
 
 namespace Tamsine::HashTag {
 
-// Hashtag search. So far it keeps the session's client factory, the tag campaigns and the store of
-// hidden campaign ids it searches with.
+// The app's one source of hashtag rows: the top page for an empty keyword (campaign, history,
+// recommendations) and completions for a typed one, kept per keyword and published for the
+// keyword asked last. Main thread.
 class HashTagService {
 public:
     using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
+    using ResultType = pb::SearchHashTagResponse::ResultType;
+    using Rows = std::vector<std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>>;
+    // No rows: a failed answer (or nothing asked yet); an empty list is a valid answer.
+    struct TagData {
+        ResultType result = pb::SearchHashTagResponse::NONE;
+        std::optional<Rows> rows;
+    };
+
+    static constexpr std::int32_t HashTagMaxLength = 50;
 
     HashTagService(ClientGetter getClient, Master::ITagCampaignMaster& tagCampaignMaster,
                    SaveData::SimpleStringAccessor& hideCampaignIdAccessor);
+    ~HashTagService();
+    HashTagService(const HashTagService&) = delete;
+    HashTagService& operator=(const HashTagService&) = delete;
 
-    void Dispose() { disposed_ = true; }
-    bool IsDisposed() const { return disposed_; }
+    // The current keyword's (result, rows): the current value at once, then each publication.
+    const Engine::Rx::ReadOnlyReactiveProperty<TagData>& TagDataList() const { return tagDataList; }
+    // Makes the keyword current and publishes its rows when they come (at once when cached),
+    // unless another keyword was asked for meanwhile. The keyword goes to the server as it is.
+    Engine::Task<void> SearchTagAsync(std::string tag, Engine::CancellationToken ct);
+    // Cancels every running call and forgets every answer.
+    void Clear();
+    // Takes the tag's history row out of the top page and asks the server to forget it.
+    void DeleteHistory(std::int64_t tagId, Engine::CancellationToken ct);
+    // Marks the tag's campaign row hidden and remembers its running campaign for the user.
+    void HideCampaign(std::int64_t tagId);
+    // The next row id (1 first; past 2^64 - 2 it wraps to 0).
+    std::uint64_t DataIndex();
+    void Dispose();
+    bool IsDisposed() const { return disposed; }
 
 private:
-    ClientGetter getClient_;
-    // Kept for the search, which reads them; nothing does yet.
-    [[maybe_unused]] Master::ITagCampaignMaster& tagCampaignMaster_;
-    [[maybe_unused]] SaveData::SimpleStringAccessor& hideCampaignIdAccessor_;
-    bool disposed_ = false;
+    static Engine::Task<void> SearchTagCore(std::shared_ptr<bool> alive, HashTagService* self, std::string tag,
+                                            Engine::CancellationToken ct);
+    static Engine::Task<TagData> SearchTagInternalAsync(std::shared_ptr<bool> alive, HashTagService* self,
+                                                        std::string tag, Engine::CancellationToken ct);
+    static Engine::Task<TagData> LoadTopPageAsync(std::shared_ptr<bool> alive, HashTagService* self,
+                                                  Engine::CancellationToken ct);
+    void Publish(const TagData& data);
+
+    ClientGetter getClient;
+    Master::ITagCampaignMaster& tagCampaignMaster;
+    SaveData::SimpleStringAccessor& hideCampaignIdAccessor;
+    Engine::Rx::ReactiveProperty<TagData> tagDataList;
+    std::map<std::string, TagData> tagCache;
+    std::string currentName;
+    std::vector<std::string> currentLoadings;
+    std::uint64_t dataIndex = 0;
+    std::unique_ptr<Engine::CancellationTokenSource> cts;
+    bool disposed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::HashTag

@@ -19,7 +19,7 @@ Engine::Task<Presenter::StampViewObs> Presenter::OpenStampView(bool isOpenPrev, 
     currentTab = isOpenPrev && lastAllowed ? lastTab : tabs.front();
     lastTab = currentTab;
     isOpen = true;
-    co_return StampViewObs{selectedGifSubject};
+    co_return StampViewObs{selectedGifSubject, closingSubject};
 }
 
 void Presenter::SelectGif(const std::string& url) {
@@ -28,11 +28,19 @@ void Presenter::SelectGif(const std::string& url) {
     selectedGifSubject.OnNext(url);
 }
 
+void Presenter::CloseStampView() {
+    if (!isOpen) return;
+    isOpen = false;
+    closingSubject.OnNext(true);
+    closingSubject.OnNext(false);
+}
+
 void Presenter::Dispose() {
     if (disposed) return;
+    CloseStampView();
     disposed = true;
-    isOpen = false;
     selectedGifSubject.OnCompleted();
+    closingSubject.OnCompleted();
 }
 
 }  // namespace Tamsine::Stamp

@@ -28,6 +28,8 @@ public:
     // What the open picker reports; its streams end when the presenter is disposed.
     struct StampViewObs {
         Engine::Rx::Observable<std::string> SelectedGifObs;
+        // True when the picker starts closing, false once it has gone.
+        Engine::Rx::Observable<bool> ClosingObs;
     };
 
     // The model, layer facade and GIF loader are borrowed and may be null.
@@ -47,7 +49,8 @@ public:
     // A GIF the user confirmed in the open picker: recorded in the history and published; the
     // picker stays open. Ignored while closed or for an empty address.
     void SelectGif(const std::string& url);
-    void CloseStampView() { isOpen = false; }
+    // Closes the open picker (closing reports true, then false).
+    void CloseStampView();
     Engine::Rx::Observable<std::string> SelectedGifObs() const { return selectedGifSubject; }
     void Dispose();
 
@@ -58,6 +61,7 @@ private:
     [[maybe_unused]] IGifLoader* gifLoader;
     std::vector<std::string> usingStickerUrls;
     Engine::Rx::Subject<std::string> selectedGifSubject;
+    Engine::Rx::Subject<bool> closingSubject;
     StampTab currentTab = StampTab::Sticker;
     StampTab lastTab = StampTab::Sticker;
     bool isOpen = false;

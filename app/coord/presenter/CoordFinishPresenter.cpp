@@ -37,7 +37,12 @@
 namespace Tamsine::Coord {
 
 CoordFinishPresenter::CoordFinishPresenter(Model& model, LayerHandler& layerHandler, Services services)
-    : model(model), layerHandler(layerHandler), services(std::move(services)) {}
+    : model(model), layerHandler(layerHandler), services(std::move(services)) {
+    if (HashTag::HashTagService* hashTags = this->services.hashTagService)
+        disposable->Add(hashTags->TagDataList().Subscribe([self = this, alive = alive](const HashTag::HashTagService::TagData& data) {
+            if (*alive) self->OnTagDataList(data);
+        }));
+}
 
 CoordFinishPresenter::~CoordFinishPresenter() {
     Dispose();
@@ -58,14 +63,40 @@ Engine::Task<void> CoordFinishPresenter::OnUiEventCore(std::shared_ptr<bool> ali
     if (self->disposed) co_return;
     Model& model = self->model;
     switch (uiEvent) {
+        case UiEvent::Sticker:
+            self->OpenGiphy().Forget();
+            break;
         case UiEvent::Text:
-            // The text maker comes with the decorations; only the limit is kept here.
-            if (model.DecoModel().GetCount(DecoType::Text) >= Define::MaxDecoTextNum)
+            if (model.DecoModel().GetCount(DecoType::Text) >= Define::MaxDecoTextNum) {
                 self->Toast(Engine::Format(Engine::CultureInfo::InvariantCulture(), TextLimitToast, Define::MaxDecoTextNum));
+            } else {
+                auto awaited = self->OpenTextMaker(nullptr, false);
+                co_await awaited;
+            }
             break;
         case UiEvent::HashTag:
-            if (model.DecoModel().GetCount(DecoType::HashTag) >= Define::MaxDecoTextNum)
+            if (model.DecoModel().GetCount(DecoType::HashTag) >= Define::MaxDecoTextNum) {
                 self->Toast(Engine::Format(Engine::CultureInfo::InvariantCulture(), HashTagLimitToast, Define::MaxDecoTextNum));
+            } else {
+                if (self->services.hashTagService) self->services.hashTagService->Clear();
+                auto opening = self->OpenTextMaker(nullptr, true);
+                co_await opening;
+                if (!*alive || self->disposed) co_return;
+                auto searching = self->SearchHashTagForMaker(std::string());
+                co_await searching;
+            }
+            break;
+        case UiEvent::Balloon:
+            self->OpenBalloonList().Forget();
+            break;
+        case UiEvent::DecoClear:
+            self->OnDecoClear().Forget();
+            break;
+        case UiEvent::DecoPrev:
+            self->OnDecoPrev();
+            break;
+        case UiEvent::DecoRestore:
+            self->OnDecoRestore().Forget();
             break;
         case UiEvent::Preset:
             self->OpenPositionList().Forget();
@@ -148,6 +179,7 @@ Engine::Task<void> CoordFinishPresenter::OpenConfirmCore(std::shared_ptr<bool> a
     callbacks.getDecoItem = [alive, self](const std::string& id) -> DecoItem* {
         return *alive ? self->model.DecoModel().Get(id) : nullptr;
     };
+    self->AddDecoCallbacks(callbacks);
     view->Setup(model.IsMix(), model.IsMashup(), model.IsUseRentalWithHost(),
                 model.DefaultMenuType() == UI::NewPostType::Multi, self->services.cameraManager, std::move(callbacks));
     screen->Add(view->UiEventObservable().Subscribe([self, alive](const UiEvent& uiEvent) {
@@ -170,6 +202,7 @@ Engine::Task<void> CoordFinishPresenter::OpenConfirmCore(std::shared_ptr<bool> a
     if (self->services.avatarRoot) self->services.avatarRoot->gameObject()->SetActive(true);
     if (self->services.roomRoot) self->services.roomRoot->gameObject()->SetActive(true);
     self->InitializeAvatars();
+    self->InitializeDeco();
     view->SetupDefaultMode(model.IsLayerModeCustom, model.IsLayerModeTabDeco);
     view->EnableDecoClearBtn(model.DecoModel().GetCountWithoutInit(DecoType::None) > 0);
     view->EnableAddAvatarButton(model.Avatar().MyAvatars().size() > 1);
@@ -192,17 +225,23 @@ UI::CoordConfirm* CoordFinishPresenter::CoordConfirm() const {
     return view && !view->Closed() ? view : nullptr;
 }
 
-void CoordFinishPresenter::OnNetworkError() { calls.push_back("OnNetworkError"); }
+void CoordFinishPresenter::OnNetworkError() {
+    calls.push_back("OnNetworkError");
+    CloseTextMaker(true);
+}
 
 void CoordFinishPresenter::Dispose() {
     if (disposed) return;
     disposed = true;
     if (!tokenSource.IsCancellationRequested()) tokenSource.Cancel();
+    if (!hashTagTokenSource.IsCancellationRequested()) hashTagTokenSource.Cancel();
+    CloseTextMaker(false);
     if (UI::CoordConfirm* view = coordConfirm.Get())
         if (!view->Closed()) view->Close(true);
     coordConfirm = {};
     if (screenDisposable) screenDisposable->Dispose();
     disposable->Dispose();
+    hashTagDisposable->Dispose();
     // No tween may touch a mover or avatar after this.
     sequence.Kill();
     uiEventSubject.OnCompleted();

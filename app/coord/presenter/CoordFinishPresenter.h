@@ -8,8 +8,14 @@
 #include <vector>
 
 #include "app/avatar/AvatarInfo.h"
+#include "app/coord/DecoItem.h"
+#include "app/coord/TextSize.h"
 #include "app/coord/UiEvent.h"
 #include "app/coord/model/AvatarData.h"
+#include "app/coord/model/history/DecoHistoryData.h"
+#include "app/hashtag/HashTagService.h"
+#include "engine/core/Color.h"
+#include "framework/input/NativeEditText.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
 #include "engine/rx/Disposable.h"
@@ -61,8 +67,13 @@ class PostCreateTutorialPresenter;
 namespace UserSearch {
 class CoordHashtagSearchPresenter;
 }
+class AbstractSubLayer;
 namespace UI {
 class CoordConfirm;
+struct CoordConfirmCallbacks;
+class CoordText;
+class CoordTextColor;
+class CoordTextOption;
 }
 }  // namespace Tamsine
 
@@ -106,6 +117,14 @@ public:
         bool isSecondAvatarTutorial = false;
     };
 
+    using HAlign = Brivel::Input::NativeEditText::HAlign;
+
+    static constexpr const char* StampLimitToast = "スタンプは{0}個まで配置できます";
+    static constexpr const char* StickerRefusedToast = "スタンプを配置できませんでした";
+    static constexpr const char* GiphyHistoryToast = "Giphyを最近使ったリストへ登録しました";
+    static constexpr const char* DecoClearDialogBody = "配置中のデコレーションを\nすべて削除しますか？";
+    static constexpr const char* DecoRestoreDialogBody = "mix元のGLIMMのポジションと\nデコレーションを復元しますか？";
+    static constexpr const char* CampaignHeaderText = "キャンペーン中";
     static constexpr const char* TextLimitToast = "テキストは{0}個まで配置できます";
     static constexpr const char* HashTagLimitToast = "タグは{0}個まで配置できます";
     static constexpr const char* AddAvatarTitle = "GLIMMを追加";
@@ -173,6 +192,48 @@ public:
     Engine::Task<void> OnTemplateSelect(std::string itemId);
     Engine::Task<void> OpenItemListAsync();
 
+    // ---- decorations and their undo
+    // The sticker picker, unless 20 stickers and balloons are placed; each GIF confirmed there is
+    // placed, the picker staying open. Addresses outside GifHosts are refused with a toast.
+    Engine::Task<void> OpenGiphy();
+    // A GIF tapped in the items-used list joins the picker's recently used list.
+    void OnSelectGiphy(const std::string& url);
+    Engine::Task<void> OpenBalloonList();
+    // Makes the screen's element of every decoration of the model, in list order.
+    void InitializeDeco();
+    void OnAddDeco(const DecoItem& deco);
+    void OnDecoDragStart(Dragger* mover);
+    Engine::Task<void> OnTapDeco(Dragger* mover);
+    // Only the id is read.
+    void OnDecoRemove(const std::string& id);
+    Engine::Task<void> OnDecoClear();
+    std::vector<DecoHistoryData> CreateDecoClearHistory() const;
+    Engine::Task<void> OnDecoRestore();
+    // Takes the last decoration step back (a removal with the drag before it).
+    void OnDecoPrev();
+
+    // ---- the text maker
+    // For the decoration (a copy is taken at once) or a new one; completes once it is open and
+    // wired.
+    Engine::Task<void> OpenTextMaker(const DecoItem* decoration, bool isHashTag);
+    void OnTapTextField(const std::string& id);
+    void OnTextChange(Dragger* mover, std::int32_t textType, const std::string& text, Engine::Color textColor,
+                      Engine::Color textBgColor, TextSize textSize, HAlign textAlign, bool isFlip);
+    // Null when the panel could not be opened or the maker went meanwhile.
+    Engine::Task<UI::CoordTextColor*> OpenCoordTextColorView(UI::CoordText* view, bool isBalloon);
+    Engine::Task<UI::CoordTextOption*> OpenCoordTextSizeView(UI::CoordText* view);
+    Engine::Task<UI::CoordTextOption*> OpenCoordTextAlignView(UI::CoordText* view);
+    // The panel takes the keyboard's place until the keyboard opens again or the colour option
+    // is switched off.
+    void AdjustTextKeyboard(AbstractSubLayer* panel, float height);
+    // The open text maker, or null.
+    UI::CoordText* CoordText() const;
+    // Closes the text maker (and its panels) when open; with showTutorial the tutorial overlay
+    // shows again.
+    void CloseTextMaker(bool showTutorial);
+    // The suggestion rows the text maker shows.
+    const HashTag::HashTagService::Rows& HashTagList() const { return hashTagList; }
+
     // The avatar's placement without and with its turn; none for an avatar without a mover.
     const std::map<std::int64_t, Engine::Vector3>& AvatarPositions() const { return avatarPosDic; }
     const std::map<std::int64_t, Engine::Vector3>& AvatarRotateOffsets() const { return avatarRotateOffsetDic; }
@@ -202,6 +263,11 @@ private:
     static Engine::Task<void> OpenItemListCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self);
     void SetDisplayedPosition(const AvatarData& avatar);
     void SetAvatarFrame(const AvatarData& avatar);
+    // The screen's callbacks of decorations and the text maker.
+    void AddDecoCallbacks(UI::CoordConfirmCallbacks& callbacks);
+    void OnTagDataList(const HashTag::HashTagService::TagData& data);
+    // The hashtag's top page (empty keyword) or its completions, then the rows into the maker.
+    Engine::Task<void> SearchHashTagForMaker(std::string keyword);
 
     Model& model;
     LayerHandler& layerHandler;
@@ -217,6 +283,16 @@ private:
     std::map<std::int64_t, Engine::Vector3> avatarPosDic;
     std::map<std::int64_t, Engine::Vector3> avatarRotateOffsetDic;
     bool positionListOpening = false;
+    // The text maker and its option panels while open.
+    Engine::ObjectRef<UI::CoordText> coordText;
+    Engine::ObjectRef<UI::CoordTextColor> coordTextColor;
+    Engine::ObjectRef<UI::CoordTextOption> coordTextSize;
+    Engine::ObjectRef<UI::CoordTextOption> coordTextAlign;
+    // Subscriptions that end with the open text maker.
+    std::shared_ptr<Engine::CompositeDisposable> textMakerDisposable;
+    HashTag::HashTagService::Rows hashTagList;
+    std::shared_ptr<Engine::CompositeDisposable> hashTagDisposable = std::make_shared<Engine::CompositeDisposable>();
+    Engine::CancellationTokenSource hashTagTokenSource;
     std::vector<std::string> calls;
     bool disposed = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

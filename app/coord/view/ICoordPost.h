@@ -24,7 +24,8 @@ namespace Tamsine::UI {
 class ICoordBalloon {
 public:
     virtual ~ICoordBalloon() = default;
-    virtual Engine::Rx::Observable<std::string> SelectObservable() = 0;
+    // The chosen balloon's key; the picker closes after it.
+    virtual Engine::Rx::Observable<std::string> SelectedObs() = 0;
 };
 
 // The layout templates of the finish screen.

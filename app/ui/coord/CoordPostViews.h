@@ -6,13 +6,6 @@
 
 namespace Tamsine::UI {
 
-// The balloon picker ("UI/Coord/CoordBalloon", CoordBalloon 40).
-class CoordBalloon final : public CoordViewBase, public ICoordBalloon {
-public:
-    Engine::Rx::Subject<std::string> selectSubject;
-    Engine::Rx::Observable<std::string> SelectObservable() override { return selectSubject; }
-};
-
 // The post preview ("UI/Coord/CoordPostPreview", CoordPostPreview 53).
 class CoordPostPreview final : public CoordViewBase, public ICoordPostPreview {
 public:

@@ -20,6 +20,7 @@
 #include "app/ui/coord/CoordListTemplate.h"
 #include "app/ui/coord/CoordLog.h"
 #include "app/ui/coord/CoordMenu.h"
+#include "app/ui/coord/CoordBalloon.h"
 #include "app/ui/coord/CoordPostViews.h"
 #include "app/ui/coord/CoordText.h"
 #include "app/ui/coord/CoordUIEvent.h"

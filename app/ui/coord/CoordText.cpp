@@ -1,25 +1,30 @@
 #include "app/ui/coord/CoordText.h"
 
 #include "app/coord/DecoItem.h"
-#include "app/ui/widget/ExTmpText.h"
 
 namespace Tamsine::UI {
 
 void CoordText::Setup(const Coord::DecoItem* decoration, bool isHashTag) {
     Record("Setup", decoration != nullptr, isHashTag);
+    decoType = isHashTag ? Coord::DecoType::HashTag : decoration ? decoration->DecoType : Coord::DecoType::Text;
     if (!decoration) {
-        textColor = Engine::Color::white();
-        bgColor = Engine::Color{0, 0, 0, 0};
-        textType = TextStampType::White;
+        ChangeTextColor(Engine::Color::white(), Engine::Color{0, 0, 0, 0}, 0);
         SetText(isHashTag ? "#" : "");
+        return;
     }
+    balloonKey = decoration->BalloonKey.value_or(std::string());
+    isFlip = decoration->IsFlip;
+    ChangeTextColor(decoration->TextColor, decoration->TextBgColor, static_cast<std::int32_t>(decoration->TextStampType));
+    textSize = decoration->TextSize;
+    textAlign = decoration->TextAlign;
+    SetText(decoration->Value.value_or(std::string()));
 }
 
-void CoordText::ChangeTextColor(Engine::Color text, Engine::Color background, TextStampType style) {
+void CoordText::ChangeTextColor(Engine::Color text, Engine::Color background, std::int32_t type) {
     textColor = text;
     bgColor = background;
-    textType = style;
-    Record("ChangeTextColor", style);
+    textType = type;
+    Record("ChangeTextColor", type);
 }
 
 void CoordText::SetTextSize(Coord::TextSize size) {
@@ -27,15 +32,28 @@ void CoordText::SetTextSize(Coord::TextSize size) {
     Record("SetTextSize", size);
 }
 
-void CoordText::SetTextAlign(Engine::TextAnchor align) {
+void CoordText::SetTextAlign(HAlign align) {
     textAlign = align;
-    Record("SetTextAlign", align);
+    Record("SetTextAlign", static_cast<std::int32_t>(align));
 }
 
 void CoordText::SetText(const std::string& value) {
     text = value;
     Record("SetText", value);
-    if (ExTmpText* title = titleText.Get()) title->SetText(value.empty() ? "CoordText" : value);
+}
+
+CoordTextParams CoordText::GetCoordTextParams() const {
+    CoordTextParams params;
+    params.DecoType = decoType;
+    params.TextType = textType;
+    params.BalloonKey = balloonKey;
+    params.Text = text;
+    params.TextColor = textColor;
+    params.TextBgColor = bgColor;
+    params.TextSize = textSize;
+    params.TextAlign = textAlign;
+    params.IsFlip = isFlip;
+    return params;
 }
 
 Engine::Disposable CoordText::IgnoreKeyboardHeightObsScope() {
@@ -50,8 +68,8 @@ Engine::Disposable CoordText::GetHideTextFieldScope() {
 
 void CoordTextColor::Setup(Engine::Color textColor, Engine::Color bgColor, bool isHideTab) {
     Record("Setup", isHideTab);
-    textColorSubject.OnNext(textColor);
-    textBgColorSubject.OnNext(bgColor);
+    selectedText = textColor;
+    selectedBg = bgColor;
 }
 
 void CoordTextOption::Setup(OptionType type, std::int32_t selectedIndex) {
