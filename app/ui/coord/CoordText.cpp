@@ -4,12 +4,15 @@
 
 namespace Tamsine::UI {
 
-void CoordText::Setup(const Coord::DecoItem* decoration, bool isHashTag) {
-    Record("Setup", decoration != nullptr, isHashTag);
+void CoordText::Setup(const Coord::DecoItem* decoration, bool hashTag) {
+    const bool isHashTag = hashTag;
+    this->isHashTag = hashTag;
+    hashTagListActive = hashTag;
     decoType = isHashTag ? Coord::DecoType::HashTag : decoration ? decoration->DecoType : Coord::DecoType::Text;
     if (!decoration) {
         ChangeTextColor(Engine::Color::white(), Engine::Color{0, 0, 0, 0}, 0);
         SetText(isHashTag ? "#" : "");
+        editTextFocused = true;
         return;
     }
     balloonKey = decoration->BalloonKey.value_or(std::string());
@@ -18,6 +21,7 @@ void CoordText::Setup(const Coord::DecoItem* decoration, bool isHashTag) {
     textSize = decoration->TextSize;
     textAlign = decoration->TextAlign;
     SetText(decoration->Value.value_or(std::string()));
+    editTextFocused = true;
 }
 
 void CoordText::ChangeTextColor(Engine::Color text, Engine::Color background, std::int32_t type) {
@@ -39,7 +43,40 @@ void CoordText::SetTextAlign(HAlign align) {
 
 void CoordText::SetText(const std::string& value) {
     text = value;
-    Record("SetText", value);
+    if (isHashTag && text.starts_with('#')) hashTagTextSubject.OnNext(text);
+}
+
+void CoordText::PressCreate() {
+    if (createEnabled && createInteractable) addTextSubject.OnNext(GetCoordTextParams());
+}
+
+void CoordText::PressOption(const std::string& frame) {
+    shownFrame = shownFrame == frame ? std::string() : frame;
+}
+
+void CoordText::PressColor() {
+    PressOption("color");
+    colorSelectSubject.OnNext({shownFrame == "color", !balloonKey.empty()});
+}
+
+void CoordText::PressSize() {
+    PressOption("size");
+    sizeSelectSubject.OnNext(shownFrame == "size");
+}
+
+void CoordText::PressAlign() {
+    PressOption("align");
+    alignSelectSubject.OnNext(shownFrame == "align");
+}
+
+void CoordText::ReportKeyboardOpen() {
+    editTextFocused = true;
+    keyboardOpenSubject.OnNext({});
+}
+
+void CoordText::ReportKeyboardHeight(float pixels) {
+    keyboardHeightSubject.OnNext(pixels);
+    if (ignoreKeyboardHeight == 0) bottomHeight = pixels;
 }
 
 CoordTextParams CoordText::GetCoordTextParams() const {
@@ -57,23 +94,58 @@ CoordTextParams CoordText::GetCoordTextParams() const {
 }
 
 Engine::Disposable CoordText::IgnoreKeyboardHeightObsScope() {
-    Record("IgnoreKeyboardHeightObsScope");
-    return Engine::Disposable::Empty();
+    ++ignoreKeyboardHeight;
+    return Engine::Disposable::Create([ref = Engine::ObjectRef<CoordText>(this)] {
+        if (CoordText* self = ref.Get()) --self->ignoreKeyboardHeight;
+    });
 }
 
 Engine::Disposable CoordText::GetHideTextFieldScope() {
-    Record("GetHideTextFieldScope");
-    return Engine::Disposable::Empty();
+    editTextShown = false;
+    return Engine::Disposable::Create([ref = Engine::ObjectRef<CoordText>(this)] {
+        if (CoordText* self = ref.Get()) {
+            self->editTextShown = true;
+            self->editTextFocused = true;
+        }
+    });
 }
 
 void CoordTextColor::Setup(Engine::Color textColor, Engine::Color bgColor, bool isHideTab) {
-    Record("Setup", isHideTab);
     selectedText = textColor;
     selectedBg = bgColor;
+    tabHidden = isHideTab;
+}
+
+std::vector<Engine::Color> CoordTextColor::TextColors() const { return {Engine::Color::white(), Engine::Color{0, 0, 0, 1}}; }
+
+std::vector<Engine::Color> CoordTextColor::BgColors() const {
+    return {Engine::Color{0, 0, 0, 0}, Engine::Color::white(), Engine::Color{0, 0, 0, 1}};
+}
+
+void CoordTextColor::TapTextColor(std::size_t index) {
+    const auto colors = TextColors();
+    if (index >= colors.size()) return;
+    selectedText = colors[index];
+    anyColorSelectedSubject.OnNext({});
+}
+
+void CoordTextColor::TapBgColor(std::size_t index) {
+    const auto colors = BgColors();
+    if (index >= colors.size()) return;
+    selectedBg = colors[index];
+    anyColorSelectedSubject.OnNext({});
 }
 
 void CoordTextOption::Setup(OptionType type, std::int32_t selectedIndex) {
-    Record("Setup", static_cast<std::int32_t>(type), selectedIndex);
+    optionType = type;
+    checkedIndex = selectedIndex;
 }
+
+void CoordTextOption::Tap(std::int32_t index) {
+    checkedIndex = index;
+    selectedSubject.OnNext({optionType, index});
+}
+
+std::string CoordTextOption::Title() const { return optionType == OptionType::TextSize ? "サイズ" : "配置"; }
 
 }  // namespace Tamsine::UI

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/coord/view/ICoordText.h"
 #include "app/ui/coord/CoordViewBase.h"
@@ -19,17 +20,19 @@ public:
     void SetTextAlign(HAlign align) override;
     void SetText(const std::string& value) override;
     CoordTextParams GetCoordTextParams() const override;
-    void SetEditTextFocus(bool focus) override { Record("SetEditTextFocus", focus); }
-    void ShowEditText(bool show) override { Record("ShowEditText", show); }
-    void SetHashTagListRootActive(bool active) override { Record("SetHashTagListRootActive", active); }
-    void UpdateList(const Rows& rows) override { Record("UpdateList", static_cast<std::int32_t>(rows.size())); }
-    void ChangeBottomHeight(float height) override { Record("ChangeBottomHeight", height); }
+    void SetEditTextFocus(bool focus) override { editTextFocused = focus; }
+    void ShowEditText(bool show) override { editTextShown = show; }
+    void SetHashTagListRootActive(bool active) override {
+        if (isHashTag) hashTagListActive = active;
+    }
+    void UpdateList(const Rows& rows) override { listRows = rows; }
+    void ChangeBottomHeight(float height) override { bottomHeight = height; }
     Engine::Disposable IgnoreKeyboardHeightObsScope() override;
-    bool IsIgnoreKeyboardHeightObs() const override { return false; }
-    void ResetColorOptionSelectFrame() override { Record("ResetColorOptionSelectFrame"); }
-    void ForceRebuildLayout() override { Record("ForceRebuildLayout"); }
-    void SetTextCreateEnabled(bool enabled) override { Record("SetTextCreateEnabled", enabled); }
-    void SetTextCreateInteractable(bool interactable) override { Record("SetTextCreateInteractable", interactable); }
+    bool IsIgnoreKeyboardHeightObs() const override { return ignoreKeyboardHeight > 0; }
+    void ResetColorOptionSelectFrame() override { shownFrame.clear(); }
+    void ForceRebuildLayout() override {}
+    void SetTextCreateEnabled(bool enabled) override { createEnabled = enabled; }
+    void SetTextCreateInteractable(bool interactable) override { createInteractable = interactable; }
     Engine::Disposable GetHideTextFieldScope() override;
 
     Engine::Color SelectedTextColor() const override { return textColor; }
@@ -46,9 +49,30 @@ public:
     Engine::Rx::Observable<Engine::Rx::Unit> OnKeyboardOpenObs() override { return keyboardOpenSubject; }
     Engine::Rx::Observable<float> OnKeyboardHeightChangedObs() override { return keyboardHeightSubject; }
 
+    // ---- what the maker shows, for its presenter's tests and the probe
     const std::string& Text() const { return text; }
+    bool IsHashTagMode() const { return isHashTag; }
+    bool IsEditTextShown() const { return editTextShown; }
+    bool IsEditTextFocused() const { return editTextFocused; }
+    float BottomHeight() const { return bottomHeight; }
+    bool IsHashTagListRootActive() const { return hashTagListActive; }
+    const Rows& ListRows() const { return listRows; }
+    bool IsCreateEnabled() const { return createEnabled; }
+    bool IsCreateInteractable() const { return createInteractable; }
+    // Which option frame shows: "color", "size", "align" or "" for none.
+    const std::string& ShownOptionFrame() const { return shownFrame; }
+
+    // ---- a finger on the maker: its buttons, and the keyboard as the native field reports it
+    void PressCreate();
+    void PressColor();
+    void PressSize();
+    void PressAlign();
+    void ReportKeyboardOpen();
+    void ReportKeyboardHeight(float pixels);
 
 private:
+    void PressOption(const std::string& frame);
+
     Engine::Rx::Subject<CoordTextParams> addTextSubject;
     Engine::Rx::Subject<std::string> hashTagTextSubject;
     Engine::Rx::Subject<std::pair<bool, bool>> colorSelectSubject;
@@ -65,6 +89,16 @@ private:
     Coord::TextSize textSize = Coord::TextSize::S;
     HAlign textAlign = HAlign::Center;
     std::int32_t textType = 0;
+    bool isHashTag = false;
+    bool editTextShown = true;
+    bool editTextFocused = false;
+    float bottomHeight = 0;
+    bool hashTagListActive = false;
+    Rows listRows;
+    bool createEnabled = true;
+    bool createInteractable = true;
+    std::string shownFrame;
+    std::int32_t ignoreKeyboardHeight = 0;
 };
 
 // The text maker's colour panel ("UI/Coord/CoordTextColor", CoordTextColor 59).
@@ -76,8 +110,17 @@ public:
     Engine::Color TextBgColorRp() const override { return selectedBg; }
     float RootScreenHeight() const override { return 420; }
 
+    // The lists' colours in order (the background list's first one transparent).
+    std::vector<Engine::Color> TextColors() const;
+    std::vector<Engine::Color> BgColors() const;
+    // A finger on a cell of the text colour (background) list.
+    void TapTextColor(std::size_t index);
+    void TapBgColor(std::size_t index);
+    bool IsTabHidden() const { return tabHidden; }
+
 private:
     Engine::Rx::Subject<Engine::Rx::Unit> anyColorSelectedSubject;
+    bool tabHidden = false;
     Engine::Color selectedText = Engine::Color::white();
     Engine::Color selectedBg = Engine::Color::white();
 };
@@ -89,8 +132,15 @@ public:
     Engine::Rx::Observable<std::pair<OptionType, std::int32_t>> SelectedObs() override { return selectedSubject; }
     float RootScreenHeight() const override { return 200; }
 
+    // A finger on button i; the check mark shown (-1: none); the title.
+    void Tap(std::int32_t index);
+    std::int32_t CheckedIndex() const { return checkedIndex; }
+    std::string Title() const;
+
 private:
     Engine::Rx::Subject<std::pair<OptionType, std::int32_t>> selectedSubject;
+    OptionType optionType = OptionType::TextSize;
+    std::int32_t checkedIndex = -1;
 };
 
 }  // namespace Tamsine::UI
