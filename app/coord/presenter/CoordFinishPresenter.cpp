@@ -203,6 +203,8 @@ Engine::Task<void> CoordFinishPresenter::OpenConfirmCore(std::shared_ptr<bool> a
     if (self->services.roomRoot) self->services.roomRoot->gameObject()->SetActive(true);
     self->InitializeAvatars();
     self->InitializeDeco();
+    // The undo button follows a history that outlived the last opening.
+    model.NotificationDecoHistoryStatus();
     view->SetupDefaultMode(model.IsLayerModeCustom, model.IsLayerModeTabDeco);
     view->EnableDecoClearBtn(model.DecoModel().GetCountWithoutInit(DecoType::None) > 0);
     view->EnableAddAvatarButton(model.Avatar().MyAvatars().size() > 1);
