@@ -116,6 +116,13 @@ protected:
         EXPECT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(method) > 0; }, 30));
         return task;
     }
+    using UserServerFixture::CallsOf;
+    std::size_t CallsOf(const std::string& method, const std::string& request) {
+        std::size_t count = 0;
+        for (const auto& call : server->rpcScript().CallsOf(method))
+            count += call.request && call.request->ShortDebugString() == request;
+        return count;
+    }
     Lines Shown() const { return Describe(service->TagDataList().Value()); }
     Lines LastPublished() const { return published.empty() ? Lines{"(nothing)"} : Describe(published.back()); }
 
@@ -212,6 +219,10 @@ TEST_F(HashTagServiceTest, FailedAnswersPublishAndCacheNothing) {
     Search("");
     EXPECT_TRUE(published.empty());
     withClient = true;
+    Engine::CancellationTokenSource gone;
+    gone.Cancel();
+    Await(service->SearchTagAsync("winter", gone.Token()));
+    EXPECT_TRUE(published.empty()) << "a call its caller cancelled";
     LocalServer::RpcOutcome failure;
     failure.code = grpc::StatusCode::INTERNAL;
     server->rpcScript().Enqueue(SearchMethod, failure);
@@ -219,7 +230,7 @@ TEST_F(HashTagServiceTest, FailedAnswersPublishAndCacheNothing) {
     EXPECT_TRUE(published.empty());
     EXPECT_EQ(service->TagDataList().Value().rows, std::nullopt);
     Search("sun");
-    EXPECT_EQ(CallsOf(SearchMethod), 2u) << "the failure was not cached";
+    EXPECT_EQ(CallsOf(SearchMethod, "tag: \"sun\""), 2u) << "the failure was not cached";
     EXPECT_EQ(LastPublished(), (Lines{"normal sun 40", "normal sunset 40"}));
 }
 
