@@ -177,7 +177,7 @@ def png(px):
             chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
-INK = rgba("222222")
+INK = rgba("555555")
 WHITE = rgba("ffffff")
 
 
