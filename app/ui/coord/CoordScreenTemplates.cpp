@@ -239,9 +239,7 @@ void CoordScreenTemplates::Register() {
     plain(SubLayerType::CoordTextAlign, [](Engine::Transform* parent) {
         return BuildPlainOfCoordScreens<CoordTextOption>(parent, "CoordTextAlign", {750, 200}, {0, -567}, {});
     });
-    plain(SubLayerType::CoordBalloon, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordBalloon>(parent, "CoordBalloon", {750, 420}, {0, -457}, {});
-    });
+    CoordBalloon::RegisterTemplate();
     CoordConfirmPositionList::RegisterTemplate();
     plain(SubLayerType::CoordPostPreview, [](Engine::Transform* parent) {
         return BuildPlainOfCoordScreens<CoordPostPreview>(parent, "CoordPostPreview", {720, 1000}, {0, 0},
