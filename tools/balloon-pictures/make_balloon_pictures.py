@@ -229,11 +229,22 @@ def make(args):
 
 
 def main():
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else "resources/UI/SpriteHolder/Pictures"
+    args = sys.argv[1:]
+    if args and args[0] in ("-h", "--help"):
+        print(__doc__.strip())
+        return 0
+    if len(args) > 1 or (args and args[0].startswith("-")):
+        print("make_balloon_pictures.py: takes one optional OUT_DIR (see --help)", file=sys.stderr)
+        return 2
+    out_dir = args[0] if args else "resources/UI/SpriteHolder/Pictures"
+    if not os.path.isdir(out_dir):
+        print(f"make_balloon_pictures.py: {out_dir} is not a folder", file=sys.stderr)
+        return 2
     with Pool() as pool:
         for key in pool.imap_unordered(make, [(k, out_dir) for k in BALLOONS]):
             print(key)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
