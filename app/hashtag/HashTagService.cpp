@@ -234,8 +234,7 @@ void HashTagService::DeleteHistory(std::int64_t tagId, Engine::CancellationToken
     request.set_tag_id(tagId);
     Engine::Task<Brivel::Net::RpcResult<pb::DeleteHashTagHistoryResponse>> sending =
         client->HashTagService().DeleteHashTagHistoryAsync(std::move(request), call->args);
-    Engine::Task<void> forgotten = ForgetOfHashTags(std::move(sending), std::move(call));
-    (void)forgotten;
+    ForgetOfHashTags(std::move(sending), std::move(call)).Forget();
 }
 
 void HashTagService::HideCampaign(std::int64_t tagId) {
