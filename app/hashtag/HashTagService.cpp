@@ -48,6 +48,21 @@ Engine::Task<void> ForgetOfHashTags(Engine::Task<Brivel::Net::RpcResult<pb::Dele
     call.reset();
 }
 
+// The rows of one server list of tags, at most MaxTagsOfList of them.
+void AddTagRowsOfHashTags(HashTagService& service, HashTagService::Rows& rows,
+                          const google::protobuf::RepeatedPtrField<pb::HashTag>& tags, bool canDelete,
+                          TagDataType tagDataType) {
+    const int count = std::min(tags.size(), HashTagService::MaxTagsOfList);
+    if (tags.size() > HashTagService::MaxTagsOfList)
+        Brivel::R7Debug::LogWarning("hashtag list of " + std::to_string(tags.size()) + " tags: only the first " +
+                                    std::to_string(HashTagService::MaxTagsOfList) + " are listed");
+    for (int i = 0; i < count; ++i) {
+        const pb::HashTag& tag = tags.Get(i);
+        rows.push_back(std::make_shared<UserListHashTagItemData>(service.DataIndex(), tag.tag_id(), tag.tag(),
+                                                                 tag.count(), canDelete, tagDataType, false));
+    }
+}
+
 }  // namespace
 
 HashTagService::HashTagService(ClientGetter getClient, Master::ITagCampaignMaster& tagCampaignMaster,
@@ -100,20 +115,6 @@ Engine::Task<void> HashTagService::SearchTagCore(std::shared_ptr<bool> alive, Ha
     if (self->currentName == tag) self->Publish(data);
 }
 
-template <class List>
-void HashTagService::AddTagRows(Rows& rows, const List& tags, bool canDelete, int tagDataType) {
-    const int count = std::min(tags.size(), MaxTagsOfList);
-    if (tags.size() > MaxTagsOfList)
-        Brivel::R7Debug::LogWarning("hashtag list of " + std::to_string(tags.size()) + " tags: only the first " +
-                                    std::to_string(MaxTagsOfList) + " are listed");
-    for (int i = 0; i < count; ++i) {
-        const pb::HashTag& tag = tags.Get(i);
-        rows.push_back(std::make_shared<UserListHashTagItemData>(DataIndex(), tag.tag_id(), tag.tag(), tag.count(),
-                                                                 canDelete, static_cast<TagDataType>(tagDataType),
-                                                                 false));
-    }
-}
-
 Engine::Task<HashTagService::TagData> HashTagService::SearchTagInternalAsync(std::shared_ptr<bool> alive,
                                                                             HashTagService* self, std::string tag,
                                                                             Engine::CancellationToken ct) {
@@ -141,7 +142,7 @@ Engine::Task<HashTagService::TagData> HashTagService::SearchTagInternalAsync(std
         rows.push_back(std::make_shared<CautionItemData>(self->DataIndex(), NgWordText));
         break;
     default:
-        self->AddTagRows(rows, response.tag_list(), false, static_cast<int>(TagDataType::Normal));
+        AddTagRowsOfHashTags(*self, rows, response.tag_list(), false, TagDataType::Normal);
         break;
     }
     co_return data;
@@ -177,11 +178,11 @@ Engine::Task<HashTagService::TagData> HashTagService::LoadTopPageAsync(std::shar
     }
     if (!response.history_tag_list().empty()) {
         rows.push_back(std::make_shared<HeaderItemData>(self->DataIndex(), HistoryHeaderText));
-        self->AddTagRows(rows, response.history_tag_list(), true, static_cast<int>(TagDataType::History));
+        AddTagRowsOfHashTags(*self, rows, response.history_tag_list(), true, TagDataType::History);
     }
     if (!response.recommend_tag_list().empty()) {
         rows.push_back(std::make_shared<HeaderItemData>(self->DataIndex(), RecommendHeaderText));
-        self->AddTagRows(rows, response.recommend_tag_list(), false, static_cast<int>(TagDataType::Normal));
+        AddTagRowsOfHashTags(*self, rows, response.recommend_tag_list(), false, TagDataType::Normal);
     }
     co_return data;
 }
@@ -233,8 +234,7 @@ void HashTagService::DeleteHistory(std::int64_t tagId, Engine::CancellationToken
     request.set_tag_id(tagId);
     Engine::Task<Brivel::Net::RpcResult<pb::DeleteHashTagHistoryResponse>> sending =
         client->HashTagService().DeleteHashTagHistoryAsync(std::move(request), call->args);
-    Engine::Task<void> forgotten = ForgetOfHashTags(std::move(sending), std::move(call));
-    (void)forgotten;
+    ForgetOfHashTags(std::move(sending), std::move(call)).Forget();
 }
 
 void HashTagService::HideCampaign(std::int64_t tagId) {

@@ -90,9 +90,6 @@ private:
     static Engine::Task<TagData> LoadTopPageAsync(std::shared_ptr<bool> alive, HashTagService* self,
                                                   Engine::CancellationToken ct);
     void Publish(const TagData& data);
-    // The rows of one server list of tags, at most MaxTagsOfList.
-    template <class List>
-    void AddTagRows(Rows& rows, const List& tags, bool canDelete, int tagDataType);
     // The top page's cache entry, or null.
     TagData* CachedTopPage();
 
