@@ -391,6 +391,27 @@ TEST_F(CoordFinishDecoTest, TheStickerPickerTurnsGesturesOffAndEachConfirmedGifB
     }
 }
 
+TEST_F(CoordFinishDecoTest, TheEditorGoingWhileThePickersAreOpenClosesThemAndGivesTheGesturesBack) {
+    OpenFinish();
+    Send(UiEvent::Balloon);
+    Frames(0.3);
+    Engine::ObjectRef<Tamsine::UI::CoordBalloon> balloons(BalloonPicker());
+    ASSERT_TRUE(balloons);
+    Send(UiEvent::Sticker);
+    ASSERT_TRUE(stampPresenter->IsOpen());
+    ASSERT_FALSE(Tamsine::Input::ScreenInput::Enable);
+    presenter.reset();
+    Frames(0.5);
+    EXPECT_TRUE(Tamsine::Input::ScreenInput::Enable);
+    EXPECT_FALSE(stampPresenter->IsOpen());
+    EXPECT_TRUE(!balloons || balloons->Closed());
+    // Late picks reach nobody.
+    stampPresenter->SelectGif(AllowedGif);
+    if (Tamsine::UI::CoordBalloon* open = balloons.Get()) open->selectedSubject.OnNext("simple_01");
+    Frames(0.1);
+    EXPECT_TRUE(model->DecoModel().DecoItems().empty());
+}
+
 TEST_F(CoordFinishDecoTest, APickedAddressOutsideTheGifHostsIsRefusedWithAToastAndNeverFetched) {
     OpenFinish();
     const char* refused[] = {
