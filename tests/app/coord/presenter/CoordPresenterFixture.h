@@ -33,6 +33,7 @@
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/savedata/record/PostTempDraftData.h"
 #include "app/stamp/Model.h"
+#include "app/stamp/Presenter.h"
 #include "app/tutorial/PostCreateTutorialPresenter.h"
 #include "app/ui/avatar/AvatarScreenTemplates.h"
 #include "app/ui/avatar/AvatarSelectListItem.h"
@@ -62,6 +63,7 @@
 #include "engine/scene/Transform.h"
 #include "framework/net/GrpcClientException.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/ColorPaletteStore.h"
 #include "engine/ui/RawImage.h"
 #include "framework/ui/LayoutGroup.h"
 #include "framework/ui/LayoutGroupScrollRect.h"
@@ -112,9 +114,18 @@ protected:
         site.Own({{Dress1, 1, 10}, {Hair1, 1, 5}, {Skin, 1, 1}, {Space1, 1, 5}});
         avatarRoot = Engine::GameObject::Create("avatars");
         roomRoot = Engine::GameObject::Create("room");
+        // Where the outfit scene stands them, so the fixed camera frames the avatars.
+        avatarRoot->transform()->SetLocalPosition(Tamsine::Coord::Define::DefaultAvatarPos);
+        roomRoot->transform()->SetLocalPosition(Tamsine::Coord::Define::DefaultAvatarPos);
+        // The screens colour their buttons from the app's palette.
+        previousPalette = Engine::ColorPaletteStore::ActivePalette();
+        if (!previousPalette) {
+            EXPECT_TRUE(Engine::ColorPaletteStore::SetActivePalette("Default"));
+        }
     }
     void TearDown() override {
         presenter.reset();
+        stampPresenter.reset();
         usingListReactions.reset();
         if (usingListPresenter) usingListPresenter->Dispose();
         usingListPresenter.reset();
@@ -129,6 +140,7 @@ protected:
         Engine::Object::DestroyImmediate(roomRoot);
         Tamsine::Input::ScreenInput::Enable = true;
         nativeTextRegistration.Dispose();
+        Engine::ColorPaletteStore::SetActivePalette(previousPalette);
         RigContentFixture::TearDown();
     }
 
@@ -165,6 +177,10 @@ protected:
         usingListReactions = std::make_unique<Tamsine::Coord::CoordUsingListReactions>(*usingListPresenter,
                                                                                         std::move(reactionServices));
         args.usingListReactions = usingListReactions.get();
+        stampPresenter = std::make_unique<Tamsine::Stamp::Presenter>(Engine::Guid::NewGuid(), stampModel.get(),
+                                                                     layers.get(), nullptr);
+        args.stampPresenter = stampPresenter.get();
+        args.stampModel = stampModel.get();
         args.returnToHome = [this] {
             ++homeCalls;
             draftsAtHome = model->HasTempDraft();
@@ -270,11 +286,14 @@ protected:
     std::unique_ptr<Tamsine::LayerHandler> layers;
     Engine::GameObject* avatarRoot = nullptr;
     Engine::GameObject* roomRoot = nullptr;
+    std::shared_ptr<Engine::ColorPalette> previousPalette;
     std::unique_ptr<Tamsine::Coord::Model> model;
     std::unique_ptr<Tamsine::AvatarInfoService> infoService;
     Tamsine::CoordUsingList::CoordUsingListModel usingListModel;
     std::unique_ptr<Tamsine::CoordUsingList::CoordUsingListPresenter> usingListPresenter;
     std::unique_ptr<Tamsine::Stamp::Model> stampModel;
+    // Stands for the sticker picker: a test confirms GIFs with SelectGif.
+    std::unique_ptr<Tamsine::Stamp::Presenter> stampPresenter;
     std::unique_ptr<Tamsine::Coord::CoordUsingListReactions> usingListReactions;
     // The item details the list's taps asked for, as (item id, canGotoShop).
     std::vector<std::pair<std::string, bool>> itemDetailRequests;
