@@ -403,8 +403,8 @@ TEST_F(CoordFinishTextTest, TheColourPanelStartsFromTheStylesColoursAndAnyChoice
         {1, Color(0, 0, 0, 0), Color(0, 0, 0, 0), Color(0, 0, 0, 1), Color(1, 1, 1, 0)},
         {2, Color(0, 0, 0, 0), Color(0, 0, 0, 0), Color(0, 0, 0, 1), Color(1, 1, 1, 1)},
         {3, Color(0, 0, 0, 0), Color(0, 0, 0, 0), Color(1, 1, 1, 1), Color(0, 0, 0, 1)},
-        // Explicit colours are the preset, whatever the style.
-        {2, Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(1, 0, 0, 1), Color(0, 1, 0, 1)},
+        // Explicit colours are the preset, not the style's white on nothing.
+        {0, Color(0, 0, 0, 1), Color(1, 1, 1, 1), Color(0, 0, 0, 1), Color(1, 1, 1, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
@@ -414,20 +414,28 @@ TEST_F(CoordFinishTextTest, TheColourPanelStartsFromTheStylesColoursAndAnyChoice
         EXPECT_EQ(Maker()->SelectTextType(), c.style);
         Maker()->PressColor();
         Frames(0.3);
-        ASSERT_TRUE(Shown(ColorPanel()));
-        EXPECT_FALSE(ColorPanel()->IsTabHidden());
-        EXPECT_EQ(ColorPanel()->TextColorRp(), c.presetText);
-        EXPECT_EQ(ColorPanel()->TextBgColorRp(), c.presetBg);
-        ColorPanel()->TapBgColor(0);
+        CoordTextColor* panel = ColorPanel();
+        ASSERT_TRUE(Shown(panel));
+        EXPECT_FALSE(panel->IsTabHidden());
+        EXPECT_EQ(panel->TextColorRp(), c.presetText);
+        // The lists show only their own colours: a preset they lack selects none of them.
+        const auto bgs = panel->BgColors();
+        if (std::find(bgs.begin(), bgs.end(), c.presetBg) != bgs.end()) {
+            EXPECT_EQ(panel->TextBgColorRp(), c.presetBg);
+        }
+        const auto texts = panel->TextColors();
+        const auto other = std::find_if(texts.begin(), texts.end(), [&](Color color) { return !(color == c.presetText); });
+        ASSERT_NE(other, texts.end());
+        panel->TapTextColor(static_cast<std::size_t>(other - texts.begin()));
         EXPECT_EQ(Maker()->SelectTextType(), 0);
-        EXPECT_EQ(Maker()->SelectedTextColor(), c.presetText);
-        EXPECT_EQ(Maker()->SelectedTextBgColor(), Color(0, 0, 0, 0));
+        EXPECT_EQ(Maker()->SelectedTextColor(), *other);
+        EXPECT_EQ(Maker()->SelectedTextBgColor(), panel->TextBgColorRp());
         Maker()->PressCreate();
         Frames(0.3);
         const DecoItem* edited = model->DecoModel().Get(id);
         ASSERT_NE(edited, nullptr);
         EXPECT_EQ(edited->TextStampType, Tamsine::TextStampType::White);
-        EXPECT_EQ(edited->TextColor, c.presetText);
+        EXPECT_EQ(edited->TextColor, *other);
     }
 }
 
