@@ -302,6 +302,8 @@ TEST_F(CoordFinishTextTest, TwoOpeningsInARowShareOneMakerAndAnOpenMakerIsReused
     EXPECT_EQ(Maker()->Text(), "inside");
     EXPECT_EQ(ColorPanel(), nullptr) << "the last edit's panel went with it";
     EXPECT_FALSE(Maker()->IsIgnoreKeyboardHeightObs());
+    EXPECT_TRUE(Maker()->IsEditTextFocused()) << "the keyboard is back for the new edit";
+    EXPECT_EQ(Maker()->BottomHeight(), 0);
     EXPECT_FALSE(Tamsine::Input::ScreenInput::Enable);
     Maker()->SetText("changed");
     Maker()->PressCreate();
@@ -504,6 +506,23 @@ TEST_F(CoordFinishTextTest, APanelTakesTheKeyboardsPlaceAndTheKeyboardComesBackA
     EXPECT_FALSE(Shown(size));
     EXPECT_FALSE(maker->IsIgnoreKeyboardHeightObs());
     EXPECT_TRUE(maker->IsEditTextFocused());
+
+    // A panel closed on its own (its back key) gives the keyboard back as well.
+    maker->PressAlign();
+    Frames(0.3);
+    CoordTextOption* align = Option(SubLayerType::CoordTextAlign);
+    ASSERT_TRUE(Shown(align));
+    maker->ReportKeyboardHeight(590);
+    align->Close(false);
+    Frames(0.3);
+    EXPECT_EQ(Option(SubLayerType::CoordTextAlign), nullptr);
+    EXPECT_FALSE(maker->IsIgnoreKeyboardHeightObs());
+    EXPECT_TRUE(maker->IsEditTextFocused());
+    EXPECT_EQ(maker->BottomHeight(), 590);
+    // The next press opens a new panel.
+    maker->PressAlign();
+    Frames(0.3);
+    EXPECT_TRUE(Shown(Option(SubLayerType::CoordTextAlign)));
 }
 
 // ---- hashtags
