@@ -729,6 +729,99 @@ TEST_F(CoordFinishDecoTest, AnAdditionIsUndoneAfterTheFinishScreenClosedAndOpene
     EXPECT_EQ(Screen()->stickerParent->childCount(), 0u);
 }
 
+// Each undo step works on the elements of the screen open now, however often it was reopened.
+TEST_F(CoordFinishDecoTest, ARemovalBetweenReopeningsIsUndoneStepByStepOnTheNewElements) {
+    OpenFinish();
+    PickStickers({AllowedGif});
+    stampPresenter->CloseStampView();
+    // A first drag takes it from the centre to its place.
+    Finish().OnDecoDragStart(Element(0));
+    Place(Element(0), {120, -80, 0}, 1.5f, 30);
+    const auto reopen = [this] {
+        Finish().CloseConfirmLayer();
+        Frames(0.5);
+        Route(UiEvent::MenuConfirm);
+        Frames(0.5);
+        ASSERT_NE(Screen(), nullptr);
+    };
+    reopen();
+    ASSERT_EQ(Decos().size(), 1u);
+    DropOnRemover(Element(0));
+    ASSERT_TRUE(Decos().empty());
+    reopen();
+    ASSERT_TRUE(Decos().empty());
+
+    Send(UiEvent::DecoPrev);
+    ASSERT_EQ(Decos().size(), 1u);
+    Dragger* back = Element(0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_NEAR(back->transform()->localPosition().x, 120, 1e-3f) << "where it was before the drag to the remover";
+    EXPECT_NEAR(back->transform()->localScale().x, 1.5f, 1e-4f);
+    EXPECT_TRUE(ClearEnabled());
+    Send(UiEvent::DecoPrev);
+    ASSERT_EQ(Decos().size(), 1u);
+    EXPECT_NEAR(Element(0)->transform()->localPosition().x, 0, 1e-3f) << "the first drag is the next step";
+    EXPECT_NEAR(Decos()[0].Position.x, 0, 1e-3f);
+    Send(UiEvent::DecoPrev);
+    EXPECT_TRUE(Decos().empty());
+    Frames(0.1);
+    EXPECT_EQ(Screen()->stickerParent->childCount(), 0u) << "the re-made element went with its addition";
+}
+
+TEST_F(CoordFinishDecoTest, AMashupsClearIsUndoneAfterReopeningAndTheAdditionBeforeItStillFollows) {
+    OpenFinish(true, 2);
+    PickStickers({AllowedGif});
+    stampPresenter->CloseStampView();
+    Place(Element(3), {50, 60, 0}, 0.8f, 0);
+    Send(UiEvent::DecoClear);
+    Frames(0.3);
+    PressDialogButton(0);
+    ASSERT_EQ(Decos().size(), 3u);
+    Finish().CloseConfirmLayer();
+    Frames(0.5);
+    Route(UiEvent::MenuConfirm);
+    Frames(0.5);
+    ASSERT_NE(Screen(), nullptr);
+    Send(UiEvent::DecoPrev);
+    ASSERT_EQ(Decos().size(), 4u);
+    EXPECT_EQ(Decos().back().Value, AllowedGif);
+    EXPECT_NEAR(Element(3)->transform()->localPosition().x, 50, 1e-3f);
+    Send(UiEvent::DecoPrev);
+    ASSERT_EQ(Decos().size(), 3u) << "the source's stay";
+    for (const DecoItem& deco : Decos()) {
+        EXPECT_TRUE(deco.IsInit);
+        EXPECT_NE(Element(deco), nullptr);
+    }
+    Frames(0.1);
+    EXPECT_EQ(Screen()->stickerParent->childCount(), 0u) << "the user's re-made sticker went with its addition";
+}
+
+TEST_F(CoordFinishDecoTest, TheBalloonPickerClosedWithTheScreenLeavesNothingAndOpensAgainAfterReopening) {
+    OpenFinish();
+    Send(UiEvent::Balloon);
+    Frames(0.3);
+    Engine::ObjectRef<Tamsine::UI::CoordBalloon> first(BalloonPicker());
+    ASSERT_TRUE(first);
+    Finish().CloseConfirmLayer();
+    Frames(0.5);
+    EXPECT_TRUE(!first || first->Closed());
+    // A tap landing as it goes places nothing.
+    if (Tamsine::UI::CoordBalloon* open = first.Get()) open->selectedSubject.OnNext("simple_01");
+    Frames(0.5);
+    EXPECT_TRUE(Decos().empty());
+    Route(UiEvent::MenuConfirm);
+    Frames(0.5);
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_TRUE(Screen()->header->activeSelf());
+    PickBalloon("simple_01");
+    ASSERT_EQ(Decos().size(), 1u);
+    EXPECT_TRUE(Screen()->header->activeSelf());
+    Finish().CloseTextMaker(false);
+    Frames(0.5);
+    Send(UiEvent::DecoPrev);
+    EXPECT_TRUE(Decos().empty());
+}
+
 // ---- restore
 
 TEST_F(CoordFinishDecoTest, RestoreOffersNothingOutsideAMix) {
