@@ -350,6 +350,11 @@ TEST_F(CoordFinishDecoTest, StickersAndBalloonsShareTheLimitOfTwenty) {
             picker->Close(false);
             Frames(0.5);
             EXPECT_EQ(Count(DecoType::Balloon), c.balloons + 1);
+            // The new balloon's text is asked for at once, the gestures off meanwhile.
+            ASSERT_NE(Finish().CoordText(), nullptr);
+            EXPECT_FALSE(Tamsine::Input::ScreenInput::Enable);
+            Finish().CloseTextMaker(false);
+            Frames(0.5);
         }
         EXPECT_TRUE(Tamsine::Input::ScreenInput::Enable);
     }
