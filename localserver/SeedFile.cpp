@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "localserver/FeedStore.h"
+#include "localserver/HashTagStore.h"
 #include "localserver/PostStore.h"
 #include "localserver/Server.h"
 #include "localserver/SocialStore.h"
@@ -118,6 +119,48 @@ std::vector<HashTagEntry> HashTagsOfSeed(const Json& list) {
     return entries;
 }
 
+std::vector<std::string> NgWordsOfSeed(const Json& list) {
+    if (!list.is_array()) FailSeed("ngwords", "is not an array");
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& word = list[i];
+        if (!word.is_string() || word.get<std::string>().empty())
+            FailSeed("ngwords[" + std::to_string(i) + "]", "must be a text that is not empty");
+        words.push_back(word.get<std::string>());
+    }
+    return words;
+}
+
+// A hashtag id of the account's tag picker: one of the file's `hashtags`.
+std::int64_t TagIdOfSeed(const Json& value, const std::string& where, const std::vector<HashTagEntry>& tags) {
+    const auto id = WholeNumberOfSeed<std::int64_t>(value, where);
+    for (const auto& tag : tags)
+        if (tag.id == id) return id;
+    FailSeed(where, "names no hashtag: " + std::to_string(id) + " is not an id of hashtags");
+}
+
+std::vector<std::int64_t> TagIdsOfSeed(const Json& entry, const char* member, const std::string& where,
+                                       const std::vector<HashTagEntry>& tags) {
+    std::vector<std::int64_t> ids;
+    if (!entry.contains(member)) return ids;
+    const auto& list = entry[member];
+    const auto at = where + "." + member;
+    if (!list.is_array()) FailSeed(at, "is not an array");
+    for (std::size_t i = 0; i < list.size(); ++i) ids.push_back(TagIdOfSeed(list[i], at + "[" + std::to_string(i) + "]", tags));
+    return ids;
+}
+
+std::optional<TagPickerEntry> TagPickerOfSeed(Server& server, const Json& entry, const std::string& where) {
+    if (!entry.contains("tag_history") && !entry.contains("tag_recommend") && !entry.contains("tag_campaign"))
+        return std::nullopt;
+    const auto tags = server.feeds().HashTags();
+    TagPickerEntry picker;
+    picker.history = TagIdsOfSeed(entry, "tag_history", where, tags);
+    picker.recommend = TagIdsOfSeed(entry, "tag_recommend", where, tags);
+    if (entry.contains("tag_campaign")) picker.campaign = TagIdOfSeed(entry["tag_campaign"], where + ".tag_campaign", tags);
+    return picker;
+}
+
 void SeedCollabs(FeedStore& feeds, const Json& collabs) {
     if (!collabs.is_object()) FailSeed("collabs", "is not an object");
     for (const auto& [parent, entry] : collabs.items()) {
@@ -135,6 +178,7 @@ void SeedFeeds(Server& server, const Json& document) {
     feeds.SetNewPosts(IdsOfSeed(document, "new_posts", "file"));
     if (document.contains("trend")) feeds.SetTrend(TrendOfSeed(document["trend"]));
     if (document.contains("hashtags")) feeds.SetHashTags(HashTagsOfSeed(document["hashtags"]));
+    if (document.contains("ngwords")) server.hashTags().SetNgWords(NgWordsOfSeed(document["ngwords"]));
     if (document.contains("collabs")) SeedCollabs(feeds, document["collabs"]);
     if (document.contains("client_update_required")) {
         if (!document["client_update_required"].is_boolean()) FailSeed("client_update_required", "is not true or false");
@@ -143,9 +187,12 @@ void SeedFeeds(Server& server, const Json& document) {
 }
 
 std::string SeedOneAccount(Server& server, const Json& entry, const std::string& where) {
-    OnlyMembersOfSeed(entry, where, {"uid", "signin", "items", "following", "fanclubs", "favorites"});
+    OnlyMembersOfSeed(entry, where,
+                      {"uid", "signin", "items", "following", "fanclubs", "favorites", "tag_history", "tag_recommend",
+                       "tag_campaign"});
     if (!entry.contains("uid")) FailSeed(where, "has no uid");
     const auto uid = IdOfSeed(entry["uid"], where + ".uid");
+    const auto picker = TagPickerOfSeed(server, entry, where);
     pb::SignInResponse signIn;
     if (entry.contains("signin")) signIn = MessageOfSeed<pb::SignInResponse>(entry["signin"], where + ".signin");
     std::vector<pb::OwnedItem> items;
@@ -179,6 +226,7 @@ std::string SeedOneAccount(Server& server, const Json& entry, const std::string&
     for (std::size_t i = 0; i < favorites.size(); ++i)
         if (social.Favorite(uid, favorites[i]) != favoriteTaken)
             FailSeed(where + ".favorites[" + std::to_string(i) + "]", "is no post or passes limits.favorite");
+    if (picker) server.hashTags().SetPicker(uid, *picker);
     return uid;
 }
 
@@ -189,7 +237,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     if (document.is_discarded()) FailSeed("file", "is not JSON");
     OnlyMembersOfSeed(document, "file",
                       {"accounts", "users", "posts", "wire_posts", "limits", "meetup", "timeline", "trend",
-                       "new_posts", "hashtags", "collabs", "client_update_required"});
+                       "new_posts", "hashtags", "ngwords", "collabs", "client_update_required"});
     auto& social = server.social();
     std::vector<std::string> uids;
     for (const auto& mid : IdsOfSeed(document, "users", "file")) social.AddUser(mid);

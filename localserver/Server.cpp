@@ -8,6 +8,7 @@
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
 #include "localserver/FeedStore.h"
+#include "localserver/HashTagStore.h"
 #include "localserver/ServiceRegistry.h"
 #include "localserver/PostStore.h"
 #include "localserver/SocialStore.h"
@@ -44,6 +45,7 @@ Server::Server(ServerOptions options)
     context_.social = std::make_shared<SocialStore>();
     context_.posts = std::make_shared<PostStore>();
     context_.feeds = std::make_shared<FeedStore>();
+    context_.hashTags = std::make_shared<HashTagStore>();
     context_.itemDetails = std::make_shared<ItemDetailStore>();
     context_.idpSecret = options_.idpSecret;
     accounts_.SetPolicy(options_.auth);

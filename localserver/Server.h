@@ -26,6 +26,7 @@ class ItemDetailStore;
 class SocialStore;
 class PostStore;
 class FeedStore;
+class HashTagStore;
 class NotifyStreamHub;
 class UploadSlotScript;
 
@@ -92,6 +93,8 @@ public:
     SocialStore& social() { return *context_.social; }
     PostStore& posts() { return *context_.posts; }
     FeedStore& feeds() { return *context_.feeds; }
+    // What HashTagService answers besides the feed store's tags.
+    HashTagStore& hashTags() { return *context_.hashTags; }
     // What UserItemService.GetItemDetail answers.
     ItemDetailStore& itemDetails() { return *context_.itemDetails; }
 

@@ -8,6 +8,7 @@ namespace LocalServer {
 class AccountStore;
 class AuthRecord;
 class FeedStore;
+class HashTagStore;
 class ItemDetailStore;
 class MasterStore;
 class NotifyStreamHub;
@@ -46,6 +47,9 @@ struct ServiceContext {
     std::shared_ptr<FeedStore> feeds = {};
     // What GetItemDetail answers per item id; the server makes it.
     std::shared_ptr<ItemDetailStore> itemDetails = {};
+    // Banned hashtag words and each account's tag history, recommendations and campaign tag; the
+    // server makes it.
+    std::shared_ptr<HashTagStore> hashTags = {};
 };
 
 }  // namespace LocalServer

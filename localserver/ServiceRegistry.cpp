@@ -28,6 +28,7 @@
 #include "proto/useritem.grpc.pb.h"
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
+#include "localserver/HashTagServiceHandler.h"
 #include "localserver/MeetUpServiceHandler.h"
 #include "localserver/AvatarServiceHandler.h"
 #include "localserver/MasterServiceHandler.h"
@@ -54,7 +55,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<pb::DevelopService::Service>());
     services.push_back(std::make_unique<FanclubServiceHandler>(context));
     services.push_back(std::make_unique<pb::GiftBoxService::Service>());
-    services.push_back(std::make_unique<pb::HashTagService::Service>());
+    services.push_back(std::make_unique<HashTagServiceHandler>(context));
     services.push_back(std::make_unique<MeetUpServiceHandler>(context));
     services.push_back(std::make_unique<NewsServiceHandler>(context));
     services.push_back(std::make_unique<PostServiceHandler>(context));

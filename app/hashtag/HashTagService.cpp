@@ -1,8 +1,54 @@
 #include "app/hashtag/HashTagService.h"
 
+#include <google/protobuf/empty.pb.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "app/master/ITagCampaignMaster.h"
+#include "app/savedata/db/SimpleStringAccessor.h"
+#include "app/ui/userlist/UserListRows.h"
+#include "engine/core/Format.h"
+#include "framework/core/R7Debug.h"
+#include "framework/net/GrpcClient.h"
+#include "framework/net/HashTagServiceRpcClient.h"
+#include "framework/net/RequestArgs.h"
 #include "framework/ui/AsyncScrollListView/AsyncListItemData.h"
 
 namespace Tamsine::HashTag {
+
+namespace {
+
+using UI::CautionItemData;
+using UI::HeaderItemData;
+using UI::TagDataType;
+using UI::UserListHashTagCampaignItemData;
+using UI::UserListHashTagItemData;
+
+// One server call's options: no loading mark, no retry, no dialog, cancelled with either token.
+struct CallOfHashTags {
+    CallOfHashTags(Engine::CancellationToken serviceToken, Engine::CancellationToken callerToken)
+        : linked(Engine::CancellationTokenSource::CreateLinkedTokenSource({serviceToken, callerToken})),
+          args(std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::None,
+                                                                Brivel::Net::ErrorNotifyRule::Ignore, linked.Token())) {}
+
+    template <class Response>
+    bool Accepts(const Brivel::Net::RpcResult<Response>& result) const {
+        return !result.HasError() && result.Result && !linked.IsCancellationRequested();
+    }
+
+    Engine::CancellationTokenSource linked;
+    std::shared_ptr<const Brivel::Net::RequestArgs> args;
+};
+
+// Waits for a call nobody reads, keeping its tokens linked until it ends.
+Engine::Task<void> ForgetOfHashTags(Engine::Task<Brivel::Net::RpcResult<pb::DeleteHashTagHistoryResponse>> sending,
+                                    std::shared_ptr<CallOfHashTags> call) {
+    co_await sending;
+    call.reset();
+}
+
+}  // namespace
 
 HashTagService::HashTagService(ClientGetter getClient, Master::ITagCampaignMaster& tagCampaignMaster,
                                SaveData::SimpleStringAccessor& hideCampaignIdAccessor)
@@ -20,33 +66,196 @@ Engine::Task<void> HashTagService::SearchTagAsync(std::string tag, Engine::Cance
     return SearchTagCore(alive, this, std::move(tag), ct);
 }
 
-Engine::Task<void> HashTagService::SearchTagCore(std::shared_ptr<bool>, HashTagService*, std::string,
-                                                 Engine::CancellationToken) {
-    co_return;
+Engine::Task<void> HashTagService::SearchTagCore(std::shared_ptr<bool> alive, HashTagService* self, std::string tag,
+                                                 Engine::CancellationToken ct) {
+    self->currentName = tag;
+    const std::uint64_t generation = self->generation;
+    const std::pair<std::uint64_t, std::string> loading{generation, tag};
+    auto& loadings = self->currentLoadings;
+    // The fetch under way for this keyword publishes when it ends.
+    if (std::find(loadings.begin(), loadings.end(), loading) != loadings.end()) co_return;
+    loadings.push_back(loading);
+    struct LoadingEntry {
+        std::shared_ptr<bool> alive;
+        HashTagService* self;
+        std::pair<std::uint64_t, std::string> loading;
+        ~LoadingEntry() {
+            if (!*alive) return;
+            auto& list = self->currentLoadings;
+            if (auto it = std::find(list.begin(), list.end(), loading); it != list.end()) list.erase(it);
+        }
+    } entry{alive, self, loading};
+
+    TagData data;
+    if (auto cached = self->tagCache.find(tag); cached != self->tagCache.end()) {
+        data = cached->second;
+    } else {
+        Engine::Task<TagData> fetching =
+            tag.empty() ? LoadTopPageAsync(alive, self, ct) : SearchTagInternalAsync(alive, self, tag, ct);
+        data = co_await fetching;
+        // A Clear meanwhile forgot everything asked before it.
+        if (!*alive || self->generation != generation || !data.rows) co_return;
+        self->tagCache[tag] = data;
+    }
+    if (self->currentName == tag) self->Publish(data);
 }
 
-Engine::Task<HashTagService::TagData> HashTagService::SearchTagInternalAsync(std::shared_ptr<bool>, HashTagService*,
-                                                                            std::string, Engine::CancellationToken) {
-    co_return TagData{};
+template <class List>
+void HashTagService::AddTagRows(Rows& rows, const List& tags, bool canDelete, int tagDataType) {
+    const int count = std::min(tags.size(), MaxTagsOfList);
+    if (tags.size() > MaxTagsOfList)
+        Brivel::R7Debug::LogWarning("hashtag list of " + std::to_string(tags.size()) + " tags: only the first " +
+                                    std::to_string(MaxTagsOfList) + " are listed");
+    for (int i = 0; i < count; ++i) {
+        const pb::HashTag& tag = tags.Get(i);
+        rows.push_back(std::make_shared<UserListHashTagItemData>(DataIndex(), tag.tag_id(), tag.tag(), tag.count(),
+                                                                 canDelete, static_cast<TagDataType>(tagDataType),
+                                                                 false));
+    }
 }
 
-Engine::Task<HashTagService::TagData> HashTagService::LoadTopPageAsync(std::shared_ptr<bool>, HashTagService*,
-                                                                      Engine::CancellationToken) {
-    co_return TagData{};
+Engine::Task<HashTagService::TagData> HashTagService::SearchTagInternalAsync(std::shared_ptr<bool> alive,
+                                                                            HashTagService* self, std::string tag,
+                                                                            Engine::CancellationToken ct) {
+    std::shared_ptr<Brivel::Net::GrpcClient> client = self->getClient ? self->getClient() : nullptr;
+    if (!client) co_return TagData{};
+    const CallOfHashTags call(self->cts->Token(), ct);
+    pb::SearchHashTagRequest request;
+    request.set_tag(tag);
+    Engine::Task<Brivel::Net::RpcResult<pb::SearchHashTagResponse>> sending =
+        client->HashTagService().SearchHashTagAsync(std::move(request), call.args);
+    const auto result = co_await sending;
+    if (!*alive || !call.Accepts(result)) co_return TagData{};
+    const pb::SearchHashTagResponse& response = *result.Result;
+    TagData data{response.result(), Rows{}};
+    Rows& rows = *data.rows;
+    switch (response.result()) {
+    case pb::SearchHashTagResponse::INVALID_CHAR:
+        rows.push_back(std::make_shared<CautionItemData>(self->DataIndex(), InvalidCharText));
+        break;
+    case pb::SearchHashTagResponse::INVALID_LENGTH:
+        rows.push_back(
+            std::make_shared<CautionItemData>(self->DataIndex(), Engine::Format(InvalidLengthText, HashTagMaxLength)));
+        break;
+    case pb::SearchHashTagResponse::NG_WORD:
+        rows.push_back(std::make_shared<CautionItemData>(self->DataIndex(), NgWordText));
+        break;
+    default:
+        self->AddTagRows(rows, response.tag_list(), false, static_cast<int>(TagDataType::Normal));
+        break;
+    }
+    co_return data;
+}
+
+Engine::Task<HashTagService::TagData> HashTagService::LoadTopPageAsync(std::shared_ptr<bool> alive,
+                                                                      HashTagService* self,
+                                                                      Engine::CancellationToken ct) {
+    std::shared_ptr<Brivel::Net::GrpcClient> client = self->getClient ? self->getClient() : nullptr;
+    if (!client) co_return TagData{};
+    const CallOfHashTags call(self->cts->Token(), ct);
+    Engine::Task<Brivel::Net::RpcResult<pb::GetHashTagInfoResponse>> sending =
+        client->HashTagService().GetHashTagInfoAsync(google::protobuf::Empty{}, call.args);
+    const auto result = co_await sending;
+    if (!*alive || !call.Accepts(result)) co_return TagData{};
+    const pb::GetHashTagInfoResponse& response = *result.Result;
+    TagData data{pb::SearchHashTagResponse::SUCCESS, Rows{}};
+    Rows& rows = *data.rows;
+    if (response.has_campaign_tag()) {
+        const pb::HashTag& tag = response.campaign_tag();
+        rows.push_back(std::make_shared<HeaderItemData>(self->DataIndex(), CampaignHeaderText));
+        const auto campaign = self->tagCampaignMaster.GetValidCampaign(tag.tag_id());
+        bool hidden = false;
+        if (campaign) {
+            const auto hiddenIds = self->hideCampaignIdAccessor.GetAll();
+            hidden = std::find(hiddenIds.begin(), hiddenIds.end(), campaign->campaign_id()) != hiddenIds.end();
+        }
+        rows.push_back(std::make_shared<UserListHashTagItemData>(self->DataIndex(), tag.tag_id(), tag.tag(), tag.count(),
+                                                                 true, TagDataType::Campaign, hidden));
+        if (campaign)
+            rows.push_back(std::make_shared<UserListHashTagCampaignItemData>(self->DataIndex(), campaign->description(),
+                                                                             campaign->news_id()));
+    }
+    if (!response.history_tag_list().empty()) {
+        rows.push_back(std::make_shared<HeaderItemData>(self->DataIndex(), HistoryHeaderText));
+        self->AddTagRows(rows, response.history_tag_list(), true, static_cast<int>(TagDataType::History));
+    }
+    if (!response.recommend_tag_list().empty()) {
+        rows.push_back(std::make_shared<HeaderItemData>(self->DataIndex(), RecommendHeaderText));
+        self->AddTagRows(rows, response.recommend_tag_list(), false, static_cast<int>(TagDataType::Normal));
+    }
+    co_return data;
 }
 
 void HashTagService::Publish(const TagData& data) { tagDataList.SetValueAndForceNotify(data); }
 
-void HashTagService::Clear() {
-    tagCache.clear();
-    tagDataList.SetValueAndForceNotify(TagData{});
+HashTagService::TagData* HashTagService::CachedTopPage() {
+    auto it = tagCache.find(std::string());
+    return it == tagCache.end() || !it->second.rows ? nullptr : &it->second;
 }
 
-void HashTagService::DeleteHistory(std::int64_t, Engine::CancellationToken) {}
+void HashTagService::Clear() {
+    if (!cts->IsCancellationRequested()) cts->Cancel();
+    cts = std::make_unique<Engine::CancellationTokenSource>();
+    ++generation;
+    tagDataList.SetValue(TagData{});
+    tagCache.clear();
+}
 
-void HashTagService::HideCampaign(std::int64_t) {}
+void HashTagService::DeleteHistory(std::int64_t tagId, Engine::CancellationToken ct) {
+    TagData* top = CachedTopPage();
+    if (!top) return;
+    Rows rows;
+    bool historyLeft = false;
+    for (const auto& row : *top->rows) {
+        const auto* tag = dynamic_cast<const UserListHashTagItemData*>(row.get());
+        if (tag && tag->tagDataType == TagDataType::History) {
+            if (tag->tagId == tagId) continue;
+            historyLeft = true;
+        }
+        rows.push_back(row);
+    }
+    if (!historyLeft) {
+        auto header = std::find_if(rows.begin(), rows.end(), [](const auto& row) {
+            const auto* title = dynamic_cast<const HeaderItemData*>(row.get());
+            return title && title->text == HistoryHeaderText;
+        });
+        if (header != rows.end()) rows.erase(header);
+    }
+    const TagData updated{top->result, std::move(rows)};
+    tagCache[std::string()] = updated;
+    if (currentName.empty()) Publish(updated);
 
-std::uint64_t HashTagService::DataIndex() { return ++dataIndex; }
+    std::shared_ptr<Brivel::Net::GrpcClient> client = getClient ? getClient() : nullptr;
+    if (!client) return;
+    // Sent and forgotten: whatever the server answers, the row stays gone.
+    auto call = std::make_shared<CallOfHashTags>(cts->Token(), ct);
+    pb::DeleteHashTagHistoryRequest request;
+    request.set_tag_id(tagId);
+    Engine::Task<Brivel::Net::RpcResult<pb::DeleteHashTagHistoryResponse>> sending =
+        client->HashTagService().DeleteHashTagHistoryAsync(std::move(request), call->args);
+    Engine::Task<void> forgotten = ForgetOfHashTags(std::move(sending), std::move(call));
+    (void)forgotten;
+}
+
+void HashTagService::HideCampaign(std::int64_t tagId) {
+    TagData* top = CachedTopPage();
+    if (!top) return;
+    Rows rows = *top->rows;
+    for (const auto& row : rows) {
+        auto* tag = dynamic_cast<UserListHashTagItemData*>(row.get());
+        if (tag && tag->tagDataType == TagDataType::Campaign && tag->tagId == tagId) tag->SetHideCampaign();
+    }
+    if (const auto campaign = tagCampaignMaster.GetValidCampaign(tagId))
+        hideCampaignIdAccessor.Save(campaign->campaign_id());
+    const TagData updated{top->result, std::move(rows)};
+    tagCache[std::string()] = updated;
+    if (currentName.empty()) Publish(updated);
+}
+
+std::uint64_t HashTagService::DataIndex() {
+    dataIndex = dataIndex + 1 == std::numeric_limits<std::uint64_t>::max() ? 0 : dataIndex + 1;
+    return dataIndex;
+}
 
 void HashTagService::Dispose() {
     if (disposed) return;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/rx/ReactiveProperty.h"
@@ -43,9 +44,19 @@ public:
     struct TagData {
         ResultType result = pb::SearchHashTagResponse::NONE;
         std::optional<Rows> rows;
+        friend bool operator==(const TagData&, const TagData&) = default;
     };
 
     static constexpr std::int32_t HashTagMaxLength = 50;
+    // Entries of one server list shown at most; the rest are left out.
+    static constexpr int MaxTagsOfList = 200;
+    static constexpr const char* InvalidCharText = "使用できない文字が含まれています";
+    // {0}: HashTagMaxLength.
+    static constexpr const char* InvalidLengthText = "文字数は{0}文字までです";
+    static constexpr const char* NgWordText = "使用できない文字列が含まれています";
+    static constexpr const char* CampaignHeaderText = "キャンペーン中";
+    static constexpr const char* HistoryHeaderText = "履歴";
+    static constexpr const char* RecommendHeaderText = "おすすめのタグ";
 
     HashTagService(ClientGetter getClient, Master::ITagCampaignMaster& tagCampaignMaster,
                    SaveData::SimpleStringAccessor& hideCampaignIdAccessor);
@@ -66,6 +77,8 @@ public:
     void HideCampaign(std::int64_t tagId);
     // The next row id (1 first; past 2^64 - 2 it wraps to 0).
     std::uint64_t DataIndex();
+    // Makes `last` the id handed out last (checks of the wrap use it).
+    void RestartDataIndexAt(std::uint64_t last) { dataIndex = last; }
     void Dispose();
     bool IsDisposed() const { return disposed; }
 
@@ -77,6 +90,11 @@ private:
     static Engine::Task<TagData> LoadTopPageAsync(std::shared_ptr<bool> alive, HashTagService* self,
                                                   Engine::CancellationToken ct);
     void Publish(const TagData& data);
+    // The rows of one server list of tags, at most MaxTagsOfList.
+    template <class List>
+    void AddTagRows(Rows& rows, const List& tags, bool canDelete, int tagDataType);
+    // The top page's cache entry, or null.
+    TagData* CachedTopPage();
 
     ClientGetter getClient;
     Master::ITagCampaignMaster& tagCampaignMaster;
@@ -84,7 +102,10 @@ private:
     Engine::Rx::ReactiveProperty<TagData> tagDataList;
     std::map<std::string, TagData> tagCache;
     std::string currentName;
-    std::vector<std::string> currentLoadings;
+    // (generation, keyword) of every fetch under way: a fetch begun before a Clear neither blocks
+    // the same keyword after it nor publishes.
+    std::vector<std::pair<std::uint64_t, std::string>> currentLoadings;
+    std::uint64_t generation = 0;
     std::uint64_t dataIndex = 0;
     std::unique_ptr<Engine::CancellationTokenSource> cts;
     bool disposed = false;

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+
+#include "app/ui/userlist/UserListRows.h"
+#include "engine/core/Object.h"
+#include "framework/ui/AsyncScrollListView/AsyncListCellView.h"
+
+namespace Tamsine::UI {
+
+class ExButton;
+class ExTmpText;
+
+// One hashtag row: "#" + the tag, its post count and, when the row allows it, a delete button.
+// A tap on the row emits the record's OnSelectSubject, one on the delete button its OnDeleteSubject.
+class UserListHashTagItem : public Brivel::AsyncScrollListView::AsyncListCellView {
+public:
+    using Data = UserListHashTagItemData;
+    static constexpr float RowHeight = 96;
+    static constexpr const char* TemplatePath = "UI/UserList/UserListHashTagItem";
+
+    // Whether campaign rows may show their delete button; lists that must never offer it clear it.
+    bool CanDeleteCampaign = true;
+
+    // Set by the template.
+    Engine::ObjectRef<ExTmpText> nameText;
+    Engine::ObjectRef<ExTmpText> countText;
+    Engine::ObjectRef<ExButton> selectButton;
+    Engine::ObjectRef<ExButton> deleteButton;
+
+    Brivel::AsyncScrollListView::RowKind DataType() const override;
+    void OnCreate() override;
+    Engine::Task<void> UpdateData(std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData> data) override;
+
+    const std::shared_ptr<Data>& Current() const { return current; }
+    bool IsDeleteShown() const;
+    // What a finger on the row or on its delete button does.
+    void TapRow();
+    void TapDelete();
+
+private:
+    void ShowDelete();
+
+    std::shared_ptr<Data> current;
+    bool listening = false;
+};
+
+// A section title row.
+class HeaderItem : public Brivel::AsyncScrollListView::AsyncListCellView {
+public:
+    using Data = HeaderItemData;
+    static constexpr float RowHeight = 72;
+    static constexpr const char* TemplatePath = "UI/UserList/HeaderItem";
+
+    // Set by the template.
+    Engine::ObjectRef<ExTmpText> text;
+
+    Brivel::AsyncScrollListView::RowKind DataType() const override;
+    void OnCreate() override;
+    Engine::Task<void> UpdateData(std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData> data) override;
+    const std::shared_ptr<Data>& Current() const { return current; }
+
+private:
+    std::shared_ptr<Data> current;
+};
+
+// A warning row shown in place of results.
+class CautionItem : public Brivel::AsyncScrollListView::AsyncListCellView {
+public:
+    using Data = CautionItemData;
+    static constexpr float RowHeight = 96;
+    static constexpr const char* TemplatePath = "UI/UserList/CautionItem";
+
+    // Set by the template.
+    Engine::ObjectRef<ExTmpText> text;
+
+    Brivel::AsyncScrollListView::RowKind DataType() const override;
+    void OnCreate() override;
+    Engine::Task<void> UpdateData(std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData> data) override;
+    const std::shared_ptr<Data>& Current() const { return current; }
+
+private:
+    std::shared_ptr<Data> current;
+};
+
+}  // namespace Tamsine::UI

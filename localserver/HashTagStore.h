@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "localserver/FeedStore.h"
+
+namespace LocalServer {
+
+// What one account's tag picker shows first: ids of hashtags of the feed store.
+struct TagPickerEntry {
+    std::vector<std::int64_t> history;
+    std::vector<std::int64_t> recommend;
+    std::optional<std::int64_t> campaign;
+};
+
+// The words no hashtag may contain and each account's tag history, recommendations and running
+// campaign tag. The tags themselves are the feed store's. Thread-safe.
+class HashTagStore {
+public:
+    // A keyword's verdict, as pb.SearchHashTagResponse.ResultType numbers it.
+    enum class Verdict { Success = 1, InvalidChar = 2, InvalidLength = 3, NgWord = 4 };
+    static constexpr int MaxKeywordLength = 50;
+
+    void SetNgWords(std::vector<std::string> words);
+    void SetPicker(const std::string& uid, TagPickerEntry entry);
+
+    // Checked in this order: a character other than a letter, a digit or "_" (invalid UTF-8
+    // included), more than MaxKeywordLength UTF-16 units, a banned word anywhere in it.
+    Verdict Check(const std::string& keyword) const;
+    // The tags that start with the keyword (every tag for ""), most posts first, equal counts by id.
+    static std::vector<HashTagEntry> Matching(const std::vector<HashTagEntry>& tags, const std::string& keyword);
+    // The account's entry; an empty one for an account without.
+    TagPickerEntry Picker(const std::string& uid) const;
+    // Takes the id out of the account's history; false when it was not there.
+    bool DeleteHistory(const std::string& uid, std::int64_t tagId);
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> ngWords_;
+    std::map<std::string, TagPickerEntry> pickers_;
+};
+
+}  // namespace LocalServer
