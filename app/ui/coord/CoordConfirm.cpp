@@ -645,6 +645,8 @@ Dragger* CoordConfirm::AddSticker(const std::string& url, float x, float y, floa
     Dragger* dragger = stickerPrefab.Instantiate(parent);
     if (!dragger) return nullptr;
     if (auto* image = dragger->GetComponentInChildren<AnimatedImage>(true)) {
+        // Only under the posted-GIF rule: a source post's address outside it stays data, drawn empty.
+        image->fromOtherUsers = true;
         image->Load(url, true, false, false, 0, GetCancellationTokenOnDestroy());
         dragger->gameObject()->SetActive(true);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/coord/Define.h"
+#include "app/ui/deco/TextStamp.h"
 #include "app/ui/widget/UIFlip.h"
 #include "engine/core/Utf16.h"
 #include "engine/scene/GameObject.h"
@@ -58,7 +59,7 @@ void Balloon::UpdateText(const std::string& value, Engine::Color customTextColor
         label->SetSupportRichText(false);
         // Through the empty text, so the native side draws it anew.
         label->SetText("");
-        label->SetText(value);
+        label->SetText(Engine::CutAt16(value, TextStamp::MaxDrawnTextLength));
         CutToHeight(*label, textHeight_);
     }
     if (UI::UIFlip* flip = uiFlip.Get()) flip->SetHorizontal(isFlip);

@@ -4,6 +4,7 @@
 
 #include "app/ui/deco/Balloon.h"
 #include "app/ui/widget/ExImage.h"
+#include "engine/core/Utf16.h"
 #include "framework/ui/NativeText.h"
 
 namespace Tamsine {
@@ -48,7 +49,7 @@ void TextStamp::Setup(TextStampType type, const std::string& value, Engine::Colo
     if (label) {
         // Users write these words; tags in them are text.
         label->SetSupportRichText(false);
-        label->SetText(value);
+        label->SetText(Engine::CutAt16(value, MaxDrawnTextLength));
     }
     std::optional<Engine::Color> textColor = StyleTextColorOfStamp(type);
     std::optional<Engine::Color> plateColor = StylePlateColorOfStamp(type);

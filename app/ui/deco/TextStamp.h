@@ -21,6 +21,10 @@ class ExImage;
 // custom colours.
 class TextStamp : public Engine::MonoBehaviour {
 public:
+    // Texts come from drafts and other users' posts too: longer ones are drawn cut to this many
+    // UTF-16 units.
+    static constexpr int MaxDrawnTextLength = 1000;
+
     // Set by the sticker's template.
     Engine::ObjectRef<Brivel::UI::NativeText> text;
     Engine::ObjectRef<UI::ExImage> background;

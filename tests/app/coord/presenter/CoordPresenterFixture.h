@@ -62,6 +62,7 @@
 #include "engine/scene/Transform.h"
 #include "framework/net/GrpcClientException.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/ColorPaletteStore.h"
 #include "engine/ui/RawImage.h"
 #include "framework/ui/LayoutGroup.h"
 #include "framework/ui/LayoutGroupScrollRect.h"
@@ -112,6 +113,14 @@ protected:
         site.Own({{Dress1, 1, 10}, {Hair1, 1, 5}, {Skin, 1, 1}, {Space1, 1, 5}});
         avatarRoot = Engine::GameObject::Create("avatars");
         roomRoot = Engine::GameObject::Create("room");
+        // Where the outfit scene stands them, so the fixed camera frames the avatars.
+        avatarRoot->transform()->SetLocalPosition(Tamsine::Coord::Define::DefaultAvatarPos);
+        roomRoot->transform()->SetLocalPosition(Tamsine::Coord::Define::DefaultAvatarPos);
+        // The screens colour their buttons from the app's palette.
+        previousPalette = Engine::ColorPaletteStore::ActivePalette();
+        if (!previousPalette) {
+            EXPECT_TRUE(Engine::ColorPaletteStore::SetActivePalette("Default"));
+        }
     }
     void TearDown() override {
         presenter.reset();
@@ -129,6 +138,7 @@ protected:
         Engine::Object::DestroyImmediate(roomRoot);
         Tamsine::Input::ScreenInput::Enable = true;
         nativeTextRegistration.Dispose();
+        Engine::ColorPaletteStore::SetActivePalette(previousPalette);
         RigContentFixture::TearDown();
     }
 
@@ -270,6 +280,7 @@ protected:
     std::unique_ptr<Tamsine::LayerHandler> layers;
     Engine::GameObject* avatarRoot = nullptr;
     Engine::GameObject* roomRoot = nullptr;
+    std::shared_ptr<Engine::ColorPalette> previousPalette;
     std::unique_ptr<Tamsine::Coord::Model> model;
     std::unique_ptr<Tamsine::AvatarInfoService> infoService;
     Tamsine::CoordUsingList::CoordUsingListModel usingListModel;
