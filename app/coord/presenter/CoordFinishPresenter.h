@@ -290,6 +290,13 @@ private:
     Engine::ObjectRef<UI::CoordTextOption> coordTextAlign;
     // Subscriptions that end with the open text maker.
     std::shared_ptr<Engine::CompositeDisposable> textMakerDisposable;
+    // The panel in the keyboard's place, while one is.
+    struct KeyboardTurn;
+    std::shared_ptr<KeyboardTurn> keyboardTurn;
+    // With restoreKeyboard the panel hides and the keyboard comes back; otherwise the turn only stops.
+    void EndKeyboardTurn(bool restoreKeyboard);
+    // The maker started closing or is being replaced: gestures on, panels closed, its subscriptions ended.
+    void ReleaseTextMaker();
     HashTag::HashTagService::Rows hashTagList;
     std::shared_ptr<Engine::CompositeDisposable> hashTagDisposable = std::make_shared<Engine::CompositeDisposable>();
     Engine::CancellationTokenSource hashTagTokenSource;
