@@ -165,6 +165,12 @@ bool Commands::Run(const std::vector<std::string>& words, const std::string& lin
         Sticker(words, scene);
         return true;
     }
+    if (command == "sticker" && words.size() == 2 && words[1] == "close") {
+        if (!scene || !scene->StampList().IsOpen()) throw BadLine{"sticker close: the sticker picker is not open"};
+        scene->StampList().CloseStampView();
+        Settle(SettleFrames);
+        return true;
+    }
     if (command == "balloon" && words.size() == 3 && words[1] == "pick") {
         PickBalloon(words[2], app);
         return true;
@@ -322,7 +328,7 @@ void Commands::Text(const std::vector<std::string>& words, const std::string& li
 }
 
 Tamsine::Dragger& Commands::MoverAt(Tamsine::Coord::CoordScene* scene, const std::string& word,
-                                    const std::string& command) {
+                                    const std::string& command, bool mustBeCurrent) {
     fingers.Screen(scene, command);
     const auto& items = scene->Model()->Coord().DecoModel().DecoItems();
     const auto index = static_cast<std::size_t>(Integer(word, 0, std::numeric_limits<std::int32_t>::max()));
@@ -331,6 +337,9 @@ Tamsine::Dragger& Commands::MoverAt(Tamsine::Coord::CoordScene* scene, const std
     Engine::GameObject* object = items[index].SceneObject.Get();
     Tamsine::Dragger* mover = object ? object->GetComponent<Tamsine::Dragger>() : nullptr;
     if (!mover || !object->activeInHierarchy()) throw BadLine{command + ": decoration " + word + " has no mover on the screen"};
+    // Only the selected decoration follows a finger; a tap selects one.
+    if (mustBeCurrent && Tamsine::Dragger::Current() != mover)
+        throw BadLine{command + ": decoration " + word + " is not the current one (tap it first)"};
     return *mover;
 }
 
@@ -340,18 +349,18 @@ void Commands::Deco(const std::vector<std::string>& words, Tamsine::Coord::Coord
     if (verb == "drag" && words.size() == 5) {
         const float x = Number(words[3], 1e5, command);
         const float y = Number(words[4], 1e5, command);
-        Tamsine::Dragger& mover = MoverAt(scene, words[2], command);
+        Tamsine::Dragger& mover = MoverAt(scene, words[2], command, true);
         fingers.EnsureEventSystem();
         return fingers.Drag(mover, x, y, nullptr);
     }
     if (verb == "tap" && words.size() == 3) {
-        Tamsine::Dragger& mover = MoverAt(scene, words[2], command);
+        Tamsine::Dragger& mover = MoverAt(scene, words[2], command, false);
         fingers.EnsureEventSystem();
         fingers.Tap(mover);
         return Settle(SettleFrames);
     }
     if (verb == "remove" && words.size() == 3) {
-        Tamsine::Dragger& mover = MoverAt(scene, words[2], command);
+        Tamsine::Dragger& mover = MoverAt(scene, words[2], command, true);
         Tamsine::UI::CoordConfirm& screen = fingers.Screen(scene, command);
         Engine::GameObject* remover = screen.remover.Get();
         if (!remover) throw BadLine{command + ": the finish screen has no decoration remover"};

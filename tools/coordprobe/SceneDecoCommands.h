@@ -64,7 +64,8 @@ private:
     void PrintDecos(Tamsine::Coord::CoordScene* scene);
     void PrintText(Tamsine::Coord::CoordScene* scene);
     Tamsine::UI::CoordText& Maker(Tamsine::Coord::CoordScene* scene, const std::string& command) const;
-    Tamsine::Dragger& MoverAt(Tamsine::Coord::CoordScene* scene, const std::string& word, const std::string& command);
+    Tamsine::Dragger& MoverAt(Tamsine::Coord::CoordScene* scene, const std::string& word, const std::string& command,
+                              bool mustBeCurrent);
     // The named button below `root` clicked as a finger would; `fallback` where the view has none.
     void PressNamed(Engine::Transform* root, const std::string& name, const std::function<void()>& fallback);
     void Settle(int frames);
