@@ -11,17 +11,18 @@ class Server;
 
 // Seeds a started server from a JSON object: `accounts` (each `uid`, `signin` — a
 // pb.SignInResponse in protobuf's JSON form whose result, tokens and times the server sets —,
-// `items` (pb.OwnedItems), `following` (mids), `fanclubs` (mid -> "JOINED") and `favorites` (post
+// `items` (pb.OwnedItems), `following` (mids), `fanclubs` (mid -> "JOINED"), `favorites` (post
 // ids, oldest favourite first), and for the tag picker `tag_history` and `tag_recommend` (ids of
-// `hashtags`, in order) and `tag_campaign` (one id of `hashtags`): an id no entry has is refused),
-// `users` and `posts` (the mids and post ids that exist),
-// `wire_posts` (whole pb.PostInfo posts with all their pictures; their ids exist too), the feeds
-// over the wire posts — `meetup` (recommended ids, in order), `timeline` (ids), `trend` (entries
-// `id`, `rank`), `new_posts` (ids), `hashtags` (entries `id`, `tag`, `count` and `posts`: ids,
-// newest first; `id` is the wire's `tag_id`), `ngwords` (words no hashtag keyword may contain), `collabs` (parent id -> `mix` and `mash_up` ids) and `client_update_required`
-// (bool) — and `limits` (`favorite`, `wish`, `follow_daily`, `report_daily`, `like_daily`,
-// `image_page` (pictures a post is sent with, default 10), `pin` (default 3), `meetup_page` and
-// `feed_page` (posts a recommendation page and a page of the other feeds, default 10)).
+// `hashtags`, in order) and `tag_campaign` (one id of `hashtags`); an id no entry has is refused),
+// `users` and `posts` (the mids and post ids that exist), `wire_posts` (whole pb.PostInfo posts
+// with all their pictures; their ids exist too), the feeds over the wire posts — `meetup`
+// (recommended ids, in order), `timeline` (ids), `trend` (entries `id`, `rank`), `new_posts`
+// (ids), `hashtags` (entries `id` — the wire's `tag_id` —, `tag`, `count` and `posts`: ids, newest
+// first), `collabs` (parent id -> `mix` and `mash_up` ids) and `client_update_required` (bool) —,
+// `ngwords` (words no hashtag keyword may contain) and `limits` (`favorite`, `wish`,
+// `follow_daily`, `report_daily`, `like_daily`, `image_page` (pictures a post is sent with,
+// default 10), `pin` (default 3), `meetup_page` and `feed_page` (posts a recommendation page and a
+// page of the other feeds, default 10)).
 // An account's wishes start as its answer's `wish_list`. Every member is optional; an unknown one, a wrong type or a taken uid throws std::runtime_error naming it.
 // Answers the seeded accounts' uids in file order.
 std::vector<std::string> ApplySeedText(Server& server, std::string_view json);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Utf16.h"
 #include "engine/input/Screen.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "engine/platform/AndroidJavaException.h"
@@ -79,6 +80,15 @@ int KeyboardHeightLoopback() {
     return static_cast<int>(std::lround(static_cast<double>(Screen::height()) * TouchScreenKeyboard::heightRatio()));
 }
 
+// What the field keeps of `inserted` after `kept`: the platform's length filter refuses what passes
+// the limit, cutting between code points.
+std::string LimitedLoopback(const std::string& kept, std::string_view inserted, int limit) {
+    if (limit <= 0) return kept + std::string(inserted);
+    const int room = limit - Length16(kept);
+    if (room <= 0) return kept;
+    return kept + CutAt16(inserted, room);
+}
+
 }  // namespace
 
 class LoopbackNativeInput::ClassSide final : public AndroidClassImplementation {
@@ -146,7 +156,16 @@ LoopbackNativeInput::Instance* LoopbackNativeInput::FindMutable(std::string_view
 bool LoopbackNativeInput::Type(std::string_view receiver, std::string_view text) {
     Instance* instance = FindMutable(receiver);
     if (!instance) return false;
-    instance->text += text;
+    const int limit = instance->className == EditTextClass ? instance->characterLimit : 0;
+    instance->text = LimitedLoopback(instance->text, text, limit);
+    Report(instance->receiver, "OnTextEdited", instance->text);
+    return true;
+}
+
+bool LoopbackNativeInput::Replace(std::string_view receiver, std::string_view text) {
+    Instance* instance = FindMutable(receiver);
+    if (!instance || instance->className != EditTextClass) return false;
+    instance->text = LimitedLoopback({}, text, instance->characterLimit);
     Report(instance->receiver, "OnTextEdited", instance->text);
     return true;
 }
@@ -214,6 +233,8 @@ AndroidValue LoopbackNativeInput::HandleEditText(Instance& instance, const std::
         ExpectArgsLoopback(type, method, args, {StringKindLoopback});
         auto record = ParseRecordLoopback(type, method, std::get<std::string>(args[0]), EditTextCreateMembersLoopback);
         instance.receiver = record["gameObjectName"].get<std::string>();
+        instance.characterLimit = record["characterLimit"].get<int>();
+        instance.text = LimitedLoopback({}, instance.text, instance.characterLimit);
         instance.created = true;
         Report(instance.receiver, "OnCreated", "");
         return true;
@@ -225,14 +246,19 @@ AndroidValue LoopbackNativeInput::HandleEditText(Instance& instance, const std::
     }
     if (method == "setText") {
         ExpectArgsLoopback(type, method, args, {StringKindLoopback});
-        instance.text = std::get<std::string>(args[0]);
+        instance.text = LimitedLoopback({}, std::get<std::string>(args[0]), instance.characterLimit);
+        return {};
+    }
+    if (method == "setCharacterLimit") {
+        ExpectArgsLoopback(type, method, args, {IntKindLoopback});
+        instance.characterLimit = std::get<int>(args[0]);
         return {};
     }
     if (method == "setFontColor" || method == "setBackGroundColor") {
         ExpectArgsLoopback(type, method, args, {StringKindLoopback});
         return {};
     }
-    if (method == "setFontSize" || method == "setGravity" || method == "setCharacterLimit") {
+    if (method == "setFontSize" || method == "setGravity") {
         ExpectArgsLoopback(type, method, args, {IntKindLoopback});
         return {};
     }

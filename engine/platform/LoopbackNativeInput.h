@@ -16,7 +16,9 @@ namespace Engine::Platform {
 // malformed record, a missing or mistyped member fails the call), answers "create" true and
 // reports as the platform would, through NativeMessages (so the reports arrive on the main thread
 // in a later frame):
-//   edit text: "OnCreated" after "create"; "OnTextEdited" with the whole text when the user types;
+//   edit text: "OnCreated" after "create"; "OnTextEdited" with the whole text when the user types
+//     or replaces it (cut to the field's character limit in UTF-16 units, as the platform's
+//     length filter cuts, never inside a surrogate pair; a limit of 0 or less is none);
 //     "OnKeyboardOpen" and "OnHeightChanged" (the on-screen keyboard's height) on "focus";
 //     "OnHeightChanged" "0" and "OnKeyboardClosed" on "unFocus".
 //   chat bar: "OnCreated" and "OnHeightChanged" "100" after "create"; "OnTextEdited" when the user
@@ -45,6 +47,8 @@ public:
         bool created = false;
         bool disposed = false;
         bool shown = true;
+        // The edit field's, from "create" and "setCharacterLimit".
+        int characterLimit = 0;
     };
 
     static std::shared_ptr<LoopbackNativeInput> Create();
@@ -69,6 +73,9 @@ public:
     // The user types `text` at the end of the field that reports to `receiver`; false when there is
     // no such live field.
     bool Type(std::string_view receiver, std::string_view text);
+    // The user's edit makes the whole text of that field `text` (a paste over everything, a
+    // deletion); reported as typing is. False when there is no such live field.
+    bool Replace(std::string_view receiver, std::string_view text);
     // The user presses a button of the bar that reports to `receiver`: "plus", "stamp" or "right"
     // (send); false when there is no such live bar or button.
     bool Press(std::string_view receiver, std::string_view button);

@@ -227,18 +227,7 @@ void CoordScreenTemplates::Register() {
         const std::string path = SubLayerTypeExtension::ToResourcePath(kind);
         if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, builder);
     };
-    plain(SubLayerType::CoordText, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordText>(parent, "CoordText", {750, 600}, {0, 0}, {});
-    });
-    plain(SubLayerType::CoordTextColor, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordTextColor>(parent, "CoordTextColor", {750, 420}, {0, -457}, {});
-    });
-    plain(SubLayerType::CoordTextSize, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordTextOption>(parent, "CoordTextSize", {750, 200}, {0, -567}, {});
-    });
-    plain(SubLayerType::CoordTextAlign, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordTextOption>(parent, "CoordTextAlign", {750, 200}, {0, -567}, {});
-    });
+    CoordText::RegisterTemplates();
     plain(SubLayerType::CoordBalloon, [](Engine::Transform* parent) {
         return BuildPlainOfCoordScreens<CoordBalloon>(parent, "CoordBalloon", {750, 420}, {0, -457}, {});
     });

@@ -26,9 +26,28 @@ TEST(CoordTextColorConfigurationTest, MissingListsAreEmpty) {
     const auto configuration = CoordTextColorConfiguration::FromJson("{}");
     EXPECT_TRUE(configuration.BasicColors().empty());
     EXPECT_TRUE(configuration.PastelColors().empty());
+}
+
+TEST(CoordTextColorConfigurationTest, TheBuiltInListsStartWithWhiteThenBlack) {
+    LogCapture log;
     const auto builtIn = CoordTextColorConfiguration::Load();
     ASSERT_NE(builtIn, nullptr);
-    EXPECT_TRUE(builtIn->BasicColors().empty());
+    ASSERT_EQ(builtIn->BasicColors().size(), 10u);
+    EXPECT_EQ(builtIn->BasicColors()[0], Engine::Color(1, 1, 1, 1));
+    EXPECT_EQ(builtIn->BasicColors()[1], Engine::Color(0, 0, 0, 1));
+    EXPECT_EQ(builtIn->PastelColors().size(), 10u);
+    EXPECT_EQ(log.Count(LogType::Warning) + log.Count(LogType::Error), 0u);
+}
+
+TEST(CoordTextColorConfigurationTest, ABrokenRecordIsAnErrorAndGivesNoColours) {
+    LogCapture log;
+    for (const char* text : {"", "not json", "[1, 2]", "{\"basicColors\": 3}"}) {
+        const auto configuration = CoordTextColorConfiguration::FromJson(text);
+        EXPECT_TRUE(configuration.BasicColors().empty()) << text;
+        EXPECT_TRUE(configuration.PastelColors().empty()) << text;
+    }
+    EXPECT_GE(log.Count(LogType::Error) + log.Count(LogType::Warning), 4u);
+    EXPECT_EQ(CoordTextColorConfiguration::Load("Config/NoSuchColourList"), nullptr);
 }
 
 }  // namespace
