@@ -228,9 +228,7 @@ void CoordScreenTemplates::Register() {
         if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, builder);
     };
     CoordText::RegisterTemplates();
-    plain(SubLayerType::CoordBalloon, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordBalloon>(parent, "CoordBalloon", {750, 420}, {0, -457}, {});
-    });
+    CoordBalloon::RegisterTemplate();
     CoordConfirmPositionList::RegisterTemplate();
     plain(SubLayerType::CoordPostPreview, [](Engine::Transform* parent) {
         return BuildPlainOfCoordScreens<CoordPostPreview>(parent, "CoordPostPreview", {720, 1000}, {0, 0},

@@ -35,6 +35,8 @@ private:
                                         "\" cannot be loaded; its entry has none.");
             return nullptr;
         }
+        // A picture is known by its file name (the sprite takes its texture's): a balloon's key is it.
+        texture->SetName(asset->name());
         const Engine::Rect whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
         return Engine::Sprite::Create(texture, whole, {0.5f, 0.5f});
     }
