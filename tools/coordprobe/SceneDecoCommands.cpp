@@ -15,6 +15,9 @@
 #include "app/stamp/Presenter.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/coord/CoordBalloon.h"
+#include "app/ui/coord/CoordBalloonItems.h"
+#include "app/ui/widget/SpriteHolders.h"
+#include "engine/render/Sprite.h"
 #include "app/ui/coord/CoordConfirm.h"
 #include "app/ui/coord/CoordText.h"
 #include "app/ui/deco/Dragger.h"
@@ -40,8 +43,10 @@ using ProbeLines::Bool;
 using ProbeLines::Integer;
 using ProbeLines::JsonText;
 
-// After a pick or a panel tap, the frames until the presenter has placed or applied it.
+// After a pick, the frames until the presenter has placed it.
 constexpr int SettleFrames = 4;
+// After a cell's tap, the frames until buttons take clicks again (ExButton::MashLimitTime).
+constexpr int TapSettleFrames = 20;
 // A page of the GIF service comes from a loopback server.
 constexpr int MaxReplyFrames = 600;
 // The panels open through their templates; a press waits this long for one.
@@ -222,10 +227,48 @@ void Commands::Sticker(const std::vector<std::string>& words, Tamsine::Coord::Co
 }
 
 void Commands::PickBalloon(const std::string& key, Tamsine::ApplicationOperator& app) {
-    Tamsine::UI::CoordBalloon* picker = FindOpen<Tamsine::UI::CoordBalloon>(*app.Layer());
+    using Tamsine::UI::CoordBalloon;
+    CoordBalloon* picker = FindOpen<CoordBalloon>(*app.Layer());
     if (!picker) throw BadLine{"balloon pick: the balloon picker is not open"};
-    picker->selectedSubject.OnNext(key);
-    Settle(SettleFrames);
+    const Tamsine::BalloonData* entry = picker->spriteHolder ? picker->spriteHolder->Get(key) : nullptr;
+    if (!entry) throw BadLine{"balloon pick: the balloon table has no " + key};
+    Engine::ObjectRef<CoordBalloon> open(picker);
+    if (picker->CurrentTabType() != entry->Type) {
+        Tamsine::UI::CoordBalloonTab* tab = picker->Tab(entry->Type);
+        Tamsine::UI::ExButton* button = tab ? tab->Button() : nullptr;
+        if (!button) throw BadLine{"balloon pick: the picker has no tab for " + key};
+        fingers.Click(*button);
+    }
+    const auto shownCell = [&]() -> Tamsine::UI::ExButton* {
+        CoordBalloon* still = open.Get();
+        Tamsine::UI::CoordBalloonScrollView* list = still ? still->balloonList.Get() : nullptr;
+        if (!list) return nullptr;
+        for (Tamsine::UI::CoordBalloonItemGroup* row : list->ShownRows())
+            for (const auto& item : row->balloonItems) {
+                Tamsine::UI::CoordBalloonItem* cell = item.Get();
+                if (cell && cell->gameObject()->activeInHierarchy() && cell->Shown() && cell->Shown()->name() == key)
+                    return cell->button.Get();
+            }
+        return nullptr;
+    };
+    Tamsine::UI::ExButton* cell = shownCell();
+    if (!cell) {
+        // Below the rows on screen: the list is scrolled to the key's row first.
+        CoordBalloon* still = open.Get();
+        if (!still) throw BadLine{"balloon pick: the balloon picker closed"};
+        const auto& rows = still->CurrentData();
+        for (int row = 0; row < rows.Count(); ++row) {
+            const auto* data = dynamic_cast<const Tamsine::UI::CoordBalloonItemGroup::Data*>(rows[row].get());
+            if (!data) continue;
+            for (const Tamsine::BalloonData& balloon : data->BalloonDataList)
+                if (balloon.Key == key && still->balloonList && still->balloonList->scrollListView)
+                    still->balloonList->scrollListView->ToIndex(row);
+        }
+        Settle(SettleFrames);
+        cell = shownCell();
+    }
+    if (!cell) throw BadLine{"balloon pick: the cell of " + key + " does not show"};
+    fingers.Click(*cell);
 }
 
 Tamsine::UI::CoordText& Commands::Maker(Tamsine::Coord::CoordScene* scene, const std::string& command) const {
@@ -241,7 +284,7 @@ void Commands::PressNamed(Engine::Transform* root, const std::string& name, cons
     Tamsine::UI::ExButton* button = object ? object->GetComponent<Tamsine::UI::ExButton>() : nullptr;
     if (!button) {
         fallback();
-        return Settle(SettleFrames);
+        return Settle(TapSettleFrames);
     }
     if (!object->activeInHierarchy()) throw BadLine{name + " does not show"};
     fingers.Click(*button);
@@ -260,12 +303,8 @@ void Commands::Text(const std::vector<std::string>& words, const std::string& li
         const std::string text = Unescape(rest);
         Tamsine::UI::CoordText& maker = Maker(scene, command);
         auto* field = maker.gameObject()->GetComponentInChildren<Brivel::Input::NativeEditText>(true);
-        if (field && input) {
-            if (!input->Type(field->ReceiverName(), text)) throw BadLine{command + ": the maker's field has no native side"};
-        } else {
-            // The least maker has no native field: its text is set as the field would report it.
-            maker.SetText(text);
-        }
+        if (!field || !input) throw BadLine{command + ": the text maker has no text field"};
+        if (!input->Replace(field->ReceiverName(), text)) throw BadLine{command + ": the maker's field has no native side"};
         return Settle(SettleFrames);
     }
     if (verb == "create" && words.size() == 2) {
@@ -288,10 +327,10 @@ void Commands::Text(const std::vector<std::string>& words, const std::string& li
         if (!panel->IsTabHidden() && bg >= panel->BgColors().size())
             throw BadLine{command + ": the background list has " + std::to_string(panel->BgColors().size()) + " colours"};
         panel->TapTextColor(fg);
-        Settle(SettleFrames);
+        Settle(TapSettleFrames);
         if (Tamsine::UI::CoordTextColor* still = open.Get(); still && !still->IsTabHidden()) {
             still->TapBgColor(bg);
-            Settle(SettleFrames);
+            Settle(TapSettleFrames);
         }
         return;
     }
