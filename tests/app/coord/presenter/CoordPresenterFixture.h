@@ -33,6 +33,7 @@
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/savedata/record/PostTempDraftData.h"
 #include "app/stamp/Model.h"
+#include "app/stamp/Presenter.h"
 #include "app/tutorial/PostCreateTutorialPresenter.h"
 #include "app/ui/avatar/AvatarScreenTemplates.h"
 #include "app/ui/avatar/AvatarSelectListItem.h"
@@ -124,6 +125,7 @@ protected:
     }
     void TearDown() override {
         presenter.reset();
+        stampPresenter.reset();
         usingListReactions.reset();
         if (usingListPresenter) usingListPresenter->Dispose();
         usingListPresenter.reset();
@@ -175,6 +177,10 @@ protected:
         usingListReactions = std::make_unique<Tamsine::Coord::CoordUsingListReactions>(*usingListPresenter,
                                                                                         std::move(reactionServices));
         args.usingListReactions = usingListReactions.get();
+        stampPresenter = std::make_unique<Tamsine::Stamp::Presenter>(Engine::Guid::NewGuid(), stampModel.get(),
+                                                                     layers.get(), nullptr);
+        args.stampPresenter = stampPresenter.get();
+        args.stampModel = stampModel.get();
         args.returnToHome = [this] {
             ++homeCalls;
             draftsAtHome = model->HasTempDraft();
@@ -286,6 +292,8 @@ protected:
     Tamsine::CoordUsingList::CoordUsingListModel usingListModel;
     std::unique_ptr<Tamsine::CoordUsingList::CoordUsingListPresenter> usingListPresenter;
     std::unique_ptr<Tamsine::Stamp::Model> stampModel;
+    // Stands for the sticker picker: a test confirms GIFs with SelectGif.
+    std::unique_ptr<Tamsine::Stamp::Presenter> stampPresenter;
     std::unique_ptr<Tamsine::Coord::CoordUsingListReactions> usingListReactions;
     // The item details the list's taps asked for, as (item id, canGotoShop).
     std::vector<std::pair<std::string, bool>> itemDetailRequests;
