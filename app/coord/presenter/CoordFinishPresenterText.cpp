@@ -57,6 +57,9 @@ std::pair<Engine::Color, Engine::Color> StyleColorsOfText(std::int32_t textType)
     }
 }
 
+// A whole, non-negative pixel height.
+float PixelsOfText(float height) { return std::isfinite(height) && height > 0 ? std::trunc(height) : 0; }
+
 std::string WithoutLeadingHashOfText(const std::string& text) { return text.starts_with('#') ? text.substr(1) : text; }
 
 // A search that ends with the maker or the presenter, whichever goes first.
@@ -120,6 +123,7 @@ Engine::Task<void> CoordFinishPresenter::OpenTextMaker(const DecoItem* decoratio
     }
     // An open maker is reused: the last edit's panels and subscriptions end first.
     if (coordText.Get() == view) {
+        EndKeyboardTurn(true);
         ReleaseTextMaker();
         Input::ScreenInput::Enable = false;
     }
@@ -383,18 +387,26 @@ Engine::Task<UI::CoordTextOption*> CoordFinishPresenter::OpenCoordTextAlignView(
 void CoordFinishPresenter::AdjustTextKeyboard(AbstractSubLayer* panel, float height) {
     UI::CoordText* view = CoordText();
     if (!panel || !view || disposed) return;
-    const float raise = std::isfinite(height) && height > 0 ? std::trunc(height) : 0;
+    const float raise = PixelsOfText(height);
     // Another panel taking over keeps the turn and the keyboard height remembered so far.
-    if (keyboardTurn) {
-        keyboardTurn->panel = Engine::ObjectRef<AbstractSubLayer>(panel);
+    std::shared_ptr<KeyboardTurn> turn = keyboardTurn;
+    const bool takeOver = turn != nullptr;
+    if (!turn) {
+        turn = std::make_shared<KeyboardTurn>();
+        keyboardTurn = turn;
+        turn->ignoreHeights = view->IgnoreKeyboardHeightObsScope();
+    }
+    turn->panel = Engine::ObjectRef<AbstractSubLayer>(panel);
+    const std::weak_ptr<KeyboardTurn> weak = turn;
+    // A panel closed on its own gives the keyboard back.
+    turn->subscriptions.Add(panel->ClosingObservable().Subscribe([this, weak, closing = turn->panel](const bool& isClosing) {
+        auto running = weak.lock();
+        if (isClosing && running && running == keyboardTurn && running->panel.Get() == closing.Get()) EndKeyboardTurn(true);
+    }));
+    if (takeOver) {
         view->ChangeBottomHeight(raise);
         return;
     }
-    auto turn = std::make_shared<KeyboardTurn>();
-    keyboardTurn = turn;
-    turn->panel = Engine::ObjectRef<AbstractSubLayer>(panel);
-    turn->ignoreHeights = view->IgnoreKeyboardHeightObsScope();
-    const std::weak_ptr<KeyboardTurn> weak = turn;
     turn->subscriptions.Add(view->OnKeyboardHeightChangedObs().Subscribe([weak](const float& pixels) {
         if (auto running = weak.lock()) running->keyboardHeight = pixels;
     }));
@@ -425,7 +437,7 @@ void CoordFinishPresenter::EndKeyboardTurn(bool restoreKeyboard) {
     if (AbstractSubLayer* panel = turn->panel.Get()) panel->Show(false);
     view->SetEditTextFocus(true);
     view->SetHashTagListRootActive(true);
-    view->ChangeBottomHeight(turn->keyboardHeight);
+    view->ChangeBottomHeight(PixelsOfText(turn->keyboardHeight));
 }
 
 // ---- closing
