@@ -8,6 +8,8 @@
 #include "app/ui/control/ExButton.h"
 #include "app/ui/coord/CoordTextColorList.h"
 #include "app/ui/parts/LabelTabSelector.h"
+#include "app/ui/userlist/HashTagRowCells.h"
+#include "app/ui/userlist/UserListHashTagItem.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/widget/SpriteHolders.h"
@@ -146,10 +148,8 @@ void CoordText::ApplyBalloon() {
 
     const BalloonData* data = balloonSpriteHolder ? balloonSpriteHolder->Get(balloonKey) : nullptr;
     if (!data) return;
-    if (ExImage* image = balloonImage.Get()) {
-        image->SetSprite(data->Sprite);
-        if (data->Sprite) image->SetNativeSize();
-    }
+    // Drawn at the template's size, as the finish screen draws balloons.
+    if (ExImage* image = balloonImage.Get()) image->SetSprite(data->Sprite);
     if (imageRect && balloonImageHome) imageRect->SetAnchoredPosition(*balloonImageHome - data->TextPosition);
     if (fieldRect) fieldRect->SetSizeDelta(data->TextRectSize);
     if (frame && frameHome) {
@@ -436,8 +436,12 @@ Engine::Task<void> CoordText::OnOpen() {
             maker->alignSelectSubject.OnNext(ActiveOfCoordText(maker->alignSelectBtnFrame));
         }));
 
-    if (auto* list = hashTagListView.Get())
-        for (const auto& cell : hashTagCellTemplates) list->RegisterPrefab(cell);
+    if (auto* list = hashTagListView.Get()) {
+        RegisterHashTagRowCells(*list);
+        openSubscriptions.Add(list->OnCreateObs().Subscribe([](Brivel::AsyncScrollListView::AsyncListCellView* cell) {
+            if (auto* tag = dynamic_cast<UserListHashTagItem*>(cell)) tag->CanDeleteCampaign = true;
+        }));
+    }
     return CoordViewBase::OnOpen();
 }
 
@@ -486,9 +490,16 @@ Engine::Task<void> CoordTextColor::OnOpen() {
     subscriptions.Clear();
     Engine::ObjectRef<CoordTextColor> self(this);
     if (LabelTabSelector* tabs = tab.Get())
-        tabs->Setup<TabType>(currentTab, [self](TabType type) {
-            if (CoordTextColor* panel = self.Get()) panel->ShowTab(type);
-        }, TabLabels());
+        tabs->Setup<TabType>(
+            currentTab,
+            [self](TabType type) {
+                if (CoordTextColor* panel = self.Get()) panel->ShowTab(type);
+            },
+            TabLabels(), [](TabType type, TabItem* item) {
+                // Side by side about the bar's centre, where the selector bar measures from.
+                const float x = (static_cast<float>(type) - 0.5f) * TabSpacing;
+                if (auto* rect = item ? item->LayoutRect() : nullptr) rect->SetAnchoredPosition({x, 0});
+            });
     const float inset = AbstractSubLayer::SafeAreaSize().Bottom;
     if (CoordTextColorList* list = textColorList.Get()) list->Build(false, inset);
     if (CoordTextColorList* list = textBgColorList.Get()) list->Build(true, inset);

@@ -68,8 +68,6 @@ public:
     Engine::ObjectRef<Engine::GameObject> alignSelectBtnFrame;
     Engine::ObjectRef<Engine::GameObject> hashTagListRoot;
     Engine::ObjectRef<Brivel::AsyncScrollListView::AsyncScrollListView> hashTagListView;
-    // The suggestion list's cell templates, registered when the maker opens.
-    std::vector<Brivel::AsyncScrollListView::AsyncScrollListView::CellTemplate> hashTagCellTemplates;
     Engine::ObjectRef<ExImage> balloonImage;
     Engine::ObjectRef<UIFlip> balloonFlip;
     Engine::ObjectRef<Engine::RectTransform> frameRect;
@@ -195,6 +193,8 @@ private:
 class CoordTextColor final : public CoordViewBase, public ICoordTextColor {
 public:
     enum class TabType : std::int32_t { TextColor = 0, TextBgColor = 1 };
+    // Between the tabs' centres.
+    static constexpr float TabSpacing = 180;
 
     // Set by the template.
     Engine::ObjectRef<Engine::RectTransform> rootRect;

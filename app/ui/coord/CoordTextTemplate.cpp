@@ -25,7 +25,6 @@
 #include "engine/scene/Templates.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/GridLayoutGroup.h"
-#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "framework/core/RectTransformExtension.h"
@@ -52,6 +51,7 @@ constexpr Engine::Color ButtonColorOfTextMaker{0.45f, 0.36f, 0.68f, 1};
 constexpr Engine::Color QuietColorOfTextMaker{1, 1, 1, 1};
 constexpr Engine::Color TextColorOfTextMaker{0.15f, 0.15f, 0.2f, 1};
 constexpr Engine::Color AccentColorOfTextMaker{1.0f, 0.36f, 0.54f, 1};
+constexpr Engine::Color CreateColorOfTextMaker{0.8f, 0.16f, 0.38f, 1};
 constexpr Engine::Color SuggestionColorOfTextMaker{1, 1, 1, 0.95f};
 
 Engine::RectTransform* RectOfTextMaker(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
@@ -133,11 +133,12 @@ CoordText* BuildCoordText(Engine::Transform* parent) {
 
     Engine::GameObject* header = Engine::GameObject::CreateUI("header", top);
     RectTransformExtension::TopStretch(RectOfTextMaker(header), HeaderHeightOfTextMaker);
-    ExButton* create = ButtonOfTextMaker("textCreateBtn", header->transform(), {150, 70}, {0, 0}, "完了", AccentColorOfTextMaker);
+    ExButton* create = ButtonOfTextMaker("textCreateBtn", header->transform(), {160, 72}, {0, 0}, "完了",
+                                         QuietColorOfTextMaker, CreateColorOfTextMaker, 30);
     auto* createRect = RectOfTextMaker(create->gameObject());
     createRect->SetAnchorMin({1, 0.5f});
     createRect->SetAnchorMax({1, 0.5f});
-    createRect->SetAnchoredPosition({-95, 0});
+    createRect->SetAnchoredPosition({-100, 0});
     view->textCreateBtn = Engine::ObjectRef<ExButton>(create);
 
     // The input area: from under the header down to the keyboard's top.
@@ -289,14 +290,10 @@ CoordTextColor* BuildCoordTextColor(Engine::Transform* parent) {
     RectTransformExtension::TopStretch(RectOfTextMaker(tabObject), 80);
     auto* tabs = tabObject->AddComponent<LabelTabSelector>();
     Engine::GameObject* tabRow = BoxOfTextMaker("tabRoot", tabObject->transform(), {360, 80});
-    auto* row = tabRow->AddComponent<Engine::HorizontalLayoutGroup>();
-    row->SetChildControlWidth(false);
-    row->SetChildForceExpandWidth(false);
-    row->SetSpacing(20);
     tabs->root = tabRow->transform();
     PartsTemplates::Register();
     tabs->tabTemplate = Engine::Template<TabItem>::Load(PartsTemplates::PathOf("LabelTabItem"));
-    Engine::GameObject* bar = BoxOfTextMaker("selector", tabObject->transform(), {160, 6}, {0, -37});
+    Engine::GameObject* bar = BoxOfTextMaker("selector", tabRow->transform(), {160, 6}, {0, -37});
     FillOfTextMaker(bar, AccentColorOfTextMaker, false);
     tabs->selector = Engine::ObjectRef<Engine::RectTransform>(RectOfTextMaker(bar));
     tabs->activeColor.id = "Text/Primary";
@@ -330,7 +327,7 @@ CoordTextOption* BuildCoordTextOption(Engine::Transform* parent, const char* nam
         const std::string checkName = "check" + std::to_string(i);
         ExButton* button = ButtonOfTextMaker(buttonName.c_str(), panel->transform(), {150, 90},
                                              {left + step * static_cast<float>(i), -30}, labels[i], QuietColorOfTextMaker,
-                                             TextColorOfTextMaker, 32);
+                                             TextColorOfTextMaker, 38);
         Engine::GameObject* check = BoxOfTextMaker(checkName.c_str(), button->transform(), {150, 90});
         FrameOfTextMaker("edges", check->transform(), AccentColorOfTextMaker, 5)->SetActive(true);
         FillOfTextMaker(BoxOfTextMaker("mark", check->transform(), {22, 22}, {60, 30}), AccentColorOfTextMaker, false);

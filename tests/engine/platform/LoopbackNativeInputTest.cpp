@@ -105,5 +105,29 @@ TEST_F(LoopbackNativeInputTest, ReportsArriveInTheNextFrameAtTheNamedReceiver) {
     EXPECT_FALSE(native->Type("Box-1", "d"));
 }
 
+TEST_F(LoopbackNativeInputTest, EditsAreCutToTheFieldsLimitBetweenCodePointsAndAReplaceTakesTheWholeText) {
+    auto* receiver = GameObject::Create("Box-1")->AddComponent<ReportsLoopbackTest>();
+    std::string record = ValidRecordLoopbackTest;
+    record.replace(record.find("\"characterLimit\":100"), 20, "\"characterLimit\":4");
+    AndroidJavaObject field(LoopbackNativeInput::EditTextClass);
+    ASSERT_TRUE(field.Call<bool>("create", record));
+    EXPECT_TRUE(native->Type("Box-1", "ab"));
+    // One unit left: the emoji's pair does not fit and is not split.
+    EXPECT_TRUE(native->Type("Box-1", "c\U0001F600"));
+    EXPECT_TRUE(native->Type("Box-1", "de"));
+    EXPECT_TRUE(native->Replace("Box-1", "\U0001F600\U0001F600x"));
+    field.Call("setCharacterLimit", 0);
+    EXPECT_TRUE(native->Replace("Box-1", "no limit now"));
+    EXPECT_TRUE(native->Replace("Box-1", ""));
+    EXPECT_FALSE(native->Replace("Box-2", "x"));
+    clock.Advance();
+    EXPECT_EQ(receiver->reports, (std::vector<std::string>{"OnCreated ", "OnTextEdited ab", "OnTextEdited abc",
+                                                           "OnTextEdited abcd", "OnTextEdited \U0001F600\U0001F600",
+                                                           "OnTextEdited no limit now", "OnTextEdited "}));
+    field.Call("setCharacterLimit", 2);
+    field.Call("setText", std::string("long"));
+    EXPECT_EQ(native->Find("Box-1")->text, "lo") << "the platform's filter takes text set by the app too";
+}
+
 }  // namespace
 }  // namespace Engine::Platform

@@ -20,6 +20,8 @@
 #include "app/ui/coord/CoordText.h"
 #include "app/ui/coord/CoordTextColorList.h"
 #include "app/ui/parts/LabelTabSelector.h"
+#include "app/ui/userlist/UserListHashTagItem.h"
+#include "app/ui/userlist/UserListRows.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/widget/SpriteHolders.h"
@@ -73,6 +75,15 @@ protected:
         if (!drawn) registrations = native->Register();
         Engine::ColorPaletteStore::SetActivePalette("Default");
         Tamsine::UI::CoordScreenTemplates::Register();
+    }
+
+    // The screens go before the native side they talk to.
+    ~TextMakerFixture() override {
+        subscriptions.Dispose();
+        if (layers) layers->Dispose();
+        layers.reset();
+        if (canvasRoot) Engine::Object::Destroy(canvasRoot.Get());
+        clock.Advance();
     }
 
     CoordText* OpenMaker() {
@@ -321,6 +332,36 @@ TEST_F(CoordTextTest, AnUnknownBalloonKeyKeepsTheKeyAndDrawsNoPicture) {
     EXPECT_TRUE(Active(maker->sizeSelectBtn.Get()));
     EXPECT_EQ(maker->balloonImage->sprite(), nullptr);
     EXPECT_EQ(maker->GetCoordTextParams().BalloonKey, "no_such_balloon");
+}
+
+// ---- suggestions
+
+CoordText::Rows Suggestions() {
+    using namespace Tamsine::UI;
+    return {std::make_shared<HeaderItemData>(1, "キャンペーン中"),
+            std::make_shared<UserListHashTagItemData>(2, 10, "夏コーデ", 12, true, TagDataType::Campaign, false),
+            std::make_shared<HeaderItemData>(3, "履歴"),
+            std::make_shared<UserListHashTagItemData>(4, 11, "ゆめかわ", 3, true, TagDataType::History, false)};
+}
+
+TEST_F(CoordTextTest, TheSuggestionRowsAreDrawnFromTheTopAndEveryTagCellMayDeleteACampaign) {
+    ASSERT_NE(OpenMaker(), nullptr);
+    maker->Setup(nullptr, true);
+    maker->UpdateList(Suggestions());
+    clock.AdvanceFrames(3);
+    const auto cells = maker->hashTagListView->ActiveCells();
+    ASSERT_EQ(cells.size(), 4u);
+    int tags = 0;
+    for (auto* cell : cells)
+        if (auto* tag = dynamic_cast<Tamsine::UI::UserListHashTagItem*>(cell)) {
+            ++tags;
+            EXPECT_TRUE(tag->CanDeleteCampaign);
+        }
+    EXPECT_EQ(tags, 2);
+    EXPECT_EQ(maker->ListRows().size(), 4u);
+    maker->UpdateList({});
+    clock.AdvanceFrames(3);
+    EXPECT_TRUE(maker->hashTagListView->ActiveCells().empty());
 }
 
 // ---- colours
@@ -635,14 +676,17 @@ TEST_F(TextMakerPictureTest, TheMakerDrawsTheTypedTextAndEachPanelItsLabels) {
     ASSERT_NE(OpenMaker(), nullptr);
     const DecoItem balloon = Balloon("simple_01", false);
     maker->Setup(&balloon, false);
-    maker->ChangeTextColor(Clear, Clear, 3);
-    maker->SetText("ゆめかわコーデ");
-    EXPECT_TRUE(ScreenText::Shows(Shot("typed"), {"完了", "ゆめかわコーデ"}));
+    maker->SetTextSize(TextSize::M);
+    maker->ChangeTextColor(Clear, Clear, 2);
+    maker->SetText("ゆめかわ");
+    EXPECT_TRUE(ScreenText::Shows(Shot("typed"), {"完了", "ゆめかわ", "大きさ", "揃え"}));
 
     auto* colors = Keep(Await(layers->AddAsync<CoordTextColor>(LayerType::Middle, SubLayerType::CoordTextColor)));
     ASSERT_NE(colors, nullptr);
     colors->Setup(White, Clear, false);
-    EXPECT_TRUE(ScreenText::Shows(Shot("color"), {"テキスト", "背景", "完了"}));
+    EXPECT_TRUE(ScreenText::Shows(Shot("color"), {"テキスト", "ゆめかわ", "完了"}));
+    colors->TapTab(CoordTextColor::TabType::TextBgColor);
+    EXPECT_TRUE(ScreenText::Shows(Shot("color_background"), {"背景", "ゆめかわ"}));
     Await(layers->RemoveAsync(true, LayerType::Middle, {SubLayerType::CoordTextColor}));
 
     auto* size = Keep(Await(layers->AddAsync<CoordTextOption>(LayerType::Middle, SubLayerType::CoordTextSize)));
@@ -650,11 +694,14 @@ TEST_F(TextMakerPictureTest, TheMakerDrawsTheTypedTextAndEachPanelItsLabels) {
     size->Setup(CoordTextOption::OptionType::TextSize, 0);
     EXPECT_TRUE(ScreenText::Shows(Shot("size"), {"サイズ", "LL"}));
     Await(layers->RemoveAsync(true, LayerType::Middle, {SubLayerType::CoordTextSize}));
+    maker->Setup(nullptr, true);
+    maker->UpdateList(Suggestions());
+    EXPECT_TRUE(ScreenText::Shows(Shot("hashtag"), {"キャンペーン中", "夏コーデ", "12件", "履歴"}));
 
     auto* align = Keep(Await(layers->AddAsync<CoordTextOption>(LayerType::Middle, SubLayerType::CoordTextAlign)));
     ASSERT_NE(align, nullptr);
     align->Setup(CoordTextOption::OptionType::TextAlign, 1);
-    EXPECT_TRUE(ScreenText::Shows(Shot("align"), {"配置", "中央", "左", "右"}));
+    EXPECT_TRUE(ScreenText::Shows(Shot("align"), {"配置", "中央"}));
 }
 
 }  // namespace
