@@ -228,6 +228,25 @@ INSTANTIATE_TEST_SUITE_P(Listeners, BalloonChoiceTest,
                                            ChoiceCase{"ListenerClosesIt", true}),
                          [](const auto& info) { return info.param.name; });
 
+// A row whose picture could not be loaded keeps its place but cannot be placed: a tap on it
+// chooses nothing and the picker stays.
+TEST_F(CoordBalloonTest, ABalloonWithoutAPictureChoosesNothing) {
+    auto table = std::make_shared<BalloonSpriteHolder>();
+    AddBalloons(*table, BalloonType::Simple, "s", 2);
+    table->balloonList[0].Sprite = nullptr;
+    CoordBalloon* picker = Open(table);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(ShownCells(picker), (std::vector<std::vector<std::string>>{{"?", "s2"}}));
+    Tap(picker->balloonList->ShownRows().at(0)->balloonItems[0]->button.Get());
+    EXPECT_FALSE(picker->TapBalloon("s1"));
+    clock.AdvanceSeconds(0.5);
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_TRUE(PickerShown());
+    Tap(picker->balloonList->ShownRows().at(0)->balloonItems[1]->button.Get());
+    clock.AdvanceSeconds(0.5);
+    EXPECT_EQ(chosen, std::vector<std::string>{"s2"});
+}
+
 TEST_F(CoordBalloonTest, TheBackKeyClosesWithoutAChoiceAndTheNextOpeningStartsOnSimple) {
     CoordBalloon* picker = Open(FixtureTable());
     ASSERT_NE(picker, nullptr);
