@@ -193,9 +193,10 @@ def bad_lines(tool, seed, work):
                         (["deco drag 0 nan 0"], "a drag to NaN"),
                         (["deco tap 0"], "a tap on no decoration"),
                         (["event %d" % TEXT, "wait 1", "text type a\\qb"], "an unknown escape"),
+                        (["event %d" % TEXT, "wait 1", "text type a\\ud83d"], "a lone surrogate"),
                         (["event %d" % TEXT, "wait 1", "text size 1"], "a size panel for a plain text")]
     # Side by side: each run opens the scene afresh.
-    with ThreadPoolExecutor(max_workers=4) as pool:
+    with ThreadPoolExecutor(max_workers=5) as pool:
         results = list(pool.map(lambda n: probe(tool, seed, work, "bad%d" % n, cases[n][0]), range(len(cases))))
     for (_, why), result in zip(cases, results):
         check(result.returncode == 2, "%s exits 2: %d %s" % (why, result.returncode, result.stderr[-500:]))
