@@ -135,6 +135,9 @@ void BM_HashtagWatcher(benchmark::State& state) {
     if (!maker) return state.SkipWithError("the text maker did not open");
     const std::string full = FiftyCharacters();
     const std::string shorter = Engine::CutAt16(full, Engine::Length16(full) - 1);
+    // Each keystroke must reach the watcher's output, or nothing was timed.
+    std::int64_t sent = 0;
+    Engine::Disposable watching = maker->HashTagTextChangedObservable().Subscribe([&sent](const std::string&) { ++sent; });
     bool longer = false;
     std::int64_t count = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -144,6 +147,11 @@ void BM_HashtagWatcher(benchmark::State& state) {
         ++count;
     }
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    watching.Dispose();
+    if (sent < count) {
+        watcherUs = 0;
+        return state.SkipWithError("the watcher did not send every keystroke's text");
+    }
     watcherUs = count > 0 ? us / static_cast<double>(count) : 0;
     state.counters["watcher_us"] = watcherUs;
     presenter.CloseTextMaker(false);
