@@ -207,7 +207,11 @@ Engine::Rx::Observable<GifLoader::Data> GifLoader::Load(std::string url, bool do
     if (!job) job = GifDownloader::Create(request.FileName, normalized, "", savePath, downloadOnly, caps);
     auto subject = request.Subject;
     requests_.push_back(std::move(request));
+    const std::string address = local ? std::string() : Brivel::Asset::DownloadAddress::Combine(downloader_->baseUrl(), normalized);
     downloader_->AddRequest(std::move(job), local);
+    // A copy: the observer may replace itself or end the loader.
+    if (!local && fetchObserver_)
+        if (auto observer = fetchObserver_) observer(address);
     return subject;
 }
 

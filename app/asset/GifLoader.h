@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,9 @@ public:
     // Rebuilds the disk index; of two copies of one GIF the first found stays, the other goes.
     void ReloadCache();
     void UpdateHttpClient(Client client);
+    // Hears the whole address of every GIF sent for over HTTP, as its job is queued (not those read
+    // from disk copies or refused); one call per job, however often the scheduler retries it.
+    void SetFetchObserver(std::function<void(const std::string&)> observer) { fetchObserver_ = std::move(observer); }
     void UpdateLoadParam(Brivel::Asset::ParallelLoadParam param);
     // Frees every frame, clears and stops taking results.
     void Dispose();
@@ -132,6 +136,7 @@ private:
     std::unordered_map<std::string, std::string> temporaryCache_;
     std::vector<std::pair<std::string, Data>> dataCache_;
     Engine::CompositeDisposable disposables_;
+    std::function<void(const std::string&)> fetchObserver_;
 };
 
 // The content facade seen as a GIF source.

@@ -80,14 +80,6 @@ std::string PlacementLine(const char* head, std::int64_t id, float scale, Engine
            " " + Four(rotate.y) + " " + Four(rotate.z) + " " + Four(headRotate);
 }
 
-Engine::GameObject* FindNamed(Engine::Transform* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->gameObject()->name() == name) return root->gameObject();
-    for (std::size_t i = 0; i < root->childCount(); ++i)
-        if (Engine::GameObject* found = FindNamed(root->GetChild(i), name)) return found;
-    return nullptr;
-}
-
 // Where an object of the UI shows on the screen, in screen pixels.
 Engine::Vector2 ScreenPointOf(Engine::Transform* transform) {
     Engine::Canvas* canvas = transform->gameObject()->GetComponentInParent<Engine::Canvas>();
@@ -129,6 +121,14 @@ std::vector<std::shared_ptr<Tamsine::Coord::AvatarData>> FrontToBack(const Tamsi
 }
 
 }  // namespace
+
+Engine::GameObject* FindNamed(Engine::Transform* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->gameObject()->name() == name) return root->gameObject();
+    for (std::size_t i = 0; i < root->childCount(); ++i)
+        if (Engine::GameObject* found = FindNamed(root->GetChild(i), name)) return found;
+    return nullptr;
+}
 
 Commands::Commands(Print print, Frame frame) : print(std::move(print)), frame(std::move(frame)) {}
 

@@ -10,6 +10,7 @@
 namespace Engine {
 class EventSystem;
 class GameObject;
+class Transform;
 }  // namespace Engine
 namespace Tamsine {
 class ApplicationOperator;
@@ -24,6 +25,9 @@ class ExButton;
 }  // namespace Tamsine::UI
 
 namespace Tools::CoordSceneFinish {
+
+// The object of that name at or below `root`, depth first; null for none.
+Engine::GameObject* FindNamed(Engine::Transform* root, const std::string& name);
 
 // The scene probe's commands of the finish screen: its avatar movers, its buttons, the mode panel,
 // the choose-avatar list it opens, and the placements as they stand and as stored. Movers and
@@ -41,20 +45,25 @@ public:
     bool Run(const std::vector<std::string>& words, Tamsine::ApplicationOperator& app,
              Tamsine::Coord::CoordScene* scene);
 
-private:
+    // ---- the fingers the other command groups share
+    // The open finish screen, or a BadLine naming the command.
     Tamsine::UI::CoordConfirm& Screen(Tamsine::Coord::CoordScene* scene, const std::string& command) const;
+    // Pressed where the mover shows, moved in steps to local (x, y) or onto `dropOn`, released there.
+    void Drag(Tamsine::Dragger& mover, float x, float y, Engine::GameObject* dropOn);
+    void Tap(Tamsine::Dragger& mover);
+    // Pressed, released and clicked where it shows; a BadLine when something else lies on top.
+    void Click(Tamsine::UI::ExButton& button);
+    void EnsureEventSystem();
+
+private:
     Tamsine::Dragger& Mover(Tamsine::UI::CoordConfirm& screen, std::int64_t avatarId, const std::string& command,
                             bool mustBeCurrent) const;
     void Avatar(const std::vector<std::string>& words, Tamsine::Coord::CoordScene* scene);
-    void Drag(Tamsine::Dragger& mover, float x, float y, Engine::GameObject* dropOn);
-    void Tap(Tamsine::Dragger& mover);
     void Press(Tamsine::UI::CoordConfirm& screen, const std::string& name, const std::string& command);
-    void Click(Tamsine::UI::ExButton& button);
     void PickChooser(Tamsine::ApplicationOperator& app, std::int64_t avatarId);
     void Mode(Tamsine::UI::CoordConfirm& screen, const std::string& target, const std::string& operation);
     void PrintPlacements(Tamsine::Coord::CoordScene* scene, bool stored);
     void PrintFinish(Tamsine::Coord::CoordScene* scene);
-    void EnsureEventSystem();
 
     Print print;
     Frame frame;

@@ -22,6 +22,8 @@
 
 #include "app/application/ApplicationOperator.h"
 #include "app/application/DialogTrace.h"
+#include "app/asset/GifLoader.h"
+#include "app/asset/facade/AssetHandler.h"
 #include "app/avatar/Avatar.h"
 #include "app/avatar/AvatarCreator.h"
 #include "app/avatar/AvatarItem.h"
@@ -69,6 +71,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/AndroidBridge.h"
+#include "engine/platform/LoopbackNativeInput.h"
 #include "engine/platform/NativeTextPlugin.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderer.h"
@@ -78,6 +81,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/window/CanvasDrawSource.h"
+#include "framework/core/giphy/GiphyRequester.h"
 #include "framework/net/GrpcClientException.h"
 #include "framework/ui/LayoutGroup.h"
 #include "localserver/SeedFile.h"
@@ -90,6 +94,7 @@
 #include "tools/StandInScenes.h"
 #include "tools/ToolSupport.h"
 #include "tools/coordprobe/ProbeLines.h"
+#include "tools/coordprobe/SceneDecoCommands.h"
 #include "tools/coordprobe/SceneFinishCommands.h"
 #include "tools/coordprobe/SceneLiveCommands.h"
 #include "tools/coordprobe/SeededPost.h"
@@ -143,9 +148,31 @@ const char* const Usage =
     "  print stored                   -> stored ID SCALE X Y ROTY ROTZ HEADROTZ per placement stored for the page\n"
     "  print finish                   -> finish target=all|avatar|deco op=simple|layer shown=IDS current=ID|-\n"
     "                                    order=IDS (front to back)\n"
+    "  sticker pick URL               (the open sticker picker answers the GIF address URL)\n"
+    "  sticker trend K                (the open sticker picker answers the K-th sticker, from 0, of the first\n"
+    "                                  page of the in-process GIF service's trending stickers)\n"
+    "  sticker close                  (the open sticker picker is closed)\n"
+    "  balloon pick KEY               (the open balloon picker's cell of the balloon KEY, its tab chosen first)\n"
+    "  text type TEXT                 (the text maker's field becomes TEXT, the rest of the line, as if typed;\n"
+    "                                  nothing empties it; \\t, \\\\ and \\uXXXX escapes)\n"
+    "  text create                    (the text maker's create button)\n"
+    "  text color FG BG               (cells FG and BG of the colour panel's text and background lists, the panel\n"
+    "                                  opened by its button first)\n"
+    "  text size S | text align A     (button S or A of the size or align panel, opened by its button first)\n"
+    "  deco drag N X Y                (decoration N's mover, N its place in the list from 0, moved to\n"
+    "                                  picture-local X Y and released; N must be the current one)\n"
+    "  deco tap N                     (a tap on decoration N's mover)\n"
+    "  deco remove N                  (the current decoration N's mover dragged onto the remover and released)\n"
+    "  print decos                    -> deco N KIND ID x=F y=F scale=F rot=F text=JSON flip=B uid=ID per\n"
+    "                                    decoration in list order (KIND gif|text|hashtag|balloon; ID the balloon\n"
+    "                                    key or GIF address, else -; uid the decoration's own id)\n"
+    "  print text                     -> text FIELD create=B panel=color|size|align|none keyboard=H (FIELD the\n"
+    "                                    maker's text as JSON; H the keyboard's height while the field is focused)\n"
     "Lines as they happen: event CODE B, dialog TITLE BODY BUTTON... (JSON strings), toast TEXT SECONDS,\n"
     "screen open|close NAME, scene NAME PAIRS (PAIRS: [[KEY, RECORD]...] as JSON), loaded B, chooser open\n"
-    "TITLE ROWS (TITLE as a JSON string) and chooser close for the choose-avatar list.\n"
+    "TITLE ROWS (TITLE as a JSON string) and chooser close for the choose-avatar list, gif fetch URL (each GIF\n"
+    "the app's GIF loader sends for) and hashtag search TEXT (each text the maker's hashtag watcher sends out,\n"
+    "less its #).\n"
     "Every line starts with the frame number and a space.\n";
 
 namespace {
@@ -157,6 +184,8 @@ using ProbeLines::JsonText;
 using ProbeLines::Joined;
 
 constexpr const char* ProbeDevice = "coordprobe-scene";
+// The local GIF service takes any key; the probe's own, not the install's.
+constexpr const char* ProbeGifKey = "coordprobe-scene-gifs";
 constexpr int FramesPerSecond = 60;
 constexpr int MaxWaitFrames = 100000;
 constexpr int MaxTapFrames = 600;
@@ -251,10 +280,14 @@ public:
         Engine::CameraRenderer::Install();
         Engine::CanvasDrawSource::Install();
         textRegistration = nativeText->Register();
+        inputRegistrations = nativeInput->Register();
 
         server = std::make_unique<LocalServer::Server>();
         server->Start();
         const std::vector<std::string> uids = LocalServer::ApplySeedFile(*server, options.seed);
+        // The server's HTTP side is the GIF service: GifHosts and the requester point at it.
+        setenv("PLUMETTA_GIFBASEURL", server->httpBaseUrl().c_str(), 1);
+        GiphyRequester::GiphyRequester::SetSettings(GiphyRequester::GiphyRequesterSettings(ProbeGifKey, server->httpBaseUrl()));
         if (uids.empty()) throw Engine::InvalidOperationException("the seed file has no account");
         source.Take("--content", PLUMETTA_BUILD_CONTENT);
         source.Open();
@@ -273,6 +306,7 @@ public:
         };
         app = std::make_unique<Tamsine::ApplicationOperator>(root.Get(), canvas, configuration, std::move(build));
         app->Initialize();
+        app->Asset()->Gif().SetFetchObserver([](const std::string& url) { Print("gif fetch " + url); });
         // The avatars and the room draw from the catalogue's own content.
         contentSession = std::make_unique<Tools::ContentSession>(clock, source.base());
         if (!contentSession->LoadManifest()) throw Engine::InvalidOperationException("the catalogue content did not load");
@@ -311,6 +345,7 @@ public:
     }
 
     ~ScenePrompt() {
+        if (app && app->Asset()) app->Asset()->Gif().SetFetchObserver({});
         Tamsine::Coord::CoordScene::SetEditorFactory({});
         editorEvents.Dispose();
         subscriptions.Dispose();
@@ -320,10 +355,11 @@ public:
         Tamsine::AvatarCreator::ResetForTest();
         contentSession.reset();
         server->Shutdown();
+        for (auto& registration : inputRegistrations) registration.Dispose();
         textRegistration.Dispose();
     }
 
-    void Run(const std::vector<std::string>& words) {
+    void Run(const std::vector<std::string>& words, const std::string& line) {
         const std::string& command = words[0];
         if (command == "event" && words.size() == 2) return Event(static_cast<std::int32_t>(Integer(words[1], -1, 100000)));
         if (command == "back" && words.size() == 1) {
@@ -359,6 +395,7 @@ public:
         }
         if (side.Run(words, *app, Scene())) return;
         if (finish.Run(words, *app, Scene())) return;
+        if (deco.Run(words, line, *app, Scene())) return;
         if (CoordSceneLive::Run(words, *app->Layer(), [this] { Frame(); }, Print)) return;
         throw BadLine{"unknown command '" + command + "' (see --help)"};
     }
@@ -637,6 +674,7 @@ private:
             if (!openScreens.contains(id)) Print("screen open " + name);
         openScreens = std::move(screens);
         PollChooser();
+        deco.Poll(*app);
         std::cout.flush();
     }
 
@@ -644,6 +682,9 @@ private:
     Engine::TestClock clock;
     std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText = std::make_shared<Engine::Platform::NativeTextPlugin>();
     Engine::Platform::AndroidClassRegistration textRegistration;
+    // The native text fields the maker types into.
+    std::shared_ptr<Engine::Platform::LoopbackNativeInput> nativeInput = Engine::Platform::LoopbackNativeInput::Create();
+    std::vector<Engine::Platform::AndroidClassRegistration> inputRegistrations;
     std::unique_ptr<LocalServer::Server> server;
     Tools::AvatarContentSource source;
     std::unique_ptr<Tools::ContentSession> contentSession;
@@ -659,6 +700,7 @@ private:
     std::map<std::int32_t, std::string> openScreens;
     Tools::CoordSceneSide::Commands side{[](const std::string& line) { Print(line); }, [this] { Frame(); }};
     Tools::CoordSceneFinish::Commands finish{[](const std::string& line) { Print(line); }, [this] { Frame(); }};
+    Tools::CoordSceneDeco::Commands deco{[](const std::string& line) { Print(line); }, [this] { Frame(); }, finish, nativeInput};
     std::int32_t reportedChooser = 0;
 };
 
@@ -705,7 +747,7 @@ int Run(int argc, char** argv) {
     }
     return Tools::RunScriptLines<BadLine>("coordprobe", [&] {
         auto prompt = std::make_shared<ScenePrompt>(options);
-        return [prompt](const std::vector<std::string>& words, const std::string&) { prompt->Run(words); };
+        return [prompt](const std::vector<std::string>& words, const std::string& line) { prompt->Run(words, line); };
     });
 }
 

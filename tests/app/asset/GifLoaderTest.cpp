@@ -299,5 +299,34 @@ TEST_F(GifLoaderTest, ACallerMayDestroyTheLoaderWhenItsGifArrives) {
     EXPECT_FALSE(loader);
 }
 
+TEST_F(GifLoaderTest, TheFetchObserverHearsEachDownloadOnceAndNeitherCopiesNorRefusals) {
+    std::vector<std::string> fetched;
+    loader->SetFetchObserver([&](const std::string& url) { fetched.push_back(url); });
+    auto first = Load(Url("/g/x.gif?is_verified=true"));
+    auto joined = Load(Url("/g/x.gif"));
+    RunUntil([&] { return first->completed && joined->completed; });
+    EXPECT_EQ(fetched, std::vector<std::string>{Url("/g/x.gif")});
+    EXPECT_TRUE(LoadAndWait(Url("/g/x.gif")));  // from memory
+    loader->ClearUnusedAll();
+    loader->ReloadCache();
+    EXPECT_TRUE(LoadAndWait(Url("/g/x.gif")));  // from its disk copy
+    EXPECT_EQ(Load("http://gifs.example/a.gif")->values, std::vector<Data>{nullptr});
+    EXPECT_EQ(Load("file:///etc/passwd")->values, std::vector<Data>{nullptr});
+    EXPECT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(server.RequestCount("/g/x.gif"), 1u);
+    // A failed download was still fetched.
+    EXPECT_EQ(LoadAndWait(Url("/none.gif")), nullptr);
+    EXPECT_EQ(fetched, (std::vector<std::string>{Url("/g/x.gif"), Url("/none.gif")}));
+}
+
+TEST_F(GifLoaderTest, TheFetchObserverMayEndTheLoader) {
+    std::shared_ptr<Answer> answer;
+    loader->SetFetchObserver([&](const std::string&) { loader.reset(); });
+    answer = Load(Url("/a.gif"));
+    EXPECT_FALSE(loader);
+    EXPECT_TRUE(answer->completed);
+    EXPECT_EQ(answer->values, std::vector<Data>{nullptr});
+}
+
 }  // namespace GifLoaderTesting
 }  // namespace Tamsine
