@@ -482,17 +482,21 @@ Coord::DecoItem* CoordConfirm::RecordOf(const std::string& id) const {
     return callbacks.getDecoItem ? callbacks.getDecoItem(id) : nullptr;
 }
 
-void CoordConfirm::RegisterRow(Coord::DecoItem* record) {
+void CoordConfirm::RegisterRow(const Coord::DecoItem& record) {
     CoordConfirmMode* mode = Mode();
-    if (!mode || !record) return;
+    if (!mode) return;
     const Engine::ObjectRef<CoordConfirm> self(this);
     mode->RegisterDeco(
         record,
-        [self](Coord::DecoItem* tapped) {
-            if (CoordConfirm* view = self.Get()) view->OnRecordTap(tapped);
+        [self](const std::string& id) -> Coord::DecoItem* {
+            const CoordConfirm* view = self.Get();
+            return view ? view->RecordOf(id) : nullptr;
         },
-        [self](Coord::DecoItem* locked) {
-            if (CoordConfirm* view = self.Get()) view->OnLockToggle(locked);
+        [self](const std::string& id) {
+            if (CoordConfirm* view = self.Get()) view->OnRecordTap(id);
+        },
+        [self](const std::string& id) {
+            if (CoordConfirm* view = self.Get()) view->OnLockToggle(id);
         });
 }
 
@@ -509,7 +513,7 @@ void CoordConfirm::OnLayerModeChange(bool isCustom) {
             if (!deco) continue;
             Coord::DecoItem* record = RecordOf(deco->Id());
             deco->SetEnable(record && !record->IsInit && (!isCustom || !record->IsLocked));
-            if (isCustom && record && !record->IsInit) RegisterRow(record);
+            if (isCustom && record && !record->IsInit) RegisterRow(*record);
         }
     if (isCustom && layer && static_cast<std::size_t>(rowsBefore) == layer->childCount())
         if (SwiperScrollRect* list = decoSwiperScroll.Get()) list->UpdateData();
@@ -750,9 +754,9 @@ Dragger* CoordConfirm::SetupDragger(Dragger* dragger, const DecoSetup& setup) {
         record.IgnoreHistory = setup.isIgnore;
         dragger->SetId(record.Id);
         if (callbacks.onAddDeco) callbacks.onAddDeco(record);
-        // The row lists the presenter's record, which outlives it.
-        if (Coord::DecoItem* kept = RecordOf(record.Id)) {
-            RegisterRow(kept);
+        // The row shows the presenter's record as it was kept.
+        if (const Coord::DecoItem* kept = RecordOf(record.Id)) {
+            RegisterRow(*kept);
             if (mode) mode->OnSelectDeco(record.Id);
         }
         UpdateTutorialAnchor(true);
@@ -842,17 +846,19 @@ void CoordConfirm::OnDraggerTap(Dragger* dragger) {
     if (CoordConfirmMode* mode = Mode()) mode->OnSelectDeco(dragger->Id());
 }
 
-void CoordConfirm::OnRecordTap(Coord::DecoItem* record) {
+void CoordConfirm::OnRecordTap(const std::string& id) {
+    const Coord::DecoItem* record = RecordOf(id);
     if (!record || record->IsLocked) return;
     Engine::GameObject* object = record->SceneObject.Get();
     if (Dragger* dragger = object ? object->GetComponent<Dragger>() : nullptr) {
         if (callbacks.onTapDeco) callbacks.onTapDeco(dragger);
         dragger->ChangeCurrent(dragger, false);
     }
-    if (CoordConfirmMode* mode = Mode()) mode->OnSelectDeco(record->Id);
+    if (CoordConfirmMode* mode = Mode()) mode->OnSelectDeco(id);
 }
 
-void CoordConfirm::OnLockToggle(Coord::DecoItem* record) {
+void CoordConfirm::OnLockToggle(const std::string& id) {
+    const Coord::DecoItem* record = RecordOf(id);
     if (!record) return;
     Engine::GameObject* object = record->SceneObject.Get();
     if (Dragger* dragger = object ? object->GetComponent<Dragger>() : nullptr) dragger->SetEnable(!record->IsLocked);

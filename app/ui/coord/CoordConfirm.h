@@ -206,10 +206,11 @@ private:
     // Back to the layer's centre when off the picture, then the model copies the place.
     void FinishDecoDrag(Dragger* dragger);
     void OnDraggerTap(Dragger* dragger);
-    void OnRecordTap(Coord::DecoItem* record);
-    void OnLockToggle(Coord::DecoItem* record);
+    // A mode panel row's taps, by decoration id; the record is looked up afresh.
+    void OnRecordTap(const std::string& id);
+    void OnLockToggle(const std::string& id);
     void OnDecoRemove(const std::string& id, const DecoSetup& setup);
-    void RegisterRow(Coord::DecoItem* record);
+    void RegisterRow(const Coord::DecoItem& record);
     Coord::DecoItem* RecordOf(const std::string& id) const;
     void EnableWithPalette(ExButton* button, bool enable);
     static void ReorderChildren(Engine::Transform* parent, std::int32_t from, std::int32_t to);

@@ -186,20 +186,25 @@ void CoordConfirmMode::ClearDeco() {
     decoItemList.clear();
 }
 
-void CoordConfirmMode::RegisterDeco(Coord::DecoItem* deco, std::function<void(Coord::DecoItem*)> onTap,
-                                    std::function<void(Coord::DecoItem*)> onLock) {
-    if (!deco || !decoListItem || !decoListParent) return;
+void CoordConfirmMode::RegisterDeco(const Coord::DecoItem& deco, CoordConfirmDecoItem::RecordLookup lookup,
+                                    std::function<void(const std::string&)> onTap,
+                                    std::function<void(const std::string&)> onLock) {
+    if (!decoListItem || !decoListParent) return;
     CoordConfirmDecoItem* row = decoListItem.Instantiate(decoListParent.Get());
-    row->Setup(deco);
+    row->Setup(deco, std::move(lookup));
     row->gameObject()->SetActive(true);
+    const Engine::ObjectRef<CoordConfirmDecoItem> self(row);
     row->SelectObservable()
-        .Subscribe([deco, onTap = std::move(onTap)](Engine::Rx::Unit) {
-            if (onTap) onTap(deco);
+        .Subscribe([self, onTap = std::move(onTap)](Engine::Rx::Unit) {
+            const CoordConfirmDecoItem* tapped = self.Get();
+            if (!tapped || !tapped->CurrentItem() || !onTap) return;
+            const std::string id = tapped->Id();
+            onTap(id);
         })
         .AddTo(row->Lifetime());
     row->LockObservable()
-        .Subscribe([onLock = std::move(onLock)](Coord::DecoItem* item) {
-            if (onLock) onLock(item);
+        .Subscribe([onLock = std::move(onLock)](const std::string& id) {
+            if (onLock) onLock(id);
         })
         .AddTo(row->Lifetime());
     row->transform()->SetAsFirstSibling();

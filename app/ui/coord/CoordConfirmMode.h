@@ -104,9 +104,10 @@ public:
     bool IsAvatarLocked(std::int64_t avatarId) const;
 
     void ClearDeco();
-    // `deco` must outlive its row; the row is destroyed when the decoration goes.
-    void RegisterDeco(Coord::DecoItem* deco, std::function<void(Coord::DecoItem*)> onTap,
-                      std::function<void(Coord::DecoItem*)> onLock);
+    // A row showing `deco` as it stands; its taps and its lock find the record by id through
+    // `lookup` each time and do nothing once it is gone. The callbacks get the id.
+    void RegisterDeco(const Coord::DecoItem& deco, CoordConfirmDecoItem::RecordLookup lookup,
+                      std::function<void(const std::string&)> onTap, std::function<void(const std::string&)> onLock);
     void RemoveDeco(const std::string& id);
     void OnSelectDeco(const std::string& id);
     void UpdateDecoText(const std::string& id, const std::string& value);

@@ -96,33 +96,36 @@ void CoordConfirmDecoItem::Awake() {
 void CoordConfirmDecoItem::OnDestroy() {
     stillWait.Dispose();
     lifetime.Dispose();
-    currentItem = nullptr;
+    lookup = nullptr;
 }
 
-void CoordConfirmDecoItem::Setup(Coord::DecoItem* deco) {
-    currentItem = deco;
-    id = deco ? deco->Id : std::string();
-    const Coord::DecoType type = deco ? deco->DecoType : Coord::DecoType::None;
-    if (Engine::Image* image = icon.Get()) image->gameObject()->SetActive(type == Coord::DecoType::Giphy);
-    if (Brivel::UI::NativeText* label = text.Get()) label->gameObject()->SetActive(HasTextOfModeItems(type));
-    UpdateText(HasTextOfModeItems(type) && deco->Value ? *deco->Value : std::string());
-    ShowLock(deco && deco->IsLocked);
-    ShowOfModeItems(markText, type == Coord::DecoType::Text);
-    ShowOfModeItems(markHashTag, type == Coord::DecoType::HashTag);
-    ShowOfModeItems(markBalloon, type == Coord::DecoType::Balloon);
+Coord::DecoItem* CoordConfirmDecoItem::CurrentItem() const { return lookup && !id.empty() ? lookup(id) : nullptr; }
+
+void CoordConfirmDecoItem::Setup(const Coord::DecoItem& deco, RecordLookup recordLookup) {
+    lookup = std::move(recordLookup);
+    id = deco.Id;
+    kind = deco.DecoType;
+    iconUrl = kind == Coord::DecoType::Giphy ? deco.Value.value_or(std::string()) : std::string();
+    isLocked = deco.IsLocked;
+    if (Engine::Image* image = icon.Get()) image->gameObject()->SetActive(kind == Coord::DecoType::Giphy);
+    if (Brivel::UI::NativeText* label = text.Get()) label->gameObject()->SetActive(HasTextOfModeItems(kind));
+    UpdateText(HasTextOfModeItems(kind) && deco.Value ? *deco.Value : std::string());
+    ShowLock(isLocked);
+    ShowOfModeItems(markText, kind == Coord::DecoType::Text);
+    ShowOfModeItems(markHashTag, kind == Coord::DecoType::HashTag);
+    ShowOfModeItems(markBalloon, kind == Coord::DecoType::Balloon);
     stillWait.Dispose();
-    if (type == Coord::DecoType::Giphy) {
-        ShowStickerStill();
-    } else if (type == Coord::DecoType::Balloon && deco->BalloonKey && balloonSpriteHolder) {
+    if (kind == Coord::DecoType::Giphy) {
+        ShowStickerStill(deco.SceneObject.Get());
+    } else if (kind == Coord::DecoType::Balloon && deco.BalloonKey && balloonSpriteHolder) {
         // The icon object stays hidden for balloons; the sprite is there should it be shown.
-        if (const BalloonData* entry = balloonSpriteHolder->Get(*deco->BalloonKey))
+        if (const BalloonData* entry = balloonSpriteHolder->Get(*deco.BalloonKey))
             if (Engine::Image* image = icon.Get()) image->SetSprite(entry->Sprite);
     }
     gameObject()->SetActive(true);
 }
 
-void CoordConfirmDecoItem::ShowStickerStill() {
-    Engine::GameObject* sticker = currentItem ? currentItem->SceneObject.Get() : nullptr;
+void CoordConfirmDecoItem::ShowStickerStill(const Engine::GameObject* sticker) {
     AnimatedImage* animated = sticker ? sticker->GetComponentInChildren<AnimatedImage>(true) : nullptr;
     if (!animated) return;
     if (auto still = animated->GetSprite()) {
@@ -141,7 +144,8 @@ void CoordConfirmDecoItem::ShowStickerStill() {
     });
 }
 
-void CoordConfirmDecoItem::UpdateText(const std::string& value) {
+void CoordConfirmDecoItem::UpdateText(const std::string& shown) {
+    value = shown;
     Brivel::UI::NativeText* label = text.Get();
     if (!label) return;
     label->SetText(value);
@@ -149,10 +153,14 @@ void CoordConfirmDecoItem::UpdateText(const std::string& value) {
 }
 
 void CoordConfirmDecoItem::OnLockTapped() {
-    if (!currentItem) return;
-    currentItem->IsLocked = !currentItem->IsLocked;
-    ShowLock(currentItem->IsLocked);
-    lockSubject.OnNext(currentItem);
+    Coord::DecoItem* record = CurrentItem();
+    if (!record) return;
+    record->IsLocked = !record->IsLocked;
+    isLocked = record->IsLocked;
+    ShowLock(isLocked);
+    // A copy: a listener may take the row down.
+    const std::string lockedId = id;
+    lockSubject.OnNext(lockedId);
 }
 
 void CoordConfirmDecoItem::ShowLock(bool locked) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -72,10 +73,13 @@ private:
 };
 
 // One decoration's row of the finish mode panel: a GIF sticker's still, or the text of a text,
-// hashtag or balloon cut to the row's height, a type mark, a selection mark and a lock.
+// hashtag or balloon cut to the row's height, a type mark, a selection mark and a lock. It keeps
+// the decoration's id and what it shows, never the record: the model's storage moves as it grows.
 class CoordConfirmDecoItem final : public Engine::MonoBehaviour {
 public:
     static constexpr const char* Ellipsis = "...";
+    // A decoration's record by id, or null once it is gone; valid only until the model next changes.
+    using RecordLookup = std::function<Coord::DecoItem*(const std::string&)>;
 
     // Set by the template.
     Engine::ObjectRef<Engine::GameObject> selector;
@@ -93,14 +97,20 @@ public:
 
     // Clicks of the row.
     Engine::Rx::Observable<Engine::Rx::Unit> SelectObservable() const { return selectSubject; }
-    // The record, after a tap on the lock flipped its lock flag.
-    Engine::Rx::Observable<Coord::DecoItem*> LockObservable() const { return lockSubject; }
+    // The record's id, after a tap on the lock flipped its lock flag; none when the record is gone.
+    Engine::Rx::Observable<std::string> LockObservable() const { return lockSubject; }
     // The record's id; "" before Setup.
     const std::string& Id() const { return id; }
-    Coord::DecoItem* CurrentItem() const { return currentItem; }
-    // `deco` must outlive the row.
-    void Setup(Coord::DecoItem* deco);
-    void UpdateText(const std::string& value);
+    // What the row shows.
+    Coord::DecoType Kind() const { return kind; }
+    const std::string& Value() const { return value; }
+    const std::string& IconUrl() const { return iconUrl; }
+    bool IsLocked() const { return isLocked; }
+    // The record as the model holds it now, or null once it is gone.
+    Coord::DecoItem* CurrentItem() const;
+    // Copies what the row shows from `deco`; every later use finds the record through `lookup`.
+    void Setup(const Coord::DecoItem& deco, RecordLookup lookup);
+    void UpdateText(const std::string& shown);
     void OnSelect(bool isSelect);
     bool IsSelected() const;
     // Subscriptions that end with the row.
@@ -113,12 +123,16 @@ protected:
 private:
     void OnLockTapped();
     void ShowLock(bool locked);
-    void ShowStickerStill();
+    void ShowStickerStill(const Engine::GameObject* sticker);
 
     Engine::Rx::Subject<Engine::Rx::Unit> selectSubject;
-    Engine::Rx::Subject<Coord::DecoItem*> lockSubject;
-    Coord::DecoItem* currentItem = nullptr;
+    Engine::Rx::Subject<std::string> lockSubject;
+    RecordLookup lookup;
     std::string id;
+    Coord::DecoType kind = Coord::DecoType::None;
+    std::string value;
+    std::string iconUrl;
+    bool isLocked = false;
     Engine::CompositeDisposable lifetime;
     Engine::Disposable stillWait;
 };

@@ -15,6 +15,8 @@
 #include "app/post/PostThumbAvatarInfo.h"
 #include "app/post/PostThumbInfo.h"
 #include "app/ui/coord/CoordBalloon.h"
+#include "app/ui/coord/CoordConfirmMode.h"
+#include "app/ui/coord/CoordConfirmModeItems.h"
 #include "app/ui/deco/Balloon.h"
 #include "app/ui/deco/Dragger.h"
 #include "app/ui/deco/TextStamp.h"
@@ -634,6 +636,40 @@ TEST_F(CoordFinishDecoTest, InLayerModeATapLeavesOnlyThatMoverEnabledAndTheOrder
     for (const DecoItem& deco : Decos()) after.push_back(deco.Id);
     EXPECT_EQ(after, order);
     for (const DecoItem& deco : Decos()) EXPECT_EQ(Element(deco)->isEnable(), deco.Id == order[0]) << *deco.Value;
+}
+
+TEST_F(CoordFinishDecoTest, ALayerRowStillLocksAndSelectsItsDecorationAfterTheModelGrewPastItsRoom) {
+    OpenFinish();
+    Tamsine::UI::CoordConfirmMode* mode = Screen()->coordConfirmMode.Get();
+    ASSERT_NE(mode, nullptr);
+    Tap(mode->layerModeBtn.Get());
+    Tap(mode->layerCustomModeBtn.Get());
+    ASSERT_TRUE(mode->IsLayerMode());
+    Screen()->AddText(0, "kept", {}, {}, 0, 0, 1, 0, false, false, false);
+    ASSERT_EQ(Decos().size(), 1u);
+    const std::string id = Decos()[0].Id;
+    Dragger* element = Element(0);
+    Tamsine::UI::CoordConfirmDecoItem* row = mode->FindDecoItem(id);
+    ASSERT_NE(row, nullptr);
+    // Enough later additions that the model's storage moves.
+    const DecoItem* before = model->DecoModel().Get(id);
+    AddRecords(DecoType::Text, 40);
+    ASSERT_NE(model->DecoModel().Get(id), before);
+    EXPECT_EQ(row->CurrentItem(), model->DecoModel().Get(id));
+
+    Tap(row->lockBtn.Get());
+    EXPECT_TRUE(model->DecoModel().Get(id)->IsLocked);
+    EXPECT_TRUE(row->lockIcon->activeSelf());
+    EXPECT_FALSE(element->isEnable());
+    Tap(row->lockBtn.Get());
+    EXPECT_FALSE(model->DecoModel().Get(id)->IsLocked);
+    EXPECT_TRUE(element->isEnable());
+
+    Dragger::ReleaseCurrent(nullptr);
+    AddRecords(DecoType::Text, 40);
+    Tap(row->selectBtn.Get());
+    EXPECT_EQ(Dragger::Current(), element);
+    EXPECT_TRUE(row->IsSelected());
 }
 
 // ---- avatars in the same history

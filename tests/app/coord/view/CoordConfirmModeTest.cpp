@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -147,9 +148,18 @@ struct PanelScene : SwiperTest::SwiperStage {
             if (auto* row = parent->GetChild(i)->gameObject()->GetComponent<CoordConfirmAvatarItem>()) rows.push_back(row);
         return rows;
     }
+    // The rows find their records here by id, as the screen finds them in the model.
     void Register(DecoItem& deco) {
+        records[deco.Id] = &deco;
+        Register(deco, [this](const std::string& id) -> DecoItem* {
+            const auto found = records.find(id);
+            return found == records.end() ? nullptr : found->second;
+        });
+    }
+    void Register(const DecoItem& deco, CoordConfirmDecoItem::RecordLookup lookup) {
         mode->RegisterDeco(
-            &deco, [this](DecoItem* d) { tapped.push_back(d->Id); }, [this](DecoItem* d) { locked.push_back(d->Id); });
+            deco, std::move(lookup), [this](const std::string& id) { tapped.push_back(id); },
+            [this](const std::string& id) { locked.push_back(id); });
     }
 
     CoordConfirmMode* mode = nullptr;
@@ -159,6 +169,7 @@ struct PanelScene : SwiperTest::SwiperStage {
     std::vector<DecoMode> modes;
     std::vector<bool> layer, tabs, cancels;
     std::vector<std::string> tapped, locked;
+    std::map<std::string, DecoItem*> records;
 };
 
 DecoItem Deco(DecoType type, const std::string& id, const std::string& value = "") {
@@ -492,6 +503,7 @@ TEST(CoordConfirmModeTest, DecorationRowsListTheLastRegisteredFirstWithTheirKind
         EXPECT_EQ(row->markHashTag->activeSelf(), c.markHashTag) << c.id;
         EXPECT_EQ(row->markBalloon->activeSelf(), c.markBalloon) << c.id;
         EXPECT_EQ(row->text->text(), c.shown) << c.id;
+        EXPECT_EQ(row->IconUrl(), c.icon ? "https://gif.example/1.gif" : "") << c.id;
         EXPECT_TRUE(row->unlockIcon->activeSelf()) << c.id;
     }
 
@@ -549,6 +561,45 @@ TEST(CoordConfirmModeTest, ADecorationLockFlipsTheRecordAndReportsItWhileARemove
     mode->RemoveDeco("t");
     Click(lock);
     EXPECT_EQ(scene.locked.size(), 2u);
+}
+
+TEST(CoordConfirmModeTest, ARowFindsItsRecordAfreshAfterTheRecordsMovedAndIsInertOnceItIsGone) {
+    PanelScene scene;
+    scene.Setup(false);
+    CoordConfirmMode* mode = scene.mode;
+    mode->OnLayerModeChange(true);
+    // Records held by value, as the model holds them: a later addition moves them all.
+    std::vector<DecoItem> held{Deco(DecoType::Text, "t", "うごく")};
+    scene.Register(held.front(), [&held](const std::string& id) -> DecoItem* {
+        const auto found = std::find_if(held.begin(), held.end(), [&](const DecoItem& d) { return d.Id == id; });
+        return found == held.end() ? nullptr : &*found;
+    });
+    const DecoItem* before = held.data();
+    for (int i = 0; i < 40; ++i) held.push_back(Deco(DecoType::Text, "n" + std::to_string(i), "x"));
+    ASSERT_NE(held.data(), before);
+
+    CoordConfirmDecoItem* row = mode->FindDecoItem("t");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->CurrentItem(), &held.front());
+    EXPECT_EQ(row->Kind(), DecoType::Text);
+    EXPECT_EQ(row->Value(), "うごく");
+    Click(row->lockBtn);
+    EXPECT_TRUE(held.front().IsLocked);
+    EXPECT_TRUE(row->IsLocked());
+    EXPECT_TRUE(row->lockIcon->activeSelf());
+    EXPECT_EQ(scene.locked, (std::vector<std::string>{"t"}));
+    Click(row->selectBtn);
+    EXPECT_EQ(scene.tapped, (std::vector<std::string>{"t"}));
+
+    // Gone from the records while its row still stands: the row neither locks nor reports.
+    held.erase(held.begin());
+    EXPECT_EQ(row->CurrentItem(), nullptr);
+    Click(row->lockBtn);
+    Click(row->selectBtn);
+    EXPECT_EQ(scene.locked.size(), 1u);
+    EXPECT_EQ(scene.tapped.size(), 1u);
+    EXPECT_TRUE(row->IsLocked()) << "it shows what it last knew";
+    for (const DecoItem& other : held) EXPECT_FALSE(other.IsLocked) << other.Id;
 }
 
 TEST(CoordConfirmModeTest, ALongRowTextIsCutToTheRowHeightWithAnEllipsis) {
