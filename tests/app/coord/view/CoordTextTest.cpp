@@ -20,6 +20,7 @@
 #include "app/ui/coord/CoordText.h"
 #include "app/ui/coord/CoordTextColorList.h"
 #include "app/ui/parts/LabelTabSelector.h"
+#include "app/ui/userlist/HashTagRowCells.h"
 #include "app/ui/userlist/UserListHashTagItem.h"
 #include "app/ui/userlist/UserListRows.h"
 #include "app/ui/widget/ExImage.h"
@@ -33,6 +34,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Templates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ColorPaletteStore.h"
 #include "engine/ui/Image.h"
@@ -345,6 +347,20 @@ CoordText::Rows Suggestions() {
 }
 
 TEST_F(CoordTextTest, TheSuggestionRowsAreDrawnFromTheTopAndEveryTagCellMayDeleteACampaign) {
+    // Hashtag cells made here start not allowed to delete a campaign, so the maker's own grant shows.
+    using Tamsine::UI::UserListHashTagItem;
+    Tamsine::UI::RegisterHashTagRowCellTemplates();
+    const auto real = Engine::Templates::Find(UserListHashTagItem::TemplatePath);
+    ASSERT_NE(real, nullptr);
+    Engine::Templates::Register(UserListHashTagItem::TemplatePath, [real](Engine::Transform* parent) {
+        Engine::GameObject* root = real->builder(parent);
+        if (auto* cell = root ? root->GetComponent<UserListHashTagItem>() : nullptr) cell->CanDeleteCampaign = false;
+        return root;
+    });
+    struct Restore {
+        std::shared_ptr<const Engine::Detail::TemplateSource> real;
+        ~Restore() { Engine::Templates::Register(UserListHashTagItem::TemplatePath, real->builder); }
+    } restore{real};
     ASSERT_NE(OpenMaker(), nullptr);
     maker->Setup(nullptr, true);
     maker->UpdateList(Suggestions());
