@@ -145,8 +145,12 @@ void CoordText::ApplyBalloon() {
 
     const BalloonData* data = balloonSpriteHolder ? balloonSpriteHolder->Get(balloonKey) : nullptr;
     if (!data) return;
-    // Drawn at the template's size, as the finish screen draws balloons.
-    if (ExImage* image = balloonImage.Get()) image->SetSprite(data->Sprite);
+    // At the picture's own size, as the finish screen draws balloons: the text area's size and
+    // place are in the picture's pixels.
+    if (ExImage* image = balloonImage.Get()) {
+        image->SetSprite(data->Sprite);
+        image->SetNativeSize();
+    }
     if (imageRect && balloonImageHome) imageRect->SetAnchoredPosition(*balloonImageHome - data->TextPosition);
     if (fieldRect) fieldRect->SetSizeDelta(data->TextRectSize);
     if (frame && frameHome) {

@@ -32,6 +32,7 @@
 #include "engine/platform/LoopbackNativeInput.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
@@ -297,6 +298,9 @@ TEST_F(CoordTextTest, ABalloonShowsItsPictureUnderTheFieldAndItsSizeAndAlignment
     EXPECT_TRUE(Active(maker->alignSelectBtn.Get()));
     EXPECT_TRUE(Active(maker->balloonImage.Get()));
     EXPECT_EQ(maker->balloonImage->sprite(), data->Sprite);
+    ASSERT_NE(data->Sprite, nullptr);
+    EXPECT_EQ(image->sizeDelta(), (Engine::Vector2{data->Sprite->rect().width(), data->Sprite->rect().height()}))
+        << "drawn at the picture's size, as on the finish screen";
     EXPECT_EQ(image->anchoredPosition(), imageHome - data->TextPosition);
     EXPECT_EQ(maker->frameRect->anchoredPosition(), frameHome + data->TextPosition);
     EXPECT_EQ(maker->frameRect->sizeDelta(), (Engine::Vector2{data->TextRectSize.x + 12, data->TextRectSize.y}));
