@@ -49,7 +49,15 @@ std::string DefaultEditText::MarkerText(const std::string& text, const std::stri
     // that empty lines are highlighted too.
     static const Engine::Regex emptyLines("(\\n(?!\\S)|(?<=\\n)\\n)");
     const std::string& shown = text.empty() ? placeHolder : text;
-    return "<mark=" + MarkColourDefaultEditText(background) + ">" + emptyLines.Replace(shown, "$1 ") + "</mark>";
+    const std::string open = "<mark=" + MarkColourDefaultEditText(background) + ">";
+    // What is typed stays plain text: each '<' of it is followed by the band's own closing tag, so
+    // it can neither open a tag nor close the band; the band closed and opened again draws as one.
+    std::string marked;
+    for (char c : emptyLines.Replace(shown, "$1 ")) {
+        marked += c;
+        if (c == '<') marked += "</mark>" + open;
+    }
+    return open + marked + "</mark>";
 }
 
 bool DefaultEditText::Create(const EditTextCreateParam& param) {

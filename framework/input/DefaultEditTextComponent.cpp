@@ -60,6 +60,9 @@ Engine::GameObject* DefaultEditTextComponent::BuildTemplate(Engine::Transform* p
     component->marker = makeText("Marker");
     component->placeHolder = makeText("Placeholder");
     Engine::Text* text = makeText("Text");
+    // As a platform field does, the input and its placeholder show what is typed, tags too.
+    text->SetSupportRichText(false);
+    component->placeHolder->SetSupportRichText(false);
     component->marker->SetSupportRichText(true);
     // Only its highlight band shows; the input text draws the glyphs.
     component->marker->SetColor(Engine::Color(0, 0, 0, 0));

@@ -20,13 +20,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Text.h"
-#include "framework/input/DefaultEditText.h"
-#include "framework/input/DefaultEditTextComponent.h"
 #include "framework/input/NativeEditText.h"
 
 namespace Tamsine::UI {
@@ -148,8 +145,12 @@ void CoordText::ApplyBalloon() {
 
     const BalloonData* data = balloonSpriteHolder ? balloonSpriteHolder->Get(balloonKey) : nullptr;
     if (!data) return;
-    // Drawn at the template's size, as the finish screen draws balloons.
-    if (ExImage* image = balloonImage.Get()) image->SetSprite(data->Sprite);
+    // At the picture's own size, as the finish screen draws balloons: the text area's size and
+    // place are in the picture's pixels.
+    if (ExImage* image = balloonImage.Get()) {
+        image->SetSprite(data->Sprite);
+        image->SetNativeSize();
+    }
     if (imageRect && balloonImageHome) imageRect->SetAnchoredPosition(*balloonImageHome - data->TextPosition);
     if (fieldRect) fieldRect->SetSizeDelta(data->TextRectSize);
     if (frame && frameHome) {
@@ -356,17 +357,6 @@ void CoordText::OnOptionButton(Engine::GameObject* frame) {
     if (frame) frame->SetActive(!wasShown);
 }
 
-void CoordText::RelaxRichText() {
-    // The fallback field draws with the UI's own text: what is typed is shown as typed, tags too.
-    auto* field = Field();
-    if (!field) return;
-    auto* fallback = dynamic_cast<Brivel::Input::DefaultEditText*>(&field->Implementation());
-    Brivel::Input::DefaultEditTextComponent* parts = fallback ? fallback->Component() : nullptr;
-    if (!parts) return;
-    if (parts->input && parts->input->textComponent()) parts->input->textComponent()->SetSupportRichText(false);
-    if (parts->placeHolder) parts->placeHolder->SetSupportRichText(false);
-}
-
 Engine::Task<void> CoordText::OnOpen() {
     openSubscriptions.Clear();
     Engine::ObjectRef<CoordText> self(this);
@@ -380,7 +370,6 @@ Engine::Task<void> CoordText::OnOpen() {
         const auto created = field->onCreated().AddListener([self] {
             CoordText* maker = self.Get();
             if (!maker || maker->closing) return;
-            maker->RelaxRichText();
             maker->SetEditTextFocus(true);
         });
         const auto height = field->onKeyboardHeightChanged().AddListener([self](std::int32_t pixels) {
@@ -407,10 +396,7 @@ Engine::Task<void> CoordText::OnOpen() {
             still->onKeyboardClosed().RemoveListener(closed);
         }));
         // A field made before the maker opened has reported already.
-        if (field->IsNativeUiCreated()) {
-            RelaxRichText();
-            SetEditTextFocus(true);
-        }
+        if (field->IsNativeUiCreated()) SetEditTextFocus(true);
     }
 
     ResetColorOptionSelectFrame();

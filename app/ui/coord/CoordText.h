@@ -151,7 +151,6 @@ private:
     void ApplyBalloon();
     float CanvasScale() const;
     Brivel::Input::NativeEditText* Field() const;
-    void RelaxRichText();
 
     Engine::Rx::Subject<CoordTextParams> addTextSubject;
     Engine::Rx::Subject<std::string> hashTagTextSubject;

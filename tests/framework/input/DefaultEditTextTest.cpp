@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "engine/core/TestClock.h"
+#include "engine/core/Utf16.h"
 #include "engine/input/Screen.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "engine/scene/GameObject.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -40,6 +42,28 @@ TEST(DefaultEditTextMarkerTest, MarkerTable) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(DefaultEditText::MarkerText(c.text, c.placeHolder, c.background), c.marker) << c.name;
+}
+
+// Typed tags are text: the band covers exactly what was typed, in one colour, and never changes
+// its size or style.
+TEST(DefaultEditTextMarkerTest, TypedTagsStayPlainTextUnderTheBand) {
+    const Engine::Color red{1, 0, 0, 0.5f};
+    const std::string typed[] = {
+        "<b>bold</b>",  "a</mark>b",        "<size=200>big</size>", "<mark=#00FF00FF>g</mark>",
+        "<<b>>x</b>",   "<color=red>r</color><i>", "<",               "x<",
+        "1 < 2 > 0",    "</mark></mark><mark=#000000FF>",
+    };
+    const Engine::RichTextStyle base;
+    const auto parse = [&](const std::string& marker) { return Engine::RichText::Parse(Engine::ToUtf16(marker), base); };
+    const Engine::RichTextStyle plain = parse(DefaultEditText::MarkerText("x", "", red)).spans().front().style;
+    ASSERT_TRUE(plain.marked);
+    for (const std::string& text : typed) {
+        const std::string marker = DefaultEditText::MarkerText(text, "", red);
+        const auto rich = parse(marker);
+        EXPECT_EQ(Engine::ToUtf8(rich.visibleText()), text) << marker;
+        ASSERT_EQ(rich.spans().size(), 1u) << marker;
+        EXPECT_TRUE(rich.spans().front().style == plain) << marker;
+    }
 }
 
 class DefaultEditTextTest : public ::testing::Test {
@@ -88,6 +112,9 @@ TEST_F(DefaultEditTextTest, WithoutTheNativeClassTheFallbackIsCreatedWithTheSett
     EXPECT_EQ(input()->textComponent()->alignment(), Engine::TextAnchor::LowerRight);
     field->SetBackGroundColor({0, 0, 1, 1});
     EXPECT_EQ(fallback().Component()->marker->text(), "<mark=#0000FFFF>held</mark>");
+    // A platform field shows what is typed, tags too.
+    EXPECT_FALSE(input()->textComponent()->supportRichText());
+    EXPECT_FALSE(fallback().Component()->placeHolder->supportRichText());
 }
 
 TEST_F(DefaultEditTextTest, TypingRaisesTextChangedAndTheKeyboardReportsButNoHeight) {

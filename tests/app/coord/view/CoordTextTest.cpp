@@ -20,6 +20,7 @@
 #include "app/ui/coord/CoordText.h"
 #include "app/ui/coord/CoordTextColorList.h"
 #include "app/ui/parts/LabelTabSelector.h"
+#include "app/ui/userlist/HashTagRowCells.h"
 #include "app/ui/userlist/UserListHashTagItem.h"
 #include "app/ui/userlist/UserListRows.h"
 #include "app/ui/widget/ExImage.h"
@@ -31,8 +32,10 @@
 #include "engine/platform/LoopbackNativeInput.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Templates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ColorPaletteStore.h"
 #include "engine/ui/Image.h"
@@ -295,6 +298,9 @@ TEST_F(CoordTextTest, ABalloonShowsItsPictureUnderTheFieldAndItsSizeAndAlignment
     EXPECT_TRUE(Active(maker->alignSelectBtn.Get()));
     EXPECT_TRUE(Active(maker->balloonImage.Get()));
     EXPECT_EQ(maker->balloonImage->sprite(), data->Sprite);
+    ASSERT_NE(data->Sprite, nullptr);
+    EXPECT_EQ(image->sizeDelta(), (Engine::Vector2{data->Sprite->rect().width(), data->Sprite->rect().height()}))
+        << "drawn at the picture's size, as on the finish screen";
     EXPECT_EQ(image->anchoredPosition(), imageHome - data->TextPosition);
     EXPECT_EQ(maker->frameRect->anchoredPosition(), frameHome + data->TextPosition);
     EXPECT_EQ(maker->frameRect->sizeDelta(), (Engine::Vector2{data->TextRectSize.x + 12, data->TextRectSize.y}));
@@ -345,6 +351,20 @@ CoordText::Rows Suggestions() {
 }
 
 TEST_F(CoordTextTest, TheSuggestionRowsAreDrawnFromTheTopAndEveryTagCellMayDeleteACampaign) {
+    // Hashtag cells made here start not allowed to delete a campaign, so the maker's own grant shows.
+    using Tamsine::UI::UserListHashTagItem;
+    Tamsine::UI::RegisterHashTagRowCellTemplates();
+    const auto real = Engine::Templates::Find(UserListHashTagItem::TemplatePath);
+    ASSERT_NE(real, nullptr);
+    Engine::Templates::Register(UserListHashTagItem::TemplatePath, [real](Engine::Transform* parent) {
+        Engine::GameObject* root = real->builder(parent);
+        if (auto* cell = root ? root->GetComponent<UserListHashTagItem>() : nullptr) cell->CanDeleteCampaign = false;
+        return root;
+    });
+    struct Restore {
+        std::shared_ptr<const Engine::Detail::TemplateSource> real;
+        ~Restore() { Engine::Templates::Register(UserListHashTagItem::TemplatePath, real->builder); }
+    } restore{real};
     ASSERT_NE(OpenMaker(), nullptr);
     maker->Setup(nullptr, true);
     maker->UpdateList(Suggestions());
