@@ -86,10 +86,10 @@ def probe(tool, seed, work, name, script):
 
 def main_run(tool_dir, tool, seed, work):
     shots = {name: work / (name + ".png") for name in
-             ["typed", "color", "hashtag", "size", "align", "tabs", "toast"]}
+             ["color", "hashtag", "size", "align", "tabs", "toast"]}
     # The text maker: a text, a hashtag, and a balloon with its text (the first of the twenty).
     script = ["event %d" % TEXT, "frames 40", "print text",
-              "text type Hello  plumetta", "print text", "shot " + str(shots["typed"]),
+              "text type Hello  plumetta", "print text",
               "text color 1 0", "print text", "shot " + str(shots["color"]),
               "text type Hi\\u3000there\\tnow", "print text", "text create", "frames 40", "print decos", "print mode",
               "event %d" % HASHTAG, "frames 60", "print text", "shot " + str(shots["hashtag"]),
@@ -176,8 +176,10 @@ def main_run(tool_dir, tool, seed, work):
     check(any(json.dumps(LIMIT_TOAST, ensure_ascii=False) in t for t in toasts),
           "the twenty-first is refused with the toast naming 20: %s" % toasts)
 
-    read_back(tool_dir, shots["typed"], ["完了"], "the text maker's create button")
-    read_back(tool_dir, shots["color"], ["テキスト", "背景"], "the colour panel's tabs")
+    # The loopback native field draws no text, and OCR reads nothing of the maker over the dimmed
+    # picture with the bare input strip; the typed text is drawn and read in the maker's own
+    # picture test, and the field's text is checked above with print text.
+    read_back(tool_dir, shots["color"], ["完了", "テキスト", "背景"], "the create button and the colour panel's tabs")
     read_back(tool_dir, shots["hashtag"], ["キャンペーン中", "#summer", "120件"], "the hashtag suggestions")
     read_back(tool_dir, shots["size"], ["サイズ", "LL"], "the size panel")
     read_back(tool_dir, shots["align"], ["配置", "中央"], "the align panel")
