@@ -266,6 +266,8 @@ private:
     // The screen's callbacks of decorations and the text maker.
     void AddDecoCallbacks(UI::CoordConfirmCallbacks& callbacks);
     void OnTagDataList(const HashTag::HashTagService::TagData& data);
+    // The size or the alignment panel.
+    Engine::Task<UI::CoordTextOption*> OpenCoordTextOptionView(UI::CoordText* view, bool isSize);
     // The hashtag's top page (empty keyword) or its completions, then the rows into the maker.
     Engine::Task<void> SearchHashTagForMaker(std::string keyword);
 

@@ -306,17 +306,30 @@ Engine::Task<UI::CoordTextColor*> CoordFinishPresenter::OpenCoordTextColorView(U
 }
 
 Engine::Task<UI::CoordTextOption*> CoordFinishPresenter::OpenCoordTextSizeView(UI::CoordText* view) {
+    return OpenCoordTextOptionView(view, true);
+}
+
+Engine::Task<UI::CoordTextOption*> CoordFinishPresenter::OpenCoordTextAlignView(UI::CoordText* view) {
+    return OpenCoordTextOptionView(view, false);
+}
+
+Engine::Task<UI::CoordTextOption*> CoordFinishPresenter::OpenCoordTextOptionView(UI::CoordText* view, bool isSize) {
     const std::shared_ptr<bool> alive = this->alive;
     if (disposed || !view || CoordText() != view) co_return nullptr;
+    // The panel's own field and the other option panel's.
+    const auto own = [this, isSize]() -> Engine::ObjectRef<UI::CoordTextOption>& {
+        return isSize ? coordTextSize : coordTextAlign;
+    };
     if (UI::CoordTextColor* color = OpenOfText(coordTextColor)) color->Show(false);
-    if (UI::CoordTextOption* align = OpenOfText(coordTextAlign)) align->Show(false);
-    if (UI::CoordTextOption* open = OpenOfText(coordTextSize)) {
+    if (UI::CoordTextOption* other = OpenOfText(isSize ? coordTextAlign : coordTextSize)) other->Show(false);
+    if (UI::CoordTextOption* open = OpenOfText(own())) {
         open->Show(true);
         co_return open;
     }
     const Engine::ObjectRef<UI::CoordText> maker(view);
-    auto opening = layerHandler.AddAsync<UI::CoordTextOption>(LayerType::Middle, SubLayerType::CoordTextSize,
-                                                              Engine::Color{}, disposable);
+    auto opening = layerHandler.AddAsync<UI::CoordTextOption>(
+        LayerType::Middle, isSize ? SubLayerType::CoordTextSize : SubLayerType::CoordTextAlign, Engine::Color{},
+        disposable);
     UI::CoordTextOption* panel = co_await opening;
     if (!*alive || !panel) co_return nullptr;
     if (disposed || !OpenOfText(maker) || CoordText() != maker.Get()) {
@@ -324,60 +337,32 @@ Engine::Task<UI::CoordTextOption*> CoordFinishPresenter::OpenCoordTextSizeView(U
         co_return nullptr;
     }
     // An opening that overtook this one already set the panel up.
-    if (coordTextSize.Get() == panel) co_return panel;
-    coordTextSize = Engine::ObjectRef<UI::CoordTextOption>(panel);
-    panel->Setup(UI::ICoordTextOption::OptionType::TextSize, static_cast<std::int32_t>(maker->SelectedTextSize()));
+    if (own().Get() == panel) co_return panel;
+    own() = Engine::ObjectRef<UI::CoordTextOption>(panel);
+    if (isSize) {
+        panel->Setup(UI::ICoordTextOption::OptionType::TextSize, static_cast<std::int32_t>(maker->SelectedTextSize()));
+    } else {
+        const HAlign align = maker->SelectedTextAlign();
+        panel->Setup(UI::ICoordTextOption::OptionType::TextAlign,
+                     align == HAlign::Left ? 0 : align == HAlign::Right ? 2 : 1);
+    }
     auto panelSubscriptions = std::make_shared<Engine::CompositeDisposable>();
     const Engine::ObjectRef<UI::CoordTextOption> ref(panel);
-    panelSubscriptions->Add(panel->ClosingObservable().Subscribe([this, alive, ref, panelSubscriptions](const bool&) {
-        if (*alive && coordTextSize.Get() == ref.Get()) coordTextSize = {};
+    panelSubscriptions->Add(panel->ClosingObservable().Subscribe([alive, own, ref, panelSubscriptions](const bool&) {
+        if (*alive && own().Get() == ref.Get()) own() = {};
         panelSubscriptions->Dispose();
     }));
     panelSubscriptions->Add(panel->SelectedObs().Subscribe(
-        [maker](const std::pair<UI::ICoordTextOption::OptionType, std::int32_t>& chosen) {
+        [maker, isSize](const std::pair<UI::ICoordTextOption::OptionType, std::int32_t>& chosen) {
             UI::CoordText* target = OpenOfText(maker);
-            // Four sizes, S to LL.
-            if (target && chosen.second >= 0 && chosen.second <= static_cast<std::int32_t>(TextSize::LL))
-                target->SetTextSize(static_cast<TextSize>(chosen.second));
-        }));
-    co_return panel;
-}
-
-Engine::Task<UI::CoordTextOption*> CoordFinishPresenter::OpenCoordTextAlignView(UI::CoordText* view) {
-    const std::shared_ptr<bool> alive = this->alive;
-    if (disposed || !view || CoordText() != view) co_return nullptr;
-    if (UI::CoordTextColor* color = OpenOfText(coordTextColor)) color->Show(false);
-    if (UI::CoordTextOption* size = OpenOfText(coordTextSize)) size->Show(false);
-    if (UI::CoordTextOption* open = OpenOfText(coordTextAlign)) {
-        open->Show(true);
-        co_return open;
-    }
-    const Engine::ObjectRef<UI::CoordText> maker(view);
-    auto opening = layerHandler.AddAsync<UI::CoordTextOption>(LayerType::Middle, SubLayerType::CoordTextAlign,
-                                                              Engine::Color{}, disposable);
-    UI::CoordTextOption* panel = co_await opening;
-    if (!*alive || !panel) co_return nullptr;
-    if (disposed || !OpenOfText(maker) || CoordText() != maker.Get()) {
-        panel->Close(true);
-        co_return nullptr;
-    }
-    if (coordTextAlign.Get() == panel) co_return panel;
-    coordTextAlign = Engine::ObjectRef<UI::CoordTextOption>(panel);
-    const HAlign align = maker->SelectedTextAlign();
-    panel->Setup(UI::ICoordTextOption::OptionType::TextAlign,
-                 align == HAlign::Left ? 0 : align == HAlign::Right ? 2 : 1);
-    auto panelSubscriptions = std::make_shared<Engine::CompositeDisposable>();
-    const Engine::ObjectRef<UI::CoordTextOption> ref(panel);
-    panelSubscriptions->Add(panel->ClosingObservable().Subscribe([this, alive, ref, panelSubscriptions](const bool&) {
-        if (*alive && coordTextAlign.Get() == ref.Get()) coordTextAlign = {};
-        panelSubscriptions->Dispose();
-    }));
-    panelSubscriptions->Add(panel->SelectedObs().Subscribe(
-        [maker](const std::pair<UI::ICoordTextOption::OptionType, std::int32_t>& chosen) {
-            if (UI::CoordText* target = OpenOfText(maker))
+            if (!target) return;
+            if (!isSize)
                 target->SetTextAlign(chosen.second == 0   ? HAlign::Left
                                      : chosen.second == 2 ? HAlign::Right
                                                           : HAlign::Center);
+            // Four sizes, S to LL.
+            else if (chosen.second >= 0 && chosen.second <= static_cast<std::int32_t>(TextSize::LL))
+                target->SetTextSize(static_cast<TextSize>(chosen.second));
         }));
     co_return panel;
 }

@@ -9,6 +9,7 @@
 #include "app/ui/control/ExButton.h"
 #include "app/ui/coord/CoordBalloon.h"
 #include "app/ui/coord/CoordBalloonItems.h"
+#include "app/ui/coord/CoordTemplateParts.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/widget/SpriteHolders.h"
 #include "engine/core/Color.h"
@@ -39,23 +40,15 @@ constexpr float TabHeightOfBalloonPicker = 80;
 constexpr Engine::Vector2 CellSizeOfBalloonPicker{172, 128};
 constexpr Engine::Vector2 PictureSizeOfBalloonPicker{162, 108};
 
-Engine::RectTransform* RectOfBalloonPicker(Engine::GameObject* go) {
-    return static_cast<Engine::RectTransform*>(go->transform());
-}
+Engine::RectTransform* RectOfBalloonPicker(Engine::GameObject* go) { return CoordTemplateParts::Rect(go); }
 
 Engine::GameObject* BoxOfBalloonPicker(const char* name, Engine::Transform* parent, Engine::Vector2 size,
                                        Engine::Vector2 offset = {}) {
-    Engine::GameObject* go = Engine::GameObject::CreateUI(name, parent);
-    RectOfBalloonPicker(go)->SetSizeDelta(size);
-    RectOfBalloonPicker(go)->SetAnchoredPosition(offset);
-    return go;
+    return CoordTemplateParts::Box(name, parent, size, offset);
 }
 
 Engine::Image* FillOfBalloonPicker(Engine::GameObject* go, Engine::Color color, bool blocksTouches) {
-    auto* image = go->AddComponent<Engine::Image>();
-    image->SetColor(color);
-    image->SetRaycastTarget(blocksTouches);
-    return image;
+    return CoordTemplateParts::Fill(go, color, blocksTouches);
 }
 
 ExTmpText* LabelOfBalloonPicker(Engine::Transform* parent, const char* text, Engine::Color color) {

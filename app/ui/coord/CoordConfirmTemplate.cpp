@@ -10,6 +10,7 @@
 #include "app/ui/control/ExButton.h"
 #include "app/ui/coord/CoordConfirm.h"
 #include "app/ui/coord/CoordConfirmMode.h"
+#include "app/ui/coord/CoordTemplateParts.h"
 #include "app/ui/coord/CoordUIEvent.h"
 #include "app/ui/deco/Balloon.h"
 #include "app/ui/deco/Dragger.h"
@@ -29,7 +30,6 @@
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
-#include "framework/core/RectTransformExtension.h"
 #include "framework/figma/FillColorSetter.h"
 #include "framework/ui/NativeText.h"
 
@@ -58,44 +58,25 @@ constexpr Engine::Color OtherFrameColorOfConfirm{0.3f, 0.6f, 1.0f, 1};
 constexpr Engine::Color DecoFrameColorOfConfirm{0.98f, 0.75f, 0.2f, 1};
 constexpr Engine::Color RemoverColorOfConfirm{0.2f, 0.2f, 0.25f, 0.85f};
 
-Engine::RectTransform* RectOfConfirmTemplate(Engine::GameObject* go) {
-    return static_cast<Engine::RectTransform*>(go->transform());
-}
+Engine::RectTransform* RectOfConfirmTemplate(Engine::GameObject* go) { return CoordTemplateParts::Rect(go); }
 
 Engine::GameObject* BoxOfConfirm(const char* name, Engine::Transform* parent, Engine::Vector2 size,
                                  Engine::Vector2 offset = {}) {
-    Engine::GameObject* go = Engine::GameObject::CreateUI(name, parent);
-    RectOfConfirmTemplate(go)->SetSizeDelta(size);
-    RectOfConfirmTemplate(go)->SetAnchoredPosition(offset);
-    return go;
+    return CoordTemplateParts::Box(name, parent, size, offset);
 }
 
 Engine::GameObject* StretchedOfConfirm(const char* name, Engine::Transform* parent) {
-    Engine::GameObject* go = Engine::GameObject::CreateUI(name, parent);
-    Brivel::RectTransformExtension::Stretch(RectOfConfirmTemplate(go));
-    return go;
+    return CoordTemplateParts::Stretched(name, parent);
 }
 
+// Clear hit areas take touches without being drawn.
 Engine::Image* FillOfConfirm(Engine::GameObject* go, Engine::Color color, bool raycast) {
-    auto* image = go->AddComponent<Engine::Image>();
-    image->SetColor(color);
-    image->SetRaycastTarget(raycast);
-    // Clear hit areas take touches without being drawn.
-    if (Engine::CanvasRenderer* renderer = image->canvasRenderer()) renderer->SetCullTransparentMesh(true);
-    return image;
+    return CoordTemplateParts::Fill(go, color, raycast);
 }
 
 ExTmpText* LabelOfConfirm(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,
                           int fontSize, const std::string& text, Engine::Color color = TextColorOfConfirm) {
-    Engine::GameObject* go = BoxOfConfirm(name, parent, size, offset);
-    auto* label = go->AddComponent<ExTmpText>();
-    label->SetFontSize(fontSize);
-    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    label->SetColor(color);
-    label->SetRaycastTarget(false);
-    label->SetSupportRichText(false);
-    label->SetText(text);
-    return label;
+    return CoordTemplateParts::Label(name, parent, size, offset, fontSize, text, color);
 }
 
 ExButton* ButtonOfConfirm(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,

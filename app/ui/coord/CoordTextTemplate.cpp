@@ -10,6 +10,7 @@
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
 #include "app/ui/control/ExButton.h"
+#include "app/ui/coord/CoordTemplateParts.h"
 #include "app/ui/coord/CoordText.h"
 #include "app/ui/coord/CoordTextColorList.h"
 #include "app/ui/parts/LabelTabSelector.h"
@@ -23,7 +24,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
-#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -54,41 +54,24 @@ constexpr Engine::Color AccentColorOfTextMaker{1.0f, 0.36f, 0.54f, 1};
 constexpr Engine::Color CreateColorOfTextMaker{0.8f, 0.16f, 0.38f, 1};
 constexpr Engine::Color SuggestionColorOfTextMaker{1, 1, 1, 0.95f};
 
-Engine::RectTransform* RectOfTextMaker(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
+Engine::RectTransform* RectOfTextMaker(Engine::GameObject* go) { return CoordTemplateParts::Rect(go); }
 
 Engine::GameObject* BoxOfTextMaker(const char* name, Engine::Transform* parent, Engine::Vector2 size,
                                    Engine::Vector2 offset = {}) {
-    Engine::GameObject* go = Engine::GameObject::CreateUI(name, parent);
-    RectOfTextMaker(go)->SetSizeDelta(size);
-    RectOfTextMaker(go)->SetAnchoredPosition(offset);
-    return go;
+    return CoordTemplateParts::Box(name, parent, size, offset);
 }
 
 Engine::GameObject* StretchedOfTextMaker(const char* name, Engine::Transform* parent) {
-    Engine::GameObject* go = Engine::GameObject::CreateUI(name, parent);
-    RectTransformExtension::Stretch(RectOfTextMaker(go));
-    return go;
+    return CoordTemplateParts::Stretched(name, parent);
 }
 
 Engine::Image* FillOfTextMaker(Engine::GameObject* go, Engine::Color color, bool raycast) {
-    auto* image = go->AddComponent<Engine::Image>();
-    image->SetColor(color);
-    image->SetRaycastTarget(raycast);
-    if (Engine::CanvasRenderer* renderer = image->canvasRenderer()) renderer->SetCullTransparentMesh(true);
-    return image;
+    return CoordTemplateParts::Fill(go, color, raycast);
 }
 
 ExTmpText* LabelOfTextMaker(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,
                             int fontSize, const std::string& text, Engine::Color color = TextColorOfTextMaker) {
-    Engine::GameObject* go = BoxOfTextMaker(name, parent, size, offset);
-    auto* label = go->AddComponent<ExTmpText>();
-    label->SetFontSize(fontSize);
-    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    label->SetColor(color);
-    label->SetRaycastTarget(false);
-    label->SetSupportRichText(false);
-    label->SetText(text);
-    return label;
+    return CoordTemplateParts::Label(name, parent, size, offset, fontSize, text, color);
 }
 
 ExButton* ButtonOfTextMaker(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,
