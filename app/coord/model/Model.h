@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -493,10 +494,57 @@ public:
     void MoveTempDraft(std::int32_t from, std::int32_t to);
     void SetPostSetting(SaveData::CoordPostSettingAccessor::PostSettingData settingData);
     void SaveApplyCoordSetting(bool isApply);
-    // Raised while a publish runs.
+    // Raised while a publish runs, and kept raised after one the server took (SUCCESS,
+    // INITIAL_TRIAL_USED, CAN_NOT_SELECT_SHOP) while the scene leaves; while it is raised the
+    // placement and decoration stores do nothing.
     bool isSavingPost = false;
 
+    // ---- Publishing (ModelPublish.cpp) ----
+    using NewPostResponsePtr = std::shared_ptr<const pb::NewPostResponse>;
+    // A caption longer than this (UTF-16 units) is refused before anything is rendered or sent.
+    static constexpr std::size_t MaxCaptionBodyLength = 1000;
+
+    // Publishes the one picture: a solo post, a mix or a mash-up. Null when cancelled, when a
+    // render, the upload or the request failed, or while another publish runs; otherwise the
+    // server's answer whatever its result. A caption over MaxCaptionBodyLength gives, without any
+    // render or request, an answer of our own with result CAPTION_BODY_CHARACTERS_LIMIT.
+    // Exceptions (a stored option out of range, a failed conversion) reach the caller, with
+    // isSavingPost lowered.
+    Engine::Task<NewPostResponsePtr> SaveCoord(bool shouldSaveAvatar, std::string captionBody,
+                                               std::vector<std::string> captionTags, Engine::CancellationToken token);
+    // The post of several pictures, one per page; null at once unless DefaultMenuType is Multi.
+    Engine::Task<NewPostResponsePtr> SaveMultiCoord(std::string captionBody, std::vector<std::string> captionTags,
+                                                    Engine::CancellationToken token);
+    // A publish is running.
+    bool IsPublishing() const { return isPublishing; }
+    // Stands in for the whole-picture render of a single-picture publish (tests and benchmarks);
+    // empty restores the real render.
+    using PictureRenderer = std::function<Engine::Task<std::optional<Bytes>>(Engine::CancellationToken)>;
+    void SetPublishPictureRenderer(PictureRenderer renderer) { publishPictureRenderer = std::move(renderer); }
+
 private:
+    // ---- Publishing (ModelPublish.cpp) ----
+    using AvatarThumbUrls = std::vector<std::pair<std::int64_t, std::string>>;
+    // (avatar id, display URL) of each refreshed avatar thumbnail, and the post picture's display
+    // URL; both empty on failure.
+    Engine::Task<std::pair<AvatarThumbUrls, std::string>> UploadSingleThumb(bool shouldSaveAvatar,
+                                                                            Engine::CancellationToken token);
+    // One display URL per page, in page order; none on failure.
+    Engine::Task<std::optional<std::vector<std::string>>> UploadMultiThumb(Engine::CancellationToken token);
+    // One JPEG per page, in page order; none on failure.
+    Engine::Task<std::optional<std::vector<Bytes>>> UploadMultiplePostThumbs(Engine::CancellationToken token);
+    std::vector<pb::NewPostAvatar> GetMyAvatarFashionProto(const AvatarThumbUrls& avatarThumbUrls) const;
+    std::vector<pb::NewPostAvatar> GetPostAvatar(bool isMy) const;
+    std::vector<std::string> GetActualUseRentalShopItemIdList() const;
+    std::vector<pb::EquippedItem> ConvertMultiDraftModelToEquippedItems(const SaveData::PostTempDraftData& page,
+                                                                        std::size_t avatarIndex) const;
+    Engine::Task<NewPostResponsePtr> PostRequestAsync(pb::NewPostRequest request, Engine::CancellationToken token);
+    Engine::Task<NewPostResponsePtr> MixPostRequestAsync(pb::NewMixRequest request, Engine::CancellationToken token);
+    Engine::Task<NewPostResponsePtr> MashupPostRequestAsync(pb::NewMashUpRequest request,
+                                                            Engine::CancellationToken token);
+    bool isPublishing = false;
+    PictureRenderer publishPictureRenderer;
+
     // ---- Item lists (ModelItems.cpp) ----
     void BuildItemLists();
     void BuildRentalItems();

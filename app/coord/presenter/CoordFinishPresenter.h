@@ -24,6 +24,8 @@
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/Tween.h"
+#include "proto/post.pb.h"
+#include "proto/post_enum.pb.h"
 
 namespace Engine {
 class Transform;
@@ -71,6 +73,7 @@ class AbstractSubLayer;
 namespace UI {
 class CoordConfirm;
 struct CoordConfirmCallbacks;
+class CoordPostDialog;
 class CoordText;
 class CoordTextColor;
 class CoordTextOption;
@@ -234,6 +237,31 @@ public:
     // The suggestion rows the text maker shows.
     const HashTag::HashTagService::Rows& HashTagList() const { return hashTagList; }
 
+    // ---- the post side
+    static constexpr const char* PostFailedText = "投稿に失敗しました";
+    // The post preview over the camera's picture; nothing without an open finish screen.
+    Engine::Task<void> OpenPostPreviewAsync();
+    // The post dialog; not awaited by its callers.
+    void OpenPostDialog();
+    // Publishes; not awaited. A second call while one runs does nothing.
+    void SaveCoord(bool shouldSaveAvatar, std::string captionBody, std::vector<std::string> captionTags);
+    void ShowNotAllowedPublishOptionMashUp();
+    void ShowNotAllowedPublishOptionMix();
+    // The lines of a permission refusal: the heading, then who may mash up (or mix) the source.
+    static std::string NotAllowedPublishOptionText(bool isMashup, pb::MixMashUpPublishOption::Enum option);
+    // What the user is shown for a publish result; empty for SUCCESS. Results 10 and 11 are
+    // answered by the two permission texts instead.
+    static std::string PostResultText(std::int32_t result);
+    // Re-reads the campaigns once the stored next-change time has passed.
+    void ChangeTagCampaignStatus();
+    // Asks, then takes the campaign hashtag out of the suggestions; not awaited.
+    void OpenConfirmHideTagCampaign(std::int64_t hashTagId);
+    bool IsCampaign() const { return isCampaign; }
+    // The open post dialog, or null.
+    UI::CoordPostDialog* PostDialog() const;
+    // A publish is running.
+    bool IsSavingCoord() const { return isSavingCoord; }
+
     // The avatar's placement without and with its turn; none for an avatar without a mover.
     const std::map<std::int64_t, Engine::Vector3>& AvatarPositions() const { return avatarPosDic; }
     const std::map<std::int64_t, Engine::Vector3>& AvatarRotateOffsets() const { return avatarRotateOffsetDic; }
@@ -261,6 +289,16 @@ private:
     static Engine::Task<void> OnTemplateSelectCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self,
                                                    std::string itemId);
     static Engine::Task<void> OpenItemListCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self);
+    static Engine::Task<void> OpenPostDialogCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self);
+    static Engine::Task<void> SaveCoordCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self,
+                                            bool shouldSaveAvatar, std::string captionBody,
+                                            std::vector<std::string> captionTags);
+    static Engine::Task<void> OpenPostPreviewCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self);
+    // The finish screen's post side when it opens: the filter badge, the live blur and filter,
+    // the minute subscription of the campaign badge, the tutorials, the edit mode and the draft.
+    void SetupPostSide(UI::CoordConfirm& view, const std::shared_ptr<Engine::CompositeDisposable>& screen);
+    // Back home after a publish the server took.
+    void ReturnHome(const pb::NewPostResponse& response);
     void SetDisplayedPosition(const AvatarData& avatar);
     void SetAvatarFrame(const AvatarData& avatar);
     // The screen's callbacks of decorations and the text maker.
@@ -302,6 +340,11 @@ private:
     HashTag::HashTagService::Rows hashTagList;
     std::shared_ptr<Engine::CompositeDisposable> hashTagDisposable = std::make_shared<Engine::CompositeDisposable>();
     Engine::CancellationTokenSource hashTagTokenSource;
+    // The post side.
+    Engine::ObjectRef<UI::CoordPostDialog> postDialog;
+    bool isSavingCoord = false;
+    bool isCampaign = false;
+    std::int64_t nextTagCampaignChangeTime = 0;
     std::vector<std::string> calls;
     bool disposed = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -32,7 +32,6 @@ struct CoordFinishPresenter::KeyboardTurn {
 
 namespace {
 
-constexpr const char* HideCampaignBodyOfText = "ハッシュタグ候補から\nキャンペーンハッシュタグを削除します";
 
 template <class T>
 T* OpenOfText(const Engine::ObjectRef<T>& ref) {
@@ -68,26 +67,6 @@ Engine::Task<void> SearchBoundOfText(HashTag::HashTagService& service, std::stri
     Engine::CancellationTokenSource bound = Engine::CancellationTokenSource::CreateLinkedTokenSource({maker, presenter});
     auto searching = service.SearchTagAsync(std::move(keyword), bound.Token());
     co_await searching;
-}
-
-// Asks whether to take the campaign tag out of the suggestions; the dialog goes with the presenter.
-Engine::Task<void> OpenConfirmHideTagCampaign(std::shared_ptr<bool> alive, LayerHandler& layerHandler,
-                                              HashTag::HashTagService* service,
-                                              std::shared_ptr<Engine::CompositeDisposable> owner, std::int64_t tagId) {
-    auto opening = layerHandler.AddDialog(LayerType::Front);
-    UI::DialogLayer* dialog = co_await opening;
-    if (!*alive || !dialog) co_return;
-    if (owner->IsDisposed()) {
-        dialog->Close(true);
-        co_return;
-    }
-    owner->Add(Engine::Disposable::Create([ref = Engine::ObjectRef<UI::DialogLayer>(dialog)] {
-        if (UI::DialogLayer* open = OpenOfText(ref)) open->Close(true);
-    }));
-    dialog->AddBody(HideCampaignBodyOfText).SetupTwoButton("OK", "キャンセル");
-    owner->Add(dialog->ButtonObs().Subscribe([alive, service, tagId](const std::int32_t& index) {
-        if (*alive && service && index == 0) service->HideCampaign(tagId);
-    }));
 }
 
 }  // namespace
@@ -482,7 +461,7 @@ void CoordFinishPresenter::OnTagDataList(const HashTag::HashTagService::TagData&
                         HashTag::HashTagService* service = services.hashTagService;
                         if (!deleted || disposed || !service) return;
                         if (deleted->tagDataType == UI::TagDataType::Campaign)
-                            OpenConfirmHideTagCampaign(alive, layerHandler, service, disposable, deleted->tagId).Forget();
+                            OpenConfirmHideTagCampaign(deleted->tagId);
                         else
                             service->DeleteHistory(deleted->tagId, hashTagTokenSource.Token());
                     }));

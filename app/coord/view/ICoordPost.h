@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +14,14 @@
 #include "engine/core/Color.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
+#include "proto/post_enum.pb.h"
 
 namespace Engine {
 class Texture;
+}
+
+namespace Tamsine::ClientUser {
+class IReadOnlyProfileBasicModel;
 }
 
 namespace Tamsine::UI {
@@ -42,10 +48,11 @@ public:
 class ICoordPostPreview {
 public:
     virtual ~ICoordPostPreview() = default;
+    // `postType` is a Post::PostInfo::PostType number (Solo 1, Mix 2, Mashup 3); `owner` may be null.
     virtual void Setup(std::shared_ptr<Engine::Texture> picture, const std::vector<Coord::ClientEquippedItem>& decorations,
-                       std::int32_t postType, const std::vector<std::string>& avatarNames,
-                       const std::vector<std::string>& sourceAvatarNames, bool isMulti, Engine::Color footerColor,
-                       bool isRental) = 0;
+                       std::int32_t postType, const ClientUser::IReadOnlyProfileBasicModel* owner,
+                       const std::vector<std::string>& avatarNames, const std::vector<std::string>& sourceAvatarNames,
+                       bool isMulti, Engine::Color footerColor, bool isRental) = 0;
     // The Save button only for a single picture, SaveDraftMulti only for several.
     virtual Engine::Rx::Observable<Coord::UiEvent> UiEventObservable() = 0;
 };
@@ -56,8 +63,9 @@ public:
     using PostSettingData = SaveData::CoordPostSettingAccessor::PostSettingData;
 
     virtual ~ICoordPostDialog() = default;
+    // `isCampaign` is asked each time the dialog is set up; it may be empty (no campaign).
     virtual void Setup(const PostSettingData& setting, bool isRental, bool isCollab, bool isTwin, bool isMulti,
-                       bool showDraftButton, bool campaign) = 0;
+                       bool showDraftButton, std::function<bool()> isCampaign) = 0;
     virtual void ShowAvatarSaveOption() = 0;
     virtual void SetThumbnail(const std::vector<std::shared_ptr<Engine::Texture>>& textures) = 0;
     virtual void SetCaptionBody(const std::string& text) = 0;
@@ -88,6 +96,13 @@ public:
     virtual ~ICoordPostSetting() = default;
     virtual void Setup(const PostSettingData& setting, bool isTwin) = 0;
     virtual Engine::Rx::Observable<PostSettingData> OkObservable() = 0;
+};
+
+// The two permissions of an existing post, as wire values.
+class ICoordPostSimpleDialog {
+public:
+    virtual ~ICoordPostSimpleDialog() = default;
+    virtual void ShowSetting(pb::MixMashUpPublishOption::Enum switchOption, pb::MixMashUpPublishOption::Enum mixOption) = 0;
 };
 
 }  // namespace Tamsine::UI

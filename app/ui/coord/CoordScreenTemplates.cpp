@@ -244,6 +244,9 @@ void CoordScreenTemplates::Register() {
     plain(SubLayerType::CoordPostSetting, [](Engine::Transform* parent) {
         return BuildPlainOfCoordScreens<CoordPostSetting>(parent, "CoordPostSetting", {720, 800}, {0, 0}, {});
     });
+    plain(SubLayerType::CoordPostSimpleDialog, [](Engine::Transform* parent) {
+        return BuildPlainOfCoordScreens<CoordPostSimpleDialog>(parent, "CoordPostSimpleDialog", {600, 400}, {0, 0}, {});
+    });
     plain(SubLayerType::PostLoading, [](Engine::Transform* parent) {
         return BuildPlainOfCoordScreens<PostLoadingView>(parent, "PostLoading", {400, 200}, {0, 0}, {});
     });

@@ -208,7 +208,7 @@ TEST_F(CoordViewsTest, ThePageOverviewSavesFromTwoPagesAndSavesADraftFromOne) {
 TEST_F(CoordViewsTest, ThePostPreviewOffersSaveForOnePictureAndSaveDraftMultiForSeveral) {
     for (const bool isMulti : {false, true}) {
         auto* preview = Open<Tamsine::UI::CoordPostPreview>(SubLayerType::CoordPostPreview);
-        preview->Setup(nullptr, {}, 1, {}, {}, isMulti, Engine::Color::white(), false);
+        preview->Setup(nullptr, {}, 1, nullptr, {}, {}, isMulti, Engine::Color::white(), false);
         EXPECT_EQ(preview->FindEventButton(UiEvent::Save)->gameObject()->activeSelf(), !isMulti) << isMulti;
         EXPECT_EQ(preview->FindEventButton(UiEvent::SaveDraftMulti)->gameObject()->activeSelf(), isMulti) << isMulti;
         Heard(preview);
