@@ -12,6 +12,9 @@ public:
     void ShowSetting(pb::MixMashUpPublishOption::Enum switchOption, pb::MixMashUpPublishOption::Enum mixOption) override {
         Record("ShowSetting", static_cast<int>(switchOption), static_cast<int>(mixOption));
     }
+    // The labels shown.
+    std::string SwitchLabel() const { return {}; }
+    std::string PairLabel() const { return {}; }
 };
 
 }  // namespace Tamsine::UI
