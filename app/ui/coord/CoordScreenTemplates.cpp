@@ -223,25 +223,13 @@ void CoordScreenTemplates::Register() {
     CoordConfirm::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordDraftListView, &BuildCoordDraftList);
     RegisterCoordScreen(SubLayerType::CoordFilter, &BuildCoordFilter);
-    const auto plain = [](SubLayerType kind, Engine::GameObject* (*builder)(Engine::Transform*)) {
-        const std::string path = SubLayerTypeExtension::ToResourcePath(kind);
-        if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, builder);
-    };
     CoordText::RegisterTemplates();
     CoordBalloon::RegisterTemplate();
     CoordConfirmPositionList::RegisterTemplate();
     CoordPostDialog::RegisterTemplates();
-    plain(SubLayerType::CoordPostPreview, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordPostPreview>(parent, "CoordPostPreview", {720, 1000}, {0, 0},
-                                                          {UiEvent::Save, UiEvent::SaveDraftMulti, UiEvent::MenuConfirm});
-    });
-    plain(SubLayerType::CoordPostCaptionBodyEditView, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordCaptionBodyEditView>(parent, "CoordCaptionBodyEditView", {720, 600},
-                                                                  {0, 0}, {});
-    });
-    plain(SubLayerType::PostLoading, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<PostLoadingView>(parent, "PostLoading", {400, 200}, {0, 0}, {});
-    });
+    CoordPostPreview::RegisterTemplate();
+    CoordCaptionBodyEditView::RegisterTemplate();
+    PostLoadingView::RegisterTemplate();
 }
 
 }  // namespace Tamsine::UI
