@@ -190,16 +190,6 @@ CoordFilter* BuildCoordFilter(Engine::Transform* parent) {
     return view;
 }
 
-// A plain screen of the finish screen's flow: its name on a panel, and its code buttons.
-template <class T>
-Engine::GameObject* BuildPlainOfCoordScreens(Engine::Transform* parent, const char* name, Engine::Vector2 panelSize,
-                                             Engine::Vector2 offset, std::initializer_list<UiEvent> codes) {
-    Engine::GameObject* panel = nullptr;
-    auto* view = ScreenOfCoordScreens<T>(name, parent, panelSize, offset, true, panel);
-    if (codes.size() > 0) EventGridOfCoordScreens(panel->transform(), codes, panelSize.y / 2 - 120);
-    return view->gameObject();
-}
-
 template <class F>
 void RegisterCoordScreen(SubLayerType kind, F builder) {
     const std::string path = SubLayerTypeExtension::ToResourcePath(kind);
