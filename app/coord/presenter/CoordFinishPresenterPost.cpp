@@ -674,9 +674,14 @@ void CoordFinishPresenter::ReturnHome(const pb::NewPostResponse& response) {
         Home::SoloPostFinishedParam param{std::move(newPost)};
         args.emplace_back(Home::HomeSceneParam::SoloPostFinishedParamKey, std::any(std::move(param)));
     }
-    m.DeleteCurrentDraft();
-    m.DeleteTempDraftAll();
-    m.UpdateNewGetItem();
+    // The post is made: a store that fails here must not keep the user from going home.
+    try {
+        m.DeleteCurrentDraft();
+        m.DeleteTempDraftAll();
+        m.UpdateNewGetItem();
+    } catch (const std::exception& error) {
+        Engine::Debug::LogWarning(std::string("The drafts of a made post were not all cleared: ") + error.what());
+    }
     if (TemporaryData* temporary = services.temporaryData) {
         if (response.has_add_avatar_info() && response.add_avatar_info().add_avatar_number() > 0)
             temporary->Add(TemporaryKey::SecondTrialPostData, response.add_avatar_info().SerializeAsString());
