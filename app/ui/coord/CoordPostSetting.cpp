@@ -97,6 +97,9 @@ void CoordPostSetting::Setup(const PostSettingData& setting, bool twin) {
     switchWithFan = setting.SwitchWithFan;
     pairWithFan = setting.PairWithFan;
     if (CommonHeader* bar = header.Get()) bar->SetText("switch / mix 設定", "");
+    // The rows are turned while shown, so their group sees each toggle; hidden after for a twin post.
+    for (const auto& part : switchSettings)
+        if (Engine::GameObject* go = part.Get()) go->SetActive(true);
     const PublishOption shownSwitch = twin ? PublishOption::Disable : switchOption;
     if (ExToggle* toggle = switchToggles[IndexOfPostSetting(shownSwitch)].Get()) toggle->SetIsOn(true);
     if (ExToggle* toggle = pairToggles[IndexOfPostSetting(pairOption)].Get()) toggle->SetIsOn(true);
