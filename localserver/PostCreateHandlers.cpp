@@ -129,6 +129,17 @@ const google::protobuf::RepeatedPtrField<pb::PostAvatarInfo>* AvatarsOfPicture(c
     }
 }
 
+const Items* RoomOfPicture(const pb::PostImage& image) {
+    switch (image.content_case()) {
+        case pb::PostImage::kSoloV2: return &image.solo_v2().room_list();
+        case pb::PostImage::kMixV2: return &image.mix_v2().room_list();
+        case pb::PostImage::kMashUpV2: return &image.mash_up_v2().room_list();
+        case pb::PostImage::kShopSoloV2: return &image.shop_solo_v2().room_list();
+        case pb::PostImage::kShopMixV2: return &image.shop_mix_v2().room_list();
+        default: return nullptr;
+    }
+}
+
 const pb::PostAvatarInfo* AvatarOfSource(const pb::PostInfo& source, std::int64_t avatarId) {
     if (source.image_list_size() == 0) return nullptr;
     const auto* avatars = AvatarsOfPicture(source.image_list(0));
@@ -233,6 +244,10 @@ private:
     int CheckSource() {
         if (!request_.originalPostId.empty()) source_ = context_.posts->Stored(request_.originalPostId);
         if (!source_) return pb::NewPostResponse::NOT_FOUND_POST;
+        // A collab's picture takes over the source's room, which the caller need not own.
+        if (source_->image_list_size() > 0)
+            if (const auto* room = RoomOfPicture(source_->image_list(0)))
+                for (const auto& item : *room) sourceRoom_.insert(item.id());
         return PermissionOfSource(context_, caller_, *source_, request_.kind);
     }
 
@@ -275,8 +290,13 @@ private:
                     return false;
         }
         for (const auto& item : *picture.room)
-            if (item.id().empty() || !(owned_.contains(item.id()) || rented_.contains(item.id()))) return false;
+            if (!RoomItemValid(item)) return false;
         return true;
+    }
+
+    bool RoomItemValid(const pb::EquippedItem& item) const {
+        if (item.id().empty()) return false;
+        return owned_.contains(item.id()) || rented_.contains(item.id()) || sourceRoom_.contains(item.id());
     }
 
     // The avatars taking over the outfits: the caller's, each once, in owned items, with a thumbnail
@@ -301,6 +321,7 @@ private:
     std::int64_t nowMs_;
     std::set<std::string> owned_;
     std::set<std::string> rented_;
+    std::set<std::string> sourceRoom_;
     std::optional<pb::PostInfo> source_;
 };
 
@@ -430,8 +451,11 @@ void MakePostOfCreate(ServiceContext& context, const CallerOfCreate& caller, con
         }
         for (auto& saved : context.accounts.SaveAvatarOutfits(caller.uid, changes))
             *response.add_updated_avatar_list() = std::move(saved);
-        const auto& room = *request.pictures.front().room;
-        context.accounts.SetRoomItems(caller.uid, {room.begin(), room.end()});
+        // A collab's room is the source's: the caller's own room stays.
+        if (request.kind == KindOfCreate::Solo) {
+            const auto& room = *request.pictures.front().room;
+            context.accounts.SetRoomItems(caller.uid, {room.begin(), room.end()});
+        }
     }
     for (auto& item : context.accounts.RoomItems(caller.uid)) *response.add_updated_avatar_room_items() = std::move(item);
     if (request.kind == KindOfCreate::Solo) {
