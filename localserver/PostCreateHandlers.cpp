@@ -15,6 +15,7 @@
 #include "localserver/ServerClock.h"
 #include "localserver/SocialServiceHandlers.h"
 #include "localserver/SocialStore.h"
+#include "proto/fanclub_enum.pb.h"
 
 namespace LocalServer {
 namespace {
@@ -25,8 +26,6 @@ using Texts = google::protobuf::RepeatedPtrField<std::string>;
 using Publish = pb::MixMashUpPublishOption;
 
 enum class KindOfCreate { Solo, Mix, MashUp };
-
-constexpr int JoinedFanclubOfCreate = 2;
 
 // One picture of a create request, whichever call it came with; points into the request.
 struct PictureOfCreate {
@@ -195,7 +194,7 @@ int PermissionOfSource(const ServiceContext& context, const CallerOfCreate& call
     const bool follows = FollowsOfCreate(context, caller.uid, owner);
     const auto ownerUid = context.accounts.UidOfMid(owner);
     const bool followedBack = ownerUid && FollowsOfCreate(context, *ownerUid, caller.mid);
-    const bool fan = context.social->FanclubStatus(caller.uid, owner) == JoinedFanclubOfCreate;
+    const bool fan = context.social->FanclubStatus(caller.uid, owner) == pb::FanclubJoinStatus::JOINED;
     bool allowed = false;
     switch (option) {
         case Publish::ALL: allowed = true; break;
