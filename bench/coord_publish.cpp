@@ -152,7 +152,8 @@ struct PublishSite : RigBench::Catalogue {
                 item.BalloonKey = "balloon01";
                 item.Value = "words " + std::to_string(i);
             }
-            item.Position = Engine::Vector3(-250.0f + 25.0f * static_cast<float>(i), -400.0f + 40.0f * static_cast<float>(i), 0);
+            const auto step = static_cast<float>(i);
+            item.Position = Engine::Vector3(-250.0f + 25.0f * step, -400.0f + 40.0f * step, 0);
             item.Scale = 1;
             Engine::GameObject* object = Engine::GameObject::Create("deco", decoRoot->transform());
             object->transform()->SetLocalPosition(item.Position);
@@ -229,7 +230,8 @@ double MicrosPerIteration(benchmark::State& state, Step&& step) {
 void BM_BuildNewPostRequest(benchmark::State& state) {
     PublishSite& site = PublishSite::Instance();
     if (!site.Ready(state)) return;
-    if (const std::string& refused = site.PublishesOnce(); !refused.empty()) return state.SkipWithError(refused.c_str());
+    if (const std::string& refused = site.PublishesOnce(); !refused.empty())
+        return state.SkipWithError(refused.c_str());
     if (const std::string wrong = site.CheckRequest(site.Request()); !wrong.empty())
         return state.SkipWithError(wrong.c_str());
     buildUs = MicrosPerIteration(state, [&] {
@@ -243,7 +245,8 @@ BENCHMARK(BM_BuildNewPostRequest)->Unit(benchmark::kMicrosecond);
 void BM_SerializeNewPostRequest(benchmark::State& state) {
     PublishSite& site = PublishSite::Instance();
     if (!site.Ready(state)) return;
-    if (const std::string& refused = site.PublishesOnce(); !refused.empty()) return state.SkipWithError(refused.c_str());
+    if (const std::string& refused = site.PublishesOnce(); !refused.empty())
+        return state.SkipWithError(refused.c_str());
     const pb::NewPostRequest request = site.Request();
     if (const std::string wrong = site.CheckRequest(request); !wrong.empty()) return state.SkipWithError(wrong.c_str());
     std::string bytes;
@@ -273,7 +276,8 @@ void BM_PublishLoopback(benchmark::State& state) {
     }
     const auto runs = static_cast<std::size_t>(state.iterations());
     if (site.NewPostCount() - postsBefore != runs) return state.SkipWithError("not every publish sent one NewPost");
-    if (site.PutCount() - putsBefore != 3 * runs) return state.SkipWithError("not every publish put both heads and the picture");
+    if (site.PutCount() - putsBefore != 3 * runs)
+        return state.SkipWithError("not every publish put both heads and the picture");
     state.counters["publish_ms"] = state.iterations() > 0 ? totalMs / static_cast<double>(state.iterations()) : 0;
 }
 BENCHMARK(BM_PublishLoopback)->UseManualTime()->Unit(benchmark::kMillisecond);
