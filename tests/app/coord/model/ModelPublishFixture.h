@@ -1,8 +1,8 @@
 #pragma once
 
-// The outfit model over the generated catalogue and a local server on loopback: a network
-// session signed in as the seed's "test-user" (avatars 41 and 42, owning the dress and hair),
-// the uploader and the post client over it, and the analytics trackers writing their records.
+// The outfit model over the generated catalogue and the publish loopback (a local server, a network
+// session signed in as the seed's "test-user", the uploader and the post client over it), and the
+// analytics trackers writing their records.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/config/ServerConfiguration.h"
 #include "app/coord/model/CoordSecondAvatarTutorialModel.h"
-#include "app/network/AwsFileUploader.h"
-#include "app/network/NetworkHandler.h"
 #include "app/system/PushAnalyticsCore.h"
 #include "app/tracking/AnalyticsTracker.h"
 #include "app/tracking/UserEventTracker.h"
@@ -25,70 +22,32 @@
 #include "engine/platform/AttributionClient.h"
 #include "engine/platform/ClientPackage.h"
 #include "engine/render/ImageCodec.h"
-#include "framework/net/GrpcClient.h"
-#include "framework/net/PostServiceRpcClient.h"
 #include "localserver/HttpServer.h"
-#include "localserver/PostStore.h"
-#include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/SocialServiceHandlers.h"
 #include "tests/app/coord/model/ModelDraftFixture.h"
-#include "tools/RecordingFadeHandler.h"
+#include "tests/app/coord/model/PublishLoopback.h"
 
 namespace ModelPublishTesting {
 
 using namespace ModelDraftTesting;
 
-inline const std::string Dress01 = "C00001-A-001-dress01";
-inline const std::string Hair01 = "C00001-A-001-hair01";
-// Granted by the server for each solo post.
-inline const std::string RewardItem = "C00001-A-001-dress02";
+using PublishLoopbackTesting::Dress01;
+using PublishLoopbackTesting::Hair01;
+using PublishLoopbackTesting::RewardItem;
 inline const std::string NewPostPath = "/pb.PostService/NewPost";
 inline const std::string NewMixPath = "/pb.PostService/NewMixPost";
 inline const std::string NewMashUpPath = "/pb.PostService/NewMashUpPost";
 inline const std::string SlotsPath = "/pb.UploadService/GetMultipleUploadTypePresignedURLList";
-constexpr const char* TestToken = "publish-test-token";
-
-inline std::string PublishSeed() {
-    return R"({
-      "accounts": [
-        {"uid": "test-user", "signin": {"profile": {"mid": "test-user", "name": "Me", "avatars": [
-            {"avatarId": "41", "name": "Rin"}, {"avatarId": "42", "name": "Mio"}]}},
-         "items": [{"id": ")" + Dress01 + R"(", "count": 1}, {"id": ")" + Hair01 + R"(", "count": 1}]},
-        {"uid": "owner", "signin": {"profile": {"mid": "owner", "name": "Owner"}}}
-      ],
-      "wire_posts": [{"postId": "src-1", "thumbUrl": "http://src/1", "mixPublishOption": "ALL",
-        "mashUpPublishOption": "ALL", "imageList": [{"imageId": "src-1-0", "soloV2": {"profile": {"mid": "owner"},
-        "avatarList": [{"avatarId": "900", "name": "theirs"}]}}]}],
-      "ngwords": ["badword"]
-    })";
-}
 
 class ModelPublishFixture : public ModelDraftFixture {
 protected:
     void SetUp() override {
         ModelDraftFixture::SetUp();
-        LocalServer::ServerOptions options;
-        options.testToken = TestToken;
-        server = std::make_unique<LocalServer::Server>(options);
-        server->Start();
-        LocalServer::ApplySeedText(*server, PublishSeed());
-        server->posts().SetPostRewards({RewardItem});
-        nlohmann::json record{{"name", "a"},
-                              {"api", "http://" + server->grpcTarget()},
-                              {"reviewApi", ""},
-                              {"secure", false},
-                              {"asset", "http://127.0.0.1:1/asset/"},
-                              {"localizeCsv", "http://127.0.0.1:1/sheet.csv"},
-                              {"maintenanceAndroidUrl", server->httpBaseUrl() + "/maintenance"},
-                              {"maintenanceIosUrl", server->httpBaseUrl() + "/ios-maintenance"}};
-        nlohmann::json root{{"servers", {record}}};
-        network = std::make_unique<Tamsine::NetworkHandler>(
-            std::make_shared<const Tamsine::ServerConfiguration>(Tamsine::ServerConfiguration::FromJson(root.dump())),
-            fade, Tamsine::NetworkSessionSettings{});
-        network->CreateSession(network->Servers().at(0));
-        network->GetClientEntity()->UpdateToken(TestToken, INT64_MAX / 2, [] { return Engine::Tasks::FromResult(true); });
-        uploader = std::make_unique<Tamsine::AwsFileUploader>(*network, Tamsine::AwsFileUploader::LoadingScopeFactory{});
+        loopback = std::make_unique<PublishLoopbackTesting::PublishLoopback>();
+        server = loopback->server.get();
+        network = loopback->network.get();
+        uploader = loopback->uploader.get();
         tutorial = std::make_unique<Tamsine::Tutorial::PostCreateTutorialModel>(db->TutorialDataAccessor());
         StartTrackers();
     }
@@ -96,9 +55,10 @@ protected:
         if (model) model->Dispose();
         model.reset();
         tutorial.reset();
-        uploader.reset();
-        network.reset();
-        server->Shutdown();
+        uploader = nullptr;
+        network = nullptr;
+        server = nullptr;
+        loopback.reset();
         Tamsine::UserEventTracker::ResetForTesting();
         ModelDraftFixture::TearDown();
     }
@@ -144,7 +104,7 @@ protected:
         }
         model = std::make_unique<Model>(nullptr, source.items(), nullptr, nullptr, &profile,
                                         &network->GetClientEntity()->PostService(), nullptr, avatars, owned,
-                                        nullptr, tutorial.get(), uploader.get(), *db, mode.thumbFactory,
+                                        nullptr, tutorial.get(), uploader, *db, mode.thumbFactory,
                                         mode.rentalShopId, std::vector<Model::RentalShopItem>{}, Engine::DateTime(),
                                         shop, nullptr);
         return *model;
@@ -203,10 +163,10 @@ protected:
         return puts;
     }
 
-    std::unique_ptr<LocalServer::Server> server;
-    Tools::RecordingFadeHandler fade;
-    std::unique_ptr<Tamsine::NetworkHandler> network;
-    std::unique_ptr<Tamsine::AwsFileUploader> uploader;
+    std::unique_ptr<PublishLoopbackTesting::PublishLoopback> loopback;
+    LocalServer::Server* server = nullptr;
+    Tamsine::NetworkHandler* network = nullptr;
+    Tamsine::AwsFileUploader* uploader = nullptr;
     std::unique_ptr<Tamsine::Tutorial::PostCreateTutorialModel> tutorial;
     // The inventory the publishing model grants to, with the catalogue's rows.
     Tamsine::UserInventoryModel owned{[] { return nullptr; },
