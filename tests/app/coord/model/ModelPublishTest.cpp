@@ -507,6 +507,25 @@ TEST_F(ModelPublishMultiTest, APageAvatarCarriesItsFaceValuesAndWithoutPlacement
     }
 }
 
+TEST_F(ModelPublishMultiTest, AStoredSlotAtTheInt32LimitsGivesAnOffsetHeldToInt32) {
+    // Slot n - 1 - index: a stored index at either limit leaves the int32 range before it is held.
+    PostTempDraftData page = Page(0);
+    page.AvatarMoverUnitList.push_back(Unit(43, 0));
+    for (const auto& [index, offset] : {std::pair{INT32_MIN, INT32_MAX}, std::pair{INT32_MAX, INT32_MIN},
+                                        std::pair{-1, 2 * Tamsine::Coord::Define::AvatarOffset}}) {
+        SCOPED_TRACE(index);
+        page.AvatarMoverUnitList.front().AvatarIndex = index;
+        db->PostTempDraftAccessor().Save(page);
+        Publisher();
+        model->SetDefaultMenu(Tamsine::UI::NewPostType::Multi, Tamsine::Coord::EditMode::AvatarOrRoom, 0);
+        model->MultiCoordModel().Init();
+        const pb::NewPostRequest request = model->BuildMultiPostRequest({"http://page/0"}, "", {});
+        ASSERT_EQ(request.post_image_list_size(), 1);
+        ASSERT_EQ(request.post_image_list(0).avatar_list_size(), 1);
+        EXPECT_EQ(request.post_image_list(0).avatar_list(0).avatar_position().offset(), offset);
+    }
+}
+
 TEST_F(ModelPublishMultiTest, OnlyAPostOfSeveralPicturesIsSentBySaveMultiCoord) {
     PostTempDraftData page = Page(0);
     db->PostTempDraftAccessor().Save(page);
