@@ -392,6 +392,46 @@ TEST_F(ModelPublishTest, CancellingTheCallerOrDisposingTheModelEndsThePublishWit
     }
 }
 
+TEST_F(ModelPublishTest, DestroyingTheModelWhileAPublishWaitsEndsItWithNothing) {
+    // Held where the publish waits: the URL request (the upload), then the post request.
+    for (const std::string& path : {SlotsPath, NewPostPath}) {
+        SCOPED_TRACE(path);
+        script().Reset();
+        Publisher();
+        AddMine(41, -1, {Dress01});
+        LocalServer::RpcOutcome hold;
+        hold.hold = true;
+        script().Enqueue(path, hold);
+        auto task = Save(true);
+        for (int i = 0; i < 3000 && script().HeldCount(path) == 0 && !task.IsCompleted(); ++i) {
+            session->Frame();
+            clock.PumpUntil([&] { return script().HeldCount(path) > 0; }, 0.01);
+        }
+        ASSERT_EQ(script().HeldCount(path), 1u);
+        model.reset();
+        script().Release(path);
+        EXPECT_EQ(Finish(task), nullptr);
+    }
+    EXPECT_EQ(OwnedCount(RewardItem), 0);
+    EXPECT_TRUE(Tracked().empty());
+}
+
+TEST_F(ModelPublishTest, DestroyingTheModelWhileThePictureRendersEndsThePublishWithNothing) {
+    Publisher();
+    AddMine(41, -1, {Dress01});
+    // Captures nothing: the renderer dies with the model while its frame still runs.
+    model->SetPublishPictureRenderer([](Engine::CancellationToken token) -> Engine::Task<std::optional<Model::Bytes>> {
+        while (!token.IsCancellationRequested()) co_await Engine::Tasks::Yield();
+        co_return std::nullopt;
+    });
+    auto task = Save(true);
+    session->Frame();
+    ASSERT_FALSE(task.IsCompleted());
+    model.reset();
+    EXPECT_EQ(Finish(task), nullptr);
+    EXPECT_EQ(script().CallCount(), 0u);
+}
+
 // ---- several pictures
 
 class ModelPublishMultiTest : public ModelPublishTest {
