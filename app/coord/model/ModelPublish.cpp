@@ -464,18 +464,8 @@ Engine::Task<Model::NewPostResponsePtr> Model::PostRequestAsync(pb::NewPostReque
     for (const std::string& itemId : response->reward_item_list())
         if (!itemId.empty()) inventoryModel.Upsert(itemId, 1);
     UpdateItemUseTime(&response->updated_use_time_list());
-    if (IsTaken(response->result())) {
-        if (initShopData) {
-            SaveData::TrackEventCountAccessor& counts = localDbAccessor.TrackEventCountAccessor();
-            if (counts.GetCount(UserEvent::StartPostFinish) < 1) {
-                UserEventTracker::TrackEvent(UserEvent::StartPostFinish, "");
-                counts.IncrementCount(UserEvent::StartPostFinish);
-            }
-            UserEventTracker::TrackEvent(UserEvent::PostFinish, "");
-        } else {
-            TrackFirstAndEvery(UserEvent::PostFinish1st, UserEvent::PostFinish);
-        }
-    }
+    if (IsTaken(response->result()))
+        TrackFirstAndEvery(initShopData ? UserEvent::StartPostFinish : UserEvent::PostFinish1st, UserEvent::PostFinish);
     co_return response;
 }
 

@@ -138,6 +138,22 @@ TEST_F(ModelPublishTest, ASoloPostWithTwoAvatarsOfMineUploadsTheirHeadsFirstAndS
                                                    NameOf(UserEvent::PostFinish)}));
 }
 
+TEST_F(ModelPublishTest, AnInitialTrialPostNamesItsShopAndSendsTheTrialsFirstEvent) {
+    PublishMode trial;
+    trial.initialTrial = true;
+    Publisher(trial);
+    AddMine(41, -1, {Dress01});
+    script().ForceNextResult(LocalServer::PostServiceHandler::AnyCreateCall, pb::NewPostResponse::SUCCESS);
+    ASSERT_NE(Finish(Save(false)), nullptr);
+    const auto sent = Requests<pb::NewPostRequest>(NewPostPath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].initial_trial_shop_id(), "trial-shop");
+    EXPECT_EQ(CountOf(UserEvent::StartPostFinish), 1);
+    EXPECT_EQ(CountOf(UserEvent::PostFinish1st), 0);
+    EXPECT_EQ(Tracked(), (std::vector<std::string>{NameOf(UserEvent::StartPostFinish), NameOf(UserEvent::PostFinish)}));
+    EXPECT_EQ(tutorial->PostCreateCount(), 0) << "the trial's post is not counted for the post tutorial";
+}
+
 TEST_F(ModelPublishTest, WithoutSavingOutfitsOnlyThePictureIsUploadedAndOneAvatarKeepsItsSwitchSetting) {
     Publisher();
     TwoOfMine(false);
