@@ -138,6 +138,22 @@ TEST_F(ModelPublishTest, ASoloPostWithTwoAvatarsOfMineUploadsTheirHeadsFirstAndS
                                                    NameOf(UserEvent::PostFinish)}));
 }
 
+TEST_F(ModelPublishTest, AnInitialTrialPostNamesItsShopAndSendsTheTrialsFirstEvent) {
+    PublishMode trial;
+    trial.initialTrial = true;
+    Publisher(trial);
+    AddMine(41, -1, {Dress01});
+    script().ForceNextResult(LocalServer::PostServiceHandler::AnyCreateCall, pb::NewPostResponse::SUCCESS);
+    ASSERT_NE(Finish(Save(false)), nullptr);
+    const auto sent = Requests<pb::NewPostRequest>(NewPostPath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].initial_trial_shop_id(), "trial-shop");
+    EXPECT_EQ(CountOf(UserEvent::StartPostFinish), 1);
+    EXPECT_EQ(CountOf(UserEvent::PostFinish1st), 0);
+    EXPECT_EQ(Tracked(), (std::vector<std::string>{NameOf(UserEvent::StartPostFinish), NameOf(UserEvent::PostFinish)}));
+    EXPECT_EQ(tutorial->PostCreateCount(), 0) << "the trial's post is not counted for the post tutorial";
+}
+
 TEST_F(ModelPublishTest, WithoutSavingOutfitsOnlyThePictureIsUploadedAndOneAvatarKeepsItsSwitchSetting) {
     Publisher();
     TwoOfMine(false);
@@ -392,6 +408,46 @@ TEST_F(ModelPublishTest, CancellingTheCallerOrDisposingTheModelEndsThePublishWit
     }
 }
 
+TEST_F(ModelPublishTest, DestroyingTheModelWhileAPublishWaitsEndsItWithNothing) {
+    // Held where the publish waits: the URL request (the upload), then the post request.
+    for (const std::string& path : {SlotsPath, NewPostPath}) {
+        SCOPED_TRACE(path);
+        script().Reset();
+        Publisher();
+        AddMine(41, -1, {Dress01});
+        LocalServer::RpcOutcome hold;
+        hold.hold = true;
+        script().Enqueue(path, hold);
+        auto task = Save(true);
+        for (int i = 0; i < 3000 && script().HeldCount(path) == 0 && !task.IsCompleted(); ++i) {
+            session->Frame();
+            clock.PumpUntil([&] { return script().HeldCount(path) > 0; }, 0.01);
+        }
+        ASSERT_EQ(script().HeldCount(path), 1u);
+        model.reset();
+        script().Release(path);
+        EXPECT_EQ(Finish(task), nullptr);
+    }
+    EXPECT_EQ(OwnedCount(RewardItem), 0);
+    EXPECT_TRUE(Tracked().empty());
+}
+
+TEST_F(ModelPublishTest, DestroyingTheModelWhileThePictureRendersEndsThePublishWithNothing) {
+    Publisher();
+    AddMine(41, -1, {Dress01});
+    // Captures nothing: the renderer dies with the model while its frame still runs.
+    model->SetPublishPictureRenderer([](Engine::CancellationToken token) -> Engine::Task<std::optional<Model::Bytes>> {
+        while (!token.IsCancellationRequested()) co_await Engine::Tasks::Yield();
+        co_return std::nullopt;
+    });
+    auto task = Save(true);
+    session->Frame();
+    ASSERT_FALSE(task.IsCompleted());
+    model.reset();
+    EXPECT_EQ(Finish(task), nullptr);
+    EXPECT_EQ(script().CallCount(), 0u);
+}
+
 // ---- several pictures
 
 class ModelPublishMultiTest : public ModelPublishTest {
@@ -504,6 +560,25 @@ TEST_F(ModelPublishMultiTest, APageAvatarCarriesItsFaceValuesAndWithoutPlacement
         ASSERT_EQ(avatar.fashion_list_size(), 2);
         EXPECT_EQ(avatar.fashion_list(1).category(), pb::HAIR);
         EXPECT_EQ(avatar.fashion_list(1).hair_brightness(), avatar.avatar_id() == 41 ? -5 : -7);
+    }
+}
+
+TEST_F(ModelPublishMultiTest, AStoredSlotAtTheInt32LimitsGivesAnOffsetHeldToInt32) {
+    // Slot n - 1 - index: a stored index at either limit leaves the int32 range before it is held.
+    PostTempDraftData page = Page(0);
+    page.AvatarMoverUnitList.push_back(Unit(43, 0));
+    for (const auto& [index, offset] : {std::pair{INT32_MIN, INT32_MAX}, std::pair{INT32_MAX, INT32_MIN},
+                                        std::pair{-1, 2 * Tamsine::Coord::Define::AvatarOffset}}) {
+        SCOPED_TRACE(index);
+        page.AvatarMoverUnitList.front().AvatarIndex = index;
+        db->PostTempDraftAccessor().Save(page);
+        Publisher();
+        model->SetDefaultMenu(Tamsine::UI::NewPostType::Multi, Tamsine::Coord::EditMode::AvatarOrRoom, 0);
+        model->MultiCoordModel().Init();
+        const pb::NewPostRequest request = model->BuildMultiPostRequest({"http://page/0"}, "", {});
+        ASSERT_EQ(request.post_image_list_size(), 1);
+        ASSERT_EQ(request.post_image_list(0).avatar_list_size(), 1);
+        EXPECT_EQ(request.post_image_list(0).avatar_list(0).avatar_position().offset(), offset);
     }
 }
 
