@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,13 @@ bool CaptionTooLong(const std::string& captionBody) {
 template <class Field, class List>
 void Append(Field* field, const List& list) {
     for (const auto& entry : list) *field->Add() = entry;
+}
+
+// A list built for the request is moved in, not copied.
+template <class Field, class List>
+    requires(!std::is_lvalue_reference_v<List>)
+void Append(Field* field, List&& list) {
+    for (auto& entry : list) *field->Add() = std::move(entry);
 }
 
 const SaveData::FaceCacheDraftData* FirstFace(const SaveData::CoordItemDraftData& entry, pb::ItemCategory category) {
