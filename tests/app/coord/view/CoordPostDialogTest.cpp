@@ -284,7 +284,7 @@ TEST_F(PostDialogTest, ATwinPostShowsTheNoteInPlaceOfTheSwitchRows) {
     page->PressPair(PublishOption::Mutual);
     page->PressOk();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].SwitchOption, PublishOption::Follower) << "the \"なし\" shown is not stored over the user's choice";
+    EXPECT_EQ(sent[0].SwitchOption, PublishOption::Disable) << "a twin picture is never mashed up";
     EXPECT_EQ(sent[0].PairOption, PublishOption::Mutual);
 
     page->Setup(setting, false);
