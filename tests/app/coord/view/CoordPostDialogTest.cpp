@@ -362,7 +362,7 @@ TEST_F(PostDialogPictureTest, TheDialogTheSettingsAndThePermissionsShowTheirText
     dialog->SetThumbnail({picture});
     dialog->SetCaptionBody("ゆめかわコーデ");
     dialog->SetCaptionTag({"夏コーデ", "ootd"});
-    EXPECT_TRUE(ScreenText::Shows(Shot("dialog"), {"コーデを投稿", "キャプション", "ゆめかわコーデ", "#夏コーデ", "#ootd",
+    EXPECT_TRUE(ScreenText::Shows(Shot("dialog"), {"戻る", "コーデを投稿", "キャプション", "ゆめかわコーデ", "#夏コーデ", "#ootd",
                                                    "ハッシュタグを追加", "キャンペーン中", "レンタル", "switch", "なし",
                                                    "mix", "フォロワー", "変更", "投稿する", "下書き保存"}));
     dialog->SetCaptionBody("");
@@ -373,7 +373,7 @@ TEST_F(PostDialogPictureTest, TheDialogTheSettingsAndThePermissionsShowTheirText
     auto* page = Keep(Await(layers->AddAsync<CoordPostSetting>(LayerType::Front, SubLayerType::CoordPostSetting)));
     ASSERT_NE(page, nullptr);
     page->Setup(setting, false);
-    EXPECT_TRUE(ScreenText::Shows(Shot("setting"), {"switch / mix 設定", "全員", "フォロワー", "相互フォロー",
+    EXPECT_TRUE(ScreenText::Shows(Shot("setting"), {"戻る", "switch / mix 設定", "全員", "フォロワー", "相互フォロー",
                                                     "ファンクラブメンバーのみ", "なし", "ファンクラブメンバーを含める",
                                                     "この設定を次回も使う", "OK"}));
     page->Setup(setting, true);
