@@ -141,8 +141,6 @@ CommonHeader* HeaderOfPostDialog(Engine::Transform* parent) {
     PartsTemplates::Register();
     CommonHeader* header = Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader")).Instantiate(parent);
     header->SetupOption(CommonHeader::OptionType::Minimum);
-    // A light back plate, so its dark "戻る" reads.
-    if (!header->iconImages.empty() && header->iconImages.front()) header->iconImages.front()->SetColor(ChipColorOfPostDialog);
     return header;
 }
 

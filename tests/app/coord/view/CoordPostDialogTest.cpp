@@ -284,7 +284,7 @@ TEST_F(PostDialogTest, ATwinPostShowsTheNoteInPlaceOfTheSwitchRows) {
     page->PressPair(PublishOption::Mutual);
     page->PressOk();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].SwitchOption, PublishOption::Follower) << "the \"なし\" shown is not stored over the user's choice";
+    EXPECT_EQ(sent[0].SwitchOption, PublishOption::Disable) << "a twin picture is never mashed up";
     EXPECT_EQ(sent[0].PairOption, PublishOption::Mutual);
 
     page->Setup(setting, false);
@@ -362,7 +362,7 @@ TEST_F(PostDialogPictureTest, TheDialogTheSettingsAndThePermissionsShowTheirText
     dialog->SetThumbnail({picture});
     dialog->SetCaptionBody("ゆめかわコーデ");
     dialog->SetCaptionTag({"夏コーデ", "ootd"});
-    EXPECT_TRUE(ScreenText::Shows(Shot("dialog"), {"コーデを投稿", "キャプション", "ゆめかわコーデ", "#夏コーデ", "#ootd",
+    EXPECT_TRUE(ScreenText::Shows(Shot("dialog"), {"戻る", "コーデを投稿", "キャプション", "ゆめかわコーデ", "#夏コーデ", "#ootd",
                                                    "ハッシュタグを追加", "キャンペーン中", "レンタル", "switch", "なし",
                                                    "mix", "フォロワー", "変更", "投稿する", "下書き保存"}));
     dialog->SetCaptionBody("");
@@ -373,7 +373,7 @@ TEST_F(PostDialogPictureTest, TheDialogTheSettingsAndThePermissionsShowTheirText
     auto* page = Keep(Await(layers->AddAsync<CoordPostSetting>(LayerType::Front, SubLayerType::CoordPostSetting)));
     ASSERT_NE(page, nullptr);
     page->Setup(setting, false);
-    EXPECT_TRUE(ScreenText::Shows(Shot("setting"), {"switch / mix 設定", "全員", "フォロワー", "相互フォロー",
+    EXPECT_TRUE(ScreenText::Shows(Shot("setting"), {"戻る", "switch / mix 設定", "全員", "フォロワー", "相互フォロー",
                                                     "ファンクラブメンバーのみ", "なし", "ファンクラブメンバーを含める",
                                                     "この設定を次回も使う", "OK"}));
     page->Setup(setting, true);
