@@ -35,7 +35,7 @@ class FilterPresenter;
 }
 class AssetHandler;
 class LayerHandler;
-class SceneHandler;
+class ISceneHandler;
 class TemporaryData;
 namespace HashTag {
 class HashTagService;
@@ -110,7 +110,7 @@ public:
         Model* model = nullptr;
         Engine::Transform* avatarRoot = nullptr;
         Engine::Transform* roomRoot = nullptr;
-        SceneHandler* sceneHandler = nullptr;  // optional
+        ISceneHandler* sceneHandler = nullptr;  // optional
         AssetHandler* assetHandler = nullptr;  // optional
         LayerHandler* layerHandler = nullptr;
         CoordAvatarSelectPresenter* avatarSelectPresenter = nullptr;

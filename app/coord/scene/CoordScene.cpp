@@ -260,7 +260,7 @@ std::unique_ptr<CoordScene::IEditor> CoordScene::BuildPresenterEditor(EditorCall
     presenterArgs.model = &model->Coord();
     presenterArgs.avatarRoot = avatarRoot.Get();
     presenterArgs.roomRoot = roomRoot.Get();
-    presenterArgs.sceneHandler = dynamic_cast<SceneHandler*>(Scene());
+    presenterArgs.sceneHandler = Scene();
     presenterArgs.assetHandler = Asset();
     presenterArgs.layerHandler = Layer();
     presenterArgs.avatarSelectPresenter = &AvatarSelectPresenter();
