@@ -223,7 +223,9 @@ bool Commands::Run(const std::vector<std::string>& words, const std::string& lin
     const std::string& command = words.at(0);
     if (command == "print" && words.size() == 2 && words[1] == "caption") return PrintCaption(app, scene), true;
     if (command == "server" && words.size() == 3 && words[1] == "result") {
-        const auto result = static_cast<std::int32_t>(Integer(words[2], 0, std::numeric_limits<std::int32_t>::max()));
+        // Any 32-bit number: the app must cope with results it does not know.
+        const auto result = static_cast<std::int32_t>(
+            Integer(words[2], std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
         if (!server) throw BadLine{"server result: no server"};
         (void)result;
         throw BadLine{"server result: the server takes no forced result yet"};
