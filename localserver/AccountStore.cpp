@@ -1,5 +1,7 @@
 #include "localserver/AccountStore.h"
 
+#include <algorithm>
+
 #include "localserver/TokenIssuer.h"
 
 namespace LocalServer {
@@ -384,6 +386,83 @@ void AccountStore::SetNgWords(std::vector<std::string> words) {
     std::erase_if(words, [](const std::string& word) { return word.empty(); });
     std::lock_guard lock(mutex_);
     ngWords_ = std::move(words);
+}
+
+bool AccountStore::WasIssued(const std::string& uid, const std::string& url) const {
+    std::lock_guard lock(mutex_);
+    const auto found = accounts_.find(uid);
+    return found != accounts_.end() && found->second.issuedUrls.contains(url);
+}
+
+std::optional<std::string> AccountStore::UidOfMid(const std::string& mid) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [uid, account] : accounts_)
+        if (account.mid == mid) return uid;
+    return std::nullopt;
+}
+
+void AccountStore::SetItemUseTimes(const std::string& uid, const std::vector<std::string>& itemIds,
+                                   std::int64_t useTimeMs) {
+    std::lock_guard lock(mutex_);
+    const auto found = accounts_.find(uid);
+    if (found == accounts_.end()) return;
+    const std::set<std::string> used(itemIds.begin(), itemIds.end());
+    for (auto& item : found->second.items)
+        if (used.contains(item.id())) item.set_use_time(useTimeMs);
+}
+
+std::vector<std::string> AccountStore::GrantItems(const std::string& uid, const std::vector<std::string>& itemIds,
+                                                  std::int64_t nowMs) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> added;
+    const auto found = accounts_.find(uid);
+    if (found == accounts_.end()) return added;
+    auto& items = found->second.items;
+    for (const auto& id : itemIds) {
+        const bool owned = std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.id() == id; });
+        if (owned) continue;
+        pb::OwnedItem item;
+        item.set_id(id);
+        item.set_count(1);
+        item.set_acquisition_time(nowMs);
+        items.push_back(std::move(item));
+        added.push_back(id);
+    }
+    return added;
+}
+
+std::vector<pb::UserAvatarInfo> AccountStore::SaveAvatarOutfits(const std::string& uid,
+                                                                const std::vector<pb::UserAvatarInfo>& avatars) {
+    std::lock_guard lock(mutex_);
+    std::vector<pb::UserAvatarInfo> saved;
+    const auto found = accounts_.find(uid);
+    if (found == accounts_.end()) return saved;
+    for (const auto& change : avatars) {
+        for (auto& avatar : *found->second.profile.mutable_avatars()) {
+            if (avatar.avatar_id() != change.avatar_id()) continue;
+            *avatar.mutable_fashion_list() = change.fashion_list();
+            *avatar.mutable_avatar_position() = change.avatar_position();
+            if (!change.thumb_url().empty()) avatar.set_thumb_url(change.thumb_url());
+            saved.push_back(avatar);
+            break;
+        }
+    }
+    return saved;
+}
+
+std::vector<pb::EquippedItem> AccountStore::RoomItems(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    const auto found = accounts_.find(uid);
+    if (found == accounts_.end()) return {};
+    if (found->second.roomItems) return *found->second.roomItems;
+    if (!found->second.seededSignIn) return {};
+    const auto& seeded = found->second.seededSignIn->avatar_room_items();
+    return {seeded.begin(), seeded.end()};
+}
+
+void AccountStore::SetRoomItems(const std::string& uid, std::vector<pb::EquippedItem> items) {
+    std::lock_guard lock(mutex_);
+    if (const auto found = accounts_.find(uid); found != accounts_.end()) found->second.roomItems = std::move(items);
 }
 
 }  // namespace LocalServer

@@ -150,6 +150,22 @@ public:
     // The words no avatar name may contain (empty words are dropped); none at first.
     void SetNgWords(std::vector<std::string> words);
 
+    // Whether the address was handed to uid by the upload service.
+    bool WasIssued(const std::string& uid, const std::string& url) const;
+    // The account of a member id; nothing when no account has it.
+    std::optional<std::string> UidOfMid(const std::string& mid) const;
+    // Sets the last-use time of each of the account's owned items named.
+    void SetItemUseTimes(const std::string& uid, const std::vector<std::string>& itemIds, std::int64_t useTimeMs);
+    // Adds one of each item the account does not own yet; answers the ids added.
+    std::vector<std::string> GrantItems(const std::string& uid, const std::vector<std::string>& itemIds,
+                                        std::int64_t nowMs);
+    // Replaces the outfit, placement and (when not empty) thumbnail of each of the account's avatars
+    // named; answers them as stored. Avatars the account lacks are skipped.
+    std::vector<pb::UserAvatarInfo> SaveAvatarOutfits(const std::string& uid, const std::vector<pb::UserAvatarInfo>& avatars);
+    // The room items of the account's avatar data; `SetRoomItems` replaces them (sign-ins answer them).
+    std::vector<pb::EquippedItem> RoomItems(const std::string& uid) const;
+    void SetRoomItems(const std::string& uid, std::vector<pb::EquippedItem> items);
+
 private:
     struct Account {
         std::string mid;
@@ -165,6 +181,7 @@ private:
         int refusal = 0;
         std::optional<pb::SignInResponse> seededSignIn;  // its profile lives in `profile`
         bool signInHasProfile = true;
+        std::optional<std::vector<pb::EquippedItem>> roomItems;  // once a post saved them
     };
     // Call with the lock held.
     Account& Add(const std::string& uid, const std::string& refreshToken);

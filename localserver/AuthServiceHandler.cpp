@@ -176,6 +176,9 @@ grpc::Status AuthServiceHandler::SignIn(grpc::ServerContext* context, const pb::
     response->mutable_access_token()->set_expire_at(UnixMillisOfAuthHandler(issued.expiresAt));
     response->mutable_refresh_token()->set_token(*refreshToken);
     if (context_.accounts.SignInHasProfile(*uid)) *response->mutable_profile() = std::move(*profile);
+    // As a post last saved them, else as seeded.
+    response->clear_avatar_room_items();
+    for (auto& item : context_.accounts.RoomItems(*uid)) *response->add_avatar_room_items() = std::move(item);
     const auto [postPinCount, initialTrial] = context_.accounts.SignInFacts(*uid);
     response->set_post_pin_count(postPinCount);
     response->set_initial_trial(initialTrial);

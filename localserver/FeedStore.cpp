@@ -36,6 +36,17 @@ void FeedStore::SetCollab(const std::string& parentId, CollabEntry entry) {
     collabs_[parentId] = std::move(entry);
 }
 
+void FeedStore::AddNewPost(const std::string& postId) {
+    std::lock_guard lock(mutex_);
+    newPosts_.insert(newPosts_.begin(), postId);
+}
+
+void FeedStore::AddCollab(const std::string& parentId, const std::string& postId, bool mix) {
+    std::lock_guard lock(mutex_);
+    auto& ids = mix ? collabs_[parentId].mixes : collabs_[parentId].mashUps;
+    ids.insert(ids.begin(), postId);
+}
+
 void FeedStore::SetClientUpdateRequired(bool required) {
     std::lock_guard lock(mutex_);
     clientUpdateRequired_ = required;

@@ -50,6 +50,10 @@ public:
     void SetTrend(std::vector<TrendEntry> entries);
     void SetHashTags(std::vector<HashTagEntry> entries);
     void SetCollab(const std::string& parentId, CollabEntry entry);
+    // A post just made: first of the new arrivals.
+    void AddNewPost(const std::string& postId);
+    // A mix or mash-up just made from the parent: first of its kind in the parent's collabs.
+    void AddCollab(const std::string& parentId, const std::string& postId, bool mix);
     void SetClientUpdateRequired(bool required);
     void SetLimits(FeedLimits limits);
 

@@ -37,6 +37,28 @@ HashTagStore::Verdict HashTagStore::Check(const std::string& keyword) const {
     return Verdict::Success;
 }
 
+bool HashTagStore::HoldsNgWord(const std::string& text) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& word : ngWords_)
+        if (!word.empty() && text.find(word) != std::string::npos) return true;
+    return false;
+}
+
+std::optional<long> HashTagStore::Utf16Units(const std::string& utf8) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto size = static_cast<std::int32_t>(std::min<std::size_t>(utf8.size(), INT32_MAX));
+    if (utf8.size() > static_cast<std::size_t>(size)) return std::nullopt;
+    std::int32_t at = 0;
+    long units = 0;
+    while (at < size) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, size, c);
+        if (c < 0) return std::nullopt;
+        units += U16_LENGTH(c);
+    }
+    return units;
+}
+
 std::vector<HashTagEntry> HashTagStore::Matching(const std::vector<HashTagEntry>& tags, const std::string& keyword) {
     std::vector<HashTagEntry> found;
     for (const auto& tag : tags)

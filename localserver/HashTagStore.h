@@ -32,6 +32,10 @@ public:
     // Checked in this order: a character other than a letter, a digit or "_" (invalid UTF-8
     // included), more than MaxKeywordLength UTF-16 units, a banned word anywhere in it.
     Verdict Check(const std::string& keyword) const;
+    // Whether the text holds one of the banned words anywhere.
+    bool HoldsNgWord(const std::string& text) const;
+    // UTF-16 units of a UTF-8 text; nothing for bytes that are not UTF-8.
+    static std::optional<long> Utf16Units(const std::string& utf8);
     // The tags that start with the keyword (every tag for ""), most posts first, equal counts by id.
     static std::vector<HashTagEntry> Matching(const std::vector<HashTagEntry>& tags, const std::string& keyword);
     // The account's entry; an empty one for an account without.

@@ -208,4 +208,60 @@ grpc::Status PostServiceHandler::GetTrendList(grpc::ServerContext* context, cons
     return grpc::Status::OK;
 }
 
+namespace {
+
+constexpr int MaxPostListLimit = 100;
+
+// The original post's owner of a mix or mash-up picture; empty for other pictures.
+std::string OriginalOwnerOfFeed(const pb::PostImage& image) {
+    if (image.has_mix_v2()) return image.mix_v2().original_post_profile().mid();
+    if (image.has_mash_up_v2()) return image.mash_up_v2().original_post_profile().mid();
+    return {};
+}
+
+bool KeptByPostListFilter(const pb::PostInfo& post, const std::string& mid, pb::GetPostListRequest::FilterType filter) {
+    if (post.image_list_size() == 0) return false;
+    const auto& image = post.image_list(0);
+    const bool own = PostStore::OwnerOf(post) == mid;
+    switch (filter) {
+        case pb::GetPostListRequest::ALL:
+        case pb::GetPostListRequest::LOG: return own;
+        case pb::GetPostListRequest::SOLO: return own && (image.has_solo_v2() || image.has_shop_solo_v2());
+        case pb::GetPostListRequest::MIX: return own && (image.has_mix_v2() || image.has_shop_mix_v2());
+        case pb::GetPostListRequest::MASH_UP: return own && image.has_mash_up_v2();
+        // Others' mixes and mash-ups of the member's posts.
+        case pb::GetPostListRequest::MIX_OTHER: return !own && OriginalOwnerOfFeed(image) == mid;
+        default: return false;  // no outfit-log bookmarks are kept
+    }
+}
+
+}  // namespace
+
+grpc::Status PostServiceHandler::GetPostList(grpc::ServerContext* context, const pb::GetPostListRequest* request,
+                                             pb::GetPostListResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    const auto caller = CallerOfFeed(context_, auth.token->subject);
+    // The outfit log is always the caller's own.
+    const bool log = request->filter_type() == pb::GetPostListRequest::LOG ||
+                     request->filter_type() == pb::GetPostListRequest::LOG_BOOKMARK;
+    const auto mid = log ? caller.mid : request->mid();
+    if (mid.empty()) {
+        response->set_result(pb::GetPostListResponse::NOT_FOUND);
+        return grpc::Status::OK;
+    }
+    const auto filter = request->filter_type();
+    auto ids = context_.posts->IdsNewestFirst([&](const pb::PostInfo& post) { return KeptByPostListFilter(post, mid, filter); });
+    auto posts = KnownPostsOfFeed(context_, caller, ids);
+    if (request->is_pin_to_top())
+        std::stable_partition(posts.begin(), posts.end(), [](const pb::PostInfo& post) { return post.is_pinned(); });
+    const int limit = request->limit() <= 0 ? context_.feeds->FeedPage() : std::min(request->limit(), MaxPostListLimit);
+    auto page = PageAfterOffset(std::move(posts), request->last_id(), limit);
+    MoveIntoFeed(page.posts, response->mutable_post_info());
+    if (page.hasNext) response->set_last_id(page.nextOffsetId);
+    response->set_result(pb::GetPostListResponse::SUCCESS);
+    return grpc::Status::OK;
+}
+
 }  // namespace LocalServer

@@ -168,4 +168,56 @@ std::int32_t PostStore::PinCount(const std::string& mid) const {
     return found == pins_.end() ? 0 : static_cast<std::int32_t>(found->second.size());
 }
 
+std::optional<pb::PostInfo> PostStore::Stored(const std::string& postId) const {
+    std::lock_guard lock(mutex_);
+    const auto found = posts_.find(postId);
+    if (found == posts_.end()) return std::nullopt;
+    return found->second.post;
+}
+
+std::string PostStore::NewPostId() {
+    std::lock_guard lock(mutex_);
+    for (;;) {
+        auto id = "post-" + std::to_string(nextPostNumber_++);
+        if (!posts_.count(id)) return id;
+    }
+}
+
+void PostStore::CountCollab(const std::string& postId, bool mix) {
+    std::lock_guard lock(mutex_);
+    const auto found = posts_.find(postId);
+    if (found == posts_.end()) return;
+    for (auto& image : *found->second.post.mutable_image_list()) {
+        if (!image.has_solo_v2()) continue;
+        auto* solo = image.mutable_solo_v2();
+        if (mix)
+            solo->set_mix_count(solo->mix_count() + 1);
+        else
+            solo->set_mash_up_count(solo->mash_up_count() + 1);
+    }
+}
+
+void PostStore::SetRentalShop(RentalShop shop) {
+    std::lock_guard lock(mutex_);
+    auto id = shop.id;
+    rentalShops_[id] = std::move(shop);
+}
+
+std::optional<RentalShop> PostStore::RentalShopOf(const std::string& shopId) const {
+    std::lock_guard lock(mutex_);
+    const auto found = rentalShops_.find(shopId);
+    if (found == rentalShops_.end()) return std::nullopt;
+    return found->second;
+}
+
+void PostStore::SetPostRewards(std::vector<std::string> itemIds) {
+    std::lock_guard lock(mutex_);
+    postRewards_ = std::move(itemIds);
+}
+
+std::vector<std::string> PostStore::PostRewards() const {
+    std::lock_guard lock(mutex_);
+    return postRewards_;
+}
+
 }  // namespace LocalServer

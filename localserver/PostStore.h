@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -17,6 +18,13 @@ struct PostLimits {
     std::optional<int> likeDaily{};  // likes per account and server day; absent: no cap
     std::optional<int> imagePage{};  // pictures sent with a post and per picture page; default 10
     std::optional<int> pin{};        // pinned posts per owner; default 3
+};
+
+// A shop whose items may be worn in a post without owning them until `endTimeMs` (Unix ms; 0: no end).
+struct RentalShop {
+    std::string id;
+    std::int64_t endTimeMs = 0;
+    std::vector<std::string> itemIds;
 };
 
 // The local server's posts as full wire posts, with each account's likes and each owner's pins.
@@ -53,6 +61,24 @@ public:
 
     static std::string OwnerOf(const pb::PostInfo& post);
 
+    // The post as stored, all pictures, without the caller's view; nothing for an unknown post.
+    std::optional<pb::PostInfo> Stored(const std::string& postId) const;
+    // A post id no post has yet ("post-<n>").
+    std::string NewPostId();
+    // The ids of the stored posts for which `keep` holds, newest first (create_time, then the later
+    // added first).
+    template <class Keep>
+    std::vector<std::string> IdsNewestFirst(Keep keep) const;
+    // Counts one more mix or mash-up made from the post, in its pictures' counts.
+    void CountCollab(const std::string& postId, bool mix);
+
+    // Rental shops by id; a shop set again replaces the old one.
+    void SetRentalShop(RentalShop shop);
+    std::optional<RentalShop> RentalShopOf(const std::string& shopId) const;
+    // Items granted for every post made by NewPost; none at first.
+    void SetPostRewards(std::vector<std::string> itemIds);
+    std::vector<std::string> PostRewards() const;
+
 private:
     struct Entry {
         pb::PostInfo post;
@@ -74,6 +100,24 @@ private:
     // owner mid -> pinned post ids, oldest first
     std::map<std::string, std::vector<std::string>> pins_;
     PostLimits limits_;
+    std::map<std::string, RentalShop> rentalShops_;
+    std::vector<std::string> postRewards_;
+    std::uint64_t nextPostNumber_ = 1;
 };
+
+template <class Keep>
+std::vector<std::string> PostStore::IdsNewestFirst(Keep keep) const {
+    std::lock_guard lock(mutex_);
+    std::vector<const pb::PostInfo*> kept;
+    for (auto at = order_.rbegin(); at != order_.rend(); ++at) {
+        const auto& post = posts_.at(*at).post;
+        if (keep(post)) kept.push_back(&post);
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const auto* a, const auto* b) { return a->create_time() > b->create_time(); });
+    std::vector<std::string> ids;
+    for (const auto* post : kept) ids.push_back(post->post_id());
+    return ids;
+}
 
 }  // namespace LocalServer

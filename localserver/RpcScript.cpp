@@ -180,10 +180,25 @@ std::size_t RpcScript::CallCount() const {
     return calls_.size();
 }
 
+void RpcScript::ForceNextResult(const std::string& key, int result) {
+    std::lock_guard lock(mutex_);
+    forcedResults_[key].push_back(result);
+}
+
+std::optional<int> RpcScript::TakeForcedResult(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    const auto found = forcedResults_.find(key);
+    if (found == forcedResults_.end() || found->second.empty()) return std::nullopt;
+    const int result = found->second.front();
+    found->second.pop_front();
+    return result;
+}
+
 void RpcScript::Reset() {
     {
         std::lock_guard lock(mutex_);
         outcomes_.clear();
+        forcedResults_.clear();
         nextAnswerMetadata_.clear();
         calls_.clear();
         ++generation_;

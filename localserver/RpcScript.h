@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,7 +82,15 @@ public:
     // whose work has effects skips it then. For handlers, during their call.
     bool AnswersInstead(const grpc::ServerContextBase& context) const;
 
-    // Forgets the queued outcomes, the entries for next answers and the record; held calls answer.
+    // A result number the next handled call under `key` answers in its response's `result`, in
+    // place of its own; handlers that honour it name their keys (a method path, or a group of
+    // methods). Any number, the schema's or not. Queued per key.
+    void ForceNextResult(const std::string& key, int result);
+    // For handlers: the oldest forced result of `key`, taken.
+    std::optional<int> TakeForcedResult(const std::string& key);
+
+    // Forgets the queued outcomes and forced results, the entries for next answers and the record;
+    // held calls answer.
     void Reset();
     // Held calls answer and no later call is held, until AllowHolding: the server is stopping.
     void StopHolding();
@@ -138,6 +147,7 @@ private:
     std::vector<std::shared_ptr<Hold>> held_;
     std::vector<std::shared_ptr<Hold>> taken_;  // held outcomes whose call has not answered yet
     std::vector<ReceivedCall> calls_;
+    std::map<std::string, std::deque<int>> forcedResults_;
     std::vector<const grpc::ServerContextBase*> answeredInstead_;
     std::uint64_t generation_ = 0;
     bool stopping_ = false;

@@ -45,10 +45,31 @@ private:
 // and UnlikeToPost, GetPost (with the caller's like and favourite), GetPostImageList, DeletePost
 // (the owner's only) and the pins; over the feed store (PostFeedHandlers.cpp) the favourites list
 // (newest favourite first), SearchPost, GetCollabList, GetNewPostList and GetTrendList, each paging
-// by `limits.feed_page`. Needs a valid access token; the other RPCs answer UNIMPLEMENTED.
+// by `limits.feed_page`, and GetPostList (one member's posts, newest first); the post creation
+// calls (PostCreateHandlers.cpp) NewPost, NewMixPost and NewMashUpPost, which check the caller's
+// avatars, items, rentals and picture addresses, the caption and the source's permissions, and
+// store the post made. Needs a valid access token; the other RPCs answer UNIMPLEMENTED.
 class PostServiceHandler final : public pb::PostService::Service {
 public:
     explicit PostServiceHandler(ServiceContext& context) : context_(context) {}
+
+    static constexpr int MaxCaptionLength = 1000;  // UTF-16 units
+    static constexpr int MaxCaptionTags = 20;
+    static constexpr const char* NewPostMethod = "/pb.PostService/NewPost";
+    static constexpr const char* NewMixPostMethod = "/pb.PostService/NewMixPost";
+    static constexpr const char* NewMashUpPostMethod = "/pb.PostService/NewMashUpPost";
+    // The RpcScript key of a forced result for whichever create call comes next (a key of the
+    // method's own path goes first): rpcScript().ForceNextResult(AnyCreateCall, n).
+    static constexpr const char* AnyCreateCall = "/pb.PostService/New*";
+
+    grpc::Status NewPost(grpc::ServerContext* context, const pb::NewPostRequest* request,
+                         pb::NewPostResponse* response) override;
+    grpc::Status NewMixPost(grpc::ServerContext* context, const pb::NewMixRequest* request,
+                            pb::NewPostResponse* response) override;
+    grpc::Status NewMashUpPost(grpc::ServerContext* context, const pb::NewMashUpRequest* request,
+                               pb::NewPostResponse* response) override;
+    grpc::Status GetPostList(grpc::ServerContext* context, const pb::GetPostListRequest* request,
+                             pb::GetPostListResponse* response) override;
 
     grpc::Status FavoritePost(grpc::ServerContext* context, const pb::FavoritePostRequest* request,
                               pb::FavoritePostResponse* response) override;
