@@ -25,6 +25,7 @@
 #include "app/coord/model/DecoModel.h"
 #include "app/coord/model/MultiCoordModel.h"
 #include "app/coord/model/ThemeModel.h"
+#include "app/define/UserEvent.h"
 #include "app/coord/model/filter/CoordFilterModel.h"
 #include "app/coord/model/history/CoordHistoryModel.h"
 #include "app/coord/model/history/DecoHistoryModel.h"
@@ -522,9 +523,26 @@ public:
     using PictureRenderer = std::function<Engine::Task<std::optional<Bytes>>(Engine::CancellationToken)>;
     void SetPublishPictureRenderer(PictureRenderer renderer) { publishPictureRenderer = std::move(renderer); }
 
+    // The requests a publish sends, from the live picture (or the pages' working drafts), given
+    // the display URLs its uploads answered. (avatar id, display URL) of each refreshed avatar
+    // thumbnail. ArgumentOutOfRangeException for a stored publish option out of range.
+    using AvatarThumbUrls = std::vector<std::pair<std::int64_t, std::string>>;
+    pb::NewPostRequest BuildNewPostRequest(const AvatarThumbUrls& avatarThumbUrls, const std::string& postThumbUrl,
+                                           bool shouldSaveAvatar, const std::string& captionBody,
+                                           const std::vector<std::string>& captionTags) const;
+    pb::NewMixRequest BuildMixRequest(const AvatarThumbUrls& avatarThumbUrls, const std::string& postThumbUrl,
+                                      bool shouldSaveAvatar, const std::string& captionBody,
+                                      const std::vector<std::string>& captionTags) const;
+    pb::NewMashUpRequest BuildMashUpRequest(const AvatarThumbUrls& avatarThumbUrls, const std::string& postThumbUrl,
+                                            bool shouldSaveAvatar, const std::string& captionBody,
+                                            const std::vector<std::string>& captionTags) const;
+    // One picture per page of the page list, the i-th URL for the i-th page.
+    pb::NewPostRequest BuildMultiPostRequest(const std::vector<std::string>& pageThumbUrls,
+                                             const std::string& captionBody,
+                                             const std::vector<std::string>& captionTags) const;
+
 private:
     // ---- Publishing (ModelPublish.cpp) ----
-    using AvatarThumbUrls = std::vector<std::pair<std::int64_t, std::string>>;
     // (avatar id, display URL) of each refreshed avatar thumbnail, and the post picture's display
     // URL; both empty on failure.
     Engine::Task<std::pair<AvatarThumbUrls, std::string>> UploadSingleThumb(bool shouldSaveAvatar,
@@ -542,6 +560,11 @@ private:
     Engine::Task<NewPostResponsePtr> MixPostRequestAsync(pb::NewMixRequest request, Engine::CancellationToken token);
     Engine::Task<NewPostResponsePtr> MashupPostRequestAsync(pb::NewMashUpRequest request,
                                                             Engine::CancellationToken token);
+    pb::NewPostImage BuildPostImage(const std::string& postThumbUrl) const;
+    pb::NewPostImage BuildPageImage(const SaveData::PostTempDraftData* page, const std::string& pageThumbUrl) const;
+    // Sends `every`, after `first` when its stored count is still 0.
+    void TrackFirstAndEvery(UserEvent first, UserEvent every);
+    void ApplyAvatarsAndRoom(const pb::NewPostResponse& response);
     bool isPublishing = false;
     PictureRenderer publishPictureRenderer;
 
