@@ -230,22 +230,14 @@ void CoordScreenTemplates::Register() {
     CoordText::RegisterTemplates();
     CoordBalloon::RegisterTemplate();
     CoordConfirmPositionList::RegisterTemplate();
+    CoordPostDialog::RegisterTemplates();
     plain(SubLayerType::CoordPostPreview, [](Engine::Transform* parent) {
         return BuildPlainOfCoordScreens<CoordPostPreview>(parent, "CoordPostPreview", {720, 1000}, {0, 0},
                                                           {UiEvent::Save, UiEvent::SaveDraftMulti, UiEvent::MenuConfirm});
     });
-    plain(SubLayerType::CoordPostDialog, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordPostDialog>(parent, "CoordPostDialog", {720, 900}, {0, 0}, {});
-    });
     plain(SubLayerType::CoordPostCaptionBodyEditView, [](Engine::Transform* parent) {
         return BuildPlainOfCoordScreens<CoordCaptionBodyEditView>(parent, "CoordCaptionBodyEditView", {720, 600},
                                                                   {0, 0}, {});
-    });
-    plain(SubLayerType::CoordPostSetting, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordPostSetting>(parent, "CoordPostSetting", {720, 800}, {0, 0}, {});
-    });
-    plain(SubLayerType::CoordPostSimpleDialog, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordPostSimpleDialog>(parent, "CoordPostSimpleDialog", {600, 400}, {0, 0}, {});
     });
     plain(SubLayerType::PostLoading, [](Engine::Transform* parent) {
         return BuildPlainOfCoordScreens<PostLoadingView>(parent, "PostLoading", {400, 200}, {0, 0}, {});
