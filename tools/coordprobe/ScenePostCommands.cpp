@@ -24,6 +24,7 @@
 #include "localserver/HttpServer.h"
 #include "localserver/RpcScript.h"
 #include "localserver/Server.h"
+#include "localserver/SocialServiceHandlers.h"
 #include "localserver/UploadServiceHandler.h"
 #include "proto/upload.pb.h"
 #include "tools/coordprobe/ProbeLines.h"
@@ -227,8 +228,7 @@ bool Commands::Run(const std::vector<std::string>& words, const std::string& lin
         const auto result = static_cast<std::int32_t>(
             Integer(words[2], std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
         if (!server) throw BadLine{"server result: no server"};
-        (void)result;
-        throw BadLine{"server result: the server takes no forced result yet"};
+        server->rpcScript().ForceNextResult(LocalServer::PostServiceHandler::AnyCreateCall, result);
         return true;
     }
     if (command != "post" || words.size() < 2) return false;
