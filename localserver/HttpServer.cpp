@@ -517,7 +517,8 @@ void HttpServer::Impl::Serve(const httplib::Request& request, std::string body, 
         bool kept = false;
         {
             std::lock_guard lock(mutex);
-            kept = uploads.Put(request.path, StoredUpload{method, contentType, std::move(body)}, etag);
+            std::vector<std::pair<std::string, std::string>> headers(request.headers.begin(), request.headers.end());
+            kept = uploads.Put(request.path, StoredUpload{method, contentType, std::move(body), std::move(headers)}, etag);
         }
         if (!kept) {
             response.status = 413;
@@ -674,6 +675,17 @@ void HttpServer::SetRequestLog(RequestLog log) {
 void HttpServer::ClearFailures() {
     std::lock_guard lock(impl_->mutex);
     impl_->failures.clear();
+}
+
+std::string StoredUpload::Header(std::string_view name) const {
+    for (const auto& [key, value] : headers) {
+        if (key.size() == name.size() &&
+            std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return value;
+    }
+    return {};
 }
 
 std::optional<StoredUpload> HttpServer::Upload(std::string_view path) const {

@@ -25,6 +25,9 @@ struct StoredUpload {
     std::string method;
     std::string contentType;
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;  // as received, grouped by name
+    // The first value of a header, by name in any case; empty when it was not sent.
+    std::string Header(std::string_view name) const;
 };
 
 // One request as it arrived.

@@ -171,6 +171,20 @@ void SeedCollabs(FeedStore& feeds, const Json& collabs) {
     }
 }
 
+void SeedRentalShops(PostStore& posts, const Json& list) {
+    if (!list.is_array()) FailSeed("rental_shops", "is not an array");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto at = "rental_shops[" + std::to_string(i) + "]";
+        OnlyMembersOfSeed(list[i], at, {"id", "end_time", "items"});
+        if (!list[i].contains("id")) FailSeed(at, "has no id");
+        RentalShop shop;
+        shop.id = IdOfSeed(list[i]["id"], at + ".id");
+        if (list[i].contains("end_time")) shop.endTimeMs = WholeNumberOfSeed<std::int64_t>(list[i]["end_time"], at + ".end_time");
+        shop.itemIds = IdsOfSeed(list[i], "items", at);
+        posts.SetRentalShop(std::move(shop));
+    }
+}
+
 void SeedFeeds(Server& server, const Json& document) {
     auto& feeds = server.feeds();
     feeds.SetMeetUp(IdsOfSeed(document, "meetup", "file"));
@@ -237,7 +251,8 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     if (document.is_discarded()) FailSeed("file", "is not JSON");
     OnlyMembersOfSeed(document, "file",
                       {"accounts", "users", "posts", "wire_posts", "limits", "meetup", "timeline", "trend",
-                       "new_posts", "hashtags", "ngwords", "collabs", "client_update_required"});
+                       "new_posts", "hashtags", "ngwords", "collabs", "client_update_required", "rental_shops",
+                       "post_rewards"});
     auto& social = server.social();
     std::vector<std::string> uids;
     for (const auto& mid : IdsOfSeed(document, "users", "file")) social.AddUser(mid);
@@ -265,6 +280,8 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
         server.feeds().SetLimits(FeedLimits{LimitOfSeed(limits, "meetup_page"), LimitOfSeed(limits, "feed_page")});
     }
     SeedFeeds(server, document);
+    if (document.contains("rental_shops")) SeedRentalShops(server.posts(), document["rental_shops"]);
+    server.posts().SetPostRewards(IdsOfSeed(document, "post_rewards", "file"));
     if (document.contains("accounts")) {
         const auto& accounts = document["accounts"];
         if (!accounts.is_array()) FailSeed("accounts", "is not an array");

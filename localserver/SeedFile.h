@@ -19,7 +19,10 @@ class Server;
 // (recommended ids, in order), `timeline` (ids), `trend` (entries `id`, `rank`), `new_posts`
 // (ids), `hashtags` (entries `id` — the wire's `tag_id` —, `tag`, `count` and `posts`: ids, newest
 // first), `collabs` (parent id -> `mix` and `mash_up` ids) and `client_update_required` (bool) —,
-// `ngwords` (words no hashtag keyword may contain) and `limits` (`favorite`, `wish`,
+// `ngwords` (words no hashtag keyword nor post caption may contain), `rental_shops` (entries `id`,
+// `end_time` — Unix ms after which its items are no longer rented, 0 or absent for no end — and
+// `items`: the ids a post may wear without owning them), `post_rewards` (item ids every NewPost
+// grants), and `limits` (`favorite`, `wish`,
 // `follow_daily`, `report_daily`, `like_daily`, `image_page` (pictures a post is sent with,
 // default 10), `pin` (default 3), `meetup_page` and `feed_page` (posts a recommendation page and a
 // page of the other feeds, default 10)).

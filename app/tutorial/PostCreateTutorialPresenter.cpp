@@ -1,5 +1,6 @@
 #include "app/tutorial/PostCreateTutorialPresenter.h"
 
+#include "engine/rx/Observable.h"
 #include "engine/tasks/Task.h"
 
 namespace Tamsine::Tutorial {
@@ -15,6 +16,24 @@ Engine::Task<AbstractSubLayer*> PostCreateTutorialPresenter::SetupMultiPostCreat
 
 Engine::Task<AbstractSubLayer*> PostCreateTutorialPresenter::SetupChoiceTutorial(Engine::Rect) {
     return Engine::Tasks::FromResult(static_cast<AbstractSubLayer*>(nullptr));
+}
+
+Engine::Task<void> PostCreateTutorialPresenter::SetupPostConfirmTutorial(UI::ICoordConfirm*, Dragger*, bool, bool,
+                                                                         std::int32_t,
+                                                                         Engine::Rx::Observable<Engine::Rx::Unit>) {
+    calls.push_back("SetupPostConfirmTutorial");
+    return Engine::Tasks::CompletedTask();
+}
+
+Engine::Task<void> PostCreateTutorialPresenter::SetupPostConfirmDecoListTutorial(UI::ICoordConfirm*,
+                                                                                 std::optional<Engine::Rect>) {
+    calls.push_back("SetupPostConfirmDecoListTutorial");
+    return Engine::Tasks::CompletedTask();
+}
+
+Engine::Task<void> PostCreateTutorialPresenter::SetupPostDialogTutorialAsync(UI::ICoordPostDialog*) {
+    calls.push_back("SetupPostDialogTutorialAsync");
+    return Engine::Tasks::CompletedTask();
 }
 
 }  // namespace Tamsine::Tutorial

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Rect.h"
 #include "engine/rx/Observable.h"
@@ -9,9 +13,12 @@
 
 namespace Tamsine {
 class AbstractSubLayer;
+class Dragger;
 namespace UI {
+class ICoordConfirm;
 class ICoordList;
-}
+class ICoordPostDialog;
+}  // namespace UI
 }  // namespace Tamsine
 
 namespace Tamsine::Tutorial {
@@ -35,12 +42,24 @@ public:
     Engine::Task<AbstractSubLayer*> SetupChoiceTutorial(Engine::Rect anchor);
     void OnCustomAvatarFromChoiceView() {}
     void ShowCoordConfirmTutorial(bool show) {}
-    void OnClosePostConfirmTutorial() {}
+    void OnClosePostConfirmTutorial() { calls.push_back("OnClosePostConfirmTutorial"); }
+    // The finish screen's hooks: a tap on the disabled post button, the screen's steps around the
+    // current avatar's mover, the decoration list's step, and the post dialog's steps (none of
+    // them awaited by the editor).
+    void ShowNotPostMessage() { calls.push_back("ShowNotPostMessage"); }
+    Engine::Task<void> SetupPostConfirmTutorial(UI::ICoordConfirm* confirm, Dragger* currentMover, bool isInitialTrial,
+                                                bool isSecondAvatarTutorial, std::int32_t myAvatarShowCount,
+                                                Engine::Rx::Observable<Engine::Rx::Unit> onAddShowAvatar);
+    Engine::Task<void> SetupPostConfirmDecoListTutorial(UI::ICoordConfirm* confirm, std::optional<Engine::Rect> area);
+    Engine::Task<void> SetupPostDialogTutorialAsync(UI::ICoordPostDialog* dialog);
+    // The finish-screen and post-dialog hooks asked for, by name, in order.
+    const std::vector<std::string>& Calls() const { return calls; }
 
     PostCreateTutorialModel* Model() const { return model; }
 
 private:
     PostCreateTutorialModel* model;
+    std::vector<std::string> calls;
 };
 
 }  // namespace Tamsine::Tutorial

@@ -23,11 +23,21 @@ void CoordHashtagSearchPresenter::SelectTag(const std::string& tag) {
     selectTagSubject.OnNext(tag);
 }
 
+void CoordHashtagSearchPresenter::Close() {
+    if (!isOpen || disposed) return;
+    isOpen = false;
+    closingSubject.OnNext({});
+}
+
 void CoordHashtagSearchPresenter::Dispose() {
     if (disposed) return;
+    const bool wasOpen = isOpen;
     disposed = true;
     isOpen = false;
+    // Whoever waits for a choice hears that none comes.
+    if (wasOpen) closingSubject.OnNext({});
     selectTagSubject.OnCompleted();
+    closingSubject.OnCompleted();
 }
 
 }  // namespace Tamsine::UserSearch

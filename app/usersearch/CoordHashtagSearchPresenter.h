@@ -35,8 +35,12 @@ public:
     // The user chose a tag in the open picker: it goes out on SelectTagObservable and the picker
     // closes. Ignored while closed or for an empty tag.
     void SelectTag(const std::string& tag);
-    void Close() { isOpen = false; }
+    // Closes the open picker without a choice; ClosingObservable tells it.
+    void Close();
     Engine::Rx::Observable<std::string> SelectTagObservable() const { return selectTagSubject; }
+    // Emits when the open picker closes without a choice (Close, or the presenter disposed); it
+    // completes on Dispose.
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosingObservable() const { return closingSubject; }
     void Dispose();
 
 private:
@@ -45,6 +49,7 @@ private:
     [[maybe_unused]] UserSearchModel* userSearchModel;
     [[maybe_unused]] HashTag::HashTagService* hashTagService;
     Engine::Rx::Subject<std::string> selectTagSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> closingSubject;
     bool isOpen = false;
     bool disposed = false;
 };

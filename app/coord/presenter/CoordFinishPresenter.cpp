@@ -116,7 +116,16 @@ Engine::Task<void> CoordFinishPresenter::OnUiEventCore(std::shared_ptr<bool> ali
             break;
         case UiEvent::Save:
             Dragger::ReleaseCurrent(nullptr);
+            self->OpenPostDialog();
             break;
+        case UiEvent::SaveMulti:
+            if (model.DefaultMenuType() == UI::NewPostType::Multi) self->OpenPostDialog();
+            break;
+        case UiEvent::PostPreview: {
+            auto awaited = self->OpenPostPreviewAsync();
+            co_await awaited;
+            break;
+        }
         case UiEvent::CoordBack: {
             const pb::ItemCategory category = model.CurrentCategory();
             const UiEvent menu = ItemTypeExtension::IsThemeType(category) ? UiEvent::MenuCustomTheme
@@ -127,7 +136,6 @@ Engine::Task<void> CoordFinishPresenter::OnUiEventCore(std::shared_ptr<bool> ali
             break;
         }
         default:
-            // SaveMulti and the decoration codes are only published until their dialogs exist.
             break;
     }
     if (!*alive || self->disposed) co_return;
@@ -143,17 +151,22 @@ Engine::Task<void> CoordFinishPresenter::OpenConfirm(std::function<void()> onClo
 
 Engine::Task<void> CoordFinishPresenter::OpenConfirmCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self,
                                                          std::function<void()> onClose) {
-    if (self->disposed || self->CoordConfirm()) co_return;
+    // Open or opening: nothing changes, not even the history or the edit mode.
+    if (self->disposed || self->confirmOpening || self->CoordConfirm()) co_return;
     Model& model = self->model;
+    model.ClearHistory();
     if (model.TrySetInitialMyAvatarPosition()) {
         model.SaveMoverTempDraftData();
         model.SaveMyAvatarFaceOptionAll();
     }
+    self->confirmOpening = true;
     // A named task: g++ 12 destroys the temporaries of a co_await expression twice.
     auto awaited1 = self->layerHandler.AddAsync<UI::CoordConfirm>(LayerType::Middle, SubLayerType::CoordConfirm,
                                                                   Engine::Color{}, self->disposable);
     auto* view = co_await awaited1;
-    if (!*alive || !view || self->disposed) co_return;
+    if (!*alive) co_return;
+    self->confirmOpening = false;
+    if (!view || self->disposed) co_return;
     // An opening asked for while this one loaded got the same screen and has set it up already.
     if (self->CoordConfirm() == view) co_return;
     self->coordConfirm = Engine::ObjectRef<UI::CoordConfirm>(view);
@@ -208,7 +221,9 @@ Engine::Task<void> CoordFinishPresenter::OpenConfirmCore(std::shared_ptr<bool> a
     view->SetupDefaultMode(model.IsLayerModeCustom, model.IsLayerModeTabDeco);
     view->EnableDecoClearBtn(model.DecoModel().GetCountWithoutInit(DecoType::None) > 0);
     view->EnableAddAvatarButton(model.Avatar().MyAvatars().size() > 1);
+    self->SetupPostSide(*view, screen);
     self->CheckSecondAvatarTutorialBtn();
+    self->FinishConfirmOpening();
 }
 
 void CoordFinishPresenter::CloseConfirmLayer() {

@@ -34,8 +34,8 @@ class Transform;
 namespace Tamsine {
 class AssetHandler;
 class Dragger;
+class ISceneHandler;
 class LayerHandler;
-class SceneHandler;
 class TemporaryData;
 namespace CoordUsingList {
 class CoordUsingListModel;
@@ -96,7 +96,7 @@ public:
     // Borrowed for the presenter's life; each may be null except the avatar chooser and the camera
     // rig, without which no avatar can be added or placed.
     struct Services {
-        SceneHandler* sceneHandler = nullptr;
+        ISceneHandler* sceneHandler = nullptr;
         AssetHandler* assetHandler = nullptr;
         CoordAvatarSelectPresenter* avatarSelectPresenter = nullptr;
         Master::IItemMaster* itemMaster = nullptr;
@@ -297,8 +297,18 @@ private:
     // The finish screen's post side when it opens: the filter badge, the live blur and filter,
     // the minute subscription of the campaign badge, the tutorials, the edit mode and the draft.
     void SetupPostSide(UI::CoordConfirm& view, const std::shared_ptr<Engine::CompositeDisposable>& screen);
+    // The opening's last steps: decorating mode, the working draft, the once-only start event.
+    void FinishConfirmOpening();
     // Back home after a publish the server took.
     void ReturnHome(const pb::NewPostResponse& response);
+    // One opening of the post dialog: its flags, caption and tags, and what ends with it.
+    struct PostDialogState;
+    // Sets the open dialog up with the stored settings and the state's flags.
+    void SetupPostDialog(const PostDialogState& state);
+    void WirePostDialog(const std::shared_ptr<PostDialogState>& state);
+    Engine::Task<void> OpenCaptionEditor(std::shared_ptr<PostDialogState> state);
+    Engine::Task<void> PickCaptionTag(std::shared_ptr<PostDialogState> state);
+    Engine::Task<void> OpenPostSetting(std::shared_ptr<PostDialogState> state);
     void SetDisplayedPosition(const AvatarData& avatar);
     void SetAvatarFrame(const AvatarData& avatar);
     // The screen's callbacks of decorations and the text maker.
@@ -342,6 +352,9 @@ private:
     Engine::CancellationTokenSource hashTagTokenSource;
     // The post side.
     Engine::ObjectRef<UI::CoordPostDialog> postDialog;
+    bool postDialogOpening = false;
+    // The finish screen is being opened.
+    bool confirmOpening = false;
     bool isSavingCoord = false;
     bool isCampaign = false;
     std::int64_t nextTagCampaignChangeTime = 0;
