@@ -439,6 +439,7 @@ void PostRelationGroupItem::UpdateInfoForPreview(
     const std::vector<std::string>& originalAvatarNames, bool isMulti, bool isRental) {
     footerDisposable_.Clear();
     nameDisposable_.Clear();
+    SetShown(likeEffectAnim, false);
     CurrentPostId = Engine::Guid::Empty.ToString();
     if (roomItems_.empty() && oneRoomTemplate && roomRoot) MakeRoomItem(0, false);
     if (!roomItems_.empty() && roomItems_[0])
@@ -455,18 +456,23 @@ void PostRelationGroupItem::UpdateInfoForPreview(
         tags->SetupForPreview();
     }
     SetShown(rentalPostIcon, isRental);
-    SetShown(userInfoRoot, true);
+    // Without an owner the row would keep the one bound before.
+    SetShown(userInfoRoot, ownerInfo != nullptr);
     if (ownerUserInfoItem && ownerInfo) ShowOwner(*ownerUserInfoItem, *ownerInfo, footerDisposable_);
     SetShown(followOwnerButton, false);
 
     const bool isCollab = postType == Post::PostInfo::PostType::Mix || postType == Post::PostInfo::PostType::Mashup;
     SetShown(collaborationInfoRoot, isCollab);
     if (isCollab) {
+        // The rows too: a post bound before may have hidden the other kind's.
+        SetShown(mashupLabelRoot, postType == Post::PostInfo::PostType::Mashup);
+        SetShown(mixLabelRoot, postType == Post::PostInfo::PostType::Mix);
         SetShown(mashupLabelObject, postType == Post::PostInfo::PostType::Mashup);
         SetShown(mixLabelObject, postType == Post::PostInfo::PostType::Mix);
     }
     if (avatarNameText) avatarNameText->SetText(JoinNames(avatarNames));
-    if (mixAvatarNameText && postType == Post::PostInfo::PostType::Mix) mixAvatarNameText->SetText(JoinNames(originalAvatarNames));
+    if (mixAvatarNameText)
+        mixAvatarNameText->SetText(postType == Post::PostInfo::PostType::Mix ? JoinNames(originalAvatarNames) : "");
 
     SetShown(foldCaptionRoot, false);
     SetShown(scrollCaptionRoot, false);

@@ -8,7 +8,14 @@
 
 namespace Tamsine::UI {
 
-// The loading overlay shown while a post is sent ("UI/Post/PostLoading", PostLoading 86).
-class PostLoadingView final : public CoordViewBase {};
+// The cover shown while a post is sent ("UI/Post/PostLoading", PostLoading 86): it takes every
+// touch over the whole screen and the back key, with a spinner and a line of text.
+class PostLoadingView final : public CoordViewBase {
+public:
+    static constexpr const char* Label = "投稿中...";
+
+    // Registers "UI/Post/PostLoading" unless one is registered.
+    static void RegisterTemplate();
+};
 
 }  // namespace Tamsine::UI

@@ -190,16 +190,6 @@ CoordFilter* BuildCoordFilter(Engine::Transform* parent) {
     return view;
 }
 
-// A plain screen of the finish screen's flow: its name on a panel, and its code buttons.
-template <class T>
-Engine::GameObject* BuildPlainOfCoordScreens(Engine::Transform* parent, const char* name, Engine::Vector2 panelSize,
-                                             Engine::Vector2 offset, std::initializer_list<UiEvent> codes) {
-    Engine::GameObject* panel = nullptr;
-    auto* view = ScreenOfCoordScreens<T>(name, parent, panelSize, offset, true, panel);
-    if (codes.size() > 0) EventGridOfCoordScreens(panel->transform(), codes, panelSize.y / 2 - 120);
-    return view->gameObject();
-}
-
 template <class F>
 void RegisterCoordScreen(SubLayerType kind, F builder) {
     const std::string path = SubLayerTypeExtension::ToResourcePath(kind);
@@ -223,25 +213,13 @@ void CoordScreenTemplates::Register() {
     CoordConfirm::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordDraftListView, &BuildCoordDraftList);
     RegisterCoordScreen(SubLayerType::CoordFilter, &BuildCoordFilter);
-    const auto plain = [](SubLayerType kind, Engine::GameObject* (*builder)(Engine::Transform*)) {
-        const std::string path = SubLayerTypeExtension::ToResourcePath(kind);
-        if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, builder);
-    };
     CoordText::RegisterTemplates();
     CoordBalloon::RegisterTemplate();
     CoordConfirmPositionList::RegisterTemplate();
     CoordPostDialog::RegisterTemplates();
-    plain(SubLayerType::CoordPostPreview, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordPostPreview>(parent, "CoordPostPreview", {720, 1000}, {0, 0},
-                                                          {UiEvent::Save, UiEvent::SaveDraftMulti, UiEvent::MenuConfirm});
-    });
-    plain(SubLayerType::CoordPostCaptionBodyEditView, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<CoordCaptionBodyEditView>(parent, "CoordCaptionBodyEditView", {720, 600},
-                                                                  {0, 0}, {});
-    });
-    plain(SubLayerType::PostLoading, [](Engine::Transform* parent) {
-        return BuildPlainOfCoordScreens<PostLoadingView>(parent, "PostLoading", {400, 200}, {0, 0}, {});
-    });
+    CoordPostPreview::RegisterTemplate();
+    CoordCaptionBodyEditView::RegisterTemplate();
+    PostLoadingView::RegisterTemplate();
 }
 
 }  // namespace Tamsine::UI
