@@ -22,6 +22,8 @@ from pathlib import Path
 from sceneprobe import check, finish, owned, run, texts
 
 DRESS, HAIR = "C00001-A-001-dress01", "C00001-A-001-hair01"
+# The catalogue's default face line, which the editor puts on every avatar.
+FACELINE = "C00003-A-001-faceline"
 RIN = 7
 MENU_CONFIRM = 340
 NG_WORD_TEXT = "NGワードが含まれています"
@@ -31,12 +33,14 @@ CAPTION = "Sunny day in the park"
 
 
 def write_seed(path):
-    """One account with an avatar wearing two owned items; hashtags to pick; one banned word."""
+    """One account with an avatar wearing owned items, its thumbnail of that outfit kept (so a publish
+    uploads the picture alone); hashtags to pick; one banned word."""
+    worn = [{"id": DRESS, "category": "DRESS"}, {"id": HAIR, "category": "HAIR"},
+            {"id": FACELINE, "category": "FACELINE"}, {"category": "SKIN"}]
     account = {"uid": "post-guest",
                "signin": {"profile": {"name": "Ann", "mid": "mid-post", "avatars": [
-                   {"avatar_id": RIN, "name": "Rin",
-                    "fashion_list": [{"id": DRESS, "category": "DRESS"}, {"id": HAIR, "category": "HAIR"}]}]}},
-               "items": owned([DRESS, HAIR])}
+                   {"avatar_id": RIN, "name": "Rin", "thumb_url": "http://127.0.0.1/file/seed-7", "fashion_list": worn}]}},
+               "items": owned([DRESS, HAIR, FACELINE])}
     seed = {"accounts": [account],
             "hashtags": [{"id": 1, "tag": "summer", "count": 120}, {"id": 2, "tag": "sunny", "count": 40}],
             "ngwords": ["badword"]}
@@ -59,11 +63,11 @@ def requests(lines, method):
     return out
 
 
-def stored(lines):
-    """Each block of consecutive stored lines: {avatar: (scale, x, y, ...)}."""
+def placements(lines, kind):
+    """Each block of consecutive KIND lines (placement or stored): {avatar: (scale, x, y, ...)}."""
     blocks, block = [], None
     for line in lines:
-        if line.startswith("stored "):
+        if line.startswith(kind + " "):
             parts = line.split()
             block = {} if block is None else block
             block[int(parts[1])] = tuple(float(v) for v in parts[2:])
@@ -97,8 +101,7 @@ def check_solo(result):
     check(calls.count(URL_CALL) == 1, "one URL request: %s" % [c for c in calls if "Upload" in c])
     check(calls.count("PostService.NewPost") == 1, "one NewPost call for two taps: %s" % calls)
     uploads = [line.split()[1:] for line in lines if line.startswith("upload ")]
-    posted = [u for u in uploads if u[0] == "POST_THUMB"]
-    check(posted == [["POST_THUMB", "image/jpeg", "375", "542"]], "one 375 x 542 JPEG put to a post slot: %s" % uploads)
+    check(uploads == [["POST_THUMB", "image/jpeg", "375", "542"]], "one 375 x 542 JPEG put to a post slot: %s" % uploads)
 
     sent = requests(lines, "NewPost")
     check(len(sent) == 1, "one NewPost request: %d" % len(sent))
@@ -107,7 +110,8 @@ def check_solo(result):
         images = request.get("post_image_list", [])
         check(len(images) == 1, "one picture: %s" % images)
         thumb = images[0].get("fashion_thumb", "") if images else ""
-        # A fresh server hands out slot 0 first, and the one URL request asked for the picture's.
+        # The one URL request on a fresh server handed out slot 0, and the one PUT went to a slot it
+        # handed out for a post picture: slot 0.
         check(re.match(r"^http://127\.0\.0\.1:\d+/file/0$", thumb) is not None,
               "the picture's address is the display address of the slot put to: %s" % thumb)
         avatars = images[0].get("avatar_list", []) if images else []
@@ -135,8 +139,10 @@ def check_solo(result):
 
 
 def refused_script():
+    # Rin is no longer the current avatar after the publish: a tap selects her again.
     return ["post close", "print stored", "server result 4", "post caption " + CAPTION, "post ok", "wait 4",
-            "dialog 0", "wait 0.5", "avatar drag %d 150 -120" % RIN, "print placements", "print stored"]
+            "dialog 0", "wait 0.5", "avatar tap %d" % RIN, "avatar drag %d 150 -120" % RIN, "print placements",
+            "print stored"]
 
 
 def check_refused(result):
@@ -149,13 +155,15 @@ def check_refused(result):
     tracked = [line[len("track "):] for line in lines if line.startswith("track ")]
     check(not any(t.startswith("PostFinish") for t in tracked), "a refusal sends no post analytics: %s" % tracked)
     check(not any(line.startswith("scene Home ") for line in lines), "a refusal stays in the editor")
-    blocks = stored(lines)
-    check(len(blocks) == 2, "a stored block before and after: %s" % blocks)
-    if len(blocks) == 2:
-        before, after = blocks
-        moved = after.get(RIN)
-        check(moved is not None and abs(moved[1] - 150) < 0.5 and abs(moved[2] + 120) < 0.5,
-              "the drag after the refusal is stored: %s (before %s)" % (moved, before.get(RIN)))
+    kept = placements(lines, "stored")
+    live = placements(lines, "placement")
+    check(len(kept) == 2 and len(live) == 1, "stored blocks before and after, a live one after: %s %s" % (kept, live))
+    if len(kept) == 2 and len(live) == 1:
+        before, after, shown = kept[0].get(RIN), kept[1].get(RIN), live[0].get(RIN)
+        check(shown is not None and before is not None and shown[1:3] != before[1:3],
+              "the drag after the refusal moves the avatar: %s (from %s)" % (shown, before))
+        check(after is not None and shown is not None and all(abs(a - b) < 1e-3 for a, b in zip(after, shown)),
+              "the drag after the refusal reaches the stored placements: %s / %s" % (after, shown))
 
 
 def bad_cases():

@@ -21,6 +21,7 @@
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Object.h"
 #include "framework/core/Base64.h"
+#include "framework/input/NativeEditText.h"
 #include "localserver/HttpServer.h"
 #include "localserver/RpcScript.h"
 #include "localserver/Server.h"
@@ -281,12 +282,25 @@ void Commands::Caption(const std::string& line, Tamsine::ApplicationOperator& ap
     const std::string text = CoordSceneDeco::Commands::Unescape(RestOfLine(line, 2));
     Tamsine::UI::CoordCaptionBodyEditView& editor = OpenEditor(app, scene, "post caption");
     Engine::ObjectRef<Tamsine::UI::CoordCaptionBodyEditView> open(&editor);
-    editor.TypeText(text);
+    AwaitField(open, "post caption");
+    open->TypeText(text);
     frame();
     if (IsShown(open.Get())) open->PressDone();
     // An editor that keeps itself open stays so, for print caption to read.
     for (int i = 0; i < MaxOpenFrames && IsShown(open.Get()); ++i) frame();
     Settle(SettleFrames);
+}
+
+void Commands::AwaitField(const Engine::ObjectRef<Tamsine::UI::CoordCaptionBodyEditView>& open,
+                          const std::string& command) {
+    // The field takes typing, and the counter counts, once its native side is made.
+    const auto ready = [&open] {
+        Tamsine::UI::CoordCaptionBodyEditView* still = open.Get();
+        Brivel::Input::NativeEditText* field = still ? still->commentInput.Get() : nullptr;
+        return field && field->IsNativeUiCreated();
+    };
+    for (int i = 0; i < MaxOpenFrames && IsShown(open.Get()) && !ready(); ++i) frame();
+    if (!ready()) throw BadLine{command + ": the caption editor's field has no native side"};
 }
 
 Tamsine::UI::CoordCaptionBodyEditView& Commands::OpenEditor(Tamsine::ApplicationOperator& app,
@@ -306,13 +320,20 @@ void Commands::PrintCaption(Tamsine::ApplicationOperator& app, Tamsine::Coord::C
     using Tamsine::UI::CoordCaptionBodyEditView;
     CoordCaptionBodyEditView* shown = FindOpen<CoordCaptionBodyEditView>(*app.Layer());
     const bool wasOpen = IsShown(shown);
-    // Without an open editor, the dialog's caption in a fresh one, closed again by its back.
-    CoordCaptionBodyEditView& editor = wasOpen ? *shown : OpenEditor(app, scene, "print caption");
-    if (!wasOpen) frame();
-    print("caption " + editor.RemainText() + " " + (editor.IsLimitColor() ? "limit" : "normal"));
+    // Without an open editor: one opened on the dialog's caption, which the counter counts once it
+    // is typed in again; its back then keeps the caption as it was.
+    std::string caption;
+    if (!wasOpen) caption = Dialog(app, scene, "print caption").CaptionText();
+    Engine::ObjectRef<CoordCaptionBodyEditView> open(wasOpen ? shown : &OpenEditor(app, scene, "print caption"));
+    if (!wasOpen) {
+        AwaitField(open, "print caption");
+        open->TypeText(caption);
+        frame();
+        if (!IsShown(open.Get())) throw BadLine{"print caption: the caption editor closed"};
+    }
+    print("caption " + open->RemainText() + " " + (open->IsLimitColor() ? "limit" : "normal"));
     if (wasOpen) return;
-    Engine::ObjectRef<CoordCaptionBodyEditView> open(&editor);
-    editor.PressBack();
+    open->PressBack();
     for (int i = 0; i < MaxOpenFrames && IsShown(open.Get()); ++i) frame();
 }
 

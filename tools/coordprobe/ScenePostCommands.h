@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace LocalServer {
 class Server;
 }
@@ -66,6 +68,7 @@ private:
     void PrintCaption(Tamsine::ApplicationOperator& app, Tamsine::Coord::CoordScene* scene);
     Tamsine::UI::CoordCaptionBodyEditView& OpenEditor(Tamsine::ApplicationOperator& app,
                                                       Tamsine::Coord::CoordScene* scene, const std::string& command);
+    void AwaitField(const Engine::ObjectRef<Tamsine::UI::CoordCaptionBodyEditView>& open, const std::string& command);
     void Tag(const std::string& name, Tamsine::ApplicationOperator& app, Tamsine::Coord::CoordScene* scene);
     void Untag(const std::string& name, Tamsine::ApplicationOperator& app, Tamsine::Coord::CoordScene* scene);
     void Option(const std::string& row, const std::string& number, Tamsine::ApplicationOperator& app,
