@@ -50,7 +50,11 @@ Engine::Task<AuthorizationTrackingStatus> UserEventTracker::AppTrackingRequest(E
 void UserEventTracker::TrackEvent(UserEvent userEvent, std::string_view value) {
     auto& trackers = EventTrackers();
     if (!trackers.initialized || userEvent == UserEvent::Unknown) return;
-    if (trackers.observer) trackers.observer(userEvent, value);
+    // A copy: the observer may replace itself while it runs.
+    if (trackers.observer) {
+        const auto observer = trackers.observer;
+        observer(userEvent, value);
+    }
     // A tracker is missing only when its creation failed in Initialize.
     if (trackers.attribution) trackers.attribution->TrackEvent(userEvent, value);
     if (trackers.analytics) trackers.analytics->TrackEvent(userEvent, std::string(value));

@@ -25,7 +25,11 @@ public:
     template <Serializable T>
     void Add(TKey key, const T& value) {
         auto bytes = serializer.Serialize(value);
-        if (addObserver) addObserver(key, bytes);
+        // A copy: the observer may replace itself while it runs.
+        if (addObserver) {
+            const auto observer = addObserver;
+            observer(key, bytes);
+        }
         cache.insert_or_assign(key, std::move(bytes));
     }
 
