@@ -261,6 +261,9 @@ public:
     UI::CoordPostDialog* PostDialog() const;
     // A publish is running.
     bool IsSavingCoord() const { return isSavingCoord; }
+    // Back home after a publish the server took: the drafts go, the second-avatar hand-over is
+    // stored, and home loads with the new post.
+    void ReturnHome(const pb::NewPostResponse& response);
 
     // The avatar's placement without and with its turn; none for an avatar without a mover.
     const std::map<std::int64_t, Engine::Vector3>& AvatarPositions() const { return avatarPosDic; }
@@ -299,8 +302,6 @@ private:
     void SetupPostSide(UI::CoordConfirm& view, const std::shared_ptr<Engine::CompositeDisposable>& screen);
     // The opening's last steps: decorating mode, the working draft, the once-only start event.
     void FinishConfirmOpening();
-    // Back home after a publish the server took.
-    void ReturnHome(const pb::NewPostResponse& response);
     // One opening of the post dialog: its flags, caption and tags, and what ends with it.
     struct PostDialogState;
     // Sets the open dialog up with the stored settings and the state's flags.
@@ -352,6 +353,8 @@ private:
     Engine::CancellationTokenSource hashTagTokenSource;
     // The post side.
     Engine::ObjectRef<UI::CoordPostDialog> postDialog;
+    // The last opening's state, kept until the next opening; its subscriptions end with its dialog.
+    std::shared_ptr<PostDialogState> postDialogState;
     bool postDialogOpening = false;
     // The finish screen is being opened.
     bool confirmOpening = false;

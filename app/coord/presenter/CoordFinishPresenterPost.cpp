@@ -312,6 +312,7 @@ Engine::Task<void> CoordFinishPresenter::OpenPostDialogCore(std::shared_ptr<bool
     }
     self->postDialog = Engine::ObjectRef<UI::CoordPostDialog>(dialog);
     state->dialog = self->postDialog;
+    self->postDialogState = state;
     state->tokenSource = Engine::CancellationTokenSource::CreateLinkedTokenSource(
         {dialog->GetCancellationTokenOnDestroy(), self->tokenSource.Token()});
     std::shared_ptr<Engine::CompositeDisposable> subs = state->subscriptions;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -146,7 +147,7 @@ protected:
 
     // Builds the model for the start and the presenter over it.
     void Build(NewPostType startType, EditMode startEditMode = EditMode::AvatarOrRoom) {
-        model = site.Build(siteMode);
+        model = makeModel ? makeModel() : site.Build(siteMode);
         model->SetDefaultMenu(startType, startEditMode, 0);
         infoService = std::make_unique<Tamsine::AvatarInfoService>(
             "coord-presenter-test", site.avatars,
@@ -278,6 +279,8 @@ protected:
     ModelTesting::ModelSite site;
     // The rental shop the editor is opened for (none by default).
     ModelTesting::ModelSite::Mode siteMode;
+    // Builds the outfit model in place of the site's (a model with a server, say); unset: the site's.
+    std::function<std::unique_ptr<Tamsine::Coord::Model>()> makeModel;
     std::shared_ptr<Engine::Platform::RecordingNativeTextPlugin> nativeText =
         std::make_shared<Engine::Platform::RecordingNativeTextPlugin>();
     Engine::Platform::AndroidClassRegistration nativeTextRegistration;
