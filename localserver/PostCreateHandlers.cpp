@@ -15,6 +15,7 @@
 #include "localserver/ServerClock.h"
 #include "localserver/SocialServiceHandlers.h"
 #include "localserver/SocialStore.h"
+#include "proto/fanclub_enum.pb.h"
 
 namespace LocalServer {
 namespace {
@@ -25,8 +26,6 @@ using Texts = google::protobuf::RepeatedPtrField<std::string>;
 using Publish = pb::MixMashUpPublishOption;
 
 enum class KindOfCreate { Solo, Mix, MashUp };
-
-constexpr int JoinedFanclubOfCreate = 2;
 
 // One picture of a create request, whichever call it came with; points into the request.
 struct PictureOfCreate {
@@ -129,6 +128,17 @@ const google::protobuf::RepeatedPtrField<pb::PostAvatarInfo>* AvatarsOfPicture(c
     }
 }
 
+const Items* RoomOfPicture(const pb::PostImage& image) {
+    switch (image.content_case()) {
+        case pb::PostImage::kSoloV2: return &image.solo_v2().room_list();
+        case pb::PostImage::kMixV2: return &image.mix_v2().room_list();
+        case pb::PostImage::kMashUpV2: return &image.mash_up_v2().room_list();
+        case pb::PostImage::kShopSoloV2: return &image.shop_solo_v2().room_list();
+        case pb::PostImage::kShopMixV2: return &image.shop_mix_v2().room_list();
+        default: return nullptr;
+    }
+}
+
 const pb::PostAvatarInfo* AvatarOfSource(const pb::PostInfo& source, std::int64_t avatarId) {
     if (source.image_list_size() == 0) return nullptr;
     const auto* avatars = AvatarsOfPicture(source.image_list(0));
@@ -184,7 +194,7 @@ int PermissionOfSource(const ServiceContext& context, const CallerOfCreate& call
     const bool follows = FollowsOfCreate(context, caller.uid, owner);
     const auto ownerUid = context.accounts.UidOfMid(owner);
     const bool followedBack = ownerUid && FollowsOfCreate(context, *ownerUid, caller.mid);
-    const bool fan = context.social->FanclubStatus(caller.uid, owner) == JoinedFanclubOfCreate;
+    const bool fan = context.social->FanclubStatus(caller.uid, owner) == pb::FanclubJoinStatus::JOINED;
     bool allowed = false;
     switch (option) {
         case Publish::ALL: allowed = true; break;
@@ -233,6 +243,10 @@ private:
     int CheckSource() {
         if (!request_.originalPostId.empty()) source_ = context_.posts->Stored(request_.originalPostId);
         if (!source_) return pb::NewPostResponse::NOT_FOUND_POST;
+        // A collab's picture takes over the source's room, which the caller need not own.
+        if (source_->image_list_size() > 0)
+            if (const auto* room = RoomOfPicture(source_->image_list(0)))
+                for (const auto& item : *room) sourceRoom_.insert(item.id());
         return PermissionOfSource(context_, caller_, *source_, request_.kind);
     }
 
@@ -275,8 +289,13 @@ private:
                     return false;
         }
         for (const auto& item : *picture.room)
-            if (item.id().empty() || !(owned_.contains(item.id()) || rented_.contains(item.id()))) return false;
+            if (!RoomItemValid(item)) return false;
         return true;
+    }
+
+    bool RoomItemValid(const pb::EquippedItem& item) const {
+        if (item.id().empty()) return false;
+        return owned_.contains(item.id()) || rented_.contains(item.id()) || sourceRoom_.contains(item.id());
     }
 
     // The avatars taking over the outfits: the caller's, each once, in owned items, with a thumbnail
@@ -301,6 +320,7 @@ private:
     std::int64_t nowMs_;
     std::set<std::string> owned_;
     std::set<std::string> rented_;
+    std::set<std::string> sourceRoom_;
     std::optional<pb::PostInfo> source_;
 };
 
@@ -430,8 +450,11 @@ void MakePostOfCreate(ServiceContext& context, const CallerOfCreate& caller, con
         }
         for (auto& saved : context.accounts.SaveAvatarOutfits(caller.uid, changes))
             *response.add_updated_avatar_list() = std::move(saved);
-        const auto& room = *request.pictures.front().room;
-        context.accounts.SetRoomItems(caller.uid, {room.begin(), room.end()});
+        // A collab's room is the source's: the caller's own room stays.
+        if (request.kind == KindOfCreate::Solo) {
+            const auto& room = *request.pictures.front().room;
+            context.accounts.SetRoomItems(caller.uid, {room.begin(), room.end()});
+        }
     }
     for (auto& item : context.accounts.RoomItems(caller.uid)) *response.add_updated_avatar_room_items() = std::move(item);
     if (request.kind == KindOfCreate::Solo) {

@@ -281,7 +281,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     }
     SeedFeeds(server, document);
     if (document.contains("rental_shops")) SeedRentalShops(server.posts(), document["rental_shops"]);
-    server.posts().SetPostRewards(IdsOfSeed(document, "post_rewards", "file"));
+    if (document.contains("post_rewards")) server.posts().SetPostRewards(IdsOfSeed(document, "post_rewards", "file"));
     if (document.contains("accounts")) {
         const auto& accounts = document["accounts"];
         if (!accounts.is_array()) FailSeed("accounts", "is not an array");

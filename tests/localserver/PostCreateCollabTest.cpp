@@ -124,6 +124,37 @@ TEST_F(PostCreateCollabTest, MissingSourceAndForeignAvatarsAreRefused) {
     EXPECT_EQ(Mix(ValidMix("src-ALL")).result(), Result::NOT_FOUND_POST);
 }
 
+// A collab's picture stands in the source's room: its items need no ownership, other rooms do, and
+// saving the outfit leaves the caller's own room as it was.
+TEST_F(PostCreateCollabTest, CollabMayUseTheSourceRoomButKeepsTheCallersRoom) {
+    auto source = *server->posts().Stored("src-ALL");
+    *source.mutable_image_list(0)->mutable_solo_v2()->add_room_list() = ItemOf(pb::SPACE, "their_room");
+    *source.mutable_image_list(0)->mutable_solo_v2()->add_room_list() = ItemOf(pb::TOP, "their_lamp");
+    server->posts().AddPost(source);
+    const auto withRoom = [](auto request, const std::vector<std::string>& ids) {
+        for (const auto& id : ids) *request.add_room_list() = ItemOf(pb::SPACE, id);
+        return request;
+    };
+    EXPECT_EQ(Mix(withRoom(ValidMix("src-ALL"), {"their_room", "their_lamp"})).result(), Result::SUCCESS);
+    EXPECT_EQ(MashUp(withRoom(ValidMashUp("src-ALL"), {"their_room", "sofa_1"})).result(), Result::SUCCESS);
+    EXPECT_EQ(Mix(withRoom(ValidMix("src-ALL"), {"their_room", "elsewhere_room"})).result(), Result::NOT_VALID);
+    EXPECT_EQ(MashUp(withRoom(ValidMashUp("src-FOLLOWER"), {"their_room"})).result(),
+              Result::NOT_ALLOWED_PUBLISH_OPTION_MASH_UP);
+    server->social().SetFollowing("me", "owner");
+    EXPECT_EQ(MashUp(withRoom(ValidMashUp("src-FOLLOWER"), {"their_room"})).result(), Result::NOT_VALID);
+
+    auto saved = withRoom(ValidMashUp("src-ALL"), {"their_room"});
+    saved.set_save_avatar(true);
+    *saved.add_update_avatar_list() = AvatarOf(1, {ItemOf(pb::DRESS, "dress_1")});
+    const auto reply = MashUp(saved);
+    ASSERT_EQ(reply.result(), Result::SUCCESS);
+    EXPECT_EQ(reply.new_post_info().image_list(0).mash_up_v2().room_list(0).id(), "their_room");
+    ASSERT_EQ(reply.updated_avatar_list_size(), 1);
+    ASSERT_EQ(reply.updated_avatar_room_items_size(), 1);
+    EXPECT_EQ(reply.updated_avatar_room_items(0).id(), "old_wall");
+    EXPECT_EQ(server->accounts().RoomItems("me").front().id(), "old_wall");
+}
+
 TEST_F(PostCreateCollabTest, CollabPostsCarryTheSourceAndJoinItsLists) {
     const auto mix = Mix(ValidMix("src-ALL"));
     ASSERT_EQ(mix.result(), Result::SUCCESS);

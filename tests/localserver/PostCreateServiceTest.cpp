@@ -2,9 +2,14 @@
 
 #include <google/protobuf/util/message_differencer.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <set>
+#include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -347,6 +352,45 @@ TEST_F(PostCreateTest, ForcedResultAnswersOnceWhateverTheNumber) {
     EXPECT_EQ(posts->NewPost(context.get(), ValidPost(), &failed).error_code(), grpc::StatusCode::UNAVAILABLE);
     EXPECT_EQ(server->posts().PostIds().size(), before);
     EXPECT_EQ(Post(ValidPost()).result(), Result::REQUIRED_VERSION_UP);
+}
+
+TEST_F(PostCreateTest, PostsSentAtOnceEachGetTheirOwnId) {
+    std::vector<pb::NewPostRequest> requests;
+    for (int i = 0; i < 16; ++i) requests.push_back(ValidPost());
+    std::vector<std::string> ids(requests.size());
+    std::vector<std::thread> senders;
+    for (std::size_t t = 0; t < 4; ++t)
+        senders.emplace_back([&, t] {
+            for (std::size_t i = t; i < requests.size(); i += 4) {
+                pb::NewPostResponse response;
+                auto context = LocalServerTesting::CallContext(me);
+                if (posts->NewPost(context.get(), requests[i], &response).ok()) ids[i] = response.new_post_info().post_id();
+            }
+        });
+    for (auto& sender : senders) sender.join();
+    const std::set<std::string> distinct(ids.begin(), ids.end());
+    EXPECT_EQ(distinct.size(), requests.size());
+    EXPECT_FALSE(distinct.contains(""));
+    EXPECT_EQ(ListIds("me").size(), requests.size());
+}
+
+TEST_F(PostCreateTest, SeedRefusesBadRentalShopsAndRewards) {
+    const struct {
+        const char* seed;
+        const char* names;
+    } bad[] = {{R"({"rental_shops": [{"id": "x", "end": 1}]})", "rental_shops[0]"},
+               {R"({"rental_shops": [{"items": ["a"]}]})", "rental_shops[0]"},
+               {R"({"rental_shops": [{"id": "x", "end_time": "soon"}]})", "rental_shops[0].end_time"},
+               {R"({"post_rewards": [""]})", "post_rewards[0]"}};
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.seed);
+        try {
+            ApplySeedText(*server, c.seed);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.names), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST_F(PostCreateTest, RefusesCallsWithoutAValidToken) {

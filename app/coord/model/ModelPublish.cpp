@@ -2,10 +2,13 @@
 // live picture or the pages' working drafts, and what the server's answer changes locally.
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -95,6 +98,13 @@ bool CaptionTooLong(const std::string& captionBody) {
 template <class Field, class List>
 void Append(Field* field, const List& list) {
     for (const auto& entry : list) *field->Add() = entry;
+}
+
+// A list built for the request is moved in, not copied.
+template <class Field, class List>
+    requires(!std::is_lvalue_reference_v<List>)
+void Append(Field* field, List&& list) {
+    for (auto& entry : list) *field->Add() = std::move(entry);
 }
 
 const SaveData::FaceCacheDraftData* FirstFace(const SaveData::CoordItemDraftData& entry, pb::ItemCategory category) {
@@ -293,8 +303,11 @@ pb::NewPostImage Model::BuildPageImage(const SaveData::PostTempDraftData* page, 
         pb::NewPostAvatar* postAvatar = image.add_avatar_list();
         postAvatar->set_avatar_id(entry.AvatarId);
         if (unit != units.end()) {
-            *postAvatar->mutable_avatar_position() =
-                CoordUtils::ConvertServerAvatarPosition(&*unit, unitCount - 1 - unit->AvatarIndex);
+            // A stored index at either int32 limit takes the slot out of range: hold it there.
+            const std::int64_t slot = std::int64_t{unitCount} - 1 - unit->AvatarIndex;
+            *postAvatar->mutable_avatar_position() = CoordUtils::ConvertServerAvatarPosition(
+                &*unit, static_cast<std::int32_t>(std::clamp<std::int64_t>(slot, std::numeric_limits<std::int32_t>::min(),
+                                                                          std::numeric_limits<std::int32_t>::max())));
         } else {
             // No stored placement: the default one, drawn at its place among the shown avatars.
             *postAvatar->mutable_avatar_position() =
@@ -459,18 +472,8 @@ Engine::Task<Model::NewPostResponsePtr> Model::PostRequestAsync(pb::NewPostReque
     for (const std::string& itemId : response->reward_item_list())
         if (!itemId.empty()) inventoryModel.Upsert(itemId, 1);
     UpdateItemUseTime(&response->updated_use_time_list());
-    if (IsTaken(response->result())) {
-        if (initShopData) {
-            SaveData::TrackEventCountAccessor& counts = localDbAccessor.TrackEventCountAccessor();
-            if (counts.GetCount(UserEvent::StartPostFinish) < 1) {
-                UserEventTracker::TrackEvent(UserEvent::StartPostFinish, "");
-                counts.IncrementCount(UserEvent::StartPostFinish);
-            }
-            UserEventTracker::TrackEvent(UserEvent::PostFinish, "");
-        } else {
-            TrackFirstAndEvery(UserEvent::PostFinish1st, UserEvent::PostFinish);
-        }
-    }
+    if (IsTaken(response->result()))
+        TrackFirstAndEvery(initShopData ? UserEvent::StartPostFinish : UserEvent::PostFinish1st, UserEvent::PostFinish);
     co_return response;
 }
 

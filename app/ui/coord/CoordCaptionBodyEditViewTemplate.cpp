@@ -71,15 +71,15 @@ CoordCaptionBodyEditView* BuildCaptionEditor(Engine::Transform* parent) {
 
     CommonHeader* bar = HeaderOfCaptionEditor(top);
     view->header = Engine::ObjectRef<CommonHeader>(bar);
-    Engine::GameObject* doneObject = CoordTemplateParts::Box("doneButton", bar->transform(), {140, 64});
+    Engine::GameObject* doneObject = CoordTemplateParts::Box("doneButton", bar->transform(), {160, 72});
     auto* doneRect = CoordTemplateParts::Rect(doneObject);
     doneRect->SetAnchorMin({1, 0.5f});
     doneRect->SetAnchorMax({1, 0.5f});
-    doneRect->SetAnchoredPosition({-90, 0});
+    doneRect->SetAnchoredPosition({-100, 0});
     Engine::Image* plate = CoordTemplateParts::Fill(doneObject, PageColorOfCaptionEditor, true);
     auto* done = doneObject->AddComponent<ExButton>();
     done->SetTargetGraphic(plate);
-    CoordTemplateParts::Label("label", doneObject->transform(), {140, 64}, {}, 30,
+    CoordTemplateParts::Label("label", doneObject->transform(), {160, 72}, {}, 30,
                               CoordCaptionBodyEditView::DoneLabel, DoneColorOfCaptionEditor);
     view->doneButton = Engine::ObjectRef<ExButton>(done);
 

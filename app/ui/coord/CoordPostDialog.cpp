@@ -148,7 +148,7 @@ void CoordPostDialog::Setup(const PostSettingData& setting, bool isRental, bool 
         label->SetText(std::string(isMulti ? none : PublishOptionExtension::ToName(setting.PairOption, setting.PairWithFan)));
     ShowOfPostDialog(changeButton, !isMulti);
     ShowOfPostDialog(rentalLabel, isRental);
-    if (ExToggle* toggle = avatarSaveToggle.Get()) toggle->SetIsOnWithoutNotify(setting.ApplyCoord);
+    if (ExToggle* toggle = avatarSaveToggle.Get()) toggle->SetIsOnWithoutNotifyPlayEffect(setting.ApplyCoord);
     ShowOfPostDialog(tagCampaignBadge, campaign);
     ShowOfPostDialog(draftButton, showDraftButton);
     // Alone, the post button takes the middle.

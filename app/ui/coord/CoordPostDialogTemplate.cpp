@@ -118,7 +118,6 @@ ExToggle* SwitchOfPostDialog(const char* name, Engine::Transform* parent, float 
     Engine::Image* onKnob = CoordTemplateParts::Fill(knob, CardColorOfPostDialog, false);
     toggle->changeGraphics.emplace_back(onTrack);
     toggle->changeGraphics.emplace_back(onKnob);
-    toggle->SetIsOnWithoutNotify(false);
     return toggle;
 }
 
@@ -134,7 +133,6 @@ ExToggle* ChoiceOfPostDialog(Engine::Transform* parent, float y, const std::stri
     CoordTemplateParts::Fill(ring, OffColorOfPostDialog, false);
     Engine::GameObject* mark = CoordTemplateParts::Box("mark", ring->transform(), {20, 20});
     toggle->changeGraphics.emplace_back(CoordTemplateParts::Fill(mark, AccentColorOfPostDialog, false));
-    toggle->SetIsOnWithoutNotify(false);
     if (group) toggle->SetGroup(group);
     return toggle;
 }

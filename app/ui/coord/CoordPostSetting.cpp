@@ -48,7 +48,7 @@ Engine::Task<void> CoordPostSetting::OnOpen() {
         const auto option = static_cast<PublishOption>(i);
         if (ExToggle* toggle = switchToggles[i].Get())
             toggle->onValueChanged().AddListener([self, option](bool on) {
-                if (CoordPostSetting* view = self.Get(); view && on && !view->isTwin) view->switchOption = option;
+                if (CoordPostSetting* view = self.Get(); view && on) view->switchOption = option;
             });
         if (ExToggle* toggle = pairToggles[i].Get())
             toggle->onValueChanged().AddListener([self, option](bool on) {
@@ -57,7 +57,7 @@ Engine::Task<void> CoordPostSetting::OnOpen() {
     }
     if (ExToggle* toggle = switchIncludeFanClub.Get())
         toggle->onValueChanged().AddListener([self](bool on) {
-            if (CoordPostSetting* view = self.Get(); view && !view->isTwin) view->switchWithFan = on;
+            if (CoordPostSetting* view = self.Get()) view->switchWithFan = on;
         });
     if (ExToggle* toggle = pairIncludeFanClub.Get())
         toggle->onValueChanged().AddListener([self](bool on) {
@@ -91,21 +91,20 @@ void CoordPostSetting::OnDestroy() {
 void CoordPostSetting::Setup(const PostSettingData& setting, bool twin) {
     Record("Setup", twin);
     base = setting;
-    isTwin = false;
-    switchOption = KnownOfPostSetting(setting.SwitchOption);
+    // A twin picture can't be mashed up: its switch choice is Disable.
+    switchOption = twin ? PublishOption::Disable : KnownOfPostSetting(setting.SwitchOption);
     pairOption = KnownOfPostSetting(setting.PairOption);
     switchWithFan = setting.SwitchWithFan;
     pairWithFan = setting.PairWithFan;
     if (CommonHeader* bar = header.Get()) bar->SetText("switch / mix 設定", "");
-    const PublishOption shownSwitch = twin ? PublishOption::Disable : switchOption;
-    if (ExToggle* toggle = switchToggles[IndexOfPostSetting(shownSwitch)].Get()) toggle->SetIsOn(true);
+    // The rows are turned while shown, so their group sees each toggle; hidden after for a twin post.
+    for (const auto& part : switchSettings)
+        if (Engine::GameObject* go = part.Get()) go->SetActive(true);
+    if (ExToggle* toggle = switchToggles[IndexOfPostSetting(switchOption)].Get()) toggle->SetIsOn(true);
     if (ExToggle* toggle = pairToggles[IndexOfPostSetting(pairOption)].Get()) toggle->SetIsOn(true);
     if (ExToggle* toggle = switchIncludeFanClub.Get()) toggle->SetIsOn(setting.SwitchWithFan);
     if (ExToggle* toggle = pairIncludeFanClub.Get()) toggle->SetIsOn(setting.PairWithFan);
     if (ExToggle* toggle = saveToggle.Get()) toggle->SetIsOn(setting.Save);
-    // The "なし" shown for a twin picture is not the user's choice: it is not kept over theirs.
-    switchOption = KnownOfPostSetting(setting.SwitchOption);
-    isTwin = twin;
     if (switchLimit) switchLimit->SetActive(twin);
     for (const auto& part : switchSettings)
         if (Engine::GameObject* go = part.Get()) go->SetActive(!twin);

@@ -72,8 +72,6 @@ private:
     Coord::PublishOption pairOption = Coord::PublishOption::All;
     bool switchWithFan = false;
     bool pairWithFan = false;
-    // A twin picture can't be mashed up: the switch rows are hidden and the stored choice is kept.
-    bool isTwin = false;
     Engine::CompositeDisposable openSubscriptions;
 };
 

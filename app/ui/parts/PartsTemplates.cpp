@@ -132,7 +132,9 @@ Engine::GameObject* BuildCommonHeader(Engine::Transform* parent) {
     header->bgImage = GraphicOfParts<Engine::Image>(StretchedOfParts("bg", at), Engine::Color::white());
     Engine::GameObject* back = Engine::GameObject::CreateUI("back", at);
     Brivel::RectTransformExtension::LeftStretch(RectOfParts(back), 100);
-    auto* backIcon = GraphicOfParts<Engine::Image>(back, {0.2f, 0.2f, 0.2f, 1});
+    // The buttons' plates are light, so their dark labels read on them.
+    constexpr Engine::Color plate{0.93f, 0.93f, 0.93f, 1};
+    auto* backIcon = GraphicOfParts<Engine::Image>(back, plate);
     backIcon->SetRaycastTarget(true);
     header->backButton = back->AddComponent<ExButton>();
     LabelOfParts(StretchedOfParts("label", back->transform()), 26)->SetText("戻る");
@@ -141,7 +143,7 @@ Engine::GameObject* BuildCommonHeader(Engine::Transform* parent) {
     RectOfParts(sort)->SetAnchorMax({1, 1});
     RectOfParts(sort)->SetPivot({1, 0.5f});
     RectOfParts(sort)->SetSizeDelta({100, 0});
-    auto* sortIcon = GraphicOfParts<Engine::Image>(sort, {0.2f, 0.2f, 0.2f, 1});
+    auto* sortIcon = GraphicOfParts<Engine::Image>(sort, plate);
     sortIcon->SetRaycastTarget(true);
     header->sortButton = sort->AddComponent<ExButton>();
     LabelOfParts(StretchedOfParts("label", sort->transform()), 22)->SetText("並び替え");
