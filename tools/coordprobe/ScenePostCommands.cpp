@@ -13,6 +13,7 @@
 #include "app/coord/presenter/CoordPresenter.h"
 #include "app/coord/scene/CoordScene.h"
 #include "app/define/TemporaryKey.h"
+#include "app/scenes/SceneHandler.h"
 #include "app/define/UserEvent.h"
 #include "app/tracking/UserEventTracker.h"
 #include "app/ui/coord/CoordPostViews.h"
@@ -71,6 +72,10 @@ std::string CallName(const std::string& method) {
     if (name.starts_with("pb.")) name.erase(0, 3);
     if (const auto slash = name.find('/'); slash != std::string::npos) name[slash] = '.';
     return name;
+}
+
+Tamsine::Coord::CoordScene* OutfitScene(Tamsine::ApplicationOperator& app) {
+    return dynamic_cast<Tamsine::Coord::CoordScene*>(app.SceneEntity().CurrentScene());
 }
 
 template <class T>
@@ -272,7 +277,8 @@ Tamsine::UI::CoordPostDialog& Commands::Dialog(Tamsine::ApplicationOperator& app
     fingers.Screen(scene, command);
     fingers.Run({"press", "post"}, app, scene);
     for (int i = 0; i < MaxOpenFrames; ++i) {
-        if (Tamsine::UI::CoordPostDialog* open = Finish(scene, command).PostDialog()) return *open;
+        // The scene is asked for again after each frame: it may have gone meanwhile.
+        if (Tamsine::UI::CoordPostDialog* open = Finish(OutfitScene(app), command).PostDialog()) return *open;
         frame();
     }
     throw BadLine{command + ": the post button opened no post dialog"};
@@ -339,11 +345,15 @@ void Commands::PrintCaption(Tamsine::ApplicationOperator& app, Tamsine::Coord::C
 
 void Commands::Tag(const std::string& name, Tamsine::ApplicationOperator& app, Tamsine::Coord::CoordScene* scene) {
     Tamsine::UI::CoordPostDialog& dialog = Dialog(app, scene, "post tag");
-    Tamsine::UserSearch::CoordHashtagSearchPresenter& picker = scene->CoordHashtagSearchPresenter();
     dialog.PressAddTag();
-    for (int i = 0; i < MaxOpenFrames && !picker.IsOpen(); ++i) frame();
-    if (!picker.IsOpen()) throw BadLine{"post tag: the add-tag button opened no hashtag picker"};
-    picker.SelectTag(name);
+    // The picker is the scene's: asked for again after each frame, as the scene may have gone.
+    const auto picker = [&app]() -> Tamsine::UserSearch::CoordHashtagSearchPresenter* {
+        Tamsine::Coord::CoordScene* still = OutfitScene(app);
+        return still ? &still->CoordHashtagSearchPresenter() : nullptr;
+    };
+    for (int i = 0; i < MaxOpenFrames && picker() && !picker()->IsOpen(); ++i) frame();
+    if (!picker() || !picker()->IsOpen()) throw BadLine{"post tag: the add-tag button opened no hashtag picker"};
+    picker()->SelectTag(name);
     Settle(SettleFrames);
 }
 
