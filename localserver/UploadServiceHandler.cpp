@@ -33,7 +33,9 @@ void UploadServiceHandler::FillList(google::protobuf::RepeatedPtrField<pb::Presi
 }
 
 void UploadServiceHandler::Fill(pb::PresignedURL& slot, pb::UploadType type) {
-    const auto k = std::to_string(next_.fetch_add(1));
+    const long long slotNumber = next_.fetch_add(1);
+    if (context_.uploadSlots && context_.uploadSlots->issueLog()) context_.uploadSlots->issueLog()(slotNumber, type);
+    const auto k = std::to_string(slotNumber);
     const auto& base = context_.uploadBase;
     slot.set_presigned_url(base + "/put/" + k);
     slot.set_display_url(base + "/file/" + k);

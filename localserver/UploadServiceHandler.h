@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,10 +27,16 @@ class UploadSlotScript {
 public:
     void EditNextAnswer(UploadAnswerEdit edit);
     std::optional<UploadAnswerEdit> TakeNext();
+    // Told of every slot handed out: its number k and upload kind. Called on the serving threads;
+    // install before the server starts.
+    using IssueLog = std::function<void(long long slot, pb::UploadType type)>;
+    void SetIssueLog(IssueLog log) { issueLog_ = std::move(log); }
+    const IssueLog& issueLog() const { return issueLog_; }
 
 private:
     std::mutex mutex_;
     std::deque<UploadAnswerEdit> edits_;
+    IssueLog issueLog_;
 };
 
 // pb.UploadService: hands out upload slots in request order, numbered from 0 across all three

@@ -14,6 +14,7 @@ struct UserEventTrackers {
     bool initialized = false;
     std::unique_ptr<AttributionTracker> attribution;
     std::unique_ptr<AnalyticsTracker> analytics;
+    std::function<void(UserEvent, std::string_view)> observer;
 };
 
 UserEventTrackers& EventTrackers() {
@@ -49,9 +50,18 @@ Engine::Task<AuthorizationTrackingStatus> UserEventTracker::AppTrackingRequest(E
 void UserEventTracker::TrackEvent(UserEvent userEvent, std::string_view value) {
     auto& trackers = EventTrackers();
     if (!trackers.initialized || userEvent == UserEvent::Unknown) return;
+    // A copy: the observer may replace itself while it runs.
+    if (trackers.observer) {
+        const auto observer = trackers.observer;
+        observer(userEvent, value);
+    }
     // A tracker is missing only when its creation failed in Initialize.
     if (trackers.attribution) trackers.attribution->TrackEvent(userEvent, value);
     if (trackers.analytics) trackers.analytics->TrackEvent(userEvent, std::string(value));
+}
+
+void UserEventTracker::SetEventObserver(std::function<void(UserEvent, std::string_view)> observer) {
+    EventTrackers().observer = std::move(observer);
 }
 
 bool UserEventTracker::initialized() { return EventTrackers().initialized; }

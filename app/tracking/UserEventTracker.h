@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -29,6 +30,8 @@ public:
     static Engine::Task<AuthorizationTrackingStatus> AppTrackingRequest(Engine::CancellationToken cancellationToken = {});
     // Nothing before Initialize and for Unknown.
     static void TrackEvent(UserEvent userEvent, std::string_view value);
+    // Told of every event TrackEvent hands to the trackers (tools and tests); empty removes it.
+    static void SetEventObserver(std::function<void(UserEvent, std::string_view)> observer);
 
     static bool initialized();
     static AttributionTracker* attributionTracker();

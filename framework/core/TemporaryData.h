@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,11 @@ public:
     template <Serializable T>
     void Add(TKey key, const T& value) {
         auto bytes = serializer.Serialize(value);
+        // A copy: the observer may replace itself while it runs.
+        if (addObserver) {
+            const auto observer = addObserver;
+            observer(key, bytes);
+        }
         cache.insert_or_assign(key, std::move(bytes));
     }
 
@@ -56,10 +62,15 @@ public:
     bool ContainsKey(TKey key) const { return cache.contains(key); }
     // Forgets every value; the store stays usable.
     void Dispose() { cache.clear(); }
+    // Told of each Add with the bytes kept (tools and tests); empty removes it.
+    void SetAddObserver(std::function<void(TKey, const std::vector<std::uint8_t>&)> observer) {
+        addObserver = std::move(observer);
+    }
 
 private:
     DataSerializer serializer;
     std::unordered_map<TKey, std::vector<std::uint8_t>> cache;
+    std::function<void(TKey, const std::vector<std::uint8_t>&)> addObserver;
 };
 
 }  // namespace Brivel

@@ -32,6 +32,7 @@
 #include "engine/tasks/CancellationToken.h"
 #include "framework/input/NativeEditText.h"
 #include "tools/coordprobe/ProbeLines.h"
+#include "tools/coordprobe/ProbeViews.h"
 #include "tools/coordprobe/SceneFinishCommands.h"
 
 namespace Tools::CoordSceneDeco {
@@ -42,6 +43,7 @@ using ProbeLines::BadLine;
 using ProbeLines::Bool;
 using ProbeLines::Integer;
 using ProbeLines::JsonText;
+using ProbeViews::FindOpen;
 
 // After a pick, the frames until the presenter has placed it.
 constexpr int SettleFrames = 4;
@@ -74,18 +76,6 @@ const char* KindName(Tamsine::Coord::DecoType type) {
         case Tamsine::Coord::DecoType::Balloon: return "balloon";
         default: return "none";
     }
-}
-
-// The first live, shown view of that kind on any layer.
-template <class T>
-T* FindOpen(Tamsine::LayerHandler& layers) {
-    for (Tamsine::LayerType layer : layers.LayerTypes()) {
-        Engine::RectTransform* content = layers.GetContentTransform(layer);
-        if (!content) continue;
-        for (T* view : content->gameObject()->GetComponentsInChildren<T>())
-            if (!view->gameObject()->IsBeingDestroyed() && view->gameObject()->activeInHierarchy()) return view;
-    }
-    return nullptr;
 }
 
 void AppendUtf8(std::string& out, char32_t code) {

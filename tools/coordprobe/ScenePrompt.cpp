@@ -97,6 +97,7 @@
 #include "tools/coordprobe/SceneDecoCommands.h"
 #include "tools/coordprobe/SceneFinishCommands.h"
 #include "tools/coordprobe/SceneLiveCommands.h"
+#include "tools/coordprobe/ScenePostCommands.h"
 #include "tools/coordprobe/SeededPost.h"
 #include "tools/coordprobe/SceneSideCommands.h"
 
@@ -168,11 +169,29 @@ const char* const Usage =
     "                                    key or GIF address, else -; uid the decoration's own id)\n"
     "  print text                     -> text FIELD create=B panel=color|size|align|none keyboard=H (FIELD the\n"
     "                                    maker's text as JSON; H the keyboard's height while the field is focused)\n"
+    "  post caption TEXT              (the post dialog's caption button, TEXT typed into the caption editor as the\n"
+    "                                  rest of the line with text type's escapes, and its done button)\n"
+    "  post tag NAME                  (the dialog's add-tag button, then NAME chosen in the hashtag picker)\n"
+    "  post untag NAME                (the close button of the dialog's chip #NAME)\n"
+    "  post option mix|switch N       (the dialog's change button, the settings screen's mix or switch row of the\n"
+    "                                  permission N: 0 all, 1 followers, 2 mutual, 3 fan club, 4 none; then its OK)\n"
+    "  post ok                        (the dialog's post button, pressed straight even under the loading view)\n"
+    "  post close                     (the dialog's back when one is open; nothing otherwise)\n"
+    "                                 Every post command but close first opens the post dialog through the\n"
+    "                                 finish screen's post button when none is open.\n"
+    "  server result N                (the next create call of a post answers result N)\n"
+    "  print caption                  -> caption COUNT limit|normal (the caption editor's remaining count and\n"
+    "                                    colour; without an open editor, the dialog's caption typed into one\n"
+    "                                    opened by its caption button, closed again by its back)\n"
     "Lines as they happen: event CODE B, dialog TITLE BODY BUTTON... (JSON strings), toast TEXT SECONDS,\n"
     "screen open|close NAME, scene NAME PAIRS (PAIRS: [[KEY, RECORD]...] as JSON), loaded B, chooser open\n"
     "TITLE ROWS (TITLE as a JSON string) and chooser close for the choose-avatar list, gif fetch URL (each GIF\n"
     "the app's GIF loader sends for) and hashtag search TEXT (each text the maker's hashtag watcher sends out,\n"
-    "less its #).\n"
+    "less its #), rpc SERVICE.METHOD (each call the in-process server answers), request METHOD JSON (each\n"
+    "create request of a post, in protobuf JSON with the proto's field names), upload TYPE CONTENTTYPE W H (each\n"
+    "PUT the object store receives: the upload kind its slot was handed out for, and the JPEG's size; - for what\n"
+    "is unknown), track NAME (each analytics event) and temporary KEY BYTES (the Base64 of the bytes an\n"
+    "in-memory store key takes).\n"
     "Every line starts with the frame number and a space.\n";
 
 namespace {
@@ -283,6 +302,7 @@ public:
         inputRegistrations = nativeInput->Register();
 
         server = std::make_unique<LocalServer::Server>();
+        post.Observe(*server);
         server->Start();
         const std::vector<std::string> uids = LocalServer::ApplySeedFile(*server, options.seed);
         // The server's HTTP side is the GIF service: GifHosts and the requester point at it.
@@ -306,6 +326,7 @@ public:
         };
         app = std::make_unique<Tamsine::ApplicationOperator>(root.Get(), canvas, configuration, std::move(build));
         app->Initialize();
+        post.Attach(*app);
         app->Asset()->Gif().SetFetchObserver([](const std::string& url) { Print("gif fetch " + url); });
         // The avatars and the room draw from the catalogue's own content.
         contentSession = std::make_unique<Tools::ContentSession>(clock, source.base());
@@ -346,6 +367,7 @@ public:
 
     ~ScenePrompt() {
         if (app && app->Asset()) app->Asset()->Gif().SetFetchObserver({});
+        if (app) post.Detach(*app);
         Tamsine::Coord::CoordScene::SetEditorFactory({});
         editorEvents.Dispose();
         subscriptions.Dispose();
@@ -396,6 +418,7 @@ public:
         if (side.Run(words, *app, Scene())) return;
         if (finish.Run(words, *app, Scene())) return;
         if (deco.Run(words, line, *app, Scene())) return;
+        if (post.Run(words, line, *app, Scene())) return;
         if (CoordSceneLive::Run(words, *app->Layer(), [this] { Frame(); }, Print)) return;
         throw BadLine{"unknown command '" + command + "' (see --help)"};
     }
@@ -675,6 +698,7 @@ private:
         openScreens = std::move(screens);
         PollChooser();
         deco.Poll(*app);
+        post.Poll();
         std::cout.flush();
     }
 
@@ -701,6 +725,7 @@ private:
     Tools::CoordSceneSide::Commands side{[](const std::string& line) { Print(line); }, [this] { Frame(); }};
     Tools::CoordSceneFinish::Commands finish{[](const std::string& line) { Print(line); }, [this] { Frame(); }};
     Tools::CoordSceneDeco::Commands deco{[](const std::string& line) { Print(line); }, [this] { Frame(); }, finish, nativeInput};
+    Tools::CoordScenePost::Commands post{[](const std::string& line) { Print(line); }, [this] { Frame(); }, finish};
     std::int32_t reportedChooser = 0;
 };
 

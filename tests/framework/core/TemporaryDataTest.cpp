@@ -77,5 +77,21 @@ TEST(TemporaryDataTest, DisposeEmptiesAndTheStoreStaysUsable) {
     EXPECT_TRUE(data.ContainsKey(Slot::Flag));
 }
 
+TEST(TemporaryDataTest, TheAddObserverSeesTheBytesKeptAndMayRemoveItselfMeanwhile) {
+    TemporaryData<Slot> data;
+    std::vector<std::pair<Slot, Bytes>> seen;
+    data.SetAddObserver([&](Slot key, const Bytes& bytes) {
+        seen.emplace_back(key, bytes);
+        data.SetAddObserver({});
+    });
+    data.Add(Slot::Text, std::string("kept"));
+    data.Add(Slot::Flag, true);  // the observer is gone
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, Slot::Text);
+    // The bytes seen are the serialized value the key keeps.
+    EXPECT_EQ(DataSerializer().Deserialize<std::string>(seen[0].second), "kept");
+    EXPECT_EQ(data.Get<std::string>(Slot::Text), "kept");
+}
+
 }  // namespace
 }  // namespace Brivel
