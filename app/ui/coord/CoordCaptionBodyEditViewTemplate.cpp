@@ -29,6 +29,7 @@ using Brivel::RectTransformExtension;
 
 constexpr float HeaderHeightOfCaptionEditor = 100;
 constexpr float FieldHeightOfCaptionEditor = 520;
+constexpr int DoneFontSizeOfCaptionEditor = 26;
 constexpr Engine::Color PageColorOfCaptionEditor{1, 1, 1, 1};
 constexpr Engine::Color FieldColorOfCaptionEditor{0.96f, 0.95f, 0.97f, 1};
 constexpr Engine::Color InkOfCaptionEditor{0.15f, 0.15f, 0.2f, 1};
@@ -79,7 +80,9 @@ CoordCaptionBodyEditView* BuildCaptionEditor(Engine::Transform* parent) {
     Engine::Image* plate = CoordTemplateParts::Fill(doneObject, PageColorOfCaptionEditor, true);
     auto* done = doneObject->AddComponent<ExButton>();
     done->SetTargetGraphic(plate);
-    CoordTemplateParts::Label("label", doneObject->transform(), {160, 72}, {}, 30,
+    // The size of the header's own button labels. From 28 px up the white gap under the crown of 完
+    // opens wide enough that the label reads as two rows of marks, not as the word.
+    CoordTemplateParts::Label("label", doneObject->transform(), {160, 72}, {}, DoneFontSizeOfCaptionEditor,
                               CoordCaptionBodyEditView::DoneLabel, DoneColorOfCaptionEditor);
     view->doneButton = Engine::ObjectRef<ExButton>(done);
 
