@@ -18,14 +18,11 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Image.h"
-#include "framework/core/RectTransformExtension.h"
 #include "framework/input/NativeEditText.h"
 
 namespace Tamsine::UI {
 
 namespace {
-
-using Brivel::RectTransformExtension;
 
 constexpr float HeaderHeightOfCaptionEditor = 100;
 constexpr float FieldHeightOfCaptionEditor = 520;
@@ -49,18 +46,7 @@ Engine::GameObject* TopOfCaptionEditor(const char* name, Engine::Transform* pare
 
 CommonHeader* HeaderOfCaptionEditor(Engine::Transform* parent) {
     PartsTemplates::Register();
-    const auto made = Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader"));
-    if (!made.IsEmpty()) return made.Instantiate(parent);
-    // Without the parts' template: a bar with a back button and a title.
-    Engine::GameObject* root = Engine::GameObject::CreateUI("CommonHeader", parent);
-    RectTransformExtension::TopStretch(CoordTemplateParts::Rect(root), HeaderHeightOfCaptionEditor);
-    auto* bar = root->AddComponent<CommonHeader>();
-    Engine::GameObject* back = CoordTemplateParts::Box("back", root->transform(), {100, HeaderHeightOfCaptionEditor});
-    RectTransformExtension::LeftStretch(CoordTemplateParts::Rect(back), 100);
-    CoordTemplateParts::Fill(back, {0, 0, 0, 0}, true);
-    bar->backButton = Engine::ObjectRef<ExButton>(back->AddComponent<ExButton>());
-    bar->mainText = CoordTemplateParts::Label("mainText", root->transform(), {540, 50}, {}, 32, "", InkOfCaptionEditor);
-    return bar;
+    return Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader")).Instantiate(parent);
 }
 
 CoordCaptionBodyEditView* BuildCaptionEditor(Engine::Transform* parent) {
