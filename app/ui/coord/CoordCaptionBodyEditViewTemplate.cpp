@@ -18,17 +18,15 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Image.h"
-#include "framework/core/RectTransformExtension.h"
 #include "framework/input/NativeEditText.h"
 
 namespace Tamsine::UI {
 
 namespace {
 
-using Brivel::RectTransformExtension;
-
 constexpr float HeaderHeightOfCaptionEditor = 100;
 constexpr float FieldHeightOfCaptionEditor = 520;
+constexpr int DoneFontSizeOfCaptionEditor = 26;
 constexpr Engine::Color PageColorOfCaptionEditor{1, 1, 1, 1};
 constexpr Engine::Color FieldColorOfCaptionEditor{0.96f, 0.95f, 0.97f, 1};
 constexpr Engine::Color InkOfCaptionEditor{0.15f, 0.15f, 0.2f, 1};
@@ -48,18 +46,7 @@ Engine::GameObject* TopOfCaptionEditor(const char* name, Engine::Transform* pare
 
 CommonHeader* HeaderOfCaptionEditor(Engine::Transform* parent) {
     PartsTemplates::Register();
-    const auto made = Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader"));
-    if (!made.IsEmpty()) return made.Instantiate(parent);
-    // Without the parts' template: a bar with a back button and a title.
-    Engine::GameObject* root = Engine::GameObject::CreateUI("CommonHeader", parent);
-    RectTransformExtension::TopStretch(CoordTemplateParts::Rect(root), HeaderHeightOfCaptionEditor);
-    auto* bar = root->AddComponent<CommonHeader>();
-    Engine::GameObject* back = CoordTemplateParts::Box("back", root->transform(), {100, HeaderHeightOfCaptionEditor});
-    RectTransformExtension::LeftStretch(CoordTemplateParts::Rect(back), 100);
-    CoordTemplateParts::Fill(back, {0, 0, 0, 0}, true);
-    bar->backButton = Engine::ObjectRef<ExButton>(back->AddComponent<ExButton>());
-    bar->mainText = CoordTemplateParts::Label("mainText", root->transform(), {540, 50}, {}, 32, "", InkOfCaptionEditor);
-    return bar;
+    return Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader")).Instantiate(parent);
 }
 
 CoordCaptionBodyEditView* BuildCaptionEditor(Engine::Transform* parent) {
@@ -79,7 +66,9 @@ CoordCaptionBodyEditView* BuildCaptionEditor(Engine::Transform* parent) {
     Engine::Image* plate = CoordTemplateParts::Fill(doneObject, PageColorOfCaptionEditor, true);
     auto* done = doneObject->AddComponent<ExButton>();
     done->SetTargetGraphic(plate);
-    CoordTemplateParts::Label("label", doneObject->transform(), {160, 72}, {}, 30,
+    // The size of the header's own button labels. From 28 px up the white gap under the crown of 完
+    // opens wide enough that the label reads as two rows of marks, not as the word.
+    CoordTemplateParts::Label("label", doneObject->transform(), {160, 72}, {}, DoneFontSizeOfCaptionEditor,
                               CoordCaptionBodyEditView::DoneLabel, DoneColorOfCaptionEditor);
     view->doneButton = Engine::ObjectRef<ExButton>(done);
 

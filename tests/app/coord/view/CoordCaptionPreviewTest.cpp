@@ -403,7 +403,8 @@ TEST_F(PostViewsPictureTest, TheEditorDrawsItsTitleTheCaptionAndTheCounter) {
     editor->SetDefaultComment("");
     editor->TypeText("夏のお出かけコーデ\n白いワンピースで海へ行きました\n#夏コーデ");
     EXPECT_EQ(editor->RemainText(), "289");
-    EXPECT_TRUE(ScreenText::Shows(Shot("caption"), {"キャプション", "夏のお出かけコーデ", "白いワンピースで海へ", "289"}));
+    EXPECT_TRUE(ScreenText::Shows(Shot("caption"),
+                                  {"キャプション", "完了", "夏のお出かけコーデ", "白いワンピースで海へ", "289"}));
     editor->TypeText(Repeat("あ", 321));
     EXPECT_TRUE(ScreenText::Shows(Shot("caption_over"), {"キャプション", "完了", "-1"}));
 }
