@@ -167,8 +167,6 @@ Engine::Task<void> CoordFinishPresenter::OpenConfirmCore(std::shared_ptr<bool> a
     if (!*alive) co_return;
     self->confirmOpening = false;
     if (!view || self->disposed) co_return;
-    // An opening asked for while this one loaded got the same screen and has set it up already.
-    if (self->CoordConfirm() == view) co_return;
     self->coordConfirm = Engine::ObjectRef<UI::CoordConfirm>(view);
     if (self->screenDisposable) self->screenDisposable->Dispose();
     self->screenDisposable = std::make_shared<Engine::CompositeDisposable>();

@@ -21,7 +21,6 @@
 #include "app/savedata/draft/ICoordDraftAccessor.h"
 #include "app/savedata/draft/PostDraftAccessor.h"
 #include "app/tutorial/PostCreateTutorialPresenter.h"
-#include "app/scenes/SceneHandler.h"
 #include "app/ui/avatar/AvatarSelectListView.h"
 #include "app/ui/coord/CoordAI.h"
 #include "app/ui/coord/CoordAdjust.h"
