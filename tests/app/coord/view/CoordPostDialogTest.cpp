@@ -29,6 +29,7 @@
 #include "engine/window/CanvasDrawSource.h"
 #include "framework/ui/NativeTextService.h"
 #include "tests/app/ui/UiKitFixture.h"
+#include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
 
 namespace CoordPostDialogTest {
@@ -327,28 +328,18 @@ class PostDialogPictureTest : public PostDialogFixture {
 protected:
     void SetUp() override {
         if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
-        Engine::CameraRenderer::Install();
-        Engine::CanvasDrawSource::Install();
-        // The native texts drawn as on a phone, in place of the recording stand-in.
-        Brivel::UI::NativeTextService::Dispose();
-        drawingRegistration = drawing->Register();
-        Brivel::UI::NativeTextService::Init({750, 1334});
+        pictures.emplace();
     }
-    void TearDown() override {
-        Brivel::UI::NativeTextService::Dispose();
-        Engine::CameraRenderer::Install(false);
-    }
+    void TearDown() override { pictures.reset(); }
     std::filesystem::path Shot(const std::string& name) {
         // The native texts' pictures come a few a frame.
         clock.AdvanceFrames(60);
-        Engine::CameraRenderer::RenderFrame();
-        const auto file = ScreenText::PictureFolder() / ("coord_post_" + name + ".png");
-        EXPECT_TRUE(Engine::Screenshot::WritePng(file.string()));
+        const auto file = ScreenText::NativeTextPictures::Shot("coord_post_" + name);
+        EXPECT_FALSE(file.empty());
         return file;
     }
 
-    std::shared_ptr<Engine::Platform::NativeTextPlugin> drawing = std::make_shared<Engine::Platform::NativeTextPlugin>();
-    Engine::Platform::AndroidClassRegistration drawingRegistration;
+    std::optional<ScreenText::NativeTextPictures> pictures;
 };
 
 TEST_F(PostDialogPictureTest, TheDialogTheSettingsAndThePermissionsShowTheirTexts) {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/platform/NativeTextPlugin.h"
+#include "engine/render/CameraRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/window/CanvasDrawSource.h"
+#include "framework/ui/NativeTextService.h"
+#include "tests/support/screen/ScreenText.h"
+
+namespace ScreenText {
+
+// While it lives the screen is drawn, native texts included as on a phone (in place of the
+// recording stand-in), so a shot carries every text a user would read.
+class NativeTextPictures {
+public:
+    NativeTextPictures() {
+        Engine::CameraRenderer::Install();
+        Engine::CanvasDrawSource::Install();
+        Brivel::UI::NativeTextService::Dispose();
+        registration = drawing->Register();
+        Brivel::UI::NativeTextService::Init({750, 1334});
+    }
+    ~NativeTextPictures() {
+        Brivel::UI::NativeTextService::Dispose();
+        Engine::CameraRenderer::Install(false);
+    }
+    NativeTextPictures(const NativeTextPictures&) = delete;
+    NativeTextPictures& operator=(const NativeTextPictures&) = delete;
+
+    // Renders the frame into the picture folder as NAME.png.
+    static std::filesystem::path Shot(const std::string& name) {
+        Engine::CameraRenderer::RenderFrame();
+        const auto file = PictureFolder() / (name + ".png");
+        if (!Engine::Screenshot::WritePng(file.string())) return {};
+        return file;
+    }
+
+private:
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> drawing = std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration registration;
+};
+
+}  // namespace ScreenText
