@@ -21,6 +21,7 @@
 #include "app/utility/TemporaryData.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Object.h"
+#include "engine/render/ImageCodec.h"
 #include "framework/core/Base64.h"
 #include "framework/input/NativeEditText.h"
 #include "localserver/HttpServer.h"
@@ -135,38 +136,6 @@ void Commands::Detach(Tamsine::ApplicationOperator& app) {
     if (Tamsine::TemporaryData* store = app.TemporaryData()) store->SetAddObserver({});
 }
 
-bool Commands::JpegSize(const std::string& bytes, int& width, int& height) {
-    const auto at = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
-    if (bytes.size() < 4 || at(0) != 0xFF || at(1) != 0xD8) return false;
-    std::size_t i = 2;
-    while (i + 4 <= bytes.size()) {
-        if (at(i) != 0xFF) return false;
-        const std::uint8_t marker = at(i + 1);
-        // Fill bytes, and markers without a length.
-        if (marker == 0xFF) {
-            ++i;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
-            i += 2;
-            continue;
-        }
-        // The end, or the scan data, before any frame header.
-        if (marker == 0xD9 || marker == 0xDA) return false;
-        const std::size_t length = (std::size_t{at(i + 2)} << 8) | at(i + 3);
-        if (length < 2 || i + 2 + length > bytes.size()) return false;
-        // Frame headers: C0-CF less DHT (C4), JPG (C8) and DAC (CC).
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            if (length < 7) return false;
-            height = (at(i + 5) << 8) | at(i + 6);
-            width = (at(i + 7) << 8) | at(i + 8);
-            return true;
-        }
-        i += 2 + length;
-    }
-    return false;
-}
-
 void Commands::Poll() {
     std::vector<std::string> answered, puts;
     {
@@ -215,8 +184,12 @@ void Commands::PrintPut(const std::string& path) {
     if (server)
         if (const auto upload = server->http().Upload(path)) {
             if (!upload->contentType.empty()) contentType = upload->contentType;
-            int width = 0, height = 0;
-            if (JpegSize(upload->body, width, height)) size = std::to_string(width) + " " + std::to_string(height);
+            // A whole JPEG only: a cut or broken file shows no size.
+            Engine::DecodedImage image;
+            std::string error;
+            const std::vector<std::uint8_t> bytes(upload->body.begin(), upload->body.end());
+            if (Engine::ImageCodec::Decode(bytes, image, error) && image.type == Engine::ImageFileType::Jpeg)
+                size = std::to_string(image.width) + " " + std::to_string(image.height);
         }
     print("upload " + type + " " + contentType + " " + size);
 }
