@@ -102,6 +102,11 @@ def check_solo(result):
     check(calls.count("PostService.NewPost") == 1, "one NewPost call for two taps: %s" % calls)
     uploads = [line.split()[1:] for line in lines if line.startswith("upload ")]
     check(uploads == [["POST_THUMB", "image/jpeg", "375", "542"]], "one 375 x 542 JPEG put to a post slot: %s" % uploads)
+    # Lines as they happen: the address is asked for, the picture put, then the post made.
+    order = [line.split()[0] + " " + line.split()[1] for line in lines
+             if line.startswith("upload ") or line in ("rpc " + URL_CALL, "rpc PostService.NewPost")]
+    check(order == ["rpc " + URL_CALL, "upload POST_THUMB", "rpc PostService.NewPost"],
+          "the URL request, the put and the post in the order the server saw them: %s" % order)
 
     sent = requests(lines, "NewPost")
     check(len(sent) == 1, "one NewPost request: %d" % len(sent))

@@ -38,11 +38,14 @@
 namespace Tools::CoordScenePost {
 
 struct Commands::Seen {
+    // A call answered (its method path) or a PUT received (its path).
+    struct Event {
+        bool put = false;
+        std::string path;
+    };
     std::mutex mutex;
-    // Method paths of the calls answered, in answer order.
-    std::vector<std::string> answered;
-    // Paths PUT to the object store, in answer order.
-    std::vector<std::string> puts;
+    // One queue for both kinds, so the lines keep the order the server saw them in.
+    std::vector<Event> events;
     // The upload kind each slot number was handed out for.
     std::map<long long, pb::UploadType> slots;
 };
@@ -108,7 +111,7 @@ void Commands::Observe(LocalServer::Server& observed) {
     server = &observed;
     observed.rpcScript().SetCallLog([seen = seen](const std::string& method, grpc::StatusCode) {
         std::lock_guard lock(seen->mutex);
-        seen->answered.push_back(method);
+        seen->events.push_back({false, method});
     });
     observed.uploadSlots().SetIssueLog([seen = seen](long long slot, pb::UploadType type) {
         std::lock_guard lock(seen->mutex);
@@ -117,7 +120,7 @@ void Commands::Observe(LocalServer::Server& observed) {
     observed.http().SetRequestLog([seen = seen](const std::string& method, const std::string& path, int) {
         if (method != "PUT") return;
         std::lock_guard lock(seen->mutex);
-        seen->puts.push_back(path);
+        seen->events.push_back({true, path});
     });
 }
 
@@ -137,14 +140,12 @@ void Commands::Detach(Tamsine::ApplicationOperator& app) {
 }
 
 void Commands::Poll() {
-    std::vector<std::string> answered, puts;
+    std::vector<Seen::Event> events;
     {
         std::lock_guard lock(seen->mutex);
-        answered.swap(seen->answered);
-        puts.swap(seen->puts);
+        events.swap(seen->events);
     }
-    for (const std::string& method : answered) PrintCall(method);
-    for (const std::string& path : puts) PrintPut(path);
+    for (const Seen::Event& event : events) event.put ? PrintPut(event.path) : PrintCall(event.path);
 }
 
 void Commands::PrintCall(const std::string& method) {
