@@ -211,6 +211,7 @@ bool Commands::Run(const std::vector<std::string>& words, const std::string& lin
         server->rpcScript().ForceNextResult(LocalServer::PostServiceHandler::AnyCreateCall, result);
         return true;
     }
+    if (command == "server") throw BadLine{"server takes result N (see --help)"};
     if (command != "post" || words.size() < 2) return false;
     const std::string& verb = words[1];
     if (verb == "caption") {
