@@ -102,6 +102,11 @@ def check_solo(result):
     check(calls.count("PostService.NewPost") == 1, "one NewPost call for two taps: %s" % calls)
     uploads = [line.split()[1:] for line in lines if line.startswith("upload ")]
     check(uploads == [["POST_THUMB", "image/jpeg", "375", "542"]], "one 375 x 542 JPEG put to a post slot: %s" % uploads)
+    # Lines as they happen: the address is asked for, the picture put, then the post made.
+    order = [line.split()[0] + " " + line.split()[1] for line in lines
+             if line.startswith("upload ") or line in ("rpc " + URL_CALL, "rpc PostService.NewPost")]
+    check(order == ["rpc " + URL_CALL, "upload POST_THUMB", "rpc PostService.NewPost"],
+          "the URL request, the put and the post in the order the server saw them: %s" % order)
 
     sent = requests(lines, "NewPost")
     check(len(sent) == 1, "one NewPost request: %d" % len(sent))
@@ -167,15 +172,17 @@ def check_refused(result):
 
 
 def bad_cases():
-    """(script, whether the finish screen is opened first, why); most fail before any screen is needed."""
-    return [(["post ok"], False, "post ok in the editor, without the finish screen"),
-            (["post option pair 1"], False, "a permission row that is not mix or switch"),
-            (["post option mix 5"], False, "a permission out of range"),
-            (["server result x"], False, "a result that is not a number"),
-            (["server result 2147483648"], False, "a result beyond 32 bits"),
-            (["post frob"], False, "an unknown post command"),
-            (["post caption a\\ud83d"], False, "a lone surrogate in the caption"),
-            (["post untag nosuch"], True, "a tag the dialog does not show")]
+    """(script, whether the finish screen is opened first, what the message names, why); most fail
+    before any screen is needed."""
+    return [(["post ok"], False, "finish screen is not open", "post ok in the editor, without the finish screen"),
+            (["post option pair 1"], False, "mix or switch", "a permission row that is not mix or switch"),
+            (["post option mix 5"], False, "from 0 to 4", "a permission out of range"),
+            (["server result x"], False, "whole number", "a result that is not a number"),
+            (["server result 2147483648"], False, "to 2147483647", "a result beyond 32 bits"),
+            (["server result"], False, "server takes result N", "a result line without its number"),
+            (["post frob"], False, "unknown post command", "an unknown post command"),
+            (["post caption a\\ud83d"], False, "surrogate", "a lone surrogate in the caption"),
+            (["post untag nosuch"], True, "no tag #nosuch", "a tag the dialog does not show")]
 
 
 def main():
@@ -190,12 +197,13 @@ def main():
             solo = pool.submit(probe, tool, seed, work, "solo", solo_script())
             refused = pool.submit(probe, tool, seed, work, "refused", refused_script())
             bad = [pool.submit(probe, tool, seed, work, "bad%d" % n, script, opened)
-                   for n, (script, opened, _) in enumerate(cases)]
+                   for n, (script, opened, _, _) in enumerate(cases)]
             check_solo(solo.result())
             check_refused(refused.result())
-            for (_, _, why), future in zip(cases, bad):
+            for (_, _, named, why), future in zip(cases, bad):
                 result = future.result()
-                check(result.returncode == 2, "%s exits 2: %d %s" % (why, result.returncode, result.stderr[-500:]))
+                check(result.returncode == 2 and named in result.stderr,
+                      "%s exits 2 saying %r: %d %s" % (why, named, result.returncode, result.stderr[-500:]))
     return finish("coordprobe scene publishing")
 
 

@@ -24,7 +24,8 @@ inline std::int64_t Integer(const std::string& text, std::int64_t low, std::int6
     } catch (const std::exception&) {
         throw BadLine{"not a whole number: " + text};
     }
-    if (used != text.size() || value < low || value > high) throw BadLine{"not a whole number in range: " + text};
+    if (used != text.size() || value < low || value > high)
+        throw BadLine{"not a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ": " + text};
     return value;
 }
 

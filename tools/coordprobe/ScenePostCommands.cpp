@@ -21,6 +21,7 @@
 #include "app/utility/TemporaryData.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Object.h"
+#include "engine/render/ImageCodec.h"
 #include "framework/core/Base64.h"
 #include "framework/input/NativeEditText.h"
 #include "localserver/HttpServer.h"
@@ -37,11 +38,14 @@
 namespace Tools::CoordScenePost {
 
 struct Commands::Seen {
+    // A call answered (its method path) or a PUT received (its path).
+    struct Event {
+        bool put = false;
+        std::string path;
+    };
     std::mutex mutex;
-    // Method paths of the calls answered, in answer order.
-    std::vector<std::string> answered;
-    // Paths PUT to the object store, in answer order.
-    std::vector<std::string> puts;
+    // One queue for both kinds, so the lines keep the order the server saw them in.
+    std::vector<Event> events;
     // The upload kind each slot number was handed out for.
     std::map<long long, pb::UploadType> slots;
 };
@@ -107,7 +111,7 @@ void Commands::Observe(LocalServer::Server& observed) {
     server = &observed;
     observed.rpcScript().SetCallLog([seen = seen](const std::string& method, grpc::StatusCode) {
         std::lock_guard lock(seen->mutex);
-        seen->answered.push_back(method);
+        seen->events.push_back({false, method});
     });
     observed.uploadSlots().SetIssueLog([seen = seen](long long slot, pb::UploadType type) {
         std::lock_guard lock(seen->mutex);
@@ -116,7 +120,7 @@ void Commands::Observe(LocalServer::Server& observed) {
     observed.http().SetRequestLog([seen = seen](const std::string& method, const std::string& path, int) {
         if (method != "PUT") return;
         std::lock_guard lock(seen->mutex);
-        seen->puts.push_back(path);
+        seen->events.push_back({true, path});
     });
 }
 
@@ -135,47 +139,13 @@ void Commands::Detach(Tamsine::ApplicationOperator& app) {
     if (Tamsine::TemporaryData* store = app.TemporaryData()) store->SetAddObserver({});
 }
 
-bool Commands::JpegSize(const std::string& bytes, int& width, int& height) {
-    const auto at = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
-    if (bytes.size() < 4 || at(0) != 0xFF || at(1) != 0xD8) return false;
-    std::size_t i = 2;
-    while (i + 4 <= bytes.size()) {
-        if (at(i) != 0xFF) return false;
-        const std::uint8_t marker = at(i + 1);
-        // Fill bytes, and markers without a length.
-        if (marker == 0xFF) {
-            ++i;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
-            i += 2;
-            continue;
-        }
-        // The end, or the scan data, before any frame header.
-        if (marker == 0xD9 || marker == 0xDA) return false;
-        const std::size_t length = (std::size_t{at(i + 2)} << 8) | at(i + 3);
-        if (length < 2 || i + 2 + length > bytes.size()) return false;
-        // Frame headers: C0-CF less DHT (C4), JPG (C8) and DAC (CC).
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            if (length < 7) return false;
-            height = (at(i + 5) << 8) | at(i + 6);
-            width = (at(i + 7) << 8) | at(i + 8);
-            return true;
-        }
-        i += 2 + length;
-    }
-    return false;
-}
-
 void Commands::Poll() {
-    std::vector<std::string> answered, puts;
+    std::vector<Seen::Event> events;
     {
         std::lock_guard lock(seen->mutex);
-        answered.swap(seen->answered);
-        puts.swap(seen->puts);
+        events.swap(seen->events);
     }
-    for (const std::string& method : answered) PrintCall(method);
-    for (const std::string& path : puts) PrintPut(path);
+    for (const Seen::Event& event : events) event.put ? PrintPut(event.path) : PrintCall(event.path);
 }
 
 void Commands::PrintCall(const std::string& method) {
@@ -215,8 +185,12 @@ void Commands::PrintPut(const std::string& path) {
     if (server)
         if (const auto upload = server->http().Upload(path)) {
             if (!upload->contentType.empty()) contentType = upload->contentType;
-            int width = 0, height = 0;
-            if (JpegSize(upload->body, width, height)) size = std::to_string(width) + " " + std::to_string(height);
+            // A whole JPEG only: a cut or broken file shows no size.
+            Engine::DecodedImage image;
+            std::string error;
+            const std::vector<std::uint8_t> bytes(upload->body.begin(), upload->body.end());
+            if (Engine::ImageCodec::Decode(bytes, image, error) && image.type == Engine::ImageFileType::Jpeg)
+                size = std::to_string(image.width) + " " + std::to_string(image.height);
         }
     print("upload " + type + " " + contentType + " " + size);
 }
@@ -237,6 +211,7 @@ bool Commands::Run(const std::vector<std::string>& words, const std::string& lin
         server->rpcScript().ForceNextResult(LocalServer::PostServiceHandler::AnyCreateCall, result);
         return true;
     }
+    if (command == "server") throw BadLine{"server takes result N (see --help)"};
     if (command != "post" || words.size() < 2) return false;
     const std::string& verb = words[1];
     if (verb == "caption") {

@@ -54,9 +54,6 @@ public:
     // After each frame: the lines of what the server's threads saw meanwhile.
     void Poll();
 
-    // The width and height in a JPEG's frame header; false when `bytes` is no JPEG with one.
-    static bool JpegSize(const std::string& bytes, int& width, int& height);
-
     // What the server's threads hand to the main thread.
     struct Seen;
 
