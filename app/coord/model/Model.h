@@ -554,6 +554,9 @@ private:
     std::vector<pb::NewPostAvatar> GetMyAvatarFashionProto(const AvatarThumbUrls& avatarThumbUrls) const;
     std::vector<pb::NewPostAvatar> GetPostAvatar(bool isMy) const;
     std::vector<std::string> GetActualUseRentalShopItemIdList() const;
+    template <class Request>
+    void FillCollabRequest(Request& request, const AvatarThumbUrls& avatarThumbUrls, bool shouldSaveAvatar,
+                           const std::string& captionBody, const std::vector<std::string>& captionTags) const;
     std::vector<pb::EquippedItem> ConvertMultiDraftModelToEquippedItems(const SaveData::PostTempDraftData& page,
                                                                         std::size_t avatarIndex) const;
     Engine::Task<NewPostResponsePtr> PostRequestAsync(pb::NewPostRequest request, Engine::CancellationToken token);

@@ -241,22 +241,29 @@ pb::NewPostRequest Model::BuildNewPostRequest(const AvatarThumbUrls& avatarThumb
     return request;
 }
 
-pb::NewMixRequest Model::BuildMixRequest(const AvatarThumbUrls& avatarThumbUrls, const std::string& postThumbUrl,
-                                         bool shouldSaveAvatar, const std::string& captionBody,
-                                         const std::vector<std::string>& captionTags) const {
-    pb::NewMixRequest request;
+// The fields a mix and a mash-up request share; both messages give them the same names.
+template <class Request>
+void Model::FillCollabRequest(Request& request, const AvatarThumbUrls& avatarThumbUrls, bool shouldSaveAvatar,
+                              const std::string& captionBody, const std::vector<std::string>& captionTags) const {
     request.set_original_post_id(TargetPostId());
-    request.set_collab_thumb(postThumbUrl);
     request.set_save_avatar(shouldSaveAvatar);
     request.set_caption_body(captionBody);
     Append(request.mutable_avatar_list(), GetPostAvatar(true));
-    Append(request.mutable_original_post_avatar_list(), GetPostAvatar(false));
     Append(request.mutable_room_list(), GetRoomItems());
     Append(request.mutable_deco_list(), decoModel->GetDecoAll());
     *request.mutable_blur_option() = filterModel->CreateBlurOption();
     *request.mutable_filter_option() = filterModel->CreateFilterOption();
     if (shouldSaveAvatar) Append(request.mutable_update_avatar_list(), GetMyAvatarFashionProto(avatarThumbUrls));
     Append(request.mutable_caption_tags(), captionTags);
+}
+
+pb::NewMixRequest Model::BuildMixRequest(const AvatarThumbUrls& avatarThumbUrls, const std::string& postThumbUrl,
+                                         bool shouldSaveAvatar, const std::string& captionBody,
+                                         const std::vector<std::string>& captionTags) const {
+    pb::NewMixRequest request;
+    FillCollabRequest(request, avatarThumbUrls, shouldSaveAvatar, captionBody, captionTags);
+    request.set_collab_thumb(postThumbUrl);
+    Append(request.mutable_original_post_avatar_list(), GetPostAvatar(false));
     return request;
 }
 
@@ -264,17 +271,8 @@ pb::NewMashUpRequest Model::BuildMashUpRequest(const AvatarThumbUrls& avatarThum
                                                bool shouldSaveAvatar, const std::string& captionBody,
                                                const std::vector<std::string>& captionTags) const {
     pb::NewMashUpRequest request;
-    request.set_original_post_id(TargetPostId());
+    FillCollabRequest(request, avatarThumbUrls, shouldSaveAvatar, captionBody, captionTags);
     request.set_fashion_thumb(postThumbUrl);
-    request.set_save_avatar(shouldSaveAvatar);
-    request.set_caption_body(captionBody);
-    Append(request.mutable_avatar_list(), GetPostAvatar(true));
-    Append(request.mutable_room_list(), GetRoomItems());
-    Append(request.mutable_deco_list(), decoModel->GetDecoAll());
-    *request.mutable_blur_option() = filterModel->CreateBlurOption();
-    *request.mutable_filter_option() = filterModel->CreateFilterOption();
-    if (shouldSaveAvatar) Append(request.mutable_update_avatar_list(), GetMyAvatarFashionProto(avatarThumbUrls));
-    Append(request.mutable_caption_tags(), captionTags);
     return request;
 }
 
