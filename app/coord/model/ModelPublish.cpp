@@ -443,6 +443,9 @@ Engine::Task<std::optional<std::vector<std::string>>> Model::UploadMultiThumb(En
 
 // ---- Requests and their answers
 
+// Tasks are named before they are awaited: g++ 12 destroys the temporaries of a co_await
+// expression twice.
+
 void Model::TrackFirstAndEvery(UserEvent first, UserEvent every) {
     SaveData::TrackEventCountAccessor& counts = localDbAccessor.TrackEventCountAccessor();
     if (counts.GetCount(first) < 1) {
@@ -463,8 +466,9 @@ Engine::Task<Model::NewPostResponsePtr> Model::PostRequestAsync(pb::NewPostReque
     if (!postService) co_return nullptr;
     const std::shared_ptr<bool> living = alive;
     // Retryable alone: the caller covers the screen with its own loading view.
-    auto result = co_await postService->NewPostAsync(
+    auto sending = postService->NewPostAsync(
         std::move(request), std::make_shared<const RequestArgs>(RequestFlag::Retryable, ErrorNotifyRule::Open, token));
+    auto result = co_await sending;
     if (!*living || result.HasError() || !result.Result) co_return nullptr;
     const std::shared_ptr<const pb::NewPostResponse> response = result.Result;
     for (const std::string& itemId : response->reward_item_list())
@@ -479,7 +483,8 @@ Engine::Task<Model::NewPostResponsePtr> Model::MixPostRequestAsync(pb::NewMixReq
                                                                    Engine::CancellationToken token) {
     if (!postService) co_return nullptr;
     const std::shared_ptr<bool> living = alive;
-    auto result = co_await postService->NewMixPostAsync(std::move(request), std::make_shared<const RequestArgs>(token));
+    auto sending = postService->NewMixPostAsync(std::move(request), std::make_shared<const RequestArgs>(token));
+    auto result = co_await sending;
     if (!*living || result.HasError() || !result.Result) co_return nullptr;
     const std::shared_ptr<const pb::NewPostResponse> response = result.Result;
     if (response->result() == pb::NewPostResponse::SUCCESS) ApplyAvatarsAndRoom(*response);
@@ -492,8 +497,8 @@ Engine::Task<Model::NewPostResponsePtr> Model::MashupPostRequestAsync(pb::NewMas
                                                                       Engine::CancellationToken token) {
     if (!postService) co_return nullptr;
     const std::shared_ptr<bool> living = alive;
-    auto result =
-        co_await postService->NewMashUpPostAsync(std::move(request), std::make_shared<const RequestArgs>(token));
+    auto sending = postService->NewMashUpPostAsync(std::move(request), std::make_shared<const RequestArgs>(token));
+    auto result = co_await sending;
     if (!*living || result.HasError() || !result.Result) co_return nullptr;
     const std::shared_ptr<const pb::NewPostResponse> response = result.Result;
     if (response->result() == pb::NewPostResponse::SUCCESS) ApplyAvatarsAndRoom(*response);
@@ -520,12 +525,14 @@ Engine::Task<Model::NewPostResponsePtr> Model::SaveCoord(bool shouldSaveAvatar, 
 
         NewPostResponsePtr response;
         if (IsMix()) {
-            response = co_await MixPostRequestAsync(
+            auto sending = MixPostRequestAsync(
                 BuildMixRequest(avatarThumbUrls, postThumbUrl, shouldSaveAvatar, captionBody, captionTags), linkedToken);
+            response = co_await sending;
         } else if (!IsMashup()) {
-            response = co_await PostRequestAsync(
+            auto sending = PostRequestAsync(
                 BuildNewPostRequest(avatarThumbUrls, postThumbUrl, shouldSaveAvatar, captionBody, captionTags),
                 linkedToken);
+            response = co_await sending;
             if (*living && response && response->result() == pb::NewPostResponse::SUCCESS) {
                 if (!initShopData || secondAvatarTutorialModel) {
                     if (tutorialModel) tutorialModel->IncrementPostCreateCount();
@@ -539,9 +546,10 @@ Engine::Task<Model::NewPostResponsePtr> Model::SaveCoord(bool shouldSaveAvatar, 
                 }
             }
         } else {
-            response = co_await MashupPostRequestAsync(
+            auto sending = MashupPostRequestAsync(
                 BuildMashUpRequest(avatarThumbUrls, postThumbUrl, shouldSaveAvatar, captionBody, captionTags),
                 linkedToken);
+            response = co_await sending;
         }
         if (!*living) co_return nullptr;
         scope.Answered(response);
@@ -565,8 +573,8 @@ Engine::Task<Model::NewPostResponsePtr> Model::SaveMultiCoord(std::string captio
     try {
         const auto urls = co_await UploadMultiThumb(linkedToken);
         if (!*living || linkedToken.IsCancellationRequested() || !urls || urls->empty()) co_return nullptr;
-        NewPostResponsePtr response =
-            co_await PostRequestAsync(BuildMultiPostRequest(*urls, captionBody, captionTags), linkedToken);
+        auto sending = PostRequestAsync(BuildMultiPostRequest(*urls, captionBody, captionTags), linkedToken);
+        NewPostResponsePtr response = co_await sending;
         if (!*living || !response) co_return nullptr;
         if (response->result() == pb::NewPostResponse::SUCCESS) {
             if (tutorialModel) {
