@@ -8,6 +8,8 @@
 #include "app/user/AvatarData.h"
 #include "app/user/ClientUserModel.h"
 #include "app/user/UserProfileModel.h"
+#include "app/user/AccountModel.h"
+#include "app/user/UserInventoryModel.h"
 #include "engine/core/Exceptions.h"
 
 namespace Tamsine::Coord {
@@ -68,6 +70,8 @@ Model::Model(Audio::AudioPlayer* audioPlayer, Master::IItemMaster* itemMaster,
     RestoreRentalInUse();
     SetInitialAvatarPosition = WorkingDraftHasPlacements();
     LoadPostSetting();
+    coordAIModel = std::make_unique<CoordAIModel>(inventoryModel.AllItems(), *this);
+    coordLogModel = std::make_unique<CoordLogModel>(userAccountModel, postService, bannedGiphyMaster);
 }
 
 Model::~Model() {
@@ -178,6 +182,7 @@ void Model::Dispose() {
         tokenSource->Dispose();
     }
     opponentDisposable.Dispose();
+    if (coordLogModel) coordLogModel->Dispose();
 }
 
 }  // namespace Tamsine::Coord

@@ -17,7 +17,11 @@
 #include "app/coord/IAvatarInventory.h"
 #include "app/coord/NewPostType.h"
 #include "app/avatar/ThumbnailCreator.h"
+#include "app/coord/model/AIData.h"
+#include "app/coord/model/CoordAIModel.h"
 #include "app/coord/model/CoordAvatarModel.h"
+#include "app/coord/model/CoordLogModel.h"
+#include "app/coord/model/RecreateItemInfo.h"
 #include "app/ui/coord/CategoryListItem.h"
 #include "app/coord/model/CoordAvatarThumbFactory.h"
 #include "app/coord/model/CoordListItemData.h"
@@ -40,6 +44,7 @@
 #include "app/savedata/record/PostTempDraftData.h"
 #include "app/savedata/record/RentalPostTempDraftData.h"
 #include "app/savedata/draft/CoordPostSettingAccessor.h"
+#include "app/savedata/draft/CoordResetStateAccessor.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Vector3.h"
 #include "engine/rx/Disposable.h"
@@ -500,6 +505,44 @@ public:
     // placement and decoration stores do nothing.
     bool isSavingPost = false;
 
+    // ---- Item reset and recreate (ModelReset.cpp) ----
+    using ResetStatus = std::vector<std::pair<pb::ItemCategory, bool>>;
+    // The user's switches in the default table's order (a category without a stored switch takes
+    // the table's default); empty without a setting store.
+    ResetStatus GetCoordResetSettingStatus() const;
+    // Simple without a setting store or a stored state.
+    SaveData::Coord::CoordResetStateAccessor::ResetState GetPrevCoordResetState() const;
+    void SaveCoordResetState(SaveData::Coord::CoordResetStateAccessor::ResetType type);
+    // One switch; a category outside the default table stores nothing.
+    void SetCoordSetting(pb::ItemCategory category, bool isOn);
+    // Takes off what the default table (isDefault) or the user's switches name on the current
+    // avatar of mine and puts the newest owned item back where a category may not stay empty; in
+    // a solo post also the room categories switched on. One undo step unless ignoreHistory. A
+    // category without a free replacement keeps the worn item.
+    Engine::Task<void> ResetItems(bool isDefault, bool ignoreHistory);
+    // Puts an outfit on the current avatar of mine (and its room items into the room); the items
+    // that had to be replaced by the newest owned item of their category.
+    Engine::Task<std::vector<RecreateItemInfo>> AttachRecreateItemList(std::vector<RecreateItemInfo> infos,
+                                                                       bool isCheckRequiredItems);
+
+    // ---- Outfit suggestions (ModelAI.cpp) ----
+    using AISuggestions = std::vector<std::shared_ptr<AIData>>;
+    // Opens the editor's loading indicator; the scope closes it.
+    using LoadingScopeFactory = std::function<Engine::Disposable()>;
+    // Four suggestions for the picture, rendered; the previous list unchanged when the number of
+    // shown avatars is the same and isReload is false.
+    Engine::Task<AISuggestions> GetAIData(LoadingScopeFactory loadingScope, bool isReload);
+    void SelectAIData(std::int32_t index) { coordAIModel->Select(index); }
+    // Null outside the last list.
+    std::shared_ptr<AIData> GetAIData(std::int32_t index) const { return coordAIModel->GetAIData(index); }
+    CoordAIModel& AIModel() { return *coordAIModel; }
+    // Stands in for the suggestion renders (tests and benchmarks); empty restores the real one.
+    using AIRenderer = std::function<Engine::Task<TexturePtr>(const AIData&, Engine::CancellationToken)>;
+    void SetAIRenderer(AIRenderer renderer) { aiRenderer = std::move(renderer); }
+
+    // ---- Past posts (CoordLogModel) ----
+    CoordLogModel& Log() { return *coordLogModel; }
+
     // ---- Publishing (ModelPublish.cpp) ----
     using NewPostResponsePtr = std::shared_ptr<const pb::NewPostResponse>;
     // A caption longer than this (UTF-16 units) is refused before anything is rendered or sent.
@@ -570,6 +613,13 @@ private:
     void ApplyAvatarsAndRoom(const pb::NewPostResponse& response);
     bool isPublishing = false;
     PictureRenderer publishPictureRenderer;
+
+    // ---- Outfit suggestions (ModelAI.cpp) ----
+    std::unique_ptr<CoordAIModel> coordAIModel;
+    AISuggestions aiData;
+    std::int32_t lastOpenAvatarCount = 0;
+    AIRenderer aiRenderer;
+    std::unique_ptr<CoordLogModel> coordLogModel;
 
     // ---- Item lists (ModelItems.cpp) ----
     void BuildItemLists();

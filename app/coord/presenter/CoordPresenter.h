@@ -6,10 +6,12 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/coord/EditMode.h"
 #include "app/coord/NewPostType.h"
 #include "app/coord/UiEvent.h"
+#include "app/coord/model/RecreateItemInfo.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
@@ -19,6 +21,7 @@
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 #include "proto/item_enum.pb.h"
+#include "proto/post.pb.h"
 
 namespace Brivel::Net {
 class GrpcClientException;
@@ -213,6 +216,30 @@ public:
     std::size_t PendingSelections() const { return selectingItems.size(); }
     // Ends when every selection, undo and redo started so far has ended.
     Engine::Task<void> WaitSelections();
+
+    // ---- reusing outfits: suggestions, past posts and rebuilding the picture
+    // (CoordPresenterReuse.cpp)
+    // Dresses the editor's avatars and room from an outfit description, keeps the page's stored
+    // filter, writes the page's working draft and goes on with uiEvent (nothing for None).
+    Engine::Task<void> RecreatePost(UiEvent uiEvent, EditMode editMode, bool isCustom,
+                                    std::vector<CoordRecreateAvatarParam> recreateAvatarParams,
+                                    CoordRecreateRoomParam recreateRoomParam);
+    // The lacking items that were replaced.
+    Engine::Task<std::vector<RecreateItemInfo>> RecreateCurrentMyAvatar(CoordRecreateAvatarParam avatarParam);
+    // The suggestion panel: fill it, draw again, apply a suggestion; each returns at once.
+    void LoadAIData();
+    void OnAIReload();
+    void OnAISelect(std::int32_t index, bool isCustom);
+    // The past-posts panel: a tab's first page, re-wearing the selected post, a bookmark toggle;
+    // each returns at once.
+    void ChangeLogCategory(UiEvent tab);
+    void OnLogCustom(bool isCustom);
+    void OnBookmark(const std::string& postId, bool isOn);
+    // The chooser over one past post's avatars: the chosen position counted from 1, or 0.
+    Engine::Task<std::int64_t> OpenLogAvatarSelectView(std::vector<std::vector<pb::EquippedItem>> avatarItemList);
+    // Ends when every load, reload, rebuild, more-load and bookmark started so far has ended;
+    // for tests and probes.
+    Engine::Task<void> WaitReuse();
 
 private:
     void CreateAvatarCamera();
