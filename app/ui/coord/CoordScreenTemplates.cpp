@@ -137,16 +137,6 @@ CoordAI* BuildCoordAI(Engine::Transform* parent) {
     return view;
 }
 
-CoordLog* BuildCoordLog(Engine::Transform* parent) {
-    Engine::GameObject* panel = nullptr;
-    auto* view = ScreenOfCoordScreens<CoordLog>("CoordLog", parent, {750, 560}, {0, -387}, false, panel);
-    EventGridOfCoordScreens(panel->transform(),
-                            {UiEvent::Log, UiEvent::Bookmark, UiEvent::MainMenu, UiEvent::MenuCustomAvatar,
-                             UiEvent::MenuConfirm, UiEvent::ReturnToHome},
-                            150);
-    return view;
-}
-
 CoordItemSetting* BuildCoordItemSetting(Engine::Transform* parent) {
     Engine::GameObject* panel = nullptr;
     return ScreenOfCoordScreens<CoordItemSetting>("CoordItemSetting", parent, {720, 800}, {0, 0}, true, panel);
@@ -207,7 +197,7 @@ void CoordScreenTemplates::Register() {
     CoordAdjust::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordMenu, &BuildCoordMenu);
     RegisterCoordScreen(SubLayerType::CoordAI, &BuildCoordAI);
-    RegisterCoordScreen(SubLayerType::CoordLog, &BuildCoordLog);
+    CoordLog::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordItemSetting, &BuildCoordItemSetting);
     RegisterCoordScreen(SubLayerType::CoordConnect, &BuildMultiCoordPreview);
     CoordConfirm::RegisterTemplate();
