@@ -128,8 +128,11 @@ ClientAvatarPosition CoordAIModel::SlotPlacement(const RoomItemObject* place, st
     const auto at = static_cast<std::size_t>(slot);
     if (at >= place->Scale().size() || at >= place->Position().size() || at >= place->Angle().size())
         return ClientAvatarPosition(nullptr, 0, 0);
-    // Both numbers may be anything a caller hands in: the product is taken in 64 bits and held.
-    const std::int64_t wide = static_cast<std::int64_t>(Define::AvatarOffset) * (total - index);
+    // Both numbers may be anything a caller hands in: the total is first held far below where
+    // the 64-bit product could overflow, the product then to int32.
+    constexpr std::int64_t totalLimit = std::int64_t{1} << 40;
+    const std::int64_t steps = std::clamp(total, -totalLimit, totalLimit) - index;
+    const std::int64_t wide = static_cast<std::int64_t>(Define::AvatarOffset) * steps;
     const auto offset = static_cast<std::int32_t>(std::clamp<std::int64_t>(
         wide, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     return ClientAvatarPosition(place, slot, offset);
