@@ -94,8 +94,10 @@ TEST_F(RebuildTest, TheRouterIsCalledOnceWithTheStepAndNotForNone) {
 // One dress owned once for two avatars: the avatar at offset 0 is dressed first and gets it,
 // whatever order the description lists them in; the other gets a replacement and one toast shows.
 TEST_F(RebuildTest, AvatarsAreDressedByOffsetAndAShortDressToastsOnce) {
-    site.Own({{Dress1, 1, 10}, {Dress2, 1, 20}, {Hair1, 1, 5}, {Skin, 1, 1}, {Space1, 1, 5}});
+    // Older than Dress1, so that no start outfit or replacement takes it.
+    site.Own({{Dress1, 10, 10}, {Dress2, 1, 5}, {Hair1, 1, 5}, {Skin, 1, 1}, {Space1, 1, 5}});
     OpenEditor();
+    ASSERT_FALSE(Wears(41, Dress2) || Wears(42, Dress2));
     Rebuild({Mine(42, Items({Dress2}), At(100, 0, 1, 2000)), Mine(41, Items({Dress2}), At(-100, 0, 1, 0))});
     EXPECT_TRUE(Wears(41, Dress2));
     EXPECT_FALSE(Wears(42, Dress2));
@@ -103,8 +105,10 @@ TEST_F(RebuildTest, AvatarsAreDressedByOffsetAndAShortDressToastsOnce) {
     // The last shown avatar of the table is the current one.
     EXPECT_EQ(model->Avatar().CurrentMyAvatarData()->AvatarId, model->Avatar().LastShowAvatar()->AvatarId);
 
-    // Equal offsets keep the given order: 42 first this time.
+    // Equal offsets keep the given order: 42 first this time, once neither wears the dress.
     Frames(4);
+    Rebuild({Mine(41, Items({Dress1}), At(0, 0, 1, 0)), Mine(42, Items({Dress1}), At(0, 0, 1, 2000))});
+    ASSERT_FALSE(Wears(41, Dress2) || Wears(42, Dress2));
     Rebuild({Mine(42, Items({Dress2}), At(100, 0, 1, 0)), Mine(41, Items({Dress2}), At(-100, 0, 1, 0))});
     EXPECT_TRUE(Wears(42, Dress2));
     EXPECT_FALSE(Wears(41, Dress2));
