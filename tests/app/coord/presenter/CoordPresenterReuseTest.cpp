@@ -233,3 +233,84 @@ TEST_F(RebuildTest, ThePresenterGoingDuringARebuildEndsItQuietly) {
 
 }  // namespace
 }  // namespace CoordPresenterTesting
+
+namespace CoordPresenterTesting {
+namespace {
+
+class SuggestionPanelTest : public RebuildTest {
+protected:
+    void OpenWithPanel() {
+        OpenEditor();
+        model->SetAIRenderer([](const Tamsine::Coord::AIData&, Engine::CancellationToken)
+                                 -> Engine::Task<Tamsine::Coord::Model::TexturePtr> {
+            co_return Engine::Texture2D::Create(8, 8);
+        });
+        Route(UiEvent::MenuAI, true);
+        Frames(0.3);
+        Await(presenter->WaitReuse());
+    }
+    std::size_t Panels() const {
+        return layers->GetAll<Tamsine::UI::CoordAI>(LayerType::Front, SubLayerType::CoordAI).size();
+    }
+};
+
+TEST_F(SuggestionPanelTest, OpeningTwiceKeepsOnePanelAndLoadsTwice) {
+    OpenWithPanel();
+    Tamsine::UI::CoordAI* panel = presenter->CoordAIView();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->CallCount("Reload"), 1);
+    EXPECT_EQ(panel->FrameSlot(), 0);
+    EXPECT_EQ(model->CurrentEditMode(), EditMode::Choice);
+    Route(UiEvent::MenuAI, true);
+    Frames(0.3);
+    Await(presenter->WaitReuse());
+    EXPECT_EQ(Panels(), 1u);
+    EXPECT_EQ(presenter->CoordAIView(), panel);
+    EXPECT_EQ(panel->CallCount("Reload"), 2);
+}
+
+TEST_F(SuggestionPanelTest, AReloadKeepsTheSlotAndDoesNothingWithoutAPanel) {
+    OpenWithPanel();
+    Tamsine::UI::CoordAI* panel = presenter->CoordAIView();
+    ASSERT_NE(panel, nullptr);
+    panel->PressSlot(2);
+    panel->PressReload();
+    Await(presenter->WaitReuse());
+    EXPECT_EQ(panel->CallCount("ShowLoading"), 1);
+    EXPECT_EQ(panel->CallCount("Reload"), 2);
+    EXPECT_EQ(panel->SelectedIndex(), 2);
+    EXPECT_EQ(model->AIModel().LastSelectIndex(), 2);
+
+    presenter->CloseAILayer();
+    Frames(0.5);
+    presenter->OnAIReload();
+    Await(presenter->WaitReuse());
+    EXPECT_EQ(model->AIModel().LastSelectIndex(), 2);
+    EXPECT_EQ(Panels(), 0u);
+}
+
+// A draw answered after its panel closed is dropped: the presenter going or the panel closing
+// while the draw runs leaves nothing behind.
+TEST_F(SuggestionPanelTest, ADrawAnsweredAfterThePanelClosedIsDropped) {
+    OpenEditor();
+    bool release = false;
+    model->SetAIRenderer([&release](const Tamsine::Coord::AIData&, Engine::CancellationToken)
+                             -> Engine::Task<Tamsine::Coord::Model::TexturePtr> {
+        auto waiting = Engine::Tasks::WaitUntil([&release] { return release; });
+        co_await waiting;
+        co_return Engine::Texture2D::Create(8, 8);
+    });
+    Route(UiEvent::MenuAI, true);
+    Frames(0.3);
+    Tamsine::UI::CoordAI* panel = presenter->CoordAIView();
+    ASSERT_NE(panel, nullptr);
+    presenter->CloseAILayer();
+    release = true;
+    Await(presenter->WaitReuse());
+    Frames(0.5);
+    EXPECT_EQ(Panels(), 0u);
+    EXPECT_FALSE(layers->ExistLoading());
+}
+
+}  // namespace
+}  // namespace CoordPresenterTesting
