@@ -111,7 +111,8 @@ namespace Tools::CoordScenePrompt {
 const char* const Usage =
     "Scene scene --seed FILE [--db DIR] [--arg KEY=VALUE]... [--seed-rng N]: the outfit scene headless under the\n"
     "test clock (60 frames a second) over the application's layers and scene switcher, with an in-process\n"
-    "local server seeded from FILE whose first account is signed in. The pairs are given in order; VALUE is\n"
+    "local server seeded from FILE whose first account is signed in; --seed-rng N seeds the engine's random source\n"
+    "(1 when not given, so a run repeats). The pairs are given in order; VALUE is\n"
     "a CoordSceneParam as JSON for newPostParam, rentalShopParam, mixParam and mashupParam\n"
     "  {\"postType\": N, \"startEditMode\": N, \"avatarId\": N, \"rentalShopId\": S, \"rentalShopItem\": [[ID, BOOL]...],\n"
     "   \"rentalEndTime\": MS, \"postId\": S, \"targetMid\": S}\n"
@@ -230,6 +231,7 @@ constexpr const char* ProbeGifKey = "coordprobe-scene-gifs";
 constexpr int FramesPerSecond = 60;
 constexpr int MaxWaitFrames = 100000;
 constexpr int MaxTapFrames = 600;
+constexpr int DefaultRngSeed = 1;
 
 void Print(const std::string& line) { std::cout << Engine::Time::frameCount() << ' ' << line << '\n'; }
 
@@ -758,6 +760,8 @@ private:
 
 int Run(int argc, char** argv) {
     Options options;
+    // A run repeats its draws unless told another seed.
+    Engine::Random::InitState(DefaultRngSeed);
     for (int i = 2; i < argc; ++i) {
         const std::string name = argv[i];
         if (i + 1 >= argc || argv[i + 1][0] == '\0') {

@@ -49,6 +49,8 @@ constexpr int SettleFrames = 4;
 constexpr int MaxWorkFrames = 3600;
 // Work that starts more work (a page that asks for the next): this many rounds at most.
 constexpr int MaxSettleRounds = 8;
+// Frames a chooser row may stay covered while the list slides in.
+constexpr int MaxCoveredPicks = 120;
 // The edit-end dialog's button that leaves the edit.
 constexpr const char* DiscardButton = "破棄";
 
@@ -210,6 +212,7 @@ void Commands::OpenPanel(std::int32_t code, Tamsine::ApplicationOperator& app, c
     Presenter(app, command);
     raise(code);
     std::set<std::int32_t> answered;
+    int coveredPicks = 0;
     for (int i = 0; i < MaxOpenFrames; ++i) {
         Tamsine::Coord::CoordPresenter* presenter = PresenterOrNull(app);
         if (!presenter) throw BadLine{command + ": the outfit scene closed"};
@@ -225,16 +228,24 @@ void Commands::OpenPanel(std::int32_t code, Tamsine::ApplicationOperator& app, c
                     break;
                 }
         }
-        // The chooser, once it has its rows: the avatar being dressed.
+        // The chooser, once it has its rows and nothing lies over them: the avatar being dressed.
         auto* chooser = app.Layer()->GetFirst<Tamsine::UI::Avatar::AvatarSelectListView>(
             Tamsine::LayerType::Front, Tamsine::SubLayerType::AvatarSelectView);
         if (IsShown(chooser) && chooser->LayoutGroup() && chooser->LayoutGroup()->count() > 0 &&
-            !answered.contains(chooser->GetInstanceID())) {
+            Tamsine::DialogTrace::OpenDialogs(*app.Layer()).empty() && !answered.contains(chooser->GetInstanceID())) {
             const auto& current = EditedModel(app, command).Avatar().CurrentMyAvatarData();
             if (!current) throw BadLine{command + ": the chooser came with no avatar being dressed"};
-            answered.insert(chooser->GetInstanceID());
-            fingers.Run({"chooser", "pick", std::to_string(current->AvatarId)}, app, OutfitScene(app));
-            continue;
+            const std::string id = std::to_string(current->AvatarId);
+            // The pick waits for the list to go: its id is taken first.
+            const std::int32_t list = chooser->GetInstanceID();
+            try {
+                fingers.Run({"chooser", "pick", id}, app, OutfitScene(app));
+                answered.insert(list);
+                continue;
+            } catch (const BadLine& refused) {
+                // Still sliding in under another panel: tried again next frame, for a while.
+                if (++coveredPicks > MaxCoveredPicks) throw BadLine{command + ": " + refused.message};
+            }
         }
         frame();
     }
