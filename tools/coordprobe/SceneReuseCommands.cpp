@@ -111,6 +111,18 @@ bool IsShown(const T* view) {
     return view && !view->gameObject()->IsBeingDestroyed() && !view->Closed();
 }
 
+// The ids of the dialogs on screen.
+std::set<std::int32_t> DialogIds(Tamsine::ApplicationOperator& app) {
+    std::set<std::int32_t> ids;
+    for (const auto& open : Tamsine::DialogTrace::OpenDialogs(*app.Layer())) ids.insert(open.dialog->GetInstanceID());
+    return ids;
+}
+
+bool HasDiscard(const Tamsine::UI::DialogLayer& dialog) {
+    const std::vector<std::string> buttons = Buttons(dialog);
+    return std::find(buttons.begin(), buttons.end(), DiscardButton) != buttons.end();
+}
+
 }  // namespace
 
 Commands::Commands(Print print, Frame frame, Raise raise, CoordSceneFinish::Commands& fingers)
@@ -118,6 +130,7 @@ Commands::Commands(Print print, Frame frame, Raise raise, CoordSceneFinish::Comm
 
 bool Commands::Run(const std::vector<std::string>& words, Tamsine::ApplicationOperator& app) {
     const std::string& command = words.at(0);
+    dialogsBefore = DialogIds(app);
     if (command == "print" && words.size() == 2 && words[1] == "ai") return PrintAi(app), true;
     if (command == "print" && words.size() == 2 && words[1] == "log") return PrintLog(app), true;
     if (command == "reset") return Reset(words, app), true;
@@ -216,23 +229,30 @@ void Commands::OpenPanel(std::int32_t code, Tamsine::ApplicationOperator& app, c
     for (int i = 0; i < MaxOpenFrames; ++i) {
         Tamsine::Coord::CoordPresenter* presenter = PresenterOrNull(app);
         if (!presenter) throw BadLine{command + ": the outfit scene closed"};
-        if (opened(*presenter)) return;
+        const auto dialogs = Tamsine::DialogTrace::OpenDialogs(*app.Layer());
+        auto* chooser = app.Layer()->GetFirst<Tamsine::UI::Avatar::AvatarSelectListView>(
+            Tamsine::LayerType::Front, Tamsine::SubLayerType::AvatarSelectView);
+        // Done once the panel shows and what the code brought up is answered and gone (an open
+        // panel's code may bring the edit-end dialog again).
+        const bool dialogPending = std::any_of(dialogs.begin(), dialogs.end(), [&answered](const auto& open) {
+            return answered.contains(open.dialog->GetInstanceID()) || HasDiscard(*open.dialog);
+        });
+        if (i >= SettleFrames && opened(*presenter) && !dialogPending && !IsShown(chooser)) return;
         // The edit-end dialog: the edit is left.
-        for (const auto& open : Tamsine::DialogTrace::OpenDialogs(*app.Layer())) {
-            if (answered.contains(open.dialog->GetInstanceID())) continue;
-            const std::vector<std::string> buttons = Buttons(*open.dialog);
+        for (const auto& open : dialogs) {
+            Tamsine::UI::DialogLayer* dialog = open.dialog;
+            if (answered.contains(dialog->GetInstanceID()) || !IsShown(dialog)) continue;
+            const std::vector<std::string> buttons = Buttons(*dialog);
             for (std::size_t at = 0; at < buttons.size(); ++at)
                 if (buttons[at] == DiscardButton) {
-                    answered.insert(open.dialog->GetInstanceID());
-                    Tamsine::DialogTrace::Press(*open.dialog, static_cast<int>(at));
+                    answered.insert(dialog->GetInstanceID());
+                    Tamsine::DialogTrace::Press(*dialog, static_cast<int>(at));
                     break;
                 }
         }
         // The chooser, once it has its rows and nothing lies over them: the avatar being dressed.
-        auto* chooser = app.Layer()->GetFirst<Tamsine::UI::Avatar::AvatarSelectListView>(
-            Tamsine::LayerType::Front, Tamsine::SubLayerType::AvatarSelectView);
         if (IsShown(chooser) && chooser->LayoutGroup() && chooser->LayoutGroup()->count() > 0 &&
-            Tamsine::DialogTrace::OpenDialogs(*app.Layer()).empty() && !answered.contains(chooser->GetInstanceID())) {
+            !dialogPending && !answered.contains(chooser->GetInstanceID())) {
             const auto& current = EditedModel(app, command).Avatar().CurrentMyAvatarData();
             if (!current) throw BadLine{command + ": the chooser came with no avatar being dressed"};
             const std::string id = std::to_string(current->AvatarId);
@@ -272,8 +292,9 @@ void Commands::Settle(Tamsine::ApplicationOperator& app) {
         Engine::Task<void> work = presenter->WaitReuse();
         if (work.IsCompleted()) return;
         for (int i = 0; i < MaxWorkFrames && !work.IsCompleted(); ++i) {
-            // A dialog the work waits on is for the script to answer.
-            if (!Tamsine::DialogTrace::OpenDialogs(*app.Layer()).empty()) return;
+            // A dialog the command brought up is for the script to answer.
+            for (const std::int32_t id : DialogIds(app))
+                if (!dialogsBefore.contains(id)) return;
             frame();
         }
         if (!work.IsCompleted()) throw BadLine{"the editor's reuse work did not end"};

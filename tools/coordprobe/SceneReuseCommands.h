@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ private:
     Frame frame;
     Raise raise;
     CoordSceneFinish::Commands& fingers;
+    // The dialogs on screen when the command began.
+    std::set<std::int32_t> dialogsBefore;
 };
 
 }  // namespace Tools::CoordSceneReuse
