@@ -1,21 +1,164 @@
+// The item reset and the recreating of an outfit on the current avatar of mine: the reset
+// switches kept in the local database, taking off what they name with the newest owned item put
+// back where a category may not stay empty, and putting on an outfit with what the user may no
+// longer wear replaced.
+
+#include <algorithm>
+#include <map>
+
+#include "app/avatar/AvatarItem.h"
 #include "app/coord/model/Model.h"
+#include "app/network/proto/ItemTypeExtension.h"
+#include "app/room/RoomItemObject.h"
+#include "app/savedata/draft/ICoordSettingAccessor.h"
 
 namespace Tamsine::Coord {
+namespace {
 
-Model::ResetStatus Model::GetCoordResetSettingStatus() const { return {}; }
-
-SaveData::Coord::CoordResetStateAccessor::ResetState Model::GetPrevCoordResetState() const {
-    return SaveData::Coord::CoordResetStateAccessor::GetDefault();
+bool IsOn(const Model::ResetStatus& status, pb::ItemCategory category) {
+    return std::any_of(status.begin(), status.end(),
+                       [category](const auto& entry) { return entry.first == category && entry.second; });
 }
 
-void Model::SaveCoordResetState(SaveData::Coord::CoordResetStateAccessor::ResetType) {}
+}  // namespace
 
-void Model::SetCoordSetting(pb::ItemCategory, bool) {}
+Model::ResetStatus Model::GetCoordResetSettingStatus() const {
+    if (!coordSettingAccessor) return {};
+    std::map<std::int32_t, bool> stored;
+    for (const auto& setting : coordSettingAccessor->CoordResetItemAccessor().GetAll()) stored[setting.Id] = setting.IsOn;
+    ResetStatus status;
+    for (const auto& [category, defaultOn] : Define::DefaultResetItem) {
+        const auto found = stored.find(static_cast<std::int32_t>(category));
+        status.emplace_back(category, found == stored.end() ? defaultOn : found->second);
+    }
+    return status;
+}
 
-Engine::Task<void> Model::ResetItems(bool, bool) { co_return; }
+SaveData::Coord::CoordResetStateAccessor::ResetState Model::GetPrevCoordResetState() const {
+    if (!coordSettingAccessor) return SaveData::Coord::CoordResetStateAccessor::GetDefault();
+    return coordSettingAccessor->CoordResetStateAccessor().GetState();
+}
 
-Engine::Task<std::vector<RecreateItemInfo>> Model::AttachRecreateItemList(std::vector<RecreateItemInfo>, bool) {
-    co_return std::vector<RecreateItemInfo>{};
+void Model::SaveCoordResetState(SaveData::Coord::CoordResetStateAccessor::ResetType type) {
+    if (coordSettingAccessor) coordSettingAccessor->CoordResetStateAccessor().SetResetType(type);
+}
+
+void Model::SetCoordSetting(pb::ItemCategory category, bool isOn) {
+    // The store itself refuses a category outside the default table.
+    if (coordSettingAccessor) coordSettingAccessor->CoordResetItemAccessor().SaveSetting(category, isOn);
+}
+
+Engine::Task<void> Model::ResetItems(bool isDefault, bool ignoreHistory) {
+    const std::shared_ptr<bool> living = alive;
+    const ResetStatus status =
+        isDefault ? ResetStatus(Define::DefaultResetItem.begin(), Define::DefaultResetItem.end()) : GetCoordResetSettingStatus();
+    std::vector<std::string> putOn;
+    // The rental flag of each id taken off is read before it leaves: taking off drops the
+    // rental entry, and the undo step must give the rental copy back.
+    std::vector<std::pair<std::string, bool>> takenOff;
+
+    for (const auto& [itemId, category] : avatar->GetCurrentMyAvatarEquippedItemList()) {
+        if (!IsOn(status, category)) continue;
+        const bool accessory = ItemTypeExtension::IsAccessoryType(category);
+        const bool wearsOwnedCopy = !IsRentalCopyOfCurrent(itemId) && FindOwnedItem(itemId) != nullptr;
+        // Without any free item of the category the worn one stays (an owned copy frees itself).
+        if (!accessory && !wearsOwnedCopy && !GetNewestItemIdByCategory(category)) continue;
+        takenOff.emplace_back(itemId, IsRentalCopyOfCurrent(itemId));
+        DetachItem(itemId, true);
+        if (accessory) continue;
+        const std::optional<std::string> newest = GetNewestItemIdByCategory(category);
+        if (!newest) continue;
+        const bool worn = co_await AttachItem(*newest, false, true);
+        if (!*living) co_return;
+        if (worn) putOn.push_back(*newest);
+    }
+
+    if (IsOn(status, pb::SKIN)) {
+        const auto current = avatar->CurrentMyAvatarData();
+        const std::optional<std::string> newest = current ? GetNewestItemIdByCategory(pb::SKIN) : std::nullopt;
+        if (newest) {
+            if (!current->SkinItemId().empty()) takenOff.emplace_back(current->SkinItemId(), false);
+            SetBodyColor(*newest, true, true);
+            putOn.push_back(*newest);
+        }
+    }
+
+    if (IsSolo() && room) {
+        std::vector<pb::ItemCategory> roomCategories;
+        for (const auto& [category, on] : status)
+            if (on && ItemTypeExtension::IsRoomType(category)) roomCategories.push_back(category);
+        std::sort(roomCategories.begin(), roomCategories.end());
+        roomCategories.erase(std::unique(roomCategories.begin(), roomCategories.end()), roomCategories.end());
+        for (const pb::ItemCategory category : roomCategories) {
+            std::optional<std::string> backdrop;
+            if (category == pb::SPACE) {
+                backdrop = GetNewestItemIdByCategory(pb::SPACE);
+                // The room keeps its backdrop when nothing could replace it.
+                if (!backdrop) continue;
+            }
+            for (const std::string& id : GetAttachRoomItemId(category))
+                takenOff.emplace_back(id, useRentalShopItemIdAndAvatarIdDict.contains(id));
+            // Taking out by category keeps the rental entries of what is not a layer.
+            for (const std::string& id : DetachRoomItem(category)) useRentalShopItemIdAndAvatarIdDict.erase(id);
+            if (!backdrop) continue;
+            RoomItemObject* placed = co_await AttachRoomItem(*backdrop, false, true);
+            if (!*living) co_return;
+            if (placed) putOn.push_back(*backdrop);
+        }
+    }
+
+    if (!ignoreHistory && !takenOff.empty()) {
+        CoordHistory step;
+        for (const std::string& id : putOn) step.AddAttachHistory(id, IsRentalCopyOfCurrent(id));
+        for (const auto& [id, isRental] : takenOff) step.AddDetachHistory(id, isRental);
+        historyModel->Push(std::move(step));
+        // A listener of the history status may have ended the model.
+        if (!*living) co_return;
+    }
+
+    for (const auto& [category, on] : status)
+        if (on && ItemTypeExtension::IsSubCategory(category)) ResetFaceOption(category);
+}
+
+Engine::Task<std::vector<RecreateItemInfo>> Model::AttachRecreateItemList(std::vector<RecreateItemInfo> infos,
+                                                                          bool isCheckRequiredItems) {
+    const std::shared_ptr<bool> living = alive;
+    std::vector<RecreateItemInfo> failed;
+    for (const RecreateItemInfo& info : infos) {
+        const std::string& id = info.itemId();
+        // Outfits come from posts: an id without a master row is left out.
+        const Master::IItemMaster::ItemData row = MasterOf(id);
+        if (!row) continue;
+        const pb::ItemCategory category = row->Category();
+        if (category == pb::SKIN) {
+            SetBodyColor(id, false, true);
+            if (!*living) co_return failed;
+            continue;
+        }
+        if (ItemTypeExtension::IsRoomType(category)) {
+            if (ItemTypeExtension::IsPlaceType(category) || IsEquippedRoom(id)) continue;
+            co_await AttachRoomItem(id, info.isRental(), true);
+            if (!*living) co_return failed;
+            continue;
+        }
+        if (!ItemTypeExtension::IsFashionType(category)) continue;
+        std::optional<std::string> wear;
+        bool isRental = info.isRental();
+        if (HasEnoughItems(id, 1)) {
+            wear = id;
+        } else if (ItemTypeExtension::IsAccessoryType(category)) {
+            continue;
+        } else {
+            failed.push_back(info);
+            wear = GetNewestItemIdByCategory(category);
+            isRental = false;
+        }
+        if (!wear) continue;
+        co_await AttachItem(*wear, isRental, true);
+        if (!*living) co_return failed;
+    }
+    if (isCheckRequiredItems) co_await AttachAvatarItemLackOfRequiredCategory();
+    co_return failed;
 }
 
 }  // namespace Tamsine::Coord
