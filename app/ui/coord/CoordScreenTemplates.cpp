@@ -128,15 +128,6 @@ CoordAvatar* BuildCoordAvatar(Engine::Transform* parent) { return CoordAvatar::B
 
 CoordMenu* BuildCoordMenu(Engine::Transform* parent) { return CoordMenu::BuildTemplate(parent); }
 
-CoordAI* BuildCoordAI(Engine::Transform* parent) {
-    Engine::GameObject* panel = nullptr;
-    auto* view = ScreenOfCoordScreens<CoordAI>("CoordAI", parent, {750, 560}, {0, -387}, false, panel);
-    EventGridOfCoordScreens(panel->transform(), {UiEvent::MenuCustomAvatar, UiEvent::MenuConfirm, UiEvent::MainMenu,
-                                                 UiEvent::ReturnToHome},
-                            150);
-    return view;
-}
-
 CoordLog* BuildCoordLog(Engine::Transform* parent) {
     Engine::GameObject* panel = nullptr;
     auto* view = ScreenOfCoordScreens<CoordLog>("CoordLog", parent, {750, 560}, {0, -387}, false, panel);
@@ -206,7 +197,7 @@ void CoordScreenTemplates::Register() {
     RegisterCoordScreen(SubLayerType::CoordAvatar, &BuildCoordAvatar);
     CoordAdjust::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordMenu, &BuildCoordMenu);
-    RegisterCoordScreen(SubLayerType::CoordAI, &BuildCoordAI);
+    CoordAI::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordLog, &BuildCoordLog);
     RegisterCoordScreen(SubLayerType::CoordItemSetting, &BuildCoordItemSetting);
     RegisterCoordScreen(SubLayerType::CoordConnect, &BuildMultiCoordPreview);
