@@ -25,7 +25,8 @@ bool IsOn(const Model::ResetStatus& status, pb::ItemCategory category) {
 Model::ResetStatus Model::GetCoordResetSettingStatus() const {
     if (!coordSettingAccessor) return {};
     std::map<std::int32_t, bool> stored;
-    for (const auto& setting : coordSettingAccessor->CoordResetItemAccessor().GetAll()) stored[setting.Id] = setting.IsOn;
+    for (const auto& setting : coordSettingAccessor->CoordResetItemAccessor().GetAll())
+        stored[setting.Id] = setting.IsOn;
     ResetStatus status;
     for (const auto& [category, defaultOn] : Define::DefaultResetItem) {
         const auto found = stored.find(static_cast<std::int32_t>(category));
@@ -50,8 +51,8 @@ void Model::SetCoordSetting(pb::ItemCategory category, bool isOn) {
 
 Engine::Task<void> Model::ResetItems(bool isDefault, bool ignoreHistory) {
     const std::shared_ptr<bool> living = alive;
-    const ResetStatus status =
-        isDefault ? ResetStatus(Define::DefaultResetItem.begin(), Define::DefaultResetItem.end()) : GetCoordResetSettingStatus();
+    const ResetStatus status = isDefault ? ResetStatus(Define::DefaultResetItem.begin(), Define::DefaultResetItem.end())
+                                         : GetCoordResetSettingStatus();
     std::vector<std::string> putOn;
     // The rental flag of each id taken off is read before it leaves: taking off drops the
     // rental entry, and the undo step must give the rental copy back.

@@ -90,8 +90,8 @@ protected:
         model->Avatar().ChangeAvatar(41, false);
         model->Avatar().ShowAvatar(42, false);
     }
-    void PutInRoom(const std::string& id) {
-        auto task = model->AttachRoomItem(id, false, true);
+    void PutInRoom(const std::string& id, bool rental = false) {
+        auto task = model->AttachRoomItem(id, rental, true);
         ASSERT_TRUE(session->RunUntil([&] { return task.IsCompleted(); })) << id;
         ASSERT_NE(task.Result(), nullptr) << id;
     }
@@ -128,7 +128,8 @@ protected:
     }
     Strings Worn() const {
         Strings ids;
-        for (const auto& item : model->Avatar().GetAvatar(41)->Avatar()->AttachItemList()) ids.push_back(item->ItemId());
+        for (const auto& item : model->Avatar().GetAvatar(41)->Avatar()->AttachItemList())
+            ids.push_back(item->ItemId());
         return ids;
     }
     Strings RoomIds() const {
@@ -207,7 +208,9 @@ TEST_F(ModelResetTest, TheDetailedResetFollowsTheStoredSwitches) {
          },
          [&] {
              EXPECT_EQ(Worn(), (Strings{Hat, Dress2})) << "accessories switched off stay";
-             EXPECT_EQ(model->Avatar().CurrentMyAvatar()->GetFacePartsOffset(Tamsine::AvatarDef::CustomFacePartsType::EYE)[0], 0);
+             const auto eye = model->Avatar().CurrentMyAvatar()->GetFacePartsOffset(
+                 Tamsine::AvatarDef::CustomFacePartsType::EYE);
+             EXPECT_EQ(eye[0], 0) << "the eye size";
          },
          {"+" + Dress2, "-" + Dress1}},
         {"the newest dress is taken off and put on again",
@@ -234,6 +237,15 @@ TEST_F(ModelResetTest, TheDetailedResetFollowsTheStoredSwitches) {
          [&] { PutInRoom(Space2); },
          [&] { EXPECT_EQ(RoomIds(), Strings{Space1}); },
          {"+" + Space1, "-" + Space2}},
+        {"a rented backdrop leaves the rental map with the room",
+         {pb::SPACE},
+         {"shop", {{Space2, false}}, nullptr},
+         [&] { PutInRoom(Space2, true); },
+         [&] {
+             EXPECT_EQ(RoomIds(), Strings{Space1});
+             EXPECT_FALSE(model->IsUseRental());
+         },
+         {"+" + Space1, "-" + Space2 + "(r)"}},
         {"a rented eye with no eye owned stays on, and nothing removed is no step",
          {pb::EYE},
          {"shop", {{Eye1, false}}, nullptr},
