@@ -10,6 +10,8 @@ bookmark limit 3) and two posts of another member:
   bookmarked posts;
 - the suggestion panel over both avatars draws four suggestions in which no item owned once is
   worn by both avatars, and a reload keeps the chosen suggestion;
+- the quick reset takes the accessories off in one undo step, and the detailed reset by the
+  switches replaces a switched-on dress by the newest owned one and leaves a switched-off hair;
 - bad lines exit 2 naming what is wrong.
 
 Usage: coordprobe_reuse_check.py TOOL_DIR
@@ -20,7 +22,7 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from sceneprobe import check, finish, owned, run, texts
+from sceneprobe import check, finish, owned, parsed, run, texts
 
 RIN, MIO = 7, 8
 MID = "mid-reuse"
@@ -33,6 +35,8 @@ POSTS = 65
 BOOKMARKED = (10, 20, 30)  # own-NN seeded as bookmarked
 LIMIT = 3
 MENU_CONFIRM = 340
+HISTORY_PREV = 100
+DRESS, HAIR_ACC, FACE_ACC, HAIR = 10, 11, 12, 20
 LIMIT_TITLE = "上限に達しました"
 LIMIT_BODY = "ブックマークは%d件までです\nこのコーデをブックマークすると最も古いコーデと置き換えられます" % LIMIT
 
@@ -52,7 +56,9 @@ def write_seed(path):
     posts = [solo_post(own(n), MID, 1000 + 2 * n, n in BOOKMARKED) for n in range(POSTS)]
     posts += [solo_post("bob-1", "mid-bob", 1051), solo_post("bob-2", "mid-bob", 1101)]
     avatars = [{"avatar_id": RIN, "name": "Rin",
-                "fashion_list": [{"id": DRESSES[0], "category": "DRESS"}, {"id": HAIRS[0], "category": "HAIR"}]},
+                "fashion_list": [{"id": DRESSES[0], "category": "DRESS"}, {"id": HAIRS[0], "category": "HAIR"},
+                                 {"id": ACCESSORIES[0], "category": "HAIR_ACC"},
+                                 {"id": ACCESSORIES[4], "category": "FACE_ACC"}]},
                {"avatar_id": MIO, "name": "Mio",
                 "fashion_list": [{"id": DRESSES[1], "category": "DRESS"}, {"id": HAIRS[1], "category": "HAIR"}]}]
     account = {"uid": "reuse-guest", "items": owned(OWNED_ONCE),
@@ -215,6 +221,43 @@ def check_ai(result):
               % (blocks[0].get(2), blocks[1].get(2)))
 
 
+def worn_blocks(stdout):
+    """Each print worn: {category: [items]}; the lines of one print share their frame."""
+    blocks, frame_of = [], None
+    for frame, line in parsed(stdout):
+        words = line.split() or [""]
+        if words[0] == "worn" and len(words) == 3:
+            if frame != frame_of:
+                blocks.append({})
+                frame_of = frame
+            blocks[-1][int(words[1])] = words[2].split(",")
+        else:
+            frame_of = None
+    return blocks
+
+
+def reset_script():
+    return ["print worn", "reset quick", "print worn", "event %d" % HISTORY_PREV, "wait 0.5", "print worn",
+            "reset switch DRESS true", "reset switch 20 false", "reset detailed", "print worn"]
+
+
+def check_reset(result):
+    check(result.returncode == 0, "the reset script ran: " + result.stderr[-3000:])
+    blocks = worn_blocks(result.stdout)
+    check(len(blocks) == 4, "a worn block per print: %s" % blocks)
+    if len(blocks) != 4:
+        return
+    start, quick, undone, detailed = blocks
+    check(start.get(HAIR_ACC) == [ACCESSORIES[0]] and start.get(FACE_ACC) == [ACCESSORIES[4]],
+          "Rin starts with her accessories: %s" % start)
+    check(HAIR_ACC not in quick and FACE_ACC not in quick and quick.get(DRESS) == [DRESSES[0]]
+          and quick.get(HAIR) == [HAIRS[0]], "the quick reset takes the accessories off, nothing else: %s" % quick)
+    check(undone == start, "one undo brings the whole reset back: %s" % undone)
+    # The dress switched on gives way to the newest owned dress no one wears; hair switched off stays.
+    check(detailed.get(DRESS) == [DRESSES[2]] and detailed.get(HAIR) == [HAIRS[0]],
+          "the detailed reset by the switches: %s" % detailed)
+
+
 def bad_cases():
     """(script, what the message names, why)."""
     return [(["reset sideways"], "reset takes quick, detailed or switch", "an unknown reset"),
@@ -242,9 +285,11 @@ def main():
         with ThreadPoolExecutor(max_workers=6) as pool:
             logged = pool.submit(probe, tool, seed, work, "log", log_script())
             drawn = pool.submit(probe, tool, seed, work, "ai", ai_script())
+            reset = pool.submit(probe, tool, seed, work, "reset", reset_script())
             bad = [pool.submit(probe, tool, seed, work, "bad%d" % n, script) for n, (script, _, _) in enumerate(cases)]
             check_log(logged.result())
             check_ai(drawn.result())
+            check_reset(reset.result())
             for (_, named, why), future in zip(cases, bad):
                 result = future.result()
                 check(result.returncode == 2 and named in result.stderr,
