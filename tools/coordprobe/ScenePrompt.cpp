@@ -94,6 +94,7 @@
 #include "tools/StandInScenes.h"
 #include "tools/ToolSupport.h"
 #include "tools/coordprobe/ProbeLines.h"
+#include "tools/coordprobe/ProbeViews.h"
 #include "tools/coordprobe/SceneDecoCommands.h"
 #include "tools/coordprobe/SceneFinishCommands.h"
 #include "tools/coordprobe/SceneLiveCommands.h"
@@ -691,13 +692,7 @@ private:
             if (!reportedDialogs.insert(open.dialog->GetInstanceID()).second) continue;
             std::string line = "dialog " + JsonText(open.dialog->title ? open.dialog->title->text() : "") + " " +
                                JsonText(open.dialog->message ? open.dialog->message->text() : "");
-            const std::string described = Tamsine::DialogTrace::Describe(*open.dialog);
-            const std::string buttons = described.substr(described.rfind('|') + 1);
-            for (std::size_t at = 0; !buttons.empty() && at <= buttons.size();) {
-                const std::size_t comma = std::min(buttons.find(',', at), buttons.size());
-                line += " " + JsonText(buttons.substr(at, comma - at));
-                at = comma + 1;
-            }
+            for (const std::string& button : Tools::ProbeViews::DialogButtons(*open.dialog)) line += " " + JsonText(button);
             Print(line);
         }
         std::map<std::int32_t, std::string> screens;

@@ -30,6 +30,7 @@
 #include "framework/ui/LayoutGroup.h"
 #include "proto/item_enum.pb.h"
 #include "tools/coordprobe/ProbeLines.h"
+#include "tools/coordprobe/ProbeViews.h"
 #include "tools/coordprobe/SceneFinishCommands.h"
 
 namespace Tools::CoordSceneReuse {
@@ -93,19 +94,6 @@ pb::ItemCategory Category(const std::string& word) {
     return category;
 }
 
-// The buttons of the dialog, in the order added.
-std::vector<std::string> Buttons(const Tamsine::UI::DialogLayer& dialog) {
-    const std::string described = Tamsine::DialogTrace::Describe(dialog);
-    const std::string buttons = described.substr(described.rfind('|') + 1);
-    std::vector<std::string> out;
-    for (std::size_t at = 0; !buttons.empty() && at <= buttons.size();) {
-        const std::size_t comma = std::min(buttons.find(',', at), buttons.size());
-        out.push_back(buttons.substr(at, comma - at));
-        at = comma + 1;
-    }
-    return out;
-}
-
 template <class T>
 bool IsShown(const T* view) {
     return view && !view->gameObject()->IsBeingDestroyed() && !view->Closed();
@@ -119,7 +107,7 @@ std::set<std::int32_t> DialogIds(Tamsine::ApplicationOperator& app) {
 }
 
 bool HasDiscard(const Tamsine::UI::DialogLayer& dialog) {
-    const std::vector<std::string> buttons = Buttons(dialog);
+    const std::vector<std::string> buttons = ProbeViews::DialogButtons(dialog);
     return std::find(buttons.begin(), buttons.end(), DiscardButton) != buttons.end();
 }
 
@@ -242,7 +230,7 @@ void Commands::OpenPanel(std::int32_t code, Tamsine::ApplicationOperator& app, c
         for (const auto& open : dialogs) {
             Tamsine::UI::DialogLayer* dialog = open.dialog;
             if (answered.contains(dialog->GetInstanceID()) || !IsShown(dialog)) continue;
-            const std::vector<std::string> buttons = Buttons(*dialog);
+            const std::vector<std::string> buttons = ProbeViews::DialogButtons(*dialog);
             for (std::size_t at = 0; at < buttons.size(); ++at)
                 if (buttons[at] == DiscardButton) {
                     answered.insert(dialog->GetInstanceID());
