@@ -229,7 +229,10 @@ std::optional<std::string> CoordAIModel::GetRandomItemIdByCategory(pb::ItemCateg
         candidates.clear();
         for (const auto& item : from) {
             const std::string* id = AIItemIdOf(item);
-            if (!id || (checkCategory && item->Master->Category() != category) || ng.contains(*id)) continue;
+            // The inventory keeps entries of items no longer owned (count 0); they are never offered.
+            if (!id || item->Count.Value() <= 0 || (checkCategory && item->Master->Category() != category) ||
+                ng.contains(*id))
+                continue;
             candidates.push_back(id);
         }
         if (candidates.empty()) return std::nullopt;

@@ -104,6 +104,7 @@ public:
     // One entry per category tried, none where nothing could be drawn.
     std::vector<std::optional<std::string>> GetRandomFashion(const Items* targetThemeList,
                                                              CoordAiEquippedCountModel& countModel, bool isSelf);
+    // Only items owned now (count above 0) are drawn.
     std::optional<std::string> GetRandomItemIdByCategory(pb::ItemCategory category, const Items* targetThemeList,
                                                          const std::vector<std::string>& ngList) const;
     // The items of one random eligible theme; none when no theme qualifies.

@@ -19,16 +19,6 @@ using Brivel::Net::RpcResult;
 
 std::int32_t NotNegative(std::int32_t value) { return std::max<std::int32_t>(0, value); }
 
-Post::PostThumbAvatarInfo AvatarOfLog(const pb::PostAvatarInfo& avatar) {
-    std::vector<ClientEquippedItem> items;
-    const auto count = std::min(static_cast<std::size_t>(avatar.fashion_list_size()), CoordLogModel::MaxItemsPerAvatar);
-    items.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) items.emplace_back(avatar.fashion_list(static_cast<int>(i)), false);
-    return Post::PostThumbAvatarInfo(std::move(items),
-                                     ClientAvatarPosition(avatar.has_avatar_position() ? &avatar.avatar_position() : nullptr),
-                                     avatar.avatar_id(), avatar.name());
-}
-
 }  // namespace
 
 CoordLogModel::CoordLogModel(const User::IReadOnlyAccount* userAccountModel, Brivel::Net::PostServiceRpcClient* postService,
@@ -151,7 +141,8 @@ std::optional<LogPostInfo> CoordLogModel::ConvertPostInfo(const pb::PostInfo& po
     const auto& avatars = view->AvatarList();
     const auto avatarCount = std::min(static_cast<std::size_t>(avatars.size()), MaxAvatars);
     info.AvatarInfos.reserve(avatarCount);
-    for (std::size_t i = 0; i < avatarCount; ++i) info.AvatarInfos.push_back(AvatarOfLog(avatars.Get(static_cast<int>(i))));
+    for (std::size_t i = 0; i < avatarCount; ++i) info.AvatarInfos.push_back(
+            Post::PostThumbAvatarInfo::FromWire(avatars.Get(static_cast<int>(i)), MaxItemsPerAvatar));
     info.RoomList.assign(view->RoomList().begin(), view->RoomList().end());
     for (const auto& deco : view->DecoList()) {
         if (info.DecoList.size() == MaxDecorations) break;

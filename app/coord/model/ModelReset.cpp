@@ -20,6 +20,16 @@ bool IsOn(const Model::ResetStatus& status, pb::ItemCategory category) {
                        [category](const auto& entry) { return entry.first == category && entry.second; });
 }
 
+// The room categories switched on, in ascending number.
+std::vector<pb::ItemCategory> RoomCategoriesOn(const Model::ResetStatus& status) {
+    std::vector<pb::ItemCategory> categories;
+    for (const auto& [category, on] : status)
+        if (on && ItemTypeExtension::IsRoomType(category)) categories.push_back(category);
+    std::sort(categories.begin(), categories.end());
+    categories.erase(std::unique(categories.begin(), categories.end()), categories.end());
+    return categories;
+}
+
 }  // namespace
 
 Model::ResetStatus Model::GetCoordResetSettingStatus() const {
@@ -49,74 +59,80 @@ void Model::SetCoordSetting(pb::ItemCategory category, bool isOn) {
     if (coordSettingAccessor) coordSettingAccessor->CoordResetItemAccessor().SaveSetting(category, isOn);
 }
 
-Engine::Task<void> Model::ResetItems(bool isDefault, bool ignoreHistory) {
+Engine::Task<void> Model::ResetWornItems(const ResetStatus& status, ResetChanges& changes) {
     const std::shared_ptr<bool> living = alive;
-    const ResetStatus status = isDefault ? ResetStatus(Define::DefaultResetItem.begin(), Define::DefaultResetItem.end())
-                                         : GetCoordResetSettingStatus();
-    std::vector<std::string> putOn;
-    // The rental flag of each id taken off is read before it leaves: taking off drops the
-    // rental entry, and the undo step must give the rental copy back.
-    std::vector<std::pair<std::string, bool>> takenOff;
-
     for (const auto& [itemId, category] : avatar->GetCurrentMyAvatarEquippedItemList()) {
         if (!IsOn(status, category)) continue;
         const bool accessory = ItemTypeExtension::IsAccessoryType(category);
-        const bool wearsOwnedCopy = !IsRentalCopyOfCurrent(itemId) && FindOwnedItem(itemId) != nullptr;
+        const bool rental = IsRentalCopyOfCurrent(itemId);
+        const bool wearsOwnedCopy = !rental && FindOwnedItem(itemId) != nullptr;
         // Without any free item of the category the worn one stays (an owned copy frees itself).
         if (!accessory && !wearsOwnedCopy && !GetNewestItemIdByCategory(category)) continue;
-        takenOff.emplace_back(itemId, IsRentalCopyOfCurrent(itemId));
+        changes.takenOff.emplace_back(itemId, rental);
         DetachItem(itemId, true);
         if (accessory) continue;
         const std::optional<std::string> newest = GetNewestItemIdByCategory(category);
         if (!newest) continue;
         const bool worn = co_await AttachItem(*newest, false, true);
         if (!*living) co_return;
-        if (worn) putOn.push_back(*newest);
+        if (worn) changes.putOn.push_back(*newest);
     }
+}
 
-    if (IsOn(status, pb::SKIN)) {
-        const auto current = avatar->CurrentMyAvatarData();
-        const std::optional<std::string> newest = current ? GetNewestItemIdByCategory(pb::SKIN) : std::nullopt;
-        if (newest) {
-            if (!current->SkinItemId().empty()) takenOff.emplace_back(current->SkinItemId(), false);
-            SetBodyColor(*newest, true, true);
-            putOn.push_back(*newest);
-        }
-    }
+void Model::ResetSkin(const ResetStatus& status, ResetChanges& changes) {
+    if (!IsOn(status, pb::SKIN)) return;
+    const auto current = avatar->CurrentMyAvatarData();
+    const std::optional<std::string> newest = current ? GetNewestItemIdByCategory(pb::SKIN) : std::nullopt;
+    if (!newest) return;
+    if (!current->SkinItemId().empty()) changes.takenOff.emplace_back(current->SkinItemId(), false);
+    SetBodyColor(*newest, true, true);
+    changes.putOn.push_back(*newest);
+}
 
-    if (IsSolo() && room) {
-        std::vector<pb::ItemCategory> roomCategories;
-        for (const auto& [category, on] : status)
-            if (on && ItemTypeExtension::IsRoomType(category)) roomCategories.push_back(category);
-        std::sort(roomCategories.begin(), roomCategories.end());
-        roomCategories.erase(std::unique(roomCategories.begin(), roomCategories.end()), roomCategories.end());
-        for (const pb::ItemCategory category : roomCategories) {
-            std::optional<std::string> backdrop;
-            if (category == pb::SPACE) {
-                backdrop = GetNewestItemIdByCategory(pb::SPACE);
-                // The room keeps its backdrop when nothing could replace it.
-                if (!backdrop) continue;
-            }
-            for (const std::string& id : GetAttachRoomItemId(category))
-                takenOff.emplace_back(id, useRentalShopItemIdAndAvatarIdDict.contains(id));
-            // Taking out by category keeps the rental entries of what is not a layer.
-            for (const std::string& id : DetachRoomItem(category)) useRentalShopItemIdAndAvatarIdDict.erase(id);
+Engine::Task<void> Model::ResetRoomItems(const ResetStatus& status, ResetChanges& changes) {
+    const std::shared_ptr<bool> living = alive;
+    for (const pb::ItemCategory category : RoomCategoriesOn(status)) {
+        std::optional<std::string> backdrop;
+        if (category == pb::SPACE) {
+            backdrop = GetNewestItemIdByCategory(pb::SPACE);
+            // The room keeps its backdrop when nothing could replace it.
             if (!backdrop) continue;
-            RoomItemObject* placed = co_await AttachRoomItem(*backdrop, false, true);
-            if (!*living) co_return;
-            if (placed) putOn.push_back(*backdrop);
         }
+        for (const std::string& id : GetAttachRoomItemId(category))
+            changes.takenOff.emplace_back(id, useRentalShopItemIdAndAvatarIdDict.contains(id));
+        // Taking out by category keeps the rental entries of what is not a layer.
+        for (const std::string& id : DetachRoomItem(category)) useRentalShopItemIdAndAvatarIdDict.erase(id);
+        if (!backdrop) continue;
+        RoomItemObject* placed = co_await AttachRoomItem(*backdrop, false, true);
+        if (!*living) co_return;
+        if (placed) changes.putOn.push_back(*backdrop);
     }
+}
 
-    if (!ignoreHistory && !takenOff.empty()) {
-        CoordHistory step;
-        for (const std::string& id : putOn) step.AddAttachHistory(id, IsRentalCopyOfCurrent(id));
-        for (const auto& [id, isRental] : takenOff) step.AddDetachHistory(id, isRental);
-        historyModel->Push(std::move(step));
+void Model::PushResetStep(const ResetChanges& changes) {
+    CoordHistory step;
+    for (const std::string& id : changes.putOn) step.AddAttachHistory(id, IsRentalCopyOfCurrent(id));
+    for (const auto& [id, isRental] : changes.takenOff) step.AddDetachHistory(id, isRental);
+    historyModel->Push(std::move(step));
+}
+
+Engine::Task<void> Model::ResetItems(bool isDefault, bool ignoreHistory) {
+    const std::shared_ptr<bool> living = alive;
+    const ResetStatus status = isDefault ? ResetStatus(Define::DefaultResetItem.begin(), Define::DefaultResetItem.end())
+                                         : GetCoordResetSettingStatus();
+    ResetChanges changes;
+    co_await ResetWornItems(status, changes);
+    if (!*living) co_return;
+    ResetSkin(status, changes);
+    if (IsSolo() && room) {
+        co_await ResetRoomItems(status, changes);
+        if (!*living) co_return;
+    }
+    if (!ignoreHistory && !changes.takenOff.empty()) {
+        PushResetStep(changes);
         // A listener of the history status may have ended the model.
         if (!*living) co_return;
     }
-
     for (const auto& [category, on] : status)
         if (on && ItemTypeExtension::IsSubCategory(category)) ResetFaceOption(category);
 }

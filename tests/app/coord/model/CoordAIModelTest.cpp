@@ -49,11 +49,13 @@ public:
     std::map<std::string, std::int32_t> owned;
 };
 
-std::shared_ptr<UserItemData> Item(const std::string& id, pb::ItemCategory category, std::int64_t acquired = 0) {
+std::shared_ptr<UserItemData> Item(const std::string& id, pb::ItemCategory category, std::int64_t acquired = 0,
+                                   int count = 1) {
     pb::ItemMaster::Data row;
     row.set_item_id(id);
     row.set_category(category);
-    return std::make_shared<UserItemData>(Tamsine::Proto::ItemMasterRow::Create(std::move(row)), 1, acquired, 0, false);
+    return std::make_shared<UserItemData>(Tamsine::Proto::ItemMasterRow::Create(std::move(row)), count, acquired, 0,
+                                          false);
 }
 
 Tamsine::Master::IItemMaster::ItemData Template(const std::string& id, pb::ItemCategory category) {
@@ -241,6 +243,54 @@ TEST_F(CoordAIModelTest, AnItemIsTakenFromTheThemeFirstAndNeverFromTheNgList) {
         std::set<std::optional<std::string>> seen;
         for (int i = 0; i < 60; ++i) seen.insert(model->GetRandomItemIdByCategory(c.category, c.theme, c.ngList));
         EXPECT_EQ(seen, c.allowed) << c.name;
+    }
+}
+
+TEST_F(CoordAIModelTest, ItemsNoLongerOwnedAreNeverOffered) {
+    // The inventory keeps entries whose count fell to 0; counts are read at each draw.
+    const auto themeGone = Item("T00002-A-001-dress", pb::DRESS, 0, 0);
+    const auto sold = Item("C00001-A-001-hair", pb::HAIR);
+    Build({Item("C00001-A-001-gone", pb::DRESS, 0, 0), Item("C00001-A-001-kept", pb::DRESS), themeGone, sold,
+           Item("C00001-A-001-lost", pb::HAIR_ACC, 0, -1), Item("C00001-A-001-space0", pb::SPACE, 0, 0),
+           Item("C00001-A-001-space1", pb::SPACE)});
+    inventory.owned = {{"C00001-A-001-kept", 1}, {"C00001-A-001-hair", 1}, {"C00001-A-001-space1", 1}};
+    const Items theme{themeGone};
+    struct Case {
+        const char* name;
+        pb::ItemCategory category;
+        const Items* theme;
+        std::optional<std::string> only;
+    };
+    const Case cases[] = {
+        {"inventory", pb::DRESS, nullptr, "C00001-A-001-kept"},
+        {"theme holds only an unowned one -> inventory", pb::DRESS, &theme, "C00001-A-001-kept"},
+        {"count below 0", pb::HAIR_ACC, nullptr, std::nullopt},
+        {"room", pb::SPACE, nullptr, "C00001-A-001-space1"},
+    };
+    for (const Case& c : cases) {
+        std::set<std::optional<std::string>> seen;
+        for (int i = 0; i < 40; ++i) seen.insert(model->GetRandomItemIdByCategory(c.category, c.theme, {}));
+        EXPECT_EQ(seen, std::set<std::optional<std::string>>{c.only}) << c.name;
+    }
+
+    sold->Count.SetValue(0);
+    EXPECT_EQ(model->GetRandomItemIdByCategory(pb::HAIR, nullptr, {}), std::nullopt) << "sold while the editor is open";
+    sold->Count.SetValue(1);
+    EXPECT_EQ(model->GetRandomItemIdByCategory(pb::HAIR, nullptr, {}), "C00001-A-001-hair");
+
+    // Whole suggestions: neither an avatar of mine nor the room gets an unowned item.
+    templates = {Template("R00001-S-001-place01", pb::PLACE)};
+    MakePlace(1);
+    Picture(1);
+    model->Select(9);
+    for (int seed = 1; seed <= 5; ++seed) {
+        Engine::Random::InitState(seed);
+        for (const auto& suggestion : Create()) {
+            ASSERT_EQ(suggestion->avatarAIDataList.size(), 1u);
+            for (const auto& id : suggestion->avatarAIDataList[0]->FashionItemList)
+                EXPECT_TRUE(inventory.owned.contains(id)) << id;
+            for (const auto& id : suggestion->RoomItemList) EXPECT_TRUE(inventory.owned.contains(id)) << id;
+        }
     }
 }
 

@@ -94,8 +94,10 @@ TEST_F(RebuildTest, TheRouterIsCalledOnceWithTheStepAndNotForNone) {
 // One dress owned once for two avatars: the avatar at offset 0 is dressed first and gets it,
 // whatever order the description lists them in; the other gets a replacement and one toast shows.
 TEST_F(RebuildTest, AvatarsAreDressedByOffsetAndAShortDressToastsOnce) {
-    site.Own({{Dress1, 1, 10}, {Dress2, 1, 20}, {Hair1, 1, 5}, {Skin, 1, 1}, {Space1, 1, 5}});
+    // Older than Dress1, so that no start outfit or replacement takes it.
+    site.Own({{Dress1, 10, 10}, {Dress2, 1, 5}, {Hair1, 1, 5}, {Skin, 1, 1}, {Space1, 1, 5}});
     OpenEditor();
+    ASSERT_FALSE(Wears(41, Dress2) || Wears(42, Dress2));
     Rebuild({Mine(42, Items({Dress2}), At(100, 0, 1, 2000)), Mine(41, Items({Dress2}), At(-100, 0, 1, 0))});
     EXPECT_TRUE(Wears(41, Dress2));
     EXPECT_FALSE(Wears(42, Dress2));
@@ -103,8 +105,10 @@ TEST_F(RebuildTest, AvatarsAreDressedByOffsetAndAShortDressToastsOnce) {
     // The last shown avatar of the table is the current one.
     EXPECT_EQ(model->Avatar().CurrentMyAvatarData()->AvatarId, model->Avatar().LastShowAvatar()->AvatarId);
 
-    // Equal offsets keep the given order: 42 first this time.
+    // Equal offsets keep the given order: 42 first this time, once neither wears the dress.
     Frames(4);
+    Rebuild({Mine(41, Items({Dress1}), At(0, 0, 1, 0)), Mine(42, Items({Dress1}), At(0, 0, 1, 2000))});
+    ASSERT_FALSE(Wears(41, Dress2) || Wears(42, Dress2));
     Rebuild({Mine(42, Items({Dress2}), At(100, 0, 1, 0)), Mine(41, Items({Dress2}), At(-100, 0, 1, 0))});
     EXPECT_TRUE(Wears(42, Dress2));
     EXPECT_FALSE(Wears(41, Dress2));
@@ -224,6 +228,87 @@ TEST_F(RebuildTest, ThePresenterGoingDuringARebuildEndsItQuietly) {
     presenter.reset();
     ASSERT_TRUE(session->RunUntil([&] { return rebuilding.IsCompleted(); }));
     EXPECT_NO_THROW(rebuilding.Result());
+    EXPECT_FALSE(layers->ExistLoading());
+}
+
+}  // namespace
+}  // namespace CoordPresenterTesting
+
+namespace CoordPresenterTesting {
+namespace {
+
+class SuggestionPanelTest : public RebuildTest {
+protected:
+    void OpenWithPanel() {
+        OpenEditor();
+        model->SetAIRenderer([](const Tamsine::Coord::AIData&, Engine::CancellationToken)
+                                 -> Engine::Task<Tamsine::Coord::Model::TexturePtr> {
+            co_return Engine::Texture2D::Create(8, 8);
+        });
+        Route(UiEvent::MenuAI, true);
+        Frames(0.3);
+        Await(presenter->WaitReuse());
+    }
+    std::size_t Panels() const {
+        return layers->GetAll<Tamsine::UI::CoordAI>(LayerType::Front, SubLayerType::CoordAI).size();
+    }
+};
+
+TEST_F(SuggestionPanelTest, OpeningTwiceKeepsOnePanelAndLoadsTwice) {
+    OpenWithPanel();
+    Tamsine::UI::CoordAI* panel = presenter->CoordAIView();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->CallCount("Reload"), 1);
+    EXPECT_EQ(panel->FrameSlot(), 0);
+    EXPECT_EQ(model->CurrentEditMode(), EditMode::Choice);
+    Route(UiEvent::MenuAI, true);
+    Frames(0.3);
+    Await(presenter->WaitReuse());
+    EXPECT_EQ(Panels(), 1u);
+    EXPECT_EQ(presenter->CoordAIView(), panel);
+    EXPECT_EQ(panel->CallCount("Reload"), 2);
+}
+
+TEST_F(SuggestionPanelTest, AReloadKeepsTheSlotAndDoesNothingWithoutAPanel) {
+    OpenWithPanel();
+    Tamsine::UI::CoordAI* panel = presenter->CoordAIView();
+    ASSERT_NE(panel, nullptr);
+    panel->PressSlot(2);
+    panel->PressReload();
+    Await(presenter->WaitReuse());
+    EXPECT_EQ(panel->CallCount("ShowLoading"), 1);
+    EXPECT_EQ(panel->CallCount("Reload"), 2);
+    EXPECT_EQ(panel->SelectedIndex(), 2);
+    EXPECT_EQ(model->AIModel().LastSelectIndex(), 2);
+
+    presenter->CloseAILayer();
+    Frames(0.5);
+    presenter->OnAIReload();
+    Await(presenter->WaitReuse());
+    EXPECT_EQ(model->AIModel().LastSelectIndex(), 2);
+    EXPECT_EQ(Panels(), 0u);
+}
+
+// A draw answered after its panel closed is dropped: the presenter going or the panel closing
+// while the draw runs leaves nothing behind.
+TEST_F(SuggestionPanelTest, ADrawAnsweredAfterThePanelClosedIsDropped) {
+    OpenEditor();
+    bool release = false;
+    model->SetAIRenderer([&release](const Tamsine::Coord::AIData&, Engine::CancellationToken)
+                             -> Engine::Task<Tamsine::Coord::Model::TexturePtr> {
+        auto waiting = Engine::Tasks::WaitUntil([&release] { return release; });
+        co_await waiting;
+        co_return Engine::Texture2D::Create(8, 8);
+    });
+    Route(UiEvent::MenuAI, true);
+    Frames(0.3);
+    Tamsine::UI::CoordAI* panel = presenter->CoordAIView();
+    ASSERT_NE(panel, nullptr);
+    presenter->CloseAILayer();
+    release = true;
+    Await(presenter->WaitReuse());
+    Frames(0.5);
+    EXPECT_EQ(Panels(), 0u);
     EXPECT_FALSE(layers->ExistLoading());
 }
 

@@ -117,7 +117,9 @@ TEST_F(CoordPresenterTest, ThePanelsOfAPanelStartReachTheListAndThePicture) {
         ASSERT_TRUE(Open(startType, startType == NewPostType::Choice ? EditMode::Choice : EditMode::Log));
         Frames(0.5);
         auto* view = layers->GetFirst<Tamsine::UI::CoordViewBase>(LayerType::Front, panel);
-        Press(view, UiEvent::MenuConfirm);
+        ASSERT_NE(view, nullptr);
+        Route(UiEvent::MenuConfirm);
+        Frames(0.3);
         EXPECT_NE(presenter->FinishPresenter().CoordConfirm(), nullptr);
         EXPECT_FALSE(presenter->CoordAvatarView()->AvatarMoverEnabled());
         EXPECT_FALSE(layers->Exists(LayerType::Front, panel));
