@@ -1,6 +1,7 @@
 // The feeds of pb.MeetUpService and pb.PostService over the feed, post and social stores.
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 #include "localserver/AccountStore.h"
 #include "localserver/FeedStore.h"
@@ -219,7 +220,8 @@ std::string OriginalOwnerOfFeed(const pb::PostImage& image) {
     return {};
 }
 
-bool KeptByPostListFilter(const pb::PostInfo& post, const std::string& mid, pb::GetPostListRequest::FilterType filter) {
+bool KeptByPostListFilter(const pb::PostInfo& post, const std::string& mid, pb::GetPostListRequest::FilterType filter,
+                          const std::set<std::string>& bookmarks) {
     if (post.image_list_size() == 0) return false;
     const auto& image = post.image_list(0);
     const bool own = PostStore::OwnerOf(post) == mid;
@@ -231,7 +233,8 @@ bool KeptByPostListFilter(const pb::PostInfo& post, const std::string& mid, pb::
         case pb::GetPostListRequest::MASH_UP: return own && image.has_mash_up_v2();
         // Others' mixes and mash-ups of the member's posts.
         case pb::GetPostListRequest::MIX_OTHER: return !own && OriginalOwnerOfFeed(image) == mid;
-        default: return false;  // no outfit-log bookmarks are kept
+        case pb::GetPostListRequest::LOG_BOOKMARK: return own && bookmarks.contains(post.post_id());
+        default: return false;
     }
 }
 
@@ -242,6 +245,12 @@ grpc::Status PostServiceHandler::GetPostList(grpc::ServerContext* context, const
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (const auto forced = context_.script.TakeForcedReply(GetPostListMethod)) {
+        if (forced->GetDescriptor() != response->GetDescriptor())
+            return grpc::Status(grpc::StatusCode::INTERNAL, "the forced reply is no GetPostListResponse");
+        response->CopyFrom(*forced);
+        return grpc::Status::OK;
+    }
     const auto caller = CallerOfFeed(context_, auth.token->subject);
     // The outfit log is always the caller's own.
     const bool log = request->filter_type() == pb::GetPostListRequest::LOG ||
@@ -252,7 +261,10 @@ grpc::Status PostServiceHandler::GetPostList(grpc::ServerContext* context, const
         return grpc::Status::OK;
     }
     const auto filter = request->filter_type();
-    auto ids = context_.posts->IdsNewestFirst([&](const pb::PostInfo& post) { return KeptByPostListFilter(post, mid, filter); });
+    // Taken before the walk: the store's lock is held while it asks the filter.
+    const auto bookmarks = log ? context_.posts->Bookmarks(caller.mid) : std::set<std::string>{};
+    auto ids = context_.posts->IdsNewestFirst(
+        [&](const pb::PostInfo& post) { return KeptByPostListFilter(post, mid, filter, bookmarks); });
     auto posts = KnownPostsOfFeed(context_, caller, ids);
     if (request->is_pin_to_top())
         std::stable_partition(posts.begin(), posts.end(), [](const pb::PostInfo& post) { return post.is_pinned(); });
@@ -260,6 +272,10 @@ grpc::Status PostServiceHandler::GetPostList(grpc::ServerContext* context, const
     auto page = PageAfterOffset(std::move(posts), request->last_id(), limit);
     MoveIntoFeed(page.posts, response->mutable_post_info());
     if (page.hasNext) response->set_last_id(page.nextOffsetId);
+    if (log) {
+        response->set_bookmark_post_count(static_cast<std::int32_t>(bookmarks.size()));
+        response->set_max_bookmark_post_count(context_.posts->BookmarkLimit());
+    }
     response->set_result(pb::GetPostListResponse::SUCCESS);
     return grpc::Status::OK;
 }

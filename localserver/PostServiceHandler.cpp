@@ -106,4 +106,28 @@ grpc::Status PostServiceHandler::RemovePinPost(grpc::ServerContext* context, con
     return grpc::Status::OK;
 }
 
+grpc::Status PostServiceHandler::AddPostBookmark(grpc::ServerContext* context, const pb::AddPostBookmarkRequest* request,
+                                                 pb::AddPostBookmarkResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    const auto forced = context_.script.TakeForcedResult(AddPostBookmarkMethod);
+    const int result = forced ? *forced
+                              : context_.posts->AddBookmark(MidOfCaller(context_, auth.token->subject), request->post_id());
+    response->set_result(static_cast<pb::AddPostBookmarkResponse::ResultType>(result));
+    return grpc::Status::OK;
+}
+
+grpc::Status PostServiceHandler::DelPostBookmark(grpc::ServerContext* context, const pb::DelPostBookmarkRequest* request,
+                                                 pb::DelPostBookmarkResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    const auto forced = context_.script.TakeForcedResult(DelPostBookmarkMethod);
+    const int result = forced ? *forced
+                              : context_.posts->DelBookmark(MidOfCaller(context_, auth.token->subject), request->post_id());
+    response->set_result(static_cast<pb::DelPostBookmarkResponse::ResultType>(result));
+    return grpc::Status::OK;
+}
+
 }  // namespace LocalServer

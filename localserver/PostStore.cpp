@@ -38,6 +38,9 @@ void PostStore::AddPost(pb::PostInfo post) {
         auto& pins = PinsOf(owner);
         if (std::find(pins.begin(), pins.end(), id) == pins.end()) pins.push_back(id);
     }
+    // The stored flag is only the seed's: each caller sees its own in PostFor.
+    if (post.is_bookmark() && !owner.empty()) bookmarks_[owner].insert(id);
+    post.set_is_bookmark(false);
     Entry entry;
     entry.seedLikes = post.like_state().count();
     entry.post = std::move(post);
@@ -79,6 +82,8 @@ std::optional<pb::PostInfo> PostStore::PostFor(const std::string& mid, const std
     const auto pins = pins_.find(OwnerOf(entry.post));
     post.set_is_pinned(pins != pins_.end() &&
                        std::find(pins->second.begin(), pins->second.end(), postId) != pins->second.end());
+    const auto marks = bookmarks_.find(mid);
+    post.set_is_bookmark(marks != bookmarks_.end() && marks->second.count(postId) > 0);
     return post;
 }
 
@@ -131,6 +136,7 @@ int PostStore::Delete(const std::string& mid, const std::string& postId, std::in
     order_.erase(std::remove(order_.begin(), order_.end(), postId), order_.end());
     pins.erase(std::remove(pins.begin(), pins.end(), postId), pins.end());
     pinCount = static_cast<std::int32_t>(pins.size());
+    for (auto& [account, marks] : bookmarks_) marks.erase(postId);
     return pb::DeletePostResponse::SUCCESS;
 }
 
@@ -166,6 +172,37 @@ std::int32_t PostStore::PinCount(const std::string& mid) const {
     std::lock_guard lock(mutex_);
     const auto found = pins_.find(mid);
     return found == pins_.end() ? 0 : static_cast<std::int32_t>(found->second.size());
+}
+
+int PostStore::BookmarkLimit() const {
+    std::lock_guard lock(mutex_);
+    return std::max(0, limits_.bookmark.value_or(DefaultBookmarkLimit));
+}
+
+int PostStore::AddBookmark(const std::string& mid, const std::string& postId) {
+    std::lock_guard lock(mutex_);
+    const auto found = posts_.find(postId);
+    if (found == posts_.end() || OwnerOf(found->second.post) != mid) return pb::AddPostBookmarkResponse::NOT_FOUND;
+    auto& marks = bookmarks_[mid];
+    if (marks.count(postId)) return pb::AddPostBookmarkResponse::SUCCESS;
+    const auto limit = static_cast<std::size_t>(std::max(0, limits_.bookmark.value_or(DefaultBookmarkLimit)));
+    if (marks.size() >= limit) return pb::AddPostBookmarkResponse::OVER_LIMIT;
+    marks.insert(postId);
+    return pb::AddPostBookmarkResponse::SUCCESS;
+}
+
+int PostStore::DelBookmark(const std::string& mid, const std::string& postId) {
+    std::lock_guard lock(mutex_);
+    const auto found = posts_.find(postId);
+    if (found == posts_.end() || OwnerOf(found->second.post) != mid) return pb::DelPostBookmarkResponse::NOT_FOUND;
+    bookmarks_[mid].erase(postId);
+    return pb::DelPostBookmarkResponse::SUCCESS;
+}
+
+std::set<std::string> PostStore::Bookmarks(const std::string& mid) const {
+    std::lock_guard lock(mutex_);
+    const auto found = bookmarks_.find(mid);
+    return found == bookmarks_.end() ? std::set<std::string>{} : found->second;
 }
 
 std::optional<pb::PostInfo> PostStore::Stored(const std::string& postId) const {

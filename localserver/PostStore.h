@@ -18,6 +18,7 @@ struct PostLimits {
     std::optional<int> likeDaily{};  // likes per account and server day; absent: no cap
     std::optional<int> imagePage{};  // pictures sent with a post and per picture page; default 10
     std::optional<int> pin{};        // pinned posts per owner; default 3
+    std::optional<int> bookmark{};   // bookmarked posts per account; default 10
 };
 
 // A shop whose items may be worn in a post without owning them until `endTimeMs` (Unix ms; 0: no end).
@@ -34,15 +35,17 @@ class PostStore {
 public:
     static constexpr int DefaultImagePage = 10;
     static constexpr int DefaultPinLimit = 3;
+    static constexpr int DefaultBookmarkLimit = 10;
 
-    // Adds or replaces the post (by post_id); an owner's pinned posts keep their seed order.
+    // Adds or replaces the post (by post_id); an owner's pinned posts keep their seed order and a
+    // post's `is_bookmark` bookmarks it for its owner.
     void AddPost(pb::PostInfo post);
     void SetLimits(PostLimits limits);
     bool Exists(const std::string& postId) const;
     std::vector<std::string> PostIds() const;
 
     // The post as `mid` sees it: its first page of pictures, the paging fields, the like count
-    // and the caller's like; nothing for an unknown post.
+    // and the caller's like and bookmark; nothing for an unknown post.
     std::optional<pb::PostInfo> PostFor(const std::string& mid, const std::string& postId) const;
     // The page of pictures after `offsetId` (from the first when empty or unknown).
     pb::GetPostImageListResponse ImagesAfter(const std::string& postId, const std::string& offsetId) const;
@@ -58,6 +61,14 @@ public:
     int AddPin(const std::string& mid, const std::string& postId, std::int32_t& pinCount);
     int RemovePin(const std::string& mid, const std::string& postId, std::int32_t& pinCount);
     std::int32_t PinCount(const std::string& mid) const;
+    // pb.AddPostBookmarkResponse / pb.DelPostBookmarkResponse results on the caller's own posts:
+    // NOT_FOUND for an unknown post or another's; OVER_LIMIT when adding a new one at the limit;
+    // setting a set one or clearing a clear one succeeds without change.
+    int AddBookmark(const std::string& mid, const std::string& postId);
+    int DelBookmark(const std::string& mid, const std::string& postId);
+    // The account's bookmarked post ids, and the most it may keep.
+    std::set<std::string> Bookmarks(const std::string& mid) const;
+    int BookmarkLimit() const;
 
     static std::string OwnerOf(const pb::PostInfo& post);
 
@@ -99,6 +110,8 @@ private:
     std::map<std::string, Liker> likers_;
     // owner mid -> pinned post ids, oldest first
     std::map<std::string, std::vector<std::string>> pins_;
+    // account mid -> bookmarked post ids
+    std::map<std::string, std::set<std::string>> bookmarks_;
     PostLimits limits_;
     std::map<std::string, RentalShop> rentalShops_;
     std::vector<std::string> postRewards_;

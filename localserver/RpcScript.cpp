@@ -194,11 +194,26 @@ std::optional<int> RpcScript::TakeForcedResult(const std::string& key) {
     return result;
 }
 
+void RpcScript::ForceNextReply(const std::string& key, std::shared_ptr<const google::protobuf::Message> reply) {
+    std::lock_guard lock(mutex_);
+    forcedReplies_[key].push_back(std::move(reply));
+}
+
+std::shared_ptr<const google::protobuf::Message> RpcScript::TakeForcedReply(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    const auto found = forcedReplies_.find(key);
+    if (found == forcedReplies_.end() || found->second.empty()) return nullptr;
+    auto reply = std::move(found->second.front());
+    found->second.pop_front();
+    return reply;
+}
+
 void RpcScript::Reset() {
     {
         std::lock_guard lock(mutex_);
         outcomes_.clear();
         forcedResults_.clear();
+        forcedReplies_.clear();
         nextAnswerMetadata_.clear();
         calls_.clear();
         ++generation_;

@@ -88,8 +88,13 @@ public:
     void ForceNextResult(const std::string& key, int result);
     // For handlers: the oldest forced result of `key`, taken.
     std::optional<int> TakeForcedResult(const std::string& key);
+    // A whole response the next handled call under `key` answers in place of its own, for replies
+    // the server would never make itself; handlers that honour it name their keys. Queued per key.
+    void ForceNextReply(const std::string& key, std::shared_ptr<const google::protobuf::Message> reply);
+    // For handlers: the oldest forced reply of `key`, taken; null when none is queued.
+    std::shared_ptr<const google::protobuf::Message> TakeForcedReply(const std::string& key);
 
-    // Forgets the queued outcomes and forced results, the entries for next answers and the record;
+    // Forgets the queued outcomes, forced results and replies, the entries for next answers and the record;
     // held calls answer.
     void Reset();
     // Held calls answer and no later call is held, until AllowHolding: the server is stopping.
@@ -148,6 +153,7 @@ private:
     std::vector<std::shared_ptr<Hold>> taken_;  // held outcomes whose call has not answered yet
     std::vector<ReceivedCall> calls_;
     std::map<std::string, std::deque<int>> forcedResults_;
+    std::map<std::string, std::deque<std::shared_ptr<const google::protobuf::Message>>> forcedReplies_;
     std::vector<const grpc::ServerContextBase*> answeredInstead_;
     std::uint64_t generation_ = 0;
     bool stopping_ = false;

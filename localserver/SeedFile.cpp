@@ -271,12 +271,13 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     if (document.contains("limits")) {
         const auto& limits = document["limits"];
         OnlyMembersOfSeed(limits, "limits",
-                          {"favorite", "wish", "follow_daily", "report_daily", "like_daily", "image_page", "pin",
+                          {"favorite", "wish", "follow_daily", "report_daily", "like_daily", "image_page", "pin", "bookmark",
                            "meetup_page", "feed_page"});
         social.SetLimits(SocialLimits{LimitOfSeed(limits, "favorite"), LimitOfSeed(limits, "wish"),
                                       LimitOfSeed(limits, "follow_daily"), LimitOfSeed(limits, "report_daily")});
         server.posts().SetLimits(
-            PostLimits{LimitOfSeed(limits, "like_daily"), LimitOfSeed(limits, "image_page"), LimitOfSeed(limits, "pin")});
+            PostLimits{LimitOfSeed(limits, "like_daily"), LimitOfSeed(limits, "image_page"), LimitOfSeed(limits, "pin"),
+                       LimitOfSeed(limits, "bookmark")});
         server.feeds().SetLimits(FeedLimits{LimitOfSeed(limits, "meetup_page"), LimitOfSeed(limits, "feed_page")});
     }
     SeedFeeds(server, document);

@@ -24,8 +24,10 @@ class Server;
 // `items`: the ids a post may wear without owning them), `post_rewards` (item ids every NewPost
 // grants), and `limits` (`favorite`, `wish`,
 // `follow_daily`, `report_daily`, `like_daily`, `image_page` (pictures a post is sent with,
-// default 10), `pin` (default 3), `meetup_page` and `feed_page` (posts a recommendation page and a
-// page of the other feeds, default 10)).
+// default 10), `pin` (default 3), `bookmark` (bookmarked posts per account, default 10),
+// `meetup_page` and `feed_page` (posts a recommendation page and a page of the other feeds,
+// default 10)). A wire post's `isBookmark` bookmarks it for its owner; each account's bookmarks
+// are then its own.
 // An account's wishes start as its answer's `wish_list`. Every member is optional; an unknown one, a wrong type or a taken uid throws std::runtime_error naming it.
 // Answers the seeded accounts' uids in file order.
 std::vector<std::string> ApplySeedText(Server& server, std::string_view json);

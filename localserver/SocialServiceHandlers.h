@@ -45,7 +45,9 @@ private:
 // and UnlikeToPost, GetPost (with the caller's like and favourite), GetPostImageList, DeletePost
 // (the owner's only) and the pins; over the feed store (PostFeedHandlers.cpp) the favourites list
 // (newest favourite first), SearchPost, GetCollabList, GetNewPostList and GetTrendList, each paging
-// by `limits.feed_page`, and GetPostList (one member's posts, newest first); the post creation
+// by `limits.feed_page`, and GetPostList (one member's posts, newest first; the caller's own or
+// bookmarked ones with the bookmark counters); AddPostBookmark and DelPostBookmark on the caller's
+// own posts (PostServiceHandler.cpp, up to `limits.bookmark`); the post creation
 // calls (PostCreateHandlers.cpp) NewPost, NewMixPost and NewMashUpPost, which check the caller's
 // avatars, items, rentals and picture addresses, the caption and the source's permissions, and
 // store the post made. Needs a valid access token; the other RPCs answer UNIMPLEMENTED.
@@ -61,6 +63,11 @@ public:
     // The RpcScript key of a forced result for whichever create call comes next (a key of the
     // method's own path goes first): rpcScript().ForceNextResult(AnyCreateCall, n).
     static constexpr const char* AnyCreateCall = "/pb.PostService/New*";
+    // The key of a forced GetPostList reply (rpcScript().ForceNextReply): answered as it stands.
+    static constexpr const char* GetPostListMethod = "/pb.PostService/GetPostList";
+    // Keys of a forced bookmark result: the call answers it and leaves the bookmarks as they are.
+    static constexpr const char* AddPostBookmarkMethod = "/pb.PostService/AddPostBookmark";
+    static constexpr const char* DelPostBookmarkMethod = "/pb.PostService/DelPostBookmark";
 
     grpc::Status NewPost(grpc::ServerContext* context, const pb::NewPostRequest* request,
                          pb::NewPostResponse* response) override;
@@ -89,6 +96,10 @@ public:
                             pb::AddPinPostResponse* response) override;
     grpc::Status RemovePinPost(grpc::ServerContext* context, const pb::RemovePinPostRequest* request,
                                pb::RemovePinPostResponse* response) override;
+    grpc::Status AddPostBookmark(grpc::ServerContext* context, const pb::AddPostBookmarkRequest* request,
+                                 pb::AddPostBookmarkResponse* response) override;
+    grpc::Status DelPostBookmark(grpc::ServerContext* context, const pb::DelPostBookmarkRequest* request,
+                                 pb::DelPostBookmarkResponse* response) override;
     grpc::Status GetFavoritePostList(grpc::ServerContext* context, const pb::GetFavoritePostListRequest* request,
                                      pb::GetFavoritePostListResponse* response) override;
     grpc::Status SearchPost(grpc::ServerContext* context, const pb::SearchPostRequest* request,

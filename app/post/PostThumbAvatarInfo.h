@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,6 +8,10 @@
 #include "app/coord/ClientAvatarPosition.h"
 #include "app/coord/ClientEquippedItem.h"
 #include "engine/rx/ReactiveProperty.h"
+
+namespace pb {
+class PostAvatarInfo;
+}
 
 namespace Tamsine::Post {
 
@@ -19,6 +24,8 @@ public:
           clientAvatarPosition(clientAvatarPosition),
           avatarId(avatarId),
           avatarName(std::move(avatarName)) {}
+    // A wire avatar: its first `maxItems` fashion items as worn (isCorrection false) and its placement.
+    static PostThumbAvatarInfo FromWire(const pb::PostAvatarInfo& avatar, std::size_t maxItems = SIZE_MAX);
 
     std::vector<Coord::ClientEquippedItem> fashionItems;
     Coord::ClientAvatarPosition clientAvatarPosition;

@@ -34,20 +34,14 @@ std::vector<Coord::ClientEquippedItem> ConvertItems(const google::protobuf::Repe
     return converted;
 }
 
-PostThumbAvatarInfo ConvertAvatar(const pb::PostAvatarInfo& avatar) {
-    return PostThumbAvatarInfo(ConvertItems(avatar.fashion_list(), false, SIZE_MAX),
-                               Coord::ClientAvatarPosition(avatar.has_avatar_position() ? &avatar.avatar_position() : nullptr),
-                               avatar.avatar_id(), avatar.name());
-}
-
 template <class Variant>
 void ReadVariant(PostThumbInfo& info, Variant variant, const Master::IBannedGiphyMaster& bannedGiphyMaster) {
     info.useBannedDeco = RemoveBannedGiphy(*variant.mutable_deco_list(), bannedGiphyMaster);
     for (const auto& avatar : variant.avatar_list()) {
         if (avatar.post_avatar_type() == pb::PostAvatarInfo::PostAvatarType::ORIGINAL_POST_AVATAR)
-            info.originPostThumbAvatarInfos.push_back(ConvertAvatar(avatar));
+            info.originPostThumbAvatarInfos.push_back(PostThumbAvatarInfo::FromWire(avatar));
         else
-            info.postThumbAvatarInfos.push_back(ConvertAvatar(avatar));
+            info.postThumbAvatarInfos.push_back(PostThumbAvatarInfo::FromWire(avatar));
     }
     info.roomItems = ConvertItems(variant.room_list(), false, SIZE_MAX);
     if (static_cast<std::size_t>(variant.deco_list().size()) > PostThumbInfo::MaxDecoItems)
@@ -72,6 +66,12 @@ Engine::Rx::ReadOnlyReactiveProperty<Engine::Color> EdgeColor(
 }
 
 }  // namespace
+
+PostThumbAvatarInfo PostThumbAvatarInfo::FromWire(const pb::PostAvatarInfo& avatar, std::size_t maxItems) {
+    return PostThumbAvatarInfo(ConvertItems(avatar.fashion_list(), false, maxItems),
+                               Coord::ClientAvatarPosition(avatar.has_avatar_position() ? &avatar.avatar_position() : nullptr),
+                               avatar.avatar_id(), avatar.name());
+}
 
 PostThumbInfo::PostThumbInfo(const pb::PostImage& postImage, const Master::IBannedGiphyMaster& bannedGiphyMaster)
     : thumbId(postImage.image_id()), thumbUrl(postImage.thumb_url()) {

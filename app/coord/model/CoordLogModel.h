@@ -51,8 +51,14 @@ public:
     // keeps every sticker.
     CoordLogModel(const User::IReadOnlyAccount* userAccountModel, Brivel::Net::PostServiceRpcClient* postService,
                   const Master::IBannedGiphyMaster* bannedGiphyMaster);
+    ~CoordLogModel();
+    CoordLogModel(const CoordLogModel&) = delete;
+    CoordLogModel& operator=(const CoordLogModel&) = delete;
 
-    // One page of the tab (a first page replaces the list, a further one extends it).
+    // One page of the tab (a first page replaces the list, a further one extends it). A failed
+    // call leaves the list and the counters and gives ok false. A further page when there is
+    // none asks nothing and gives the list as it is. A reply that comes after Dispose, or a
+    // further page's reply after a newer first page was taken, is dropped (ok false).
     Engine::Task<ListResult> GetList(UiEvent uiEvent, bool isMoreLoad, Engine::CancellationToken token);
     bool HasNext() const { return !lastId.empty(); }
     // Null outside the list.
@@ -71,7 +77,8 @@ public:
     std::optional<LogPostInfo> ConvertPostInfo(const pb::PostInfo& postInfo) const;
     const std::vector<std::shared_ptr<UI::LogData>>& DisplayLogDataList() const { return displayLogDataList; }
     std::int32_t SelectIndex() const { return logDataSelectIndex; }
-    void Dispose() { displayLogDataList.clear(); }
+    // Empties the list; replies still on the way are dropped.
+    void Dispose();
 
 private:
     const User::IReadOnlyAccount* userAccountModel;
@@ -82,6 +89,9 @@ private:
     std::int32_t bookmarkCount = 0;
     std::int32_t maxBookmarkCount = 0;
     std::int32_t logDataSelectIndex = 0;
+    // Moves with each first page taken and each Dispose: what a further page's reply was asked for.
+    std::uint64_t pageGeneration = 0;
+    std::uint64_t disposeCount = 0;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

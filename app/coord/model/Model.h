@@ -627,6 +627,20 @@ private:
     void AppendInitShopItems();
     bool IsOwnedLeftOut(const Proto::IItemMasterData& master) const;
     Master::IItemMaster::ItemData MasterOf(std::string_view itemId) const;
+    // ---- Item reset (ModelReset.cpp) ----
+    // What a reset changed, for its undo step.
+    struct ResetChanges {
+        std::vector<std::string> putOn;
+        // Each id taken off with its rental flag, read before it left: taking off drops the
+        // rental entry, and the undo step must give the rental copy back.
+        std::vector<std::pair<std::string, bool>> takenOff;
+    };
+    // The steps of ResetItems. The awaited ones may outlive the model: the caller checks alive.
+    Engine::Task<void> ResetWornItems(const ResetStatus& status, ResetChanges& changes);
+    void ResetSkin(const ResetStatus& status, ResetChanges& changes);
+    Engine::Task<void> ResetRoomItems(const ResetStatus& status, ResetChanges& changes);
+    void PushResetStep(const ResetChanges& changes);
+
     // ---- Equip rules (ModelEquip.cpp) ----
     bool IsRentalCopyOfCurrent(std::string_view itemId) const;
     std::int64_t CurrentMyAvatarId() const;

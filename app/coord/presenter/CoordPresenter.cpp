@@ -49,7 +49,6 @@ namespace Tamsine::Coord {
 
 namespace {
 
-constexpr const char* ShortItemsToast = "所持数が足りないアイテムはコーデに反映できませんでした";
 constexpr const char* AvatarChangedToast = "GLIMMを入れ替えました";
 constexpr const char* MultiCancelTitle = "コーデ作成をキャンセルしますか？";
 constexpr const char* MultiCancelBody = "編集内容を破棄し\nスライドコーデ画面に戻ります";
@@ -259,6 +258,8 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
                 auto awaited10 = OpenCoordAI(alive, self);
                 co_await awaited10;
             }
+            // A start on the suggestion panel has loaded it through its start event.
+            if (*alive && startType != UI::NewPostType::Choice) self->LoadAIData();
             break;
         case EditMode::Log:
             {
@@ -506,7 +507,10 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
             break;
         case UiEvent::Log:
         case UiEvent::Bookmark:
-            if (UI::CoordLog* log = self->CoordLogView()) log->OnChangeCategory(uiEvent);
+            if (UI::CoordLog* log = self->CoordLogView()) {
+                log->OnChangeCategory(uiEvent);
+                self->ChangeLogCategory(uiEvent);
+            }
             break;
         case UiEvent::MultiMenu:
             {
@@ -616,64 +620,7 @@ void CoordPresenter::CategoryRefresh() {
     list->UpdateList(args.model->GetCount(), -1);
 }
 
-// ---- panels
-
-Engine::Task<void> CoordPresenter::OpenAIPanel(std::shared_ptr<bool> alive, CoordPresenter* self) {
-    {
-        auto awaited22 = OpenCoordAI(alive, self);
-        co_await awaited22;
-    }
-    if (!*alive) co_return;
-    self->args.model->UpdateEditMode(EditMode::Choice);
-}
-
-Engine::Task<void> CoordPresenter::OpenLogPanel(std::shared_ptr<bool> alive, CoordPresenter* self, bool askAvatar) {
-    if (askAvatar) {
-        auto awaited23 = self->OpenMyAvatarSelectView(UI::NewPostType::History);
-        const std::int64_t avatarId = co_await awaited23;
-        if (!*alive || avatarId == 0) co_return;
-        self->args.model->SetDefaultAvatarId(avatarId);
-    }
-    {
-        auto awaited24 = OpenCoordLog(alive, self);
-        co_await awaited24;
-    }
-    if (!*alive) co_return;
-    self->args.model->UpdateEditMode(EditMode::Log);
-}
-
-Engine::Task<bool> CoordPresenter::OpenCoordAI(std::shared_ptr<bool> alive, CoordPresenter* self) {
-    if (self->CoordAIView()) {
-        self->CloseMenuLayer();
-        co_return true;
-    }
-    auto awaited25 = self->args.layerHandler->AddFirstAsync<UI::CoordAI>(LayerType::Front, SubLayerType::CoordAI,
-                                                                               self->disposable);
-    auto* panel = co_await awaited25;
-    if (!*alive || !panel) co_return false;
-    self->coordAI = Engine::ObjectRef<UI::CoordAI>(panel);
-    panel->Setup(self->args.model->DefaultMenuType() == UI::NewPostType::Multi, nullptr, nullptr);
-    self->disposable->Add(panel->UiEventObservable().Subscribe([alive, self](const UiEvent& uiEvent) {
-        if (*alive) self->OnUiEvent(uiEvent, false).Forget();
-    }));
-    co_return true;
-}
-
-Engine::Task<bool> CoordPresenter::OpenCoordLog(std::shared_ptr<bool> alive, CoordPresenter* self) {
-    if (self->CoordLogView()) co_return true;
-    auto awaited26 = self->args.layerHandler->AddFirstAsync<UI::CoordLog>(LayerType::Front,
-                                                                                SubLayerType::CoordLog, self->disposable);
-    auto* panel = co_await awaited26;
-    if (!*alive || !panel) co_return false;
-    self->coordLog = Engine::ObjectRef<UI::CoordLog>(panel);
-    const Model& model = *self->args.model;
-    panel->Setup(model.DefaultMenuType() == UI::NewPostType::Multi, model.IsMix() || model.IsMashup(), 0, nullptr,
-                 nullptr);
-    self->disposable->Add(panel->UiEventObservable().Subscribe([alive, self](const UiEvent& uiEvent) {
-        if (*alive) self->OnUiEvent(uiEvent, false).Forget();
-    }));
-    co_return true;
-}
+// ---- panels (the suggestion and past-posts panels are in CoordPresenterReuse.cpp)
 
 Engine::Task<void> CoordPresenter::OpenConfirm(std::shared_ptr<bool> alive, CoordPresenter* self) {
     Engine::ObjectRef<UI::CoordAvatar> picture = self->coordAvatar;
@@ -899,6 +846,7 @@ void CoordPresenter::Dispose() {
     args.model->Dispose();
     disposable->Dispose();
     if (listTokenSource) listTokenSource->Cancel();
+    if (logTokenSource) logTokenSource->Cancel();
     tokenSource->Cancel();
     uiEventSubject.OnCompleted();
 }

@@ -94,6 +94,7 @@ class CoordAvatarSelectPresenter;
 class CoordFinishPresenter;
 class CoordUsingListReactions;
 class Model;
+struct AIData;
 
 // The controller of the outfit editor, the first screen of the outfit scene: it owns the editor's
 // views, builds and owns the finish presenter, drives the outfit model and routes every numbered
@@ -257,6 +258,37 @@ private:
     static Engine::Task<void> OpenLogPanel(std::shared_ptr<bool> alive, CoordPresenter* self, bool askAvatar);
     static Engine::Task<bool> OpenCoordAI(std::shared_ptr<bool> alive, CoordPresenter* self);
     static Engine::Task<bool> OpenCoordLog(std::shared_ptr<bool> alive, CoordPresenter* self);
+    // ---- reusing outfits (CoordPresenterReuse.cpp)
+    // Counts one fire-and-forget reuse task for WaitReuse while it lives.
+    struct ReuseRun;
+    // Holds one of the presenter's flags raised while it lives, so that requests of one kind run
+    // one after another; false when the presenter went while waiting.
+    struct Turn;
+    static Engine::Task<bool> TakeTurn(std::shared_ptr<bool> alive, CoordPresenter* self, bool CoordPresenter::*flag);
+    static Engine::Task<void> RecreatePostCore(std::shared_ptr<bool> alive, CoordPresenter* self, UiEvent uiEvent,
+                                               EditMode editMode, bool isCustom,
+                                               std::vector<CoordRecreateAvatarParam> recreateAvatarParams,
+                                               CoordRecreateRoomParam recreateRoomParam);
+    static Engine::Task<std::vector<RecreateItemInfo>> RecreateCurrentMyAvatarCore(std::shared_ptr<bool> alive,
+                                                                                   CoordPresenter* self,
+                                                                                   CoordRecreateAvatarParam avatarParam);
+    // Loads the filter's material when the id names one; fails when the load fails.
+    static Engine::Task<void> LoadFilterMaterial(std::shared_ptr<bool> alive, CoordPresenter* self, std::string filterId);
+    static Engine::Task<void> LoadAIDataCore(std::shared_ptr<bool> alive, CoordPresenter* self, bool isReload);
+    static Engine::Task<void> OnAISelectCore(std::shared_ptr<bool> alive, CoordPresenter* self,
+                                             std::shared_ptr<AIData> data, bool isCustom);
+    void SubscribeCoordAI(UI::CoordAI& panel);
+    void SubscribeCoordLog(UI::CoordLog& panel);
+    static Engine::Task<void> ChangeLogCategoryCore(std::shared_ptr<bool> alive, CoordPresenter* self, UiEvent tab,
+                                                    bool isMoreLoad);
+    static Engine::Task<void> OnLogCustomCore(std::shared_ptr<bool> alive, CoordPresenter* self, bool isCustom);
+    static Engine::Task<void> OnBookmarkCore(std::shared_ptr<bool> alive, CoordPresenter* self, std::string postId,
+                                             bool isOn);
+    static Engine::Task<std::int32_t> AskBookmarkLimit(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<std::int64_t> OpenLogAvatarSelectViewCore(std::shared_ptr<bool> alive, CoordPresenter* self,
+                                                                  std::vector<std::vector<pb::EquippedItem>> lists);
+    // The open log panel's server calls; cancelled when that panel starts closing.
+    Engine::CancellationToken LogToken() const;
     static Engine::Task<void> OpenMultiPostPreviewAsync(std::shared_ptr<bool> alive, CoordPresenter* self);
     static Engine::Task<void> ShowMultiCancelDialog(std::shared_ptr<bool> alive, CoordPresenter* self);
     static Engine::Task<void> OpenCoordList(std::shared_ptr<bool> alive, CoordPresenter* self);
@@ -319,7 +351,16 @@ private:
     std::int32_t runningHistory = 0;
     // Ids without a master row, logged once each.
     std::set<std::string> unknownItemsLogged;
+    // Reuse tasks still running (WaitReuse), and the flags that queue requests of one kind.
+    std::int32_t runningReuse = 0;
+    bool aiOpening = false;
+    bool logOpening = false;
+    bool aiRequestBusy = false;
+    bool logRequestBusy = false;
+    bool rebuildBusy = false;
+    std::shared_ptr<Engine::CancellationTokenSource> logTokenSource;
     bool disposed = false;
+    static constexpr const char* ShortItemsToast = "所持数が足りないアイテムはコーデに反映できませんでした";
     // Read by awaits that may resume after the presenter is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -5,21 +5,27 @@
 #include <string>
 
 #include "app/coord/view/ICoordLog.h"
+#include "app/ui/coord/CoordLogItem.h"
 #include "app/ui/coord/CoordViewBase.h"
+#include "app/utility/graphics/PaletteColorProperty.h"
 #include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Subjects.h"
+#include "engine/scene/Template.h"
 
 namespace Engine {
 class GameObject;
 }
 
 namespace Brivel::UI {
+class IListItem;
+class LayoutGroup;
 class LayoutGroupScrollRect;
-}
+}  // namespace Brivel::UI
 
 namespace Tamsine::UI {
 
-class CoordLogItem;
+class CoordUIEvent;
 class ExButton;
 class ExTmpText;
 
@@ -28,14 +34,20 @@ class ExTmpText;
 // empty notes and the customise button. The back key sends the close button's code.
 class CoordLog final : public CoordViewBase, public ICoordLog {
 public:
-    // Set by the template.
+    // Set by the template. `itemPrefab` is the hidden sample cell whose laid-out size the rows
+    // take; `itemSource` makes the cells.
+    Engine::ObjectRef<CoordUIEvent> closeButton;
     Engine::ObjectRef<Brivel::UI::LayoutGroupScrollRect> scrollGroup;
     Engine::ObjectRef<CoordLogItem> itemPrefab;
+    Engine::Template<CoordLogItem> itemSource;
     Engine::ObjectRef<ExTmpText> bookmarkCountText;
     Engine::ObjectRef<Engine::GameObject> pairSwitchDesc;
     Engine::ObjectRef<Engine::GameObject> none;
     Engine::ObjectRef<Engine::GameObject> noneBookmark;
     Engine::ObjectRef<ExButton> customBtn;
+    // The chosen tab's colour and the other's.
+    PaletteColorProperty blackPalette;
+    PaletteColorProperty grayPalette;
 
     // Raised by the cells, the customise button and the list's end.
     Engine::Rx::Subject<std::int32_t> selectSubject;
@@ -44,6 +56,9 @@ public:
 
     CoordLog();
     ~CoordLog() override;
+
+    // The built-in template at "UI/Coord/CoordLog", unless one is registered there already.
+    static void RegisterTemplate();
 
     void Setup(bool isMulti, bool isCollab, std::int32_t count, GetSource getSource, OnBookmark onBookmark) override;
     void UpdateData(std::int32_t count, bool moveTop) override;
@@ -81,16 +96,24 @@ public:
 
 protected:
     Engine::Task<void> OnOpen() override;
+    void OnDestroy() override;
 
 private:
     void SetEmptyState(std::int32_t count);
     void MoreLoadCheck();
+    Brivel::UI::IListItem* CreateItem();
+    Brivel::UI::LayoutGroup* Group() const;
+    // The visible cell bound to that row, or null.
+    CoordLogItem* CellOf(std::int32_t row) const;
 
     GetSource getSource;
     OnBookmark onBookmark;
     Coord::UiEvent currentCategory = Coord::UiEvent::Log;
     std::int32_t rowCount = 0;
     bool isMoreLoading = false;
+    bool listInitialized = false;
+    // The customise button's and the scroll view's listeners, removed when the panel goes.
+    Engine::CompositeDisposable wiring;
 };
 
 }  // namespace Tamsine::UI

@@ -128,16 +128,6 @@ CoordAvatar* BuildCoordAvatar(Engine::Transform* parent) { return CoordAvatar::B
 
 CoordMenu* BuildCoordMenu(Engine::Transform* parent) { return CoordMenu::BuildTemplate(parent); }
 
-CoordLog* BuildCoordLog(Engine::Transform* parent) {
-    Engine::GameObject* panel = nullptr;
-    auto* view = ScreenOfCoordScreens<CoordLog>("CoordLog", parent, {750, 560}, {0, -387}, false, panel);
-    EventGridOfCoordScreens(panel->transform(),
-                            {UiEvent::Log, UiEvent::Bookmark, UiEvent::MainMenu, UiEvent::MenuCustomAvatar,
-                             UiEvent::MenuConfirm, UiEvent::ReturnToHome},
-                            150);
-    return view;
-}
-
 CoordItemSetting* BuildCoordItemSetting(Engine::Transform* parent) {
     Engine::GameObject* panel = nullptr;
     return ScreenOfCoordScreens<CoordItemSetting>("CoordItemSetting", parent, {720, 800}, {0, 0}, true, panel);
@@ -198,7 +188,7 @@ void CoordScreenTemplates::Register() {
     CoordAdjust::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordMenu, &BuildCoordMenu);
     CoordAI::RegisterTemplate();
-    RegisterCoordScreen(SubLayerType::CoordLog, &BuildCoordLog);
+    CoordLog::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordItemSetting, &BuildCoordItemSetting);
     RegisterCoordScreen(SubLayerType::CoordConnect, &BuildMultiCoordPreview);
     CoordConfirm::RegisterTemplate();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/asset/facade/AssetHandler.h"
 #include "app/avatar/AvatarInfo.h"
 #include "app/avatar/AvatarInfoService.h"
 #include "app/avatar/ThumbnailCreator.h"
@@ -165,6 +166,7 @@ protected:
         args.tutorialPresenter = &tutorial;
         args.itemSortAccessor = keptSortStore.value_or(&site.db->CoordItemSortAccessor());
         args.itemMaster = source.items();
+        args.assetHandler = assetHandler;
         args.usingListModel = &usingListModel;
         usingListPresenter = std::make_unique<Tamsine::CoordUsingList::CoordUsingListPresenter>(
             Engine::Guid::NewGuid(), layers.get(), source.items(), usingListModel);
@@ -281,6 +283,8 @@ protected:
     ModelTesting::ModelSite::Mode siteMode;
     // Builds the outfit model in place of the site's (a model with a server, say); unset: the site's.
     std::function<std::unique_ptr<Tamsine::Coord::Model>()> makeModel;
+    // The content facade the editor loads picture filters through; none unless a test sets it.
+    Tamsine::AssetHandler* assetHandler = nullptr;
     std::shared_ptr<Engine::Platform::RecordingNativeTextPlugin> nativeText =
         std::make_shared<Engine::Platform::RecordingNativeTextPlugin>();
     Engine::Platform::AndroidClassRegistration nativeTextRegistration;

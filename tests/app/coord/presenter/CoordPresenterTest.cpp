@@ -117,15 +117,9 @@ TEST_F(CoordPresenterTest, ThePanelsOfAPanelStartReachTheListAndThePicture) {
         ASSERT_TRUE(Open(startType, startType == NewPostType::Choice ? EditMode::Choice : EditMode::Log));
         Frames(0.5);
         auto* view = layers->GetFirst<Tamsine::UI::CoordViewBase>(LayerType::Front, panel);
-        if (panel == SubLayerType::CoordAI) {
-            // The suggestion panel has no button of this code: its decorate button reports the
-            // chosen slot and the presenter goes on with this code.
-            ASSERT_NE(view, nullptr);
-            Route(UiEvent::MenuConfirm);
-            Frames(0.3);
-        } else {
-            Press(view, UiEvent::MenuConfirm);
-        }
+        ASSERT_NE(view, nullptr);
+        Route(UiEvent::MenuConfirm);
+        Frames(0.3);
         EXPECT_NE(presenter->FinishPresenter().CoordConfirm(), nullptr);
         EXPECT_FALSE(presenter->CoordAvatarView()->AvatarMoverEnabled());
         EXPECT_FALSE(layers->Exists(LayerType::Front, panel));
