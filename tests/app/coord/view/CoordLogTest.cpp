@@ -21,6 +21,7 @@
 #include "app/ui/coord/CoordLog.h"
 #include "app/ui/coord/CoordLogItem.h"
 #include "app/ui/coord/CoordScreenTemplates.h"
+#include "app/ui/control/ExToggle.h"
 #include "app/ui/coord/CoordUIEvent.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
