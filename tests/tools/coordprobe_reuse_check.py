@@ -68,10 +68,11 @@ def write_seed(path):
     return path
 
 
-def probe(tool, seed, work, name, script):
+def probe(tool, seed, work, name, script, settle=True):
+    """The script over a fresh scene; `settle` first lets the opened editor run for a second."""
     args = ["scene", "--seed", str(seed), "--db", str(work / ("db-" + name)), "--seed-rng", "82",
             "--arg", 'newPostParam={"postType": 1, "startEditMode": 0, "avatarId": %d}' % RIN]
-    return run(tool, args, ["wait 1", *script], timeout=300)
+    return run(tool, args, ["wait 1", *script] if settle else script, timeout=300)
 
 
 def json_words(text):
@@ -120,8 +121,9 @@ def log_script():
             "log more", "print log",
             # Past the limit: the dialog, then its cancel.
             "log bookmark 0 true", "wait 0.5", "dialog 1", "wait 0.5", "print log",
-            # own-30 (row 34) taken off, then own-64 (row 0) put on without a dialog.
-            "log bookmark 34 false", "wait 0.5", "print log", "log bookmark 0 true", "wait 0.5", "print log",
+            # own-30 (row 34) taken off, then own-64 (row 0) put on without a dialog (each command waits
+            # for the server's answer).
+            "log bookmark 34 false", "print log", "log bookmark 0 true", "print log",
             "log tab 630", "print log"]
 
 
@@ -286,7 +288,9 @@ def main():
             logged = pool.submit(probe, tool, seed, work, "log", log_script())
             drawn = pool.submit(probe, tool, seed, work, "ai", ai_script())
             reset = pool.submit(probe, tool, seed, work, "reset", reset_script())
-            bad = [pool.submit(probe, tool, seed, work, "bad%d" % n, script) for n, (script, _, _) in enumerate(cases)]
+            # A bad line needs no settled editor: the prompt starts once the scene is open.
+            bad = [pool.submit(probe, tool, seed, work, "bad%d" % n, script, False)
+                   for n, (script, _, _) in enumerate(cases)]
             check_log(logged.result())
             check_ai(drawn.result())
             check_reset(reset.result())
