@@ -46,8 +46,9 @@ using ProbeLines::Joined;
 constexpr int MaxOpenFrames = 900;
 // The frames a press or a scroll needs to reach the presenter.
 constexpr int SettleFrames = 4;
-// One load, render or rebuild: this many frames at most (the renders of four suggestions take a while).
-constexpr int MaxWorkFrames = 3600;
+// The frames one command's work may take in all its rounds (the renders of four suggestions take a
+// while); small enough that stuck work is reported well before a check's own time limit.
+constexpr int MaxWorkFrames = 1200;
 // Work that starts more work (a page that asks for the next): this many rounds at most.
 constexpr int MaxSettleRounds = 8;
 // Frames a chooser row may stay covered while the list slides in.
@@ -273,13 +274,14 @@ Tamsine::UI::CoordLog& Commands::LogPanel(Tamsine::ApplicationOperator& app, con
 }
 
 void Commands::Settle(Tamsine::ApplicationOperator& app) {
+    int budget = MaxWorkFrames;
     for (int round = 0; round < MaxSettleRounds; ++round) {
         for (int i = 0; i < SettleFrames; ++i) frame();
         Tamsine::Coord::CoordPresenter* presenter = PresenterOrNull(app);
         if (!presenter) return;
         Engine::Task<void> work = presenter->WaitReuse();
         if (work.IsCompleted()) return;
-        for (int i = 0; i < MaxWorkFrames && !work.IsCompleted(); ++i) {
+        for (; budget > 0 && !work.IsCompleted(); --budget) {
             // A dialog the command brought up is for the script to answer.
             for (const std::int32_t id : DialogIds(app))
                 if (!dialogsBefore.contains(id)) return;
