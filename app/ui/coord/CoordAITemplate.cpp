@@ -51,6 +51,22 @@ ExButton* ButtonOfCoordAI(const char* name, Engine::Transform* parent, Engine::V
     return button;
 }
 
+// A continue button, dimmed while there is nothing to continue with. Its plate is a child so the
+// button's dim panel covers the plate and stays under the caption: over the caption it would dim
+// the text past reading.
+ExButton* ContinueButtonOfCoordAI(const char* name, Engine::Transform* parent, Engine::Vector2 offset,
+                                  const std::string& text) {
+    constexpr Engine::Vector2 size{330, 96};
+    Engine::GameObject* go = CoordTemplateParts::Box(name, parent, size, offset);
+    Engine::Image* plate = CoordTemplateParts::Fill(CoordTemplateParts::Stretched("plate", go->transform()),
+                                                    AccentColorOfCoordAI, true);
+    auto* button = go->AddComponent<ExButton>();
+    button->SetTargetGraphic(plate);
+    button->overrideDisableTarget = Engine::ObjectRef<Engine::Image>(plate);
+    CoordTemplateParts::Label("label", go->transform(), size, {}, 30, text, Engine::Color::white());
+    return button;
+}
+
 // A translucent cover with three dots: the picture of this slot is on its way.
 Engine::GameObject* LoadingOfCoordAI(Engine::Transform* slot) {
     Engine::GameObject* cover = CoordTemplateParts::Stretched("loading", slot);
@@ -127,13 +143,10 @@ CoordAI* BuildCoordAI(Engine::Transform* parent) {
     SlotsOfCoordAI(view, at);
 
     const float bottomRow = -PanelSizeOfCoordAI.y / 2 + 84;
-    ExButton* custom = ButtonOfCoordAI("customBtn", at, {330, 96}, {-175, bottomRow}, CoordAI::CustomLabel,
-                                       AccentColorOfCoordAI, Engine::Color::white(), 30);
+    ExButton* custom = ContinueButtonOfCoordAI("customBtn", at, {-175, bottomRow}, CoordAI::CustomLabel);
     view->customBtn = Engine::ObjectRef<ExButton>(custom);
     view->customButtonPos = Engine::ObjectRef<Engine::RectTransform>(CoordTemplateParts::Rect(custom->gameObject()));
-    view->decoBtn = Engine::ObjectRef<ExButton>(ButtonOfCoordAI("decoBtn", at, {330, 96}, {175, bottomRow},
-                                                                CoordAI::DecoLabel, AccentColorOfCoordAI,
-                                                                Engine::Color::white(), 30));
+    view->decoBtn = Engine::ObjectRef<ExButton>(ContinueButtonOfCoordAI("decoBtn", at, {175, bottomRow}, CoordAI::DecoLabel));
     return view;
 }
 

@@ -284,18 +284,31 @@ protected:
         const int yFromTop = static_cast<int>(at.y() + at.height() / 2);
         return frame.GetPixel(x, frame.height() - 1 - yFromTop);
     }
+    // The colour drawn on the customise button's plate, left of its caption.
+    static Engine::Color PlateDrawn(const Engine::Texture2D& frame, const CoordAI& panel) {
+        const Engine::Rect at = panel.CustomButtonPos();
+        const int x = static_cast<int>(at.x() + 12);
+        const int yFromTop = static_cast<int>(at.y() + at.height() / 2);
+        return frame.GetPixel(x, frame.height() - 1 - yFromTop);
+    }
     static bool Near(Engine::Color a, Engine::Color b) {
         return std::abs(a.r - b.r) < 0.06f && std::abs(a.g - b.g) < 0.06f && std::abs(a.b - b.b) < 0.06f;
     }
 
+    static constexpr Engine::Color AccentColor{0.45f, 0.36f, 0.68f, 1};
     std::optional<ScreenText::NativeTextPictures> pictures;
 };
 
 TEST_F(CoordAIPictureTest, ThePanelDrawsItsFourSuggestionsTheFrameAndItsCaptions) {
     ASSERT_NE(OpenPanel(false), nullptr);
     panel->ShowLoading();
-    // The continue buttons wait, dimmed, for a suggestion to continue with.
-    EXPECT_TRUE(ScreenText::Shows(Shot("loading"), {"おまかせコーデ", "閉じる", "もう一度"}));
+    // The continue buttons wait, dimmed, for a suggestion to continue with; their captions stay
+    // readable.
+    EXPECT_TRUE(ScreenText::Shows(Shot("loading"), {"おまかせコーデ", "閉じる", "もう一度", "カスタマイズ", "デコる"}));
+    const auto waiting = Engine::Screenshot::CaptureAsTexture();
+    ASSERT_NE(waiting, nullptr);
+    const Engine::Color dimmed = PlateDrawn(*waiting, *panel);
+    EXPECT_FALSE(Near(dimmed, AccentColor)) << dimmed.r << " " << dimmed.g << " " << dimmed.b;
 
     panel->Reload(Make(4));
     panel->OnSelect(1);
@@ -303,6 +316,7 @@ TEST_F(CoordAIPictureTest, ThePanelDrawsItsFourSuggestionsTheFrameAndItsCaptions
     EXPECT_TRUE(ScreenText::Shows(four, {"おまかせコーデ", "閉じる", "もう一度", "カスタマイズ", "デコる"}));
     const auto frame = Engine::Screenshot::CaptureAsTexture();
     ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(Near(PlateDrawn(*frame, *panel), AccentColor));
     for (int i = 0; i < CoordAI::SlotCount; ++i) {
         const Engine::Color drawn = Drawn(*frame, *panel, i);
         EXPECT_TRUE(Near(drawn, SlotColors[i])) << i << ": " << drawn.r << " " << drawn.g << " " << drawn.b;
