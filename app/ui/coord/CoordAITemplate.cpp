@@ -56,15 +56,8 @@ ExButton* ButtonOfCoordAI(const char* name, Engine::Transform* parent, Engine::V
 // the text past reading.
 ExButton* ContinueButtonOfCoordAI(const char* name, Engine::Transform* parent, Engine::Vector2 offset,
                                   const std::string& text) {
-    constexpr Engine::Vector2 size{330, 96};
-    Engine::GameObject* go = CoordTemplateParts::Box(name, parent, size, offset);
-    Engine::Image* plate = CoordTemplateParts::Fill(CoordTemplateParts::Stretched("plate", go->transform()),
-                                                    AccentColorOfCoordAI, true);
-    auto* button = go->AddComponent<ExButton>();
-    button->SetTargetGraphic(plate);
-    button->overrideDisableTarget = Engine::ObjectRef<Engine::Image>(plate);
-    CoordTemplateParts::Label("label", go->transform(), size, {}, 30, text, Engine::Color::white());
-    return button;
+    return CoordTemplateParts::PlateButton(name, parent, {330, 96}, offset, text, AccentColorOfCoordAI,
+                                           Engine::Color::white(), 30);
 }
 
 // A translucent cover with three dots: the picture of this slot is on its way.

@@ -46,20 +46,10 @@ constexpr Engine::Vector2 PanelSizeOfCoordLog{750, 760};
 constexpr Engine::Vector2 CellSizeOfCoordLog{170, 220};
 constexpr float FrameWidthOfCoordLog = 6;
 
-// A button over a plate carrying its label.
-ExButton* ButtonOfCoordLog(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,
-                           const std::string& text, Engine::Color plate, Engine::Color ink, int fontSize) {
-    Engine::GameObject* go = Parts::Box(name, parent, size, offset);
-    auto* button = go->AddComponent<ExButton>();
-    button->SetTargetGraphic(Parts::Fill(go, plate, true));
-    Parts::Label("label", go->transform(), size, {}, fontSize, text, ink);
-    return button;
-}
-
 CoordUIEvent* EventButtonOfCoordLog(const char* name, Engine::Transform* parent, UiEvent code, Engine::Vector2 size,
                                     Engine::Vector2 offset, const std::string& text, Engine::Color plate,
                                     Engine::Color ink, int fontSize) {
-    ExButton* button = ButtonOfCoordLog(name, parent, size, offset, text, plate, ink, fontSize);
+    ExButton* button = Parts::PlateButton(name, parent, size, offset, text, plate, ink, fontSize);
     auto* event = button->gameObject()->AddComponent<CoordUIEvent>();
     event->eventType = code;
     event->button = Engine::ObjectRef<ExButton>(button);
@@ -170,7 +160,7 @@ CoordLog* BuildCoordLog(Engine::Transform* parent) {
     noneBookmark->gameObject()->SetActive(false);
     view->noneBookmark = noneBookmark->gameObject();
 
-    view->customBtn = Engine::ObjectRef<ExButton>(ButtonOfCoordLog("customBtn", at, {460, 84},
+    view->customBtn = Engine::ObjectRef<ExButton>(Parts::PlateButton("customBtn", at, {460, 84},
                                                                    {0, -top + 80}, "このコーデで着替える",
                                                                    AccentColorOfCoordLog, {1, 1, 1, 1}, 30));
 

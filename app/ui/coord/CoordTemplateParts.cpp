@@ -1,5 +1,6 @@
 #include "app/ui/coord/CoordTemplateParts.h"
 
+#include "app/ui/control/ExButton.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -43,6 +44,18 @@ ExTmpText* Label(const char* name, Engine::Transform* parent, Engine::Vector2 si
     label->SetSupportRichText(false);
     label->SetText(text);
     return label;
+}
+
+ExButton* PlateButton(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,
+                      const std::string& text, Engine::Color plate, Engine::Color ink, int fontSize) {
+    Engine::GameObject* go = Box(name, parent, size, offset);
+    Engine::Image* plateImage = Fill(Stretched("plate", go->transform()), plate, true);
+    auto* button = go->AddComponent<ExButton>();
+    button->SetTargetGraphic(plateImage);
+    // The dim cover goes on the plate, under the label.
+    button->overrideDisableTarget = Engine::ObjectRef<Engine::Image>(plateImage);
+    Label("label", go->transform(), size, {}, fontSize, text, ink);
+    return button;
 }
 
 }  // namespace Tamsine::UI::CoordTemplateParts

@@ -14,6 +14,7 @@ class Transform;
 
 namespace Tamsine::UI {
 
+class ExButton;
 class ExTmpText;
 
 // The pieces the outfit screens' templates are built from.
@@ -29,6 +30,9 @@ Engine::Image* Fill(Engine::GameObject* go, Engine::Color color, bool raycast);
 // A centred plain-text label (no rich-text tags).
 ExTmpText* Label(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,
                  int fontSize, const std::string& text, Engine::Color color);
+// A button: a plate carrying its label. Disabled, only the plate dims, so the label stays readable.
+ExButton* PlateButton(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,
+                      const std::string& text, Engine::Color plate, Engine::Color ink, int fontSize);
 
 }  // namespace CoordTemplateParts
 }  // namespace Tamsine::UI
