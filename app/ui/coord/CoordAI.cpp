@@ -19,14 +19,6 @@ namespace Tamsine::UI {
 
 namespace {
 
-void PressOfCoordAI(ExButton* button) {
-    if (!button) return;
-    ExButton::SetAnyProcess(false);
-    Engine::PointerEventData data;
-    data.SetButton(Engine::PointerEventData::InputButton::Left);
-    button->OnPointerClick(data);
-}
-
 template <class T>
 T* AtOfCoordAI(const std::vector<Engine::ObjectRef<T>>& list, std::int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
@@ -142,14 +134,14 @@ Engine::Rect CoordAI::CustomButtonPos() const {
     return rect ? RectTransformUtil::GetScreenRect(*rect) : Engine::Rect(0, 0, 0, 0);
 }
 
-void CoordAI::PressSlot(std::int32_t index) { PressOfCoordAI(AtOfCoordAI(aiCoordButtons, index)); }
-void CoordAI::PressReload() { PressOfCoordAI(reloadBtn.Get()); }
-void CoordAI::PressCustom() { PressOfCoordAI(customBtn.Get()); }
-void CoordAI::PressDeco() { PressOfCoordAI(decoBtn.Get()); }
+void CoordAI::PressSlot(std::int32_t index) { CoordViewBase::PressAsFinger(AtOfCoordAI(aiCoordButtons, index)); }
+void CoordAI::PressReload() { CoordViewBase::PressAsFinger(reloadBtn.Get()); }
+void CoordAI::PressCustom() { CoordViewBase::PressAsFinger(customBtn.Get()); }
+void CoordAI::PressDeco() { CoordViewBase::PressAsFinger(decoBtn.Get()); }
 
 void CoordAI::PressClose() {
     CoordUIEvent* button = closeButton.Get();
-    PressOfCoordAI(button ? button->Button() : nullptr);
+    CoordViewBase::PressAsFinger(button ? button->Button() : nullptr);
 }
 
 bool CoordAI::IsLoadingShown(std::int32_t index) const {

@@ -17,11 +17,7 @@ namespace Tamsine::UI {
 namespace {
 
 void PressOfCaptionEditor(ExButton* button) {
-    if (!button || !button->gameObject()->activeInHierarchy()) return;
-    ExButton::SetAnyProcess(false);
-    Engine::PointerEventData data;
-    data.SetButton(Engine::PointerEventData::InputButton::Left);
-    button->OnPointerClick(data);
+    if (button && button->gameObject()->activeInHierarchy()) CoordViewBase::PressAsFinger(button);
 }
 
 }  // namespace

@@ -24,15 +24,6 @@ namespace Tamsine::UI {
 namespace {
 
 // A press as a finger makes it, once the app's button lock has passed; a disabled or hidden
-// button ignores it as it ignores a finger.
-void PressOfCoordLog(ExButton* button) {
-    if (!button) return;
-    ExButton::SetAnyProcess(false);
-    Engine::PointerEventData data;
-    data.SetButton(Engine::PointerEventData::InputButton::Left);
-    button->OnPointerClick(data);
-}
-
 void ShowOfCoordLog(const Engine::ObjectRef<Engine::GameObject>& part, bool show) {
     if (Engine::GameObject* go = part.Get()) go->SetActive(show);
 }
@@ -192,19 +183,19 @@ CoordLogItem* CoordLog::CellOf(std::int32_t row) const {
 
 void CoordLog::PressTab(Coord::UiEvent tab) {
     if (tab != Coord::UiEvent::Log && tab != Coord::UiEvent::Bookmark) return;
-    if (CoordUIEvent* event = FindEventButton(tab)) PressOfCoordLog(event->Button());
+    if (CoordUIEvent* event = FindEventButton(tab)) CoordViewBase::PressAsFinger(event->Button());
 }
 
 void CoordLog::PressClose() {
-    if (CoordUIEvent* event = closeButton.Get()) PressOfCoordLog(event->Button());
+    if (CoordUIEvent* event = closeButton.Get()) CoordViewBase::PressAsFinger(event->Button());
 }
 
-void CoordLog::PressCustom() { PressOfCoordLog(customBtn.Get()); }
+void CoordLog::PressCustom() { CoordViewBase::PressAsFinger(customBtn.Get()); }
 
 bool CoordLog::PressCell(std::int32_t row) {
     CoordLogItem* cell = CellOf(row);
     if (!cell) return false;
-    PressOfCoordLog(cell->button.Get());
+    CoordViewBase::PressAsFinger(cell->button.Get());
     return true;
 }
 

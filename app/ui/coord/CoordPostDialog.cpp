@@ -24,15 +24,6 @@ namespace Tamsine::UI {
 
 namespace {
 
-// A press as a finger makes it, once the app's button lock has passed.
-void PressOfPostDialog(ExButton* button) {
-    if (!button) return;
-    ExButton::SetAnyProcess(false);
-    Engine::PointerEventData data;
-    data.SetButton(Engine::PointerEventData::InputButton::Left);
-    button->OnPointerClick(data);
-}
-
 template <class T>
 bool ShownOfPostDialog(const Engine::ObjectRef<T>& part) {
     if (!part) return false;
@@ -283,18 +274,18 @@ void CoordPostDialog::LayoutSections() {
 
 // ---- the finger
 
-void CoordPostDialog::PressOk() { PressOfPostDialog(okButton.Get()); }
-void CoordPostDialog::PressBack() { PressOfPostDialog(header ? header->backButton.Get() : nullptr); }
-void CoordPostDialog::PressEditCaption() { PressOfPostDialog(editCaptionBodyButton.Get()); }
-void CoordPostDialog::PressAddTag() { PressOfPostDialog(addCaptionTagButton.Get()); }
+void CoordPostDialog::PressOk() { CoordViewBase::PressAsFinger(okButton.Get()); }
+void CoordPostDialog::PressBack() { CoordViewBase::PressAsFinger(header ? header->backButton.Get() : nullptr); }
+void CoordPostDialog::PressEditCaption() { CoordViewBase::PressAsFinger(editCaptionBodyButton.Get()); }
+void CoordPostDialog::PressAddTag() { CoordViewBase::PressAsFinger(addCaptionTagButton.Get()); }
 
 void CoordPostDialog::PressDeleteTag(std::size_t index) {
     if (index >= tagItems.size()) return;
-    if (CoordPostDialogTagItem* chip = tagItems[index].Get()) PressOfPostDialog(chip->closeButton.Get());
+    if (CoordPostDialogTagItem* chip = tagItems[index].Get()) CoordViewBase::PressAsFinger(chip->closeButton.Get());
 }
 
-void CoordPostDialog::PressChange() { PressOfPostDialog(changeButton.Get()); }
-void CoordPostDialog::PressDraft() { PressOfPostDialog(draftButton.Get()); }
+void CoordPostDialog::PressChange() { CoordViewBase::PressAsFinger(changeButton.Get()); }
+void CoordPostDialog::PressDraft() { CoordViewBase::PressAsFinger(draftButton.Get()); }
 
 void CoordPostDialog::SetAvatarSaveToggle(bool on) {
     if (ExToggle* toggle = avatarSaveToggle.Get()) toggle->SetIsOn(on);

@@ -13,14 +13,6 @@ namespace {
 
 using Coord::PublishOption;
 
-void PressOfPostSetting(ExButton* button) {
-    if (!button) return;
-    ExButton::SetAnyProcess(false);
-    Engine::PointerEventData data;
-    data.SetButton(Engine::PointerEventData::InputButton::Left);
-    button->OnPointerClick(data);
-}
-
 std::size_t IndexOfPostSetting(PublishOption option) { return static_cast<std::size_t>(option); }
 
 bool InRangeOfPostSetting(PublishOption option) {
@@ -135,8 +127,8 @@ void CoordPostSetting::SetSave(bool on) {
     if (ExToggle* toggle = saveToggle.Get()) toggle->SetIsOn(on);
 }
 
-void CoordPostSetting::PressOk() { PressOfPostSetting(okButton.Get()); }
-void CoordPostSetting::PressBack() { PressOfPostSetting(header ? header->backButton.Get() : nullptr); }
+void CoordPostSetting::PressOk() { CoordViewBase::PressAsFinger(okButton.Get()); }
+void CoordPostSetting::PressBack() { CoordViewBase::PressAsFinger(header ? header->backButton.Get() : nullptr); }
 
 bool CoordPostSetting::IsSwitchLimitShown() const { return switchLimit && switchLimit->activeInHierarchy(); }
 std::optional<PublishOption> CoordPostSetting::SwitchToggleOn() const { return OnOfPostSetting(switchToggles); }

@@ -46,15 +46,6 @@ void SetActiveOfCoordText(Engine::Component* component, bool active) {
 
 bool ActiveOfCoordText(const Engine::ObjectRef<Engine::GameObject>& go) { return go && go->activeSelf(); }
 
-// A press as a finger makes it, once the app's button lock has passed.
-void PressOfCoordText(ExButton* button) {
-    if (!button) return;
-    ExButton::SetAnyProcess(false);
-    Engine::PointerEventData data;
-    data.SetButton(Engine::PointerEventData::InputButton::Left);
-    button->OnPointerClick(data);
-}
-
 }  // namespace
 
 // ---- CoordText
@@ -451,10 +442,10 @@ void CoordText::OnDestroy() {
     CoordViewBase::OnDestroy();
 }
 
-void CoordText::PressCreate() { PressOfCoordText(textCreateBtn.Get()); }
-void CoordText::PressColor() { PressOfCoordText(colorSelectBtn.Get()); }
-void CoordText::PressSize() { PressOfCoordText(sizeSelectBtn.Get()); }
-void CoordText::PressAlign() { PressOfCoordText(alignSelectBtn.Get()); }
+void CoordText::PressCreate() { CoordViewBase::PressAsFinger(textCreateBtn.Get()); }
+void CoordText::PressColor() { CoordViewBase::PressAsFinger(colorSelectBtn.Get()); }
+void CoordText::PressSize() { CoordViewBase::PressAsFinger(sizeSelectBtn.Get()); }
+void CoordText::PressAlign() { CoordViewBase::PressAsFinger(alignSelectBtn.Get()); }
 
 void CoordText::ReportKeyboardOpen() {
     if (auto* field = Field()) field->onKeyboardOpen().Invoke(field->Text());
@@ -605,7 +596,7 @@ void CoordTextOption::Setup(OptionType type, std::int32_t selectedIndex) {
 
 void CoordTextOption::Tap(std::int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= buttonList.size()) return;
-    PressOfCoordText(buttonList[static_cast<std::size_t>(index)].Get());
+    CoordViewBase::PressAsFinger(buttonList[static_cast<std::size_t>(index)].Get());
 }
 
 std::int32_t CoordTextOption::CheckedIndex() const {

@@ -1,6 +1,8 @@
 #include "app/ui/coord/CoordViewBase.h"
 
+#include "app/ui/control/ExButton.h"
 #include "app/ui/coord/CoordUIEvent.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/scene/GameObject.h"
 
 namespace Tamsine::UI {
@@ -20,6 +22,14 @@ std::string CoordViewBase::LastCall(std::string_view name) const {
         if (it->size() > name.size() && it->compare(0, name.size(), name) == 0 && (*it)[name.size()] == '(')
             return *it;
     return {};
+}
+
+void CoordViewBase::PressAsFinger(ExButton* button) {
+    if (!button) return;
+    ExButton::SetAnyProcess(false);
+    Engine::PointerEventData data;
+    data.SetButton(Engine::PointerEventData::InputButton::Left);
+    button->OnPointerClick(data);
 }
 
 CoordUIEvent* CoordViewBase::FindEventButton(Coord::UiEvent uiEvent) const {

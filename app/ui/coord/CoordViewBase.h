@@ -18,6 +18,7 @@
 namespace Tamsine::UI {
 
 class CoordUIEvent;
+class ExButton;
 class ExTmpText;
 
 // What the outfit editor's screens share: the codes of their CoordUIEvent buttons collected into
@@ -43,6 +44,9 @@ public:
     // The last logged call of this name, or empty.
     std::string LastCall(std::string_view name) const;
     void ClearCalls() { calls.clear(); }
+
+    // A press as a finger makes it, once the app's button lock has passed; null does nothing.
+    static void PressAsFinger(ExButton* button);
 
     // The button under the screen that carries `uiEvent`, or null.
     CoordUIEvent* FindEventButton(Coord::UiEvent uiEvent) const;
