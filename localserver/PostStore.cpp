@@ -39,7 +39,10 @@ void PostStore::AddPost(pb::PostInfo post) {
         if (std::find(pins.begin(), pins.end(), id) == pins.end()) pins.push_back(id);
     }
     // The stored flag is only the seed's: each caller sees its own in PostFor.
-    if (post.is_bookmark() && !owner.empty()) bookmarks_[owner].insert(id);
+    if (post.is_bookmark() && !owner.empty()) {
+        auto& marks = bookmarks_[owner];
+        if (std::find(marks.begin(), marks.end(), id) == marks.end()) marks.push_back(id);
+    }
     post.set_is_bookmark(false);
     Entry entry;
     entry.seedLikes = post.like_state().count();
@@ -83,7 +86,8 @@ std::optional<pb::PostInfo> PostStore::PostFor(const std::string& mid, const std
     post.set_is_pinned(pins != pins_.end() &&
                        std::find(pins->second.begin(), pins->second.end(), postId) != pins->second.end());
     const auto marks = bookmarks_.find(mid);
-    post.set_is_bookmark(marks != bookmarks_.end() && marks->second.count(postId) > 0);
+    post.set_is_bookmark(marks != bookmarks_.end() &&
+                         std::find(marks->second.begin(), marks->second.end(), postId) != marks->second.end());
     return post;
 }
 
@@ -136,7 +140,7 @@ int PostStore::Delete(const std::string& mid, const std::string& postId, std::in
     order_.erase(std::remove(order_.begin(), order_.end(), postId), order_.end());
     pins.erase(std::remove(pins.begin(), pins.end(), postId), pins.end());
     pinCount = static_cast<std::int32_t>(pins.size());
-    for (auto& [account, marks] : bookmarks_) marks.erase(postId);
+    for (auto& [account, marks] : bookmarks_) std::erase(marks, postId);
     return pb::DeletePostResponse::SUCCESS;
 }
 
@@ -184,10 +188,12 @@ int PostStore::AddBookmark(const std::string& mid, const std::string& postId) {
     const auto found = posts_.find(postId);
     if (found == posts_.end() || OwnerOf(found->second.post) != mid) return pb::AddPostBookmarkResponse::NOT_FOUND;
     auto& marks = bookmarks_[mid];
-    if (marks.count(postId)) return pb::AddPostBookmarkResponse::SUCCESS;
+    if (std::find(marks.begin(), marks.end(), postId) != marks.end()) return pb::AddPostBookmarkResponse::SUCCESS;
     const auto limit = static_cast<std::size_t>(std::max(0, limits_.bookmark.value_or(DefaultBookmarkLimit)));
-    if (marks.size() >= limit) return pb::AddPostBookmarkResponse::OVER_LIMIT;
-    marks.insert(postId);
+    if (limit == 0) return pb::AddPostBookmarkResponse::OVER_LIMIT;
+    // At the limit the oldest bookmark gives way, as the app's limit dialog tells the user.
+    while (marks.size() >= limit) marks.erase(marks.begin());
+    marks.push_back(postId);
     return pb::AddPostBookmarkResponse::SUCCESS;
 }
 
@@ -195,14 +201,15 @@ int PostStore::DelBookmark(const std::string& mid, const std::string& postId) {
     std::lock_guard lock(mutex_);
     const auto found = posts_.find(postId);
     if (found == posts_.end() || OwnerOf(found->second.post) != mid) return pb::DelPostBookmarkResponse::NOT_FOUND;
-    bookmarks_[mid].erase(postId);
+    std::erase(bookmarks_[mid], postId);
     return pb::DelPostBookmarkResponse::SUCCESS;
 }
 
 std::set<std::string> PostStore::Bookmarks(const std::string& mid) const {
     std::lock_guard lock(mutex_);
     const auto found = bookmarks_.find(mid);
-    return found == bookmarks_.end() ? std::set<std::string>{} : found->second;
+    if (found == bookmarks_.end()) return {};
+    return {found->second.begin(), found->second.end()};
 }
 
 std::optional<pb::PostInfo> PostStore::Stored(const std::string& postId) const {

@@ -62,8 +62,9 @@ public:
     int RemovePin(const std::string& mid, const std::string& postId, std::int32_t& pinCount);
     std::int32_t PinCount(const std::string& mid) const;
     // pb.AddPostBookmarkResponse / pb.DelPostBookmarkResponse results on the caller's own posts:
-    // NOT_FOUND for an unknown post or another's; OVER_LIMIT when adding a new one at the limit;
-    // setting a set one or clearing a clear one succeeds without change.
+    // NOT_FOUND for an unknown post or another's; a new one at the limit replaces the oldest
+    // bookmark (OVER_LIMIT only for a limit of 0); setting a set one or clearing a clear one
+    // succeeds without change.
     int AddBookmark(const std::string& mid, const std::string& postId);
     int DelBookmark(const std::string& mid, const std::string& postId);
     // The account's bookmarked post ids, and the most it may keep.
@@ -111,7 +112,8 @@ private:
     // owner mid -> pinned post ids, oldest first
     std::map<std::string, std::vector<std::string>> pins_;
     // account mid -> bookmarked post ids
-    std::map<std::string, std::set<std::string>> bookmarks_;
+    // Per account, oldest bookmark first.
+    std::map<std::string, std::vector<std::string>> bookmarks_;
     PostLimits limits_;
     std::map<std::string, RentalShop> rentalShops_;
     std::vector<std::string> postRewards_;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -184,15 +185,16 @@ TEST_F(PostBookmarkTest, BookmarksMoveWithinTheLimitOnOwnPostsOnly) {
     };
     const std::vector<Step> steps = {
         {"a new one", true, "p1", AddResult::SUCCESS, 3},
-        {"past the limit", true, "p3", AddResult::OVER_LIMIT, 3},
+        {"past the limit: the oldest (p2) gives way", true, "p3", AddResult::SUCCESS, 3},
         {"one already set, at the limit", true, "p4", AddResult::SUCCESS, 3},
         {"another's post", true, "o1", AddResult::NOT_FOUND, 3},
         {"an unknown post", true, "nope", AddResult::NOT_FOUND, 3},
         {"clearing another's", false, "o1", DelResult::NOT_FOUND, 3},
         {"clearing an unknown one", false, "nope", DelResult::NOT_FOUND, 3},
-        {"clearing one", false, "p2", DelResult::SUCCESS, 2},
-        {"clearing it again", false, "p2", DelResult::SUCCESS, 2},
-        {"room again", true, "p3", AddResult::SUCCESS, 3},
+        {"clearing the replaced one", false, "p2", DelResult::SUCCESS, 3},
+        {"clearing one", false, "p1", DelResult::SUCCESS, 2},
+        {"clearing it again", false, "p1", DelResult::SUCCESS, 2},
+        {"room again", true, "p2", AddResult::SUCCESS, 3},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -200,7 +202,7 @@ TEST_F(PostBookmarkTest, BookmarksMoveWithinTheLimitOnOwnPostsOnly) {
         EXPECT_EQ(List(me, Filter::LOG).count, step.countAfter);
     }
     const auto bookmarked = List(me, Filter::LOG_BOOKMARK);
-    EXPECT_EQ(bookmarked.ids, (std::vector<std::string>{"p4", "p3", "p1"}));
+    EXPECT_EQ(bookmarked.ids, (std::vector<std::string>{"p4", "p3", "p2"}));
     // The other account's bookmarks are its own.
     EXPECT_EQ(List(other, Filter::LOG_BOOKMARK).ids, std::vector<std::string>{"o1"});
 }
@@ -225,10 +227,22 @@ TEST_F(PostBookmarkTest, DefaultLimitIsTen) {
     server->Shutdown();
     StartWith(seed);
     for (int i = 0; i < 10; ++i) ASSERT_EQ(Add("n" + std::to_string(i), me), AddResult::SUCCESS) << i;
-    EXPECT_EQ(Add("n10", me), AddResult::OVER_LIMIT);
+    EXPECT_EQ(Add("n10", me), AddResult::SUCCESS);
     const auto log = List(me, Filter::LOG);
     EXPECT_EQ(log.count, 10);
     EXPECT_EQ(log.max, 10);
+    const auto marks = List(me, Filter::LOG_BOOKMARK).ids;
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), "n0"), 0) << "the oldest bookmark gives way";
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), "n10"), 1);
+}
+
+TEST_F(PostBookmarkTest, ALimitOfZeroRefusesEveryBookmark) {
+    auto seed = BookmarkSeed();
+    seed["limits"]["bookmark"] = 0;
+    server->Shutdown();
+    StartWith(seed);
+    EXPECT_EQ(Add("p1", me), AddResult::OVER_LIMIT);
+    EXPECT_EQ(List(me, Filter::LOG).max, 0);
 }
 
 TEST_F(PostBookmarkTest, ScriptForcesResultsAndRepliesWithoutTouchingTheBookmarks) {

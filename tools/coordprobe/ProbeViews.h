@@ -1,5 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/application/DialogTrace.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -17,6 +22,19 @@ T* FindOpen(Tamsine::LayerHandler& layers) {
             if (!view->gameObject()->IsBeingDestroyed() && view->gameObject()->activeInHierarchy()) return view;
     }
     return nullptr;
+}
+
+// The buttons of a common dialog, in the order added.
+inline std::vector<std::string> DialogButtons(const Tamsine::UI::DialogLayer& dialog) {
+    const std::string described = Tamsine::DialogTrace::Describe(dialog);
+    const std::string buttons = described.substr(described.rfind('|') + 1);
+    std::vector<std::string> out;
+    for (std::size_t at = 0; !buttons.empty() && at <= buttons.size();) {
+        const std::size_t comma = std::min(buttons.find(',', at), buttons.size());
+        out.push_back(buttons.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return out;
 }
 
 }  // namespace Tools::ProbeViews

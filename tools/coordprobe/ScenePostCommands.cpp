@@ -64,9 +64,15 @@ constexpr int SettleFrames = 4;
 constexpr const char* CreateMethods[] = {"/pb.PostService/NewPost", "/pb.PostService/NewMixPost",
                                          "/pb.PostService/NewMashUpPost"};
 
-bool IsCreate(const std::string& method) {
+// The past-posts pages and bookmark changes: their requests are shown as well.
+constexpr const char* ReuseMethods[] = {"/pb.PostService/GetPostList", "/pb.PostService/AddPostBookmark",
+                                        "/pb.PostService/DelPostBookmark"};
+
+bool IsShownRequest(const std::string& method) {
     for (const char* create : CreateMethods)
         if (method == create) return true;
+    for (const char* reuse : ReuseMethods)
+        if (method == reuse) return true;
     return false;
 }
 
@@ -149,8 +155,8 @@ void Commands::Poll() {
 }
 
 void Commands::PrintCall(const std::string& method) {
-    if (server && IsCreate(method)) {
-        // The create requests as the server recorded them, one per answer.
+    if (server && IsShownRequest(method)) {
+        // The requests as the server recorded them, one per answer.
         const std::vector<LocalServer::ReceivedCall> calls = server->rpcScript().CallsOf(method);
         std::size_t& printed = printedRequests[method];
         if (printed < calls.size()) {

@@ -94,10 +94,12 @@
 #include "tools/StandInScenes.h"
 #include "tools/ToolSupport.h"
 #include "tools/coordprobe/ProbeLines.h"
+#include "tools/coordprobe/ProbeViews.h"
 #include "tools/coordprobe/SceneDecoCommands.h"
 #include "tools/coordprobe/SceneFinishCommands.h"
 #include "tools/coordprobe/SceneLiveCommands.h"
 #include "tools/coordprobe/ScenePostCommands.h"
+#include "tools/coordprobe/SceneReuseCommands.h"
 #include "tools/coordprobe/SeededPost.h"
 #include "tools/coordprobe/SceneSideCommands.h"
 
@@ -110,7 +112,8 @@ namespace Tools::CoordScenePrompt {
 const char* const Usage =
     "Scene scene --seed FILE [--db DIR] [--arg KEY=VALUE]... [--seed-rng N]: the outfit scene headless under the\n"
     "test clock (60 frames a second) over the application's layers and scene switcher, with an in-process\n"
-    "local server seeded from FILE whose first account is signed in. The pairs are given in order; VALUE is\n"
+    "local server seeded from FILE whose first account is signed in; --seed-rng N seeds the engine's random source\n"
+    "(1 when not given, so a run repeats). The pairs are given in order; VALUE is\n"
     "a CoordSceneParam as JSON for newPostParam, rentalShopParam, mixParam and mashupParam\n"
     "  {\"postType\": N, \"startEditMode\": N, \"avatarId\": N, \"rentalShopId\": S, \"rentalShopItem\": [[ID, BOOL]...],\n"
     "   \"rentalEndTime\": MS, \"postId\": S, \"targetMid\": S}\n"
@@ -183,12 +186,33 @@ const char* const Usage =
     "  print caption                  -> caption COUNT limit|normal (the caption editor's remaining count and\n"
     "                                    colour; without an open editor, the dialog's caption typed into one\n"
     "                                    opened by its caption button, closed again by its back)\n"
+    "  reset quick|detailed           (the current avatar's items reset by the fixed table or by the switches, one\n"
+    "                                  undo step, then the current category chosen again)\n"
+    "  reset switch CATEGORY B        (the detailed reset's switch of the category, a name like DRESS or a number;\n"
+    "                                  B true or false)\n"
+    "  ai open                        (the suggestion panel through MenuAI 300 as a tap raises it, answering 破棄 in\n"
+    "                                  the edit-end dialog and the current avatar in the chooser when they come)\n"
+    "  ai reload | ai pick K | ai custom | ai deco\n"
+    "                                 (the panel's draw-again button, slot K from 0, customise and decorate)\n"
+    "  log open                       (the past-posts panel through MenuLog 310, answered the same way)\n"
+    "  log tab 620|630                (the Log or Bookmark tab)\n"
+    "  log more                       (the list scrolled to its end, where the panel asks for the next page)\n"
+    "  log pick K | log bookmark K B  (row K's cell, from 0; row K's bookmark toggle turned to B, true or false;\n"
+    "                                  the row scrolled into view first)\n"
+    "  print ai                       -> ai K avatar ID items=IDS per suggestion K and avatar (IDS comma-separated,\n"
+    "                                    in the suggestion's order)\n"
+    "  print log                      -> log TAB N bookmarks=C/M (the tab's code, its rows, the counter as shown),\n"
+    "                                    then logrow K POSTID bookmark=B select=B per row (as the row's cell shows\n"
+    "                                    it where one does)\n"
+    "                                 After each reset, ai and log command the editor's reuse work is waited for;\n"
+    "                                 a dialog it opens is left for dialog N.\n"
     "Lines as they happen: event CODE B, dialog TITLE BODY BUTTON... (JSON strings), toast TEXT SECONDS,\n"
     "screen open|close NAME, scene NAME PAIRS (PAIRS: [[KEY, RECORD]...] as JSON), loaded B, chooser open\n"
     "TITLE ROWS (TITLE as a JSON string) and chooser close for the choose-avatar list, gif fetch URL (each GIF\n"
     "the app's GIF loader sends for) and hashtag search TEXT (each text the maker's hashtag watcher sends out,\n"
     "less its #), rpc SERVICE.METHOD (each call the in-process server answers), request METHOD JSON (each\n"
-    "create request of a post, in protobuf JSON with the proto's field names), upload TYPE CONTENTTYPE W H (each\n"
+    "create request of a post, past-posts page request and bookmark change, in protobuf JSON with the proto's\n"
+    "field names, before the call's rpc line), upload TYPE CONTENTTYPE W H (each\n"
     "PUT the object store receives: the upload kind its slot was handed out for, and the JPEG's size; - for what\n"
     "is unknown), track NAME (each analytics event) and temporary KEY BYTES (the Base64 of the bytes an\n"
     "in-memory store key takes).\n"
@@ -208,6 +232,7 @@ constexpr const char* ProbeGifKey = "coordprobe-scene-gifs";
 constexpr int FramesPerSecond = 60;
 constexpr int MaxWaitFrames = 100000;
 constexpr int MaxTapFrames = 600;
+constexpr int DefaultRngSeed = 1;
 
 void Print(const std::string& line) { std::cout << Engine::Time::frameCount() << ' ' << line << '\n'; }
 
@@ -419,6 +444,7 @@ public:
         if (finish.Run(words, *app, Scene())) return;
         if (deco.Run(words, line, *app, Scene())) return;
         if (post.Run(words, line, *app, Scene())) return;
+        if (reuse.Run(words, *app)) return;
         if (CoordSceneLive::Run(words, *app->Layer(), [this] { Frame(); }, Print)) return;
         throw BadLine{"unknown command '" + command + "' (see --help)"};
     }
@@ -666,13 +692,7 @@ private:
             if (!reportedDialogs.insert(open.dialog->GetInstanceID()).second) continue;
             std::string line = "dialog " + JsonText(open.dialog->title ? open.dialog->title->text() : "") + " " +
                                JsonText(open.dialog->message ? open.dialog->message->text() : "");
-            const std::string described = Tamsine::DialogTrace::Describe(*open.dialog);
-            const std::string buttons = described.substr(described.rfind('|') + 1);
-            for (std::size_t at = 0; !buttons.empty() && at <= buttons.size();) {
-                const std::size_t comma = std::min(buttons.find(',', at), buttons.size());
-                line += " " + JsonText(buttons.substr(at, comma - at));
-                at = comma + 1;
-            }
+            for (const std::string& button : Tools::ProbeViews::DialogButtons(*open.dialog)) line += " " + JsonText(button);
             Print(line);
         }
         std::map<std::int32_t, std::string> screens;
@@ -726,6 +746,8 @@ private:
     Tools::CoordSceneFinish::Commands finish{[](const std::string& line) { Print(line); }, [this] { Frame(); }};
     Tools::CoordSceneDeco::Commands deco{[](const std::string& line) { Print(line); }, [this] { Frame(); }, finish, nativeInput};
     Tools::CoordScenePost::Commands post{[](const std::string& line) { Print(line); }, [this] { Frame(); }, finish};
+    Tools::CoordSceneReuse::Commands reuse{[](const std::string& line) { Print(line); }, [this] { Frame(); },
+                                           [this](std::int32_t code) { Event(code); }, finish};
     std::int32_t reportedChooser = 0;
 };
 
@@ -733,6 +755,8 @@ private:
 
 int Run(int argc, char** argv) {
     Options options;
+    // A run repeats its draws unless told another seed.
+    Engine::Random::InitState(DefaultRngSeed);
     for (int i = 2; i < argc; ++i) {
         const std::string name = argv[i];
         if (i + 1 >= argc || argv[i + 1][0] == '\0') {

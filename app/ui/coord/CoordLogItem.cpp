@@ -49,9 +49,10 @@ bool CoordLogItem::UpdateData(int rowIndex) {
 
     if (ExToggle* toggle = bookmark.Get()) {
         // The first value, and every later one from the model, moves the switch without a callback.
+        // Its mark is shown by alpha, as a user's change shows it, so both kinds of change agree.
         Engine::ObjectRef<ExToggle> toggleRef(toggle);
         subscriptions.Add(data->IsBookmark.Subscribe([toggleRef](const bool& isOn) {
-            if (ExToggle* still = toggleRef.Get()) still->SetIsOnWithoutNotify(isOn);
+            if (ExToggle* still = toggleRef.Get()) still->SetIsOnWithoutNotifyPlayEffect(isOn);
         }));
         toggle->onValueChanged().AddListener([this](bool isOn) {
             // Copied first: the action may rebind or destroy this cell.

@@ -95,8 +95,8 @@ CoordLogItem* BuildCoordLogItem(Engine::Transform* parent) {
     toggle->useAnimation = false;
     toggle->SetTargetGraphic(Parts::Fill(mark, OffColorOfCoordLog, true));
     Engine::GameObject* on = Parts::Box("on", mark->transform(), {40, 40});
+    // The mark stays active; the switch fades it in and out.
     toggle->changeGraphics.emplace_back(Parts::Fill(on, AccentColorOfCoordLog, false));
-    on->SetActive(false);
     item->bookmark = Engine::ObjectRef<ExToggle>(toggle);
     return item;
 }

@@ -128,15 +128,6 @@ CoordAvatar* BuildCoordAvatar(Engine::Transform* parent) { return CoordAvatar::B
 
 CoordMenu* BuildCoordMenu(Engine::Transform* parent) { return CoordMenu::BuildTemplate(parent); }
 
-CoordAI* BuildCoordAI(Engine::Transform* parent) {
-    Engine::GameObject* panel = nullptr;
-    auto* view = ScreenOfCoordScreens<CoordAI>("CoordAI", parent, {750, 560}, {0, -387}, false, panel);
-    EventGridOfCoordScreens(panel->transform(), {UiEvent::MenuCustomAvatar, UiEvent::MenuConfirm, UiEvent::MainMenu,
-                                                 UiEvent::ReturnToHome},
-                            150);
-    return view;
-}
-
 CoordItemSetting* BuildCoordItemSetting(Engine::Transform* parent) {
     Engine::GameObject* panel = nullptr;
     return ScreenOfCoordScreens<CoordItemSetting>("CoordItemSetting", parent, {720, 800}, {0, 0}, true, panel);
@@ -196,7 +187,7 @@ void CoordScreenTemplates::Register() {
     RegisterCoordScreen(SubLayerType::CoordAvatar, &BuildCoordAvatar);
     CoordAdjust::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordMenu, &BuildCoordMenu);
-    RegisterCoordScreen(SubLayerType::CoordAI, &BuildCoordAI);
+    CoordAI::RegisterTemplate();
     CoordLog::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordItemSetting, &BuildCoordItemSetting);
     RegisterCoordScreen(SubLayerType::CoordConnect, &BuildMultiCoordPreview);

@@ -196,7 +196,7 @@ TEST_F(CoordLogModelTest, BookmarkCounterStaysWithinZeroAndTheMaximum) {
         std::int32_t countAfter;
     };
     const std::vector<Step> steps = {
-        {"a success at the maximum", "c", true, true, 2},
+        {"a success at the maximum (the oldest gives way)", "c", true, false, 2},
         {"clearing one", "a", false, false, 1},
         {"clearing the last", "b", false, false, 0},
         {"a removal at zero", "c", false, true, 0},
@@ -250,7 +250,7 @@ TEST_F(CoordLogModelTest, FailedOrRefusedBookmarkGivesFalseAndKeepsTheCounter) {
         std::size_t callsSent;
     };
     const std::vector<Case> cases = {
-        {"over the limit", "b", true, [] {}, 1},
+        {"a refusal to add", "b", true, [&] { script.ForceNextResult(PostServiceHandler::AddPostBookmarkMethod, 3); }, 1},
         {"a transport failure", "a", false,
          [&] { script.Enqueue("/pb.PostService/DelPostBookmark", LocalServer::RpcOutcome{grpc::StatusCode::UNAVAILABLE, "down"}); }, 1},
         {"a refusal", "a", false, [&] { script.ForceNextResult(PostServiceHandler::DelPostBookmarkMethod, 3); }, 1},

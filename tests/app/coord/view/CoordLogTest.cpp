@@ -31,6 +31,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/ColorPalette.h"
 #include "engine/ui/ColorPaletteStore.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/ui/LayoutGroupScrollRect.h"
 #include "tests/app/ui/UiKitFixture.h"
@@ -136,6 +137,15 @@ protected:
         const float viewport = Scroll()->viewport()->rect().height();
         Scroll()->SetVerticalNormalizedPosition(below / (content - viewport));
         clock.AdvanceFrames(2);
+    }
+    // Whether the bookmark mark of the cell bound to `row` is drawn; null when no cell is bound to it.
+    std::optional<bool> MarkDrawn(std::int32_t row) const {
+        for (auto* cell : panel->gameObject()->GetComponentsInChildren<Tamsine::UI::CoordLogItem>()) {
+            if (cell->Index() != row) continue;
+            const Engine::Graphic* mark = cell->bookmark->changeGraphics.front().Get();
+            return mark->gameObject()->activeInHierarchy() && mark->canvasRenderer()->GetAlpha() > 0.99f;
+        }
+        return std::nullopt;
     }
     Engine::Color TabColor(UiEvent tab) const {
         auto labels = panel->FindEventButton(tab)->gameObject()->GetComponentsInChildren<Tamsine::UI::ExTmpText>(true);
@@ -252,6 +262,46 @@ TEST_F(CoordLogPanelTest, AUserToggleCallsTheBookmarkActionOnceAndTheModelsChang
     ASSERT_TRUE(panel->PressBookmark(2, false));
     EXPECT_EQ(bookmarks.back(), (std::pair<std::string, bool>{"post2", false}));
     EXPECT_EQ(bookmarks.size(), 2u);
+}
+
+TEST_F(CoordLogPanelTest, TheBookmarkMarkIsDrawnForTheSwitchsStateAfterEveryKindOfChange) {
+    ASSERT_NE(Open(), nullptr);
+    SetupRows(6);
+    // Rows 0 and 3 start bookmarked.
+    std::vector<bool> expected{true, false, false, true, false, false};
+    const auto check = [&](const std::string& what) {
+        // Past the switches' lock and their fade.
+        clock.AdvanceSeconds(0.3);
+        for (int row = 0; row < 6; ++row) {
+            EXPECT_EQ(panel->CellBookmark(row), expected[static_cast<std::size_t>(row)]) << what << ", row " << row;
+            EXPECT_EQ(MarkDrawn(row), expected[static_cast<std::size_t>(row)]) << what << ", row " << row;
+        }
+    };
+    check("binding");
+    struct Step {
+        bool byUser;
+        int row;
+        bool on;
+    };
+    for (const Step& step : {Step{true, 1, true}, Step{true, 3, false}, Step{false, 2, true}, Step{false, 0, false},
+                             Step{false, 1, false}, Step{true, 0, true}, Step{false, 3, true}}) {
+        if (step.byUser)
+            ASSERT_TRUE(panel->PressBookmark(step.row, step.on));
+        else
+            rows[static_cast<std::size_t>(step.row)]->IsBookmark.SetValueAndForceNotify(step.on);
+        expected[static_cast<std::size_t>(step.row)] = step.on;
+        check(std::string(step.byUser ? "the user" : "the model") + " sets row " + std::to_string(step.row) +
+              (step.on ? " on" : " off"));
+    }
+
+    // New records rebind every cell to their own values.
+    MakeRows(6, UiEvent::Log, "next");
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        expected[row] = row % 2 == 1;
+        rows[row]->IsBookmark.SetValue(expected[row]);
+    }
+    panel->UpdateData(6, false);
+    check("new records");
 }
 
 TEST_F(CoordLogPanelTest, TappingARowSendsItsIndexAndTheFrameFollowsIsSelect) {
