@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/avatar/Avatar.h"
+#include "app/avatar/AvatarCreator.h"
 #include "app/config/ServerConfiguration.h"
 #include "app/coord/FaceParam.h"
 #include "app/coord/model/CoordLogModel.h"
@@ -104,7 +106,8 @@ protected:
                 Tamsine::ServerConfiguration::FromJson(Json{{"servers", {record}}}.dump())),
             fade, Tamsine::NetworkSessionSettings{});
         network->CreateSession(network->Servers().at(0));
-        site.Own({{Dress1, 1, 10}, {Dress2, 1, 5}, {Hair1, 1, 5}, {Hair2, 1, 5}, {Skin, 1, 1}, {Space1, 1, 5},
+        // Two of Dress1, so that the start outfits of avatars 41 and 42 leave Dress2 free.
+        site.Own({{Dress1, 2, 10}, {Dress2, 1, 5}, {Hair1, 1, 5}, {Hair2, 1, 5}, {Skin, 1, 1}, {Space1, 1, 5},
                   {Top1, 1, 5}});
         makeModel = [this] {
             auto built = std::make_unique<Tamsine::Coord::Model>(
@@ -400,6 +403,283 @@ TEST_F(BookmarkLimitPictureTest, TheLimitDialogReadsOnThePicture) {
     ASSERT_TRUE(Engine::Screenshot::WritePng(file.string()));
     EXPECT_TRUE(ScreenText::Shows(file, {LimitTitle, "ブックマークは2件までです", "最も古いコーデと置き換えられます",
                                          "ブックマーク", "キャンセル"}));
+}
+
+// ---- re-wearing a past post
+
+// Avatar 41 of the post wears Dress2 and Hair2 with a brightened hair; the picture has Top1 in its
+// room, a text sticker, front blur and a filter.
+Json FullPost(const std::string& id, int createTime) {
+    Json hair = Item("HAIR", Hair2);
+    hair["hairBrightness"] = 5;
+    return SoloPost(id, createTime, {AvatarOf(41, {Item("DRESS", Dress2), hair})}, false,
+                    {{"roomList", {Item("TOP", Top1)}},
+                     {"decoList", {{{"category", "TEXT"}, {"id", "text-1"}, {"text", "hello"}}}},
+                     {"blurOption", {{"blurType", "FRONT_BLUR"}}},
+                     {"filterOption", {{"filterId", "nosuchfilter"}}}});
+}
+
+class RewearTest : public PastPostsTest {
+protected:
+    // Opens the panel over these posts, selects the row of `postId` and re-wears it.
+    void Rewear(const std::string& postId, bool isCustom) {
+        Tamsine::UI::CoordLog* panel = OpenLog();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->PressCell(RowOf(postId)));
+        Frames(0.2);
+        ASSERT_EQ(model->Log().GetSelectData()->PostId, postId);
+        heard.clear();
+        if (isCustom) panel->PressCustom();
+        else presenter->OnLogCustom(false);
+        Settled();
+    }
+    std::size_t Decorations() const { return model->DecoModel().DecoItems().size(); }
+    std::pair<pb::BlurOption_BlurTypeEnum, std::string> Selected() const {
+        return {model->FilterModel().SelectedBlurType().Value(), model->FilterModel().SelectedFilterId().Value()};
+    }
+};
+
+// The router hears the step once, and by then the outfit and the post's filter are in place.
+TEST_F(RewearTest, TheRouterIsCalledOnceAfterTheRebuildAndTheFilter) {
+    Seed({FullPost("full", 1)});
+    OpenEditor();
+    struct Seen {
+        UiEvent uiEvent;
+        bool dressed;
+        std::string filterId;
+    };
+    std::vector<Seen> seen;
+    auto watching = presenter->UiEventObs().Subscribe([&](const UiEventPair& pair) {
+        seen.push_back({pair.uiEvent, Wears(41, Dress2), model->FilterModel().SelectedFilterId().Value()});
+    });
+    for (bool isCustom : {true, false}) {
+        SCOPED_TRACE(isCustom ? "customise" : "decorate");
+        seen.clear();
+        Rewear("full", isCustom);
+        const UiEvent step = isCustom ? UiEvent::MenuCustomAvatar : UiEvent::MenuConfirm;
+        const auto heardStep = std::count_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.uiEvent == step; });
+        EXPECT_EQ(heardStep, 1);
+        for (const Seen& s : seen) {
+            if (s.uiEvent != step) continue;
+            EXPECT_TRUE(s.dressed);
+            EXPECT_EQ(s.filterId, "nosuchfilter");
+        }
+        EXPECT_EQ(model->CurrentEditMode(), isCustom ? EditMode::AvatarOrRoom : EditMode::Deco);
+        EXPECT_FALSE(layers->ExistLoading());
+        presenter->FinishPresenter().CloseConfirmLayer();
+        Frames(0.5);
+    }
+    watching.Dispose();
+}
+
+// One avatar asks nothing; of three the chooser lists 1, 2, 3 and the second dresses with the
+// post's second avatar.
+TEST_F(RewearTest, TheChooserOpensOnlyForSeveralAvatarsAndItsChoiceDresses) {
+    Seed({SoloPost("one", 1, {AvatarOf(41, {Item("DRESS", Dress2)})}),
+          SoloPost("three", 2,
+                   {AvatarOf(41, {Item("DRESS", Dress1)}, -100), AvatarOf(42, {Item("DRESS", Dress2)}, 0),
+                    AvatarOf(43, {Item("HAIR", Hair2)}, 100)})});
+    OpenEditor();
+    Rewear("one", false);
+    EXPECT_EQ(Chooser(), nullptr);
+    EXPECT_TRUE(Wears(41, Dress2));
+    presenter->FinishPresenter().CloseConfirmLayer();
+    Frames(0.5);
+    Await(model->AttachItem(Dress1, false, true));
+
+    Tamsine::UI::CoordLog* panel = OpenLog();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->PressCell(RowOf("three")));
+    Frames(0.2);
+    panel->PressCustom();
+    Frames(0.5);
+    ASSERT_TRUE(Settle([&] { return Chooser() != nullptr; }));
+    Frames(0.5);
+    std::vector<std::int64_t> ids;
+    for (int i = 0;; ++i) {
+        auto* cell = dynamic_cast<Tamsine::UI::Avatar::AvatarSelectListItem*>(Chooser()->LayoutGroup()->ActiveItem(i));
+        if (!cell) break;
+        if (cell->Record()) ids.push_back(cell->Record()->avatarId);
+    }
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3}));
+    ASSERT_FALSE(Wears(41, Dress2));
+    Choose(1);
+    Settled();
+    EXPECT_TRUE(Wears(41, Dress2));
+    EXPECT_FALSE(Wears(41, Hair2));
+    const auto codes = HeardCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), UiEvent::MenuCustomAvatar), 1);
+}
+
+// A solo edit takes the post's room, stickers, blur and filter (none and "" when the post has
+// none); a mix or mash-up edit takes only the outfit.
+TEST_F(RewearTest, OnlyASoloEditTakesThePostsRoomStickersBlurAndFilter) {
+    Seed({FullPost("full", 2), SoloPost("bare", 1, {AvatarOf(41, {Item("DRESS", Dress2)})})});
+    struct Case {
+        const char* name;
+        const char* postId;
+        bool mix;
+        bool mashUp;
+    };
+    for (const Case& c : {Case{"solo", "full", false, false}, Case{"solo without options", "bare", false, false},
+                          Case{"mix", "full", true, false}, Case{"mash-up", "full", false, true}}) {
+        SCOPED_TRACE(c.name);
+        collab = nullptr;
+        if (c.mix || c.mashUp) {
+            collab = [c](Tamsine::Coord::Model& built) {
+                Tamsine::Coord::Define::CoordSceneParam param;
+                param.info = std::make_shared<Tamsine::Post::PostThumbInfo>();
+                ClientAvatarPosition at;
+                at.X = 120;
+                at.Scale = 1;
+                param.info->postThumbAvatarInfos.emplace_back(std::vector<Tamsine::Coord::ClientEquippedItem>{}, at, 7,
+                                                              "seven");
+                param.postId = "source";
+                if (c.mix) built.LoadMix(param);
+                else built.LoadMashUp(param);
+            };
+        }
+        OpenEditor();
+        model->FilterModel().SetSelectedFilterId(std::string("stale"));
+        model->FilterModel().SetSelectedBlurType(pb::BlurOption_BlurTypeEnum_BACK_BLUR);
+        const std::size_t decorationsBefore = Decorations();
+        Rewear(c.postId, false);
+        EXPECT_TRUE(Wears(41, Dress2));
+        const bool solo = !c.mix && !c.mashUp;
+        const bool full = c.postId == std::string("full");
+        EXPECT_EQ(model->GetAttachRoomItemId(pb::TOP) == std::vector<std::string>{Top1}, solo && full);
+        if (solo) {
+            EXPECT_EQ(Decorations(), full ? 1u : 0u);
+            EXPECT_EQ(Selected(), full ? std::make_pair(pb::BlurOption_BlurTypeEnum_FRONT_BLUR, std::string("nosuchfilter"))
+                                       : std::make_pair(pb::BlurOption_BlurTypeEnum_NONE, std::string()));
+        } else {
+            EXPECT_EQ(Decorations(), decorationsBefore);
+            EXPECT_NE(Selected().first, pb::BlurOption_BlurTypeEnum_FRONT_BLUR);
+            EXPECT_NE(Selected().second, "nosuchfilter");
+        }
+        TearDown();
+        SetUp();
+        Seed({FullPost("full", 2), SoloPost("bare", 1, {AvatarOf(41, {Item("DRESS", Dress2)})})});
+    }
+}
+
+// The post's face options go onto my avatar after the rebuild.
+TEST_F(RewearTest, ThePostsFaceOptionsGoOntoMyAvatar) {
+    Seed({FullPost("full", 1)});
+    OpenEditor();
+    Rewear("full", true);
+    EXPECT_EQ(Body(41)->GetFaceParam().HairBrightness, 5);
+}
+
+// ---- a suggestion with two avatars, a mix's source avatars
+
+TEST_F(PastPostsTest, ASuggestionLeavesEachOfTwoAvatarsItsOwnFace) {
+    Seed({});
+    OpenEditor(true);
+    FaceParam first;
+    first.HairBrightness = 3;
+    first.EyeOffset = {1, 2, 3};
+    FaceParam second;
+    second.HairBrightness = 6;
+    second.NoseOffset = 4;
+    Body(41)->SetFaceParam(&first);
+    Body(42)->SetFaceParam(&second);
+    model->SetAIRenderer([](const Tamsine::Coord::AIData&, Engine::CancellationToken)
+                             -> Engine::Task<Tamsine::Coord::Model::TexturePtr> { co_return Engine::Texture2D::Create(8, 8); });
+    Route(UiEvent::MenuAI, true);
+    Settled();
+    Tamsine::UI::CoordAI* panel = presenter->CoordAIView();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(model->GetAIData(0)->avatarAIDataList.size(), 2u);
+    panel->PressSlot(1);
+    panel->PressDeco();
+    Settled();
+    EXPECT_EQ(Body(41)->GetFaceParam(), first);
+    EXPECT_EQ(Body(42)->GetFaceParam(), second);
+}
+
+TEST_F(PastPostsTest, AMixStandsTheSourcePostsAvatarsWhereDescribed) {
+    Seed({});
+    collab = [](Tamsine::Coord::Model& built) {
+        Tamsine::Coord::Define::CoordSceneParam param;
+        param.info = std::make_shared<Tamsine::Post::PostThumbInfo>();
+        param.info->postThumbAvatarInfos.emplace_back(std::vector<Tamsine::Coord::ClientEquippedItem>{},
+                                                      ClientAvatarPosition{}, 7, "seven");
+        param.postId = "source";
+        built.LoadMix(param);
+    };
+    OpenEditor();
+    // The scene stands the source post's avatar in the picture; here the test does.
+    Tamsine::Avatar* theirs = Await(Tamsine::AvatarCreator::CreateAsync(avatarRoot->transform(), {Dress1}, true,
+                                                                        false, false));
+    ASSERT_NE(theirs, nullptr);
+    model->Avatar().AddAvatar(7, theirs, false, "seven", true);
+    model->Avatar().RefreshIndex();
+    ClientAvatarPosition at;
+    at.X = 30;
+    at.Y = 40;
+    at.Scale = 0.7f;
+    at.RotateZ = 5;
+    std::vector<CoordRecreateAvatarParam> avatars;
+    avatars.emplace_back(41, true, true, std::vector<Tamsine::Coord::RecreateItemInfo>{{Dress2, false}},
+                         ClientAvatarPosition{}, std::nullopt);
+    avatars.emplace_back(7, true, false, std::vector<Tamsine::Coord::RecreateItemInfo>{}, at, std::nullopt);
+    Await(presenter->RecreatePost(UiEvent::None, EditMode::Deco, false, std::move(avatars), CoordRecreateRoomParam({})));
+    Frames(0.2);
+    Tamsine::Avatar* source = Body(7);
+    ASSERT_NE(source, nullptr);
+    EXPECT_FLOAT_EQ(source->GetLocalPosition().x, 30);
+    EXPECT_FLOAT_EQ(source->GetLocalPosition().y, 40);
+    EXPECT_FLOAT_EQ(source->GetScale(), 0.7f);
+    // The avatar reads its turn back within one full turn below zero.
+    EXPECT_FLOAT_EQ(std::fmod(source->GetRotateVec().z + 360.0f, 360.0f), 5);
+    EXPECT_TRUE(Wears(41, Dress2));
+}
+
+// ---- the presenter going while work runs
+
+TEST_F(PastPostsTest, ThePresenterGoingWhileAPageABookmarkOrARebuildRunsEndsThemQuietly) {
+    for (const char* pending : {"page", "bookmark", "rebuild"}) {
+        SCOPED_TRACE(pending);
+        Seed({PlainPost("a", 1), FullPost("b", 2)});
+        OpenEditor();
+        const std::string held = pending == std::string("page") ? ListPath : AddPath;
+        if (pending != std::string("rebuild")) {
+            LocalServer::RpcOutcome hold;
+            hold.hold = true;
+            if (held == ListPath) server->rpcScript().Enqueue(ListPath, hold);
+        }
+        Route(UiEvent::MenuLog, true);
+        if (pending == std::string("page")) {
+            ASSERT_TRUE(Settle([&] { return server->rpcScript().HeldCount(ListPath) == 1; }));
+        } else {
+            Settled();
+            Tamsine::UI::CoordLog* panel = presenter->CoordLogView();
+            ASSERT_NE(panel, nullptr);
+            if (pending == std::string("bookmark")) {
+                LocalServer::RpcOutcome hold;
+                hold.hold = true;
+                server->rpcScript().Enqueue(AddPath, hold);
+                ASSERT_TRUE(panel->PressBookmark(RowOf("a"), true));
+                ASSERT_TRUE(Settle([&] { return server->rpcScript().HeldCount(AddPath) == 1; }));
+            } else {
+                panel->PressCustom();
+                Frames(0.05);
+            }
+        }
+        presenter.reset();
+        server->rpcScript().Release(held);
+        // A second of frames with the server's late answers let in.
+        for (int i = 0; i < 60; ++i) {
+            clock.PumpUntil([] { return false; }, 0.02);
+            clock.Advance();
+        }
+        EXPECT_FALSE(layers->ExistLoading());
+        EXPECT_FALSE(layers->Exists(LayerType::Front, SubLayerType::CoordLog));
+        EXPECT_EQ(Dialogs(), 0);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace
