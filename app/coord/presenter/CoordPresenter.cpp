@@ -507,7 +507,8 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
             break;
         case UiEvent::Log:
         case UiEvent::Bookmark:
-            if (UI::CoordLog* log = self->CoordLogView()) {
+            // A panel whose first page could not be read keeps its Log tab.
+            if (UI::CoordLog* log = self->CoordLogView(); log && log == OpenOrNull(self->listedCoordLog)) {
                 log->OnChangeCategory(uiEvent);
                 self->ChangeLogCategory(uiEvent);
             }

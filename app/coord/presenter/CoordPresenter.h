@@ -340,6 +340,8 @@ private:
     Engine::ObjectRef<UI::CoordAvatar> coordAvatar;
     Engine::ObjectRef<UI::CoordAdjust> coordAdjust;
     Engine::ObjectRef<UI::CoordLog> coordLog;
+    // The past-posts panel once its first page was read; until then only its close is wired.
+    Engine::ObjectRef<UI::CoordLog> listedCoordLog;
     Engine::ObjectRef<UI::CoordAI> coordAI;
     Engine::ObjectRef<UI::CoordMenu> coordMenu;
     Engine::ObjectRef<UI::MultiCoordPreviewView> multiCoordPreviewView;

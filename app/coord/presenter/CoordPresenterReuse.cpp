@@ -533,6 +533,7 @@ Engine::Task<bool> CoordPresenter::OpenCoordLog(std::shared_ptr<bool> alive, Coo
         panel->Setup(isMulti, isCollab, 0, nullptr, nullptr);
         co_return true;
     }
+    self->listedCoordLog = Engine::ObjectRef<UI::CoordLog>(panel);
     self->SubscribeCoordLog(*panel);
     panel->Setup(isMulti, isCollab, result.count, [alive, self](std::int32_t index) -> std::shared_ptr<UI::LogData> {
         return *alive ? self->args.model->Log().GetData(index) : nullptr;
@@ -586,8 +587,10 @@ Engine::Task<void> CoordPresenter::ChangeLogCategoryCore(std::shared_ptr<bool> a
     }
     if (!turn.held) co_return;
     UI::CoordLog* panel = OpenOrNull(panelRef);
-    // A tab left while this waited has a later request of its own.
-    if (!panel || self->coordLog.Get() != panel || panel->CurrentTab() != tab) co_return;
+    // A tab left while this waited has a later request of its own; a panel without its first
+    // page takes no other.
+    if (!panel || self->coordLog.Get() != panel || self->listedCoordLog.Get() != panel || panel->CurrentTab() != tab)
+        co_return;
     CoordLogModel& log = self->args.model->Log();
     if (isMoreLoad && !log.HasNext()) co_return;
     CoordLogModel::ListResult result;

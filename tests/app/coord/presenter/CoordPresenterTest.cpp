@@ -71,14 +71,24 @@ class OpenTest : public CoordPresenterTest, public ::testing::WithParamInterface
 
 TEST_P(OpenTest, EveryStartOpensTheListAndThePictureAndThenItsOwnPanel) {
     const StartCase& param = GetParam();
-    ASSERT_TRUE(Open(param.startType, param.editMode));
+    Build(param.startType, param.editMode);
+    // A start on the suggestion panel draws its suggestions; plain pictures keep that quick.
+    model->SetAIRenderer([](const Tamsine::Coord::AIData&, Engine::CancellationToken)
+                             -> Engine::Task<Tamsine::Coord::Model::TexturePtr> { co_return Engine::Texture2D::Create(8, 8); });
+    ASSERT_TRUE(Await(presenter->Open(param.editMode)));
     Frames(0.5);
+    // The panel's own load holds the loading indicator until it ends.
+    Await(presenter->WaitReuse());
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.front(), param.firstEvent) << Engine::Enums::ToString(heard.front().uiEvent);
     EXPECT_NE(presenter->CoordListView(), nullptr);
     EXPECT_NE(presenter->CoordAvatarView(), nullptr);
     if (param.panel != SubLayerType::None) {
         EXPECT_TRUE(layers->Exists(LayerType::Front, param.panel));
+    }
+    if (param.panel == SubLayerType::CoordAI) {
+        ASSERT_NE(presenter->CoordAIView(), nullptr);
+        EXPECT_EQ(presenter->CoordAIView()->CallCount("Reload"), 1);
     }
     EXPECT_EQ(model->CurrentPostType(), param.postTypeAfter);
     EXPECT_EQ(model->CurrentEditMode(), param.editModeAfter);
