@@ -531,12 +531,19 @@ TEST_F(CoordFinishPostTest, ASecondOkWhileOnePublishesSendsNothing) {
     OpenFinish();
     CoordPostDialog* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
-    server->rpcScript().ForceNextResult(LocalServer::PostServiceHandler::AnyCreateCall, pb::NewPostResponse::NG_WORD);
+    auto& script = server->rpcScript();
+    script.ForceNextResult(LocalServer::PostServiceHandler::AnyCreateCall, pb::NewPostResponse::NG_WORD);
+    // The first publish is held at the server, so the second tap surely comes while it runs.
+    LocalServer::RpcOutcome held;
+    held.hold = true;
+    script.Enqueue(NewPostPath, held);
     dialog->PressOk();
-    Frames(0.1);
+    ASSERT_TRUE(Settle([&] { return script.HeldCount(NewPostPath) == 1; }));
     // The second tap slips in under the loading view.
     dialog->PressOk();
     finish->SaveCoord(false, "again", {});
+    Frames(0.1);
+    ASSERT_TRUE(script.Release(NewPostPath));
     ASSERT_TRUE(Settle([&] { return !finish->IsSavingCoord(); }));
     Frames(0.5);
     EXPECT_EQ(Requests(NewPostPath), 1u);
