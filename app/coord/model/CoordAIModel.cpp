@@ -95,8 +95,9 @@ Engine::Task<CoordAIModel::Suggestions> CoordAIModel::CreateAIData(
     for (std::int32_t index = 0; index < SuggestionCount; ++index) {
         // Stored again before each draw: another list may have been started while a layout loaded.
         Store(inputs);
-        std::shared_ptr<AIData> one = co_await GetRandomItemList(index, selfAvatarCount, templateData, allAvatarList,
-                                                                 hideMyAvatarAttachItemList, cancellationToken);
+        auto drawing = GetRandomItemList(index, selfAvatarCount, templateData, allAvatarList, hideMyAvatarAttachItemList,
+                                         cancellationToken);
+        std::shared_ptr<AIData> one = co_await drawing;
         ThrowIfModelGone(living);
         made.push_back(std::move(one));
     }
@@ -169,8 +170,9 @@ Engine::Task<std::shared_ptr<AIData>> CoordAIModel::GetRandomItemList(
         const auto total = static_cast<std::int64_t>(allAvatarList.size());
         const RoomItemLoader loader = roomItemLoader;
         RoomItemObject* place = nullptr;
-        if (loader) place = co_await loader(row->ItemId(), cancellationToken);
-        else place = co_await RoomCreator::GetRoomItem(row->ItemId(), cancellationToken);
+        std::string layoutId(row->ItemId());
+        auto loading = loader ? loader(layoutId, cancellationToken) : RoomCreator::GetRoomItem(layoutId, cancellationToken);
+        place = co_await loading;
         ThrowIfModelGone(living);
         const std::vector<std::int32_t> order = AIRandomOrder(allAvatarList.size());
         for (std::size_t i = 0; i < allAvatarList.size(); ++i) {

@@ -103,9 +103,10 @@ Engine::Task<Model::AISuggestions> Model::GetAIData(LoadingScopeFactory loadingS
     std::vector<Master::IItemMaster::ItemData> templates;
     if (count >= 1 && count <= 4) templates = GetTemplate();
 
-    AISuggestions made = co_await coordAIModel->CreateAIData(IsMix(), IsMashup(), std::move(roomIds), records,
-                                                             avatar->MyAvatarShowCount(), std::move(templates),
-                                                             std::move(allAvatars), std::move(hiddenItems), token);
+    auto drawing = coordAIModel->CreateAIData(IsMix(), IsMashup(), std::move(roomIds), records,
+                                              avatar->MyAvatarShowCount(), std::move(templates), std::move(allAvatars),
+                                              std::move(hiddenItems), token);
+    AISuggestions made = co_await drawing;
     ThrowIfListGone(living, token);
     aiData = std::move(made);
 
@@ -134,7 +135,8 @@ Engine::Task<Model::AISuggestions> Model::GetAIData(LoadingScopeFactory loadingS
         if (!suggestion) continue;
         TexturePtr texture;
         if (renderer) {
-            texture = co_await renderer(*suggestion, token);
+            auto rendering = renderer(*suggestion, token);
+            texture = co_await rendering;
         } else {
             std::vector<ThumbnailCreator::CreateParameter> parameters;
             for (const auto& one : suggestion->avatarAIDataList)
@@ -142,8 +144,9 @@ Engine::Task<Model::AISuggestions> Model::GetAIData(LoadingScopeFactory loadingS
             ThumbnailCreator::CreateRoomParameter room(suggestion->RoomItemList, PostBlurOptionData(),
                                                        PostFilterOptionData(std::string()),
                                                        std::vector<LayerDefine::LayerType>{});
-            texture = co_await own.creator->CreateBodyWithRoomThumbnailTextureAsync(
+            auto rendering = own.creator->CreateBodyWithRoomThumbnailTextureAsync(
                 std::move(parameters), std::move(room), std::vector<ClientEquippedItem>{}, token);
+            texture = co_await rendering;
         }
         ThrowIfListGone(living, token);
         suggestion->Thumbnail = std::move(texture);

@@ -73,7 +73,8 @@ Engine::Task<void> Model::ResetWornItems(const ResetStatus& status, ResetChanges
         if (accessory) continue;
         const std::optional<std::string> newest = GetNewestItemIdByCategory(category);
         if (!newest) continue;
-        const bool worn = co_await AttachItem(*newest, false, true);
+        auto attaching = AttachItem(*newest, false, true);
+        const bool worn = co_await attaching;
         if (!*living) co_return;
         if (worn) changes.putOn.push_back(*newest);
     }
@@ -103,7 +104,8 @@ Engine::Task<void> Model::ResetRoomItems(const ResetStatus& status, ResetChanges
         // Taking out by category keeps the rental entries of what is not a layer.
         for (const std::string& id : DetachRoomItem(category)) useRentalShopItemIdAndAvatarIdDict.erase(id);
         if (!backdrop) continue;
-        RoomItemObject* placed = co_await AttachRoomItem(*backdrop, false, true);
+        auto attaching = AttachRoomItem(*backdrop, false, true);
+        RoomItemObject* placed = co_await attaching;
         if (!*living) co_return;
         if (placed) changes.putOn.push_back(*backdrop);
     }
@@ -121,11 +123,15 @@ Engine::Task<void> Model::ResetItems(bool isDefault, bool ignoreHistory) {
     const ResetStatus status = isDefault ? ResetStatus(Define::DefaultResetItem.begin(), Define::DefaultResetItem.end())
                                          : GetCoordResetSettingStatus();
     ResetChanges changes;
-    co_await ResetWornItems(status, changes);
+    {
+        auto resetting = ResetWornItems(status, changes);
+        co_await resetting;
+    }
     if (!*living) co_return;
     ResetSkin(status, changes);
     if (IsSolo() && room) {
-        co_await ResetRoomItems(status, changes);
+        auto resetting = ResetRoomItems(status, changes);
+        co_await resetting;
         if (!*living) co_return;
     }
     if (!ignoreHistory && !changes.takenOff.empty()) {
@@ -154,7 +160,8 @@ Engine::Task<std::vector<RecreateItemInfo>> Model::AttachRecreateItemList(std::v
         }
         if (ItemTypeExtension::IsRoomType(category)) {
             if (ItemTypeExtension::IsPlaceType(category) || IsEquippedRoom(id)) continue;
-            co_await AttachRoomItem(id, info.isRental(), true);
+            auto attaching = AttachRoomItem(id, info.isRental(), true);
+            co_await attaching;
             if (!*living) co_return failed;
             continue;
         }
@@ -171,10 +178,14 @@ Engine::Task<std::vector<RecreateItemInfo>> Model::AttachRecreateItemList(std::v
             isRental = false;
         }
         if (!wear) continue;
-        co_await AttachItem(*wear, isRental, true);
+        auto attaching = AttachItem(*wear, isRental, true);
+        co_await attaching;
         if (!*living) co_return failed;
     }
-    if (isCheckRequiredItems) co_await AttachAvatarItemLackOfRequiredCategory();
+    if (isCheckRequiredItems) {
+        auto filling = AttachAvatarItemLackOfRequiredCategory();
+        co_await filling;
+    }
     co_return failed;
 }
 

@@ -54,7 +54,8 @@ Engine::Task<void> CoordAI::OnOpen() {
         buttonClicks.Add(OnClickAsObservable(button).Subscribe(
             [this](const Engine::Rx::Unit&) { selectSubject.OnNext(selectIndex); }));
     UpdateChoiceButtons();
-    co_await CoordViewBase::OnOpen();
+    auto opening = CoordViewBase::OnOpen();
+    co_await opening;
 }
 
 void CoordAI::OnDestroy() {

@@ -57,7 +57,8 @@ Engine::Task<void> CoordLog::OnOpen() {
         }
     }
     if (CoordLogItem* sample = itemPrefab.Get()) sample->gameObject()->SetActive(false);
-    co_await CoordViewBase::OnOpen();
+    auto opening = CoordViewBase::OnOpen();
+    co_await opening;
 }
 
 void CoordLog::OnDestroy() {
