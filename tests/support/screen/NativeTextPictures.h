@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,6 +39,29 @@ public:
         const auto file = PictureFolder() / (name + ".png");
         if (!Engine::Screenshot::WritePng(file.string())) return {};
         return file;
+    }
+
+private:
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> drawing = std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration registration;
+};
+
+// A picture test over a fixture that sets the native text service up itself: the screen is drawn,
+// and once the fixture is set up its native texts are drawn in place of the recording stand-in.
+template <class Fixture>
+class WithDrawnNativeTexts : public Fixture {
+protected:
+    void SetUp() override {
+        if (!Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
+        Engine::CameraRenderer::Install();
+        Engine::CanvasDrawSource::Install();
+        Fixture::SetUp();
+        registration = drawing->Register();
+    }
+    void TearDown() override {
+        registration.Dispose();
+        Fixture::TearDown();
+        Engine::CameraRenderer::Install(false);
     }
 
 private:

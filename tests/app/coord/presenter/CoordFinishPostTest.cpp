@@ -32,6 +32,7 @@
 #include "localserver/Server.h"
 #include "localserver/SocialServiceHandlers.h"
 #include "tests/app/coord/presenter/CoordPresenterFixture.h"
+#include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
 #include "tools/RecordingFadeHandler.h"
 
@@ -619,24 +620,7 @@ TEST_F(CoordFinishPostTest, TheWayHomeHandsOverTheSecondAvatarAndTheCollabsSourc
 
 // ---- pictures
 
-class CoordFinishPostPictureTest : public CoordFinishPostTest {
-protected:
-    void SetUp() override {
-        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
-        Engine::CameraRenderer::Install();
-        Engine::CanvasDrawSource::Install();
-        CoordFinishPostTest::SetUp();
-        // Drawn text in place of the recording plugin, so the dialog's message reaches the picture.
-        drawingRegistration = drawing->Register();
-    }
-    void TearDown() override {
-        drawingRegistration.Dispose();
-        CoordFinishPostTest::TearDown();
-        Engine::CameraRenderer::Install(false);
-    }
-    std::shared_ptr<Engine::Platform::NativeTextPlugin> drawing = std::make_shared<Engine::Platform::NativeTextPlugin>();
-    Engine::Platform::AndroidClassRegistration drawingRegistration;
-};
+class CoordFinishPostPictureTest : public ScreenText::WithDrawnNativeTexts<CoordFinishPostTest> {};
 
 TEST_F(CoordFinishPostPictureTest, TheRefusalOfANgWordReadsOnThePicture) {
     OpenFinish();

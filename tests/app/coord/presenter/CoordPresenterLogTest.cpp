@@ -35,6 +35,7 @@
 #include "localserver/Server.h"
 #include "localserver/SocialServiceHandlers.h"
 #include "tests/app/coord/presenter/CoordPresenterFixture.h"
+#include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
 #include "tools/RecordingFadeHandler.h"
 
@@ -376,24 +377,7 @@ TEST_F(PastPostsTest, ARefusedBookmarkRevertsTheToggle) {
     EXPECT_EQ(panel->BookmarkCountLabel(), "2/5");
 }
 
-class BookmarkLimitPictureTest : public BookmarkLimitTest {
-protected:
-    void SetUp() override {
-        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
-        Engine::CameraRenderer::Install();
-        Engine::CanvasDrawSource::Install();
-        BookmarkLimitTest::SetUp();
-        // Drawn text in place of the recording plugin, so the dialog's texts reach the picture.
-        drawingRegistration = drawing->Register();
-    }
-    void TearDown() override {
-        drawingRegistration.Dispose();
-        BookmarkLimitTest::TearDown();
-        Engine::CameraRenderer::Install(false);
-    }
-    std::shared_ptr<Engine::Platform::NativeTextPlugin> drawing = std::make_shared<Engine::Platform::NativeTextPlugin>();
-    Engine::Platform::AndroidClassRegistration drawingRegistration;
-};
+class BookmarkLimitPictureTest : public ScreenText::WithDrawnNativeTexts<BookmarkLimitTest> {};
 
 TEST_F(BookmarkLimitPictureTest, TheLimitDialogReadsOnThePicture) {
     OpenAtLimit();
