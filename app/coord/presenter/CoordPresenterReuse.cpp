@@ -59,6 +59,14 @@ std::vector<RecreateItemInfo> ToItemInfos(const std::vector<std::string>& ids) {
     return infos;
 }
 
+// Stands the avatar where an outfit description puts it (the drawing offset is the caller's).
+void PlaceFrom(Tamsine::Avatar& body, const ClientAvatarPosition& at) {
+    body.SetPosition(at.X, at.Y, 0);
+    body.SetScale(at.Scale);
+    body.SetRotate(0, at.RotateY, at.RotateZ);
+    body.SetHeadRotateZ(at.HeadRotateZ);
+}
+
 // A loading scope released when the frame that holds it ends, also by a failure.
 struct ScopeRelease {
     Engine::Disposable& scope;
@@ -172,12 +180,8 @@ Engine::Task<void> CoordPresenter::RecreatePostCore(std::shared_ptr<bool> alive,
             const auto data = avatars.GetAvatar(param.avatarId());
             Tamsine::Avatar* body = data && !data->IsMyAvatar ? data->Avatar() : nullptr;
             if (!body) continue;
-            const ClientAvatarPosition& at = *param.avatarPosition();
-            body->SetPosition(at.X, at.Y, 0);
-            body->SetScale(at.Scale);
-            body->SetRotate(0, at.RotateY, at.RotateZ);
+            PlaceFrom(*body, *param.avatarPosition());
             body->SetSortingOrderOffset(0);
-            body->SetHeadRotateZ(at.HeadRotateZ);
         }
     }
     avatars.RefreshIndex();
@@ -236,11 +240,7 @@ Engine::Task<std::vector<RecreateItemInfo>> CoordPresenter::RecreateCurrentMyAva
         model.SetInitialAvatarPosition = false;
         model.TrySetInitialMyAvatarPosition();
     } else if (body && avatarParam.avatarPosition()) {
-        const ClientAvatarPosition& at = *avatarParam.avatarPosition();
-        body->SetPosition(at.X, at.Y, 0);
-        body->SetScale(at.Scale);
-        body->SetRotate(0, at.RotateY, at.RotateZ);
-        body->SetHeadRotateZ(at.HeadRotateZ);
+        PlaceFrom(*body, *avatarParam.avatarPosition());
     }
     model.SetInitialAvatarPosition = true;
     const pb::ItemCategory category = model.CurrentCategory();
