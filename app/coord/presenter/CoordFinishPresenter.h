@@ -73,6 +73,7 @@ class AbstractSubLayer;
 namespace UI {
 class CoordConfirm;
 struct CoordConfirmCallbacks;
+class CoordFilter;
 class CoordPostDialog;
 class CoordText;
 class CoordTextColor;
@@ -259,6 +260,11 @@ public:
     bool IsCampaign() const { return isCampaign; }
     // The open post dialog, or null.
     UI::CoordPostDialog* PostDialog() const;
+    // The filter and blur panel over the finish screen; nothing without an open finish screen or
+    // when the panel is open already. Not awaited by its callers.
+    void OpenPostFilter();
+    // The open filter panel, or null.
+    UI::CoordFilter* CoordFilterView() const;
     // A publish is running.
     bool IsSavingCoord() const { return isSavingCoord; }
     // Back home after a publish the server took: the drafts go, the second-avatar hand-over is
@@ -297,6 +303,8 @@ private:
                                             bool shouldSaveAvatar, std::string captionBody,
                                             std::vector<std::string> captionTags);
     static Engine::Task<void> OpenPostPreviewCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self);
+    // ---- the filter panel (CoordFinishPresenterFilter.cpp)
+    static Engine::Task<void> OpenPostFilterCore(std::shared_ptr<bool> alive, CoordFinishPresenter* self);
     // The finish screen's post side when it opens: the filter badge, the live blur and filter,
     // the minute subscription of the campaign badge, the tutorials, the edit mode and the draft.
     void SetupPostSide(UI::CoordConfirm& view, const std::shared_ptr<Engine::CompositeDisposable>& screen);
@@ -353,6 +361,7 @@ private:
     Engine::CancellationTokenSource hashTagTokenSource;
     // The post side.
     Engine::ObjectRef<UI::CoordPostDialog> postDialog;
+    Engine::ObjectRef<UI::CoordFilter> coordFilter;
     // The last opening's state, kept until the next opening; its subscriptions end with its dialog.
     std::shared_ptr<PostDialogState> postDialogState;
     bool postDialogOpening = false;

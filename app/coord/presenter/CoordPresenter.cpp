@@ -79,12 +79,6 @@ UiEvent StartPanelEvent(UI::NewPostType type) {
 
 }  // namespace
 
-template <class T>
-void CoordPresenter::CloseView(Engine::ObjectRef<T>& view, bool force) {
-    if (T* open = OpenOrNull(view)) open->Close(force);
-    view = {};
-}
-
 CoordPresenter::CoordPresenter(Args given)
     : args(std::move(given)),
       disposable(std::make_shared<Engine::CompositeDisposable>()),
@@ -631,30 +625,6 @@ Engine::Task<void> CoordPresenter::OpenConfirm(std::shared_ptr<bool> alive, Coor
     });
         co_await awaited27;
     }
-}
-
-Engine::Task<void> CoordPresenter::OpenMultiPostPreviewAsync(std::shared_ptr<bool> alive, CoordPresenter* self) {
-    Model& model = *self->args.model;
-    model.MultiCoordModel().Init();
-    const auto pageCount = static_cast<std::int32_t>(model.MultiCoordModel().DraftModels().size());
-    const std::int32_t selected = pageCount == 0 ? -1 : std::min(model.CurrentPostIndex(), pageCount - 1);
-    const std::int32_t maxCount = self->args.settingMaster ? self->args.settingMaster->MaxPostImageCount() : 1;
-    if (UI::MultiCoordPreviewView* open = self->MultiCoordPreview()) {
-        open->Setup(pageCount, selected, maxCount, nullptr);
-        co_return;
-    }
-    auto awaited28 = self->args.layerHandler->AddFirstAsync<UI::MultiCoordPreviewView>(
-        LayerType::Front, SubLayerType::CoordConnect, self->disposable);
-    auto* preview = co_await awaited28;
-    if (!*alive || !preview) co_return;
-    self->multiCoordPreviewView = Engine::ObjectRef<UI::MultiCoordPreviewView>(preview);
-    preview->Setup(pageCount, selected, maxCount, nullptr);
-    self->disposable->Add(preview->OnBackObservable().Subscribe([alive, self](const Engine::Rx::Unit&) {
-        if (*alive && self->args.leaveCoord) self->args.leaveCoord();
-    }));
-    self->disposable->Add(preview->SaveDraftButtonObservable().Subscribe([alive, self](const UiEvent& uiEvent) {
-        if (*alive) self->OnUiEvent(uiEvent, false).Forget();
-    }));
 }
 
 Engine::Task<void> CoordPresenter::ShowMultiCancelDialog(std::shared_ptr<bool> alive, CoordPresenter* self) {

@@ -80,9 +80,11 @@ namespace UI {
 class CoordAdjust;
 class CoordAI;
 class CoordAvatar;
+class CoordItemSetting;
 class CoordList;
 class CoordLog;
 class CoordMenu;
+class EmptyLayer;
 class MultiCoordPreviewView;
 class NewPostView;
 }  // namespace UI
@@ -242,6 +244,29 @@ public:
     // for tests and probes.
     Engine::Task<void> WaitReuse();
 
+    // ---- item reset, the mix partner and the source room (CoordPresenterReset.cpp)
+    // The reset button: the settings panel after a detailed reset, the choice dialog otherwise.
+    // These four return at once; WaitReuse waits for them.
+    void OpenItemResetDialog();
+    void OpenItemReset();
+    void OpenItemResetSetting();
+    // The quick reset by the fixed table when isDefault, else the reset by the user's switches.
+    void OnItemReset(bool isDefault);
+    // Puts the mix source's avatars into the picture, placed as in the source post.
+    Engine::Task<void> CreateCollaboratorAsync();
+    // Gives the picture the source post's room and shows the Dress tab.
+    Engine::Task<void> ChangeCollabMode();
+    // The open reset choice layer and settings panel; null when not open.
+    UI::EmptyLayer* ItemResetChoice() const;
+    UI::CoordItemSetting* ItemSettingPanel() const;
+
+    // ---- the pages of a post of several pictures (CoordPresenterMulti.cpp)
+    // The page overview, once; nothing when it is open already.
+    Engine::Task<void> OpenMultiPostPreviewAsync();
+    // Stores every page and loads page `index` (a new page at or past the page count) into the
+    // editor.
+    Engine::Task<void> PrepareMultiPostEdit(UI::NewPostType postType, std::int32_t index);
+
 private:
     void CreateAvatarCamera();
     static Engine::Task<bool> OpenCore(std::shared_ptr<bool> alive, CoordPresenter* self, EditMode editMode);
@@ -325,7 +350,10 @@ private:
     }
     // Closes a view of the presenter's when it is still open.
     template <class T>
-    static void CloseView(Engine::ObjectRef<T>& view, bool force);
+    static void CloseView(Engine::ObjectRef<T>& view, bool force) {
+        if (T* open = OpenOrNull(view)) open->Close(force);
+        view = {};
+    }
 
     Args args;
     Engine::Rx::ReactiveProperty<bool> isLightBg{true};
@@ -345,6 +373,10 @@ private:
     Engine::ObjectRef<UI::CoordAI> coordAI;
     Engine::ObjectRef<UI::CoordMenu> coordMenu;
     Engine::ObjectRef<UI::MultiCoordPreviewView> multiCoordPreviewView;
+    // ---- item reset (CoordPresenterReset.cpp)
+    Engine::ObjectRef<UI::EmptyLayer> itemResetChoice;
+    Engine::ObjectRef<UI::CoordItemSetting> itemSettingPanel;
+    // ---- pages (CoordPresenterMulti.cpp)
     // Ends the item list's subscriptions and its tutorial wait with it.
     std::unique_ptr<Engine::CancellationTokenSource> listTokenSource;
     std::int32_t lastNetworkErrorFrame = -1;

@@ -1,25 +1,73 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "app/coord/view/ICoordItemSetting.h"
+#include "app/ui/coord/CoordItemSettingListItem.h"
 #include "app/ui/coord/CoordViewBase.h"
+#include "engine/core/Object.h"
 #include "engine/rx/Subjects.h"
+#include "engine/scene/Template.h"
+
+namespace Engine {
+class GameObject;
+class Transform;
+}  // namespace Engine
 
 namespace Tamsine::UI {
 
-// The item reset settings panel ("UI/Coord/CoordItemSetting", CoordItemSetting 47).
+class ExButton;
+
+// The item reset settings panel ("UI/Coord/CoordItemSetting", CoordItemSetting 47): the avatar
+// title, one switch row per avatar category and face option, then (solo posts only) the room
+// title and the room rows; the clear button puts every switch back to its default, reporting each
+// change; the reset and back buttons only report.
 class CoordItemSetting final : public CoordViewBase, public ICoordItemSetting {
 public:
-    // Raised by the switches and the reset and back buttons.
-    Engine::Rx::Subject<Setting> changeSubject;
-    Engine::Rx::Subject<Engine::Rx::Unit> resetSubject;
-    Engine::Rx::Subject<Engine::Rx::Unit> backSubject;
+    // Set by the template. `itemPrefab` is the hidden sample row; `itemSource` makes the rows.
+    Engine::ObjectRef<Engine::GameObject> avatarTitle;
+    Engine::ObjectRef<Engine::GameObject> sceneTitle;
+    Engine::ObjectRef<Engine::Transform> itemParent;
+    Engine::ObjectRef<CoordItemSettingListItem> itemPrefab;
+    Engine::Template<CoordItemSettingListItem> itemSource;
+    Engine::ObjectRef<ExButton> clearButton;
+    Engine::ObjectRef<ExButton> resetButton;
+    Engine::ObjectRef<ExButton> backButton;
 
-    void Setup(const std::vector<Setting>& settings, bool isSolo) override {
-        Record("Setup", static_cast<std::int32_t>(settings.size()), isSolo);
-    }
+    CoordItemSetting();
+    ~CoordItemSetting() override;
+
+    // The built-in template at "UI/Coord/CoordItemSetting", unless one is registered there already.
+    static void RegisterTemplate();
+
+    void Setup(const std::vector<Setting>& settings, bool isSolo) override;
     Engine::Rx::Observable<Setting> ChangeObservable() override { return changeSubject; }
     Engine::Rx::Observable<Engine::Rx::Unit> ResetObs() override { return resetSubject; }
     Engine::Rx::Observable<Engine::Rx::Unit> BackObs() override { return backSubject; }
+
+    // Fingers for tests and the probe: each drives the real button or switch.
+    void PressClear();
+    void PressReset();
+    void PressBack();
+    // The row's switch turned to isOn by a tap when it is not so already; false without a row.
+    bool PressSwitch(pb::ItemCategory category, bool isOn);
+
+    // The rows in the order shown.
+    const std::vector<Engine::ObjectRef<CoordItemSettingListItem>>& Rows() const { return settingItemList; }
+    bool IsSceneTitleShown() const;
+
+protected:
+    Engine::Task<void> OnOpen() override;
+
+private:
+    void Clear();
+
+    Engine::Rx::Subject<Setting> changeSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> resetSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> backSubject;
+    std::vector<Engine::ObjectRef<CoordItemSettingListItem>> settingItemList;
 };
 
 }  // namespace Tamsine::UI

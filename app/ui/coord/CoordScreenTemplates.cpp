@@ -77,32 +77,6 @@ ExTmpText* LabelOfCoordScreens(const char* name, Engine::Transform* parent, Engi
     return text;
 }
 
-// A button carrying `code`, labelled with the code's name.
-CoordUIEvent* EventButtonOfCoordScreens(Engine::Transform* parent, UiEvent code, Engine::Vector2 size,
-                                        Engine::Vector2 offset) {
-    const std::string name = Engine::Enums::ToString(code);
-    Engine::GameObject* go = BoxOfCoordScreens(name.c_str(), parent, size, offset);
-    PanelOfCoordScreens(go, ButtonColorOfCoordScreens, true);
-    auto* button = go->AddComponent<ExButton>();
-    auto* event = go->AddComponent<CoordUIEvent>();
-    event->eventType = code;
-    event->button = Engine::ObjectRef<ExButton>(button);
-    LabelOfCoordScreens("label", go->transform(), size, {}, 22, Engine::Color::white())->SetText(name);
-    return event;
-}
-
-// Rows of three buttons from `top` (measured from the panel's centre) downwards.
-void EventGridOfCoordScreens(Engine::Transform* parent, std::initializer_list<UiEvent> codes, float top,
-                             float width = 230, float height = 64) {
-    int index = 0;
-    for (UiEvent code : codes) {
-        const float x = static_cast<float>(index % 3 - 1) * (width + 10);
-        const float y = top - static_cast<float>(index / 3) * (height + 10);
-        EventButtonOfCoordScreens(parent, code, {width, height}, {x, y});
-        ++index;
-    }
-}
-
 // The screen's root over the whole canvas, dimmed or clear, and a panel of `panelSize` at
 // `panelOffset` with the screen's name on top.
 template <class T>
@@ -128,19 +102,6 @@ CoordAvatar* BuildCoordAvatar(Engine::Transform* parent) { return CoordAvatar::B
 
 CoordMenu* BuildCoordMenu(Engine::Transform* parent) { return CoordMenu::BuildTemplate(parent); }
 
-CoordItemSetting* BuildCoordItemSetting(Engine::Transform* parent) {
-    Engine::GameObject* panel = nullptr;
-    return ScreenOfCoordScreens<CoordItemSetting>("CoordItemSetting", parent, {720, 800}, {0, 0}, true, panel);
-}
-
-MultiCoordPreviewView* BuildMultiCoordPreview(Engine::Transform* parent) {
-    Engine::GameObject* panel = nullptr;
-    auto* view = ScreenOfCoordScreens<MultiCoordPreviewView>("MultiCoordPreviewView", parent, {750, 1334}, {0, 0},
-                                                             false, panel);
-    EventGridOfCoordScreens(panel->transform(), {UiEvent::SaveMulti, UiEvent::SaveDraft}, -500);
-    return view;
-}
-
 CoordDraftListView* BuildCoordDraftList(Engine::Transform* parent) {
     Engine::GameObject* panel = nullptr;
     auto* view = ScreenOfCoordScreens<CoordDraftListView>("CoordDraftListView", parent, {750, 1334}, {0, 0}, false,
@@ -148,26 +109,6 @@ CoordDraftListView* BuildCoordDraftList(Engine::Transform* parent) {
     Engine::GameObject* button = BoxOfCoordScreens("deleteIcon", panel->transform(), {120, 64}, {280, 560});
     PanelOfCoordScreens(button, ButtonColorOfCoordScreens, true);
     view->deleteIconButton = Engine::ObjectRef<ExButton>(button->AddComponent<ExButton>());
-    return view;
-}
-
-// The filter panel over the lower part of the picture, with its tab bar.
-CoordFilter* BuildCoordFilter(Engine::Transform* parent) {
-    Engine::GameObject* panel = nullptr;
-    auto* view = ScreenOfCoordScreens<CoordFilter>("CoordFilter", parent, {750, 420}, {0, -457}, false, panel);
-    Engine::ObjectRef<CoordFilter> owner(view);
-    for (std::size_t i = 0; i < CoordFilter::TabLabelDict().size(); ++i) {
-        const auto& [tab, label] = CoordFilter::TabLabelDict()[i];
-        const float x = (static_cast<float>(i) - 0.5f) * 240;
-        Engine::GameObject* go = BoxOfCoordScreens(label, panel->transform(), {230, 64}, {x, 90});
-        PanelOfCoordScreens(go, ButtonColorOfCoordScreens, true);
-        auto* button = go->AddComponent<ExButton>();
-        LabelOfCoordScreens("label", go->transform(), {230, 64}, {}, 26, Engine::Color::white())->SetText(label);
-        button->onClick().AddListener([owner, tab = tab] {
-            if (CoordFilter* still = owner.Get()) still->OnTabTapped(tab);
-        });
-        view->tabButtons[i] = Engine::ObjectRef<ExButton>(button);
-    }
     return view;
 }
 
@@ -189,11 +130,11 @@ void CoordScreenTemplates::Register() {
     RegisterCoordScreen(SubLayerType::CoordMenu, &BuildCoordMenu);
     CoordAI::RegisterTemplate();
     CoordLog::RegisterTemplate();
-    RegisterCoordScreen(SubLayerType::CoordItemSetting, &BuildCoordItemSetting);
-    RegisterCoordScreen(SubLayerType::CoordConnect, &BuildMultiCoordPreview);
+    CoordItemSetting::RegisterTemplate();
+    MultiCoordPreviewView::RegisterTemplate();
     CoordConfirm::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordDraftListView, &BuildCoordDraftList);
-    RegisterCoordScreen(SubLayerType::CoordFilter, &BuildCoordFilter);
+    CoordFilter::RegisterTemplate();
     CoordText::RegisterTemplates();
     CoordBalloon::RegisterTemplate();
     CoordConfirmPositionList::RegisterTemplate();

@@ -329,7 +329,7 @@ EmptyLayer* BuildCoordResetDialog(Engine::Transform* parent) {
     RectOfTemplate(note->gameObject())->SetAnchoredPosition({0, -100});
     note->SetText("ルームのアイテムもリセットされます");
     choice->infoFrameScene = note->gameObject();
-    const char* const labels[] = {"かんたんリセット", "詳細設定", "キャンセル"};
+    const char* const labels[] = {"かんたんリセット", "詳細リセット", "キャンセル"};
     for (int i = 0; i < 3; ++i) {
         auto* button = LabelledButtonOfTemplate<Engine::Button>(
             "button", panel->transform(), {520, 88}, i == 2 ? MenuRowColorOfTemplates : ButtonColorOfTemplates, labels[i]);

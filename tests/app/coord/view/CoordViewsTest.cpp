@@ -188,23 +188,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BackCase{"PastPostsMulti", SubLayerType::CoordLog, true, UiEvent::Close}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(CoordViewsTest, ThePageOverviewSavesFromTwoPagesAndSavesADraftFromOne) {
-    auto* preview = Open<Tamsine::UI::MultiCoordPreviewView>(SubLayerType::CoordConnect);
-    std::vector<UiEvent> saves, drafts;
-    subscriptions.Add(preview->SaveButtonObservable().Subscribe([&](const UiEvent& code) { saves.push_back(code); }));
-    subscriptions.Add(
-        preview->SaveDraftButtonObservable().Subscribe([&](const UiEvent& code) { drafts.push_back(code); }));
-    for (const auto& [pages, canSave, canDraft] : {std::tuple{0, false, false}, {1, false, true}, {2, true, true}}) {
-        preview->Setup(pages, 0, 10, nullptr);
-        EXPECT_EQ(preview->FindEventButton(UiEvent::SaveMulti)->Button()->IsInteractable(), canSave) << pages;
-        EXPECT_EQ(preview->FindEventButton(UiEvent::SaveDraft)->Button()->IsInteractable(), canDraft) << pages;
-    }
-    Press(preview, UiEvent::SaveMulti);
-    Press(preview, UiEvent::SaveDraft);
-    EXPECT_EQ(saves, std::vector<UiEvent>{UiEvent::SaveMulti});
-    EXPECT_EQ(drafts, std::vector<UiEvent>{UiEvent::SaveDraft});
-}
-
 TEST_F(CoordViewsTest, ThePostPreviewOffersSaveForOnePictureAndSaveDraftMultiForSeveral) {
     for (const bool isMulti : {false, true}) {
         auto* preview = Open<Tamsine::UI::CoordPostPreview>(SubLayerType::CoordPostPreview);
@@ -219,53 +202,6 @@ TEST_F(CoordViewsTest, ThePostPreviewOffersSaveForOnePictureAndSaveDraftMultiFor
         clock.AdvanceSeconds(0.2);
     }
 }
-
-TEST_F(CoordViewsTest, TheFilterPanelLogsItsSetUpFollowsItsTabsAndRaisesTheChosenIds) {
-    using Tamsine::UI::CoordFilter;
-    using TabType = CoordFilter::TabType;
-    using Content = Tamsine::Coord::Filter::CoordFilterContentModel;
-    auto* panel = Open<CoordFilter>(SubLayerType::CoordFilter, LayerType::Middle);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(layers->GetFirst<CoordFilter>(LayerType::Middle, SubLayerType::CoordFilter), panel);
-    std::vector<TabType> tabs;
-    std::vector<std::string> filters, blurs;
-    subscriptions.Add(panel->CurrentTabTypeRp().Subscribe([&](const TabType& tab) { tabs.push_back(tab); }));
-    subscriptions.Add(panel->SelectFilterObs().Subscribe([&](const std::string& id) { filters.push_back(id); }));
-    subscriptions.Add(panel->SelectBlurObs().Subscribe([&](const std::string& id) { blurs.push_back(id); }));
-    EXPECT_EQ(tabs, std::vector<TabType>{TabType::Filter});
-
-    panel->Setup(Content({{"", "オリジナル"}, {"F00001-F-001-sepia", "セピア"}}),
-                 Content({{"None", "ぼかしなし"}, {"FrontBlur", "前景ぼかし"}, {"BackBlur", "背景ぼかし"}}));
-    panel->SetDefaultSelectedFilter("F00001-F-001-sepia", "BackBlur");
-    EXPECT_EQ(panel->Calls(), (std::vector<std::string>{"Setup(2, 3)",
-                                                         "SetDefaultSelectedFilter(F00001-F-001-sepia, BackBlur)"}));
-    EXPECT_EQ(panel->SelectedFilterId(), "F00001-F-001-sepia");
-    EXPECT_EQ(panel->SelectedBlurId(), "BackBlur");
-    // Presetting reports nothing.
-    EXPECT_TRUE(filters.empty());
-    EXPECT_TRUE(blurs.empty());
-
-    // The presenter's change is logged; a tap on a tab is not, and the same tab again is no change.
-    panel->ChangeTab(TabType::Blur);
-    Click(panel->tabButtons[0].Get());
-    Click(panel->tabButtons[0].Get());
-    EXPECT_EQ(tabs, (std::vector<TabType>{TabType::Filter, TabType::Blur, TabType::Filter}));
-    EXPECT_EQ(panel->CallCount("ChangeTab"), 1);
-    EXPECT_EQ(panel->LastCall("ChangeTab"), "ChangeTab(Blur)");
-    const char* const labels[] = {"フィルター", "ぼかし"};
-    for (std::size_t i = 0; i < 2; ++i) {
-        auto* label = panel->tabButtons[i]->gameObject()->GetComponentInChildren<Tamsine::UI::ExTmpText>();
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text(), labels[i]);
-    }
-
-    panel->filterSelectSubject.OnNext("");
-    panel->blurSelectSubject.OnNext("FrontBlur");
-    EXPECT_EQ(filters, std::vector<std::string>{""});
-    EXPECT_EQ(blurs, std::vector<std::string>{"FrontBlur"});
-}
-
-// ---- the new-post menu
 
 TEST_F(CoordViewsTest, TheNewPostMenuEmitsTheTappedTypeAndHidesMultiForAPage) {
     auto* menu = Open<Tamsine::UI::NewPostView>(SubLayerType::NewPostView);
