@@ -21,6 +21,7 @@
 #include "app/ui/coord/CoordScreenTemplates.h"
 #include "app/ui/coord/MultiCoordPreviewScrollItem.h"
 #include "app/ui/coord/MultiCoordPreviewView.h"
+#include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "engine/render/Texture2D.h"
 #include "engine/rx/ReactiveProperty.h"
