@@ -157,7 +157,14 @@ Engine::Task<void> CoordFinishPresenter::OpenPostFilterCore(std::shared_ptr<bool
     self->postFilterOpening = true;
     auto opening = self->layerHandler.AddFirstAsync<UI::CoordFilter>(LayerType::Middle, SubLayerType::CoordFilter,
                                                                      self->disposable);
-    UI::CoordFilter* panel = co_await opening;
+    UI::CoordFilter* panel = nullptr;
+    try {
+        panel = co_await opening;
+    } catch (...) {
+        // A failed opening must not block the next one.
+        if (*alive) self->postFilterOpening = false;
+        throw;
+    }
     if (!*alive) co_return;
     self->postFilterOpening = false;
     if (!panel) co_return;
