@@ -725,8 +725,12 @@ Engine::Task<void> CoordPresenter::OnNewPostType(std::shared_ptr<bool> alive, Co
     Model& model = *self->args.model;
     model.SetDefaultAvatarId(avatarId);
     const UiEvent uiEvent = EventOfNewPostType(type);
-    // The new page is edited at its index.
-    model.SetCurrentPostIndex(index);
+    // The new page is edited at its index, from the start outfits.
+    {
+        auto preparing = self->PrepareMultiPostEdit(type, index);
+        co_await preparing;
+    }
+    if (!*alive) co_return;
     {
         auto awaited34 = self->OnUiEvent(uiEvent, true);
         co_await awaited34;

@@ -84,6 +84,7 @@ class CoordItemSetting;
 class CoordList;
 class CoordLog;
 class CoordMenu;
+class DialogLayer;
 class EmptyLayer;
 class MultiCoordPreviewView;
 class NewPostView;
@@ -285,7 +286,18 @@ private:
     static Engine::Task<bool> OpenCoordLog(std::shared_ptr<bool> alive, CoordPresenter* self);
     // ---- reusing outfits (CoordPresenterReuse.cpp)
     // Counts one fire-and-forget reuse task for WaitReuse while it lives.
-    struct ReuseRun;
+    struct ReuseRun {
+        std::shared_ptr<bool> alive;
+        CoordPresenter* self;
+        ReuseRun(std::shared_ptr<bool> living, CoordPresenter* presenter) : alive(std::move(living)), self(presenter) {
+            ++self->runningReuse;
+        }
+        ~ReuseRun() {
+            if (*alive) --self->runningReuse;
+        }
+        ReuseRun(const ReuseRun&) = delete;
+        ReuseRun& operator=(const ReuseRun&) = delete;
+    };
     // Holds one of the presenter's flags raised while it lives, so that requests of one kind run
     // one after another; false when the presenter went while waiting.
     struct Turn;
@@ -315,6 +327,20 @@ private:
     // The open log panel's server calls; cancelled when that panel starts closing.
     Engine::CancellationToken LogToken() const;
     static Engine::Task<void> OpenMultiPostPreviewAsync(std::shared_ptr<bool> alive, CoordPresenter* self);
+    // ---- the page overview's handlers (CoordPresenterMulti.cpp); each ignores a page index the
+    // list does not have and does nothing once that overview has gone.
+    void SubscribeMultiPreview(UI::MultiCoordPreviewView& preview);
+    // Renders page `index`'s picture into that page's own texture, not awaited.
+    void StartPageThumb(std::int32_t index, Engine::CancellationToken token);
+    static Engine::Task<void> OnMultiEdit(std::shared_ptr<bool> alive, CoordPresenter* self,
+                                          Engine::ObjectRef<UI::MultiCoordPreviewView> preview, std::int32_t index);
+    static Engine::Task<void> OpenMultiDeleteDialog(std::shared_ptr<bool> alive, CoordPresenter* self,
+                                                    Engine::ObjectRef<UI::MultiCoordPreviewView> preview,
+                                                    std::int32_t index);
+    void OnMultiDuplicate(UI::MultiCoordPreviewView& preview, std::int32_t index);
+    void OnMultiMove(UI::MultiCoordPreviewView& preview, std::int32_t from, std::int32_t to);
+    static Engine::Task<void> PrepareMultiPostEditCore(std::shared_ptr<bool> alive, CoordPresenter* self,
+                                                       UI::NewPostType postType, std::int32_t index);
     static Engine::Task<void> ShowMultiCancelDialog(std::shared_ptr<bool> alive, CoordPresenter* self);
     static Engine::Task<void> OpenCoordList(std::shared_ptr<bool> alive, CoordPresenter* self);
     static Engine::Task<void> OpenCoordAvatar(std::shared_ptr<bool> alive, CoordPresenter* self);
@@ -377,6 +403,15 @@ private:
     Engine::ObjectRef<UI::EmptyLayer> itemResetChoice;
     Engine::ObjectRef<UI::CoordItemSetting> itemSettingPanel;
     // ---- pages (CoordPresenterMulti.cpp)
+    // The overview is being opened; a second request meanwhile finishes at once.
+    bool multiPreviewOpening = false;
+    // A page is being loaded from the overview: its other page handlers wait for nothing and are
+    // ignored, since the overview closes when the load ends.
+    bool multiEditBusy = false;
+    bool multiDeleteOpening = false;
+    Engine::ObjectRef<UI::DialogLayer> multiDeleteDialog;
+    // The open overview's handlers, ended with it.
+    std::shared_ptr<Engine::CompositeDisposable> multiPreviewSubscriptions;
     // Ends the item list's subscriptions and its tutorial wait with it.
     std::unique_ptr<Engine::CancellationTokenSource> listTokenSource;
     std::int32_t lastNetworkErrorFrame = -1;

@@ -75,19 +75,6 @@ struct ScopeRelease {
 
 }  // namespace
 
-struct CoordPresenter::ReuseRun {
-    std::shared_ptr<bool> alive;
-    CoordPresenter* self;
-    ReuseRun(std::shared_ptr<bool> living, CoordPresenter* presenter) : alive(std::move(living)), self(presenter) {
-        ++self->runningReuse;
-    }
-    ~ReuseRun() {
-        if (*alive) --self->runningReuse;
-    }
-    ReuseRun(const ReuseRun&) = delete;
-    ReuseRun& operator=(const ReuseRun&) = delete;
-};
-
 struct CoordPresenter::Turn {
     std::shared_ptr<bool> alive;
     CoordPresenter* self;
