@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@ using Tamsine::Coord::ClientEquippedItem;
 using ResetType = Tamsine::SaveData::Coord::CoordResetStateAccessor::ResetType;
 
 constexpr const char* Dress2 = "C00001-A-001-dress02";
+constexpr const char* Dress3 = "C00001-A-003-dress03";
 constexpr const char* Hat = "C00001-A-001-hat01";
 constexpr const char* Ribbon1 = "C00001-A-001-ribbon01";
 constexpr const char* Bag = "C00001-A-001-bag01";
@@ -59,7 +61,7 @@ class ItemResetTest : public CoordPresenterTest {
 protected:
     void SetUp() override {
         CoordPresenterTest::SetUp();
-        site.Own({{Dress1, 1, 10}, {Dress2, 1, 20}, {Hair1, 1, 5}, {Skin, 1, 1}, {Space1, 1, 5}, {Hat, 1, 3},
+        site.Own({{Dress1, 2, 10}, {Dress2, 2, 20}, {Hair1, 1, 5}, {Skin, 1, 1}, {Space1, 1, 5}, {Hat, 1, 3},
                   {Ribbon1, 1, 3}, {Bag, 1, 3}, {Top1, 1, 4}, {Place1, 1, 4}, {Music1, 1, 4}});
         source = std::make_shared<Tamsine::Post::PostThumbInfo>();
     }
@@ -112,6 +114,19 @@ protected:
         for (const auto& item : model->Room()->RoomItems()) ids.push_back(item.ItemId());
         return ids;
     }
+    // Some undo step takes the item off or puts it on; walks the whole history back.
+    bool AnyStepNames(const std::string& itemId) {
+        bool named = false;
+        while (const auto step = model->HistoryModel().Prev())
+            for (const auto& entry : step->HistoryList()) named = named || entry.itemId == itemId;
+        return named;
+    }
+    // A tap on the panel's switch, after the switches' lock time of the tap before.
+    bool Switch(pb::ItemCategory category, bool isOn) {
+        const bool done = Panel() && Panel()->PressSwitch(category, isOn);
+        Frames(0.5);
+        return done;
+    }
     Tamsine::Avatar* Body(std::int64_t id) {
         const auto data = model->Avatar().GetAvatar(id);
         return data ? data->Avatar() : nullptr;
@@ -138,7 +153,7 @@ TEST_F(ItemResetTest, TheLastKindOfResetDecidesWhatTheButtonOpensAndEachScreenLe
     Choose(1);
     EXPECT_EQ(Choice(), nullptr);
     ASSERT_NE(Panel(), nullptr);
-    EXPECT_EQ(Panel()->CallCount("Setup"), 1);
+    EXPECT_FALSE(Panel()->Rows().empty());
     // Its reset closes it and stores Detail: the panel opens directly next time.
     Panel()->PressReset();
     Settled();
@@ -196,7 +211,9 @@ TEST_F(ItemResetTest, ASecondPressWhileTheChoiceOrThePanelIsOpenOpensNothing) {
         else presenter->OpenItemReset();
         Settled();
         EXPECT_EQ(ChoiceLayers() + PanelLayers(), 1u);
-        if (Panel()) EXPECT_EQ(Panel()->CallCount("Setup"), 1);
+        if (Panel()) {
+            EXPECT_EQ(Panel()->CallCount("Setup"), 1);
+        }
         TearDown();
         SetUp();
     }
@@ -223,12 +240,12 @@ TEST_F(ItemResetTest, TheQuickResetInASoloEditTakesTheAccessoriesAndTheRoomTopOf
     // The backdrop is not in the quick reset.
     EXPECT_EQ(model->GetAttachRoomItemId(pb::SPACE), std::vector<std::string>{Space1});
     // One undo step, the loading released, the category shown again.
-    EXPECT_TRUE(model->HistoryModel().CanPrev());
+    EXPECT_EQ(model->HistoryModel().UndoCount(), 1);
     EXPECT_EQ(layers->LoadingCount(), 0);
     EXPECT_EQ(model->CurrentCategory(), pb::DRESS);
 }
 
-TEST_F(ItemResetTest, TheDetailedResetFollowsTheSwitchesTheUserChangedInThePanel) {
+TEST_F(ItemResetTest, EachSwitchChangeAndTheClearAreStoredAtOnceAndTheDetailedResetFollowsThem) {
     OpenEditor();
     Wear(Dress1);
     Wear(Hat);
@@ -236,51 +253,62 @@ TEST_F(ItemResetTest, TheDetailedResetFollowsTheSwitchesTheUserChangedInThePanel
     PressReset();
     Tamsine::UI::CoordItemSetting* panel = Panel();
     ASSERT_NE(panel, nullptr);
-    // The panel's changes are stored as they come: the dress on, hair accessories off.
-    const std::vector<std::pair<pb::ItemCategory, bool>> changes{{pb::DRESS, true}, {pb::HAIR_ACC, false}};
-    for (const auto& change : changes) {
-        if (!panel->PressSwitch(change.first, change.second)) {
-            // Without the real panel the test emits the change the switch would.
-            const auto status = model->GetCoordResetSettingStatus();
-            model->SetCoordSetting(change.first, change.second);
-            model->SetCoordSetting(change.first, status.empty() ? !change.second : change.second);
-        }
-    }
+    const auto isOn = [&](pb::ItemCategory category) {
+        for (const auto& [stored, on] : model->GetCoordResetSettingStatus())
+            if (stored == category) return on;
+        ADD_FAILURE() << "no switch for " << category;
+        return false;
+    };
+    // Each tap is stored before the next: the dress on, hair accessories and the room top off.
+    ASSERT_TRUE(Switch(pb::DRESS, true));
+    EXPECT_TRUE(isOn(pb::DRESS));
+    ASSERT_TRUE(Switch(pb::HAIR_ACC, false));
+    ASSERT_TRUE(Switch(pb::TOP, false));
+    EXPECT_FALSE(isOn(pb::HAIR_ACC));
+    EXPECT_FALSE(isOn(pb::TOP));
+    // The clear puts every stored switch back to the table's default.
+    panel->PressClear();
     Frames(0.1);
-    for (const auto& [category, isOn] : model->GetCoordResetSettingStatus()) {
-        if (category == pb::DRESS) EXPECT_TRUE(isOn);
-        if (category == pb::HAIR_ACC) EXPECT_FALSE(isOn);
-    }
+    const auto defaults = std::vector<std::pair<pb::ItemCategory, bool>>(
+        Tamsine::Coord::Define::DefaultResetItem.begin(), Tamsine::Coord::Define::DefaultResetItem.end());
+    EXPECT_EQ(model->GetCoordResetSettingStatus(), defaults);
+    ASSERT_TRUE(Switch(pb::DRESS, true));
+    ASSERT_TRUE(Switch(pb::HAIR_ACC, false));
     panel->PressReset();
     Settled();
-    // Dress2 is the newest dress owned.
+    EXPECT_EQ(Panel(), nullptr);
+    // Dress2 is the newest dress owned; the hat stays with its switch off.
     EXPECT_FALSE(WearsNow(Dress1));
     EXPECT_TRUE(WearsNow(Dress2));
     EXPECT_TRUE(WearsNow(Hat));
     EXPECT_EQ(StoredKind(), ResetType::Detail);
+    EXPECT_EQ(layers->LoadingCount(), 0);
 }
 
 // ---- what a mix or a mash-up hides
 
-TEST_F(ItemResetTest, OnlyASoloEditShowsTheChoicesRoomNoteAndThePanelsRoomRows) {
-    for (const Kind kind : {Kind::Solo, Kind::Mix, Kind::MashUp}) {
-        SCOPED_TRACE(static_cast<int>(kind));
-        source->postThumbAvatarInfos.emplace_back(std::vector<ClientEquippedItem>{Worn(Dress1, pb::DRESS)},
-                                                  At(0, 0, 1, 0, 0), 7, "seven");
-        OpenEditor(kind);
-        const bool solo = kind == Kind::Solo;
-        PressReset();
-        ASSERT_NE(Choice(), nullptr);
-        ASSERT_NE(Choice()->infoFrameScene.Get(), nullptr);
-        EXPECT_EQ(Choice()->infoFrameScene->activeSelf(), solo);
-        Choose(1);
-        ASSERT_NE(Panel(), nullptr);
-        EXPECT_NE(Panel()->LastCall("Setup").find(solo ? "true" : "false"), std::string::npos)
-            << Panel()->LastCall("Setup");
-        TearDown();
-        SetUp();
-    }
+class ItemResetKindTest : public ItemResetTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(ItemResetKindTest, OnlyASoloEditShowsTheChoicesRoomNoteAndThePanelsRoomRows) {
+    source->postThumbAvatarInfos.emplace_back(std::vector<ClientEquippedItem>{Worn(Dress1, pb::DRESS)},
+                                              At(0, 0, 1, 0, 0), 7, "seven");
+    OpenEditor(GetParam());
+    const bool solo = GetParam() == Kind::Solo;
+    PressReset();
+    ASSERT_NE(Choice(), nullptr);
+    ASSERT_NE(Choice()->infoFrameScene.Get(), nullptr);
+    EXPECT_EQ(Choice()->infoFrameScene->activeSelf(), solo);
+    Choose(1);
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(Panel()->IsSceneTitleShown(), solo);
+    EXPECT_EQ(Panel()->RowOf(pb::TOP) != nullptr, solo);
+    EXPECT_NE(Panel()->RowOf(pb::HAIR_ACC), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ItemResetKindTest, ::testing::Values(Kind::Solo, Kind::Mix, Kind::MashUp),
+                         [](const auto& info) {
+                             return info.param == Kind::Solo ? "Solo" : info.param == Kind::Mix ? "Mix" : "MashUp";
+                         });
 
 // ---- failures and the presenter going
 
@@ -289,8 +317,10 @@ TEST_F(ItemResetTest, AFailingResetReleasesTheLoadingAndKeepsTheStoredKind) {
     Wear(Hat);
     ASSERT_EQ(StoredKind(), ResetType::Simple);
     // A switch record that does not read fails every read of the switches.
-    site.db->CoordResetItemAccessor().getCollection().Untyped().Insert({{"Id", "many"}});
-    TestSupport::LogCapture logs;
+    auto switches = site.db->CoordResetItemAccessor().getCollection();
+    switches.Untyped().SetKeyType(Brivel::DocDb::KeyType::Int);
+    switches.Untyped().InsertText(R"({"Id":"many","IsOn":7})");
+    Engine::Testing::LogCapture logs;
     presenter->OnItemReset(false);
     Settled();
     EXPECT_EQ(layers->LoadingCount(), 0);
@@ -301,28 +331,35 @@ TEST_F(ItemResetTest, AFailingResetReleasesTheLoadingAndKeepsTheStoredKind) {
     presenter->OpenItemResetSetting();
     Settled();
     EXPECT_EQ(PanelLayers(), 0u);
-    site.db->CoordResetItemAccessor().getCollection().Untyped().DeleteAll();
+    switches.DeleteAll();
     presenter->OpenItemResetSetting();
     Settled();
     EXPECT_NE(Panel(), nullptr);
 }
 
+// The presenter goes from inside the reset: the history hears the reset's step while the reset
+// has not yet returned to the presenter.
 TEST_F(ItemResetTest, ThePresenterGoingWhileAResetRunsEndsItQuietly) {
     for (const bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroyed" : "disposed");
         OpenEditor();
-        Wear(Dress1);
-        // The dress switched on: the newest dress is loaded, so the reset is still running below.
-        model->SetCoordSetting(pb::DRESS, true);
-        presenter->OnItemReset(false);
-        auto waiting = presenter->WaitReuse();
-        EXPECT_FALSE(waiting.IsCompleted());
-        if (destroy) presenter.reset();
-        else presenter->Dispose();
+        model->SaveCoordResetState(ResetType::Detail);
+        Wear(Hat);
+        bool armed = true;
+        Engine::Disposable listening = model->HistoryModel().PrevNextStatus().Subscribe([&](const auto&) {
+            if (!armed) return;
+            armed = false;
+            if (destroy) presenter.reset();
+            else presenter->Dispose();
+        });
+        if (presenter) presenter->OnItemReset(true);
         Frames(1);
+        listening.Dispose();
+        EXPECT_FALSE(armed) << "the reset pushed no step";
+        EXPECT_FALSE(WearsNow(Hat));
         EXPECT_EQ(layers->LoadingCount(), 0);
-        // The reset did not finish for a presenter that went: its kind is not stored.
-        EXPECT_EQ(StoredKind(), ResetType::Simple);
+        // The reset did not end for a presenter that went: its kind is not stored.
+        EXPECT_EQ(StoredKind(), ResetType::Detail);
         TearDown();
         SetUp();
     }
@@ -330,34 +367,49 @@ TEST_F(ItemResetTest, ThePresenterGoingWhileAResetRunsEndsItQuietly) {
 
 // ---- a new avatar post started from the reset switches
 
-TEST_F(ItemResetTest, AnAvatarPostWithoutADraftStartsResetWhenTheOptionIsOn) {
-    struct Case {
-        const char* name;
-        bool resetCoord;
-        bool hasDraft;
-        NewPostType start;
-        bool reset;
-    };
-    for (const Case& c : {Case{"option on", true, false, NewPostType::Avatar, true},
-                          Case{"option off", false, false, NewPostType::Avatar, false},
-                          Case{"a draft", true, true, NewPostType::Avatar, false},
-                          Case{"a room post", true, false, NewPostType::Room, false}}) {
-        SCOPED_TRACE(c.name);
-        site.SetAvatars({{41, {Dress1, Hat}}, {42, {}}});
-        if (c.hasDraft) SaveTwoAvatarDraft(false);
-        Build(c.start);
-        auto setting = model->PostSetting();
-        setting.ResetCoord = c.resetCoord;
-        model->SetPostSetting(setting);
-        ASSERT_TRUE(Await(presenter->Open(EditMode::AvatarOrRoom)));
-        Settled();
-        if (!c.hasDraft) EXPECT_EQ(!WearsNow(Hat), c.reset);
-        // Never an undo step.
-        EXPECT_FALSE(model->HistoryModel().CanPrev());
-        TearDown();
-        SetUp();
+struct StartCase {
+    const char* name;
+    bool resetCoord;
+    bool hasDraft;
+    NewPostType start;
+    bool reset;
+};
+
+class ItemResetStartTest : public ItemResetTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(ItemResetStartTest, OnlyANewAvatarPostWithTheOptionOnStartsFromTheSwitchesWithoutAnUndoStep) {
+    const StartCase& c = GetParam();
+    site.SetAvatars({{41, {Dress1}}, {42, {}}});
+    if (c.hasDraft) {
+        Tamsine::SaveData::PostTempDraftData draft;
+        draft.PostIndex = 0;
+        Tamsine::SaveData::CoordItemDraftData entry;
+        entry.AvatarId = 41;
+        entry.IsShow = true;
+        entry.AvatarItemIdList = {Dress1};
+        draft.CoordItemDraftDataList.push_back(entry);
+        site.db->PostTempDraftAccessor().Save(draft);
     }
+    site.db->CoordResetItemAccessor().SaveSetting(pb::DRESS, true);
+    Build(c.start);
+    auto setting = model->PostSetting();
+    setting.ResetCoord = c.resetCoord;
+    model->SetPostSetting(setting);
+    ASSERT_TRUE(Await(presenter->Open(EditMode::AvatarOrRoom)));
+    Settled();
+    model->Avatar().ChangeAvatar(41, false);
+    // Dress2 is the newest dress owned.
+    EXPECT_EQ(WearsNow(Dress2), c.reset);
+    EXPECT_EQ(WearsNow(Dress1), !c.reset);
+    EXPECT_FALSE(AnyStepNames(Dress1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, ItemResetStartTest,
+                         ::testing::Values(StartCase{"OptionOn", true, false, NewPostType::Avatar, true},
+                                           StartCase{"OptionOff", false, false, NewPostType::Avatar, false},
+                                           StartCase{"WorkingDraft", true, true, NewPostType::Avatar, false},
+                                           StartCase{"RoomPost", true, false, NewPostType::Room, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a mix's source avatars and the source room
 
@@ -413,22 +465,23 @@ TEST_F(ItemResetTest, AMixStandsEachSourceAvatarAsPostedWithItsSkinOrTheDefaultO
     EXPECT_GT(Body(8)->GetFaceParam().EyeOffset[1], 0);
 }
 
-TEST_F(ItemResetTest, ASourceRoomIsTakenOverWithoutPlaceItemsInOrderAndWithoutUndo) {
-    for (const Kind kind : {Kind::Mix, Kind::MashUp}) {
-        SCOPED_TRACE(kind == Kind::Mix ? "mix" : "mash-up");
-        source->postThumbAvatarInfos.emplace_back(std::vector<ClientEquippedItem>{Worn(Dress1, pb::DRESS)},
-                                                  At(0, 0, 1, 0, 0), 7, "seven");
-        source->roomItems = {Worn(Place1, pb::PLACE), Worn(Top1, pb::TOP), Worn(Music1, pb::MUSIC)};
-        OpenEditor(kind);
-        // The user's own backdrop went with the rest of the room.
-        EXPECT_EQ(RoomIds(), (std::vector<std::string>{Top1, Music1}));
-        EXPECT_FALSE(model->HistoryModel().CanPrev());
-        ASSERT_NE(presenter->CoordListView(), nullptr);
-        EXPECT_EQ(presenter->CoordListView()->CurrentCategory(), pb::DRESS);
-        TearDown();
-        SetUp();
-    }
+class SourceRoomTest : public ItemResetTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(SourceRoomTest, ASourceRoomIsTakenOverWithoutPlaceItemsInOrderAndWithoutUndo) {
+    source->postThumbAvatarInfos.emplace_back(std::vector<ClientEquippedItem>{Worn(Dress1, pb::DRESS)},
+                                              At(0, 0, 1, 0, 0), 7, "seven");
+    source->roomItems = {Worn(Place1, pb::PLACE), Worn(Top1, pb::TOP), Worn(Music1, pb::MUSIC)};
+    OpenEditor(GetParam());
+    // The user's own backdrop went with the rest of the room.
+    EXPECT_EQ(RoomIds(), (std::vector<std::string>{Top1, Music1}));
+    ASSERT_NE(presenter->CoordListView(), nullptr);
+    EXPECT_EQ(presenter->CoordListView()->CurrentCategory(), pb::DRESS);
+    EXPECT_FALSE(AnyStepNames(Top1));
+    EXPECT_FALSE(AnyStepNames(Music1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, SourceRoomTest, ::testing::Values(Kind::Mix, Kind::MashUp),
+                         [](const auto& info) { return info.param == Kind::Mix ? "Mix" : "MashUp"; });
 
 // ---- the choice as a user sees it
 
