@@ -298,6 +298,20 @@ TEST_F(CoordItemSettingPanelTest, ClearReportsOneChangePerRowOffItsDefaultAndNon
     }
 }
 
+TEST_F(CoordItemSettingPanelTest, ARebuildFromAClearedChangeStopsTheClearOnTheOldRows) {
+    ASSERT_NE(Open(Flipped({pb::DRESS, pb::HAIR, pb::TOP}), true), nullptr);
+    bool rebuilt = false;
+    subscriptions.Add(panel->ChangeObservable().Subscribe([this, &rebuilt](const Setting&) {
+        if (std::exchange(rebuilt, true)) return;
+        panel->Setup(Defaults(), false);
+    }));
+    panel->PressClear();
+    EXPECT_EQ(changes, (std::vector<Setting>{{pb::DRESS, false}})) << "the replaced rows report nothing more";
+    clock.AdvanceFrames(2);
+    EXPECT_EQ(Column(), Expected(Defaults(), false));
+    for (const auto& ref : panel->Rows()) EXPECT_EQ(ref->IsOn(), DefaultOf(ref->Category())) << NameOf(ref->Category());
+}
+
 TEST_F(CoordItemSettingPanelTest, AnEmptyListShowsOnlyTheTitles) {
     for (const bool isSolo : {true, false}) {
         SCOPED_TRACE(isSolo ? "solo" : "mix");
