@@ -18,9 +18,10 @@
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
 
-namespace CoordPresenterTesting {
+namespace CoordPresenterResetTesting {
 namespace {
 
+using namespace CoordPresenterTesting;
 using Tamsine::Coord::ClientAvatarPosition;
 using Tamsine::Coord::ClientEquippedItem;
 using ResetType = Tamsine::SaveData::Coord::CoordResetStateAccessor::ResetType;
@@ -498,4 +499,4 @@ TEST_F(ItemResetPictureTest, TheChoiceReadsItsTwoResetsAndTheRoomNote) {
 }
 
 }  // namespace
-}  // namespace CoordPresenterTesting
+}  // namespace CoordPresenterResetTesting
