@@ -181,6 +181,11 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
     model.InitializeAccessoryList();
     model.UpdateSelectStatus(true);
     model.SetOpponentItem();
+    if (model.IsMix()) {
+        auto collaborating = self->CreateCollaboratorAsync();
+        co_await collaborating;
+        if (!*alive) co_return false;
+    }
     self->OrderAvatars();
 
     auto awaited2 = model.CreateRoomAsync(self->args.roomRoot, self->tokenSource->Token());
@@ -194,6 +199,17 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
     if (!model.Room()) co_return false;
 
     const UI::NewPostType startType = model.DefaultMenuType();
+    // A new avatar post starts from the user's reset switches, without an undo step.
+    // A reset that fails leaves the stored outfit on; the editor still opens.
+    if (model.PostSetting().ResetCoord && !model.HasTempDraft() && startType == UI::NewPostType::Avatar) {
+        auto resetting = model.ResetItems(false, true);
+        try {
+            co_await resetting;
+        } catch (const std::exception& error) {
+            Engine::Debug::LogWarning(std::string("The new outfit could not start reset: ") + error.what());
+        }
+        if (!*alive) co_return false;
+    }
     if (startType != UI::NewPostType::Multi) {
         model.PreparingDeco();
         if (!model.HasTempDraft()) model.SavePostTempDraftData();
@@ -212,6 +228,11 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
     }
     if (!*alive) co_return false;
     self->ChangeCategory(pb::DRESS);
+    if (model.IsMix() || model.IsMashup()) {
+        auto roomTaking = self->ChangeCollabMode();
+        co_await roomTaking;
+        if (!*alive) co_return false;
+    }
 
     if (const UiEvent startEvent = StartPanelEvent(startType); startEvent != UiEvent::None) {
         {
@@ -536,6 +557,9 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
                     co_await awaited21;
                 }
             }
+            break;
+        case UiEvent::ItemReset:
+            self->OpenItemResetDialog();
             break;
         case UiEvent::ReturnToHome:
             self->args.returnToHome();

@@ -326,6 +326,14 @@ private:
                                                                   std::vector<std::vector<pb::EquippedItem>> lists);
     // The open log panel's server calls; cancelled when that panel starts closing.
     Engine::CancellationToken LogToken() const;
+    // ---- item reset, the mix partner and the source room (CoordPresenterReset.cpp)
+    static Engine::Task<void> OpenItemResetCore(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<void> OpenItemResetSettingCore(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<void> OnItemResetCore(std::shared_ptr<bool> alive, CoordPresenter* self, bool isDefault);
+    static Engine::Task<void> CreateCollaboratorCore(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<void> ChangeCollabModeCore(std::shared_ptr<bool> alive, CoordPresenter* self);
+    void SubscribeItemResetChoice(UI::EmptyLayer& choice);
+    void SubscribeItemSettingPanel(UI::CoordItemSetting& panel);
     static Engine::Task<void> OpenMultiPostPreviewAsync(std::shared_ptr<bool> alive, CoordPresenter* self);
     // ---- the page overview's handlers (CoordPresenterMulti.cpp); each ignores a page index the
     // list does not have and does nothing once that overview has gone.
@@ -402,6 +410,9 @@ private:
     // ---- item reset (CoordPresenterReset.cpp)
     Engine::ObjectRef<UI::EmptyLayer> itemResetChoice;
     Engine::ObjectRef<UI::CoordItemSetting> itemSettingPanel;
+    // Raised while the choice layer or the settings panel is being opened: a press meanwhile
+    // opens nothing more.
+    bool resetLayerOpening = false;
     // ---- pages (CoordPresenterMulti.cpp)
     // The overview is being opened; a second request meanwhile finishes at once.
     bool multiPreviewOpening = false;
