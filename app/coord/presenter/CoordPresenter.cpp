@@ -159,10 +159,7 @@ Engine::Task<bool> CoordPresenter::Open(EditMode editMode) { return OpenCore(ali
 
 Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPresenter* self, EditMode editMode) {
     Engine::Disposable loading = self->args.layerHandler->LoadingScope();
-    struct Release {
-        Engine::Disposable& scope;
-        ~Release() { scope.Dispose(); }
-    } release{loading};
+    ScopeRelease release{loading};
     Model& model = *self->args.model;
 
     // The presenter may go while the avatars or the room are built; the opening then just ends.

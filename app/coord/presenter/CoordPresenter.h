@@ -298,6 +298,11 @@ private:
         ReuseRun(const ReuseRun&) = delete;
         ReuseRun& operator=(const ReuseRun&) = delete;
     };
+    // A loading scope released when the frame that holds it ends, also by a failure.
+    struct ScopeRelease {
+        Engine::Disposable& scope;
+        ~ScopeRelease() { scope.Dispose(); }
+    };
     // Holds one of the presenter's flags raised while it lives, so that requests of one kind run
     // one after another; false when the presenter went while waiting.
     struct Turn;

@@ -289,10 +289,7 @@ Engine::Task<void> CoordPresenter::PrepareMultiPostEditCore(std::shared_ptr<bool
     if (index < 0) throw Engine::ArgumentOutOfRangeException("index", "A page index is never negative.");
     if (self->disposed) co_return;
     Engine::Disposable loading = self->args.layerHandler->LoadingScope();
-    struct Release {
-        Engine::Disposable& scope;
-        ~Release() { scope.Dispose(); }
-    } release{loading};
+    ScopeRelease release{loading};
     Model& model = *self->args.model;
     model.MultiCoordModel().Save();
     model.SetCurrentPostIndex(index);

@@ -39,20 +39,6 @@ using ResetType = SaveData::Coord::CoordResetStateAccessor::ResetType;
 constexpr std::int32_t QuickResetChoice = 0;
 constexpr std::int32_t DetailResetChoice = 1;
 
-// Counts one fire-and-forget task in the presenter's reuse count (WaitReuse) while it lives.
-struct ResetCounted {
-    std::shared_ptr<bool> alive;
-    std::int32_t* counter;
-    ResetCounted(std::shared_ptr<bool> living, std::int32_t& count) : alive(std::move(living)), counter(&count) {
-        ++*counter;
-    }
-    ~ResetCounted() {
-        if (*alive) --*counter;
-    }
-    ResetCounted(const ResetCounted&) = delete;
-    ResetCounted& operator=(const ResetCounted&) = delete;
-};
-
 // Lowers one of the presenter's flags when the frame that raised it ends, also by a failure.
 struct ResetFlagLowered {
     std::shared_ptr<bool> alive;
@@ -61,11 +47,6 @@ struct ResetFlagLowered {
     ~ResetFlagLowered() {
         if (held && *alive) *flag = false;
     }
-};
-
-struct ResetScopeRelease {
-    Engine::Disposable& scope;
-    ~ResetScopeRelease() { scope.Dispose(); }
 };
 
 // The face steps a source avatar's items carry, by each item's category in the item master; ids
@@ -121,7 +102,7 @@ void CoordPresenter::OpenItemResetSetting() {
 }
 
 Engine::Task<void> CoordPresenter::OpenItemResetCore(std::shared_ptr<bool> alive, CoordPresenter* self) {
-    ResetCounted run(alive, self->runningReuse);
+    ReuseRun run(alive, self);
     // One of the two is open or opening: a further press opens nothing.
     if (self->disposed || self->resetLayerOpening || self->ItemResetChoice() || self->ItemSettingPanel()) co_return;
     self->resetLayerOpening = true;
@@ -163,7 +144,7 @@ void CoordPresenter::SubscribeItemResetChoice(UI::EmptyLayer& choice) {
 }
 
 Engine::Task<void> CoordPresenter::OpenItemResetSettingCore(std::shared_ptr<bool> alive, CoordPresenter* self) {
-    ResetCounted run(alive, self->runningReuse);
+    ReuseRun run(alive, self);
     if (self->disposed || self->resetLayerOpening || self->ItemResetChoice() || self->ItemSettingPanel()) co_return;
     self->resetLayerOpening = true;
     ResetFlagLowered opening{alive, &self->resetLayerOpening, true};
@@ -232,9 +213,9 @@ void CoordPresenter::OnItemReset(bool isDefault) {
 }
 
 Engine::Task<void> CoordPresenter::OnItemResetCore(std::shared_ptr<bool> alive, CoordPresenter* self, bool isDefault) {
-    ResetCounted run(alive, self->runningReuse);
+    ReuseRun run(alive, self);
     Engine::Disposable loading = self->args.layerHandler->LoadingScope();
-    ResetScopeRelease release{loading};
+    ScopeRelease release{loading};
     // A reset writes the avatars and the room as a rebuild does: one after the other.
     ResetFlagLowered turn{alive, &self->rebuildBusy};
     {

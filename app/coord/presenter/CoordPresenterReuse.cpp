@@ -67,12 +67,6 @@ void PlaceFrom(Tamsine::Avatar& body, const ClientAvatarPosition& at) {
     body.SetHeadRotateZ(at.HeadRotateZ);
 }
 
-// A loading scope released when the frame that holds it ends, also by a failure.
-struct ScopeRelease {
-    Engine::Disposable& scope;
-    ~ScopeRelease() { scope.Dispose(); }
-};
-
 }  // namespace
 
 struct CoordPresenter::Turn {
