@@ -31,7 +31,9 @@ Engine::Task<void> CoordItemSetting::OnOpen() {
     co_await opening;
 }
 
-void CoordItemSetting::OnBack(BackReason) { PressBack(); }
+// The back key is already gated by the app's button lock; pressing the back button as a test does
+// would clear that lock.
+void CoordItemSetting::OnBack(BackReason) { backSubject.OnNext({}); }
 
 void CoordItemSetting::OnDestroy() {
     wiring.Dispose();
