@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <utility>
 
 #include "app/coord/Define.h"
 #include "app/network/proto/ItemTypeExtension.h"
+#include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/control/ExToggle.h"
 #include "engine/scene/GameObject.h"
@@ -15,35 +14,26 @@
 
 namespace Tamsine::UI {
 
-namespace {
-
-// Wires a button's clicks to `action` until the wiring is disposed.
-void WireOfItemSetting(Engine::CompositeDisposable& wiring, const Engine::ObjectRef<ExButton>& ref,
-                       std::function<void()> action) {
-    ExButton* button = ref.Get();
-    if (!button) return;
-    const auto id = button->onClick().AddListener(std::move(action));
-    wiring.Add(Engine::Disposable::Create([ref, id] {
-        if (ExButton* still = ref.Get()) still->onClick().RemoveListener(id);
-    }));
-}
-
-}  // namespace
-
 CoordItemSetting::CoordItemSetting() = default;
 CoordItemSetting::~CoordItemSetting() = default;
 
 Engine::Task<void> CoordItemSetting::OnOpen() {
     if (CoordItemSettingListItem* sample = itemPrefab.Get()) sample->gameObject()->SetActive(false);
     wiring.Clear();
-    WireOfItemSetting(wiring, clearButton, [this] { Clear(); });
-    WireOfItemSetting(wiring, resetButton, [this] { resetSubject.OnNext({}); });
-    WireOfItemSetting(wiring, backButton, [this] { backSubject.OnNext({}); });
+    wiring.Add(OnClickAsObservable(clearButton.Get()).Subscribe([this](const Engine::Rx::Unit&) { Clear(); }));
+    wiring.Add(OnClickAsObservable(resetButton.Get()).Subscribe([this](const Engine::Rx::Unit&) {
+        resetSubject.OnNext({});
+    }));
+    wiring.Add(OnClickAsObservable(backButton.Get()).Subscribe([this](const Engine::Rx::Unit&) {
+        backSubject.OnNext({});
+    }));
     auto opening = CoordViewBase::OnOpen();
     co_await opening;
 }
 
-void CoordItemSetting::OnBack(BackReason) { PressBack(); }
+// The back key is already gated by the app's button lock; pressing the back button as a test does
+// would clear that lock.
+void CoordItemSetting::OnBack(BackReason) { backSubject.OnNext({}); }
 
 void CoordItemSetting::OnDestroy() {
     wiring.Dispose();
