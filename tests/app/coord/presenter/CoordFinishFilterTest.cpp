@@ -160,6 +160,7 @@ TEST_F(CoordFinishFilterTest, PicksAreStoredInTheWorkingDraft) {
     EXPECT_EQ(Filters().SelectedFilterId().Value(), Warm);
     EXPECT_EQ(Stored(), std::make_pair(pb::BlurOption_BlurTypeEnum_NONE, std::string(Warm)));
 
+    panel->PressTab(TabType::Blur);
     struct Case {
         const char* blurId;
         pb::BlurOption_BlurTypeEnum stored;
@@ -172,6 +173,7 @@ TEST_F(CoordFinishFilterTest, PicksAreStoredInTheWorkingDraft) {
         EXPECT_EQ(Filters().SelectedBlurType().Value(), c.stored);
         EXPECT_EQ(Stored(), std::make_pair(c.stored, std::string(Warm)));
     }
+    panel->PressTab(TabType::Filter);
     ASSERT_TRUE(panel->PressCell(TabType::Filter, ""));
     EXPECT_EQ(Stored(), std::make_pair(pb::BlurOption_BlurTypeEnum_NONE, std::string()));
 }
