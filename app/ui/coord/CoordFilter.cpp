@@ -210,7 +210,8 @@ void CoordFilter::PressTab(TabType tab) {
 bool CoordFilter::PressCell(TabType tab, const std::string& id) {
     CoordFilterContent* content = (tab == TabType::Filter ? filterContent : blurContent).Get();
     CoordFilterItem* cell = content ? content->Find(id) : nullptr;
-    if (!cell) return false;
+    // A finger cannot reach a cell of the hidden list.
+    if (!cell || !cell->gameObject()->activeInHierarchy()) return false;
     cell->Press();
     return true;
 }

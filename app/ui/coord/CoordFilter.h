@@ -81,7 +81,7 @@ public:
 
     // Fingers for tests and the probe: each drives the real tab, cell or hold area.
     void PressTab(TabType tab);
-    // The cell of that id in the tab's list; false when the list has no such cell.
+    // The cell of that id in the tab's list; false when the list has no such cell or is hidden.
     bool PressCell(TabType tab, const std::string& id);
     // A finger down on the hold area, and its lift.
     void PressHold();

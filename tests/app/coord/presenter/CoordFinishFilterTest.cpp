@@ -4,6 +4,7 @@
 // from the plain picture through each filter's material.
 
 #include "app/ui/coord/CoordFilter.h"
+#include "app/ui/widget/ExRawImage.h"
 #include "engine/core/Color32.h"
 #include "localserver/content/AvatarContentGenerator.h"
 #include "tests/app/coord/presenter/CoordPresenterFixture.h"
@@ -160,6 +161,7 @@ TEST_F(CoordFinishFilterTest, PicksAreStoredInTheWorkingDraft) {
     EXPECT_EQ(Filters().SelectedFilterId().Value(), Warm);
     EXPECT_EQ(Stored(), std::make_pair(pb::BlurOption_BlurTypeEnum_NONE, std::string(Warm)));
 
+    panel->PressTab(TabType::Blur);
     struct Case {
         const char* blurId;
         pb::BlurOption_BlurTypeEnum stored;
@@ -172,6 +174,7 @@ TEST_F(CoordFinishFilterTest, PicksAreStoredInTheWorkingDraft) {
         EXPECT_EQ(Filters().SelectedBlurType().Value(), c.stored);
         EXPECT_EQ(Stored(), std::make_pair(c.stored, std::string(Warm)));
     }
+    panel->PressTab(TabType::Filter);
     ASSERT_TRUE(panel->PressCell(TabType::Filter, ""));
     EXPECT_EQ(Stored(), std::make_pair(pb::BlurOption_BlurTypeEnum_NONE, std::string()));
 }
@@ -226,6 +229,45 @@ TEST_F(CoordFinishFilterTest, TheThumbnailsAreThePlainPictureThroughEachFilter) 
     const Texture again = Render("");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetPixels32(), before);
+}
+
+// The panel's cells carry what the presenter's renderer draws: the plain picture for no filter,
+// the filter's own picture for the warm one, and for an owned filter whose material is missing no
+// picture, the label "オリジナル" and no choice.
+TEST_F(CoordFinishFilterTest, TheCellsShowTheRenderedThumbnailsAndAMissingFilterReadsOriginal) {
+    constexpr const char* Missing = "F09999-F-none-post_filter";
+    site.master.Add(Missing, pb::POST_FILTER);
+    site.Own({{Missing, 1, 30}});
+    OpenFinish();
+    CoordFilter* panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    auto cell = [panel](const std::string& id) { return panel->filterContent->Find(id); };
+    auto shownOf = [&cell](const std::string& id) {
+        return dynamic_cast<const Engine::Texture2D*>(cell(id)->pictureImage->texture());
+    };
+    ASSERT_NE(cell(Missing), nullptr) << "the owned filter has a cell";
+    ASSERT_TRUE(session->RunUntil([&] {
+        return cell("")->HasPicture() && cell(Warm)->HasPicture() && !cell(Missing)->IsSelectable() &&
+               cell(Missing)->LabelText() == "オリジナル";
+    }));
+
+    for (const char* id : {"", Warm}) {
+        SCOPED_TRACE(id);
+        const Engine::Texture2D* shown = shownOf(id);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->width(), CoordFinishPresenter::FilterThumbnailWidth);
+        EXPECT_EQ(shown->height(), CoordFinishPresenter::FilterThumbnailHeight);
+        const Texture drawn = Render(id);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(shown->GetPixels32(), drawn->GetPixels32()) << "the cell shows that filter's picture";
+        EXPECT_TRUE(cell(id)->IsSelectable());
+    }
+    EXPECT_NE(shownOf("")->GetPixels32(), shownOf(Warm)->GetPixels32());
+
+    EXPECT_FALSE(cell(Missing)->HasPicture());
+    ASSERT_TRUE(panel->PressCell(TabType::Filter, Missing));
+    EXPECT_EQ(Filters().SelectedFilterId().Value(), "") << "a missing filter is never chosen";
+    EXPECT_EQ(Stored().second, "");
 }
 
 // A filter without a material that loads gives no picture (the panel shows it as オリジナル and

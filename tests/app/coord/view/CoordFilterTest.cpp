@@ -291,6 +291,8 @@ TEST_F(CoordFilterPanelTest, ATapReportsOnceStoresTheIdAndMovesTheFrame) {
     EXPECT_EQ(panel->SelectedFilterId(), "F2");
     EXPECT_EQ(OnCells(Tab::Filter), Log{"F2"});
     EXPECT_EQ(OnCells(Tab::Blur), Log{"None"}) << "the other list keeps its choice";
+    EXPECT_FALSE(panel->PressCell(Tab::Blur, "FrontBlur")) << "the blur list is hidden on the filter tab";
+    EXPECT_EQ(log, Log{"filter:F2"});
 
     panel->PressTab(Tab::Blur);
     ASSERT_TRUE(panel->PressCell(Tab::Blur, "FrontBlur"));
