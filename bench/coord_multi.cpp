@@ -2,8 +2,9 @@
 // avatar of mine shown in a dress with its face record and placement, and a room space.
 //   BM_DuplicatePage  page 0 duplicated (the page list copied, all six pages stored again with the
 //                     placement cache kept in step) and the copy's picture rendered through the
-//                     texture factory, in ms; page 0 changes between runs so the copy is never a
-//                     cache hit
+//                     texture factory, in ms; page 0's nose step changes between runs so the copy
+//                     is never a cache hit (its placement cannot: the copy takes page 0's
+//                     placement from the model's placement cache, which keeps the first one)
 //   BM_PageSaveOnly   MultiCoordModel::Save of the same six pages: the floor
 // After the run "coord_multi duplicate_vs_save=R" is printed.
 #include <benchmark/benchmark.h>
@@ -109,9 +110,9 @@ void BM_DuplicatePage(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        // Back to five pages, page 0 in a placement not rendered before.
+        // Back to five pages, page 0 with a face not rendered before.
         if (pages.size() > Pages) site.model->DeleteTempDraft(1);
-        pages[0].PostTempDraftData->AvatarMoverUnitList[0].AvatarPos.y = static_cast<float>(++run % 1000) * 0.01f;
+        pages[0].PostTempDraftData->CoordItemDraftDataList[0].FaceCacheDraftDataList[0].PositionY = ++run;
         site.model->MultiCoordModel().Save();
         state.ResumeTiming();
         const auto start = Clock::now();

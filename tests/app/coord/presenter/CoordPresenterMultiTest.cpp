@@ -429,6 +429,27 @@ TEST_F(PagesTest, EditLoadsTheSelectedPageOpensTheConfirmScreenAndClosesTheOverv
     EXPECT_EQ(Stored(), (std::vector<std::int32_t>{1, 2}));
 }
 
+TEST_F(PagesTest, PressesWhileAPageLoadsAreIgnored) {
+    StorePages({1, 2});
+    OpenPages(1);
+    Settle();
+    // All in one frame, before the first load has rebuilt the avatars.
+    for (const auto press : std::vector<void (MultiCoordPreviewView::*)()>{
+             &MultiCoordPreviewView::PressEdit, &MultiCoordPreviewView::PressEdit, &MultiCoordPreviewView::PressAdd,
+             &MultiCoordPreviewView::PressDuplicate, &MultiCoordPreviewView::PressDelete}) {
+        Tamsine::UI::ExButton::SetAnyProcess(false);
+        ASSERT_NE(Overview(), nullptr);
+        (Overview()->*press)();
+    }
+    Settle();
+    const auto& calls = presenter->FinishPresenter().Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OpenConfirm"), 1);
+    EXPECT_EQ(Dialogs(), 0);
+    EXPECT_FALSE(layers->Exists(LayerType::Front, SubLayerType::NewPostView));
+    EXPECT_EQ(Stored(), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(presenter->MultiCoordPreview(), nullptr);
+}
+
 TEST_F(PagesTest, EditOnTheEmptySlotOpensTheNewPostMenuForThatIndex) {
     StorePages({1, 2});
     OpenPages(0);
