@@ -303,9 +303,18 @@ private:
         Engine::Disposable& scope;
         ~ScopeRelease() { scope.Dispose(); }
     };
-    // Holds one of the presenter's flags raised while it lives, so that requests of one kind run
-    // one after another; false when the presenter went while waiting.
-    struct Turn;
+    // Holds one of the presenter's flags raised while it lives (once `held`), so that requests of
+    // one kind run one after another; lowered when the frame ends, also by a failure.
+    struct Turn {
+        std::shared_ptr<bool> alive;
+        CoordPresenter* self;
+        bool CoordPresenter::*flag;
+        bool held = false;
+        ~Turn() {
+            if (held && *alive) self->*flag = false;
+        }
+    };
+    // Raises `flag` once it is down; false when the presenter went while waiting.
     static Engine::Task<bool> TakeTurn(std::shared_ptr<bool> alive, CoordPresenter* self, bool CoordPresenter::*flag);
     static Engine::Task<void> RecreatePostCore(std::shared_ptr<bool> alive, CoordPresenter* self, UiEvent uiEvent,
                                                EditMode editMode, bool isCustom,

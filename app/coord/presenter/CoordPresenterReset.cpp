@@ -39,16 +39,6 @@ using ResetType = SaveData::Coord::CoordResetStateAccessor::ResetType;
 constexpr std::int32_t QuickResetChoice = 0;
 constexpr std::int32_t DetailResetChoice = 1;
 
-// Lowers one of the presenter's flags when the frame that raised it ends, also by a failure.
-struct ResetFlagLowered {
-    std::shared_ptr<bool> alive;
-    bool* flag;
-    bool held = false;
-    ~ResetFlagLowered() {
-        if (held && *alive) *flag = false;
-    }
-};
-
 // The face steps a source avatar's items carry, by each item's category in the item master; ids
 // the master does not know carry none.
 FaceParam SourceFaceStepsOf(FaceParam face, const std::vector<ClientEquippedItem>& items,
@@ -106,7 +96,7 @@ Engine::Task<void> CoordPresenter::OpenItemResetCore(std::shared_ptr<bool> alive
     // One of the two is open or opening: a further press opens nothing.
     if (self->disposed || self->resetLayerOpening || self->ItemResetChoice() || self->ItemSettingPanel()) co_return;
     self->resetLayerOpening = true;
-    ResetFlagLowered opening{alive, &self->resetLayerOpening, true};
+    Turn opening{alive, self, &CoordPresenter::resetLayerOpening, true};
     UI::EmptyLayer* choice = nullptr;
     try {
         auto adding = self->args.layerHandler->AddAsync<UI::EmptyLayer>(LayerType::Middle,
@@ -147,7 +137,7 @@ Engine::Task<void> CoordPresenter::OpenItemResetSettingCore(std::shared_ptr<bool
     ReuseRun run(alive, self);
     if (self->disposed || self->resetLayerOpening || self->ItemResetChoice() || self->ItemSettingPanel()) co_return;
     self->resetLayerOpening = true;
-    ResetFlagLowered opening{alive, &self->resetLayerOpening, true};
+    Turn opening{alive, self, &CoordPresenter::resetLayerOpening, true};
     Model& model = *self->args.model;
     Model::ResetStatus status;
     try {
@@ -217,7 +207,7 @@ Engine::Task<void> CoordPresenter::OnItemResetCore(std::shared_ptr<bool> alive, 
     Engine::Disposable loading = self->args.layerHandler->LoadingScope();
     ScopeRelease release{loading};
     // A reset writes the avatars and the room as a rebuild does: one after the other.
-    ResetFlagLowered turn{alive, &self->rebuildBusy};
+    Turn turn{alive, self, &CoordPresenter::rebuildBusy};
     {
         auto waiting = TakeTurn(alive, self, &CoordPresenter::rebuildBusy);
         turn.held = co_await waiting;

@@ -69,16 +69,6 @@ void PlaceFrom(Tamsine::Avatar& body, const ClientAvatarPosition& at) {
 
 }  // namespace
 
-struct CoordPresenter::Turn {
-    std::shared_ptr<bool> alive;
-    CoordPresenter* self;
-    bool CoordPresenter::*flag;
-    bool held = false;
-    ~Turn() {
-        if (held && *alive) self->*flag = false;
-    }
-};
-
 Engine::Task<bool> CoordPresenter::TakeTurn(std::shared_ptr<bool> alive, CoordPresenter* self,
                                             bool CoordPresenter::*flag) {
     while (*alive && !self->disposed && self->*flag) {

@@ -8,6 +8,7 @@
 
 #include "app/avatar/Avatar.h"
 #include "app/coord/ClientEquippedItem.h"
+#include "app/coord/model/RecreateItemInfo.h"
 #include "app/post/PostThumbInfo.h"
 #include "app/room/Room.h"
 #include "app/savedata/draft/CoordPostSettingAccessor.h"
@@ -283,6 +284,27 @@ TEST_F(ItemResetTest, EachSwitchChangeAndTheClearAreStoredAtOnceAndTheDetailedRe
     EXPECT_TRUE(WearsNow(Dress2));
     EXPECT_TRUE(WearsNow(Hat));
     EXPECT_EQ(StoredKind(), ResetType::Detail);
+    EXPECT_EQ(layers->LoadingCount(), 0);
+}
+
+// A reset pressed while the picture is rebuilt from an outfit waits for the rebuild: the hat the
+// rebuild puts on is what the quick reset then takes off, in the one undo step after the rebuild.
+TEST_F(ItemResetTest, AResetDuringARebuildRunsAfterIt) {
+    OpenEditor();
+    const auto id = model->Avatar().CurrentMyAvatarData()->AvatarId;
+    std::vector<Tamsine::Coord::RecreateItemInfo> items{{Dress1, false}, {Hat, false}};
+    auto rebuilding = presenter->RecreatePost(
+        UiEvent::None, EditMode::AvatarOrRoom, true,
+        {Tamsine::Coord::CoordRecreateAvatarParam(id, true, true, std::move(items), At(0, 0, 1, 0, 0), std::nullopt)},
+        Tamsine::Coord::CoordRecreateRoomParam({}));
+    ASSERT_FALSE(rebuilding.IsCompleted());
+    presenter->OnItemReset(true);
+    Await(std::move(rebuilding));
+    Settled();
+    EXPECT_TRUE(WearsNow(Dress1));
+    EXPECT_FALSE(WearsNow(Hat));
+    EXPECT_EQ(model->HistoryModel().UndoCount(), 1);
+    EXPECT_EQ(StoredKind(), ResetType::Simple);
     EXPECT_EQ(layers->LoadingCount(), 0);
 }
 
