@@ -121,6 +121,9 @@ Engine::Task<void> CoordFinishPresenter::OnUiEventCore(std::shared_ptr<bool> ali
         case UiEvent::SaveMulti:
             if (model.DefaultMenuType() == UI::NewPostType::Multi) self->OpenPostDialog();
             break;
+        case UiEvent::Filter:
+            self->OpenPostFilter();
+            break;
         case UiEvent::PostPreview: {
             auto awaited = self->OpenPostPreviewAsync();
             co_await awaited;

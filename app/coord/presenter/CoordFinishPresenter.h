@@ -28,8 +28,9 @@
 #include "proto/post_enum.pb.h"
 
 namespace Engine {
+class Texture2D;
 class Transform;
-}
+}  // namespace Engine
 
 namespace Tamsine {
 class AssetHandler;
@@ -265,6 +266,15 @@ public:
     void OpenPostFilter();
     // The open filter panel, or null.
     UI::CoordFilter* CoordFilterView() const;
+    // The size of a filter's thumbnail on the panel.
+    static constexpr int FilterThumbnailWidth = 150;
+    static constexpr int FilterThumbnailHeight = 217;
+    using FilterThumbnailRenderer = std::function<Engine::Task<std::shared_ptr<Engine::Texture2D>>(std::string filterId)>;
+    // The renderer handed to the last filter panel (empty before the first): the finish screen's
+    // picture without filter and blur, taken once per panel, through the filter's material at
+    // FilterThumbnailWidth x FilterThumbnailHeight; the plain picture for the empty id; null for a
+    // filter whose material is missing or fails, and once that panel or this presenter went.
+    const FilterThumbnailRenderer& LastFilterThumbnailRenderer() const { return filterThumbnailRenderer; }
     // A publish is running.
     bool IsSavingCoord() const { return isSavingCoord; }
     // Back home after a publish the server took: the drafts go, the second-avatar hand-over is
@@ -362,6 +372,8 @@ private:
     // The post side.
     Engine::ObjectRef<UI::CoordPostDialog> postDialog;
     Engine::ObjectRef<UI::CoordFilter> coordFilter;
+    bool postFilterOpening = false;
+    FilterThumbnailRenderer filterThumbnailRenderer;
     // The last opening's state, kept until the next opening; its subscriptions end with its dialog.
     std::shared_ptr<PostDialogState> postDialogState;
     bool postDialogOpening = false;

@@ -159,10 +159,7 @@ Engine::Task<bool> CoordPresenter::Open(EditMode editMode) { return OpenCore(ali
 
 Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPresenter* self, EditMode editMode) {
     Engine::Disposable loading = self->args.layerHandler->LoadingScope();
-    struct Release {
-        Engine::Disposable& scope;
-        ~Release() { scope.Dispose(); }
-    } release{loading};
+    ScopeRelease release{loading};
     Model& model = *self->args.model;
 
     // The presenter may go while the avatars or the room are built; the opening then just ends.
@@ -181,6 +178,11 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
     model.InitializeAccessoryList();
     model.UpdateSelectStatus(true);
     model.SetOpponentItem();
+    if (model.IsMix()) {
+        auto collaborating = self->CreateCollaboratorAsync();
+        co_await collaborating;
+        if (!*alive) co_return false;
+    }
     self->OrderAvatars();
 
     auto awaited2 = model.CreateRoomAsync(self->args.roomRoot, self->tokenSource->Token());
@@ -194,6 +196,17 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
     if (!model.Room()) co_return false;
 
     const UI::NewPostType startType = model.DefaultMenuType();
+    // A new avatar post starts from the user's reset switches, without an undo step.
+    // A reset that fails leaves the stored outfit on; the editor still opens.
+    if (model.PostSetting().ResetCoord && !model.HasTempDraft() && startType == UI::NewPostType::Avatar) {
+        auto resetting = model.ResetItems(false, true);
+        try {
+            co_await resetting;
+        } catch (const std::exception& error) {
+            Engine::Debug::LogWarning(std::string("The new outfit could not start reset: ") + error.what());
+        }
+        if (!*alive) co_return false;
+    }
     if (startType != UI::NewPostType::Multi) {
         model.PreparingDeco();
         if (!model.HasTempDraft()) model.SavePostTempDraftData();
@@ -212,6 +225,11 @@ Engine::Task<bool> CoordPresenter::OpenCore(std::shared_ptr<bool> alive, CoordPr
     }
     if (!*alive) co_return false;
     self->ChangeCategory(pb::DRESS);
+    if (model.IsMix() || model.IsMashup()) {
+        auto roomTaking = self->ChangeCollabMode();
+        co_await roomTaking;
+        if (!*alive) co_return false;
+    }
 
     if (const UiEvent startEvent = StartPanelEvent(startType); startEvent != UiEvent::None) {
         {
@@ -537,6 +555,9 @@ Engine::Task<void> CoordPresenter::OnUiEventCore(std::shared_ptr<bool> alive, Co
                 }
             }
             break;
+        case UiEvent::ItemReset:
+            self->OpenItemResetDialog();
+            break;
         case UiEvent::ReturnToHome:
             self->args.returnToHome();
             break;
@@ -725,8 +746,12 @@ Engine::Task<void> CoordPresenter::OnNewPostType(std::shared_ptr<bool> alive, Co
     Model& model = *self->args.model;
     model.SetDefaultAvatarId(avatarId);
     const UiEvent uiEvent = EventOfNewPostType(type);
-    // The new page is edited at its index.
-    model.SetCurrentPostIndex(index);
+    // The new page is edited at its index, from the start outfits.
+    {
+        auto preparing = self->PrepareMultiPostEdit(type, index);
+        co_await preparing;
+    }
+    if (!*alive) co_return;
     {
         auto awaited34 = self->OnUiEvent(uiEvent, true);
         co_await awaited34;

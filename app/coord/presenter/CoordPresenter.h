@@ -84,6 +84,7 @@ class CoordItemSetting;
 class CoordList;
 class CoordLog;
 class CoordMenu;
+class DialogLayer;
 class EmptyLayer;
 class MultiCoordPreviewView;
 class NewPostView;
@@ -285,7 +286,23 @@ private:
     static Engine::Task<bool> OpenCoordLog(std::shared_ptr<bool> alive, CoordPresenter* self);
     // ---- reusing outfits (CoordPresenterReuse.cpp)
     // Counts one fire-and-forget reuse task for WaitReuse while it lives.
-    struct ReuseRun;
+    struct ReuseRun {
+        std::shared_ptr<bool> alive;
+        CoordPresenter* self;
+        ReuseRun(std::shared_ptr<bool> living, CoordPresenter* presenter) : alive(std::move(living)), self(presenter) {
+            ++self->runningReuse;
+        }
+        ~ReuseRun() {
+            if (*alive) --self->runningReuse;
+        }
+        ReuseRun(const ReuseRun&) = delete;
+        ReuseRun& operator=(const ReuseRun&) = delete;
+    };
+    // A loading scope released when the frame that holds it ends, also by a failure.
+    struct ScopeRelease {
+        Engine::Disposable& scope;
+        ~ScopeRelease() { scope.Dispose(); }
+    };
     // Holds one of the presenter's flags raised while it lives, so that requests of one kind run
     // one after another; false when the presenter went while waiting.
     struct Turn;
@@ -314,7 +331,29 @@ private:
                                                                   std::vector<std::vector<pb::EquippedItem>> lists);
     // The open log panel's server calls; cancelled when that panel starts closing.
     Engine::CancellationToken LogToken() const;
+    // ---- item reset, the mix partner and the source room (CoordPresenterReset.cpp)
+    static Engine::Task<void> OpenItemResetCore(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<void> OpenItemResetSettingCore(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<void> OnItemResetCore(std::shared_ptr<bool> alive, CoordPresenter* self, bool isDefault);
+    static Engine::Task<void> CreateCollaboratorCore(std::shared_ptr<bool> alive, CoordPresenter* self);
+    static Engine::Task<void> ChangeCollabModeCore(std::shared_ptr<bool> alive, CoordPresenter* self);
+    void SubscribeItemResetChoice(UI::EmptyLayer& choice);
+    void SubscribeItemSettingPanel(UI::CoordItemSetting& panel);
     static Engine::Task<void> OpenMultiPostPreviewAsync(std::shared_ptr<bool> alive, CoordPresenter* self);
+    // ---- the page overview's handlers (CoordPresenterMulti.cpp); each ignores a page index the
+    // list does not have and does nothing once that overview has gone.
+    void SubscribeMultiPreview(UI::MultiCoordPreviewView& preview);
+    // Renders page `index`'s picture into that page's own texture, not awaited.
+    void StartPageThumb(std::int32_t index, Engine::CancellationToken token);
+    static Engine::Task<void> OnMultiEdit(std::shared_ptr<bool> alive, CoordPresenter* self,
+                                          Engine::ObjectRef<UI::MultiCoordPreviewView> preview, std::int32_t index);
+    static Engine::Task<void> OpenMultiDeleteDialog(std::shared_ptr<bool> alive, CoordPresenter* self,
+                                                    Engine::ObjectRef<UI::MultiCoordPreviewView> preview,
+                                                    std::int32_t index);
+    void OnMultiDuplicate(UI::MultiCoordPreviewView& preview, std::int32_t index);
+    void OnMultiMove(UI::MultiCoordPreviewView& preview, std::int32_t from, std::int32_t to);
+    static Engine::Task<void> PrepareMultiPostEditCore(std::shared_ptr<bool> alive, CoordPresenter* self,
+                                                       UI::NewPostType postType, std::int32_t index);
     static Engine::Task<void> ShowMultiCancelDialog(std::shared_ptr<bool> alive, CoordPresenter* self);
     static Engine::Task<void> OpenCoordList(std::shared_ptr<bool> alive, CoordPresenter* self);
     static Engine::Task<void> OpenCoordAvatar(std::shared_ptr<bool> alive, CoordPresenter* self);
@@ -376,7 +415,19 @@ private:
     // ---- item reset (CoordPresenterReset.cpp)
     Engine::ObjectRef<UI::EmptyLayer> itemResetChoice;
     Engine::ObjectRef<UI::CoordItemSetting> itemSettingPanel;
+    // Raised while the choice layer or the settings panel is being opened: a press meanwhile
+    // opens nothing more.
+    bool resetLayerOpening = false;
     // ---- pages (CoordPresenterMulti.cpp)
+    // The overview is being opened; a second request meanwhile finishes at once.
+    bool multiPreviewOpening = false;
+    // A page is being loaded from the overview: its other page handlers wait for nothing and are
+    // ignored, since the overview closes when the load ends.
+    bool multiEditBusy = false;
+    bool multiDeleteOpening = false;
+    Engine::ObjectRef<UI::DialogLayer> multiDeleteDialog;
+    // The open overview's handlers, ended with it.
+    std::shared_ptr<Engine::CompositeDisposable> multiPreviewSubscriptions;
     // Ends the item list's subscriptions and its tutorial wait with it.
     std::unique_ptr<Engine::CancellationTokenSource> listTokenSource;
     std::int32_t lastNetworkErrorFrame = -1;

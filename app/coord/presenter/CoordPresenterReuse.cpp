@@ -67,26 +67,7 @@ void PlaceFrom(Tamsine::Avatar& body, const ClientAvatarPosition& at) {
     body.SetHeadRotateZ(at.HeadRotateZ);
 }
 
-// A loading scope released when the frame that holds it ends, also by a failure.
-struct ScopeRelease {
-    Engine::Disposable& scope;
-    ~ScopeRelease() { scope.Dispose(); }
-};
-
 }  // namespace
-
-struct CoordPresenter::ReuseRun {
-    std::shared_ptr<bool> alive;
-    CoordPresenter* self;
-    ReuseRun(std::shared_ptr<bool> living, CoordPresenter* presenter) : alive(std::move(living)), self(presenter) {
-        ++self->runningReuse;
-    }
-    ~ReuseRun() {
-        if (*alive) --self->runningReuse;
-    }
-    ReuseRun(const ReuseRun&) = delete;
-    ReuseRun& operator=(const ReuseRun&) = delete;
-};
 
 struct CoordPresenter::Turn {
     std::shared_ptr<bool> alive;

@@ -42,6 +42,8 @@ public:
     // cannot be chosen). Without one the cells show the filters' icons.
     using FilterThumbnailRenderer = std::function<Engine::Task<std::shared_ptr<Engine::Texture2D>>(std::string filterId)>;
 
+    // The distance between the two tabs' centres.
+    static constexpr float TabSpacing = 240;
     // The id whose icon stands for "no filter".
     static constexpr const char* EmptyPostFilterThumbId = "F00001-F-none-post_filter";
 
@@ -79,7 +81,7 @@ public:
 
     // Fingers for tests and the probe: each drives the real tab, cell or hold area.
     void PressTab(TabType tab);
-    // The cell of that id in the tab's list; false when the list has no such cell.
+    // The cell of that id in the tab's list; false when the list has no such cell or is hidden.
     bool PressCell(TabType tab, const std::string& id);
     // A finger down on the hold area, and its lift.
     void PressHold();
@@ -90,8 +92,14 @@ public:
 protected:
     Engine::Task<void> OnOpen() override;
     Engine::Task<void> OnClose(bool force) override;
+    void OnDestroy() override;
 
 private:
+    // The stored filter id and blur id once more on the re-emit streams.
+    void EmitStored();
+    void SetContentBlocking(bool blocks);
+    void ShowList(TabType tab);
+
     FilterThumbnailRenderer filterThumbnailRenderer;
     Engine::Rx::ReactiveProperty<TabType> currentTabTypeRp{TabType::Filter};
     Engine::Rx::ReactiveProperty<std::string> selectedFilterIdRp{std::string()};

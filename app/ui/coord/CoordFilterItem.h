@@ -53,6 +53,8 @@ public:
     void SetPicture(const std::shared_ptr<Engine::Texture2D>& texture);
     // A cell whose filter cannot be used reads "オリジナル" and ignores taps.
     void SetUnavailable();
+    // Whether a tap chooses the cell (one waiting for its picture is not chosen yet).
+    void SetSelectable(bool value);
     Engine::Rx::Observable<Engine::Rx::Unit> SelectObs() const { return selectSubject; }
     const std::string& FilterId() const { return filterId; }
 
@@ -61,11 +63,13 @@ public:
     bool IsSelectable() const { return selectable; }
     std::string LabelText() const;
     Engine::Color BaseColor() const;
+    bool HasPicture() const;
     void Press();
 
 private:
     std::string filterId;
     bool selectable = true;
+    bool buttonWired = false;
     Engine::Rx::Subject<Engine::Rx::Unit> selectSubject;
 };
 

@@ -46,6 +46,8 @@ public:
 
 private:
     pb::ItemCategory category = pb::ITEM_CATEGORY_NONE;
+    // A second set-up must not shorten the line again.
+    bool lineShortened = false;
     Engine::Rx::Subject<ICoordItemSetting::Setting>* onChangeSetting = nullptr;
 };
 

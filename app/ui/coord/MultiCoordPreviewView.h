@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 namespace Engine {
 class GameObject;
 class RectTransform;
+class Texture2D;
 }  // namespace Engine
 
 namespace Tamsine::UI {
@@ -34,8 +36,9 @@ class ExTmpText;
 // OnBackObservable instead of closing.
 class MultiCoordPreviewView final : public CoordViewBase, public IMultiCoordPreviewView {
 public:
-    // Set by the template. `previewPostButtonPrefab` is the hidden sample page; `itemSource` makes
-    // the pages under `postButtonRoot`.
+    // Set by the template. `previewPostButtonPrefab` is the hidden sample page whose width is the
+    // strip's step; `itemSource` makes the pages under `postButtonRoot`. `postPreviewNoneImage`
+    // (under `postPreviewImage`) is the no-picture image of the large preview.
     Engine::ObjectRef<ExButton> closeButton;
     Engine::ObjectRef<ExButton> editButton;
     Engine::ObjectRef<ExButton> deleteButton;
@@ -44,6 +47,7 @@ public:
     Engine::ObjectRef<CoordUIEvent> saveDraftButton;
     Engine::ObjectRef<Engine::GameObject> buttonRoot;
     Engine::ObjectRef<ExRawImage> postPreviewImage;
+    Engine::ObjectRef<Engine::GameObject> postPreviewNoneImage;
     Engine::ObjectRef<Engine::RectTransform> postButtonRoot;
     Engine::ObjectRef<ExButton> addPostButton;
     Engine::ObjectRef<MultiCoordPreviewScrollItem> previewPostButtonPrefab;
@@ -101,6 +105,9 @@ public:
     bool IsEmptyShown() const;
     // The strip's anchored x.
     float StripX() const;
+    // The large preview's picture, and whether it shows the no-picture image instead.
+    const Engine::Texture2D* PreviewTexture() const { return previewTexture.get(); }
+    bool IsPreviewNoneShown() const;
 
 protected:
     Engine::Task<void> OnOpen() override;
@@ -108,6 +115,13 @@ protected:
     void OnDestroy() override;
 
 private:
+    void FollowSelection();
+    void ShowPreview(const std::shared_ptr<Engine::Texture2D>& texture);
+    void PlaceStrip(std::int32_t selectedIndex);
+    void DestroyItem(MultiCoordPreviewScrollItem* item);
+    MultiCoordPreviewScrollItem* ItemAt(std::int32_t page) const;
+    std::int32_t PositionOf(const MultiCoordPreviewScrollItem* item) const;
+
     std::vector<Engine::ObjectRef<MultiCoordPreviewScrollItem>> postButtons;
     Engine::Rx::ReactiveProperty<std::int32_t> currentSelectIndex{0};
     std::int32_t maxCount = 0;
@@ -121,6 +135,9 @@ private:
     Engine::Rx::Subject<Coord::UiEvent> saveDraftSubject;
     Engine::CompositeDisposable disposable;
     Engine::SerialDisposable previewTextureDisposable;
+    // The buttons' clicks, wired when the view opens.
+    Engine::CompositeDisposable buttonClicks;
+    std::shared_ptr<Engine::Texture2D> previewTexture;
 };
 
 }  // namespace Tamsine::UI

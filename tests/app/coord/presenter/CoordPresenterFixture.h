@@ -31,6 +31,7 @@
 #include "app/filter/FilterDefine.h"
 #include "app/filter/FilterModel.h"
 #include "app/filter/FilterPresenter.h"
+#include "app/master/ISettingMaster.h"
 #include "app/post/PostCameraManager.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/savedata/record/PostTempDraftData.h"
@@ -166,6 +167,7 @@ protected:
         args.tutorialPresenter = &tutorial;
         args.itemSortAccessor = keptSortStore.value_or(&site.db->CoordItemSortAccessor());
         args.itemMaster = source.items();
+        args.settingMaster = settingMaster;
         args.assetHandler = assetHandler;
         args.usingListModel = &usingListModel;
         usingListPresenter = std::make_unique<Tamsine::CoordUsingList::CoordUsingListPresenter>(
@@ -283,6 +285,8 @@ protected:
     ModelTesting::ModelSite::Mode siteMode;
     // Builds the outfit model in place of the site's (a model with a server, say); unset: the site's.
     std::function<std::unique_ptr<Tamsine::Coord::Model>()> makeModel;
+    // The server's settings (page limit); none unless a test sets it.
+    Tamsine::Master::ISettingMaster* settingMaster = nullptr;
     // The content facade the editor loads picture filters through; none unless a test sets it.
     Tamsine::AssetHandler* assetHandler = nullptr;
     std::shared_ptr<Engine::Platform::RecordingNativeTextPlugin> nativeText =
