@@ -9,9 +9,10 @@ the in-process local server, with one account of one avatar:
   through its dialog, keeps page 1 when the dialog is cancelled and moves page 0 to 2: after each
   step the overview's count and selection follow and the stored picture indexes run 0, 1, 2 ... with
   no gap, and the pages read back in the order the steps leave them;
-- the filter panel, opened from the finish screen, reports a blur choice, a hold (the bare picture,
-  then the stored choice again on release), nothing for an early release, and the stored choice
-  once more on close; the register prints as coordprobe model prints it;
+- the filter panel, opened from the finish screen, reports a blur choice, the no-filter cell of the
+  other tab, a hold (the bare picture, then the stored choice again on release, the filter before
+  the blur), nothing for an early release, and the stored choice once more on close by the back
+  key; a filter the user does not own has no cell; the register prints as coordprobe model prints it;
 - bad lines exit 2 naming what is wrong.
 
 Usage: coordprobe_reset_pages_check.py TOOL_DIR
@@ -39,6 +40,8 @@ DEFAULTS = [("DRESS", False), ("HAIR", False), ("HAIR_BRIGHTNESS", False), ("EYE
             ("FRONT_BODY", True), ("BACK_BODY", True), ("SPACE", False), ("TOP", True), ("BOTTOM", True)]
 DELETE_DIALOG = ["コーデを削除", "削除したコーデは復元できません", "削除", "キャンセル"]
 NONE_BLUR, BACK_BLUR = 0, 1
+# A post takes up to this many pictures (without the setting table it takes one: no duplicate, no add).
+MAX_PAGES = 5
 
 
 def write_seed(path):
@@ -50,8 +53,15 @@ def write_seed(path):
     return path
 
 
-def scene(tool, seed, db, script, post_type=1):
-    args = ["scene", "--seed", str(seed), "--db", str(db), "--seed-rng", "83",
+def write_master(folder):
+    folder.mkdir()
+    table = {"name": "SettingMaster", "checksum": "pages-setting-1", "setting": {"maxPostImageCount": MAX_PAGES}}
+    (folder / "setting.json").write_text(json.dumps(table))
+    return folder
+
+
+def scene(tool, seed, master, db, script, post_type=1):
+    args = ["scene", "--seed", str(seed), "--master", str(master), "--db", str(db), "--seed-rng", "83",
             "--arg", 'newPostParam={"postType": %d, "startEditMode": 0, "avatarId": %d}' % (post_type, RIN)]
     return run(tool, args, script, timeout=300)
 
@@ -209,6 +219,7 @@ def check_pages(result, read_back):
 def filter_script():
     return ["wait 1", "print register", "event %d" % MENU_CONFIRM, "wait 1.5", "filter open", "print filter",
             "filter blur BackBlur", "print filter",
+            "filter pick none", "print filter",
             "filter hold 1", "print filter",
             "filter hold 0.2", "print filter",
             "filter close", "print filter"]
@@ -234,16 +245,21 @@ def check_filter(result):
     check(len(register) == 1 and re.match(r"^avatar %d index=0 offset=-?\d+ show=1 mine=1 current=1$" % RIN, register[0]),
           "the register prints Rin shown, mine and current: %s" % register)
     found = emits(lines)
-    check(len(found) == 5, "a block per print filter: %s" % found)
-    if len(found) != 5:
+    check(len(found) == 6, "a block per print filter: %s" % found)
+    if len(found) != 6:
         return
-    (opened, first), (picked, blurred), (held, after_hold), (early, after_early), (closed, last) = found
+    (opened, first), (picked, blurred), (unfiltered, after_pick), (held, after_hold), (early, after_early), \
+        (closed, last) = found
     check(not opened and first == 'filter "" blur=%d' % NONE_BLUR, "the panel opens on no filter and no blur: %s %s"
           % (opened, first))
     check(picked == [("", BACK_BLUR)] and blurred == 'filter "" blur=%d' % BACK_BLUR,
           "a blur cell reports its choice and the picture takes it: %s %s" % (picked, blurred))
-    # Past the hold time the bare picture (no blur), then on release the stored choice again.
-    check(len(held) == 4 and ("", NONE_BLUR) in held[:2] and held[2:][-1] == ("", BACK_BLUR),
+    # The no-filter cell is on the other tab: the pick turns to it and reports the empty id, keeping the blur.
+    check(unfiltered == [("", BACK_BLUR)] and after_pick == blurred,
+          "the no-filter cell reports the empty id and keeps the blur: %s %s" % (unfiltered, after_pick))
+    # Past the hold time the bare picture (the filter, then the blur), then on release the stored choice again in
+    # the same order; each line shows both as they stand after that report.
+    check(held == [("", BACK_BLUR), ("", NONE_BLUR), ("", NONE_BLUR), ("", BACK_BLUR)],
           "a hold shows the bare picture and the release the stored choice: %s" % held)
     check(after_hold == blurred, "the hold leaves the stored choice: %s" % after_hold)
     check(early == [] and after_early == blurred, "an early release reports nothing: %s %s" % (early, after_early))
@@ -258,6 +274,8 @@ def bad_cases():
             (["print resetpanel"], 1, False, "reset settings panel is not open", "print resetpanel without the panel"),
             (["reset sideways"], 1, False, "open, settings or clear", "an unknown reset"),
             (["filter pick none"], 1, False, "filter panel is not open", "a pick without the panel"),
+            (["event %d" % MENU_CONFIRM, "wait 1.5", "filter open", "filter pick F09999-F-none-post_filter"], 1, False,
+             "no cell F09999-F-none-post_filter", "a filter the user does not own"),
             (["filter blur Sideways"], 1, False, "no blur kind Sideways", "a blur kind that is none"),
             (["filter blur 7"], 1, False, "no blur kind 7", "a blur number that is none"),
             (["filter hold -1"], 1, False, "seconds from 0", "a negative hold"),
@@ -278,6 +296,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         work = Path(folder)
         seed = write_seed(work / "seed.json")
+        master = write_master(work / "master")
         seed_pages(tool, seed, work / "db-pages")
         cases = bad_cases()
         for n, (_, _, pages, _, _) in enumerate(cases):
@@ -285,18 +304,18 @@ def main():
                 shutil.copytree(work / "db-pages", work / ("db-bad%d" % n))
         def reset_twice():
             # The same stores again: the cleared switches were stored.
-            first = scene(tool, seed, work / "db-reset", reset_script())
-            return first, scene(tool, seed, work / "db-reset", ["wait 1", "reset settings", "print resetpanel"])
+            first = scene(tool, seed, master, work / "db-reset", reset_script())
+            return first, scene(tool, seed, master, work / "db-reset", ["wait 1", "reset settings", "print resetpanel"])
 
         def pages_and_store():
-            paged = scene(tool, seed, work / "db-pages", page_script(), 6)
+            paged = scene(tool, seed, master, work / "db-pages", page_script(), 6)
             return paged, model(tool, seed, work / "db-pages", ["open multi %d" % RIN, "pages print"])
 
         with ThreadPoolExecutor(max_workers=6) as pool:
             reset = pool.submit(reset_twice)
             paged = pool.submit(pages_and_store)
-            filtered = pool.submit(scene, tool, seed, work / "db-filter", filter_script())
-            bad = [pool.submit(scene, tool, seed, work / ("db-bad%d" % n), script, post_type)
+            filtered = pool.submit(scene, tool, seed, master, work / "db-filter", filter_script())
+            bad = [pool.submit(scene, tool, seed, master, work / ("db-bad%d" % n), script, post_type)
                    for n, (script, post_type, _, _, _) in enumerate(cases)]
             first, again = reset.result()
             check_reset(first)

@@ -111,10 +111,12 @@
 namespace Tools::CoordScenePrompt {
 
 const char* const Usage =
-    "Scene scene --seed FILE [--db DIR] [--arg KEY=VALUE]... [--seed-rng N]: the outfit scene headless under the\n"
-    "test clock (60 frames a second) over the application's layers and scene switcher, with an in-process\n"
-    "local server seeded from FILE whose first account is signed in; --seed-rng N seeds the engine's random source\n"
-    "(1 when not given, so a run repeats). The pairs are given in order; VALUE is\n"
+    "Scene scene --seed FILE [--db DIR] [--master DIR] [--arg KEY=VALUE]... [--seed-rng N]: the outfit scene headless\n"
+    "under the test clock (60 frames a second) over the application's layers and scene switcher, with an in-process\n"
+    "local server seeded from FILE whose first account is signed in; --master DIR serves the master tables of DIR\n"
+    "(one pb.MasterData in protobuf's JSON form per *.json file; the items stay the catalogue's), none by default;\n"
+    "--seed-rng N seeds the engine's random source (1 when not given, so a run repeats). The pairs are given in\n"
+    "order; VALUE is\n"
     "a CoordSceneParam as JSON for newPostParam, rentalShopParam, mixParam and mashupParam\n"
     "  {\"postType\": N, \"startEditMode\": N, \"avatarId\": N, \"rentalShopId\": S, \"rentalShopItem\": [[ID, BOOL]...],\n"
     "   \"rentalEndTime\": MS, \"postId\": S, \"targetMid\": S}\n"
@@ -342,6 +344,7 @@ private:
 struct Options {
     std::string seed;
     std::string db;
+    std::string master;
     std::vector<std::pair<std::string, std::string>> args;
 };
 
@@ -357,6 +360,7 @@ public:
         inputRegistrations = nativeInput->Register();
 
         server = std::make_unique<LocalServer::Server>();
+        if (!options.master.empty()) server->master().LoadFolder(options.master);
         post.Observe(*server);
         server->Start();
         const std::vector<std::string> uids = LocalServer::ApplySeedFile(*server, options.seed);
@@ -802,6 +806,8 @@ int Run(int argc, char** argv) {
             options.seed = value;
         } else if (name == "--db") {
             options.db = value;
+        } else if (name == "--master") {
+            options.master = value;
         } else if (name == "--arg") {
             const auto equals = value.find('=');
             if (equals == std::string::npos || equals == 0) {
