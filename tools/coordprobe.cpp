@@ -74,6 +74,7 @@
 #include "tools/CoordFilterProbe.h"
 #include "tools/ToolSupport.h"
 #include "tools/coordprobe/ProbeLines.h"
+#include "tools/coordprobe/RegisterLines.h"
 #include "tools/coordprobe/SeededPost.h"
 #include "tools/coordprobe/SceneLiveCommands.h"
 #include "tools/coordprobe/ScenePrompt.h"
@@ -563,15 +564,7 @@ private:
         } else if (sub == "next" && words.size() == 2) {
             std::cout << "changed " << Bool(avatars.ChangeCurrentAvatar()) << '\n';
         } else if (sub == "print" && words.size() == 2) {
-            for (std::int64_t avatarId : order) {
-                const auto data = avatars.GetAvatar(avatarId);
-                if (!data) continue;
-                const Tamsine::Avatar* body = data->Avatar();
-                const bool current = data == avatars.CurrentMyAvatarData() || data == avatars.CurrentOtherAvatarData();
-                std::cout << "avatar " << avatarId << " index=" << data->Index
-                          << " offset=" << (body ? body->SortingOrderOffset() : 0) << " show=" << Bool(data->IsShow)
-                          << " mine=" << Bool(data->IsMyAvatar) << " current=" << Bool(current) << '\n';
-            }
+            for (const std::string& line : Tools::RegisterLines::Lines(avatars, order)) std::cout << line << '\n';
         } else {
             throw BadLine{"register takes add, show, swap, front, change, refresh, next or print (see --help)"};
         }

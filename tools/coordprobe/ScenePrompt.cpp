@@ -99,6 +99,7 @@
 #include "tools/coordprobe/SceneFinishCommands.h"
 #include "tools/coordprobe/SceneLiveCommands.h"
 #include "tools/coordprobe/ScenePostCommands.h"
+#include "tools/coordprobe/SceneResetPageCommands.h"
 #include "tools/coordprobe/SceneReuseCommands.h"
 #include "tools/coordprobe/SeededPost.h"
 #include "tools/coordprobe/SceneSideCommands.h"
@@ -110,10 +111,12 @@
 namespace Tools::CoordScenePrompt {
 
 const char* const Usage =
-    "Scene scene --seed FILE [--db DIR] [--arg KEY=VALUE]... [--seed-rng N]: the outfit scene headless under the\n"
-    "test clock (60 frames a second) over the application's layers and scene switcher, with an in-process\n"
-    "local server seeded from FILE whose first account is signed in; --seed-rng N seeds the engine's random source\n"
-    "(1 when not given, so a run repeats). The pairs are given in order; VALUE is\n"
+    "Scene scene --seed FILE [--db DIR] [--master DIR] [--arg KEY=VALUE]... [--seed-rng N]: the outfit scene headless\n"
+    "under the test clock (60 frames a second) over the application's layers and scene switcher, with an in-process\n"
+    "local server seeded from FILE whose first account is signed in; --master DIR serves the master tables of DIR\n"
+    "(one pb.MasterData in protobuf's JSON form per *.json file; the items stay the catalogue's), none by default;\n"
+    "--seed-rng N seeds the engine's random source (1 when not given, so a run repeats). The pairs are given in\n"
+    "order; VALUE is\n"
     "a CoordSceneParam as JSON for newPostParam, rentalShopParam, mixParam and mashupParam\n"
     "  {\"postType\": N, \"startEditMode\": N, \"avatarId\": N, \"rentalShopId\": S, \"rentalShopItem\": [[ID, BOOL]...],\n"
     "   \"rentalEndTime\": MS, \"postId\": S, \"targetMid\": S}\n"
@@ -189,7 +192,34 @@ const char* const Usage =
     "  reset quick|detailed           (the current avatar's items reset by the fixed table or by the switches, one\n"
     "                                  undo step, then the current category chosen again)\n"
     "  reset switch CATEGORY B        (the detailed reset's switch of the category, a name like DRESS or a number;\n"
-    "                                  B true or false)\n"
+    "                                  B true or false; with the settings panel open its row's switch is tapped)\n"
+    "  reset open                     (the item list's reset button, ItemReset 570, pressed as a finger: the reset\n"
+    "                                  choice, or the settings panel after a detailed reset)\n"
+    "  reset settings                 (the settings panel as the choice's 詳細リセット opens it; the choice is\n"
+    "                                  opened first when it is not open)\n"
+    "  reset clear                    (the settings panel's clear button)\n"
+    "  print resetpanel               -> row CATEGORY B indent=B note=B per row of the open settings panel, in order\n"
+    "                                    (CATEGORY by name; B its switch; indented; the note shown under it)\n"
+    "  page edit|duplicate|delete I   (the page overview, opened through MultiMenu 700 when it is not open, page I\n"
+    "                                  selected by a tap when it is not, then its edit, duplicate or delete button;\n"
+    "                                  edit I with I the page count presses the add button, the empty slot after the\n"
+    "                                  last page; delete leaves its dialog for dialog N)\n"
+    "  page move FROM TO              (page FROM selected, then its next or previous button pressed one place at a\n"
+    "                                  time until it stands at TO)\n"
+    "  print pages                    -> pages N selected=I (the open overview's page count and selected page, else\n"
+    "                                    the editor's page list and current page), then page I draft=N per working\n"
+    "                                    draft stored, in picture-index order (I its stored picture index, N its\n"
+    "                                    stored document id)\n"
+    "  print register                 -> avatar ID index=N offset=N show=B mine=B current=B per avatar of the\n"
+    "                                    register, in the order of adding (as coordprobe model's register print)\n"
+    "  filter open                    (the finish screen's filter button, waiting for the panel)\n"
+    "  filter pick ID | filter pick none\n"
+    "                                 (the filter tab, chosen first when another shows, and its cell of the item ID;\n"
+    "                                  none for the cell of no filter)\n"
+    "  filter blur N                  (the blur tab and its cell of the kind N: None, BackBlur, FrontBlur or 0, 1, 2)\n"
+    "  filter hold S                  (the panel's hold area pressed, S seconds of frames, released)\n"
+    "  filter close                   (the back key closes the open panel)\n"
+    "  print filter                   -> filter ID-JSON blur=N (the picture's filter id and blur kind number)\n"
     "  ai open                        (the suggestion panel through MenuAI 300 as a tap raises it, answering 破棄 in\n"
     "                                  the edit-end dialog and the current avatar in the chooser when they come)\n"
     "  ai reload | ai pick K | ai custom | ai deco\n"
@@ -204,8 +234,8 @@ const char* const Usage =
     "  print log                      -> log TAB N bookmarks=C/M (the tab's code, its rows, the counter as shown),\n"
     "                                    then logrow K POSTID bookmark=B select=B per row (as the row's cell shows\n"
     "                                    it where one does)\n"
-    "                                 After each reset, ai and log command the editor's reuse work is waited for;\n"
-    "                                 a dialog it opens is left for dialog N.\n"
+    "                                 After each reset, page, filter, ai and log command the editor's reuse work is\n"
+    "                                 waited for; a dialog it opens is left for dialog N.\n"
     "Lines as they happen: event CODE B, dialog TITLE BODY BUTTON... (JSON strings), toast TEXT SECONDS,\n"
     "screen open|close NAME, scene NAME PAIRS (PAIRS: [[KEY, RECORD]...] as JSON), loaded B, chooser open\n"
     "TITLE ROWS (TITLE as a JSON string) and chooser close for the choose-avatar list, gif fetch URL (each GIF\n"
@@ -214,8 +244,10 @@ const char* const Usage =
     "create request of a post, past-posts page request and bookmark change, in protobuf JSON with the proto's\n"
     "field names, before the call's rpc line), upload TYPE CONTENTTYPE W H (each\n"
     "PUT the object store receives: the upload kind its slot was handed out for, and the JPEG's size; - for what\n"
-    "is unknown), track NAME (each analytics event) and temporary KEY BYTES (the Base64 of the bytes an\n"
-    "in-memory store key takes).\n"
+    "is unknown), track NAME (each analytics event), temporary KEY BYTES (the Base64 of the bytes an\n"
+    "in-memory store key takes), reset change CATEGORY B (each change the settings panel reports, CATEGORY by\n"
+    "name) and filter emit ID-JSON N (each choice the filter panel reports: the filter id and the blur kind\n"
+    "number, the half not reported as the panel last reported or held it).\n"
     "Every line starts with the frame number and a space.\n";
 
 namespace {
@@ -312,6 +344,7 @@ private:
 struct Options {
     std::string seed;
     std::string db;
+    std::string master;
     std::vector<std::pair<std::string, std::string>> args;
 };
 
@@ -327,6 +360,7 @@ public:
         inputRegistrations = nativeInput->Register();
 
         server = std::make_unique<LocalServer::Server>();
+        if (!options.master.empty()) server->master().LoadFolder(options.master);
         post.Observe(*server);
         server->Start();
         const std::vector<std::string> uids = LocalServer::ApplySeedFile(*server, options.seed);
@@ -444,6 +478,7 @@ public:
         if (finish.Run(words, *app, Scene())) return;
         if (deco.Run(words, line, *app, Scene())) return;
         if (post.Run(words, line, *app, Scene())) return;
+        if (resetPage.Run(words, *app)) return;
         if (reuse.Run(words, *app)) return;
         if (CoordSceneLive::Run(words, *app->Layer(), [this] { Frame(); }, Print)) return;
         throw BadLine{"unknown command '" + command + "' (see --help)"};
@@ -719,6 +754,7 @@ private:
         PollChooser();
         deco.Poll(*app);
         post.Poll();
+        resetPage.Poll(*app);
         std::cout.flush();
     }
 
@@ -748,6 +784,8 @@ private:
     Tools::CoordScenePost::Commands post{[](const std::string& line) { Print(line); }, [this] { Frame(); }, finish};
     Tools::CoordSceneReuse::Commands reuse{[](const std::string& line) { Print(line); }, [this] { Frame(); },
                                            [this](std::int32_t code) { Event(code); }, finish};
+    Tools::CoordSceneResetPage::Commands resetPage{[](const std::string& line) { Print(line); }, [this] { Frame(); },
+                                                   [this](std::int32_t code) { Event(code); }, finish};
     std::int32_t reportedChooser = 0;
 };
 
@@ -768,6 +806,8 @@ int Run(int argc, char** argv) {
             options.seed = value;
         } else if (name == "--db") {
             options.db = value;
+        } else if (name == "--master") {
+            options.master = value;
         } else if (name == "--arg") {
             const auto equals = value.find('=');
             if (equals == std::string::npos || equals == 0) {

@@ -23,6 +23,7 @@
 #include "app/scenes/SceneHandler.h"
 #include "app/ui/avatar/AvatarSelectListView.h"
 #include "app/ui/coord/CoordAI.h"
+#include "app/ui/coord/CoordItemSetting.h"
 #include "app/ui/coord/CoordLog.h"
 #include "app/ui/layer/DialogLayer.h"
 #include "app/ui/layer/LayerHandler.h"
@@ -55,15 +56,6 @@ constexpr int MaxSettleRounds = 8;
 constexpr int MaxCoveredPicks = 120;
 // The edit-end dialog's button that leaves the edit.
 constexpr const char* DiscardButton = "破棄";
-
-Tamsine::Coord::CoordScene* OutfitScene(Tamsine::ApplicationOperator& app) {
-    return dynamic_cast<Tamsine::Coord::CoordScene*>(app.SceneEntity().CurrentScene());
-}
-
-Tamsine::Coord::CoordPresenter* PresenterOrNull(Tamsine::ApplicationOperator& app) {
-    Tamsine::Coord::CoordScene* scene = OutfitScene(app);
-    return scene ? scene->CoordPresenter().Presenter() : nullptr;
-}
 
 Tamsine::Coord::CoordPresenter& Presenter(Tamsine::ApplicationOperator& app, const std::string& command) {
     Tamsine::Coord::CoordPresenter* presenter = PresenterOrNull(app);
@@ -100,19 +92,47 @@ bool IsShown(const T* view) {
     return view && !view->gameObject()->IsBeingDestroyed() && !view->Closed();
 }
 
-// The ids of the dialogs on screen.
-std::set<std::int32_t> DialogIds(Tamsine::ApplicationOperator& app) {
-    std::set<std::int32_t> ids;
-    for (const auto& open : Tamsine::DialogTrace::OpenDialogs(*app.Layer())) ids.insert(open.dialog->GetInstanceID());
-    return ids;
-}
-
 bool HasDiscard(const Tamsine::UI::DialogLayer& dialog) {
     const std::vector<std::string> buttons = ProbeViews::DialogButtons(dialog);
     return std::find(buttons.begin(), buttons.end(), DiscardButton) != buttons.end();
 }
 
 }  // namespace
+
+Tamsine::Coord::CoordScene* OutfitScene(Tamsine::ApplicationOperator& app) {
+    return dynamic_cast<Tamsine::Coord::CoordScene*>(app.SceneEntity().CurrentScene());
+}
+
+Tamsine::Coord::CoordPresenter* PresenterOrNull(Tamsine::ApplicationOperator& app) {
+    Tamsine::Coord::CoordScene* scene = OutfitScene(app);
+    return scene ? scene->CoordPresenter().Presenter() : nullptr;
+}
+
+std::set<std::int32_t> DialogIds(Tamsine::ApplicationOperator& app) {
+    std::set<std::int32_t> ids;
+    for (const auto& open : Tamsine::DialogTrace::OpenDialogs(*app.Layer())) ids.insert(open.dialog->GetInstanceID());
+    return ids;
+}
+
+void Settle(Tamsine::ApplicationOperator& app, const std::function<void()>& frame,
+            const std::set<std::int32_t>& dialogsBefore, const std::function<bool()>& waitsForUser) {
+    int budget = MaxWorkFrames;
+    for (int round = 0; round < MaxSettleRounds; ++round) {
+        for (int i = 0; i < SettleFrames; ++i) frame();
+        Tamsine::Coord::CoordPresenter* presenter = PresenterOrNull(app);
+        if (!presenter) return;
+        Engine::Task<void> work = presenter->WaitReuse();
+        if (work.IsCompleted()) return;
+        for (; budget > 0 && !work.IsCompleted(); --budget) {
+            // A dialog the command brought up is for the script to answer.
+            for (const std::int32_t id : DialogIds(app))
+                if (!dialogsBefore.contains(id)) return;
+            if (waitsForUser && waitsForUser()) return;
+            frame();
+        }
+        if (!work.IsCompleted()) throw BadLine{"the editor's reuse work did not end"};
+    }
+}
 
 Commands::Commands(Print print, Frame frame, Raise raise, CoordSceneFinish::Commands& fingers)
     : print(std::move(print)), frame(std::move(frame)), raise(std::move(raise)), fingers(fingers) {}
@@ -131,11 +151,17 @@ bool Commands::Run(const std::vector<std::string>& words, Tamsine::ApplicationOp
 void Commands::Reset(const std::vector<std::string>& words, Tamsine::ApplicationOperator& app) {
     if (words.size() == 4 && words[1] == "switch") {
         const pb::ItemCategory category = Category(words[2]);
-        EditedModel(app, "reset switch").SetCoordSetting(category, Flag(words[3], "reset switch"));
+        const bool isOn = Flag(words[3], "reset switch");
+        // With the settings panel open its row's switch is tapped; the panel stores the change.
+        if (Tamsine::UI::CoordItemSetting* panel = Presenter(app, "reset switch").ItemSettingPanel()) {
+            if (!panel->PressSwitch(category, isOn)) throw BadLine{"reset switch: the settings panel has no row " + words[2]};
+            return Settle(app);
+        }
+        EditedModel(app, "reset switch").SetCoordSetting(category, isOn);
         return;
     }
     if (words.size() != 2 || (words[1] != "quick" && words[1] != "detailed"))
-        throw BadLine{"reset takes quick, detailed or switch CATEGORY B (see --help)"};
+        throw BadLine{"reset takes quick, detailed or switch CATEGORY B, or open, settings or clear (see --help)"};
     Tamsine::Coord::Model& model = EditedModel(app, "reset");
     if (!model.Avatar().CurrentMyAvatar()) throw BadLine{"reset: no avatar is being dressed"};
     Engine::Task<void> reset = model.ResetItems(words[1] == "quick", false);
@@ -271,24 +297,6 @@ Tamsine::UI::CoordLog& Commands::LogPanel(Tamsine::ApplicationOperator& app, con
     Tamsine::UI::CoordLog* panel = Presenter(app, command).CoordLogView();
     if (!panel) throw BadLine{command + ": the past-posts panel is not open"};
     return *panel;
-}
-
-void Commands::Settle(Tamsine::ApplicationOperator& app) {
-    int budget = MaxWorkFrames;
-    for (int round = 0; round < MaxSettleRounds; ++round) {
-        for (int i = 0; i < SettleFrames; ++i) frame();
-        Tamsine::Coord::CoordPresenter* presenter = PresenterOrNull(app);
-        if (!presenter) return;
-        Engine::Task<void> work = presenter->WaitReuse();
-        if (work.IsCompleted()) return;
-        for (; budget > 0 && !work.IsCompleted(); --budget) {
-            // A dialog the command brought up is for the script to answer.
-            for (const std::int32_t id : DialogIds(app))
-                if (!dialogsBefore.contains(id)) return;
-            frame();
-        }
-        if (!work.IsCompleted()) throw BadLine{"the editor's reuse work did not end"};
-    }
 }
 
 void Commands::PrintAi(Tamsine::ApplicationOperator& app) {

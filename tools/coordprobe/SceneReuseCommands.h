@@ -23,6 +23,18 @@ class Commands;
 
 namespace Tools::CoordSceneReuse {
 
+// The outfit scene on screen, or null.
+Tamsine::Coord::CoordScene* OutfitScene(Tamsine::ApplicationOperator& app);
+// The editor's presenter, or null without the outfit scene.
+Tamsine::Coord::CoordPresenter* PresenterOrNull(Tamsine::ApplicationOperator& app);
+// The ids of the common dialogs on screen.
+std::set<std::int32_t> DialogIds(Tamsine::ApplicationOperator& app);
+// Frames until the presenter's reuse work has ended and no more starts, all rounds within one
+// frame budget (a BadLine past it). A dialog not in `dialogsBefore`, or `waitsForUser` holding,
+// ends the wait: the work waits for the script's answer.
+void Settle(Tamsine::ApplicationOperator& app, const std::function<void()>& frame,
+            const std::set<std::int32_t>& dialogsBefore, const std::function<bool()>& waitsForUser = {});
+
 // The scene probe's commands of reusing outfits: the item reset and its switches, the suggestion
 // panel and the past-posts panel (each opened through its menu code, answering the edit-end dialog
 // and the choose-avatar list as a user going straight to the panel would), and what the panels
@@ -50,8 +62,7 @@ private:
                    const std::function<bool(Tamsine::Coord::CoordPresenter&)>& opened);
     Tamsine::UI::CoordAI& AiPanel(Tamsine::ApplicationOperator& app, const std::string& command);
     Tamsine::UI::CoordLog& LogPanel(Tamsine::ApplicationOperator& app, const std::string& command);
-    // Frames until the presenter's reuse work has ended and no more starts.
-    void Settle(Tamsine::ApplicationOperator& app);
+    void Settle(Tamsine::ApplicationOperator& app) { CoordSceneReuse::Settle(app, frame, dialogsBefore); }
 
     Print print;
     Frame frame;
