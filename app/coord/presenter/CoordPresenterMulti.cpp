@@ -46,18 +46,6 @@ std::int32_t PageCount(Model& model) { return static_cast<std::int32_t>(model.Mu
 
 bool IsPage(Model& model, std::int32_t index) { return index >= 0 && index < PageCount(model); }
 
-// Holds one of the presenter's flags raised while it lives.
-struct Raised {
-    std::shared_ptr<bool> alive;
-    bool* flag;
-    Raised(std::shared_ptr<bool> living, bool& raised) : alive(std::move(living)), flag(&raised) { *flag = true; }
-    ~Raised() {
-        if (*alive) *flag = false;
-    }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-};
-
 // The avatars of a stored page as the rebuild takes them, placed as the page stores them.
 std::vector<CoordRecreateAvatarParam> StoredPageAvatars(const SaveData::PostTempDraftData& page) {
     const auto& units = page.AvatarMoverUnitList;
@@ -92,7 +80,8 @@ Engine::Task<void> CoordPresenter::OpenMultiPostPreviewAsync() { return OpenMult
 Engine::Task<void> CoordPresenter::OpenMultiPostPreviewAsync(std::shared_ptr<bool> alive, CoordPresenter* self) {
     if (self->disposed || self->multiPreviewOpening || self->MultiCoordPreview()) co_return;
     ReuseRun run(alive, self);
-    Raised opening(alive, self->multiPreviewOpening);
+    self->multiPreviewOpening = true;
+    Turn opening{alive, self, &CoordPresenter::multiPreviewOpening, true};
     auto awaited28 = self->args.layerHandler->AddFirstAsync<UI::MultiCoordPreviewView>(
         LayerType::Front, SubLayerType::CoordConnect, self->disposable);
     auto* preview = co_await awaited28;
@@ -205,7 +194,8 @@ Engine::Task<void> CoordPresenter::OnMultiEdit(std::shared_ptr<bool> alive, Coor
                                                std::int32_t index) {
     if (self->multiEditBusy || index < 0) co_return;
     ReuseRun run(alive, self);
-    Raised busy(alive, self->multiEditBusy);
+    self->multiEditBusy = true;
+    Turn busy{alive, self, &CoordPresenter::multiEditBusy, true};
     Model& model = *self->args.model;
     const std::int32_t pageCount = PageCount(model);
     if (index >= pageCount) {
@@ -237,7 +227,8 @@ Engine::Task<void> CoordPresenter::OpenMultiDeleteDialog(std::shared_ptr<bool> a
     if (self->multiEditBusy || self->multiDeleteOpening || OpenOrNull(self->multiDeleteDialog)) co_return;
     if (!IsPage(*self->args.model, index)) co_return;
     ReuseRun run(alive, self);
-    Raised opening(alive, self->multiDeleteOpening);
+    self->multiDeleteOpening = true;
+    Turn opening{alive, self, &CoordPresenter::multiDeleteOpening, true};
     auto awaited = self->args.layerHandler->AddDialog(LayerType::Front);
     UI::DialogLayer* dialog = co_await awaited;
     if (!*alive || !dialog) co_return;
