@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/platform/NativeTextPlugin.h"
 #include "engine/render/CameraRenderer.h"
@@ -44,6 +46,35 @@ public:
 private:
     std::shared_ptr<Engine::Platform::NativeTextPlugin> drawing = std::make_shared<Engine::Platform::NativeTextPlugin>();
     Engine::Platform::AndroidClassRegistration registration;
+};
+
+// The picture side of a view test over a fixture with a test clock (`clock`): skipped without the
+// OCR tools, native texts drawn while it runs; Shot lets `settleFrames` frames pass (the native
+// texts' pictures come a few a frame) and writes PREFIX + NAME as a PNG.
+template <class Fixture>
+class ViewPictures : public Fixture {
+protected:
+    template <class... A>
+    explicit ViewPictures(std::string prefix, int settleFrames = 60, A&&... fixtureArgs)
+        : Fixture(std::forward<A>(fixtureArgs)...), prefix(std::move(prefix)), settleFrames(settleFrames) {}
+
+    void SetUp() override {
+        if (!Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
+        pictures.emplace();
+    }
+    void TearDown() override { pictures.reset(); }
+    std::filesystem::path Shot(const std::string& name) {
+        this->clock.AdvanceFrames(settleFrames);
+        const auto file = NativeTextPictures::Shot(prefix + name);
+        EXPECT_FALSE(file.empty());
+        return file;
+    }
+
+    std::optional<NativeTextPictures> pictures;
+
+private:
+    std::string prefix;
+    int settleFrames;
 };
 
 // A picture test over a fixture that sets the native text service up itself: the screen is drawn,

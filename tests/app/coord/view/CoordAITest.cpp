@@ -263,19 +263,9 @@ TEST_F(CoordAIPanelTest, TheTutorialAnchorIsTheCustomiseButtonOnTheScreen) {
 
 // ---- pictures
 
-class CoordAIPictureTest : public CoordAIFixture {
+class CoordAIPictureTest : public ScreenText::ViewPictures<CoordAIFixture> {
 protected:
-    void SetUp() override {
-        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
-        pictures.emplace();
-    }
-    void TearDown() override { pictures.reset(); }
-    std::filesystem::path Shot(const std::string& name) {
-        clock.AdvanceFrames(30);
-        const auto file = ScreenText::NativeTextPictures::Shot("coord_ai_" + name);
-        EXPECT_FALSE(file.empty());
-        return file;
-    }
+    CoordAIPictureTest() : ViewPictures("coord_ai_", 30) {}
     // The colour drawn at the centre of slot `i`'s picture.
     static Engine::Color Drawn(const Engine::Texture2D& frame, const CoordAI& panel, int i) {
         const auto* rect = static_cast<const Engine::RectTransform*>(panel.aiCoordThumbs[static_cast<std::size_t>(i)]->transform());
@@ -295,9 +285,7 @@ protected:
         return std::abs(a.r - b.r) < 0.06f && std::abs(a.g - b.g) < 0.06f && std::abs(a.b - b.b) < 0.06f;
     }
 
-    static constexpr Engine::Color AccentColor{0.45f, 0.36f, 0.68f, 1};
-    std::optional<ScreenText::NativeTextPictures> pictures;
-};
+    static constexpr Engine::Color AccentColor{0.45f, 0.36f, 0.68f, 1};};
 
 TEST_F(CoordAIPictureTest, ThePanelDrawsItsFourSuggestionsTheFrameAndItsCaptions) {
     ASSERT_NE(OpenPanel(false), nullptr);

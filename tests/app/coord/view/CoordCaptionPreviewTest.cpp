@@ -371,23 +371,9 @@ TEST_F(PostPreviewTest, TheCoverTakesEveryTouchAndTheBackKey) {
 
 // ---- pictures
 
-class PostViewsPictureTest : public PostViewsFixture {
+class PostViewsPictureTest : public ScreenText::ViewPictures<PostViewsFixture> {
 protected:
-    PostViewsPictureTest() : PostViewsFixture(true) {}
-    void SetUp() override {
-        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
-        pictures.emplace();
-    }
-    void TearDown() override { pictures.reset(); }
-
-    std::filesystem::path Shot(const std::string& name) {
-        clock.AdvanceFrames(10);
-        const auto file = ScreenText::NativeTextPictures::Shot("coord_post_" + name);
-        EXPECT_FALSE(file.empty());
-        return file;
-    }
-
-    std::optional<ScreenText::NativeTextPictures> pictures;
+    PostViewsPictureTest() : ViewPictures("coord_post_", 10, true) {}
 };
 
 TEST_F(PostViewsPictureTest, TheEditorDrawsItsTitleTheCaptionAndTheCounter) {

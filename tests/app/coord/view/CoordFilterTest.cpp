@@ -492,11 +492,12 @@ TEST_F(CoordFilterPanelTest, AnItemGroupGivesTheTileAtAnIndexAndNullOutsideOrOnc
 
 // ---- pictures
 
-class CoordFilterPictureTest : public CoordFilterFixture {
+class CoordFilterPictureTest : public ScreenText::ViewPictures<CoordFilterFixture> {
 protected:
+    CoordFilterPictureTest() : ViewPictures("coord_filter_") {}
     void SetUp() override {
-        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
-        pictures.emplace();
+        ViewPictures::SetUp();
+        if (IsSkipped()) return;
         Engine::ColorPaletteStore::SetActivePalette("Default");
         // The finish screen's picture behind the panel.
         Engine::GameObject* backdrop = Engine::GameObject::CreateUI("picture", canvasRoot->transform());
@@ -504,15 +505,6 @@ protected:
         backdrop->AddComponent<Engine::Canvas>()->SetSortingOrder(-100);
         backdrop->AddComponent<Engine::Image>()->SetColor({0.55f, 0.7f, 0.85f, 1});
     }
-    void TearDown() override { pictures.reset(); }
-    std::filesystem::path Shot(const std::string& name) {
-        clock.AdvanceFrames(60);
-        const auto file = ScreenText::NativeTextPictures::Shot("coord_filter_" + name);
-        EXPECT_FALSE(file.empty());
-        return file;
-    }
-
-    std::optional<ScreenText::NativeTextPictures> pictures;
 };
 
 TEST_F(CoordFilterPictureTest, BothTabsShowTheirLabelsAndAMissingFilterReadsOriginal) {

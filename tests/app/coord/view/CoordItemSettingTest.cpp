@@ -361,22 +361,13 @@ TEST_F(CoordItemSettingPanelTest, ATapReportsOnceAndTheButtonsAndBackKeyReportOn
 
 // ---- pictures
 
-class CoordItemSettingPictureTest : public CoordItemSettingFixture {
+class CoordItemSettingPictureTest : public ScreenText::ViewPictures<CoordItemSettingFixture> {
 protected:
+    CoordItemSettingPictureTest() : ViewPictures("coord_item_setting_") {}
     void SetUp() override {
-        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
-        pictures.emplace();
-        Engine::ColorPaletteStore::SetActivePalette("Default");
+        ViewPictures::SetUp();
+        if (!IsSkipped()) Engine::ColorPaletteStore::SetActivePalette("Default");
     }
-    void TearDown() override { pictures.reset(); }
-    std::filesystem::path Shot(const std::string& name) {
-        clock.AdvanceFrames(60);
-        const auto file = ScreenText::NativeTextPictures::Shot("coord_item_setting_" + name);
-        EXPECT_FALSE(file.empty());
-        return file;
-    }
-
-    std::optional<ScreenText::NativeTextPictures> pictures;
 };
 
 TEST_F(CoordItemSettingPictureTest, BothEndsOfTheListShowTitlesLabelsNoteAndButtons) {

@@ -410,22 +410,13 @@ TEST_F(CoordLogPanelTest, ContentShorterThanTheViewNeverAsksForMore) {
 
 // ---- pictures
 
-class CoordLogPictureTest : public CoordLogFixture {
+class CoordLogPictureTest : public ScreenText::ViewPictures<CoordLogFixture> {
 protected:
+    CoordLogPictureTest() : ViewPictures("coord_log_") {}
     void SetUp() override {
-        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
-        pictures.emplace();
-        Engine::ColorPaletteStore::SetActivePalette("Default");
+        ViewPictures::SetUp();
+        if (!IsSkipped()) Engine::ColorPaletteStore::SetActivePalette("Default");
     }
-    void TearDown() override { pictures.reset(); }
-    std::filesystem::path Shot(const std::string& name) {
-        clock.AdvanceFrames(60);
-        const auto file = ScreenText::NativeTextPictures::Shot("coord_log_" + name);
-        EXPECT_FALSE(file.empty());
-        return file;
-    }
-
-    std::optional<ScreenText::NativeTextPictures> pictures;
 };
 
 TEST_F(CoordLogPictureTest, BothTabsWithRowsAndEmptyShowTheirTextsAndTheCounter) {

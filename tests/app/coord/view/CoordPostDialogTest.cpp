@@ -324,22 +324,9 @@ TEST_F(PostDialogTest, ThePermissionDialogNamesTheWireValues) {
 
 // ---- pictures
 
-class PostDialogPictureTest : public PostDialogFixture {
+class PostDialogPictureTest : public ScreenText::ViewPictures<PostDialogFixture> {
 protected:
-    void SetUp() override {
-        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
-        pictures.emplace();
-    }
-    void TearDown() override { pictures.reset(); }
-    std::filesystem::path Shot(const std::string& name) {
-        // The native texts' pictures come a few a frame.
-        clock.AdvanceFrames(60);
-        const auto file = ScreenText::NativeTextPictures::Shot("coord_post_" + name);
-        EXPECT_FALSE(file.empty());
-        return file;
-    }
-
-    std::optional<ScreenText::NativeTextPictures> pictures;
+    PostDialogPictureTest() : ViewPictures("coord_post_") {}
 };
 
 TEST_F(PostDialogPictureTest, TheDialogTheSettingsAndThePermissionsShowTheirTexts) {

@@ -433,22 +433,13 @@ TEST_F(MultiCoordPreviewViewTest, ClosingEndsEverySubscriptionAndCompletesTheStr
 
 // ---- pictures
 
-class MultiCoordPreviewPictureTest : public PreviewFixture {
+class MultiCoordPreviewPictureTest : public ScreenText::ViewPictures<PreviewFixture> {
 protected:
+    MultiCoordPreviewPictureTest() : ViewPictures("coord_connect_") {}
     void SetUp() override {
-        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
-        pictures.emplace();
-        Engine::ColorPaletteStore::SetActivePalette("Default");
+        ViewPictures::SetUp();
+        if (!IsSkipped()) Engine::ColorPaletteStore::SetActivePalette("Default");
     }
-    void TearDown() override { pictures.reset(); }
-    std::filesystem::path Shot(const std::string& name) {
-        clock.AdvanceFrames(60);
-        const auto file = ScreenText::NativeTextPictures::Shot("coord_connect_" + name);
-        EXPECT_FALSE(file.empty());
-        return file;
-    }
-
-    std::optional<ScreenText::NativeTextPictures> pictures;
 };
 
 TEST_F(MultiCoordPreviewPictureTest, TheOverviewWithPagesAndEmptyShowsItsCounterAndButtons) {
