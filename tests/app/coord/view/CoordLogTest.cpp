@@ -37,6 +37,7 @@
 #include "framework/ui/LayoutGroupScrollRect.h"
 #include "tests/app/ui/UiKitFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
+#include "tests/support/screen/NumberedPicture.h"
 #include "tests/support/screen/ScreenText.h"
 
 namespace CoordLogTest {
@@ -54,22 +55,7 @@ using Rows = std::vector<std::shared_ptr<LogData>>;
 constexpr Engine::Color Black{0, 0, 0, 1};
 constexpr Engine::Color Grey{0.5f, 0.5f, 0.5f, 1};
 
-// A post picture, tinted by its number so the rows tell apart in the pictures.
-TexturePtr PictureOf(int number) {
-    constexpr int Width = 30, Height = 40;
-    auto texture = Engine::Texture2D::Create(Width, Height);
-    const float hue = static_cast<float>(number % 6) / 6.0f;
-    std::vector<Engine::Color> pixels;
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
-            const float shade = 0.55f + 0.4f * static_cast<float>(y) / Height;
-            pixels.emplace_back(shade * (0.6f + 0.4f * std::cos(6.28f * hue)), shade * (0.7f + 0.3f * std::sin(6.28f * hue)),
-                                shade * 0.9f, 1);
-        }
-    texture->SetPixels(pixels);
-    texture->Apply();
-    return texture;
-}
+TexturePtr PictureOf(int number) { return ScreenText::NumberedPicture(number); }
 
 class CoordLogFixture : public UiKitTest::UiKitFixture {
 protected:

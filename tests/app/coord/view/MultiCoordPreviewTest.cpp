@@ -31,6 +31,7 @@
 #include "engine/ui/ColorPaletteStore.h"
 #include "tests/app/ui/UiKitFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
+#include "tests/support/screen/NumberedPicture.h"
 #include "tests/support/screen/ScreenText.h"
 
 namespace MultiCoordPreviewTest {
@@ -48,22 +49,7 @@ using Move = std::pair<std::int32_t, std::int32_t>;
 constexpr Engine::Color Normal{0.1f, 0.1f, 0.1f, 1};
 constexpr Engine::Color AtMax{0.9f, 0.2f, 0.3f, 1};
 
-// A page picture, tinted by its number so the pages tell apart in the pictures.
-TexturePtr PictureOf(int number) {
-    constexpr int Width = 30, Height = 40;
-    auto texture = Engine::Texture2D::Create(Width, Height);
-    const float hue = static_cast<float>(number % 6) / 6.0f;
-    std::vector<Engine::Color> pixels;
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
-            const float shade = 0.55f + 0.4f * static_cast<float>(y) / Height;
-            pixels.emplace_back(shade * (0.6f + 0.4f * std::cos(6.28f * hue)),
-                                shade * (0.7f + 0.3f * std::sin(6.28f * hue)), shade * 0.9f, 1);
-        }
-    texture->SetPixels(pixels);
-    texture->Apply();
-    return texture;
-}
+TexturePtr PictureOf(int number) { return ScreenText::NumberedPicture(number); }
 
 class PreviewFixture : public UiKitTest::UiKitFixture {
 protected:
