@@ -34,7 +34,8 @@ Engine::Task<void> RenderCellPicture(Engine::ObjectRef<CoordFilterItem> cell, Co
                                      std::string filterId) {
     std::shared_ptr<Engine::Texture2D> picture;
     try {
-        picture = co_await renderer(filterId);
+        auto rendering = renderer(filterId);
+        picture = co_await rendering;
     } catch (const std::exception&) {
         picture = nullptr;
     }
