@@ -4,7 +4,7 @@ the in-process local server, with one account of one avatar:
 - the reset settings panel, opened as the choice's detailed button opens it, shows the switches
   stored before it opened over the defaults; a switch tapped on the panel reports one change; the
   clear button reports one change per row off its default, in row order, and the cleared switches
-  are what a later run finds;
+  are what a later run finds; switches tapped back to back each take their tap;
 - a post of several pictures over three stored pages duplicates page 1 after itself, deletes page 0
   through its dialog, keeps page 1 when the dialog is cancelled and moves page 0 to 2: after each
   step the overview's count and selection follow and the stored picture indexes run 0, 1, 2 ... with
@@ -141,6 +141,25 @@ def check_reset(result):
     check(switches(back) == DEFAULTS, "after the clear every switch is at its default: %s" % switches(back))
 
 
+def taps_script():
+    # Taps back to back, each within the switches' lock after the one before.
+    return ["wait 1", "reset settings", "reset switch DRESS true", "reset switch HAIR true",
+            "reset switch HAIR_ACC false", "print resetpanel"]
+
+
+def check_taps(result):
+    check(result.returncode == 0, "the back-to-back taps ran: " + result.stderr[-3000:])
+    found = blocks(texts(result.stdout), "row ", "reset change ")
+    check(len(found) == 1, "a row block for the print resetpanel: %d" % len(found))
+    if len(found) != 1:
+        return
+    changes, rows = found[0]
+    check(changes == ["reset change DRESS 1", "reset change HAIR 1", "reset change HAIR_ACC 0"],
+          "each tap back to back reports its change: %s" % changes)
+    check(switches(panel_rows(rows)) == with_switched({"DRESS": True, "HAIR": True, "HAIR_ACC": False}),
+          "each tap back to back shows: %s" % switches(panel_rows(rows)))
+
+
 def check_reset_stored(result):
     check(result.returncode == 0, "the reopened reset script ran: " + result.stderr[-3000:])
     found = blocks(texts(result.stdout), "row ", "reset change ")
@@ -273,6 +292,8 @@ def bad_cases():
     return [(["reset clear"], 1, False, "reset settings panel is not open", "a clear without the panel"),
             (["print resetpanel"], 1, False, "reset settings panel is not open", "print resetpanel without the panel"),
             (["reset sideways"], 1, False, "open, settings or clear", "an unknown reset"),
+            (["wait 1", "reset settings", "reset switch MUSIC true"], 1, False, "has no row MUSIC",
+             "a switch the settings panel does not show"),
             (["filter pick none"], 1, False, "filter panel is not open", "a pick without the panel"),
             (["event %d" % MENU_CONFIRM, "wait 1.5", "filter open", "filter pick F09999-F-none-post_filter"], 1, False,
              "no cell F09999-F-none-post_filter", "a filter the user does not own"),
@@ -315,6 +336,7 @@ def main():
             reset = pool.submit(reset_twice)
             paged = pool.submit(pages_and_store)
             filtered = pool.submit(scene, tool, seed, master, work / "db-filter", filter_script())
+            taps = pool.submit(scene, tool, seed, master, work / "db-taps", taps_script())
             bad = [pool.submit(scene, tool, seed, master, work / ("db-bad%d" % n), script, post_type)
                    for n, (script, post_type, _, _, _) in enumerate(cases)]
             first, again = reset.result()
@@ -322,6 +344,7 @@ def main():
             check_reset_stored(again)
             check_pages(*paged.result())
             check_filter(filtered.result())
+            check_taps(taps.result())
             for (_, _, _, named, why), future in zip(cases, bad):
                 result = future.result()
                 check(result.returncode == 2 and named in result.stderr,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <set>
@@ -22,6 +23,7 @@
 #include "app/define/SubLayerType.h"
 #include "app/scenes/SceneHandler.h"
 #include "app/ui/avatar/AvatarSelectListView.h"
+#include "app/ui/control/ExToggle.h"
 #include "app/ui/coord/CoordAI.h"
 #include "app/ui/coord/CoordItemSetting.h"
 #include "app/ui/coord/CoordLog.h"
@@ -56,6 +58,9 @@ constexpr int MaxSettleRounds = 8;
 constexpr int MaxCoveredPicks = 120;
 // The edit-end dialog's button that leaves the edit.
 constexpr const char* DiscardButton = "破棄";
+// A switch tapped within the switches' lock after the last tap loses the tap, as a finger's would:
+// the probe taps again until the lock has passed.
+const int MaxSwitchFrames = static_cast<int>(std::ceil(Tamsine::UI::ExToggle::LockSeconds * 60)) + SettleFrames;
 
 Tamsine::Coord::CoordPresenter& Presenter(Tamsine::ApplicationOperator& app, const std::string& command) {
     Tamsine::Coord::CoordPresenter* presenter = PresenterOrNull(app);
@@ -154,7 +159,16 @@ void Commands::Reset(const std::vector<std::string>& words, Tamsine::Application
         const bool isOn = Flag(words[3], "reset switch");
         // With the settings panel open its row's switch is tapped; the panel stores the change.
         if (Tamsine::UI::CoordItemSetting* panel = Presenter(app, "reset switch").ItemSettingPanel()) {
-            if (!panel->PressSwitch(category, isOn)) throw BadLine{"reset switch: the settings panel has no row " + words[2]};
+            if (!panel->RowOf(category)) throw BadLine{"reset switch: the settings panel has no row " + words[2]};
+            bool taken = panel->PressSwitch(category, isOn);
+            for (int i = 0; i < MaxSwitchFrames && !taken; ++i) {
+                frame();
+                panel = Presenter(app, "reset switch").ItemSettingPanel();
+                if (!panel) throw BadLine{"reset switch: the settings panel closed"};
+                taken = panel->PressSwitch(category, isOn);
+            }
+            if (!taken)
+                throw BadLine{"reset switch: the settings panel's switch of " + words[2] + " takes no tap"};
             return Settle(app);
         }
         EditedModel(app, "reset switch").SetCoordSetting(category, isOn);
