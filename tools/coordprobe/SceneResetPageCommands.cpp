@@ -44,7 +44,9 @@ namespace Tools::CoordSceneResetPage {
 namespace {
 
 using CoordSceneReuse::DialogIds;
+using CoordSceneReuse::EditedModel;
 using CoordSceneReuse::OutfitScene;
+using CoordSceneReuse::Presenter;
 using CoordSceneReuse::PresenterOrNull;
 using ProbeLines::BadLine;
 using ProbeLines::Bool;
@@ -68,18 +70,6 @@ template <class T>
 bool IsReady(const T* view) {
     return view && !view->gameObject()->IsBeingDestroyed() && !view->Closed() && !view->ShowPlaying() &&
            view->gameObject()->activeInHierarchy();
-}
-
-Tamsine::Coord::CoordPresenter& Presenter(Tamsine::ApplicationOperator& app, const std::string& command) {
-    Tamsine::Coord::CoordPresenter* presenter = PresenterOrNull(app);
-    if (!presenter) throw BadLine{command + ": the outfit scene is not open"};
-    return *presenter;
-}
-
-Tamsine::Coord::Model& EditedModel(Tamsine::ApplicationOperator& app, const std::string& command) {
-    Tamsine::Coord::CoordScene* scene = OutfitScene(app);
-    if (!scene || !scene->Model()) throw BadLine{command + ": the outfit scene is not open"};
-    return scene->Model()->Coord();
 }
 
 Tamsine::UI::EmptyLayer* ReadyChoice(Tamsine::ApplicationOperator& app) {

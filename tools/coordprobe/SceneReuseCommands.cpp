@@ -62,18 +62,6 @@ constexpr const char* DiscardButton = "破棄";
 // the probe taps again until the lock has passed.
 const int MaxSwitchFrames = static_cast<int>(std::ceil(Tamsine::UI::ExToggle::LockSeconds * 60)) + SettleFrames;
 
-Tamsine::Coord::CoordPresenter& Presenter(Tamsine::ApplicationOperator& app, const std::string& command) {
-    Tamsine::Coord::CoordPresenter* presenter = PresenterOrNull(app);
-    if (!presenter) throw BadLine{command + ": the outfit scene is not open"};
-    return *presenter;
-}
-
-Tamsine::Coord::Model& EditedModel(Tamsine::ApplicationOperator& app, const std::string& command) {
-    Tamsine::Coord::CoordScene* scene = OutfitScene(app);
-    if (!scene || !scene->Model()) throw BadLine{command + ": the outfit scene is not open"};
-    return scene->Model()->Coord();
-}
-
 bool Flag(const std::string& word, const std::string& command) {
     if (word == "true" || word == "1") return true;
     if (word == "false" || word == "0") return false;
@@ -111,6 +99,18 @@ Tamsine::Coord::CoordScene* OutfitScene(Tamsine::ApplicationOperator& app) {
 Tamsine::Coord::CoordPresenter* PresenterOrNull(Tamsine::ApplicationOperator& app) {
     Tamsine::Coord::CoordScene* scene = OutfitScene(app);
     return scene ? scene->CoordPresenter().Presenter() : nullptr;
+}
+
+Tamsine::Coord::CoordPresenter& Presenter(Tamsine::ApplicationOperator& app, const std::string& command) {
+    Tamsine::Coord::CoordPresenter* presenter = PresenterOrNull(app);
+    if (!presenter) throw BadLine{command + ": the outfit scene is not open"};
+    return *presenter;
+}
+
+Tamsine::Coord::Model& EditedModel(Tamsine::ApplicationOperator& app, const std::string& command) {
+    Tamsine::Coord::CoordScene* scene = OutfitScene(app);
+    if (!scene || !scene->Model()) throw BadLine{command + ": the outfit scene is not open"};
+    return scene->Model()->Coord();
 }
 
 std::set<std::int32_t> DialogIds(Tamsine::ApplicationOperator& app) {

@@ -12,6 +12,7 @@ class ApplicationOperator;
 namespace Tamsine::Coord {
 class CoordPresenter;
 class CoordScene;
+class Model;
 }  // namespace Tamsine::Coord
 namespace Tamsine::UI {
 class CoordAI;
@@ -27,6 +28,10 @@ namespace Tools::CoordSceneReuse {
 Tamsine::Coord::CoordScene* OutfitScene(Tamsine::ApplicationOperator& app);
 // The editor's presenter, or null without the outfit scene.
 Tamsine::Coord::CoordPresenter* PresenterOrNull(Tamsine::ApplicationOperator& app);
+// The same, a BadLine naming `command` without the outfit scene.
+Tamsine::Coord::CoordPresenter& Presenter(Tamsine::ApplicationOperator& app, const std::string& command);
+// The edited outfit's model, a BadLine naming `command` without the outfit scene.
+Tamsine::Coord::Model& EditedModel(Tamsine::ApplicationOperator& app, const std::string& command);
 // The ids of the common dialogs on screen.
 std::set<std::int32_t> DialogIds(Tamsine::ApplicationOperator& app);
 // Frames until the presenter's reuse work has ended and no more starts, all rounds within one
