@@ -9,6 +9,37 @@
 
 namespace Tamsine::Coord::Draft {
 
+Model::~Model() { Dispose(); }
+
+Model::Rows& Model::LoadListData() { return listData; }
+
+std::optional<Model::PostDraftData> Model::ApplyDraftToTempDraft(const std::optional<PostDraftData>& draft) {
+    return draft;
+}
+
+std::optional<Model::PostDraftData> Model::ApplyDraftToTempDraft(std::int32_t) { return std::nullopt; }
+
+bool Model::RemoveRentedItemsFromRentalPostDraft(std::int32_t, std::span<const std::string>,
+                                                 std::optional<PostDraftData>& updated) {
+    updated.reset();
+    return false;
+}
+
+void Model::DeleteDraft(std::int32_t) {}
+
+void Model::DeleteDrafts(std::span<const Row>) {}
+
+bool Model::HasAnyRentalExpiredDraft() const { return false; }
+
+void Model::DeleteRentalExpiredDrafts() {}
+
+void Model::Dispose() {
+    if (disposed) return;
+    disposed = true;
+    draftAccessor = nullptr;
+    listData.Dispose();
+}
+
 std::int32_t Model::GetDraftCount() const {
     return draftAccessor ? draftAccessor->PostDraftAccessor().GetCollectionCount() : 0;
 }

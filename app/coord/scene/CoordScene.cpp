@@ -9,6 +9,7 @@
 #include "app/ui/avatar/AvatarScreenTemplates.h"
 #include "app/avatar/ThumbTextureFactory.h"
 #include "app/coord/draft/Model.h"
+#include "app/coord/draft/Presenter.h"
 #include "app/coord/model/CoordSecondAvatarTutorialModel.h"
 #include "app/coord/model/Model.h"
 #include "app/coord/presenter/CoordAvatarSelectPresenter.h"
@@ -288,6 +289,12 @@ std::unique_ptr<CoordScene::IEditor> CoordScene::BuildPresenterEditor(EditorCall
     presenterArgs.coordHashtagSearchPresenter = &CoordHashtagSearchPresenter();
     presenterArgs.isSecondAvatarTutorial = secondAvatarTutorialModel != nullptr;
     return std::make_unique<PresenterEditor>(std::make_unique<Coord::CoordPresenter>(std::move(presenterArgs)));
+}
+
+Draft::Presenter& CoordScene::DraftPresenter() {
+    return Lazy(draftCache, SceneId(), [this] {
+        return std::make_unique<Draft::Presenter>(SceneId(), Layer(), model->Draft());
+    });
 }
 
 CoordAvatarSelectPresenter& CoordScene::AvatarSelectPresenter() {
@@ -570,6 +577,7 @@ void CoordScene::ReleaseAll() {
     tutorialCache.reset();
     stampCache.reset();
     avatarSelectPresenterCache.reset();
+    draftCache.reset();
     avatarInfoServiceCache.reset();
     coordUsingListModel.reset();
     stampModel.reset();

@@ -54,8 +54,15 @@ class CoordHashtagSearchPresenter;
 }
 }  // namespace Tamsine
 
+namespace Tamsine::UI {
+class CoordDraftSavedDialog;
+}
+
 namespace Tamsine::Coord {
 
+namespace Draft {
+class Presenter;
+}
 class CoordAvatarSelectPresenter;
 class CoordModel;
 class CoordPresenter;
@@ -120,6 +127,17 @@ public:
     // Stores the working drafts as a saved draft, asking first when the drafts are at their limit;
     // a request while one runs saves nothing.
     Engine::Task<SaveDraftResult> SaveDraft();
+    // The saved dialog over the editor; nothing while one is open. Completes once it is set up.
+    Engine::Task<void> OpenDraftSavedDialog(SaveData::PostDraftData draftData, bool isOverridden);
+    // Reopens the outfit scene on a saved draft the drafts presenter has made the working copy:
+    // adjusting it (isCustom) or finishing it. Not awaited by the selection stream.
+    Engine::Task<void> ApplyDraft(SaveData::PostDraftData draftData, bool isCustom);
+    // The scene switch for an ordinary draft.
+    void LoadOriginalPostCoordDraft(const SaveData::PostDraftData& draftData, bool isCustom);
+    // A mix or mash-up draft with its source post read again; true when the switch was asked for.
+    Engine::Task<bool> LoadCollabPostCoordDraft(SaveData::PostDraftData draftData, bool isCustom);
+    // A rental draft with its shop read again; true when the switch was asked for.
+    Engine::Task<bool> LoadRentalPostCoordDraft(SaveData::PostDraftData draftData, bool isCustom);
 
     // ---- The scene's state, as the editor and tests read it ----
     CoordModel* Model() const { return model.get(); }
@@ -133,9 +151,12 @@ public:
     Post::OnePostModel* PostModel() const { return postModel.get(); }
     // The open edit-end dialog, or null.
     UI::DialogLayer* EditEndDialog() const;
+    // The open saved dialog, or null.
+    UI::CoordDraftSavedDialog* DraftSavedDialog() const;
 
     // ---- Lazily built per load (the scene's SceneId is their id) ----
     IEditor& CoordPresenter();
+    Draft::Presenter& DraftPresenter();
     CoordAvatarSelectPresenter& AvatarSelectPresenter();
     Stamp::Presenter& StampList();
     Tutorial::PostCreateTutorialPresenter& Tutorial();
@@ -181,10 +202,12 @@ private:
     std::optional<std::string> returnPostId;
     bool isMultiMode = false;
     Engine::ObjectRef<UI::DialogLayer> editEndDialog;
+    Engine::ObjectRef<UI::CoordDraftSavedDialog> draftSavedDialog;
     std::shared_ptr<bool> draftSaving = std::make_shared<bool>(false);
     bool editEndOpening = false;
 
     std::unique_ptr<Cached<IEditor>> coordPresenterCache;
+    std::unique_ptr<Cached<Draft::Presenter>> draftCache;
     std::unique_ptr<Cached<CoordAvatarSelectPresenter>> avatarSelectPresenterCache;
     std::unique_ptr<Cached<Stamp::Presenter>> stampCache;
     std::unique_ptr<Cached<Tutorial::PostCreateTutorialPresenter>> tutorialCache;

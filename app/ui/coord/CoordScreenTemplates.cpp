@@ -14,6 +14,7 @@
 #include "app/ui/coord/CoordConfirm.h"
 #include "app/ui/coord/CoordConfirmPositionList.h"
 #include "app/ui/coord/CoordDraftListView.h"
+#include "app/ui/coord/CoordDraftSavedDialog.h"
 #include "app/ui/coord/CoordFilter.h"
 #include "app/ui/coord/CoordItemSetting.h"
 #include "app/ui/coord/CoordList.h"
@@ -134,6 +135,7 @@ void CoordScreenTemplates::Register() {
     MultiCoordPreviewView::RegisterTemplate();
     CoordConfirm::RegisterTemplate();
     RegisterCoordScreen(SubLayerType::CoordDraftListView, &BuildCoordDraftList);
+    CoordDraftSavedDialog::RegisterTemplate();
     CoordFilter::RegisterTemplate();
     CoordText::RegisterTemplates();
     CoordBalloon::RegisterTemplate();
