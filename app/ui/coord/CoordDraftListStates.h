@@ -40,6 +40,7 @@ private:
 // ticks or unticks a row, the delete button ("{0}件 削除する") enabled while a row is ticked.
 class CoordDraftDeleteState final : public ICoordDraftDeleteState {
 public:
+    using Row = ICoordDraftListView::Row;
     explicit CoordDraftDeleteState(CoordDraftListView& view);
     ~CoordDraftDeleteState() override;
 

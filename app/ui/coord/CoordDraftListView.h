@@ -7,11 +7,14 @@
 
 #include "app/coord/view/ICoordDraftListView.h"
 #include "app/ui/coord/CoordDraftListItem.h"
+#include "app/ui/control/ExButton.h"
 #include "app/ui/coord/CoordViewBase.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/ReactiveCollection.h"
 #include "engine/rx/Subjects.h"
+#include "engine/scene/GameObject.h"
 
 namespace Engine {
 class GameObject;
