@@ -17,6 +17,8 @@ void Presenter::CloseDraftListView() {}
 
 void Presenter::OnSelectDraftData(std::int32_t, bool) {}
 
+UI::CoordDraftListView* Presenter::DraftListView() const { return draftListView.Get(); }
+
 Presenter::ViewState Presenter::CurrentState() const { return ViewState::None; }
 
 void Presenter::Dispose() {

@@ -57,7 +57,7 @@ public:
     Engine::Rx::Observable<Engine::Rx::Unit> DraftListViewBackObs() { return draftListViewBackSubject; }
 
     // For tests and the probe: the open screen (null once it starts closing) and its mode.
-    UI::CoordDraftListView* DraftListView() const { return draftListView.Get(); }
+    UI::CoordDraftListView* DraftListView() const;
     ViewState CurrentState() const;
 
     void Dispose() override;
