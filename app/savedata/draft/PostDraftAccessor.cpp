@@ -228,7 +228,13 @@ PostDraftData PostDraftAccessor::UpdateRentalPostDraft(const std::optional<Renta
 
 std::optional<PostDraftData> PostDraftAccessor::LookUp(TypedCollection<PostDraftData>& collection,
                                                        std::int32_t id) const {
-    auto saved = collection.FindById(id);
+    std::optional<PostDraftData> saved;
+    try {
+        saved = collection.FindById(id);
+    } catch (const Engine::SerializationException&) {
+        // A draft that no longer reads is saved again as a new one rather than never again.
+        return std::nullopt;
+    }
     if (!saved) return saved;
     if (const auto document = collection.Untyped().Get(std::int64_t{id})) {
         saved->CreatedAt = StoredInstantOfPostDraftStore(*document, "CreatedAt", saved->CreatedAt);

@@ -59,7 +59,7 @@ private:
     PostDraftData WritePicture(const PostTempDraftData& draft,
                                const std::optional<std::vector<std::uint8_t>>& thumbnailBin,
                                const std::set<std::int32_t>& postIndexes);
-    // The saved draft of that id, its kept dates as the stored instants.
+    // The saved draft of that id, its kept dates as the stored instants; none when it does not read.
     std::optional<PostDraftData> LookUp(TypedCollection<PostDraftData>& collection, std::int32_t id) const;
     // After a new draft is written: evicts the least recently saved others until at most
     // maxDraftCount remain. Reads only keys, so a document that does not read can be evicted.

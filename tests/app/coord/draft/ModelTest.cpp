@@ -485,8 +485,24 @@ TEST_F(DraftModelTest, StoredDraftsThatDoNotReadCountAsAbsent) {
     EXPECT_FALSE(model->RemoveRentedItemsFromRentalPostDraft(badId, {}, updated));
     EXPECT_FALSE(updated);
 
+    // Working copies saved as that draft before it stopped reading are saved as new ones.
+    WriteWorkingCopy({NewPostType::Multi, false, false, 2}, "resaved");
+    Temp().ApplyDraftId(badId);
+    const auto resaved = model->SavePostDraft(Thumb);
+    ASSERT_TRUE(resaved);
+    EXPECT_NE(resaved->Id, badId);
+    EXPECT_EQ(resaved->AtelierDraftDataList.size(), 2u);
+    for (const auto& page : Temp().GetAll()) EXPECT_EQ(page.DraftId, resaved->Id);
+    WriteRentalCopy("shop-1");
+    Rental().ApplyDraftId(badId, "shop-1");
+    const auto rentalResaved = model->SaveRentalPostDraft("shop-1", Thumb, Utc(2030, 1, 1, 0, 0, 0));
+    ASSERT_TRUE(rentalResaved);
+    EXPECT_NE(rentalResaved->Id, badId);
+    EXPECT_EQ(Rental().GetOrDefault("shop-1")->DraftId, rentalResaved->Id);
+    EXPECT_EQ(model->GetDraftCount(), 5);
+
     model->DeleteDraft(badId);
-    EXPECT_EQ(model->GetDraftCount(), 2);
+    EXPECT_EQ(model->GetDraftCount(), 4);
 }
 
 }  // namespace
