@@ -132,13 +132,16 @@ Engine::Task<void> Presenter::ShowRentalExpiredDialog(std::shared_ptr<bool> aliv
 
 void Presenter::Own(AbstractSubLayer& layer) {
     Engine::ObjectRef<AbstractSubLayer> ref(&layer);
-    const Engine::Disposable entry = Engine::Disposable::Create([ref] {
+    auto gone = std::make_shared<bool>(false);
+    const Engine::Disposable entry = Engine::Disposable::Create([ref, gone] {
+        if (*gone) return;
         if (AbstractSubLayer* open = ref.Get()) open->Dispose();
     });
     disposable->Add(entry);
     std::weak_ptr<Engine::CompositeDisposable> owner = disposable;
     // Taken out again when it goes, so that many openings leave nothing behind.
-    layer.OnDestroyAsObservable().Subscribe([owner, entry](const Engine::Rx::Unit&) {
+    layer.OnDestroyAsObservable().Subscribe([owner, entry, gone](const Engine::Rx::Unit&) {
+        *gone = true;
         if (const auto held = owner.lock()) held->Remove(entry);
     });
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,17 @@ protected:
             if (saved) ids.push_back(saved->Id);
         }
         return ids;
+    }
+    // A saved post of two pictures.
+    std::int32_t SaveMultiDraft() {
+        clock.AdvanceFrames(2);
+        std::vector<Tamsine::SaveData::PostTempDraftData> pages(2);
+        for (int page = 0; page < 2; ++page) {
+            pages[page].CurrentType = Tamsine::UI::NewPostType::Multi;
+            pages[page].PostIndex = page;
+        }
+        const auto saved = db->PostDraftAccessor().UpdatePostDrafts(pages, ScreenText::NumberedPicture(9)->EncodeToPNG());
+        return saved ? saved->Id : 0;
     }
     // A rental draft whose items expired a minute ago.
     std::int32_t SaveExpiredRentalDraft() {
@@ -242,6 +254,66 @@ TEST_F(DraftPresenterTest, DeletingTheLastDraftsCountsZero) {
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"下書きを削除しました"}));
 }
 
+TEST_F(DraftPresenterTest, WithoutDraftsTheScreenCountsZeroAndOffersNothingToPick) {
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(CountText(), "0/12");
+    EXPECT_TRUE(RowIds().empty());
+    EXPECT_TRUE(View()->IsNoneShown());
+    EXPECT_FALSE(View()->IsDeleteIconShown());
+    EXPECT_FALSE(View()->IsFooterShown());
+    EXPECT_EQ(presenter->CurrentState(), ViewState::Select);
+    EXPECT_TRUE(OpenDialogs().empty());
+    // No row is selected, so neither button hands anything to the scene.
+    View()->PressAdjustment();
+    View()->PressFinishing();
+    Settle(0.3);
+    EXPECT_TRUE(selections.empty());
+    EXPECT_TRUE(db->PostTempDraftAccessor().GetAll().empty());
+    // Back still leaves.
+    View()->PressBack();
+    Settle(0.3);
+    EXPECT_EQ(backs, 1);
+}
+
+// The select mode keeps its row across a visit to delete mode; a deleted row can no longer be
+// picked and the first row is selected instead.
+struct DeleteSelectedCase {
+    const char* name;
+    int selectedPlace;
+    std::vector<int> deletedPlaces;
+    int pickedPlace;  // among the three drafts, newest first
+};
+void PrintTo(const DeleteSelectedCase& deleting, std::ostream* out) { *out << deleting.name; }
+
+class DeleteSelectedTest : public DraftPresenterFixture, public ::testing::WithParamInterface<DeleteSelectedCase> {};
+
+TEST_P(DeleteSelectedTest, AfterDeletingThePickedDraftIsOneStillListed) {
+    const DeleteSelectedCase& deleting = GetParam();
+    const auto ids = SaveDrafts(3);
+    ASSERT_EQ(ids.size(), 3u);
+    const std::vector<std::int32_t> newestFirst{ids[2], ids[1], ids[0]};
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(View()->PressRow(deleting.selectedPlace));
+    Settle(0.3);
+    DeleteRows(deleting.deletedPlaces);
+    ASSERT_EQ(presenter->CurrentState(), ViewState::Select);
+    ASSERT_EQ(RowIds().size(), 3u - deleting.deletedPlaces.size());
+
+    View()->PressAdjustment();
+    Settle(0.3);
+    ASSERT_EQ(selections.size(), 1u);
+    EXPECT_EQ(selections[0].draftId, newestFirst[deleting.pickedPlace]);
+    EXPECT_TRUE(selections[0].isCustom);
+    EXPECT_TRUE(selections[0].heldByWorkingCopy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DeleteSelectedTest,
+    ::testing::Values(DeleteSelectedCase{"SelectedDeleted", 1, {1}, 0},
+                      DeleteSelectedCase{"SelectedAndFirstDeleted", 1, {0, 1}, 2},
+                      DeleteSelectedCase{"OthersDeleted", 2, {0}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- back
 
 struct BackCase {
@@ -249,6 +321,7 @@ struct BackCase {
     bool inDeleteMode;
     bool byBackKey;
 };
+void PrintTo(const BackCase& backCase, std::ostream* out) { *out << backCase.name; }
 
 class DraftBackTest : public DraftPresenterFixture, public ::testing::WithParamInterface<BackCase> {};
 
@@ -282,6 +355,15 @@ INSTANTIATE_TEST_SUITE_P(Modes, DraftBackTest,
 // ---- the expired-rental dialog
 
 enum class DialogClose { OkButton, BackKey, Dispose };
+const char* NameOf(DialogClose close) {
+    switch (close) {
+        case DialogClose::OkButton: return "OkButton";
+        case DialogClose::BackKey: return "BackKey";
+        case DialogClose::Dispose: return "Dispose";
+    }
+    return "Unknown";
+}
+void PrintTo(DialogClose close, std::ostream* out) { *out << NameOf(close); }
 
 class ExpiredDialogTest : public DraftPresenterFixture, public ::testing::WithParamInterface<DialogClose> {};
 
@@ -333,14 +415,7 @@ TEST_P(ExpiredDialogTest, HoweverTheDialogClosesTheExpiredDraftsGoAndTheCountFol
 
 INSTANTIATE_TEST_SUITE_P(Closes, ExpiredDialogTest,
                          ::testing::Values(DialogClose::OkButton, DialogClose::BackKey, DialogClose::Dispose),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case DialogClose::OkButton: return std::string("OkButton");
-                                 case DialogClose::BackKey: return std::string("BackKey");
-                                 case DialogClose::Dispose: return std::string("Dispose");
-                             }
-                             return std::string("Unknown");
-                         });
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
 
 // ---- picking a draft
 
@@ -375,6 +450,39 @@ TEST_P(PickTest, APickedDraftIsTheWorkingCopyWhenItIsPublishedAndTheScreenStaysU
 
 INSTANTIATE_TEST_SUITE_P(AdjustOrFinish, PickTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Adjust" : "Finish"); });
+
+// The newest draft is selected on opening; a post of several pictures can only be adjusted.
+TEST_F(DraftPresenterTest, AMultiPictureDraftIsOnlyOfferedForAdjusting) {
+    const auto ordinary = SaveDrafts(1);
+    const std::int32_t multi = SaveMultiDraft();
+    ASSERT_NE(multi, 0);
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_EQ(RowIds(), (std::vector<std::int32_t>{multi, ordinary[0]}));
+    ASSERT_NE(View()->FinishingButton(), nullptr);
+    EXPECT_FALSE(View()->FinishingButton()->IsInteractable());
+    View()->PressFinishing();
+    Settle(0.3);
+    EXPECT_TRUE(selections.empty());
+    EXPECT_TRUE(db->PostTempDraftAccessor().GetAll().empty());
+
+    View()->PressAdjustment();
+    Settle(0.3);
+    ASSERT_EQ(selections.size(), 1u);
+    EXPECT_EQ(selections[0].draftId, multi);
+    EXPECT_TRUE(selections[0].isCustom);
+    EXPECT_TRUE(selections[0].heldByWorkingCopy);
+    EXPECT_EQ(db->PostTempDraftAccessor().GetAll().size(), 2u) << "both pictures are the working copy";
+
+    ASSERT_TRUE(View()->PressRow(1));
+    Settle(0.3);
+    EXPECT_TRUE(View()->FinishingButton()->IsInteractable());
+    View()->PressFinishing();
+    Settle(0.3);
+    ASSERT_EQ(selections.size(), 2u);
+    EXPECT_EQ(selections[1].draftId, ordinary[0]);
+    EXPECT_FALSE(selections[1].isCustom);
+    EXPECT_TRUE(selections[1].heldByWorkingCopy);
+}
 
 TEST_F(DraftPresenterTest, ADraftGoneFromTheStorePublishesNothing) {
     const auto ids = SaveDrafts(2);
@@ -428,6 +536,7 @@ struct PendingCase {
     bool withExpiredRental;  // pending on the dialog rather than on the screen
     Gone gone;
 };
+void PrintTo(const PendingCase& pending, std::ostream* out) { *out << pending.name; }
 
 class PendingOpenTest : public DraftPresenterFixture, public ::testing::WithParamInterface<PendingCase> {};
 
@@ -489,7 +598,7 @@ TEST_F(DraftPresenterTest, DisposeClosesTheScreenAtOnceEndsTheStreamsAndIsSafeTw
 }
 
 // The scene may drop the presenter from inside the streams it follows.
-TEST_F(DraftPresenterTest, ThePresenterMayBeDestroyedInsideItsOwnStreams) {
+TEST_F(DraftPresenterTest, ThePresenterMayBeDestroyedInsideTheSelectionItPublishes) {
     SaveDrafts(2);
     ASSERT_NE(Open(), nullptr);
     onSelection = [this] { presenter.reset(); };
@@ -498,18 +607,21 @@ TEST_F(DraftPresenterTest, ThePresenterMayBeDestroyedInsideItsOwnStreams) {
     EXPECT_EQ(selections.size(), 1u);
     EXPECT_EQ(presenter, nullptr);
     EXPECT_EQ(OpenScreens(), 0);
+}
 
-    onSelection = nullptr;
-    listening.Clear();
-    Build();
-    onBack = [this] { presenter.reset(); };
+TEST_F(DraftPresenterTest, ThePresenterMayBeDestroyedInsideTheBackItPublishes) {
+    SaveDrafts(2);
     ASSERT_NE(Open(), nullptr);
-    ASSERT_TRUE(presenter);
-    presenter->DraftListView()->PressBack();
+    onBack = [this] { presenter.reset(); };
+    EXPECT_TRUE(layers->OnBack());
     Settle();
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(presenter, nullptr);
     EXPECT_EQ(OpenScreens(), 0);
+    // A later back key finds nothing of it.
+    layers->OnBack();
+    Settle();
+    EXPECT_EQ(backs, 1);
 }
 
 // ---- pictures
