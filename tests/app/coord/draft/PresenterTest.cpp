@@ -1,7 +1,8 @@
 // The drafts presenter over the real drafts screen, the real saved-drafts model on a temporary
 // database and the app's layer facade, under the test clock: the count against the limit, deleting
-// in delete mode with its toast, back in both modes, the expired-rental dialog however it closes,
-// picking a draft to adjust or to finish, a draft gone meanwhile, one screen at a time, and the
+// in delete mode with its toast, the empty list, back in both modes, the expired-rental dialog
+// however it closes, picking a draft to adjust or to finish (a post of several pictures only to
+// adjust, a deleted one never), a draft gone meanwhile, one screen at a time, and the
 // presenter disposed or destroyed while an opening is still loading or from inside its streams.
 
 #include <gtest/gtest.h>
