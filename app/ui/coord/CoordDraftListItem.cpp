@@ -11,7 +11,6 @@
 #include "app/ui/widget/ExTmpText.h"
 #include "app/utility/graphics/TextureUtility.h"
 #include "app/utility/time/TimeExtension.h"
-#include "engine/render/ImageCodec.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RawImage.h"
@@ -29,32 +28,9 @@ bool IsShownOfDraftRow(const Engine::ObjectRef<Engine::GameObject>& target) {
     return go && go->activeSelf();
 }
 
-std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
-           std::uint32_t{bytes[at + 3]};
-}
-
-// A PNG whose header claims more than the side cap is refused before any pixel memory is taken;
-// other files are left to the decoder, and the decoded size is checked afterwards.
-bool PngHeaderWithinThumbCaps(std::span<const std::uint8_t> bytes) {
-    if (Engine::ImageCodec::DetectType(bytes) != Engine::ImageFileType::Png) return true;
-    // Signature (8), IHDR length (4) and type (4), then width and height.
-    constexpr std::size_t WidthAt = 16;
-    if (bytes.size() < WidthAt + 8) return false;
-    const std::uint32_t width = BigEndian32(bytes, WidthAt);
-    const std::uint32_t height = BigEndian32(bytes, WidthAt + 4);
-    return width <= CoordDraftListItem::MaxThumbSide && height <= CoordDraftListItem::MaxThumbSide;
-}
-
 std::shared_ptr<Engine::Texture2D> DecodeThumb(const std::optional<std::vector<std::uint8_t>>& bytes) {
-    if (!bytes || bytes->empty() || !PngHeaderWithinThumbCaps(*bytes)) return nullptr;
-    auto decoded = App::Scripts::Utility::TextureUtility::LoadTextureFromBytes(*bytes);
-    if (!decoded) return nullptr;
-    if (decoded->width() > CoordDraftListItem::MaxThumbSide || decoded->height() > CoordDraftListItem::MaxThumbSide) {
-        Engine::Object::DestroyImmediate(decoded.get());
-        return nullptr;
-    }
-    return decoded;
+    if (!bytes || bytes->empty()) return nullptr;
+    return App::Scripts::Utility::TextureUtility::LoadCappedTextureFromBytes(*bytes, CoordDraftListItem::MaxThumbSide);
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include "app/define/SubLayerTypeExtension.h"
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
+#include "app/ui/coord/CoordDraftListItem.h"
 #include "app/ui/coord/CoordTemplateParts.h"
 #include "app/ui/coord/CoordViewBase.h"
 #include "app/utility/graphics/TextureUtility.h"
 #include "engine/core/Color.h"
-#include "engine/render/ImageCodec.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -23,9 +23,6 @@ namespace Tamsine::UI {
 
 namespace {
 
-// Saved thumbnails are read back from the device's store: no side beyond this is one we wrote.
-constexpr std::uint32_t MaxThumbSideOfSavedDialog = 1500;
-
 constexpr Engine::Color DimColorOfSavedDialog{0, 0, 0, 0.45f};
 constexpr Engine::Color PanelColorOfSavedDialog{1, 1, 1, 1};
 constexpr Engine::Color ThumbBackColorOfSavedDialog{0.93f, 0.92f, 0.96f, 1};
@@ -35,27 +32,10 @@ constexpr Engine::Color ChipColorOfSavedDialog{0.9f, 0.88f, 0.96f, 1};
 constexpr Engine::Vector2 PanelSizeOfSavedDialog{600, 840};
 constexpr Engine::Vector2 ThumbSizeOfSavedDialog{290, 420};
 
-std::uint32_t BigEndianOfSavedDialog(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) | (std::uint32_t{bytes[at + 2]} << 8) |
-           std::uint32_t{bytes[at + 3]};
-}
-
-// A PNG's header gives its size before any pixel memory is taken; other pictures are checked
-// once decoded.
-bool PngHeaderWithinCapsOfSavedDialog(std::span<const std::uint8_t> bytes) {
-    if (Engine::ImageCodec::DetectType(bytes) != Engine::ImageFileType::Png || bytes.size() < 24) return true;
-    return BigEndianOfSavedDialog(bytes, 16) <= MaxThumbSideOfSavedDialog &&
-           BigEndianOfSavedDialog(bytes, 20) <= MaxThumbSideOfSavedDialog;
-}
-
+// Saved thumbnails are read back from the device's store, so they keep the rows' side cap.
 std::shared_ptr<Engine::Texture2D> ThumbOfSavedDialog(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || !PngHeaderWithinCapsOfSavedDialog(bytes)) return nullptr;
-    auto texture = App::Scripts::Utility::TextureUtility::LoadTextureFromBytes(bytes);
-    if (!texture) return nullptr;
-    if (static_cast<std::uint32_t>(texture->width()) > MaxThumbSideOfSavedDialog ||
-        static_cast<std::uint32_t>(texture->height()) > MaxThumbSideOfSavedDialog)
-        return nullptr;
-    return texture;
+    if (bytes.empty()) return nullptr;
+    return App::Scripts::Utility::TextureUtility::LoadCappedTextureFromBytes(bytes, CoordDraftListItem::MaxThumbSide);
 }
 
 CoordDraftSavedDialog* BuildCoordDraftSavedDialog(Engine::Transform* parent) {

@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/RenderTexture.h"
 
 namespace App::Scripts::Utility {
@@ -79,6 +80,28 @@ std::shared_ptr<Engine::Texture2D> TextureUtility::LoadTextureFromBytes(std::spa
     if (texture->LoadImage(imageBytes)) return texture;
     Engine::Debug::LogWarning("Failed to load texture from byte array.");
     return nullptr;
+}
+
+std::shared_ptr<Engine::Texture2D> TextureUtility::LoadCappedTextureFromBytes(std::span<const std::uint8_t> imageBytes,
+                                                                          int maxSide) {
+    if (Engine::ImageCodec::DetectType(imageBytes) == Engine::ImageFileType::Png) {
+        // Signature (8), IHDR length (4) and type (4), then width and height, big-endian.
+        constexpr std::size_t WidthAt = 16;
+        if (imageBytes.size() < WidthAt + 8) return nullptr;
+        const auto side = [&](std::size_t at) {
+            return std::uint32_t{imageBytes[at]} << 24 | std::uint32_t{imageBytes[at + 1]} << 16 |
+                   std::uint32_t{imageBytes[at + 2]} << 8 | std::uint32_t{imageBytes[at + 3]};
+        };
+        const auto cap = static_cast<std::uint32_t>(std::max(maxSide, 0));
+        if (side(WidthAt) > cap || side(WidthAt + 4) > cap) return nullptr;
+    }
+    auto texture = LoadTextureFromBytes(imageBytes);
+    if (!texture) return nullptr;
+    if (texture->width() > maxSide || texture->height() > maxSide) {
+        Engine::Object::DestroyImmediate(texture.get());
+        return nullptr;
+    }
+    return texture;
 }
 
 }  // namespace App::Scripts::Utility

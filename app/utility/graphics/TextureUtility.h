@@ -39,6 +39,10 @@ public:
     // A PNG or JPEG decoded into a texture of its size; null, with the warning "Failed to load
     // texture from byte array.", when the bytes are not such a picture.
     static std::shared_ptr<Engine::Texture2D> LoadTextureFromBytes(std::span<const std::uint8_t> imageBytes);
+    // As LoadTextureFromBytes, but null for a picture with a side over maxSide: a PNG whose
+    // header claims more is refused before any pixel memory is taken, other pictures once decoded.
+    static std::shared_ptr<Engine::Texture2D> LoadCappedTextureFromBytes(std::span<const std::uint8_t> imageBytes,
+                                                                         int maxSide);
 };
 
 }  // namespace App::Scripts::Utility
