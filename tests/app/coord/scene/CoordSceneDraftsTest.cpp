@@ -664,6 +664,50 @@ TEST_F(CoordSceneDraftsTest, TheRentedItemsToastWaitsASecondAndOutlivesTheSceneT
     EXPECT_FLOAT_EQ(Toast()->CloseSeconds(), 1.5f);
 }
 
+// A second pick while the first still waits for the server switches the scene once.
+TEST_F(CoordSceneDraftsTest, APickRepeatedWhileTheSourceIsReadReloadsOnce) {
+    CoordScene& scene = OpenFromHome(NewPostType::Draft);
+    const PostDraftData draft = SaveCollabDraft(true, "src-1");
+    LocalServer::RpcOutcome held;
+    held.hold = true;
+    server->rpcScript().Enqueue(GetPostPath, held);
+    server->rpcScript().Enqueue(GetPostPath, held);
+    auto first = scene.ApplyDraft(draft, true);
+    auto second = scene.ApplyDraft(draft, false);
+    ASSERT_TRUE(RunUntil([&] { return server->rpcScript().HeldCount(GetPostPath) >= 1; }));
+    EXPECT_TRUE(op->Layer()->ExistLoading());
+    // The client may send the second only after the first has answered.
+    ASSERT_TRUE(RunUntil([&] {
+        server->rpcScript().Release(GetPostPath);
+        return first.IsCompleted() && second.IsCompleted();
+    }));
+    ASSERT_TRUE(Reloaded());
+    Frames(60);
+    EXPECT_EQ(script->ids.size(), 2u) << "one reload";
+    EXPECT_EQ(Outfit().StartEditMode(), EditMode::AvatarOrRoom) << "the first pick's";
+    EXPECT_FALSE(op->Layer()->ExistLoading());
+}
+
+// Leaving while the shop is asked: the answer finds the scene gone and shows nothing.
+TEST_F(CoordSceneDraftsTest, LeavingWhileTheShopIsAskedShowsNothingAfterwards) {
+    CoordScene& scene = OpenFromHome(NewPostType::Draft);
+    const PostDraftData draft = SaveRentalDraft("shop-4");
+    LocalServer::RpcOutcome held;
+    held.hold = true;
+    server->rpcScript().Enqueue(GetShopDetailPath, held);
+    auto applying = scene.ApplyDraft(draft, true);
+    ASSERT_TRUE(RunUntil([&] { return server->rpcScript().HeldCount(GetShopDetailPath) == 1; }));
+    GoTo(Tamsine::SceneType::Home);
+    server->rpcScript().Release(GetShopDetailPath);
+    RunUntil([&] { return applying.IsCompleted(); });
+    Frames(90);
+    EXPECT_TRUE(applying.IsCompleted());
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_FALSE(op->Layer()->ExistLoading());
+    EXPECT_EQ(op->SceneEntity().CurrentType(), Tamsine::SceneType::Home);
+    EXPECT_TRUE(DraftExists(draft.Id));
+}
+
 // The drafts screen's picks and back reach the scene.
 TEST_F(CoordSceneDraftsTest, TheDraftsScreensPickReopensAndItsBackLeavesWithoutTheWorkingDrafts) {
     CoordScene& scene = Open({{std::string(Define::SceneParamNewPost), NewPost(NewPostType::Draft)}});
