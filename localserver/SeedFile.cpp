@@ -14,6 +14,8 @@
 #include "localserver/HashTagStore.h"
 #include "localserver/PostStore.h"
 #include "localserver/Server.h"
+#include "localserver/ShopFile.h"
+#include "localserver/ShopStore.h"
 #include "localserver/SocialStore.h"
 
 namespace LocalServer {
@@ -171,7 +173,7 @@ void SeedCollabs(FeedStore& feeds, const Json& collabs) {
     }
 }
 
-void SeedRentalShops(PostStore& posts, const Json& list) {
+void SeedRentalShops(Server& server, const Json& list) {
     if (!list.is_array()) FailSeed("rental_shops", "is not an array");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto at = "rental_shops[" + std::to_string(i) + "]";
@@ -179,9 +181,20 @@ void SeedRentalShops(PostStore& posts, const Json& list) {
         if (!list[i].contains("id")) FailSeed(at, "has no id");
         RentalShop shop;
         shop.id = IdOfSeed(list[i]["id"], at + ".id");
+        // A shop's own rental term comes from its detail; a second one would hide it.
+        if (server.shops().Has(shop.id)) FailSeed(at + ".id", "the shop id " + shop.id + " is taken by a shop");
         if (list[i].contains("end_time")) shop.endTimeMs = WholeNumberOfSeed<std::int64_t>(list[i]["end_time"], at + ".end_time");
         shop.itemIds = IdsOfSeed(list[i], "items", at);
-        posts.SetRentalShop(std::move(shop));
+        server.posts().SetRentalShop(std::move(shop));
+    }
+}
+
+// Read whole before any is added, so a bad entry adds none of them.
+void SeedShops(Server& server, const Json& list) {
+    try {
+        ShopStore::Install(server.shops(), server.posts(), ReadShopEntries(list, "shops"), "shops");
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(std::string("seed: ") + error.what());
     }
 }
 
@@ -252,7 +265,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     OnlyMembersOfSeed(document, "file",
                       {"accounts", "users", "posts", "wire_posts", "limits", "meetup", "timeline", "trend",
                        "new_posts", "hashtags", "ngwords", "collabs", "client_update_required", "rental_shops",
-                       "post_rewards"});
+                       "shops", "post_rewards"});
     auto& social = server.social();
     std::vector<std::string> uids;
     for (const auto& mid : IdsOfSeed(document, "users", "file")) social.AddUser(mid);
@@ -281,7 +294,8 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
         server.feeds().SetLimits(FeedLimits{LimitOfSeed(limits, "meetup_page"), LimitOfSeed(limits, "feed_page")});
     }
     SeedFeeds(server, document);
-    if (document.contains("rental_shops")) SeedRentalShops(server.posts(), document["rental_shops"]);
+    if (document.contains("rental_shops")) SeedRentalShops(server, document["rental_shops"]);
+    if (document.contains("shops")) SeedShops(server, document["shops"]);
     if (document.contains("post_rewards")) server.posts().SetPostRewards(IdsOfSeed(document, "post_rewards", "file"));
     if (document.contains("accounts")) {
         const auto& accounts = document["accounts"];

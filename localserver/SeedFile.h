@@ -21,8 +21,12 @@ class Server;
 // first), `collabs` (parent id -> `mix` and `mash_up` ids) and `client_update_required` (bool) —,
 // `ngwords` (words no hashtag keyword nor post caption may contain), `rental_shops` (entries `id`,
 // `end_time` — Unix ms after which its items are no longer rented, 0 or absent for no end — and
-// `items`: the ids a post may wear without owning them), `post_rewards` (item ids every NewPost
-// grants), and `limits` (`favorite`, `wish`,
+// `items`: the ids a post may wear without owning them), `shops` (what ShopService.GetShopDetail
+// answers: entries `detail` — a pb.ShopDetail in protobuf's JSON form — and `withdrawn` (bool,
+// default false: a withdrawn shop answers CLOSED), read by ReadShopEntries of ShopFile.h; each
+// shop's `rentalItemIdList` may be worn in posts until its `rentalEndTime`, which a shop without
+// one or a withdrawn shop has passed; a shop id may not repeat nor be one of `rental_shops`),
+// `post_rewards` (item ids every NewPost grants), and `limits` (`favorite`, `wish`,
 // `follow_daily`, `report_daily`, `like_daily`, `image_page` (pictures a post is sent with,
 // default 10), `pin` (default 3), `bookmark` (bookmarked posts per account, default 10),
 // `meetup_page` and `feed_page` (posts a recommendation page and a page of the other feeds,

@@ -10,6 +10,7 @@
 #include "localserver/FeedStore.h"
 #include "localserver/HashTagStore.h"
 #include "localserver/ServiceRegistry.h"
+#include "localserver/ShopStore.h"
 #include "localserver/PostStore.h"
 #include "localserver/SocialStore.h"
 #include "localserver/ItemDetailStore.h"
@@ -47,6 +48,7 @@ Server::Server(ServerOptions options)
     context_.feeds = std::make_shared<FeedStore>();
     context_.hashTags = std::make_shared<HashTagStore>();
     context_.itemDetails = std::make_shared<ItemDetailStore>();
+    context_.shops = std::make_shared<ShopStore>();
     context_.idpSecret = options_.idpSecret;
     accounts_.SetPolicy(options_.auth);
     accounts_.SetNgWords(options_.ngWords);

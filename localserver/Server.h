@@ -27,6 +27,7 @@ class SocialStore;
 class PostStore;
 class FeedStore;
 class HashTagStore;
+class ShopStore;
 class NotifyStreamHub;
 class UploadSlotScript;
 
@@ -95,6 +96,8 @@ public:
     FeedStore& feeds() { return *context_.feeds; }
     // What HashTagService answers besides the feed store's tags.
     HashTagStore& hashTags() { return *context_.hashTags; }
+    // What ShopService.GetShopDetail answers.
+    ShopStore& shops() { return *context_.shops; }
     // What UserItemService.GetItemDetail answers.
     ItemDetailStore& itemDetails() { return *context_.itemDetails; }
 

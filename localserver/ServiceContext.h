@@ -15,6 +15,7 @@ class NotifyStreamHub;
 class PostStore;
 class RpcScript;
 class ServerClock;
+class ShopStore;
 class SocialStore;
 class TokenIssuer;
 class UploadSlotScript;
@@ -50,6 +51,8 @@ struct ServiceContext {
     // Banned hashtag words and each account's tag history, recommendations and campaign tag; the
     // server makes it.
     std::shared_ptr<HashTagStore> hashTags = {};
+    // The shops ShopService answers; the server makes it.
+    std::shared_ptr<ShopStore> shops = {};
 };
 
 }  // namespace LocalServer

@@ -33,6 +33,7 @@
 #include "localserver/AvatarServiceHandler.h"
 #include "localserver/MasterServiceHandler.h"
 #include "localserver/SandboxServiceHandler.h"
+#include "localserver/ShopServiceHandler.h"
 #include "localserver/SocialServiceHandlers.h"
 #include "localserver/UploadServiceHandler.h"
 #include "localserver/UserItemServiceHandler.h"
@@ -62,7 +63,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<pb::PresentService::Service>());
     services.push_back(std::make_unique<pb::ProfileService::Service>());
     services.push_back(std::make_unique<ReportServiceHandler>(context));
-    services.push_back(std::make_unique<pb::ShopService::Service>());
+    services.push_back(std::make_unique<ShopServiceHandler>(context));
     services.push_back(std::make_unique<SocialServiceHandler>(context));
     services.push_back(std::make_unique<pb::SystemService::Service>());
     services.push_back(std::make_unique<pb::TopService::Service>());

@@ -22,7 +22,9 @@ namespace Tamsine::Coord::Draft {
 // how many there are against the limit, saving the working drafts as one, copying one back into
 // the working drafts, deleting, and the clean-up of drafts whose rented items have expired. Every
 // operation reads and writes the stores at once; only the rows are kept. Without a draft accessor
-// there are no drafts and nothing is saved. Main thread only.
+// there are no drafts and nothing is saved. Stored drafts are outside input: one that does not
+// read counts as absent, and a failing store is logged and gives the empty answer (no rows,
+// nothing saved or applied, false) with the rows left as they were. Main thread only.
 class Model {
 public:
     using PostDraftData = SaveData::PostDraftData;
@@ -71,8 +73,16 @@ public:
     void Dispose();
 
 private:
+    // Runs a store operation; a failure is logged and gives `fallback`.
+    template <class Result, class Operation>
+    Result Guarded(const char* what, Result fallback, const Operation& operation) const;
+    std::optional<PostDraftData> FindDraft(std::int32_t draftId) const;
+    void RemoveRow(std::int32_t draftId);
+
     SaveData::ICoordDraftAccessor* draftAccessor;
     Rows listData;
+    // Counts loads, so a load started from a row's observer ends the one it interrupted.
+    std::uint64_t loadGeneration = 0;
     bool disposed = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/savedata/record/PostDraftData.h"
 #include "app/utility/SimpleStateMachine.h"
@@ -14,6 +15,7 @@
 #include "engine/tasks/Task.h"
 
 namespace Tamsine {
+class AbstractSubLayer;
 class LayerHandler;
 namespace UI {
 class CoordDraftListView;
@@ -23,6 +25,7 @@ class CoordDraftListView;
 namespace Tamsine::Coord::Draft {
 
 class Model;
+struct DraftListItemModel;
 
 // Drives the drafts screen: the saved drafts with their count against the limit, a draft picked
 // to adjust or to finish (copied into the working drafts, then handed to the scene), deleting in
@@ -45,7 +48,9 @@ public:
 
     const Engine::Guid& Id() const { return id; }
 
-    // Opens the drafts screen on Front; nothing while one is open or opening.
+    // Opens the drafts screen on Front and, when a saved rental draft has expired, the dialog whose
+    // closing deletes those; completes once both are set up. Nothing while a screen is open or
+    // opening, or once disposed.
     Engine::Task<void> OpenDraftMenu();
     // Closes the open screen with its transition; nothing when none is open.
     void CloseDraftListView();
@@ -60,19 +65,35 @@ public:
     UI::CoordDraftListView* DraftListView() const;
     ViewState CurrentState() const;
 
+    // Closes the screen and the dialog at once and ends every stream; safe twice.
     void Dispose() override;
 
 private:
+    using StateMachine = SimpleStateMachine::SimpleStateMachine<ViewState>;
+
+    static Engine::Task<void> OpenDraftMenuCore(std::shared_ptr<bool> alive, Presenter* self);
+    // Steps of an opening, once the screen is open.
+    void Wire(UI::CoordDraftListView& view);
+    static Engine::Task<void> ShowRentalExpiredDialog(std::shared_ptr<bool> alive, Presenter* self);
+    void OnBack();
+    void OnDelete(const std::vector<std::shared_ptr<DraftListItemModel>>& rows);
+    void ChangeState(ViewState state);
+    // Holds the layer in `disposable` until it is destroyed; disposing closes it at once.
+    void Own(AbstractSubLayer& layer);
+
     Engine::Guid id;
     LayerHandler* layerHandler;
     Model& model;
     Engine::ObjectRef<UI::CoordDraftListView> draftListView;
     bool opening = false;
-    std::unique_ptr<SimpleStateMachine::SimpleStateMachine<ViewState>> stateMachine;
-    Engine::CompositeDisposable disposable;
+    // The machine of the present opening; it goes with its screen.
+    std::shared_ptr<StateMachine> stateMachine;
+    // Shared so that the layer handler can hand a screen that finishes opening late to it, or
+    // close it when it is gone.
+    std::shared_ptr<Engine::CompositeDisposable> disposable = std::make_shared<Engine::CompositeDisposable>();
     Engine::Rx::Subject<Selection> selectDraftSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> draftListViewBackSubject;
-    // Read by awaits that may resume after the presenter is gone.
+    // Read by awaits and callbacks that may run after the presenter is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     bool disposed = false;
 };

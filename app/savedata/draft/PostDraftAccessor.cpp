@@ -1,6 +1,7 @@
 #include "app/savedata/draft/PostDraftAccessor.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "app/utility/time/TimeUtility.h"
@@ -56,6 +57,14 @@ AtelierDraftData PictureOfPostDraftStore(std::int32_t postIndex, const std::vect
     return picture;
 }
 
+// The record Id a stored key stands for; none for a key no saved draft can carry.
+std::optional<std::int32_t> DraftIdOfPostDraftStore(const Brivel::DocDb::Key& key) {
+    const auto* number = std::get_if<std::int64_t>(&key);
+    if (!number || *number < std::numeric_limits<std::int32_t>::min() || *number > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(*number);
+}
+
 TypedQuery<PostDraftData> ExpiredDraftsOfPostDraftStore(const TypedCollection<PostDraftData>& collection) {
     auto query = collection.Query();
     query.Where(&PostDraftData::RentalExpireDate, Brivel::DocDb::Op::Greater, Engine::DateTime::MinValue)
@@ -72,6 +81,27 @@ std::vector<PostDraftData> PostDraftAccessor::GetAll() const {
     return query.ToList();
 }
 
+std::vector<PostDraftData> PostDraftAccessor::GetAllReadable() const {
+    try {
+        return GetAll();
+    } catch (const Engine::SerializationException&) {
+    }
+    // One document does not read: the rest one by one, in the same order.
+    auto collection = getCollection();
+    auto query = collection.Query();
+    query.OrderBy(&PostDraftData::UpdatedAt, Brivel::DocDb::Order::Descending);
+    std::vector<PostDraftData> drafts;
+    for (const auto& raw : query.Untyped().ToRawList()) {
+        const auto id = DraftIdOfPostDraftStore(raw.key);
+        if (!id) continue;
+        try {
+            if (auto draft = collection.FindById(*id)) drafts.push_back(std::move(*draft));
+        } catch (const Engine::SerializationException&) {
+        }
+    }
+    return drafts;
+}
+
 std::optional<PostDraftData> PostDraftAccessor::FindDraft(std::int32_t draftId) const {
     return getCollection().FindById(draftId);
 }
@@ -82,7 +112,9 @@ std::int32_t PostDraftAccessor::GetCollectionCount() const {
 
 void PostDraftAccessor::DeleteDrafts(std::span<const std::int32_t> draftIds) {
     auto collection = getCollection();
+    auto transaction = collection.BeginTransaction();
     for (const auto id : draftIds) collection.Delete(id);
+    transaction.Commit();
 }
 
 bool PostDraftAccessor::HasAnyRentalExpiredDraft() const {
@@ -91,9 +123,19 @@ bool PostDraftAccessor::HasAnyRentalExpiredDraft() const {
 
 std::vector<PostDraftData> PostDraftAccessor::DeleteRentalExpiredDrafts() {
     auto collection = getCollection();
-    auto expired = ExpiredDraftsOfPostDraftStore(collection).ToList();
-    for (const auto& draft : expired) collection.Delete(draft.Id);
-    return expired;
+    std::vector<PostDraftData> deleted;
+    auto transaction = collection.BeginTransaction();
+    for (const auto& raw : ExpiredDraftsOfPostDraftStore(collection).Untyped().ToRawList()) {
+        if (const auto id = DraftIdOfPostDraftStore(raw.key)) {
+            try {
+                if (auto draft = collection.FindById(*id)) deleted.push_back(std::move(*draft));
+            } catch (const Engine::SerializationException&) {
+            }
+        }
+        collection.Untyped().Delete(raw.key);
+    }
+    transaction.Commit();
+    return deleted;
 }
 
 std::optional<PostDraftData> PostDraftAccessor::UpdatePostDrafts(
@@ -102,6 +144,8 @@ std::optional<PostDraftData> PostDraftAccessor::UpdatePostDrafts(
     std::set<std::int32_t> postIndexes;
     for (const auto& draft : allDrafts) postIndexes.insert(draft.PostIndex);
 
+    // A new draft and the evictions it causes stand or fall together.
+    auto transaction = getCollection().BeginTransaction();
     std::int32_t carriedId = allDrafts.front().DraftId;
     // A saved draft deleted since the last save is made again once, for all of its pictures.
     std::map<std::int32_t, std::int32_t> remade;
@@ -114,6 +158,7 @@ std::optional<PostDraftData> PostDraftAccessor::UpdatePostDrafts(
         if (asked != 0 && written->Id != asked) remade[asked] = written->Id;
         carriedId = written->Id;
     }
+    transaction.Commit();
     return written;
 }
 
@@ -124,6 +169,7 @@ PostDraftData PostDraftAccessor::WritePicture(const PostTempDraftData& draft,
                                            draft.AvatarMoverUnitList, draft.DecoDraftDataList);
     auto collection = getCollection();
     auto saved = LookUp(collection, draft.DraftId);
+    const bool isNew = !saved;
     if (saved) {
         saved->UpdatedAt = Tamsine::TimeUtility::UtcNow();
         auto& pictures = saved->AtelierDraftDataList;
@@ -134,7 +180,6 @@ PostDraftData PostDraftAccessor::WritePicture(const PostTempDraftData& draft,
         if (same != pictures.end()) *same = std::move(picture);
         else pictures.push_back(std::move(picture));
     } else {
-        Trim(collection);
         saved.emplace();
         saved->CreatedAt = Tamsine::TimeUtility::UtcNow();
         saved->UpdatedAt = Tamsine::TimeUtility::UtcNow();
@@ -148,6 +193,7 @@ PostDraftData PostDraftAccessor::WritePicture(const PostTempDraftData& draft,
     saved->EditMode = draft.EditMode;
     saved->CaptionDraftData = draft.CaptionDraftData;
     collection.Upsert(*saved);
+    if (isNew) Trim(collection, saved->Id);
     return HandedOutOfPostDraftStore(std::move(*saved));
 }
 
@@ -158,11 +204,12 @@ PostDraftData PostDraftAccessor::UpdateRentalPostDraft(const std::optional<Renta
     auto picture = PictureOfPostDraftStore(0, data->CoordItemDraftDataList, data->CoordRoomDraftData,
                                            data->AvatarMoverUnitList, data->DecoDraftDataList);
     auto collection = getCollection();
+    auto transaction = collection.BeginTransaction();
     auto saved = LookUp(collection, data->DraftId);
+    const bool isNew = !saved;
     if (saved) {
         saved->UpdatedAt = Tamsine::TimeUtility::UtcNow();
     } else {
-        Trim(collection);
         saved.emplace();
         saved->CreatedAt = Tamsine::TimeUtility::UtcNow();
         saved->UpdatedAt = Tamsine::TimeUtility::UtcNow();
@@ -174,12 +221,20 @@ PostDraftData PostDraftAccessor::UpdateRentalPostDraft(const std::optional<Renta
     saved->AtelierDraftDataList = {std::move(picture)};
     saved->CaptionDraftData = data->CaptionDraftData;
     collection.Upsert(*saved);
+    if (isNew) Trim(collection, saved->Id);
+    transaction.Commit();
     return HandedOutOfPostDraftStore(std::move(*saved));
 }
 
 std::optional<PostDraftData> PostDraftAccessor::LookUp(TypedCollection<PostDraftData>& collection,
                                                        std::int32_t id) const {
-    auto saved = collection.FindById(id);
+    std::optional<PostDraftData> saved;
+    try {
+        saved = collection.FindById(id);
+    } catch (const Engine::SerializationException&) {
+        // A draft that no longer reads is saved again as a new one rather than never again.
+        return std::nullopt;
+    }
     if (!saved) return saved;
     if (const auto document = collection.Untyped().Get(std::int64_t{id})) {
         saved->CreatedAt = StoredInstantOfPostDraftStore(*document, "CreatedAt", saved->CreatedAt);
@@ -188,13 +243,16 @@ std::optional<PostDraftData> PostDraftAccessor::LookUp(TypedCollection<PostDraft
     return saved;
 }
 
-void PostDraftAccessor::Trim(TypedCollection<PostDraftData>& collection) {
-    if (collection.Count() < maxDraftCount) return;
+void PostDraftAccessor::Trim(TypedCollection<PostDraftData>& collection, std::int32_t keptId) {
+    std::int64_t excess = collection.Count() - maxDraftCount;
+    if (excess <= 0) return;
     auto query = collection.Query();
-    query.OrderBy(&PostDraftData::UpdatedAt, Brivel::DocDb::Order::Ascending);
-    for (const auto& oldest : query.ToList()) {
-        collection.Delete(oldest.Id);
-        if (collection.Count() < maxDraftCount) return;
+    query.OrderBy(&PostDraftData::UpdatedAt, Brivel::DocDb::Order::Ascending).Limit(excess + 1);
+    for (const auto& oldest : query.Untyped().ToRawList()) {
+        if (excess == 0) return;
+        if (DraftIdOfPostDraftStore(oldest.key) == keptId) continue;
+        collection.Untyped().Delete(oldest.key);
+        --excess;
     }
 }
 

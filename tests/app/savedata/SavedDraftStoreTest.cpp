@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ TEST_F(SavedDraftStoreTest, TheTwelfthDraftIsKeptAndTheThirteenthEvictsTheLeastR
     EXPECT_EQ(Saved().maxDraftCount, 12);
 }
 
-TEST_F(SavedDraftStoreTest, OverTheLimitTheOldestAreEvictedUntilElevenRemainBeforeTheNewOne) {
+TEST_F(SavedDraftStoreTest, OverTheLimitTheOldestAreEvictedUntilTwelveRemainWithTheNewOne) {
     // Fourteen drafts stored by an earlier build with no limit.
     auto collection = Saved().getCollection();
     for (int n = 1; n <= 14; ++n) {
@@ -90,6 +91,51 @@ TEST_F(SavedDraftStoreTest, OverTheLimitTheOldestAreEvictedUntilElevenRemainBefo
     EXPECT_EQ(Saved().GetCollectionCount(), 12);
     const auto ids = IdsNewestFirst();
     EXPECT_EQ(ids, (std::vector<std::int32_t>{15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+TEST_F(SavedDraftStoreTest, ANewDraftThatFailsToBeWrittenAtTheLimitEvictsNothing) {
+    for (int n = 1; n <= 12; ++n) SaveNewPost("post" + std::to_string(n));
+    // Texts that are not UTF-8 cannot be written: the insert of the new draft fails.
+    auto post = Picture(0, {"new"});
+    post.CollabPostId = "\xff";
+    RentalPostTempDraftData rental = RentalDraft("shop-1");
+    rental.CaptionDraftData = Caption("\xc3");
+    struct Case {
+        const char* name;
+        std::function<void()> save;
+    };
+    const Case cases[] = {
+        {"a post", [&] { Saved().UpdatePostDrafts({post}, Thumb); }},
+        {"a rental post", [&] { Saved().UpdateRentalPostDraft(rental, Thumb, Utc(2030, 1, 1, 0, 0, 0)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(c.save(), Engine::SerializationException);
+        EXPECT_EQ(IdsNewestFirst(), Range(1, 12));
+    }
+}
+
+TEST_F(SavedDraftStoreTest, DocumentsThatDoNotReadAreEvictedAndCleanedUpAsAnyOther) {
+    SetClock(Utc(2026, 3, 1, 12, 0, 0));
+    auto collection = Saved().getCollection();
+    // The least recently saved draft and an expired rental one, both with a flag that is no flag.
+    const auto oldest = collection.Untyped().InsertText(R"({"UpdatedAt":0,"IsMix":"yes"})");
+    for (int n = 2; n <= 11; ++n) SaveNewPost("post" + std::to_string(n));
+    const auto expired = collection.Untyped().InsertText(
+        R"({"UpdatedAt":1772366400000,"RentalShopId":"s","RentalExpireDate":1000,"IsMashUp":1})");
+    EXPECT_THROW(Saved().GetAll(), Engine::SerializationException);
+    EXPECT_EQ(Saved().GetAllReadable().size(), 10u);
+
+    EXPECT_TRUE(Saved().HasAnyRentalExpiredDraft());
+    EXPECT_TRUE(Saved().DeleteRentalExpiredDrafts().empty());
+    EXPECT_FALSE(collection.Untyped().Get(expired));
+    EXPECT_FALSE(Saved().HasAnyRentalExpiredDraft());
+
+    SaveNewPost("post12");
+    SaveNewPost("post13");
+    EXPECT_EQ(Saved().GetCollectionCount(), 12);
+    EXPECT_FALSE(collection.Untyped().Get(oldest));
+    EXPECT_EQ(Saved().GetAll().size(), 12u);
 }
 
 TEST_F(SavedDraftStoreTest, AFirstSaveOfThreePicturesMakesOneDraftWithAllOfThem) {

@@ -25,6 +25,7 @@
 #include "app/ui/parts/LabelTabSelector.h"
 #include "app/ui/parts/TabItem.h"
 #include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExRawImage.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/rx/Factories.h"
