@@ -22,10 +22,12 @@
 #include "app/coord/scene/CoordSceneDialogs.h"
 #include "app/home/HomeSceneParam.h"
 #include "app/savedata/draft/RentalPostTempDraftAccessor.h"
+#include "app/ui/coord/CoordDraftListView.h"
 #include "app/ui/coord/CoordDraftSavedDialog.h"
 #include "app/user/UserAuth.h"
 #include "app/user/UserModel.h"
 #include "app/utility/time/TimeUtility.h"
+#include "engine/core/Time.h"
 #include "engine/core/TimeSpan.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/NativeTextPlugin.h"
@@ -598,10 +600,16 @@ TEST_F(CoordSceneDraftsTest, ARentalDraftReloadsWithoutItemsNoLongerRentableAndS
         bool endsNow;
         bool toast;
     };
+    // The reply's rentable list is read up to its 500th id: dress 1 is the 500th, dress 2 after it.
+    std::vector<std::string> longList;
+    for (int i = 0; i < 499; ++i) longList.push_back("R00001-A-001-filler" + std::to_string(i));
+    longList.push_back(Dress01);
+    longList.push_back(Dress02);
     const Case cases[] = {
         // The clock stands still while the reply is read: the end is exactly now.
         {"every item rentable, ending this very millisecond", {Dress01, Dress02}, true, false},
         {"dress 2 no longer rentable", {Dress01}, false, true},
+        {"dress 2 past the 500th rentable id", longList, false, true},
     };
     int shop = 0;
     for (const Case& c : cases) {
@@ -654,12 +662,16 @@ TEST_F(CoordSceneDraftsTest, TheRentedItemsToastWaitsASecondAndOutlivesTheSceneT
     const PostDraftData draft = SaveRentalDraft("rent-9");
     auto applying = Scene()->ApplyDraft(draft, true);
     ASSERT_TRUE(clock.PumpUntil([&] { return applying.IsCompleted(); }));
+    const int asked = Engine::Time::frameCount();
     // The scene that asked is left before the second is up.
     GoTo(Tamsine::SceneType::Home);
     EXPECT_EQ(Scene(), nullptr);
     EXPECT_EQ(Toast(), nullptr);
     RunUntil([&] { return Toast() != nullptr; }, 120);
     ASSERT_NE(Toast(), nullptr);
+    // A second at 60 frames a second.
+    EXPECT_GE(Engine::Time::frameCount() - asked, 59);
+    EXPECT_LE(Engine::Time::frameCount() - asked, 62);
     EXPECT_EQ(Toast()->messageText->text(), CoordSceneDialogs::RentedItemsToast);
     EXPECT_FLOAT_EQ(Toast()->CloseSeconds(), 1.5f);
 }
@@ -708,19 +720,56 @@ TEST_F(CoordSceneDraftsTest, LeavingWhileTheShopIsAskedShowsNothingAfterwards) {
     EXPECT_TRUE(DraftExists(draft.Id));
 }
 
-// The drafts screen's picks and back reach the scene.
-TEST_F(CoordSceneDraftsTest, TheDraftsScreensPickReopensAndItsBackLeavesWithoutTheWorkingDrafts) {
-    CoordScene& scene = Open({{std::string(Define::SceneParamNewPost), NewPost(NewPostType::Draft)}});
+// ---- the drafts screen over the scene
+
+// Opened on the draft menu the screen comes at once; from the editor's menu only once the user
+// let the edit go.
+TEST_F(CoordSceneDraftsTest, TheDraftListEventOpensTheDraftsScreenAndItsBackLeavesWithoutTheWorkingDrafts) {
+    for (const bool initialized : {true, false}) {
+        SCOPED_TRACE(initialized ? "opened on the draft menu" : "from the editor's menu");
+        log.Clear();
+        CoordScene& scene = OpenFromHome(NewPostType::Draft);
+        SaveDrafts(1);
+        AddWorkingDraft();
+        script->calls.clear();
+        script->events.OnNext({UiEvent::DraftList, initialized});
+        if (!initialized) {
+            ASSERT_NE(WaitDialog(), "");
+            EXPECT_EQ(scene.DraftPresenter().DraftListView(), nullptr) << "not before the answer";
+            Press(CoordSceneDialogs::EditEndDiscard);
+        }
+        ASSERT_TRUE(RunUntil([&] { return scene.DraftPresenter().DraftListView() != nullptr; }));
+        EXPECT_NE(std::find(script->calls.begin(), script->calls.end(), "closemenu"), script->calls.end());
+        Frames(30);
+        AddWorkingDraft();
+        op->OnBack();
+        RunUntilSettled(Tamsine::SceneType::Home);
+        EXPECT_EQ(op->SceneEntity().CurrentType(), Tamsine::SceneType::Home);
+        EXPECT_EQ(HomeArguments(), "ReturnFromCoordParam returnPostId=\"\" rentalShopId=\"\"");
+        EXPECT_EQ(WorkingDrafts(), 0);
+        EXPECT_EQ(Db().PostDraftAccessor().GetCollectionCount(), 1) << "the saved drafts stay";
+        ClearDrafts();
+    }
+}
+
+TEST_F(CoordSceneDraftsTest, ADraftPickedOnTheDraftsScreenReopensTheScene) {
+    CoordScene& scene = OpenFromHome(NewPostType::Draft);
     PostTempDraftData page;
     page.CurrentType = NewPostType::Multi;
     page.CoordItemDraftDataList = {Wearing(42, true)};
     page.CoordRoomDraftData.emplace();
     const PostDraftData draft = SaveDraft(page);
+    script->events.OnNext({UiEvent::DraftList, true});
+    ASSERT_TRUE(RunUntil([&] { return scene.DraftPresenter().DraftListView() != nullptr; }));
+    Frames(30);
+    // As the screen's adjustment button hands the chosen row over.
     scene.DraftPresenter().OnSelectDraftData(draft.Id, true);
     ASSERT_TRUE(Reloaded());
     EXPECT_EQ(Outfit().DefaultMenuType(), NewPostType::Multi);
     EXPECT_EQ(Outfit().StartEditMode(), EditMode::AvatarOrRoom);
-    EXPECT_GE(WorkingDrafts(), 1) << "the pick became the working copy";
+    EXPECT_EQ(Outfit().DefaultAvatarId(), 42);
+    EXPECT_EQ(WorkingDrafts(), 1) << "the pick became the working copy";
+    EXPECT_FALSE(op->Layer()->Exists(Tamsine::SubLayerType::CoordDraftListView)) << "the screen closed";
 }
 
 // ---- as a user sees them
