@@ -9,6 +9,7 @@
 #include "app/coord/draft/DraftListItemModel.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
 #include "engine/scene/MonoBehaviour.h"
@@ -30,6 +31,9 @@ class ExTmpText;
 class CoordDraftListItem final : public Engine::MonoBehaviour {
 public:
     using Row = std::shared_ptr<Coord::Draft::DraftListItemModel>;
+
+    // Larger pictures are not decoded: a saved draft is read as outside input.
+    static constexpr int MaxThumbSide = 1500;
 
     // Set by the template.
     Engine::ObjectRef<Engine::RawImage> thumbImage;
@@ -62,7 +66,7 @@ public:
     bool IsSelectShown() const;
     bool IsThumbShown() const;
     bool IsToggleShown() const;
-    // The update time as the row writes it.
+    // The update time as the row writes it, also while the picture hides it.
     std::string TimeText() const;
     // A tap on the row as a finger makes it.
     void PressAsFinger();
@@ -71,10 +75,15 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The button's clicks reach clickSubject from the first Setup or OnClickObs on.
+    void WireClick();
+    void ReleaseTexture();
+
     Row itemData;
     std::shared_ptr<Engine::Texture2D> texture;
     Engine::Rx::Subject<Row> clickSubject;
     bool clickWired = false;
+    Engine::Disposable clickWiring;
 };
 
 }  // namespace Tamsine::UI

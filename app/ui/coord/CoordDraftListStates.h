@@ -29,6 +29,9 @@ public:
     const Row& CurrentSelectedData() const { return currentSelectedData; }
 
 private:
+    // The row of the kept draft when it still has one, else the first row.
+    void SelectKeptOrFirst();
+
     Engine::ObjectRef<CoordDraftListView> view;
     Row currentSelectedData;
     Engine::Rx::Subject<Row> adjustmentSubject;
@@ -41,6 +44,7 @@ private:
 class CoordDraftDeleteState final : public ICoordDraftDeleteState {
 public:
     using Row = ICoordDraftListView::Row;
+
     explicit CoordDraftDeleteState(CoordDraftListView& view);
     ~CoordDraftDeleteState() override;
 

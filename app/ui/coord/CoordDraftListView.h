@@ -15,6 +15,7 @@
 #include "engine/rx/ReactiveCollection.h"
 #include "engine/rx/Subjects.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 
 namespace Engine {
 class GameObject;
@@ -33,11 +34,13 @@ class ExTmpText;
 // never close the screen themselves.
 class CoordDraftListView final : public CoordViewBase, public ICoordDraftListView {
 public:
-    // Set by the template (titleText is the base's). `listItemPrefab` is the hidden sample row.
+    // Set by the template (titleText is the base's). `listItemPrefab` is the hidden sample row;
+    // `listItemSource` makes the rows.
     Engine::ObjectRef<ExButton> backButton;
     Engine::ObjectRef<ExTmpText> draftCountText;
     Engine::ObjectRef<ExButton> deleteIconButton;
     Engine::ObjectRef<CoordDraftListItem> listItemPrefab;
+    Engine::Template<CoordDraftListItem> listItemSource;
     Engine::ObjectRef<Engine::Transform> scrollContent;
     Engine::ObjectRef<Engine::GameObject> noneObject;
     Engine::ObjectRef<Engine::GameObject> footerRoot;
@@ -55,18 +58,20 @@ public:
     void Setup(Rows& rows) override;
     void UpdateDraftCount(std::int32_t count, std::int32_t max) override;
     Engine::Rx::Observable<Engine::Rx::Unit> BackObs() override { return backSubject; }
-    ExButton* DeleteIconButton() override { return deleteIconButton.Get(); }
+    ExButton* DeleteIconButton() override;
     std::shared_ptr<ICoordDraftSelectState> CreateSelectState() override;
     std::shared_ptr<ICoordDraftDeleteState> CreateDeleteState() override;
 
-    ExTmpText* TitleText() const { return titleText.Get(); }
-    ExTmpText* DraftCountText() const { return draftCountText.Get(); }
-    Engine::GameObject* FooterRoot() const { return footerRoot.Get(); }
-    ExButton* AdjustmentButton() const { return adjustmentButton.Get(); }
-    ExButton* FinishingButton() const { return finishingButton.Get(); }
-    ExButton* DeleteConfirmButton() const { return deleteConfirmButton.Get(); }
+    ExTmpText* TitleText() const;
+    ExTmpText* DraftCountText() const;
+    Engine::GameObject* FooterRoot() const;
+    ExButton* AdjustmentButton() const;
+    ExButton* FinishingButton() const;
+    ExButton* DeleteConfirmButton() const;
     // The rows in display order.
     Engine::Rx::ReactiveCollection<Engine::ObjectRef<CoordDraftListItem>>& ListItems() { return listItems; }
+    // The row count after each OnListItemCountChanged, once the footer and placeholder follow it.
+    Engine::Rx::Observable<std::int32_t> ListItemCountChangedObs() { return listItemCountChangedSubject; }
 
     // "{0}件 削除する"
     void UpdateDeleteConfirmText(std::int32_t count);
@@ -91,6 +96,8 @@ public:
     bool IsNoneShown() const;
     bool IsFooterShown() const;
     bool IsDeleteIconShown() const;
+    // "" while the text is hidden.
+    std::string DeleteConfirmLabel() const;
 
 protected:
     Engine::Task<void> OnOpen() override;
@@ -98,10 +105,18 @@ protected:
     void OnDestroy() override;
 
 private:
+    void PublishBack();
+    // The row showing that draft (the same object) goes, with the count.
+    void RemoveRowOf(const Row& draft);
+    void ClearRows();
+
     Engine::Rx::Subject<Engine::Rx::Unit> backSubject;
+    Engine::Rx::Subject<std::int32_t> listItemCountChangedSubject;
     Engine::Rx::ReactiveCollection<Engine::ObjectRef<CoordDraftListItem>> listItems;
-    // The list's removals and the back button, for the life of the screen.
+    // The back button, for the life of the screen.
     Engine::CompositeDisposable disposable;
+    // The removals of the list last set up.
+    Engine::SerialDisposable listWatch;
 };
 
 }  // namespace Tamsine::UI

@@ -643,8 +643,10 @@ TEST_F(DraftPresenterPictureTest, TheCountAndTheDeletedToastAreDrawn) {
         Settle(0.3);
     }
     View()->PressDeleteConfirm();
-    // Shot lets a second pass: the 1.5 s toast is still up.
-    EXPECT_TRUE(ScreenText::Shows(Shot("deleted"), {"下書きを削除しました", "1/12"}));
+    // Shot lets a second pass: the 1.5 s toast is still up, over the header.
+    EXPECT_TRUE(ScreenText::Shows(Shot("deleted"), {"下書きを削除しました"}));
+    Settle(1.5);
+    EXPECT_TRUE(ScreenText::Shows(Shot("after_toast"), {"下書き", "1/12"}));
 }
 
 TEST_F(DraftPresenterPictureTest, TheExpiredRentalDialogIsDrawn) {
