@@ -758,12 +758,12 @@ TEST_F(CoordSceneDraftsTest, ADraftPickedOnTheDraftsScreenReopensTheScene) {
     page.CurrentType = NewPostType::Multi;
     page.CoordItemDraftDataList = {Wearing(42, true)};
     page.CoordRoomDraftData.emplace();
-    const PostDraftData draft = SaveDraft(page);
+    SaveDraft(page);
     script->events.OnNext({UiEvent::DraftList, true});
     ASSERT_TRUE(RunUntil([&] { return scene.DraftPresenter().DraftListView() != nullptr; }));
     Frames(30);
-    // As the screen's adjustment button hands the chosen row over.
-    scene.DraftPresenter().OnSelectDraftData(draft.Id, true);
+    // The only row is the chosen one.
+    scene.DraftPresenter().DraftListView()->PressAdjustment();
     ASSERT_TRUE(Reloaded());
     EXPECT_EQ(Outfit().DefaultMenuType(), NewPostType::Multi);
     EXPECT_EQ(Outfit().StartEditMode(), EditMode::AvatarOrRoom);
