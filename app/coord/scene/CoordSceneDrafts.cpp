@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <cstdint>
-#include <limits>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -22,6 +22,7 @@
 #include "app/post/PostInfo.h"
 #include "app/scenes/ISceneHandler.h"
 #include "app/ui/coord/CoordDraftSavedDialog.h"
+#include "app/ui/layer/AbstractSubLayer.h"
 #include "app/ui/layer/DialogLayer.h"
 #include "app/user/ClientUserModel.h"
 #include "app/utility/time/TimeUtility.h"
@@ -29,6 +30,7 @@
 #include "engine/core/TimeSpan.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
+#include "engine/rx/Disposable.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "framework/net/IGrpcClient.h"
 #include "framework/net/RequestArgs.h"
@@ -92,6 +94,14 @@ Engine::Task<Draft::Model::Thumbnail> CreateDraftThumbnail(Coord::Model& coord) 
     co_return png;
 }
 
+// The screen is closed with the scene's disposables: none of the scene's dialogs outlives it.
+void CloseWithScene(Engine::CompositeDisposable& disposables, AbstractSubLayer& screen) {
+    Engine::ObjectRef<AbstractSubLayer> ref(&screen);
+    disposables.Add(Engine::Disposable::Create([ref] {
+        if (AbstractSubLayer* open = ref.Get()) open->Dispose();
+    }));
+}
+
 }  // namespace
 
 Engine::Task<CoordScene::SaveDraftResult> CoordScene::SaveDraft() {
@@ -116,6 +126,7 @@ Engine::Task<CoordScene::SaveDraftResult> CoordScene::SaveDraft() {
         Engine::Task<UI::DialogLayer*> opening = CoordSceneDialogs::OpenDraftLimit(*layer, count, Draft::Model::DraftMaxCount);
         UI::DialogLayer* dialog = co_await opening;
         if (!*alive || !dialog) co_return nothing;
+        CloseWithScene(Disposable(), *dialog);
         Engine::Task<std::int32_t> answer = dialog->ButtonObs().ToTask(CancellationToken(), true);
         std::int32_t index = -1;
         try {
@@ -197,10 +208,8 @@ Engine::Task<void> CoordScene::OpenDraftSavedDialog(SaveData::PostDraftData draf
     draftSavedOpening = false;
     if (!dialog) co_return;
     draftSavedDialog = dialog;
+    CloseWithScene(Disposable(), *dialog);
     Engine::ObjectRef<UI::CoordDraftSavedDialog> ref(dialog);
-    Disposable().Add(Engine::Disposable::Create([ref] {
-        if (UI::CoordDraftSavedDialog* open = ref.Get()) open->Dispose();
-    }));
     dialog->Setup(draftData.ThumbnailBin, isOverridden, model->Draft().GetDraftCount(), Draft::Model::DraftMaxCount);
     const auto close = [ref] {
         if (UI::CoordDraftSavedDialog* open = ref.Get(); open && !open->Closed()) open->Close(false);
@@ -381,10 +390,7 @@ Engine::Task<void> CoordScene::OpenReopenFailedDialog(std::string title, std::st
         dialog->Dispose();
         co_return;
     }
-    Engine::ObjectRef<UI::DialogLayer> ref(dialog);
-    Disposable().Add(Engine::Disposable::Create([ref] {
-        if (UI::DialogLayer* open = ref.Get()) open->Dispose();
-    }));
+    CloseWithScene(Disposable(), *dialog);
     if (!onButton) co_return;
     Disposable().Add(dialog->ButtonObs().Subscribe([alive, onButton = std::move(onButton)](std::int32_t index) {
         if (*alive) onButton(index);

@@ -300,6 +300,22 @@ TEST_F(CoordSceneDraftsTest, SavingAsksOnlyForANewDraftAtTheLimitAndReplacesTheO
     }
 }
 
+// The scene left while the limit dialog asks: the dialog goes with it and nothing is saved.
+TEST_F(CoordSceneDraftsTest, LeavingWhileTheLimitDialogAsksSavesNothing) {
+    CoordScene& scene = OpenFromHome(NewPostType::Avatar);
+    SaveDrafts(12);
+    AddWorkingDraft();
+    auto saving = scene.SaveDraft();
+    ASSERT_EQ(WaitDialog(), LimitDialog);
+    GoTo(Tamsine::SceneType::Home);
+    Frames(30);
+    EXPECT_TRUE(Dialogs().empty());
+    ASSERT_TRUE(saving.IsCompleted());
+    EXPECT_FALSE(std::get<0>(saving.Result()));
+    EXPECT_EQ(Db().PostDraftAccessor().GetCollectionCount(), 12);
+    EXPECT_FALSE(op->Layer()->ExistLoading());
+}
+
 // The picture is page 0 as the editor's picture renderer draws it, stored as PNG; a page that
 // cannot be drawn gives a draft without picture.
 TEST_F(CoordSceneDraftsTest, TheSavedDraftCarriesPageZerosPictureAsPng) {
