@@ -173,6 +173,7 @@ Engine::Task<bool> CoordScene::Load(const Brivel::SceneManagement::SceneArgs& ar
     }
 
     SubscribeEditorEvents();
+    SubscribeDraftEvents();
 
     Engine::Task<bool> opening = CoordPresenter().Open(model->Coord().StartEditMode());
     co_await opening;
@@ -373,16 +374,15 @@ void CoordScene::SubscribeEditorEvents() {
         if (!*alive) return;
         switch (pair.uiEvent) {
         case UiEvent::DraftList:
-            // The draft list itself opens from the drafts presenter; here the editor makes way.
+            // Opened on the draft menu from home there is nothing to lose yet.
             if (pair.isInitialized)
-                CoordPresenter().CloseMenuLayer();
+                OpenDraftList();
             else
-                OpenEditEndConfirmationDialog([this, alive] { if (*alive) CoordPresenter().CloseMenuLayer(); }, false)
-                    .Forget();
+                OpenEditEndConfirmationDialog([this, alive] { if (*alive) OpenDraftList(); }, false).Forget();
             break;
         case UiEvent::SaveDraft:
         case UiEvent::SaveDraftInMultiEdit:
-            SaveDraft().Forget();
+            SaveDraftAndShowSaved().Forget();
             break;
         default:
             break;
@@ -513,59 +513,6 @@ void CoordScene::OnBack() { LoadHome({}); }
 
 void CoordScene::LoadHome(Brivel::SceneManagement::SceneArgs args) {
     if (ISceneHandler* scene = Scene()) scene->LoadScene(SceneType::Home, std::move(args));
-}
-
-Engine::Task<CoordScene::SaveDraftResult> CoordScene::SaveDraft() {
-    const SaveDraftResult nothing{false, false, std::nullopt};
-    // One save at a time: a second request while the first asks or writes saves nothing.
-    if (!model || *draftSaving) co_return nothing;
-    const auto alive = this->alive;
-    const std::shared_ptr<bool> saving = draftSaving;
-    *saving = true;
-    struct SavingScope {
-        std::shared_ptr<bool> flag;
-        ~SavingScope() { *flag = false; }
-    } savingScope{saving};
-    Coord::Model& coord = model->Coord();
-    Draft::Model& draft = model->Draft();
-    const std::string shopId = coord.RentalShopId();
-    const bool isNew = shopId.empty() ? !draft.HasPostDraftId() : !draft.HasRentalPostDraftId(shopId);
-    const std::int32_t count = draft.GetDraftCount();
-    if (isNew && count >= Draft::Model::DraftMaxCount) {
-        LayerHandler* layer = Layer();
-        if (!layer) co_return nothing;
-        Engine::Task<UI::DialogLayer*> opening = CoordSceneDialogs::OpenDraftLimit(*layer, count, Draft::Model::DraftMaxCount);
-        UI::DialogLayer* dialog = co_await opening;
-        if (!*alive || !dialog) co_return nothing;
-        Engine::Task<std::int32_t> answer = dialog->ButtonObs().ToTask(CancellationToken(), true);
-        std::int32_t index = -1;
-        try {
-            index = co_await answer;
-        } catch (const Engine::OperationCanceledException&) {
-            co_return nothing;
-        }
-        if (!*alive || index != CoordSceneDialogs::DraftLimitSave) co_return nothing;
-    }
-    Engine::Disposable loading = Layer() ? Layer()->LoadingScope() : Engine::Disposable();
-    std::optional<SaveData::PostDraftData> saved;
-    try {
-        if (coord.DefaultMenuType() == UI::NewPostType::Multi) {
-            coord.MultiCoordModel().Save();
-        } else {
-            coord.SavePostTempDraftData();
-            coord.SaveMoverTempDraftDataIfNoData();
-            coord.SaveMyAvatarFaceOptionAll();
-        }
-        // The picture of page 0 has no renderer in the editor yet: the draft goes without one.
-        const Draft::Model::Thumbnail thumbnail;
-        saved = shopId.empty() ? draft.SavePostDraft(thumbnail)
-                               : draft.SaveRentalPostDraft(shopId, thumbnail, coord.RentalEndTime());
-    } catch (const std::exception& error) {
-        Engine::Debug::LogException(error);
-    }
-    loading.Dispose();
-    if (!saved) co_return nothing;
-    co_return SaveDraftResult{true, !isNew, std::move(saved)};
 }
 
 void CoordScene::ReleaseAll() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/coord/Define.h"
 #include "app/coord/EditMode.h"
 #include "app/coord/UiEvent.h"
 #include "app/savedata/record/PostDraftData.h"
@@ -186,9 +187,20 @@ private:
     void BuildModels(const std::string& rentalShopId, std::vector<std::pair<std::string, bool>> rentalShopItem,
                      Engine::DateTime rentalEndTime);
     void SubscribeEditorEvents();
+    // The drafts screen's back and its picked draft.
+    void SubscribeDraftEvents();
+    // The drafts screen over the editor, whose side menu makes way.
+    void OpenDraftList();
+    // A save asked for by the editor, answered with the saved dialog.
+    Engine::Task<void> SaveDraftAndShowSaved();
     void OpenNewPostMenuLater();
     void OnEditEndButton(std::int32_t index, const std::function<void()>& returnAction);
     void LoadHome(Brivel::SceneManagement::SceneArgs args);
+    // Tears the editor down and loads the outfit scene again on the one pair; once per load.
+    void ReloadWith(std::string key, Define::CoordSceneParam param);
+    // A failed reopening's dialog ("OK" only), closed with the scene; `onButton` hears its answer.
+    Engine::Task<void> OpenReopenFailedDialog(std::string title, std::string body,
+                                              std::function<void(std::int32_t)> onButton);
     void ReleaseAll();
 
     std::unique_ptr<CoordModel> model;
@@ -203,6 +215,9 @@ private:
     bool isMultiMode = false;
     Engine::ObjectRef<UI::DialogLayer> editEndDialog;
     Engine::ObjectRef<UI::CoordDraftSavedDialog> draftSavedDialog;
+    bool draftSavedOpening = false;
+    // A reopened draft has asked for the scene to load again.
+    bool reloadRequested = false;
     std::shared_ptr<bool> draftSaving = std::make_shared<bool>(false);
     bool editEndOpening = false;
 

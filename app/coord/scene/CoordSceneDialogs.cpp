@@ -3,6 +3,9 @@
 #include "app/define/LayerType.h"
 #include "app/ui/layer/DialogLayer.h"
 #include "app/ui/layer/TopToastLayer.h"
+#include "engine/rx/TimeOperators.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 
@@ -55,6 +58,25 @@ Engine::Task<UI::DialogLayer*> CoordSceneDialogs::OpenDraftLimit(LayerHandler& l
 
 Engine::Task<UI::TopToastLayer*> CoordSceneDialogs::ShowSecondAvatarTutorialToast(LayerHandler& layer) {
     return layer.AddTopToast(SecondAvatarTutorialToast, ToastSeconds);
+}
+
+Engine::Task<UI::DialogLayer*> CoordSceneDialogs::OpenReopenFailed(LayerHandler& layer, const std::string& title,
+                                                                   const std::string& body) {
+    Engine::Task<UI::DialogLayer*> opening = layer.AddDialog(LayerType::Front);
+    UI::DialogLayer* dialog = co_await opening;
+    if (!dialog) co_return nullptr;
+    if (!title.empty()) dialog->AddTitle(title);
+    dialog->AddBody(body).AddPositiveButton("OK");
+    co_return dialog;
+}
+
+void CoordSceneDialogs::ShowRentedItemsToastLater(LayerHandler& layer) {
+    Engine::RectTransform* screens = layer.GetCanvasTransform(LayerType::Front);
+    if (!screens) return;
+    LayerHandler* target = &layer;
+    // The layer facade lives as long as its canvases, which the timer ends with.
+    Engine::TakeUntilDestroy(Engine::Rx::Timer(RentedItemsToastDelaySeconds), *screens)
+        .Subscribe([target](std::int64_t) { target->AddTopToast(RentedItemsToast, ToastSeconds).Forget(); });
 }
 
 }  // namespace Tamsine::Coord

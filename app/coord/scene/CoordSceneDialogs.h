@@ -37,6 +37,19 @@ struct CoordSceneDialogs {
     static constexpr const char* SecondAvatarTutorialToast = "2体目チュートリアル中";
     static constexpr float ToastSeconds = 1.5f;
 
+    // Reopening a saved draft that can no longer be rebuilt.
+    static constexpr const char* CollabFailedBody = "再現に失敗しました\n下書きは破棄されます";
+    static constexpr const char* ErrorTitle = "エラー";
+    static constexpr const char* ShopUnreachableBody = "予期せぬエラーが発生しました";
+    static constexpr const char* ShopUnavailableBody =
+        "予期せぬエラーが発生しました\nこの下書きは利用できません\n下書きを削除します";
+    static constexpr const char* RentalExpiredBody =
+        "下書きに使用しているアイテムのレンタル期限が過ぎています\nこの下書きは利用できません\n下書きを削除します";
+    // The button index of "OK" on these dialogs.
+    static constexpr std::int32_t ReopenFailedOk = 0;
+    static constexpr const char* RentedItemsToast = "レンタル済のアイテムは利用できませんでした";
+    static constexpr double RentedItemsToastDelaySeconds = 1.0;
+
     // The body of the edit-end dialog: leaving for home says so first.
     static std::string EditEndBodyText(bool isReturningToHome);
     static std::string DraftLimitBodyText(std::int32_t count, std::int32_t max);
@@ -48,6 +61,12 @@ struct CoordSceneDialogs {
     // "下書きを保存" (0), "キャンセル" (1).
     static Engine::Task<UI::DialogLayer*> OpenDraftLimit(LayerHandler& layer, std::int32_t count, std::int32_t max);
     static Engine::Task<UI::TopToastLayer*> ShowSecondAvatarTutorialToast(LayerHandler& layer);
+    // "OK" (0) under the body; a title only when one is given.
+    static Engine::Task<UI::DialogLayer*> OpenReopenFailed(LayerHandler& layer, const std::string& title,
+                                                           const std::string& body);
+    // The rented-items toast a second from now. Not tied to any scene: it shows over whatever
+    // scene is up by then, and ends only with the app's screens.
+    static void ShowRentedItemsToastLater(LayerHandler& layer);
 };
 
 }  // namespace Tamsine::Coord
