@@ -125,6 +125,15 @@ std::int32_t SceneId(Tamsine::ApplicationOperator& app) {
     return scene ? scene->GetInstanceID() : 0;
 }
 
+// Row K of a screen of `rows` rows, from 0.
+std::int32_t RowIndex(const std::string& text, std::int32_t rows, const std::string& command) {
+    try {
+        return static_cast<std::int32_t>(Integer(text, 0, rows - 1));
+    } catch (const BadLine&) {
+        throw BadLine{command + ": no row " + text + " on the drafts screen of " + std::to_string(rows) + " rows"};
+    }
+}
+
 Tamsine::Coord::CoordScene& Scene(Tamsine::ApplicationOperator& app, const std::string& command) {
     Tamsine::Coord::CoordScene* scene = CoordSceneReuse::OutfitScene(app);
     if (!scene || !scene->Model()) throw BadLine{command + ": the outfit scene is not open"};
@@ -307,7 +316,7 @@ void Commands::Pick(const std::string& row, const std::string& button, Tamsine::
         throw BadLine{command + ": the drafts screen is not in select mode"};
     const std::int32_t rows = view.ListItems().Count();
     if (rows == 0) throw BadLine{command + ": the drafts screen has no row"};
-    const auto index = static_cast<std::int32_t>(Integer(row, 0, rows - 1));
+    const std::int32_t index = RowIndex(row, rows, command);
     if (!view.PressRow(index)) throw BadLine{command + ": no row " + row + " on the drafts screen"};
     frame();
     CoordDraftListView& shown = View(app, command);
@@ -325,21 +334,26 @@ void Commands::Pick(const std::string& row, const std::string& button, Tamsine::
 void Commands::Delete(const std::vector<std::string>& words, Tamsine::ApplicationOperator& app) {
     const std::string command = "drafts delete";
     CoordDraftListView& view = View(app, command);
-    Tamsine::Coord::Draft::Presenter& presenter = Scene(app, command).DraftPresenter();
-    if (presenter.CurrentState() != ViewState::Select) throw BadLine{command + ": the drafts screen is not in select mode"};
+    const std::int32_t sceneId = SceneId(app);
+    // The presenter's mode, read afresh each frame: a scene that went in between has none.
+    const auto state = [&] {
+        if (SceneId(app) != sceneId) throw BadLine{command + ": the outfit scene closed"};
+        return Scene(app, command).DraftPresenter().CurrentState();
+    };
+    if (state() != ViewState::Select) throw BadLine{command + ": the drafts screen is not in select mode"};
     const std::int32_t rows = view.ListItems().Count();
     if (rows == 0) throw BadLine{command + ": the drafts screen has no row"};
     std::vector<std::int32_t> ticked;
     for (std::size_t i = 2; i < words.size(); ++i) {
-        const auto index = static_cast<std::int32_t>(Integer(words[i], 0, rows - 1));
+        const std::int32_t index = RowIndex(words[i], rows, command);
         // A second tap would take the tick off again.
         if (std::find(ticked.begin(), ticked.end(), index) != ticked.end())
             throw BadLine{command + ": row " + words[i] + " given twice"};
         ticked.push_back(index);
     }
     view.PressDeleteIcon();
-    for (int i = 0; i < MaxWaitFrames && presenter.CurrentState() != ViewState::Delete; ++i) frame();
-    if (presenter.CurrentState() != ViewState::Delete) throw BadLine{command + ": delete mode did not start"};
+    for (int i = 0; i < MaxWaitFrames && state() != ViewState::Delete; ++i) frame();
+    if (state() != ViewState::Delete) throw BadLine{command + ": delete mode did not start"};
     for (const std::int32_t index : ticked) {
         if (!View(app, command).PressRow(index)) throw BadLine{command + ": no row " + std::to_string(index)};
         frame();
@@ -347,8 +361,7 @@ void Commands::Delete(const std::vector<std::string>& words, Tamsine::Applicatio
     View(app, command).PressDeleteConfirm();
     for (int i = 0; i < MaxWaitFrames; ++i) {
         frame();
-        if (SceneId(app) == 0 || !CoordSceneReuse::OutfitScene(app)) throw BadLine{command + ": the outfit scene closed"};
-        if (i + 1 >= SettleFrames && presenter.CurrentState() == ViewState::Select) return;
+        if (i + 1 >= SettleFrames && state() == ViewState::Select) return;
     }
     throw BadLine{command + ": select mode did not come back"};
 }
