@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """End-to-end checks of build/bin/coordprobe scene's saved drafts on a seeded local server: twelve
 drafts written before the scene loads list newest first, a minute apart, with their time texts; a
-save at the limit asks first and its "下書きを保存" replaces the oldest draft, and a second save
-overwrites the same draft without asking; three drafts and a save make four of twelve, and the
-saved dialog's end button goes home with the working drafts gone; deleting two rows takes exactly
-those; picking a row reloads the scene to adjust or to finish it; a rental draft whose items
-expired is cleaned up behind its dialog, and one of an unknown shop asks the shop service first;
-the stored pictures come back as PNGs; the dialogs' pictures show their texts to OCR; bad lines
-exit 2.
+save at the limit asks first, its "キャンセル" saving nothing and its "下書きを保存" replacing the
+oldest draft, and a second save overwrites the same draft without asking; three drafts and a save
+make four of twelve, and the saved dialog's end button goes home with the working drafts gone;
+deleting two rows takes exactly those; picking a row reloads the scene to adjust or to finish it;
+a rental draft whose items expired is cleaned up behind its dialog, and one of an unknown shop
+asks the shop service first; the stored pictures come back as PNGs; the dialogs' pictures show
+their texts to OCR; bad lines exit 2.
 
 Usage: coordprobe_drafts_check.py TOOL_DIR
 """
@@ -101,10 +101,16 @@ def main():
         def scene(db, script):
             return run(tool, ["scene", "--seed", str(seed), "--db", str(work / db), "--arg", NEW_POST], script)
 
-        # Twelve drafts written before the scene loads, listed as the drafts screen shows them.
-        result = scene("limit", ["draft fill 12", "drafts open", "print saved"])
+        # Twelve drafts written before the scene loads, listed as the drafts screen shows them; a
+        # save cancelled at the limit writes nothing and leaves the working draft as it was.
+        result = scene("limit", ["draft fill 12", "event 810", "wait 1", "dialog 1", "wait 1", "print drafts",
+                                 "drafts open", "print saved"])
         check(result.returncode == 0, "the fill script ran: " + result.stderr)
         texts = [t for _, t in parsed(result.stdout)]
+        check(texts.count(LIMIT_DIALOG) == 1, "the limit dialog for a thirteenth draft: " + result.stdout)
+        check(not any(t.startswith("draftsaved ") for t in texts), "nothing saved after キャンセル: " + result.stdout)
+        working = [t for t in texts if t.startswith("drafts ")]
+        check(len(working) == 1 and working[0] != "drafts 0", "the working draft kept after キャンセル: " + str(working))
         check("screen open CoordDraftListView" in texts, "the drafts screen opens: " + result.stdout)
         filled = (saved_lists(texts) or [[]])[0]
         check_fill_rows(filled, 12, "twelve fills")
