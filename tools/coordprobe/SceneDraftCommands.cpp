@@ -277,8 +277,10 @@ void Commands::Open(Tamsine::ApplicationOperator& app) {
     for (int i = 0; i < MaxWaitFrames; ++i) {
         if (SceneId(app) != sceneId) throw BadLine{command + ": the outfit scene closed"};
         bool otherDialog = false;
+        bool answeredOpen = false;
         for (const auto& open : Tamsine::DialogTrace::OpenDialogs(*app.Layer())) {
             const std::int32_t id = open.dialog->GetInstanceID();
+            if (answered.contains(id)) answeredOpen = true;
             if (before.contains(id) || answered.contains(id)) continue;
             if (!IsDiscardDialog(*open.dialog)) {
                 otherDialog = true;
@@ -287,12 +289,15 @@ void Commands::Open(Tamsine::ApplicationOperator& app) {
             const std::vector<std::string> buttons = ProbeViews::DialogButtons(*open.dialog);
             const auto at = std::find(buttons.begin(), buttons.end(), DiscardButton) - buttons.begin();
             answered.insert(id);
+            answeredOpen = true;
             Tamsine::DialogTrace::Press(*open.dialog, static_cast<int>(at));
         }
         Tamsine::Coord::CoordScene* outfit = CoordSceneReuse::OutfitScene(app);
         if (!outfit) throw BadLine{command + ": the outfit scene closed"};
         Tamsine::Coord::Draft::Presenter& presenter = outfit->DraftPresenter();
-        const bool shown = presenter.DraftListView() && presenter.CurrentState() == ViewState::Select;
+        // The edit-end dialog still closing would take the script's next dialog answer.
+        const bool shown =
+            presenter.DraftListView() && presenter.CurrentState() == ViewState::Select && !answeredOpen;
         // Once the screen shows, a dialog it brings up is the script's to answer; the frames
         // after it has shown let the presenter finish its opening.
         if (shown && otherDialog) return;
