@@ -76,6 +76,7 @@
 #include "tools/coordprobe/ProbeLines.h"
 #include "tools/coordprobe/RegisterLines.h"
 #include "tools/coordprobe/SeededPost.h"
+#include "tools/coordprobe/SceneDraftCommands.h"
 #include "tools/coordprobe/SceneLiveCommands.h"
 #include "tools/coordprobe/ScenePrompt.h"
 #include "tools/coordprobe/SceneSideCommands.h"
@@ -1158,7 +1159,8 @@ private:
 
 int main(int argc, char** argv) {
     if (Tools::AsksForHelp(argc, argv)) {
-        std::cout << Usage << CoordFilterProbe::Usage << '\n' << Tools::CoordScenePrompt::Usage << Tools::CoordSceneSide::Usage << Tools::CoordSceneLive::Usage;
+        std::cout << Usage << CoordFilterProbe::Usage << '\n' << Tools::CoordScenePrompt::Usage << Tools::CoordSceneSide::Usage << Tools::CoordSceneLive::Usage
+                  << Tools::CoordSceneDrafts::Usage;
         return 0;
     }
     if (argc >= 2 && std::string_view(argv[1]) == "filter") return CoordFilterProbe::Run(argc, argv);

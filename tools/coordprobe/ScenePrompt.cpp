@@ -96,6 +96,7 @@
 #include "tools/coordprobe/ProbeLines.h"
 #include "tools/coordprobe/ProbeViews.h"
 #include "tools/coordprobe/SceneDecoCommands.h"
+#include "tools/coordprobe/SceneDraftCommands.h"
 #include "tools/coordprobe/SceneFinishCommands.h"
 #include "tools/coordprobe/SceneLiveCommands.h"
 #include "tools/coordprobe/ScenePostCommands.h"
@@ -411,9 +412,16 @@ public:
             Frame();
         app->Layer()->ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
         TakeOwnedItems(uids.front());
-        Brivel::SceneManagement::SceneArgs args;
-        for (const auto& [key, value] : options.args) args.emplace_back(key, ArgumentValue(key, value));
-        app->SceneEntity().LoadScene(Tamsine::SceneType::Coord, std::move(args));
+        for (const auto& [key, value] : options.args) sceneArgs.emplace_back(key, ArgumentValue(key, value));
+    }
+
+    // The outfit scene loads before the first line that is not a `draft fill`, or at the end of
+    // a script of none.
+    void LoadOutfitScene() {
+        if (sceneLoaded) return;
+        sceneLoaded = true;
+        drafts.WriteFills(*app);
+        app->SceneEntity().LoadScene(Tamsine::SceneType::Coord, std::move(sceneArgs));
         for (int i = 0; i < 1200 && (app->SceneEntity().CurrentType() != Tamsine::SceneType::Coord ||
                                      app->SceneEntity().TransitionRunning());
              ++i)
@@ -441,6 +449,10 @@ public:
     }
 
     void Run(const std::vector<std::string>& words, const std::string& line) {
+        if (!sceneLoaded) {
+            if (drafts.TakeFill(words)) return;
+            LoadOutfitScene();
+        }
         const std::string& command = words[0];
         if (command == "event" && words.size() == 2) return Event(static_cast<std::int32_t>(Integer(words[1], -1, 100000)));
         if (command == "back" && words.size() == 1) {
@@ -474,6 +486,7 @@ public:
             if (!Engine::Screenshot::WritePng(words[1])) throw Engine::IOException("the frame could not be written to " + words[1]);
             return;
         }
+        if (drafts.Run(words, *app)) return;
         if (side.Run(words, *app, Scene())) return;
         if (finish.Run(words, *app, Scene())) return;
         if (deco.Run(words, line, *app, Scene())) return;
@@ -755,6 +768,7 @@ private:
         deco.Poll(*app);
         post.Poll();
         resetPage.Poll(*app);
+        drafts.Poll(*app);
         std::cout.flush();
     }
 
@@ -786,7 +800,11 @@ private:
                                            [this](std::int32_t code) { Event(code); }, finish};
     Tools::CoordSceneResetPage::Commands resetPage{[](const std::string& line) { Print(line); }, [this] { Frame(); },
                                                    [this](std::int32_t code) { Event(code); }, finish};
+    Tools::CoordSceneDrafts::Commands drafts{[](const std::string& line) { Print(line); }, [this] { Frame(); },
+                                             [this](std::int32_t code) { Event(code); }};
     std::int32_t reportedChooser = 0;
+    Brivel::SceneManagement::SceneArgs sceneArgs;
+    bool sceneLoaded = false;
 };
 
 }  // namespace
@@ -834,10 +852,27 @@ int Run(int argc, char** argv) {
         std::cerr << "coordprobe: scene needs --seed FILE (see --help)\n";
         return 2;
     }
-    return Tools::RunScriptLines<BadLine>("coordprobe", [&] {
-        auto prompt = std::make_shared<ScenePrompt>(options);
+    std::shared_ptr<ScenePrompt> prompt;
+    const int code = Tools::RunScriptLines<BadLine>("coordprobe", [&] {
+        prompt = std::make_shared<ScenePrompt>(options);
         return [prompt](const std::vector<std::string>& words, const std::string& line) { prompt->Run(words, line); };
     });
+    if (code != 0 || !prompt) return code;
+    // A script of fills only, or of nothing, still opens the scene.
+    try {
+        prompt->LoadOutfitScene();
+    } catch (const BadLine& error) {
+        std::cerr << "coordprobe: " << error.message << '\n';
+        return 2;
+    } catch (const Engine::Exception& error) {
+        std::cerr << "coordprobe: " << error.Message() << '\n';
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "coordprobe: " << error.what() << '\n';
+        return 1;
+    }
+    std::cout.flush();
+    return 0;
 }
 
 }  // namespace Tools::CoordScenePrompt
