@@ -23,6 +23,7 @@
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/ui/coord/CoordDraftListItem.h"
 #include "app/ui/coord/CoordDraftListView.h"
+#include "bench/DraftBenchSite.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
@@ -154,29 +155,13 @@ void BM_DraftListOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_DraftListOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-std::vector<CoordItemDraftData> TwoAvatars() {
-    std::vector<CoordItemDraftData> avatars;
-    for (std::int64_t avatarId : {101, 202}) {
-        CoordItemDraftData entry;
-        entry.AvatarId = avatarId;
-        entry.IsShow = true;
-        for (int item = 0; item < 12; ++item)
-            entry.AvatarItemIdList.push_back("T000" + std::to_string(item) + "-A-00" + std::to_string(avatarId % 7) + "-dress");
-        entry.AvatarItemIdList.push_back("C00001-A-001-skin");
-        entry.FaceCacheDraftDataList = {FaceCacheDraftData{pb::EYE, 1, 2, 3, 0, 0, false, 4},
-                                        FaceCacheDraftData{pb::HAIR, 0, 0, 0, 3, 0, false, 0}};
-        avatars.push_back(std::move(entry));
-    }
-    return avatars;
-}
-
 void BM_SaveDraft(benchmark::State& state) {
     Engine::ScopedPaths paths;
     LocalDbAccessor db("bench");
     auto& working = db.PostTempDraftAccessor();
     CoordRoomDraftData room;
     room.RoomItemIdList = std::vector<std::string>{"T00086-S-001-space", "T00012-S-003-top"};
-    working.SavePostInfo(TwoAvatars(), room, Tamsine::UI::NewPostType::Avatar, false, false, std::nullopt,
+    working.SavePostInfo(DraftBenchSite::Avatars(0), room, Tamsine::UI::NewPostType::Avatar, false, false, std::nullopt,
                          Tamsine::Coord::EditMode::AvatarOrRoom, 0);
     AvatarMoverUnit first, second;
     first.AvatarId = 101;

@@ -19,6 +19,7 @@
 
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/savedata/db/LocalDbFile.h"
+#include "bench/DraftBenchSite.h"
 #include "engine/core/Paths.h"
 #include "framework/docdb/Database.h"
 
@@ -27,26 +28,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using nlohmann::ordered_json;
 using namespace Tamsine::SaveData;
+using DraftBenchSite::Avatars;
 
 constexpr int PictureCount = 4;
 constexpr std::int32_t EditedPicture = 2;
-
-std::vector<CoordItemDraftData> Avatars(int step) {
-    std::vector<CoordItemDraftData> avatars;
-    for (std::int64_t avatarId : {101, 202}) {
-        CoordItemDraftData entry;
-        entry.AvatarId = avatarId;
-        entry.IsShow = true;
-        for (int item = 0; item < 12; ++item)
-            entry.AvatarItemIdList.push_back("T000" + std::to_string(item) + "-A-" + std::to_string(step % 7) + "-dress");
-        entry.AvatarItemIdList.push_back("C00001-A-001-skin");
-        entry.FaceCacheDraftDataList = {FaceCacheDraftData{pb::EYE, 1, 2, 3, 0, 0, false, 4},
-                                        FaceCacheDraftData{pb::EYEBROW, -1, 0, 0, 0, 0, true, 0},
-                                        FaceCacheDraftData{pb::HAIR, 0, 0, 0, 3, 0, false, 0}};
-        avatars.push_back(std::move(entry));
-    }
-    return avatars;
-}
 
 CoordRoomDraftData RoomOf(int step) {
     CoordRoomDraftData room;

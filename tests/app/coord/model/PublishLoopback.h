@@ -20,6 +20,7 @@
 #include "localserver/PostStore.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
+#include "tests/support/LocalServerRecord.h"
 #include "tools/RecordingFadeHandler.h"
 
 namespace PublishLoopbackTesting {
@@ -64,15 +65,7 @@ struct PublishLoopback {
         server->Start();
         LocalServer::ApplySeedText(*server, PublishSeed(moreItems));
         server->posts().SetPostRewards({RewardItem});
-        nlohmann::json record{{"name", "a"},
-                              {"api", "http://" + server->grpcTarget()},
-                              {"reviewApi", ""},
-                              {"secure", false},
-                              {"asset", "http://127.0.0.1:1/asset/"},
-                              {"localizeCsv", "http://127.0.0.1:1/sheet.csv"},
-                              {"maintenanceAndroidUrl", server->httpBaseUrl() + "/maintenance"},
-                              {"maintenanceIosUrl", server->httpBaseUrl() + "/ios-maintenance"}};
-        nlohmann::json root{{"servers", {record}}};
+        nlohmann::json root{{"servers", {LocalServerRecord(*server, "a")}}};
         network = std::make_unique<Tamsine::NetworkHandler>(
             std::make_shared<const Tamsine::ServerConfiguration>(Tamsine::ServerConfiguration::FromJson(root.dump())),
             fade, Tamsine::NetworkSessionSettings{});

@@ -40,6 +40,7 @@
 #include "localserver/Server.h"
 #include "tests/app/coord/scene/CoordSceneFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/LocalServerRecord.h"
 #include "tests/support/screen/ScreenText.h"
 
 namespace CoordSceneTests {
@@ -125,16 +126,8 @@ protected:
         server = std::make_unique<LocalServer::Server>(options);
         server->Start();
         LocalServer::ApplySeedText(*server, Seed());
-        const Json record{{"name", "drafts"},
-                          {"api", "http://" + server->grpcTarget()},
-                          {"reviewApi", ""},
-                          {"secure", false},
-                          {"asset", "http://127.0.0.1:1/asset/"},
-                          {"localizeCsv", "http://127.0.0.1:1/sheet.csv"},
-                          {"maintenanceAndroidUrl", server->httpBaseUrl() + "/maintenance"},
-                          {"maintenanceIosUrl", server->httpBaseUrl() + "/ios-maintenance"}};
-        servers = std::make_unique<Tamsine::ServerConfiguration>(
-            Tamsine::ServerConfiguration::FromJson(Json{{"servers", {record}}}.dump()));
+        servers = std::make_unique<Tamsine::ServerConfiguration>(Tamsine::ServerConfiguration::FromJson(
+            Json{{"servers", {LocalServerRecord(*server, "drafts")}}}.dump()));
         op->NetworkEntity().CreateSession(servers->Default());
         pb::AccessToken token;
         token.set_token(TestToken);
@@ -790,30 +783,7 @@ TEST_F(CoordSceneDraftsTest, ADraftPickedOnTheDraftsScreenReopensTheScene) {
 
 // ---- as a user sees them
 
-class CoordSceneDraftScreensTest : public CoordSceneDraftsTest {
-protected:
-    void SetUp() override {
-        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese is not installed";
-        Engine::Screen::SetResolution(750, 1334);
-        Engine::CameraRenderer::Install();
-        Engine::CanvasDrawSource::Install();
-        drawingRegistration = drawing->Register();
-        CoordSceneDraftsTest::SetUp();
-    }
-    void TearDown() override {
-        CoordSceneDraftsTest::TearDown();
-        drawingRegistration.Dispose();
-    }
-    std::filesystem::path Shot(const std::string& name) {
-        Frames(90);  // faded in, native texts drawn
-        const std::filesystem::path file = ScreenText::PictureFolder() / (name + ".png");
-        EXPECT_TRUE(Engine::Screenshot::WritePng(file.string())) << file;
-        return file;
-    }
-
-    std::shared_ptr<Engine::Platform::NativeTextPlugin> drawing = std::make_shared<Engine::Platform::NativeTextPlugin>();
-    Engine::Platform::AndroidClassRegistration drawingRegistration;
-};
+using CoordSceneDraftScreensTest = SceneScreens<CoordSceneDraftsTest>;
 
 TEST_F(CoordSceneDraftScreensTest, TheReopeningFailuresSayWhatWentWrong) {
     Open({{std::string(Define::SceneParamNewPost), NewPost(NewPostType::Draft)}});

@@ -33,36 +33,13 @@ namespace {
 using Tamsine::Coord::Define;
 using Tamsine::UI::NewPostType;
 
-class CoordSceneScreensTest : public CoordSceneFixture {
+class CoordSceneScreensTest : public SceneScreens<CoordSceneFixture> {
 protected:
-    void SetUp() override {
-        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese is not installed";
-        Engine::Screen::SetResolution(750, 1334);
-        Engine::CameraRenderer::Install();
-        Engine::CanvasDrawSource::Install();
-        drawingRegistration = drawing->Register();
-        CoordSceneFixture::SetUp();
-    }
-    void TearDown() override {
-        CoordSceneFixture::TearDown();
-        drawingRegistration.Dispose();
-    }
-
-    std::filesystem::path Shot(const std::string& name) {
-        Frames(90);  // faded in, native texts drawn
-        const std::filesystem::path file = ScreenText::PictureFolder() / (name + ".png");
-        EXPECT_TRUE(Engine::Screenshot::WritePng(file.string())) << file;
-        return file;
-    }
-
     static Define::CoordSceneParam Post(NewPostType type) {
         Define::CoordSceneParam param;
         param.postType = type;
         return param;
     }
-
-    std::shared_ptr<Engine::Platform::NativeTextPlugin> drawing = std::make_shared<Engine::Platform::NativeTextPlugin>();
-    Engine::Platform::AndroidClassRegistration drawingRegistration;
 };
 
 TEST_F(CoordSceneScreensTest, TheEditEndDialogsShowTheirQuestionAndButtons) {
