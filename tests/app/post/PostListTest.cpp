@@ -224,9 +224,17 @@ TEST_F(PostLikeTest, AQuickUndoOrAnEndedListIsNoFailure) {
     EXPECT_EQ(post->likeCount.Value(), 0);
     EXPECT_TRUE(messages.empty());
 
+    // The quick undo's like may never have reached the server, leaving its lifted hold queued.
+    server->rpcScript().Reset();
     server->rpcScript().Enqueue("/pb.PostService/LikeToPost", {grpc::StatusCode::OK, "", {}, {}, true});
     post->likeModel->SetIsOn(true);
-    clock.AdvanceFrames(2);
+    // The list ends while the like is held at the server, however slow the machine is.
+    const auto held = [&] { return server->rpcScript().HeldCount("/pb.PostService/LikeToPost") == 1; };
+    for (int frame = 0; frame < 200 && !held(); ++frame) {
+        clock.AdvanceFrames(1);
+        clock.PumpUntil(held, 0.05);
+    }
+    ASSERT_TRUE(held());
     list.Dispose();
     server->rpcScript().Release("/pb.PostService/LikeToPost");
     Settle();
