@@ -12,6 +12,8 @@
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/ui/post/PostView.h"
+#include "app/ui/parts/CommonHeader.h"
+#include "engine/ui/Text.h"
 #include "app/ui/scroll/SwipeCellScroller.h"
 #include "app/utility/device/Vibration.h"
 #include "app/utility/graphics/CanvasExtension.h"
