@@ -245,10 +245,14 @@ void PostView::OnUpdateVertical(std::int32_t index, std::int32_t sourceCount) {
     // The presenter may have closed the viewer from its window callback.
     if (!IsAlive() || clones.empty()) return;
 
-    const std::int32_t start = std::max(index - preloadOffset, 0);
-    const std::int32_t length = std::min(sourceCount - start, poolSize);
+    // In 64 bits: an index or count near the int32 ends must not wrap the window.
+    const std::int64_t start = std::max<std::int64_t>(std::int64_t{index} - preloadOffset, 0);
+    const std::int64_t length = std::min<std::int64_t>(std::int64_t{sourceCount} - start, poolSize);
     std::vector<std::pair<std::int32_t, std::shared_ptr<Post::PostInfo>>> window;
-    for (std::int32_t i = start; i < start + length; ++i) window.emplace_back(i, getSource ? getSource(i) : nullptr);
+    for (std::int64_t i = start; i < start + length; ++i) {
+        const auto post = static_cast<std::int32_t>(i);
+        window.emplace_back(post, getSource ? getSource(post) : nullptr);
+    }
     KeepCellsOnTheirPosts(window);
 
     const float page = PageHeight();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -55,6 +57,28 @@ TEST_F(PostViewTest, WithThreePostsOnlyThreeCellsAreBound) {
     // The two spare cells never showed a post.
     for (std::size_t slot : {3u, 4u}) EXPECT_EQ(view->Clones()[slot]->CurrentPostId, "");
     EXPECT_FALSE(view->IsNoItemShown());
+}
+
+TEST_F(PostViewTest, IndicesAtTheInt32EndsBindTheWindowWithoutWrapping) {
+    ASSERT_NE(Open(3), nullptr);
+    std::vector<std::int32_t> asked;
+    view->Setup([&](std::int32_t i) {
+                    asked.push_back(i);
+                    return posts[static_cast<std::size_t>(i) % posts.size()];
+                },
+                [](std::int32_t, std::int32_t) {}, sourceCount, 2, forceUiDisable, loading);
+    const std::int32_t last = std::numeric_limits<std::int32_t>::max();
+    sourceCount.SetValue(last);
+    asked.clear();
+    view->SetIndex(last - 1, 0, true, false);
+    EXPECT_EQ(asked, (std::vector<std::int32_t>{last - 3, last - 2, last - 1}));
+    EXPECT_NE(view->GetCurrentGroupItem(), nullptr);
+    // An index below the first post binds the window from the top and has no current cell.
+    asked.clear();
+    view->SetIndex(std::numeric_limits<std::int32_t>::min(), 0, true, false);
+    EXPECT_EQ(asked, (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(view->GetCurrentGroupItem(), nullptr);
+    EXPECT_EQ(view->GetCurrentSelectDecoCanvas(), nullptr);
 }
 
 TEST_F(PostViewTest, OneStepDownMovesOneCellToNewContentAndTheOthersStayOnTheirPosts) {
