@@ -268,6 +268,12 @@ Engine::GameObject* PostRelationGroupItem::BuildTemplate(Engine::Transform* pare
     row->SetChildForceExpandWidth(false);
     row->SetChildForceExpandHeight(true);
     cell->roomRoot = rooms->transform();
+    // The pictures page sideways, the next one from the right.
+    auto* picturePager = rooms->AddComponent<UniAxialCellScroller>();
+    picturePager->direction = SwipeDirection::Horizontal | SwipeDirection::Ascending;
+    picturePager->scrollTargetRect = RectOfCell(rooms);
+    picturePager->contentSizeRect = rootRect;
+    cell->horizontalScroller = picturePager;
     PostOneRoomItem::RegisterTemplate();
     cell->oneRoomTemplate = Engine::Template<PostOneRoomItem>::Load(PostOneRoomItem::TemplatePath);
 
