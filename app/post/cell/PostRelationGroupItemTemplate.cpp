@@ -5,6 +5,8 @@
 #include "app/post/cell/PostOneRoomItem.h"
 #include "app/post/cell/PostPager.h"
 #include "app/post/cell/PostRelationGroupItem.h"
+#include "app/post/cell/PostSideMenuItem.h"
+#include "app/post/cell/PostTagGroup.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/parts/FollowButton.h"
 #include "app/ui/parts/ShopBadgeItem.h"
@@ -246,6 +248,20 @@ void BuildFooter(PostRelationGroupItem& cell, Engine::Transform* root) {
 
     BuildCaption(cell, footer->transform());
     BuildShop(cell, footer->transform());
+
+    PostTagGroup::RegisterTemplate();
+    PostTagGroup* tags = Engine::Template<PostTagGroup>::Load(PostTagGroup::TemplatePath).Instantiate(footer->transform());
+    static_cast<Engine::RectTransform*>(tags->transform())->SetAnchoredPosition({20, -452});
+    cell.postTagGroup = tags;
+    cell.SetPostTagGroup(std::shared_ptr<PostTagGroup>(tags->weak_from_this().lock(), tags));
+}
+
+void BuildSideMenu(PostRelationGroupItem& cell, Engine::Transform* root) {
+    PostSideMenuItem::RegisterTemplate();
+    PostSideMenuItem* menu = Engine::Template<PostSideMenuItem>::Load(PostSideMenuItem::TemplatePath).Instantiate(root);
+    static_cast<Engine::RectTransform*>(menu->transform())->SetAnchoredPosition({630, -180});
+    cell.sideMenuItem = menu;
+    cell.SetSideMenuItem(std::shared_ptr<PostSideMenuItem>(menu->weak_from_this().lock(), menu));
 }
 
 }  // namespace
@@ -273,6 +289,7 @@ Engine::GameObject* PostRelationGroupItem::BuildTemplate(Engine::Transform* pare
 
     BuildHeader(*cell, root->transform());
     BuildFooter(*cell, root->transform());
+    BuildSideMenu(*cell, root->transform());
 
     auto* curtain = PlaceInCell("ScrollCaptionCurtain", root->transform(), 0, 0, CellWidth, 820);
     cell->scrollCaptionCurtainButton = ButtonOfCell(curtain, Engine::Color(0, 0, 0, 0.3f), "", 0);
