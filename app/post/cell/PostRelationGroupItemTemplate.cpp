@@ -259,7 +259,7 @@ void BuildFooter(PostRelationGroupItem& cell, Engine::Transform* root) {
 void BuildSideMenu(PostRelationGroupItem& cell, Engine::Transform* root) {
     PostSideMenuItem::RegisterTemplate();
     PostSideMenuItem* menu = Engine::Template<PostSideMenuItem>::Load(PostSideMenuItem::TemplatePath).Instantiate(root);
-    static_cast<Engine::RectTransform*>(menu->transform())->SetAnchoredPosition({630, -180});
+    static_cast<Engine::RectTransform*>(menu->transform())->SetAnchoredPosition({630, -250});
     cell.sideMenuItem = menu;
     cell.SetSideMenuItem(std::shared_ptr<PostSideMenuItem>(menu->weak_from_this().lock(), menu));
 }

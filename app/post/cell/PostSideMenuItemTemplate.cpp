@@ -15,10 +15,10 @@ namespace Tamsine::UI {
 namespace {
 
 constexpr float MenuWidth = 110;
-constexpr float MenuButtonSize = 84;
-const Engine::Color InkOfMenu{1, 1, 1, 1};
-const Engine::Color PlateOfMenu{0, 0, 0, 0.45f};
-const Engine::Color LimitPlateOfMenu{0.35f, 0.35f, 0.38f, 0.7f};
+constexpr float MenuButtonSize = 76;
+const Engine::Color InkOfMenu{0.15f, 0.15f, 0.18f, 1};
+const Engine::Color PlateOfMenu{1, 1, 1, 0.92f};
+const Engine::Color LimitPlateOfMenu{0.75f, 0.75f, 0.78f, 0.92f};
 const Engine::Color OnPlateOfMenu{1, 0.35f, 0.5f, 1};
 
 Engine::RectTransform* RectOfMenu(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
@@ -127,7 +127,7 @@ Engine::GameObject* PostSideMenuItem::BuildTemplate(Engine::Transform* parent) {
     menu->commentCountText = CountOfMenu("CommentCount", t, nullptr);
     menu->favoriteToggle = ToggleOfMenu("Favorite", t, "お気に入り", menu->favoriteChangeButton, nullptr);
     auto* line = RowOfMenu("Border", t, 4);
-    line->AddComponent<ExImage>()->SetColor(Engine::Color(1, 1, 1, 0.8f));
+    line->AddComponent<ExImage>()->SetColor(Engine::Color(0.15f, 0.15f, 0.18f, 0.6f));
     menu->border = line;
     menu->mixButton = ButtonOfMenu("Mix", t, PlateOfMenu, "mix");
     menu->mixLimitButton = ButtonOfMenu("MixLimit", t, LimitPlateOfMenu, "mix");

@@ -64,6 +64,17 @@ TEST_F(PostCellMenuAndStripTest, TheOwnersFollowAndFanStateMoveTheStripAndTheFol
     EXPECT_TRUE(Shown(built->postTagGroup->openFanListButton));
 }
 
+TEST_F(PostCellMenuAndStripTest, ARebindToAShopPostLeavesNoLabelOfThePostBefore) {
+    LiveOwner owner = MakeLiveOwner("m-other", "Rina", false, pb::FanclubJoinStatus::JOINED);
+    owner.following->state.SetValue(true);
+    built->UpdateInfo(Make({.owner = owner.model, .label = pb::PostLabelType::TREND, .mixCount = 2}));
+    ASSERT_TRUE(Shown(built->postTagGroup->openFollowButton));
+    built->UpdateInfo(MakeShop(Publish::DISABLE, Publish::DISABLE));
+    for (auto label : {built->postTagGroup->openFollowButton, built->postTagGroup->openFanListButton,
+                       built->postTagGroup->openTrendButton, built->postTagGroup->openMixListButton})
+        EXPECT_FALSE(Shown(label));
+}
+
 TEST_F(PostCellMenuAndStripTest, AnUnfoldedCaptionHidesTheStripAndADeletedPostOffersNoCollab) {
     auto post = Make({.owner = MakeLiveOwner("m-other", "Rina").model});
     post->captionBody = "long";
