@@ -259,7 +259,7 @@ void BuildFooter(PostRelationGroupItem& cell, Engine::Transform* root) {
 void BuildSideMenu(PostRelationGroupItem& cell, Engine::Transform* root) {
     PostSideMenuItem::RegisterTemplate();
     PostSideMenuItem* menu = Engine::Template<PostSideMenuItem>::Load(PostSideMenuItem::TemplatePath).Instantiate(root);
-    static_cast<Engine::RectTransform*>(menu->transform())->SetAnchoredPosition({630, -250});
+    static_cast<Engine::RectTransform*>(menu->transform())->SetAnchoredPosition({630, -240});
     cell.sideMenuItem = menu;
     cell.SetSideMenuItem(std::shared_ptr<PostSideMenuItem>(menu->weak_from_this().lock(), menu));
 }
@@ -297,7 +297,7 @@ Engine::GameObject* PostRelationGroupItem::BuildTemplate(Engine::Transform* pare
     cell->scrollCaptionCurtainButton->useDisablePanel = false;
     curtain->SetActive(false);
 
-    auto* like = PlaceInCell("LikeEffect", root->transform(), 560, 560, 160, 160);
+    auto* like = PlaceInCell("LikeEffect", root->transform(), 460, 200, 160, 160);
     auto* heart = PlaceInCell("Heart", like->transform(), 20, 0, 120, 110);
     heart->AddComponent<ExImage>()->SetColor(Engine::Color(1, 0.35f, 0.5f, 1));
     cell->likeEffectCountText =
@@ -305,7 +305,7 @@ Engine::GameObject* PostRelationGroupItem::BuildTemplate(Engine::Transform* pare
     auto* animator = like->AddComponent<Engine::Animator>();
     animator->SetRuntimeAnimatorController(LikeEffectController());
     cell->likeEffectAnim = animator;
-    cell->likeTutorialPosRect = RectOfCell(PlaceInCell("LikeTutorialPos", root->transform(), 620, 640, 100, 100));
+    cell->likeTutorialPosRect = RectOfCell(PlaceInCell("LikeTutorialPos", root->transform(), 630, 240, 110, 72));
     root->SetActive(true);
     return root;
 }

@@ -15,7 +15,7 @@ namespace Tamsine::UI {
 namespace {
 
 constexpr float MenuWidth = 110;
-constexpr float MenuButtonSize = 76;
+constexpr float MenuButtonSize = 72;
 const Engine::Color InkOfMenu{0.15f, 0.15f, 0.18f, 1};
 const Engine::Color PlateOfMenu{1, 1, 1, 0.92f};
 const Engine::Color LimitPlateOfMenu{0.75f, 0.75f, 0.78f, 0.92f};
@@ -83,7 +83,7 @@ ExToggle* ToggleOfMenu(const char* name, Engine::Transform* parent, const std::s
 }
 
 ExTmpText* CountOfMenu(const char* name, Engine::Transform* parent, ExButton** button) {
-    auto* go = RowOfMenu(name, parent, 44);
+    auto* go = RowOfMenu(name, parent, 40);
     if (button) {
         auto* image = go->AddComponent<ExImage>();
         image->SetColor(Engine::Color(0, 0, 0, 0));
