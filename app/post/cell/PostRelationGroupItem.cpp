@@ -267,6 +267,8 @@ void PostRelationGroupItem::UpdateUI(const std::shared_ptr<Post::PostInfo>& post
     SetShown(rentalPostIcon, postInfo && postInfo->isRentalPost);
     if (!postInfo) return;
 
+    // Every post, an owner or not: a pooled cell must not keep the labels of the post before.
+    if (IPostTagGroup* tags = TagGroup()) tags->Setup(*postInfo);
     const bool hasOwner = static_cast<bool>(postInfo->ownerUserInfo);
     SetShown(userInfoRoot, hasOwner);
     if (hasOwner) {
@@ -293,7 +295,6 @@ void PostRelationGroupItem::BindOwner(const Post::PostInfo& postInfo) {
     const ClientUser::IReadOnlyProfileBasicModel& basic = owner.Basic();
     const bool isSelf = postInfo.IsSelfPost();
     IPostTagGroup* tags = TagGroup();
-    if (tags) tags->Setup(postInfo);
     if (ownerUserInfoItem) ShowOwner(*ownerUserInfoItem, basic, footerDisposable_);
     SetShown(followOwnerButton, !isSelf);
 

@@ -52,6 +52,8 @@ class PostDecoCanvas;
 class PostHashtagMultiLineGroup;
 class PostHashtagSingleLineGroup;
 class PostPager;
+class PostSideMenuItem;
+class PostTagGroup;
 class UserInfoItem;
 
 // One post of the vertical post viewer: the owner row, the pictures in a horizontal pager with
@@ -121,6 +123,9 @@ public:
     Engine::ObjectRef<Engine::Animator> likeEffectAnim;
     Engine::ObjectRef<ExTmpText> likeEffectCountText;
     Engine::ObjectRef<Engine::RectTransform> likeTutorialPosRect;
+    // The template's own side menu and tag strip, wired through the two setters below.
+    Engine::ObjectRef<PostSideMenuItem> sideMenuItem;
+    Engine::ObjectRef<PostTagGroup> postTagGroup;
 
     // The side menu and the tag strip; without them their calls are skipped.
     void SetSideMenuItem(std::weak_ptr<IPostSideMenuItem> sideMenuItem);

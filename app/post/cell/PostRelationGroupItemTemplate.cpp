@@ -5,6 +5,8 @@
 #include "app/post/cell/PostOneRoomItem.h"
 #include "app/post/cell/PostPager.h"
 #include "app/post/cell/PostRelationGroupItem.h"
+#include "app/post/cell/PostSideMenuItem.h"
+#include "app/post/cell/PostTagGroup.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/parts/FollowButton.h"
 #include "app/ui/parts/ShopBadgeItem.h"
@@ -246,6 +248,20 @@ void BuildFooter(PostRelationGroupItem& cell, Engine::Transform* root) {
 
     BuildCaption(cell, footer->transform());
     BuildShop(cell, footer->transform());
+
+    PostTagGroup::RegisterTemplate();
+    PostTagGroup* tags = Engine::Template<PostTagGroup>::Load(PostTagGroup::TemplatePath).Instantiate(footer->transform());
+    static_cast<Engine::RectTransform*>(tags->transform())->SetAnchoredPosition({20, -452});
+    cell.postTagGroup = tags;
+    cell.SetPostTagGroup(std::shared_ptr<PostTagGroup>(tags->weak_from_this().lock(), tags));
+}
+
+void BuildSideMenu(PostRelationGroupItem& cell, Engine::Transform* root) {
+    PostSideMenuItem::RegisterTemplate();
+    PostSideMenuItem* menu = Engine::Template<PostSideMenuItem>::Load(PostSideMenuItem::TemplatePath).Instantiate(root);
+    static_cast<Engine::RectTransform*>(menu->transform())->SetAnchoredPosition({630, -240});
+    cell.sideMenuItem = menu;
+    cell.SetSideMenuItem(std::shared_ptr<PostSideMenuItem>(menu->weak_from_this().lock(), menu));
 }
 
 }  // namespace
@@ -279,6 +295,7 @@ Engine::GameObject* PostRelationGroupItem::BuildTemplate(Engine::Transform* pare
 
     BuildHeader(*cell, root->transform());
     BuildFooter(*cell, root->transform());
+    BuildSideMenu(*cell, root->transform());
 
     auto* curtain = PlaceInCell("ScrollCaptionCurtain", root->transform(), 0, 0, CellWidth, 820);
     cell->scrollCaptionCurtainButton = ButtonOfCell(curtain, Engine::Color(0, 0, 0, 0.3f), "", 0);
@@ -286,7 +303,7 @@ Engine::GameObject* PostRelationGroupItem::BuildTemplate(Engine::Transform* pare
     cell->scrollCaptionCurtainButton->useDisablePanel = false;
     curtain->SetActive(false);
 
-    auto* like = PlaceInCell("LikeEffect", root->transform(), 560, 560, 160, 160);
+    auto* like = PlaceInCell("LikeEffect", root->transform(), 460, 200, 160, 160);
     auto* heart = PlaceInCell("Heart", like->transform(), 20, 0, 120, 110);
     heart->AddComponent<ExImage>()->SetColor(Engine::Color(1, 0.35f, 0.5f, 1));
     cell->likeEffectCountText =
@@ -294,7 +311,7 @@ Engine::GameObject* PostRelationGroupItem::BuildTemplate(Engine::Transform* pare
     auto* animator = like->AddComponent<Engine::Animator>();
     animator->SetRuntimeAnimatorController(LikeEffectController());
     cell->likeEffectAnim = animator;
-    cell->likeTutorialPosRect = RectOfCell(PlaceInCell("LikeTutorialPos", root->transform(), 620, 640, 100, 100));
+    cell->likeTutorialPosRect = RectOfCell(PlaceInCell("LikeTutorialPos", root->transform(), 630, 240, 110, 72));
     root->SetActive(true);
     return root;
 }
