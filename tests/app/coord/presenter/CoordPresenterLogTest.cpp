@@ -228,6 +228,8 @@ TEST_F(PastPostsTest, ThePanelOpensOnTheFirstPageAndTabsAndFurtherPagesFollowThe
 
     // The end of the list asks for the rest once; past the last page it asks nothing.
     panel->ScrollTo(0);
+    // The next page is the list's own request, not panel work: wait for its rows.
+    Settle([&] { return panel->RowCount() == 35; });
     Settled();
     EXPECT_EQ(panel->RowCount(), 35);
     EXPECT_FALSE(model->Log().HasNext());
@@ -572,6 +574,9 @@ TEST_F(PastPostsTest, ASuggestionLeavesEachOfTwoAvatarsItsOwnFace) {
                              -> Engine::Task<Tamsine::Coord::Model::TexturePtr> { co_return Engine::Texture2D::Create(8, 8); });
     Route(UiEvent::MenuAI, true);
     Settled();
+    // The suggestions are made after the panel's own work: wait for them, not for a number of frames.
+    ASSERT_TRUE(Settle([&] { return presenter->CoordAIView() && model->GetAIData(0); }));
+    Frames(0.3);
     Tamsine::UI::CoordAI* panel = presenter->CoordAIView();
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(model->GetAIData(0)->avatarAIDataList.size(), 2u);
