@@ -153,25 +153,6 @@ using AtelierPtr = std::shared_ptr<Post::PostAtelier>;
 
 constexpr std::string_view ThumbnailShaderName = "Brivel/Shader/ColorTranslateTextureOutputPng";
 
-std::vector<Post::PostAtelier::AvatarParameter> ToRigAvatarsOfThumbnail(
-    const std::vector<ThumbnailCreator::CreateParameter>& parameters) {
-    std::vector<Post::PostAtelier::AvatarParameter> avatars;
-    avatars.reserve(parameters.size());
-    for (const auto& parameter : parameters) {
-        Post::PostAtelier::AvatarParameter avatar;
-        // No ids: the body stays hidden.
-        if (!parameter.ItemIds.empty()) avatar.ItemIds = parameter.ItemIds;
-        avatar.FaceParam = parameter.FaceParam;
-        avatar.ClientAvatarPosition = parameter.ClientAvatarPosition;
-        avatars.push_back(std::move(avatar));
-    }
-    return avatars;
-}
-
-Post::PostAtelier::RoomParameter ToRigRoomOfThumbnail(const ThumbnailCreator::CreateRoomParameter& room) {
-    return {room.ItemIds, room.PostBlurOptionData, room.PostFilterOptionData, room.HideRoomLayerTypes};
-}
-
 // Awaits a step of the rig; a cancellation on the way is no error (the caller checks its token).
 Engine::Task<void> QuietlyInThumbnail(Engine::Task<void> step) {
     try {
@@ -271,7 +252,7 @@ Engine::Task<ThumbnailCreator::TexturePtr> ThumbnailCreator::CreateThumbnailText
     if (token.IsCancellationRequested() || !atelier) co_return nullptr;
 
     Engine::Task<void> dressing = QuietlyInThumbnail(
-        atelier->UpdateItemsAsync(ToRigAvatarsOfThumbnail(parameters), Post::PostAtelier::RoomParameter{}, token));
+        atelier->UpdateItemsAsync(ThumbnailCreator::ToRigAvatars(parameters), Post::PostAtelier::RoomParameter{}, token));
     co_await dressing;
     if (token.IsCancellationRequested()) co_return nullptr;
 
@@ -370,7 +351,7 @@ Engine::Task<ThumbnailCreator::TexturePtr> ThumbnailCreator::CreateBodyWithRoomT
 
     atelier->ClearCanvas();
     Engine::Task<void> dressing = QuietlyInThumbnail(
-        atelier->UpdateItemsAsync(ToRigAvatarsOfThumbnail(parameters), ToRigRoomOfThumbnail(roomParameter), token));
+        atelier->UpdateItemsAsync(ThumbnailCreator::ToRigAvatars(parameters), ThumbnailCreator::ToRigRoom(roomParameter), token));
     co_await dressing;
     if (token.IsCancellationRequested()) co_return nullptr;
     Engine::Task<void> waiting = QuietlyInThumbnail(Engine::Tasks::NextFrame(token));
@@ -405,6 +386,25 @@ Engine::Task<ThumbnailCreator::TexturePtr> ThumbnailCreator::CreateBodyWithRoomT
     const auto picture = atelier->RenderTex();
     if (!picture) throw Engine::InvalidOperationException("The thumbnail rig has no render texture.");
     co_return RenderTextureExtensions::CreateTexture(*picture, false, Engine::TextureFormat::ARGB32);
+}
+
+std::vector<Post::PostAtelier::AvatarParameter> ThumbnailCreator::ToRigAvatars(
+    const std::vector<CreateParameter>& parameters) {
+    std::vector<Post::PostAtelier::AvatarParameter> avatars;
+    avatars.reserve(parameters.size());
+    for (const auto& parameter : parameters) {
+        Post::PostAtelier::AvatarParameter avatar;
+        // No ids: the body stays hidden.
+        if (!parameter.ItemIds.empty()) avatar.ItemIds = parameter.ItemIds;
+        avatar.FaceParam = parameter.FaceParam;
+        avatar.ClientAvatarPosition = parameter.ClientAvatarPosition;
+        avatars.push_back(std::move(avatar));
+    }
+    return avatars;
+}
+
+Post::PostAtelier::RoomParameter ThumbnailCreator::ToRigRoom(const CreateRoomParameter& room) {
+    return {room.ItemIds, room.PostBlurOptionData, room.PostFilterOptionData, room.HideRoomLayerTypes};
 }
 
 }  // namespace Tamsine
