@@ -1,4 +1,5 @@
 #include "app/avatar/ThumbnailCreator.h"
+#include "app/avatar/ThumbnailRigParameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -252,7 +253,7 @@ Engine::Task<ThumbnailCreator::TexturePtr> ThumbnailCreator::CreateThumbnailText
     if (token.IsCancellationRequested() || !atelier) co_return nullptr;
 
     Engine::Task<void> dressing = QuietlyInThumbnail(
-        atelier->UpdateItemsAsync(ThumbnailCreator::ToRigAvatars(parameters), Post::PostAtelier::RoomParameter{}, token));
+        atelier->UpdateItemsAsync(ToRigAvatars(parameters), Post::PostAtelier::RoomParameter{}, token));
     co_await dressing;
     if (token.IsCancellationRequested()) co_return nullptr;
 
@@ -351,7 +352,7 @@ Engine::Task<ThumbnailCreator::TexturePtr> ThumbnailCreator::CreateBodyWithRoomT
 
     atelier->ClearCanvas();
     Engine::Task<void> dressing = QuietlyInThumbnail(
-        atelier->UpdateItemsAsync(ThumbnailCreator::ToRigAvatars(parameters), ThumbnailCreator::ToRigRoom(roomParameter), token));
+        atelier->UpdateItemsAsync(ToRigAvatars(parameters), ToRigRoom(roomParameter), token));
     co_await dressing;
     if (token.IsCancellationRequested()) co_return nullptr;
     Engine::Task<void> waiting = QuietlyInThumbnail(Engine::Tasks::NextFrame(token));
@@ -388,8 +389,8 @@ Engine::Task<ThumbnailCreator::TexturePtr> ThumbnailCreator::CreateBodyWithRoomT
     co_return RenderTextureExtensions::CreateTexture(*picture, false, Engine::TextureFormat::ARGB32);
 }
 
-std::vector<Post::PostAtelier::AvatarParameter> ThumbnailCreator::ToRigAvatars(
-    const std::vector<CreateParameter>& parameters) {
+std::vector<Post::PostAtelier::AvatarParameter> ToRigAvatars(
+    const std::vector<ThumbnailCreator::CreateParameter>& parameters) {
     std::vector<Post::PostAtelier::AvatarParameter> avatars;
     avatars.reserve(parameters.size());
     for (const auto& parameter : parameters) {
@@ -403,7 +404,7 @@ std::vector<Post::PostAtelier::AvatarParameter> ThumbnailCreator::ToRigAvatars(
     return avatars;
 }
 
-Post::PostAtelier::RoomParameter ThumbnailCreator::ToRigRoom(const CreateRoomParameter& room) {
+Post::PostAtelier::RoomParameter ToRigRoom(const ThumbnailCreator::CreateRoomParameter& room) {
     return {room.ItemIds, room.PostBlurOptionData, room.PostFilterOptionData, room.HideRoomLayerTypes};
 }
 

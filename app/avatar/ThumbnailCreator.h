@@ -15,7 +15,6 @@
 #include "app/coord/PostBlurOptionData.h"
 #include "app/coord/PostFilterOptionData.h"
 #include "app/define/LayerDefine.h"
-#include "app/post/PostAtelier.h"
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
@@ -112,10 +111,6 @@ public:
 
     using TexturePtr = std::shared_ptr<Engine::Texture2D>;
     using Bytes = std::vector<std::uint8_t>;
-
-    // The post picture rig's forms of the parameters: a body without item ids stays hidden.
-    static std::vector<Post::PostAtelier::AvatarParameter> ToRigAvatars(const std::vector<CreateParameter>& parameters);
-    static Post::PostAtelier::RoomParameter ToRigRoom(const CreateRoomParameter& room);
 
     explicit ThumbnailCreator(bool isSelf);
     ~ThumbnailCreator();

@@ -6,6 +6,7 @@
 #include "app/audio/AudioPlayer.h"
 #include "app/avatar/ThumbTextureFactory.h"
 #include "app/avatar/ThumbnailCreator.h"
+#include "app/avatar/ThumbnailRigParameters.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/post/Model.h"
@@ -48,7 +49,7 @@ std::vector<PostAtelier::AvatarParameter> RigAvatarsOf(const PostThumbInfo& pict
     std::vector<ThumbnailCreator::CreateParameter> avatars;
     for (const auto* avatar : picture.GetAvatarParams())
         avatars.emplace_back(avatar->fashionItems, avatar->clientAvatarPosition);
-    return ThumbnailCreator::ToRigAvatars(avatars);
+    return ToRigAvatars(avatars);
 }
 
 bool IsOn(const std::optional<Engine::Rx::ReadOnlyReactiveProperty<bool>>& state) { return state && state->Value(); }
