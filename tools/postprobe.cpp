@@ -66,6 +66,7 @@
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
 #include "tools/UnaryCallCounter.h"
+#include "tools/postprobe/ViewerCommands.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ constexpr const char* Usage =
     "  edgecolor FILE.png          -> header R G B A, footer R G B A (four decimals)\n"
     "Events: count N (each value of the list's post count, from the start), removed ID,\n"
     "message TEXT, track EVENT.\n"
+    "%VIEWER%"
     "Blank lines and lines starting with # are skipped. Exit 0 done, 1 the app failed, 2 a bad\n"
     "argument or line.\n";
 
@@ -222,6 +224,9 @@ public:
         uid = uids.front();
         count = list->PostGroupInfosCountRp();
         subscriptions.Add(count.Subscribe([](std::int32_t value) { std::cout << "count " << value << '\n'; }));
+        viewer = std::make_unique<PostProbe::ViewerCommands>(
+            *app->Layer(), user.FollowEntity, [this](const std::string& name) { return FeedNamed(name); },
+            [this] { Settle(); }, [](const std::string& message) { throw UsageError{message}; });
         subscriptions.Add(list->PostRemovedObservable().Subscribe(
             [](const Tamsine::Post::Model::PostInfoPtr& post) { std::cout << "removed " << post->postId << '\n'; }));
         Settle();
@@ -229,6 +234,7 @@ public:
     }
 
     ~Probe() {
+        viewer.reset();
         subscriptions.Dispose();
         scopes.clear();
         for (Tamsine::Post::Model* feed : Feeds()) feed->Dispose();
@@ -332,6 +338,7 @@ public:
             argumentsAre(1);
             RunEdgeColor(words[1]);
         } else if (RunFeed(words)) {
+        } else if (viewer->Run(words)) {
         } else {
             throw UsageError{"not a command: " + command + " (see --help)"};
         }
@@ -340,6 +347,17 @@ public:
     }
 
 private:
+    Tamsine::Post::Model* FeedNamed(const std::string& name) const {
+        if (name == "home") return home.get();
+        if (name == "fav") return favorites.get();
+        if (name == "tag") return hashtags.get();
+        if (name == "collab") return collabs.get();
+        if (name == "new") return arrivals.get();
+        if (name == "trend") return trend.get();
+        if (name == "one") return one.get();
+        return nullptr;
+    }
+
     std::vector<Tamsine::Post::Model*> Feeds() const {
         return {home.get(), favorites.get(), hashtags.get(), collabs.get(), arrivals.get(), trend.get(), one.get()};
     }
@@ -677,6 +695,7 @@ private:
     std::unique_ptr<Tamsine::Post::NewArrivalPostModel> arrivals;
     std::unique_ptr<Tamsine::Post::TrendPostModel> trend;
     std::unique_ptr<Tamsine::Post::OnePostModel> one;
+    std::unique_ptr<PostProbe::ViewerCommands> viewer;
     std::string uid;
     std::size_t printedCalls = 0;
     Engine::Rx::ReadOnlyReactiveProperty<std::int32_t> count;
@@ -703,7 +722,9 @@ std::vector<std::string> SplitIds(const std::string& text) {
 
 int main(int argc, char** argv) {
     if (Tools::AsksForHelp(argc, argv)) {
-        std::cout << Usage;
+        std::string usage = Usage;
+        usage.replace(usage.find("%VIEWER%"), 8, PostProbe::ViewerCommands::UsageLines);
+        std::cout << usage;
         return 0;
     }
     Arguments arguments;

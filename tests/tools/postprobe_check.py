@@ -147,7 +147,69 @@ FEED_CASES = [
       "fromcoord toast false shop shop-1", "send MeetUpService.MeetUp is_self_post_first: true"]),
 ]
 
-BAD = ["bogus", "print nothing", "home recommend twice", "trend later", "print extra", "add {nope", "scope close never", "state missing", "morepics x",
+# Twelve new arrivals of another user, two pictures each, in pages of eight.
+VIEWER_POSTS = [solo(f"n{i}", "mid-bob", 2) for i in range(12)]
+VIEWER_SEED = {
+    "accounts": [{"uid": "probe-user", "signin": {"profile": {"name": "Me", "mid": "mid-me"}}}],
+    "users": ["mid-bob"],
+    "wire_posts": VIEWER_POSTS,
+    "new_posts": [post["postId"] for post in VIEWER_POSTS],
+    "limits": {"feed_page": 8},
+}
+
+
+def through_the_list():
+    script = "new init\nviewer open new\nlive\n" + "swipe down\nlive\n" * 11 + "overscroll bottom\nlive\n"
+    expected = ["count 0", "send PostService.GetNewPostList {}", "open viewer", "render 0 0", "live 0 0"]
+    for i in range(1, 12):
+        expected += [f"render {i} 0", f"index {i} 0"]
+        # The next page is asked for once, as the viewer reaches the second-to-last post of the first page.
+        if i == 4:
+            expected.append('send PostService.GetNewPostList offset_id: "n7"')
+        expected.append(f"live {i} 0")
+    expected += ["render 0 0", "index 0 0", "message コーデをすべて閲覧しました", "live 0 0"]
+    return script, expected
+
+
+# Compared whole but for the thumbnail requests, which are checked against the window.
+VIEWER_CASES = [
+    ("swiping through the list pages once, keeps only the shown picture live and returns to the top",
+     *through_the_list()),
+    ("pictures, the pinch rules, post events and opening again without binding again",
+     "new init\nviewer open new\nhswipe left\nhswipe left\nswipe down\nswipe up\ntouch on\npinch begin\n"
+     "pinch spread\npinch spread\npinch end\npinch begin\npinch close\npinch end\ntouch off\npinch begin\n"
+     "pinch spread\npinch end\nui OpenGuestProfile\nui Comment\nui OpenFanList\nui Share\nui OpenPresent\n"
+     "ui Like\nui Like\nviewer open new\nlive\n",
+     ["count 0", "send PostService.GetNewPostList {}", "open viewer", "render 0 0", "render 0 1", "index 0 1",
+      "render 1 0", "index 1 0", "render 0 0", "index 0 0", "emit OpenPostSharing n0 0", "emit OpenComment n0",
+      "emit MyHomeEvent OpenFanList", "emit MyHomeEvent Share", "emit OpenPresent mid-bob false false",
+      "emit LikePost n0", "vibrate", 'send PostService.LikeToPost post_id: "n0"', "emit LikePost n0", "vibrate",
+      'send PostService.UnlikeToPost post_id: "n0"', "open viewer", "live 0 0"]),
+    ("a pull past the first post reloads, one below the threshold does not, and the top reload",
+     "new init\nviewer open new\npull top 0.3\noverscroll top\nswipe down\nreloadtop\nreloadtop force\n"
+     "follow\nviewer clear\nlive\n",
+     ["count 0", "send PostService.GetNewPostList {}", "open viewer", "render 0 0", "render 0 0", "vibrate",
+      "send PostService.GetNewPostList {}", "render 1 0", "index 1 0", "render 0 0", "index 0 0",
+      "render 0 0", "send PostService.GetNewPostList {}", "message フォローしました",
+      'send SocialService.Follow mid: "mid-bob"', "live none"]),
+]
+
+
+def check_thumbnail_window(name, lines):
+    """Every render follows the thumbnail requests of its window: at most 25, none beyond two either way."""
+    pending = []
+    for line in lines:
+        words = line.split()
+        if words[0] == "thumbreq":
+            pending.append((int(words[1]), int(words[2])))
+        elif words[0] == "render":
+            v, h = int(words[1]), int(words[2])
+            if len(pending) > 25 or any(abs(pv - v) > 2 or abs(ph - h) > 2 for pv, ph in pending):
+                fail(f"{name}: thumbnails {pending} around {v} {h}")
+            pending = []
+
+
+BAD = ["swipe down", "viewer open nowhere", "viewer shut", "pull top x", "ui Nothing", "sheet 0", "bogus", "print nothing", "home recommend twice", "trend later", "print extra", "add {nope", "scope close never", "state missing", "morepics x",
        "canrelation 1", "canrelation 1 2 0 0", "event rename m x n", "event nothing"]
 
 
@@ -197,6 +259,17 @@ def main():
             with tempfile.TemporaryDirectory() as own:
                 result = run(probe, ["--seed", str(feed_seed)], script, own)
             lines = [line for line in result.stdout.splitlines() if line]
+            if result.returncode != 0 or lines != expected:
+                fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
+
+        viewer_seed = Path(folder) / "viewer.json"
+        viewer_seed.write_text(json.dumps(VIEWER_SEED))
+        for name, script, expected in VIEWER_CASES:
+            with tempfile.TemporaryDirectory() as own:
+                result = run(probe, ["--seed", str(viewer_seed)], script, own)
+            printed = [line for line in result.stdout.splitlines() if line]
+            check_thumbnail_window(name, printed)
+            lines = [line for line in printed if not line.startswith("thumbreq ")]
             if result.returncode != 0 or lines != expected:
                 fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
 

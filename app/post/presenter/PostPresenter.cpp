@@ -101,6 +101,8 @@ void PostPresenter::Dispose() {
 void PostPresenter::Clear() {
     if (allCts && !allCts->IsCancellationRequested()) allCts->Cancel();
     if (!mainAtelierCts->IsCancellationRequested()) mainAtelierCts->Cancel();
+    // The pictures are shared with other screens: none keeps showing the rig once it stops.
+    ClearLiveTextures();
     if (UI::PostView* view = postView.Get()) {
         viewDisposable.Clear();
         headerDisposable.Clear();
@@ -192,8 +194,12 @@ Engine::Task<void> PostPresenter::OpenInternalCore(std::shared_ptr<bool> alive, 
 }
 
 void PostPresenter::BindView(UI::PostView& view) {
-    view.Setup([this](std::int32_t v) { return GetSource(v); },
-               [this](std::int32_t v, std::int32_t h) { UpdateMain(v, h); }, model.PostGroupInfosCountRp(),
+    // The view may outlive the presenter by a frame while it closes.
+    view.Setup([this, alive = alive](std::int32_t v) { return *alive ? GetSource(v) : nullptr; },
+               [this, alive = alive](std::int32_t v, std::int32_t h) {
+                   if (*alive) UpdateMain(v, h);
+               },
+               model.PostGroupInfosCountRp(),
                ScrollPreloadOffset, isForceUiDisable, model.IsLoading());
 }
 

@@ -128,6 +128,7 @@ void SwipeCellScroller::EndOnAxis(bool vertical, const Input::SwipeEventData& da
     const float dragVal = vertical ? verticalDragVal.Value() : horizontalDragVal.Value();
     const int count = vertical ? contentCounts_.y : contentCounts_.x;
     int index = vertical ? verticalIndex.Value() : horizontalIndex.Value();
+    const int indexBefore = index;
 
     const bool flick = std::fabs(last) / Engine::Screen::dpi() > swipeInchThreshold;
     const bool farEnough = std::fabs(dragVal) > pager->ContentSize() * 0.5f;
@@ -151,6 +152,11 @@ void SwipeCellScroller::EndOnAxis(bool vertical, const Input::SwipeEventData& da
     }
     const OverDrag overDrag = pager->OverDragVal01().Value();
     if (overDrag.second > 0) overDragSubject.OnNext(overDrag);
+    // A subscriber that moved the pager (a jump back to the first page) keeps its page.
+    if ((vertical ? verticalIndex.Value() : horizontalIndex.Value()) != indexBefore) {
+        ClearSwipe();
+        return;
+    }
     if (vertical)
         UpdateIndexVertical(index, false);
     else

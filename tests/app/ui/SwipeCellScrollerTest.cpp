@@ -8,6 +8,7 @@
 #include "SwiperTestScene.h"
 #include "app/ui/scroll/SwipeCellScroller.h"
 #include "app/ui/scroll/UniAxialCellScroller.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/ReactiveProperty.h"
 
 using Tamsine::UI::SwipeCellScroller;
@@ -222,6 +223,22 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"SlowPullUpAtTheLast", 4, {0, 300}, 50, SwipeDirection::Down, 0.30082f, {}, 4},
                       EndCase{"FlickUpAtTheLast", 4, {0, 60}, 3, SwipeDirection::Down, 0.06596f, {SwipeDirection::Down}, 4}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// The viewer jumps back to the first post when a push past the last one is reported; the release
+// must not put it back on the last page.
+TEST(SwipeCellScrollerTest, AJumpMadeOnTheOverScrollReportStands) {
+    PagerScene scene(5, 0);
+    scene.scroller->UpdateIndexVertical(4);
+    Engine::Disposable jump = scene.scroller->OverScrollObservable().Subscribe([&scene](SwipeDirection d) {
+        if (d == SwipeDirection::Down) scene.scroller->UpdateIndexVertical(0);
+    });
+    scene.Swipe({0, 60}, 3);
+    scene.clock.AdvanceSeconds(0.3);
+    EXPECT_EQ(scene.overScrolls, std::vector<SwipeDirection>{SwipeDirection::Down});
+    EXPECT_EQ(scene.scroller->VerticalIndex().Value(), 0);
+    EXPECT_EQ(scene.vIndexes.back(), 0);
+    jump.Dispose();
+}
 
 TEST(SwipeCellScrollerTest, ALockedScrollerDropsTheSwipeUntilUnlocked) {
     PagerScene scene(5, 0);
