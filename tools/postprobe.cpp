@@ -27,6 +27,8 @@
 #include "app/avatar/ThumbTextureFactory.h"
 #include "app/master/BannedGiphyRepository.h"
 #include "app/master/MasterHandler.h"
+#include "app/define/LayerType.h"
+#include "app/define/SubLayerType.h"
 #include "app/home/HomeSceneParam.h"
 #include "app/post/FavoritePostModel.h"
 #include "app/post/HashTagPostModel.h"
@@ -48,7 +50,11 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/TestClock.h"
 #include "engine/platform/AndroidBridge.h"
-#include "engine/platform/RecordingNativeTextPlugin.h"
+#include "engine/platform/NativeTextPlugin.h"
+#include "engine/input/Screen.h"
+#include "engine/render/CameraRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/window/CanvasDrawSource.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/render/Texture2D.h"
@@ -98,6 +104,7 @@ constexpr const char* Usage =
     "  canrelation OPTION none | canrelation OPTION FOLLOWS FOLLOWED FANSTATUS -> canrelation B\n"
     "                              (OPTION any int32; FOLLOWS, FOLLOWED 0/1; FANSTATUS a status number)\n"
     "  edgecolor FILE.png          -> header R G B A, footer R G B A (four decimals)\n"
+    "  shot FILE.png               the screen as drawn now (750x1334, texts drawn) -> shot FILE.png\n"
     "Events: count N (each value of the list's post count, from the start), removed ID,\n"
     "message TEXT, track EVENT.\n"
     "%VIEWER%"
@@ -171,6 +178,10 @@ protected:
 class Probe {
 public:
     explicit Probe(const Arguments& arguments) {
+        // The reference screen the viewer is laid out and shot on.
+        Engine::Screen::SetResolution(750, 1334);
+        Engine::CameraRenderer::Install();
+        Engine::CanvasDrawSource::Install();
         LocalServer::ServerOptions options;
         options.clock = serverClock;
         server = std::make_unique<LocalServer::Server>(options);
@@ -192,6 +203,10 @@ public:
         app->NetworkEntity().CreateSession(configuration.Server()->Default());
         FillBannedGifs(arguments.bannedGifs);
         SignIn(uids.front());
+        // No scene takes the start-up splash down here; the viewer is shot without it.
+        for (int i = 0; i < 120 && !app->Layer()->Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash); ++i)
+            Frame();
+        app->Layer()->ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
 
         auto& user = *app->UserModel();
         auto* network = &app->NetworkEntity();
@@ -337,6 +352,13 @@ public:
         } else if (command == "edgecolor") {
             argumentsAre(1);
             RunEdgeColor(words[1]);
+        } else if (command == "shot") {
+            argumentsAre(1);
+            // The native texts' pictures come a few a frame.
+            for (int i = 0; i < 60; ++i) Frame();
+            Engine::CameraRenderer::RenderFrame();
+            if (!Engine::Screenshot::WritePng(words[1])) throw Engine::IOException("the screen could not be written to " + words[1]);
+            std::cout << "shot " << words[1] << '\n';
         } else if (RunFeed(words)) {
         } else if (viewer->Run(words)) {
         } else {
@@ -677,8 +699,9 @@ private:
     }
 
     Engine::TestClock clock;
-    std::shared_ptr<Engine::Platform::RecordingNativeTextPlugin> nativeText =
-        std::make_shared<Engine::Platform::RecordingNativeTextPlugin>();
+    // Texts are drawn, so a shot shows them as the app does.
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText =
+        std::make_shared<Engine::Platform::NativeTextPlugin>();
     Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
     std::shared_ptr<LocalServer::ManualServerClock> serverClock = std::make_shared<LocalServer::ManualServerClock>();
     std::unique_ptr<LocalServer::Server> server;

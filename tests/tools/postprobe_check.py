@@ -10,6 +10,7 @@ lines and arguments.
 """
 import json
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -195,6 +196,41 @@ VIEWER_CASES = [
 ]
 
 
+# A post with its caption, then a mix whose origin post was deleted.
+PICTURE_SEED = {
+    "accounts": VIEWER_SEED["accounts"],
+    "users": ["mid-bob"],
+    "wire_posts": [solo("p0", "mid-bob", 2, captionBody="今日のコーデ"),
+                   {"postId": "mx", "postImageCount": 1, "imageList": [{"imageId": "mx-0", "mixV2": {
+                       "postProfile": {"mid": "mid-bob"}, "originalPostId": "gone", "noOriginalPostReason": "DELETED"}}]}],
+    "new_posts": ["p0", "mx"],
+}
+
+# The pictures the viewer's shots must show, read back by OCR.
+PICTURES = [("empty", ["投稿がありません"]), ("post", ["いいね", "コメント", "今日のコーデ"]),
+            ("deleted", ["投稿は削除されました", "ポストは削除されました"])]
+
+
+def check_pictures(bin_dir, folder):
+    if not shutil.which("tesseract"):
+        print("pictures skipped: tesseract is not installed")
+        return
+    seed = Path(folder) / "pictures.json"
+    seed.write_text(json.dumps(PICTURE_SEED))
+    shots = {name: Path(folder) / f"viewer_{name}.png" for name, _ in PICTURES}
+    script = (f"viewer open new\nshot {shots['empty']}\nnew init\nviewer open new\nshot {shots['post']}\n"
+              f"swipe down\nshot {shots['deleted']}\n")
+    bin_dir = Path(bin_dir).resolve()
+    result = run(str(bin_dir / "postprobe"), ["--seed", str(seed)], script, folder)
+    if result.returncode != 0 or f"shot {shots['deleted']}" not in result.stdout.splitlines():
+        fail(f"viewer shots: exit {result.returncode}; {result.stderr.strip()}")
+    for name, words in PICTURES:
+        read = subprocess.run([str(Path(bin_dir) / "screen-text"), str(shots[name]), *words], capture_output=True,
+                              text=True, timeout=120)
+        if read.returncode != 0:
+            fail(f"the {name} viewer shot: {read.stdout.strip()} ({read.stderr.strip()})")
+
+
 def check_thumbnail_window(name, lines):
     """Every render follows the thumbnail requests of its window: at most 25, none beyond two either way."""
     pending = []
@@ -272,6 +308,8 @@ def main():
             lines = [line for line in printed if not line.startswith("thumbreq ")]
             if result.returncode != 0 or lines != expected:
                 fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
+
+        check_pictures(sys.argv[1], folder)
 
         # Row 0 of a texture is the bottom row as shown: the header reads the picture's bottom edge.
         picture = Path(folder) / "edges.png"
