@@ -1,7 +1,7 @@
 // postprobe: the app's base post list and the feeds under the test clock, against an in-process seeded local
 // server, signed in as the seed's first account, driven by a script on stdin.
 //
-//   postprobe --seed FILE [--master DIR] [--banned-gif ID,...] [--no-session] < SCRIPT
+//   postprobe --seed FILE [--master DIR] [--content DIR] [--banned-gif ID,...] [--no-session] < SCRIPT
 //
 // Frames are 1/60 s; each command runs to its end (its calls answered and handled) before the
 // next line is read. Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a
@@ -40,6 +40,9 @@
 #include "app/post/TrendPostModel.h"
 #include "app/post/FeedPage.h"
 #include "app/post/PublishOptionExtension.h"
+#include "app/avatar/AvatarCreator.h"
+#include "app/post/PostAtelierCreator.h"
+#include "app/room/RoomCreator.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/savedata/TrackEventCountAccessor.h"
 #include "app/user/ClientUserModel.h"
@@ -69,6 +72,8 @@
 #include "localserver/SocialStore.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
+#include "tools/AvatarContentSource.h"
+#include "tools/ContentSession.h"
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
 #include "tools/UnaryCallCounter.h"
@@ -77,14 +82,15 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: postprobe --seed FILE [--master DIR] [--banned-gif ID,...] [--no-session] < SCRIPT\n"
+    "usage: postprobe --seed FILE [--master DIR] [--content DIR] [--banned-gif ID,...] [--no-session] < SCRIPT\n"
     "\n"
     "Runs the app's post list (the base list, whose paging does nothing) and the feeds, on one shared\n"
     "post-event stream, under the test clock (frames of 1/60 s) against an in-process local server\n"
     "seeded from FILE (master tables from DIR), signed in as the seed's first account, with the\n"
     "preference store and local database of PLUMETTA_DATA. --banned-gif fills the banned GIF master\n"
     "with those GIF ids (a sticker's id is its GIF address); --no-session gives the lists no server\n"
-    "client. Every command runs to its end. Commands, one per line:\n"
+    "client. --content DIR (an avatar-content generate folder, served on loopback) dresses the viewer's\n"
+    "picture rig. Every command runs to its end. Commands, one per line:\n"
     "  convert JSON                one pb.PostInfo in protobuf JSON, converted, not listed ->\n"
     "                              post ID type TYPE origin OID thumbs N count C pinned B likes L liked B\n"
     "                              options MASHUP MIX rental B self B shop B, then per picture\n"
@@ -155,6 +161,7 @@ std::string RestOf(const std::string& line, const std::string& command) {
 
 struct Arguments {
     std::string seedFile;
+    std::string contentFolder;
     std::string masterFolder;
     std::vector<std::string> bannedGifs;
     bool noSession = false;
@@ -207,6 +214,8 @@ public:
         for (int i = 0; i < 120 && !app->Layer()->Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash); ++i)
             Frame();
         app->Layer()->ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
+
+        if (!arguments.contentFolder.empty()) OpenContent(arguments.contentFolder);
 
         auto& user = *app->UserModel();
         auto* network = &app->NetworkEntity();
@@ -263,6 +272,12 @@ public:
         list.reset();
         app->Dispose();
         app.reset();
+        if (content) {
+            Tamsine::Post::PostAtelierCreator::SetManager(nullptr, nullptr);
+            Tamsine::RoomCreator::SetManager(nullptr, nullptr);
+            Tamsine::AvatarCreator::SetManager(nullptr, nullptr, nullptr);
+            content.reset();
+        }
         server->Shutdown();
     }
 
@@ -534,6 +549,22 @@ private:
         std::cout << name << " more " << TextOfBool(more) << " cursor " << OrDash(cursor) << " total " << total << '\n';
     }
 
+    // The viewer's rig dresses its avatars and builds its rooms from this avatar content.
+    void OpenContent(const std::string& folder) {
+        contentSource.Take("--content", folder);
+        try {
+            contentSource.Open();
+        } catch (const Tools::AvatarContentSource::OpenError& error) {
+            throw UsageError{error.message};
+        }
+        content = std::make_unique<Tools::ContentSession>(clock, contentSource.base());
+        if (!content->LoadManifest()) throw Engine::InvalidOperationException("the content at " + folder + " did not load");
+        auto* items = contentSource.items();
+        Tamsine::AvatarCreator::SetManager(&content->asset(), nullptr, items);
+        Tamsine::RoomCreator::SetManager(&content->asset(), items);
+        Tamsine::Post::PostAtelierCreator::SetManager(items, &content->asset().PostFilter());
+    }
+
     void FillBannedGifs(const std::vector<std::string>& ids) {
         if (ids.empty()) return;
         auto* banned = dynamic_cast<Tamsine::Master::BannedGiphyRepository*>(&app->Master()->BannedGiphy());
@@ -682,7 +713,11 @@ private:
 
     void Frame() {
         clock.PumpUntil([this] { return Idle(); }, DrainWaitSeconds);
-        clock.Advance(FrameSeconds);
+        // The content's loads answer from the network and the workers as well.
+        if (content)
+            content->Frame();
+        else
+            clock.Advance(FrameSeconds);
         SyncServerClock();
     }
 
@@ -699,6 +734,8 @@ private:
     }
 
     Engine::TestClock clock;
+    Tools::AvatarContentSource contentSource;
+    std::unique_ptr<Tools::ContentSession> content;
     // Texts are drawn, so a shot shows them as the app does.
     std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText =
         std::make_shared<Engine::Platform::NativeTextPlugin>();
@@ -757,6 +794,8 @@ int main(int argc, char** argv) {
             const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
             if ((name == "--seed" || name == "--master") && hasValue) {
                 (name == "--seed" ? arguments.seedFile : arguments.masterFolder) = argv[++i];
+            } else if (name == "--content" && hasValue) {
+                arguments.contentFolder = argv[++i];
             } else if (name == "--banned-gif" && hasValue) {
                 arguments.bannedGifs = SplitIds(argv[++i]);
             } else if (name == "--no-session") {

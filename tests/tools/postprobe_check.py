@@ -300,9 +300,15 @@ def main():
 
         viewer_seed = Path(folder) / "viewer.json"
         viewer_seed.write_text(json.dumps(VIEWER_SEED))
-        for name, script, expected in VIEWER_CASES:
+        # The build's avatar content dresses the rig in one more run of the swipe through the list.
+        content = Path(sys.argv[1]).resolve().parent / "content"
+        viewer_runs = [(name, [], script, expected) for name, script, expected in VIEWER_CASES]
+        if (content / "tree").is_dir():
+            viewer_runs.append((VIEWER_CASES[0][0] + " (with avatar content)", ["--content", str(content)],
+                                VIEWER_CASES[0][1], VIEWER_CASES[0][2]))
+        for name, flags, script, expected in viewer_runs:
             with tempfile.TemporaryDirectory() as own:
-                result = run(probe, ["--seed", str(viewer_seed)], script, own)
+                result = run(probe, ["--seed", str(viewer_seed), *flags], script, own)
             printed = [line for line in result.stdout.splitlines() if line]
             check_thumbnail_window(name, printed)
             lines = [line for line in printed if not line.startswith("thumbreq ")]
