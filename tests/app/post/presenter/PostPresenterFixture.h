@@ -52,6 +52,7 @@ public:
 
     std::vector<Index> thumbRequests;
     std::vector<Index> liveSets;
+    int staleSets = 0;
 
 protected:
     void RequestThumbTexture(const PostInfoPtr& post, const std::shared_ptr<Tamsine::Post::PostThumbInfo>& picture,
@@ -59,7 +60,11 @@ protected:
         thumbRequests.emplace_back(vIndex, hIndex);
         PostPresenter::RequestThumbTexture(post, picture, vIndex, hIndex);
     }
-    void OnLiveTextureSet(std::int32_t vIndex, std::int32_t hIndex) override { liveSets.emplace_back(vIndex, hIndex); }
+    void OnLiveTextureSet(std::int32_t vIndex, std::int32_t hIndex) override {
+        liveSets.emplace_back(vIndex, hIndex);
+        // A render asked for before the newest one.
+        if (vIndex != vIndexRp.Value()) ++staleSets;
+    }
 };
 
 class PostPresenterFixture : public PostListTesting::FeedFixture {
@@ -155,7 +160,7 @@ protected:
     Index CurrentIndices() const { return {View()->CurrentIndex().Value(), View()->CurrentThumbIndex().Value()}; }
 
     // ---- a finger on the viewer; travel in screen pixels, positive asks for the next post or picture.
-    void Swipe(float travel, bool horizontal = false) {
+    void Swipe(float travel, bool horizontal = false, int framesAfter = 2) {
         PostView* view = View();
         ASSERT_NE(view, nullptr);
         Engine::PointerEventData down;
@@ -166,7 +171,7 @@ protected:
         view->scroller->OnSwipe(Tamsine::Input::SwipeEventData(Status::Running, 1, {375, 667}, {0, 0}, total(travel / 2)));
         view->scroller->OnSwipe(Tamsine::Input::SwipeEventData(Status::Running, 1, {375, 667}, {0, 0}, total(travel)));
         view->scroller->OnSwipe(Tamsine::Input::SwipeEventData(Status::End, 1, {375, 667}, {0, 0}, total(travel)));
-        clock.AdvanceFrames(2);
+        clock.AdvanceFrames(framesAfter);
     }
     void SwipeDown(int steps) {
         for (int i = 0; i < steps; ++i) Swipe(Page);
