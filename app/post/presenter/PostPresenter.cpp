@@ -164,6 +164,8 @@ Engine::Task<void> PostPresenter::OpenInternalCore(std::shared_ptr<bool> alive, 
         if (closing) self->viewClosing = true;
     }));
     if (postViewOpenAction) postViewOpenAction(view);
+    // The action may have destroyed the presenter.
+    if (!*alive) co_return;
     if (!isBackKeyThrough && viewRef.Get()) viewRef->SetIgnoreBackReasonNone();
 
     if (!self->mainPostAtelier) {

@@ -290,3 +290,24 @@ TEST_F(PostPresenterEventsTest, ThePresenterMayBeDestroyedInsideItsOwnStreams) {
 
 }  // namespace
 }  // namespace PostPresenterTesting
+
+namespace PostPresenterTesting {
+namespace {
+
+TEST_F(PostPresenterEventsTest, TheOpeningsActionMayClearOrDestroyThePresenter) {
+    SeedFeed(3, 10);
+    MakePresenter();
+    Run(presenter->OpenListAsync(false, false, [this](PostView*) { presenter->Clear(); }));
+    clock.AdvanceFrames(4);
+    EXPECT_EQ(View(), nullptr);
+    EXPECT_TRUE(presenter->thumbRequests.empty());
+
+    auto opening = presenter->OpenListAsync(false, false, [this](PostView*) { presenter.reset(); });
+    Run(std::move(opening));
+    clock.AdvanceFrames(4);
+    EXPECT_EQ(presenter, nullptr);
+    for (auto* view : canvasRoot->GetComponentsInChildren<PostView>()) EXPECT_TRUE(view->Closed());
+}
+
+}  // namespace
+}  // namespace PostPresenterTesting
