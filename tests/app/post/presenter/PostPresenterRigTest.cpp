@@ -60,6 +60,27 @@ protected:
         }
     }
 
+    // Posts d0, d1, ... wearing nothing but post `dressed` (a dress) and post `haired` (a hair),
+    // whose content has to be loaded first.
+    void SeedDressed(int count, int dressed, int haired = -1) {
+        Ids ids;
+        for (int i = 0; i < count; ++i) {
+            auto post = PostListTesting::SoloPost("d" + std::to_string(i), "other", 1);
+            if (i == dressed || i == haired) {
+                auto* avatar = post.mutable_image_list(0)->mutable_solo_v2()->add_avatar_list();
+                avatar->set_avatar_id(1);
+                avatar->set_name("Mio");
+                auto* item = avatar->add_fashion_list();
+                item->set_category(i == dressed ? pb::DRESS : pb::HAIR);
+                item->set_id(i == dressed ? Dress : Hair);
+            }
+            AddWirePost(post);
+            ids.push_back(post.post_id());
+        }
+        server->feeds().SetNewPosts(ids);
+        server->feeds().SetLimits(LocalServer::FeedLimits{10, 10});
+    }
+
     RoomContentTesting::RoomContentSite site;
     bool managed = false;
 };
@@ -82,23 +103,7 @@ TEST_F(PostPresenterRigTest, OnlyTheShownPictureEverHoldsTheLiveTexture) {
 }
 
 TEST_F(PostPresenterRigTest, ARenderOvertakenBySwipesLeavesNoTexture) {
-    // Post d1 wears a dress whose content has to come first; the others wear nothing.
-    Ids ids;
-    for (int i = 0; i < 4; ++i) {
-        auto post = PostListTesting::SoloPost("d" + std::to_string(i), "other", 1);
-        if (i == 1) {
-            auto* avatar = post.mutable_image_list(0)->mutable_solo_v2()->add_avatar_list();
-            avatar->set_avatar_id(1);
-            avatar->set_name("Mio");
-            auto* dress = avatar->add_fashion_list();
-            dress->set_category(pb::DRESS);
-            dress->set_id(Dress);
-        }
-        AddWirePost(post);
-        ids.push_back(post.post_id());
-    }
-    server->feeds().SetNewPosts(ids);
-    server->feeds().SetLimits(LocalServer::FeedLimits{10, 10});
+    SeedDressed(4, 1);
     MakePresenter();
     ASSERT_NE(Open(), nullptr);
     ASSERT_TRUE(UntilLive(1));
@@ -117,21 +122,28 @@ TEST_F(PostPresenterRigTest, ARenderOvertakenBySwipesLeavesNoTexture) {
 }
 
 TEST_F(PostPresenterRigTest, ARenderWhosePostWasRemovedOrWhoseViewerWasClearedSetsNothing) {
-    OpenOn(5, 10, 2);
+    SeedDressed(5, 2, 4);
+    MakePresenter();
+    ASSERT_NE(Open(), nullptr);
     ASSERT_TRUE(UntilLive(1));
     presenter->liveSets.clear();
-    // The picture goes from the list while the rig renders it.
+    // The dressed picture goes from the list while the rig renders it; the viewer stays on post 0.
     const auto removed = list->GetPostInfo(2)->thumbInfos.Value()[0];
     presenter->UpdateMain(2, 0);
-    events.OnNext(PostEvent{PostEvent::OneOfCase::DeleteByPostId, "n2", "", std::nullopt});
-    Frames(60);
+    ASSERT_TRUE(presenter->liveSets.empty());
+    events.OnNext(PostEvent{PostEvent::OneOfCase::DeleteByPostId, "d2", "", std::nullopt});
+    ASSERT_EQ(list->GetPostInfo(2)->postId, "d3");
+    Frames(120);
     EXPECT_EQ(removed->avatarTex.Value(), nullptr);
-    for (const auto& [v, h] : presenter->liveSets) EXPECT_NE(list->GetPostInfo(v)->postId, "n2");
-    EXPECT_LE(LivePictures().size(), 1u);
+    // Only the shown post 0 may have been rendered again; the picture now at (2, 0) is another.
+    EXPECT_EQ(std::count(presenter->liveSets.begin(), presenter->liveSets.end(), Index{2, 0}), 0);
+    for (const auto& live : LivePictures()) EXPECT_EQ(live, (Index{0, 0}));
 
     // Cleared while the rig renders: no texture, no viewer.
     presenter->liveSets.clear();
-    presenter->UpdateMain(3, 1);
+    ASSERT_EQ(list->GetPostInfo(3)->postId, "d4");
+    presenter->UpdateMain(3, 0);
+    ASSERT_TRUE(presenter->liveSets.empty());
     presenter->Clear();
     Frames(60);
     EXPECT_TRUE(presenter->liveSets.empty());
