@@ -288,12 +288,6 @@ TEST_F(PostPresenterEventsTest, ThePresenterMayBeDestroyedInsideItsOwnStreams) {
     subscription.Dispose();
 }
 
-}  // namespace
-}  // namespace PostPresenterTesting
-
-namespace PostPresenterTesting {
-namespace {
-
 TEST_F(PostPresenterEventsTest, TheOpeningsActionMayClearOrDestroyThePresenter) {
     SeedFeed(3, 10);
     MakePresenter();
