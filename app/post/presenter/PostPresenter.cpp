@@ -562,25 +562,8 @@ Engine::Task<void> PostPresenter::ReloadCore(std::shared_ptr<bool> alive, PostPr
 void PostPresenter::OnReturnTop() {
     UI::PostView* view = postView.Get();
     if (model.CanMoreLoad() || model.PostInfos().Count() < 2 || !view) return;
-    // The pager tells of the push before it settles back on the last post: go to the top after.
-    Engine::Task<void> returning = ReturnTopCore(alive, this, Engine::ObjectRef<UI::PostView>(view));
-    returning.Forget();
+    view->SetIndex(0, 0, true, false);
     layerHandler.AddTopToast(AllViewedText, AllViewedToastSeconds).Forget();
-}
-
-Engine::Task<void> PostPresenter::ReturnTopCore(std::shared_ptr<bool> alive, PostPresenter* self,
-                                                Engine::ObjectRef<UI::PostView> viewRef) {
-    const auto opening = self->allCts;
-    const auto token = opening ? opening->Token() : Engine::CancellationToken{};
-    try {
-        auto waiting = Engine::Tasks::NextFrame(token);
-        co_await waiting;
-    } catch (const Engine::OperationCanceledException&) {
-        co_return;
-    }
-    if (!*alive || token.IsCancellationRequested()) co_return;
-    UI::PostView* view = viewRef.Get();
-    if (view && self->postView.Get() == view) view->SetIndex(0, 0, true, false);
 }
 
 void PostPresenter::OnPostRemoved() {

@@ -256,8 +256,6 @@ private:
     static Engine::Task<void> PlayLikeEffectCore(std::shared_ptr<bool> alive, PostPresenter* self, std::string postId,
                                                  std::int64_t previous, std::int64_t current);
     static Engine::Task<void> ReloadCore(std::shared_ptr<bool> alive, PostPresenter* self);
-    static Engine::Task<void> ReturnTopCore(std::shared_ptr<bool> alive, PostPresenter* self,
-                                            Engine::ObjectRef<UI::PostView> viewRef);
     static Engine::Task<void> ReloadIfTopCore(std::shared_ptr<bool> alive, PostPresenter* self, bool forceReload,
                                               Engine::CancellationToken token);
     static Engine::Task<PostInfoPtr> GetPostInfoCore(std::shared_ptr<bool> alive, PostPresenter* self,
