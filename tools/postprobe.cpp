@@ -110,7 +110,7 @@ constexpr const char* Usage =
     "  canrelation OPTION none | canrelation OPTION FOLLOWS FOLLOWED FANSTATUS -> canrelation B\n"
     "                              (OPTION any int32; FOLLOWS, FOLLOWED 0/1; FANSTATUS a status number)\n"
     "  edgecolor FILE.png          -> header R G B A, footer R G B A (four decimals)\n"
-    "  shot FILE.png               the screen as drawn now (750x1334, texts drawn) -> shot FILE.png\n"
+    "  shot FILE.png               the screen as drawn now (750x1334, texts drawn) -> shot FILE\n"
     "Events: count N (each value of the list's post count, from the start), removed ID,\n"
     "message TEXT, track EVENT.\n"
     "%VIEWER%"
@@ -373,7 +373,8 @@ public:
             for (int i = 0; i < 60; ++i) Frame();
             Engine::CameraRenderer::RenderFrame();
             if (!Engine::Screenshot::WritePng(words[1])) throw Engine::IOException("the screen could not be written to " + words[1]);
-            std::cout << "shot " << words[1] << '\n';
+            const std::string& file = words[1];
+            std::cout << "shot " << (file.ends_with(".png") ? file.substr(0, file.size() - 4) : file) << '\n';
         } else if (RunFeed(words)) {
         } else if (viewer->Run(words)) {
         } else {

@@ -222,7 +222,7 @@ def check_pictures(bin_dir, folder):
               f"swipe down\nshot {shots['deleted']}\n")
     bin_dir = Path(bin_dir).resolve()
     result = run(str(bin_dir / "postprobe"), ["--seed", str(seed)], script, folder)
-    if result.returncode != 0 or f"shot {shots['deleted']}" not in result.stdout.splitlines():
+    if result.returncode != 0 or f"shot {str(shots['deleted'])[:-4]}" not in result.stdout.splitlines():
         fail(f"viewer shots: exit {result.returncode}; {result.stderr.strip()}")
     for name, words in PICTURES:
         read = subprocess.run([str(Path(bin_dir) / "screen-text"), str(shots[name]), *words], capture_output=True,
