@@ -4,6 +4,8 @@
 // from the plain picture through each filter's material.
 
 #include "app/ui/coord/CoordFilter.h"
+#include "app/ui/coord/CoordFilterContent.h"
+#include "app/ui/coord/CoordFilterItem.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "engine/core/Color32.h"
 #include "localserver/content/AvatarContentGenerator.h"
@@ -157,6 +159,15 @@ TEST_F(CoordFinishFilterTest, PicksAreStoredInTheWorkingDraft) {
     CoordFilter* panel = OpenPanel();
     ASSERT_NE(panel, nullptr);
     Frames(0.3);
+    // A filter cell takes a press once its picture is rendered, which a loaded machine may delay.
+    ASSERT_TRUE(session->RunUntil([panel] {
+        for (const char* id : {Warm, ""}) {
+            const Tamsine::UI::CoordFilterContent* content = panel->filterContent.Get();
+            const Tamsine::UI::CoordFilterItem* cell = content ? content->Find(id) : nullptr;
+            if (!cell || !cell->IsSelectable()) return false;
+        }
+        return true;
+    }));
     ASSERT_TRUE(panel->PressCell(TabType::Filter, Warm));
     EXPECT_EQ(Filters().SelectedFilterId().Value(), Warm);
     EXPECT_EQ(Stored(), std::make_pair(pb::BlurOption_BlurTypeEnum_NONE, std::string(Warm)));
