@@ -150,8 +150,9 @@ bool ViewerCommands::Run(const std::vector<std::string>& words) {
         Click(button);
     } else if (command == "touch" && count == 1 && (words[1] == "on" || words[1] == "off")) {
         Tamsine::UI::PostRelationGroupItem* cell = view().GetCurrentGroupItem();
+        if (!cell) badLine("the viewer shows no post");
         const auto picture = view().CurrentThumbIndex().Value();
-        const auto& items = cell ? cell->RoomItems() : decltype(cell->RoomItems()){};
+        const auto& items = cell->RoomItems();
         if (picture < 0 || static_cast<std::size_t>(picture) >= items.size() || !items[picture] ||
             !items[picture]->tapDetector)
             badLine("the viewer shows no picture to touch");

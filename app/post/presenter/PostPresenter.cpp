@@ -120,19 +120,19 @@ bool PostPresenter::IsViewOpen() const {
 
 Engine::Task<void> PostPresenter::OpenListAsync(bool isBackKeyThrough, bool isClear,
                                                 PostViewOpenAction postViewOpenAction) {
-    return OpenListCore(alive, this, isBackKeyThrough, isClear, std::move(postViewOpenAction));
+    return OpenListCore(this, isBackKeyThrough, isClear, std::move(postViewOpenAction));
 }
 
 // Every awaited task here is named first: g++ 12 destroys the temporaries of a co_await
 // expression twice.
-Engine::Task<void> PostPresenter::OpenListCore(std::shared_ptr<bool> alive, PostPresenter* self, bool isBackKeyThrough,
-                                               bool isClear, PostViewOpenAction postViewOpenAction) {
+// Nothing touches the presenter after the opening: the opening checks whether it still lives.
+Engine::Task<void> PostPresenter::OpenListCore(PostPresenter* self, bool isBackKeyThrough, bool isClear,
+                                               PostViewOpenAction postViewOpenAction) {
     if (isClear) self->Clear();
     if (self->allCts) self->allCts->Cancel();
     self->allCts = std::make_shared<Engine::CancellationTokenSource>();
     Engine::Task<void> opening = self->OpenInternalAsync(isBackKeyThrough, std::move(postViewOpenAction));
     co_await opening;
-    (void)alive;
 }
 
 Engine::Task<void> PostPresenter::OpenInternalAsync(bool isBackKeyThrough, PostViewOpenAction postViewOpenAction) {

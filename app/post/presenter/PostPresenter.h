@@ -247,8 +247,8 @@ protected:
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
 private:
-    static Engine::Task<void> OpenListCore(std::shared_ptr<bool> alive, PostPresenter* self, bool isBackKeyThrough,
-                                           bool isClear, PostViewOpenAction postViewOpenAction);
+    static Engine::Task<void> OpenListCore(PostPresenter* self, bool isBackKeyThrough, bool isClear,
+                                           PostViewOpenAction postViewOpenAction);
     static Engine::Task<void> OpenInternalCore(std::shared_ptr<bool> alive, PostPresenter* self,
                                                bool isBackKeyThrough, PostViewOpenAction postViewOpenAction);
     static Engine::Task<void> UpdateMainAtelierCore(std::shared_ptr<bool> alive, PostPresenter* self,
