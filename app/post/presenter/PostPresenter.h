@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/coord/Define.h"
 #include "app/coord/EditMode.h"
 #include "app/coord/NewPostType.h"
 #include "app/home/UiEvent.h"
@@ -180,6 +182,31 @@ public:
     // The current post or picture changed.
     void UpdateMain(std::int32_t vIndex, std::int32_t hIndex);
     void InvokeUiEvent(const UiEventData& data);
+
+    // ---- the option menu of a post
+
+    // Report for another user's post; delete, and pin or unpin when the list holds it, for one's own.
+    void OpenOption(bool isSelfPost, const std::string& postId, const std::string& targetUserMid,
+                    const std::string& userName);
+    // Asks before deleting; onSelectDelete runs when the user confirms.
+    void OpenOptionDeletePost(const std::string& postId, std::function<void()> onSelectDelete);
+    // Pins the post, asking first when the pins are at their limit.
+    Engine::Task<void> AddPinProcess(const std::string& postId);
+
+    // ---- mixes and mash-ups of a post (always of its origin post)
+
+    // uiEvent is UiEvent::Mashup or UiEvent::Mix.
+    Engine::Task<void> OpenCollabConfirm(UiEvent uiEvent, PostInfoPtr post);
+    // Explains the owner's condition; postType is PostInfo::PostType::Mashup or Mix.
+    void OpenCollabInfoDialog(PostInfoPtr post, PostInfo::PostType postType);
+    // Loads the outfit scene for the collab.
+    void ToCollab(std::int64_t avatarId, std::string_view paramKey, const PostInfoPtr& post,
+                  std::shared_ptr<PostThumbInfo> hostPicture, BasicProfile hostOwner, const std::string& hostPostId,
+                  UI::NewPostType type);
+    static std::pair<std::string, Coord::Define::CoordSceneParam> CreateSceneParam(
+        std::int64_t avatarId, std::string_view paramKey, const PostInfoPtr& post,
+        std::shared_ptr<PostThumbInfo> hostPicture, const BasicProfile& hostOwner, const std::string& hostPostId,
+        UI::NewPostType type);
 
 protected:
     virtual Engine::Task<void> OpenInternalAsync(bool isBackKeyThrough, PostViewOpenAction postViewOpenAction);
