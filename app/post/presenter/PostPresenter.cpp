@@ -388,6 +388,11 @@ void PostPresenter::InvokeUiEvent(const UiEventData& data) {
         case UiEvent::Like:
             if (post) Like(post);
             break;
+        case UiEvent::Option:
+            if (post)
+                OpenOption(post->IsSelfPost(), post->postId, ownerMid(),
+                           post->ownerUserInfo ? post->ownerUserInfo->Basic().Name().Value() : std::string());
+            break;
         case UiEvent::OpenLikeList:
             if (post) openLikeListSubject.OnNext({post->postId, post->likeCount.Value()});
             break;
