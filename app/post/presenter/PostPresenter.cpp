@@ -429,6 +429,18 @@ void PostPresenter::InvokeUiEvent(const UiEventData& data) {
         case UiEvent::OpenNewArrivalList:
             openNewArrivalListSubject.OnNext({});
             break;
+        case UiEvent::Mashup:
+        case UiEvent::Mix: {
+            Engine::Task<void> confirming = OpenCollabConfirm(data.uiEvent, post);
+            confirming.Forget();
+            break;
+        }
+        case UiEvent::MashupLimit:
+            OpenCollabInfoDialog(post, PostInfo::PostType::Mashup);
+            break;
+        case UiEvent::MixLimit:
+            OpenCollabInfoDialog(post, PostInfo::PostType::Mix);
+            break;
         default:
             break;
     }

@@ -50,6 +50,8 @@ namespace Coord {
 class CoordAvatarSelectPresenter;
 }
 namespace UI {
+class CollabConfirmView;
+class CollabInfoDialog;
 class PostRelationGroupItem;
 }
 }  // namespace Tamsine
@@ -238,6 +240,8 @@ protected:
     void PlayLikeEffect(const std::string& postId, std::int64_t previous, std::int64_t current);
     // The view still exists and is not closing.
     bool IsViewOpen() const;
+    // The sort picker; its choice goes out on the sort-change stream.
+    void OpenSortSelect(std::int32_t selectIndex, std::vector<std::string> sortNames);
 
     const Engine::Guid id;
     ISceneHandler* const sceneHandler;
@@ -303,6 +307,17 @@ private:
                                                  std::int32_t selectIndex, std::vector<std::string> sortNames);
     static Engine::Task<void> OpenUnfollowSheetCore(std::shared_ptr<bool> alive, PostPresenter* self,
                                                     std::string mid, std::string name);
+    // The collab flow (PostPresenterCollab.cpp).
+    static Engine::Task<void> OpenCollabConfirmCore(std::shared_ptr<bool> alive, PostPresenter* self, UiEvent uiEvent,
+                                                    PostInfoPtr post);
+    static Engine::Task<void> StartCollabCore(std::shared_ptr<bool> alive, PostPresenter* self,
+                                              Engine::ObjectRef<UI::CollabConfirmView> confirm, bool isMix,
+                                              UI::NewPostType type, PostInfoPtr post);
+    static Engine::Task<void> OpenCollabInfoDialogCore(std::shared_ptr<bool> alive, PostPresenter* self,
+                                                       PostInfoPtr post, PostInfo::PostType postType);
+    void SubscribeCollabConfirm(UI::CollabConfirmView& view, const PostInfoPtr& post);
+    void SubscribeCollabInfoDialog(UI::CollabInfoDialog& dialog, UiEvent uiEvent, const PostInfoPtr& post,
+                                   pb::MixMashUpPublishOption::Enum option, bool isFollowing, bool isFollowed);
 
     // The settings master's pin limit; 3 when it gives none.
     std::int32_t MaxPostPinCount() const;
@@ -321,7 +336,6 @@ private:
     void OnReturnTop();
     void OnPostRemoved();
     void ClearLiveTextures();
-    void OpenSortSelect(std::int32_t selectIndex, std::vector<std::string> sortNames);
 
     // The subscriptions of one opened view.
     Engine::CompositeDisposable viewDisposable;
@@ -329,6 +343,9 @@ private:
     bool renderFailureLogged = false;
     // The open view has started closing.
     bool viewClosing = false;
+    // A confirmation or information dialog is being opened: a second request meanwhile is dropped.
+    bool collabConfirmOpening = false;
+    bool collabInfoOpening = false;
 };
 
 }  // namespace Tamsine::Post
