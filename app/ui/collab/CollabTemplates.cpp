@@ -108,7 +108,8 @@ Engine::GameObject* MarkOfCollabAt(const char* name, Engine::Transform* parent, 
 
 // The sheet over the dimmed screen, and its title.
 Engine::GameObject* SheetOfCollab(AbstractSubLayer& screen, Engine::GameObject* root, float height) {
-    screen.useCurtain = false;
+    // The screen under the dim stays drawn.
+    screen.isParts = true;
     screen.inTransitionType = TransitionType::Fade;
     screen.outTransitionType = TransitionType::Fade;
     PanelOfCollab(root, DimOfCollab, true);
