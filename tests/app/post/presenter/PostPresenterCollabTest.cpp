@@ -8,6 +8,7 @@
 #include "CollabFixture.h"
 #include "app/ui/control/ExToggle.h"
 #include "app/ui/widget/ExTmpText.h"
+#include "app/user/ClientUserModel.h"
 #include "app/user/ProfileBasicModel.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
@@ -457,6 +458,7 @@ TEST_F(PostPresenterCollabTest, TheFollowButtonFollowsAndGoesOnToTheConfirmation
         feed.push_back(Solo("f" + std::to_string(i), Profile("fh" + std::to_string(i), cases[i].relation),
                             cases[i].option, cases[i].option));
     feed.push_back(Solo("f5", Profile("fh5"), Option::ALL, Option::ALL));
+    for (int i = 0; i < 6; ++i) server->social().AddUser("fh" + std::to_string(i));
     SeedAndMake(feed);
     std::size_t follows = 0;
     for (int i = 0; i < 5; ++i) {
@@ -470,7 +472,9 @@ TEST_F(PostPresenterCollabTest, TheFollowButtonFollowsAndGoesOnToTheConfirmation
         Settle();
         Frames(40);
         EXPECT_EQ(CallsOf(Follow), ++follows);
-        EXPECT_EQ(RequestsOf(Follow).back().find("fh" + std::to_string(i)) != std::string::npos, true);
+        EXPECT_EQ(RequestsOf(Follow).back(), "mid: \"fh" + std::to_string(i) + "\"");
+        const auto following = list->GetPostInfo(i)->originUserInfo->Follow().IsFollowing();
+        EXPECT_TRUE(following && following->Value()) << "the host is followed";
         if (c.confirms) {
             EXPECT_TRUE(OpenOf<Info>().empty());
             Confirm* confirm = OneConfirm();
@@ -540,6 +544,7 @@ TEST_F(PostPresenterCollabTest, TheInformationDialogsOtherButtonsHandOverToTheHo
 }
 
 TEST_F(PostPresenterCollabTest, FollowStatesAreThoseOfTheOpeningAndAFollowMadeMeanwhileShowsNextTime) {
+    server->social().AddUser("fh");
     SeedAndMake({Solo("s1", Profile("fh", pb::FollowRelation::NO_RELATION), Option::FOLLOWER, Option::FOLLOWER)});
     presenter->InvokeUiEvent({UiEvent::MixLimit, 0, 0});
     Frames();
@@ -602,7 +607,7 @@ TEST_F(PostPresenterCollabPictureTest, TheConfirmationAndTheInformationDialogAre
     Frames(60);
     const auto confirmFile = ScreenText::NativeTextPictures::Shot("post_presenter_collab_confirm");
     ASSERT_FALSE(confirmFile.empty());
-    EXPECT_TRUE(ScreenText::Shows(confirmFile, {"mix"}));
+    EXPECT_TRUE(ScreenText::Shows(confirmFile, {"mix", "name of host", "Aoi"})) << "the host and its avatars";
     CloseAll();
 
     presenter->InvokeUiEvent({UiEvent::MixLimit, 0, 0});
