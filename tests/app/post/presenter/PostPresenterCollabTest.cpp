@@ -297,7 +297,7 @@ TEST_F(PostPresenterCollabTest, TheSceneArgumentsCarryTheHostAndTheViewersPostWh
     ChooseAvatar(41);
     ASSERT_EQ(scenes.loads.size(), 2u);
     const auto& load = scenes.loads[1];
-    EXPECT_EQ(KeysOf(load), (Ids{"mixParam", Tamsine::Home::HomeSceneParam::ReturnFromCoordParamKey}));
+    ASSERT_EQ(KeysOf(load), (Ids{"mixParam", Tamsine::Home::HomeSceneParam::ReturnFromCoordParamKey}));
     const auto* back = std::any_cast<std::string>(&load.args[1].second);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(*back, "s1");
@@ -471,7 +471,7 @@ TEST_F(PostPresenterCollabTest, TheFollowButtonFollowsAndGoesOnToTheConfirmation
         Press(info->button.Get());
         Settle();
         Frames(40);
-        EXPECT_EQ(CallsOf(Follow), ++follows);
+        ASSERT_EQ(CallsOf(Follow), ++follows);
         EXPECT_EQ(RequestsOf(Follow).back(), "mid: \"fh" + std::to_string(i) + "\"");
         const auto following = list->GetPostInfo(i)->originUserInfo->Follow().IsFollowing();
         EXPECT_TRUE(following && following->Value()) << "the host is followed";
