@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "CollabFixture.h"
+#include "app/master/ITagCampaignMaster.h"
+#include "app/master/MasterHandler.h"
 #include "app/ui/control/ExToggle.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/ClientUserModel.h"
@@ -15,6 +17,25 @@
 
 namespace PostPresenterTesting {
 namespace {
+
+// Master data whose hashtag campaigns are running or not, as the test sets.
+class CampaignMaster final : public Tamsine::MasterHandler {
+public:
+    class Campaigns final : public Tamsine::Master::ITagCampaignMaster {
+    public:
+        std::vector<Campaign> All() const override { return {}; }
+        std::vector<Campaign> GetValidCampaigns() const override { return {}; }
+        Campaign GetValidCampaign(std::int64_t) const override { return nullptr; }
+        std::int64_t GetNextChangeValidTime() const override { return INT64_MAX; }
+        bool IsExistValidCampaign() const override { return running; }
+        bool running = false;
+    };
+
+    CampaignMaster() : MasterHandler(nullptr, nullptr, nullptr, nullptr) {}
+    Tamsine::Master::ITagCampaignMaster& TagCampaign() const override { return campaigns; }
+
+    mutable Campaigns campaigns;
+};
 
 class PostPresenterCollabTest : public CollabFixture {
 protected:
@@ -225,6 +246,23 @@ TEST_F(PostPresenterCollabTest, TheChooserClosedWithoutAPickEndsTheFlowAndGoesWi
     EXPECT_TRUE(OpenOf<Confirm>().empty());
     EXPECT_TRUE(scenes.loads.empty());
     EXPECT_EQ(CallsOf(GetPost), 2u);
+
+    // A tap on the chooser's curtain closes both.
+    confirm = ConfirmFor(UiEvent::Mashup);
+    ASSERT_NE(confirm, nullptr);
+    Press(confirm->historyBtn.Get());
+    Settle();
+    Frames();
+    ASSERT_NE(OneChooser(), nullptr);
+    Engine::Button* curtain = nullptr;
+    for (auto* button : canvasRoot->GetComponentsInChildren<Engine::Button>())
+        if (button->gameObject()->name() == "curtain" && button->gameObject()->activeInHierarchy()) curtain = button;
+    ASSERT_NE(curtain, nullptr);
+    Press(curtain);
+    Frames(60);
+    EXPECT_TRUE(OpenOf<Chooser>().empty());
+    EXPECT_TRUE(OpenOf<Confirm>().empty());
+    EXPECT_TRUE(scenes.loads.empty());
 }
 
 TEST_F(PostPresenterCollabTest, EachStartTracksItsEventAndHandsItsKindToTheOutfitScene) {
@@ -565,6 +603,22 @@ TEST_F(PostPresenterCollabTest, FollowStatesAreThoseOfTheOpeningAndAFollowMadeMe
     EXPECT_FALSE(Shown(info->subText.Get()));
     EXPECT_FALSE(Shown(info->button.Get()));
     EXPECT_TRUE(Shown(info->followingButton.Get()));
+}
+
+TEST_F(PostPresenterCollabTest, TheCampaignMarkShowsWhileAHashtagCampaignRuns) {
+    SeedAndMake({Solo("s1", host)});
+    CampaignMaster master;
+    presenter = std::make_unique<RecordingPresenter>(Engine::Guid::NewGuid(), *list, &scenes, *layers, &master, nullptr,
+                                                     follows, *thumbs, selector.get(), nullptr);
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "running" : "none running");
+        master.campaigns.running = running;
+        Confirm* confirm = ConfirmFor(UiEvent::Mashup);
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(Shown(confirm->campaignObject.Get()), running);
+        CloseAll();
+    }
+    presenter.reset();
 }
 
 TEST_F(PostPresenterCollabTest, DestroyingThePresenterWithTheFlowPendingEndsQuietly) {
