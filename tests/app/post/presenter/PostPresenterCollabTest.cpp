@@ -40,7 +40,8 @@ public:
 class PostPresenterCollabTest : public CollabFixture {
 protected:
     // The new-arrival feed holds `feed` in order; `others` are on the server only.
-    RecordingPresenter& SeedAndMake(const std::vector<pb::PostInfo>& feed, const std::vector<pb::PostInfo>& others = {}) {
+    RecordingPresenter& SeedAndMake(const std::vector<pb::PostInfo>& feed,
+                                    const std::vector<pb::PostInfo>& others = {}) {
         Ids ids;
         for (const auto& post : feed) {
             AddWirePost(post);
@@ -79,9 +80,11 @@ TEST_F(PostPresenterCollabTest, AGoneOriginToastsAndAPlaceholderRecordOpensNothi
         PostInfoPtr post;
         Ids toasts;
     } cases[] = {
-        {"the origin deleted", Record(MixOf("mx1", mixer, "o1", host, Option::ALL, Option::ALL, pb::NoPostReasonType::DELETED)),
+        {"the origin deleted",
+         Record(MixOf("mx1", mixer, "o1", host, Option::ALL, Option::ALL, pb::NoPostReasonType::DELETED)),
          {OriginDeleted}},
-        {"the origin's owner blocked", Record(MixOf("mx2", mixer, "o1", host, Option::ALL, Option::ALL, pb::NoPostReasonType::BLOCK)),
+        {"the origin's owner blocked",
+         Record(MixOf("mx2", mixer, "o1", host, Option::ALL, Option::ALL, pb::NoPostReasonType::BLOCK)),
          {OriginDeleted}},
         {"a deleted post's placeholder", Record(deleted), {}},
         {"a record without pictures", Record(pictureless), {}},
@@ -205,8 +208,8 @@ TEST_F(PostPresenterCollabTest, AnOriginTheServerDoesNotGiveToastsAndOpensNoChoo
         clock.AdvanceSeconds(2);
         Frames(5);
     }
-    EXPECT_EQ(RequestsOf(GetPost), (Ids{"post_id: \"o-missing\"", "post_id: \"o-gone\"", "post_id: \"o1\"",
-                                        "post_id: \"o1\""}));
+    EXPECT_EQ(RequestsOf(GetPost),
+              (Ids{"post_id: \"o-missing\"", "post_id: \"o-gone\"", "post_id: \"o1\"", "post_id: \"o1\""}));
 }
 
 TEST_F(PostPresenterCollabTest, TheChooserClosedWithoutAPickEndsTheFlowAndGoesWithTheConfirmation) {
@@ -279,8 +282,10 @@ TEST_F(PostPresenterCollabTest, EachStartTracksItsEventAndHandsItsKindToTheOutfi
         {UiEvent::Mix, 0, NewPostType::Avatar, UserEvent::PairBtnCreate, UserEvent::PairBtnAvatar, "mixParam"},
         {UiEvent::Mix, 1, NewPostType::Choice, UserEvent::PairBtnCreate, UserEvent::PairBtnChoice, "mixParam"},
         {UiEvent::Mix, 2, NewPostType::History, UserEvent::PairBtnCreate, UserEvent::PairBtnHistory, "mixParam"},
-        {UiEvent::Mashup, 0, NewPostType::Avatar, UserEvent::SwitchBtnCreate, UserEvent::SwitchBtnAvatar, "mashupParam"},
-        {UiEvent::Mashup, 1, NewPostType::Choice, UserEvent::SwitchBtnCreate, UserEvent::SwitchBtnChoice, "mashupParam"},
+        {UiEvent::Mashup, 0, NewPostType::Avatar, UserEvent::SwitchBtnCreate, UserEvent::SwitchBtnAvatar,
+         "mashupParam"},
+        {UiEvent::Mashup, 1, NewPostType::Choice, UserEvent::SwitchBtnCreate, UserEvent::SwitchBtnChoice,
+         "mashupParam"},
         {UiEvent::Mashup, 2, NewPostType::History, UserEvent::SwitchBtnCreate, UserEvent::SwitchBtnHistory,
          "mashupParam"},
     };
@@ -669,8 +674,8 @@ TEST_F(PostPresenterCollabPictureTest, TheConfirmationAndTheInformationDialogAre
     ASSERT_NE(OneInfo(), nullptr);
     const auto infoFile = ScreenText::NativeTextPictures::Shot("post_presenter_collab_info");
     ASSERT_FALSE(infoFile.empty());
-    EXPECT_TRUE(ScreenText::Shows(infoFile, {"あなたのGLIMMを組み合わせた", "2ショットを作成", "以下の条件で利用できます",
-                                             "相互フォロー", "フォローバック"}));
+    EXPECT_TRUE(ScreenText::Shows(infoFile, {"あなたのGLIMMを組み合わせた", "2ショットを作成",
+                                             "以下の条件で利用できます", "相互フォロー", "フォローバック"}));
 }
 
 }  // namespace
