@@ -30,7 +30,11 @@ constexpr Engine::Color InkOfCollab{0.15f, 0.15f, 0.2f, 1};
 constexpr Engine::Color ActionOfCollab{0.45f, 0.36f, 0.68f, 1};
 constexpr Engine::Color QuietOfCollab{0.9f, 0.9f, 0.92f, 1};
 constexpr Engine::Color FanOfCollab{0.92f, 0.36f, 0.52f, 1};
-constexpr Engine::Color MarkOfCollab{0.36f, 0.62f, 0.86f, 1};
+// The marks: a light tint with the ink of its hue, legible at their small size.
+constexpr Engine::Color MarkOfCollab{0.86f, 0.92f, 0.98f, 1};
+constexpr Engine::Color MarkInkOfCollab{0.16f, 0.36f, 0.66f, 1};
+constexpr Engine::Color FanMarkOfCollab{0.99f, 0.88f, 0.92f, 1};
+constexpr Engine::Color FanMarkInkOfCollab{0.7f, 0.16f, 0.36f, 1};
 constexpr Engine::Color PictureOfCollab{0.94f, 0.93f, 0.96f, 1};
 constexpr Engine::Color ClearOfCollab{0, 0, 0, 0};
 constexpr Engine::Color WhiteOfCollab{1, 1, 1, 1};
@@ -94,17 +98,18 @@ Engine::GameObject* LookOfCollab(const char* name, Engine::Transform* parent, fl
 }
 
 Engine::GameObject* MarkOfCollabAt(const char* name, Engine::Transform* parent, float x, float y, float width,
-                                   Engine::Color color, const char* label) {
-    Engine::GameObject* go = PlaceInCollab(name, parent, x, y, width, 40);
+                                   Engine::Color color, Engine::Color ink, const char* label) {
+    Engine::GameObject* go = PlaceInCollab(name, parent, x, y, width, 44);
     PanelOfCollab(go, color, false);
-    TextOfCollab(go, 20, WhiteOfCollab, Engine::TextAnchor::MiddleCenter, label);
+    TextOfCollab(go, 22, ink, Engine::TextAnchor::MiddleCenter, label);
     go->SetActive(false);
     return go;
 }
 
 // The sheet over the dimmed screen, and its title.
 Engine::GameObject* SheetOfCollab(AbstractSubLayer& screen, Engine::GameObject* root, float height) {
-    screen.useCurtain = false;
+    // The screen under the dim stays drawn.
+    screen.isParts = true;
     screen.inTransitionType = TransitionType::Fade;
     screen.outTransitionType = TransitionType::Fade;
     PanelOfCollab(root, DimOfCollab, true);
@@ -156,11 +161,14 @@ HostPartsOfCollab HostOfCollab(Engine::Transform* sheet, float y) {
     parts.profileButton = profile->AddComponent<ExButton>();
     parts.profileButton->useDisablePanel = false;
 
-    const float marks = y + 144;
-    parts.follower = MarkOfCollabAt("FollowerStatus", sheet, 324, marks, 210, MarkOfCollab, "フォローされています");
-    parts.following = MarkOfCollabAt("FollowingStatus", sheet, 324, marks, 210, MarkOfCollab, "フォロー中");
-    parts.friends = MarkOfCollabAt("FriendStatus", sheet, 324, marks, 210, MarkOfCollab, "相互フォロー");
-    parts.fanJoined = MarkOfCollabAt("FanJoinedStatus", sheet, 544, marks, 170, FanOfCollab, "ファンクラブ会員");
+    // One follow mark at a time; the fan mark beside it.
+    const float marks = y + 146;
+    parts.follower =
+        MarkOfCollabAt("FollowerStatus", sheet, 210, marks, 250, MarkOfCollab, MarkInkOfCollab, "フォローされています");
+    parts.following = MarkOfCollabAt("FollowingStatus", sheet, 210, marks, 250, MarkOfCollab, MarkInkOfCollab, "フォロー中");
+    parts.friends = MarkOfCollabAt("FriendStatus", sheet, 210, marks, 250, MarkOfCollab, MarkInkOfCollab, "相互フォロー");
+    parts.fanJoined =
+        MarkOfCollabAt("FanJoinedStatus", sheet, 470, marks, 210, FanMarkOfCollab, FanMarkInkOfCollab, "ファンクラブ会員");
     return parts;
 }
 
@@ -177,8 +185,8 @@ CollabConfirmView* BuildConfirm(Engine::Transform* parent) {
 
     view->title = RefOfCollab(TitleOfCollab(sheet));
     Engine::GameObject* campaign = PlaceInCollab("Campaign", sheet, 560, 40, 150, 48);
-    PanelOfCollab(campaign, FanOfCollab, false);
-    TextOfCollab(campaign, 26, WhiteOfCollab, Engine::TextAnchor::MiddleCenter, "開催中");
+    PanelOfCollab(campaign, FanMarkOfCollab, false);
+    TextOfCollab(campaign, 26, FanMarkInkOfCollab, Engine::TextAnchor::MiddleCenter, "開催中");
     campaign->SetActive(false);
     view->campaignObject = RefOfCollab(campaign);
 
