@@ -8,6 +8,7 @@
 #include "app/post/cell/PostSideMenuItem.h"
 #include "app/post/cell/PostTagGroup.h"
 #include "app/ui/control/ExButton.h"
+#include "app/ui/layer/TemplatePlacement.h"
 #include "app/ui/parts/FollowButton.h"
 #include "app/ui/parts/ShopBadgeItem.h"
 #include "app/ui/parts/UserInfoItem.h"
@@ -37,19 +38,9 @@ constexpr float CaptionWidth = 600;
 const Engine::Color InkOfCell{0.15f, 0.15f, 0.18f, 1};
 const Engine::Color PanelOfCell{1, 1, 1, 0.92f};
 
-Engine::RectTransform* RectOfCell(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
+constexpr auto RectOfCell = TemplatePlacement::RectOf;
 
-// X Y W H from the parent's top-left corner, y down.
-Engine::GameObject* PlaceInCell(const char* name, Engine::Transform* parent, float x, float y, float width, float height) {
-    auto* go = Engine::GameObject::CreateUI(name, parent);
-    auto* rect = RectOfCell(go);
-    rect->SetAnchorMin({0, 1});
-    rect->SetAnchorMax({0, 1});
-    rect->SetPivot({0, 1});
-    rect->SetSizeDelta({width, height});
-    rect->SetAnchoredPosition({x, -y});
-    return go;
-}
+constexpr auto PlaceInCell = TemplatePlacement::PlaceTopLeft;
 
 ExTmpText* LabelOfCell(Engine::GameObject* go, int size, const std::string& text, Engine::TextAnchor anchor) {
     auto* label = go->AddComponent<ExTmpText>();

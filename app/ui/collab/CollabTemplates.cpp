@@ -8,6 +8,7 @@
 #include "app/ui/collab/CollabConfirmView.h"
 #include "app/ui/collab/CollabInfoDialog.h"
 #include "app/ui/control/ExButton.h"
+#include "app/ui/layer/TemplatePlacement.h"
 #include "app/ui/layer/TransitionType.h"
 #include "app/ui/parts/UserInfoItem.h"
 #include "app/ui/widget/ExImage.h"
@@ -42,20 +43,9 @@ constexpr Engine::Color WhiteOfCollab{1, 1, 1, 1};
 const char* const MixExplainOfCollab = "あなたのGLIMMをこのコーデに組み合わせて\n2ショットを作れます";
 const char* const MashupExplainOfCollab = "このコーデのGLIMMをあなたのGLIMMと\n入れ替えたコーデを作れます";
 
-Engine::RectTransform* RectOfCollab(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
+constexpr auto RectOfCollab = TemplatePlacement::RectOf;
 
-// X Y W H from the parent's top-left corner, y down.
-Engine::GameObject* PlaceInCollab(const char* name, Engine::Transform* parent, float x, float y, float width,
-                                  float height) {
-    auto* go = Engine::GameObject::CreateUI(name, parent);
-    auto* rect = RectOfCollab(go);
-    rect->SetAnchorMin({0, 1});
-    rect->SetAnchorMax({0, 1});
-    rect->SetPivot({0, 1});
-    rect->SetSizeDelta({width, height});
-    rect->SetAnchoredPosition({x, -y});
-    return go;
-}
+constexpr auto PlaceInCollab = TemplatePlacement::PlaceTopLeft;
 
 ExImage* PanelOfCollab(Engine::GameObject* go, Engine::Color color, bool takesTouches) {
     auto* image = go->AddComponent<ExImage>();

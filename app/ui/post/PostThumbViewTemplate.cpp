@@ -8,6 +8,7 @@
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
 #include "app/ui/control/ExButton.h"
+#include "app/ui/layer/TemplatePlacement.h"
 #include "app/ui/parts/CommonHeader.h"
 #include "app/ui/parts/FollowButton.h"
 #include "app/ui/parts/PartsTemplates.h"
@@ -52,26 +53,11 @@ const Engine::Color BlockOfPostGrid{1, 1, 1, 1};
 const Engine::Color OnOfPostGrid{1.0f, 0.36f, 0.54f, 1};
 const Engine::Color OffOfPostGrid{0.78f, 0.78f, 0.82f, 1};
 
-Engine::RectTransform* RectOfPostGrid(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
+constexpr auto RectOfPostGrid = TemplatePlacement::RectOf;
 
-// X Y W H from the parent's top-left corner, y down.
-Engine::GameObject* PlaceInPostGrid(const char* name, Engine::Transform* parent, float x, float y, float width,
-                                    float height) {
-    auto* go = Engine::GameObject::CreateUI(name, parent);
-    auto* rect = RectOfPostGrid(go);
-    rect->SetAnchorMin({0, 1});
-    rect->SetAnchorMax({0, 1});
-    rect->SetPivot({0, 1});
-    rect->SetSizeDelta({width, height});
-    rect->SetAnchoredPosition({x, -y});
-    return go;
-}
+constexpr auto PlaceInPostGrid = TemplatePlacement::PlaceTopLeft;
 
-Engine::GameObject* StretchedInPostGrid(const char* name, Engine::Transform* parent) {
-    auto* go = Engine::GameObject::CreateUI(name, parent);
-    Brivel::RectTransformExtension::Stretch(RectOfPostGrid(go));
-    return go;
-}
+constexpr auto StretchedInPostGrid = TemplatePlacement::Stretched;
 
 ExImage* FillOfPostGrid(Engine::GameObject* go, Engine::Color color, bool takesTouches) {
     auto* image = go->AddComponent<ExImage>();

@@ -6,6 +6,7 @@
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
 #include "app/post/cell/PostRelationGroupItem.h"
+#include "app/ui/layer/TemplatePlacement.h"
 #include "app/ui/parts/CommonHeader.h"
 #include "app/ui/parts/PartsTemplates.h"
 #include "app/ui/post/PostView.h"
@@ -33,26 +34,11 @@ const Engine::Color EmptyPageOfViewer{0.97f, 0.96f, 0.98f, 1};
 const Engine::Color InkOfViewer{0.35f, 0.35f, 0.4f, 1};
 const Engine::Color IndicatorOfViewer{1, 1, 1, 0.9f};
 
-Engine::RectTransform* RectOfViewer(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
+constexpr auto RectOfViewer = TemplatePlacement::RectOf;
 
-// X Y W H from the parent's top-left corner, y down.
-Engine::GameObject* PlaceInViewer(const char* name, Engine::Transform* parent, float x, float y, float width,
-                                  float height) {
-    auto* go = Engine::GameObject::CreateUI(name, parent);
-    auto* rect = RectOfViewer(go);
-    rect->SetAnchorMin({0, 1});
-    rect->SetAnchorMax({0, 1});
-    rect->SetPivot({0, 1});
-    rect->SetSizeDelta({width, height});
-    rect->SetAnchoredPosition({x, -y});
-    return go;
-}
+constexpr auto PlaceInViewer = TemplatePlacement::PlaceTopLeft;
 
-Engine::GameObject* StretchedInViewer(const char* name, Engine::Transform* parent) {
-    auto* go = Engine::GameObject::CreateUI(name, parent);
-    Brivel::RectTransformExtension::Stretch(RectOfViewer(go));
-    return go;
-}
+constexpr auto StretchedInViewer = TemplatePlacement::Stretched;
 
 void BuildPager(PostView& view, Engine::Transform* top) {
     auto* page = PlaceInViewer("Page", top, 0, 0, PageWidthOfViewer, PageHeightOfViewer);
