@@ -25,23 +25,6 @@ namespace {
 
 using OptionType = Comment::OptionDialogView::OptionType;
 
-// The dialog goes when the presenter's screens go; its entry goes with the dialog.
-void KeepWithPresenter(const std::shared_ptr<Engine::CompositeDisposable>& owner, UI::DialogLayer& dialog) {
-    if (owner->IsDisposed()) {
-        dialog.Dispose();
-        return;
-    }
-    Engine::ObjectRef<UI::DialogLayer> ref(&dialog);
-    const Engine::Disposable entry = Engine::Disposable::Create([ref] {
-        if (UI::DialogLayer* held = ref.Get()) held->Dispose();
-    });
-    owner->Add(entry);
-    std::weak_ptr<Engine::CompositeDisposable> weakOwner = owner;
-    dialog.OnDestroyAsObservable().Subscribe([weakOwner, entry](const Engine::Rx::Unit&) {
-        if (const auto held = weakOwner.lock()) held->Remove(entry);
-    });
-}
-
 std::string WithLimit(std::string body, std::int32_t limit) {
     const std::string mark = "{0}";
     if (const auto at = body.find(mark); at != std::string::npos) body.replace(at, mark.size(), std::to_string(limit));
@@ -119,12 +102,11 @@ Engine::Task<void> PostPresenter::OpenOptionDeletePostCore(std::shared_ptr<bool>
                                                            std::string postId, std::function<void()> onSelectDelete) {
     Engine::ObjectRef<UI::DialogLayer> dialogRef;
     {
-        auto adding = self->layerHandler.AddDialog(LayerType::Front);
+        auto adding = self->layerHandler.AddDialog(LayerType::Front, self->disposable);
         dialogRef = co_await adding;
     }
     UI::DialogLayer* dialog = dialogRef.Get();
     if (!*alive || !dialog || dialog->Closed()) co_return;
-    KeepWithPresenter(self->disposable, *dialog);
     dialog->AddTitle(DeletePostTitle).AddBody(DeletePostBody).SetupTwoButton(DeletePostButton, CancelButton);
     auto answers = Engine::TakeUntilDestroy(dialog->ButtonObs(), *dialog);
     self->disposable->Add(answers.Subscribe([alive, self, postId, onSelectDelete](std::int32_t index) {
@@ -175,12 +157,11 @@ Engine::Task<void> PostPresenter::AddPinCore(std::shared_ptr<bool> alive, PostPr
     }
     Engine::ObjectRef<UI::DialogLayer> dialogRef;
     {
-        auto adding = self->layerHandler.AddDialog(LayerType::Front);
+        auto adding = self->layerHandler.AddDialog(LayerType::Front, self->disposable);
         dialogRef = co_await adding;
     }
     UI::DialogLayer* dialog = dialogRef.Get();
     if (!*alive || !dialog || dialog->Closed()) co_return;
-    KeepWithPresenter(self->disposable, *dialog);
     dialog->AddTitle(PinLimitTitle).AddBody(WithLimit(PinLimitBody, limit)).SetupTwoButton(PinReplaceButton, CancelButton);
     auto answers = Engine::TakeUntilDestroy(dialog->ButtonObs(), *dialog);
     self->disposable->Add(answers.Subscribe([alive, self, postId](std::int32_t index) {

@@ -271,11 +271,14 @@ void LayerHandler::ResetLayerHitEnable() {
 
 // ---- dialogs
 
-Engine::Task<UI::DialogLayer*> LayerHandler::AddDialog(LayerType layer) { return AddDialogCore(alive_, this, layer); }
+Engine::Task<UI::DialogLayer*> LayerHandler::AddDialog(LayerType layer, SharedContainer container) {
+    return AddDialogCore(alive_, this, layer, std::move(container));
+}
 
 Engine::Task<UI::DialogLayer*> LayerHandler::AddDialogCore(std::shared_ptr<bool> alive, LayerHandler* self,
-                                                           LayerType layer) {
-    Engine::Task<UI::DialogLayer*> adding = self->AddOverlappingAsync<UI::DialogLayer>(layer, SubLayerType::Dialog);
+                                                           LayerType layer, SharedContainer container) {
+    Engine::Task<UI::DialogLayer*> adding =
+        self->AddOverlappingAsync<UI::DialogLayer>(layer, SubLayerType::Dialog, Engine::Color{}, std::move(container));
     UI::DialogLayer* dialog = co_await adding;
     if (!*alive || !dialog) co_return dialog;
     self->dialogAddSubject.OnNext(dialog->ClosingObservable());

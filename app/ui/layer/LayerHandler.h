@@ -193,7 +193,9 @@ public:
     // ---- dialogs and toasts
 
     // A further common dialog on the layer, even over an open one; announced on DialogAddObservable.
-    Engine::Task<UI::DialogLayer*> AddDialog(LayerType layer = LayerType::Front);
+    // Given a container, it goes when the container is disposed, as the screens above.
+    Engine::Task<UI::DialogLayer*> AddDialog(LayerType layer = LayerType::Front,
+                                             std::shared_ptr<Engine::CompositeDisposable> container = nullptr);
     // A dialog on the Front layer with the body `message` and one button "OK"; null when no dialog
     // could be shown.
     Engine::Task<UI::DialogLayer*> ShowSimpleDialog(std::string message);
@@ -250,7 +252,7 @@ private:
     Engine::Color CurtainColorOrDefault(Engine::Color color) const;
     Engine::Camera* GetOrCreateCamera(Engine::Transform* parent, float farClip);
     static Engine::Task<UI::DialogLayer*> AddDialogCore(std::shared_ptr<bool> alive, LayerHandler* self,
-                                                        LayerType layer);
+                                                        LayerType layer, SharedContainer container);
     static Engine::Task<void> OpenLoadingCore(std::shared_ptr<bool> alive, LayerHandler* self);
     static Engine::Task<UI::TopToastLayer*> AddTopToastCore(std::shared_ptr<bool> alive, LayerHandler* self,
                                                            std::string message, float closeSec,
