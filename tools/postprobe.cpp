@@ -7,6 +7,7 @@
 // next line is read. Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a
 // malformed line.
 
+#include <google/protobuf/descriptor.h>
 #include <google/protobuf/util/json_util.h>
 #include <grpcpp/support/client_interceptor.h>
 
@@ -77,6 +78,7 @@
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
 #include "tools/UnaryCallCounter.h"
+#include "tools/postprobe/CollabCommands.h"
 #include "tools/postprobe/ViewerCommands.h"
 
 namespace {
@@ -111,6 +113,8 @@ constexpr const char* Usage =
     "                              (OPTION any int32; FOLLOWS, FOLLOWED 0/1; FANSTATUS a status number)\n"
     "  edgecolor FILE.png          -> header R G B A, footer R G B A (four decimals)\n"
     "  shot FILE.png               the screen as drawn now (750x1334, texts drawn) -> shot FILE\n"
+    "  server fail METHOD          the next call of the RPC METHOD (DeletePost, Follow, ...; of the\n"
+    "                              service that has it) answers UNAVAILABLE\n"
     "Events: count N (each value of the list's post count, from the start), removed ID,\n"
     "message TEXT, track EVENT.\n"
     "%VIEWER%"
@@ -251,6 +255,13 @@ public:
         viewer = std::make_unique<PostProbe::ViewerCommands>(
             *app->Layer(), user.FollowEntity, [this](const std::string& name) { return FeedNamed(name); },
             [this] { Settle(); }, [](const std::string& message) { throw UsageError{message}; });
+        auto* self = user.ProfileEntity.MyselfClientUserModel();
+        if (!self) throw Engine::InvalidOperationException("the signed-in user has no profile");
+        collab = std::make_unique<PostProbe::CollabCommands>(
+            *app->Layer(), *viewer, self->Basic().Avatar(), &app->LocalDbAccessor()->CoordPostSettingAccessor(),
+            [this] { Settle(); }, [](const std::string& message) { throw UsageError{message}; });
+        viewer->SetParts(collab->Parts(app->Master()));
+        viewer->SetScreenPrinter([this] { collab->PrintScreens(); });
         subscriptions.Add(list->PostRemovedObservable().Subscribe(
             [](const Tamsine::Post::Model::PostInfoPtr& post) { std::cout << "removed " << post->postId << '\n'; }));
         Settle();
@@ -259,6 +270,7 @@ public:
 
     ~Probe() {
         viewer.reset();
+        collab.reset();
         subscriptions.Dispose();
         scopes.clear();
         for (Tamsine::Post::Model* feed : Feeds()) feed->Dispose();
@@ -376,6 +388,7 @@ public:
             const std::string& file = words[1];
             std::cout << "shot " << (file.ends_with(".png") ? file.substr(0, file.size() - 4) : file) << '\n';
         } else if (RunFeed(words)) {
+        } else if (collab->Run(words)) {
         } else if (viewer->Run(words)) {
         } else {
             throw UsageError{"not a command: " + command + " (see --help)"};
@@ -488,10 +501,31 @@ private:
                 server->social().Favorite(uid, words[2]);
             else
                 server->social().Unfavorite(uid, words[2]);
+        } else if (command == "server" && count == 2 && words[1] == "fail") {
+            FailNextCall(words[2]);
         } else {
             return false;
         }
         return true;
+    }
+
+    // Every service of the schema, where a bare method name is looked up.
+    static constexpr const char* ServiceNames[] = {
+        "AchievementService", "ActivityNotifyService", "AuthService", "AvatarService", "ChallengeService",
+        "ChatService", "CommentService", "DevelopService", "FanclubService", "GiftBoxService", "HashTagService",
+        "MasterService", "MeetUpService", "NewsService", "PostService", "PresentService", "ProfileService",
+        "ReportService", "SandboxService", "ShopService", "SocialService", "SystemService", "TopService",
+        "TradeService", "UploadService", "UserService", "UserItemService"};
+
+    void FailNextCall(const std::string& method) {
+        std::vector<std::string> paths;
+        for (const char* service : ServiceNames)
+            if (google::protobuf::DescriptorPool::generated_pool()->FindMethodByName(std::string("pb.") + service + "." +
+                                                                                    method))
+                paths.push_back(std::string("/pb.") + service + "/" + method);
+        if (paths.size() != 1)
+            throw UsageError{"server fail takes the name of one RPC (DeletePost, Follow, ...): " + method};
+        server->rpcScript().Enqueue(paths.front(), LocalServer::RpcOutcome{grpc::StatusCode::UNAVAILABLE, "postprobe"});
     }
 
     void RunFromCoord(const std::vector<std::string>& words) {
@@ -757,6 +791,7 @@ private:
     std::unique_ptr<Tamsine::Post::TrendPostModel> trend;
     std::unique_ptr<Tamsine::Post::OnePostModel> one;
     std::unique_ptr<PostProbe::ViewerCommands> viewer;
+    std::unique_ptr<PostProbe::CollabCommands> collab;
     std::string uid;
     std::size_t printedCalls = 0;
     Engine::Rx::ReadOnlyReactiveProperty<std::int32_t> count;
@@ -784,7 +819,8 @@ std::vector<std::string> SplitIds(const std::string& text) {
 int main(int argc, char** argv) {
     if (Tools::AsksForHelp(argc, argv)) {
         std::string usage = Usage;
-        usage.replace(usage.find("%VIEWER%"), 8, PostProbe::ViewerCommands::UsageLines);
+        usage.replace(usage.find("%VIEWER%"), 8,
+                      std::string(PostProbe::ViewerCommands::UsageLines) + PostProbe::CollabCommands::UsageLines);
         std::cout << usage;
         return 0;
     }
