@@ -231,7 +231,7 @@ Engine::Task<pb::DeletePostResponse::ResultType> Model::DeletePostAsync(const st
     co_return answer;
 }
 
-Engine::Task<void> Model::AddPinPost(const std::string& postId) {
+Engine::Task<void> Model::AddPinPost(std::string postId) {
     auto client = getClient ? getClient() : nullptr;
     if (!client) co_return;
     const auto alive = self;
@@ -258,7 +258,7 @@ Engine::Task<void> Model::AddPinPost(const std::string& postId) {
     }
 }
 
-Engine::Task<void> Model::RemovePinPost(const std::string& postId) {
+Engine::Task<void> Model::RemovePinPost(std::string postId) {
     auto client = getClient ? getClient() : nullptr;
     if (!client) co_return;
     const auto alive = self;

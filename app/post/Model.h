@@ -136,8 +136,9 @@ public:
     // FAILED on any failure; SUCCESS removes the post from every list sharing the event stream.
     Engine::Task<pb::DeletePostResponse::ResultType> DeletePostAsync(const std::string& postId,
                                                                     Engine::CancellationToken cts = {});
-    Engine::Task<void> AddPinPost(const std::string& postId);
-    Engine::Task<void> RemovePinPost(const std::string& postId);
+    // The id is kept by value: callers start these without awaiting them.
+    Engine::Task<void> AddPinPost(std::string postId);
+    Engine::Task<void> RemovePinPost(std::string postId);
     void UpdateCollabCount(const std::string& postId, std::int32_t addCount);
     void ChangeFollowing(const std::string& mid);
 

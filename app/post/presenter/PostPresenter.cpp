@@ -388,6 +388,11 @@ void PostPresenter::InvokeUiEvent(const UiEventData& data) {
         case UiEvent::Like:
             if (post) Like(post);
             break;
+        case UiEvent::Option:
+            if (post)
+                OpenOption(post->IsSelfPost(), post->postId, ownerMid(),
+                           post->ownerUserInfo ? post->ownerUserInfo->Basic().Name().Value() : std::string());
+            break;
         case UiEvent::OpenLikeList:
             if (post) openLikeListSubject.OnNext({post->postId, post->likeCount.Value()});
             break;
@@ -423,6 +428,18 @@ void PostPresenter::InvokeUiEvent(const UiEventData& data) {
             break;
         case UiEvent::OpenNewArrivalList:
             openNewArrivalListSubject.OnNext({});
+            break;
+        case UiEvent::Mashup:
+        case UiEvent::Mix: {
+            Engine::Task<void> confirming = OpenCollabConfirm(data.uiEvent, post);
+            confirming.Forget();
+            break;
+        }
+        case UiEvent::MashupLimit:
+            OpenCollabInfoDialog(post, PostInfo::PostType::Mashup);
+            break;
+        case UiEvent::MixLimit:
+            OpenCollabInfoDialog(post, PostInfo::PostType::Mix);
             break;
         default:
             break;

@@ -50,6 +50,8 @@ namespace Coord {
 class CoordAvatarSelectPresenter;
 }
 namespace UI {
+class CollabConfirmView;
+class CollabInfoDialog;
 class PostRelationGroupItem;
 }
 }  // namespace Tamsine
@@ -95,6 +97,18 @@ public:
     static constexpr const char* UnfollowButtonText = "フォローを解除する";
     static constexpr const char* MutualFollowText = "お互いにフォローしています";
     static constexpr const char* FollowingText = "あなたがフォローしています";
+    static constexpr const char* DeletePostTitle = "コーデを削除";
+    static constexpr const char* DeletePostBody =
+        "この操作は取り消せません。\nプロフィール、あなたをフォローしているアカウントのタイムライン、検索結果からコーデが削除されます。";
+    static constexpr const char* DeletePostButton = "削除";
+    static constexpr const char* CancelButton = "キャンセル";
+    static constexpr const char* DeletedToast = "コーデを削除しました";
+    static constexpr const char* DeleteFailedToast = "削除に失敗しました";
+    static constexpr float OptionToastSeconds = 1.5f;
+    static constexpr const char* PinLimitTitle = "固定上限に達しました";
+    static constexpr const char* PinLimitBody =
+        "このコーデを固定しますか？\nプロフィールに固定できるコーデは\n{0}件までです\nこのコーデを固定すると最も古いコーデ\nと置き換えられます";
+    static constexpr const char* PinReplaceButton = "置き換える";
 
     // Every pointer but the optional ones (audio, scene handler, chooser, draft question) must
     // outlive the presenter.
@@ -291,6 +305,27 @@ private:
                                                  std::int32_t selectIndex, std::vector<std::string> sortNames);
     static Engine::Task<void> OpenUnfollowSheetCore(std::shared_ptr<bool> alive, PostPresenter* self,
                                                     std::string mid, std::string name);
+    // The collab flow (PostPresenterCollab.cpp).
+    static Engine::Task<void> OpenCollabConfirmCore(std::shared_ptr<bool> alive, PostPresenter* self, UiEvent uiEvent,
+                                                    PostInfoPtr post);
+    static Engine::Task<void> StartCollabCore(std::shared_ptr<bool> alive, PostPresenter* self,
+                                              Engine::ObjectRef<UI::CollabConfirmView> confirm, bool isMix,
+                                              UI::NewPostType type, PostInfoPtr post);
+    static Engine::Task<void> OpenCollabInfoDialogCore(std::shared_ptr<bool> alive, PostPresenter* self,
+                                                       PostInfoPtr post, PostInfo::PostType postType);
+    void SubscribeCollabConfirm(UI::CollabConfirmView& view, const PostInfoPtr& post);
+    void SubscribeCollabInfoDialog(UI::CollabInfoDialog& dialog, UiEvent uiEvent, const PostInfoPtr& post,
+                                   pb::MixMashUpPublishOption::Enum option, bool isFollowing, bool isFollowed);
+
+    // The settings master's pin limit; 3 when it gives none.
+    std::int32_t MaxPostPinCount() const;
+    static Engine::Task<void> OpenOptionCore(std::shared_ptr<bool> alive, PostPresenter* self, std::int32_t options,
+                                             std::string postId, std::string targetUserMid, std::string userName);
+    static Engine::Task<void> OpenOptionDeletePostCore(std::shared_ptr<bool> alive, PostPresenter* self,
+                                                       std::string postId, std::function<void()> onSelectDelete);
+    static Engine::Task<void> DeletePostCore(std::shared_ptr<bool> alive, PostPresenter* self, std::string postId,
+                                             std::function<void()> onSelectDelete);
+    static Engine::Task<void> AddPinCore(std::shared_ptr<bool> alive, PostPresenter* self, std::string postId);
 
     void BindView(UI::PostView& view);
     void SubscribeView(UI::PostView& view);
@@ -307,6 +342,9 @@ private:
     bool renderFailureLogged = false;
     // The open view has started closing.
     bool viewClosing = false;
+    // A confirmation or information dialog is being opened: a second request meanwhile is dropped.
+    bool collabConfirmOpening = false;
+    bool collabInfoOpening = false;
 };
 
 }  // namespace Tamsine::Post
