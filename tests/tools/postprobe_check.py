@@ -231,6 +231,197 @@ def check_pictures(bin_dir, folder):
             fail(f"the {name} viewer shot: {read.stdout.strip()} ({read.stderr.strip()})")
 
 
+# The option menu and the delete and pin dialogs over the user's own mix of Bob's post.
+def profile(mid, name, relation=None):
+    summary = {"mid": mid, "name": name}
+    if relation:
+        summary["followRelation"] = relation
+    return summary
+
+
+ME = profile("mid-me", "Me")
+BOB = profile("mid-bob", "Bob")
+ORIGIN = {"postId": "orig", "postImageCount": 1, "mixPublishOption": "ALL", "mashUpPublishOption": "ALL",
+          "imageList": [{"imageId": "orig-0", "soloV2": {"profile": BOB, "mixCount": 2, "mashUpCount": 1}}]}
+
+
+def mix_of(post_id, owner, origin_id, origin_owner, **extra):
+    picture = {"postProfile": owner, "originalPostId": origin_id}
+    if origin_owner:
+        picture["originalPostProfile"] = origin_owner
+    picture.update(extra.pop("picture", {}))
+    return {"postId": post_id, "postImageCount": 1, "imageList": [{"imageId": f"{post_id}-0", "mixV2": picture}],
+            **extra}
+
+
+def account(pins=0):
+    return [{"uid": "probe-user", "signin": {"postPinCount": pins, "profile": {
+        **ME, "avatars": [{"avatarId": "41", "name": "Aoi"}, {"avatarId": "42", "name": "Rin"}]}}}]
+
+
+def menu_seed(pins):
+    return {"accounts": account(pins), "users": ["mid-bob"],
+            "wire_posts": [ORIGIN, mix_of("mymix", ME, "orig", BOB),
+                           {**solo("pinned", "mid-me"), "isPinned": True}],
+            "new_posts": ["orig", "mymix", "pinned"]}
+
+
+DELETE_DIALOG = ("dialog コーデを削除 | この操作は取り消せません。\\nプロフィール、あなたをフォローしているアカウントの"
+                 "タイムライン、検索結果からコーデが削除されます。 | 削除,キャンセル")
+PIN_DIALOG = ("dialog 固定上限に達しました | このコーデを固定しますか？\\nプロフィールに固定できるコーデは\\n3件までです\\n"
+              "このコーデを固定すると最も古いコーデ\\nと置き換えられます | 置き換える,キャンセル")
+
+# The lines these cases compare: the screens, streams, scene loads and counts, and the calls that change or fetch.
+SHOWN = ("menu", "dialog", "toast", "confirm", "info", "emit", "scene", "arg", "collabs", "track", "chooser",
+         "message", "index")
+CALLS = ("PostService.DeletePost", "PostService.AddPinPost", "PostService.RemovePinPost", "PostService.GetPost",
+         "SocialService.Follow")
+
+
+def shown_lines(stdout):
+    lines = []
+    for line in stdout.splitlines():
+        words = line.split(" ")
+        if words[0] in SHOWN or (words[0] == "send" and len(words) > 1 and words[1] in CALLS):
+            lines.append(line)
+    return lines
+
+
+MENU_CASES = [
+    ("another's post offers the report, an own listed one delete with pin or unpin",
+     0, "new init\nviewer open new\nui Option\nmenu press Report\nswipe down\nui Option\nmenu press AddPin\n"
+        "swipe down\nui Option\nmenu press RemovePin\n",
+     ["menu Report", "emit OpenOptionReportPost orig mid-bob Bob", "index 1 0", "menu Delete,AddPin",
+      'send PostService.AddPinPost post_id: "mymix"', "message コーデが固定されました", "index 2 0",
+      "menu Delete,RemovePin", 'send PostService.RemovePinPost post_id: "pinned"',
+      "message コーデの固定が解除されました"]),
+    ("a failed delete of an own mix leaves its origin's mix count; a cancelled one keeps the menu",
+     0, "new init\nviewer open new\nswipe down\ncollabs orig\nui Option\nmenu press Delete\npress 1\n"
+        "menu press Delete\nserver fail DeletePost\npress 0\ncollabs orig\n",
+     ["index 1 0", "collabs orig mix 2 mashup 1", "menu Delete,AddPin", DELETE_DIALOG, DELETE_DIALOG,
+      'send PostService.DeletePost post_id: "mymix"', "message 削除に失敗しました", "toast 削除に失敗しました",
+      "index 0 0", "collabs orig mix 2 mashup 1"]),
+    ("a delete of an own mix lowers its origin's mix count and moves the viewer back one post",
+     0, "new init\nviewer open new\nswipe down\nui Option\nmenu press Delete\npress 0\ncollabs orig\n",
+     ["index 1 0", "menu Delete,AddPin", DELETE_DIALOG, 'send PostService.DeletePost post_id: "mymix"',
+      "message コーデを削除しました", "toast コーデを削除しました", "index 0 0", "collabs orig mix 1 mashup 1"]),
+    ("at the pin limit the replace question comes first; キャンセル sends nothing",
+     3, "new init\nviewer open new\nswipe down\nui Option\nmenu press AddPin\npress 1\nui Option\n"
+        "menu press AddPin\npress 0\n",
+     ["index 1 0", "menu Delete,AddPin", PIN_DIALOG, "menu Delete,AddPin", PIN_DIALOG,
+      'send PostService.AddPinPost post_id: "mymix"', "message コーデが固定されました"]),
+]
+
+# Bob's posts under each publish option (mix and mash-up alike), Carol's who follows the user, and
+# mixes whose origin is gone.
+OPTIONS = ["FOLLOWER", "FRIEND", "FRIEND_WITH_FANCLUB", "FANCLUB", "ALL", "NONE"]
+CAROL = profile("mid-carol", "Carol", "FOLLOWER")
+
+
+def option_post(post_id, owner, option):
+    return {"postId": post_id, "postImageCount": 1, "mixPublishOption": option, "mashUpPublishOption": option,
+            "imageList": [{"imageId": f"{post_id}-0", "soloV2": {"profile": owner}}]}
+
+
+COLLAB_SEED = {
+    "accounts": account(), "users": ["mid-bob", "mid-carol"],
+    "wire_posts": [option_post(f"o-{option.lower()}", BOB, option) for option in OPTIONS]
+    + [option_post("carol1", CAROL, "FRIEND"),
+       mix_of("lost", BOB, "lost-origin", BOB, mixPublishOption="ALL"),
+       mix_of("gone", BOB, "gone-origin", BOB, picture={"noOriginalPostReason": "DELETED"})],
+    "new_posts": [f"o-{option.lower()}" for option in OPTIONS] + ["carol1", "lost", "gone"],
+}
+
+MIX_TEXT = "あなたのGLIMMを組み合わせた\\n2ショットを作成"
+MASHUP_TEXT = "あなたのGLIMMと入れ替えたコーデを作成"
+# The condition line, the follow button and the fan-club part of each option for a user who follows no one.
+CONDITIONS = {
+    "FOLLOWER": ("以下の条件で利用できます\\n・フォロー", True, False),
+    "FRIEND": ("以下の条件で利用できます\\n・相互フォロー", True, False),
+    "FRIEND_WITH_FANCLUB": ("以下のいずれかの条件で利用できます\\n・相互フォロー\\n・ファンクラブのメンバー", True, True),
+    "FANCLUB": ("以下の条件で利用できます\\n・ファンクラブのメンバー", False, True),
+    "ALL": ("", True, False),
+    "NONE": ("", True, False),
+}
+
+
+def info_table():
+    script, expected = "new init\nviewer open new\n", []
+    for i, option in enumerate(OPTIONS):
+        sub, follow, fan = CONDITIONS[option]
+        post_id = f"o-{option.lower()}"
+        if i:
+            script += "swipe down\n"
+            expected.append(f"index {i} 0")
+        script += "ui MixLimit\ninfobutton profile\nui MashupLimit\ninfobutton host\n"
+        for title, text in (("mix", MIX_TEXT), ("switch", MASHUP_TEXT)):
+            expected.append(f"info {title} | {text} | {sub} | フォローする | follow {str(follow).lower()} | "
+                            f"fan {str(fan).lower()}")
+            expected.append("emit OpenProfile mid-bob" if title == "mix" else f"emit OpenOnePost {post_id}")
+    return script, expected
+
+
+def skip_to(index):
+    return "new init\nviewer open new\n" + "swipe down\n" * index, [f"index {i} 0" for i in range(1, index + 1)]
+
+
+def collab_case(index, script, expected):
+    start, moves = skip_to(index)
+    return start + script, moves + expected
+
+
+COLLAB_CASES = [
+    ("the information dialog gives each option's condition line, follow button and fan-club part", *info_table()),
+    ("following a host who does not follow back keeps the dialog open with the following look",
+     *collab_case(1, "ui MixLimit\ninfobutton follow\n",
+                  [f"info mix | {MIX_TEXT} | {CONDITIONS['FRIEND'][0]} | フォローする | follow true | fan false",
+                   'send SocialService.Follow mid: "mid-bob"',
+                   f"info mix | {MIX_TEXT} | {CONDITIONS['FRIEND'][0]} | フォローする | follow false | fan false"])),
+    ("following back a host who follows turns into the confirmation, then the outfit scene from an avatar",
+     *collab_case(6, "ui MixLimit\ninfobutton follow\nchoose Avatar 41\n",
+                  [f"info mix | {MIX_TEXT} | {CONDITIONS['FRIEND'][0]} | フォローバック | follow true | fan false",
+                   'send SocialService.Follow mid: "mid-carol"', "track PairBtnCreate", "confirm Mix host carol1",
+                   'send PostService.GetPost post_id: "carol1"', "chooser reset true", "track PairBtnAvatar",
+                   "scene Coord mixParam,ReturnFromCoordParam",
+                   "arg mixParam post carol1 type Avatar mode AvatarOrRoom avatar 41 fromdraft false mix 3 mashup 3",
+                   "arg ReturnFromCoordParam carol1"])),
+    ("the confirmation's list, host and profile buttons, a second confirmation ignored, the chooser closed",
+     *collab_case(4, "ui Mix\nui Mix\nconfirm list\nui Mashup\nconfirm host\nui Mashup\nconfirm profile\n"
+                     "ui Mashup\nchoose History 0\nchoose Choice 42\n",
+                  ["track PairBtnCreate", "confirm Mix host o-all", "emit OpenMixList o-all Mix",
+                   "track SwitchBtnCreate", "confirm Mashup host o-all", "emit OpenOnePost o-all",
+                   "track SwitchBtnCreate", "confirm Mashup host o-all", "emit OpenProfile mid-bob",
+                   "track SwitchBtnCreate", "confirm Mashup host o-all", 'send PostService.GetPost post_id: "o-all"',
+                   "chooser reset false", 'send PostService.GetPost post_id: "o-all"', "chooser reset false",
+                   "track SwitchBtnChoice", "scene Coord mashupParam,ReturnFromCoordParam",
+                   "arg mashupParam post o-all type Choice mode AvatarOrRoom avatar 42 fromdraft false mix 1 mashup 1",
+                   "arg ReturnFromCoordParam o-all"])),
+    ("a fetch that fails and an origin the server no longer has end the start with their toasts",
+     *collab_case(4, "ui Mix\nserver fail GetPost\nchoose History 41\nconfirm profile\nswipe down\nswipe down\n"
+                     "swipe down\nui Mix\nchoose Avatar 41\n",
+                  ["track PairBtnCreate", "confirm Mix host o-all", 'send PostService.GetPost post_id: "o-all"',
+                   "message コーデ情報が取得できませんでした", "toast コーデ情報が取得できませんでした",
+                   "emit OpenProfile mid-bob", "index 5 0", "index 6 0", "index 7 0", "track PairBtnCreate",
+                   "confirm Mix host lost-origin", 'send PostService.GetPost post_id: "lost-origin"',
+                   "message オリジナルコーデが削除されています", "toast オリジナルコーデが削除されています"])),
+    ("a deleted origin opens nothing; a draft the user resumes is handed over instead of the confirmation",
+     *collab_case(8, "ui Mix\ndraft yes\nswipe up\nui Mix\n",
+                  ["message オリジナルコーデが削除されています", "toast オリジナルコーデが削除されています",
+                   "index 7 0", "emit DraftNewPost None AvatarOrRoom"])),
+]
+
+
+def run_shown_cases(probe, folder, seed_of, cases):
+    for name, seed, script, expected in cases:
+        with tempfile.TemporaryDirectory() as own:
+            seed_file = Path(own) / "seed.json"
+            seed_file.write_text(json.dumps(seed_of(seed)))
+            result = run(probe, ["--seed", str(seed_file)], script, own)
+        lines = shown_lines(result.stdout)
+        if result.returncode != 0 or lines != expected:
+            fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
+
+
 def check_thumbnail_window(name, lines):
     """Every render follows the thumbnail requests of its window: at most 25, none beyond two either way."""
     pending = []
@@ -245,7 +436,8 @@ def check_thumbnail_window(name, lines):
             pending = []
 
 
-BAD = ["swipe down", "viewer open nowhere", "viewer shut", "pull top x", "ui Nothing", "sheet 0", "bogus", "print nothing", "home recommend twice", "trend later", "print extra", "add {nope", "scope close never", "state missing", "morepics x",
+BAD = ["menu press Delete", "press 0", "confirm list", "choose Avatar 1", "infobutton follow", "draft maybe",
+       "collabs x", "server fail NoSuchMethod", "server fail", "swipe down", "viewer open nowhere", "viewer shut", "pull top x", "ui Nothing", "sheet 0", "bogus", "print nothing", "home recommend twice", "trend later", "print extra", "add {nope", "scope close never", "state missing", "morepics x",
        "canrelation 1", "canrelation 1 2 0 0", "event rename m x n", "event nothing"]
 
 
@@ -316,6 +508,10 @@ def main():
                 fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
 
         check_pictures(sys.argv[1], folder)
+        run_shown_cases(probe, folder, menu_seed, [(name, pins, script, expected)
+                                                   for name, pins, script, expected in MENU_CASES])
+        run_shown_cases(probe, folder, lambda seed: seed,
+                        [(name, COLLAB_SEED, script, expected) for name, script, expected in COLLAB_CASES])
 
         # Row 0 of a texture is the bottom row as shown: the header reads the picture's bottom edge.
         picture = Path(folder) / "edges.png"

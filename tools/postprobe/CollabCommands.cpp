@@ -43,7 +43,6 @@ using OptionType = Tamsine::Comment::OptionDialogView::OptionType;
 using Tamsine::LayerType;
 using Tamsine::SubLayerType;
 
-const char* TextOfBool(bool value) { return value ? "true" : "false"; }
 
 const std::pair<OptionType, const char*> OptionNames[] = {{OptionType::Delete, "Delete"},
                                                           {OptionType::Report, "Report"},
@@ -69,12 +68,6 @@ std::string TextOf(const Engine::ObjectRef<T>& text) {
     return text ? OneLine(text->text()) : std::string();
 }
 
-void Click(Tamsine::UI::ExButton* button) {
-    Engine::PointerEventData data;
-    data.SetButton(Engine::PointerEventData::InputButton::Left);
-    Tamsine::UI::ExButton::SetAnyProcess(false);
-    button->OnPointerClick(data);
-}
 
 // The events the collab flow tracks; the lists report their own.
 bool IsCollabEvent(Tamsine::UserEvent userEvent) {

@@ -41,13 +41,20 @@ using Tamsine::Post::PostPresenter;
 constexpr float PageTravel = 800;
 constexpr float PictureTravel = 500;
 
-const char* TextOfBool(bool value) { return value ? "true" : "false"; }
-
 std::string IdOf(const PostPresenter::PostInfoPtr& post) { return post ? post->postId : std::string("-"); }
 
 std::string OrDash(const std::string& text) { return text.empty() ? std::string("-") : text; }
 
 }  // namespace
+
+const char* TextOfBool(bool value) { return value ? "true" : "false"; }
+
+void Click(Tamsine::UI::ExButton* button) {
+    Engine::PointerEventData data;
+    data.SetButton(Engine::PointerEventData::InputButton::Left);
+    Tamsine::UI::ExButton::SetAnyProcess(false);
+    button->OnPointerClick(data);
+}
 
 std::string OneLine(const std::string& text) {
     std::string line;
@@ -59,13 +66,6 @@ namespace {
 
 void Emit(const std::string& stream, const std::string& payload = {}) {
     std::cout << "emit " << stream << (payload.empty() ? "" : " ") << payload << '\n';
-}
-
-void Click(Tamsine::UI::ExButton* button) {
-    Engine::PointerEventData data;
-    data.SetButton(Engine::PointerEventData::InputButton::Left);
-    Tamsine::UI::ExButton::SetAnyProcess(false);
-    button->OnPointerClick(data);
 }
 
 }  // namespace
@@ -187,7 +187,7 @@ void ViewerCommands::Open(const std::vector<std::string>& words) {
     if (!presenter || feedName != words[2]) {
         streams.Clear();
         if (presenter) presenter->Dispose();
-        presenter = std::make_unique<Presenter>(Engine::Guid::NewGuid(), *feed, parts.scenes, layers, parts.master,
+        presenter = std::make_unique<ViewerPresenter>(Engine::Guid::NewGuid(), *feed, parts.scenes, layers, parts.master,
                                                 nullptr, follows, *factory, parts.chooser, parts.checkContinueDraft);
         feedName = words[2];
         Watch();

@@ -25,6 +25,9 @@ class ThumbTextureFactory;
 namespace Coord {
 class CoordAvatarSelectPresenter;
 }
+namespace UI {
+class ExButton;
+}
 namespace Post {
 class Model;
 }  // namespace Post
@@ -34,6 +37,9 @@ namespace PostProbe {
 
 // The text with its line breaks written as \n, for one printed line.
 std::string OneLine(const std::string& text);
+const char* TextOfBool(bool value);
+// A left click on the button, as a finger's tap.
+void Click(Tamsine::UI::ExButton* button);
 
 // Prints the thumbnail requests that reach the factory and the rig's textures as they land.
 template <class Base>
@@ -107,7 +113,7 @@ public:
     void Dispose();
 
 private:
-    using Presenter = PrintingPresenter<Tamsine::Post::PostPresenter>;
+    using ViewerPresenter = PrintingPresenter<Tamsine::Post::PostPresenter>;
 
     void Open(const std::vector<std::string>& words);
     void Watch();
