@@ -70,6 +70,7 @@ public:
 protected:
     Engine::Task<void> OnOpen() override;
     Engine::Task<void> OnClose(bool force) override;
+    void OnDestroy() override;
 
 private:
     void SetPermissionButtons(Post::PostInfo::PostType postType, const Post::PostInfo& original);

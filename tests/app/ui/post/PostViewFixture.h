@@ -4,6 +4,7 @@
 // loading flag and the presenter's callbacks held by the test, and a finger that swipes on it.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,7 +12,16 @@
 
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
+#include "app/ui/post/PostMixListView.h"
+#include "app/ui/post/PostThumbListLayoutItem.h"
+#include "app/ui/post/PostThumbListView.h"
 #include "app/ui/post/PostView.h"
+#include "app/ui/widget/ExRawImage.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/rx/Factories.h"
+#include "framework/ui/LayoutGroup.h"
+#include "framework/ui/LayoutGroupScrollRect.h"
 #include "app/ui/parts/CommonHeader.h"
 #include "engine/ui/Text.h"
 #include "app/ui/scroll/SwipeCellScroller.h"
@@ -101,6 +111,102 @@ protected:
     std::vector<std::pair<std::int32_t, std::int32_t>> mains;
     PostView* view = nullptr;
     Engine::Vector2 lastTotal;
+};
+
+// A post grid opened on the Back layer over hand-made posts, with a picture loader whose answers
+// the test gives one load at a time, or gives at once for the addresses it holds in `cached`.
+class PostGridFixture : public PostCellTesting::PostCellFixture {
+protected:
+    using ExRawImage = Tamsine::UI::ExRawImage;
+    using Item = Tamsine::UI::PostThumbListLayoutItem;
+    using TexturePtr = std::shared_ptr<Engine::Texture2D>;
+    struct Load {
+        std::string url;
+        Engine::CancellationToken token;
+        Engine::Rx::AsyncSubject<TexturePtr> answer;
+        bool answered = false;
+    };
+
+    PostGridFixture() {
+        // The fixture's own loose cell plays no part here.
+        cell->gameObject()->SetActive(false);
+        auto loading = Engine::Texture2D::Create(4, 4);
+        ExRawImage::SetLoadMethod(
+            Engine::Sprite::Create(loading, Engine::Rect(0, 0, 4, 4), {0.5f, 0.5f}),
+            [this](const std::string& url, Engine::CancellationToken token) -> Engine::Rx::Observable<TexturePtr> {
+                if (auto found = cached.find(url); found != cached.end()) return Engine::Rx::Return(found->second);
+                loads.push_back({url, token, {}});
+                return Engine::Rx::Observable<TexturePtr>(loads.back().answer);
+            },
+            [](float) {});
+        Tamsine::UI::PostThumbListView::RegisterTemplate();
+        Tamsine::UI::PostMixListView::RegisterTemplate();
+    }
+    ~PostGridFixture() override {
+        subscriptions.Dispose();
+        if (layers) layers->Dispose();
+        layers.reset();
+        clock.Advance();
+        ExRawImage::SetLoadMethod(nullptr, ExRawImage::LoadDelegate(), ExRawImage::CompressDelegate());
+    }
+
+    template <class View>
+    View* OpenGrid(Tamsine::SubLayerType type) {
+        return Keep(Await(layers->AddAsync<View>(Tamsine::LayerType::Back, type)));
+    }
+
+    // A post whose pictures load from "url/ID/0", "url/ID/1", ...
+    std::shared_ptr<PostInfo> GridPost(const std::string& id, int pictures = 1, bool isSelf = false) {
+        PostInfo::ThumbInfos thumbs;
+        for (int i = 0; i < pictures; ++i) {
+            thumbs.push_back(Picture({"Mio"}));
+            thumbs.back()->thumbUrl = "url/" + id + "/" + std::to_string(i);
+        }
+        return MakePost({.id = id, .owner = Owner{.mid = isSelf ? "m-self" : "m-other", .isSelf = isSelf}, .pictures = thumbs});
+    }
+    // Appends posts named by their list index.
+    void MakePosts(int count) {
+        for (int i = 0; i < count; ++i) posts.push_back(GridPost("p" + std::to_string(posts.size())));
+    }
+    Tamsine::UI::PostThumbListView::GetSource Source() {
+        return [this](std::int32_t i) -> std::shared_ptr<PostInfo> {
+            ++asked;
+            return i >= 0 && i < static_cast<int>(posts.size()) ? posts[static_cast<std::size_t>(i)] : nullptr;
+        };
+    }
+    // The grid's layout passes run in the late update from the group's fourth frame.
+    void Settle() { clock.AdvanceFrames(6); }
+
+    static Brivel::UI::LayoutGroup* Group(Tamsine::UI::PostThumbListView& view) {
+        return view.scrollGroup ? view.scrollGroup->LayoutGroup() : nullptr;
+    }
+    // The shown cells by element index.
+    static std::map<int, Item*> Cells(Tamsine::UI::PostThumbListView& view) {
+        std::map<int, Item*> cells;
+        if (Brivel::UI::LayoutGroup* group = Group(view))
+            for (auto [index, item] : group->activeItems())
+                if (auto* shown = dynamic_cast<Item*>(item); shown && shown->gameObject()->activeSelf()) cells[index] = shown;
+        return cells;
+    }
+    static Engine::Texture* ShownPicture(Item& item) { return item.rawImage ? item.rawImage->texture() : nullptr; }
+    // Answers the load of `url` still waiting.
+    void Answer(const std::string& url, TexturePtr texture) {
+        for (auto& load : loads)
+            if (load.url == url && !load.answered) {
+                load.answered = true;
+                auto answer = load.answer;
+                answer.OnNext(std::move(texture));
+                answer.OnCompleted();
+                return;
+            }
+        ADD_FAILURE() << "no load of " << url << " waits";
+    }
+
+    std::vector<std::shared_ptr<PostInfo>> posts;
+    std::map<std::string, TexturePtr> cached;
+    std::vector<Load> loads;
+    int asked = 0;
+    Engine::CompositeDisposable subscriptions;
 };
 
 }  // namespace PostViewTesting
