@@ -104,6 +104,21 @@ bool ChooserLists(UI::Avatar::AvatarSelectListView& chooser, std::int64_t avatar
     return false;
 }
 
+// Holds a presenter's opening flag up until the coroutine that set it ends, however it ends.
+class OpeningFlag {
+public:
+    OpeningFlag(std::shared_ptr<bool> alive, bool& flag) : alive(std::move(alive)), flag(flag) { flag = true; }
+    ~OpeningFlag() {
+        if (*alive) flag = false;
+    }
+    OpeningFlag(const OpeningFlag&) = delete;
+    OpeningFlag& operator=(const OpeningFlag&) = delete;
+
+private:
+    std::shared_ptr<bool> alive;
+    bool& flag;
+};
+
 struct InfoContent {
     std::string subText;
     bool showButton = true;
@@ -145,30 +160,28 @@ Engine::Task<void> PostPresenter::OpenCollabConfirmCore(std::shared_ptr<bool> al
     }
     const auto* open = self->layerHandler.GetFirst<UI::CollabConfirmView>(LayerType::Front, SubLayerType::CollabConfirmView);
     if (self->collabConfirmOpening || (open && !open->Closed())) co_return;
-    self->collabConfirmOpening = true;
-    bool resumeDraft = false;
-    if (self->checkContinueDraft) {
-        try {
-            auto asking = self->checkContinueDraft();
-            resumeDraft = co_await asking;
-        } catch (const Engine::OperationCanceledException&) {
-            if (*alive) self->collabConfirmOpening = false;
+    UI::CollabConfirmView* view = nullptr;
+    {
+        OpeningFlag opening(alive, self->collabConfirmOpening);
+        bool resumeDraft = false;
+        if (self->checkContinueDraft) {
+            try {
+                auto asking = self->checkContinueDraft();
+                resumeDraft = co_await asking;
+            } catch (const Engine::OperationCanceledException&) {
+                co_return;
+            }
+            if (!*alive) co_return;
+        }
+        if (resumeDraft) {
+            self->draftNewPostSubject.OnNext({self->model.GetDraftPostType(), self->model.GetEditMode()});
             co_return;
         }
-        if (!*alive) co_return;
+        auto adding = self->layerHandler.AddFirstAsync<UI::CollabConfirmView>(
+            LayerType::Front, SubLayerType::CollabConfirmView, self->disposable);
+        view = co_await adding;
+        if (!*alive || !view) co_return;
     }
-    if (resumeDraft) {
-        self->collabConfirmOpening = false;
-        self->draftNewPostSubject.OnNext({self->model.GetDraftPostType(), self->model.GetEditMode()});
-        co_return;
-    }
-    auto adding = self->layerHandler.AddFirstAsync<UI::CollabConfirmView>(LayerType::Front,
-                                                                          SubLayerType::CollabConfirmView,
-                                                                          self->disposable);
-    UI::CollabConfirmView* view = co_await adding;
-    if (!*alive) co_return;
-    self->collabConfirmOpening = false;
-    if (!view) co_return;
     // Cleared meanwhile: the flow belongs to an opening that has ended.
     if (self->allCts && self->allCts->IsCancellationRequested()) {
         view->Close(true);
@@ -346,14 +359,14 @@ Engine::Task<void> PostPresenter::OpenCollabInfoDialogCore(std::shared_ptr<bool>
         co_return;
     }
     if (self->collabInfoOpening) co_return;
-    self->collabInfoOpening = true;
-    auto adding = self->layerHandler.AddFirstAsync<UI::CollabInfoDialog>(LayerType::Front,
-                                                                         SubLayerType::CollabInfoDialog,
-                                                                         self->disposable);
-    UI::CollabInfoDialog* dialog = co_await adding;
-    if (!*alive) co_return;
-    self->collabInfoOpening = false;
-    if (!dialog) co_return;
+    UI::CollabInfoDialog* dialog = nullptr;
+    {
+        OpeningFlag opening(alive, self->collabInfoOpening);
+        auto adding = self->layerHandler.AddFirstAsync<UI::CollabInfoDialog>(
+            LayerType::Front, SubLayerType::CollabInfoDialog, self->disposable);
+        dialog = co_await adding;
+        if (!*alive || !dialog) co_return;
+    }
 
     const bool isMashup = postType == PostInfo::PostType::Mashup;
     const UiEvent uiEvent = isMashup ? UiEvent::Mashup : UiEvent::Mix;
@@ -375,26 +388,21 @@ void PostPresenter::SubscribeCollabInfoDialog(UI::CollabInfoDialog& dialog, UiEv
     Engine::ObjectRef<UI::CollabInfoDialog> dialogRef(&dialog);
     const std::string hostMid =
         post->originUserInfo ? post->originUserInfo->Basic().Mid() : std::string();
-    // The states are those of the opening; the follow is sent once, as a second one would undo it.
-    auto followSent = std::make_shared<bool>(false);
+    // The follow states are those of the opening.
     disposable->Add(Engine::TakeUntilDestroy(dialog.ButtonObs(), dialog)
                         .Subscribe([alive = alive, this, dialogRef, uiEvent, post, option, isFollowing, isFollowed,
-                                    hostMid, followSent](const Engine::Rx::Unit&) {
+                                    hostMid](const Engine::Rx::Unit&) {
                             if (!*alive) return;
                             UI::CollabInfoDialog* open = dialogRef.Get();
                             if (!open || open->Closed()) return;
-                            const bool follow = !isFollowing && !*followSent && !hostMid.empty();
+                            const bool follow = !isFollowing && !hostMid.empty();
                             if (option == Option::FOLLOWER) {
-                                if (follow) {
-                                    *followSent = true;
-                                    model.ChangeFollowing(hostMid);
-                                }
+                                if (follow) model.ChangeFollowing(hostMid);
                                 open->Close(false);
                                 Engine::Task<void> confirming = OpenCollabConfirm(uiEvent, post);
                                 confirming.Forget();
                             } else if (option == Option::FRIEND || option == Option::FRIEND_WITH_FANCLUB) {
                                 if (follow) {
-                                    *followSent = true;
                                     model.ChangeFollowing(hostMid);
                                     open->ChangeFollowStatus();
                                 }
