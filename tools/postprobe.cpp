@@ -79,6 +79,7 @@
 #include "tools/ToolSupport.h"
 #include "tools/UnaryCallCounter.h"
 #include "tools/postprobe/CollabCommands.h"
+#include "tools/postprobe/GridCommands.h"
 #include "tools/postprobe/ViewerCommands.h"
 
 namespace {
@@ -262,6 +263,9 @@ public:
             [this] { Settle(); }, [](const std::string& message) { throw UsageError{message}; });
         viewer->SetParts(collab->Parts(app->Master()));
         viewer->SetScreenPrinter([this] { collab->PrintScreens(); });
+        grids = std::make_unique<PostProbe::GridCommands>(
+            *app->Layer(), *viewer, [this](const std::string& name) { return FeedNamed(name); }, *favorites, *collabs,
+            user.FollowEntity, [this] { Settle(); }, [](const std::string& message) { throw UsageError{message}; });
         subscriptions.Add(list->PostRemovedObservable().Subscribe(
             [](const Tamsine::Post::Model::PostInfoPtr& post) { std::cout << "removed " << post->postId << '\n'; }));
         Settle();
@@ -269,6 +273,7 @@ public:
     }
 
     ~Probe() {
+        grids.reset();
         viewer.reset();
         collab.reset();
         subscriptions.Dispose();
@@ -389,6 +394,7 @@ public:
             std::cout << "shot " << (file.ends_with(".png") ? file.substr(0, file.size() - 4) : file) << '\n';
         } else if (RunFeed(words)) {
         } else if (collab->Run(words)) {
+        } else if (grids->Run(words)) {
         } else if (viewer->Run(words)) {
         } else {
             throw UsageError{"not a command: " + command + " (see --help)"};
@@ -792,6 +798,7 @@ private:
     std::unique_ptr<Tamsine::Post::OnePostModel> one;
     std::unique_ptr<PostProbe::ViewerCommands> viewer;
     std::unique_ptr<PostProbe::CollabCommands> collab;
+    std::unique_ptr<PostProbe::GridCommands> grids;
     std::string uid;
     std::size_t printedCalls = 0;
     Engine::Rx::ReadOnlyReactiveProperty<std::int32_t> count;
@@ -820,7 +827,8 @@ int main(int argc, char** argv) {
     if (Tools::AsksForHelp(argc, argv)) {
         std::string usage = Usage;
         usage.replace(usage.find("%VIEWER%"), 8,
-                      std::string(PostProbe::ViewerCommands::UsageLines) + PostProbe::CollabCommands::UsageLines);
+                      std::string(PostProbe::ViewerCommands::UsageLines) + PostProbe::CollabCommands::UsageLines +
+                          PostProbe::GridCommands::UsageLines);
         std::cout << usage;
         return 0;
     }

@@ -273,7 +273,7 @@ PIN_DIALOG = ("dialog 固定上限に達しました | このコーデを固定�
 
 # The lines these cases compare: the screens, streams, scene loads and counts, and the calls that change or fetch.
 SHOWN = ("menu", "dialog", "toast", "confirm", "info", "emit", "scene", "arg", "collabs", "track", "chooser",
-         "message", "index")
+         "message", "index", "open", "mode", "gridcount", "mixheader")
 CALLS = ("PostService.DeletePost", "PostService.AddPinPost", "PostService.RemovePinPost", "PostService.GetPost",
          "SocialService.Follow")
 
@@ -411,6 +411,30 @@ COLLAB_CASES = [
 ]
 
 
+# Five of Bob's new posts and an own one, two favourites, and three mixes of Bob's post "orig".
+GRID_SEED = {
+    "accounts": [{**account()[0], "favorites": ["n1", "n2"]}], "users": ["mid-bob"],
+    "wire_posts": [solo(f"n{i}", "mid-bob") for i in range(5)] + [solo("own0", "mid-me"), ORIGIN]
+    + [mix_of(f"m{i}", BOB, "orig", BOB) for i in range(1, 4)],
+    "new_posts": [f"n{i}" for i in range(5)] + ["own0"],
+    "collabs": {"orig": {"mix": ["m1", "m2", "m3"], "mash_up": []}},
+}
+
+GRID_CASES = [
+    ("a grid's modes: a tap shows the viewer at the post, back the grid, two backs in a frame close both once",
+     "new init\ngrid open new emph\nmode\ngridcount\ngrid tap 3\nmode\nback\nmode\nback2\nmode\nback\nmode\n",
+     ["open viewer", "mode List", "gridcount 6 empty false", "index 3 0", "mode Post", "mode List", "mode Full",
+      "mode List"]),
+    ("the favourites grid loads its own first page, and shows its empty mark once the server has none",
+     "grid open fav\ngridcount\nserver unfav n1\nserver unfav n2\ngrid open fav\ngridcount\n",
+     ["open viewer", "gridcount 2 empty false", "open viewer", "gridcount 0 empty true"]),
+    ("the collab grid shows the origin in its header and the mixes after it, a tap one post further",
+     "grid open collab orig 1\nmixheader\ngridcount\ngrid tap 2\nmode\nback\nmode\n",
+     ["open viewer", "mixheader owner mid-bob follow true mix true mashup false count 3件", "gridcount 3 empty false",
+      "index 3 0", "mode Post", "mode List"]),
+]
+
+
 def run_shown_cases(probe, folder, seed_of, cases):
     for name, seed, script, expected in cases:
         with tempfile.TemporaryDirectory() as own:
@@ -436,7 +460,7 @@ def check_thumbnail_window(name, lines):
             pending = []
 
 
-BAD = ["menu press Delete", "press 0", "confirm list", "choose Avatar 1", "infobutton follow", "draft maybe",
+BAD = ["grid tap 0", "back", "mode", "mixheader", "grid open nowhere", "grid open collab x 3", "menu press Delete", "press 0", "confirm list", "choose Avatar 1", "infobutton follow", "draft maybe",
        "collabs x", "server fail NoSuchMethod", "server fail", "swipe down", "viewer open nowhere", "viewer shut", "pull top x", "ui Nothing", "sheet 0", "bogus", "print nothing", "home recommend twice", "trend later", "print extra", "add {nope", "scope close never", "state missing", "morepics x",
        "canrelation 1", "canrelation 1 2 0 0", "event rename m x n", "event nothing"]
 
@@ -512,6 +536,8 @@ def main():
                                                    for name, pins, script, expected in MENU_CASES])
         run_shown_cases(probe, folder, lambda seed: seed,
                         [(name, COLLAB_SEED, script, expected) for name, script, expected in COLLAB_CASES])
+        run_shown_cases(probe, folder, lambda seed: seed,
+                        [(name, GRID_SEED, script, expected) for name, script, expected in GRID_CASES])
 
         # Row 0 of a texture is the bottom row as shown: the header reads the picture's bottom edge.
         picture = Path(folder) / "edges.png"
