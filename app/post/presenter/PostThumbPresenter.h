@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/define/SubLayerType.h"
+#include "app/post/presenter/PostPresenter.h"
+#include "engine/core/EnumInfo.h"
+#include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/ReactiveProperty.h"
+#include "engine/rx/Subjects.h"
+#include "engine/tasks/Task.h"
+
+namespace Tamsine::UI {
+class IPostThumbView;
+class PostThumbListView;
+}  // namespace Tamsine::UI
+
+namespace Tamsine::Post {
+
+// A post viewer presenter that shows its list first as a grid of thumbnails in front of the
+// viewer: a tap brings the viewer to the front at that post, back returns to the grid, and back on
+// the grid closes both. Main thread.
+class PostThumbPresenter : public PostPresenter {
+public:
+    enum class ViewMode : std::int32_t {
+        // No grid is open (also once the grid has started closing).
+        Full = 0,
+        // The grid is shown, the viewer lies behind it.
+        List = 1,
+        // The viewer is in front, the grid is hidden but kept.
+        Post = 2,
+    };
+    ENGINE_ENUM_IN_CLASS(ViewMode, Full, List, Post)
+
+    // Back requests closer than this many update frames count once.
+    static constexpr int BackThrottleFrames = 2;
+
+    PostThumbPresenter(Engine::Guid id, Model& model, ISceneHandler* sceneHandler, LayerHandler& layerHandler,
+                       const IMasterHandler* masterHandler, Audio::AudioPlayer* audioPlayer,
+                       const IReadOnlyFollowModel& followModel, ThumbTextureFactory& thumbnailFactory,
+                       Coord::CoordAvatarSelectPresenter* avatarSelectPresenter,
+                       CheckContinueDraft checkContinueDraft, bool isEmphasizeSelf);
+    ~PostThumbPresenter() override;
+
+    // Forgets the header, closes the grid at once, then clears the viewer.
+    void Clear() override;
+    void OnBackHeader() override;
+    // Kept until Clear and applied to every grid that opens; the viewer's header never sorts.
+    void SetupHeader(bool isLightUi, const std::string& title, const std::string& subTitle,
+                     std::optional<Engine::Rx::ReadOnlyReactiveProperty<std::int32_t>> sortIndex,
+                     std::vector<std::string> sortNames) override;
+
+    // The grid's screen kind.
+    virtual SubLayerType ThumbViewSubLayerType() const { return SubLayerType::PostThumbView; }
+    // Opens the grid, or shows the kept one again.
+    virtual Engine::Task<void> OpenThumbList();
+    // A grid cell was tapped.
+    virtual void OnSelect(std::int32_t index);
+    // Applies the current view mode: opens the grid, hides it behind the viewer or shows it again.
+    Engine::Task<void> ChangeView();
+
+    // The open grid, or null.
+    UI::IPostThumbView* ThumbListView() const;
+    Engine::Rx::ReadOnlyReactiveProperty<ViewMode> CurrentViewMode() const { return currentViewMode; }
+
+protected:
+    UI::PostThumbListView* Grid() const { return thumbListView.Get(); }
+    // Moves the open viewer to post vIndex, picture 0, without animation.
+    void MoveViewerTo(std::int32_t vIndex);
+    // Hides the grid behind the viewer and then sets Post.
+    void ShowViewerInFront();
+    // Shows the hidden grid again (mode List, viewer behind); whether a grid is open.
+    bool ShowKeptGrid();
+
+    const bool isEmphasizeSelf;
+    Engine::Rx::ReactiveProperty<ViewMode> currentViewMode{ViewMode::Full};
+
+private:
+    static Engine::Task<void> OpenThumbListCore(std::shared_ptr<bool> alive, PostThumbPresenter* self);
+    static Engine::Task<void> ChangeViewCore(std::shared_ptr<bool> alive, PostThumbPresenter* self);
+    void OnBack();
+    void ApplyHeader();
+
+    Engine::ObjectRef<UI::PostThumbListView> thumbListView;
+    Engine::Rx::Subject<Engine::Rx::Unit> backSubject;
+    bool isHeaderParamCacheOnce = false;
+    bool isLightUi = false;
+    std::string title;
+    std::string subTitle;
+    std::optional<Engine::Rx::ReadOnlyReactiveProperty<std::int32_t>> sortIndex;
+    std::vector<std::string> sortNames;
+    Engine::CompositeDisposable headerDisposable;
+    // The subscriptions on the open grid; they go with it.
+    Engine::CompositeDisposable gridDisposable;
+};
+
+}  // namespace Tamsine::Post
