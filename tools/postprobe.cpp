@@ -1,7 +1,7 @@
 // postprobe: the app's base post list and the feeds under the test clock, against an in-process seeded local
 // server, signed in as the seed's first account, driven by a script on stdin.
 //
-//   postprobe --seed FILE [--master DIR] [--content DIR] [--banned-gif ID,...] [--no-session] < SCRIPT
+//   postprobe --seed FILE [--master DIR] [--content DIR] [--banned-gif ID,...] [--pin-limit N] [--no-session] < SCRIPT
 //
 // Frames are 1/60 s; each command runs to its end (its calls answered and handled) before the
 // next line is read. Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a
@@ -20,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "app/avatar/ThumbTextureFactory.h"
 #include "app/master/BannedGiphyRepository.h"
 #include "app/master/MasterHandler.h"
+#include "app/master/SettingRepository.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/home/HomeSceneParam.h"
@@ -85,13 +87,15 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: postprobe --seed FILE [--master DIR] [--content DIR] [--banned-gif ID,...] [--no-session] < SCRIPT\n"
+    "usage: postprobe --seed FILE [--master DIR] [--content DIR] [--banned-gif ID,...] [--pin-limit N]\n"
+    "                 [--no-session] < SCRIPT\n"
     "\n"
     "Runs the app's post list (the base list, whose paging does nothing) and the feeds, on one shared\n"
     "post-event stream, under the test clock (frames of 1/60 s) against an in-process local server\n"
     "seeded from FILE (master tables from DIR), signed in as the seed's first account, with the\n"
     "preference store and local database of PLUMETTA_DATA. --banned-gif fills the banned GIF master\n"
-    "with those GIF ids (a sticker's id is its GIF address); --no-session gives the lists no server\n"
+    "with those GIF ids (a sticker's id is its GIF address); --pin-limit fills the settings master\n"
+    "with that pin limit (any int32; 0 reads as the default); --no-session gives the lists no server\n"
     "client. --content DIR (an avatar-content generate folder, served on loopback) dresses the viewer's\n"
     "picture rig. Every command runs to its end. Commands, one per line:\n"
     "  convert JSON                one pb.PostInfo in protobuf JSON, converted, not listed ->\n"
@@ -169,6 +173,7 @@ struct Arguments {
     std::string contentFolder;
     std::string masterFolder;
     std::vector<std::string> bannedGifs;
+    std::optional<std::int32_t> pinLimit;
     bool noSession = false;
 };
 
@@ -214,6 +219,7 @@ public:
         app->Initialize();
         app->NetworkEntity().CreateSession(configuration.Server()->Default());
         FillBannedGifs(arguments.bannedGifs);
+        if (arguments.pinLimit) FillPinLimit(*arguments.pinLimit);
         SignIn(uids.front());
         // No scene takes the start-up splash down here; the viewer is shot without it.
         for (int i = 0; i < 120 && !app->Layer()->Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash); ++i)
@@ -617,6 +623,16 @@ private:
         banned->Update(std::move(table));
     }
 
+    void FillPinLimit(std::int32_t limit) {
+        auto* settings = dynamic_cast<Tamsine::Master::SettingRepository*>(&app->Master()->Setting());
+        if (!settings) throw Engine::InvalidOperationException("the settings master cannot be filled");
+        pb::MasterData table;
+        table.set_name("SettingMaster");
+        table.set_checksum("postprobe");
+        table.mutable_setting()->set_max_post_pin_count(limit);
+        settings->Update(std::move(table));
+    }
+
     void SignIn(const std::string& uid) {
         auto& user = *app->UserModel();
         if (user.Auth().Uid().empty()) user.Auth().UpdateUid(uid);
@@ -843,6 +859,8 @@ int main(int argc, char** argv) {
                 arguments.contentFolder = argv[++i];
             } else if (name == "--banned-gif" && hasValue) {
                 arguments.bannedGifs = SplitIds(argv[++i]);
+            } else if (name == "--pin-limit" && hasValue) {
+                arguments.pinLimit = static_cast<std::int32_t>(ParseInteger(argv[++i], INT32_MIN, INT32_MAX, "--pin-limit"));
             } else if (name == "--no-session") {
                 arguments.noSession = true;
             } else {

@@ -3,8 +3,10 @@
 the conversion of wire posts with banned GIF stickers, the list without duplicates and its view
 count under scopes, the four post events, likes refused over the daily limit back at their former
 count with their message, a quick undo without one, pins, deletes and more pictures, the
-permission rule, edge colours of a picture file, the feeds with the requests they send, and the bad
-lines and arguments.
+permission rule, edge colours of a picture file, the feeds with the requests they send, the viewer's
+option menu with its delete and pin dialogs, the mix and mash-up flow with its confirmation,
+information dialog, chooser and scene loads, the thumbnail grids and the collab grid, their pictures
+read back by OCR, and the bad lines and arguments.
 
     postprobe_check.py BIN_DIR
 """
@@ -168,7 +170,8 @@ def through_the_list():
         if i == 4:
             expected.append('send PostService.GetNewPostList offset_id: "n7"')
         expected.append(f"live {i} 0")
-    expected += ["render 0 0", "index 0 0", "message コーデをすべて閲覧しました", "live 0 0"]
+    expected += ["render 0 0", "index 0 0", "message コーデをすべて閲覧しました", "toast コーデをすべて閲覧しました",
+                 "live 0 0"]
     return script, expected
 
 
@@ -191,7 +194,7 @@ VIEWER_CASES = [
      "follow\nviewer clear\nlive\n",
      ["count 0", "send PostService.GetNewPostList {}", "open viewer", "render 0 0", "render 0 0", "vibrate",
       "send PostService.GetNewPostList {}", "render 1 0", "index 1 0", "render 0 0", "index 0 0",
-      "render 0 0", "send PostService.GetNewPostList {}", "message フォローしました",
+      "render 0 0", "send PostService.GetNewPostList {}", "message フォローしました", "toast フォローしました",
       'send SocialService.Follow mid: "mid-bob"', "live none"]),
 ]
 
@@ -291,26 +294,40 @@ MENU_CASES = [
     ("another's post offers the report, an own listed one delete with pin or unpin",
      0, "new init\nviewer open new\nui Option\nmenu press Report\nswipe down\nui Option\nmenu press AddPin\n"
         "swipe down\nui Option\nmenu press RemovePin\n",
-     ["menu Report", "emit OpenOptionReportPost orig mid-bob Bob", "index 1 0", "menu Delete,AddPin",
-      'send PostService.AddPinPost post_id: "mymix"', "message コーデが固定されました", "index 2 0",
-      "menu Delete,RemovePin", 'send PostService.RemovePinPost post_id: "pinned"',
-      "message コーデの固定が解除されました"]),
+     ["open viewer", "menu Report", "emit OpenOptionReportPost orig mid-bob Bob", "index 1 0", "menu Delete,AddPin",
+      "message コーデが固定されました", 'send PostService.AddPinPost post_id: "mymix"', "index 2 0",
+      "menu Delete,RemovePin", "message コーデの固定が解除されました",
+      'send PostService.RemovePinPost post_id: "pinned"']),
     ("a failed delete of an own mix leaves its origin's mix count; a cancelled one keeps the menu",
      0, "new init\nviewer open new\nswipe down\ncollabs orig\nui Option\nmenu press Delete\npress 1\n"
         "menu press Delete\nserver fail DeletePost\npress 0\ncollabs orig\n",
-     ["index 1 0", "collabs orig mix 2 mashup 1", "menu Delete,AddPin", DELETE_DIALOG, DELETE_DIALOG,
-      'send PostService.DeletePost post_id: "mymix"', "message 削除に失敗しました", "toast 削除に失敗しました",
-      "index 0 0", "collabs orig mix 2 mashup 1"]),
+     ["open viewer", "index 1 0", "collabs orig mix 2 mashup 1", "menu Delete,AddPin", DELETE_DIALOG, DELETE_DIALOG,
+      "index 0 0", "message 削除に失敗しました", "toast 削除に失敗しました",
+      'send PostService.DeletePost post_id: "mymix"', "collabs orig mix 2 mashup 1"]),
     ("a delete of an own mix lowers its origin's mix count and moves the viewer back one post",
      0, "new init\nviewer open new\nswipe down\nui Option\nmenu press Delete\npress 0\ncollabs orig\n",
-     ["index 1 0", "menu Delete,AddPin", DELETE_DIALOG, 'send PostService.DeletePost post_id: "mymix"',
-      "message コーデを削除しました", "toast コーデを削除しました", "index 0 0", "collabs orig mix 1 mashup 1"]),
+     ["open viewer", "index 1 0", "menu Delete,AddPin", DELETE_DIALOG, "index 0 0", "message コーデを削除しました",
+      "toast コーデを削除しました", 'send PostService.DeletePost post_id: "mymix"', "collabs orig mix 1 mashup 1"]),
     ("at the pin limit the replace question comes first; キャンセル sends nothing",
      3, "new init\nviewer open new\nswipe down\nui Option\nmenu press AddPin\npress 1\nui Option\n"
         "menu press AddPin\npress 0\n",
-     ["index 1 0", "menu Delete,AddPin", PIN_DIALOG, "menu Delete,AddPin", PIN_DIALOG,
-      'send PostService.AddPinPost post_id: "mymix"', "message コーデが固定されました"]),
+     ["open viewer", "index 1 0", "menu Delete,AddPin", PIN_DIALOG, "menu Delete,AddPin", PIN_DIALOG,
+      "message コーデが固定されました", 'send PostService.AddPinPost post_id: "mymix"']),
 ]
+
+
+# The master's pin limit: its own number, and the default of 3 for 0.
+PIN_LIMIT_CASES = [
+    ("a pin limit of 2 from the master asks at 2 pins and names 2", "2", 2,
+     ["open viewer", "index 1 0", "menu Delete,AddPin", PIN_DIALOG.replace("\\n3件", "\\n2件")]),
+    ("a pin limit of 0 reads as 3: pins are offered and 2 pins pin at once", "0", 2,
+     ["open viewer", "index 1 0", "menu Delete,AddPin", "message コーデが固定されました",
+      'send PostService.AddPinPost post_id: "mymix"']),
+    ("a pin limit of 0 reads as 3: at 3 pins the question names 3", "0", 3,
+     ["open viewer", "index 1 0", "menu Delete,AddPin", PIN_DIALOG]),
+]
+PIN_SCRIPT = "new init\nviewer open new\nswipe down\nui Option\nmenu press AddPin\n"
+
 
 # Bob's posts under each publish option (mix and mash-up alike), Carol's who follows the user, and
 # mixes whose origin is gone.
@@ -332,6 +349,8 @@ COLLAB_SEED = {
     "new_posts": [f"o-{option.lower()}" for option in OPTIONS] + ["carol1", "lost", "gone"],
 }
 
+# The confirmation's own texts, from its screen.
+CONFIRM_WORDS = ["mix"]
 MIX_TEXT = "あなたのGLIMMを組み合わせた\\n2ショットを作成"
 MASHUP_TEXT = "あなたのGLIMMと入れ替えたコーデを作成"
 # The condition line, the follow button and the fan-club part of each option for a user who follows no one.
@@ -435,15 +454,51 @@ GRID_CASES = [
 ]
 
 
-def run_shown_cases(probe, folder, seed_of, cases):
-    for name, seed, script, expected in cases:
+def run_shown_cases(probe, folder, seed_of, cases, flags_of=lambda case: []):
+    for case in cases:
+        name, seed, script, expected = case[:4]
         with tempfile.TemporaryDirectory() as own:
             seed_file = Path(own) / "seed.json"
             seed_file.write_text(json.dumps(seed_of(seed)))
-            result = run(probe, ["--seed", str(seed_file)], script, own)
+            result = run(probe, ["--seed", str(seed_file), *flags_of(case)], script, own)
         lines = shown_lines(result.stdout)
         if result.returncode != 0 or lines != expected:
             fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
+
+
+# Shots of the menus and dialogs, the collab screens and the grids, each with the texts OCR must find there.
+SCREEN_SHOTS = [
+    (lambda: menu_seed(3), "new init\nviewer open new\nswipe down\nui Option\nshot {menu}\nmenu press Delete\n"
+                           "shot {delete}\npress 1\nmenu press AddPin\nshot {pin}\n",
+     {"menu": ["削除する", "ピン留めする"], "delete": ["コーデを削除", "キャンセル"],
+      "pin": ["固定上限に達しました", "置き換える"]}),
+    (lambda: COLLAB_SEED, "new init\nviewer open new\nui MixLimit\nshot {info}\ninfobutton profile\n"
+                          "swipe down\nswipe down\nswipe down\nswipe down\nui Mix\nshot {confirm}\n",
+     {"info": ["フォローする", "以下の条件で利用できます"], "confirm": CONFIRM_WORDS}),
+    (lambda: GRID_SEED, "grid open collab orig 1\nshot {collab}\nserver unfav n1\nserver unfav n2\ngrid open fav\n"
+                        "shot {grid}\n",
+     {"collab": ["3件"], "grid": ["コレクション保存したコーデが", "表示されます"]}),
+]
+
+
+def check_screen_shots(bin_dir, folder):
+    if not shutil.which("tesseract"):
+        print("screen shots skipped: tesseract is not installed")
+        return
+    bin_dir = Path(bin_dir).resolve()
+    for seed_of, script, shots in SCREEN_SHOTS:
+        files = {name: Path(folder) / f"screen_{name}.png" for name in shots}
+        seed = Path(folder) / "screens.json"
+        seed.write_text(json.dumps(seed_of()))
+        with tempfile.TemporaryDirectory() as own:
+            result = run(str(bin_dir / "postprobe"), ["--seed", str(seed)], script.format(**files), own)
+        if result.returncode != 0:
+            fail(f"screen shots {list(shots)}: exit {result.returncode}; {result.stderr.strip()}")
+        for name, words in shots.items():
+            read = subprocess.run([str(bin_dir / "screen-text"), str(files[name]), *words], capture_output=True,
+                                  text=True, timeout=120)
+            if read.returncode != 0:
+                fail(f"the {name} shot: {read.stdout.strip()} ({read.stderr.strip()})")
 
 
 def check_thumbnail_window(name, lines):
@@ -534,10 +589,14 @@ def main():
         check_pictures(sys.argv[1], folder)
         run_shown_cases(probe, folder, menu_seed, [(name, pins, script, expected)
                                                    for name, pins, script, expected in MENU_CASES])
+        run_shown_cases(probe, folder, menu_seed,
+                        [(name, pins, PIN_SCRIPT, expected, limit) for name, limit, pins, expected in PIN_LIMIT_CASES],
+                        lambda case: ["--pin-limit", case[4]])
         run_shown_cases(probe, folder, lambda seed: seed,
                         [(name, COLLAB_SEED, script, expected) for name, script, expected in COLLAB_CASES])
         run_shown_cases(probe, folder, lambda seed: seed,
                         [(name, GRID_SEED, script, expected) for name, script, expected in GRID_CASES])
+        check_screen_shots(sys.argv[1], folder)
 
         # Row 0 of a texture is the bottom row as shown: the header reads the picture's bottom edge.
         picture = Path(folder) / "edges.png"
@@ -556,6 +615,7 @@ def main():
             if result.returncode != 2 or len(errors) != 1 or not errors[0].startswith("postprobe: line 3: "):
                 fail(f"{line!r} gave exit {result.returncode} and stderr {result.stderr!r}")
         for arguments in ([], ["--seed"], ["--bogus", "x"], ["--seed", str(seed), "--banned-gif", "a,,b"],
+                          ["--seed", str(seed), "--pin-limit", "x"], ["--seed", str(seed), "--pin-limit", "2147483648"],
                           ["--seed", str(Path(folder) / "missing.json")]):
             result = run(probe, arguments, "", folder)
             if result.returncode != 2 or len(result.stderr.strip().splitlines()) != 1:

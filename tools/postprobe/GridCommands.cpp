@@ -115,7 +115,8 @@ void GridCommands::Open(const std::vector<std::string>& words) {
         settle();
         if (!loading.IsCompleted()) badLine("the collab feed's first page did not come");
         loading.Result();
-        using Grid = PrintingPresenter<Tamsine::Post::MixListPostThumbPresenter>;
+        // The final grid presenters are driven as they are; only the general one prints its thumbnails.
+        using Grid = Tamsine::Post::MixListPostThumbPresenter;
         auto& grid = made(std::make_unique<Grid>(Engine::Guid::NewGuid(), collabs, parts.scenes, layers, parts.master,
                                                  nullptr, follows, viewer.Factory(), parts.chooser,
                                                  parts.checkContinueDraft));
@@ -130,7 +131,7 @@ void GridCommands::Open(const std::vector<std::string>& words) {
         PostThumbPresenter* grid = nullptr;
         if (feed == "fav") {
             if (emphasize) badLine("the favourites grid marks no own posts");
-            using Grid = PrintingPresenter<Tamsine::Post::FavoritePostThumbPresenter>;
+            using Grid = Tamsine::Post::FavoritePostThumbPresenter;
             grid = &made(std::make_unique<Grid>(Engine::Guid::NewGuid(), favorites, parts.scenes, layers, parts.master,
                                                 nullptr, follows, viewer.Factory(), parts.chooser,
                                                 parts.checkContinueDraft));
