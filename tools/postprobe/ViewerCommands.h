@@ -85,7 +85,7 @@ public:
         "  follow (the current owner's follow button) | sheet I (button I of the open bottom sheet)\n"
         "  reloadtop [force] | live -> live V H | live none\n"
         "Viewer lines: index V H, render V H, thumbreq V H, emit STREAM PAYLOAD, vibrate, message TEXT,\n"
-        "sheet TEXT.\n";
+        "sheet TEXT; a toast prints message TEXT, then toast TEXT.\n";
 
     ViewerCommands(Tamsine::LayerHandler& layers, const Tamsine::IReadOnlyFollowModel& follows, FeedOf feedOf,
                    Settle settle, BadLine badLine);
