@@ -240,6 +240,8 @@ protected:
     void PlayLikeEffect(const std::string& postId, std::int64_t previous, std::int64_t current);
     // The view still exists and is not closing.
     bool IsViewOpen() const;
+    // The sort picker; its choice goes out on the sort-change stream.
+    void OpenSortSelect(std::int32_t selectIndex, std::vector<std::string> sortNames);
 
     const Engine::Guid id;
     ISceneHandler* const sceneHandler;
@@ -334,7 +336,6 @@ private:
     void OnReturnTop();
     void OnPostRemoved();
     void ClearLiveTextures();
-    void OpenSortSelect(std::int32_t selectIndex, std::vector<std::string> sortNames);
 
     // The subscriptions of one opened view.
     Engine::CompositeDisposable viewDisposable;

@@ -79,6 +79,8 @@ protected:
 
     const bool isEmphasizeSelf;
     Engine::Rx::ReactiveProperty<ViewMode> currentViewMode{ViewMode::Full};
+    // The subscriptions on the open grid; they go with it.
+    Engine::CompositeDisposable gridDisposable;
 
 private:
     static Engine::Task<void> OpenThumbListCore(std::shared_ptr<bool> alive, PostThumbPresenter* self);
@@ -95,8 +97,10 @@ private:
     std::optional<Engine::Rx::ReadOnlyReactiveProperty<std::int32_t>> sortIndex;
     std::vector<std::string> sortNames;
     Engine::CompositeDisposable headerDisposable;
-    // The subscriptions on the open grid; they go with it.
-    Engine::CompositeDisposable gridDisposable;
+    // A grid is loading: a second opening meanwhile is dropped.
+    bool thumbListOpening = false;
+    // Counts the Clears, so a grid that arrives after one is closed.
+    std::uint64_t clearGeneration = 0;
 };
 
 }  // namespace Tamsine::Post
