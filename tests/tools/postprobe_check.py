@@ -451,6 +451,13 @@ GRID_CASES = [
      "grid open collab orig 1\nmixheader\ngridcount\ngrid tap 2\nmode\nback\nmode\n",
      ["open viewer", "mixheader owner mid-bob follow true mix true mashup false count 3件", "gridcount 3 empty false",
       "index 3 0", "mode Post", "mode List"]),
+    ("the collab count follows a removed mix, and the last cell shows the last listed post",
+     "grid open collab orig 1\nevent delete m1\nmixheader\ngridcount\ngrid tap 1\n",
+     ["open viewer", "mixheader owner mid-bob follow true mix true mashup false count 2件", "gridcount 2 empty false",
+      "index 2 0"]),
+    ("a mash-up list with only its origin shows the mash-up button and the empty mark",
+     "grid open collab orig 2\nmixheader\ngridcount\n",
+     ["open viewer", "mixheader owner mid-bob follow true mix false mashup true count 0件", "gridcount 0 empty true"]),
 ]
 
 
