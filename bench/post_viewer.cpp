@@ -8,10 +8,18 @@
 // at once. BM_BindCell (one cell bound to another post) runs first as the peer; swipe_vs_bind is the
 // ratio. Native texts are measured by the platform's text plug-in on this machine. Times are per
 // step. Goal: BM_ViewerSwipe at most 3 x BM_BindCell and at most 4 ms in release.
+//
+// BM_GridScroll: the thumbnail grid (PostThumbListView, three cells a row) opened on the Back layer
+// over 300 such posts, its picture loader answering at once from a cache that holds every first
+// picture. One step scrolls the grid by one row (down the list, then back up) and runs the frame
+// whose late update pools the row that left and fills the row that came in: three cells bound to
+// their posts with their cached thumbnails shown. grid_vs_bind is the ratio to BM_BindCell. Goal:
+// BM_GridScroll at most BM_BindCell.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,14 +31,23 @@
 #include "app/post/cell/PostRelationGroupItem.h"
 #include "app/post/presenter/PostPresenter.h"
 #include "app/ui/layer/LayerHandler.h"
+#include "app/ui/post/PostThumbListLayoutItem.h"
+#include "app/ui/post/PostThumbListView.h"
 #include "app/ui/post/PostView.h"
+#include "app/ui/widget/ExRawImage.h"
 #include "app/user/UserFollowModel.h"
 #include "bench/PostCellBenchSite.h"
 #include "engine/core/Guid.h"
 #include "engine/render/Texture2D.h"
 #include "engine/rx/Disposable.h"
+#include "engine/render/Sprite.h"
+#include "engine/rx/Factories.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/tasks/Task.h"
+#include "engine/ui/ScrollRect.h"
+#include "framework/ui/LayoutGroup.h"
+#include "framework/ui/LayoutGroupScrollRect.h"
 
 namespace {
 
@@ -178,6 +195,129 @@ void BM_ViewerSwipe(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ViewerSwipe)->Unit(benchmark::kMicrosecond);
+
+constexpr int GridPostCount = 300;
+constexpr int GridColumns = 3;
+
+// The grid open over 300 posts, every first picture in the loader's cache.
+struct GridSite {
+    GridSite() {
+        rig.cell->gameObject()->SetActive(false);
+        Tamsine::UI::PostThumbListView::RegisterTemplate();
+        canvasRoot = Engine::GameObject::CreateUI("CanvasRoot");
+        layers = std::make_unique<Tamsine::LayerHandler>(canvasRoot->transform(), config, false);
+        for (int i = 0; i < GridPostCount; ++i) {
+            auto post = BenchPost(rig, "p" + std::to_string(i));
+            const std::string url = "thumb/" + post->postId;
+            post->thumbInfos.Value().front()->thumbUrl = url;
+            cache[url] = Engine::Texture2D::Create(8, 8);
+            posts.push_back(post);
+        }
+        auto loading = Engine::Texture2D::Create(4, 4);
+        Tamsine::UI::ExRawImage::SetLoadMethod(
+            Engine::Sprite::Create(loading, Engine::Rect(0, 0, 4, 4), {0.5f, 0.5f}),
+            [this](const std::string& url, Engine::CancellationToken) -> Engine::Rx::Observable<std::shared_ptr<Engine::Texture2D>> {
+                const auto found = cache.find(url);
+                if (found == cache.end()) ++misses;
+                return Engine::Rx::Return(found == cache.end() ? nullptr : found->second);
+            },
+            [](float) {});
+    }
+    ~GridSite() {
+        if (layers) layers->Dispose();
+        layers.reset();
+        rig.clock.Advance();
+        Tamsine::UI::ExRawImage::SetLoadMethod(nullptr, Tamsine::UI::ExRawImage::LoadDelegate(),
+                                               Tamsine::UI::ExRawImage::CompressDelegate());
+        if (canvasRoot) Engine::Object::DestroyImmediate(canvasRoot);
+    }
+
+    std::string Open() {
+        Engine::Task<Tamsine::UI::PostThumbListView*> opening =
+            layers->AddAsync<Tamsine::UI::PostThumbListView>(Tamsine::LayerType::Back, Tamsine::SubLayerType::PostThumbView);
+        for (int frame = 0; frame < 30 && !opening.IsCompleted(); ++frame) rig.clock.Advance();
+        if (!opening.IsCompleted()) return "the grid did not open";
+        view = opening.Result();
+        if (!view) return "the grid did not open";
+        view->Setup(GridPostCount, [this](std::int32_t i) { return i >= 0 && i < GridPostCount ? posts[i] : nullptr; }, false);
+        view->UpdateCount(GridPostCount);
+        rig.clock.AdvanceFrames(6);
+        group = view->scrollGroup ? view->scrollGroup->LayoutGroup() : nullptr;
+        Engine::ScrollRect* scroll = view->scrollGroup ? view->scrollGroup->ScrollRect() : nullptr;
+        content = scroll ? scroll->content() : nullptr;
+        if (!group || !content || group->activeItems().empty()) return "the grid shows no cells";
+        const Engine::Rect second = group->GetLocalPosition(GridColumns);
+        rowHeight = group->GetLocalPosition(0).y() - second.y();
+        if (rowHeight <= 0) return "the grid is not laid out in rows";
+        // The last row the top of the viewport can reach with the grid still filling it.
+        lastTopRow = GridPostCount / GridColumns - 6;
+        return ShownError(0);
+    }
+
+    // Every cell of the grid shows its own post with its cached thumbnail, the row at `topRow` and
+    // the one under the viewport's bottom among them; else what is wrong.
+    std::string ShownError(int topRow) const {
+        if (misses != 0) return "a thumbnail was not in the cache";
+        const auto cells = group->activeItems();
+        bool top = false, bottom = false;
+        const int bottomRow = topRow + 3;
+        for (const auto& [index, item] : cells) {
+            auto* cell = dynamic_cast<Tamsine::UI::PostThumbListLayoutItem*>(item);
+            if (!cell || !cell->gameObject()->activeSelf()) continue;
+            if (cell->CurrentId() != posts[static_cast<std::size_t>(index)]->postId) return "a cell shows another post";
+            const auto shown = cache.at("thumb/" + cell->CurrentId());
+            if (!cell->rawImage || cell->rawImage->texture() != shown.get()) return "a cell does not show its thumbnail";
+            top = top || index / GridColumns == topRow;
+            bottom = bottom || index / GridColumns == bottomRow;
+        }
+        if (!top || !bottom) return "the rows in view have no cells";
+        return {};
+    }
+
+    CellRig rig;
+    Tamsine::UIConfiguration config;
+    Engine::GameObject* canvasRoot = nullptr;
+    std::unique_ptr<Tamsine::LayerHandler> layers;
+    std::vector<std::shared_ptr<PostInfo>> posts;
+    std::map<std::string, std::shared_ptr<Engine::Texture2D>> cache;
+    int misses = 0;
+    Tamsine::UI::PostThumbListView* view = nullptr;
+    Brivel::UI::LayoutGroup* group = nullptr;
+    Engine::RectTransform* content = nullptr;
+    float rowHeight = 0;
+    int lastTopRow = 0;
+};
+
+void BM_GridScroll(benchmark::State& state) {
+    GridSite site;
+    if (const std::string error = site.Open(); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int row = 0;
+    int step = 1;
+    std::chrono::steady_clock::duration scrolled{};
+    for (auto _ : state) {
+        if (row + step < 0 || row + step > site.lastTopRow) step = -step;
+        row += step;
+        const auto start = std::chrono::steady_clock::now();
+        site.content->SetAnchoredPosition({0, static_cast<float>(row) * site.rowHeight});
+        site.rig.clock.Advance();
+        scrolled += std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
+        const std::string error = site.ShownError(row);
+        state.ResumeTiming();
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    if (state.iterations() > 0 && lastBindCellUs > 0) {
+        const double rowUs = std::chrono::duration<double, std::micro>(scrolled).count() / static_cast<double>(state.iterations());
+        state.counters["grid_vs_bind"] = rowUs / lastBindCellUs;
+    }
+}
+BENCHMARK(BM_GridScroll)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

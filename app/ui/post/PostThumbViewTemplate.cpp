@@ -135,7 +135,7 @@ Brivel::UI::LayoutGroupScrollRect* BuildGrid(Engine::Transform* parent, float to
     return scrollObject->AddComponent<Brivel::UI::LayoutGroupScrollRect>();
 }
 
-void BuildEmptyState(PostThumbListView& view, Engine::Transform* parent, float top) {
+void BuildGridEmptyState(PostThumbListView& view, Engine::Transform* parent, float top) {
     Engine::GameObject* empty = PlaceInPostGrid("emptyObj", parent, 0, top, ScreenWidthOfPostGrid, 400);
     Engine::GameObject* textObject = PlaceInPostGrid("emptyText", empty->transform(), 75, 160, 600, 80);
     view.emptyText = LabelOfPostGrid(textObject, PostView::NoItemText, 34);
@@ -143,7 +143,7 @@ void BuildEmptyState(PostThumbListView& view, Engine::Transform* parent, float t
     view.emptyObj = empty;
 }
 
-void BuildHeader(PostThumbListView& view, Engine::Transform* parent) {
+void BuildGridHeader(PostThumbListView& view, Engine::Transform* parent) {
     PartsTemplates::Register();
     view.header = Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader")).Instantiate(parent);
 }
@@ -154,8 +154,8 @@ void BuildGridParts(PostThumbListView& view, Engine::Transform* top, float gridT
     // The sample cell only gives the elements their size; it stays out of the grid.
     view.itemPrefab = BuildCell(top);
     view.itemSource = Engine::Template<PostThumbListLayoutItem>::Load(CellPathOfPostGrid);
-    BuildEmptyState(view, top, gridTop);
-    BuildHeader(view, top);
+    BuildGridEmptyState(view, top, gridTop);
+    BuildGridHeader(view, top);
 }
 
 template <class View>

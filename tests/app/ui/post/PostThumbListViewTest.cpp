@@ -126,17 +126,27 @@ TEST_F(PostThumbListViewTest, TheHeaderBackOnlyReportsWhileTheBackKeyReportsAndC
     EXPECT_TRUE(view->Closed());
 }
 
-TEST_F(PostThumbListViewTest, ABackKeyWhoseListenerClosesTheGridAtOnceEndsThere) {
-    ASSERT_NE(OpenOver(2), nullptr);
-    int backs = 0;
-    subscriptions.Add(view->BackObservable().Subscribe([&](Engine::Rx::Unit) {
-        ++backs;
-        view->Close(true);
-    }));
-    EXPECT_TRUE(layers->OnBack());
-    clock.AdvanceFrames(10);
-    EXPECT_EQ(backs, 1);
-    EXPECT_TRUE(view->Closed());
+TEST_F(PostThumbListViewTest, ABackKeyWhoseListenerClosesTheGridClosesItOnce) {
+    for (bool force : {true, false}) {
+        posts.clear();
+        ASSERT_NE(OpenOver(2), nullptr);
+        PostThumbListView* grid = view;
+        int backs = 0, closings = 0;
+        Engine::CompositeDisposable watch;
+        watch.Add(grid->BackObservable().Subscribe([&](Engine::Rx::Unit) {
+            ++backs;
+            grid->Close(force);
+        }));
+        watch.Add(grid->ClosingObservable().Subscribe([&](bool starting) { closings += starting ? 1 : 0; }));
+        EXPECT_TRUE(layers->OnBack()) << force;
+        clock.AdvanceFrames(10);
+        EXPECT_EQ(backs, 1) << force;
+        EXPECT_EQ(closings, 1) << force;
+        EXPECT_TRUE(grid->Closed()) << force;
+        // Nothing of it is left for the next back key.
+        EXPECT_FALSE(layers->OnBack()) << force;
+        watch.Dispose();
+    }
 }
 
 TEST_F(PostThumbListViewTest, ATappedCellReportsTheIndexItShowsNow) {
