@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +24,17 @@
 #include "app/ui/layer/AbstractSubLayer.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "app/ui/layer/TopToastLayer.h"
+#include "app/ui/post/PostMixListView.h"
+#include "app/ui/post/PostThumbListLayoutItem.h"
+#include "app/ui/post/PostThumbListView.h"
 #include "app/ui/post/PostView.h"
+#include "app/ui/widget/ExRawImage.h"
+#include "app/post/presenter/PostThumbPresenter.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/rx/Factories.h"
+#include "framework/ui/LayoutGroup.h"
+#include "framework/ui/LayoutGroupScrollRect.h"
 #include "app/ui/scroll/SwipeCellScroller.h"
 #include "app/utility/device/Vibration.h"
 #include "app/utility/graphics/CanvasExtension.h"
@@ -209,6 +221,119 @@ protected:
     Tamsine::Post::NewArrivalPostModel* list = nullptr;
     std::unique_ptr<Tamsine::ThumbTextureFactory> thumbs;
     std::unique_ptr<RecordingPresenter> presenter;
+};
+
+// A thumbnail-grid presenter over the fixture's list, with the grids' templates and every picture
+// answered at once with a small texture.
+template <class GridPresenter, class Base = PostPresenterFixture>
+class GridPresenterFixture : public Base {
+protected:
+    using Base::canvasRoot;
+    using Base::clock;
+    using Base::follows;
+    using Base::layers;
+    using Base::list;
+    using Base::MakePresenter;
+    using Base::presenter;
+    using Base::Run;
+    using Base::SeedFeed;
+    using Base::thumbs;
+    using PostView = Tamsine::UI::PostView;
+    using Grid = Tamsine::UI::PostThumbListView;
+    using Cell = Tamsine::UI::PostThumbListLayoutItem;
+    using Mode = Tamsine::Post::PostThumbPresenter::ViewMode;
+
+    void SetUp() override {
+        Base::SetUp();
+        const auto texture = Engine::Texture2D::Create(4, 4);
+        Tamsine::UI::ExRawImage::SetLoadMethod(
+            Engine::Sprite::Create(texture, Engine::Rect(0, 0, 4, 4), {0.5f, 0.5f}),
+            [texture](const std::string&, Engine::CancellationToken)
+                -> Engine::Rx::Observable<std::shared_ptr<Engine::Texture2D>> { return Engine::Rx::Return(texture); },
+            [](float) {});
+        Grid::RegisterTemplate();
+        Tamsine::UI::PostMixListView::RegisterTemplate();
+    }
+    void TearDown() override {
+        grids.reset();
+        Base::TearDown();
+        Tamsine::UI::ExRawImage::SetLoadMethod(nullptr, Tamsine::UI::ExRawImage::LoadDelegate(),
+                                               Tamsine::UI::ExRawImage::CompressDelegate());
+    }
+
+    // The presenter over `feed` (loaded by the test), built from the fixture's thumbnail factory.
+    template <class Feed>
+    GridPresenter& MakeGridPresenter(Feed& feed) {
+        if (!thumbs) {
+            MakePresenter();
+            presenter.reset();
+        }
+        if constexpr (std::is_constructible_v<GridPresenter, Engine::Guid, Feed&, Tamsine::ISceneHandler*,
+                                              Tamsine::LayerHandler&, const Tamsine::IMasterHandler*,
+                                              Tamsine::Audio::AudioPlayer*, const Tamsine::IReadOnlyFollowModel&,
+                                              Tamsine::ThumbTextureFactory&, Tamsine::Coord::CoordAvatarSelectPresenter*,
+                                              Tamsine::Post::PostPresenter::CheckContinueDraft, bool>)
+            grids = std::make_unique<GridPresenter>(Engine::Guid::NewGuid(), feed, nullptr, *layers, nullptr, nullptr,
+                                                    follows, *thumbs, nullptr, nullptr, emphasizeSelf);
+        else
+            grids = std::make_unique<GridPresenter>(Engine::Guid::NewGuid(), feed, nullptr, *layers, nullptr, nullptr,
+                                                    follows, *thumbs, nullptr, nullptr);
+        return *grids;
+    }
+    // The new-arrival list of `count` posts (pages of `page`) under a presenter.
+    GridPresenter& MakeOverNewArrivals(int count, int page = 30) {
+        SeedFeed(count, page);
+        MakePresenter();
+        presenter.reset();
+        return MakeGridPresenter(*list);
+    }
+
+    // The grid as the hub opens it: the grid first, then the viewer, the grid brought to the front.
+    Grid* OpenGridAndViewer() {
+        Run(grids->ChangeView());
+        Run(grids->OpenListAsync(false, false));
+        clock.AdvanceFrames(2);
+        if (Grid* grid = OpenGrid()) grid->MoveFront();
+        clock.AdvanceFrames(6);
+        return OpenGrid();
+    }
+    Grid* OpenGrid() const { return dynamic_cast<Grid*>(grids->ThumbListView()); }
+    Mode CurrentMode() const { return grids->CurrentViewMode().Value(); }
+    PostView* Viewer() const { return grids->PostView(); }
+    // Whether the viewer is drawn over the grid on the Back layer.
+    bool ViewerInFront(Grid& grid) const {
+        PostView* viewer = Viewer();
+        return viewer && viewer->transform()->GetSiblingIndex() > grid.transform()->GetSiblingIndex();
+    }
+    // Every grid of the kind on screen that is not closed.
+    template <class G = Grid>
+    std::vector<G*> LiveGrids() const {
+        std::vector<G*> live;
+        for (G* grid : canvasRoot->template GetComponentsInChildren<G>(true))
+            if (!grid->Closed()) live.push_back(grid);
+        return live;
+    }
+    // The shown cells by element index.
+    static std::map<int, Cell*> Cells(Grid& grid) {
+        std::map<int, Cell*> cells;
+        if (Brivel::UI::LayoutGroup* group = grid.scrollGroup ? grid.scrollGroup->LayoutGroup() : nullptr)
+            for (auto [index, item] : group->activeItems())
+                if (auto* shown = dynamic_cast<Cell*>(item); shown && shown->gameObject()->activeSelf())
+                    cells[index] = shown;
+        return cells;
+    }
+    // Taps the grid's cell at `index`.
+    void Tap(Grid& grid, int index) {
+        const auto cells = Cells(grid);
+        const auto found = cells.find(index);
+        ASSERT_NE(found, cells.end()) << "no cell " << index;
+        Tamsine::UI::ExButton::SetAnyProcess(false);
+        Engine::PointerEventData data;
+        found->second->button->OnPointerClick(data);
+    }
+
+    bool emphasizeSelf = false;
+    std::unique_ptr<GridPresenter> grids;
 };
 
 }  // namespace PostPresenterTesting
