@@ -269,6 +269,8 @@ def menu_seed(pins):
             "new_posts": ["orig", "mymix", "pinned"]}
 
 
+# The app's own dialog for a call the server failed.
+NETWORK_ERROR = "dialog エラー | ネットワークエラー | OK"
 DELETE_DIALOG = ("dialog コーデを削除 | この操作は取り消せません。\\nプロフィール、あなたをフォローしているアカウントの"
                  "タイムライン、検索結果からコーデが削除されます。 | 削除,キャンセル")
 PIN_DIALOG = ("dialog 固定上限に達しました | このコーデを固定しますか？\\nプロフィールに固定できるコーデは\\n3件までです\\n"
@@ -302,7 +304,7 @@ MENU_CASES = [
      0, "new init\nviewer open new\nswipe down\ncollabs orig\nui Option\nmenu press Delete\npress 1\n"
         "menu press Delete\nserver fail DeletePost\npress 0\ncollabs orig\n",
      ["open viewer", "index 1 0", "collabs orig mix 2 mashup 1", "menu Delete,AddPin", DELETE_DIALOG, DELETE_DIALOG,
-      "index 0 0", "message 削除に失敗しました", "toast 削除に失敗しました",
+      "index 0 0", "message 削除に失敗しました", "toast 削除に失敗しました", NETWORK_ERROR,
       'send PostService.DeletePost post_id: "mymix"', "collabs orig mix 2 mashup 1"]),
     ("a delete of an own mix lowers its origin's mix count and moves the viewer back one post",
      0, "new init\nviewer open new\nswipe down\nui Option\nmenu press Delete\npress 0\ncollabs orig\n",
@@ -365,7 +367,7 @@ CONDITIONS = {
 
 
 def info_table():
-    script, expected = "new init\nviewer open new\n", []
+    script, expected = "new init\nviewer open new\n", ["open viewer"]
     for i, option in enumerate(OPTIONS):
         sub, follow, fan = CONDITIONS[option]
         post_id = f"o-{option.lower()}"
@@ -380,13 +382,11 @@ def info_table():
     return script, expected
 
 
-def skip_to(index):
-    return "new init\nviewer open new\n" + "swipe down\n" * index, [f"index {i} 0" for i in range(1, index + 1)]
-
-
 def collab_case(index, script, expected):
-    start, moves = skip_to(index)
-    return start + script, moves + expected
+    """The script run on post `index` of the new arrivals, after the viewer moved there."""
+    start = "new init\nviewer open new\n" + "swipe down\n" * index
+    return start + script, ["open viewer"] + [f"index {i} 0" for i in range(1, index + 1)] + expected
+
 
 
 COLLAB_CASES = [
@@ -394,39 +394,47 @@ COLLAB_CASES = [
     ("following a host who does not follow back keeps the dialog open with the following look",
      *collab_case(1, "ui MixLimit\ninfobutton follow\n",
                   [f"info mix | {MIX_TEXT} | {CONDITIONS['FRIEND'][0]} | フォローする | follow true | fan false",
-                   'send SocialService.Follow mid: "mid-bob"',
-                   f"info mix | {MIX_TEXT} | {CONDITIONS['FRIEND'][0]} | フォローする | follow false | fan false"])),
+                   "message フォローしました", "toast フォローしました",
+                   f"info mix | {MIX_TEXT} | {CONDITIONS['FRIEND'][0]} | フォローする | follow false | fan false",
+                   'send SocialService.Follow mid: "mid-bob"'])),
     ("following back a host who follows turns into the confirmation, then the outfit scene from an avatar",
      *collab_case(6, "ui MixLimit\ninfobutton follow\nchoose Avatar 41\n",
                   [f"info mix | {MIX_TEXT} | {CONDITIONS['FRIEND'][0]} | フォローバック | follow true | fan false",
-                   'send SocialService.Follow mid: "mid-carol"', "track PairBtnCreate", "confirm Mix host carol1",
-                   'send PostService.GetPost post_id: "carol1"', "chooser reset true", "track PairBtnAvatar",
+                   "track PairBtnCreate", "message フォローバックして相互フォローになりました",
+                   "toast フォローバックして相互フォローになりました", "confirm Mix host carol1",
+                   'send SocialService.Follow mid: "mid-carol"', "chooser reset true", "track PairBtnAvatar",
                    "scene Coord mixParam,ReturnFromCoordParam",
                    "arg mixParam post carol1 type Avatar mode AvatarOrRoom avatar 41 fromdraft false mix 3 mashup 3",
-                   "arg ReturnFromCoordParam carol1"])),
+                   "arg ReturnFromCoordParam carol1", 'send PostService.GetPost post_id: "carol1"'])),
     ("the confirmation's list, host and profile buttons, a second confirmation ignored, the chooser closed",
      *collab_case(4, "ui Mix\nui Mix\nconfirm list\nui Mashup\nconfirm host\nui Mashup\nconfirm profile\n"
                      "ui Mashup\nchoose History 0\nchoose Choice 42\n",
                   ["track PairBtnCreate", "confirm Mix host o-all", "emit OpenMixList o-all Mix",
                    "track SwitchBtnCreate", "confirm Mashup host o-all", "emit OpenOnePost o-all",
                    "track SwitchBtnCreate", "confirm Mashup host o-all", "emit OpenProfile mid-bob",
-                   "track SwitchBtnCreate", "confirm Mashup host o-all", 'send PostService.GetPost post_id: "o-all"',
-                   "chooser reset false", 'send PostService.GetPost post_id: "o-all"', "chooser reset false",
-                   "track SwitchBtnChoice", "scene Coord mashupParam,ReturnFromCoordParam",
+                   "track SwitchBtnCreate", "confirm Mashup host o-all", "chooser reset false",
+                   'send PostService.GetPost post_id: "o-all"', "chooser reset false", "track SwitchBtnChoice",
+                   "scene Coord mashupParam,ReturnFromCoordParam",
                    "arg mashupParam post o-all type Choice mode AvatarOrRoom avatar 42 fromdraft false mix 1 mashup 1",
-                   "arg ReturnFromCoordParam o-all"])),
-    ("a fetch that fails and an origin the server no longer has end the start with their toasts",
-     *collab_case(4, "ui Mix\nserver fail GetPost\nchoose History 41\nconfirm profile\nswipe down\nswipe down\n"
-                     "swipe down\nui Mix\nchoose Avatar 41\n",
-                  ["track PairBtnCreate", "confirm Mix host o-all", 'send PostService.GetPost post_id: "o-all"',
-                   "message コーデ情報が取得できませんでした", "toast コーデ情報が取得できませんでした",
-                   "emit OpenProfile mid-bob", "index 5 0", "index 6 0", "index 7 0", "track PairBtnCreate",
-                   "confirm Mix host lost-origin", 'send PostService.GetPost post_id: "lost-origin"',
-                   "message オリジナルコーデが削除されています", "toast オリジナルコーデが削除されています"])),
+                   "arg ReturnFromCoordParam o-all", 'send PostService.GetPost post_id: "o-all"'])),
+    ("the fan-club button of a fan-club-only post hands over with the follow, as the user follows no one",
+     *collab_case(3, "ui MixLimit\ninfobutton fan\n",
+                  [f"info mix | {MIX_TEXT} | {CONDITIONS['FANCLUB'][0]} | フォローする | follow false | fan true",
+                   "emit OpenFanJoinDialog mid-bob true"])),
+    ("a fetch that fails ends the start with its toast, beside the app's network error",
+     *collab_case(4, "ui Mix\nserver fail GetPost\nchoose History 41\n",
+                  ["track PairBtnCreate", "confirm Mix host o-all", "message コーデ情報が取得できませんでした",
+                   "toast コーデ情報が取得できませんでした", NETWORK_ERROR,
+                   'send PostService.GetPost post_id: "o-all"'])),
+    ("an origin the server no longer has ends the start with the deleted toast; a second start asks again",
+     *collab_case(7, "ui Mix\nchoose Avatar 41\nchoose Avatar 41\n",
+                  ["track PairBtnCreate", "confirm Mix host lost-origin", "message オリジナルコーデが削除されています",
+                   "toast オリジナルコーデが削除されています", 'send PostService.GetPost post_id: "lost-origin"',
+                   'send PostService.GetPost post_id: "lost-origin"'])),
     ("a deleted origin opens nothing; a draft the user resumes is handed over instead of the confirmation",
      *collab_case(8, "ui Mix\ndraft yes\nswipe up\nui Mix\n",
                   ["message オリジナルコーデが削除されています", "toast オリジナルコーデが削除されています",
-                   "index 7 0", "emit DraftNewPost None AvatarOrRoom"])),
+                   "index 7 0", "emit DraftNewPost Avatar AvatarOrRoom"])),
 ]
 
 

@@ -98,6 +98,15 @@ std::vector<Tamsine::UI::ExButton*> DialogButtons(Tamsine::UI::DialogLayer& dial
     return buttons;
 }
 
+// The common dialogs of every layer, the lowest layer's first: the app's own error dialogs open on
+// the system layer.
+std::vector<Tamsine::UI::DialogLayer*> AllDialogs(Tamsine::LayerHandler& layers) {
+    std::vector<Tamsine::UI::DialogLayer*> all;
+    for (LayerType layer : {LayerType::Back, LayerType::Middle, LayerType::Front, LayerType::Curtain, LayerType::System})
+        for (auto* dialog : layers.GetAll<Tamsine::UI::DialogLayer>(layer, SubLayerType::Dialog)) all.push_back(dialog);
+    return all;
+}
+
 }  // namespace
 
 // Prints each scene load with its arguments; nothing loads.
@@ -232,7 +241,7 @@ void CollabCommands::PressMenu(const std::string& name) {
 }
 
 void CollabCommands::PressDialog(const std::string& index) {
-    auto dialogs = layers.GetAll<Tamsine::UI::DialogLayer>(LayerType::Front, SubLayerType::Dialog);
+    auto dialogs = AllDialogs(layers);
     if (dialogs.empty()) badLine("no dialog is open");
     const auto buttons = DialogButtons(*dialogs.back());
     std::size_t at = buttons.size();
@@ -345,7 +354,7 @@ void CollabCommands::PrintScreens() {
             if (Shown(option.button)) names += (names.empty() ? "" : ",") + NameOf(option.type);
         PrintChanged(menu->GetInstanceID(), "menu " + (names.empty() ? std::string("-") : names));
     }
-    for (auto* dialog : layers.GetAll<Tamsine::UI::DialogLayer>(LayerType::Front, SubLayerType::Dialog)) {
+    for (auto* dialog : AllDialogs(layers)) {
         std::string labels;
         for (auto* button : DialogButtons(*dialog)) {
             const auto* label = button->GetComponentInChildren<Engine::Text>(true);
