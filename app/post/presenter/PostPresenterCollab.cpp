@@ -158,7 +158,8 @@ Engine::Task<void> PostPresenter::OpenCollabConfirmCore(std::shared_ptr<bool> al
         self->layerHandler.AddTopToast(OriginDeletedText, CollabToastSeconds).Forget();
         co_return;
     }
-    const auto* open = self->layerHandler.GetFirst<UI::CollabConfirmView>(LayerType::Front, SubLayerType::CollabConfirmView);
+    const auto* open =
+        self->layerHandler.GetFirst<UI::CollabConfirmView>(LayerType::Front, SubLayerType::CollabConfirmView);
     if (self->collabConfirmOpening || (open && !open->Closed())) co_return;
     UI::CollabConfirmView* view = nullptr;
     {
@@ -199,22 +200,23 @@ void PostPresenter::SubscribeCollabConfirm(UI::CollabConfirmView& view, const Po
     // One start at a time: a second tap while the origin post is fetched or the chooser is open
     // starts nothing.
     auto starting = std::make_shared<bool>(false);
-    disposable->Add(Engine::TakeUntilDestroy(view.CollabObs(), view)
-                        .Subscribe([alive = alive, this, viewRef, post, starting](const std::pair<bool, UI::NewPostType>& tap) {
-                            if (!*alive || *starting) return;
-                            *starting = true;
-                            Engine::Task<void> start = StartCollabCore(alive, this, viewRef, tap.first, tap.second, post);
-                            start.OnCompleted([starting] { *starting = false; });
-                            start.Forget();
-                        }));
-    disposable->Add(Engine::TakeUntilDestroy(view.ListObs(), view)
-                        .Take(1)
-                        .Subscribe([alive = alive, this, viewRef, hostPostId](bool isMix) {
-                            if (!*alive) return;
-                            if (UI::CollabConfirmView* open = viewRef.Get()) open->Close(false);
-                            openMixListSubject.OnNext(
-                                {hostPostId, isMix ? PostInfo::PostType::Mix : PostInfo::PostType::Mashup});
-                        }));
+    disposable->Add(
+        Engine::TakeUntilDestroy(view.CollabObs(), view)
+            .Subscribe([alive = alive, this, viewRef, post, starting](const std::pair<bool, UI::NewPostType>& tap) {
+                if (!*alive || *starting) return;
+                *starting = true;
+                Engine::Task<void> start = StartCollabCore(alive, this, viewRef, tap.first, tap.second, post);
+                start.OnCompleted([starting] { *starting = false; });
+                start.Forget();
+            }));
+    disposable->Add(
+        Engine::TakeUntilDestroy(view.ListObs(), view)
+            .Take(1)
+            .Subscribe([alive = alive, this, viewRef, hostPostId](bool isMix) {
+                if (!*alive) return;
+                if (UI::CollabConfirmView* open = viewRef.Get()) open->Close(false);
+                openMixListSubject.OnNext({hostPostId, isMix ? PostInfo::PostType::Mix : PostInfo::PostType::Mashup});
+            }));
     disposable->Add(Engine::TakeUntilDestroy(view.HostPostButtonObs(), view)
                         .Subscribe([alive = alive, this, viewRef, hostPostId](const Engine::Rx::Unit&) {
                             if (!*alive) return;
@@ -238,8 +240,10 @@ Engine::Task<void> PostPresenter::StartCollabCore(std::shared_ptr<bool> alive, P
     auto fetching = self->model.GetPostAsync(hostPostId);
     const auto [wirePost, result] = co_await fetching;
     if (!*alive) co_return;
-    PostInfoPtr host = wirePost && result == pb::GetPostResponse::SUCCESS ? self->model.GetPostInfo(*wirePost) : nullptr;
-    const bool gone = result == pb::GetPostResponse::NOT_FOUND || (host && host->postType == PostInfo::PostType::DeletedPost);
+    PostInfoPtr host =
+        wirePost && result == pb::GetPostResponse::SUCCESS ? self->model.GetPostInfo(*wirePost) : nullptr;
+    const bool gone =
+        result == pb::GetPostResponse::NOT_FOUND || (host && host->postType == PostInfo::PostType::DeletedPost);
     if (gone || !host || host->postType == PostInfo::PostType::None || host->thumbInfos.Value().empty() ||
         !host->thumbInfos.Value().front()) {
         self->layerHandler.AddTopToast(gone ? OriginDeletedText : FetchFailedText, CollabToastSeconds).Forget();
@@ -258,20 +262,20 @@ Engine::Task<void> PostPresenter::StartCollabCore(std::shared_ptr<bool> alive, P
     }
     chooser->ShowBackButton(true);
     Coord::CoordAvatarSelectPresenter* selector = self->avatarSelectPresenter;
-    self->disposable->Add(Engine::TakeUntilDestroy(chooser->ResetOptionObservable(), *chooser)
-                              .Subscribe([alive, selector](bool isOn) {
-                                  if (*alive) selector->SaveCoordResetOption(isOn);
-                              }));
+    self->disposable->Add(
+        Engine::TakeUntilDestroy(chooser->ResetOptionObservable(), *chooser).Subscribe([alive, selector](bool isOn) {
+            if (*alive) selector->SaveCoordResetOption(isOn);
+        }));
     self->disposable->Add(Engine::TakeUntilDestroy(chooser->CurtainCloseObservable(), *chooser)
                               .Subscribe([confirm](const Engine::Rx::Unit&) {
                                   if (UI::CollabConfirmView* open = confirm.Get()) open->Close(false);
                               }));
     // The chooser goes with the confirmation.
-    self->disposable->Add(Engine::TakeUntilDestroy(confirmView->ClosingObservable(), *chooser)
-                              .Subscribe([chooserRef](bool closing) {
-                                  if (!closing) return;
-                                  if (auto* open = chooserRef.Get(); open && !open->Closed()) open->Close(true);
-                              }));
+    self->disposable->Add(
+        Engine::TakeUntilDestroy(confirmView->ClosingObservable(), *chooser).Subscribe([chooserRef](bool closing) {
+            if (!closing) return;
+            if (auto* open = chooserRef.Get(); open && !open->Closed()) open->Close(true);
+        }));
     self->disposable->Add(Engine::TakeUntilDestroy(confirmView->OnDestroyAsObservable(), *chooser)
                               .Subscribe([chooserRef](const Engine::Rx::Unit&) {
                                   if (auto* open = chooserRef.Get(); open && !open->Closed()) open->Close(true);
@@ -386,8 +390,7 @@ Engine::Task<void> PostPresenter::OpenCollabInfoDialogCore(std::shared_ptr<bool>
 void PostPresenter::SubscribeCollabInfoDialog(UI::CollabInfoDialog& dialog, UiEvent uiEvent, const PostInfoPtr& post,
                                               Option::Enum option, bool isFollowing, bool isFollowed) {
     Engine::ObjectRef<UI::CollabInfoDialog> dialogRef(&dialog);
-    const std::string hostMid =
-        post->originUserInfo ? post->originUserInfo->Basic().Mid() : std::string();
+    const std::string hostMid = post->originUserInfo ? post->originUserInfo->Basic().Mid() : std::string();
     // The follow states are those of the opening.
     disposable->Add(Engine::TakeUntilDestroy(dialog.ButtonObs(), dialog)
                         .Subscribe([alive = alive, this, dialogRef, uiEvent, post, option, isFollowing, isFollowed,
@@ -413,22 +416,24 @@ void PostPresenter::SubscribeCollabInfoDialog(UI::CollabInfoDialog& dialog, UiEv
                                 confirming.Forget();
                             }
                         }));
-    disposable->Add(Engine::TakeUntilDestroy(dialog.FanClubButtonObs(), dialog)
-                        .Subscribe([alive = alive, this, dialogRef, post, option, isFollowing](const Engine::Rx::Unit&) {
-                            if (!*alive) return;
-                            if (UI::CollabInfoDialog* open = dialogRef.Get()) open->Close(false);
-                            const auto& host = post->originUserInfo;
-                            const bool withFollow =
-                                !isFollowing && (option == Option::FRIEND_WITH_FANCLUB || option == Option::FANCLUB);
-                            openFanJoinDialogSubject.OnNext(
-                                {host ? BasicProfile(host, &host->Basic()) : BasicProfile(), withFollow});
-                        }));
-    disposable->Add(Engine::TakeUntilDestroy(dialog.HostPostButtonObs(), dialog)
-                        .Subscribe([alive = alive, this, dialogRef, hostPostId = HostPostId(*post)](const Engine::Rx::Unit&) {
-                            if (!*alive) return;
-                            if (UI::CollabInfoDialog* open = dialogRef.Get()) open->Close(false);
-                            openOnePostSubject.OnNext(hostPostId);
-                        }));
+    disposable->Add(
+        Engine::TakeUntilDestroy(dialog.FanClubButtonObs(), dialog)
+            .Subscribe([alive = alive, this, dialogRef, post, option, isFollowing](const Engine::Rx::Unit&) {
+                if (!*alive) return;
+                if (UI::CollabInfoDialog* open = dialogRef.Get()) open->Close(false);
+                const auto& host = post->originUserInfo;
+                const bool withFollow =
+                    !isFollowing && (option == Option::FRIEND_WITH_FANCLUB || option == Option::FANCLUB);
+                openFanJoinDialogSubject.OnNext(
+                    {host ? BasicProfile(host, &host->Basic()) : BasicProfile(), withFollow});
+            }));
+    disposable->Add(
+        Engine::TakeUntilDestroy(dialog.HostPostButtonObs(), dialog)
+            .Subscribe([alive = alive, this, dialogRef, hostPostId = HostPostId(*post)](const Engine::Rx::Unit&) {
+                if (!*alive) return;
+                if (UI::CollabInfoDialog* open = dialogRef.Get()) open->Close(false);
+                openOnePostSubject.OnNext(hostPostId);
+            }));
     disposable->Add(Engine::TakeUntilDestroy(dialog.HostProfileButtonObs(), dialog)
                         .Subscribe([alive = alive, this, dialogRef, post](const Engine::Rx::Unit&) {
                             if (!*alive) return;

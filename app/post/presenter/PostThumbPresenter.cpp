@@ -120,14 +120,14 @@ Engine::Task<void> PostThumbPresenter::OpenThumbListCore(std::shared_ptr<bool> a
     self->currentViewMode.SetValue(ViewMode::List);
 }
 
-Engine::Task<void> PostThumbPresenter::ChangeView() { return ChangeViewCore(alive, this); }
+Engine::Task<void> PostThumbPresenter::ChangeView() { return ChangeViewCore(this); }
 
-Engine::Task<void> PostThumbPresenter::ChangeViewCore(std::shared_ptr<bool> alive, PostThumbPresenter* self) {
+// Nothing touches the presenter after an await.
+Engine::Task<void> PostThumbPresenter::ChangeViewCore(PostThumbPresenter* self) {
     switch (self->currentViewMode.Value()) {
         case ViewMode::Full: {
             Engine::Task<void> opening = self->OpenThumbList();
             co_await opening;
-            (void)alive;
             break;
         }
         case ViewMode::List:

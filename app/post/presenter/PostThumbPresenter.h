@@ -84,7 +84,7 @@ protected:
 
 private:
     static Engine::Task<void> OpenThumbListCore(std::shared_ptr<bool> alive, PostThumbPresenter* self);
-    static Engine::Task<void> ChangeViewCore(std::shared_ptr<bool> alive, PostThumbPresenter* self);
+    static Engine::Task<void> ChangeViewCore(PostThumbPresenter* self);
     void OnBack();
     void ApplyHeader();
 

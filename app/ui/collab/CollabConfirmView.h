@@ -78,10 +78,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    void ShowRelation(const ClientUser::IReadOnlyClientUserModel& host);
+
     Engine::Rx::Subject<bool> listSubject;
     Engine::Rx::Subject<std::pair<bool, NewPostType>> collabSubject;
     bool isMix = false;
     Engine::CompositeDisposable disposables;
+    // The start, list taps of the current opening; Setup leaves them alone.
+    Engine::CompositeDisposable tapHandlers;
 };
 
 }  // namespace Tamsine::UI

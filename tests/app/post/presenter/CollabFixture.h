@@ -122,18 +122,19 @@ protected:
     // The feed's first page and a presenter over it with the flow's collaborators (not opened).
     RecordingPresenter& MakeCollabPresenter() {
         MakePresenter();
-        presenter = std::make_unique<RecordingPresenter>(
-            Engine::Guid::NewGuid(), *list, &scenes, *layers, nullptr, nullptr, follows, *thumbs, selector.get(),
-            [this]() -> Engine::Task<bool> {
-                ++draftQuestions;
-                co_return draftAnswer;
-            });
+        presenter =
+            std::make_unique<RecordingPresenter>(Engine::Guid::NewGuid(), *list, &scenes, *layers, nullptr, nullptr,
+                                                 follows, *thumbs, selector.get(), [this]() -> Engine::Task<bool> {
+                                                     ++draftQuestions;
+                                                     co_return draftAnswer;
+                                                 });
         return *presenter;
     }
 
     // ---- posts: user models made by the list's conversion, so follow and fan states are live
 
-    static pb::UserProfileSummary Profile(const std::string& mid, pb::FollowRelation::Enum relation = pb::FollowRelation::NO_RELATION,
+    static pb::UserProfileSummary Profile(const std::string& mid,
+                                          pb::FollowRelation::Enum relation = pb::FollowRelation::NO_RELATION,
                                           pb::FanclubJoinStatus::Enum fan = pb::FanclubJoinStatus::NONE) {
         pb::UserProfileSummary profile;
         profile.set_mid(mid);

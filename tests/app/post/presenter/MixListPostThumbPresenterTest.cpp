@@ -133,6 +133,38 @@ TEST_F(MixListPostThumbPresenterTest, TheHeaderOpensTheOwnersProfileAndFollowsTh
     subscription.Dispose();
 }
 
+TEST_F(MixListPostThumbPresenterTest, TheCollabButtonConfirmsWhenAllowedAndExplainsTheConditionOtherwise) {
+    struct Case {
+        const char* name;
+        PostInfo::PostType listType;
+        bool confirms;
+    };
+    // The origin lets everybody mash up but only followers mix.
+    for (const Case& c : {Case{"mix for followers", PostInfo::PostType::Mix, false},
+                          Case{"mash-up for all", PostInfo::PostType::Mashup, true}}) {
+        SCOPED_TRACE(c.name);
+        feed = &MakeFeed<Tamsine::Post::MixListPostModel>();
+        Await(feed->LoadAsync("origin", pb::GetCollabListRequest::MIX_ONLY, true));
+        MakeGridPresenter(*feed);
+        Run(grids->InitThumbList(c.listType));
+        Frames(10);
+        MixGrid* grid = grids->MixListView();
+        ASSERT_NE(grid, nullptr);
+        const bool mix = c.listType == PostInfo::PostType::Mix;
+        Press((mix ? grid->mixBtn : grid->mashupBtn).Get());
+        Frames(60);
+        EXPECT_EQ(OpenOf<Confirm>().size(), c.confirms ? 1u : 0u);
+        EXPECT_EQ(OpenOf<Info>().size(), c.confirms ? 0u : 1u);
+        if (Confirm* confirm = c.confirms ? OneConfirm() : nullptr) {
+            EXPECT_EQ(confirm->IsMix(), mix);
+        }
+        for (auto* open : OpenOf<Confirm>()) open->Close(true);
+        for (auto* open : OpenOf<Info>()) open->Close(true);
+        grids.reset();
+        Frames(5);
+    }
+}
+
 TEST_F(MixListPostThumbPresenterTest, AGridArrivingAfterThePresenterWentIsClosed) {
     feed = &MakeFeed<Tamsine::Post::MixListPostModel>();
     Await(feed->LoadAsync("origin", pb::GetCollabListRequest::MIX_ONLY, true));

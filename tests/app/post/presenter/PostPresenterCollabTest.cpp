@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "CollabFixture.h"
+#include "app/master/ITagCampaignMaster.h"
+#include "app/master/MasterHandler.h"
 #include "app/ui/control/ExToggle.h"
 #include "app/ui/widget/ExTmpText.h"
+#include "app/user/ClientUserModel.h"
 #include "app/user/ProfileBasicModel.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
@@ -15,10 +18,30 @@
 namespace PostPresenterTesting {
 namespace {
 
+// Master data whose hashtag campaigns are running or not, as the test sets.
+class CampaignMaster final : public Tamsine::MasterHandler {
+public:
+    class Campaigns final : public Tamsine::Master::ITagCampaignMaster {
+    public:
+        std::vector<Campaign> All() const override { return {}; }
+        std::vector<Campaign> GetValidCampaigns() const override { return {}; }
+        Campaign GetValidCampaign(std::int64_t) const override { return nullptr; }
+        std::int64_t GetNextChangeValidTime() const override { return INT64_MAX; }
+        bool IsExistValidCampaign() const override { return running; }
+        bool running = false;
+    };
+
+    CampaignMaster() : MasterHandler(nullptr, nullptr, nullptr, nullptr) {}
+    Tamsine::Master::ITagCampaignMaster& TagCampaign() const override { return campaigns; }
+
+    mutable Campaigns campaigns;
+};
+
 class PostPresenterCollabTest : public CollabFixture {
 protected:
     // The new-arrival feed holds `feed` in order; `others` are on the server only.
-    RecordingPresenter& SeedAndMake(const std::vector<pb::PostInfo>& feed, const std::vector<pb::PostInfo>& others = {}) {
+    RecordingPresenter& SeedAndMake(const std::vector<pb::PostInfo>& feed,
+                                    const std::vector<pb::PostInfo>& others = {}) {
         Ids ids;
         for (const auto& post : feed) {
             AddWirePost(post);
@@ -57,9 +80,11 @@ TEST_F(PostPresenterCollabTest, AGoneOriginToastsAndAPlaceholderRecordOpensNothi
         PostInfoPtr post;
         Ids toasts;
     } cases[] = {
-        {"the origin deleted", Record(MixOf("mx1", mixer, "o1", host, Option::ALL, Option::ALL, pb::NoPostReasonType::DELETED)),
+        {"the origin deleted",
+         Record(MixOf("mx1", mixer, "o1", host, Option::ALL, Option::ALL, pb::NoPostReasonType::DELETED)),
          {OriginDeleted}},
-        {"the origin's owner blocked", Record(MixOf("mx2", mixer, "o1", host, Option::ALL, Option::ALL, pb::NoPostReasonType::BLOCK)),
+        {"the origin's owner blocked",
+         Record(MixOf("mx2", mixer, "o1", host, Option::ALL, Option::ALL, pb::NoPostReasonType::BLOCK)),
          {OriginDeleted}},
         {"a deleted post's placeholder", Record(deleted), {}},
         {"a record without pictures", Record(pictureless), {}},
@@ -183,8 +208,8 @@ TEST_F(PostPresenterCollabTest, AnOriginTheServerDoesNotGiveToastsAndOpensNoChoo
         clock.AdvanceSeconds(2);
         Frames(5);
     }
-    EXPECT_EQ(RequestsOf(GetPost), (Ids{"post_id: \"o-missing\"", "post_id: \"o-gone\"", "post_id: \"o1\"",
-                                        "post_id: \"o1\""}));
+    EXPECT_EQ(RequestsOf(GetPost),
+              (Ids{"post_id: \"o-missing\"", "post_id: \"o-gone\"", "post_id: \"o1\"", "post_id: \"o1\""}));
 }
 
 TEST_F(PostPresenterCollabTest, TheChooserClosedWithoutAPickEndsTheFlowAndGoesWithTheConfirmation) {
@@ -224,6 +249,23 @@ TEST_F(PostPresenterCollabTest, TheChooserClosedWithoutAPickEndsTheFlowAndGoesWi
     EXPECT_TRUE(OpenOf<Confirm>().empty());
     EXPECT_TRUE(scenes.loads.empty());
     EXPECT_EQ(CallsOf(GetPost), 2u);
+
+    // A tap on the chooser's curtain closes both.
+    confirm = ConfirmFor(UiEvent::Mashup);
+    ASSERT_NE(confirm, nullptr);
+    Press(confirm->historyBtn.Get());
+    Settle();
+    Frames();
+    ASSERT_NE(OneChooser(), nullptr);
+    Engine::Button* curtain = nullptr;
+    for (auto* button : canvasRoot->GetComponentsInChildren<Engine::Button>())
+        if (button->gameObject()->name() == "curtain" && button->gameObject()->activeInHierarchy()) curtain = button;
+    ASSERT_NE(curtain, nullptr);
+    Press(curtain);
+    Frames(60);
+    EXPECT_TRUE(OpenOf<Chooser>().empty());
+    EXPECT_TRUE(OpenOf<Confirm>().empty());
+    EXPECT_TRUE(scenes.loads.empty());
 }
 
 TEST_F(PostPresenterCollabTest, EachStartTracksItsEventAndHandsItsKindToTheOutfitScene) {
@@ -240,8 +282,10 @@ TEST_F(PostPresenterCollabTest, EachStartTracksItsEventAndHandsItsKindToTheOutfi
         {UiEvent::Mix, 0, NewPostType::Avatar, UserEvent::PairBtnCreate, UserEvent::PairBtnAvatar, "mixParam"},
         {UiEvent::Mix, 1, NewPostType::Choice, UserEvent::PairBtnCreate, UserEvent::PairBtnChoice, "mixParam"},
         {UiEvent::Mix, 2, NewPostType::History, UserEvent::PairBtnCreate, UserEvent::PairBtnHistory, "mixParam"},
-        {UiEvent::Mashup, 0, NewPostType::Avatar, UserEvent::SwitchBtnCreate, UserEvent::SwitchBtnAvatar, "mashupParam"},
-        {UiEvent::Mashup, 1, NewPostType::Choice, UserEvent::SwitchBtnCreate, UserEvent::SwitchBtnChoice, "mashupParam"},
+        {UiEvent::Mashup, 0, NewPostType::Avatar, UserEvent::SwitchBtnCreate, UserEvent::SwitchBtnAvatar,
+         "mashupParam"},
+        {UiEvent::Mashup, 1, NewPostType::Choice, UserEvent::SwitchBtnCreate, UserEvent::SwitchBtnChoice,
+         "mashupParam"},
         {UiEvent::Mashup, 2, NewPostType::History, UserEvent::SwitchBtnCreate, UserEvent::SwitchBtnHistory,
          "mashupParam"},
     };
@@ -296,7 +340,7 @@ TEST_F(PostPresenterCollabTest, TheSceneArgumentsCarryTheHostAndTheViewersPostWh
     ChooseAvatar(41);
     ASSERT_EQ(scenes.loads.size(), 2u);
     const auto& load = scenes.loads[1];
-    EXPECT_EQ(KeysOf(load), (Ids{"mixParam", Tamsine::Home::HomeSceneParam::ReturnFromCoordParamKey}));
+    ASSERT_EQ(KeysOf(load), (Ids{"mixParam", Tamsine::Home::HomeSceneParam::ReturnFromCoordParamKey}));
     const auto* back = std::any_cast<std::string>(&load.args[1].second);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(*back, "s1");
@@ -457,6 +501,7 @@ TEST_F(PostPresenterCollabTest, TheFollowButtonFollowsAndGoesOnToTheConfirmation
         feed.push_back(Solo("f" + std::to_string(i), Profile("fh" + std::to_string(i), cases[i].relation),
                             cases[i].option, cases[i].option));
     feed.push_back(Solo("f5", Profile("fh5"), Option::ALL, Option::ALL));
+    for (int i = 0; i < 6; ++i) server->social().AddUser("fh" + std::to_string(i));
     SeedAndMake(feed);
     std::size_t follows = 0;
     for (int i = 0; i < 5; ++i) {
@@ -469,8 +514,10 @@ TEST_F(PostPresenterCollabTest, TheFollowButtonFollowsAndGoesOnToTheConfirmation
         Press(info->button.Get());
         Settle();
         Frames(40);
-        EXPECT_EQ(CallsOf(Follow), ++follows);
-        EXPECT_EQ(RequestsOf(Follow).back().find("fh" + std::to_string(i)) != std::string::npos, true);
+        ASSERT_EQ(CallsOf(Follow), ++follows);
+        EXPECT_EQ(RequestsOf(Follow).back(), "mid: \"fh" + std::to_string(i) + "\"");
+        const auto following = list->GetPostInfo(i)->originUserInfo->Follow().IsFollowing();
+        EXPECT_TRUE(following && following->Value()) << "the host is followed";
         if (c.confirms) {
             EXPECT_TRUE(OpenOf<Info>().empty());
             Confirm* confirm = OneConfirm();
@@ -540,6 +587,7 @@ TEST_F(PostPresenterCollabTest, TheInformationDialogsOtherButtonsHandOverToTheHo
 }
 
 TEST_F(PostPresenterCollabTest, FollowStatesAreThoseOfTheOpeningAndAFollowMadeMeanwhileShowsNextTime) {
+    server->social().AddUser("fh");
     SeedAndMake({Solo("s1", Profile("fh", pb::FollowRelation::NO_RELATION), Option::FOLLOWER, Option::FOLLOWER)});
     presenter->InvokeUiEvent({UiEvent::MixLimit, 0, 0});
     Frames();
@@ -560,6 +608,22 @@ TEST_F(PostPresenterCollabTest, FollowStatesAreThoseOfTheOpeningAndAFollowMadeMe
     EXPECT_FALSE(Shown(info->subText.Get()));
     EXPECT_FALSE(Shown(info->button.Get()));
     EXPECT_TRUE(Shown(info->followingButton.Get()));
+}
+
+TEST_F(PostPresenterCollabTest, TheCampaignMarkShowsWhileAHashtagCampaignRuns) {
+    SeedAndMake({Solo("s1", host)});
+    CampaignMaster master;
+    presenter = std::make_unique<RecordingPresenter>(Engine::Guid::NewGuid(), *list, &scenes, *layers, &master, nullptr,
+                                                     follows, *thumbs, selector.get(), nullptr);
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "running" : "none running");
+        master.campaigns.running = running;
+        Confirm* confirm = ConfirmFor(UiEvent::Mashup);
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(Shown(confirm->campaignObject.Get()), running);
+        CloseAll();
+    }
+    presenter.reset();
 }
 
 TEST_F(PostPresenterCollabTest, DestroyingThePresenterWithTheFlowPendingEndsQuietly) {
@@ -602,7 +666,7 @@ TEST_F(PostPresenterCollabPictureTest, TheConfirmationAndTheInformationDialogAre
     Frames(60);
     const auto confirmFile = ScreenText::NativeTextPictures::Shot("post_presenter_collab_confirm");
     ASSERT_FALSE(confirmFile.empty());
-    EXPECT_TRUE(ScreenText::Shows(confirmFile, {"mix"}));
+    EXPECT_TRUE(ScreenText::Shows(confirmFile, {"mix", "name of host", "Aoi"})) << "the host and its avatars";
     CloseAll();
 
     presenter->InvokeUiEvent({UiEvent::MixLimit, 0, 0});
@@ -610,8 +674,8 @@ TEST_F(PostPresenterCollabPictureTest, TheConfirmationAndTheInformationDialogAre
     ASSERT_NE(OneInfo(), nullptr);
     const auto infoFile = ScreenText::NativeTextPictures::Shot("post_presenter_collab_info");
     ASSERT_FALSE(infoFile.empty());
-    EXPECT_TRUE(ScreenText::Shows(infoFile, {"あなたのGLIMMを組み合わせた", "2ショットを作成", "以下の条件で利用できます",
-                                             "相互フォロー", "フォローバック"}));
+    EXPECT_TRUE(ScreenText::Shows(infoFile, {"あなたのGLIMMを組み合わせた", "2ショットを作成",
+                                             "以下の条件で利用できます", "相互フォロー", "フォローバック"}));
 }
 
 }  // namespace

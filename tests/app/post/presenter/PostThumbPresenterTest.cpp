@@ -9,12 +9,15 @@
 #include "app/post/FavoritePostModel.h"
 #include "app/post/presenter/FavoritePostThumbPresenter.h"
 #include "app/post/presenter/PostThumbPresenter.h"
+#include "app/ui/control/ExToggle.h"
 #include "app/ui/parts/CommonHeader.h"
 #include "app/ui/popup/SortSelectView.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/ui/ColorPalette.h"
 #include "engine/ui/ColorPaletteStore.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "tests/app/ui/UiKitFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
@@ -92,12 +95,12 @@ TEST_F(PostThumbPresenterTest, BackActsOnTheModeAndRequestsWithinTwoFramesCountO
     // Post with a kept grid: the grid again. The second request of the frame would close it all.
     grids->OnBackHeader();
     grids->OnBackHeader();
-    EXPECT_EQ(CurrentMode(), Mode::List);
+    ASSERT_EQ(CurrentMode(), Mode::List);
     EXPECT_FALSE(grid->IsHidden());
     clock.AdvanceFrames(1);
     grids->OnBackHeader();
     clock.AdvanceFrames(3);
-    EXPECT_EQ(CurrentMode(), Mode::List) << "still inside the two frames";
+    ASSERT_EQ(CurrentMode(), Mode::List) << "still inside the two frames";
     EXPECT_FALSE(grid->Closed());
 
     // List: the grid and the viewer close; the grid's closing notice sets Full.
@@ -151,7 +154,7 @@ TEST_F(PostThumbPresenterTest, ATapWhileTheViewerIsClosedChangesNothing) {
 }
 
 TEST_F(PostThumbPresenterTest, TheHeaderGivenBeforeTheGridIsAppliedOnOpeningAndForgottenByClear) {
-    MakeOverNewArrivals(3);
+    MakeOverNewArrivals(30);
     Engine::Rx::ReactiveProperty<std::int32_t> sortIndex{1};
     grids->SetupHeader(true, "新着", "みんなの投稿", sortIndex, {"新しい順", "人気順"});
     Grid* grid = OpenGridAndViewer();
@@ -165,11 +168,23 @@ TEST_F(PostThumbPresenterTest, TheHeaderGivenBeforeTheGridIsAppliedOnOpeningAndF
     EXPECT_EQ(Viewer()->header->mainText->text(), "新着");
     EXPECT_TRUE(SortShown(*grid));
 
+    // Scrolled down, a new sort brings the grid back to its top.
+    Engine::RectTransform* content = grid->scrollGroup->ScrollRect()->content();
+    content->SetAnchoredPosition({content->anchoredPosition().x, 600});
+    clock.AdvanceFrames(2);
+    ASSERT_GT(content->anchoredPosition().y, 100.0f);
     Press(grid->header->sortButton.Get());
     clock.AdvanceFrames(15);
     ASSERT_EQ(Pickers().size(), 1u) << "one picker however often the header was given";
-    Pickers()[0]->Close(true);
-    clock.AdvanceFrames(3);
+    Tamsine::UI::SortSelectView* picker = Pickers()[0];
+    ASSERT_EQ(picker->Toggles().size(), 2u);
+    EXPECT_TRUE(picker->Toggles()[1]->isOn()) << "on the current sort";
+    Engine::PointerEventData data;
+    data.SetButton(Engine::PointerEventData::InputButton::Left);
+    picker->Toggles()[0]->OnPointerClick(data);
+    clock.AdvanceFrames(30);
+    EXPECT_TRUE(Pickers().empty());
+    EXPECT_EQ(content->anchoredPosition().y, 0.0f);
 
     // The header's back goes through the presenter: in List it closes the grid and the viewer.
     Press(grid->header->backButton.Get());
