@@ -352,7 +352,7 @@ COLLAB_SEED = {
 }
 
 # The confirmation's own texts, from its screen.
-CONFIRM_WORDS = ["mix"]
+CONFIRM_WORDS = ["mix", "コーデを作る", "作品一覧を見る"]
 MIX_TEXT = "あなたのGLIMMを組み合わせた\\n2ショットを作成"
 MASHUP_TEXT = "あなたのGLIMMと入れ替えたコーデを作成"
 # The condition line, the follow button and the fan-club part of each option for a user who follows no one.
