@@ -492,7 +492,7 @@ SCREEN_SHOTS = [
      {"info": ["フォローする", "以下の条件で利用できます"], "confirm": CONFIRM_WORDS}),
     (lambda: GRID_SEED, "grid open collab orig 1\nshot {collab}\nserver unfav n1\nserver unfav n2\ngrid open fav\n"
                         "shot {grid}\n",
-     {"collab": ["3件", "mix", "フォローする"], "grid": ["コレクション保存したコーデが"]}),
+     {"collab": ["3件", "mix", "Bob"], "grid": ["コレクション保存したコーデが"]}),
 ]
 
 
