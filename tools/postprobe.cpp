@@ -1,12 +1,13 @@
 // postprobe: the app's base post list and the feeds under the test clock, against an in-process seeded local
 // server, signed in as the seed's first account, driven by a script on stdin.
 //
-//   postprobe --seed FILE [--master DIR] [--content DIR] [--banned-gif ID,...] [--no-session] < SCRIPT
+//   postprobe --seed FILE [--master DIR] [--content DIR] [--banned-gif ID,...] [--pin-limit N] [--no-session] < SCRIPT
 //
 // Frames are 1/60 s; each command runs to its end (its calls answered and handled) before the
 // next line is read. Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a
 // malformed line.
 
+#include <google/protobuf/descriptor.h>
 #include <google/protobuf/util/json_util.h>
 #include <grpcpp/support/client_interceptor.h>
 
@@ -19,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "app/avatar/ThumbTextureFactory.h"
 #include "app/master/BannedGiphyRepository.h"
 #include "app/master/MasterHandler.h"
+#include "app/master/SettingRepository.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/home/HomeSceneParam.h"
@@ -77,18 +80,22 @@
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
 #include "tools/UnaryCallCounter.h"
+#include "tools/postprobe/CollabCommands.h"
+#include "tools/postprobe/GridCommands.h"
 #include "tools/postprobe/ViewerCommands.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: postprobe --seed FILE [--master DIR] [--content DIR] [--banned-gif ID,...] [--no-session] < SCRIPT\n"
+    "usage: postprobe --seed FILE [--master DIR] [--content DIR] [--banned-gif ID,...] [--pin-limit N]\n"
+    "                 [--no-session] < SCRIPT\n"
     "\n"
     "Runs the app's post list (the base list, whose paging does nothing) and the feeds, on one shared\n"
     "post-event stream, under the test clock (frames of 1/60 s) against an in-process local server\n"
     "seeded from FILE (master tables from DIR), signed in as the seed's first account, with the\n"
     "preference store and local database of PLUMETTA_DATA. --banned-gif fills the banned GIF master\n"
-    "with those GIF ids (a sticker's id is its GIF address); --no-session gives the lists no server\n"
+    "with those GIF ids (a sticker's id is its GIF address); --pin-limit fills the settings master\n"
+    "with that pin limit (any int32; 0 reads as the default); --no-session gives the lists no server\n"
     "client. --content DIR (an avatar-content generate folder, served on loopback) dresses the viewer's\n"
     "picture rig. Every command runs to its end. Commands, one per line:\n"
     "  convert JSON                one pb.PostInfo in protobuf JSON, converted, not listed ->\n"
@@ -111,6 +118,8 @@ constexpr const char* Usage =
     "                              (OPTION any int32; FOLLOWS, FOLLOWED 0/1; FANSTATUS a status number)\n"
     "  edgecolor FILE.png          -> header R G B A, footer R G B A (four decimals)\n"
     "  shot FILE.png               the screen as drawn now (750x1334, texts drawn) -> shot FILE\n"
+    "  server fail METHOD          the next call of the RPC METHOD (DeletePost, Follow, ...; of the\n"
+    "                              service that has it) answers UNAVAILABLE\n"
     "Events: count N (each value of the list's post count, from the start), removed ID,\n"
     "message TEXT, track EVENT.\n"
     "%VIEWER%"
@@ -164,6 +173,7 @@ struct Arguments {
     std::string contentFolder;
     std::string masterFolder;
     std::vector<std::string> bannedGifs;
+    std::optional<std::int32_t> pinLimit;
     bool noSession = false;
 };
 
@@ -209,6 +219,7 @@ public:
         app->Initialize();
         app->NetworkEntity().CreateSession(configuration.Server()->Default());
         FillBannedGifs(arguments.bannedGifs);
+        if (arguments.pinLimit) FillPinLimit(*arguments.pinLimit);
         SignIn(uids.front());
         // No scene takes the start-up splash down here; the viewer is shot without it.
         for (int i = 0; i < 120 && !app->Layer()->Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash); ++i)
@@ -251,6 +262,16 @@ public:
         viewer = std::make_unique<PostProbe::ViewerCommands>(
             *app->Layer(), user.FollowEntity, [this](const std::string& name) { return FeedNamed(name); },
             [this] { Settle(); }, [](const std::string& message) { throw UsageError{message}; });
+        auto* self = user.ProfileEntity.MyselfClientUserModel();
+        if (!self) throw Engine::InvalidOperationException("the signed-in user has no profile");
+        collab = std::make_unique<PostProbe::CollabCommands>(
+            *app->Layer(), *viewer, self->Basic().Avatar(), &app->LocalDbAccessor()->CoordPostSettingAccessor(),
+            [this] { Settle(); }, [](const std::string& message) { throw UsageError{message}; });
+        viewer->SetParts(collab->Parts(app->Master()));
+        viewer->SetScreenPrinter([this] { collab->PrintScreens(); });
+        grids = std::make_unique<PostProbe::GridCommands>(
+            *app->Layer(), *viewer, [this](const std::string& name) { return FeedNamed(name); }, *favorites, *collabs,
+            user.FollowEntity, [this] { Settle(); }, [](const std::string& message) { throw UsageError{message}; });
         subscriptions.Add(list->PostRemovedObservable().Subscribe(
             [](const Tamsine::Post::Model::PostInfoPtr& post) { std::cout << "removed " << post->postId << '\n'; }));
         Settle();
@@ -258,7 +279,9 @@ public:
     }
 
     ~Probe() {
+        grids.reset();
         viewer.reset();
+        collab.reset();
         subscriptions.Dispose();
         scopes.clear();
         for (Tamsine::Post::Model* feed : Feeds()) feed->Dispose();
@@ -376,6 +399,8 @@ public:
             const std::string& file = words[1];
             std::cout << "shot " << (file.ends_with(".png") ? file.substr(0, file.size() - 4) : file) << '\n';
         } else if (RunFeed(words)) {
+        } else if (collab->Run(words)) {
+        } else if (grids->Run(words)) {
         } else if (viewer->Run(words)) {
         } else {
             throw UsageError{"not a command: " + command + " (see --help)"};
@@ -488,10 +513,31 @@ private:
                 server->social().Favorite(uid, words[2]);
             else
                 server->social().Unfavorite(uid, words[2]);
+        } else if (command == "server" && count == 2 && words[1] == "fail") {
+            FailNextCall(words[2]);
         } else {
             return false;
         }
         return true;
+    }
+
+    // Every service of the schema, where a bare method name is looked up.
+    static constexpr const char* ServiceNames[] = {
+        "AchievementService", "ActivityNotifyService", "AuthService", "AvatarService", "ChallengeService",
+        "ChatService", "CommentService", "DevelopService", "FanclubService", "GiftBoxService", "HashTagService",
+        "MasterService", "MeetUpService", "NewsService", "PostService", "PresentService", "ProfileService",
+        "ReportService", "SandboxService", "ShopService", "SocialService", "SystemService", "TopService",
+        "TradeService", "UploadService", "UserService", "UserItemService"};
+
+    void FailNextCall(const std::string& method) {
+        std::vector<std::string> paths;
+        for (const char* service : ServiceNames)
+            if (google::protobuf::DescriptorPool::generated_pool()->FindMethodByName(std::string("pb.") + service + "." +
+                                                                                    method))
+                paths.push_back(std::string("/pb.") + service + "/" + method);
+        if (paths.size() != 1)
+            throw UsageError{"server fail takes the name of one RPC (DeletePost, Follow, ...): " + method};
+        server->rpcScript().Enqueue(paths.front(), LocalServer::RpcOutcome{grpc::StatusCode::UNAVAILABLE, "postprobe"});
     }
 
     void RunFromCoord(const std::vector<std::string>& words) {
@@ -575,6 +621,16 @@ private:
         table.set_checksum("postprobe");
         for (const auto& id : ids) table.mutable_banned_giphy()->add_data_list()->set_giphy_id(id);
         banned->Update(std::move(table));
+    }
+
+    void FillPinLimit(std::int32_t limit) {
+        auto* settings = dynamic_cast<Tamsine::Master::SettingRepository*>(&app->Master()->Setting());
+        if (!settings) throw Engine::InvalidOperationException("the settings master cannot be filled");
+        pb::MasterData table;
+        table.set_name("SettingMaster");
+        table.set_checksum("postprobe");
+        table.mutable_setting()->set_max_post_pin_count(limit);
+        settings->Update(std::move(table));
     }
 
     void SignIn(const std::string& uid) {
@@ -757,6 +813,8 @@ private:
     std::unique_ptr<Tamsine::Post::TrendPostModel> trend;
     std::unique_ptr<Tamsine::Post::OnePostModel> one;
     std::unique_ptr<PostProbe::ViewerCommands> viewer;
+    std::unique_ptr<PostProbe::CollabCommands> collab;
+    std::unique_ptr<PostProbe::GridCommands> grids;
     std::string uid;
     std::size_t printedCalls = 0;
     Engine::Rx::ReadOnlyReactiveProperty<std::int32_t> count;
@@ -784,7 +842,9 @@ std::vector<std::string> SplitIds(const std::string& text) {
 int main(int argc, char** argv) {
     if (Tools::AsksForHelp(argc, argv)) {
         std::string usage = Usage;
-        usage.replace(usage.find("%VIEWER%"), 8, PostProbe::ViewerCommands::UsageLines);
+        usage.replace(usage.find("%VIEWER%"), 8,
+                      std::string(PostProbe::ViewerCommands::UsageLines) + PostProbe::CollabCommands::UsageLines +
+                          PostProbe::GridCommands::UsageLines);
         std::cout << usage;
         return 0;
     }
@@ -799,6 +859,8 @@ int main(int argc, char** argv) {
                 arguments.contentFolder = argv[++i];
             } else if (name == "--banned-gif" && hasValue) {
                 arguments.bannedGifs = SplitIds(argv[++i]);
+            } else if (name == "--pin-limit" && hasValue) {
+                arguments.pinLimit = static_cast<std::int32_t>(ParseInteger(argv[++i], INT32_MIN, INT32_MAX, "--pin-limit"));
             } else if (name == "--no-session") {
                 arguments.noSession = true;
             } else {

@@ -41,15 +41,13 @@ using Tamsine::Post::PostPresenter;
 constexpr float PageTravel = 800;
 constexpr float PictureTravel = 500;
 
-const char* TextOfBool(bool value) { return value ? "true" : "false"; }
-
 std::string IdOf(const PostPresenter::PostInfoPtr& post) { return post ? post->postId : std::string("-"); }
 
 std::string OrDash(const std::string& text) { return text.empty() ? std::string("-") : text; }
 
-void Emit(const std::string& stream, const std::string& payload = {}) {
-    std::cout << "emit " << stream << (payload.empty() ? "" : " ") << payload << '\n';
-}
+}  // namespace
+
+const char* TextOfBool(bool value) { return value ? "true" : "false"; }
 
 void Click(Tamsine::UI::ExButton* button) {
     Engine::PointerEventData data;
@@ -58,23 +56,19 @@ void Click(Tamsine::UI::ExButton* button) {
     button->OnPointerClick(data);
 }
 
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) line += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return line;
+}
+
+namespace {
+
+void Emit(const std::string& stream, const std::string& payload = {}) {
+    std::cout << "emit " << stream << (payload.empty() ? "" : " ") << payload << '\n';
+}
+
 }  // namespace
-
-// Prints the thumbnail requests that reach the factory and the rig's textures as they land.
-class ViewerCommands::Presenter final : public PostPresenter {
-public:
-    using PostPresenter::PostPresenter;
-
-protected:
-    void RequestThumbTexture(const PostInfoPtr& post, const std::shared_ptr<Tamsine::Post::PostThumbInfo>& picture,
-                             std::int32_t vIndex, std::int32_t hIndex) override {
-        std::cout << "thumbreq " << vIndex << ' ' << hIndex << '\n';
-        PostPresenter::RequestThumbTexture(post, picture, vIndex, hIndex);
-    }
-    void OnLiveTextureSet(std::int32_t vIndex, std::int32_t hIndex) override {
-        std::cout << "render " << vIndex << ' ' << hIndex << '\n';
-    }
-};
 
 ViewerCommands::ViewerCommands(Tamsine::LayerHandler& layers, const Tamsine::IReadOnlyFollowModel& follows,
                                FeedOf feedOf, Settle settle, BadLine badLine)
@@ -193,8 +187,8 @@ void ViewerCommands::Open(const std::vector<std::string>& words) {
     if (!presenter || feedName != words[2]) {
         streams.Clear();
         if (presenter) presenter->Dispose();
-        presenter = std::make_unique<Presenter>(Engine::Guid::NewGuid(), *feed, nullptr, layers, nullptr, nullptr,
-                                                follows, *factory, nullptr, PostPresenter::CheckContinueDraft{});
+        presenter = std::make_unique<ViewerPresenter>(Engine::Guid::NewGuid(), *feed, parts.scenes, layers, parts.master,
+                                                nullptr, follows, *factory, parts.chooser, parts.checkContinueDraft);
         feedName = words[2];
         Watch();
     }
@@ -208,6 +202,15 @@ void ViewerCommands::Open(const std::vector<std::string>& words) {
     if (opening.IsCompleted()) opening.Result();
     if (Tamsine::UI::PostView* view = presenter->PostView())
         lastIndex = {view->CurrentIndex().Value(), view->CurrentThumbIndex().Value()};
+}
+
+void ViewerCommands::Adopt(std::unique_ptr<PostPresenter> made, const std::string& feed) {
+    streams.Clear();
+    if (presenter) presenter->Dispose();
+    presenter = std::move(made);
+    feedName = feed;
+    lastIndex = {0, 0};
+    Watch();
 }
 
 void ViewerCommands::Watch() {
@@ -291,6 +294,9 @@ void ViewerCommands::RunUi(const std::string& name) {
     if (!event) badLine("ui takes a post event name (TapPost, Like, Comment, ...): " + name);
     PostPresenter& p = Current();
     const Tamsine::UI::PostView& view = *p.PostView();
+    lastUiPost = p.PostModel().PostInfos().Count() > view.CurrentIndex().Value() && view.CurrentIndex().Value() >= 0
+                     ? p.PostModel().PostInfos()[view.CurrentIndex().Value()]
+                     : nullptr;
     p.InvokeUiEvent({*event, view.CurrentThumbIndex().Value(), view.CurrentIndex().Value()});
 }
 
@@ -331,12 +337,16 @@ void ViewerCommands::PrintScreens() {
     const auto& vibrations = Engine::Platform::Vibrator::Instance().Durations();
     for (; reportedVibrations < vibrations.size(); ++reportedVibrations) std::cout << "vibrate\n";
     for (auto* toast : layers.GetAll<Tamsine::UI::TopToastLayer>(Tamsine::LayerType::Front, Tamsine::SubLayerType::TopToast))
-        if (reportedScreens.insert(toast->GetInstanceID()).second)
-            std::cout << "message " << (toast->messageText ? toast->messageText->text() : std::string()) << '\n';
+        if (reportedScreens.insert(toast->GetInstanceID()).second) {
+            const std::string text = toast->messageText ? toast->messageText->text() : std::string();
+            std::cout << "message " << text << '\n';
+            std::cout << "toast " << OneLine(text) << '\n';
+        }
     for (auto* sheet :
          layers.GetAll<Tamsine::UI::BottomDialogLayer>(Tamsine::LayerType::Front, Tamsine::SubLayerType::FollowDialog))
         if (reportedScreens.insert(sheet->GetInstanceID()).second)
             std::cout << "sheet " << (sheet->messageText ? sheet->messageText->text() : std::string()) << '\n';
+    if (screenPrinter) screenPrinter();
 }
 
 }  // namespace PostProbe

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,20 +14,60 @@
 
 #include "engine/rx/Disposable.h"
 
+#include "app/post/presenter/PostPresenter.h"
+
 namespace Tamsine {
+class IMasterHandler;
 class IReadOnlyFollowModel;
+class ISceneHandler;
 class LayerHandler;
 class ThumbTextureFactory;
+namespace Coord {
+class CoordAvatarSelectPresenter;
+}
+namespace UI {
+class ExButton;
+}
 namespace Post {
 class Model;
-class PostPresenter;
 }  // namespace Post
 }  // namespace Tamsine
 
 namespace PostProbe {
 
+// The text with its line breaks written as \n, for one printed line.
+std::string OneLine(const std::string& text);
+const char* TextOfBool(bool value);
+// A left click on the button, as a finger's tap.
+void Click(Tamsine::UI::ExButton* button);
+
+// Prints the thumbnail requests that reach the factory and the rig's textures as they land.
+template <class Base>
+class PrintingPresenter final : public Base {
+public:
+    using Base::Base;
+
+protected:
+    void RequestThumbTexture(const typename Base::PostInfoPtr& post,
+                             const std::shared_ptr<Tamsine::Post::PostThumbInfo>& picture, std::int32_t vIndex,
+                             std::int32_t hIndex) override {
+        std::cout << "thumbreq " << vIndex << ' ' << hIndex << '\n';
+        Base::RequestThumbTexture(post, picture, vIndex, hIndex);
+    }
+    void OnLiveTextureSet(std::int32_t vIndex, std::int32_t hIndex) override {
+        std::cout << "render " << vIndex << ' ' << hIndex << '\n';
+    }
+};
+
 class ViewerCommands {
 public:
+    // What a presenter is built with besides its feed; every pointer may be null.
+    struct Parts {
+        Tamsine::ISceneHandler* scenes = nullptr;
+        const Tamsine::IMasterHandler* master = nullptr;
+        Tamsine::Coord::CoordAvatarSelectPresenter* chooser = nullptr;
+        Tamsine::Post::PostPresenter::CheckContinueDraft checkContinueDraft;
+    };
     using FeedOf = std::function<Tamsine::Post::Model*(const std::string&)>;
     using Settle = std::function<void()>;
     // Throws the probe's usage error for a bad line.
@@ -44,7 +85,7 @@ public:
         "  follow (the current owner's follow button) | sheet I (button I of the open bottom sheet)\n"
         "  reloadtop [force] | live -> live V H | live none\n"
         "Viewer lines: index V H, render V H, thumbreq V H, emit STREAM PAYLOAD, vibrate, message TEXT,\n"
-        "sheet TEXT.\n";
+        "sheet TEXT; a toast prints message TEXT, then toast TEXT.\n";
 
     ViewerCommands(Tamsine::LayerHandler& layers, const Tamsine::IReadOnlyFollowModel& follows, FeedOf feedOf,
                    Settle settle, BadLine badLine);
@@ -54,13 +95,25 @@ public:
 
     // False when the line is no viewer command.
     bool Run(const std::vector<std::string>& words);
+    void SetParts(Parts given) { parts = std::move(given); }
+    const Parts& PresenterParts() const { return parts; }
+    Tamsine::ThumbTextureFactory& Factory() const { return *factory; }
+    // Makes the presenter the viewer's, over the feed of that name, in place of the one before.
+    void Adopt(std::unique_ptr<Tamsine::Post::PostPresenter> made, const std::string& feed);
+    // The viewer's presenter, open or not; null before the first opening.
+    Tamsine::Post::PostPresenter* Presenter() const { return presenter.get(); }
+    // The post the last ui command went to.
+    const Tamsine::Post::PostPresenter::PostInfoPtr& LastUiPost() const { return lastUiPost; }
+    void SetLastUiPost(Tamsine::Post::PostPresenter::PostInfoPtr post) { lastUiPost = std::move(post); }
+    // Called at the end of every PrintScreens, for the screens other commands report.
+    void SetScreenPrinter(std::function<void()> printer) { screenPrinter = std::move(printer); }
     // Prints what appeared since the last call: toasts, sheets and vibrations.
     void PrintScreens();
     // Ends the presenter before the lists it shows.
     void Dispose();
 
 private:
-    class Presenter;
+    using ViewerPresenter = PrintingPresenter<Tamsine::Post::PostPresenter>;
 
     void Open(const std::vector<std::string>& words);
     void Watch();
@@ -77,7 +130,10 @@ private:
     Settle settle;
     BadLine badLine;
     std::unique_ptr<Tamsine::ThumbTextureFactory> factory;
-    std::unique_ptr<Presenter> presenter;
+    std::unique_ptr<Tamsine::Post::PostPresenter> presenter;
+    Parts parts;
+    Tamsine::Post::PostPresenter::PostInfoPtr lastUiPost;
+    std::function<void()> screenPrinter;
     std::string feedName;
     Engine::CompositeDisposable streams;
     std::pair<std::int32_t, std::int32_t> lastIndex{0, 0};
