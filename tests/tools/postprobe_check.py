@@ -8,7 +8,7 @@ option menu with its delete and pin dialogs, the mix and mash-up flow with its c
 information dialog, chooser and scene loads, the thumbnail grids and the collab grid, their pictures
 read back by OCR, and the bad lines and arguments.
 
-    postprobe_check.py BIN_DIR
+    postprobe_check.py BIN_DIR [base|menus|collab|grids|shots]   (all parts without one)
 """
 import json
 import os
@@ -492,7 +492,7 @@ SCREEN_SHOTS = [
      {"info": ["フォローする", "以下の条件で利用できます"], "confirm": CONFIRM_WORDS}),
     (lambda: GRID_SEED, "grid open collab orig 1\nshot {collab}\nserver unfav n1\nserver unfav n2\ngrid open fav\n"
                         "shot {grid}\n",
-     {"collab": ["3件", "mix", "Bob"], "grid": ["コレクション保存したコーデが"]}),
+     {"collab": ["3件", "mix", "Bob"], "grid": ["コレクション保存したコーデが", "表示されます"]}),
 ]
 
 
@@ -557,14 +557,37 @@ def run(probe, arguments, script, folder):
                           capture_output=True, text=True)
 
 
+PARTS = ["base", "menus", "collab", "grids", "shots"]
+
+
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] not in PARTS):
         print(__doc__)
         sys.exit(2)
     probe = str(Path(sys.argv[1]).resolve() / "postprobe")
+    # One part at a time lets ctest run the parts side by side.
+    parts = PARTS if len(sys.argv) == 2 else [sys.argv[2]]
     with tempfile.TemporaryDirectory() as folder:
         seed = Path(folder) / "seed.json"
         seed.write_text(json.dumps(SEED))
+        if "menus" in parts:
+            run_shown_cases(probe, folder, menu_seed, [(name, pins, script, expected)
+                                                       for name, pins, script, expected in MENU_CASES])
+            run_shown_cases(probe, folder, menu_seed,
+                            [(name, pins, PIN_SCRIPT, expected, limit)
+                             for name, limit, pins, expected in PIN_LIMIT_CASES],
+                            lambda case: ["--pin-limit", case[4]])
+        if "collab" in parts:
+            run_shown_cases(probe, folder, lambda seed: seed,
+                            [(name, COLLAB_SEED, script, expected) for name, script, expected in COLLAB_CASES])
+        if "grids" in parts:
+            run_shown_cases(probe, folder, lambda seed: seed,
+                            [(name, GRID_SEED, script, expected) for name, script, expected in GRID_CASES])
+        if "shots" in parts:
+            check_screen_shots(sys.argv[1], folder)
+        if "base" not in parts:
+            print("OK")
+            return
         for name, flags, script, expected in CASES:
             arguments = ["--seed", str(seed)]
             if "--no-ban" not in flags:
@@ -602,16 +625,6 @@ def main():
                 fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
 
         check_pictures(sys.argv[1], folder)
-        run_shown_cases(probe, folder, menu_seed, [(name, pins, script, expected)
-                                                   for name, pins, script, expected in MENU_CASES])
-        run_shown_cases(probe, folder, menu_seed,
-                        [(name, pins, PIN_SCRIPT, expected, limit) for name, limit, pins, expected in PIN_LIMIT_CASES],
-                        lambda case: ["--pin-limit", case[4]])
-        run_shown_cases(probe, folder, lambda seed: seed,
-                        [(name, COLLAB_SEED, script, expected) for name, script, expected in COLLAB_CASES])
-        run_shown_cases(probe, folder, lambda seed: seed,
-                        [(name, GRID_SEED, script, expected) for name, script, expected in GRID_CASES])
-        check_screen_shots(sys.argv[1], folder)
 
         # Row 0 of a texture is the bottom row as shown: the header reads the picture's bottom edge.
         picture = Path(folder) / "edges.png"

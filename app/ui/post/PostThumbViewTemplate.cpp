@@ -123,7 +123,7 @@ Brivel::UI::LayoutGroupScrollRect* BuildGrid(Engine::Transform* parent, float to
 
 void BuildGridEmptyState(PostThumbListView& view, Engine::Transform* parent, float top) {
     Engine::GameObject* empty = PlaceInPostGrid("emptyObj", parent, 0, top, ScreenWidthOfPostGrid, 400);
-    Engine::GameObject* textObject = PlaceInPostGrid("emptyText", empty->transform(), 75, 160, 600, 80);
+    Engine::GameObject* textObject = PlaceInPostGrid("emptyText", empty->transform(), 75, 160, 600, 160);
     view.emptyText = LabelOfPostGrid(textObject, PostView::NoItemText, 34);
     empty->SetActive(false);
     view.emptyObj = empty;
