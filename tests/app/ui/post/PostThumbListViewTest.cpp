@@ -8,8 +8,6 @@
 
 #include "PostViewFixture.h"
 #include "app/ui/control/ExButton.h"
-#include "engine/ui/ColorPalette.h"
-#include "engine/ui/ColorPaletteStore.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/NumberedPicture.h"
@@ -313,19 +311,9 @@ TEST_F(PostThumbListViewTest, ClosingTheGridCancelsItsCellsLoads) {
 
 class PostThumbListPictureTest : public ScreenText::ViewPictures<PostGridFixture> {
 protected:
-    PostThumbListPictureTest() : ViewPictures("post_grid_") {
-        previousPalette = Engine::ColorPaletteStore::ActivePalette();
-        auto palette = std::make_shared<Engine::ColorPalette>("PostGridPicture");
-        const Engine::Color paper{1, 1, 1, 1}, ink{0.2f, 0.2f, 0.22f, 1}, night{0.12f, 0.12f, 0.14f, 1};
-        for (const char* id : {"Header/BgLight", "Header/IconDark", "Header/TextDark", "Header/SubTextDark"})
-            palette->SetColor(id, paper);
-        for (const char* id : {"Header/IconLight", "Header/TextLight", "Header/SubTextLight"}) palette->SetColor(id, ink);
-        palette->SetColor("Header/BgDark", night);
-        Engine::ColorPaletteStore::SetActivePalette(palette);
-    }
-    ~PostThumbListPictureTest() override { Engine::ColorPaletteStore::SetActivePalette(previousPalette); }
+    PostThumbListPictureTest() : ViewPictures("post_grid_") {}
 
-    std::shared_ptr<Engine::ColorPalette> previousPalette;
+    HeaderPictureColours colours{"PostGridPicture"};
 };
 
 TEST_F(PostThumbListPictureTest, AGridShowsItsTitleOverTheThumbnails) {

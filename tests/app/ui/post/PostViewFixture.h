@@ -31,10 +31,33 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/rx/ReactiveProperty.h"
+#include "engine/ui/ColorPalette.h"
+#include "engine/ui/ColorPaletteStore.h"
 #include "engine/ui/PointerEventData.h"
 #include "tests/app/post/cell/PostCellFixture.h"
 
 namespace PostViewTesting {
+
+// The header takes its colours from the palette, white unless the palette has them: while this
+// lives, a light and a dark header read in a picture.
+class HeaderPictureColours {
+public:
+    explicit HeaderPictureColours(const char* name) : previous(Engine::ColorPaletteStore::ActivePalette()) {
+        auto palette = std::make_shared<Engine::ColorPalette>(name);
+        const Engine::Color paper{1, 1, 1, 1}, ink{0.2f, 0.2f, 0.22f, 1}, night{0.12f, 0.12f, 0.14f, 1};
+        for (const char* id : {"Header/BgLight", "Header/IconDark", "Header/TextDark", "Header/SubTextDark"})
+            palette->SetColor(id, paper);
+        for (const char* id : {"Header/IconLight", "Header/TextLight", "Header/SubTextLight"}) palette->SetColor(id, ink);
+        palette->SetColor("Header/BgDark", night);
+        Engine::ColorPaletteStore::SetActivePalette(palette);
+    }
+    ~HeaderPictureColours() { Engine::ColorPaletteStore::SetActivePalette(previous); }
+    HeaderPictureColours(const HeaderPictureColours&) = delete;
+    HeaderPictureColours& operator=(const HeaderPictureColours&) = delete;
+
+private:
+    std::shared_ptr<Engine::ColorPalette> previous;
+};
 
 class PostViewFixture : public PostCellTesting::PostCellFixture {
 protected:

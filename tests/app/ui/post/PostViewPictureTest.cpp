@@ -4,8 +4,6 @@
 #include <string>
 
 #include "PostViewFixture.h"
-#include "engine/ui/ColorPalette.h"
-#include "engine/ui/ColorPaletteStore.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
 
@@ -14,20 +12,9 @@ namespace {
 
 class PostViewPictureTest : public ScreenText::ViewPictures<PostViewFixture> {
 protected:
-    PostViewPictureTest() : ViewPictures("post_view_") {
-        // The header takes its colours from the palette: white unless the palette has them.
-        previousPalette = Engine::ColorPaletteStore::ActivePalette();
-        auto palette = std::make_shared<Engine::ColorPalette>("PostViewPicture");
-        const Engine::Color paper{1, 1, 1, 1}, ink{0.2f, 0.2f, 0.22f, 1}, night{0.12f, 0.12f, 0.14f, 1};
-        for (const char* id : {"Header/BgLight", "Header/IconDark", "Header/TextDark", "Header/SubTextDark"})
-            palette->SetColor(id, paper);
-        for (const char* id : {"Header/IconLight", "Header/TextLight", "Header/SubTextLight"}) palette->SetColor(id, ink);
-        palette->SetColor("Header/BgDark", night);
-        Engine::ColorPaletteStore::SetActivePalette(palette);
-    }
-    ~PostViewPictureTest() override { Engine::ColorPaletteStore::SetActivePalette(previousPalette); }
+    PostViewPictureTest() : ViewPictures("post_view_") {}
 
-    std::shared_ptr<Engine::ColorPalette> previousPalette;
+    HeaderPictureColours colours{"PostViewPicture"};
 };
 
 TEST_F(PostViewPictureTest, TheViewerShowsTheHeaderOverThePostWithItsOwnerAndCaption) {
