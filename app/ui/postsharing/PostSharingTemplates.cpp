@@ -144,7 +144,7 @@ PostSharingWatermark* BuildWatermark(Engine::Transform* parent) {
     strip->opponentNameText = RefOfSharing(opponent);
     ExTmpText* deleted = TextOfSharing(PlaceInSharing("DeletedOpponent", at, 396, 30, 330, 50), 24, QuietInkOfSharing,
                                        Engine::TextAnchor::MiddleLeft, "削除されたユーザー");
-    deleted->transform()->parent()->gameObject()->SetActive(false);
+    deleted->gameObject()->SetActive(false);
     strip->deleteOpponentText = RefOfSharing(deleted);
     return strip;
 }

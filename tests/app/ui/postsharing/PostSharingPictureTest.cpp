@@ -49,6 +49,15 @@ TEST_F(PostSharingPictureTest, TheSharingScreenShowsThePictureItsStripWithTheOwn
                                   {"ひなた", "ID:@hinata01", "MIX", "Sora", "アイテム一覧", "動画", "写真", "投稿設定"}));
 }
 
+TEST_F(PostSharingPictureTest, TheStripOfAMashUpWhoseOriginIsGoneShowsTheDeletedText) {
+    PostSharingView* view = OpenSharing();
+    ASSERT_NE(view, nullptr);
+    view->SetPostRenderTexture(PostPicture());
+    SetupWatermark(*view, "ひなた", "hinata01", "", false, true);
+    view->ShowWatermark(true);
+    EXPECT_TRUE(ScreenText::Shows(Shot("screen_switch_gone"), {"ひなた", "ID:@hinata01", "SWITCH", "削除されたユーザー"}));
+}
+
 TEST_F(PostSharingPictureTest, TheSharingScreenShowsItsCampaignLabel) {
     PostSharingView* view = OpenSharing();
     ASSERT_NE(view, nullptr);

@@ -71,6 +71,8 @@ struct ZoneCase {
     int hours;
 };
 
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
+
 class PostSharingPreviewZones : public PostSharingPreviewTest, public ::testing::WithParamInterface<ZoneCase> {
 protected:
     PostSharingPreviewZones() : saved(Engine::TimeZoneInfo::Local()) {
@@ -162,8 +164,11 @@ TEST_F(PostSharingPreviewTest, AFileOutsideTheCacheFolderIsRefused) {
     const fs::path outside = WriteClip(paths.root() / "elsewhere" / "clip.mp4");
     const fs::path sibling = WriteClip(fs::path(cache.string() + "2") / "clip.mp4");
     const fs::path escaping = cache / ".." / "elsewhere" / "clip.mp4";
+    // A link inside the folder to a file outside it is followed before the check.
+    const fs::path link = cache / "link.mp4";
+    fs::create_symlink(outside, link);
     const int before = Engine::RenderTexture::temporariesInUse();
-    for (const fs::path& refused : {outside, sibling, escaping, cache}) {
+    for (const fs::path& refused : {outside, sibling, escaping, cache, link, fs::path("clip.mp4")}) {
         SCOPED_TRACE(refused.string());
         preview->SetPostPreviewVideo(refused.string(), {});
         EXPECT_EQ(preview->VideoTexture(), nullptr);

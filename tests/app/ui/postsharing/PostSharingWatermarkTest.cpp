@@ -16,15 +16,6 @@ protected:
                     .Instantiate(canvasRoot->transform());
     }
 
-    static bool Shown(const Engine::GameObject* part) { return part && part->activeSelf(); }
-    template <class T>
-    static bool Shown(const Engine::ObjectRef<T>& part) {
-        if constexpr (std::is_same_v<T, Engine::GameObject>)
-            return Shown(part.Get());
-        else
-            return part && Shown(part->gameObject());
-    }
-
     PostSharingWatermark* strip = nullptr;
 };
 
@@ -47,6 +38,8 @@ struct WatermarkCase {
     bool deleted;
     float cutAt;  // 0: the name stays whole
 };
+
+void PrintTo(const WatermarkCase& c, std::ostream* os) { *os << c.name; }
 
 class PostSharingWatermarkCases : public PostSharingWatermarkTest, public ::testing::WithParamInterface<WatermarkCase> {};
 
