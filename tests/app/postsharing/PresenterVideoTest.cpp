@@ -23,6 +23,11 @@ namespace fs = std::filesystem;
 
 class VideoTest : public PresenterFixture {
 protected:
+    // The flows call back into this fixture: they end before it goes.
+    ~VideoTest() override {
+        presenter.reset();
+        clock.AdvanceFrames(2);
+    }
     std::shared_ptr<Engine::RenderTexture> Flat(int width, int height) {
         auto texture = Engine::RenderTexture::Create(width, height);
         texture->Clear(PostColour);
@@ -87,7 +92,7 @@ TEST_F(VideoTest, TheRecordButtonExportsAndOpensThePreviewAndTheNextExportReplac
     auto subscription = presenter->TakeVideoObs().Subscribe([&](const Engine::Rx::Unit&) { ++taps; });
     PostSharingView* view = Open(OwnSolo(), 0, Pause(), {}, Skip());
     ASSERT_NE(view, nullptr);
-    UiKitTest::Click(view->takeMovieButton.Get());
+    Click(view->takeMovieButton.Get());
     EXPECT_EQ(taps, 1);
     EXPECT_FALSE(view->ZoomEnabled());
     clock.AdvanceFrames(2);
@@ -109,23 +114,26 @@ TEST_F(VideoTest, TheRecordButtonExportsAndOpensThePreviewAndTheNextExportReplac
     EXPECT_FALSE(view->ZoomEnabled());
 
     sheet->SetResult("shared");
-    UiKitTest::Click(preview->shareButton.Get());
-    clock.AdvanceSeconds(0.3);
+    Click(preview->shareButton.Get());
     ASSERT_EQ(sheet->Shares().size(), 1u);
     EXPECT_EQ(sheet->Shares()[0].mimeType, "video/mp4");
     EXPECT_EQ(sheet->Shares()[0].message, "#plumetta_pic");
     EXPECT_EQ(Toasts(), Texts{Presenter::SharedText});
-    UiKitTest::Click(preview->saveLocalButton.Get());
+    Click(preview->saveLocalButton.Get());
     clock.AdvanceSeconds(1.5);
     EXPECT_EQ(Preview(), nullptr);
     EXPECT_TRUE(view->ZoomEnabled());
     EXPECT_EQ(tracked, (std::vector<int>{static_cast<int>(Tamsine::UserEvent::ViewMovShare),
                                          static_cast<int>(Tamsine::UserEvent::ViewMovSave)}));
-    EXPECT_EQ(fs::file_size(Album() / fs::path(first).filename()), fs::file_size(first));
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(Album())) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].extension(), ".mp4");
+    EXPECT_EQ(fs::file_size(saved[0]), fs::file_size(first));
 
     // A second export, a second later: only its own file stays in the cache.
     clock.AdvanceSeconds(1.0);
-    UiKitTest::Click(view->takeMovieButton.Get());
+    Click(view->takeMovieButton.Get());
     for (int i = 0; i < 2000 && !Preview(); ++i) clock.Advance();
     ASSERT_NE(Preview(), nullptr);
     EXPECT_FALSE(fs::exists(first));
@@ -136,20 +144,35 @@ TEST_F(VideoTest, TheRecordButtonExportsAndOpensThePreviewAndTheNextExportReplac
 TEST_F(VideoTest, CancellingOnTheProgressDialogStopsTheFramesAndSaysSo) {
     PostSharingView* view = Open(OwnSolo(), 0, Pause(), {}, Skip());
     ASSERT_NE(view, nullptr);
-    UiKitTest::Click(view->takeMovieButton.Get());
-    for (int i = 0; i < 200 && skips < 10; ++i) clock.Advance();
-    ASSERT_NE(Progress(), nullptr);
-    UiKitTest::Click(Progress()->cancelButton.Get());
-    const int drawn = skips;
-    clock.AdvanceFrames(1);
-    EXPECT_EQ(Progress(), nullptr);
-    for (int i = 0; i < 60; ++i) clock.Advance();
-    EXPECT_LE(skips, drawn + 1) << "frames went on being drawn after the cancel";
-    EXPECT_EQ(Toasts(), Texts{Presenter::ExportCancelledText});
-    EXPECT_EQ(Preview(), nullptr);
-    EXPECT_TRUE(view->ZoomEnabled());
-    EXPECT_EQ(resumes, pauses);
-    EXPECT_TRUE(CachedVideos().empty());
+    struct Case {
+        bool backKey;
+        const char* what;
+    };
+    for (const Case c : {Case{false, "cancel button"}, Case{true, "back key"}}) {
+        SCOPED_TRACE(c.what);
+        skips = 0;
+        Click(view->takeMovieButton.Get());
+        clock.AdvanceSeconds(0.5);
+        ASSERT_NE(Progress(), nullptr);
+        ASSERT_LT(skips, 100);
+        if (c.backKey) {
+            EXPECT_TRUE(layers->OnBack());
+            // The back key closes it at once.
+            EXPECT_EQ(Progress(), nullptr);
+        } else {
+            UiKitTest::Click(Progress()->cancelButton.Get());
+        }
+        const int drawn = skips;
+        for (int i = 0; i < 60; ++i) clock.Advance();
+        EXPECT_EQ(Progress(), nullptr);
+        EXPECT_LE(skips, drawn + 1) << "frames went on being drawn after the cancel";
+        EXPECT_EQ(Toasts(), Texts{Presenter::ExportCancelledText});
+        EXPECT_EQ(Preview(), nullptr);
+        EXPECT_TRUE(view->ZoomEnabled());
+        EXPECT_EQ(resumes, pauses);
+        EXPECT_TRUE(CachedVideos().empty()) << "a cancelled export leaves no file";
+        clock.AdvanceSeconds(2.0);
+    }
 }
 
 TEST_F(VideoTest, DisposingThePresenterMidExportEndsItSilently) {
@@ -190,7 +213,7 @@ TEST_F(VideoTest, WithoutAPostPictureNothingStarts) {
     post->thumbInfos.Value()[0]->avatarTex.SetValue(nullptr);
     PostSharingView* view = Open(post);
     ASSERT_NE(view, nullptr);
-    UiKitTest::Click(view->takeMovieButton.Get());
+    Click(view->takeMovieButton.Get());
     EXPECT_TRUE(view->ZoomEnabled());
 }
 
