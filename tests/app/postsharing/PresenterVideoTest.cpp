@@ -10,6 +10,8 @@
 
 #include "app/define/UserEvent.h"
 #include "app/ui/control/ExButton.h"
+#include "engine/core/CultureInfo.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Paths.h"
 #include "app/config/UIConfiguration.h"
 #include "engine/core/TestClock.h"
@@ -190,13 +192,45 @@ TEST_F(VideoTest, DisposingThePresenterMidExportEndsItSilently) {
 }
 
 TEST_F(VideoTest, ARecorderThatCannotBeMadeSaysTheExportFailedAndGivesZoomBack) {
-    // The frame would be taller than any texture may be: no recorder can be made for it.
+    // Its file cannot be written: a folder with something in it stands where each name of the
+    // next seconds would go.
+    const auto now = Engine::DateTime::Now();
+    for (int second = 0; second < 5; ++second) {
+        const fs::path blocked = Engine::Paths::temporaryCachePath() /
+                                 (now.AddSeconds(second).ToString("yyyyMMddHHmmss", Engine::CultureInfo::InvariantCulture()) +
+                                  ".mp4");
+        fs::create_directories(blocked / "inside");
+    }
+    PostSharingView* view = Open(OwnSolo(), 0, Pause(), {}, Skip());
+    ASSERT_NE(view, nullptr);
+    Click(view->takeMovieButton.Get());
+    clock.AdvanceSeconds(0.5);
+    EXPECT_EQ(Toasts(), Texts{Presenter::ExportFailedText});
+    EXPECT_TRUE(view->ZoomEnabled());
+    EXPECT_EQ(Progress(), nullptr);
+    EXPECT_EQ(Preview(), nullptr);
+    EXPECT_EQ(skips, 0);
+    clock.AdvanceSeconds(2.0);
+
+    // A frame taller than any texture may be: no recorder for it either.
     auto tall = Engine::RenderTexture::Create(750, Engine::Texture::MaxSize - 10);
     auto exporting = presenter->CreateVideo(tall, Flat(750, 110), {}, {});
     EXPECT_EQ(RunExport(std::move(exporting), 100), "");
     clock.AdvanceSeconds(0.2);
     EXPECT_EQ(Toasts(), Texts{Presenter::ExportFailedText});
+}
+
+TEST_F(VideoTest, ThePresenterGoingMidExportLeavesNothingBehind) {
+    const auto post = OwnSolo();
+    auto exporting = presenter->CreateVideo(post->thumbInfos.Value()[0]->avatarTex.Value(), Flat(750, 110), Pause(),
+                                            Skip());
+    for (int i = 0; i < 200 && skips < 5; ++i) clock.Advance();
+    presenter.reset();
+    EXPECT_EQ(RunExport(std::move(exporting), 200), "");
+    clock.AdvanceSeconds(0.5);
+    EXPECT_TRUE(Toasts().empty());
     EXPECT_EQ(Progress(), nullptr);
+    EXPECT_EQ(resumes, pauses);
 }
 
 TEST_F(VideoTest, WithoutAPostPictureNothingStarts) {
