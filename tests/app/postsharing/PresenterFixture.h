@@ -118,7 +118,7 @@ protected:
     // Every accepted click locks all buttons for a moment; this waits it out.
     void Click(Engine::Button* button) {
         UiKitTest::Click(button);
-        clock.AdvanceSeconds(MashLockSeconds);
+        clock.AdvanceSeconds(MashLockSeconds, frameDelta);
     }
     static constexpr double MashLockSeconds = Tamsine::UI::ExButton::MashLimitTime + 0.05;
 
@@ -179,7 +179,7 @@ protected:
                           Presenter::DecoPauseScope pause = {}, Presenter::RenderDecoToTexInfo deco = {},
                           Presenter::DecoSkip skip = {}) {
         PostSharingView* view = Await(presenter->Open(post, index, std::move(pause), std::move(deco), std::move(skip)));
-        clock.AdvanceSeconds(0.5);
+        clock.AdvanceSeconds(0.5, frameDelta);
         return view;
     }
 
@@ -214,7 +214,7 @@ protected:
     // The still flow from the tap until its preview shows.
     PostSharingPreview* TakePicture(PostSharingView* view) {
         Click(view->takeImageButton.Get());
-        clock.AdvanceSeconds(1.0);
+        clock.AdvanceSeconds(1.0, frameDelta);
         return Preview();
     }
 
@@ -222,6 +222,8 @@ protected:
         return paths.persistentDataPath() / "platform" / "album" / "Plumetta";
     }
 
+    // Frame length of the helpers' waits; picture tests take long frames, each is drawn.
+    double frameDelta = Engine::TestClock::DefaultDelta;
     Engine::ScopedPaths paths;
     Tamsine::UserFanModel fans{[] { return std::shared_ptr<Brivel::Net::GrpcClient>(); }};
     std::shared_ptr<CampaignMaster> campaigns = std::make_shared<CampaignMaster>();
