@@ -3,7 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/PlayerLoop.h"
 #include "engine/core/Exceptions.h"
 #include "engine/render/AsyncGPUReadback.h"
 #include "engine/render/RenderTexture.h"
@@ -26,6 +28,9 @@ struct TextureRecorder::State {
     bool ownEncoderReleased = false;
     bool disposeStarted = false;
     bool disposed = false;
+    // The engine going down ends the waits a Dispose may be in: the file is finished then, once
+    // the read-backs in flight (drained at shutdown) have arrived.
+    Engine::PlayerLoopRegistration shutdown;
 };
 
 TextureRecorder::TextureRecorder(std::shared_ptr<IPlatformEncoder> encoder) {
@@ -53,6 +58,10 @@ void TextureRecorder::Init(std::shared_ptr<IPlatformEncoder> encoder, bool exter
     state->buffer.resize(static_cast<std::size_t>(config.Width) * static_cast<std::size_t>(config.Height) * 4);
     state->encoder = std::move(encoder);
     state->externalEncoder = externalEncoder;
+    state->shutdown = Engine::Application::OnShutdown([weak = std::weak_ptr<State>(state)] {
+        auto s = weak.lock();
+        if (s && !s->disposed && s->captureIndex <= 0) Free(s);
+    });
 }
 
 TextureRecorder::~TextureRecorder() {
@@ -123,6 +132,7 @@ void TextureRecorder::Free(const std::shared_ptr<State>& s) {
     // Read-backs still in flight find the buffer in the state, which they keep alive.
     const bool inFlight = s->captureIndex > 0;
     s->captureIndex = 0;
+    s->capturing = false;
     s->disposed = true;
     if (s->renderTexture) {
         Engine::Object::DestroyImmediate(s->renderTexture.get());

@@ -30,6 +30,9 @@ TEST(SceneRecorderTest, RecordsTheCameraWithTheMixAndGivesItsTargetBack) {
 
     recorder.Start();
     EXPECT_FALSE(recorder.Recording()) << "recording begins after one frame interval";
+    logs.Clear();
+    recorder.Start();
+    EXPECT_TRUE(logs.Contains(LogType::Warning, "Already recording.")) << "a second start before then";
     clock.AdvanceSeconds(0.1, 0.05);
     EXPECT_TRUE(recorder.Recording());
     EXPECT_NE(object->GetComponent<AudioCapture>(), nullptr);
@@ -64,4 +67,23 @@ TEST(SceneRecorderTest, RecordsTheCameraWithTheMixAndGivesItsTargetBack) {
     EXPECT_EQ(file->audio->codec, "aac");
     EXPECT_EQ(file->audio->sampleRate, 44100);
     EXPECT_GT(file->audio->durationMs, 800);
+}
+
+TEST(SceneRecorderTest, ACameraDestroyedMidwayStillLeavesAFinishedFile) {
+    Engine::TestClock clock;
+    MediaTest::ScratchFolder folder;
+    auto* object = Engine::GameObject::Create("Recorded");
+    auto* camera = object->AddComponent<Engine::Camera>();
+    SceneRecorder recorder(*camera, 24, 16, 16, folder.path().string(), "gone.mp4");
+    recorder.Start();
+    clock.AdvanceSeconds(0.3, 0.05);
+    Engine::Object::Destroy(object);
+    clock.AdvanceSeconds(0.3, 0.05);
+    recorder.End();
+    clock.AdvanceFrames(5, 0.05);
+    const auto path = folder.path() / "gone.mp4";
+    EXPECT_FALSE(MediaTest::IsOpenInThisProcess(path));
+    const auto file = MediaTest::ReadMp4(path.string());
+    ASSERT_TRUE(file && file->video);
+    EXPECT_GE(file->video->packets, 10);
 }

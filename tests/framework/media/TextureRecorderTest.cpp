@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Application.h"
 #include "engine/core/TestClock.h"
 #include "engine/render/AsyncGPUReadback.h"
 #include "engine/render/RenderTexture.h"
@@ -199,4 +200,22 @@ TEST_F(TextureRecorderTest, AnEncoderThatCannotBeMadeLeavesNothingOpen) {
     MediaTest::ScratchFolder folder;
     EXPECT_THROW(TextureRecorder(24, 0, 18, folder.path().string(), "bad.mp4"), Engine::ArgumentOutOfRangeException);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "bad.mp4"));
+}
+
+TEST(TextureRecorderShutdownTest, ShutdownWithAReadBackPendingStillClosesTheFile) {
+    MediaTest::ScratchFolder folder;
+    const auto path = folder.path() / "late.mp4";
+    {
+        Engine::TestClock clock;
+        TextureRecorder recorder(24, 16, 16, folder.path().string(), "late.mp4");
+        recorder.Start({});
+        auto capture = recorder.CaptureAsync(0.041f);
+        recorder.Dispose();
+        Engine::Application::Shutdown();
+        EXPECT_FALSE(MediaTest::IsOpenInThisProcess(path));
+    }
+    EXPECT_FALSE(MediaTest::IsOpenInThisProcess(path));
+    const auto file = MediaTest::ReadMp4(path.string());
+    ASSERT_TRUE(file && file->video);
+    EXPECT_EQ(file->video->packets, 1);
 }
