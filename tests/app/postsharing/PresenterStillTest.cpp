@@ -173,8 +173,15 @@ TEST_F(StillTest, OnlyAConfirmedShareIsTrackedAndToldAndThePreviewStays) {
         EXPECT_EQ(Toasts(), c.told ? Texts{Presenter::SharedText} : Texts{});
         EXPECT_EQ(Preview(), preview);
     }
+    // A sheet that cannot open changes nothing either.
+    clock.AdvanceSeconds(2.0);
+    sheet->SetFailure("android.content.ActivityNotFoundException");
+    Click(preview->shareButton.Get());
+    clock.AdvanceFrames(2);
+    EXPECT_TRUE(Toasts().empty());
+    EXPECT_EQ(Preview(), preview);
     EXPECT_EQ(tracked, std::vector<int>{static_cast<int>(Tamsine::UserEvent::ViewImgShare)});
-    ASSERT_EQ(sheet->Shares().size(), 3u);
+    ASSERT_EQ(sheet->Shares().size(), 4u);
     EXPECT_EQ(sheet->Shares()[0].message, "#plumetta_pic");
     EXPECT_EQ(sheet->Shares()[0].mimeType, "image/png");
     ASSERT_TRUE(sheet->Shares()[0].filePath);
