@@ -106,6 +106,8 @@ TEST_F(VideoTest, TheRecordButtonExportsAndOpensThePreviewAndTheNextExportReplac
     }
     PostSharingPreview* preview = Preview();
     ASSERT_NE(preview, nullptr);
+    // The preview plays the export.
+    EXPECT_NE(preview->VideoTexture(), nullptr);
     EXPECT_EQ(Progress(), nullptr);
     EXPECT_LE(widestBar, fullBar + 0.01f) << "the bar ran past its frame";
     EXPECT_GT(widestBar, fullBar * 0.9f);
