@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/audio/AudioMixing.h"
@@ -38,6 +41,35 @@ struct OutputState {
     PlayerLoopRegistration render;
     PlayerLoopRegistration shutdown;
 };
+
+// The taps on the outgoing mix. A block holds the lock while it calls them, so a tap removed from
+// another thread is never called after its removal returned.
+struct OutputTaps {
+    std::recursive_mutex mutex;
+    std::map<int, std::shared_ptr<AudioOutput::OutputTap>> taps;
+    int nextId = 1;
+};
+
+OutputTaps& Taps() {
+    static OutputTaps taps;
+    return taps;
+}
+
+void PassToTaps(std::span<const float> block) {
+    auto& registry = Taps();
+    std::lock_guard lock(registry.mutex);
+    if (registry.taps.empty()) return;
+    std::vector<std::pair<int, std::shared_ptr<AudioOutput::OutputTap>>> snapshot(registry.taps.begin(),
+                                                                                   registry.taps.end());
+    for (const auto& [id, tap] : snapshot) {
+        if (!registry.taps.contains(id)) continue;
+        try {
+            (*tap)(block, AudioOutput::Channels);
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        }
+    }
+}
 
 OutputState& AudioOutputState() {
     static OutputState state;
@@ -76,6 +108,7 @@ void RenderAudioFrame() {
         Detail::AudioMixing::Mix(state.block, state.renderedFrames, AudioOutput::SampleRate);
         state.renderedFrames += chunk;
         frames -= chunk;
+        PassToTaps(state.block);
         if (!state.device) {
             KeepInNullSink(state);
         } else if (SDL_QueueAudio(state.device, state.block.data(),
@@ -156,6 +189,20 @@ std::vector<float> AudioOutput::TakeNullSinkSamples() {
     std::vector<float> samples(state.nullSink.begin(), state.nullSink.end());
     state.nullSink.clear();
     return samples;
+}
+
+int AudioOutput::AddOutputTap(OutputTap tap) {
+    auto& registry = Taps();
+    std::lock_guard lock(registry.mutex);
+    const int id = registry.nextId++;
+    registry.taps.emplace(id, std::make_shared<OutputTap>(std::move(tap)));
+    return id;
+}
+
+void AudioOutput::RemoveOutputTap(int id) {
+    auto& registry = Taps();
+    std::lock_guard lock(registry.mutex);
+    registry.taps.erase(id);
 }
 
 }  // namespace Engine

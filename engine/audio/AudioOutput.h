@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <span>
 #include <vector>
 
 namespace Engine {
@@ -26,6 +28,14 @@ public:
 
     // Everything the null sink received since the last call (stereo, interleaved).
     static std::vector<float> TakeNullSinkSamples();
+
+    // Sees each block of the mix as it goes out, to the device or the null sink: interleaved
+    // samples and their channel count, on the thread that renders the mix.
+    using OutputTap = std::function<void(std::span<const float> samples, int channels)>;
+    // Safe from any thread. AddOutputTap returns the id RemoveOutputTap takes; once RemoveOutputTap
+    // has returned the tap is not called again (a tap may remove itself, or others, while called).
+    static int AddOutputTap(OutputTap tap);
+    static void RemoveOutputTap(int id);
 };
 
 }  // namespace Engine

@@ -12,4 +12,6 @@ double AudioSettings::dspTime() {
 
 int AudioSettings::outputSampleRate() { return AudioOutput::SampleRate; }
 
+AudioSpeakerMode AudioSettings::speakerMode() { return AudioSpeakerMode::Stereo; }
+
 }  // namespace Engine

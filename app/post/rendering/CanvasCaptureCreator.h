@@ -8,6 +8,7 @@
 #include "engine/rx/Disposable.h"
 
 namespace Engine {
+class Camera;
 class GameObject;
 class RenderTexture;
 class Transform;
@@ -46,6 +47,7 @@ public:
 
 private:
     Engine::ObjectRef<Engine::GameObject> root;
+    Engine::ObjectRef<Engine::Camera> camera;
     Engine::ObjectRef<Engine::Transform> canvasRoot;
     std::shared_ptr<Engine::RenderTexture> renderTex;
     std::shared_ptr<Engine::CompositeDisposable> disposable;

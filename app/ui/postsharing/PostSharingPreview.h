@@ -39,6 +39,7 @@ public:
     Engine::ObjectRef<ExButton> campaignButton;
     Engine::ObjectRef<ExButton> saveLocalButton;
     Engine::ObjectRef<ExButton> shareButton;
+    Engine::ObjectRef<ExButton> closeButton;
 
     PostSharingPreview();
     ~PostSharingPreview() override;
@@ -64,11 +65,13 @@ protected:
 
 private:
     void ReleaseVideoTexture();
+    void StopVideo();
 
     std::shared_ptr<Engine::RenderTexture> renderTexture;
     std::unique_ptr<Engine::CancellationTokenSource> cts;
     Engine::Disposable preparedSubscription;
     Engine::Rx::Subject<bool> onShare;
+    Engine::CompositeDisposable openDisposables;
 };
 
 }  // namespace Tamsine::UI::PostSharing

@@ -5,6 +5,7 @@
 #include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
 #include "engine/tween/Tween.h"
@@ -45,8 +46,12 @@ protected:
     Engine::Task<void> OnOpen() override;
     Engine::Task<void> OnClose(bool force) override;
     void OnBack(BackReason reason) override;
+    void OnDestroy() override;
 
 private:
+    void SetBar(float fraction);
+
+    Engine::CompositeDisposable openDisposables;
     Engine::Vector2 maxGaugeSize;
     Engine::Tween sequence;
     Engine::Rx::Subject<Engine::Rx::Unit> backSubject;

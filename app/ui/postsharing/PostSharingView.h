@@ -5,11 +5,14 @@
 #include <string>
 
 #include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/postsharing/PostSharingWatermark.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
+#include "engine/scene/Template.h"
+#include "engine/tasks/Task.h"
 #include "engine/tween/Sequence.h"
 
 namespace Engine {
@@ -23,7 +26,6 @@ class Transform;
 namespace Tamsine::UI {
 class ExButton;
 class ExRawImage;
-class PostSharingWatermark;
 class RectZoom;
 class TapDetector;
 }  // namespace Tamsine::UI
@@ -44,6 +46,7 @@ public:
     Engine::ObjectRef<TapDetector> tapDetector;
     Engine::ObjectRef<ExRawImage> postImage;
     Engine::ObjectRef<Engine::CanvasGroup> flushImageCanvas;
+    Engine::Template<PostSharingWatermark> watermarkPrefab;
     Engine::ObjectRef<ExRawImage> watermarkImage;
     Engine::ObjectRef<RectZoom> rectZoom;
     Engine::ObjectRef<ExButton> itemListButton;
@@ -96,7 +99,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    void EndFlush();
+    void DestroyWatermark();
+
     bool isShopPost = false;
+    mutable std::optional<Engine::Vector2> watermarkSize;
+    std::optional<Engine::TaskCompletionSource<void>> flushCompletion;
     Engine::ObjectRef<PostSharingWatermark> watermark;
     bool isAnimating = false;
     Engine::Sequence flushSequence;
