@@ -7,6 +7,7 @@
 
 #include <google/protobuf/util/json_util.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,9 +55,15 @@
 #include "engine/core/TimeSpan.h"
 #include "engine/core/TimeZoneInfo.h"
 #include "engine/input/Screen.h"
+#include "engine/core/SystemInfo.h"
 #include "engine/platform/AndroidBridge.h"
+#include "engine/platform/Gallery.h"
+#include "engine/platform/ShareSheetPlugin.h"
 #include "engine/platform/NativeTextPlugin.h"
+#include "engine/core/MainThread.h"
+#include "engine/render/AsyncGPUReadback.h"
 #include "engine/render/Camera.h"
+#include "engine/tasks/ThreadPool.h"
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screenshot.h"
@@ -255,6 +262,11 @@ public:
         Engine::CanvasDrawSource::Install();
         Brivel::UI::NativeTextService::Init({750, 1334});
         Tamsine::UI::ExButton::SetAnyProcess(false);
+        auto& gallery = Engine::Platform::Gallery::Instance();
+        gallery.SetPermission(arguments.permission == "Denied" ? Engine::Platform::GalleryPermission::Denied
+                                                               : Engine::Platform::GalleryPermission::Granted);
+        gallery.SetSaveFailure(arguments.saveFailure);
+        shareSheet->SetResult(arguments.shareResult);
         Tamsine::UserEventTracker::SetEventObserver([](Tamsine::UserEvent userEvent, std::string_view) {
             std::cout << "track " << Engine::Enums::ToString(userEvent) << '\n';
         });
@@ -270,12 +282,11 @@ public:
         campaigns = std::make_shared<Tamsine::Master::PostCampaignRepository>();
         presenter = std::make_unique<Tamsine::PostSharing::Presenter>(Engine::Guid::NewGuid(), *layers, campaigns);
         albumSeen = FilesIn(AlbumFolder());
-        shareSeen = FilesIn(ShareFolder());
     }
 
     ~Tool() {
         if (presenter) presenter->Dispose();
-        for (int i = 0; i < 5; ++i) content->Frame();
+        for (int i = 0; i < 5; ++i) clock.Advance(Engine::TestClock::DefaultDelta);
         presenter.reset();
         if (post) post->Dispose();
         post.reset();
@@ -345,8 +356,7 @@ public:
     }
 
 private:
-    static fs::path AlbumFolder() { return Engine::Paths::persistentDataPath() / "platform" / "album" / "Plumetta"; }
-    static fs::path ShareFolder() { return Engine::Paths::persistentDataPath() / "platform" / "share"; }
+    static fs::path AlbumFolder() { return Engine::Platform::Gallery::AlbumFolder() / Engine::SystemInfo::productName(); }
 
     void OpenContent() {
         source.Take("--content", arguments.content);
@@ -565,8 +575,16 @@ private:
         Settle();
     }
 
+    // One frame once the workers and the posted work are done; a read-back in flight keeps its
+    // completion posted until a later frame, so it is not waited for.
     void Frame() {
-        content->Frame();
+        clock.PumpUntil(
+            [] {
+                return Engine::ThreadPool::IsIdle() &&
+                       Engine::MainThread::PendingCount() <= static_cast<std::size_t>(Engine::AsyncGPUReadback::Pending());
+            },
+            5.0);
+        clock.Advance(Engine::TestClock::DefaultDelta);
         PrintScreens();
     }
 
@@ -597,6 +615,8 @@ private:
     Engine::TestClock clock;
     std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText = std::make_shared<Engine::Platform::NativeTextPlugin>();
     Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
+    std::shared_ptr<Engine::Platform::ShareSheetPlugin> shareSheet = std::make_shared<Engine::Platform::ShareSheetPlugin>();
+    std::vector<Engine::Platform::AndroidClassRegistration> shareSheetRegistration = shareSheet->Register();
     Tools::AvatarContentSource source;
     std::unique_ptr<Tools::ContentSession> content;
     Tamsine::UIConfiguration config;
@@ -612,23 +632,17 @@ private:
     std::set<int> printedToasts;
     std::set<int> printedDialogs;
     std::set<std::string> albumSeen;
-    std::set<std::string> shareSeen;
     std::size_t printedShares = 0;
 };
 
 void Tool::PrintShares() {
-    for (const auto& name : FilesIn(ShareFolder()))
-        if (shareSeen.insert(name).second) std::cout << "share " << name << '\n';
-}
-
-// The stand-ins answer as their settings say; the tool's options set them for this run.
-void ApplySettings(const Arguments& arguments) {
-    const auto set = [](const char* name, const std::string& value) {
-        ::setenv(Engine::Settings::EnvironmentName(name).c_str(), value.c_str(), 1);
-    };
-    set("GalleryPermission", arguments.permission);
-    set("GallerySaveFailure", arguments.saveFailure ? "true" : "false");
-    set("ShareResult", arguments.shareResult);
+    const auto& shares = shareSheet->Shares();
+    for (; printedShares < shares.size(); ++printedShares) {
+        const auto& share = shares[printedShares];
+        if (!share.filePath) continue;
+        std::cout << "share " << fs::path(*share.filePath).filename().string() << ' ' << share.mimeType.value_or("-")
+                  << ' ' << OneLine(share.message) << '\n';
+    }
 }
 
 }  // namespace
@@ -647,7 +661,6 @@ int main(int argc, char** argv) {
         std::cerr << "postshare: " << error.message << '\n';
         return 2;
     }
-    ApplySettings(arguments);
     return Tools::RunScriptLines<UsageError>("postshare", [&] {
         auto tool = std::make_shared<Tool>(arguments);
         return [tool](const std::vector<std::string>& words, const std::string&) { tool->Run(words); };
