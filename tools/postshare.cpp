@@ -97,15 +97,15 @@ constexpr const char* Usage =
     "fail, --share-result is the share sheet's answer (default shared). The album and the share sheet\n"
     "write under PLUMETTA_DATA/platform, exports go to PLUMETTA_CACHE. Commands, one per line:\n"
     "  open                   opens the sharing screen on the picture -> watermark W H\n"
-    "  picture FILE.png       writes the post picture as the rig shows it -> picture FILE\n"
+    "  picture FILE.png       writes the post picture as the rig shows it\n"
     "  still                  the take-picture button -> still W H once the preview opens\n"
     "  video [cancel-after N] [shot-after N FILE.png]\n"
     "                         the record button -> progress P per update of the bar (three decimals),\n"
     "                         then video PATH, or toast TEXT; cancel-after presses the progress view's\n"
     "                         cancel button N frames after it opened, shot-after writes the screen then\n"
     "                         (-> shot FILE)\n"
-    "  save | share | sharecampaign   the preview's buttons\n"
-    "  closepreview           the back key on the preview\n"
+    "  save | share | sharecampaign   the preview's buttons (sharecampaign while a campaign applies)\n"
+    "  closepreview           the preview's close button\n"
     "  zoom                   -> zoom on|off\n"
     "  shot FILE.png          the screen as drawn now (native texts drawn) -> shot FILE\n"
     "What the app answers is printed as it shows: album FILE (the file's name in the album),\n"
@@ -321,7 +321,6 @@ public:
             } catch (const PictureFiles::FileError& error) {
                 throw Engine::IOException(error.message);
             }
-            std::cout << "picture " << WithoutPng(words[1]) << '\n';
         } else if (command == "still") {
             argumentsAre(0);
             RunStill();
@@ -338,8 +337,9 @@ public:
             Settle();
         } else if (command == "closepreview") {
             argumentsAre(0);
-            Preview();
-            layers->handler().OnBack();
+            Tamsine::UI::ExButton* button = Preview().closeButton.Get();
+            if (!Shown(button)) throw UsageError{"the preview shows no close button"};
+            Click(button);
             Settle();
         } else if (command == "zoom") {
             argumentsAre(0);

@@ -6,6 +6,7 @@ failure, the share sheet's answers, name clashes in the album, the local time zo
 names, the refusals of bad arguments and lines, and the screens read back by OCR.
 Usage: postshare_check.py TOOL_DIR CONTENT_DIR"""
 import concurrent.futures
+import datetime
 import json
 import os
 import pathlib
@@ -158,13 +159,18 @@ def main():
                 futures[name] = pool.submit(run, tmp / name, arguments, script)
             for name, future in futures.items():
                 results[name] = future.result()
-        # The main run's first save names the second the clash run saves in; both copies are there.
+        # The main run's first save names the second the clash run saves in (give or take two, as
+        # loading may take other frames); that name and its first copy are taken already.
         main_run = results["main"]
         saved = answer(lines_of(main_run), "album ")
-        if saved:
-            stem = saved[0][:-len(".png")]
-            (album / f"{stem}.png").write_bytes(b"taken")
-            (album / f"{stem} (1).png").write_bytes(b"taken")
+        taken = set()
+        if saved and re.fullmatch(r"\d{14}\.png", saved[0]):
+            second = datetime.datetime.strptime(saved[0][:14], "%Y%m%d%H%M%S")
+            for shift in range(-2, 3):
+                stem = (second + datetime.timedelta(seconds=shift)).strftime("%Y%m%d%H%M%S")
+                taken.add(stem)
+                (album / f"{stem}.png").write_bytes(b"taken")
+                (album / f"{stem} (1).png").write_bytes(b"taken")
             results["clash"] = run(tmp / "clash", *runs["clash"])
 
         for name, result in results.items():
@@ -174,10 +180,9 @@ def main():
         check_east(lines_of(results["east"]))
         check_denied(lines_of(results["denied"]))
         check_failing(lines_of(results["failing"]))
-        if "clash" in results:
-            clash = answer(lines_of(results["clash"]), "album ")
-            check("a clashing name takes the next free copy number",
-                  saved and clash == [saved[0][:-len(".png")] + " (2).png"], f"{saved} then {clash}")
+        clash = answer(lines_of(results["clash"]), "album ") if "clash" in results else []
+        check("a clashing name takes the next free copy number",
+              len(clash) == 1 and clash[0][:14] in taken and clash[0][14:] == " (2).png", f"{saved} then {clash}")
         check_refusals(tmp)
 
     if failures:
@@ -268,7 +273,8 @@ def check_still(folder, stills, strip_height):
 
 
 def check_screens(folder):
-    for name, words in (("sharing.png", ["Owner"]), ("still.png", ["保存", "シェア"]), ("progress.png", ["キャンセル"])):
+    for name, words in (("sharing.png", ["アイテム一覧", "動画", "写真"]), ("still.png", ["閉じる", "保存", "シェア"]),
+                        ("progress.png", ["動画を書き出しています", "キャンセル"])):
         path = folder / name
         if not path.is_file():
             check(f"shot {name}", False, "not written")
