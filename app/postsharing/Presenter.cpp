@@ -9,8 +9,11 @@
 #include "app/post/PostThumbInfo.h"
 #include "app/post/rendering/CanvasCaptureCreator.h"
 #include "app/postsharing/PresenterState.h"
+#include "app/ui/coord/CoordPostDialog.h"
 #include "app/ui/coord/CoordPostSimpleDialog.h"
 #include "app/ui/layer/LayerHandler.h"
+#include "app/ui/postsharing/PostSharingPreview.h"
+#include "app/ui/postsharing/PostSharingProgressView.h"
 #include "app/ui/postsharing/PostSharingView.h"
 #include "app/ui/postsharing/PostSharingWatermark.h"
 #include "app/user/ClientUserModel.h"
@@ -52,6 +55,11 @@ Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler,
       cts(std::make_unique<Engine::CancellationTokenSource>()),
       state(std::make_shared<State>(layerHandler, std::move(postCampaignMaster))) {
     state->token = cts->Token();
+    // The screens it opens; registering twice does nothing.
+    UI::PostSharing::PostSharingView::RegisterTemplate();
+    UI::PostSharing::PostSharingPreview::RegisterTemplate();
+    UI::PostSharingProgressView::RegisterTemplate();
+    UI::CoordPostDialog::RegisterTemplates();
     openCoordUsingListSubject = state->openCoordUsingListSubject;
     takePictureSubject = state->takePictureSubject;
     takeVideoSubject = state->takeVideoSubject;
@@ -60,8 +68,9 @@ Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler,
 }
 
 Presenter::~Presenter() {
-    Dispose();
+    // Flows that end inside the cancel below must not reach back into this presenter.
     state->alive = false;
+    Dispose();
 }
 
 void Presenter::Dispose() {

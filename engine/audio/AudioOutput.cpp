@@ -192,6 +192,8 @@ std::vector<float> AudioOutput::TakeNullSinkSamples() {
 }
 
 int AudioOutput::AddOutputTap(OutputTap tap) {
+    // A tap wants blocks: the mix runs from now on (the driver starts on the main thread only).
+    if (MainThread::IsMainThread()) Detail::AudioDriver::EnsureRunning();
     auto& registry = Taps();
     std::lock_guard lock(registry.mutex);
     const int id = registry.nextId++;

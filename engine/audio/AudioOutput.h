@@ -34,6 +34,7 @@ public:
     using OutputTap = std::function<void(std::span<const float> samples, int channels)>;
     // Safe from any thread. AddOutputTap returns the id RemoveOutputTap takes; once RemoveOutputTap
     // has returned the tap is not called again (a tap may remove itself, or others, while called).
+    // Added on the main thread, it starts the mix when nothing else had.
     static int AddOutputTap(OutputTap tap);
     static void RemoveOutputTap(int id);
 };

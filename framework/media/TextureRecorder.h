@@ -49,7 +49,18 @@ public:
     std::int32_t CaptureIndex() const;
 
 private:
+    friend class SceneRecorder;
+
     struct State;
+    // What a camera renders into, and whether the recorder's cancellation was requested.
+    std::shared_ptr<Engine::RenderTexture> SharedRenderTexture() const;
+    bool IsCancellationRequested() const;
+    void Init(std::shared_ptr<IPlatformEncoder> encoder, bool externalEncoder);
+    // Finishes an own encoder's file, once (it is disposed even when that fails).
+    static void ReleaseOwnEncoder(const std::shared_ptr<State>& state);
+    static void Free(const std::shared_ptr<State>& state);
+    static Engine::Task<void> EndThenFree(std::shared_ptr<State> state, Engine::Task<void> end);
+
     std::shared_ptr<State> state;
 };
 
