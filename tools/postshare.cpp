@@ -25,6 +25,7 @@
 #include "app/avatar/AvatarCreator.h"
 #include "app/avatar/ThumbnailCreator.h"
 #include "app/config/UIConfiguration.h"
+#include "app/define/ClientBuildKey.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/master/IBannedGiphyMaster.h"
@@ -35,6 +36,7 @@
 #include "app/post/PostThumbInfo.h"
 #include "app/postsharing/Presenter.h"
 #include "app/room/RoomCreator.h"
+#include "app/system/PushAnalyticsCore.h"
 #include "app/tracking/UserEventTracker.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/layer/DialogLayer.h"
@@ -52,11 +54,13 @@
 #include "engine/core/Guid.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
+#include "engine/core/Time.h"
 #include "engine/core/TimeSpan.h"
 #include "engine/core/TimeZoneInfo.h"
 #include "engine/input/Screen.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/platform/AndroidBridge.h"
+#include "engine/platform/ClientPackage.h"
 #include "engine/platform/Gallery.h"
 #include "engine/platform/ShareSheetPlugin.h"
 #include "engine/platform/NativeTextPlugin.h"
@@ -257,8 +261,11 @@ public:
         const pb::PostImage image = ReadPostImage(arguments.image);
         Engine::TimeZoneInfo::SetLocal(Engine::TimeZoneInfo::CreateCustomTimeZone(
             "postshare", Engine::TimeSpan::FromMinutes(arguments.tzMinutes)));
+        albumSeen = FilesIn(AlbumFolder());
         Engine::Screen::SetResolution(750, 1334);
-        Engine::CameraRenderer::Install();
+        // Drawn when something is looked at, not every frame: the picture and the strip stay as
+        // they were drawn, and a frame of the whole screen costs more than the rest of it.
+        Engine::CameraRenderer::Install(false);
         Engine::CanvasDrawSource::Install();
         Brivel::UI::NativeTextService::Init({750, 1334});
         Tamsine::UI::ExButton::SetAnyProcess(false);
@@ -267,6 +274,10 @@ public:
                                                                : Engine::Platform::GalleryPermission::Granted);
         gallery.SetSaveFailure(arguments.saveFailure);
         shareSheet->SetResult(arguments.shareResult);
+        Engine::Platform::ClientPackage::SetDependencyAnswer(Engine::Platform::ClientPackage::DependencyAnswer{});
+        analytics = std::make_shared<Tamsine::PushAnalyticsCore>("", false, false);
+        Tamsine::UserEventTracker::Initialize(Tamsine::ClientBuildKey::Develop, analytics);
+        analytics->Initialize();
         Tamsine::UserEventTracker::SetEventObserver([](Tamsine::UserEvent userEvent, std::string_view) {
             std::cout << "track " << Engine::Enums::ToString(userEvent) << '\n';
         });
@@ -281,7 +292,6 @@ public:
         BuildPicture(image);
         campaigns = std::make_shared<Tamsine::Master::PostCampaignRepository>();
         presenter = std::make_unique<Tamsine::PostSharing::Presenter>(Engine::Guid::NewGuid(), *layers, campaigns);
-        albumSeen = FilesIn(AlbumFolder());
     }
 
     ~Tool() {
@@ -295,6 +305,10 @@ public:
         rig.reset();
         if (layers) layers->Dispose();
         layers.reset();
+        Engine::Platform::ClientPackage::SetDependencyAnswer(Engine::Platform::ClientPackage::DependencyAnswer{});
+        analytics = std::make_shared<Tamsine::PushAnalyticsCore>("", false, false);
+        Tamsine::UserEventTracker::Initialize(Tamsine::ClientBuildKey::Develop, analytics);
+        analytics->Initialize();
         Tamsine::UserEventTracker::SetEventObserver(nullptr);
         Tamsine::AnimatedImage::SetLoader(nullptr);
         Tamsine::Post::PostAtelierCreator::SetManager(nullptr, nullptr);
@@ -402,9 +416,11 @@ private:
         }
         Wait(rig->UpdateItemsAsync(std::move(avatars), picture->GetRoomParam()), "the picture's items");
         Wait(rig->UpdateDecoItemsAsync(picture->decoItems), "the picture's decorations");
-        picture->avatarTex.SetValue(rig->RenderTex());
-        // Text stamps are drawn by the text service on the next frames.
+        // Text stamps are drawn by the text service on the next frames; the picture is drawn once
+        // then, and stays.
         Frames(10);
+        rig->Shoot();
+        picture->avatarTex.SetValue(rig->RenderTex());
 
         using PostType = Tamsine::Post::PostInfo::PostType;
         Tamsine::Post::PostInfo::ThumbInfos pictures{picture};
@@ -470,8 +486,9 @@ private:
             [atelier](float seconds) { atelier->UpdateDecoTime(seconds); });
         Tamsine::UI::PostSharing::PostSharingView* view = Wait(std::move(opening), "the sharing screen");
         if (!view) throw Engine::InvalidOperationException("the sharing screen did not open");
-        // Its opening transition.
+        // Its opening transition, and the strip's native texts; then the strip is drawn.
         Frames(30);
+        Engine::CameraRenderer::RenderFrame();
         const Engine::Vector2 size = view->WatermarkSize();
         std::cout << "watermark " << static_cast<int>(std::nearbyint(size.x)) << ' '
                   << static_cast<int>(std::nearbyint(size.y)) << '\n';
@@ -585,6 +602,8 @@ private:
             },
             5.0);
         clock.Advance(Engine::TestClock::DefaultDelta);
+        // As the app's loop: native texts laid out and drawn into their pictures.
+        Brivel::UI::NativeTextService::Update(Engine::Time::frameCount());
         PrintScreens();
     }
 
@@ -628,6 +647,7 @@ private:
     std::shared_ptr<Tamsine::ClientUser::ClientUserModel> owner;
     std::shared_ptr<Tamsine::Post::PostInfo> post;
     std::shared_ptr<Tamsine::Master::PostCampaignRepository> campaigns;
+    std::shared_ptr<Tamsine::PushAnalyticsCore> analytics;
     std::unique_ptr<Tamsine::PostSharing::Presenter> presenter;
     std::set<int> printedToasts;
     std::set<int> printedDialogs;
