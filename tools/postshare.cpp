@@ -235,7 +235,9 @@ struct NoBannedGifs final : Tamsine::Master::IBannedGiphyMaster {
     bool Contains(std::string_view) const override { return false; }
 };
 
+// A tap of the script's user, who is no quicker than the buttons' guard against mashing.
 void Click(Tamsine::UI::ExButton* button) {
+    Tamsine::UI::ExButton::SetAnyProcess(false);
     Engine::PointerEventData data;
     data.SetButton(Engine::PointerEventData::InputButton::Left);
     button->OnPointerClick(data);

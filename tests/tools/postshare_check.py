@@ -107,7 +107,7 @@ def read_mp4(path):
     tk_width, tk_height = (value >> 16 for value in struct.unpack(">II", data[tkhd[1] - 8:tkhd[1]]))
     mdia = child(data, trak, "mdia")
     media = timescale_and_duration(data, child(data, mdia, "mdhd"))
-    stbl = child(data, child(data, child(data, mdia, "minf")), "stbl")
+    stbl = child(data, child(data, mdia, "minf"), "stbl")
     stsd = child(data, stbl, "stsd")
     # Full box header and entry count, then the sample entries.
     entries = list(boxes(data, stsd[0] + 8, stsd[1]))
