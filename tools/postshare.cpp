@@ -551,8 +551,7 @@ private:
         auto& view = View();
         if (!Shown(view.takeMovieButton.Get())) throw UsageError{"the sharing screen shows no record button"};
         if (OpenPreview()) throw UsageError{"a preview is open already (closepreview first)"};
-        const std::string before = presenter->LastExportPath();
-        std::size_t toasts = printedToasts.size();
+        exportEnded = false;
         Click(view.takeMovieButton.Get());
         Engine::ObjectRef<Tamsine::UI::PostSharingProgressView> progress;
         Engine::Disposable listening;
@@ -586,10 +585,10 @@ private:
                 break;
             }
             PrintScreens();
-            if (printedToasts.size() > toasts) break;
+            if (exportEnded) break;
         }
         listening.Dispose();
-        if (!OpenPreview() && printedToasts.size() == toasts && presenter->LastExportPath() == before)
+        if (!OpenPreview() && !exportEnded)
             throw Engine::InvalidOperationException("the export did not end");
         Settle();
     }
@@ -619,8 +618,12 @@ private:
     // What came up since the last look: toasts, dialogs, album files and shares.
     void PrintScreens() {
         for (auto* toast : layers->GetAll<Tamsine::UI::TopToastLayer>(LayerType::Front, SubLayerType::TopToast))
-            if (printedToasts.insert(toast->GetInstanceID()).second)
-                std::cout << "toast " << OneLine(toast->messageText ? toast->messageText->text() : std::string()) << '\n';
+            if (printedToasts.insert(toast->GetInstanceID()).second) {
+                const std::string text = toast->messageText ? toast->messageText->text() : std::string();
+                std::cout << "toast " << OneLine(text) << '\n';
+                using P = Tamsine::PostSharing::Presenter;
+                if (text == P::ExportCancelledText || text == P::ExportFailedText) exportEnded = true;
+            }
         for (LayerType layer : {LayerType::Back, LayerType::Middle, LayerType::Front, LayerType::System})
             for (auto* dialog : layers->GetAll<Tamsine::UI::DialogLayer>(layer, SubLayerType::Dialog))
                 if (printedDialogs.insert(dialog->GetInstanceID()).second)
@@ -652,6 +655,8 @@ private:
     std::shared_ptr<Tamsine::PushAnalyticsCore> analytics;
     std::unique_ptr<Tamsine::PostSharing::Presenter> presenter;
     std::set<int> printedToasts;
+    // An export's end without a video: its toast showed.
+    bool exportEnded = false;
     std::set<int> printedDialogs;
     std::set<std::string> albumSeen;
     std::size_t printedShares = 0;
