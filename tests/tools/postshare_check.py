@@ -142,7 +142,9 @@ def main():
         runs = {
             "main": (base, first_save + "zoom\nstill\nshare\nclosepreview\nshot sharing.png\n"
                      "video shot-after 20 progress.png\nshare\nsave\n"),
-            "east": (base + ["--tz", "+09:00", "--share-result", "not"], still_start + "share\nsave\n"),
+            # The signed-in user's own post, in Tokyo.
+            "east": (base + ["--tz", "+09:00", "--share-result", "not", "--owner", "Mika:m-self"],
+                     still_start + "share\nsave\nshot self.png\n"),
             "denied": (base + ["--permission", "Denied"], "open\nvideo cancel-after 10\nzoom\nstill\nsave\n"),
             "failing": (base + ["--save-failure", "--share-result", "undetermined"], still_start + "save\nshare\n"),
             "clash": (base, first_save),
@@ -177,7 +179,7 @@ def main():
             check(f"{name} run", result.returncode == 0, f"exit {result.returncode}: {result.stderr}")
 
         check_main(tmp / "main", lines_of(main_run))
-        check_east(lines_of(results["east"]))
+        check_east(tmp / "east", lines_of(results["east"]))
         check_denied(lines_of(results["denied"]))
         check_failing(lines_of(results["failing"]))
         clash = answer(lines_of(results["clash"]), "album ") if "clash" in results else []
@@ -265,11 +267,15 @@ def check_still(folder, stills, strip_height):
     check("the still's top is the post picture", worst <= 1, f"differs by up to {worst}")
     strip = rows[POST_HEIGHT:]
     check("the strip below is drawn", any(pixel != (0, 0, 0) for row in strip for pixel in row), "all black")
-    # The strip alone, doubled in height, reads better than inside the picture.
+    found, text = strip_shows(folder, strip, "Owner", "ID:@owner01")
+    check("the strip names the owner", found, text)
+
+
+def strip_shows(folder, strip, *words):
+    """OCR of the strip alone, doubled in height: it reads better than inside the picture."""
     strip_png = folder / "strip.png"
     write_png(strip_png, [[pixel + (255,) for pixel in row] for row in strip for _ in range(2)])
-    found, text = ocr(strip_png, "Owner", "ID:@owner01")
-    check("the strip names the owner", found, text)
+    return ocr(strip_png, *words)
 
 
 def check_screens(folder):
@@ -283,7 +289,14 @@ def check_screens(folder):
         check(f"{name} shows {words}", found, text)
 
 
-def check_east(lines):
+def check_east(folder, lines):
+    saved = sorted((folder / "data" / "platform" / "album" / "Plumetta").glob("*.png"))
+    if saved:
+        _, _, rows = read_png(saved[0])
+        found, text = strip_shows(folder, rows[POST_HEIGHT:], "Mika", "ID:@m-self")
+        check("the own post's still names its owner", found, text)
+    found, text = ocr(folder / "self.png", "投稿設定")
+    check("the own post's sharing screen offers its post settings", found, text)
     shares = answer(lines, "share ")
     check("file names take the local time zone", len(shares) == 1 and shares[0][8:10] == "09", shares)
     check("a share answered not shows nothing and is not tracked",
