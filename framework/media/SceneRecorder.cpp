@@ -57,7 +57,8 @@ Engine::Task<void> RunFrameLoop(std::function<bool()> pass) {
 
 void SceneRecorder::Start() {
     auto s = state;
-    if (s->recording) {
+    // Also while the first interval runs: a second encoder would replace the first one's file.
+    if (s->recording || s->encoder) {
         Engine::Debug::LogWarning("Already recording.");
         return;
     }

@@ -104,7 +104,8 @@ Brivel::UI::NativeText* NameOfSharing(const char* name, Engine::Transform* paren
     text->SetColor(InkOfSharing);
     text->SetAlignment(Engine::TextAnchor::MiddleLeft);
     text->SetRaycastTarget(false);
-    text->SetIsRealTime(false);
+    // Drawn with a clear background, so only the letters lie on the strip.
+    text->SetRenderType(Brivel::UI::NativeText::RenderType::Png);
     text->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
     return text;
 }
@@ -127,8 +128,11 @@ PostSharingWatermark* BuildWatermark(Engine::Transform* parent) {
     strip->nameMaxWidthBySwitchAndMix = 220;
     Engine::Transform* at = root->transform();
     strip->userNameText = RefOfSharing(NameOfSharing("UserName", at, 24, 10, 520, 50, 30));
-    strip->userIdText = RefOfSharing(TextOfSharing(PlaceInSharing("UserId", at, 24, 64, 400, 34), 22, QuietInkOfSharing,
-                                                   Engine::TextAnchor::MiddleLeft, ""));
+    ExTmpText* userId =
+        TextOfSharing(PlaceInSharing("UserId", at, 24, 64, 400, 34), 22, QuietInkOfSharing, Engine::TextAnchor::MiddleLeft, "");
+    // Ids come from the server: shown as they are, never read as mark-up.
+    userId->SetSupportRichText(false);
+    strip->userIdText = RefOfSharing(userId);
     Engine::GameObject* line = PlaceInSharing("Line", at, 262, 20, 2, 70);
     PanelOfSharing(line, QuietInkOfSharing, false);
     line->SetActive(false);
@@ -140,7 +144,7 @@ PostSharingWatermark* BuildWatermark(Engine::Transform* parent) {
     strip->opponentNameText = RefOfSharing(opponent);
     ExTmpText* deleted = TextOfSharing(PlaceInSharing("DeletedOpponent", at, 396, 30, 330, 50), 24, QuietInkOfSharing,
                                        Engine::TextAnchor::MiddleLeft, "削除されたユーザー");
-    deleted->transform()->parent()->gameObject()->SetActive(false);
+    deleted->gameObject()->SetActive(false);
     strip->deleteOpponentText = RefOfSharing(deleted);
     return strip;
 }

@@ -18,7 +18,9 @@
 #include "app/post/PostInfo.h"
 #include "app/post/PostThumbInfo.h"
 #include "app/postsharing/Presenter.h"
+#include "app/system/PushAnalyticsCore.h"
 #include "app/tracking/UserEventTracker.h"
+#include "app/ui/control/ExButton.h"
 #include "app/ui/layer/DialogLayer.h"
 #include "app/ui/layer/TopToastLayer.h"
 #include "app/ui/postsharing/PostSharingPreview.h"
@@ -33,6 +35,7 @@
 #include "engine/core/Color32.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Paths.h"
+#include "engine/platform/ClientPackage.h"
 #include "engine/platform/Gallery.h"
 #include "engine/platform/ShareSheetPlugin.h"
 #include "engine/render/RenderTexture.h"
@@ -92,6 +95,13 @@ protected:
 
     PresenterFixture() {
         Engine::Platform::Gallery::Instance().Reset();
+        Tamsine::UserEventTracker::ResetForTesting();
+        Engine::Platform::ClientPackage::SetDependencyAnswer(
+            Engine::Platform::ClientPackage::DependencyAnswer{Engine::Platform::DependencyStatus::Available, false});
+        auto core = std::make_shared<Tamsine::PushAnalyticsCore>("", false, false);
+        core->Initialize();
+        clock.AdvanceFrames(2);
+        Tamsine::UserEventTracker::Initialize(Tamsine::ClientBuildKey::Develop, core);
         Tamsine::UserEventTracker::SetEventObserver([this](Tamsine::UserEvent event, std::string_view value) {
             tracked.push_back(static_cast<int>(event));
         });
@@ -101,8 +111,16 @@ protected:
         presenter.reset();
         clock.AdvanceFrames(2);
         Tamsine::UserEventTracker::SetEventObserver({});
+        Tamsine::UserEventTracker::ResetForTesting();
         Engine::Platform::Gallery::Instance().Reset();
     }
+
+    // Every accepted click locks all buttons for a moment; this waits it out.
+    void Click(Engine::Button* button) {
+        UiKitTest::Click(button);
+        clock.AdvanceSeconds(MashLockSeconds, frameDelta);
+    }
+    static constexpr double MashLockSeconds = Tamsine::UI::ExButton::MashLimitTime + 0.05;
 
     struct Owner {
         Owner(std::string name = "Rina", std::string id = "rina_01", bool isSelf = false)
@@ -161,7 +179,7 @@ protected:
                           Presenter::DecoPauseScope pause = {}, Presenter::RenderDecoToTexInfo deco = {},
                           Presenter::DecoSkip skip = {}) {
         PostSharingView* view = Await(presenter->Open(post, index, std::move(pause), std::move(deco), std::move(skip)));
-        clock.AdvanceSeconds(0.5);
+        clock.AdvanceSeconds(0.5, frameDelta);
         return view;
     }
 
@@ -195,8 +213,8 @@ protected:
 
     // The still flow from the tap until its preview shows.
     PostSharingPreview* TakePicture(PostSharingView* view) {
-        UiKitTest::Click(view->takeImageButton.Get());
-        clock.AdvanceSeconds(1.0);
+        Click(view->takeImageButton.Get());
+        clock.AdvanceSeconds(1.0, frameDelta);
         return Preview();
     }
 
@@ -204,6 +222,8 @@ protected:
         return paths.persistentDataPath() / "platform" / "album" / "Plumetta";
     }
 
+    // Frame length of the helpers' waits; picture tests take long frames, each is drawn.
+    double frameDelta = Engine::TestClock::DefaultDelta;
     Engine::ScopedPaths paths;
     Tamsine::UserFanModel fans{[] { return std::shared_ptr<Brivel::Net::GrpcClient>(); }};
     std::shared_ptr<CampaignMaster> campaigns = std::make_shared<CampaignMaster>();

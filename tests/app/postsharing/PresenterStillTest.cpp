@@ -12,6 +12,8 @@
 #include "app/define/UserEvent.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/widget/ExRawImage.h"
+#include "engine/core/CultureInfo.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TimeZoneInfo.h"
 #include "engine/render/Texture2D.h"
@@ -46,7 +48,7 @@ TEST_F(StillTest, APictureFlashesThenItsPreviewShowsTheComposedStill) {
     auto subscription = presenter->TakePictureObs().Subscribe([&](const Engine::Rx::Unit&) { ++taken; });
     view = Open(OwnSolo());
     ASSERT_NE(view, nullptr);
-    UiKitTest::Click(view->takeImageButton.Get());
+    Click(view->takeImageButton.Get());
     EXPECT_EQ(taken, 1);
     EXPECT_FALSE(view->ZoomEnabled());
     EXPECT_TRUE(view->IsAnimating());
@@ -77,9 +79,9 @@ TEST_F(StillTest, ASecondTapWhileTheFlashRunsTakesNoSecondPicture) {
     auto subscription = presenter->TakePictureObs().Subscribe([&](const Engine::Rx::Unit&) { ++taken; });
     view = Open(OwnSolo());
     ASSERT_NE(view, nullptr);
-    UiKitTest::Click(view->takeImageButton.Get());
+    Click(view->takeImageButton.Get());
     clock.AdvanceFrames(2);
-    UiKitTest::Click(view->takeImageButton.Get());
+    Click(view->takeImageButton.Get());
     clock.AdvanceSeconds(1.0);
     EXPECT_EQ(taken, 1);
     EXPECT_EQ(this->template Open<PostSharingPreview>().size(), 1u);
@@ -100,7 +102,7 @@ TEST_F(StillTest, TheAlbumNeedsPermissionAndExplainsWhenDenied) {
     PostSharingPreview* preview = StillPreview();
     ASSERT_NE(preview, nullptr);
     Gallery::Instance().SetPermission(GalleryPermission::Denied);
-    UiKitTest::Click(preview->saveLocalButton.Get());
+    Click(preview->saveLocalButton.Get());
     clock.AdvanceSeconds(0.5);
     EXPECT_EQ(Dialogs(), Texts{Presenter::PermissionDeniedText});
     EXPECT_EQ(Dialogs()[0],
@@ -114,7 +116,7 @@ TEST_F(StillTest, ASavedStillGoesToTheAlbumUnderTheLocalTimeAndThePreviewCloses)
     Engine::TimeZoneInfo::SetLocal(Engine::TimeZoneInfo::CreateCustomTimeZone("JST", Engine::TimeSpan::FromHours(9)));
     PostSharingPreview* preview = StillPreview();
     ASSERT_NE(preview, nullptr);
-    UiKitTest::Click(preview->saveLocalButton.Get());
+    Click(preview->saveLocalButton.Get());
     clock.AdvanceSeconds(0.3);
     EXPECT_EQ(Toasts(), Texts{Presenter::SavedText});
     EXPECT_EQ(tracked, std::vector<int>{static_cast<int>(Tamsine::UserEvent::ViewImgSave)});
@@ -139,7 +141,7 @@ TEST_F(StillTest, AFailedSaveKeepsThePreviewAndTwoSavesInOneSecondDoNotClash) {
     PostSharingPreview* preview = StillPreview();
     ASSERT_NE(preview, nullptr);
     setenv(Engine::Settings::EnvironmentName("GallerySaveFailure").c_str(), "true", 1);
-    UiKitTest::Click(preview->saveLocalButton.Get());
+    Click(preview->saveLocalButton.Get());
     clock.AdvanceSeconds(0.3);
     EXPECT_EQ(Toasts(), Texts{Presenter::SaveFailedText});
     EXPECT_EQ(Preview(), preview);
@@ -147,15 +149,14 @@ TEST_F(StillTest, AFailedSaveKeepsThePreviewAndTwoSavesInOneSecondDoNotClash) {
     unsetenv(Engine::Settings::EnvironmentName("GallerySaveFailure").c_str());
     clock.AdvanceSeconds(2.0);
 
-    // Both land, the second under " (1)", before the first save closes the preview.
+    // A file of this second's name is there already: the still goes beside it.
+    const std::string name = Engine::DateTime::Now().ToString("yyyyMMddHHmmss", Engine::CultureInfo::InvariantCulture());
+    fs::create_directories(Album());
+    std::ofstream(Album() / (name + ".png")) << "an earlier still";
     UiKitTest::Click(preview->saveLocalButton.Get());
-    UiKitTest::Click(preview->saveLocalButton.Get());
-    clock.AdvanceSeconds(0.3);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Album())) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(names[1], names[0].substr(0, 14) + " (1).png");
+    clock.AdvanceFrames(2);
+    EXPECT_TRUE(fs::exists(Album() / (name + " (1).png")));
+    EXPECT_EQ(fs::file_size(Album() / (name + ".png")), std::string("an earlier still").size());
 }
 
 TEST_F(StillTest, OnlyAConfirmedShareIsTrackedAndToldAndThePreviewStays) {
@@ -168,8 +169,7 @@ TEST_F(StillTest, OnlyAConfirmedShareIsTrackedAndToldAndThePreviewStays) {
     for (const Case c : {Case{"not", false}, Case{"undetermined", false}, Case{"shared", true}}) {
         SCOPED_TRACE(c.result);
         sheet->SetResult(c.result);
-        UiKitTest::Click(preview->shareButton.Get());
-        clock.AdvanceSeconds(0.3);
+        Click(preview->shareButton.Get());
         EXPECT_EQ(Toasts(), c.told ? Texts{Presenter::SharedText} : Texts{});
         EXPECT_EQ(Preview(), preview);
     }
@@ -186,8 +186,8 @@ TEST_F(StillTest, TheCampaignShareUsesItsTextAndAnEndedCampaignIsNotOffered) {
     PostSharingPreview* preview = StillPreview();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(Shown(preview->campaignRoot.Get()));
-    UiKitTest::Click(preview->campaignButton.Get());
-    UiKitTest::Click(preview->shareButton.Get());
+    Click(preview->campaignButton.Get());
+    Click(preview->shareButton.Get());
     clock.AdvanceFrames(2);
     ASSERT_EQ(sheet->Shares().size(), 2u);
     EXPECT_EQ(sheet->Shares()[0].message, "#spring_coord");

@@ -10,6 +10,8 @@
 
 #include "app/define/UserEvent.h"
 #include "app/ui/control/ExButton.h"
+#include "engine/core/CultureInfo.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Paths.h"
 #include "app/config/UIConfiguration.h"
 #include "engine/core/TestClock.h"
@@ -23,6 +25,11 @@ namespace fs = std::filesystem;
 
 class VideoTest : public PresenterFixture {
 protected:
+    // The flows call back into this fixture: they end before it goes.
+    ~VideoTest() override {
+        presenter.reset();
+        clock.AdvanceFrames(2);
+    }
     std::shared_ptr<Engine::RenderTexture> Flat(int width, int height) {
         auto texture = Engine::RenderTexture::Create(width, height);
         texture->Clear(PostColour);
@@ -87,7 +94,7 @@ TEST_F(VideoTest, TheRecordButtonExportsAndOpensThePreviewAndTheNextExportReplac
     auto subscription = presenter->TakeVideoObs().Subscribe([&](const Engine::Rx::Unit&) { ++taps; });
     PostSharingView* view = Open(OwnSolo(), 0, Pause(), {}, Skip());
     ASSERT_NE(view, nullptr);
-    UiKitTest::Click(view->takeMovieButton.Get());
+    Click(view->takeMovieButton.Get());
     EXPECT_EQ(taps, 1);
     EXPECT_FALSE(view->ZoomEnabled());
     clock.AdvanceFrames(2);
@@ -109,23 +116,26 @@ TEST_F(VideoTest, TheRecordButtonExportsAndOpensThePreviewAndTheNextExportReplac
     EXPECT_FALSE(view->ZoomEnabled());
 
     sheet->SetResult("shared");
-    UiKitTest::Click(preview->shareButton.Get());
-    clock.AdvanceSeconds(0.3);
+    Click(preview->shareButton.Get());
     ASSERT_EQ(sheet->Shares().size(), 1u);
     EXPECT_EQ(sheet->Shares()[0].mimeType, "video/mp4");
     EXPECT_EQ(sheet->Shares()[0].message, "#plumetta_pic");
     EXPECT_EQ(Toasts(), Texts{Presenter::SharedText});
-    UiKitTest::Click(preview->saveLocalButton.Get());
+    Click(preview->saveLocalButton.Get());
     clock.AdvanceSeconds(1.5);
     EXPECT_EQ(Preview(), nullptr);
     EXPECT_TRUE(view->ZoomEnabled());
     EXPECT_EQ(tracked, (std::vector<int>{static_cast<int>(Tamsine::UserEvent::ViewMovShare),
                                          static_cast<int>(Tamsine::UserEvent::ViewMovSave)}));
-    EXPECT_EQ(fs::file_size(Album() / fs::path(first).filename()), fs::file_size(first));
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(Album())) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].extension(), ".mp4");
+    EXPECT_EQ(fs::file_size(saved[0]), fs::file_size(first));
 
     // A second export, a second later: only its own file stays in the cache.
     clock.AdvanceSeconds(1.0);
-    UiKitTest::Click(view->takeMovieButton.Get());
+    Click(view->takeMovieButton.Get());
     for (int i = 0; i < 2000 && !Preview(); ++i) clock.Advance();
     ASSERT_NE(Preview(), nullptr);
     EXPECT_FALSE(fs::exists(first));
@@ -136,20 +146,35 @@ TEST_F(VideoTest, TheRecordButtonExportsAndOpensThePreviewAndTheNextExportReplac
 TEST_F(VideoTest, CancellingOnTheProgressDialogStopsTheFramesAndSaysSo) {
     PostSharingView* view = Open(OwnSolo(), 0, Pause(), {}, Skip());
     ASSERT_NE(view, nullptr);
-    UiKitTest::Click(view->takeMovieButton.Get());
-    for (int i = 0; i < 200 && skips < 10; ++i) clock.Advance();
-    ASSERT_NE(Progress(), nullptr);
-    UiKitTest::Click(Progress()->cancelButton.Get());
-    const int drawn = skips;
-    clock.AdvanceFrames(1);
-    EXPECT_EQ(Progress(), nullptr);
-    for (int i = 0; i < 60; ++i) clock.Advance();
-    EXPECT_LE(skips, drawn + 1) << "frames went on being drawn after the cancel";
-    EXPECT_EQ(Toasts(), Texts{Presenter::ExportCancelledText});
-    EXPECT_EQ(Preview(), nullptr);
-    EXPECT_TRUE(view->ZoomEnabled());
-    EXPECT_EQ(resumes, pauses);
-    EXPECT_TRUE(CachedVideos().empty());
+    struct Case {
+        bool backKey;
+        const char* what;
+    };
+    for (const Case c : {Case{false, "cancel button"}, Case{true, "back key"}}) {
+        SCOPED_TRACE(c.what);
+        skips = 0;
+        Click(view->takeMovieButton.Get());
+        clock.AdvanceSeconds(0.5);
+        ASSERT_NE(Progress(), nullptr);
+        ASSERT_LT(skips, 100);
+        if (c.backKey) {
+            EXPECT_TRUE(layers->OnBack());
+            // The back key closes it at once.
+            EXPECT_EQ(Progress(), nullptr);
+        } else {
+            UiKitTest::Click(Progress()->cancelButton.Get());
+        }
+        const int drawn = skips;
+        for (int i = 0; i < 60; ++i) clock.Advance();
+        EXPECT_EQ(Progress(), nullptr);
+        EXPECT_LE(skips, drawn + 1) << "frames went on being drawn after the cancel";
+        EXPECT_EQ(Toasts(), Texts{Presenter::ExportCancelledText});
+        EXPECT_EQ(Preview(), nullptr);
+        EXPECT_TRUE(view->ZoomEnabled());
+        EXPECT_EQ(resumes, pauses);
+        EXPECT_TRUE(CachedVideos().empty()) << "a cancelled export leaves no file";
+        clock.AdvanceSeconds(2.0);
+    }
 }
 
 TEST_F(VideoTest, DisposingThePresenterMidExportEndsItSilently) {
@@ -167,13 +192,45 @@ TEST_F(VideoTest, DisposingThePresenterMidExportEndsItSilently) {
 }
 
 TEST_F(VideoTest, ARecorderThatCannotBeMadeSaysTheExportFailedAndGivesZoomBack) {
-    // The frame would be taller than any texture may be: no recorder can be made for it.
+    // Its file cannot be written: a folder with something in it stands where each name of the
+    // next seconds would go.
+    const auto now = Engine::DateTime::Now();
+    for (int second = 0; second < 5; ++second) {
+        const fs::path blocked = Engine::Paths::temporaryCachePath() /
+                                 (now.AddSeconds(second).ToString("yyyyMMddHHmmss", Engine::CultureInfo::InvariantCulture()) +
+                                  ".mp4");
+        fs::create_directories(blocked / "inside");
+    }
+    PostSharingView* view = Open(OwnSolo(), 0, Pause(), {}, Skip());
+    ASSERT_NE(view, nullptr);
+    Click(view->takeMovieButton.Get());
+    clock.AdvanceSeconds(0.5);
+    EXPECT_EQ(Toasts(), Texts{Presenter::ExportFailedText});
+    EXPECT_TRUE(view->ZoomEnabled());
+    EXPECT_EQ(Progress(), nullptr);
+    EXPECT_EQ(Preview(), nullptr);
+    EXPECT_EQ(skips, 0);
+    clock.AdvanceSeconds(2.0);
+
+    // A frame taller than any texture may be: no recorder for it either.
     auto tall = Engine::RenderTexture::Create(750, Engine::Texture::MaxSize - 10);
     auto exporting = presenter->CreateVideo(tall, Flat(750, 110), {}, {});
     EXPECT_EQ(RunExport(std::move(exporting), 100), "");
     clock.AdvanceSeconds(0.2);
     EXPECT_EQ(Toasts(), Texts{Presenter::ExportFailedText});
+}
+
+TEST_F(VideoTest, ThePresenterGoingMidExportLeavesNothingBehind) {
+    const auto post = OwnSolo();
+    auto exporting = presenter->CreateVideo(post->thumbInfos.Value()[0]->avatarTex.Value(), Flat(750, 110), Pause(),
+                                            Skip());
+    for (int i = 0; i < 200 && skips < 5; ++i) clock.Advance();
+    presenter.reset();
+    EXPECT_EQ(RunExport(std::move(exporting), 200), "");
+    clock.AdvanceSeconds(0.5);
+    EXPECT_TRUE(Toasts().empty());
     EXPECT_EQ(Progress(), nullptr);
+    EXPECT_EQ(resumes, pauses);
 }
 
 TEST_F(VideoTest, WithoutAPostPictureNothingStarts) {
@@ -190,7 +247,7 @@ TEST_F(VideoTest, WithoutAPostPictureNothingStarts) {
     post->thumbInfos.Value()[0]->avatarTex.SetValue(nullptr);
     PostSharingView* view = Open(post);
     ASSERT_NE(view, nullptr);
-    UiKitTest::Click(view->takeMovieButton.Get());
+    Click(view->takeMovieButton.Get());
     EXPECT_TRUE(view->ZoomEnabled());
 }
 

@@ -30,6 +30,9 @@ TEST(SceneRecorderTest, RecordsTheCameraWithTheMixAndGivesItsTargetBack) {
 
     recorder.Start();
     EXPECT_FALSE(recorder.Recording()) << "recording begins after one frame interval";
+    logs.Clear();
+    recorder.Start();
+    EXPECT_TRUE(logs.Contains(LogType::Warning, "Already recording.")) << "a second start before then";
     clock.AdvanceSeconds(0.1, 0.05);
     EXPECT_TRUE(recorder.Recording());
     EXPECT_NE(object->GetComponent<AudioCapture>(), nullptr);
