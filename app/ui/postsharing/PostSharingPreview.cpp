@@ -62,6 +62,7 @@ void PostSharingPreview::SetPostPreviewTexture(const std::shared_ptr<Engine::Tex
 
 void PostSharingPreview::SetPostPreviewVideo(const std::string& localPath, Engine::CancellationToken token) {
     if (cts && !cts->IsCancellationRequested()) cts->Cancel();
+    if (Engine::VideoPlayer* player = videoPlayer.Get(); player && player->IsPlaying()) player->Stop();
     ReleaseVideoTexture();
 
     const fs::path file = InsideCacheOfPreview(localPath);
@@ -152,8 +153,11 @@ void PostSharingPreview::ReleaseVideoTexture() {
     if (!renderTexture) return;
     if (Engine::VideoPlayer* player = videoPlayer.Get(); player && player->TargetTexture() == renderTexture.get())
         player->SetTargetTexture(nullptr);
-    if (ExRawImage* image = postPreviewImage.Get(); image && image->texture() == renderTexture.get())
+    // Nothing is left showing a texture the pool may hand to someone else.
+    if (ExRawImage* image = postPreviewImage.Get(); image && image->texture() == renderTexture.get()) {
         image->SetTexture(nullptr);
+        image->gameObject()->SetActive(false);
+    }
     Engine::RenderTexture::ReleaseTemporary(renderTexture);
     renderTexture.reset();
 }

@@ -4,6 +4,7 @@
 // texts measured at 20 units a character, and a capture surface for the watermark strip.
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>

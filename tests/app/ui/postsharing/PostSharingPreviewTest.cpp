@@ -152,11 +152,20 @@ TEST_F(PostSharingPreviewTest, AVideoInTheCacheFolderPlaysInALoopIntoATextureOfT
     EXPECT_EQ(Engine::RenderTexture::temporariesInUse(), before) << "closing gives the texture back";
 }
 
-TEST_F(PostSharingPreviewTest, ASecondVideoGivesTheFirstTexturesBack) {
+TEST_F(PostSharingPreviewTest, ASecondVideoGivesTheFirstTexturesBackAndARefusedOneStopsThePlayingOne) {
     const int before = Engine::RenderTexture::temporariesInUse();
     preview->SetPostPreviewVideo(CacheClip("a.mp4").string(), {});
+    ASSERT_TRUE(WaitPrepared());
+    clock.AdvanceFrames(1);
+    ASSERT_TRUE(preview->videoPlayer->IsPlaying());
     preview->SetPostPreviewVideo(CacheClip("b.mp4").string(), {});
     EXPECT_EQ(Engine::RenderTexture::temporariesInUse(), before + 1);
+    EXPECT_FALSE(Shown(preview->postPreviewImage)) << "hidden until the second is prepared";
+
+    preview->SetPostPreviewVideo((paths.root() / "b.mp4").string(), {});
+    EXPECT_EQ(Engine::RenderTexture::temporariesInUse(), before);
+    EXPECT_FALSE(preview->videoPlayer->IsPlaying());
+    EXPECT_FALSE(Shown(preview->postPreviewImage));
 }
 
 TEST_F(PostSharingPreviewTest, AFileOutsideTheCacheFolderIsRefused) {
