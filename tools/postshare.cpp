@@ -125,7 +125,7 @@ constexpr const char* SelfMid = "m-self";
 constexpr int OpenFrameLimit = 600;
 // The export's 123 frames and its toasts, with room to spare.
 constexpr int VideoFrameLimit = 6000;
-constexpr int MaxCancelFrames = 100000;
+constexpr int MaxScriptFrames = 100000;
 constexpr std::uintmax_t MaxImageFileBytes = std::uintmax_t{16} << 20;
 
 struct UsageError {
@@ -485,7 +485,11 @@ private:
         Tamsine::Post::PostAtelier* atelier = rig.get();
         auto opening = presenter->Open(
             post, 0, [atelier] { return atelier->DecoPauseScope(); }, nullptr,
-            [atelier](float seconds) { atelier->UpdateDecoTime(seconds); });
+            [atelier](float seconds) {
+                // The picture is drawn again whenever its decorations step, as the rig would every frame.
+                atelier->UpdateDecoTime(seconds);
+                atelier->Shoot();
+            });
         Tamsine::UI::PostSharing::PostSharingView* view = Wait(std::move(opening), "the sharing screen");
         if (!view) throw Engine::InvalidOperationException("the sharing screen did not open");
         // Its opening transition, and the strip's native texts; then the strip is drawn.
@@ -517,10 +521,10 @@ private:
     };
 
     static int FrameCount(const std::string& text, const char* what) {
-        const auto frames = Tools::ScriptNumber(text, MaxCancelFrames);
+        const auto frames = Tools::ScriptNumber(text, MaxScriptFrames);
         if (!frames || *frames != std::floor(*frames))
             throw UsageError{std::string(what) + " takes a whole number of frames from 0 to " +
-                             std::to_string(MaxCancelFrames) + ": " + text};
+                             std::to_string(MaxScriptFrames) + ": " + text};
         return static_cast<int>(*frames);
     }
 
