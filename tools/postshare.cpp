@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -98,7 +99,8 @@ constexpr const char* Usage =
     "through the app's sharing presenter on a headless 750x1334 screen, under the test clock from\n"
     "2026-01-01T00:00:00Z (frames of 1/60 s). --tz sets the local time zone the file names use (default\n"
     "+00:00). --permission is the album's answer (default Granted), --save-failure makes album saves\n"
-    "fail, --share-result is the share sheet's answer (default shared). The album and the share sheet\n"
+    "fail, --share-result is the share sheet's answer (default shared). Post campaigns come from the\n"
+    "PostCampaignMaster tables in DIR/master. The album and the share sheet\n"
     "write under PLUMETTA_DATA/platform, exports go to PLUMETTA_CACHE. Commands, one per line:\n"
     "  open                   opens the sharing screen on the picture -> watermark W H\n"
     "  picture FILE.png       writes the post picture as the rig shows it\n"
@@ -127,6 +129,24 @@ constexpr int OpenFrameLimit = 600;
 constexpr int VideoFrameLimit = 6000;
 constexpr int MaxScriptFrames = 100000;
 constexpr std::uintmax_t MaxImageFileBytes = std::uintmax_t{16} << 20;
+
+// The post campaign tables among a master folder's tables (every *.json file in it).
+std::shared_ptr<Tamsine::Master::PostCampaignRepository> ReadCampaigns(const fs::path& folder) {
+    auto campaigns = std::make_shared<Tamsine::Master::PostCampaignRepository>();
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        pb::MasterData table;
+        if (!google::protobuf::util::JsonStringToMessage(text, &table).ok()) continue;
+        if (table.has_post_campaign()) campaigns->Update(std::move(table));
+    }
+    return campaigns;
+}
 
 struct UsageError {
     std::string message;
@@ -292,7 +312,7 @@ public:
         Tamsine::UI::PostSharingProgressView::RegisterTemplate();
 
         BuildPicture(image);
-        campaigns = std::make_shared<Tamsine::Master::PostCampaignRepository>();
+        campaigns = ReadCampaigns(fs::path(arguments.content) / "master");
         presenter = std::make_unique<Tamsine::PostSharing::Presenter>(Engine::Guid::NewGuid(), *layers, campaigns);
     }
 

@@ -148,6 +148,9 @@ def main():
             "denied": (base + ["--permission", "Denied"], "open\nvideo cancel-after 10\nzoom\nstill\nsave\n"),
             "failing": (base + ["--save-failure", "--share-result", "undetermined"], still_start + "save\nshare\n"),
             "clash": (base, first_save),
+            # The user's own solo post while a campaign runs.
+            "campaign": (["--content", campaign_content(tmp), "--image", picture_json, "--owner", "Mika:m-self"],
+                         "open\nshot campaign.png\nstill\nshot campaign_preview.png\nsharecampaign\nshare\n"),
         }
         # The clash run's album already holds the names its save may take, and their first copies.
         album = tmp / "clash" / "data" / "platform" / "album" / "Plumetta"
@@ -182,6 +185,7 @@ def main():
         check_east(tmp / "east", lines_of(results["east"]))
         check_denied(lines_of(results["denied"]))
         check_failing(lines_of(results["failing"]))
+        check_campaign(tmp / "campaign", lines_of(results["campaign"]))
         clash = answer(lines_of(results["clash"]), "album ") if "clash" in results else []
         check("a clashing name takes the next free copy number",
               len(clash) == 1 and clash[0][:14] in taken and clash[0][14:] == " (2).png", f"{saved} then {clash}")
@@ -321,6 +325,34 @@ def check_failing(lines):
     check("a failed save is not tracked", "track ViewImgSave" not in lines, lines)
     check("an undetermined share shows nothing", len(answer(lines, "share ")) == 1 and "toast シェアしました" not in lines,
           lines)
+
+
+CAMPAIGN_SHARE_TEXT = "#plumetta_summer"
+
+
+def campaign_content(tmp):
+    """The catalogue with a post campaign table beside its own tables: from 2025/12/1 to 2026/12/31 (UTC)."""
+    folder = tmp / "campaign-content"
+    master = folder / "master"
+    master.mkdir(parents=True)
+    (folder / "tree").symlink_to(CONTENT / "tree")
+    for table in (CONTENT / "master").glob("*.json"):
+        (master / table.name).symlink_to(table)
+    (master / "PostCampaignMaster.json").write_text(json.dumps({"name": "PostCampaignMaster", "postCampaign": {
+        "dataList": [{"campaignId": "c1", "startTime": "1764547200000", "endTime": "1798675199000",
+                      "buttonText": "キャンペーンに参加", "shareText": CAMPAIGN_SHARE_TEXT}]}}))
+    return folder
+
+
+def check_campaign(folder, lines):
+    shares = answer(lines, "share ")
+    check("the campaign button shares with the campaign's text, the share button with the hashtag",
+          len(shares) == 2 and shares[0].endswith(" image/png " + CAMPAIGN_SHARE_TEXT)
+          and shares[1].endswith(" image/png #plumetta_pic"), shares)
+    found, text = ocr(folder / "campaign.png", "キャンペーン開催中")
+    check("the own solo post's sharing screen shows the campaign label", found, text)
+    found, text = ocr(folder / "campaign_preview.png", "キャンペーンに参加", "2025/12/1", "2026/12/31")
+    check("the preview shows the campaign block with its period", found, text)
 
 
 def check_refusals(tmp):
