@@ -114,10 +114,33 @@ public:
                                             Engine::CancellationToken token);
 
     // The last export's file (empty when none is kept).
-    const std::string& LastExportPath() const { return lastExportPath; }
+    const std::string& LastExportPath() const;
 
 private:
     struct State;
+    struct ScreenState;
+    struct PreviewState;
+
+    static Engine::Task<void> TakePictureFlow(std::shared_ptr<State> state, std::shared_ptr<ScreenState> screen);
+    static Engine::Task<void> TakeVideoFlow(std::shared_ptr<State> state, std::shared_ptr<ScreenState> screen);
+    static Engine::Task<void> OpenShopModelThumbCore(std::shared_ptr<State> state, std::string postId,
+                                                     std::shared_ptr<Post::PostThumbInfo> postThumbInfo,
+                                                     std::shared_ptr<Engine::RenderTexture> texture);
+    static Engine::Task<void> OpenPostSettingCore(std::shared_ptr<State> state,
+                                                  pb::MixMashUpPublishOption::Enum switchOption,
+                                                  pb::MixMashUpPublishOption::Enum mixOption);
+    static Engine::Task<void> OpenPreviewCore(std::shared_ptr<State> state, std::shared_ptr<PreviewState> preview);
+    static Engine::Task<std::string> CreateVideoCore(std::shared_ptr<State> state,
+                                                     std::shared_ptr<Engine::RenderTexture> postRt,
+                                                     std::shared_ptr<Engine::RenderTexture> footerRt,
+                                                     DecoPauseScope decoPauseScope, DecoSkip decoSkip);
+    static void SaveToAlbum(const std::shared_ptr<State>& state, const std::shared_ptr<PreviewState>& preview);
+    static void Share(const std::shared_ptr<State>& state, const std::shared_ptr<PreviewState>& preview,
+                      const std::string& text);
+    static void ShowToast(const std::shared_ptr<State>& state, std::string message);
+    static bool CheckPermission(State& state);
+    // The export files an earlier run left behind: 14 digits and ".mp4" in the temporary cache.
+    static void DeleteLeftExports();
 
     Engine::Guid id;
     LayerHandler& layerHandler;
@@ -127,7 +150,6 @@ private:
     Engine::Rx::Subject<Engine::Rx::Unit> takePictureSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> takeVideoSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> postShareCloseSubject;
-    std::string lastExportPath;
     // Shared with flows that may end after the presenter.
     std::shared_ptr<State> state;
 };

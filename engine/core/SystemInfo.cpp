@@ -16,6 +16,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 
+#ifndef PLUMETTA_PRODUCT_NAME
+#define PLUMETTA_PRODUCT_NAME "Plumetta"
+#endif
 #ifndef PLUMETTA_APP_VERSION
 #define PLUMETTA_APP_VERSION "0.1.0"
 #endif
@@ -187,6 +190,8 @@ std::string SystemInfo::appVersion() {
     }
     return Settings::GetOr("AppVersion", PLUMETTA_APP_VERSION);
 }
+
+std::string SystemInfo::productName() { return PLUMETTA_PRODUCT_NAME; }
 
 std::string SystemInfo::engineVersion() {
     {

@@ -44,6 +44,8 @@ public:
     static bool isEditor();  // false
     // The setting "AppVersion", else the build's version (PLUMETTA_APP_VERSION, "0.1.0").
     static std::string appVersion();
+    // The build's product name (PLUMETTA_PRODUCT_NAME, "Plumetta"), which names the photo album.
+    static std::string productName();
     // The setting "EngineVersion", else the engine build's version (PLUMETTA_ENGINE_VERSION,
     // "0.1.0").
     static std::string engineVersion();

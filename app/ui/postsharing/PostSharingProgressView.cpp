@@ -26,6 +26,7 @@ Engine::Rx::Observable<Engine::Rx::Unit> PostSharingProgressView::BackObservable
 }
 
 void PostSharingProgressView::UpdateProgress(float prev, float curr) {
+    progressSubject.OnNext(curr);
     sequence.Kill();
     const Engine::ObjectRef<PostSharingProgressView> self(this);
     auto value = std::make_shared<float>(prev);

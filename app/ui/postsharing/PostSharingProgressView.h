@@ -38,6 +38,8 @@ public:
     void UpdateProgress(float prev, float curr);
     // The bar's width now, in canvas units (tests and the probe read it).
     float BarWidth() const;
+    // Each fraction UpdateProgress sends the bar to, when it is sent (the probe prints them).
+    Engine::Rx::Observable<float> ProgressObs() const { return progressSubject; }
     Engine::Vector2 MaxGaugeSize() const { return maxGaugeSize; }
 
     static void RegisterTemplate();
@@ -55,6 +57,7 @@ private:
     Engine::Vector2 maxGaugeSize;
     Engine::Tween sequence;
     Engine::Rx::Subject<Engine::Rx::Unit> backSubject;
+    Engine::Rx::Subject<float> progressSubject;
 };
 
 }  // namespace Tamsine::UI
