@@ -13,13 +13,30 @@
 namespace Engine {
 namespace {
 
+struct PendingReadback;
+void Complete(const std::shared_ptr<PendingReadback>& readback);
+
 struct ReadbackState {
     ReadbackState()
-        : shutdown(Application::OnShutdown([this] { failNext = 0; }, 60)) {}
+        : shutdown(Application::OnShutdown([this] {
+              failNext = 0;
+              CompleteParked();
+          }, 60)),
+          nextFrame(PlayerLoop::Register(FramePhase::Input, [this] { CompleteParked(); }, 0, PlayerLoopLifetime::Process)) {}
+
+    void CompleteParked() {
+        auto due = std::move(parked);
+        parked.clear();
+        for (auto& readback : due) Complete(readback);
+    }
 
     int failNext = 0;
     int pending = 0;
+    // Reached by a pump inside the frame that asked: completed when the next frame begins, so that
+    // a pump waiting for posted work does not spin on them.
+    std::vector<std::shared_ptr<PendingReadback>> parked;
     PlayerLoopRegistration shutdown;
+    PlayerLoopRegistration nextFrame;
 };
 
 ReadbackState& Readbacks() {
@@ -54,7 +71,7 @@ void Complete(const std::shared_ptr<PendingReadback>& readback) {
     // Posted work drained in the frame that asked (a pump inside the frame) waits for the next one;
     // at shutdown nothing comes next, so it completes now.
     if (Time::frameCount() == readback->requestedFrame && !Application::isShuttingDown()) {
-        MainThread::Post([readback] { Complete(readback); });
+        Readbacks().parked.push_back(readback);
         return;
     }
     auto& request = *readback->request;

@@ -137,3 +137,21 @@ TEST(AsyncGPUReadbackTest, ShutdownCompletesWhatIsPendingAndForgetsTheScript) {
     clock.Advance();
     EXPECT_FALSE(fresh.hasError);
 }
+
+TEST(AsyncGPUReadbackTest, APumpInsideTheAskingFrameFindsNoWorkLeftAndTheNextFrameCompletesIt) {
+    TestClock clock;
+    auto texture = RenderTexture::Create(1, 1);
+    std::vector<std::uint8_t> buffer(4, 0);
+    ReadbackResult result;
+    AsyncGPUReadback::RequestIntoNativeArray(buffer, texture.get(), Recording(result));
+
+    EXPECT_EQ(MainThread::Drain(), 1u);
+    // A pump that drains until idle must end: the read-back is not posted again within the frame.
+    EXPECT_EQ(MainThread::Drain(), 0u);
+    EXPECT_EQ(MainThread::PendingCount(), 0u);
+    EXPECT_EQ(result.calls, 0);
+
+    clock.Advance();
+    EXPECT_EQ(result.calls, 1);
+    EXPECT_EQ(AsyncGPUReadback::Pending(), 0);
+}
