@@ -90,12 +90,8 @@ struct FinishBenchSite : RigBench::Catalogue {
         Engine::CanvasDrawSource::Install();
         Tamsine::UI::ExButton::SetAnyProcess(false);
         Tamsine::UI::CoordScreenTemplates::Register();
-        auto create = Tamsine::Post::PostAtelierCreator::CreateSetAsync(false);
-        if (!Finish(create)) return "the rig was not built";
-        rig = std::move(create.Result());
-        if (!rig) return "the rig was not built";
-        auto update = rig->UpdateItemsAsync(RigBench::TwoDressedAvatars(), RigBench::ThreePieceRoom());
-        if (!Finish(update)) return "the picture's items did not load";
+        if (auto error = RigBench::BuildDressedRig(rig, [this](const auto& task) { return Finish(task); }); !error.empty())
+            return error;
 
         canvasRoot = Engine::GameObject::CreateUI("CanvasRoot");
         layers = std::make_unique<Tamsine::LayerHandler>(canvasRoot->transform(), config, false);

@@ -96,6 +96,19 @@ inline Tamsine::Post::PostAtelier::RoomParameter ThreePieceRoom() {
     return room;
 }
 
+// A new rig dressed with the two avatars in the three-piece room; empty, or what failed. `finish`
+// runs a task to its end (a site's Finish).
+template <class FinishTask>
+std::string BuildDressedRig(std::unique_ptr<Tamsine::Post::PostAtelier>& rig, FinishTask&& finish) {
+    auto create = Tamsine::Post::PostAtelierCreator::CreateSetAsync(false);
+    if (!finish(create)) return "the rig was not built";
+    rig = std::move(create.Result());
+    if (!rig) return "the rig was not built";
+    auto update = rig->UpdateItemsAsync(TwoDressedAvatars(), ThreePieceRoom());
+    if (!finish(update)) return "the picture's items did not load";
+    return {};
+}
+
 // Runs `frame` once per iteration of a manual-time benchmark, timed by the wall clock (a render
 // waits on its own work, which CPU time would miss); returns the mean in milliseconds.
 template <class Frame>

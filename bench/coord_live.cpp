@@ -49,12 +49,8 @@ struct LiveBenchSite : RigBench::Catalogue {
     }
 
     std::string Build() {
-        auto create = Tamsine::Post::PostAtelierCreator::CreateSetAsync(false);
-        if (!Finish(create)) return "the rig was not built";
-        rig = std::move(create.Result());
-        if (!rig) return "the rig was not built";
-        auto update = rig->UpdateItemsAsync(RigBench::TwoDressedAvatars(), RigBench::ThreePieceRoom());
-        if (!Finish(update)) return "the picture's items did not load";
+        if (auto error = RigBench::BuildDressedRig(rig, [this](const auto& task) { return Finish(task); }); !error.empty())
+            return error;
 
         canvas = Engine::GameObject::CreateUI("Canvas");
         canvas->AddComponent<Engine::Canvas>();

@@ -58,12 +58,8 @@ struct SharingBenchSite : RigBench::Catalogue {
     }
 
     std::string Build() {
-        auto create = Tamsine::Post::PostAtelierCreator::CreateSetAsync(false);
-        if (!Finish(create)) return "the rig was not built";
-        rig = std::move(create.Result());
-        if (!rig) return "the rig was not built";
-        auto update = rig->UpdateItemsAsync(RigBench::TwoDressedAvatars(), RigBench::ThreePieceRoom());
-        if (!Finish(update)) return "the picture's items did not load";
+        if (auto error = RigBench::BuildDressedRig(rig, [this](const auto& task) { return Finish(task); }); !error.empty())
+            return error;
         rig->Shoot();
         const auto& picture = rig->RenderTex();
         if (!picture || picture->width() != Tamsine::Post::Define::PostWidth ||

@@ -9,6 +9,7 @@
 #include "app/ui/collab/CollabInfoDialog.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/layer/TemplatePlacement.h"
+#include "app/ui/widget/TemplateWidgets.h"
 #include "app/ui/layer/TransitionType.h"
 #include "app/ui/parts/UserInfoItem.h"
 #include "app/ui/widget/ExImage.h"
@@ -47,26 +48,9 @@ constexpr auto RectOfCollab = TemplatePlacement::RectOf;
 
 constexpr auto PlaceInCollab = TemplatePlacement::PlaceTopLeft;
 
-ExImage* PanelOfCollab(Engine::GameObject* go, Engine::Color color, bool takesTouches) {
-    auto* image = go->AddComponent<ExImage>();
-    image->SetColor(color);
-    image->SetRaycastTarget(takesTouches);
-    return image;
-}
+constexpr auto PanelOfCollab = TemplatePlacement::Panel;
 
-// A text filling its object.
-ExTmpText* TextOfCollab(Engine::GameObject* go, int fontSize, Engine::Color color, Engine::TextAnchor anchor,
-                        const std::string& value) {
-    auto* label = Engine::GameObject::CreateUI("Text", go->transform());
-    Brivel::RectTransformExtension::Stretch(RectOfCollab(label));
-    auto* text = label->AddComponent<ExTmpText>();
-    text->SetFontSize(fontSize);
-    text->SetColor(color);
-    text->SetAlignment(anchor);
-    text->SetRaycastTarget(false);
-    text->SetText(value);
-    return text;
-}
+constexpr auto TextOfCollab = TemplatePlacement::FillText;
 
 ExButton* ButtonOfCollab(const char* name, Engine::Transform* parent, float y, Engine::Color color, const char* label,
                          Engine::Color ink = WhiteOfCollab, ExTmpText** labelText = nullptr) {

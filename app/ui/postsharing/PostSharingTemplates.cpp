@@ -10,6 +10,7 @@
 #include "app/ui/control/TapDetector.h"
 #include "app/ui/deco/RectZoom.h"
 #include "app/ui/layer/TemplatePlacement.h"
+#include "app/ui/widget/TemplateWidgets.h"
 #include "app/ui/layer/TransitionType.h"
 #include "app/ui/postsharing/PostSharingPreview.h"
 #include "app/ui/postsharing/PostSharingProgressView.h"
@@ -64,26 +65,9 @@ Engine::ObjectRef<T> RefOfSharing(T* object) {
     return Engine::ObjectRef<T>(object);
 }
 
-ExImage* PanelOfSharing(Engine::GameObject* go, Engine::Color color, bool takesTouches) {
-    auto* image = go->AddComponent<ExImage>();
-    image->SetColor(color);
-    image->SetRaycastTarget(takesTouches);
-    return image;
-}
+constexpr auto PanelOfSharing = TemplatePlacement::Panel;
 
-// A text filling its object.
-ExTmpText* TextOfSharing(Engine::GameObject* go, int fontSize, Engine::Color color, Engine::TextAnchor anchor,
-                         const std::string& value) {
-    auto* label = Engine::GameObject::CreateUI("Text", go->transform());
-    Brivel::RectTransformExtension::Stretch(RectOfSharing(label));
-    auto* text = label->AddComponent<ExTmpText>();
-    text->SetFontSize(fontSize);
-    text->SetColor(color);
-    text->SetAlignment(anchor);
-    text->SetRaycastTarget(false);
-    text->SetText(value);
-    return text;
-}
+constexpr auto TextOfSharing = TemplatePlacement::FillText;
 
 ExButton* ButtonOfSharing(const char* name, Engine::Transform* parent, float x, float y, float width, float height,
                           Engine::Color color, Engine::Color ink, const char* label, int fontSize = 28,

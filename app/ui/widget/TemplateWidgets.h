@@ -1,0 +1,36 @@
+#pragma once
+
+// Widgets of the screen templates built in code.
+
+#include <string>
+
+#include "app/ui/layer/TemplatePlacement.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "engine/core/Color.h"
+#include "engine/scene/GameObject.h"
+
+namespace Tamsine::UI::TemplatePlacement {
+
+inline ExImage* Panel(Engine::GameObject* go, Engine::Color color, bool takesTouches) {
+    auto* image = go->AddComponent<ExImage>();
+    image->SetColor(color);
+    image->SetRaycastTarget(takesTouches);
+    return image;
+}
+
+// A text filling its object.
+inline ExTmpText* FillText(Engine::GameObject* go, int fontSize, Engine::Color color, Engine::TextAnchor anchor,
+                           const std::string& value) {
+    auto* label = Engine::GameObject::CreateUI("Text", go->transform());
+    Brivel::RectTransformExtension::Stretch(RectOf(label));
+    auto* text = label->AddComponent<ExTmpText>();
+    text->SetFontSize(fontSize);
+    text->SetColor(color);
+    text->SetAlignment(anchor);
+    text->SetRaycastTarget(false);
+    text->SetText(value);
+    return text;
+}
+
+}  // namespace Tamsine::UI::TemplatePlacement
