@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/post/PostThumbInfo.h"
 #include "app/thumbnaildownload/ThumbnailDownloadModel.h"
 #include "app/user/IReadOnlyAccount.h"
 #include "localserver/PostStore.h"
