@@ -190,6 +190,36 @@ TEST_F(ThumbnailDownloadListViewTest, BackKeyAndHeaderBackOnlyAsk) {
     EXPECT_TRUE(view->gameObject()->activeInHierarchy());
 }
 
+// The presenter closes the screen from inside the back stream when nothing is selected.
+TEST_F(ThumbnailDownloadListViewTest, ABackWhoseListenerClosesTheScreenClosesItOnce) {
+    MakeRows(2);
+    for (bool byKey : {true, false})
+        for (bool force : {true, false}) {
+            ASSERT_NE(OpenOver(), nullptr);
+            clock.AdvanceSeconds(0.5);
+            ThumbnailDownloadListView* screen = view;
+            int backs = 0, closings = 0;
+            Engine::CompositeDisposable watch;
+            watch.Add(screen->BackObservable().Subscribe([&](Engine::Rx::Unit) {
+                ++backs;
+                screen->Close(force);
+            }));
+            watch.Add(screen->ClosingObservable().Subscribe([&](bool starting) { closings += starting ? 1 : 0; }));
+            if (byKey)
+                EXPECT_TRUE(layers->OnBack());
+            else
+                UiKitTest::Click(screen->header->backButton.Get());
+            clock.AdvanceFrames(10);
+            EXPECT_EQ(backs, 1) << byKey << force;
+            EXPECT_EQ(closings, 1) << byKey << force;
+            EXPECT_TRUE(!screen->IsAlive() || screen->Closed()) << byKey << force;
+            // Nothing of it is left for the next back key, and its cells' loads have ended.
+            EXPECT_FALSE(layers->OnBack()) << byKey << force;
+            EXPECT_EQ(Running("url/p0/0"), 0) << byKey << force;
+            watch.Dispose();
+        }
+}
+
 TEST_F(ThumbnailDownloadListViewTest, TheSortAndDownloadButtonsReportTheirClicksAndShowTheirState) {
     ASSERT_NE(OpenOver(), nullptr);
     int sorts = 0, downloads = 0;
