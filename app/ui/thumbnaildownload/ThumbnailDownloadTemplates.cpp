@@ -70,7 +70,7 @@ ThumbnailDownloadListItem* BuildCell(Engine::Transform* parent) {
     Engine::GameObject* root =
         PlaceInBulkSave("ThumbnailDownloadListItem", parent, 0, 0, CellSizeOfBulkSave.x, CellSizeOfBulkSave.y);
     auto* item = root->AddComponent<ThumbnailDownloadListItem>();
-    ExImage* plate = PanelOfBulkSave(root, CellOfBulkSave, true);
+    PanelOfBulkSave(root, CellOfBulkSave, true);
     Engine::GameObject* picture = StretchedInBulkSave("thumbnailImage", root->transform());
     auto* raw = picture->AddComponent<ExRawImage>();
     raw->SetRaycastTarget(false);
@@ -98,7 +98,6 @@ ThumbnailDownloadListItem* BuildCell(Engine::Transform* parent) {
     button->useAnimation = false;
     button->SetTargetGraphic(PanelOfBulkSave(tap, ClearOfBulkSave, true));
     item->selectButton = Engine::ObjectRef<ExButton>(button);
-    (void)plate;
     return item;
 }
 
