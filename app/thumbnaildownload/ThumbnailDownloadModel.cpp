@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/master/IBannedGiphyMaster.h"
+#include "app/post/FeedPage.h"
 #include "app/post/PostThumbInfo.h"
 #include "app/user/IReadOnlyAccount.h"
 #include "framework/core/R7Debug.h"
@@ -49,7 +50,7 @@ ThumbnailDownloadModel::~ThumbnailDownloadModel() {
 Engine::Task<void> ThumbnailDownloadModel::LoadAsync(bool isInit, Engine::CancellationToken ct) {
     if (*isLoading) co_return;
     if (!isInit && !canMoreLoad) co_return;
-    auto scope = LoadingScope();
+    Post::FeedPage::HeldScope loading(LoadingScope());
     auto client = getClient ? getClient() : nullptr;
     if (!client) co_return;
 
