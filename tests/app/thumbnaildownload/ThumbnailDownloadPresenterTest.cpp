@@ -386,3 +386,42 @@ TEST_F(ThumbnailDownloadPresenterTest, DisposingThePresenterClosesWhatItOpenedAn
 
 }  // namespace
 }  // namespace ThumbnailDownloadTesting
+
+namespace ThumbnailDownloadTesting {
+namespace {
+
+TEST_F(ThumbnailDownloadPresenterTest, TheProgressBarNeverPassesTheWholeWhenTheTotalFallsShort) {
+    Seed(OwnPost("a", self, 3));
+    ASSERT_NE(Open(), nullptr);
+    Tap("a");
+    Tamsine::CanvasCapture::CanvasCaptureCreator header({750, 120});
+    Tamsine::CanvasCapture::CanvasCaptureCreator footer({750, 120});
+    std::vector<float> progress;
+    Engine::Disposable progressSubscription;
+    bool subscribed = false;
+    render = [&](const Tamsine::ThumbTextureFactory::QueueData&) {
+        auto* dialog = Progress();
+        if (dialog && !subscribed)
+            progressSubscription = dialog->ProgressObs().Subscribe([&](float p) { progress.push_back(p); });
+        subscribed = subscribed || dialog;
+        return FlatPicture(PostWidth, PostHeight);
+    };
+    // A total below what is selected: 3 pictures against 1.
+    auto saving = presenter->SaveSelectedThumbsAsync(1, nullptr, nullptr, &header, &footer, {});
+    EXPECT_TRUE(RunUntil([&] { return saving.IsCompleted(); }));
+    EXPECT_TRUE(saving.Result());
+    EXPECT_EQ(progress, std::vector<float>{1.0f});
+    EXPECT_EQ(AlbumFiles().size(), 3u);
+    // With no strip surface nothing would be marked: the run saves nothing.
+    Tap("a");
+    auto unmarked = presenter->SaveSelectedThumbsAsync(3, nullptr, nullptr, &header, nullptr, {});
+    EXPECT_TRUE(RunUntil([&] { return unmarked.IsCompleted(); }));
+    EXPECT_FALSE(unmarked.Result());
+    EXPECT_EQ(AlbumFiles().size(), 3u);
+    progressSubscription.Dispose();
+    header.Dispose();
+    footer.Dispose();
+}
+
+}  // namespace
+}  // namespace ThumbnailDownloadTesting
