@@ -52,6 +52,8 @@ constexpr Engine::Color CellOfBulkSave{0.88f, 0.87f, 0.9f, 1};
 constexpr Engine::Color InkOfBulkSave{0.2f, 0.2f, 0.24f, 1};
 constexpr Engine::Color OffOfBulkSave{0.9f, 0.9f, 0.92f, 1};
 constexpr Engine::Color OnOfBulkSave{1.0f, 0.36f, 0.54f, 1};
+// A chosen filter: pale, so its label stays as easy to read as the others.
+constexpr Engine::Color ChosenOfBulkSave{1.0f, 0.84f, 0.89f, 1};
 constexpr Engine::Color MarkOfBulkSave{0.2f, 0.2f, 0.24f, 0.8f};
 constexpr Engine::Color RingOfBulkSave{1, 1, 1, 0.85f};
 constexpr Engine::Color RentalOfBulkSave{0.16f, 0.56f, 0.5f, 1};
@@ -68,7 +70,7 @@ ThumbnailDownloadListItem* BuildCell(Engine::Transform* parent) {
     Engine::GameObject* root =
         PlaceInBulkSave("ThumbnailDownloadListItem", parent, 0, 0, CellSizeOfBulkSave.x, CellSizeOfBulkSave.y);
     auto* item = root->AddComponent<ThumbnailDownloadListItem>();
-    ExImage* plate = PanelOfBulkSave(root, CellOfBulkSave, true);
+    PanelOfBulkSave(root, CellOfBulkSave, true);
     Engine::GameObject* picture = StretchedInBulkSave("thumbnailImage", root->transform());
     auto* raw = picture->AddComponent<ExRawImage>();
     raw->SetRaycastTarget(false);
@@ -96,7 +98,6 @@ ThumbnailDownloadListItem* BuildCell(Engine::Transform* parent) {
     button->useAnimation = false;
     button->SetTargetGraphic(PanelOfBulkSave(tap, ClearOfBulkSave, true));
     item->selectButton = Engine::ObjectRef<ExButton>(button);
-    (void)plate;
     return item;
 }
 
@@ -126,8 +127,8 @@ ExToggle* FilterToggle(Engine::Transform* parent, float x, const char* label) {
     toggle->useAnimation = false;
     toggle->SetTargetGraphic(PanelOfBulkSave(go, OffOfBulkSave, true));
     Engine::GameObject* on = StretchedInBulkSave("on", go->transform());
-    toggle->changeGraphics.emplace_back(PanelOfBulkSave(on, OnOfBulkSave, false));
-    TextOfBulkSave(go, 26, InkOfBulkSave, Engine::TextAnchor::MiddleCenter, label);
+    toggle->changeGraphics.emplace_back(PanelOfBulkSave(on, ChosenOfBulkSave, false));
+    TextOfBulkSave(go, 30, InkOfBulkSave, Engine::TextAnchor::MiddleCenter, label);
     return toggle;
 }
 
