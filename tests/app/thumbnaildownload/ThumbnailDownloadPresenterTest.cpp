@@ -425,3 +425,28 @@ TEST_F(ThumbnailDownloadPresenterTest, TheProgressBarNeverPassesTheWholeWhenTheT
 
 }  // namespace
 }  // namespace ThumbnailDownloadTesting
+
+namespace ThumbnailDownloadTesting {
+namespace {
+
+TEST_F(ThumbnailDownloadPresenterTest, RepeatedRequestsWhileOneIsUnderWayDoNotStackUp) {
+    Seed(OwnPost("a", self, 2));
+    ThumbnailDownloadListView* first = Open();
+    ASSERT_NE(first, nullptr);
+    // A second opening while the screen is open reloads but opens no second screen.
+    EXPECT_EQ(Open(), first);
+    EXPECT_EQ(canvasRoot->GetComponentsInChildren<ThumbnailDownloadListView>().size(), 1u);
+    Tap("a");
+
+    // A second press while the first one still asks opens no second dialog and no second run.
+    Download();
+    Download();
+    EXPECT_EQ(canvasRoot->GetComponentsInChildren<Tamsine::UI::DialogLayer>().size(), 1u);
+    Press(0);
+    EXPECT_EQ(RunToToast(), Texts{Saved});
+    EXPECT_EQ(AlbumFiles().size(), 2u);
+    EXPECT_EQ(OpenDialog(), nullptr);
+}
+
+}  // namespace
+}  // namespace ThumbnailDownloadTesting
