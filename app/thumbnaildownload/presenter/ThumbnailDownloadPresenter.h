@@ -65,7 +65,8 @@ public:
     // Opens the grid and wires it; does nothing more when it is open already.
     Engine::Task<void> OpenAsync(Engine::CancellationToken token = {});
 
-    // True when every selected picture was saved. Saved posts are deselected as they finish.
+    // True when every selected picture was saved. Saved posts are deselected as they finish. The
+    // capture surfaces must outlive the run; without a footer surface nothing is saved.
     Engine::Task<bool> SaveSelectedThumbsAsync(int totalCount, UI::PostSharingWatermark* watermark,
                                                Engine::GameObject* rentalPostTag,
                                                CanvasCapture::CanvasCaptureCreator* headerCaptureCreator,
