@@ -50,6 +50,39 @@ int ScaledSide(int pixels, float scale) {
     return static_cast<int>(rounded);
 }
 
+// Draws `layer` over the target's top-left corner with its alpha, nearest sampling: the
+// immediate draw replaces pixels, which would punch the layer's transparent rest into the picture.
+void BlendOverTopLeft(Engine::RenderTexture& target, const Engine::Texture& layer, float scale) {
+    const int targetW = target.width();
+    const int targetH = target.height();
+    const float w = std::nearbyint(static_cast<float>(layer.width()) * scale);
+    const float h = std::nearbyint(static_cast<float>(layer.height()) * scale);
+    if (!std::isfinite(w) || !std::isfinite(h) || w < 1 || h < 1) return;
+    const int drawW = std::min(static_cast<int>(std::min(w, static_cast<float>(targetW))), targetW);
+    const int drawH = std::min(static_cast<int>(std::min(h, static_cast<float>(targetH))), targetH);
+    const auto source = layer.pixelBuffer();
+    const auto dest = target.pixelBuffer();
+    for (int dy = 0; dy < drawH; ++dy) {
+        // Row 0 is the bottom row of both: the layer's top row goes to the target's top row.
+        const int sy = std::min(layer.height() - 1, static_cast<int>((static_cast<float>(dy) + 0.5f) / scale));
+        const int sourceRow = layer.height() - 1 - sy;
+        const int destRow = targetH - 1 - dy;
+        for (int dx = 0; dx < drawW; ++dx) {
+            const int sx = std::min(layer.width() - 1, static_cast<int>((static_cast<float>(dx) + 0.5f) / scale));
+            const Engine::Color32 over = source[static_cast<std::size_t>(sourceRow) * layer.width() + sx];
+            if (over.a == 0) continue;
+            Engine::Color32& under = dest[static_cast<std::size_t>(destRow) * targetW + dx];
+            const int a = over.a;
+            const auto mix = [a](int top, int bottom) {
+                return static_cast<std::uint8_t>((top * a + bottom * (255 - a) + 127) / 255);
+            };
+            under = Engine::Color32(mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b),
+                                    static_cast<std::uint8_t>(a + (under.a * (255 - a) + 127) / 255));
+        }
+    }
+    target.IncrementUpdateCount();
+}
+
 bool IsExportFileName(const std::string& name) {
     if (name.size() != 18 || name.compare(14, 4, ".mp4") != 0) return false;
     return std::all_of(name.begin(), name.begin() + 14, [](char c) { return c >= '0' && c <= '9'; });
@@ -81,9 +114,17 @@ void Presenter::DeleteLeftExports() {
 
 Engine::Texture2D* Presenter::Capture(Engine::RenderTexture* tempRt, const Engine::RenderTexture* postRt,
                                       const Engine::RenderTexture* footerRt, Engine::Texture2D* tex, float scale) {
-    if (!tempRt) throw Engine::ArgumentNullException("tempRt");
     if (!postRt) throw Engine::ArgumentNullException("postRt");
     if (!footerRt) throw Engine::ArgumentNullException("footerRt");
+    return Capture(tempRt, static_cast<const Engine::Texture*>(postRt), nullptr, footerRt, tex, scale);
+}
+
+Engine::Texture2D* Presenter::Capture(Engine::RenderTexture* tempRt, const Engine::Texture* post,
+                                      const Engine::Texture* header, const Engine::Texture* footer,
+                                      Engine::Texture2D* tex, float scale) {
+    if (!tempRt) throw Engine::ArgumentNullException("tempRt");
+    if (!post) throw Engine::ArgumentNullException("post");
+    if (!footer) throw Engine::ArgumentNullException("footer");
     Engine::RenderTexture* const previous = Engine::RenderTexture::active();
     Engine::RenderTexture::SetActive(tempRt);
     ScopeExit restore([previous] { Engine::RenderTexture::SetActive(previous); });
@@ -93,12 +134,14 @@ Engine::Texture2D* Presenter::Capture(Engine::RenderTexture* tempRt, const Engin
     {
         ScopeExit pop([] { Engine::GL::PopMatrix(); });
         Engine::GL::LoadPixelMatrix(0, static_cast<float>(tempRt->width()), static_cast<float>(tempRt->height()), 0);
-        const float postW = static_cast<float>(postRt->width()) * scale;
-        const float postH = static_cast<float>(postRt->height()) * scale;
-        Engine::GL::DrawTexture(Engine::Rect(0, 0, postW, postH), postRt);
-        Engine::GL::DrawTexture(Engine::Rect(0, postH, static_cast<float>(footerRt->width()) * scale,
-                                             static_cast<float>(footerRt->height()) * scale),
-                                footerRt);
+        const float postW = static_cast<float>(post->width()) * scale;
+        const float postH = static_cast<float>(post->height()) * scale;
+        Engine::GL::DrawTexture(Engine::Rect(0, 0, postW, postH), post);
+        // Transparent but for the label, so the picture shows through around it.
+        if (header) BlendOverTopLeft(*tempRt, *header, scale);
+        Engine::GL::DrawTexture(Engine::Rect(0, postH, static_cast<float>(footer->width()) * scale,
+                                             static_cast<float>(footer->height()) * scale),
+                                footer);
     }
     if (tex) {
         tex->ReadPixels(Engine::Rect(0, 0, static_cast<float>(tempRt->width()), static_cast<float>(tempRt->height())),
@@ -112,13 +155,21 @@ std::shared_ptr<Engine::Texture2D> Presenter::CaptureOneFrame(const Engine::Rend
                                                              const Engine::RenderTexture* footerRt) {
     if (!postRt) throw Engine::ArgumentNullException("postRt");
     if (!footerRt) throw Engine::ArgumentNullException("footerRt");
+    return CaptureOneFrame(static_cast<const Engine::Texture*>(postRt), nullptr, footerRt);
+}
+
+std::shared_ptr<Engine::Texture2D> Presenter::CaptureOneFrame(const Engine::Texture* post,
+                                                             const Engine::Texture* header,
+                                                             const Engine::Texture* footer) {
+    if (!post) throw Engine::ArgumentNullException("post");
+    if (!footer) throw Engine::ArgumentNullException("footer");
     // Both heights are at most Texture::MaxSize, so the sum stays far inside int.
-    const int width = postRt->width();
-    const int height = postRt->height() + footerRt->height();
+    const int width = post->width();
+    const int height = post->height() + footer->height();
     auto temp = Engine::RenderTexture::GetTemporary(width, height, 32);
     ScopeExit release([&temp] { Engine::RenderTexture::ReleaseTemporary(temp); });
     auto tex = Engine::Texture2D::Create(width, height, Engine::TextureFormat::RGBA32, false);
-    Capture(temp.get(), postRt, footerRt, tex.get(), 1.0f);
+    Capture(temp.get(), post, header, footer, tex.get(), 1.0f);
     return tex;
 }
 
