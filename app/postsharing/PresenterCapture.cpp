@@ -11,6 +11,7 @@
 #include "app/ui/layer/LayerHandler.h"
 #include "app/ui/postsharing/PostSharingProgressView.h"
 #include "app/utility/TaskExtension.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Debug.h"
@@ -30,18 +31,7 @@ constexpr std::int64_t FrameMilSec = static_cast<std::int64_t>(Presenter::MovieO
 // The loop runs one step past the nominal length, so the video is never shorter than it.
 constexpr std::int64_t LastFrameMilSec = Presenter::MovieLengthMilSec + FrameMilSec;
 
-// Runs at scope exit, also when a coroutine frame is destroyed early.
-template <class F>
-class ScopeExit {
-public:
-    explicit ScopeExit(F f) : f(std::move(f)) {}
-    ~ScopeExit() { f(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F f;
-};
+using Engine::ScopeExit;
 
 int ScaledSide(int pixels, float scale) {
     const float rounded = std::nearbyint(static_cast<float>(pixels) * scale);

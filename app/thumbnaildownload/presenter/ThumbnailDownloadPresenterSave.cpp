@@ -17,6 +17,7 @@
 #include "app/ui/layer/LayerHandler.h"
 #include "app/ui/postsharing/PostSharingProgressView.h"
 #include "app/ui/postsharing/PostSharingWatermark.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/SystemInfo.h"
@@ -31,18 +32,7 @@ namespace Tamsine::ThumbnailDownload {
 
 namespace {
 
-// Runs at scope exit, also when a coroutine frame is destroyed early.
-template <class F>
-class ScopeExit {
-public:
-    explicit ScopeExit(F f) : f(std::move(f)) {}
-    ~ScopeExit() { f(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F f;
-};
+using Engine::ScopeExit;
 
 // The screen stays awake for the length of a run, whatever the way out.
 class NeverSleepScope {

@@ -13,6 +13,7 @@
 #include "app/post/Model.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/user/IReadOnlyAccount.h"
+#include "tests/app/TestAccount.h"
 #include "app/user/UserFanModel.h"
 #include "app/user/UserFavoritePostModel.h"
 #include "app/user/UserFollowModel.h"
@@ -31,22 +32,7 @@
 namespace PostListTesting {
 
 // The signed-in account as the lists read it.
-class FixedAccount final : public Tamsine::User::IReadOnlyAccount {
-public:
-    explicit FixedAccount(std::string mid) : mid(std::move(mid)) {}
-    std::string Mid() const override { return mid; }
-    std::string UserId() const override { return "uid"; }
-    std::string UserName() const override { return "name"; }
-    Engine::Rx::ReadOnlyReactiveProperty<std::string> MidProperty() const override { return midProperty; }
-    Engine::Rx::ReadOnlyReactiveProperty<std::string> LangProperty() const override { return midProperty; }
-    Engine::Rx::ReactiveProperty<std::int32_t> PostPinCountProperty() const override { return pins; }
-    Engine::Rx::ReadOnlyReactiveProperty<bool> InitialTrialProperty() const override { return trial; }
-
-    std::string mid;
-    Engine::Rx::ReactiveProperty<std::string> midProperty{std::string()};
-    Engine::Rx::ReactiveProperty<std::int32_t> pins{0};
-    Engine::Rx::ReactiveProperty<bool> trial{false};
-};
+using FixedAccount = AppTesting::TestAccount;
 
 // A list whose pages are set by the test: a reload clears it and adds `nextPage` in one scope.
 class TestList : public Tamsine::Post::Model {

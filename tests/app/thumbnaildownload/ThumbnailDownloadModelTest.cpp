@@ -14,6 +14,7 @@
 #include "localserver/PostStore.h"
 #include "localserver/RpcScript.h"
 #include "tests/app/user/UserServerFixture.h"
+#include "tests/app/TestAccount.h"
 
 namespace {
 
@@ -23,21 +24,9 @@ using Filter = pb::GetPostListRequest;
 constexpr const char* ListMethod = "/pb.PostService/GetPostList";
 constexpr const char* PicturesMethod = "/pb.PostService/GetPostImageList";
 
-class SelfAccount final : public Tamsine::User::IReadOnlyAccount {
+class SelfAccount final : public AppTesting::TestAccount {
 public:
-    explicit SelfAccount(std::string mid) : mid(std::move(mid)) {}
-    std::string Mid() const override { return mid; }
-    std::string UserId() const override { return "self-code"; }
-    std::string UserName() const override { return "Self"; }
-    Engine::Rx::ReadOnlyReactiveProperty<std::string> MidProperty() const override { return text; }
-    Engine::Rx::ReadOnlyReactiveProperty<std::string> LangProperty() const override { return text; }
-    Engine::Rx::ReactiveProperty<std::int32_t> PostPinCountProperty() const override { return pins; }
-    Engine::Rx::ReadOnlyReactiveProperty<bool> InitialTrialProperty() const override { return trial; }
-
-    std::string mid;
-    Engine::Rx::ReactiveProperty<std::string> text{std::string()};
-    Engine::Rx::ReactiveProperty<std::int32_t> pins{0};
-    Engine::Rx::ReactiveProperty<bool> trial{false};
+    explicit SelfAccount(std::string mid) : TestAccount(std::move(mid), "self-code", "Self") {}
 };
 
 enum class Kind { Solo, Mix, MashUp };

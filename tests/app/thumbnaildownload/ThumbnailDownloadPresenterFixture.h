@@ -42,6 +42,7 @@
 #include "localserver/PostStore.h"
 #include "localserver/RpcScript.h"
 #include "tests/app/user/UserServerFixture.h"
+#include "tests/app/TestAccount.h"
 
 namespace ThumbnailDownloadTesting {
 
@@ -50,21 +51,10 @@ using Tamsine::ThumbnailDownload::ThumbnailDownloadPresenter;
 using Tamsine::UI::ThumbnailDownloadListView;
 using Texts = std::vector<std::string>;
 
-class SelfAccount final : public Tamsine::User::IReadOnlyAccount {
+// The signed-in owner of the posts.
+class SelfAccount final : public AppTesting::TestAccount {
 public:
-    explicit SelfAccount(std::string mid) : mid(std::move(mid)) {}
-    std::string Mid() const override { return mid; }
-    std::string UserId() const override { return "hinata01"; }
-    std::string UserName() const override { return "ひなた"; }
-    Engine::Rx::ReadOnlyReactiveProperty<std::string> MidProperty() const override { return text; }
-    Engine::Rx::ReadOnlyReactiveProperty<std::string> LangProperty() const override { return text; }
-    Engine::Rx::ReactiveProperty<std::int32_t> PostPinCountProperty() const override { return pins; }
-    Engine::Rx::ReadOnlyReactiveProperty<bool> InitialTrialProperty() const override { return trial; }
-
-    std::string mid;
-    Engine::Rx::ReactiveProperty<std::string> text{std::string()};
-    Engine::Rx::ReactiveProperty<std::int32_t> pins{0};
-    Engine::Rx::ReactiveProperty<bool> trial{false};
+    explicit SelfAccount(std::string mid) : TestAccount(std::move(mid), "hinata01", "ひなた") {}
 };
 
 // A solo post of `owner` with `pictures` pictures "<id>-<n>", marked as a rental post when asked.
