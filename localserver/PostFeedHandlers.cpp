@@ -260,6 +260,8 @@ grpc::Status PostServiceHandler::GetPostList(grpc::ServerContext* context, const
         response->set_result(pb::GetPostListResponse::NOT_FOUND);
         return grpc::Status::OK;
     }
+    // The list is the caller's own; another member's posts are not handed out through it.
+    if (mid != caller.mid) return grpc::Status(grpc::StatusCode::PERMISSION_DENIED, "the list is the caller's own");
     const auto filter = request->filter_type();
     // Taken before the walk: the store's lock is held while it asks the filter.
     const auto bookmarks = log ? context_.posts->Bookmarks(caller.mid) : std::set<std::string>{};

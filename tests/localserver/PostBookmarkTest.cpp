@@ -136,8 +136,8 @@ TEST_F(PostBookmarkTest, LogIsTheCallersOwnPostsWithItsFlagsAndCounters) {
     EXPECT_EQ(theirs.count, 1);
 
     // Other lists carry no counters, and a post's flag is the caller's, not its seed's.
-    const auto all = List(other, Filter::ALL, 0, {}, "me");
-    EXPECT_EQ(all.marks, (std::vector<bool>(5, false)));
+    const auto all = List(me, Filter::ALL, 0, {}, "me");
+    EXPECT_EQ(all.marks, (std::vector<bool>{false, true, false, true, false}));
     EXPECT_EQ(all.count, 0);
     EXPECT_EQ(all.max, 0);
     pb::GetPostRequest get;

@@ -175,7 +175,8 @@ public:
         request.set_limit(30);
         request.set_filter_type(filter);
         pb::GetPostListResponse response;
-        auto context = LocalServerTesting::CallContext(me);
+        // The list is only the caller's own: each member's is asked with its own token.
+        auto context = LocalServerTesting::CallContext(mid == "owner" ? owner : me);
         EXPECT_TRUE(posts->GetPostList(context.get(), request, &response).ok());
         std::vector<std::string> ids;
         for (const auto& post : response.post_info()) ids.push_back(post.post_id());
