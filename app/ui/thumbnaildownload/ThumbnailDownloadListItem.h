@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
 #include "engine/scene/MonoBehaviour.h"
@@ -62,6 +63,8 @@ private:
     GetSource getSource;
     std::string currentPostId;
     std::shared_ptr<Engine::CancellationTokenSource> cts;
+    // The shown row's subscriptions, ended together with `cts`.
+    std::unique_ptr<Engine::CompositeDisposable> rowSubscriptions;
     Engine::ObjectRef<Engine::RectTransform> cache;
     Engine::Rx::Subject<std::int32_t> selectButtonSubject;
 };
