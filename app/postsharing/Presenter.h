@@ -38,6 +38,9 @@ class PostSharingView;
 
 namespace Tamsine::PostSharing {
 
+// "{0:yyyyMMddHHmmss}" of the local time now, then the extension: names come from the clock only.
+std::string ExportFileName(const char* extension);
+
 // Shares a post picture: the sharing screen, a still picture or a five-second video of the picture
 // with the watermark strip beneath it, their previews, saving to the album and the share sheet.
 // One per home scene. Main thread.
@@ -107,6 +110,13 @@ public:
                                       const Engine::RenderTexture* footerRt, Engine::Texture2D* tex, float scale);
     static std::shared_ptr<Engine::Texture2D> CaptureOneFrame(const Engine::RenderTexture* postRt,
                                                              const Engine::RenderTexture* footerRt);
+    // The same with a header over the picture's top-left corner (none when null), from any textures.
+    static Engine::Texture2D* Capture(Engine::RenderTexture* tempRt, const Engine::Texture* post,
+                                      const Engine::Texture* header, const Engine::Texture* footer,
+                                      Engine::Texture2D* tex, float scale);
+    static std::shared_ptr<Engine::Texture2D> CaptureOneFrame(const Engine::Texture* post,
+                                                             const Engine::Texture* header,
+                                                             const Engine::Texture* footer);
     // The path of the file, or empty.
     Engine::Task<std::string> CaptureFrames(std::shared_ptr<Engine::RenderTexture> postRt,
                                             std::shared_ptr<Engine::RenderTexture> footerRt,

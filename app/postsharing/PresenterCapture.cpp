@@ -81,9 +81,17 @@ void Presenter::DeleteLeftExports() {
 
 Engine::Texture2D* Presenter::Capture(Engine::RenderTexture* tempRt, const Engine::RenderTexture* postRt,
                                       const Engine::RenderTexture* footerRt, Engine::Texture2D* tex, float scale) {
-    if (!tempRt) throw Engine::ArgumentNullException("tempRt");
     if (!postRt) throw Engine::ArgumentNullException("postRt");
     if (!footerRt) throw Engine::ArgumentNullException("footerRt");
+    return Capture(tempRt, static_cast<const Engine::Texture*>(postRt), nullptr, footerRt, tex, scale);
+}
+
+Engine::Texture2D* Presenter::Capture(Engine::RenderTexture* tempRt, const Engine::Texture* post,
+                                      const Engine::Texture* header, const Engine::Texture* footer,
+                                      Engine::Texture2D* tex, float scale) {
+    if (!tempRt) throw Engine::ArgumentNullException("tempRt");
+    if (!post) throw Engine::ArgumentNullException("post");
+    if (!footer) throw Engine::ArgumentNullException("footer");
     Engine::RenderTexture* const previous = Engine::RenderTexture::active();
     Engine::RenderTexture::SetActive(tempRt);
     ScopeExit restore([previous] { Engine::RenderTexture::SetActive(previous); });
@@ -93,12 +101,18 @@ Engine::Texture2D* Presenter::Capture(Engine::RenderTexture* tempRt, const Engin
     {
         ScopeExit pop([] { Engine::GL::PopMatrix(); });
         Engine::GL::LoadPixelMatrix(0, static_cast<float>(tempRt->width()), static_cast<float>(tempRt->height()), 0);
-        const float postW = static_cast<float>(postRt->width()) * scale;
-        const float postH = static_cast<float>(postRt->height()) * scale;
-        Engine::GL::DrawTexture(Engine::Rect(0, 0, postW, postH), postRt);
-        Engine::GL::DrawTexture(Engine::Rect(0, postH, static_cast<float>(footerRt->width()) * scale,
-                                             static_cast<float>(footerRt->height()) * scale),
-                                footerRt);
+        const float postW = static_cast<float>(post->width()) * scale;
+        const float postH = static_cast<float>(post->height()) * scale;
+        Engine::GL::DrawTexture(Engine::Rect(0, 0, postW, postH), post);
+        // Transparent but for the label, so the picture shows through around it.
+        if (header) {
+            Engine::GL::DrawTexture(Engine::Rect(0, 0, static_cast<float>(header->width()) * scale,
+                                                 static_cast<float>(header->height()) * scale),
+                                    header);
+        }
+        Engine::GL::DrawTexture(Engine::Rect(0, postH, static_cast<float>(footer->width()) * scale,
+                                             static_cast<float>(footer->height()) * scale),
+                                footer);
     }
     if (tex) {
         tex->ReadPixels(Engine::Rect(0, 0, static_cast<float>(tempRt->width()), static_cast<float>(tempRt->height())),
@@ -112,13 +126,21 @@ std::shared_ptr<Engine::Texture2D> Presenter::CaptureOneFrame(const Engine::Rend
                                                              const Engine::RenderTexture* footerRt) {
     if (!postRt) throw Engine::ArgumentNullException("postRt");
     if (!footerRt) throw Engine::ArgumentNullException("footerRt");
+    return CaptureOneFrame(static_cast<const Engine::Texture*>(postRt), nullptr, footerRt);
+}
+
+std::shared_ptr<Engine::Texture2D> Presenter::CaptureOneFrame(const Engine::Texture* post,
+                                                             const Engine::Texture* header,
+                                                             const Engine::Texture* footer) {
+    if (!post) throw Engine::ArgumentNullException("post");
+    if (!footer) throw Engine::ArgumentNullException("footer");
     // Both heights are at most Texture::MaxSize, so the sum stays far inside int.
-    const int width = postRt->width();
-    const int height = postRt->height() + footerRt->height();
+    const int width = post->width();
+    const int height = post->height() + footer->height();
     auto temp = Engine::RenderTexture::GetTemporary(width, height, 32);
     ScopeExit release([&temp] { Engine::RenderTexture::ReleaseTemporary(temp); });
     auto tex = Engine::Texture2D::Create(width, height, Engine::TextureFormat::RGBA32, false);
-    Capture(temp.get(), postRt, footerRt, tex.get(), 1.0f);
+    Capture(temp.get(), post, header, footer, tex.get(), 1.0f);
     return tex;
 }
 

@@ -21,9 +21,6 @@ class PostSharingPreview;
 
 namespace Tamsine::PostSharing {
 
-// "{0:yyyyMMddHHmmss}" of the local time now, then the extension: names come from the clock only.
-std::string ExportFileName(const char* extension);
-
 // Outlives the presenter while a flow still runs; `alive` says whether the presenter does.
 struct Presenter::State {
     State(LayerHandler& layerHandler, std::shared_ptr<const Master::IPostCampaignMaster> postCampaignMaster)

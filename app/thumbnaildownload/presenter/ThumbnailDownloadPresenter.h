@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Guid.h"
+#include "engine/core/Object.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
@@ -89,6 +90,22 @@ public:
 
 private:
     struct State;
+    struct Screen;
+
+    static Engine::Task<void> Open(std::shared_ptr<State> state, Engine::CancellationToken token);
+    static void OnSelect(const std::shared_ptr<State>& state, const std::shared_ptr<Screen>& screen, int index);
+    static void OnSort(const std::shared_ptr<State>& state, const std::shared_ptr<Screen>& screen);
+    static Engine::Task<void> OnBack(std::shared_ptr<State> state, std::shared_ptr<Screen> screen);
+    static Engine::Task<void> OnDownload(std::shared_ptr<State> state, std::shared_ptr<Screen> screen);
+    static Engine::Task<bool> SaveSelectedThumbs(std::shared_ptr<State> state, int totalCount,
+                                                 Engine::ObjectRef<UI::PostSharingWatermark> watermark,
+                                                 Engine::ObjectRef<Engine::GameObject> rentalPostTag,
+                                                 CanvasCapture::CanvasCaptureCreator* header,
+                                                 CanvasCapture::CanvasCaptureCreator* footer,
+                                                 Engine::CancellationToken token);
+    static Engine::Task<bool> SaveImage(std::shared_ptr<Engine::Texture2D> texture, Engine::CancellationToken token);
+    static bool CheckPermission(State& state);
+    static Engine::Task<void> ShowToast(std::shared_ptr<State> state, std::string message);
 
     Engine::Guid id;
     // Shared with the flows that may end after the presenter.
