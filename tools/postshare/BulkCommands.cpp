@@ -379,6 +379,7 @@ private:
 
     // What came up since the last frame, in the order a user would notice it.
     void PrintScreens() {
+        PrintSent();
         PrintBulkSave();
         for (auto* dialog : Dialogs())
             if (printedDialogs.insert(dialog->GetInstanceID()).second) {
@@ -406,7 +407,6 @@ private:
                       << '\n';
         }
         WatchProgress();
-        PrintSent();
     }
 
     // Follows the progress dialog of a run, and cancels it once the armed number of pictures is saved.
