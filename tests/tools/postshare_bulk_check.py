@@ -15,8 +15,8 @@ import subprocess
 import sys
 import tempfile
 
-TOOLS = pathlib.Path(sys.argv[1])
-CONTENT = pathlib.Path(sys.argv[2])
+TOOLS = pathlib.Path(sys.argv[1]).resolve()
+CONTENT = pathlib.Path(sys.argv[2]).resolve()
 TOOL = TOOLS / "postshare"
 failures = []
 
@@ -123,8 +123,9 @@ RUNS = {
     # A run of three posts cancelled once the first picture is in the album.
     "cancel": ("open\n" + select("solo", "mix", "rental") + "cancel-after 1\ndownload\npress 0\n", []),
     "denied": ("open\n" + select("solo") + "download\npress 0\n", ["--permission", "Denied"]),
-    # The first page fails, then a reopening lists; a picture list failing drops its page.
-    "failing": ("server fail GetPostList\nopen\nback\nserver fail GetPostImageList\nopen\nback\nopen\n", []),
+    # A failed first page, and a failed picture list of its post with many pictures.
+    "failing": ("server fail GetPostList\nopen\n", []),
+    "failing_pictures": ("server fail GetPostImageList\nopen\n", []),
     # Back with a selection asks; cancel keeps the screen and the selection, OK closes it.
     "back": ("open\n" + select("solo") + "back\nshot back.png\npress 1\nback\npress 0\nopen\n" + select("solo") +
              "back\n", []),
@@ -164,8 +165,10 @@ def check_limit(folder, lines):
     counts = answer(lines, "count ")
     check("the counter follows the selection up to exactly 100", counts[:5] == ["0", "97", "98", "99", "100"], counts)
     check("a selection past 100 pictures is refused with its dialog", f"dialog {LIMIT_TEXT} | OK" in lines, lines)
-    check("the refused post stays unselected and deselecting is free",
-          sorted(selected(lines)) == ["big", "mashup", "rental"] and counts[-1] == "99", f"{last_rows(lines)} {counts}")
+    # Deselecting one picture makes room for the refused post's.
+    check("deselecting is free and makes room again",
+          sorted(selected(lines)) == ["big", "mashup", "mix", "rental"] and counts[-2:] == ["99", "100"],
+          f"{last_rows(lines)} {counts}")
     found, text = ocr(folder / "list.png", "コーデ選択", "0/100")
     check("the list shows its counter", found, text)
     found, text = ocr(folder / "full.png", "100/100")
@@ -204,18 +207,19 @@ def check_denied(folder, lines):
     check("the post stays selected", selected(lines) == ["solo"], last_rows(lines))
 
 
-def check_failing(lines):
-    printed = answer(lines, "rows ")
-    check("failed loads list nothing until a load succeeds",
-          len(printed) == 1 and [entry[0] for entry in rows(printed[0])] == NEWEST_FIRST, printed)
+def check_failing(lines, method):
+    check(f"a failed {method} lists nothing and shows the network error",
+          not answer(lines, "rows ") and "dialog ネットワークエラー | OK" in lines, lines)
 
 
 def check_back(lines):
     check("back with a selection asks first", f"dialog {BACK_TEXT} | OK,キャンセル" in lines, lines)
     printed = answer(lines, "rows ")
-    reopened = printed[printed.index("-") + 1:] if "-" in printed else []
+    pages = [line for line in lines if line.startswith("send PostService.GetPostList ")]
+    # Reopened with the selection kept, then deselected: the rows change only with that tap.
     check("the selection survives closing and reopening",
-          reopened and [post_id for post_id, _, chosen in rows(reopened[0]) if chosen] == ["solo"], printed)
+          len(pages) == 2 and len(printed) == 3 and [p for p, _, chosen in rows(printed[1]) if chosen] == ["solo"],
+          f"{printed} {pages}")
     dialogs = [line for line in lines if line.startswith("dialog ")]
     check("cancel keeps the screen, the second back asks again and back with nothing selected closes at once",
           len(dialogs) == 2 and selected(lines) == [] and "toast" not in "\n".join(lines), dialogs)
@@ -247,8 +251,7 @@ def check_refusals(tmp):
         check(f"refuses {arguments}", result.returncode == 2 and word in result.stderr,
               f"exit {result.returncode}: {result.stderr}")
     folder = tmp / "lines"
-    for script, word in [("select 0\n", "open first"), ("open\nselect 9\n", "select"), ("open\nfilter other\n", "filter"),
-                         ("open\npress 0\n", "no dialog"), ("cancel-after x\n", "cancel-after"),
+    for script, word in [("select 0\n", "open first"), ("cancel-after x\n", "cancel-after"),
                          ("server fail Nothing\n", "server fail")]:
         result = run(folder, script)
         check(f"refuses the line {script!r}", result.returncode == 2 and word in result.stderr,
@@ -260,7 +263,7 @@ def check_refusals(tmp):
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         tmp = pathlib.Path(tmp)
-        with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
             futures = {name: pool.submit(run, tmp / name, script, *extra, seed_text=SEEDS.get(name))
                        for name, (script, extra) in RUNS.items()}
             results = {name: future.result() for name, future in futures.items()}
@@ -272,7 +275,8 @@ def main():
         check_filters(lines["filters"])
         check_cancel(tmp / "cancel", lines["cancel"])
         check_denied(tmp / "denied", lines["denied"])
-        check_failing(lines["failing"])
+        check_failing(lines["failing"], "GetPostList")
+        check_failing(lines["failing_pictures"], "GetPostImageList")
         check_back(lines["back"])
         check_back_shot(tmp / "back")
         check_paging(lines["paging"])

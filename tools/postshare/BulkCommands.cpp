@@ -395,6 +395,7 @@ private:
         for (const auto& name : FilesIn(AlbumFolder()))
             if (albumSeen.insert(name).second) {
                 ++savedInRun;
+                progressSinceSave = false;
                 std::cout << "album " << name << '\n';
             }
         const int sleep = Engine::Screen::sleepTimeout();
@@ -415,7 +416,8 @@ private:
         if (progress && progress != watchedProgress.Get()) {
             watchedProgress = progress;
             savedInRun = 0;
-            progressListening = progress->ProgressObs().Subscribe([](float value) {
+            progressListening = progress->ProgressObs().Subscribe([this](float value) {
+                progressSinceSave = true;
                 char text[32];
                 std::snprintf(text, sizeof text, "progress %.3f", value);
                 std::cout << text << '\n';
@@ -423,7 +425,12 @@ private:
             armedCancel = cancelAfter;
             cancelAfter.reset();
         }
-        if (progress && armedCancel && savedInRun >= *armedCancel && Shown(progress->cancelButton.Get())) {
+        // The K-th picture counts once the run has gone on: a progress step or the next rendering.
+        if (!progress || !armedCancel || savedInRun < *armedCancel) return;
+        const auto& slots = factory->CurrentIds();
+        const bool rendering = std::any_of(slots.begin(), slots.end(), [](const std::string& id) { return !id.empty(); });
+        const bool goneOn = *armedCancel == 0 || progressSinceSave || rendering || !factory->Queue().empty();
+        if (goneOn && Shown(progress->cancelButton.Get())) {
             armedCancel.reset();
             Click(progress->cancelButton.Get());
         }
@@ -500,6 +507,7 @@ private:
     std::optional<int> cancelAfter;
     std::optional<int> armedCancel;
     int savedInRun = 0;
+    bool progressSinceSave = false;
     Engine::ObjectRef<Tamsine::UI::PostSharingProgressView> watchedProgress;
     Engine::Disposable progressListening;
 };
@@ -601,6 +609,10 @@ bool BulkTool::RunScreen(const std::vector<std::string>& words) {
         Engine::PointerEventData data;
         data.SetButton(Engine::PointerEventData::InputButton::Left);
         toggle->OnPointerClick(data);
+        Frame();
+        if (view.PostTypeRp().Value() != type)
+            throw Engine::InvalidOperationException("the " + name + " toggle did not take the tap (on " +
+                                                    std::string(toggle->isOn() ? "true" : "false") + ")");
     } else if (command == "sort" || command == "download") {
         argumentsAre(0);
         auto& view = Screen();
