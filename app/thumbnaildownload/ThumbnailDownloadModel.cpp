@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <unordered_set>
 
 #include "app/master/IBannedGiphyMaster.h"
+#include "app/post/FeedPage.h"
 #include "app/post/PostThumbInfo.h"
 #include "app/user/IReadOnlyAccount.h"
 #include "framework/core/R7Debug.h"
@@ -16,7 +18,6 @@
 namespace Tamsine::ThumbnailDownload {
 
 using Brivel::Net::RequestArgs;
-using Brivel::Net::RequestFlag;
 using Brivel::Net::RpcResult;
 
 namespace {
@@ -49,7 +50,7 @@ ThumbnailDownloadModel::~ThumbnailDownloadModel() {
 Engine::Task<void> ThumbnailDownloadModel::LoadAsync(bool isInit, Engine::CancellationToken ct) {
     if (*isLoading) co_return;
     if (!isInit && !canMoreLoad) co_return;
-    auto scope = LoadingScope();
+    Post::FeedPage::HeldScope loading(LoadingScope());
     auto client = getClient ? getClient() : nullptr;
     if (!client) co_return;
 
@@ -63,7 +64,7 @@ Engine::Task<void> ThumbnailDownloadModel::LoadAsync(bool isInit, Engine::Cancel
     const auto linked = std::make_shared<Engine::CancellationTokenSource>(
         Engine::CancellationTokenSource::CreateLinkedTokenSource({allCts->Token(), ct}));
     const auto token = linked->Token();
-    const auto flag = isInit ? RequestFlag::Default : RequestFlag::Retryable | RequestFlag::AllowDuplicate;
+    const auto flag = isInit ? Post::FeedPage::FirstPageFlag : Post::FeedPage::NextPageFlag;
     Engine::Task<RpcResult<pb::GetPostListResponse>> sending = client->PostService().GetPostListAsync(
         std::move(request), std::make_shared<const RequestArgs>(flag, token));
     auto result = co_await sending;
@@ -72,7 +73,15 @@ Engine::Task<void> ThumbnailDownloadModel::LoadAsync(bool isInit, Engine::Cancel
     auto& response = *result.Result;
     auto rows = std::make_shared<RowList>();
     if (!isInit) *rows = *viewModels.Value();
-    for (auto& post : *response.mutable_post_info()) {
+    std::unordered_set<std::string> listed;
+    for (const auto& row : *rows) listed.insert(row->PostId());
+    auto& posts = *response.mutable_post_info();
+    // A faulty server must not flood the grid.
+    if (posts.size() > Post::FeedPage::MaxPostsOfPage)
+        posts.DeleteSubrange(Post::FeedPage::MaxPostsOfPage, posts.size() - Post::FeedPage::MaxPostsOfPage);
+    for (auto& post : posts) {
+        // A post already listed keeps its one row.
+        if (!listed.insert(post.post_id()).second) continue;
         if (post.has_next()) {
             Engine::Task<bool> fetching = FetchAllPicturesAsync(client, post, token, isInit);
             const bool complete = co_await fetching;
@@ -89,7 +98,7 @@ Engine::Task<void> ThumbnailDownloadModel::LoadAsync(bool isInit, Engine::Cancel
 Engine::Task<bool> ThumbnailDownloadModel::FetchAllPicturesAsync(std::shared_ptr<Brivel::Net::GrpcClient> client,
                                                                  pb::PostInfo& post, Engine::CancellationToken token,
                                                                  bool isInit) {
-    const auto flag = isInit ? RequestFlag::Default : RequestFlag::Retryable | RequestFlag::AllowDuplicate;
+    const auto flag = isInit ? Post::FeedPage::FirstPageFlag : Post::FeedPage::NextPageFlag;
     std::string offsetId = post.next_image_offset_id();
     bool hasNext = true;
     while (hasNext) {
@@ -108,7 +117,8 @@ Engine::Task<bool> ThumbnailDownloadModel::FetchAllPicturesAsync(std::shared_ptr
         for (auto& image : *response.mutable_post_image_list()) *post.add_image_list() = std::move(image);
         hasNext = response.has_next();
         // A list that does not move on would be asked for ever.
-        if (hasNext && (response.next_offset_id().empty() || response.next_offset_id() == offsetId)) {
+        if (hasNext && (response.post_image_list_size() == 0 || response.next_offset_id().empty() ||
+                        response.next_offset_id() == offsetId)) {
             Brivel::R7Debug::LogWarning("picture list of post " + post.post_id() + " does not advance");
             co_return false;
         }
@@ -205,9 +215,6 @@ Engine::Disposable ThumbnailDownloadModel::LoadingScope() {
 void ThumbnailDownloadModel::Clear() {
     if (!allCts->IsCancellationRequested()) allCts->Cancel();
     allCts = std::make_shared<Engine::CancellationTokenSource>();
-    // A cancelled load may answer only later: its scope keeps the old flag, so a load started
-    // right after Clear is not turned away.
-    isLoading = std::make_shared<bool>(false);
     lastId.clear();
     canMoreLoad = true;
     isDescending = true;

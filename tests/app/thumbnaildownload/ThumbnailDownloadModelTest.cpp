@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/post/PostThumbInfo.h"
 #include "app/thumbnaildownload/ThumbnailDownloadModel.h"
 #include "app/user/IReadOnlyAccount.h"
 #include "localserver/PostStore.h"
@@ -309,7 +310,7 @@ TEST_F(ThumbnailDownloadModelTest, LoadsWhileOneRunsAreTurnedAwayUntilClear) {
     Await(model->LoadAsync(false));
     EXPECT_EQ(server->rpcScript().CallsOf(ListMethod).size(), 1u);
 
-    // Clear ends the running load; the opening's first page is not turned away by it.
+    // Clear ends the running load at once: the opening's first page that follows is not turned away.
     model->Clear();
     Await(model->LoadAsync(true));
     EXPECT_EQ(Rows().size(), 30u);
@@ -348,6 +349,33 @@ TEST_F(ThumbnailDownloadModelTest, DisposeWhileALoadRunsDropsItsAnswer) {
     model.reset();
     server->rpcScript().Release(ListMethod);
     Await(std::move(pending));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ThumbnailDownloadModelTest, AFaultyPageListsEachPostOnceAndIsCutAtAHundred) {
+    SeedThirtyFive();
+    Load(true);
+    auto reply = std::make_shared<pb::GetPostListResponse>();
+    reply->set_result(pb::GetPostListResponse::SUCCESS);
+    // A post already listed, then one new post twice, then more posts than any page holds.
+    *reply->add_post_info() = PostOf("p10", self);
+    *reply->add_post_info() = PostOf("fresh", self);
+    *reply->add_post_info() = PostOf("fresh", self);
+    for (int i = 0; i < 150; ++i) *reply->add_post_info() = PostOf("flood" + std::to_string(i), self);
+    reply->set_last_id("flood149");
+    server->rpcScript().ForceNextReply(ListMethod, reply);
+    Load(false);
+    const auto rows = Rows();
+    ASSERT_GE(rows.size(), 31u);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "p10"), 1);
+    EXPECT_EQ(rows[30], "fresh");
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "fresh"), 1);
+    // 100 posts of the page are taken: p10, fresh twice and 97 of the flood.
+    EXPECT_EQ(rows.size(), 30u + 1u + 97u);
+    EXPECT_EQ(rows.back(), "flood96");
 }
 
 }  // namespace
