@@ -4,10 +4,15 @@
 // into the recorder's texture, its asynchronous read-back and the H.264 encoder's AppendVideoFrame
 // into a temporary MP4 (BM_CaptureFrame, frame_ms; goal at most 41 in the release build, one video
 // frame's time). The peer is bench_post_picture's BM_PostFrame, one frame of the rig's cameras.
+// BM_BulkCompose (compose_ms) is one picture of a bulk save: the bulk-save presenter's
+// CaptureOneFrame of the same picture with a rental-label header over it and the strip beneath,
+// read back into a new texture; against BM_CaptureFrame as the peer (compose_vs_capture, goal at
+// most 1.2 in the release build).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/RigBenchCatalogue.h"
 
@@ -15,10 +20,12 @@
 #include "app/post/PostAtelier.h"
 #include "app/post/PostAtelierCreator.h"
 #include "app/postsharing/Presenter.h"
+#include "app/thumbnaildownload/presenter/ThumbnailDownloadPresenter.h"
 #include "engine/core/Color.h"
 #include "engine/core/Paths.h"
 #include "engine/render/GL.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/tasks/CancellationToken.h"
 #include "framework/media/TextureRecorder.h"
 
@@ -29,12 +36,16 @@
 namespace {
 
 constexpr int StripHeight = 110;
+constexpr int LabelWidth = 180;
+constexpr int LabelHeight = 48;
 // A capture that has not come back after this many frames has failed.
 constexpr int CaptureFrameLimit = 10;
 
 struct SharingBenchSite : RigBench::Catalogue {
     std::unique_ptr<Tamsine::Post::PostAtelier> rig;
     std::shared_ptr<Engine::RenderTexture> strip;
+    std::shared_ptr<Engine::RenderTexture> header;
+    double captureMs = 0;
     std::unique_ptr<Brivel::Media::TextureRecorder> recorder;
     Engine::CancellationTokenSource cts;
 
@@ -48,6 +59,7 @@ struct SharingBenchSite : RigBench::Catalogue {
             recorder.reset();
         }
         if (strip) Engine::RenderTexture::ReleaseTemporary(strip);
+        if (header) Engine::RenderTexture::ReleaseTemporary(header);
         if (rig) rig->Dispose();
         rig.reset();
     }
@@ -71,6 +83,19 @@ struct SharingBenchSite : RigBench::Catalogue {
         Engine::RenderTexture* previous = Engine::RenderTexture::active();
         Engine::RenderTexture::SetActive(strip.get());
         Engine::GL::Clear(true, true, Engine::Color(0.96f, 0.95f, 0.97f, 1));
+        // The header surface: transparent but for the rental label in its top-left corner.
+        header = Engine::RenderTexture::GetTemporary(picture->width(), StripHeight);
+        Engine::RenderTexture::SetActive(header.get());
+        Engine::GL::Clear(true, true, Engine::Color(0, 0, 0, 0));
+        auto label = Engine::Texture2D::Create(LabelWidth, LabelHeight);
+        const std::vector<Engine::Color> red(static_cast<std::size_t>(LabelWidth) * LabelHeight,
+                                             Engine::Color(0.9f, 0.3f, 0.4f, 1));
+        label->SetPixels(red);
+        label->Apply();
+        Engine::GL::PushMatrix();
+        Engine::GL::LoadPixelMatrix(0, static_cast<float>(picture->width()), StripHeight, 0);
+        Engine::GL::DrawTexture(Engine::Rect(0, 0, LabelWidth, LabelHeight), label.get());
+        Engine::GL::PopMatrix();
         Engine::RenderTexture::SetActive(previous);
 
         try {
@@ -106,10 +131,32 @@ void BM_CaptureFrame(benchmark::State& state) {
         return;
     }
     bool captured = true;
-    state.counters["frame_ms"] = RigBench::TimeFrames(state, [&] { captured = site.CaptureFrame() && captured; });
+    site.captureMs = RigBench::TimeFrames(state, [&] { captured = site.CaptureFrame() && captured; });
+    state.counters["frame_ms"] = site.captureMs;
     if (!captured) state.SkipWithError("a frame's capture did not reach the encoder");
 }
 BENCHMARK(BM_CaptureFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BulkCompose(benchmark::State& state) {
+    SharingBenchSite& site = SharingBenchSite::Instance();
+    if (!site.error.empty()) {
+        state.SkipWithError(site.error.c_str());
+        return;
+    }
+    using Tamsine::ThumbnailDownload::ThumbnailDownloadPresenter;
+    const int width = site.rig->RenderTex()->width();
+    const int height = site.rig->RenderTex()->height() + StripHeight;
+    bool composed = true;
+    const double ms = RigBench::TimeFrames(state, [&] {
+        auto picture = ThumbnailDownloadPresenter::CaptureOneFrame(site.rig->RenderTex().get(), site.header.get(),
+                                                                   site.strip.get());
+        composed = composed && picture && picture->width() == width && picture->height() == height;
+    });
+    state.counters["compose_ms"] = ms;
+    if (site.captureMs > 0) state.counters["compose_vs_capture"] = ms / site.captureMs;
+    if (!composed) state.SkipWithError("a composed picture was missing or of the wrong size");
+}
+BENCHMARK(BM_BulkCompose)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

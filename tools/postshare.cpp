@@ -85,6 +85,7 @@
 #include "tools/ContentSession.h"
 #include "tools/PictureFiles.h"
 #include "tools/ToolSupport.h"
+#include "tools/postshare/BulkCommands.h"
 
 namespace {
 
@@ -92,6 +93,9 @@ constexpr const char* Usage =
     "usage: postshare --content DIR --image FILE.json [--owner NAME:ID] [--tz +HH:MM|-HH:MM]\n"
     "                 [--permission Granted|Denied] [--save-failure] [--share-result shared|not|undetermined]\n"
     "                 < SCRIPT\n"
+    "       postshare bulk --seed FILE --content DIR [--permission Granted|Denied] [--tz +HH:MM|-HH:MM]\n"
+    "                 < SCRIPT   (the bulk save of the signed-in user's own post pictures; see\n"
+    "                 postshare bulk --help)\n"
     "\n"
     "Shares a post of one picture (FILE.json: a wire pb.PostImage in protobuf JSON) rendered on the post\n"
     "picture rig from the avatar content of DIR (an avatar-content generate folder, served on loopback),\n"
@@ -699,6 +703,7 @@ void Tool::PrintShares() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "bulk") return PostShare::RunBulk(argc - 1, argv + 1);
     if (Tools::AsksForHelp(argc, argv)) {
         std::cout << Usage;
         return 0;
