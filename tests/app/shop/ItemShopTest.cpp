@@ -114,3 +114,34 @@ TEST_F(ItemShopTest, ModelMessagesGoToTheActionUntilDisposed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemShopTest, RequestsReachTheSceneOnlyWhileAShopScreenIsOpen) {
+    auto presenter = Make();
+    auto items = ShopTesting::Record(presenter->OpenItemDetailObservable(), subscriptions);
+    auto comments = ShopTesting::Record(presenter->OpenCommentObservable(), subscriptions);
+    auto tickets = ShopTesting::Record(presenter->OpenTicketDetailObservable(), subscriptions);
+    const auto requestAll = [&](const std::string& tag) {
+        presenter->RequestItemDetail("item-" + tag);
+        presenter->RequestItemDetail("");
+        presenter->RequestComment("post-" + tag, -5);
+        presenter->RequestTicketDetail();
+    };
+
+    requestAll("closed");
+    auto detail = presenter->OpenDetailAsync("shop-1");
+    requestAll("detail");
+    presenter->CloseDetails(false);
+    auto list = presenter->OpenListAsync();
+    requestAll("list");
+    presenter->Clear();
+    requestAll("cleared");
+
+    EXPECT_EQ(items->values, (std::vector<std::string>{"item-detail", "item-list"}));
+    ASSERT_EQ(comments->values.size(), 2u);
+    EXPECT_EQ(comments->values[0], std::make_pair(std::string("post-detail"), 0)) << "a negative count shows as none";
+    EXPECT_EQ(tickets->values.size(), 2u);
+}
+
+}  // namespace

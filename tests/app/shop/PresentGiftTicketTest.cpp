@@ -126,3 +126,36 @@ TEST(ShopPresenterIdTest, EveryPresenterKeepsTheIdItWasBuiltFor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PresentPresenterTest, RequestsReachTheSceneOnlyWhileTheScreenIsOpen) {
+    auto selected = ShopTesting::Record(presenter->SelectObs(), subscriptions);
+    auto fanJoin = ShopTesting::Record(presenter->FanJoinObs(), subscriptions);
+    auto close = ShopTesting::Record(presenter->CloseObs(), subscriptions);
+    auto profile = std::make_shared<HeldProfile>();
+    const auto requestAll = [&](const std::string& itemId) {
+        Tamsine::Present::PresentSendDisplayInfo info;
+        info.ItemId = itemId;
+        info.CanPresent = true;
+        presenter->RequestSelect(info);
+        presenter->RequestFanJoin(profile);
+        presenter->RequestFanJoin(nullptr);
+        presenter->RequestCloseItemDetail();
+    };
+
+    requestAll("before");
+    auto opening = presenter->Open("mid-1", "Aoi", false);
+    requestAll("open");
+    presenter->Close();
+    requestAll("after");
+
+    ASSERT_EQ(selected->values.size(), 1u);
+    EXPECT_EQ(selected->values[0].ItemId, "open");
+    EXPECT_TRUE(selected->values[0].CanPresent);
+    ASSERT_EQ(fanJoin->values.size(), 1u) << "a missing profile is no request";
+    EXPECT_EQ(fanJoin->values[0], profile);
+    EXPECT_EQ(close->values.size(), 1u);
+}
+
+}  // namespace

@@ -130,3 +130,46 @@ TEST_F(TradePresenterTest, DestroyedInsideItsClosingCallback) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TradePresenterTest, RequestsReachTheSceneOnlyWhileTheTopIsOpen) {
+    auto presenter = Make(scopes.Function());
+    auto inventories = ShopTesting::Record(presenter->OpenInventoryObservable(), subscriptions);
+    auto details = ShopTesting::Record(presenter->OpenItemDetailObservable(), subscriptions);
+    auto userLists = ShopTesting::Record(presenter->OpenUserListObservable(), subscriptions);
+    auto profiles = ShopTesting::Record(presenter->OpenProfileObservable(), subscriptions);
+    auto dms = ShopTesting::Record(presenter->OpenDmObservable(), subscriptions);
+    const auto requestAll = [&](const std::string& tag) {
+        TradePresenter::OpenInventoryData inventory;
+        inventory.isWishList = true;
+        inventory.title = tag;
+        inventory.excludeIds = {"x-" + tag};
+        presenter->RequestInventory(inventory);
+        presenter->RequestItemDetail({"item-" + tag, {}, "OK", false});
+        presenter->RequestUserList({});
+        presenter->RequestProfile("mid-" + tag);
+        presenter->RequestProfile("");
+        presenter->RequestDm("dm-" + tag);
+    };
+
+    requestAll("before");
+    auto opening = presenter->OpenTopAsync(Tab::Search);
+    requestAll("open");
+    presenter->Close();
+    requestAll("after");
+
+    ASSERT_EQ(inventories->values.size(), 1u);
+    EXPECT_TRUE(inventories->values[0].isWishList);
+    EXPECT_EQ(inventories->values[0].title, "open");
+    EXPECT_EQ(inventories->values[0].excludeIds, std::vector<std::string>{"x-open"});
+    ASSERT_EQ(details->values.size(), 1u);
+    EXPECT_EQ(details->values[0].itemId, "item-open");
+    EXPECT_EQ(details->values[0].footerButtonLabel, "OK");
+    EXPECT_FALSE(details->values[0].interactable);
+    EXPECT_EQ(userLists->values.size(), 1u);
+    EXPECT_EQ(profiles->values, std::vector<std::string>{"mid-open"}) << "an empty mid is no request";
+    EXPECT_EQ(dms->values, std::vector<std::string>{"dm-open"});
+}
+
+}  // namespace
