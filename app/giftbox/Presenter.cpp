@@ -8,7 +8,10 @@ Presenter::Presenter(Engine::Guid id, LayerHandler* layer, ItemDetail::ItemDetai
                      User::UserWalletModel* wallet, User::UserTicketModel* ticket)
     : id(id), layer(layer), itemDetail(itemDetail), model(model), wallet(wallet), ticket(ticket) {}
 
-Presenter::~Presenter() { Dispose(); }
+Presenter::~Presenter() {
+    Dispose();
+    *alive = false;
+}
 
 Engine::Task<void> Presenter::OpenListAsync() {
     if (disposed || open) return Engine::Tasks::CompletedTask();
@@ -26,7 +29,10 @@ void Presenter::Close() {
 
 void Presenter::Dispose() {
     if (disposed) return;
+    // A closing callback may destroy this presenter; its destructor then ends the streams.
+    const std::shared_ptr<bool> living = alive;
     Close();
+    if (!*living) return;
     disposed = true;
     closedSubject.OnCompleted();
 }

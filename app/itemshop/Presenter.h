@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -126,6 +127,7 @@ private:
     bool listOpen = false;
     std::string detailShopId;
     bool disposed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     Engine::Rx::Subject<std::string> openItemDetailSubject;
     Engine::Rx::Subject<std::pair<std::string, int>> openCommentSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> openTicketDetailSubject;

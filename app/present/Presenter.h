@@ -89,6 +89,7 @@ private:
     std::optional<std::pair<std::string, std::string>> confirm;
     Profile infoDialogProfile;
     bool disposed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     Engine::Rx::Subject<PresentSendDisplayInfo> selectSubject;
     Engine::Rx::Subject<Profile> fanJoinSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> closeSubject;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,6 +117,7 @@ private:
     std::optional<UI::TradeTopView::TabType> tab;
     Engine::Disposable lightScope;
     bool disposed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     Engine::Rx::Subject<OpenInventoryData> openInventorySubject;
     Engine::Rx::Subject<OpenItemDetailData> openItemDetailSubject;
     Engine::Rx::Subject<OnSelectUser> openUserListSubject;
