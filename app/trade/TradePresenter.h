@@ -19,7 +19,7 @@ namespace Tamsine {
 class LayerHandler;
 class UserWishModel;
 namespace ClientUser {
-class IReadOnlyClientUserModel;
+class ClientUserModel;
 }
 namespace Master {
 class ISettingMaster;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <stdexcept>
+#include <vector>
 #include <string>
 
 #include "app/giftbox/Model.h"
@@ -9,17 +9,18 @@
 #include "app/present/Model.h"
 #include "app/present/Presenter.h"
 #include "app/ticket/Presenter.h"
-#include "app/user/ClientUserModel.h"
+#include "app/user/ProfileBasicModel.h"
 #include "tests/app/shop/StreamRecord.h"
 
 namespace {
 
-// A profile the dialog only holds on to.
-class HeldProfile final : public Tamsine::ClientUser::IReadOnlyClientUserModel {
-public:
-    const Tamsine::ClientUser::IReadOnlyProfileBasicModel& Basic() const override { throw std::logic_error("not read"); }
-    const Tamsine::ClientUser::IReadOnlyFollowModel& Follow() const override { throw std::logic_error("not read"); }
-};
+// A user's basic profile, as the dialogs hold it.
+std::shared_ptr<Tamsine::ClientUser::ProfileBasicModel> SomeProfile() {
+    pb::UserProfile profile;
+    profile.set_mid("mid-7");
+    return std::make_shared<Tamsine::ClientUser::ProfileBasicModel>(profile, std::vector<pb::EquippedItem>{}, nullptr,
+                                                                   false);
+}
 
 class PresentPresenterTest : public ::testing::Test {
 protected:
@@ -59,7 +60,7 @@ TEST_F(PresentPresenterTest, OpensForOneUserAtATime) {
 TEST_F(PresentPresenterTest, TheInfoDialogNeedsAProfile) {
     presenter->OpenInfoDialog(nullptr);
     EXPECT_EQ(presenter->InfoDialogProfile(), nullptr);
-    auto profile = std::make_shared<HeldProfile>();
+    auto profile = SomeProfile();
     presenter->OpenInfoDialog(profile);
     EXPECT_EQ(presenter->InfoDialogProfile(), profile);
 }
@@ -133,7 +134,7 @@ TEST_F(PresentPresenterTest, RequestsReachTheSceneOnlyWhileTheScreenIsOpen) {
     auto selected = ShopTesting::Record(presenter->SelectObs(), subscriptions);
     auto fanJoin = ShopTesting::Record(presenter->FanJoinObs(), subscriptions);
     auto close = ShopTesting::Record(presenter->CloseObs(), subscriptions);
-    auto profile = std::make_shared<HeldProfile>();
+    auto profile = SomeProfile();
     const auto requestAll = [&](const std::string& itemId) {
         Tamsine::Present::PresentSendDisplayInfo info;
         info.ItemId = itemId;
