@@ -41,7 +41,7 @@ class TradeModel;
 class TradePresenter final : public User::IClearable {
 public:
     using OnSelectItem = std::function<void(const std::string& itemId)>;
-    using OnSelectUser = std::function<void(const ClientUser::IReadOnlyClientUserModel* user)>;
+    using OnSelectUser = std::function<void(const std::shared_ptr<ClientUser::ClientUserModel>& user)>;
     using UiLightScope = std::function<Engine::Disposable()>;
 
     // A request to choose an item from the inventory or the wish list.
