@@ -14,16 +14,13 @@ Presenter::~Presenter() {
 }
 
 Engine::Task<void> Presenter::OpenListAsync() {
-    if (disposed || open) return Engine::Tasks::CompletedTask();
-    model.Clear();
-    open = true;
+    if (!disposed) open = true;
     return Engine::Tasks::CompletedTask();
 }
 
 void Presenter::Close() {
     if (!open) return;
     open = false;
-    model.Clear();
     if (!disposed) closedSubject.OnNext(Engine::Rx::Unit{});
 }
 

@@ -35,9 +35,10 @@ public:
 
     const Engine::Guid& Id() const { return id; }
 
-    // Opens the gift box from its first page; an open one stays as it is.
+    // Opens the gift box over the model's lists (the caller clears them first for a fresh start);
+    // an open one stays as it is.
     Engine::Task<void> OpenListAsync();
-    // Closes the gift box; its lists are emptied for the next opening.
+    // Closes the gift box.
     void Close();
 
     bool IsOpen() const { return open; }

@@ -35,10 +35,8 @@ Presenter::~Presenter() {
 }
 
 Engine::Task<void> Presenter::OpenListAsync() {
-    if (disposed || listOpen) co_return;
-    listOpen = true;
-    Engine::Task<void> loading = model.LoadListAsync();
-    co_await loading;
+    if (!disposed) listOpen = true;
+    return Engine::Tasks::CompletedTask();
 }
 
 Engine::Task<void> Presenter::OpenDetailAsync(std::string shopId) {

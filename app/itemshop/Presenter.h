@@ -66,7 +66,8 @@ public:
 
     const Engine::Guid& Id() const { return id; }
 
-    // Reloads the list data and opens the shop list; an open list stays as it is.
+    // Opens the shop list over the data the model holds (the caller starts its reload); an open
+    // list stays as it is.
     Engine::Task<void> OpenListAsync();
     // Opens the detail of `shopId`, closing another shop's detail first. An empty id opens nothing.
     Engine::Task<void> OpenDetailAsync(std::string shopId);

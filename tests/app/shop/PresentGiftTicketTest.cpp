@@ -77,8 +77,15 @@ TEST_F(PresentPresenterTest, DisposeEndsEveryStream) {
         EXPECT_TRUE(ended);
 }
 
-TEST(GiftBoxTest, OpeningAndClosingStartTheListsAgain) {
+TEST(GiftBoxTest, ClearStartsTheListsAgainAndThePresenterKeepsItsOpenState) {
     Tamsine::GiftBox::Model model{{}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    model.Clear();
+    EXPECT_TRUE(model.ReceivableGiftIds().empty());
+    EXPECT_TRUE(model.ReceivedGiftIds().empty());
+    EXPECT_EQ(model.ReceivablePaging(), Tamsine::GiftBox::Model::Paging{});
+    EXPECT_TRUE(model.ReceivablePaging().hasNext) << "a fresh list has its first page to load";
+    EXPECT_TRUE(model.ReceivedPaging().nextId.empty());
+
     auto presenter = std::make_unique<Tamsine::GiftBox::Presenter>(Engine::Guid::NewGuid(), nullptr, nullptr, model,
                                                                    nullptr, nullptr);
     Engine::CompositeDisposable subscriptions;
@@ -87,18 +94,16 @@ TEST(GiftBoxTest, OpeningAndClosingStartTheListsAgain) {
     auto opening = presenter->OpenListAsync();
     EXPECT_TRUE(opening.IsCompleted());
     EXPECT_TRUE(presenter->IsOpen());
-    EXPECT_EQ(model.ReceivablePaging(), Tamsine::GiftBox::Model::Paging{});
-    EXPECT_TRUE(model.ReceivablePaging().hasNext) << "a fresh list has its first page to load";
+    auto twice = presenter->OpenListAsync();
     presenter->Close();
     presenter->Close();
-    EXPECT_EQ(closed->values.size(), 1u);
+    EXPECT_FALSE(presenter->IsOpen());
+    EXPECT_EQ(closed->values.size(), 1u) << "one opening, one close";
 
     auto again = presenter->OpenListAsync();
     presenter.reset();
     EXPECT_EQ(closed->values.size(), 2u);
     EXPECT_TRUE(closed->completed);
-    EXPECT_TRUE(model.ReceivableGiftIds().empty());
-    EXPECT_TRUE(model.ReceivedGiftIds().empty());
 }
 
 TEST(TicketPresenterTest, TheOwnedListOpensOnceAndClosesWithThePresenter) {
