@@ -44,8 +44,8 @@ public:
     std::int32_t GetAvatarEquippedCount(std::string_view itemId) const override;
     bool IsInitItem(std::string_view itemId) const override;
 
-    // Fills the owned list from the user's inventory: the items owned at least once, in the order the
-    // inventory holds them, less those whose id is in `excludeIds`.
+    // Fills the owned list from the user's inventory: the items held now (count above 0), in the
+    // order the inventory holds them, less those whose id is in `excludeIds`.
     void LoadOwnedItems(const std::vector<std::string>& excludeIds = {});
     // Starts the wish list of `mid` empty; its rows come from the server with the wish-list screen.
     void ResetWishItems(const std::string& mid);
