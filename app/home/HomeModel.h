@@ -181,9 +181,9 @@ public:
     // with the bundle.
     Achievement::AchievementModel& AchievementModel();
 
-    // Short texts from the post lists (a failed like, ...), for the scene's toasts.
+    // Short texts from the post lists and the item shop (a failed like, ...), for the scene's toasts.
     Engine::Rx::Observable<std::string> MessageObs() const { return messageSubject; }
-    // The home feed's notice that the app must be updated, from the feed's first request on.
+    // The home feed's notice that the app must be updated, once the feed model is built.
     Engine::Rx::Observable<Engine::Rx::Unit> NeedUpdateObservable() const { return needUpdateSubject; }
     // Every post event of the shared stream, whoever raised it.
     Engine::Rx::Observable<PostEvent> PostEventObservable() const { return postEventSubject; }
