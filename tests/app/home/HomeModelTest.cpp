@@ -251,6 +251,17 @@ TEST_F(HomeModelTest, ABlockBeforeTheSocialListsWereOpenedBuildsThemAndEmptiesTh
     EXPECT_EQ(events.size(), 2u);
 }
 
+TEST_F(HomeModelTest, ABundleDisposedByAListenerOfTheBlockEventFinishesTheBlockQuietly) {
+    Build();
+    model->PostEventObservable().Subscribe([this](const PostEvent&) { model->Dispose(); }).AddTo(subscriptions);
+    model->UserBlockModel().OnBlocked("blocked-user");
+    EXPECT_EQ(events, std::vector<std::string>{"DeleteByUserMid mid=blocked-user"});
+    // A model first asked for after the end is released at once.
+    EXPECT_TRUE(model->UserSearchModel().IsDisposed());
+    model->UserBlockModel().OnBlocked("another");
+    EXPECT_EQ(events.size(), 1u);
+}
+
 TEST_F(HomeModelTest, OnlyASuccessfulUnfavouriteIsPublishedOncePerChange) {
     Build();
     AddServerPost("f1");
