@@ -2,7 +2,31 @@
 
 #include <utility>
 
+#include "app/achievement/AchievementModel.h"
 #include "app/avatar/MyAvatarProfileEditModel.h"
+#include "app/challenge/Model.h"
+#include "app/comment/Model.h"
+#include "app/fan/Model.h"
+#include "app/followlist/Model.h"
+#include "app/likelist/Model.h"
+#include "app/nativechat/Model.h"
+#include "app/profile/ProfilePostModel.h"
+#include "app/talklist/Model.h"
+#include "app/userblock/UserBlockModel.h"
+#include "app/usersearch/Model.h"
+#include "app/giftbox/Model.h"
+#include "app/inventory/Model.h"
+#include "app/itemshop/Model.h"
+#include "app/notification/ActivityModel.h"
+#include "app/notification/NewsModel.h"
+#include "app/notification/ScheduleModel.h"
+#include "app/present/Model.h"
+#include "app/setting/AccountModel.h"
+#include "app/setting/SettingModel.h"
+#include "app/submenu/Model.h"
+#include "app/trade/TradeModel.h"
+#include "app/tutorial/Model.h"
+#include "app/tutorial/ShopTutorialModel.h"
 #include "app/coord/presenter/CoordUsingListModel.h"
 #include "app/master/IMasterHandler.h"
 #include "app/post/FavoritePostModel.h"
@@ -18,6 +42,7 @@
 #include "app/stamp/Model.h"
 #include "app/thumbnaildownload/ThumbnailDownloadModel.h"
 #include "app/user/UserModel.h"
+#include "engine/core/Exceptions.h"
 #include "framework/net/GrpcClient.h"
 
 namespace Tamsine::Home {
@@ -38,6 +63,8 @@ HomeModel::HomeModel(ClientGetter getClient, SaveData::LocalDbAccessor& localDbA
       coordDraftAccessor(coordDraftAccessor),
       coordPostSettingAccessor(coordPostSettingAccessor),
       localPushService(localPushService) {
+    if (!masterHandler) throw Engine::ArgumentNullException("masterHandler");
+    if (!localPushService) throw Engine::ArgumentNullException("localPushService");
     userModel.FavoritePostEntity.FavoriteObservable()
         .Subscribe([this](const std::pair<std::string, bool>& change) {
             if (change.second) return;
@@ -45,6 +72,20 @@ HomeModel::HomeModel(ClientGetter getClient, SaveData::LocalDbAccessor& localDbA
             postEvent.OneOf = PostEvent::OneOfCase::UnFavoritePost;
             postEvent.PostId = change.first;
             Publish(std::move(postEvent));
+        })
+        .AddTo(disposable);
+    UserBlockModel()
+        .BlockUserObs()
+        .Subscribe([this](const std::string& mid) {
+            PostEvent postEvent;
+            postEvent.OneOf = PostEvent::OneOfCase::DeleteByUserMid;
+            postEvent.UserMid = mid;
+            Publish(std::move(postEvent));
+            FollowListModel().RemoveFollowingUser(mid);
+            FollowListModel().RemoveFollowerUser(mid);
+            CommentModel().RemoveUserComment(mid);
+            FanModel().RemoveUser(mid);
+            TalkListModel().MessageRequestListModel().RemoveUser(mid);
         })
         .AddTo(disposable);
     MyAvatarProfileEditModel()
@@ -61,12 +102,14 @@ HomeModel::HomeModel(ClientGetter getClient, SaveData::LocalDbAccessor& localDbA
 
 HomeModel::~HomeModel() { Dispose(); }
 
-template <class T>
-T& HomeModel::Keep(std::unique_ptr<T>& slot, std::function<std::unique_ptr<T>()> build, bool released) {
+template <class T, bool Released>
+T& HomeModel::Keep(std::unique_ptr<T>& slot, std::function<std::unique_ptr<T>()> build) {
     if (slot) return *slot;
     slot = build();
-    T* model = slot.get();
-    if (released) disposable.Add(Engine::Disposable::Create([model] { model->Dispose(); }));
+    if constexpr (Released) {
+        T* model = slot.get();
+        disposable.Add(Engine::Disposable::Create([model] { model->Dispose(); }));
+    }
     return *slot;
 }
 
@@ -106,6 +149,64 @@ Post::MixListPostModel& HomeModel::MixListPostModel() { return PostList(mixListP
 Post::FavoritePostModel& HomeModel::FavoritePostModel() { return PostList(favoritePostModel); }
 Post::OnePostModel& HomeModel::OnePostModel() { return PostList(onePostModel); }
 
+Profile::ProfilePostModel& HomeModel::ProfileModel() {
+    return Keep<Profile::ProfilePostModel>(profileModel, [this] {
+        const auto* own = userModel.ProfileEntity.MyselfClientUserModel();
+        return std::make_unique<Profile::ProfilePostModel>(
+            getClient, own ? &own->Basic() : nullptr, &userModel.FollowEntity, &userModel.UserFanEntity,
+            &userModel.FavoritePostEntity, uploader, &account, postEventSubject, &coordDraftAccessor,
+            &localDbAccessor.TrackEventCountAccessor(), masterHandler, MessageAction());
+    });
+}
+
+NativeChat::Model& HomeModel::NativeChatModel() {
+    return Keep<NativeChat::Model>(nativeChatModel, [this] {
+        return std::make_unique<NativeChat::Model>(InterfaceClient(), userModel, localDbAccessor.ChatMessageAccessor(),
+                                                   masterHandler->BannedGiphy());
+    });
+}
+
+LikeList::Model& HomeModel::LikeListModel() {
+    return Keep<LikeList::Model>(likeListModel, [this] {
+        return std::make_unique<LikeList::Model>(InterfaceClient(), account, userModel.FollowEntity,
+                                                 userModel.UserFanEntity);
+    });
+}
+
+FollowList::Model& HomeModel::FollowListModel() {
+    return Keep<FollowList::Model>(followListModel, [this] {
+        return std::make_unique<FollowList::Model>(InterfaceClient(), account, userModel.FollowEntity,
+                                                   userModel.UserFanEntity);
+    });
+}
+
+Fan::Model& HomeModel::FanModel() {
+    return Keep<Fan::Model>(fanModel,
+                            [this] { return std::make_unique<Fan::Model>(InterfaceClient(), userModel.UserFanEntity); });
+}
+
+TalkList::Model& HomeModel::TalkListModel() {
+    return Keep<TalkList::Model>(talkListModel,
+                                 [this] { return std::make_unique<TalkList::Model>(InterfaceClient(), account); });
+}
+
+Comment::Model& HomeModel::CommentModel() {
+    // Holds nothing to release.
+    return Keep<Comment::Model, false>(
+        commentModel, [this] { return std::make_unique<Comment::Model>(InterfaceClient(), masterHandler->BannedGiphy()); });
+}
+
+UserSearch::Model& HomeModel::UserSearchModel() {
+    return Keep<UserSearch::Model>(userSearchModel, [this] {
+        return std::make_unique<UserSearch::Model>(InterfaceClient(), userModel.FollowEntity, userModel.UserFanEntity);
+    });
+}
+
+UserBlock::UserBlockModel& HomeModel::UserBlockModel() {
+    return Keep<UserBlock::UserBlockModel>(userBlockModel,
+                                           [this] { return std::make_unique<UserBlock::UserBlockModel>(InterfaceClient()); });
+}
+
 Stamp::Model& HomeModel::StampModel() {
     return Keep<Stamp::Model>(stampModel, [this] {
         return std::make_unique<Stamp::Model>(&localDbAccessor,
@@ -139,6 +240,115 @@ ThumbnailDownload::ThumbnailDownloadModel& HomeModel::ThumbnailDownloadModel() {
         return std::make_unique<ThumbnailDownload::ThumbnailDownloadModel>(
             getClient, &account, masterHandler ? &masterHandler->BannedGiphy() : nullptr);
     });
+}
+
+std::function<std::shared_ptr<Brivel::Net::IGrpcClient>()> HomeModel::InterfaceClient() const {
+    return [getter = getClient]() { return std::shared_ptr<Brivel::Net::IGrpcClient>(getter ? getter() : nullptr); };
+}
+
+const ClientUser::IReadOnlyClientUserAvatarModel* HomeModel::OwnAvatar() const {
+    const auto* own = userModel.ProfileEntity.MyselfClientUserModel();
+    return own ? &own->Basic().Avatar() : nullptr;
+}
+
+Present::Model& HomeModel::PresentModel() {
+    return Keep<Present::Model>(presentModel, [this] {
+        return std::make_unique<Present::Model>(InterfaceClient(), &masterHandler->Item(), &masterHandler->Setting(),
+                                                &userModel.InventoryEntity, &userModel.WalletEntity, OwnAvatar());
+    });
+}
+
+Inventory::Model& HomeModel::InventoryModel() {
+    return Keep<Inventory::Model>(inventoryModel, [this] {
+        return std::make_unique<Inventory::Model>(InterfaceClient(), &masterHandler->Item(), &userModel.InventoryEntity,
+                                                  &userModel.WishEntity, OwnAvatar());
+    });
+}
+
+ItemShop::Model& HomeModel::ItemShopModel() {
+    if (itemShopModel) return *itemShopModel;
+    // The shop's tutorial step lives in the tutorial bundle, which is built first.
+    Tutorial::ShopTutorialModel& tutorial = TutorialModel().ShopModel();
+    return Keep<ItemShop::Model>(itemShopModel, [this, &tutorial] {
+        return std::make_unique<ItemShop::Model>(
+            InterfaceClient(), &masterHandler->Item(), OwnAvatar(), &masterHandler->BannedGiphy(),
+            &userModel.InventoryEntity, &userModel.WishEntity, &userModel.WalletEntity, &userModel.TicketEntity,
+            &userModel.ActivityEntity, &tutorial, MessageAction());
+    });
+}
+
+Trade::TradeModel& HomeModel::TradeModel() {
+    return Keep<Trade::TradeModel>(tradeModel, [this] {
+        return std::make_unique<Trade::TradeModel>(&masterHandler->Item(), InterfaceClient(), &userModel.InventoryEntity,
+                                                   &userModel.WalletEntity, &account, &userModel.FollowEntity,
+                                                   &userModel.WishEntity, &userModel.UserFanEntity, OwnAvatar());
+    });
+}
+
+GiftBox::Model& HomeModel::GiftBoxModel() {
+    return Keep<GiftBox::Model>(giftBoxModel, [this] {
+        return std::make_unique<GiftBox::Model>(InterfaceClient(), &masterHandler->Item(), &userModel.InventoryEntity,
+                                                &userModel.WalletEntity, &userModel.TicketEntity, &userModel.WishEntity,
+                                                &userModel.UserFanEntity);
+    });
+}
+
+Tutorial::Model& HomeModel::TutorialModel() {
+    return Keep<Tutorial::Model>(tutorialModel, [this] {
+        return std::make_unique<Tutorial::Model>(localDbAccessor.TutorialDataAccessor());
+    });
+}
+
+Challenge::Model& HomeModel::ChallengeModel() {
+    return Keep<Challenge::Model>(challengeModel, [this] {
+        return std::make_unique<Challenge::Model>(getClient, userModel.WalletEntity, userModel.TicketEntity,
+                                                  userModel.InventoryEntity, *localPushService,
+                                                  localDbAccessor.NotificationDataAccessor());
+    });
+}
+
+Notification::ActivityModel& HomeModel::ActivityModel() {
+    return Keep<Notification::ActivityModel>(activityModel, [this] {
+        return std::make_unique<Notification::ActivityModel>(getClient, userModel.ActivityEntity,
+                                                             userModel.FollowEntity, temporaryData);
+    });
+}
+
+Notification::NewsModel& HomeModel::NewsModel() {
+    return Keep<Notification::NewsModel>(newsModel, [this] {
+        return std::make_unique<Notification::NewsModel>(getClient, *masterHandler);
+    });
+}
+
+Notification::ScheduleModel& HomeModel::ScheduleModel() {
+    return Keep<Notification::ScheduleModel>(scheduleModel,
+                                             [this] { return std::make_unique<Notification::ScheduleModel>(getClient); });
+}
+
+Account::Model& HomeModel::AccountModel() {
+    return Keep<Account::Model>(accountModel,
+                                [this] { return std::make_unique<Account::Model>(getClient, userModel, localData); });
+}
+
+Setting::Model& HomeModel::SettingModel() {
+    return Keep<Setting::Model>(settingModel, [this] {
+        return std::make_unique<Setting::Model>(getClient, localDbAccessor.NotificationDataAccessor(),
+                                                localDbAccessor.PromptDataAccessor());
+    });
+}
+
+SubMenu::Model& HomeModel::SubMenuModel() {
+    return Keep<SubMenu::Model>(subMenuModel, [this] { return std::make_unique<SubMenu::Model>(getClient); });
+}
+
+Achievement::AchievementModel& HomeModel::AchievementModel() {
+    std::unique_ptr<Achievement::AchievementModel> fresh;
+    auto& model = Keep<Achievement::AchievementModel>(fresh, [this] {
+        return std::make_unique<Achievement::AchievementModel>(getClient, account, userModel.InventoryEntity,
+                                                               userModel.WalletEntity, userModel.TicketEntity);
+    });
+    achievementModels.push_back(std::move(fresh));
+    return model;
 }
 
 bool HomeModel::HasPostDraftData() const { return coordDraftAccessor.PostTempDraftAccessor().HasData(); }

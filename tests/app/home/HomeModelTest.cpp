@@ -5,7 +5,31 @@
 #include <string>
 #include <vector>
 
+#include "app/achievement/AchievementModel.h"
 #include "app/avatar/MyAvatarProfileEditModel.h"
+#include "app/challenge/Model.h"
+#include "app/comment/Model.h"
+#include "app/fan/Model.h"
+#include "app/followlist/Model.h"
+#include "app/likelist/Model.h"
+#include "app/nativechat/Model.h"
+#include "app/profile/ProfilePostModel.h"
+#include "app/talklist/Model.h"
+#include "app/userblock/UserBlockModel.h"
+#include "app/usersearch/Model.h"
+#include "app/giftbox/Model.h"
+#include "app/inventory/Model.h"
+#include "app/itemshop/Model.h"
+#include "app/notification/ActivityModel.h"
+#include "app/notification/NewsModel.h"
+#include "app/notification/ScheduleModel.h"
+#include "app/present/Model.h"
+#include "app/setting/AccountModel.h"
+#include "app/setting/SettingModel.h"
+#include "app/submenu/Model.h"
+#include "app/trade/TradeModel.h"
+#include "app/tutorial/Model.h"
+#include "app/tutorial/ShopTutorialModel.h"
 #include "app/coord/presenter/CoordUsingListModel.h"
 #include "app/home/HomeModel.h"
 #include "app/notification/PushService.h"
@@ -88,9 +112,9 @@ protected:
     void RunUntil(const std::function<bool()>& done, int frames = 400) {
         for (int i = 0; i < frames && !done(); ++i) RunFor(1);
     }
-    // The seven post lists of the bundle, by name.
+    // The eight post lists of the bundle, by name.
     std::vector<std::pair<std::string, Tamsine::Post::Model*>> PostLists() {
-        return {{"HomePostModel", &model->HomePostModel()},       {"HashTagPostModel", &model->HashTagPostModel()},
+        return {{"ProfileModel", &model->ProfileModel()},{"HomePostModel", &model->HomePostModel()},       {"HashTagPostModel", &model->HashTagPostModel()},
                 {"TrendPostModel", &model->TrendPostModel()},     {"NewArrivalPostModel", &model->NewArrivalPostModel()},
                 {"MixListPostModel", &model->MixListPostModel()}, {"FavoritePostModel", &model->FavoritePostModel()},
                 {"OnePostModel", &model->OnePostModel()}};
@@ -117,6 +141,28 @@ TEST_F(HomeModelTest, EachModelIsBuiltOnceAndSharedAndPostListsShareOneEventStre
         {"MyAvatarProfileEditModel", [this] { return &model->MyAvatarProfileEditModel(); }},
         {"CoordUsingListModel", [this] { return &model->CoordUsingListModel(); }},
         {"ThumbnailDownloadModel", [this] { return &model->ThumbnailDownloadModel(); }},
+        {"PresentModel", [this] { return &model->PresentModel(); }},
+        {"InventoryModel", [this] { return &model->InventoryModel(); }},
+        {"ItemShopModel", [this] { return &model->ItemShopModel(); }},
+        {"TradeModel", [this] { return &model->TradeModel(); }},
+        {"GiftBoxModel", [this] { return &model->GiftBoxModel(); }},
+        {"TutorialModel", [this] { return &model->TutorialModel(); }},
+        {"ChallengeModel", [this] { return &model->ChallengeModel(); }},
+        {"ActivityModel", [this] { return &model->ActivityModel(); }},
+        {"NewsModel", [this] { return &model->NewsModel(); }},
+        {"ScheduleModel", [this] { return &model->ScheduleModel(); }},
+        {"AccountModel", [this] { return &model->AccountModel(); }},
+        {"SettingModel", [this] { return &model->SettingModel(); }},
+        {"SubMenuModel", [this] { return &model->SubMenuModel(); }},
+        {"ProfileModel", [this] { return &model->ProfileModel(); }},
+        {"NativeChatModel", [this] { return &model->NativeChatModel(); }},
+        {"LikeListModel", [this] { return &model->LikeListModel(); }},
+        {"FollowListModel", [this] { return &model->FollowListModel(); }},
+        {"FanModel", [this] { return &model->FanModel(); }},
+        {"TalkListModel", [this] { return &model->TalkListModel(); }},
+        {"CommentModel", [this] { return &model->CommentModel(); }},
+        {"UserSearchModel", [this] { return &model->UserSearchModel(); }},
+        {"UserBlockModel", [this] { return &model->UserBlockModel(); }},
     };
     for (const auto& [name, get] : properties) {
         SCOPED_TRACE(name);
@@ -124,6 +170,12 @@ TEST_F(HomeModelTest, EachModelIsBuiltOnceAndSharedAndPostListsShareOneEventStre
         EXPECT_NE(first, nullptr);
         EXPECT_EQ(get(), first);
     }
+
+    // The shop's tutorial step is the one of the bundle's tutorial model.
+    EXPECT_EQ(model->ItemShopModel().TutorialModel(), &model->TutorialModel().ShopModel());
+    // Each achievement presenter gets a model of its own.
+    auto& firstAchievement = model->AchievementModel();
+    EXPECT_NE(&model->AchievementModel(), &firstAchievement);
 
     // A post deleted through one list leaves every list: they all hear the bundle's stream.
     const std::string mine = user().AccountEntity.Mid();
@@ -143,7 +195,28 @@ TEST_F(HomeModelTest, DisposeReleasesTheRegisteredModelsAndEndsTheReactions) {
     Build();
     for (auto& [name, list] : PostLists()) list->AddPostInfo(WirePost("p1", "other"));
     model->StampModel().SaveStickerHistory("https://sticker/a");
+    std::vector<std::pair<std::string, std::function<bool()>>> disposed = {
+        {"PresentModel", [&m = model->PresentModel()] { return m.IsDisposed(); }},
+        {"TradeModel", [&m = model->TradeModel()] { return m.IsDisposed(); }},
+        {"TutorialModel", [&m = model->TutorialModel()] { return m.IsDisposed(); }},
+        {"ChallengeModel", [&m = model->ChallengeModel()] { return m.IsDisposed(); }},
+        {"ActivityModel", [&m = model->ActivityModel()] { return m.IsDisposed(); }},
+        {"NewsModel", [&m = model->NewsModel()] { return m.IsDisposed(); }},
+        {"ScheduleModel", [&m = model->ScheduleModel()] { return m.IsDisposed(); }},
+        {"AccountModel", [&m = model->AccountModel()] { return m.IsDisposed(); }},
+        {"SettingModel", [&m = model->SettingModel()] { return m.IsDisposed(); }},
+        {"SubMenuModel", [&m = model->SubMenuModel()] { return m.IsDisposed(); }},
+        {"UserBlockModel", [&m = model->UserBlockModel()] { return m.IsDisposed(); }},
+        {"UserSearchModel", [&m = model->UserSearchModel()] { return m.IsDisposed(); }},
+        {"AchievementModel 1", [&m = model->AchievementModel()] { return m.IsDisposed(); }},
+        {"AchievementModel 2", [&m = model->AchievementModel()] { return m.IsDisposed(); }},
+    };
+    for (const auto& [name, isDisposed] : disposed) EXPECT_FALSE(isDisposed()) << name;
+    auto& shop = model->ItemShopModel();
     model->Dispose();
+    for (const auto& [name, isDisposed] : disposed) EXPECT_TRUE(isDisposed()) << name;
+    shop.ShowMessage("after the end");
+    EXPECT_TRUE(messages.empty());
     for (auto& [name, list] : PostLists()) {
         SCOPED_TRACE(name);
         EXPECT_EQ(list->PostInfos().Count(), 0);
@@ -151,8 +224,42 @@ TEST_F(HomeModelTest, DisposeReleasesTheRegisteredModelsAndEndsTheReactions) {
     model->StampModel().SaveStickerHistory("https://sticker/b");
     EXPECT_EQ(model->StampModel().StickerHistory(), std::vector<std::string>{"https://sticker/a"});
     user().FavoritePostEntity.NotifyFavorite("p1", false);
+    model->UserBlockModel().OnBlocked("other");
     EXPECT_TRUE(events.empty());
     model->Dispose();
+}
+
+TEST_F(HomeModelTest, ABlockBeforeTheSocialListsWereOpenedBuildsThemAndEmptiesThePostListsOfThatUser) {
+    Build();
+    auto& hashTags = model->HashTagPostModel();
+    hashTags.AddPostInfo(WirePost("theirs", "blocked-user"));
+    hashTags.AddPostInfo(WirePost("kept", "other"));
+    model->UserBlockModel().OnBlocked("blocked-user");
+    EXPECT_EQ(events, std::vector<std::string>{"DeleteByUserMid mid=blocked-user"});
+    ASSERT_EQ(hashTags.PostInfos().Count(), 1);
+    EXPECT_EQ(hashTags.PostInfos()[0]->postId, "kept");
+    EXPECT_TRUE(model->FollowListModel().FollowingRows().empty());
+    EXPECT_TRUE(model->FollowListModel().FollowerRows().empty());
+    EXPECT_TRUE(model->CommentModel().Comments().empty());
+    EXPECT_TRUE(model->FanModel().Rows().empty());
+    EXPECT_TRUE(model->TalkListModel().MessageRequestListModel().Rows().empty());
+
+    // A second block reaches the lists built by the first.
+    auto& follows = model->FollowListModel();
+    model->UserBlockModel().OnBlocked("another");
+    EXPECT_EQ(&model->FollowListModel(), &follows);
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(HomeModelTest, ABundleDisposedByAListenerOfTheBlockEventFinishesTheBlockQuietly) {
+    Build();
+    model->PostEventObservable().Subscribe([this](const PostEvent&) { model->Dispose(); }).AddTo(subscriptions);
+    model->UserBlockModel().OnBlocked("blocked-user");
+    EXPECT_EQ(events, std::vector<std::string>{"DeleteByUserMid mid=blocked-user"});
+    // A model first asked for after the end is released at once.
+    EXPECT_TRUE(model->UserSearchModel().IsDisposed());
+    model->UserBlockModel().OnBlocked("another");
+    EXPECT_EQ(events.size(), 1u);
 }
 
 TEST_F(HomeModelTest, OnlyASuccessfulUnfavouriteIsPublishedOncePerChange) {
@@ -251,6 +358,9 @@ TEST_F(HomeModelTest, AMessageOfAnyPostListReachesMessageObsOnce) {
         RunFor(5);
         EXPECT_EQ(messages, std::vector<std::string>{"コーデが見つかりませんでした"});
     }
+    messages.clear();
+    model->ItemShopModel().ShowMessage("購入に失敗しました");
+    EXPECT_EQ(messages, std::vector<std::string>{"購入に失敗しました"});
 }
 
 TEST_F(HomeModelTest, TheHomeFeedsUpdateNoticeIsForwardedOnceEachTime) {
