@@ -2,10 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/utility/ScreenOpenState.h"
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/rx/Disposable.h"
 
 namespace Tamsine {
@@ -130,7 +131,8 @@ TEST(ScreenOpenStateTest, AReopenFromTheStreamStandsAndTheEndedStatesCloseAction
 }
 
 // Where the owner goes away: the scope's release, the stream, the close action; by a close, an
-// open over it, and a dispose. ASan sees any touch of the owner after it is gone.
+// open over it, and a dispose. ASan sees any touch of the owner after it is gone. The owner
+// disposes its state when destroyed, as the presenters do.
 TEST(ScreenOpenStateTest, TheOwnerDestroyedInAnyCallbackOfAnyEndingLeavesNothingTouchingIt) {
     enum class Where { Scope, Stream, CloseAction };
     enum class How { Close, OpenOver, Dispose };
@@ -140,13 +142,18 @@ TEST(ScreenOpenStateTest, TheOwnerDestroyedInAnyCallbackOfAnyEndingLeavesNothing
             std::vector<std::string> log;
             auto owner = std::make_unique<Owner>(log);
             auto destroy = [&] { owner.reset(); };
-            bool completed = false;
+            std::vector<std::string> seen;
             auto subscription = owner->state.ClosedObservable().Subscribe(
                 [&](Engine::Rx::Unit) {
+                    seen.push_back("closed");
                     if (where == Where::Stream) destroy();
                 },
-                [&] { completed = true; });
-            ASSERT_TRUE(owner->Open("A", [&] { if (where == Where::CloseAction) destroy(); },
+                [&] { seen.push_back("completed"); });
+            ASSERT_TRUE(owner->Open("A",
+                                    [&] {
+                                        seen.push_back("onClose");
+                                        if (where == Where::CloseAction) destroy();
+                                    },
                                     ScopeLogging(log, [&] { if (where == Where::Scope) destroy(); })));
             bool stands = true;
             if (how == How::Close)
@@ -157,37 +164,45 @@ TEST(ScreenOpenStateTest, TheOwnerDestroyedInAnyCallbackOfAnyEndingLeavesNothing
                 stands = owner->state.Dispose(true);
             EXPECT_FALSE(stands);
             EXPECT_EQ(owner, nullptr);
-            EXPECT_TRUE(completed);
+            // The ending ran to its end on what it held, and the stream completed after it.
+            EXPECT_EQ(seen, (std::vector<std::string>{"closed", "onClose", "completed"}));
             subscription.Dispose();
         }
     }
 }
 
-TEST(ScreenOpenStateTest, AScopeFactoryThatClosesTheStateHasItsScopeReleasedAtOnce) {
+TEST(ScreenOpenStateTest, AScopeFactoryThatOpensOrThrowsLeavesTheStateAsItSaysAndNoScopeHeld) {
     std::vector<std::string> log;
     Owner owner(log);
     auto factory = ScopeLogging(log);
     EXPECT_FALSE(owner.state.Open([&] {
-        owner.state.Close();
+        owner.Open("from factory");
         return factory();
     }));
+    EXPECT_TRUE(owner.state.IsOpen());
+    EXPECT_EQ(owner.title, "from factory");
+    EXPECT_EQ(log, (std::vector<std::string>{"scope", "released"}));
+
+    owner.state.Close();
+    EXPECT_THROW(owner.state.Open([]() -> Engine::Disposable { throw std::runtime_error("no scope"); }),
+                 std::runtime_error);
     EXPECT_FALSE(owner.state.IsOpen());
-    EXPECT_EQ(log, (std::vector<std::string>{"ended:", "scope", "released"}));
 }
 
-TEST(ScreenOpenStateTest, DestroyingTheStateEndsItWithoutTheOwnersHookOrCloseAction) {
+TEST(ScreenOpenStateTest, DestroyingTheStateReleasesItsScopeAndRunsNothingElse) {
     std::vector<std::string> log;
     int closed = 0;
     bool completed = false;
     Engine::Disposable subscription;
     {
         auto state = std::make_unique<ScreenOpenState>([&] { log.push_back("ended"); });
-        subscription = state->ClosedObservable().Subscribe([&](Engine::Rx::Unit) { ++closed; }, [&] { completed = true; });
+        subscription =
+            state->ClosedObservable().Subscribe([&](Engine::Rx::Unit) { ++closed; }, [&] { completed = true; });
         ASSERT_TRUE(state->Open(ScopeLogging(log), [&] { log.push_back("onClose"); }));
     }
     EXPECT_EQ(log, (std::vector<std::string>{"scope", "released"}));
-    EXPECT_EQ(closed, 1);
-    EXPECT_TRUE(completed);
+    EXPECT_EQ(closed, 0);
+    EXPECT_FALSE(completed);
     subscription.Dispose();
 }
 

@@ -14,8 +14,9 @@ namespace Tamsine {
 // while it is, the close action, and a closing stream that fires once for each open state that
 // ends. After Dispose nothing opens again and the stream has completed.
 //
-// Every callback it runs (the released scope, the stream's observers, the close action) may close,
-// reopen or destroy the presenter that owns it. The calls that run callbacks answer whether the
+// An ending releases the scope, fires the stream, then runs the close action. Each of them may
+// close, reopen or destroy the presenter that owns it; the ending still runs its later steps on
+// what it holds, touching nothing of the owner. The calls that run callbacks answer whether the
 // owner still stands afterwards; an owner touches nothing of its own after a false. Main thread.
 class ScreenOpenState {
 public:
@@ -25,7 +26,8 @@ public:
     // `onEnded` runs first whenever an open state ends, before any callback, so that the owner's
     // own fields read as closed to whatever runs next.
     explicit ScreenOpenState(std::function<void()> onEnded = {});
-    // Ends an open state as Dispose does, without `onEnded`.
+    // Releases a held scope and runs nothing else; owners that must tell their observers call
+    // Dispose first.
     ~ScreenOpenState();
     ScreenOpenState(const ScreenOpenState&) = delete;
     ScreenOpenState& operator=(const ScreenOpenState&) = delete;
@@ -33,18 +35,29 @@ public:
     bool IsOpen() const { return open; }
     bool IsDisposed() const { return disposed; }
 
-    // Ends the open state before (running its close action when `closeBefore` asks for it), then
-    // opens and takes the scope from `getDisposable`. False when nothing opened: disposed, the
-    // owner destroyed, or a callback of the ending state opened it again (that open stands).
+    // Ends the open state before (running its close action when `runCloseBefore`), takes the scope
+    // from `getDisposable`, then opens. False when nothing opened: disposed, the owner destroyed,
+    // or a callback opened it again meanwhile (that open stands). A throwing factory leaves it
+    // closed.
     bool Open(GetDisposable getDisposable = {}, OnClose onClose = {}, bool runCloseBefore = true);
     // Ends the open state: releases the scope, fires the stream, runs the close action. False when
-    // that destroyed the owner.
+    // one of them destroyed the owner.
     bool Close() { return End(true); }
     // Ends the open state without its close action.
     bool CloseQuietly() { return End(false); }
     // Ends the open state (with its close action when `runOnClose`) and completes the stream; the
     // stream completes even when a callback destroyed the owner. Later calls do nothing.
     bool Dispose(bool runOnClose = false);
+
+    // Dispose, then completes the owner's other streams. They are taken by value, so they
+    // complete even when a callback destroyed the owner.
+    template <class... Subjects>
+    bool DisposeWith(bool runOnClose, Subjects... others) {
+        if (disposed) return life->alive;
+        const bool stands = Dispose(runOnClose);
+        (others.OnCompleted(), ...);
+        return stands;
+    }
 
     Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
 
@@ -57,7 +70,13 @@ private:
     OnClose onClose;
     bool open = false;
     bool disposed = false;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // Outlives the state while an ending runs.
+    struct Life {
+        bool alive = true;
+        int endings = 0;
+        bool completeAfterEnding = false;
+    };
+    std::shared_ptr<Life> life = std::make_shared<Life>();
 };
 
 }  // namespace Tamsine
