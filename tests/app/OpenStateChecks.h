@@ -1,5 +1,8 @@
 #pragma once
 
+// What the screen presenters' tests share: recorders of streams and of handed-out scopes, and
+// checks of an open state's life.
+
 #include <gtest/gtest.h>
 
 #include <functional>
