@@ -18,33 +18,24 @@ Engine::Task<void> AchievementPresenter::OpenProgress() {
     co_return;
 }
 
-AchievementPresenter::~AchievementPresenter() { *alive = false; }
+AchievementPresenter::~AchievementPresenter() = default;
 
 void AchievementPresenter::Show(View shown, std::string mid) {
-    if (disposed) return;
+    if (openState.IsDisposed()) return;
     if (view == shown && historyMid == mid) return;
-    const auto keep = alive;
-    Close();
     // The closing handler may have destroyed, disposed or reopened it: that stands.
-    if (!*keep || disposed || view != View::None) return;
+    if (!openState.Open()) return;
     view = shown;
     historyMid = std::move(mid);
 }
 
-void AchievementPresenter::Close() {
-    if (view == View::None) return;
+void AchievementPresenter::ResetView() {
     view = View::None;
     historyMid.clear();
-    closedSubject.OnNext(Engine::Rx::Unit{});
 }
 
-void AchievementPresenter::Dispose() {
-    if (disposed) return;
-    disposed = true;
-    // Held here: a closing handler may destroy this presenter.
-    const auto closed = closedSubject;
-    Close();
-    closed.OnCompleted();
-}
+void AchievementPresenter::Close() { openState.Close(); }
+
+void AchievementPresenter::Dispose() { openState.Dispose(); }
 
 }  // namespace Tamsine::Achievement

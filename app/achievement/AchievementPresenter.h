@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -41,19 +42,21 @@ public:
     // The history of the user with that mid; nothing for an empty mid.
     Engine::Task<void> OpenHistory(std::string mid);
     Engine::Task<void> OpenProgress();
-    bool IsOpen() const { return view != View::None; }
+    bool IsOpen() const { return openState.IsOpen(); }
     View OpenView() const { return view; }
     // The mid of the open history; empty otherwise.
     const std::string& HistoryMid() const { return historyMid; }
     void Close();
     // Fires when an open screen closes.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     // Closes the screen and ends the closing stream.
     void Dispose() override;
     AchievementModel& Model() const { return model; }
 
 private:
+    // Puts the presenter's own fields back to closed.
+    void ResetView();
     void Show(View shown, std::string mid);
 
     Engine::Guid id;
@@ -61,11 +64,9 @@ private:
     User::UserModel& userModel;
     AchievementModel& model;
     Tutorial::AchievementTutorialModel& tutorialModel;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
     View view = View::None;
     std::string historyMid;
-    bool disposed = false;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    ScreenOpenState openState{[this] { ResetView(); }};
 };
 
 }  // namespace Tamsine::Achievement

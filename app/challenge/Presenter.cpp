@@ -16,27 +16,12 @@ Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, Challenge::Mod
       tutorialModel(tutorialModel) {}
 
 Engine::Task<void> Presenter::OpenChallenge(ChallengeTab requested) {
-    if (!disposed) {
-        open = true;
-        tab = requested;
-    }
+    if (IsOpen() || openState.Open()) tab = requested;
     co_return;
 }
 
-void Presenter::Close() {
-    if (!std::exchange(open, false)) return;
-    tab = ChallengeTab::None;
-    closedSubject.OnNext(Engine::Rx::Unit{});
-}
+void Presenter::Close() { openState.Close(); }
 
-void Presenter::Dispose() {
-    if (disposed) return;
-    disposed = true;
-    tab = ChallengeTab::None;
-    // Held here: a closing handler may destroy this presenter.
-    const auto closed = closedSubject;
-    if (std::exchange(open, false)) closed.OnNext(Engine::Rx::Unit{});
-    closed.OnCompleted();
-}
+void Presenter::Dispose() { openState.Dispose(); }
 
 }  // namespace Tamsine::Challenge

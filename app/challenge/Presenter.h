@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/challenge/ChallengeTab.h"
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -38,12 +39,12 @@ public:
 
     // Opens the screen on the tab, or moves the open screen to it.
     Engine::Task<void> OpenChallenge(ChallengeTab tab);
-    bool IsOpen() const { return open; }
+    bool IsOpen() const { return openState.IsOpen(); }
     // The tab last asked for while open; None when closed.
     ChallengeTab CurrentTab() const { return tab; }
     void Close();
     // Fires when an open screen closes.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     // Closes the screen and ends the closing stream.
     void Dispose() override;
@@ -57,10 +58,8 @@ private:
     User::UserTicketModel& ticket;
     ItemDetail::ItemDetailService& itemDetailService;
     Tutorial::ChallengeTutorialModel& tutorialModel;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
     ChallengeTab tab = ChallengeTab::None;
-    bool open = false;
-    bool disposed = false;
+    ScreenOpenState openState{[this] { tab = ChallengeTab::None; }};
 };
 
 }  // namespace Tamsine::Challenge

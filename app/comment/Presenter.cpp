@@ -18,23 +18,17 @@ Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, const User::IR
 Presenter::~Presenter() { Dispose(); }
 
 Engine::Task<void> Presenter::Open(PostInfoPtr postInfo) {
-    if (disposed || !postInfo) co_return;
-    Close();
+    if (openState.IsDisposed() || !postInfo) co_return;
+    if (!openState.Open()) co_return;
     currentPost = std::move(postInfo);
 }
 
-void Presenter::Close() {
-    if (!currentPost) return;
-    currentPost.reset();
-    closedSubject.OnNext(Engine::Rx::Unit{});
-}
+void Presenter::ResetPost() { currentPost.reset(); }
+
+void Presenter::Close() { openState.Close(); }
 
 void Presenter::Dispose() {
-    if (disposed) return;
-    Close();
-    disposed = true;
-    openUserReportSubject.OnCompleted();
-    closedSubject.OnCompleted();
+    openState.DisposeWith(false, openUserReportSubject);
 }
 
 }  // namespace Tamsine::Comment

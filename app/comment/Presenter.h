@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -56,18 +57,20 @@ public:
     // Closes the open screen; ClosedObservable tells it.
     void Close();
 
-    bool IsOpen() const { return static_cast<bool>(currentPost); }
+    bool IsOpen() const { return openState.IsOpen(); }
     // The post whose comments are open, or null.
     const PostInfoPtr& CurrentPost() const { return currentPost; }
 
     // A comment the user wants to report: its id and its writer.
     Engine::Rx::Observable<UserReportRequest> OpenUserReportObs() const { return openUserReportSubject; }
     // Fires each time an open screen ends; every stream completes on Dispose.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     void Dispose();
 
 private:
+    // Puts the presenter's own fields back to closed.
+    void ResetPost();
     const Engine::Guid id;
     [[maybe_unused]] LayerHandler& layerHandler;
     [[maybe_unused]] const User::IReadOnlyUserModel& userModel;
@@ -75,9 +78,8 @@ private:
     [[maybe_unused]] Stamp::Presenter& stampPresenter;
     [[maybe_unused]] Brivel::Asset::RawImageLoader& rawImageLoader;
     Engine::Rx::Subject<UserReportRequest> openUserReportSubject;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
     PostInfoPtr currentPost;
-    bool disposed = false;
+    ScreenOpenState openState{[this] { ResetPost(); }};
 };
 
 }  // namespace Tamsine::Comment

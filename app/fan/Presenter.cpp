@@ -13,33 +13,39 @@ Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, const IReadOnl
 Presenter::~Presenter() { Dispose(); }
 
 void Presenter::OpenFanJoinDialog(BasicProfile profile, bool withFollow) {
-    if (disposed || !profile) return;
-    Show(Screen::FanJoinDialog, {}, {}, {});
+    if (openState.IsDisposed() || !profile) return;
+    if (!Show(Screen::FanJoinDialog, {}, {}, {})) return;
     joinTarget = std::move(profile);
     joinWithFollow = withFollow;
 }
 
 void Presenter::OpenFanList(std::string listTitle, GetDisposable getDisposable, OnSelect select,
                             std::function<void()> close) {
-    if (disposed) return;
-    Show(Screen::FanList, std::move(getDisposable), std::move(select), std::move(close));
+    if (!Show(Screen::FanList, std::move(getDisposable), std::move(select), std::move(close))) return;
     title = std::move(listTitle);
 }
 
 Engine::Task<void> Presenter::OpenMyFanClub(std::string listTitle, TabStatus defaultTab, GetDisposable getDisposable,
                                             OnSelect select, std::function<void()> close) {
-    if (disposed) co_return;
-    Show(Screen::MyFanClub, std::move(getDisposable), std::move(select), std::move(close));
+    if (!Show(Screen::MyFanClub, std::move(getDisposable), std::move(select), std::move(close))) co_return;
     title = std::move(listTitle);
     currentTab = defaultTab;
 }
 
-void Presenter::Show(Screen next, GetDisposable getDisposable, OnSelect select, std::function<void()> close) {
-    Close();
+bool Presenter::Show(Screen next, GetDisposable getDisposable, OnSelect select, std::function<void()> close) {
+    if (!openState.Open(std::move(getDisposable), std::move(close))) return false;
     screen = next;
     onSelect = std::move(select);
-    onClose = std::move(close);
-    if (getDisposable) scope = getDisposable();
+    return true;
+}
+
+void Presenter::ResetScreen() {
+    screen = Screen::None;
+    title.clear();
+    currentTab = TabStatus::Fan;
+    joinTarget.reset();
+    joinWithFollow = false;
+    onSelect = nullptr;
 }
 
 void Presenter::Select(const std::string& mid) {
@@ -49,26 +55,8 @@ void Presenter::Select(const std::string& mid) {
     if (action) action(mid);
 }
 
-void Presenter::Close() {
-    if (!IsOpen()) return;
-    screen = Screen::None;
-    title.clear();
-    currentTab = TabStatus::Fan;
-    joinTarget.reset();
-    joinWithFollow = false;
-    onSelect = nullptr;
-    auto endedScope = std::exchange(scope, Engine::Disposable());
-    auto closeAction = std::exchange(onClose, nullptr);
-    endedScope.Dispose();
-    closedSubject.OnNext(Engine::Rx::Unit{});
-    if (closeAction) closeAction();
-}
+void Presenter::Close() { openState.Close(); }
 
-void Presenter::Dispose() {
-    if (disposed) return;
-    Close();
-    disposed = true;
-    closedSubject.OnCompleted();
-}
+void Presenter::Dispose() { openState.Dispose(true); }
 
 }  // namespace Tamsine::Fan

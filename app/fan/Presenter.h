@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/user/IClearable.h"
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -55,7 +56,7 @@ public:
     Engine::Task<void> OpenMyFanClub(std::string title, TabStatus defaultTab, GetDisposable getDisposable,
                                      OnSelect onSelect, std::function<void()> onClose);
 
-    bool IsOpen() const { return screen != Screen::None; }
+    bool IsOpen() const { return openState.IsOpen(); }
     Screen OpenScreen() const { return screen; }
     const std::string& Title() const { return title; }
     TabStatus CurrentTab() const { return currentTab; }
@@ -69,27 +70,27 @@ public:
     void Close();
     void Clear() override { Close(); }
     // Fires each time an open screen ends; completes on Dispose.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     void Dispose();
 
 private:
-    void Show(Screen next, GetDisposable getDisposable, OnSelect onSelect, std::function<void()> onClose);
+    // Puts the presenter's own fields back to closed.
+    void ResetScreen();
+    // False when the presenter must not be touched any more or another screen stands.
+    bool Show(Screen next, GetDisposable getDisposable, OnSelect onSelect, std::function<void()> onClose);
 
     const Engine::Guid id;
     [[maybe_unused]] LayerHandler& layerHandler;
     [[maybe_unused]] const IReadOnlyFollowModel& followModel;
     [[maybe_unused]] Model& model;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
     Screen screen = Screen::None;
     std::string title;
     TabStatus currentTab = TabStatus::Fan;
     BasicProfile joinTarget;
     bool joinWithFollow = false;
-    Engine::Disposable scope;
     OnSelect onSelect;
-    std::function<void()> onClose;
-    bool disposed = false;
+    ScreenOpenState openState{[this] { ResetScreen(); }};
 };
 
 }  // namespace Tamsine::Fan

@@ -13,47 +13,33 @@ Presenter::~Presenter() { Dispose(); }
 
 void Presenter::Open(std::string mid, std::string userName, TabStatus defaultTab, GetDisposable getDisposable,
                      std::function<void()> onViewAdded, std::function<void()> close) {
-    if (disposed) return;
-    Close();
-    isOpen = true;
+    if (!openState.Open(std::move(getDisposable), std::move(close))) return;
     currentMid = std::move(mid);
     currentUserName = std::move(userName);
     currentTab = defaultTab;
-    onClose = std::move(close);
-    if (getDisposable) scope = getDisposable();
     if (onViewAdded) onViewAdded();
 }
 
 void Presenter::Select(const std::string& mid) {
-    if (!isOpen || mid.empty()) return;
+    if (!IsOpen() || mid.empty()) return;
     selectSubject.OnNext(mid);
 }
 
 void Presenter::RequestFanList() {
-    if (!isOpen) return;
+    if (!IsOpen()) return;
     openFanListSubject.OnNext(Engine::Rx::Unit{});
 }
 
-void Presenter::Close() {
-    if (!isOpen) return;
-    isOpen = false;
+void Presenter::ResetLists() {
     currentMid.clear();
     currentUserName.clear();
     currentTab = TabStatus::Follower;
-    auto endedScope = std::exchange(scope, Engine::Disposable());
-    auto closeAction = std::exchange(onClose, nullptr);
-    endedScope.Dispose();
-    closedSubject.OnNext(Engine::Rx::Unit{});
-    if (closeAction) closeAction();
 }
 
+void Presenter::Close() { openState.Close(); }
+
 void Presenter::Dispose() {
-    if (disposed) return;
-    Close();
-    disposed = true;
-    selectSubject.OnCompleted();
-    openFanListSubject.OnCompleted();
-    closedSubject.OnCompleted();
+    openState.DisposeWith(true, selectSubject, openFanListSubject);
 }
 
 }  // namespace Tamsine::FollowList

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/user/IClearable.h"
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -45,7 +46,7 @@ public:
     void Open(std::string mid, std::string userName, TabStatus defaultTab, GetDisposable getDisposable,
               std::function<void()> onViewAdded, std::function<void()> onClose);
 
-    bool IsOpen() const { return isOpen; }
+    bool IsOpen() const { return openState.IsOpen(); }
     const std::string& CurrentMid() const { return currentMid; }
     const std::string& CurrentUserName() const { return currentUserName; }
     TabStatus CurrentTab() const { return currentTab; }
@@ -58,24 +59,22 @@ public:
     void Close();
     void Clear() override { Close(); }
     // Fires each time open lists end; completes on Dispose.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     void Dispose();
 
 private:
+    // Puts the presenter's own fields back to closed.
+    void ResetLists();
     const Engine::Guid id;
     [[maybe_unused]] LayerHandler& layerHandler;
     [[maybe_unused]] Model& model;
     Engine::Rx::Subject<std::string> selectSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> openFanListSubject;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
-    bool isOpen = false;
     std::string currentMid;
     std::string currentUserName;
     TabStatus currentTab = TabStatus::Follower;
-    Engine::Disposable scope;
-    std::function<void()> onClose;
-    bool disposed = false;
+    ScreenOpenState openState{[this] { ResetLists(); }};
 };
 
 }  // namespace Tamsine::FollowList

@@ -8,30 +8,15 @@ Presenter::Presenter(Engine::Guid id, LayerHandler* layer, ItemDetail::ItemDetai
                      User::UserWalletModel* wallet, User::UserTicketModel* ticket)
     : id(id), layer(layer), itemDetail(itemDetail), model(model), wallet(wallet), ticket(ticket) {}
 
-Presenter::~Presenter() {
-    Dispose();
-    *alive = false;
-}
+Presenter::~Presenter() { Dispose(); }
 
 Engine::Task<void> Presenter::OpenListAsync() {
-    if (!disposed) open = true;
+    if (!IsOpen()) openState.Open();
     return Engine::Tasks::CompletedTask();
 }
 
-void Presenter::Close() {
-    if (!open) return;
-    open = false;
-    if (!disposed) closedSubject.OnNext(Engine::Rx::Unit{});
-}
+void Presenter::Close() { openState.Close(); }
 
-void Presenter::Dispose() {
-    if (disposed) return;
-    // A closing callback may destroy this presenter; its destructor then ends the streams.
-    const std::shared_ptr<bool> living = alive;
-    Close();
-    if (!*living) return;
-    disposed = true;
-    closedSubject.OnCompleted();
-}
+void Presenter::Dispose() { openState.Dispose(); }
 
 }  // namespace Tamsine::GiftBox

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -41,9 +42,9 @@ public:
     // Closes the gift box.
     void Close();
 
-    bool IsOpen() const { return open; }
+    bool IsOpen() const { return openState.IsOpen(); }
     // Fires each time the gift box closes (Close, dispose).
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     // Closes and ends the closing stream.
     void Dispose();
@@ -55,10 +56,7 @@ private:
     Model& model;
     User::UserWalletModel* wallet;
     User::UserTicketModel* ticket;
-    bool open = false;
-    bool disposed = false;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
+    ScreenOpenState openState;
 };
 
 }  // namespace Tamsine::GiftBox

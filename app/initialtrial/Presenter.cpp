@@ -17,23 +17,12 @@ Presenter::Presenter(ISceneHandler& sceneHandler, LayerHandler& layerHandler, Mo
 Presenter::~Presenter() = default;
 
 Engine::Task<void> Presenter::OpenShopView() {
-    if (!disposed) open = true;
+    if (!IsOpen()) openState.Open();
     co_return;
 }
 
-void Presenter::Close() {
-    if (!open) return;
-    open = false;
-    closedSubject.OnNext(Engine::Rx::Unit{});
-}
+void Presenter::Close() { openState.Close(); }
 
-void Presenter::Dispose() {
-    if (disposed) return;
-    disposed = true;
-    // Held here: a closing handler may destroy this presenter.
-    const auto closed = closedSubject;
-    if (std::exchange(open, false)) closed.OnNext(Engine::Rx::Unit{});
-    closed.OnCompleted();
-}
+void Presenter::Dispose() { openState.Dispose(); }
 
 }  // namespace Tamsine::InitialTrial

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
@@ -32,11 +33,11 @@ public:
 
     // Opens the shop; nothing when it is open or the presenter is disposed.
     Engine::Task<void> OpenShopView();
-    bool IsOpen() const { return open; }
+    bool IsOpen() const { return openState.IsOpen(); }
     // Closes the shop when it is open.
     void Close();
     // Fires when an open shop closes.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     // Closes the shop and ends the closing stream.
     void Dispose() override;
@@ -48,9 +49,7 @@ private:
     ThumbTextureFactory& thumbFactory;
     ItemDetail::ItemDetailService& itemDetailService;
     SaveData::TrackEventCountAccessor& trackEventCountAccessor;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
-    bool open = false;
-    bool disposed = false;
+    ScreenOpenState openState;
 };
 
 }  // namespace Tamsine::InitialTrial

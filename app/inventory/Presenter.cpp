@@ -10,14 +10,11 @@ Presenter::Presenter(Engine::Guid id, LayerHandler* layer, Model& model, Tutoria
                      const Master::IItemMaster* itemMaster)
     : id(id), layer(layer), model(model), tutorial(tutorial), itemMaster(itemMaster) {}
 
-Presenter::~Presenter() {
-    Dispose();
-    *alive = false;
-}
+Presenter::~Presenter() { Dispose(); }
 
 void Presenter::OpenInventory(OnSelect select, bool canPresentFilter, bool useTempFilter, std::string title,
                               std::string subTitle, OnClose close, bool isShowAvatarInUseLabel) {
-    if (disposed) return;
+    if (openState.IsDisposed()) return;
     OpenedList list;
     list.kind = ListKind::Inventory;
     list.title = title.empty() ? std::string(DefaultTitle) : std::move(title);
@@ -31,7 +28,7 @@ void Presenter::OpenInventory(OnSelect select, bool canPresentFilter, bool useTe
 
 Engine::Task<void> Presenter::OpenWishListAsync(std::string mid, OnSelect select, bool excludeAcquired,
                                                 std::vector<std::string> excludeIds, OnClose close) {
-    if (disposed) return Engine::Tasks::CompletedTask();
+    if (openState.IsDisposed()) return Engine::Tasks::CompletedTask();
     OpenedList list;
     list.kind = ListKind::WishList;
     list.mid = std::move(mid);
@@ -43,15 +40,10 @@ Engine::Task<void> Presenter::OpenWishListAsync(std::string mid, OnSelect select
 }
 
 void Presenter::Open(OpenedList list, OnSelect select, OnClose close) {
-    // The list before closes as a user would close it; its close action may end this presenter.
-    if (IsOpen()) {
-        const std::shared_ptr<bool> living = alive;
-        End(true);
-        if (!*living || disposed) return;
-    }
+    // The list before closes as a user would close it.
+    if (!openState.Open({}, std::move(close))) return;
     opened = std::move(list);
     onSelect = std::move(select);
-    onClose = std::move(close);
 }
 
 bool Presenter::Select(const std::string& itemId) {
@@ -62,27 +54,15 @@ bool Presenter::Select(const std::string& itemId) {
     return true;
 }
 
-void Presenter::Close() { End(true); }
-
-void Presenter::Clear() { End(false); }
-
-void Presenter::End(bool runOnClose) {
-    if (!IsOpen()) return;
+void Presenter::ResetList() {
     opened = OpenedList{};
     onSelect = nullptr;
-    OnClose close = std::exchange(onClose, nullptr);
-    if (!disposed) closedSubject.OnNext(Engine::Rx::Unit{});
-    if (runOnClose && close) close();
 }
 
-void Presenter::Dispose() {
-    if (disposed) return;
-    // A closing callback may destroy this presenter; its destructor then ends the streams.
-    const std::shared_ptr<bool> living = alive;
-    End(false);
-    if (!*living) return;
-    disposed = true;
-    closedSubject.OnCompleted();
-}
+void Presenter::Close() { openState.Close(); }
+
+void Presenter::Clear() { openState.CloseQuietly(); }
+
+void Presenter::Dispose() { openState.Dispose(); }
 
 }  // namespace Tamsine::Inventory

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/user/IClearable.h"
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -74,18 +75,18 @@ public:
     // Forced close of the open list: its close action does not run.
     void Clear() override;
 
-    bool IsOpen() const { return opened.kind != ListKind::None; }
+    bool IsOpen() const { return openState.IsOpen(); }
     const OpenedList& Opened() const { return opened; }
     // Fires each time an open list closes (Close, Clear, dispose).
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     // Clears and ends the closing stream.
     void Dispose();
 
 private:
     void Open(OpenedList list, OnSelect onSelect, OnClose onClose);
-    // Ends the open state; runs the close action when `runOnClose`.
-    void End(bool runOnClose);
+    // Puts the presenter's own fields back to closed.
+    void ResetList();
 
     Engine::Guid id;
     LayerHandler* layer;
@@ -94,10 +95,7 @@ private:
     const Master::IItemMaster* itemMaster;
     OpenedList opened;
     OnSelect onSelect;
-    OnClose onClose;
-    bool disposed = false;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
+    ScreenOpenState openState{[this] { ResetList(); }};
 };
 
 }  // namespace Tamsine::Inventory

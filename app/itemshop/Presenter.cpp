@@ -29,64 +29,49 @@ Presenter::Presenter(Engine::Guid id, LayerHandler* layer, ISceneHandler* scene,
       avatarSelect(avatarSelect),
       postSharing(postSharing) {}
 
-Presenter::~Presenter() {
-    Dispose();
-    *alive = false;
-}
+Presenter::~Presenter() { Dispose(); }
 
 Engine::Task<void> Presenter::OpenListAsync() {
-    if (!disposed) listOpen = true;
+    if (IsOpen() || openState.Open()) listOpen = true;
     return Engine::Tasks::CompletedTask();
 }
 
 Engine::Task<void> Presenter::OpenDetailAsync(std::string shopId) {
-    if (disposed || shopId.empty()) return Engine::Tasks::CompletedTask();
-    detailShopId = std::move(shopId);
+    if (openState.IsDisposed() || shopId.empty()) return Engine::Tasks::CompletedTask();
+    if (IsOpen() || openState.Open()) detailShopId = std::move(shopId);
     return Engine::Tasks::CompletedTask();
 }
 
 void Presenter::RequestItemDetail(const std::string& itemId) {
-    if (IsOpen() && !disposed && !itemId.empty()) openItemDetailSubject.OnNext(itemId);
+    if (IsOpen() && !itemId.empty()) openItemDetailSubject.OnNext(itemId);
 }
 
 void Presenter::RequestComment(const std::string& postId, int commentCount) {
-    if (IsOpen() && !disposed && !postId.empty()) openCommentSubject.OnNext({postId, commentCount < 0 ? 0 : commentCount});
+    if (IsOpen() && !postId.empty()) openCommentSubject.OnNext({postId, commentCount < 0 ? 0 : commentCount});
 }
 
 void Presenter::RequestTicketDetail() {
-    if (IsOpen() && !disposed) openTicketDetailSubject.OnNext(Engine::Rx::Unit{});
+    if (IsOpen()) openTicketDetailSubject.OnNext(Engine::Rx::Unit{});
 }
 
 void Presenter::CloseDetails(bool) {
-    const bool wasOpen = IsOpen();
-    detailShopId.clear();
-    NotifyIfClosed(wasOpen);
+    // The list stays open under its details.
+    if (listOpen)
+        detailShopId.clear();
+    else
+        openState.Close();
 }
 
-void Presenter::Clear() {
-    const bool wasOpen = IsOpen();
+void Presenter::Clear() { openState.Close(); }
+
+void Presenter::ResetShop() {
     detailShopId.clear();
     listOpen = false;
-    NotifyIfClosed(wasOpen);
-}
-
-void Presenter::NotifyIfClosed(bool wasOpen) {
-    if (wasOpen && !IsOpen() && !disposed) closedSubject.OnNext(Engine::Rx::Unit{});
 }
 
 void Presenter::Dispose() {
-    if (disposed) return;
-    // A closing callback may destroy this presenter; its destructor then ends the streams.
-    const std::shared_ptr<bool> living = alive;
-    Clear();
-    if (!*living) return;
-    disposed = true;
-    openItemDetailSubject.OnCompleted();
-    openCommentSubject.OnCompleted();
-    openTicketDetailSubject.OnCompleted();
-    openSpinConfirmSubject.OnCompleted();
-    openShopDetailViewSubject.OnCompleted();
-    closedSubject.OnCompleted();
+    openState.DisposeWith(false, openItemDetailSubject, openCommentSubject, openTicketDetailSubject,
+                          openSpinConfirmSubject, openShopDetailViewSubject);
 }
 
 }  // namespace Tamsine::ItemShop

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/user/IClearable.h"
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -84,7 +85,7 @@ public:
 
     bool IsOpenedList() const { return listOpen; }
     bool IsOpenedDetail() const { return !detailShopId.empty(); }
-    bool IsOpen() const { return listOpen || IsOpenedDetail(); }
+    bool IsOpen() const { return openState.IsOpen(); }
     // The shop whose detail is open; empty when none.
     const std::string& OpenedDetailShopId() const { return detailShopId; }
 
@@ -100,14 +101,15 @@ public:
         return openShopDetailViewSubject;
     }
     // Fires each time the last open shop screen closes (Clear, CloseDetails with no list, dispose).
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     // Clears and ends every stream.
     void Dispose();
 
 private:
     // Fires the closing stream when nothing is open any more and something was.
-    void NotifyIfClosed(bool wasOpen);
+    // Puts the presenter's own fields back to closed.
+    void ResetShop();
 
     Engine::Guid id;
     LayerHandler* layer;
@@ -127,14 +129,12 @@ private:
     PostSharing::Presenter* postSharing;
     bool listOpen = false;
     std::string detailShopId;
-    bool disposed = false;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     Engine::Rx::Subject<std::string> openItemDetailSubject;
     Engine::Rx::Subject<std::pair<std::string, int>> openCommentSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> openTicketDetailSubject;
     Engine::Rx::Subject<std::pair<UI::SpinConfirmView*, UI::CurrencyHeader*>> openSpinConfirmSubject;
     Engine::Rx::Subject<UI::ShopDetailView*> openShopDetailViewSubject;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
+    ScreenOpenState openState{[this] { ResetShop(); }};
 };
 
 }  // namespace Tamsine::ItemShop

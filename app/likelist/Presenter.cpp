@@ -12,26 +12,19 @@ Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, const User::IR
 Presenter::~Presenter() { Dispose(); }
 
 Engine::Task<void> Presenter::Open(const std::string& targetPostId, std::int64_t count) {
-    if (disposed || targetPostId.empty()) co_return;
-    Close();
-    isOpen = true;
+    if (openState.IsDisposed() || targetPostId.empty()) co_return;
+    if (!openState.Open()) co_return;
     postId = targetPostId;
     likeCount = std::max<std::int64_t>(count, 0);
 }
 
-void Presenter::Close() {
-    if (!isOpen) return;
-    isOpen = false;
+void Presenter::ResetList() {
     postId.clear();
     likeCount = 0;
-    closedSubject.OnNext(Engine::Rx::Unit{});
 }
 
-void Presenter::Dispose() {
-    if (disposed) return;
-    Close();
-    disposed = true;
-    closedSubject.OnCompleted();
-}
+void Presenter::Close() { openState.Close(); }
+
+void Presenter::Dispose() { openState.Dispose(); }
 
 }  // namespace Tamsine::LikeList

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/user/IClearable.h"
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -35,7 +36,7 @@ public:
     // Opens the likes of that post, replacing an open list; an empty post id opens nothing. A
     // negative count shows as 0. Ignored once disposed.
     Engine::Task<void> Open(const std::string& postId, std::int64_t likeCount);
-    bool IsOpen() const { return isOpen; }
+    bool IsOpen() const { return openState.IsOpen(); }
     const std::string& PostId() const { return postId; }
     std::int64_t LikeCount() const { return likeCount; }
 
@@ -43,20 +44,20 @@ public:
     void Close();
     void Clear() override { Close(); }
     // Fires each time an open list ends; completes on Dispose.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     void Dispose();
 
 private:
+    // Puts the presenter's own fields back to closed.
+    void ResetList();
     const Engine::Guid id;
     [[maybe_unused]] LayerHandler& layerHandler;
     [[maybe_unused]] const User::IReadOnlyUserModel& userModel;
     [[maybe_unused]] Model& model;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
-    bool isOpen = false;
     std::string postId;
     std::int64_t likeCount = 0;
-    bool disposed = false;
+    ScreenOpenState openState{[this] { ResetList(); }};
 };
 
 }  // namespace Tamsine::LikeList

@@ -21,42 +21,29 @@ Presenter::Presenter(Engine::Guid id, const User::IReadOnlyUserModel& userModel,
 Presenter::~Presenter() { Dispose(); }
 
 void Presenter::Open(std::string mid, std::string room, std::function<void()> close, Chat::IGrpcChatClient* client) {
-    if (disposed) return;
-    CloseView();
-    isOpen = true;
+    if (!openState.Open({}, std::move(close))) return;
     targetMid = std::move(mid);
     roomId = std::move(room);
-    onClose = std::move(close);
     chatClient = client;
     isNativeInputShown = true;
 }
 
-void Presenter::CloseView() {
-    if (!isOpen) return;
-    isOpen = false;
+void Presenter::ResetRoom() {
     targetMid.clear();
     roomId.clear();
     chatClient = nullptr;
     isNativeInputShown = false;
-    auto closeAction = std::exchange(onClose, nullptr);
-    closedSubject.OnNext(Engine::Rx::Unit{});
-    if (closeAction) closeAction();
 }
+
+void Presenter::CloseView() { openState.Close(); }
 
 void Presenter::ShowNativeInput(bool show) {
     // The input bar belongs to the room; without one there is nothing to show.
-    isNativeInputShown = isOpen && show;
+    isNativeInputShown = IsOpen() && show;
 }
 
 void Presenter::Dispose() {
-    if (disposed) return;
-    CloseView();
-    disposed = true;
-    openProfileSubject.OnCompleted();
-    openReportSubject.OnCompleted();
-    requestApproveSubject.OnCompleted();
-    requestDeleteSubject.OnCompleted();
-    closedSubject.OnCompleted();
+    openState.DisposeWith(true, openProfileSubject, openReportSubject, requestApproveSubject, requestDeleteSubject);
 }
 
 }  // namespace Tamsine::NativeChat

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -64,7 +65,7 @@ public:
     void CloseView();
     void ShowNativeInput(bool show);
 
-    bool IsOpen() const { return isOpen; }
+    bool IsOpen() const { return openState.IsOpen(); }
     const std::string& TargetMid() const { return targetMid; }
     const std::string& RoomId() const { return roomId; }
     Chat::IGrpcChatClient* ChatClient() const { return chatClient; }
@@ -77,11 +78,13 @@ public:
     Engine::Rx::Observable<std::string> RequestApproveObs() const { return requestApproveSubject; }
     Engine::Rx::Observable<std::string> RequestDeleteObs() const { return requestDeleteSubject; }
     // Fires each time an open room ends; every stream completes on Dispose.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     void Dispose();
 
 private:
+    // Puts the presenter's own fields back to closed.
+    void ResetRoom();
     const Engine::Guid id;
     [[maybe_unused]] const User::IReadOnlyUserModel& userModel;
     [[maybe_unused]] Model& model;
@@ -94,14 +97,11 @@ private:
     Engine::Rx::Subject<ReportRequest> openReportSubject;
     Engine::Rx::Subject<std::string> requestApproveSubject;
     Engine::Rx::Subject<std::string> requestDeleteSubject;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
-    bool isOpen = false;
     std::string targetMid;
     std::string roomId;
     Chat::IGrpcChatClient* chatClient = nullptr;
     bool isNativeInputShown = false;
-    std::function<void()> onClose;
-    bool disposed = false;
+    ScreenOpenState openState{[this] { ResetRoom(); }};
 };
 
 }  // namespace Tamsine::NativeChat

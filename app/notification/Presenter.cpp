@@ -18,61 +18,46 @@ Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, User::UserMode
       localData(localData),
       trackEventCountAccessor(trackEventCountAccessor) {}
 
-// The scope is the caller's: it is let go of, never left held, when the presenter goes.
-Presenter::~Presenter() {
-    *alive = false;
-    openScope.Dispose();
-}
+Presenter::~Presenter() = default;
 
 Engine::Task<void> Presenter::OpenAsync(GetDisposable getDisposable, TabType openTab) {
-    if (disposed || open) co_return;
-    open = true;
+    if (IsOpen() || !openState.Open(std::move(getDisposable))) co_return;
     tab = openTab;
-    openScope = getDisposable ? getDisposable() : Engine::Disposable::Empty();
 }
 
 void Presenter::ChangeTab(TabType selected) {
-    if (open) tab = selected;
+    if (IsOpen()) tab = selected;
 }
 
 void Presenter::ToTargetSchedule(const std::string&) {
-    if (open) tab = TabType::Schedule;
+    if (IsOpen()) tab = TabType::Schedule;
 }
 
 Engine::Task<void> Presenter::InitActivityList(pb::ActivityFilterType::Enum filter) {
-    if (disposed) co_return;
+    if (openState.IsDisposed()) co_return;
     Engine::Task<void> loading = activityModel.LoadFirstPageAsync(filter);
     co_await loading;
 }
 
 void Presenter::Clear() {
     CloseNewsPopUp();
-    if (!open) return;
-    open = false;
-    tab = TabType::Activity;
-    // Taken out first: releasing the scope runs the caller's code, which may open again or
-    // destroy this presenter.
-    auto scope = std::exchange(openScope, Engine::Disposable::Empty());
-    const auto closed = closedSubject;
-    scope.Dispose();
-    closed.OnNext(Unit{});
+    openState.Close();
 }
 
+void Presenter::ResetTab() { tab = TabType::Activity; }
+
 Engine::Task<void> Presenter::OpenNewsDetail(pb::NewsInfo info) {
-    if (!disposed) newsPopUpNewsId = info.id();
+    if (!openState.IsDisposed()) newsPopUpNewsId = info.id();
     co_return;
 }
 
 void Presenter::CloseNewsPopUp() { newsPopUpNewsId.reset(); }
 
 void Presenter::Dispose() {
-    if (disposed) return;
-    disposed = true;
-    const auto keep = alive;
-    Clear();
+    if (openState.IsDisposed()) return;
+    CloseNewsPopUp();
     // A closing handler may have destroyed it; its streams then went with it.
-    if (!*keep) return;
-    closedSubject.OnCompleted();
+    if (!openState.Dispose()) return;
     viewOpenSubject.OnCompleted();
     selectActivitySubject.OnCompleted();
     openProfileSubject.OnCompleted();

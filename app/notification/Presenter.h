@@ -10,6 +10,7 @@
 #include "app/challenge/ChallengeTab.h"
 #include "app/notification/NotificationTopView.h"
 #include "app/user/IClearable.h"
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -60,7 +61,7 @@ public:
     // Opens the screen on the tab, holding getDisposable's scope while open; nothing when it is
     // open already.
     Engine::Task<void> OpenAsync(GetDisposable getDisposable, TabType tab);
-    bool IsOpen() const { return open; }
+    bool IsOpen() const { return openState.IsOpen(); }
     // The open screen's tab.
     TabType CurrentTab() const { return tab; }
     // Selects a tab of the open screen.
@@ -72,7 +73,7 @@ public:
     // Closes the screen (and the pop-up) when open.
     void Clear() override;
     // Fires when an open screen closes.
-    Engine::Rx::Observable<Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     // Opens the news pop-up for the item, replacing one that is open.
     Engine::Task<void> OpenNewsDetail(pb::NewsInfo info);
@@ -109,6 +110,8 @@ public:
     void Dispose() override;
 
 private:
+    // Puts the presenter's own fields back to closed.
+    void ResetTab();
     Engine::Guid id;
     LayerHandler& layerHandler;
     User::UserModel& userModel;
@@ -119,14 +122,9 @@ private:
     UserPrefs& localData;
     SaveData::TrackEventCountAccessor& trackEventCountAccessor;
 
-    bool open = false;
-    bool disposed = false;
     TabType tab = TabType::Activity;
-    Engine::Disposable openScope;
     std::optional<std::string> newsPopUpNewsId;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
-    Engine::Rx::Subject<Unit> closedSubject;
     Engine::Rx::Subject<UI::NotificationTopView*> viewOpenSubject;
     Engine::Rx::Subject<pb::Activity> selectActivitySubject;
     Engine::Rx::Subject<std::string> openProfileSubject;
@@ -146,6 +144,7 @@ private:
     Engine::Rx::Subject<Unit> openTradeHistorySubject;
     Engine::Rx::Subject<NewsComment> openNewsCommentSubject;
     Engine::Rx::Subject<ScheduleComment> openScheduleCommentSubject;
+    ScreenOpenState openState{[this] { ResetTab(); }};
 };
 
 }  // namespace Tamsine::Notification

@@ -7,59 +7,57 @@ namespace Tamsine::Present {
 Presenter::Presenter(Engine::Guid id, LayerHandler* layer, Model& model, const Master::WebUrlRepository* webUrl)
     : id(id), layer(layer), model(model), webUrl(webUrl) {}
 
-Presenter::~Presenter() {
-    Dispose();
-    *alive = false;
-}
+Presenter::~Presenter() { Dispose(); }
 
 Engine::Task<void> Presenter::Open(std::string mid, std::string userName, bool isDirectBuy) {
-    if (disposed || mid.empty()) return Engine::Tasks::CompletedTask();
-    if (target && target->mid != mid) Close();
+    if (openState.IsDisposed() || mid.empty()) return Engine::Tasks::CompletedTask();
+    // Another user's present list replaces the open one; the same user's keeps it open.
+    if (target && target->mid != mid) {
+        if (!openState.Open()) return Engine::Tasks::CompletedTask();
+    } else if (!IsOpen() && !openState.Open()) {
+        return Engine::Tasks::CompletedTask();
+    }
     target = Target{std::move(mid), std::move(userName), isDirectBuy};
     return Engine::Tasks::CompletedTask();
 }
 
 void Presenter::OpenConfirm(std::string mid, std::string itemId) {
-    if (disposed || mid.empty() || itemId.empty()) return;
+    if (openState.IsDisposed() || mid.empty() || itemId.empty()) return;
     confirm.emplace(std::move(mid), std::move(itemId));
 }
 
 void Presenter::OpenInfoDialog(Profile profile) {
-    if (disposed || !profile) return;
+    if (openState.IsDisposed() || !profile) return;
     infoDialogProfile = std::move(profile);
 }
 
 void Presenter::RequestSelect(const PresentSendDisplayInfo& info) {
-    if (IsOpen() && !disposed) selectSubject.OnNext(info);
+    if (IsOpen()) selectSubject.OnNext(info);
 }
 
 void Presenter::RequestFanJoin(Profile profile) {
-    if (IsOpen() && !disposed && profile) fanJoinSubject.OnNext(profile);
+    if (IsOpen() && profile) fanJoinSubject.OnNext(profile);
 }
 
 void Presenter::RequestCloseItemDetail() {
-    if (IsOpen() && !disposed) closeSubject.OnNext(Engine::Rx::Unit{});
+    if (IsOpen()) closeSubject.OnNext(Engine::Rx::Unit{});
+}
+
+void Presenter::ResetTarget() {
+    target.reset();
+    confirm.reset();
+    infoDialogProfile.reset();
 }
 
 void Presenter::Close() {
+    // The confirm and the info dialog go even when no list is open.
     confirm.reset();
     infoDialogProfile.reset();
-    if (!target) return;
-    target.reset();
-    if (!disposed) closedSubject.OnNext(Engine::Rx::Unit{});
+    openState.Close();
 }
 
 void Presenter::Dispose() {
-    if (disposed) return;
-    // A closing callback may destroy this presenter; its destructor then ends the streams.
-    const std::shared_ptr<bool> living = alive;
-    Close();
-    if (!*living) return;
-    disposed = true;
-    selectSubject.OnCompleted();
-    fanJoinSubject.OnCompleted();
-    closeSubject.OnCompleted();
-    closedSubject.OnCompleted();
+    openState.DisposeWith(false, selectSubject, fanJoinSubject, closeSubject);
 }
 
 }  // namespace Tamsine::Present

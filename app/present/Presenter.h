@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/ui/popup/PresentSendDisplayInfo.h"
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -62,7 +63,7 @@ public:
     void RequestFanJoin(Profile profile);
     void RequestCloseItemDetail();
 
-    bool IsOpen() const { return target.has_value(); }
+    bool IsOpen() const { return openState.IsOpen(); }
     const std::optional<Target>& Opened() const { return target; }
     // (mid, item id) of the open confirmation.
     const std::optional<std::pair<std::string, std::string>>& OpenedConfirm() const { return confirm; }
@@ -75,12 +76,14 @@ public:
     // The item detail over the present screen is to close.
     Engine::Rx::Observable<Engine::Rx::Unit> CloseObs() const { return closeSubject; }
     // Fires each time the present screen closes (Close, dispose).
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     // Closes and ends every stream.
     void Dispose();
 
 private:
+    // Puts the presenter's own fields back to closed.
+    void ResetTarget();
     Engine::Guid id;
     LayerHandler* layer;
     Model& model;
@@ -88,12 +91,10 @@ private:
     std::optional<Target> target;
     std::optional<std::pair<std::string, std::string>> confirm;
     Profile infoDialogProfile;
-    bool disposed = false;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     Engine::Rx::Subject<PresentSendDisplayInfo> selectSubject;
     Engine::Rx::Subject<Profile> fanJoinSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> closeSubject;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
+    ScreenOpenState openState{[this] { ResetTarget(); }};
 };
 
 }  // namespace Tamsine::Present

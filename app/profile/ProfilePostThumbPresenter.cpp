@@ -21,27 +21,27 @@ ProfilePostThumbPresenter::ProfilePostThumbPresenter(
 ProfilePostThumbPresenter::~ProfilePostThumbPresenter() = default;
 
 Engine::Task<void> ProfilePostThumbPresenter::OpenProfile(std::string mid, SelectAction onSelect) {
-    if (disposed || mid.empty()) co_return;
-    if (hasProfileView && profileModel.CurrentMid() != mid) CloseProfileView();
+    if (openState.IsDisposed() || mid.empty()) co_return;
+    // Another user's profile replaces the open one; the same user's stays open.
+    const bool replaces = HasProfileView() && profileModel.CurrentMid() != mid;
+    if ((replaces || !HasProfileView()) && !openState.Open()) co_return;
     profileModel.SetCurrentMid(mid);
     selectAction = std::move(onSelect);
-    hasProfileView = true;
 }
 
 bool ProfilePostThumbPresenter::IsProfileViewHidden() const {
-    return hasProfileView && CurrentViewMode().Value() == ViewMode::Post;
+    return HasProfileView() && CurrentViewMode().Value() == ViewMode::Post;
 }
 
 void ProfilePostThumbPresenter::MoveFrontProfile() {
     if (IsProfileViewHidden()) ShowKeptGrid();
 }
 
-void ProfilePostThumbPresenter::CloseProfileView() {
-    if (!hasProfileView) return;
-    hasProfileView = false;
+void ProfilePostThumbPresenter::CloseProfileView() { openState.Close(); }
+
+void ProfilePostThumbPresenter::ResetProfileView() {
     selectAction = nullptr;
     profileModel.Clear();
-    closedSubject.OnNext(Engine::Rx::Unit{});
 }
 
 void ProfilePostThumbPresenter::Clear() {
@@ -50,9 +50,8 @@ void ProfilePostThumbPresenter::Clear() {
 }
 
 void ProfilePostThumbPresenter::Dispose() {
-    if (!disposed) {
-        CloseProfileView();
-        disposed = true;
+    if (!openState.IsDisposed()) {
+        openState.Dispose();
         openMessageSubject.OnCompleted();
         openFollowSubject.OnCompleted();
         openFanJoinDialogSubject.OnCompleted();
@@ -61,7 +60,6 @@ void ProfilePostThumbPresenter::Dispose() {
         openBlockSubject.OnCompleted();
         openDlThumbSubject.OnCompleted();
         openAchievementSubject.OnCompleted();
-        closedSubject.OnCompleted();
     }
     PostThumbPresenter::Dispose();
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/post/presenter/PostThumbPresenter.h"
+#include "app/utility/screen/ScreenOpenState.h"
 
 namespace Tamsine {
 class AvatarInfoService;
@@ -48,7 +49,7 @@ public:
     void Clear() override;
     void Dispose() override;
 
-    bool HasProfileView() const { return hasProfileView; }
+    bool HasProfileView() const { return openState.IsOpen(); }
     // The open profile view lies behind the swipe viewer.
     bool IsProfileViewHidden() const;
     // Brings the profile view in front of the swipe viewer.
@@ -68,9 +69,11 @@ public:
     // A mid whose achievement history to show.
     Engine::Rx::Observable<std::string> OpenAchievementObs() const { return openAchievementSubject; }
     // Fires each time an open profile view ends; every stream of its own completes on Dispose.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
 private:
+    // Puts the presenter's own fields back to closed.
+    void ResetProfileView();
     void CloseProfileView();
 
     ProfilePostModel& profileModel;
@@ -84,10 +87,8 @@ private:
     Engine::Rx::Subject<UserTarget> openBlockSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> openDlThumbSubject;
     Engine::Rx::Subject<std::string> openAchievementSubject;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
-    bool hasProfileView = false;
     SelectAction selectAction;
-    bool disposed = false;
+    ScreenOpenState openState{[this] { ResetProfileView(); }};
 };
 
 }  // namespace Tamsine::Profile

@@ -43,26 +43,21 @@ Engine::Task<void> Presenter::OpenBlockDialog(const std::string& mid, const std:
 }
 
 void Presenter::Show(Target next, std::function<void()> onBlockSuccess) {
-    if (disposed) return;
     // The screen it replaces ends first, so a listener of the old one sees it close.
-    Close();
+    if (!openState.Open()) return;
     target = std::move(next);
     blockSuccessAction = std::move(onBlockSuccess);
 }
 
-void Presenter::Close() {
-    if (!IsOpen()) return;
+void Presenter::ResetTarget() {
     target = {};
     blockSuccessAction = nullptr;
-    closedSubject.OnNext(Engine::Rx::Unit{});
 }
 
+void Presenter::Close() { openState.Close(); }
+
 void Presenter::Dispose() {
-    if (disposed) return;
-    Close();
-    disposed = true;
-    blockUserSubject.OnCompleted();
-    closedSubject.OnCompleted();
+    openState.DisposeWith(false, blockUserSubject);
 }
 
 }  // namespace Tamsine::Report

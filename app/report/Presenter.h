@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -62,17 +63,19 @@ public:
     Engine::Task<void> OpenBlockDialog(const std::string& mid, const std::string& name, bool isOptional,
                                        std::function<void()> onBlockSuccess);
 
-    bool IsOpen() const { return target.kind != ViewKind::None; }
+    bool IsOpen() const { return openState.IsOpen(); }
     // The open screen's target; kind None while closed.
     const Target& OpenTarget() const { return target; }
     // Closes the open screen without a report; its block action does not run.
     void Close();
     // Fires each time an open screen ends; completes on Dispose.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     void Dispose();
 
 private:
+    // Puts the presenter's own fields back to closed.
+    void ResetTarget();
     void Show(Target next, std::function<void()> onBlockSuccess);
 
     const Engine::Guid id;
@@ -81,10 +84,9 @@ private:
     [[maybe_unused]] User::UserReportModel& reportModel;
     [[maybe_unused]] UserBlock::UserBlockModel& userBlockModel;
     Engine::Rx::Subject<std::string> blockUserSubject;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
     Target target;
     std::function<void()> blockSuccessAction;
-    bool disposed = false;
+    ScreenOpenState openState{[this] { ResetTarget(); }};
 };
 
 }  // namespace Tamsine::Report

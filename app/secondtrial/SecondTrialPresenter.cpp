@@ -11,23 +11,12 @@ SecondTrialPresenter::SecondTrialPresenter(ISceneHandler& sceneHandler, LayerHan
 
 Engine::Task<void> SecondTrialPresenter::OpenAsync(Engine::CancellationToken cancellationToken) {
     cancellationToken.ThrowIfCancellationRequested();
-    if (!disposed) open = true;
+    if (!IsOpen()) openState.Open();
     co_return;
 }
 
-void SecondTrialPresenter::Close() {
-    if (!open) return;
-    open = false;
-    closedSubject.OnNext(Engine::Rx::Unit{});
-}
+void SecondTrialPresenter::Close() { openState.Close(); }
 
-void SecondTrialPresenter::Dispose() {
-    if (disposed) return;
-    disposed = true;
-    // Held here: a closing handler may destroy this presenter.
-    const auto closed = closedSubject;
-    if (std::exchange(open, false)) closed.OnNext(Engine::Rx::Unit{});
-    closed.OnCompleted();
-}
+void SecondTrialPresenter::Dispose() { openState.Dispose(); }
 
 }  // namespace Tamsine::SecondTrial

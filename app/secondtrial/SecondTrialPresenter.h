@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
@@ -30,10 +31,10 @@ public:
     // Opens the introduction; nothing when it is open or disposed. Throws when the token is
     // cancelled.
     Engine::Task<void> OpenAsync(Engine::CancellationToken cancellationToken);
-    bool IsOpen() const { return open; }
+    bool IsOpen() const { return openState.IsOpen(); }
     void Close();
     // Fires when an open introduction closes.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     // Closes it and ends the closing stream.
     void Dispose() override;
@@ -46,9 +47,7 @@ private:
     SecondTrialModel& model;
     const User::IReadOnlyProfileModel& profile;
     ThumbTextureFactory& thumbFactory;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
-    bool open = false;
-    bool disposed = false;
+    ScreenOpenState openState;
 };
 
 }  // namespace Tamsine::SecondTrial

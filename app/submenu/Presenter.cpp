@@ -19,26 +19,14 @@ Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, const ClientUs
       webUrlRepository(webUrlRepository) {}
 
 Engine::Task<void> Presenter::Open() {
-    if (!disposed) open = true;
+    if (!IsOpen()) openState.Open();
     co_return;
 }
 
-void Presenter::Close() {
-    if (!std::exchange(open, false)) return;
-    closedSubject.OnNext(Engine::Rx::Unit{});
-}
+void Presenter::Close() { openState.Close(); }
 
 void Presenter::Dispose() {
-    if (disposed) return;
-    disposed = true;
-    // Held here: a closing handler may destroy this presenter.
-    const auto closed = closedSubject;
-    const auto events = homeUiEventSubject;
-    const auto tickets = ticketDetailOpenSubject;
-    Close();
-    closed.OnCompleted();
-    events.OnCompleted();
-    tickets.OnCompleted();
+    openState.DisposeWith(false, homeUiEventSubject, ticketDetailOpenSubject);
 }
 
 }  // namespace Tamsine::SubMenu

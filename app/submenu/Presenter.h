@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/home/UiEvent.h"
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -41,10 +42,10 @@ public:
 
     // Opens the menu; nothing when it is open.
     Engine::Task<void> Open();
-    bool IsOpen() const { return open; }
+    bool IsOpen() const { return openState.IsOpen(); }
     void Close();
     // Fires when an open menu closes.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     // The home feature chosen in the menu.
     Engine::Rx::Observable<Home::UiEvent> HomeUiEventObs() const { return homeUiEventSubject; }
@@ -63,11 +64,9 @@ private:
     Model& model;
     TemporaryData& temporaryData;
     const Master::WebUrlRepository& webUrlRepository;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
     Engine::Rx::Subject<Home::UiEvent> homeUiEventSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> ticketDetailOpenSubject;
-    bool open = false;
-    bool disposed = false;
+    ScreenOpenState openState;
 };
 
 }  // namespace Tamsine::SubMenu

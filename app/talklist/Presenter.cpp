@@ -16,28 +16,19 @@ Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, const User::IR
 Presenter::~Presenter() { Dispose(); }
 
 Engine::Task<void> Presenter::Open(GetDisposable getDisposable) {
-    if (disposed || isOpen) co_return;
-    isOpen = true;
-    if (getDisposable) scope = getDisposable();
+    // A second opening keeps the open list and its scope.
+    if (openState.IsDisposed() || IsOpen()) co_return;
+    openState.Open(std::move(getDisposable));
 }
 
 Engine::Task<void> Presenter::ReloadView() { co_return; }
 
-void Presenter::Clear() {
-    if (!isOpen) return;
-    isOpen = false;
-    chatClient = nullptr;
-    auto endedScope = std::exchange(scope, Engine::Disposable());
-    endedScope.Dispose();
-    closedSubject.OnNext(Engine::Rx::Unit{});
-}
+void Presenter::ResetList() { chatClient = nullptr; }
+
+void Presenter::Clear() { openState.Close(); }
 
 void Presenter::Dispose() {
-    if (disposed) return;
-    Clear();
-    disposed = true;
-    selectUserSubject.OnCompleted();
-    closedSubject.OnCompleted();
+    openState.DisposeWith(false, selectUserSubject);
 }
 
 }  // namespace Tamsine::TalkList

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/user/IClearable.h"
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -55,17 +56,19 @@ public:
     // Closes the open list and ends its scope.
     void Clear() override;
 
-    bool IsOpen() const { return isOpen; }
+    bool IsOpen() const { return openState.IsOpen(); }
     // A tapped talk: the partner's mid and the room id; completes on Dispose.
     Engine::Rx::Observable<std::pair<std::string, std::string>> SelectUserObs() const { return selectUserSubject; }
     // The chat stream the open list owns, or null.
     Chat::IGrpcChatClient* ChatClient() const { return chatClient; }
     // Fires each time an open list ends; completes on Dispose.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     void Dispose();
 
 private:
+    // Puts the presenter's own fields back to closed.
+    void ResetList();
     const Engine::Guid id;
     [[maybe_unused]] LayerHandler& layerHandler;
     [[maybe_unused]] const User::IReadOnlyUserModel& userModel;
@@ -73,11 +76,8 @@ private:
     [[maybe_unused]] User::UserActivityModel& activityModel;
     [[maybe_unused]] GetClient getClient;
     Engine::Rx::Subject<std::pair<std::string, std::string>> selectUserSubject;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
     Chat::IGrpcChatClient* chatClient = nullptr;
-    Engine::Disposable scope;
-    bool isOpen = false;
-    bool disposed = false;
+    ScreenOpenState openState{[this] { ResetList(); }};
 };
 
 }  // namespace Tamsine::TalkList

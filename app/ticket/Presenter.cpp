@@ -6,29 +6,14 @@ Presenter::Presenter(Engine::Guid id, LayerHandler* layer, User::UserTicketModel
                      const Master::IItemMaster* itemMaster)
     : id(id), layer(layer), ticket(ticket), itemMaster(itemMaster) {}
 
-Presenter::~Presenter() {
-    Dispose();
-    *alive = false;
-}
+Presenter::~Presenter() { Dispose(); }
 
 void Presenter::OpenTicketOwnedListView() {
-    if (!disposed) open = true;
+    if (!IsOpen()) openState.Open();
 }
 
-void Presenter::Close() {
-    if (!open) return;
-    open = false;
-    closedSubject.OnNext(Engine::Rx::Unit{});
-}
+void Presenter::Close() { openState.Close(); }
 
-void Presenter::Dispose() {
-    if (disposed) return;
-    // A closing callback may destroy this presenter; its destructor then ends the streams.
-    const std::shared_ptr<bool> living = alive;
-    Close();
-    if (!*living) return;
-    disposed = true;
-    closedSubject.OnCompleted();
-}
+void Presenter::Dispose() { openState.Dispose(); }
 
 }  // namespace Tamsine::Ticket

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -34,9 +35,9 @@ public:
     void OpenTicketOwnedListView();
     void Close();
 
-    bool IsOpen() const { return open; }
+    bool IsOpen() const { return openState.IsOpen(); }
     // Fires each time the screen closes (Close, dispose).
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     // Closes and ends the closing stream.
     void Dispose();
@@ -46,10 +47,7 @@ private:
     LayerHandler* layer;
     User::UserTicketModel* ticket;
     const Master::IItemMaster* itemMaster;
-    bool open = false;
-    bool disposed = false;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
+    ScreenOpenState openState;
 };
 
 }  // namespace Tamsine::Ticket

@@ -18,65 +18,45 @@ TradePresenter::TradePresenter(Engine::Guid id, LayerHandler* layer, TradeModel&
       wish(wish),
       uiLightScope(std::move(uiLightScope)) {}
 
-TradePresenter::~TradePresenter() {
-    Dispose();
-    *alive = false;
-}
+TradePresenter::~TradePresenter() { Dispose(); }
 
 Engine::Task<void> TradePresenter::OpenTopAsync(UI::TradeTopView::TabType to) {
-    if (disposed) return Engine::Tasks::CompletedTask();
-    if (!tab) {
-        // Taken before the state is open: a scope function that throws leaves the screen closed.
-        Engine::Disposable scope = uiLightScope ? uiLightScope() : Engine::Disposable::Empty();
-        lightScope = std::move(scope);
-    }
+    if (openState.IsDisposed()) return Engine::Tasks::CompletedTask();
+    // Another tab of the open screen keeps its light-colour scope.
+    if (!IsOpen() && !openState.Open(uiLightScope)) return Engine::Tasks::CompletedTask();
     tab = to;
     return Engine::Tasks::CompletedTask();
 }
 
 void TradePresenter::RequestInventory(OpenInventoryData request) {
-    if (IsOpen() && !disposed) openInventorySubject.OnNext(request);
+    if (IsOpen()) openInventorySubject.OnNext(request);
 }
 
 void TradePresenter::RequestItemDetail(OpenItemDetailData request) {
-    if (IsOpen() && !disposed) openItemDetailSubject.OnNext(request);
+    if (IsOpen()) openItemDetailSubject.OnNext(request);
 }
 
 void TradePresenter::RequestUserList(OnSelectUser onSelect) {
-    if (IsOpen() && !disposed) openUserListSubject.OnNext(onSelect);
+    if (IsOpen()) openUserListSubject.OnNext(onSelect);
 }
 
 void TradePresenter::RequestProfile(const std::string& mid) {
-    if (IsOpen() && !disposed && !mid.empty()) openProfileSubject.OnNext(mid);
+    if (IsOpen() && !mid.empty()) openProfileSubject.OnNext(mid);
 }
 
 void TradePresenter::RequestDm(const std::string& mid) {
-    if (IsOpen() && !disposed && !mid.empty()) openDmSubject.OnNext(mid);
+    if (IsOpen() && !mid.empty()) openDmSubject.OnNext(mid);
 }
 
-void TradePresenter::Close() {
-    if (!tab) return;
-    tab.reset();
-    Engine::Disposable scope = std::exchange(lightScope, Engine::Disposable::Empty());
-    scope.Dispose();
-    if (!disposed) closedSubject.OnNext(Engine::Rx::Unit{});
-}
+void TradePresenter::ResetTab() { tab.reset(); }
+
+void TradePresenter::Close() { openState.Close(); }
 
 void TradePresenter::Clear() { Close(); }
 
 void TradePresenter::Dispose() {
-    if (disposed) return;
-    // A closing callback may destroy this presenter; its destructor then ends the streams.
-    const std::shared_ptr<bool> living = alive;
-    Close();
-    if (!*living) return;
-    disposed = true;
-    openInventorySubject.OnCompleted();
-    openItemDetailSubject.OnCompleted();
-    openUserListSubject.OnCompleted();
-    openProfileSubject.OnCompleted();
-    openDmSubject.OnCompleted();
-    closedSubject.OnCompleted();
+    openState.DisposeWith(false, openInventorySubject, openItemDetailSubject, openUserListSubject, openProfileSubject,
+                          openDmSubject);
 }
 
 }  // namespace Tamsine::Trade

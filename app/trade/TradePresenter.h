@@ -8,6 +8,7 @@
 
 #include "app/trade/TradeTopView.h"
 #include "app/user/IClearable.h"
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -88,7 +89,7 @@ public:
     void RequestProfile(const std::string& mid);
     void RequestDm(const std::string& mid);
 
-    bool IsOpen() const { return tab.has_value(); }
+    bool IsOpen() const { return openState.IsOpen(); }
     // The tab of the open top screen.
     std::optional<UI::TradeTopView::TabType> OpenedTab() const { return tab; }
 
@@ -99,12 +100,14 @@ public:
     Engine::Rx::Observable<std::string> OpenProfileObservable() const { return openProfileSubject; }
     Engine::Rx::Observable<std::string> OpenDmObservable() const { return openDmSubject; }
     // Fires each time the top screen closes (Close, Clear, dispose).
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     // Closes and ends every stream.
     void Dispose();
 
 private:
+    // Puts the presenter's own fields back to closed.
+    void ResetTab();
     Engine::Guid id;
     LayerHandler* layer;
     TradeModel& model;
@@ -115,15 +118,12 @@ private:
     UserWishModel* wish;
     UiLightScope uiLightScope;
     std::optional<UI::TradeTopView::TabType> tab;
-    Engine::Disposable lightScope;
-    bool disposed = false;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     Engine::Rx::Subject<OpenInventoryData> openInventorySubject;
     Engine::Rx::Subject<OpenItemDetailData> openItemDetailSubject;
     Engine::Rx::Subject<OnSelectUser> openUserListSubject;
     Engine::Rx::Subject<std::string> openProfileSubject;
     Engine::Rx::Subject<std::string> openDmSubject;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
+    ScreenOpenState openState{[this] { ResetTab(); }};
 };
 
 }  // namespace Tamsine::Trade

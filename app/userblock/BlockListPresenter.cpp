@@ -10,21 +10,11 @@ BlockListPresenter::BlockListPresenter(Engine::Guid id, LayerHandler& layerHandl
 BlockListPresenter::~BlockListPresenter() { Dispose(); }
 
 void BlockListPresenter::OpenBlockedUserList() {
-    if (disposed) return;
-    isOpen = true;
+    if (!IsOpen()) openState.Open();
 }
 
-void BlockListPresenter::Close() {
-    if (!isOpen) return;
-    isOpen = false;
-    closedSubject.OnNext(Engine::Rx::Unit{});
-}
+void BlockListPresenter::Close() { openState.Close(); }
 
-void BlockListPresenter::Dispose() {
-    if (disposed) return;
-    Close();
-    disposed = true;
-    closedSubject.OnCompleted();
-}
+void BlockListPresenter::Dispose() { openState.Dispose(); }
 
 }  // namespace Tamsine::UserBlock

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -27,11 +28,11 @@ public:
     // Opens the blocked-accounts list; a second opening while it is open changes nothing.
     // Ignored once disposed.
     void OpenBlockedUserList();
-    bool IsOpen() const { return isOpen; }
+    bool IsOpen() const { return openState.IsOpen(); }
     // Closes the open list; ClosedObservable tells it.
     void Close();
     // Fires each time an open list ends; completes on Dispose.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     // Closes the list and ends the streams.
     void Dispose();
@@ -40,9 +41,7 @@ private:
     const Engine::Guid id;
     [[maybe_unused]] LayerHandler& layerHandler;
     [[maybe_unused]] UserBlockModel& model;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
-    bool isOpen = false;
-    bool disposed = false;
+    ScreenOpenState openState;
 };
 
 }  // namespace Tamsine::UserBlock

@@ -11,34 +11,26 @@ UserSearchPresenter::UserSearchPresenter(Engine::Guid id, LayerHandler& layerHan
 UserSearchPresenter::~UserSearchPresenter() { Dispose(); }
 
 Engine::Task<void> UserSearchPresenter::OpenAsync(TabType tabType) {
-    if (disposed) co_return;
+    if (openState.IsDisposed()) co_return;
+    // Opening an open search keeps it: only its mode changes.
+    if (!IsOpen() && !openState.Open()) co_return;
     rowAction = nullptr;
     if (tabType != TabType::None) currentTab = tabType;
-    isOpen = true;
 }
 
 Engine::Task<void> UserSearchPresenter::OpenSelectAccountModeAsync(RowAction action) {
-    if (disposed) co_return;
-    isOpen = true;
+    if (openState.IsDisposed()) co_return;
+    if (!IsOpen() && !openState.Open()) co_return;
     currentTab = TabType::User;
     rowAction = std::move(action);
 }
 
-void UserSearchPresenter::Close() {
-    if (!isOpen) return;
-    isOpen = false;
-    rowAction = nullptr;
-    closedSubject.OnNext(Engine::Rx::Unit{});
-}
+void UserSearchPresenter::ResetSearch() { rowAction = nullptr; }
+
+void UserSearchPresenter::Close() { openState.Close(); }
 
 void UserSearchPresenter::Dispose() {
-    if (disposed) return;
-    Close();
-    disposed = true;
-    selectTagSubject.OnCompleted();
-    selectAccountSubject.OnCompleted();
-    openNewsSubject.OnCompleted();
-    closedSubject.OnCompleted();
+    openState.DisposeWith(false, selectTagSubject, selectAccountSubject, openNewsSubject);
 }
 
 }  // namespace Tamsine::UserSearch

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/user/IClearable.h"
+#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -52,7 +53,7 @@ public:
     // Opens the user tab to choose an account: rowAction gets the chosen row's user.
     Engine::Task<void> OpenSelectAccountModeAsync(RowAction rowAction);
 
-    bool IsOpen() const { return isOpen; }
+    bool IsOpen() const { return openState.IsOpen(); }
     bool IsSelectAccountMode() const { return static_cast<bool>(rowAction); }
     TabType CurrentTab() const { return currentTab; }
 
@@ -69,11 +70,13 @@ public:
     void Close();
     void Clear() override { Close(); }
     // Fires each time an open search ends; completes on Dispose.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     void Dispose();
 
 private:
+    // Puts the presenter's own fields back to closed.
+    void ResetSearch();
     const Engine::Guid id;
     [[maybe_unused]] LayerHandler& layerHandler;
     [[maybe_unused]] Model& model;
@@ -81,11 +84,9 @@ private:
     Engine::Rx::Subject<std::string> selectTagSubject;
     Engine::Rx::Subject<std::pair<std::string, SelectAction>> selectAccountSubject;
     Engine::Rx::Subject<std::string> openNewsSubject;
-    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
-    bool isOpen = false;
     TabType currentTab = TabType::HashTag;
     RowAction rowAction;
-    bool disposed = false;
+    ScreenOpenState openState{[this] { ResetSearch(); }};
 };
 
 }  // namespace Tamsine::UserSearch

@@ -1,5 +1,8 @@
 #pragma once
 
+// What the screen presenters' tests share: recorders of streams and of handed-out scopes, and
+// checks of an open state's life.
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,10 +10,54 @@
 #include <string>
 #include <vector>
 
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/tasks/Task.h"
 
 namespace AppTesting {
+
+// What a stream delivered: its values in order and whether it ended.
+template <class T>
+struct StreamRecord {
+    std::vector<T> values;
+    bool completed = false;
+};
+
+// Records `source` for as long as `owner` holds the subscription.
+template <class T>
+std::shared_ptr<StreamRecord<T>> Record(const Engine::Rx::Observable<T>& source, Engine::CompositeDisposable& owner) {
+    auto record = std::make_shared<StreamRecord<T>>();
+    source.Subscribe([record](const T& value) { record->values.push_back(value); },
+                     [record] { record->completed = true; })
+        .AddTo(owner);
+    return record;
+}
+
+// A record that holds its own subscription for its lifetime.
+template <class T>
+struct StreamLog : StreamRecord<T> {
+    explicit StreamLog(const Engine::Rx::Observable<T>& stream)
+        : subscription(stream.Subscribe([this](const T& value) { this->values.push_back(value); },
+                                        [this] { this->completed = true; })) {}
+    ~StreamLog() { subscription.Dispose(); }
+    StreamLog(const StreamLog&) = delete;
+    StreamLog& operator=(const StreamLog&) = delete;
+    Engine::Disposable subscription;
+};
+
+// Hands out scopes as a getDisposable callback and counts them.
+struct ScopeCounter {
+    int handedOut = 0;
+    int held = 0;
+    int Released() const { return handedOut - held; }
+    std::function<Engine::Disposable()> Factory() {
+        return [this] {
+            ++handedOut;
+            ++held;
+            return Engine::Disposable::Create([this] { --held; });
+        };
+    }
+};
 
 // The life of a screen's open state: the closing stream fires once for each open state that
 // ends (a close of a closed screen fires nothing), Dispose closes an open screen and ends the

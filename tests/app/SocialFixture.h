@@ -16,6 +16,7 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
+#include "tests/app/OpenStateChecks.h"
 #include "tests/app/TestAccount.h"
 #include "tests/app/ui/UiKitFixture.h"
 
@@ -44,30 +45,8 @@ public:
     bool Contains(std::string_view) const override { return false; }
 };
 
-// Hands out scopes as a getDisposable callback and counts them.
-struct ScopeCounter {
-    int handedOut = 0;
-    int held = 0;
-    std::function<Engine::Disposable()> Factory() {
-        return [this] {
-            ++handedOut;
-            ++held;
-            return Engine::Disposable::Create([this] { --held; });
-        };
-    }
-};
-
-// Records a stream: its values and whether it completed.
-template <class T>
-struct StreamLog {
-    explicit StreamLog(const Engine::Rx::Observable<T>& stream)
-        : subscription(stream.Subscribe([this](const T& value) { values.push_back(value); },
-                                        [this] { completed = true; })) {}
-    ~StreamLog() { subscription.Dispose(); }
-    std::vector<T> values;
-    bool completed = false;
-    Engine::Disposable subscription;
-};
+using AppTesting::ScopeCounter;
+using AppTesting::StreamLog;
 
 class SocialFixture : public UiKitTest::UiKitFixture {
 protected:

@@ -43,20 +43,14 @@ protected:
         OperatorFixture::TearDown();
     }
     // A scope whose release is counted.
-    Presenter::GetDisposable CountedScope() {
-        return [this] {
-            ++taken;
-            return Engine::Disposable::Create([this] { ++released; });
-        };
-    }
+    Presenter::GetDisposable CountedScope() { return scopes.Factory(); }
 
     const Engine::Guid id = Engine::Guid::NewGuid();
     std::unique_ptr<Tamsine::Notification::ActivityModel> activity;
     std::unique_ptr<Tamsine::Notification::NewsModel> news;
     std::unique_ptr<Tamsine::Notification::ScheduleModel> schedule;
     std::unique_ptr<Presenter> presenter;
-    int taken = 0;
-    int released = 0;
+    AppTesting::ScopeCounter scopes;
 };
 
 TEST_F(NotificationPresenterTest, ClearEndsTheOpenStateAndDisposeEndsTheStream) {
@@ -65,8 +59,8 @@ TEST_F(NotificationPresenterTest, ClearEndsTheOpenStateAndDisposeEndsTheStream) 
         *presenter, [&] { return presenter->OpenAsync(CountedScope(), TabType::News); },
         [&] { presenter->Clear(); });
     // Two opens, two releases: the scope is held exactly while open.
-    EXPECT_EQ(taken, 2);
-    EXPECT_EQ(released, 2);
+    EXPECT_EQ(scopes.handedOut, 2);
+    EXPECT_EQ(scopes.Released(), 2);
 }
 
 TEST_F(NotificationPresenterTest, ItMayBeDestroyedFromItsClosingHandlerOrFromItsScope) {
@@ -94,17 +88,17 @@ TEST_F(NotificationPresenterTest, AnOpenScreenKeepsItsScopeAndTabUntilItCloses) 
     EXPECT_EQ(presenter->CurrentTab(), TabType::News);
     // Asked again while open: neither a second scope nor another tab.
     auto again = presenter->OpenAsync(CountedScope(), TabType::Schedule);
-    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(scopes.handedOut, 1);
     EXPECT_EQ(presenter->CurrentTab(), TabType::News);
 
     presenter->ChangeTab(TabType::Activity);
     EXPECT_EQ(presenter->CurrentTab(), TabType::Activity);
     presenter->ToTargetSchedule("schedule-9");
     EXPECT_EQ(presenter->CurrentTab(), TabType::Schedule);
-    EXPECT_EQ(released, 0);
+    EXPECT_EQ(scopes.Released(), 0);
 
     presenter->Clear();
-    EXPECT_EQ(released, 1);
+    EXPECT_EQ(scopes.Released(), 1);
     // A closed screen has no tab to move.
     presenter->ChangeTab(TabType::News);
     presenter->ToTargetSchedule("schedule-9");
@@ -117,22 +111,22 @@ TEST_F(NotificationPresenterTest, AnOpenScreenKeepsItsScopeAndTabUntilItCloses) 
 TEST_F(NotificationPresenterTest, AScopeHeldAtDestructionIsReleased) {
     auto opening = presenter->OpenAsync(CountedScope(), TabType::Activity);
     presenter.reset();
-    EXPECT_EQ(released, 1);
+    EXPECT_EQ(scopes.Released(), 1);
 }
 
 TEST_F(NotificationPresenterTest, ReopeningFromTheClosingStreamHoldsTheNewScope) {
     std::optional<Engine::Task<void>> reopened;
     auto subscription = presenter->ClosedObservable().Subscribe([&](Engine::Rx::Unit) {
-        if (taken == 1) reopened = presenter->OpenAsync(CountedScope(), TabType::Schedule);
+        if (scopes.handedOut == 1) reopened = presenter->OpenAsync(CountedScope(), TabType::Schedule);
     });
     auto opening = presenter->OpenAsync(CountedScope(), TabType::Activity);
     presenter->Clear();
     EXPECT_TRUE(presenter->IsOpen());
     EXPECT_EQ(presenter->CurrentTab(), TabType::Schedule);
-    EXPECT_EQ(taken, 2);
-    EXPECT_EQ(released, 1);
+    EXPECT_EQ(scopes.handedOut, 2);
+    EXPECT_EQ(scopes.Released(), 1);
     presenter->Clear();
-    EXPECT_EQ(released, 2);
+    EXPECT_EQ(scopes.Released(), 2);
     subscription.Dispose();
 }
 

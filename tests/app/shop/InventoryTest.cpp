@@ -7,7 +7,7 @@
 #include "app/inventory/Model.h"
 #include "app/inventory/Presenter.h"
 #include "app/user/UserInventoryModel.h"
-#include "tests/app/shop/StreamRecord.h"
+#include "tests/app/OpenStateChecks.h"
 #include "tests/support/RowItemMaster.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST_F(InventoryTest, TheTitleDefaultsWhenEmpty) {
 }
 
 TEST_F(InventoryTest, CloseRunsTheCloseActionAndClearDoesNot) {
-    auto closed = ShopTesting::Record(presenter.ClosedObservable(), subscriptions);
+    auto closed = AppTesting::Record(presenter.ClosedObservable(), subscriptions);
     Strings heard;
     presenter.OpenInventory([&](const std::string& id) { heard.push_back("select " + id); }, false, false, "", "",
                             [&] { heard.push_back("close inventory"); }, false);
@@ -122,7 +122,7 @@ TEST(InventoryPresenterTest, DisposeClosesTheOpenListAndEndsTheStream) {
     Tamsine::Inventory::Model model{{}, nullptr, nullptr, nullptr, nullptr};
     auto presenter = std::make_unique<InventoryPresenter>(Engine::Guid::NewGuid(), nullptr, model, nullptr, nullptr);
     Engine::CompositeDisposable subscriptions;
-    auto closed = ShopTesting::Record(presenter->ClosedObservable(), subscriptions);
+    auto closed = AppTesting::Record(presenter->ClosedObservable(), subscriptions);
     bool closeActionRan = false;
     presenter->OpenInventory({}, false, false, "", "", [&] { closeActionRan = true; }, false);
     presenter.reset();

@@ -6,7 +6,7 @@
 
 #include "app/itemshop/Model.h"
 #include "app/itemshop/Presenter.h"
-#include "tests/app/shop/StreamRecord.h"
+#include "tests/app/OpenStateChecks.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ItemShopTest, TheOpenDetailIsTheShopLastAskedFor) {
     auto presenter = Make();
-    auto closed = ShopTesting::Record(presenter->ClosedObservable(), subscriptions);
+    auto closed = AppTesting::Record(presenter->ClosedObservable(), subscriptions);
     EXPECT_TRUE(presenter->OpenedDetailShopId().empty());
 
     auto first = presenter->OpenDetailAsync("shop-1");
@@ -56,7 +56,7 @@ TEST_F(ItemShopTest, TheOpenDetailIsTheShopLastAskedFor) {
 
 TEST_F(ItemShopTest, CloseDetailsLeavesTheListAndClearClosesBoth) {
     auto presenter = Make();
-    auto closed = ShopTesting::Record(presenter->ClosedObservable(), subscriptions);
+    auto closed = AppTesting::Record(presenter->ClosedObservable(), subscriptions);
 
     auto list = presenter->OpenListAsync();
     EXPECT_TRUE(list.IsCompleted());
@@ -82,12 +82,12 @@ TEST_F(ItemShopTest, CloseDetailsLeavesTheListAndClearClosesBoth) {
 
 TEST_F(ItemShopTest, DisposeClosesAndEndsEveryStream) {
     auto presenter = Make();
-    auto closed = ShopTesting::Record(presenter->ClosedObservable(), subscriptions);
-    auto items = ShopTesting::Record(presenter->OpenItemDetailObservable(), subscriptions);
-    auto comments = ShopTesting::Record(presenter->OpenCommentObservable(), subscriptions);
-    auto tickets = ShopTesting::Record(presenter->OpenTicketDetailObservable(), subscriptions);
-    auto spins = ShopTesting::Record(presenter->OpenSpinConfirmObservable(), subscriptions);
-    auto details = ShopTesting::Record(presenter->OpenShopDetailViewObservable(), subscriptions);
+    auto closed = AppTesting::Record(presenter->ClosedObservable(), subscriptions);
+    auto items = AppTesting::Record(presenter->OpenItemDetailObservable(), subscriptions);
+    auto comments = AppTesting::Record(presenter->OpenCommentObservable(), subscriptions);
+    auto tickets = AppTesting::Record(presenter->OpenTicketDetailObservable(), subscriptions);
+    auto spins = AppTesting::Record(presenter->OpenSpinConfirmObservable(), subscriptions);
+    auto details = AppTesting::Record(presenter->OpenShopDetailViewObservable(), subscriptions);
     auto detail = presenter->OpenDetailAsync("shop-5");
 
     presenter->Dispose();
@@ -122,9 +122,9 @@ namespace {
 
 TEST_F(ItemShopTest, RequestsReachTheSceneOnlyWhileAShopScreenIsOpen) {
     auto presenter = Make();
-    auto items = ShopTesting::Record(presenter->OpenItemDetailObservable(), subscriptions);
-    auto comments = ShopTesting::Record(presenter->OpenCommentObservable(), subscriptions);
-    auto tickets = ShopTesting::Record(presenter->OpenTicketDetailObservable(), subscriptions);
+    auto items = AppTesting::Record(presenter->OpenItemDetailObservable(), subscriptions);
+    auto comments = AppTesting::Record(presenter->OpenCommentObservable(), subscriptions);
+    auto tickets = AppTesting::Record(presenter->OpenTicketDetailObservable(), subscriptions);
     const auto requestAll = [&](const std::string& tag) {
         presenter->RequestItemDetail("item-" + tag);
         presenter->RequestItemDetail("");

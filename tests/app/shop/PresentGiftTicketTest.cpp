@@ -10,7 +10,7 @@
 #include "app/present/Presenter.h"
 #include "app/ticket/Presenter.h"
 #include "app/user/ProfileBasicModel.h"
-#include "tests/app/shop/StreamRecord.h"
+#include "tests/app/OpenStateChecks.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(PresentPresenterTest, OpensForOneUserAtATime) {
-    auto closed = ShopTesting::Record(presenter->ClosedObservable(), subscriptions);
+    auto closed = AppTesting::Record(presenter->ClosedObservable(), subscriptions);
     auto opening = presenter->Open("mid-1", "Aoi", true);
     EXPECT_TRUE(opening.IsCompleted());
     ASSERT_TRUE(presenter->IsOpen());
@@ -66,10 +66,10 @@ TEST_F(PresentPresenterTest, TheInfoDialogNeedsAProfile) {
 }
 
 TEST_F(PresentPresenterTest, DisposeEndsEveryStream) {
-    auto closed = ShopTesting::Record(presenter->ClosedObservable(), subscriptions);
-    auto selected = ShopTesting::Record(presenter->SelectObs(), subscriptions);
-    auto fanJoin = ShopTesting::Record(presenter->FanJoinObs(), subscriptions);
-    auto close = ShopTesting::Record(presenter->CloseObs(), subscriptions);
+    auto closed = AppTesting::Record(presenter->ClosedObservable(), subscriptions);
+    auto selected = AppTesting::Record(presenter->SelectObs(), subscriptions);
+    auto fanJoin = AppTesting::Record(presenter->FanJoinObs(), subscriptions);
+    auto close = AppTesting::Record(presenter->CloseObs(), subscriptions);
     auto opening = presenter->Open("mid-1", "Aoi", false);
     presenter.reset();
     EXPECT_EQ(closed->values.size(), 1u);
@@ -89,7 +89,7 @@ TEST(GiftBoxTest, ClearStartsTheListsAgainAndThePresenterKeepsItsOpenState) {
     auto presenter = std::make_unique<Tamsine::GiftBox::Presenter>(Engine::Guid::NewGuid(), nullptr, nullptr, model,
                                                                    nullptr, nullptr);
     Engine::CompositeDisposable subscriptions;
-    auto closed = ShopTesting::Record(presenter->ClosedObservable(), subscriptions);
+    auto closed = AppTesting::Record(presenter->ClosedObservable(), subscriptions);
 
     auto opening = presenter->OpenListAsync();
     EXPECT_TRUE(opening.IsCompleted());
@@ -109,7 +109,7 @@ TEST(GiftBoxTest, ClearStartsTheListsAgainAndThePresenterKeepsItsOpenState) {
 TEST(TicketPresenterTest, TheOwnedListOpensOnceAndClosesWithThePresenter) {
     auto presenter = std::make_unique<Tamsine::Ticket::Presenter>(Engine::Guid::NewGuid(), nullptr, nullptr, nullptr);
     Engine::CompositeDisposable subscriptions;
-    auto closed = ShopTesting::Record(presenter->ClosedObservable(), subscriptions);
+    auto closed = AppTesting::Record(presenter->ClosedObservable(), subscriptions);
     presenter->OpenTicketOwnedListView();
     presenter->OpenTicketOwnedListView();
     EXPECT_TRUE(presenter->IsOpen());
@@ -136,9 +136,9 @@ TEST(ShopPresenterIdTest, EveryPresenterKeepsTheIdItWasBuiltFor) {
 namespace {
 
 TEST_F(PresentPresenterTest, RequestsReachTheSceneOnlyWhileTheScreenIsOpen) {
-    auto selected = ShopTesting::Record(presenter->SelectObs(), subscriptions);
-    auto fanJoin = ShopTesting::Record(presenter->FanJoinObs(), subscriptions);
-    auto close = ShopTesting::Record(presenter->CloseObs(), subscriptions);
+    auto selected = AppTesting::Record(presenter->SelectObs(), subscriptions);
+    auto fanJoin = AppTesting::Record(presenter->FanJoinObs(), subscriptions);
+    auto close = AppTesting::Record(presenter->CloseObs(), subscriptions);
     auto profile = SomeProfile();
     const auto requestAll = [&](const std::string& itemId) {
         Tamsine::Present::PresentSendDisplayInfo info;

@@ -6,25 +6,12 @@
 #include "app/trade/TradeModel.h"
 #include "app/trade/TradePresenter.h"
 #include "engine/rx/Disposable.h"
-#include "tests/app/shop/StreamRecord.h"
+#include "tests/app/OpenStateChecks.h"
 
 namespace {
 
 using Tamsine::Trade::TradePresenter;
 using Tab = Tamsine::UI::TradeTopView::TabType;
-
-// Hands out light-colour scopes and counts the ones not yet released, as the frame does.
-struct LightScopes {
-    int taken = 0;
-    int held = 0;
-    TradePresenter::UiLightScope Function() {
-        return [this] {
-            ++taken;
-            ++held;
-            return Engine::Disposable::Create([this] { --held; });
-        };
-    }
-};
 
 class TradePresenterTest : public ::testing::Test {
 protected:
@@ -34,13 +21,14 @@ protected:
     }
 
     Tamsine::Trade::TradeModel model{nullptr, {}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    LightScopes scopes;
+    // Light-colour scopes, counted as the frame counts them.
+    AppTesting::ScopeCounter scopes;
     Engine::CompositeDisposable subscriptions;
 };
 
 TEST_F(TradePresenterTest, HoldsOneLightScopeExactlyWhileTheTopIsOpen) {
-    auto presenter = Make(scopes.Function());
-    auto closed = ShopTesting::Record(presenter->ClosedObservable(), subscriptions);
+    auto presenter = Make(scopes.Factory());
+    auto closed = AppTesting::Record(presenter->ClosedObservable(), subscriptions);
     EXPECT_EQ(scopes.held, 0) << "nothing is taken before the top opens";
 
     auto opening = presenter->OpenTopAsync(Tab::Listing);
@@ -52,7 +40,7 @@ TEST_F(TradePresenterTest, HoldsOneLightScopeExactlyWhileTheTopIsOpen) {
     // Another tab of the open top is no second opening.
     auto switching = presenter->OpenTopAsync(Tab::History);
     EXPECT_EQ(presenter->OpenedTab(), Tab::History);
-    EXPECT_EQ(scopes.taken, 1);
+    EXPECT_EQ(scopes.handedOut, 1);
     EXPECT_EQ(scopes.held, 1);
 
     presenter->Close();
@@ -66,15 +54,15 @@ TEST_F(TradePresenterTest, HoldsOneLightScopeExactlyWhileTheTopIsOpen) {
     EXPECT_EQ(closed->values.size(), 1u);
 
     auto reopening = presenter->OpenTopAsync(Tab::Search);
-    EXPECT_EQ(scopes.taken, 2) << "each opening takes its own scope";
+    EXPECT_EQ(scopes.handedOut, 2) << "each opening takes its own scope";
     EXPECT_EQ(scopes.held, 1);
 }
 
 TEST_F(TradePresenterTest, ClearAndDisposeReleaseTheScopeAndEndTheStreams) {
-    auto presenter = Make(scopes.Function());
-    auto closed = ShopTesting::Record(presenter->ClosedObservable(), subscriptions);
-    auto profiles = ShopTesting::Record(presenter->OpenProfileObservable(), subscriptions);
-    auto dms = ShopTesting::Record(presenter->OpenDmObservable(), subscriptions);
+    auto presenter = Make(scopes.Factory());
+    auto closed = AppTesting::Record(presenter->ClosedObservable(), subscriptions);
+    auto profiles = AppTesting::Record(presenter->OpenProfileObservable(), subscriptions);
+    auto dms = AppTesting::Record(presenter->OpenDmObservable(), subscriptions);
 
     auto opening = presenter->OpenTopAsync(Tab::Search);
     presenter->Clear();
@@ -92,11 +80,11 @@ TEST_F(TradePresenterTest, ClearAndDisposeReleaseTheScopeAndEndTheStreams) {
 }
 
 TEST_F(TradePresenterTest, AfterDisposeTheTopNoLongerOpens) {
-    auto presenter = Make(scopes.Function());
+    auto presenter = Make(scopes.Factory());
     presenter->Dispose();
     auto opening = presenter->OpenTopAsync(Tab::Search);
     EXPECT_FALSE(presenter->IsOpen());
-    EXPECT_EQ(scopes.taken, 0);
+    EXPECT_EQ(scopes.handedOut, 0);
 }
 
 TEST_F(TradePresenterTest, AScopeThatCannotBeTakenLeavesTheTopClosed) {
@@ -113,7 +101,7 @@ TEST_F(TradePresenterTest, AScopeThatCannotBeTakenLeavesTheTopClosed) {
 }
 
 TEST_F(TradePresenterTest, DestroyedInsideItsClosingCallback) {
-    auto presenter = Make(scopes.Function());
+    auto presenter = Make(scopes.Factory());
     auto opening = presenter->OpenTopAsync(Tab::Search);
     int calls = 0;
     presenter->ClosedObservable()
@@ -134,12 +122,12 @@ TEST_F(TradePresenterTest, DestroyedInsideItsClosingCallback) {
 namespace {
 
 TEST_F(TradePresenterTest, RequestsReachTheSceneOnlyWhileTheTopIsOpen) {
-    auto presenter = Make(scopes.Function());
-    auto inventories = ShopTesting::Record(presenter->OpenInventoryObservable(), subscriptions);
-    auto details = ShopTesting::Record(presenter->OpenItemDetailObservable(), subscriptions);
-    auto userLists = ShopTesting::Record(presenter->OpenUserListObservable(), subscriptions);
-    auto profiles = ShopTesting::Record(presenter->OpenProfileObservable(), subscriptions);
-    auto dms = ShopTesting::Record(presenter->OpenDmObservable(), subscriptions);
+    auto presenter = Make(scopes.Factory());
+    auto inventories = AppTesting::Record(presenter->OpenInventoryObservable(), subscriptions);
+    auto details = AppTesting::Record(presenter->OpenItemDetailObservable(), subscriptions);
+    auto userLists = AppTesting::Record(presenter->OpenUserListObservable(), subscriptions);
+    auto profiles = AppTesting::Record(presenter->OpenProfileObservable(), subscriptions);
+    auto dms = AppTesting::Record(presenter->OpenDmObservable(), subscriptions);
     const auto requestAll = [&](const std::string& tag) {
         TradePresenter::OpenInventoryData inventory;
         inventory.isWishList = true;
