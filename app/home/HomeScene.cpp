@@ -2,9 +2,9 @@
 
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
-#include "app/define/TemporaryKey.h"
-#include "app/home/HomeSceneParam.h"
-#include "app/utility/TemporaryData.h"
+#include "app/system/IServiceProvider.h"
+#include "app/ui/layer/DialogLayer.h"
+#include "app/utility/time/TimeUtility.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/core/Debug.h"
@@ -12,25 +12,10 @@
 #include "engine/scene/SceneManager.h"
 
 namespace Tamsine::Home {
-namespace {
 
-// What the outfit scene handed back, on one line; empty for a pair of another key or type.
-std::string DescribeReturn(const std::string& key, const std::any& value) {
-    const auto postId = [](const std::shared_ptr<const pb::PostInfo>& post) { return post ? post->post_id() : std::string("-"); };
-    if (key == HomeSceneParam::ReturnFromCoordParamKey) {
-        if (const auto* back = std::any_cast<ReturnFromCoordParam>(&value))
-            return "returnPostId=\"" + back->returnPostId + "\" rentalShopId=\"" + back->rentalShopId + "\"";
-    } else if (key == HomeSceneParam::CollabFinishedParamKey) {
-        if (const auto* collab = std::any_cast<CollabFinishedParam>(&value))
-            return "targetPostId=\"" + collab->targetPostId + "\" targetMid=\"" + collab->targetMid +
-                   "\" isMashup=" + (collab->isMashup ? "true" : "false") + " newPost=" + postId(collab->newPostInfo);
-    } else if (key == HomeSceneParam::SoloPostFinishedParamKey) {
-        if (const auto* solo = std::any_cast<SoloPostFinishedParam>(&value)) return "newPost=" + postId(solo->newPostInfo);
-    }
-    return {};
-}
+HomeScene::HomeScene() = default;
 
-}  // namespace
+HomeScene::~HomeScene() { *alive = false; }
 
 void HomeScene::Register() {
     Engine::SceneManager::RegisterScene(SceneFileName, [] {
@@ -38,21 +23,74 @@ void HomeScene::Register() {
     });
 }
 
-Engine::Task<bool> HomeScene::Load(const Brivel::SceneManagement::SceneArgs& args) {
-    Engine::Task<bool> base = AbstractScene::Load(args);
-    if (!co_await base) co_return false;
-    for (const auto& [key, value] : args)
-        if (const std::string line = DescribeReturn(key, value); !line.empty())
-            Engine::Debug::Log("HomeScene: " + key + " " + line);
-    if (Tamsine::TemporaryData* temporary = TemporaryData()) {
-        // A new account would preload the content download here; there is no content yet.
-        temporary->Remove(TemporaryKey::TitleToHome);
+HomeModel* HomeScene::Model() const { return RegistryOpen() ? model : nullptr; }
+
+bool HomeScene::RegistryOpen() const { return loaded && !unloading; }
+
+Engine::CancellationToken HomeScene::DestroyToken() const { return destroyCancellationTokenSource.Token(); }
+
+void HomeScene::OnDestroy() {
+    *alive = false;
+    if (!destroyCancellationTokenSource.IsCancellationRequested()) destroyCancellationTokenSource.Cancel();
+    if (!hashTagCancellationTokenSource.IsCancellationRequested()) hashTagCancellationTokenSource.Cancel();
+    unloading = true;
+    clearableList.clear();
+    AbstractScene::OnDestroy();
+    model = nullptr;
+}
+
+Engine::Task<void> HomeScene::Unload() {
+    unloading = true;
+    if (hashTagPostDisposable) {
+        hashTagPostDisposable->Dispose();
+        hashTagPostDisposable.reset();
     }
-    if (LayerHandler* layer = Layer()) {
-        Engine::Task<void> removing = layer->RemoveAsync(LayerType::System, {SubLayerType::Splash});
-        co_await removing;
+    if (!hashTagCancellationTokenSource.IsCancellationRequested()) hashTagCancellationTokenSource.Cancel();
+    clearableList.clear();
+    Engine::Task<void> base = AbstractScene::Unload();
+    co_await base;
+    model = nullptr;
+    loaded = false;
+    unloading = false;
+}
+
+void HomeScene::ApplicationFocus(Brivel::SceneManagement::AppFocusType type) {
+    using Brivel::SceneManagement::AppFocusType;
+    const Engine::DateTime now = TimeUtility::UtcNow();
+    if (type == AppFocusType::Unfocus) {
+        unfocusTime = now;
     }
-    co_return true;
+    focusSubject.OnNext(type);
+}
+
+void HomeScene::OnBack() {
+    OpenQuitDialogCore(this, alive).Forget();
+}
+
+Engine::Task<void> HomeScene::OpenQuitDialogCore(HomeScene* self, std::shared_ptr<bool> alive) {
+    LayerHandler* layer = self->Layer();
+    if (!layer) co_return;
+    Engine::Task<UI::DialogLayer*> adding = layer->AddDialog(LayerType::Front);
+    Engine::ObjectRef<UI::DialogLayer> dialog(co_await adding);
+    if (!*alive || !dialog) co_return;
+    dialog->AddBody(QuitDialogBody).SetupTwoButton(QuitDialogOk, QuitDialogCancel);
+    // Ends with the dialog.
+    dialog->ButtonObs().Subscribe([self, alive](std::int32_t index) {
+        if (index != 0 || !*alive) return;
+        if (auto* application = dynamic_cast<IApplicationProvider*>(self->Provider())) application->ApplicationQuit();
+    });
+}
+
+Engine::Task<void> HomeScene::InvokeUiEvent(UiEvent uiEvent, bool shouldCheckTrade) {
+    return InvokeUiEventCore(this, alive, uiEvent, shouldCheckTrade);
+}
+
+Engine::Task<void> HomeScene::InvokeUiEventCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent,
+                                                bool /*shouldCheckTrade*/) {
+    (void)self;
+    (void)alive;
+    (void)uiEvent;
+    co_return;
 }
 
 }  // namespace Tamsine::Home

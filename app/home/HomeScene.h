@@ -1,30 +1,340 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/home/UiEvent.h"
+#include "app/home/VisitType.h"
 #include "app/scenes/AbstractScene.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Guid.h"
+#include "engine/core/TimeSpan.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
 #include "framework/scene/AppFocusType.h"
+
+namespace Tamsine {
+class AvatarInfoService;
+class MyAvatarProfileEditPresenter;
+class ThumbTextureFactory;
+namespace User {
+class IClearable;
+}
+namespace ClientUser {
+class IReadOnlyClientUserModel;
+}
+namespace Post {
+class PostPresenter;
+class PostThumbPresenter;
+class MixListPostThumbPresenter;
+class FavoritePostThumbPresenter;
+}  // namespace Post
+namespace Coord {
+class CoordAvatarSelectPresenter;
+}
+namespace CoordUsingList {
+class CoordUsingListPresenter;
+}
+namespace ThumbnailDownload {
+class ThumbnailDownloadPresenter;
+}
+namespace PostSharing {
+class Presenter;
+}
+namespace Stamp {
+class Presenter;
+}
+namespace Setting {
+class Presenter;
+}
+namespace Account {
+class Presenter;
+}
+namespace Profile {
+class ProfilePostThumbPresenter;
+}
+namespace Present {
+class Presenter;
+struct PresentSendDisplayInfo;
+}  // namespace Present
+namespace UserSearch {
+class UserSearchPresenter;
+}
+namespace NativeChat {
+class Presenter;
+}
+namespace Comment {
+class Presenter;
+}
+namespace LikeList {
+class Presenter;
+}
+namespace FollowList {
+class Presenter;
+}
+namespace Fan {
+class Presenter;
+}
+namespace TalkList {
+class Presenter;
+}
+namespace Notification {
+class Presenter;
+}
+namespace SubMenu {
+class Presenter;
+}
+namespace NewPost {
+class Presenter;
+}
+namespace Ticket {
+class Presenter;
+}
+namespace ItemShop {
+class Presenter;
+}
+namespace Inventory {
+class Presenter;
+}
+namespace GiftBox {
+class Presenter;
+}
+namespace Challenge {
+class Presenter;
+}
+namespace Achievement {
+class AchievementPresenter;
+}
+namespace Report {
+class Presenter;
+}
+namespace UserBlock {
+class BlockListPresenter;
+}
+namespace Trade {
+class TradePresenter;
+}
+namespace Tutorial {
+class PostViewTutorialPresenter;
+class PostCreateTutorialPresenter;
+class ShopTutorialPresenter;
+class Model;
+}  // namespace Tutorial
+}  // namespace Tamsine
 
 namespace Tamsine::Home {
 
-// The home scene ("10_Home"). Its load takes over from the title: it forgets the hand-over flag
-// and removes the splash screen at its end.
+class HomeModel;
+class Presenter;
+
+// The home scene ("10_Home"), the hub a signed-in user comes back to: its load decides between
+// the first-use shop, the second-avatar introduction and the feed, and it builds every feature's
+// presenter on first request, wired to the scene's navigation, for the length of one load.
 class HomeScene final : public AbstractScene {
 public:
     static constexpr const char* SceneFileName = "10_Home";
+    static constexpr const char* PostDoneToastMessage = "投稿しました";
+    static constexpr Engine::TimeSpan ReloadOnFocusInterval{Engine::TimeSpan::TicksPerMinute * 30};
+    static constexpr const char* QuitDialogBody = "アプリケーションを終了します";
+    static constexpr const char* QuitDialogOk = "OK";
+    static constexpr const char* QuitDialogCancel = "キャンセル";
+    static constexpr const char* BalloonStampToast = "吹き出しスタンプです";
+
+    // How one run of the load ended; False: the own profile was missing.
+    enum class LoadEnd { Shop, SecondTrial, Feed, False };
+
+    using GetDisposable = std::function<Engine::Disposable()>;
+    using ProfileSelectAction = std::function<void(const ClientUser::IReadOnlyClientUserModel&)>;
+    using ItemSelectAction = std::function<void(const std::string&)>;
+
+    HomeScene();
+    ~HomeScene() override;
 
     // Registers the scene's builder under its name.
     static void Register();
 
     // Each focus kind the scene was told, as it reacts to it.
     Engine::Rx::Observable<Brivel::SceneManagement::AppFocusType> FocusObservable() const { return focusSubject; }
+    // The end of each load, as it is reached.
+    Engine::Rx::Observable<LoadEnd> LoadEndObservable() const { return loadEndSubject; }
+    // The property name of each registry entry built, once it is wired.
+    Engine::Rx::Observable<std::string> PresenterBuiltObservable() const { return presenterBuiltSubject; }
+    // The model bundle of the current load; null before the first load and after unload.
+    HomeModel* Model() const;
+    // The presenters reset when the main screen changes, in the order they were built.
+    const std::vector<User::IClearable*>& ClearableList() const { return clearableList; }
+
+    // ---- navigation
+    // Selects the footer tab; Shop also opens the item shop list.
+    Engine::Task<void> InvokeUiEvent(UiEvent uiEvent, bool shouldCheckTrade);
+    // Switches what a post list shows.
+    void InvokeVisit(std::pair<VisitType, std::string> info);
+    Engine::Task<void> OpenProfileAsync(std::string mid, ProfileSelectAction onSelect = {});
+    void OpenItemDetail(std::string itemId, bool canGotoShop, ItemSelectAction onSelect, std::string footerButtonLabel,
+                        bool interactable);
+    void OpenNewsDetail(std::string newsId);
+    void OpenFanList();
+    void OpenPresentItemDetail(const Present::PresentSendDisplayInfo& displayInfo);
+    void OnSelectGiphy(std::string url);
+    void OpenInventorySelectMode(bool isWishList, ItemSelectAction onSelect, std::vector<std::string> excludeIds,
+                                 std::string buttonLabel, std::string title, std::string subTitle,
+                                 bool isShowAvatarInUseLabel, std::string avatarInUseButtonText);
+
+    // ---- the registry: each built on first request within a load; null during unload
+    Post::PostThumbPresenter* MainPostPresenter();
+    Post::PostThumbPresenter* HashTagPostPresenter();
+    Post::PostThumbPresenter* TrendPostPresenter();
+    Post::PostThumbPresenter* NewArrivalPostPresenter();
+    Post::MixListPostThumbPresenter* MixListPostPresenter();
+    Post::FavoritePostThumbPresenter* FavoritePostPresenter();
+    Post::PostPresenter* OnePostPresenter();
+    Profile::ProfilePostThumbPresenter* ProfilePresenter();
+    // Null while the own profile is missing.
+    Home::Presenter* MyHomePresenter();
+    PostSharing::Presenter* PostSharingPresenter();
+    Present::Presenter* PresentPresenter();
+    UserSearch::UserSearchPresenter* UserSearchPresenter();
+    NativeChat::Presenter* NativeChatPresenter();
+    Stamp::Presenter* StampPresenter();
+    Comment::Presenter* CommentPresenter();
+    LikeList::Presenter* LikeListPresenter();
+    FollowList::Presenter* FollowListPresenter();
+    Fan::Presenter* FanPresenter();
+    TalkList::Presenter* TalkListPresenter();
+    Notification::Presenter* NotificationPresenter();
+    SubMenu::Presenter* SubMenuPresenter();
+    NewPost::Presenter* NewPostPresenter();
+    Ticket::Presenter* TicketPresenter();
+    ItemShop::Presenter* ItemShopPresenter();
+    Inventory::Presenter* InventoryPresenter();
+    GiftBox::Presenter* GiftBoxPresenter();
+    Challenge::Presenter* ChallengePresenter();
+    Achievement::AchievementPresenter* AchievementAchievementPresenter();
+    Report::Presenter* ReportPresenter();
+    UserBlock::BlockListPresenter* BlockListPresenter();
+    Setting::Presenter* SettingPresenter();
+    Account::Presenter* AccountPresenter();
+    Trade::TradePresenter* TradePresenter();
+    Tutorial::PostViewTutorialPresenter* PostViewTutorialPresenter();
+    Tutorial::PostCreateTutorialPresenter* PostCreateTutorialPresenter();
+    Tutorial::ShopTutorialPresenter* ShopTutorialPresenter();
+    Tamsine::MyAvatarProfileEditPresenter* MyAvatarProfileEditPresenter();
+    CoordUsingList::CoordUsingListPresenter* CoordUsingListPresenter();
+    ThumbnailDownload::ThumbnailDownloadPresenter* ThumbnailDownloadPresenter();
+    Coord::CoordAvatarSelectPresenter* CoordAvatarSelectPresenter();
+    Tamsine::ThumbTextureFactory* ThumbFactory();
+    Tamsine::AvatarInfoService* AvatarInfoService();
+
+    // One registry slot: the object and the scene id it was built for. The scene's disposables
+    // own the object.
+    template <class T>
+    struct Slot {
+        Engine::Guid id;
+        T* value = nullptr;
+    };
 
 protected:
     Engine::Task<bool> Load(const Brivel::SceneManagement::SceneArgs& args) override;
-    void ApplicationFocus(Brivel::SceneManagement::AppFocusType type) override { focusSubject.OnNext(type); }
+    Engine::Task<void> Unload() override;
+    void OnBack() override;
+    void ApplicationFocus(Brivel::SceneManagement::AppFocusType type) override;
+    void OnDestroy() override;
 
 private:
+    static Engine::Task<bool> LoadCore(HomeScene* self, std::shared_ptr<bool> alive,
+                                       Brivel::SceneManagement::SceneArgs args);
+    static Engine::Task<void> OpenQuitDialogCore(HomeScene* self, std::shared_ptr<bool> alive);
+    static Engine::Task<void> InvokeUiEventCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent,
+                                                bool shouldCheckTrade);
+
+    void BuildModel();
+    void SetPromptClocks();
+    void CountPostForReview();
+    // The event wiring of the feed end.
+    void WireLoadEvents();
+    // Forced news, the prompts and the post toast once the feed is shown.
+    void ProcessPostLoadingLayer(bool showPostToast);
+    // Connects a post viewer presenter to the navigation.
+    void SetupAtelier(Post::PostPresenter& presenter);
+    void WireMainFeedCounters(Post::PostThumbPresenter& presenter);
+    void ShowPostDoneToast();
+    void End(LoadEnd end);
+    void RemoveSplash();
+    Engine::CancellationToken DestroyToken() const;
+
+    // Whether the registry answers now: not while unloading, nor before the first load.
+    bool RegistryOpen() const;
+    // Hands the object to the scene's disposables and the slot; announces it after `wire`.
+    template <class T>
+    T* Keep(Slot<T>& slot, const char* name, std::unique_ptr<T> object, const std::function<void(T&)>& wire,
+            bool clearable);
+    template <class T>
+    bool Cached(const Slot<T>& slot) const;
+
     Engine::Rx::Subject<Brivel::SceneManagement::AppFocusType> focusSubject;
+    Engine::Rx::Subject<LoadEnd> loadEndSubject;
+    Engine::Rx::Subject<std::string> presenterBuiltSubject;
+
+    HomeModel* model = nullptr;
+    Engine::DateTime unfocusTime;
+    std::optional<Engine::Disposable> hashTagPostDisposable;
+    Engine::CancellationTokenSource hashTagCancellationTokenSource;
+    Engine::CancellationTokenSource destroyCancellationTokenSource;
+    std::vector<User::IClearable*> clearableList;
+    Engine::Rx::Subject<Engine::Rx::Unit> openSelfProfileSubject;
+    bool unloading = false;
+    bool loaded = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+    Slot<Post::PostThumbPresenter> mainPostPresenterCache;
+    Slot<Post::PostThumbPresenter> hashTagPostPresenterCache;
+    Slot<Post::PostThumbPresenter> trendPostPresenterCache;
+    Slot<Post::PostThumbPresenter> newArrivalPostPresenterCache;
+    Slot<Present::Presenter> presentPresenterCache;
+    Slot<Post::MixListPostThumbPresenter> mixListPostPresenterCache;
+    Slot<Post::FavoritePostThumbPresenter> favoritePostPresenterCache;
+    Slot<Home::Presenter> myHomePresenterCache;
+    Slot<UserSearch::UserSearchPresenter> userSearchPresenterCache;
+    Slot<NativeChat::Presenter> nativeChatPresenterCache;
+    Slot<Stamp::Presenter> stampPresenterCache;
+    Slot<Profile::ProfilePostThumbPresenter> profilePresenterCache;
+    Slot<Inventory::Presenter> inventoryPresenterCache;
+    Slot<Challenge::Presenter> challengePresenterCache;
+    Slot<Achievement::AchievementPresenter> achievementAchievementPresenterCache;
+    Slot<LikeList::Presenter> likeListPresenterCache;
+    Slot<FollowList::Presenter> followListPresenterCache;
+    Slot<Fan::Presenter> fanPresenterCache;
+    Slot<TalkList::Presenter> talkListPresenterCache;
+    Slot<Comment::Presenter> commentPresenterCache;
+    Slot<Notification::Presenter> notificationPresenterCache;
+    Slot<Post::PostPresenter> onePostPresenterCache;
+    Slot<SubMenu::Presenter> subMenuPresenterCache;
+    Slot<NewPost::Presenter> newPostPresenterCache;
+    Slot<Ticket::Presenter> ticketPresenterCache;
+    Slot<ItemShop::Presenter> itemShopPresenterCache;
+    Slot<GiftBox::Presenter> giftBoxPresenterCache;
+    Slot<PostSharing::Presenter> postSharingPresenterCache;
+    Slot<Report::Presenter> reportPresenterCache;
+    Slot<Setting::Presenter> settingPresenterCache;
+    Slot<UserBlock::BlockListPresenter> blockListPresenterCache;
+    Slot<Trade::TradePresenter> tradePresenterCache;
+    Slot<Account::Presenter> accountPresenterCache;
+    Slot<Tutorial::PostViewTutorialPresenter> postViewTutorialPresenterCache;
+    Slot<Tutorial::PostCreateTutorialPresenter> postCreateTutorialPresenterCache;
+    Slot<Tutorial::ShopTutorialPresenter> shopTutorialPresenterCache;
+    Slot<Tamsine::MyAvatarProfileEditPresenter> myAvatarProfileEditPresenterCache;
+    Slot<CoordUsingList::CoordUsingListPresenter> coordUsingListPresenterCache;
+    Slot<ThumbnailDownload::ThumbnailDownloadPresenter> thumbnailDownloadPresenterCache;
+    Slot<ThumbTextureFactory> thumbFactoryCache;
+    Slot<Tamsine::AvatarInfoService> avatarInfoServiceCache;
+    Slot<Coord::CoordAvatarSelectPresenter> avatarSelectPresenterCache;
 };
 
 }  // namespace Tamsine::Home
