@@ -19,15 +19,8 @@ namespace {
 using Brivel::Net::ErrorNotifyRule;
 using Brivel::Net::RequestArgs;
 using Brivel::Net::RpcResult;
+using Home::HomeSceneParam;
 using Home::VisitType;
-
-// The value of the first pair with `key` when it is a T; null otherwise.
-template <class T>
-const T* HomeArgumentOf(const HomePostModel::SceneArgs& args, const char* key) {
-    for (const auto& [name, value] : args)
-        if (name == key) return std::any_cast<T>(&value);
-    return nullptr;
-}
 
 }  // namespace
 
@@ -125,15 +118,14 @@ Engine::Task<std::pair<bool, std::string>> HomePostModel::LoadListFromCoordAsync
     bool showToast = false;
     std::string shopId;
     std::shared_ptr<const pb::PostInfo> newPost;
-    if (const auto* collab = HomeArgumentOf<Home::CollabFinishedParam>(args, Home::HomeSceneParam::CollabFinishedParamKey))
+    if (const auto* collab = HomeSceneParam::Find<Home::CollabFinishedParam>(args, HomeSceneParam::CollabFinishedParamKey))
         newPost = collab->newPostInfo;
-    if (const auto* solo =
-            HomeArgumentOf<Home::SoloPostFinishedParam>(args, Home::HomeSceneParam::SoloPostFinishedParamKey);
+    if (const auto* solo = HomeSceneParam::Find<Home::SoloPostFinishedParam>(args, HomeSceneParam::SoloPostFinishedParamKey);
         solo && solo->newPostInfo) {
         newPost = solo->newPostInfo;
         showToast = true;
     }
-    if (const auto* back = HomeArgumentOf<Home::ReturnFromCoordParam>(args, Home::HomeSceneParam::ReturnFromCoordParamKey)) {
+    if (const auto* back = HomeSceneParam::Find<Home::ReturnFromCoordParam>(args, HomeSceneParam::ReturnFromCoordParamKey)) {
         shopId = back->rentalShopId;
         if (!back->returnPostId.empty()) {
             const auto listCts = allCts;

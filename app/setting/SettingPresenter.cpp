@@ -32,7 +32,19 @@ void Presenter::Dispose() {
     disposed_ = true;
     disposable_->Dispose();
     if (!cts_.IsCancellationRequested()) cts_.Cancel();
+    accountLinkPageOpen_ = false;
+    closedSubject_.OnCompleted();
+    openBlockedUserListSubject_.OnCompleted();
+    accountDeleteSubject_.OnCompleted();
 }
+
+bool Presenter::IsOpen() const { return settingView_.Get() != nullptr; }
+
+void Presenter::OpenAccountLinkPage() {
+    if (!disposed_) accountLinkPageOpen_ = true;
+}
+
+void Presenter::CloseAccountLinkPage() { accountLinkPageOpen_ = false; }
 
 Engine::Task<void> Presenter::OpenSettingView(bool isTitle) {
     auto alive = alive_;
@@ -40,6 +52,13 @@ Engine::Task<void> Presenter::OpenSettingView(bool isTitle) {
         layerHandler_.AddFirstAsync<UI::Setting::SettingView>(LayerType::Middle, SubLayerType::Setting, disposable_);
     UI::Setting::SettingView* view = co_await opening;
     if (!*alive || !view) co_return;
+    settingView_ = view;
+    // The page counts as closed from the start of its close; the stream fires at its end.
+    disposable_->Add(view->ClosingObservable().Subscribe([this, alive](bool closing) {
+        if (!*alive) return;
+        settingView_ = nullptr;
+        if (!closing) closedSubject_.OnNext(Engine::Rx::Unit{});
+    }));
     view->SetUp(isTitle);
     auto web = [this, alive](WebUrlPage page) {
         return [this, alive, page](Engine::Rx::Unit) {

@@ -4,7 +4,10 @@
 
 #include "app/define/WebUrlPage.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Subjects.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
@@ -15,6 +18,9 @@ class PushService;
 class UserPrefs;
 namespace Master {
 class WebUrlRepository;
+}
+namespace UI::Setting {
+class SettingView;
 }
 namespace User {
 class UserModel;
@@ -42,6 +48,21 @@ public:
 
     // Opens the top page on the Middle layer (nothing when it is open) and completes once it is wired.
     Engine::Task<void> OpenSettingView(bool isTitle);
+    // Whether the top page is open.
+    bool IsOpen() const;
+    // Fires when the top page has closed.
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject_; }
+
+    // Opens the account page (user id, link status, linking, deletion).
+    void OpenAccountLinkPage();
+    bool IsAccountLinkPageOpen() const { return accountLinkPageOpen_; }
+    void CloseAccountLinkPage();
+
+    // The blocked-user list and the account deletion asked for from the pages.
+    Engine::Rx::Observable<Engine::Rx::Unit> OpenBlockedUserListObs() const { return openBlockedUserListSubject_; }
+    Engine::Rx::Observable<Engine::Rx::Unit> AccountDeleteObs() const { return accountDeleteSubject_; }
+
+    // Closes what it opened and ends its streams.
     void Dispose();
 
 private:
@@ -61,6 +82,11 @@ private:
     AssetHandler* asset_;
     std::shared_ptr<Engine::CompositeDisposable> disposable_ = std::make_shared<Engine::CompositeDisposable>();
     Engine::CancellationTokenSource cts_;
+    Engine::ObjectRef<UI::Setting::SettingView> settingView_;
+    bool accountLinkPageOpen_ = false;
+    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject_;
+    Engine::Rx::Subject<Engine::Rx::Unit> openBlockedUserListSubject_;
+    Engine::Rx::Subject<Engine::Rx::Unit> accountDeleteSubject_;
     bool disposed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -15,6 +15,7 @@
 #include "app/user/UserFollowModel.h"
 #include "app/user/UserInventoryModel.h"
 #include "app/user/UserNewsModel.h"
+#include "app/user/UserNoticeLabelModel.h"
 #include "app/user/UserProfileModel.h"
 #include "app/user/UserReportModel.h"
 #include "app/user/UserTicketModel.h"
@@ -134,6 +135,7 @@ public:
     UserFavoritePostModel FavoritePostEntity;
     UserActivityModel ActivityEntity;
     App::Scripts::User::UserNewsModel NewsEntity;
+    UserNoticeLabelModel NoticeLabelEntity;
 
 private:
     void ApplySignIn(const pb::SignInResponse& response);

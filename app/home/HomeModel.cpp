@@ -1,0 +1,160 @@
+#include "app/home/HomeModel.h"
+
+#include <utility>
+
+#include "app/avatar/MyAvatarProfileEditModel.h"
+#include "app/coord/presenter/CoordUsingListModel.h"
+#include "app/master/IMasterHandler.h"
+#include "app/post/FavoritePostModel.h"
+#include "app/post/HashTagPostModel.h"
+#include "app/post/HomePostModel.h"
+#include "app/post/MixListPostModel.h"
+#include "app/post/NewArrivalPostModel.h"
+#include "app/post/OnePostModel.h"
+#include "app/post/TrendPostModel.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/savedata/draft/ICoordDraftAccessor.h"
+#include "app/savedata/draft/PostTempDraftAccessor.h"
+#include "app/stamp/Model.h"
+#include "app/thumbnaildownload/ThumbnailDownloadModel.h"
+#include "app/user/UserModel.h"
+#include "framework/net/GrpcClient.h"
+
+namespace Tamsine::Home {
+
+HomeModel::HomeModel(ClientGetter getClient, SaveData::LocalDbAccessor& localDbAccessor, User::UserModel& userModel,
+                     const IMasterHandler* masterHandler, const User::IReadOnlyAccount& account,
+                     AwsFileUploader* uploader, UserPrefs& localData, TemporaryData& temporaryData,
+                     SaveData::ICoordDraftAccessor& coordDraftAccessor,
+                     SaveData::CoordPostSettingAccessor* coordPostSettingAccessor, LocalPushService* localPushService)
+    : getClient(std::move(getClient)),
+      localDbAccessor(localDbAccessor),
+      userModel(userModel),
+      masterHandler(masterHandler),
+      account(account),
+      uploader(uploader),
+      localData(localData),
+      temporaryData(temporaryData),
+      coordDraftAccessor(coordDraftAccessor),
+      coordPostSettingAccessor(coordPostSettingAccessor),
+      localPushService(localPushService) {
+    userModel.FavoritePostEntity.FavoriteObservable()
+        .Subscribe([this](const std::pair<std::string, bool>& change) {
+            if (change.second) return;
+            PostEvent postEvent;
+            postEvent.OneOf = PostEvent::OneOfCase::UnFavoritePost;
+            postEvent.PostId = change.first;
+            Publish(std::move(postEvent));
+        })
+        .AddTo(disposable);
+    MyAvatarProfileEditModel()
+        .AvatarNameEditObs()
+        .Subscribe([this](const std::shared_ptr<const ClientUser::IReadOnlyAvatarData>& avatar) {
+            if (!avatar) return;
+            PostEvent postEvent;
+            postEvent.OneOf = PostEvent::OneOfCase::RenameAvatarName;
+            postEvent.RenameAvatarEvent.emplace(this->account.Mid(), avatar->AvatarId(), avatar->Name().Value());
+            Publish(std::move(postEvent));
+        })
+        .AddTo(disposable);
+}
+
+HomeModel::~HomeModel() { Dispose(); }
+
+template <class T>
+T& HomeModel::Keep(std::unique_ptr<T>& slot, std::function<std::unique_ptr<T>()> build, bool released) {
+    if (slot) return *slot;
+    slot = build();
+    T* model = slot.get();
+    if (released) disposable.Add(Engine::Disposable::Create([model] { model->Dispose(); }));
+    return *slot;
+}
+
+Post::Model::MessageCallback HomeModel::MessageAction() {
+    return [subject = messageSubject](const std::string& message) { subject.OnNext(message); };
+}
+
+template <class List>
+List& HomeModel::PostList(std::unique_ptr<List>& slot) {
+    return Keep<List>(slot, [this] {
+        return std::make_unique<List>(&userModel.FollowEntity, &userModel.UserFanEntity, &userModel.FavoritePostEntity,
+                                      &account, getClient, postEventSubject, &coordDraftAccessor,
+                                      &localDbAccessor.TrackEventCountAccessor(), masterHandler, MessageAction());
+    });
+}
+
+Post::HomePostModel& HomeModel::HomePostModel() {
+    const bool built = homePostModel != nullptr;
+    auto& model = Keep<Post::HomePostModel>(homePostModel, [this] {
+        return std::make_unique<Post::HomePostModel>(
+            &localDbAccessor.ViewedPostIdsHistory(), &localDbAccessor.SelfPostLikeCountAccessor(),
+            &userModel.FollowEntity, &userModel.UserFanEntity, &userModel.FavoritePostEntity, &account, getClient,
+            postEventSubject, &coordDraftAccessor, &localDbAccessor.TrackEventCountAccessor(), masterHandler,
+            MessageAction());
+    });
+    if (!built)
+        model.NeedUpdateObservable()
+            .Subscribe([subject = needUpdateSubject](Engine::Rx::Unit unit) { subject.OnNext(unit); })
+            .AddTo(disposable);
+    return model;
+}
+
+Post::HashTagPostModel& HomeModel::HashTagPostModel() { return PostList(hashTagPostModel); }
+Post::TrendPostModel& HomeModel::TrendPostModel() { return PostList(trendPostModel); }
+Post::NewArrivalPostModel& HomeModel::NewArrivalPostModel() { return PostList(newArrivalPostModel); }
+Post::MixListPostModel& HomeModel::MixListPostModel() { return PostList(mixListPostModel); }
+Post::FavoritePostModel& HomeModel::FavoritePostModel() { return PostList(favoritePostModel); }
+Post::OnePostModel& HomeModel::OnePostModel() { return PostList(onePostModel); }
+
+Stamp::Model& HomeModel::StampModel() {
+    return Keep<Stamp::Model>(stampModel, [this] {
+        return std::make_unique<Stamp::Model>(&localDbAccessor,
+                                              masterHandler ? &masterHandler->BannedGiphy() : nullptr,
+                                              masterHandler ? &masterHandler->BannedWordGiphySearch() : nullptr,
+                                              nullptr);
+    });
+}
+
+Tamsine::MyAvatarProfileEditModel& HomeModel::MyAvatarProfileEditModel() {
+    return Keep<Tamsine::MyAvatarProfileEditModel>(myAvatarProfileEditModel, [this] {
+        ClientUser::ClientUserModel* own = userModel.ProfileEntity.MyselfClientUser();
+        if (!own && !noOwnAvatars) noOwnAvatars = std::make_unique<ClientUser::ClientUserAvatarModel>();
+        ClientUser::ClientUserAvatarModel& avatars = own ? own->BasicModel().avatar : *noOwnAvatars;
+        Tamsine::MyAvatarProfileEditModel::GetClient client = [getter = getClient]() {
+            return std::shared_ptr<Brivel::Net::IGrpcClient>(getter ? getter() : nullptr);
+        };
+        return std::make_unique<Tamsine::MyAvatarProfileEditModel>(std::move(client), avatars);
+    });
+}
+
+CoordUsingList::CoordUsingListModel& HomeModel::CoordUsingListModel() {
+    return Keep<CoordUsingList::CoordUsingListModel>(coordUsingListModel, [this] {
+        return std::make_unique<CoordUsingList::CoordUsingListModel>(masterHandler ? &masterHandler->BannedGiphy()
+                                                                                   : nullptr);
+    });
+}
+
+ThumbnailDownload::ThumbnailDownloadModel& HomeModel::ThumbnailDownloadModel() {
+    return Keep<ThumbnailDownload::ThumbnailDownloadModel>(thumbnailDownloadModel, [this] {
+        return std::make_unique<ThumbnailDownload::ThumbnailDownloadModel>(
+            getClient, &account, masterHandler ? &masterHandler->BannedGiphy() : nullptr);
+    });
+}
+
+bool HomeModel::HasPostDraftData() const { return coordDraftAccessor.PostTempDraftAccessor().HasData(); }
+
+UI::NewPostType HomeModel::GetDraftPostType() const {
+    const auto draft = coordDraftAccessor.PostTempDraftAccessor().GetOrDefault(0);
+    return draft ? draft->CurrentType : UI::NewPostType::Avatar;
+}
+
+Coord::EditMode HomeModel::GetEditMode() const {
+    const auto draft = coordDraftAccessor.PostTempDraftAccessor().GetOrDefault(0);
+    return draft ? draft->EditMode : Coord::EditMode::AvatarOrRoom;
+}
+
+void HomeModel::DeleteDraftData() { coordDraftAccessor.PostTempDraftAccessor().ClearAll(); }
+
+void HomeModel::Dispose() { disposable.Dispose(); }
+
+}  // namespace Tamsine::Home

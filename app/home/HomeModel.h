@@ -1,0 +1,152 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/coord/EditMode.h"
+#include "app/coord/NewPostType.h"
+#include "app/post/Model.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Subjects.h"
+
+namespace Brivel::Net {
+class GrpcClient;
+}
+
+namespace Tamsine {
+class AwsFileUploader;
+class IMasterHandler;
+class LocalPushService;
+class MyAvatarProfileEditModel;
+class TemporaryData;
+class UserPrefs;
+namespace ClientUser {
+class ClientUserAvatarModel;
+}
+namespace CoordUsingList {
+class CoordUsingListModel;
+}
+namespace Post {
+class FavoritePostModel;
+class HashTagPostModel;
+class HomePostModel;
+class MixListPostModel;
+class NewArrivalPostModel;
+class OnePostModel;
+class TrendPostModel;
+}  // namespace Post
+namespace SaveData {
+class CoordPostSettingAccessor;
+class ICoordDraftAccessor;
+class LocalDbAccessor;
+}  // namespace SaveData
+namespace Stamp {
+class Model;
+}
+namespace ThumbnailDownload {
+class ThumbnailDownloadModel;
+}
+namespace User {
+class IReadOnlyAccount;
+class UserModel;
+}  // namespace User
+}  // namespace Tamsine
+
+namespace Tamsine::Home {
+
+// The feature models behind the home scene's presenters, each built on its first request and then
+// shared by every presenter that asks. It owns the post event stream every post list shares, and
+// turns three changes of the signed-in user's state (a post un-favourited, a user blocked, an
+// avatar renamed) into post events. Main thread.
+class HomeModel {
+public:
+    using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
+    using PostEvent = Post::Model::PostEvent;
+
+    // Everything given is borrowed and must outlive the bundle. The masters, the uploader, the
+    // post-setting accessor and the local notification service may be null (the models then
+    // work without them).
+    HomeModel(ClientGetter getClient, SaveData::LocalDbAccessor& localDbAccessor, User::UserModel& userModel,
+              const IMasterHandler* masterHandler, const User::IReadOnlyAccount& account, AwsFileUploader* uploader,
+              UserPrefs& localData, TemporaryData& temporaryData, SaveData::ICoordDraftAccessor& coordDraftAccessor,
+              SaveData::CoordPostSettingAccessor* coordPostSettingAccessor, LocalPushService* localPushService);
+    ~HomeModel();
+    HomeModel(const HomeModel&) = delete;
+    HomeModel& operator=(const HomeModel&) = delete;
+
+    Post::HomePostModel& HomePostModel();
+    Post::HashTagPostModel& HashTagPostModel();
+    Post::TrendPostModel& TrendPostModel();
+    Post::NewArrivalPostModel& NewArrivalPostModel();
+    Post::MixListPostModel& MixListPostModel();
+    Post::FavoritePostModel& FavoritePostModel();
+    Post::OnePostModel& OnePostModel();
+    Stamp::Model& StampModel();
+    Tamsine::MyAvatarProfileEditModel& MyAvatarProfileEditModel();
+    CoordUsingList::CoordUsingListModel& CoordUsingListModel();
+    ThumbnailDownload::ThumbnailDownloadModel& ThumbnailDownloadModel();
+
+    // Short texts from the post lists (a failed like, ...), for the scene's toasts.
+    Engine::Rx::Observable<std::string> MessageObs() const { return messageSubject; }
+    // The home feed's notice that the app must be updated, from the feed's first request on.
+    Engine::Rx::Observable<Engine::Rx::Unit> NeedUpdateObservable() const { return needUpdateSubject; }
+    // Every post event of the shared stream, whoever raised it.
+    Engine::Rx::Observable<PostEvent> PostEventObservable() const { return postEventSubject; }
+
+    // Over the outfit editor's working draft.
+    bool HasPostDraftData() const;
+    // The kind of the working draft of the first picture; Avatar without one.
+    UI::NewPostType GetDraftPostType() const;
+    // The edit mode of the working draft of the first picture; AvatarOrRoom without one.
+    Coord::EditMode GetEditMode() const;
+    void DeleteDraftData();
+
+    // Releases every model the bundle registered and ends its reactions. The models stay readable
+    // until the bundle is destroyed. Safe twice.
+    void Dispose();
+
+private:
+    template <class T>
+    T& Keep(std::unique_ptr<T>& slot, std::function<std::unique_ptr<T>()> build, bool released = true);
+    template <class List>
+    List& PostList(std::unique_ptr<List>& slot);
+    void Publish(PostEvent postEvent) { postEventSubject.OnNext(postEvent); }
+    Post::Model::MessageCallback MessageAction();
+
+    ClientGetter getClient;
+    SaveData::LocalDbAccessor& localDbAccessor;
+    User::UserModel& userModel;
+    const IMasterHandler* masterHandler;
+    const User::IReadOnlyAccount& account;
+    [[maybe_unused]] AwsFileUploader* uploader;
+    [[maybe_unused]] UserPrefs& localData;
+    [[maybe_unused]] TemporaryData& temporaryData;
+    SaveData::ICoordDraftAccessor& coordDraftAccessor;
+    [[maybe_unused]] SaveData::CoordPostSettingAccessor* coordPostSettingAccessor;
+    [[maybe_unused]] LocalPushService* localPushService;
+
+    Engine::Rx::Subject<PostEvent> postEventSubject;
+    Engine::Rx::Subject<std::string> messageSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> needUpdateSubject;
+    Engine::CompositeDisposable disposable;
+
+    // The own avatars' model the rename model works on; an empty one stands in without an own profile.
+    std::unique_ptr<ClientUser::ClientUserAvatarModel> noOwnAvatars;
+
+    std::unique_ptr<Post::HomePostModel> homePostModel;
+    std::unique_ptr<Post::HashTagPostModel> hashTagPostModel;
+    std::unique_ptr<Post::TrendPostModel> trendPostModel;
+    std::unique_ptr<Post::NewArrivalPostModel> newArrivalPostModel;
+    std::unique_ptr<Post::MixListPostModel> mixListPostModel;
+    std::unique_ptr<Post::FavoritePostModel> favoritePostModel;
+    std::unique_ptr<Post::OnePostModel> onePostModel;
+    std::unique_ptr<Stamp::Model> stampModel;
+    std::unique_ptr<Tamsine::MyAvatarProfileEditModel> myAvatarProfileEditModel;
+    std::unique_ptr<CoordUsingList::CoordUsingListModel> coordUsingListModel;
+    std::unique_ptr<ThumbnailDownload::ThumbnailDownloadModel> thumbnailDownloadModel;
+};
+
+}  // namespace Tamsine::Home

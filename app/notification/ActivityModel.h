@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/rx/Disposable.h"
+#include "engine/tasks/Task.h"
+#include "proto/activity_notify.pb.h"
+
+namespace Brivel::Net {
+class GrpcClient;
+}
+
+namespace Tamsine {
+class TemporaryData;
+class UserFollowModel;
+namespace User {
+class UserActivityModel;
+}
+}  // namespace Tamsine
+
+namespace Tamsine::Notification {
+
+// The activity list of the notification screen. Main thread.
+class ActivityModel : public Engine::IDisposable {
+public:
+    using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
+    using FilterType = pb::ActivityFilterType::Enum;
+
+    ActivityModel(ClientGetter getClient, User::UserActivityModel& activity, UserFollowModel& follow,
+                  TemporaryData& temporaryData)
+        : getClient(std::move(getClient)), activity(activity), follow(follow), temporaryData(temporaryData) {}
+    ActivityModel(const ActivityModel&) = delete;
+    ActivityModel& operator=(const ActivityModel&) = delete;
+
+    // The filter of the list loaded last; ALL before the first load.
+    FilterType CurrentFilterType() const { return currentFilterType; }
+    // Starts the list again from its first page with the filter.
+    Engine::Task<void> LoadFirstPageAsync(FilterType filter);
+
+    // Forgets the list; the filter goes back to ALL.
+    void Dispose() override;
+    bool IsDisposed() const { return disposed; }
+
+private:
+    ClientGetter getClient;
+    User::UserActivityModel& activity;
+    UserFollowModel& follow;
+    TemporaryData& temporaryData;
+    FilterType currentFilterType = pb::ActivityFilterType::ALL;
+    bool disposed = false;
+};
+
+}  // namespace Tamsine::Notification

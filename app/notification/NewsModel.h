@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/rx/Disposable.h"
+#include "engine/tasks/Task.h"
+#include "proto/news.pb.h"
+
+namespace Brivel::Net {
+class GrpcClient;
+}
+
+namespace Tamsine {
+class IMasterHandler;
+}
+
+namespace Tamsine::Notification {
+
+// The news tab and the news pop-up's items. Main thread.
+class NewsModel : public Engine::IDisposable {
+public:
+    using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
+
+    NewsModel(ClientGetter getClient, const IMasterHandler& masterHandler)
+        : getClient(std::move(getClient)), masterHandler(masterHandler) {}
+    NewsModel(const NewsModel&) = delete;
+    NewsModel& operator=(const NewsModel&) = delete;
+
+    // The item with that id while it is published; none otherwise. No item is known to this
+    // model yet, so every id answers none.
+    Engine::Task<std::optional<pb::NewsInfo>> LoadNewsInfo(std::string newsId);
+
+    void Dispose() override { disposed = true; }
+    bool IsDisposed() const { return disposed; }
+
+private:
+    ClientGetter getClient;
+    const IMasterHandler& masterHandler;
+    bool disposed = false;
+};
+
+}  // namespace Tamsine::Notification

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/challenge/ChallengeTab.h"
+#include "app/notification/NotificationTopView.h"
+#include "app/user/IClearable.h"
+#include "engine/core/Guid.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Subjects.h"
+#include "engine/tasks/Task.h"
+#include "proto/activity_notify.pb.h"
+#include "proto/news.pb.h"
+
+namespace Tamsine {
+class LayerHandler;
+class PushService;
+class UserPrefs;
+namespace SaveData {
+class TrackEventCountAccessor;
+}
+namespace UI::News {
+class NewsPopUpView;
+}
+namespace User {
+class UserModel;
+}
+}  // namespace Tamsine
+
+namespace Tamsine::Notification {
+
+class ActivityModel;
+class NewsInfoModel;
+class NewsModel;
+class ScheduleModel;
+
+// The notification screen (activity, news and schedule tabs) and the news pop-up over it. The
+// screen holds the scope it was opened with until it closes. Main thread.
+class Presenter : public User::IClearable, public Engine::IDisposable {
+public:
+    using TabType = UI::NotificationTopView::TabType;
+    using GetDisposable = std::function<Engine::Disposable()>;
+    using Unit = Engine::Rx::Unit;
+
+    Presenter(Engine::Guid id, LayerHandler& layerHandler, User::UserModel& userModel, ActivityModel& activityModel,
+              NewsModel& newsModel, ScheduleModel& scheduleModel, PushService& pushService, UserPrefs& localData,
+              SaveData::TrackEventCountAccessor& trackEventCountAccessor);
+    ~Presenter() override;
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    const Engine::Guid& Id() const { return id; }
+
+    // Opens the screen on the tab, holding getDisposable's scope while open; nothing when it is
+    // open already.
+    Engine::Task<void> OpenAsync(GetDisposable getDisposable, TabType tab);
+    bool IsOpen() const { return open; }
+    // The open screen's tab.
+    TabType CurrentTab() const { return tab; }
+    // Selects a tab of the open screen.
+    void ChangeTab(TabType tab);
+    // Switches the open screen to the schedule tab.
+    void ToTargetSchedule(const std::string& scheduleId);
+    // Starts the activity list again from its first page with the filter.
+    Engine::Task<void> InitActivityList(pb::ActivityFilterType::Enum filter);
+    // Closes the screen (and the pop-up) when open.
+    void Clear() override;
+    // Fires when an open screen closes.
+    Engine::Rx::Observable<Unit> ClosedObservable() const { return closedSubject; }
+
+    // Opens the news pop-up for the item, replacing one that is open.
+    Engine::Task<void> OpenNewsDetail(pb::NewsInfo info);
+    bool IsNewsPopUpOpen() const { return newsPopUpNewsId.has_value(); }
+    // The id of the item the open pop-up shows.
+    const std::optional<std::string>& NewsPopUpNewsId() const { return newsPopUpNewsId; }
+    void CloseNewsPopUp();
+
+    Engine::Rx::Observable<UI::NotificationTopView*> ViewOpenObservable() const { return viewOpenSubject; }
+    Engine::Rx::Observable<pb::Activity> SelectActivityObservable() const { return selectActivitySubject; }
+    Engine::Rx::Observable<std::string> OpenProfileObservable() const { return openProfileSubject; }
+    Engine::Rx::Observable<Unit> FollowerListOpenObservable() const { return followerListOpenSubject; }
+    Engine::Rx::Observable<Challenge::ChallengeTab> OpenChallengeObservable() const { return openChallengeSubject; }
+    Engine::Rx::Observable<Unit> OpenAchievementObservable() const { return openAchievementSubject; }
+    Engine::Rx::Observable<Unit> OpenTrendListObservable() const { return openTrendListSubject; }
+    Engine::Rx::Observable<Unit> OpenWishObservable() const { return openWishSubject; }
+    Engine::Rx::Observable<std::string> NewsUrlOpenObservable() const { return newsUrlOpenSubject; }
+    Engine::Rx::Observable<Unit> OpenGiftBoxObservable() const { return openGiftBoxSubject; }
+    Engine::Rx::Observable<Unit> OpenMyFanClubSubject() const { return openMyFanClubSubject; }
+    Engine::Rx::Observable<Unit> OpenFanListSubject() const { return openFanListSubject; }
+    Engine::Rx::Observable<Unit> OpenShopListObservable() const { return openShopListSubject; }
+    Engine::Rx::Observable<Unit> OpenDirectMessageObservable() const { return openDirectMessageSubject; }
+    Engine::Rx::Observable<Unit> OpenTradeSearchObservable() const { return openTradeSearchSubject; }
+    Engine::Rx::Observable<std::string> OpenShopDetailObservable() const { return openShopDetailSubject; }
+    Engine::Rx::Observable<Unit> OpenTradeHistoryObservable() const { return openTradeHistorySubject; }
+    using NewsComment = std::pair<std::shared_ptr<NewsInfoModel>, UI::News::NewsPopUpView*>;
+    Engine::Rx::Observable<NewsComment> OpenNewsCommentObservable() const { return openNewsCommentSubject; }
+    using ScheduleComment = std::pair<std::string, std::int64_t>;
+    Engine::Rx::Observable<ScheduleComment> OpenScheduleCommentObservable() const {
+        return openScheduleCommentSubject;
+    }
+
+    // Closes the screen and ends every stream.
+    void Dispose() override;
+
+private:
+    Engine::Guid id;
+    LayerHandler& layerHandler;
+    User::UserModel& userModel;
+    ActivityModel& activityModel;
+    NewsModel& newsModel;
+    ScheduleModel& scheduleModel;
+    PushService& pushService;
+    UserPrefs& localData;
+    SaveData::TrackEventCountAccessor& trackEventCountAccessor;
+
+    bool open = false;
+    bool disposed = false;
+    TabType tab = TabType::Activity;
+    Engine::Disposable openScope;
+    std::optional<std::string> newsPopUpNewsId;
+
+    Engine::Rx::Subject<Unit> closedSubject;
+    Engine::Rx::Subject<UI::NotificationTopView*> viewOpenSubject;
+    Engine::Rx::Subject<pb::Activity> selectActivitySubject;
+    Engine::Rx::Subject<std::string> openProfileSubject;
+    Engine::Rx::Subject<Unit> followerListOpenSubject;
+    Engine::Rx::Subject<Challenge::ChallengeTab> openChallengeSubject;
+    Engine::Rx::Subject<Unit> openAchievementSubject;
+    Engine::Rx::Subject<Unit> openTrendListSubject;
+    Engine::Rx::Subject<Unit> openWishSubject;
+    Engine::Rx::Subject<std::string> newsUrlOpenSubject;
+    Engine::Rx::Subject<Unit> openGiftBoxSubject;
+    Engine::Rx::Subject<Unit> openMyFanClubSubject;
+    Engine::Rx::Subject<Unit> openFanListSubject;
+    Engine::Rx::Subject<Unit> openShopListSubject;
+    Engine::Rx::Subject<Unit> openDirectMessageSubject;
+    Engine::Rx::Subject<Unit> openTradeSearchSubject;
+    Engine::Rx::Subject<std::string> openShopDetailSubject;
+    Engine::Rx::Subject<Unit> openTradeHistorySubject;
+    Engine::Rx::Subject<NewsComment> openNewsCommentSubject;
+    Engine::Rx::Subject<ScheduleComment> openScheduleCommentSubject;
+};
+
+}  // namespace Tamsine::Notification

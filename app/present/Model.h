@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace Brivel::Net {
+class IGrpcClient;
+}
+
+namespace Tamsine {
+class UserInventoryModel;
+namespace ClientUser {
+class IReadOnlyClientUserAvatarModel;
+}
+namespace Master {
+class IItemMaster;
+class ISettingMaster;
+}  // namespace Master
+namespace User {
+class UserWalletModel;
+}
+}  // namespace Tamsine
+
+namespace Tamsine::Present {
+
+// What the present screens share: the masters and the signed-in user's items and wallet. Main
+// thread.
+class Model {
+public:
+    using ClientFactory = std::function<std::shared_ptr<Brivel::Net::IGrpcClient>()>;
+
+    // The pointers are borrowed and must outlive the model; any may be null (the avatar model before
+    // the own profile is known).
+    Model(ClientFactory getClient, const Master::IItemMaster* itemMaster, const Master::ISettingMaster* setting,
+          UserInventoryModel* inventory, User::UserWalletModel* wallet,
+          const ClientUser::IReadOnlyClientUserAvatarModel* ownAvatar);
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+
+    bool IsDisposed() const { return disposed; }
+    void Dispose() { disposed = true; }
+
+private:
+    ClientFactory getClient;
+    const Master::IItemMaster* itemMaster;
+    const Master::ISettingMaster* setting;
+    UserInventoryModel* inventory;
+    User::UserWalletModel* wallet;
+    const ClientUser::IReadOnlyClientUserAvatarModel* ownAvatar;
+    bool disposed = false;
+};
+
+}  // namespace Tamsine::Present

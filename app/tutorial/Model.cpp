@@ -1,0 +1,17 @@
+#include "app/tutorial/Model.h"
+
+#include "app/savedata/TutorialDataAccessor.h"
+#include "app/tutorial/PostCreateTutorialModel.h"
+#include "app/tutorial/PostViewTutorialModel.h"
+#include "app/tutorial/ShopTutorialModel.h"
+
+namespace Tamsine::Tutorial {
+
+Model::Model(SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor)
+    : postViewModel(std::make_unique<PostViewTutorialModel>(tutorialDataAccessor)),
+      postCreateModel(std::make_unique<PostCreateTutorialModel>(tutorialDataAccessor)),
+      shopModel(std::make_unique<ShopTutorialModel>(tutorialDataAccessor)) {}
+
+Model::~Model() = default;
+
+}  // namespace Tamsine::Tutorial
