@@ -44,6 +44,18 @@ Engine::Task<void> Presenter::OpenDetailAsync(std::string shopId) {
     return Engine::Tasks::CompletedTask();
 }
 
+void Presenter::RequestItemDetail(const std::string& itemId) {
+    if (IsOpen() && !disposed && !itemId.empty()) openItemDetailSubject.OnNext(itemId);
+}
+
+void Presenter::RequestComment(const std::string& postId, int commentCount) {
+    if (IsOpen() && !disposed && !postId.empty()) openCommentSubject.OnNext({postId, commentCount < 0 ? 0 : commentCount});
+}
+
+void Presenter::RequestTicketDetail() {
+    if (IsOpen() && !disposed) openTicketDetailSubject.OnNext(Engine::Rx::Unit{});
+}
+
 void Presenter::CloseDetails(bool) {
     const bool wasOpen = IsOpen();
     detailShopId.clear();

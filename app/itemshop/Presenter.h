@@ -69,11 +69,16 @@ public:
     Engine::Task<void> OpenListAsync();
     // Opens the detail of `shopId`, closing another shop's detail first. An empty id opens nothing.
     Engine::Task<void> OpenDetailAsync(std::string shopId);
-    // Closes the detail (with its confirm and result screens) when one is open. `force` closes it
-    // even while a purchase runs.
+    // Closes the detail with its confirm and result screens when one is open, whatever `force`
+    // says: nothing holds them open.
     void CloseDetails(bool force);
     // Closes the details and the shop list.
     void Clear() override;
+
+    // The shop screens' requests; each is published only while a shop screen is open.
+    void RequestItemDetail(const std::string& itemId);
+    void RequestComment(const std::string& postId, int commentCount);
+    void RequestTicketDetail();
 
     bool IsOpenedList() const { return listOpen; }
     bool IsOpenedDetail() const { return !detailShopId.empty(); }

@@ -26,6 +26,18 @@ void Presenter::OpenInfoDialog(Profile profile) {
     infoDialogProfile = std::move(profile);
 }
 
+void Presenter::RequestSelect(const PresentSendDisplayInfo& info) {
+    if (IsOpen() && !disposed) selectSubject.OnNext(info);
+}
+
+void Presenter::RequestFanJoin(Profile profile) {
+    if (IsOpen() && !disposed && profile) fanJoinSubject.OnNext(profile);
+}
+
+void Presenter::RequestCloseItemDetail() {
+    if (IsOpen() && !disposed) closeSubject.OnNext(Engine::Rx::Unit{});
+}
+
 void Presenter::Close() {
     confirm.reset();
     infoDialogProfile.reset();

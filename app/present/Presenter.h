@@ -57,6 +57,11 @@ public:
     // Closes the present screen and its confirmation.
     void Close();
 
+    // The present screen's requests; each is published only while it is open.
+    void RequestSelect(const PresentSendDisplayInfo& info);
+    void RequestFanJoin(Profile profile);
+    void RequestCloseItemDetail();
+
     bool IsOpen() const { return target.has_value(); }
     const std::optional<Target>& Opened() const { return target; }
     // (mid, item id) of the open confirmation.

@@ -65,9 +65,14 @@ Presenter::~Presenter() {
     *alive_ = false;
 }
 
+void Presenter::OpenAccountDelete() {
+    if (!disposed_) accountDeleteOpen_ = true;
+}
+
 void Presenter::Dispose() {
     if (disposed_) return;
     disposed_ = true;
+    accountDeleteOpen_ = false;
     disposable_.Dispose();
     // Closing a screen may run code that reaches back here: walk a copy.
     auto opened = std::move(opened_);

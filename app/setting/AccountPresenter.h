@@ -74,6 +74,10 @@ public:
     void OpenAccountLoginDialog();
     // Opens the page's address in the browser; nothing without an address.
     void OpenWebView(WebUrlPage page);
+    // Opens the account deletion page.
+    void OpenAccountDelete();
+    bool IsAccountDeleteOpen() const { return accountDeleteOpen_; }
+    void CloseAccountDelete() { accountDeleteOpen_ = false; }
     void Dispose();
 
 private:
@@ -103,6 +107,7 @@ private:
     Engine::CancellationTokenSource cts_;
     Engine::ObjectRef<UI::Account::AccountMenu> accountMenu_;
     Engine::ObjectRef<UI::Account::AccountLoginDialog> accountLoginDialog_;
+    bool accountDeleteOpen_ = false;
     bool disposed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

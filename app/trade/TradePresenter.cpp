@@ -31,6 +31,26 @@ Engine::Task<void> TradePresenter::OpenTopAsync(UI::TradeTopView::TabType to) {
     return Engine::Tasks::CompletedTask();
 }
 
+void TradePresenter::RequestInventory(OpenInventoryData request) {
+    if (IsOpen() && !disposed) openInventorySubject.OnNext(request);
+}
+
+void TradePresenter::RequestItemDetail(OpenItemDetailData request) {
+    if (IsOpen() && !disposed) openItemDetailSubject.OnNext(request);
+}
+
+void TradePresenter::RequestUserList(OnSelectUser onSelect) {
+    if (IsOpen() && !disposed) openUserListSubject.OnNext(onSelect);
+}
+
+void TradePresenter::RequestProfile(const std::string& mid) {
+    if (IsOpen() && !disposed && !mid.empty()) openProfileSubject.OnNext(mid);
+}
+
+void TradePresenter::RequestDm(const std::string& mid) {
+    if (IsOpen() && !disposed && !mid.empty()) openDmSubject.OnNext(mid);
+}
+
 void TradePresenter::Close() {
     if (!tab) return;
     tab.reset();

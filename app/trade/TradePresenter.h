@@ -80,6 +80,13 @@ public:
     void Close();
     void Clear() override;
 
+    // The top screen's requests; each is published only while the top is open.
+    void RequestInventory(OpenInventoryData request);
+    void RequestItemDetail(OpenItemDetailData request);
+    void RequestUserList(OnSelectUser onSelect);
+    void RequestProfile(const std::string& mid);
+    void RequestDm(const std::string& mid);
+
     bool IsOpen() const { return tab.has_value(); }
     // The tab of the open top screen.
     std::optional<UI::TradeTopView::TabType> OpenedTab() const { return tab; }

@@ -21,4 +21,18 @@ bool PostCreateTutorialModel::HasCreatedMultiPostOnce() const {
     return tutorialDataAccessor.GetPostCreationData()->HasCreatedMultiPostOnce;
 }
 
+bool PostCreateTutorialModel::IsClickCreateButtonPostOnce() const {
+    return tutorialDataAccessor.GetPostCreationData()->IsClickCreateButtonPostOnce;
+}
+
+bool PostCreateTutorialModel::IsOpenPostCreateMenuOnce() const {
+    return tutorialDataAccessor.GetPostCreationData()->IsOpenPostCreateMenuOnce;
+}
+
+void PostCreateTutorialModel::SetOpenPostCreateMenuOnce() {
+    tutorialDataAccessor.GetPostCreationData()->IsOpenPostCreateMenuOnce = true;
+    tutorialDataAccessor.Save();
+    openPostCreateMenuSubject.OnNext(Engine::Rx::Unit{});
+}
+
 }  // namespace Tamsine::Tutorial

@@ -1,5 +1,7 @@
 #include "app/tutorial/PostCreateTutorialPresenter.h"
 
+#include "app/tutorial/PostCreateTutorialModel.h"
+
 #include "engine/rx/Observable.h"
 #include "engine/tasks/Task.h"
 
@@ -34,6 +36,20 @@ Engine::Task<void> PostCreateTutorialPresenter::SetupPostConfirmDecoListTutorial
 Engine::Task<void> PostCreateTutorialPresenter::SetupPostDialogTutorialAsync(UI::ICoordPostDialog*) {
     calls.push_back("SetupPostDialogTutorialAsync");
     return Engine::Tasks::CompletedTask();
+}
+
+void PostCreateTutorialPresenter::OnOpenPostCreateMenu() {
+    calls.push_back("OnOpenPostCreateMenu");
+    if (model) model->SetOpenPostCreateMenuOnce();
+}
+
+Engine::Task<AbstractSubLayer*> PostCreateTutorialPresenter::SetupPostCreateMenuTutorial() {
+    calls.push_back("SetupPostCreateMenuTutorial");
+    return Engine::Tasks::FromResult(static_cast<AbstractSubLayer*>(nullptr));
+}
+
+void PostCreateTutorialPresenter::SetupPostCreateTutorial(Engine::Rx::Observable<std::int32_t>, Engine::Rect) {
+    calls.push_back("SetupPostCreateTutorial");
 }
 
 }  // namespace Tamsine::Tutorial

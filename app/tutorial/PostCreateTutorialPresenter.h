@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Guid.h"
 #include "engine/core/Rect.h"
 #include "engine/rx/Observable.h"
 #include "engine/tasks/CancellationToken.h"
@@ -14,6 +15,7 @@
 namespace Tamsine {
 class AbstractSubLayer;
 class Dragger;
+class LayerHandler;
 namespace UI {
 class ICoordConfirm;
 class ICoordList;
@@ -32,6 +34,18 @@ class PostCreateTutorialPresenter {
 public:
     // The model may be null.
     explicit PostCreateTutorialPresenter(PostCreateTutorialModel* model = nullptr) : model(model) {}
+    // The home scene's, with its id.
+    PostCreateTutorialPresenter(Engine::Guid id, PostCreateTutorialModel& model, LayerHandler& layerHandler)
+        : id(id), model(&model), layerHandler(&layerHandler) {}
+
+    const Engine::Guid& Id() const { return id; }
+
+    // The home scene's hooks around the new-post button and menu. The menu's opening is
+    // recorded in the model; the hints show nothing yet.
+    void OnOpenPostCreateMenu();
+    // The pop-up over the new-post menu, or none when it is not due.
+    Engine::Task<AbstractSubLayer*> SetupPostCreateMenuTutorial();
+    void SetupPostCreateTutorial(Engine::Rx::Observable<std::int32_t> swipes, Engine::Rect createButtonRect);
 
     // The avatar-scene steps of a solo post; the editor does not await it.
     Engine::Task<void> SetupAvatarSceneTutorialAsync(UI::ICoordList* coordList, bool isIntro, bool isSecondAvatarTutorial,
@@ -58,7 +72,9 @@ public:
     PostCreateTutorialModel* Model() const { return model; }
 
 private:
+    Engine::Guid id;
     PostCreateTutorialModel* model;
+    LayerHandler* layerHandler = nullptr;
     std::vector<std::string> calls;
 };
 

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/avatar/MyAvatarProfileEditModel.h"
+#include "app/coord/presenter/CoordUsingListModel.h"
+#include "app/home/HomeModel.h"
+#include "app/notification/PushService.h"
+#include "app/post/FavoritePostModel.h"
+#include "app/post/HashTagPostModel.h"
+#include "app/post/HomePostModel.h"
+#include "app/post/MixListPostModel.h"
+#include "app/post/NewArrivalPostModel.h"
+#include "app/post/OnePostModel.h"
+#include "app/post/TrendPostModel.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/savedata/draft/PostTempDraftAccessor.h"
+#include "app/stamp/Model.h"
+#include "app/thumbnaildownload/ThumbnailDownloadModel.h"
+#include "app/user/AvatarData.h"
+#include "framework/net/GrpcClient.h"
+#include "localserver/FeedStore.h"
+#include "localserver/PostStore.h"
+#include "localserver/SocialStore.h"
+#include "tests/app/application/SignInFixture.h"
+
+namespace HomeModelTesting {
+namespace {
+
+using Tamsine::Home::HomeModel;
+using PostEvent = HomeModel::PostEvent;
+using OneOf = PostEvent::OneOfCase;
+
+// The home model over the operator's services, for a seeded guest signed in through the user model.
+class HomeModelTest : public UserSignInTests::SignInFixture {
+protected:
+    void SetUp() override {
+        SignInFixture::SetUp();
+        ASSERT_TRUE(server->SeedGuest(guest));
+        auth().UpdateUid(guest);
+        ASSERT_EQ(Await(user().SignInAsync(Args())).first, pb::SignInResponse::SUCCESS);
+        ASSERT_NE(user().ProfileEntity.MyselfClientUser(), nullptr);
+    }
+    void TearDown() override {
+        subscriptions.Dispose();
+        if (model) model->Dispose();
+        model.reset();
+        SignInFixture::TearDown();
+    }
+
+    HomeModel& Build() {
+        model = std::make_unique<HomeModel>(
+            [this] { return std::dynamic_pointer_cast<Brivel::Net::GrpcClient>(op->Network()->Client()); },
+            *op->LocalDbAccessor(), user(), op->Master(), user().AccountEntity, op->AwsFileUploader(), prefs(),
+            *op->TemporaryData(), *op->LocalDbAccessor(), &op->LocalDbAccessor()->CoordPostSettingAccessor(),
+            &op->Push()->Local());
+        model->PostEventObservable().Subscribe([this](const PostEvent& e) { events.push_back(Describe(e)); }).AddTo(subscriptions);
+        model->MessageObs().Subscribe([this](const std::string& text) { messages.push_back(text); }).AddTo(subscriptions);
+        return *model;
+    }
+
+    static std::string Describe(const PostEvent& e) {
+        std::string line = Engine::Enums::ToString(e.OneOf);
+        if (!e.PostId.empty()) line += " post=" + e.PostId;
+        if (!e.UserMid.empty()) line += " mid=" + e.UserMid;
+        if (e.RenameAvatarEvent)
+            line += " owner=" + e.RenameAvatarEvent->ownerMid + " avatar=" + std::to_string(e.RenameAvatarEvent->avatarId) +
+                    " name=" + e.RenameAvatarEvent->avatarName;
+        return line;
+    }
+    static pb::PostInfo WirePost(const std::string& id, const std::string& owner) {
+        pb::PostInfo post;
+        post.set_post_id(id);
+        auto* image = post.add_image_list();
+        image->set_image_id(id + "-0");
+        image->mutable_solo_v2()->mutable_profile()->set_mid(owner);
+        post.set_post_image_count(1);
+        return post;
+    }
+    void AddServerPost(const std::string& id, const std::string& owner = "other") {
+        const auto post = WirePost(id, owner);
+        server->posts().AddPost(post);
+        server->social().AddPost(id);
+    }
+    void RunUntil(const std::function<bool()>& done, int frames = 400) {
+        for (int i = 0; i < frames && !done(); ++i) RunFor(1);
+    }
+    // The seven post lists of the bundle, by name.
+    std::vector<std::pair<std::string, Tamsine::Post::Model*>> PostLists() {
+        return {{"HomePostModel", &model->HomePostModel()},       {"HashTagPostModel", &model->HashTagPostModel()},
+                {"TrendPostModel", &model->TrendPostModel()},     {"NewArrivalPostModel", &model->NewArrivalPostModel()},
+                {"MixListPostModel", &model->MixListPostModel()}, {"FavoritePostModel", &model->FavoritePostModel()},
+                {"OnePostModel", &model->OnePostModel()}};
+    }
+
+    static constexpr const char* guest = "home-guest";
+    std::unique_ptr<HomeModel> model;
+    Engine::CompositeDisposable subscriptions;
+    std::vector<std::string> events;
+    std::vector<std::string> messages;
+};
+
+TEST_F(HomeModelTest, EachModelIsBuiltOnceAndSharedAndPostListsShareOneEventStream) {
+    Build();
+    const std::vector<std::pair<const char*, std::function<const void*()>>> properties = {
+        {"HomePostModel", [this] { return &model->HomePostModel(); }},
+        {"HashTagPostModel", [this] { return &model->HashTagPostModel(); }},
+        {"TrendPostModel", [this] { return &model->TrendPostModel(); }},
+        {"NewArrivalPostModel", [this] { return &model->NewArrivalPostModel(); }},
+        {"MixListPostModel", [this] { return &model->MixListPostModel(); }},
+        {"FavoritePostModel", [this] { return &model->FavoritePostModel(); }},
+        {"OnePostModel", [this] { return &model->OnePostModel(); }},
+        {"StampModel", [this] { return &model->StampModel(); }},
+        {"MyAvatarProfileEditModel", [this] { return &model->MyAvatarProfileEditModel(); }},
+        {"CoordUsingListModel", [this] { return &model->CoordUsingListModel(); }},
+        {"ThumbnailDownloadModel", [this] { return &model->ThumbnailDownloadModel(); }},
+    };
+    for (const auto& [name, get] : properties) {
+        SCOPED_TRACE(name);
+        const void* first = get();
+        EXPECT_NE(first, nullptr);
+        EXPECT_EQ(get(), first);
+    }
+
+    // A post deleted through one list leaves every list: they all hear the bundle's stream.
+    const std::string mine = user().AccountEntity.Mid();
+    AddServerPost("own-1", mine);
+    for (auto& [name, list] : PostLists()) list->AddPostInfo(WirePost("own-1", mine));
+    const std::string deleted = "own-1";
+    Engine::Task<pb::DeletePostResponse::ResultType> deleting = model->TrendPostModel().DeletePostAsync(deleted);
+    EXPECT_EQ(Await(std::move(deleting)), pb::DeletePostResponse::SUCCESS);
+    for (auto& [name, list] : PostLists()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(list->PostInfos().Count(), 0);
+    }
+    EXPECT_EQ(events, std::vector<std::string>{"DeleteByPostId post=own-1"});
+}
+
+TEST_F(HomeModelTest, DisposeReleasesTheRegisteredModelsAndEndsTheReactions) {
+    Build();
+    for (auto& [name, list] : PostLists()) list->AddPostInfo(WirePost("p1", "other"));
+    model->StampModel().SaveStickerHistory("https://sticker/a");
+    model->Dispose();
+    for (auto& [name, list] : PostLists()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(list->PostInfos().Count(), 0);
+    }
+    model->StampModel().SaveStickerHistory("https://sticker/b");
+    EXPECT_EQ(model->StampModel().StickerHistory(), std::vector<std::string>{"https://sticker/a"});
+    user().FavoritePostEntity.NotifyFavorite("p1", false);
+    EXPECT_TRUE(events.empty());
+    model->Dispose();
+}
+
+TEST_F(HomeModelTest, OnlyASuccessfulUnfavouriteIsPublishedOncePerChange) {
+    Build();
+    AddServerPost("f1");
+    int changes = 0;
+    user().FavoritePostEntity.FavoriteObservable().Subscribe([&](const std::pair<std::string, bool>&) { ++changes; }).AddTo(subscriptions);
+    model->FavoritePostModel().AddPostInfo(WirePost("f1", "other"));
+    model->HashTagPostModel().AddPostInfo(WirePost("f1", "other"));
+    auto toggle = user().FavoritePostEntity.GetFavoriteToggle("f1", false);
+    const auto flip = [&](bool on) {
+        const int before = changes;
+        toggle->SetIsOn(on);
+        RunUntil([&] { return changes > before; });
+        ASSERT_EQ(changes, before + 1);
+    };
+    flip(true);
+    EXPECT_TRUE(events.empty());
+    flip(false);
+    EXPECT_EQ(events, std::vector<std::string>{"UnFavoritePost post=f1"});
+    // The favourites list drops the post; other lists keep it.
+    EXPECT_EQ(model->FavoritePostModel().PostInfos().Count(), 0);
+    EXPECT_EQ(model->HashTagPostModel().PostInfos().Count(), 1);
+    flip(true);
+    flip(false);
+    EXPECT_EQ(events, (std::vector<std::string>{"UnFavoritePost post=f1", "UnFavoritePost post=f1"}));
+
+    // A refused change tells nothing.
+    const auto calls = server->rpcScript().CallsOf("/pb.PostService/UnfavoritePost").size();
+    auto gone = user().FavoritePostEntity.GetFavoriteToggle("gone", true);
+    gone->SetIsOn(false);
+    RunUntil([&] { return server->rpcScript().CallsOf("/pb.PostService/UnfavoritePost").size() > calls; });
+    RunFor(20);
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(HomeModelTest, ARenameIsPublishedOnceWithTheOwnMidAndTheNewName) {
+    Build();
+    const auto& avatars = user().ProfileEntity.MyselfClientUser()->BasicModel().avatar.AvatarList();
+    ASSERT_GT(avatars.Count(), 0);
+    const std::int64_t avatarId = avatars[0]->AvatarId();
+    EXPECT_EQ(Await(model->MyAvatarProfileEditModel().UpdateAvatarName(avatarId, "Aiko")),
+              pb::UpdateAvatarNameResponse::SUCCESS);
+    EXPECT_EQ(events, std::vector<std::string>{"RenameAvatarName owner=" + user().AccountEntity.Mid() +
+                                               " avatar=" + std::to_string(avatarId) + " name=Aiko"});
+    EXPECT_EQ(Await(model->MyAvatarProfileEditModel().UpdateAvatarName(avatarId, "")),
+              pb::UpdateAvatarNameResponse::INVALID_LENGTH);
+    EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(HomeModelTest, WithoutAnOwnProfileTheRenameModelRenamesNothing) {
+    const auto& avatars = user().ProfileEntity.MyselfClientUser()->BasicModel().avatar.AvatarList();
+    ASSERT_GT(avatars.Count(), 0);
+    const std::int64_t avatarId = avatars[0]->AvatarId();
+    user().ProfileEntity.Clear();
+    Build();
+    EXPECT_EQ(Await(model->MyAvatarProfileEditModel().UpdateAvatarName(avatarId, "Aiko")),
+              pb::UpdateAvatarNameResponse::NONE);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(server->rpcScript().CallsOf("/pb.AvatarService/UpdateAvatarName").size(), 0u);
+}
+
+TEST_F(HomeModelTest, TheDraftQueriesReadTheWorkingDraftOfTheFirstPicture) {
+    Build();
+    auto& drafts = op->LocalDbAccessor()->PostTempDraftAccessor();
+    const auto save = [&](std::int32_t index, Tamsine::UI::NewPostType type, Tamsine::Coord::EditMode mode) {
+        Tamsine::SaveData::PostTempDraftData data;
+        data.PostIndex = index;
+        data.CurrentType = type;
+        data.EditMode = mode;
+        drafts.Save(data);
+    };
+    const auto answers = [&] {
+        return std::string(model->HasPostDraftData() ? "has " : "none ") +
+               Engine::Enums::ToString(model->GetDraftPostType()) + " " + Engine::Enums::ToString(model->GetEditMode());
+    };
+    EXPECT_EQ(answers(), "none Avatar AvatarOrRoom");
+    save(1, Tamsine::UI::NewPostType::Choice, Tamsine::Coord::EditMode::Deco);
+    save(2, Tamsine::UI::NewPostType::Multi, Tamsine::Coord::EditMode::Log);
+    EXPECT_EQ(answers(), "has Avatar AvatarOrRoom");
+    save(0, Tamsine::UI::NewPostType::History, Tamsine::Coord::EditMode::Choice);
+    EXPECT_EQ(answers(), "has History Choice");
+    model->DeleteDraftData();
+    EXPECT_EQ(answers(), "none Avatar AvatarOrRoom");
+    EXPECT_EQ(drafts.Count(), 0);
+}
+
+TEST_F(HomeModelTest, AMessageOfAnyPostListReachesMessageObsOnce) {
+    Build();
+    for (auto& [name, list] : PostLists()) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        auto like = list->CreateLikeModel("gone-" + name, pb::PostOrigin::NONE, false);
+        like->SetIsOn(true);
+        RunUntil([&] { return !messages.empty(); });
+        RunFor(5);
+        EXPECT_EQ(messages, std::vector<std::string>{"コーデが見つかりませんでした"});
+    }
+}
+
+TEST_F(HomeModelTest, TheHomeFeedsUpdateNoticeIsForwardedOnceEachTime) {
+    Build();
+    int notices = 0;
+    model->NeedUpdateObservable().Subscribe([&](Engine::Rx::Unit) { ++notices; }).AddTo(subscriptions);
+    server->feeds().SetClientUpdateRequired(true);
+    auto& feed = model->HomePostModel();
+    EXPECT_EQ(&model->HomePostModel(), &feed);
+    Await(feed.LoadListAsync(Tamsine::Home::VisitType::Recommend, true, false));
+    EXPECT_EQ(notices, 1);
+    model->Dispose();
+    Await(feed.LoadListAsync(Tamsine::Home::VisitType::Recommend, true, false));
+    EXPECT_EQ(notices, 1);
+}
+
+}  // namespace
+}  // namespace HomeModelTesting
