@@ -2,7 +2,22 @@
 
 #include <utility>
 
+#include "app/achievement/AchievementModel.h"
 #include "app/avatar/MyAvatarProfileEditModel.h"
+#include "app/challenge/Model.h"
+#include "app/giftbox/Model.h"
+#include "app/inventory/Model.h"
+#include "app/itemshop/Model.h"
+#include "app/notification/ActivityModel.h"
+#include "app/notification/NewsModel.h"
+#include "app/notification/ScheduleModel.h"
+#include "app/present/Model.h"
+#include "app/setting/AccountModel.h"
+#include "app/setting/SettingModel.h"
+#include "app/submenu/Model.h"
+#include "app/trade/TradeModel.h"
+#include "app/tutorial/Model.h"
+#include "app/tutorial/ShopTutorialModel.h"
 #include "app/coord/presenter/CoordUsingListModel.h"
 #include "app/master/IMasterHandler.h"
 #include "app/post/FavoritePostModel.h"
@@ -18,6 +33,7 @@
 #include "app/stamp/Model.h"
 #include "app/thumbnaildownload/ThumbnailDownloadModel.h"
 #include "app/user/UserModel.h"
+#include "engine/core/Exceptions.h"
 #include "framework/net/GrpcClient.h"
 
 namespace Tamsine::Home {
@@ -38,6 +54,8 @@ HomeModel::HomeModel(ClientGetter getClient, SaveData::LocalDbAccessor& localDbA
       coordDraftAccessor(coordDraftAccessor),
       coordPostSettingAccessor(coordPostSettingAccessor),
       localPushService(localPushService) {
+    if (!masterHandler) throw Engine::ArgumentNullException("masterHandler");
+    if (!localPushService) throw Engine::ArgumentNullException("localPushService");
     userModel.FavoritePostEntity.FavoriteObservable()
         .Subscribe([this](const std::pair<std::string, bool>& change) {
             if (change.second) return;
@@ -139,6 +157,115 @@ ThumbnailDownload::ThumbnailDownloadModel& HomeModel::ThumbnailDownloadModel() {
         return std::make_unique<ThumbnailDownload::ThumbnailDownloadModel>(
             getClient, &account, masterHandler ? &masterHandler->BannedGiphy() : nullptr);
     });
+}
+
+std::function<std::shared_ptr<Brivel::Net::IGrpcClient>()> HomeModel::InterfaceClient() const {
+    return [getter = getClient]() { return std::shared_ptr<Brivel::Net::IGrpcClient>(getter ? getter() : nullptr); };
+}
+
+const ClientUser::IReadOnlyClientUserAvatarModel* HomeModel::OwnAvatar() const {
+    const auto* own = userModel.ProfileEntity.MyselfClientUserModel();
+    return own ? &own->Basic().Avatar() : nullptr;
+}
+
+Present::Model& HomeModel::PresentModel() {
+    return Keep<Present::Model>(presentModel, [this] {
+        return std::make_unique<Present::Model>(InterfaceClient(), &masterHandler->Item(), &masterHandler->Setting(),
+                                                &userModel.InventoryEntity, &userModel.WalletEntity, OwnAvatar());
+    });
+}
+
+Inventory::Model& HomeModel::InventoryModel() {
+    return Keep<Inventory::Model>(inventoryModel, [this] {
+        return std::make_unique<Inventory::Model>(InterfaceClient(), &masterHandler->Item(), &userModel.InventoryEntity,
+                                                  &userModel.WishEntity, OwnAvatar());
+    });
+}
+
+ItemShop::Model& HomeModel::ItemShopModel() {
+    if (itemShopModel) return *itemShopModel;
+    // The shop's tutorial step lives in the tutorial bundle, which is built first.
+    Tutorial::ShopTutorialModel& tutorial = TutorialModel().ShopModel();
+    return Keep<ItemShop::Model>(itemShopModel, [this, &tutorial] {
+        return std::make_unique<ItemShop::Model>(
+            InterfaceClient(), &masterHandler->Item(), OwnAvatar(), &masterHandler->BannedGiphy(),
+            &userModel.InventoryEntity, &userModel.WishEntity, &userModel.WalletEntity, &userModel.TicketEntity,
+            &userModel.ActivityEntity, &tutorial, MessageAction());
+    });
+}
+
+Trade::TradeModel& HomeModel::TradeModel() {
+    return Keep<Trade::TradeModel>(tradeModel, [this] {
+        return std::make_unique<Trade::TradeModel>(&masterHandler->Item(), InterfaceClient(), &userModel.InventoryEntity,
+                                                   &userModel.WalletEntity, &account, &userModel.FollowEntity,
+                                                   &userModel.WishEntity, &userModel.UserFanEntity, OwnAvatar());
+    });
+}
+
+GiftBox::Model& HomeModel::GiftBoxModel() {
+    return Keep<GiftBox::Model>(giftBoxModel, [this] {
+        return std::make_unique<GiftBox::Model>(InterfaceClient(), &masterHandler->Item(), &userModel.InventoryEntity,
+                                                &userModel.WalletEntity, &userModel.TicketEntity, &userModel.WishEntity,
+                                                &userModel.UserFanEntity);
+    });
+}
+
+Tutorial::Model& HomeModel::TutorialModel() {
+    return Keep<Tutorial::Model>(tutorialModel, [this] {
+        return std::make_unique<Tutorial::Model>(localDbAccessor.TutorialDataAccessor());
+    });
+}
+
+Challenge::Model& HomeModel::ChallengeModel() {
+    return Keep<Challenge::Model>(challengeModel, [this] {
+        return std::make_unique<Challenge::Model>(getClient, userModel.WalletEntity, userModel.TicketEntity,
+                                                  userModel.InventoryEntity, *localPushService,
+                                                  localDbAccessor.NotificationDataAccessor());
+    });
+}
+
+Notification::ActivityModel& HomeModel::ActivityModel() {
+    return Keep<Notification::ActivityModel>(activityModel, [this] {
+        return std::make_unique<Notification::ActivityModel>(getClient, userModel.ActivityEntity,
+                                                             userModel.FollowEntity, temporaryData);
+    });
+}
+
+Notification::NewsModel& HomeModel::NewsModel() {
+    return Keep<Notification::NewsModel>(newsModel, [this] {
+        return std::make_unique<Notification::NewsModel>(getClient, *masterHandler);
+    });
+}
+
+Notification::ScheduleModel& HomeModel::ScheduleModel() {
+    return Keep<Notification::ScheduleModel>(scheduleModel,
+                                             [this] { return std::make_unique<Notification::ScheduleModel>(getClient); });
+}
+
+Account::Model& HomeModel::AccountModel() {
+    return Keep<Account::Model>(accountModel,
+                                [this] { return std::make_unique<Account::Model>(getClient, userModel, localData); });
+}
+
+Setting::Model& HomeModel::SettingModel() {
+    return Keep<Setting::Model>(settingModel, [this] {
+        return std::make_unique<Setting::Model>(getClient, localDbAccessor.NotificationDataAccessor(),
+                                                localDbAccessor.PromptDataAccessor());
+    });
+}
+
+SubMenu::Model& HomeModel::SubMenuModel() {
+    return Keep<SubMenu::Model>(subMenuModel, [this] { return std::make_unique<SubMenu::Model>(getClient); });
+}
+
+Achievement::AchievementModel& HomeModel::AchievementModel() {
+    std::unique_ptr<Achievement::AchievementModel> fresh;
+    auto& model = Keep<Achievement::AchievementModel>(fresh, [this] {
+        return std::make_unique<Achievement::AchievementModel>(getClient, account, userModel.InventoryEntity,
+                                                               userModel.WalletEntity, userModel.TicketEntity);
+    });
+    achievementModels.push_back(std::move(fresh));
+    return model;
 }
 
 bool HomeModel::HasPostDraftData() const { return coordDraftAccessor.PostTempDraftAccessor().HasData(); }

@@ -14,9 +14,48 @@
 
 namespace Brivel::Net {
 class GrpcClient;
-}
+class IGrpcClient;
+}  // namespace Brivel::Net
 
 namespace Tamsine {
+namespace Account {
+class Model;
+}
+namespace Achievement {
+class AchievementModel;
+}
+namespace Challenge {
+class Model;
+}
+namespace GiftBox {
+class Model;
+}
+namespace Inventory {
+class Model;
+}
+namespace ItemShop {
+class Model;
+}
+namespace Notification {
+class ActivityModel;
+class NewsModel;
+class ScheduleModel;
+}  // namespace Notification
+namespace Present {
+class Model;
+}
+namespace Setting {
+class Model;
+}
+namespace SubMenu {
+class Model;
+}
+namespace Trade {
+class TradeModel;
+}
+namespace Tutorial {
+class Model;
+}
 class AwsFileUploader;
 class IMasterHandler;
 class LocalPushService;
@@ -25,7 +64,8 @@ class TemporaryData;
 class UserPrefs;
 namespace ClientUser {
 class ClientUserAvatarModel;
-}
+class IReadOnlyClientUserAvatarModel;
+}  // namespace ClientUser
 namespace CoordUsingList {
 class CoordUsingListModel;
 }
@@ -66,9 +106,9 @@ public:
     using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
     using PostEvent = Post::Model::PostEvent;
 
-    // Everything given is borrowed and must outlive the bundle. The masters, the uploader, the
-    // post-setting accessor and the local notification service may be null (the models then
-    // work without them).
+    // Everything given is borrowed and must outlive the bundle. The uploader and the post-setting
+    // accessor may be null; the masters and the local notification service may not
+    // (ArgumentNullException).
     HomeModel(ClientGetter getClient, SaveData::LocalDbAccessor& localDbAccessor, User::UserModel& userModel,
               const IMasterHandler* masterHandler, const User::IReadOnlyAccount& account, AwsFileUploader* uploader,
               UserPrefs& localData, TemporaryData& temporaryData, SaveData::ICoordDraftAccessor& coordDraftAccessor,
@@ -88,6 +128,22 @@ public:
     Tamsine::MyAvatarProfileEditModel& MyAvatarProfileEditModel();
     CoordUsingList::CoordUsingListModel& CoordUsingListModel();
     ThumbnailDownload::ThumbnailDownloadModel& ThumbnailDownloadModel();
+    Present::Model& PresentModel();
+    Inventory::Model& InventoryModel();
+    ItemShop::Model& ItemShopModel();
+    Trade::TradeModel& TradeModel();
+    GiftBox::Model& GiftBoxModel();
+    Tutorial::Model& TutorialModel();
+    Challenge::Model& ChallengeModel();
+    Notification::ActivityModel& ActivityModel();
+    Notification::NewsModel& NewsModel();
+    Notification::ScheduleModel& ScheduleModel();
+    Account::Model& AccountModel();
+    Setting::Model& SettingModel();
+    SubMenu::Model& SubMenuModel();
+    // A new model at each request (each achievement presenter gets its own); all are released
+    // with the bundle.
+    Achievement::AchievementModel& AchievementModel();
 
     // Short texts from the post lists (a failed like, ...), for the scene's toasts.
     Engine::Rx::Observable<std::string> MessageObs() const { return messageSubject; }
@@ -115,6 +171,10 @@ private:
     List& PostList(std::unique_ptr<List>& slot);
     void Publish(PostEvent postEvent) { postEventSubject.OnNext(postEvent); }
     Post::Model::MessageCallback MessageAction();
+    // The client factory in the form of the models that take the interface.
+    std::function<std::shared_ptr<Brivel::Net::IGrpcClient>()> InterfaceClient() const;
+    // The own profile's avatars as they are now; null without an own profile.
+    const ClientUser::IReadOnlyClientUserAvatarModel* OwnAvatar() const;
 
     ClientGetter getClient;
     SaveData::LocalDbAccessor& localDbAccessor;
@@ -122,11 +182,11 @@ private:
     const IMasterHandler* masterHandler;
     const User::IReadOnlyAccount& account;
     [[maybe_unused]] AwsFileUploader* uploader;
-    [[maybe_unused]] UserPrefs& localData;
-    [[maybe_unused]] TemporaryData& temporaryData;
+    UserPrefs& localData;
+    TemporaryData& temporaryData;
     SaveData::ICoordDraftAccessor& coordDraftAccessor;
     [[maybe_unused]] SaveData::CoordPostSettingAccessor* coordPostSettingAccessor;
-    [[maybe_unused]] LocalPushService* localPushService;
+    LocalPushService* localPushService;
 
     Engine::Rx::Subject<PostEvent> postEventSubject;
     Engine::Rx::Subject<std::string> messageSubject;
@@ -147,6 +207,20 @@ private:
     std::unique_ptr<Tamsine::MyAvatarProfileEditModel> myAvatarProfileEditModel;
     std::unique_ptr<CoordUsingList::CoordUsingListModel> coordUsingListModel;
     std::unique_ptr<ThumbnailDownload::ThumbnailDownloadModel> thumbnailDownloadModel;
+    std::unique_ptr<Present::Model> presentModel;
+    std::unique_ptr<Inventory::Model> inventoryModel;
+    std::unique_ptr<ItemShop::Model> itemShopModel;
+    std::unique_ptr<Trade::TradeModel> tradeModel;
+    std::unique_ptr<GiftBox::Model> giftBoxModel;
+    std::unique_ptr<Tutorial::Model> tutorialModel;
+    std::unique_ptr<Challenge::Model> challengeModel;
+    std::unique_ptr<Notification::ActivityModel> activityModel;
+    std::unique_ptr<Notification::NewsModel> newsModel;
+    std::unique_ptr<Notification::ScheduleModel> scheduleModel;
+    std::unique_ptr<Account::Model> accountModel;
+    std::unique_ptr<Setting::Model> settingModel;
+    std::unique_ptr<SubMenu::Model> subMenuModel;
+    std::vector<std::unique_ptr<Achievement::AchievementModel>> achievementModels;
 };
 
 }  // namespace Tamsine::Home

@@ -5,7 +5,7 @@
 namespace Tamsine::UserSearch {
 
 CoordHashtagSearchPresenter::CoordHashtagSearchPresenter(Engine::Guid id, LayerHandler* layerHandler,
-                                                         UserSearchModel* userSearchModel,
+                                                         Model* userSearchModel,
                                                          HashTag::HashTagService* hashTagService)
     : id(std::move(id)), layerHandler(layerHandler), userSearchModel(userSearchModel), hashTagService(hashTagService) {}
 

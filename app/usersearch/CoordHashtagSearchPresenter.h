@@ -16,13 +16,13 @@ class HashTagService;
 
 namespace Tamsine::UserSearch {
 
-class UserSearchModel;
+class Model;
 
 // The hashtag picker of the post caption. The outfit scene builds it without a user-search model.
 class CoordHashtagSearchPresenter {
 public:
     // Everything is borrowed and may be null.
-    CoordHashtagSearchPresenter(Engine::Guid id, LayerHandler* layerHandler, UserSearchModel* userSearchModel,
+    CoordHashtagSearchPresenter(Engine::Guid id, LayerHandler* layerHandler, Model* userSearchModel,
                                 HashTag::HashTagService* hashTagService);
     ~CoordHashtagSearchPresenter();
     CoordHashtagSearchPresenter(const CoordHashtagSearchPresenter&) = delete;
@@ -46,7 +46,7 @@ public:
 private:
     Engine::Guid id;
     [[maybe_unused]] LayerHandler* layerHandler;
-    [[maybe_unused]] UserSearchModel* userSearchModel;
+    [[maybe_unused]] Model* userSearchModel;
     [[maybe_unused]] HashTag::HashTagService* hashTagService;
     Engine::Rx::Subject<std::string> selectTagSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> closingSubject;

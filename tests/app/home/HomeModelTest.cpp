@@ -5,7 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "app/achievement/AchievementModel.h"
 #include "app/avatar/MyAvatarProfileEditModel.h"
+#include "app/challenge/Model.h"
+#include "app/giftbox/Model.h"
+#include "app/inventory/Model.h"
+#include "app/itemshop/Model.h"
+#include "app/notification/ActivityModel.h"
+#include "app/notification/NewsModel.h"
+#include "app/notification/ScheduleModel.h"
+#include "app/present/Model.h"
+#include "app/setting/AccountModel.h"
+#include "app/setting/SettingModel.h"
+#include "app/submenu/Model.h"
+#include "app/trade/TradeModel.h"
+#include "app/tutorial/Model.h"
+#include "app/tutorial/ShopTutorialModel.h"
 #include "app/coord/presenter/CoordUsingListModel.h"
 #include "app/home/HomeModel.h"
 #include "app/notification/PushService.h"
@@ -117,6 +132,19 @@ TEST_F(HomeModelTest, EachModelIsBuiltOnceAndSharedAndPostListsShareOneEventStre
         {"MyAvatarProfileEditModel", [this] { return &model->MyAvatarProfileEditModel(); }},
         {"CoordUsingListModel", [this] { return &model->CoordUsingListModel(); }},
         {"ThumbnailDownloadModel", [this] { return &model->ThumbnailDownloadModel(); }},
+        {"PresentModel", [this] { return &model->PresentModel(); }},
+        {"InventoryModel", [this] { return &model->InventoryModel(); }},
+        {"ItemShopModel", [this] { return &model->ItemShopModel(); }},
+        {"TradeModel", [this] { return &model->TradeModel(); }},
+        {"GiftBoxModel", [this] { return &model->GiftBoxModel(); }},
+        {"TutorialModel", [this] { return &model->TutorialModel(); }},
+        {"ChallengeModel", [this] { return &model->ChallengeModel(); }},
+        {"ActivityModel", [this] { return &model->ActivityModel(); }},
+        {"NewsModel", [this] { return &model->NewsModel(); }},
+        {"ScheduleModel", [this] { return &model->ScheduleModel(); }},
+        {"AccountModel", [this] { return &model->AccountModel(); }},
+        {"SettingModel", [this] { return &model->SettingModel(); }},
+        {"SubMenuModel", [this] { return &model->SubMenuModel(); }},
     };
     for (const auto& [name, get] : properties) {
         SCOPED_TRACE(name);
@@ -124,6 +152,12 @@ TEST_F(HomeModelTest, EachModelIsBuiltOnceAndSharedAndPostListsShareOneEventStre
         EXPECT_NE(first, nullptr);
         EXPECT_EQ(get(), first);
     }
+
+    // The shop's tutorial step is the one of the bundle's tutorial model.
+    EXPECT_EQ(model->ItemShopModel().TutorialModel(), &model->TutorialModel().ShopModel());
+    // Each achievement presenter gets a model of its own.
+    auto& firstAchievement = model->AchievementModel();
+    EXPECT_NE(&model->AchievementModel(), &firstAchievement);
 
     // A post deleted through one list leaves every list: they all hear the bundle's stream.
     const std::string mine = user().AccountEntity.Mid();
@@ -143,7 +177,26 @@ TEST_F(HomeModelTest, DisposeReleasesTheRegisteredModelsAndEndsTheReactions) {
     Build();
     for (auto& [name, list] : PostLists()) list->AddPostInfo(WirePost("p1", "other"));
     model->StampModel().SaveStickerHistory("https://sticker/a");
+    std::vector<std::pair<std::string, std::function<bool()>>> disposed = {
+        {"PresentModel", [&m = model->PresentModel()] { return m.IsDisposed(); }},
+        {"TradeModel", [&m = model->TradeModel()] { return m.IsDisposed(); }},
+        {"TutorialModel", [&m = model->TutorialModel()] { return m.IsDisposed(); }},
+        {"ChallengeModel", [&m = model->ChallengeModel()] { return m.IsDisposed(); }},
+        {"ActivityModel", [&m = model->ActivityModel()] { return m.IsDisposed(); }},
+        {"NewsModel", [&m = model->NewsModel()] { return m.IsDisposed(); }},
+        {"ScheduleModel", [&m = model->ScheduleModel()] { return m.IsDisposed(); }},
+        {"AccountModel", [&m = model->AccountModel()] { return m.IsDisposed(); }},
+        {"SettingModel", [&m = model->SettingModel()] { return m.IsDisposed(); }},
+        {"SubMenuModel", [&m = model->SubMenuModel()] { return m.IsDisposed(); }},
+        {"AchievementModel 1", [&m = model->AchievementModel()] { return m.IsDisposed(); }},
+        {"AchievementModel 2", [&m = model->AchievementModel()] { return m.IsDisposed(); }},
+    };
+    for (const auto& [name, isDisposed] : disposed) EXPECT_FALSE(isDisposed()) << name;
+    auto& shop = model->ItemShopModel();
     model->Dispose();
+    for (const auto& [name, isDisposed] : disposed) EXPECT_TRUE(isDisposed()) << name;
+    shop.ShowMessage("after the end");
+    EXPECT_TRUE(messages.empty());
     for (auto& [name, list] : PostLists()) {
         SCOPED_TRACE(name);
         EXPECT_EQ(list->PostInfos().Count(), 0);
@@ -251,6 +304,9 @@ TEST_F(HomeModelTest, AMessageOfAnyPostListReachesMessageObsOnce) {
         RunFor(5);
         EXPECT_EQ(messages, std::vector<std::string>{"コーデが見つかりませんでした"});
     }
+    messages.clear();
+    model->ItemShopModel().ShowMessage("購入に失敗しました");
+    EXPECT_EQ(messages, std::vector<std::string>{"購入に失敗しました"});
 }
 
 TEST_F(HomeModelTest, TheHomeFeedsUpdateNoticeIsForwardedOnceEachTime) {

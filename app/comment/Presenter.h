@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Guid.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Observer.h"
+#include "engine/rx/Subjects.h"
+#include "engine/tasks/Task.h"
+
+namespace Brivel::Asset {
+class RawImageLoader;
+}
+
+namespace Tamsine {
+class LayerHandler;
+namespace Post {
+class PostInfo;
+}
+namespace Stamp {
+class Presenter;
+}
+namespace User {
+class UserModel;
+}
+}  // namespace Tamsine
+
+namespace Tamsine::Comment {
+
+class Model;
+
+// The comment screens of a post. Main thread.
+class Presenter {
+public:
+    using PostInfoPtr = std::shared_ptr<Post::PostInfo>;
+
+    struct UserReportRequest {
+        std::string commentId;
+        std::string mid;
+        std::string name;
+    };
+
+    // Everything is borrowed and must outlive the presenter.
+    Presenter(Engine::Guid id, LayerHandler& layerHandler, User::UserModel& userModel, Model& model,
+              Stamp::Presenter& stampPresenter, Brivel::Asset::RawImageLoader& rawImageLoader);
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    const Engine::Guid& Id() const { return id; }
+
+    // Opens the comments of the post, replacing an open screen; a null post opens nothing.
+    // Ignored once disposed.
+    Engine::Task<void> Open(PostInfoPtr postInfo);
+    // Closes the open screen; ClosedObservable tells it.
+    void Close();
+
+    bool IsOpen() const { return static_cast<bool>(currentPost); }
+    // The post whose comments are open, or null.
+    const PostInfoPtr& CurrentPost() const { return currentPost; }
+
+    // A comment the user wants to report: its id and its writer.
+    Engine::Rx::Observable<UserReportRequest> OpenUserReportObs() const { return openUserReportSubject; }
+    // Fires each time an open screen ends; every stream completes on Dispose.
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+
+    void Dispose();
+
+private:
+    const Engine::Guid id;
+    [[maybe_unused]] LayerHandler& layerHandler;
+    [[maybe_unused]] User::UserModel& userModel;
+    [[maybe_unused]] Model& model;
+    [[maybe_unused]] Stamp::Presenter& stampPresenter;
+    [[maybe_unused]] Brivel::Asset::RawImageLoader& rawImageLoader;
+    Engine::Rx::Subject<UserReportRequest> openUserReportSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
+    PostInfoPtr currentPost;
+    bool disposed = false;
+};
+
+}  // namespace Tamsine::Comment

@@ -1,0 +1,16 @@
+#include "app/nativechat/Model.h"
+
+#include <utility>
+
+namespace Tamsine::NativeChat {
+
+Model::Model(GetClient getClient, User::UserModel& userModel, SaveData::ChatMessageAccessor& chatMessageAccessor,
+             const Master::IBannedGiphyMaster& bannedGiphyMaster)
+    : getClient(std::move(getClient)),
+      userModel(userModel),
+      chatMessageAccessor(chatMessageAccessor),
+      bannedGiphyMaster(bannedGiphyMaster) {}
+
+Model::~Model() = default;
+
+}  // namespace Tamsine::NativeChat
