@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Guid.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -33,9 +35,10 @@ public:
 
     const Engine::Guid& Id() const { return id; }
 
-    // Opens the gift box from its first page; an open one stays as it is.
+    // Opens the gift box over the model's lists (the caller clears them first for a fresh start);
+    // an open one stays as it is.
     Engine::Task<void> OpenListAsync();
-    // Closes the gift box; its lists are emptied for the next opening.
+    // Closes the gift box.
     void Close();
 
     bool IsOpen() const { return open; }
@@ -54,6 +57,7 @@ private:
     User::UserTicketModel* ticket;
     bool open = false;
     bool disposed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
 };
 

@@ -10,10 +10,14 @@ Presenter::Presenter(Engine::Guid id, LayerHandler* layer, Model& model, Tutoria
                      const Master::IItemMaster* itemMaster)
     : id(id), layer(layer), model(model), tutorial(tutorial), itemMaster(itemMaster) {}
 
-Presenter::~Presenter() { Dispose(); }
+Presenter::~Presenter() {
+    Dispose();
+    *alive = false;
+}
 
 void Presenter::OpenInventory(OnSelect select, bool canPresentFilter, bool useTempFilter, std::string title,
                               std::string subTitle, OnClose close, bool isShowAvatarInUseLabel) {
+    if (disposed) return;
     OpenedList list;
     list.kind = ListKind::Inventory;
     list.title = title.empty() ? std::string(DefaultTitle) : std::move(title);
@@ -27,6 +31,7 @@ void Presenter::OpenInventory(OnSelect select, bool canPresentFilter, bool useTe
 
 Engine::Task<void> Presenter::OpenWishListAsync(std::string mid, OnSelect select, bool excludeAcquired,
                                                 std::vector<std::string> excludeIds, OnClose close) {
+    if (disposed) return Engine::Tasks::CompletedTask();
     OpenedList list;
     list.kind = ListKind::WishList;
     list.mid = std::move(mid);
@@ -38,9 +43,12 @@ Engine::Task<void> Presenter::OpenWishListAsync(std::string mid, OnSelect select
 }
 
 void Presenter::Open(OpenedList list, OnSelect select, OnClose close) {
-    if (disposed) return;
-    // The list before closes as a user would close it.
-    if (IsOpen()) End(true);
+    // The list before closes as a user would close it; its close action may end this presenter.
+    if (IsOpen()) {
+        const std::shared_ptr<bool> living = alive;
+        End(true);
+        if (!*living || disposed) return;
+    }
     opened = std::move(list);
     onSelect = std::move(select);
     onClose = std::move(close);
@@ -69,7 +77,10 @@ void Presenter::End(bool runOnClose) {
 
 void Presenter::Dispose() {
     if (disposed) return;
+    // A closing callback may destroy this presenter; its destructor then ends the streams.
+    const std::shared_ptr<bool> living = alive;
     End(false);
+    if (!*living) return;
     disposed = true;
     closedSubject.OnCompleted();
 }

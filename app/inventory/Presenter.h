@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +96,7 @@ private:
     OnSelect onSelect;
     OnClose onClose;
     bool disposed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
 };
 

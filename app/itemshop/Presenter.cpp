@@ -29,13 +29,14 @@ Presenter::Presenter(Engine::Guid id, LayerHandler* layer, ISceneHandler* scene,
       avatarSelect(avatarSelect),
       postSharing(postSharing) {}
 
-Presenter::~Presenter() { Dispose(); }
+Presenter::~Presenter() {
+    Dispose();
+    *alive = false;
+}
 
 Engine::Task<void> Presenter::OpenListAsync() {
-    if (disposed || listOpen) co_return;
-    listOpen = true;
-    Engine::Task<void> loading = model.LoadListAsync();
-    co_await loading;
+    if (!disposed) listOpen = true;
+    return Engine::Tasks::CompletedTask();
 }
 
 Engine::Task<void> Presenter::OpenDetailAsync(std::string shopId) {
@@ -75,7 +76,10 @@ void Presenter::NotifyIfClosed(bool wasOpen) {
 
 void Presenter::Dispose() {
     if (disposed) return;
+    // A closing callback may destroy this presenter; its destructor then ends the streams.
+    const std::shared_ptr<bool> living = alive;
     Clear();
+    if (!*living) return;
     disposed = true;
     openItemDetailSubject.OnCompleted();
     openCommentSubject.OnCompleted();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -65,7 +66,8 @@ public:
 
     const Engine::Guid& Id() const { return id; }
 
-    // Reloads the list data and opens the shop list; an open list stays as it is.
+    // Opens the shop list over the data the model holds (the caller starts its reload); an open
+    // list stays as it is.
     Engine::Task<void> OpenListAsync();
     // Opens the detail of `shopId`, closing another shop's detail first. An empty id opens nothing.
     Engine::Task<void> OpenDetailAsync(std::string shopId);
@@ -126,6 +128,7 @@ private:
     bool listOpen = false;
     std::string detailShopId;
     bool disposed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     Engine::Rx::Subject<std::string> openItemDetailSubject;
     Engine::Rx::Subject<std::pair<std::string, int>> openCommentSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> openTicketDetailSubject;

@@ -7,7 +7,10 @@ namespace Tamsine::Present {
 Presenter::Presenter(Engine::Guid id, LayerHandler* layer, Model& model, const Master::WebUrlRepository* webUrl)
     : id(id), layer(layer), model(model), webUrl(webUrl) {}
 
-Presenter::~Presenter() { Dispose(); }
+Presenter::~Presenter() {
+    Dispose();
+    *alive = false;
+}
 
 Engine::Task<void> Presenter::Open(std::string mid, std::string userName, bool isDirectBuy) {
     if (disposed || mid.empty()) return Engine::Tasks::CompletedTask();
@@ -48,7 +51,10 @@ void Presenter::Close() {
 
 void Presenter::Dispose() {
     if (disposed) return;
+    // A closing callback may destroy this presenter; its destructor then ends the streams.
+    const std::shared_ptr<bool> living = alive;
     Close();
+    if (!*living) return;
     disposed = true;
     selectSubject.OnCompleted();
     fanJoinSubject.OnCompleted();

@@ -15,7 +15,7 @@
 namespace Tamsine {
 class LayerHandler;
 namespace ClientUser {
-class IReadOnlyClientUserModel;
+class IReadOnlyProfileBasicModel;
 }
 namespace Master {
 class WebUrlRepository;
@@ -30,7 +30,7 @@ class Model;
 // Main thread.
 class Presenter {
 public:
-    using Profile = std::shared_ptr<const ClientUser::IReadOnlyClientUserModel>;
+    using Profile = std::shared_ptr<const ClientUser::IReadOnlyProfileBasicModel>;
 
     // Whom the open present screen is for.
     struct Target {
@@ -89,6 +89,7 @@ private:
     std::optional<std::pair<std::string, std::string>> confirm;
     Profile infoDialogProfile;
     bool disposed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     Engine::Rx::Subject<PresentSendDisplayInfo> selectSubject;
     Engine::Rx::Subject<Profile> fanJoinSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> closeSubject;

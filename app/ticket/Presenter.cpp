@@ -6,7 +6,10 @@ Presenter::Presenter(Engine::Guid id, LayerHandler* layer, User::UserTicketModel
                      const Master::IItemMaster* itemMaster)
     : id(id), layer(layer), ticket(ticket), itemMaster(itemMaster) {}
 
-Presenter::~Presenter() { Dispose(); }
+Presenter::~Presenter() {
+    Dispose();
+    *alive = false;
+}
 
 void Presenter::OpenTicketOwnedListView() {
     if (!disposed) open = true;
@@ -20,7 +23,10 @@ void Presenter::Close() {
 
 void Presenter::Dispose() {
     if (disposed) return;
+    // A closing callback may destroy this presenter; its destructor then ends the streams.
+    const std::shared_ptr<bool> living = alive;
     Close();
+    if (!*living) return;
     disposed = true;
     closedSubject.OnCompleted();
 }

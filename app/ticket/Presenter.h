@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Guid.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -46,6 +48,7 @@ private:
     const Master::IItemMaster* itemMaster;
     bool open = false;
     bool disposed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
 };
 

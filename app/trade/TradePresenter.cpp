@@ -18,7 +18,10 @@ TradePresenter::TradePresenter(Engine::Guid id, LayerHandler* layer, TradeModel&
       wish(wish),
       uiLightScope(std::move(uiLightScope)) {}
 
-TradePresenter::~TradePresenter() { Dispose(); }
+TradePresenter::~TradePresenter() {
+    Dispose();
+    *alive = false;
+}
 
 Engine::Task<void> TradePresenter::OpenTopAsync(UI::TradeTopView::TabType to) {
     if (disposed) return Engine::Tasks::CompletedTask();
@@ -63,7 +66,10 @@ void TradePresenter::Clear() { Close(); }
 
 void TradePresenter::Dispose() {
     if (disposed) return;
+    // A closing callback may destroy this presenter; its destructor then ends the streams.
+    const std::shared_ptr<bool> living = alive;
     Close();
+    if (!*living) return;
     disposed = true;
     openInventorySubject.OnCompleted();
     openItemDetailSubject.OnCompleted();

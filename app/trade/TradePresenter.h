@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ namespace Tamsine {
 class LayerHandler;
 class UserWishModel;
 namespace ClientUser {
-class IReadOnlyClientUserModel;
+class ClientUserModel;
 }
 namespace Master {
 class ISettingMaster;
@@ -40,7 +41,7 @@ class TradeModel;
 class TradePresenter final : public User::IClearable {
 public:
     using OnSelectItem = std::function<void(const std::string& itemId)>;
-    using OnSelectUser = std::function<void(const ClientUser::IReadOnlyClientUserModel* user)>;
+    using OnSelectUser = std::function<void(const std::shared_ptr<ClientUser::ClientUserModel>& user)>;
     using UiLightScope = std::function<Engine::Disposable()>;
 
     // A request to choose an item from the inventory or the wish list.
@@ -116,6 +117,7 @@ private:
     std::optional<UI::TradeTopView::TabType> tab;
     Engine::Disposable lightScope;
     bool disposed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     Engine::Rx::Subject<OpenInventoryData> openInventorySubject;
     Engine::Rx::Subject<OpenItemDetailData> openItemDetailSubject;
     Engine::Rx::Subject<OnSelectUser> openUserListSubject;

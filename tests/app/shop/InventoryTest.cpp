@@ -132,3 +132,17 @@ TEST(InventoryPresenterTest, DisposeClosesTheOpenListAndEndsTheStream) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InventoryPresenterTest, TheListBeforeMayEndThePresenterInItsCloseAction) {
+    Tamsine::Inventory::Model model{{}, nullptr, nullptr, nullptr, nullptr};
+    auto presenter = std::make_unique<InventoryPresenter>(Engine::Guid::NewGuid(), nullptr, model, nullptr, nullptr);
+    presenter->OpenInventory({}, false, false, "", "", [&] { presenter.reset(); }, false);
+    // Opening the wish list closes the inventory, whose close action destroys the presenter
+    // (ASan watches for any use afterwards).
+    auto opening = presenter->OpenWishListAsync("mid", {}, false, {}, {});
+    EXPECT_EQ(presenter, nullptr);
+}
+
+}  // namespace

@@ -61,9 +61,9 @@ TEST_F(ItemShopTest, CloseDetailsLeavesTheListAndClearClosesBoth) {
     auto list = presenter->OpenListAsync();
     EXPECT_TRUE(list.IsCompleted());
     EXPECT_TRUE(presenter->IsOpenedList());
-    EXPECT_EQ(model.LoadCount(), 1);
+    EXPECT_EQ(model.LoadCount(), 0) << "the list's reload is the caller's";
     auto again = presenter->OpenListAsync();
-    EXPECT_EQ(model.LoadCount(), 1) << "an open list is not reloaded";
+    EXPECT_TRUE(presenter->IsOpenedList());
 
     auto detail = presenter->OpenDetailAsync("shop-3");
     presenter->CloseDetails(true);
@@ -77,7 +77,7 @@ TEST_F(ItemShopTest, CloseDetailsLeavesTheListAndClearClosesBoth) {
     EXPECT_EQ(closed->values.size(), 1u);
 
     auto reopened = presenter->OpenListAsync();
-    EXPECT_EQ(model.LoadCount(), 2) << "each opening of the list reloads it";
+    EXPECT_TRUE(presenter->IsOpenedList());
 }
 
 TEST_F(ItemShopTest, DisposeClosesAndEndsEveryStream) {
@@ -107,8 +107,11 @@ TEST_F(ItemShopTest, ModelMessagesGoToTheActionUntilDisposed) {
     model.ShowMessage("いいねに失敗しました");
     auto loading = model.LoadListAsync();
     EXPECT_TRUE(loading.IsCompleted());
+    EXPECT_EQ(model.LoadCount(), 1);
     model.Dispose();
     model.ShowMessage("late");
+    auto late = model.LoadListAsync();
+    EXPECT_EQ(model.LoadCount(), 1) << "a disposed model loads nothing";
     EXPECT_EQ(messages, std::vector<std::string>{"いいねに失敗しました"});
     EXPECT_TRUE(model.ShopIds().empty());
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <stdexcept>
+#include <vector>
 #include <string>
 
 #include "app/giftbox/Model.h"
@@ -9,17 +9,18 @@
 #include "app/present/Model.h"
 #include "app/present/Presenter.h"
 #include "app/ticket/Presenter.h"
-#include "app/user/ClientUserModel.h"
+#include "app/user/ProfileBasicModel.h"
 #include "tests/app/shop/StreamRecord.h"
 
 namespace {
 
-// A profile the dialog only holds on to.
-class HeldProfile final : public Tamsine::ClientUser::IReadOnlyClientUserModel {
-public:
-    const Tamsine::ClientUser::IReadOnlyProfileBasicModel& Basic() const override { throw std::logic_error("not read"); }
-    const Tamsine::ClientUser::IReadOnlyFollowModel& Follow() const override { throw std::logic_error("not read"); }
-};
+// A user's basic profile, as the dialogs hold it.
+std::shared_ptr<Tamsine::ClientUser::ProfileBasicModel> SomeProfile() {
+    pb::UserProfile profile;
+    profile.set_mid("mid-7");
+    return std::make_shared<Tamsine::ClientUser::ProfileBasicModel>(profile, std::vector<pb::EquippedItem>{}, nullptr,
+                                                                   false);
+}
 
 class PresentPresenterTest : public ::testing::Test {
 protected:
@@ -59,7 +60,7 @@ TEST_F(PresentPresenterTest, OpensForOneUserAtATime) {
 TEST_F(PresentPresenterTest, TheInfoDialogNeedsAProfile) {
     presenter->OpenInfoDialog(nullptr);
     EXPECT_EQ(presenter->InfoDialogProfile(), nullptr);
-    auto profile = std::make_shared<HeldProfile>();
+    auto profile = SomeProfile();
     presenter->OpenInfoDialog(profile);
     EXPECT_EQ(presenter->InfoDialogProfile(), profile);
 }
@@ -76,8 +77,15 @@ TEST_F(PresentPresenterTest, DisposeEndsEveryStream) {
         EXPECT_TRUE(ended);
 }
 
-TEST(GiftBoxTest, OpeningAndClosingStartTheListsAgain) {
+TEST(GiftBoxTest, ClearStartsTheListsAgainAndThePresenterKeepsItsOpenState) {
     Tamsine::GiftBox::Model model{{}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    model.Clear();
+    EXPECT_TRUE(model.ReceivableGiftIds().empty());
+    EXPECT_TRUE(model.ReceivedGiftIds().empty());
+    EXPECT_EQ(model.ReceivablePaging(), Tamsine::GiftBox::Model::Paging{});
+    EXPECT_TRUE(model.ReceivablePaging().hasNext) << "a fresh list has its first page to load";
+    EXPECT_TRUE(model.ReceivedPaging().nextId.empty());
+
     auto presenter = std::make_unique<Tamsine::GiftBox::Presenter>(Engine::Guid::NewGuid(), nullptr, nullptr, model,
                                                                    nullptr, nullptr);
     Engine::CompositeDisposable subscriptions;
@@ -86,18 +94,16 @@ TEST(GiftBoxTest, OpeningAndClosingStartTheListsAgain) {
     auto opening = presenter->OpenListAsync();
     EXPECT_TRUE(opening.IsCompleted());
     EXPECT_TRUE(presenter->IsOpen());
-    EXPECT_EQ(model.ReceivablePaging(), Tamsine::GiftBox::Model::Paging{});
-    EXPECT_TRUE(model.ReceivablePaging().hasNext) << "a fresh list has its first page to load";
+    auto twice = presenter->OpenListAsync();
     presenter->Close();
     presenter->Close();
-    EXPECT_EQ(closed->values.size(), 1u);
+    EXPECT_FALSE(presenter->IsOpen());
+    EXPECT_EQ(closed->values.size(), 1u) << "one opening, one close";
 
     auto again = presenter->OpenListAsync();
     presenter.reset();
     EXPECT_EQ(closed->values.size(), 2u);
     EXPECT_TRUE(closed->completed);
-    EXPECT_TRUE(model.ReceivableGiftIds().empty());
-    EXPECT_TRUE(model.ReceivedGiftIds().empty());
 }
 
 TEST(TicketPresenterTest, TheOwnedListOpensOnceAndClosesWithThePresenter) {
@@ -133,7 +139,7 @@ TEST_F(PresentPresenterTest, RequestsReachTheSceneOnlyWhileTheScreenIsOpen) {
     auto selected = ShopTesting::Record(presenter->SelectObs(), subscriptions);
     auto fanJoin = ShopTesting::Record(presenter->FanJoinObs(), subscriptions);
     auto close = ShopTesting::Record(presenter->CloseObs(), subscriptions);
-    auto profile = std::make_shared<HeldProfile>();
+    auto profile = SomeProfile();
     const auto requestAll = [&](const std::string& itemId) {
         Tamsine::Present::PresentSendDisplayInfo info;
         info.ItemId = itemId;
