@@ -1,8 +1,5 @@
 #include "app/secondtrial/SecondTrialModel.h"
 
-#include <any>
-#include <string_view>
-
 #include "app/home/HomeSceneParam.h"
 #include "app/user/IReadOnlyAccount.h"
 #include "framework/net/GrpcClient.h"
@@ -16,14 +13,6 @@ using Brivel::Net::ErrorNotifyRule;
 using Brivel::Net::RequestArgs;
 using Brivel::Net::RequestFlag;
 using Brivel::Net::RpcResult;
-
-// The value of the first pair with the key, when it has the type asked for.
-template <class T>
-const T* FindArgument(const SceneArgs& args, std::string_view key) {
-    for (const auto& [name, value] : args)
-        if (name == key) return std::any_cast<T>(&value);
-    return nullptr;
-}
 
 bool HasPicture(const pb::PostInfo& post) {
     if (post.image_list_size() > 0) return !post.image_list(0).thumb_url().empty();
@@ -44,12 +33,12 @@ Engine::Task<bool> SecondTrialModel::TrySetPreviousPostThumbInfo(const SceneArgs
     cancellationToken.ThrowIfCancellationRequested();
     previousPost.reset();
     if (disposed) co_return false;
+    using Param = Home::HomeSceneParam;
     std::shared_ptr<const pb::PostInfo> post;
-    if (const auto* solo = FindArgument<Home::SoloPostFinishedParam>(args, Home::HomeSceneParam::SoloPostFinishedParamKey))
+    if (const auto* solo = Param::Find<Home::SoloPostFinishedParam>(args, Param::SoloPostFinishedParamKey))
         post = solo->newPostInfo;
     if (!post) {
-        if (const auto* collab =
-                FindArgument<Home::CollabFinishedParam>(args, Home::HomeSceneParam::CollabFinishedParamKey))
+        if (const auto* collab = Param::Find<Home::CollabFinishedParam>(args, Param::CollabFinishedParamKey))
             post = collab->newPostInfo;
     }
     if (!post) {

@@ -138,4 +138,37 @@ TEST_F(SettingPresenterTest, TheCacheClearSaysWhetherItWorked) {
     }
 }
 
+TEST_F(SettingPresenterTest, TheOpenStateFollowsTheTopPageAndDisposeEndsTheStreams) {
+    Make(op->Asset());
+    std::vector<std::string> seen;
+    auto closed = presenter->ClosedObservable().Subscribe([&](Engine::Rx::Unit) { seen.push_back("closed"); },
+                                                          [&] { seen.push_back("closed completed"); });
+    auto blocked = presenter->OpenBlockedUserListObs().Subscribe([](Engine::Rx::Unit) {},
+                                                                 [&] { seen.push_back("blocked completed"); });
+    auto deletion = presenter->AccountDeleteObs().Subscribe([](Engine::Rx::Unit) {},
+                                                            [&] { seen.push_back("delete completed"); });
+    EXPECT_FALSE(presenter->IsOpen());
+    SettingView* view = OpenTitlePage();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(presenter->IsOpen());
+    view->Close(true);
+    EXPECT_TRUE(RunUntil([&] { return !seen.empty(); }));
+    EXPECT_FALSE(presenter->IsOpen());
+    EXPECT_EQ(seen, (std::vector<std::string>{"closed"}));
+
+    presenter->OpenAccountLinkPage();
+    EXPECT_TRUE(presenter->IsAccountLinkPageOpen());
+    presenter->CloseAccountLinkPage();
+    EXPECT_FALSE(presenter->IsAccountLinkPageOpen());
+    presenter->OpenAccountLinkPage();
+    presenter->Dispose();
+    EXPECT_FALSE(presenter->IsAccountLinkPageOpen());
+    presenter->OpenAccountLinkPage();
+    EXPECT_FALSE(presenter->IsAccountLinkPageOpen());
+    EXPECT_EQ(seen, (std::vector<std::string>{"closed", "closed completed", "blocked completed", "delete completed"}));
+    closed.Dispose();
+    blocked.Dispose();
+    deletion.Dispose();
+}
+
 }  // namespace SettingPresenterTests

@@ -1,0 +1,104 @@
+// The home scene's tutorial presenters: their ids and the hooks they were asked for.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/config/UIConfiguration.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/tutorial/Model.h"
+#include "app/tutorial/PostCreateTutorialModel.h"
+#include "app/tutorial/PostCreateTutorialPresenter.h"
+#include "app/tutorial/PostViewTutorialPresenter.h"
+#include "app/tutorial/ShopTutorialPresenter.h"
+#include "app/ui/layer/LayerHandler.h"
+#include "app/utility/time/TimeUtility.h"
+#include "engine/core/Paths.h"
+#include "engine/core/SystemInfo.h"
+#include "engine/core/TestClock.h"
+#include "engine/rx/Subjects.h"
+#include "engine/scene/GameObject.h"
+
+namespace TutorialPresenterTesting {
+
+using Strings = std::vector<std::string>;
+
+class TutorialPresenterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Engine::SystemInfo::SetAppVersion("1.0.0");
+        Tamsine::TimeUtility::ResetAllForTesting();
+        db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("tutorial-user");
+        bundle = std::make_unique<Tamsine::Tutorial::Model>(db->TutorialDataAccessor());
+        canvasRoot = Engine::GameObject::CreateUI("CanvasRoot");
+        layers = std::make_unique<Tamsine::LayerHandler>(canvasRoot->transform(), config, false);
+        layer = layers.get();
+    }
+    void TearDown() override {
+        layers->Dispose();
+        layers.reset();
+        clock.AdvanceFrames(2);
+        bundle.reset();
+        db.reset();
+        Tamsine::TimeUtility::ResetAllForTesting();
+        Engine::SystemInfo::Reset();
+    }
+
+    Engine::ScopedPaths paths;
+    Engine::TestClock clock;
+    std::unique_ptr<Tamsine::SaveData::LocalDbAccessor> db;
+    std::unique_ptr<Tamsine::Tutorial::Model> bundle;
+    Tamsine::UIConfiguration config;
+    Engine::ObjectRef<Engine::GameObject> canvasRoot;
+    std::unique_ptr<Tamsine::LayerHandler> layers;
+    Tamsine::LayerHandler* layer = nullptr;
+};
+
+TEST_F(TutorialPresenterTest, ThePostViewHooksEndAtOnceAndAreRecordedInOrder) {
+    const auto id = Engine::Guid::NewGuid();
+    Tamsine::Tutorial::PostViewTutorialPresenter presenter(id, bundle->PostViewModel(), *layer);
+    EXPECT_EQ(presenter.Id(), id);
+    EXPECT_EQ(&presenter.Model(), &bundle->PostViewModel());
+    Engine::Rx::Subject<std::int32_t> swipes;
+    Engine::Rx::Subject<Tamsine::Home::UiEvent> tabs;
+    Engine::Rx::Subject<Engine::Rx::Unit> units;
+    auto showing = presenter.ShowPostSwipeTutorial(swipes, tabs);
+    EXPECT_TRUE(showing.IsCompleted());
+    presenter.SetupOpenProfileTutorial(swipes, units, {});
+    presenter.SetupSubMenuTutorial(units, units, {});
+    auto sharing = presenter.ShowPostSharingTutorial(nullptr);
+    EXPECT_TRUE(sharing.IsCompleted());
+    EXPECT_FALSE(presenter.HasProfileTutorialLayer());
+    EXPECT_EQ(presenter.Calls(), (Strings{"ShowPostSwipeTutorial", "SetupOpenProfileTutorial", "SetupSubMenuTutorial",
+                                          "ShowPostSharingTutorial"}));
+    // Nothing the hooks were given is counted as a step.
+    swipes.OnNext(3);
+    EXPECT_FALSE(bundle->PostViewModel().IsSwipePostFirst());
+    presenter.Dispose();
+    EXPECT_TRUE(presenter.IsDisposed());
+}
+
+TEST_F(TutorialPresenterTest, TheShopAndNewPostHooksAreRecordedAndTheMenuOpeningIsStored) {
+    const auto id = Engine::Guid::NewGuid();
+    Tamsine::Tutorial::ShopTutorialPresenter shop(id, bundle->ShopModel(), *layer);
+    EXPECT_EQ(shop.Id(), id);
+    shop.SetupShopTutorial(nullptr, nullptr);
+    shop.SetupSpinBonusTutorial(nullptr);
+    EXPECT_EQ(shop.Calls(), (Strings{"SetupShopTutorial", "SetupSpinBonusTutorial"}));
+
+    Tamsine::Tutorial::PostCreateTutorialPresenter create(id, bundle->PostCreateModel(), *layer);
+    EXPECT_EQ(create.Id(), id);
+    int told = 0;
+    auto subscription = bundle->PostCreateModel().OpenPostCreateMenuObservable().Subscribe([&](Engine::Rx::Unit) { ++told; });
+    create.OnOpenPostCreateMenu();
+    auto menu = create.SetupPostCreateMenuTutorial();
+    ASSERT_TRUE(menu.IsCompleted());
+    EXPECT_EQ(menu.Result(), nullptr);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(bundle->PostCreateModel().IsOpenPostCreateMenuOnce());
+    EXPECT_EQ(create.Calls(), (Strings{"OnOpenPostCreateMenu", "SetupPostCreateMenuTutorial"}));
+    subscription.Dispose();
+}
+
+}  // namespace TutorialPresenterTesting
