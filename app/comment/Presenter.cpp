@@ -6,7 +6,7 @@
 
 namespace Tamsine::Comment {
 
-Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, User::UserModel& userModel, Model& model,
+Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, const User::IReadOnlyUserModel& userModel, Model& model,
                      Stamp::Presenter& stampPresenter, Brivel::Asset::RawImageLoader& rawImageLoader)
     : id(id),
       layerHandler(layerHandler),

@@ -22,7 +22,7 @@ namespace Stamp {
 class Presenter;
 }
 namespace User {
-class UserModel;
+class IReadOnlyUserModel;
 }
 }  // namespace Tamsine
 
@@ -42,7 +42,7 @@ public:
     };
 
     // Everything is borrowed and must outlive the presenter.
-    Presenter(Engine::Guid id, LayerHandler& layerHandler, User::UserModel& userModel, Model& model,
+    Presenter(Engine::Guid id, LayerHandler& layerHandler, const User::IReadOnlyUserModel& userModel, Model& model,
               Stamp::Presenter& stampPresenter, Brivel::Asset::RawImageLoader& rawImageLoader);
     ~Presenter();
     Presenter(const Presenter&) = delete;
@@ -70,7 +70,7 @@ public:
 private:
     const Engine::Guid id;
     [[maybe_unused]] LayerHandler& layerHandler;
-    [[maybe_unused]] User::UserModel& userModel;
+    [[maybe_unused]] const User::IReadOnlyUserModel& userModel;
     [[maybe_unused]] Model& model;
     [[maybe_unused]] Stamp::Presenter& stampPresenter;
     [[maybe_unused]] Brivel::Asset::RawImageLoader& rawImageLoader;

@@ -5,6 +5,15 @@
 #include "app/achievement/AchievementModel.h"
 #include "app/avatar/MyAvatarProfileEditModel.h"
 #include "app/challenge/Model.h"
+#include "app/comment/Model.h"
+#include "app/fan/Model.h"
+#include "app/followlist/Model.h"
+#include "app/likelist/Model.h"
+#include "app/nativechat/Model.h"
+#include "app/profile/ProfilePostModel.h"
+#include "app/talklist/Model.h"
+#include "app/userblock/UserBlockModel.h"
+#include "app/usersearch/Model.h"
 #include "app/giftbox/Model.h"
 #include "app/inventory/Model.h"
 #include "app/itemshop/Model.h"
@@ -65,6 +74,20 @@ HomeModel::HomeModel(ClientGetter getClient, SaveData::LocalDbAccessor& localDbA
             Publish(std::move(postEvent));
         })
         .AddTo(disposable);
+    UserBlockModel()
+        .BlockUserObs()
+        .Subscribe([this](const std::string& mid) {
+            PostEvent postEvent;
+            postEvent.OneOf = PostEvent::OneOfCase::DeleteByUserMid;
+            postEvent.UserMid = mid;
+            Publish(std::move(postEvent));
+            FollowListModel().RemoveFollowingUser(mid);
+            FollowListModel().RemoveFollowerUser(mid);
+            CommentModel().RemoveUserComment(mid);
+            FanModel().RemoveUser(mid);
+            TalkListModel().MessageRequestListModel().RemoveUser(mid);
+        })
+        .AddTo(disposable);
     MyAvatarProfileEditModel()
         .AvatarNameEditObs()
         .Subscribe([this](const std::shared_ptr<const ClientUser::IReadOnlyAvatarData>& avatar) {
@@ -79,12 +102,14 @@ HomeModel::HomeModel(ClientGetter getClient, SaveData::LocalDbAccessor& localDbA
 
 HomeModel::~HomeModel() { Dispose(); }
 
-template <class T>
-T& HomeModel::Keep(std::unique_ptr<T>& slot, std::function<std::unique_ptr<T>()> build, bool released) {
+template <class T, bool Released>
+T& HomeModel::Keep(std::unique_ptr<T>& slot, std::function<std::unique_ptr<T>()> build) {
     if (slot) return *slot;
     slot = build();
-    T* model = slot.get();
-    if (released) disposable.Add(Engine::Disposable::Create([model] { model->Dispose(); }));
+    if constexpr (Released) {
+        T* model = slot.get();
+        disposable.Add(Engine::Disposable::Create([model] { model->Dispose(); }));
+    }
     return *slot;
 }
 
@@ -123,6 +148,64 @@ Post::NewArrivalPostModel& HomeModel::NewArrivalPostModel() { return PostList(ne
 Post::MixListPostModel& HomeModel::MixListPostModel() { return PostList(mixListPostModel); }
 Post::FavoritePostModel& HomeModel::FavoritePostModel() { return PostList(favoritePostModel); }
 Post::OnePostModel& HomeModel::OnePostModel() { return PostList(onePostModel); }
+
+Profile::ProfilePostModel& HomeModel::ProfileModel() {
+    return Keep<Profile::ProfilePostModel>(profileModel, [this] {
+        const auto* own = userModel.ProfileEntity.MyselfClientUserModel();
+        return std::make_unique<Profile::ProfilePostModel>(
+            getClient, own ? &own->Basic() : nullptr, &userModel.FollowEntity, &userModel.UserFanEntity,
+            &userModel.FavoritePostEntity, uploader, &account, postEventSubject, &coordDraftAccessor,
+            &localDbAccessor.TrackEventCountAccessor(), masterHandler, MessageAction());
+    });
+}
+
+NativeChat::Model& HomeModel::NativeChatModel() {
+    return Keep<NativeChat::Model>(nativeChatModel, [this] {
+        return std::make_unique<NativeChat::Model>(InterfaceClient(), userModel, localDbAccessor.ChatMessageAccessor(),
+                                                   masterHandler->BannedGiphy());
+    });
+}
+
+LikeList::Model& HomeModel::LikeListModel() {
+    return Keep<LikeList::Model>(likeListModel, [this] {
+        return std::make_unique<LikeList::Model>(InterfaceClient(), account, userModel.FollowEntity,
+                                                 userModel.UserFanEntity);
+    });
+}
+
+FollowList::Model& HomeModel::FollowListModel() {
+    return Keep<FollowList::Model>(followListModel, [this] {
+        return std::make_unique<FollowList::Model>(InterfaceClient(), account, userModel.FollowEntity,
+                                                   userModel.UserFanEntity);
+    });
+}
+
+Fan::Model& HomeModel::FanModel() {
+    return Keep<Fan::Model>(fanModel,
+                            [this] { return std::make_unique<Fan::Model>(InterfaceClient(), userModel.UserFanEntity); });
+}
+
+TalkList::Model& HomeModel::TalkListModel() {
+    return Keep<TalkList::Model>(talkListModel,
+                                 [this] { return std::make_unique<TalkList::Model>(InterfaceClient(), account); });
+}
+
+Comment::Model& HomeModel::CommentModel() {
+    // Holds nothing to release.
+    return Keep<Comment::Model, false>(
+        commentModel, [this] { return std::make_unique<Comment::Model>(InterfaceClient(), masterHandler->BannedGiphy()); });
+}
+
+UserSearch::Model& HomeModel::UserSearchModel() {
+    return Keep<UserSearch::Model>(userSearchModel, [this] {
+        return std::make_unique<UserSearch::Model>(InterfaceClient(), userModel.FollowEntity, userModel.UserFanEntity);
+    });
+}
+
+UserBlock::UserBlockModel& HomeModel::UserBlockModel() {
+    return Keep<UserBlock::UserBlockModel>(userBlockModel,
+                                           [this] { return std::make_unique<UserBlock::UserBlockModel>(InterfaceClient()); });
+}
 
 Stamp::Model& HomeModel::StampModel() {
     return Keep<Stamp::Model>(stampModel, [this] {

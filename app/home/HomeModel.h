@@ -21,6 +21,33 @@ namespace Tamsine {
 namespace Account {
 class Model;
 }
+namespace Comment {
+class Model;
+}
+namespace Fan {
+class Model;
+}
+namespace FollowList {
+class Model;
+}
+namespace LikeList {
+class Model;
+}
+namespace NativeChat {
+class Model;
+}
+namespace Profile {
+class ProfilePostModel;
+}
+namespace TalkList {
+class Model;
+}
+namespace UserBlock {
+class UserBlockModel;
+}
+namespace UserSearch {
+class Model;
+}
 namespace Achievement {
 class AchievementModel;
 }
@@ -100,7 +127,7 @@ namespace Tamsine::Home {
 // The feature models behind the home scene's presenters, each built on its first request and then
 // shared by every presenter that asks. It owns the post event stream every post list shares, and
 // turns three changes of the signed-in user's state (a post un-favourited, a user blocked, an
-// avatar renamed) into post events. Main thread.
+// avatar renamed) into post events; a block also drops the user from the social lists. Main thread.
 class HomeModel {
 public:
     using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
@@ -124,6 +151,15 @@ public:
     Post::MixListPostModel& MixListPostModel();
     Post::FavoritePostModel& FavoritePostModel();
     Post::OnePostModel& OnePostModel();
+    Profile::ProfilePostModel& ProfileModel();
+    NativeChat::Model& NativeChatModel();
+    LikeList::Model& LikeListModel();
+    FollowList::Model& FollowListModel();
+    Fan::Model& FanModel();
+    TalkList::Model& TalkListModel();
+    Comment::Model& CommentModel();
+    UserSearch::Model& UserSearchModel();
+    UserBlock::UserBlockModel& UserBlockModel();
     Stamp::Model& StampModel();
     Tamsine::MyAvatarProfileEditModel& MyAvatarProfileEditModel();
     CoordUsingList::CoordUsingListModel& CoordUsingListModel();
@@ -145,9 +181,9 @@ public:
     // with the bundle.
     Achievement::AchievementModel& AchievementModel();
 
-    // Short texts from the post lists (a failed like, ...), for the scene's toasts.
+    // Short texts from the post lists and the item shop (a failed like, ...), for the scene's toasts.
     Engine::Rx::Observable<std::string> MessageObs() const { return messageSubject; }
-    // The home feed's notice that the app must be updated, from the feed's first request on.
+    // The home feed's notice that the app must be updated, once the feed model is built.
     Engine::Rx::Observable<Engine::Rx::Unit> NeedUpdateObservable() const { return needUpdateSubject; }
     // Every post event of the shared stream, whoever raised it.
     Engine::Rx::Observable<PostEvent> PostEventObservable() const { return postEventSubject; }
@@ -165,8 +201,9 @@ public:
     void Dispose();
 
 private:
-    template <class T>
-    T& Keep(std::unique_ptr<T>& slot, std::function<std::unique_ptr<T>()> build, bool released = true);
+    // Released: whether the bundle's Dispose disposes the model.
+    template <class T, bool Released = true>
+    T& Keep(std::unique_ptr<T>& slot, std::function<std::unique_ptr<T>()> build);
     template <class List>
     List& PostList(std::unique_ptr<List>& slot);
     void Publish(PostEvent postEvent) { postEventSubject.OnNext(postEvent); }
@@ -181,7 +218,7 @@ private:
     User::UserModel& userModel;
     const IMasterHandler* masterHandler;
     const User::IReadOnlyAccount& account;
-    [[maybe_unused]] AwsFileUploader* uploader;
+    AwsFileUploader* uploader;
     UserPrefs& localData;
     TemporaryData& temporaryData;
     SaveData::ICoordDraftAccessor& coordDraftAccessor;
@@ -203,6 +240,15 @@ private:
     std::unique_ptr<Post::MixListPostModel> mixListPostModel;
     std::unique_ptr<Post::FavoritePostModel> favoritePostModel;
     std::unique_ptr<Post::OnePostModel> onePostModel;
+    std::unique_ptr<Profile::ProfilePostModel> profileModel;
+    std::unique_ptr<NativeChat::Model> nativeChatModel;
+    std::unique_ptr<LikeList::Model> likeListModel;
+    std::unique_ptr<FollowList::Model> followListModel;
+    std::unique_ptr<Fan::Model> fanModel;
+    std::unique_ptr<TalkList::Model> talkListModel;
+    std::unique_ptr<Comment::Model> commentModel;
+    std::unique_ptr<UserSearch::Model> userSearchModel;
+    std::unique_ptr<UserBlock::UserBlockModel> userBlockModel;
     std::unique_ptr<Stamp::Model> stampModel;
     std::unique_ptr<Tamsine::MyAvatarProfileEditModel> myAvatarProfileEditModel;
     std::unique_ptr<CoordUsingList::CoordUsingListModel> coordUsingListModel;

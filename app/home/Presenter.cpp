@@ -53,7 +53,8 @@ void Presenter::SetDisableUi(bool disable) {
 }
 
 void Presenter::UiShow(bool /*show*/) {
-    // The footer's own show and hide transitions follow the flag once the footer screen exists.
+    // Only an open footer screen is shown or hidden; the bars have no screens yet, so the flag
+    // alone says what they would show.
 }
 
 void Presenter::SetUiLight(bool isLight) {

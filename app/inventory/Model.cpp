@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/inventory/OwnedItemCounts.h"
+
 #include "app/user/UserInventoryModel.h"
 
 namespace Tamsine::Inventory {
@@ -31,5 +33,15 @@ void Model::Dispose() {
     wishItemIds.clear();
     wishListMid.clear();
 }
+
+std::int32_t Model::GetInventoryItemCount(std::string_view itemId) const {
+    return OwnedItemCounts::Owned(inventory, itemId);
+}
+
+std::int32_t Model::GetAvatarEquippedCount(std::string_view itemId) const {
+    return OwnedItemCounts::Worn(ownAvatar, itemId);
+}
+
+bool Model::IsInitItem(std::string_view itemId) const { return OwnedItemCounts::IsInitItem(itemMaster, itemId); }
 
 }  // namespace Tamsine::Inventory

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "app/coord/IAvatarInventory.h"
 
 namespace Brivel::Net {
 class IGrpcClient;
@@ -24,7 +28,7 @@ namespace Tamsine::Inventory {
 
 // The item lists behind the inventory and wish-list screens: the owned items of the open
 // inventory, and the wished items of the user whose wish list is open. Main thread.
-class Model {
+class Model final : public IAvatarInventory {
 public:
     using ClientFactory = std::function<std::shared_ptr<Brivel::Net::IGrpcClient>()>;
 
@@ -35,8 +39,13 @@ public:
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
-    // Fills the owned list from the user's inventory: the items owned at least once, in the order the
-    // inventory holds them, less those whose id is in `excludeIds`.
+    // Owned copies from the user's inventory, worn ones over the user's avatars.
+    std::int32_t GetInventoryItemCount(std::string_view itemId) const override;
+    std::int32_t GetAvatarEquippedCount(std::string_view itemId) const override;
+    bool IsInitItem(std::string_view itemId) const override;
+
+    // Fills the owned list from the user's inventory: the items held now (count above 0), in the
+    // order the inventory holds them, less those whose id is in `excludeIds`.
     void LoadOwnedItems(const std::vector<std::string>& excludeIds = {});
     // Starts the wish list of `mid` empty; its rows come from the server with the wish-list screen.
     void ResetWishItems(const std::string& mid);

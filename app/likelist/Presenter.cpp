@@ -6,7 +6,7 @@
 
 namespace Tamsine::LikeList {
 
-Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, User::UserModel& userModel, Model& model)
+Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, const User::IReadOnlyUserModel& userModel, Model& model)
     : id(id), layerHandler(layerHandler), userModel(userModel), model(model) {}
 
 Presenter::~Presenter() { Dispose(); }

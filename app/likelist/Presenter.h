@@ -13,7 +13,7 @@
 namespace Tamsine {
 class LayerHandler;
 namespace User {
-class UserModel;
+class IReadOnlyUserModel;
 }
 }  // namespace Tamsine
 
@@ -25,7 +25,7 @@ class Model;
 class Presenter final : public User::IClearable {
 public:
     // Everything is borrowed and must outlive the presenter.
-    Presenter(Engine::Guid id, LayerHandler& layerHandler, User::UserModel& userModel, Model& model);
+    Presenter(Engine::Guid id, LayerHandler& layerHandler, const User::IReadOnlyUserModel& userModel, Model& model);
     ~Presenter() override;
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
@@ -50,7 +50,7 @@ public:
 private:
     const Engine::Guid id;
     [[maybe_unused]] LayerHandler& layerHandler;
-    [[maybe_unused]] User::UserModel& userModel;
+    [[maybe_unused]] const User::IReadOnlyUserModel& userModel;
     [[maybe_unused]] Model& model;
     Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
     bool isOpen = false;

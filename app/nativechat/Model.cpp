@@ -4,7 +4,7 @@
 
 namespace Tamsine::NativeChat {
 
-Model::Model(GetClient getClient, User::UserModel& userModel, SaveData::ChatMessageAccessor& chatMessageAccessor,
+Model::Model(GetClient getClient, const User::IReadOnlyUserModel& userModel, SaveData::ChatMessageAccessor& chatMessageAccessor,
              const Master::IBannedGiphyMaster& bannedGiphyMaster)
     : getClient(std::move(getClient)),
       userModel(userModel),

@@ -15,7 +15,7 @@ namespace SaveData {
 class ChatMessageAccessor;
 }
 namespace User {
-class UserModel;
+class IReadOnlyUserModel;
 }
 }  // namespace Tamsine
 
@@ -27,7 +27,7 @@ public:
     using GetClient = std::function<std::shared_ptr<Brivel::Net::IGrpcClient>()>;
 
     // Everything is borrowed and must outlive the model.
-    Model(GetClient getClient, User::UserModel& userModel, SaveData::ChatMessageAccessor& chatMessageAccessor,
+    Model(GetClient getClient, const User::IReadOnlyUserModel& userModel, SaveData::ChatMessageAccessor& chatMessageAccessor,
           const Master::IBannedGiphyMaster& bannedGiphyMaster);
     ~Model();
     Model(const Model&) = delete;
@@ -38,7 +38,7 @@ public:
 
 private:
     [[maybe_unused]] GetClient getClient;
-    [[maybe_unused]] User::UserModel& userModel;
+    [[maybe_unused]] const User::IReadOnlyUserModel& userModel;
     [[maybe_unused]] SaveData::ChatMessageAccessor& chatMessageAccessor;
     [[maybe_unused]] const Master::IBannedGiphyMaster& bannedGiphyMaster;
     bool disposed = false;

@@ -26,7 +26,7 @@ namespace Stamp {
 class Presenter;
 }
 namespace User {
-class UserModel;
+class IReadOnlyUserModel;
 }
 }  // namespace Tamsine
 
@@ -46,7 +46,7 @@ public:
     };
 
     // Everything is borrowed and must outlive the presenter.
-    Presenter(Engine::Guid id, User::UserModel& userModel, Model& model, LayerHandler& layerHandler,
+    Presenter(Engine::Guid id, const User::IReadOnlyUserModel& userModel, Model& model, LayerHandler& layerHandler,
               AwsFileUploader& uploader, Loaders::ChatVoiceLoader& chatVoiceLoader, Stamp::Presenter& stampPresenter,
               GetClient getClient);
     ~Presenter();
@@ -83,7 +83,7 @@ public:
 
 private:
     const Engine::Guid id;
-    [[maybe_unused]] User::UserModel& userModel;
+    [[maybe_unused]] const User::IReadOnlyUserModel& userModel;
     [[maybe_unused]] Model& model;
     [[maybe_unused]] LayerHandler& layerHandler;
     [[maybe_unused]] AwsFileUploader& uploader;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
+
+#include "app/coord/IAvatarInventory.h"
 
 namespace Brivel::Net {
 class IGrpcClient;
@@ -25,7 +29,7 @@ namespace Tamsine::Present {
 
 // What the present screens share: the masters and the signed-in user's items and wallet. Main
 // thread.
-class Model {
+class Model final : public IAvatarInventory {
 public:
     using ClientFactory = std::function<std::shared_ptr<Brivel::Net::IGrpcClient>()>;
 
@@ -36,6 +40,11 @@ public:
           const ClientUser::IReadOnlyClientUserAvatarModel* ownAvatar);
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
+
+    // Owned copies from the user's inventory, worn ones over the user's avatars.
+    std::int32_t GetInventoryItemCount(std::string_view itemId) const override;
+    std::int32_t GetAvatarEquippedCount(std::string_view itemId) const override;
+    bool IsInitItem(std::string_view itemId) const override;
 
     bool IsDisposed() const { return disposed; }
     void Dispose() { disposed = true; }

@@ -4,7 +4,7 @@
 
 namespace Tamsine::TalkList {
 
-Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, User::UserModel& userModel, Model& model,
+Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, const User::IReadOnlyUserModel& userModel, Model& model,
                      User::UserActivityModel& activityModel, GetClient getClient)
     : id(id),
       layerHandler(layerHandler),

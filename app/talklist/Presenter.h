@@ -24,7 +24,7 @@ class IGrpcChatClient;
 }
 namespace User {
 class UserActivityModel;
-class UserModel;
+class IReadOnlyUserModel;
 }  // namespace User
 }  // namespace Tamsine
 
@@ -39,7 +39,7 @@ public:
     using GetDisposable = std::function<Engine::Disposable()>;
 
     // Everything is borrowed and must outlive the presenter.
-    Presenter(Engine::Guid id, LayerHandler& layerHandler, User::UserModel& userModel, Model& model,
+    Presenter(Engine::Guid id, LayerHandler& layerHandler, const User::IReadOnlyUserModel& userModel, Model& model,
               User::UserActivityModel& activityModel, GetClient getClient);
     ~Presenter() override;
     Presenter(const Presenter&) = delete;
@@ -68,7 +68,7 @@ public:
 private:
     const Engine::Guid id;
     [[maybe_unused]] LayerHandler& layerHandler;
-    [[maybe_unused]] User::UserModel& userModel;
+    [[maybe_unused]] const User::IReadOnlyUserModel& userModel;
     [[maybe_unused]] Model& model;
     [[maybe_unused]] User::UserActivityModel& activityModel;
     [[maybe_unused]] GetClient getClient;

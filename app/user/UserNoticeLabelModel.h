@@ -3,7 +3,7 @@
 namespace Tamsine::User {
 
 // The signed-in user's notice labels: the marks the side menu, the shop and trade show on their
-// entries. It holds no label yet; the features that set labels fill it.
+// entries, one part shared by those presenters. It starts with no label.
 class UserNoticeLabelModel {
 public:
     UserNoticeLabelModel() = default;

@@ -8,6 +8,15 @@
 #include "app/achievement/AchievementModel.h"
 #include "app/avatar/MyAvatarProfileEditModel.h"
 #include "app/challenge/Model.h"
+#include "app/comment/Model.h"
+#include "app/fan/Model.h"
+#include "app/followlist/Model.h"
+#include "app/likelist/Model.h"
+#include "app/nativechat/Model.h"
+#include "app/profile/ProfilePostModel.h"
+#include "app/talklist/Model.h"
+#include "app/userblock/UserBlockModel.h"
+#include "app/usersearch/Model.h"
 #include "app/giftbox/Model.h"
 #include "app/inventory/Model.h"
 #include "app/itemshop/Model.h"
@@ -103,9 +112,9 @@ protected:
     void RunUntil(const std::function<bool()>& done, int frames = 400) {
         for (int i = 0; i < frames && !done(); ++i) RunFor(1);
     }
-    // The seven post lists of the bundle, by name.
+    // The eight post lists of the bundle, by name.
     std::vector<std::pair<std::string, Tamsine::Post::Model*>> PostLists() {
-        return {{"HomePostModel", &model->HomePostModel()},       {"HashTagPostModel", &model->HashTagPostModel()},
+        return {{"ProfileModel", &model->ProfileModel()},{"HomePostModel", &model->HomePostModel()},       {"HashTagPostModel", &model->HashTagPostModel()},
                 {"TrendPostModel", &model->TrendPostModel()},     {"NewArrivalPostModel", &model->NewArrivalPostModel()},
                 {"MixListPostModel", &model->MixListPostModel()}, {"FavoritePostModel", &model->FavoritePostModel()},
                 {"OnePostModel", &model->OnePostModel()}};
@@ -145,6 +154,15 @@ TEST_F(HomeModelTest, EachModelIsBuiltOnceAndSharedAndPostListsShareOneEventStre
         {"AccountModel", [this] { return &model->AccountModel(); }},
         {"SettingModel", [this] { return &model->SettingModel(); }},
         {"SubMenuModel", [this] { return &model->SubMenuModel(); }},
+        {"ProfileModel", [this] { return &model->ProfileModel(); }},
+        {"NativeChatModel", [this] { return &model->NativeChatModel(); }},
+        {"LikeListModel", [this] { return &model->LikeListModel(); }},
+        {"FollowListModel", [this] { return &model->FollowListModel(); }},
+        {"FanModel", [this] { return &model->FanModel(); }},
+        {"TalkListModel", [this] { return &model->TalkListModel(); }},
+        {"CommentModel", [this] { return &model->CommentModel(); }},
+        {"UserSearchModel", [this] { return &model->UserSearchModel(); }},
+        {"UserBlockModel", [this] { return &model->UserBlockModel(); }},
     };
     for (const auto& [name, get] : properties) {
         SCOPED_TRACE(name);
@@ -188,6 +206,8 @@ TEST_F(HomeModelTest, DisposeReleasesTheRegisteredModelsAndEndsTheReactions) {
         {"AccountModel", [&m = model->AccountModel()] { return m.IsDisposed(); }},
         {"SettingModel", [&m = model->SettingModel()] { return m.IsDisposed(); }},
         {"SubMenuModel", [&m = model->SubMenuModel()] { return m.IsDisposed(); }},
+        {"UserBlockModel", [&m = model->UserBlockModel()] { return m.IsDisposed(); }},
+        {"UserSearchModel", [&m = model->UserSearchModel()] { return m.IsDisposed(); }},
         {"AchievementModel 1", [&m = model->AchievementModel()] { return m.IsDisposed(); }},
         {"AchievementModel 2", [&m = model->AchievementModel()] { return m.IsDisposed(); }},
     };
@@ -204,8 +224,42 @@ TEST_F(HomeModelTest, DisposeReleasesTheRegisteredModelsAndEndsTheReactions) {
     model->StampModel().SaveStickerHistory("https://sticker/b");
     EXPECT_EQ(model->StampModel().StickerHistory(), std::vector<std::string>{"https://sticker/a"});
     user().FavoritePostEntity.NotifyFavorite("p1", false);
+    model->UserBlockModel().OnBlocked("other");
     EXPECT_TRUE(events.empty());
     model->Dispose();
+}
+
+TEST_F(HomeModelTest, ABlockBeforeTheSocialListsWereOpenedBuildsThemAndEmptiesThePostListsOfThatUser) {
+    Build();
+    auto& hashTags = model->HashTagPostModel();
+    hashTags.AddPostInfo(WirePost("theirs", "blocked-user"));
+    hashTags.AddPostInfo(WirePost("kept", "other"));
+    model->UserBlockModel().OnBlocked("blocked-user");
+    EXPECT_EQ(events, std::vector<std::string>{"DeleteByUserMid mid=blocked-user"});
+    ASSERT_EQ(hashTags.PostInfos().Count(), 1);
+    EXPECT_EQ(hashTags.PostInfos()[0]->postId, "kept");
+    EXPECT_TRUE(model->FollowListModel().FollowingRows().empty());
+    EXPECT_TRUE(model->FollowListModel().FollowerRows().empty());
+    EXPECT_TRUE(model->CommentModel().Comments().empty());
+    EXPECT_TRUE(model->FanModel().Rows().empty());
+    EXPECT_TRUE(model->TalkListModel().MessageRequestListModel().Rows().empty());
+
+    // A second block reaches the lists built by the first.
+    auto& follows = model->FollowListModel();
+    model->UserBlockModel().OnBlocked("another");
+    EXPECT_EQ(&model->FollowListModel(), &follows);
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(HomeModelTest, ABundleDisposedByAListenerOfTheBlockEventFinishesTheBlockQuietly) {
+    Build();
+    model->PostEventObservable().Subscribe([this](const PostEvent&) { model->Dispose(); }).AddTo(subscriptions);
+    model->UserBlockModel().OnBlocked("blocked-user");
+    EXPECT_EQ(events, std::vector<std::string>{"DeleteByUserMid mid=blocked-user"});
+    // A model first asked for after the end is released at once.
+    EXPECT_TRUE(model->UserSearchModel().IsDisposed());
+    model->UserBlockModel().OnBlocked("another");
+    EXPECT_EQ(events.size(), 1u);
 }
 
 TEST_F(HomeModelTest, OnlyASuccessfulUnfavouriteIsPublishedOncePerChange) {
