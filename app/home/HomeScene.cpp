@@ -2,6 +2,13 @@
 
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
+#include "app/home/HomeModel.h"
+#include "app/home/Presenter.h"
+#include "app/itemshop/Presenter.h"
+#include "app/post/presenter/PostThumbPresenter.h"
+#include "app/ui/post/PostMixListView.h"
+#include "app/ui/post/PostThumbListView.h"
+#include "app/ui/post/PostView.h"
 #include "app/system/IServiceProvider.h"
 #include "app/ui/layer/DialogLayer.h"
 #include "app/utility/time/TimeUtility.h"
@@ -18,6 +25,10 @@ HomeScene::HomeScene() = default;
 HomeScene::~HomeScene() { *alive = false; }
 
 void HomeScene::Register() {
+    // The post viewer and the grids open from their templates.
+    UI::PostView::RegisterTemplate();
+    UI::PostThumbListView::RegisterTemplate();
+    UI::PostMixListView::RegisterTemplate();
     Engine::SceneManager::RegisterScene(SceneFileName, [] {
         Engine::GameObject::Create("HomeScene")->AddComponent<HomeScene>();
     });
@@ -26,6 +37,14 @@ void HomeScene::Register() {
 HomeModel* HomeScene::Model() const { return RegistryOpen() ? model : nullptr; }
 
 bool HomeScene::RegistryOpen() const { return loaded && !unloading; }
+
+void HomeScene::ReleaseOwned() {
+    while (!ownedObjects.empty()) {
+        std::shared_ptr<void> last = std::move(ownedObjects.back());
+        ownedObjects.pop_back();
+        last.reset();
+    }
+}
 
 Engine::CancellationToken HomeScene::DestroyToken() const { return destroyCancellationTokenSource.Token(); }
 
@@ -36,6 +55,7 @@ void HomeScene::OnDestroy() {
     unloading = true;
     clearableList.clear();
     AbstractScene::OnDestroy();
+    ReleaseOwned();
     model = nullptr;
 }
 
@@ -49,6 +69,7 @@ Engine::Task<void> HomeScene::Unload() {
     clearableList.clear();
     Engine::Task<void> base = AbstractScene::Unload();
     co_await base;
+    ReleaseOwned();
     model = nullptr;
     loaded = false;
     unloading = false;
@@ -59,11 +80,20 @@ void HomeScene::ApplicationFocus(Brivel::SceneManagement::AppFocusType type) {
     const Engine::DateTime now = TimeUtility::UtcNow();
     if (type == AppFocusType::Unfocus) {
         unfocusTime = now;
+    } else if (now - unfocusTime > ReloadOnFocusInterval) {
+        // Only a feed this load has built: nothing to reload otherwise.
+        if (Cached(mainPostPresenterCache))
+            mainPostPresenterCache.value->ReloadIfTopAsync(true, CancellationToken()).Forget();
     }
     focusSubject.OnNext(type);
 }
 
 void HomeScene::OnBack() {
+    Home::Presenter* home = MyHomePresenter();
+    if (home && home->FooterSelected().Value() != UiEvent::Home) {
+        InvokeUiEvent(UiEvent::Home, true).Forget();
+        return;
+    }
     OpenQuitDialogCore(this, alive).Forget();
 }
 
@@ -87,10 +117,13 @@ Engine::Task<void> HomeScene::InvokeUiEvent(UiEvent uiEvent, bool shouldCheckTra
 
 Engine::Task<void> HomeScene::InvokeUiEventCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent,
                                                 bool /*shouldCheckTrade*/) {
-    (void)self;
+    if (Home::Presenter* home = self->MyHomePresenter()) home->SetFooterSelectedWithoutNotify(uiEvent);
+    if (uiEvent != UiEvent::Shop) co_return;
+    if (ItemShop::Presenter* shop = self->ItemShopPresenter()) {
+        Engine::Task<void> opening = shop->OpenListAsync();
+        co_await opening;
+    }
     (void)alive;
-    (void)uiEvent;
-    co_return;
 }
 
 }  // namespace Tamsine::Home

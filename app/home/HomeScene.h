@@ -162,9 +162,9 @@ public:
 
     // Each focus kind the scene was told, as it reacts to it.
     Engine::Rx::Observable<Brivel::SceneManagement::AppFocusType> FocusObservable() const { return focusSubject; }
-    // The end of each load, as it is reached.
+    // The end of each load, as it is reached; a late subscriber gets the ends so far.
     Engine::Rx::Observable<LoadEnd> LoadEndObservable() const { return loadEndSubject; }
-    // The property name of each registry entry built, once it is wired.
+    // The property name of each registry entry built, once it is wired; replayed like the ends.
     Engine::Rx::Observable<std::string> PresenterBuiltObservable() const { return presenterBuiltSubject; }
     // The model bundle of the current load; null before the first load and after unload.
     HomeModel* Model() const;
@@ -250,6 +250,8 @@ protected:
 private:
     static Engine::Task<bool> LoadCore(HomeScene* self, std::shared_ptr<bool> alive,
                                        Brivel::SceneManagement::SceneArgs args);
+    static Engine::Task<void> VisitCore(HomeScene* self, std::shared_ptr<bool> alive,
+                                        std::pair<VisitType, std::string> info);
     static Engine::Task<void> OpenQuitDialogCore(HomeScene* self, std::shared_ptr<bool> alive);
     static Engine::Task<void> InvokeUiEventCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent,
                                                 bool shouldCheckTrade);
@@ -264,7 +266,11 @@ private:
     // Connects a post viewer presenter to the navigation.
     void SetupAtelier(Post::PostPresenter& presenter);
     void WireMainFeedCounters(Post::PostThumbPresenter& presenter);
+    std::function<Engine::Task<bool>()> DraftCheck();
+    template <class Presenter, class List>
+    std::unique_ptr<Presenter> MakeViewer(List& list, std::optional<bool> isEmphasizeSelf);
     void ShowPostDoneToast();
+
     void End(LoadEnd end);
     void RemoveSplash();
     Engine::CancellationToken DestroyToken() const;
@@ -276,11 +282,17 @@ private:
     T* Keep(Slot<T>& slot, const char* name, std::unique_ptr<T> object, const std::function<void(T&)>& wire,
             bool clearable);
     template <class T>
-    bool Cached(const Slot<T>& slot) const;
+    bool Cached(const Slot<T>& slot) const {
+        return RegistryOpen() && slot.value && slot.id == SceneId();
+    }
+    // Hands the object to the scene's disposables, which dispose and destroy it at unload.
+    template <class T>
+    T& Own(std::unique_ptr<T> object);
 
     Engine::Rx::Subject<Brivel::SceneManagement::AppFocusType> focusSubject;
-    Engine::Rx::Subject<LoadEnd> loadEndSubject;
-    Engine::Rx::Subject<std::string> presenterBuiltSubject;
+    // Replayed: the switcher announces a scene only once its load is under way.
+    Engine::Rx::ReplaySubject<LoadEnd> loadEndSubject;
+    Engine::Rx::ReplaySubject<std::string> presenterBuiltSubject;
 
     HomeModel* model = nullptr;
     Engine::DateTime unfocusTime;
@@ -292,6 +304,9 @@ private:
     bool unloading = false;
     bool loaded = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // What Own took, destroyed last-built first once the disposables have disposed it.
+    std::vector<std::shared_ptr<void>> ownedObjects;
+    void ReleaseOwned();
 
     Slot<Post::PostThumbPresenter> mainPostPresenterCache;
     Slot<Post::PostThumbPresenter> hashTagPostPresenterCache;
@@ -336,5 +351,18 @@ private:
     Slot<Tamsine::AvatarInfoService> avatarInfoServiceCache;
     Slot<Coord::CoordAvatarSelectPresenter> avatarSelectPresenterCache;
 };
+
+template <class T>
+T& HomeScene::Own(std::unique_ptr<T> object) {
+    T& owned = *object;
+    std::shared_ptr<T> holder(std::move(object));
+    Disposable().Add(Engine::Disposable::Create([weak = std::weak_ptr<T>(holder)] {
+        if (const std::shared_ptr<T> kept = weak.lock()) {
+            if constexpr (requires { kept->Dispose(); }) kept->Dispose();
+        }
+    }));
+    ownedObjects.push_back(std::move(holder));
+    return owned;
+}
 
 }  // namespace Tamsine::Home

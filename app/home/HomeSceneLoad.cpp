@@ -1,28 +1,324 @@
-#include "app/home/HomeScene.h"
+#include <cstddef>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <string>
+#include <tuple>
 
 #include "app/define/LayerType.h"
+#include "app/define/LocalSaveKey.h"
 #include "app/define/SubLayerType.h"
 #include "app/define/TemporaryKey.h"
+#include "app/home/HomeModel.h"
+#include "app/home/HomeScene.h"
+#include "app/home/HomeSceneParam.h"
+#include "app/home/Presenter.h"
+#include "app/initialtrial/Model.h"
+#include "app/initialtrial/Presenter.h"
+#include "app/itemshop/Presenter.h"
+#include "app/master/MasterHandler.h"
+#include "app/network/INetwork.h"
+#include "app/notification/PushService.h"
+#include "app/post/HomePostModel.h"
+#include "app/post/presenter/PostThumbPresenter.h"
+#include "app/ui/post/PostMixListView.h"
+#include "app/ui/post/PostThumbListView.h"
+#include "app/savedata/PromptDataAccessor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/secondtrial/SecondTrialModel.h"
+#include "app/secondtrial/SecondTrialPresenter.h"
+#include "app/system/IServiceProvider.h"
+#include "app/user/UserModel.h"
 #include "app/utility/TemporaryData.h"
+#include "app/utility/device/UserPrefs.h"
+#include "app/utility/time/TimeUtility.h"
+#include "app/versioncheck/VersionCheckService.h"
+#include "engine/core/Debug.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "framework/net/GrpcClient.h"
+#include "proto/avatar.pb.h"
 
 namespace Tamsine::Home {
+namespace {
+
+// Parked added-avatar data comes from the local store: larger than this is not taken.
+constexpr std::size_t MaxAddAvatarInfoBytes = 64 * 1024;
+
+template <class T>
+T& Deref(T& value) {
+    return value;
+}
+template <class T>
+T& Deref(T* value) {
+    return *value;
+}
+
+// The parked added-avatar data, parsed; none (and removed, with a warning) when it cannot be.
+std::optional<pb::AddAvatarInfo> PopAddAvatarInfo(Tamsine::TemporaryData& temporary) {
+    std::string bytes;
+    try {
+        bytes = temporary.Pop<std::string>(TemporaryKey::SecondTrialPostData);
+    } catch (const std::exception&) {
+        temporary.Remove(TemporaryKey::SecondTrialPostData);
+        Engine::Debug::LogWarning("HomeScene: the parked second-avatar data is not bytes; dropped");
+        return std::nullopt;
+    }
+    pb::AddAvatarInfo info;
+    if (bytes.size() > MaxAddAvatarInfoBytes || !info.ParseFromString(bytes)) {
+        Engine::Debug::LogWarning("HomeScene: the parked second-avatar data does not parse; dropped");
+        return std::nullopt;
+    }
+    return info;
+}
+
+// What the outfit scene handed back, on one line; empty for a pair of another key or type.
+std::string DescribeReturn(const std::string& key, const std::any& value) {
+    const auto postId = [](const std::shared_ptr<const pb::PostInfo>& post) { return post ? post->post_id() : std::string("-"); };
+    if (key == HomeSceneParam::ReturnFromCoordParamKey) {
+        if (const auto* back = std::any_cast<ReturnFromCoordParam>(&value))
+            return "returnPostId=\"" + back->returnPostId + "\" rentalShopId=\"" + back->rentalShopId + "\"";
+    } else if (key == HomeSceneParam::CollabFinishedParamKey) {
+        if (const auto* collab = std::any_cast<CollabFinishedParam>(&value))
+            return "targetPostId=\"" + collab->targetPostId + "\" targetMid=\"" + collab->targetMid +
+                   "\" isMashup=" + (collab->isMashup ? "true" : "false") + " newPost=" + postId(collab->newPostInfo);
+    } else if (key == HomeSceneParam::SoloPostFinishedParamKey) {
+        if (const auto* solo = std::any_cast<SoloPostFinishedParam>(&value)) return "newPost=" + postId(solo->newPostInfo);
+    }
+    return {};
+}
+
+}  // namespace
 
 Engine::Task<bool> HomeScene::Load(const Brivel::SceneManagement::SceneArgs& args) {
     return LoadCore(this, alive, args);
 }
 
+void HomeScene::BuildModel() {
+    IServiceProvider* provider = Provider();
+    INetwork* network = Network();
+    SaveData::LocalDbAccessor* db = LocalDbAccessor();
+    User::UserModel* user = UserModel();
+    HomeModel::ClientGetter getClient = [network]() -> std::shared_ptr<Brivel::Net::GrpcClient> {
+        return network ? std::dynamic_pointer_cast<Brivel::Net::GrpcClient>(network->Client()) : nullptr;
+    };
+    PushService* push = Push();
+    auto bundle = std::make_unique<HomeModel>(getClient, *db, *user, provider->Master(), user->AccountEntity,
+                                              provider->AwsFileUploader(), *LocalData(), *TemporaryData(), *db,
+                                              &db->CoordPostSettingAccessor(), push ? &push->Local() : nullptr);
+    model = &Own(std::move(bundle));
+    LayerHandler* layer = Layer();
+    Disposable().Add(model->MessageObs().Subscribe([layer](const std::string& message) {
+        if (layer) layer->AddTopToast(message, 1.5f).Forget();
+    }));
+    Disposable().Add(model->NeedUpdateObservable().Subscribe([provider](Engine::Rx::Unit) {
+        if (VersionCheckService* check = provider->VersionCheck()) check->OpenForceUpdateDialogAsync(true).Forget();
+    }));
+}
+
+void HomeScene::SetPromptClocks() {
+    SaveData::LocalDbAccessor* db = LocalDbAccessor();
+    if (!db) return;
+    SaveData::PromptData::PromptDataAccessor& prompts = db->PromptDataAccessor();
+    const auto review = prompts.GetReviewData();
+    const auto linkage = prompts.GetLinkageData();
+    const std::int64_t now = TimeUtility::GetCurrentUnixTimestampMillis();
+    if (!review->NoShow && review->BaseTimeStampMillis == 0) review->BaseTimeStampMillis = now;
+    if (!linkage->IsComplete && linkage->BaseTimeStampMillis == 0) linkage->BaseTimeStampMillis = now;
+    prompts.Save();
+}
+
+void HomeScene::CountPostForReview() {
+    SaveData::LocalDbAccessor* db = LocalDbAccessor();
+    if (!db) return;
+    SaveData::PromptData::PromptDataAccessor& prompts = db->PromptDataAccessor();
+    const auto review = prompts.GetReviewData();
+    if (review->PostCount < std::numeric_limits<std::int32_t>::max()) ++review->PostCount;
+    prompts.Save();
+}
+
 Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> alive,
                                        Brivel::SceneManagement::SceneArgs args) {
-    Engine::Task<bool> base = self->AbstractScene::Load(args);
-    co_await base;
+    // 1. A new scene id and cancellation source.
+    {
+        Engine::Task<bool> base = self->AbstractScene::Load(args);
+        co_await base;
+    }
     if (!*alive) co_return false;
     self->loaded = true;
-    if (Tamsine::TemporaryData* temporary = self->TemporaryData()) temporary->Remove(TemporaryKey::TitleToHome);
+    self->unloading = false;
+    for (const auto& [key, value] : args)
+        if (const std::string line = DescribeReturn(key, value); !line.empty())
+            Engine::Debug::Log("HomeScene: " + key + " " + line);
+    IServiceProvider* provider = self->Provider();
+    Tamsine::TemporaryData& temporary = *self->TemporaryData();
+    UserPrefs& prefs = *self->LocalData();
+    User::UserModel& user = *self->UserModel();
+    LayerHandler& layer = *self->Layer();
+    MasterHandler& master = *provider->Master();
+
+    // 2. The model bundle.
+    self->BuildModel();
+
+    // 3. Right after the account was made.
+    if (temporary.Get<bool>(TemporaryKey::FromCreateAccount, false)) {
+        temporary.Remove(TemporaryKey::FromCreateAccount);
+        self->SetPromptClocks();
+    }
+
+    const ClientUser::IReadOnlyClientUserModel* myself = user.ProfileEntity.MyselfClientUserModel();
+    const HomeModel::ClientGetter getClient = [network = self->Network()]() -> std::shared_ptr<Brivel::Net::GrpcClient> {
+        return network ? std::dynamic_pointer_cast<Brivel::Net::GrpcClient>(network->Client()) : nullptr;
+    };
+
+    // 4. The first-use shop.
+    if (user.AccountEntity.InitialTrialProperty().Value()) {
+        auto trialModel = std::make_unique<InitialTrial::Model>(getClient, user.InventoryEntity, master.Item(),
+                                                                master.BannedGiphy());
+        InitialTrial::Model& trial = *trialModel;
+        auto trialPresenter = std::make_unique<InitialTrial::Presenter>(
+            *self->Scene(), layer, trial, *self->ThumbFactory(), *provider->ItemDetail(),
+            self->LocalDbAccessor()->TrackEventCountAccessor());
+        InitialTrial::Presenter& shop = *trialPresenter;
+        self->Own(std::move(trialModel));
+        self->Own(std::move(trialPresenter));
+        {
+            Engine::Task<void> loading = trial.LoadListAsync();
+            co_await loading;
+        }
+        if (!*alive) co_return false;
+        {
+            Engine::Task<void> opening = shop.OpenShopView();
+            co_await opening;
+        }
+        if (!*alive) co_return false;
+        self->RemoveSplash();
+        self->End(LoadEnd::Shop);
+        co_return true;
+    }
+
+    // 5. The second-avatar introduction.
+    if (temporary.ContainsKey(TemporaryKey::SecondTrialPostData) && myself) {
+        auto secondModel = std::make_unique<SecondTrial::SecondTrialModel>(getClient, user.AccountEntity,
+                                                                           master.BannedGiphy(), user.ProfileEntity);
+        SecondTrial::SecondTrialModel& second = *secondModel;
+        self->Own(std::move(secondModel));
+        bool found = false;
+        {
+            Engine::Task<bool> finding = second.TrySetPreviousPostThumbInfo(args, self->CancellationToken());
+            found = co_await finding;
+        }
+        if (!*alive) co_return false;
+        if (found) {
+            if (std::optional<pb::AddAvatarInfo> info = PopAddAvatarInfo(temporary)) {
+                second.SetNextPostThumbCreateParams(std::move(*info));
+                auto secondPresenter = std::make_unique<SecondTrial::SecondTrialPresenter>(
+                    *self->Scene(), layer, second, user.ProfileEntity, *self->ThumbFactory());
+                SecondTrial::SecondTrialPresenter& introduction = *secondPresenter;
+                self->Own(std::move(secondPresenter));
+                {
+                    Engine::Task<void> opening = introduction.OpenAsync(self->CancellationToken());
+                    co_await opening;
+                }
+                if (!*alive) co_return false;
+                self->RemoveSplash();
+                self->End(LoadEnd::SecondTrial);
+                co_return true;
+            }
+        }
+    }
+
+    // 6. The feed, with what the outfit scene handed back.
+    HomeModel* bundle = self->model;
+    bool showPostToast = false;
+    std::string openShopId;
+    {
+        Engine::Task<std::pair<bool, std::string>> loading =
+            Deref(bundle->HomePostModel()).LoadListFromCoordAsync(args, VisitType::Recommend, {});
+        std::tie(showPostToast, openShopId) = co_await loading;
+    }
+    if (!*alive) co_return false;
+    if (showPostToast) self->CountPostForReview();
+
+    // 7. The feed viewer.
+    Post::PostThumbPresenter* main = self->MainPostPresenter();
+    if (main) {
+        Engine::Task<void> opening = main->OpenListAsync(true, true);
+        co_await opening;
+    }
+    if (!*alive) co_return false;
+
+    // 8. The header and footer, which need the own profile.
+    Home::Presenter* home = self->MyHomePresenter();
+    if (!home) {
+        if (main) main->Dispose();
+        self->End(LoadEnd::False);
+        co_return false;
+    }
+
+    // 9.
+    {
+        Engine::Task<void> opening = home->OpenAsync(prefs.GetBool(LocalSaveKey::IsSignedUp, false));
+        co_await opening;
+    }
+    if (!*alive) co_return false;
+
+    // 10.
+    if (main) {
+        self->Disposable().Add(home->ForceUiDisable().Subscribe([self, alive](bool disable) {
+            if (!*alive) return;
+            if (Post::PostThumbPresenter* feed = self->MainPostPresenter()) feed->SetDisableUi(disable);
+        }));
+    }
+
+    // 11.
+    self->WireLoadEvents();
+
+    // 12. One post-load message.
+    if (prefs.GetBool(LocalSaveKey::IsSignedUp, false)) {
+        prefs.SetBool(LocalSaveKey::IsSignedUp, false);
+        if (showPostToast) self->ShowPostDoneToast();
+    } else if (temporary.Pop<bool>(TemporaryKey::FromSecondTrialPost, false)) {
+        self->ShowPostDoneToast();
+    } else {
+        self->ProcessPostLoadingLayer(showPostToast);
+    }
+
+    // 13.
+    temporary.Remove(TemporaryKey::TitleToHome);
+
+    // 14. The rental shop the outfit used.
+    if (!openShopId.empty()) {
+        {
+            Engine::Task<void> selecting = self->InvokeUiEvent(UiEvent::Shop, true);
+            co_await selecting;
+        }
+        if (!*alive) co_return false;
+        if (ItemShop::Presenter* shop = self->ItemShopPresenter()) {
+            Engine::Task<void> opening = shop->OpenDetailAsync(openShopId);
+            co_await opening;
+        }
+        if (!*alive) co_return false;
+    }
+
+    // 15.
     self->RemoveSplash();
     self->End(LoadEnd::Feed);
     co_return true;
+}
+
+void HomeScene::WireLoadEvents() {
+    // The tutorial bundle is taken here: its set-ups and the rest of the wiring come with the
+    // screens they serve.
+    if (model) (void)model->TutorialModel();
+}
+
+void HomeScene::ProcessPostLoadingLayer(bool showPostToast) {
+    if (showPostToast) ShowPostDoneToast();
+}
+
+void HomeScene::ShowPostDoneToast() {
+    if (LayerHandler* layer = Layer()) layer->AddTopToast(PostDoneToastMessage, 1.5f, DestroyToken()).Forget();
 }
 
 void HomeScene::RemoveSplash() {

@@ -3,7 +3,34 @@
 #include "app/avatar/AvatarInfoService.h"
 #include "app/avatar/ThumbTextureFactory.h"
 #include "app/coord/presenter/CoordAvatarSelectPresenter.h"
+#include "app/avatar/MyAvatarProfileEditModel.h"
+#include "app/avatar/MyAvatarProfileEditPresenter.h"
+#include "app/coord/presenter/CoordUsingListModel.h"
+#include "app/coord/presenter/CoordUsingListPresenter.h"
+#include "app/define/UserEvent.h"
+#include "app/home/HomeModel.h"
 #include "app/home/HomeScene.h"
+#include "app/home/Presenter.h"
+#include "app/post/presenter/FavoritePostThumbPresenter.h"
+#include "app/post/presenter/MixListPostThumbPresenter.h"
+#include "app/post/presenter/PostThumbPresenter.h"
+#include "app/ui/post/PostMixListView.h"
+#include "app/ui/post/PostThumbListView.h"
+#include "app/post/HomePostModel.h"
+#include "app/post/HashTagPostModel.h"
+#include "app/post/TrendPostModel.h"
+#include "app/post/NewArrivalPostModel.h"
+#include "app/post/MixListPostModel.h"
+#include "app/post/FavoritePostModel.h"
+#include "app/post/OnePostModel.h"
+#include "app/savedata/TrackEventCountAccessor.h"
+#include "app/stamp/Model.h"
+#include "app/stamp/Presenter.h"
+#include "app/thumbnaildownload/ThumbnailDownloadModel.h"
+#include "app/thumbnaildownload/presenter/ThumbnailDownloadPresenter.h"
+#include "app/tracking/UserEventTracker.h"
+#include "app/tutorial/Model.h"
+#include "app/tutorial/PostViewTutorialModel.h"
 #include "app/master/IMasterHandler.h"
 #include "app/master/MasterHandler.h"
 #include "app/postsharing/Presenter.h"
@@ -17,11 +44,6 @@
 namespace Tamsine::Home {
 namespace {
 
-template <class T>
-void DisposeObject(T& object) {
-    if constexpr (requires { object.Dispose(); }) object.Dispose();
-}
-
 // The own profile's avatar; null without the own profile.
 const ClientUser::IReadOnlyClientUserAvatarModel* OwnAvatar(User::UserModel* user) {
     if (!user) return nullptr;
@@ -32,21 +54,9 @@ const ClientUser::IReadOnlyClientUserAvatarModel* OwnAvatar(User::UserModel* use
 }  // namespace
 
 template <class T>
-bool HomeScene::Cached(const Slot<T>& slot) const {
-    return slot.value && slot.id == SceneId();
-}
-
-template <class T>
 T* HomeScene::Keep(Slot<T>& slot, const char* name, std::unique_ptr<T> object, const std::function<void(T&)>& wire,
                    bool clearable) {
-    T* kept = object.get();
-    // The disposables own it: the slot only points to it, and a newer build leaves this one there.
-    auto holder = std::make_shared<std::unique_ptr<T>>(std::move(object));
-    Disposable().Add(Engine::Disposable::Create([holder] {
-        if (!*holder) return;
-        DisposeObject(**holder);
-        holder->reset();
-    }));
+    T* kept = &Own(std::move(object));
     slot.id = SceneId();
     slot.value = kept;
     if (wire) wire(*kept);
@@ -92,6 +102,188 @@ PostSharing::Presenter* HomeScene::PostSharingPresenter() {
     auto presenter = std::make_unique<PostSharing::Presenter>(SceneId(), *Layer(), std::move(campaigns));
     return Keep<PostSharing::Presenter>(postSharingPresenterCache, "PostSharingPresenter", std::move(presenter), {},
                                         false);
+}
+
+}  // namespace Tamsine::Home
+
+namespace Tamsine::Home {
+
+std::function<Engine::Task<bool>()> HomeScene::DraftCheck() {
+    // The question whether to continue a draft belongs to the new-post flow; without it the
+    // viewers go straight on.
+    return {};
+}
+
+template <class Presenter, class List>
+std::unique_ptr<Presenter> HomeScene::MakeViewer(List& list, std::optional<bool> isEmphasizeSelf) {
+    IServiceProvider* provider = Provider();
+    User::UserModel* user = UserModel();
+    Tamsine::ThumbTextureFactory* factory = ThumbFactory();
+    Coord::CoordAvatarSelectPresenter* chooser = CoordAvatarSelectPresenter();
+    if constexpr (std::is_same_v<Presenter, Post::PostThumbPresenter>) {
+        return std::make_unique<Presenter>(SceneId(), list, Scene(), *Layer(), provider->Master(), provider->Audio(),
+                                           user->FollowEntity, *factory, chooser, DraftCheck(), isEmphasizeSelf.value_or(false));
+    } else {
+        return std::make_unique<Presenter>(SceneId(), list, Scene(), *Layer(), provider->Master(), provider->Audio(),
+                                           user->FollowEntity, *factory, chooser, DraftCheck());
+    }
+}
+
+Post::PostThumbPresenter* HomeScene::MainPostPresenter() {
+    if (!RegistryOpen() || !model) return nullptr;
+    if (Cached(mainPostPresenterCache)) return mainPostPresenterCache.value;
+    auto presenter = MakeViewer<Post::PostThumbPresenter>(model->HomePostModel(), false);
+    return Keep<Post::PostThumbPresenter>(mainPostPresenterCache, "MainPostPresenter", std::move(presenter),
+                                          [this](Post::PostThumbPresenter& main) {
+                                              SetupAtelier(main);
+                                              WireMainFeedCounters(main);
+                                          },
+                                          false);
+}
+
+Post::PostThumbPresenter* HomeScene::HashTagPostPresenter() {
+    if (!RegistryOpen() || !model) return nullptr;
+    if (Cached(hashTagPostPresenterCache)) return hashTagPostPresenterCache.value;
+    auto presenter = MakeViewer<Post::PostThumbPresenter>(model->HashTagPostModel(), false);
+    return Keep<Post::PostThumbPresenter>(hashTagPostPresenterCache, "HashTagPostPresenter", std::move(presenter),
+                                          [this](Post::PostThumbPresenter& p) { SetupAtelier(p); }, true);
+}
+
+Post::PostThumbPresenter* HomeScene::TrendPostPresenter() {
+    if (!RegistryOpen() || !model) return nullptr;
+    if (Cached(trendPostPresenterCache)) return trendPostPresenterCache.value;
+    auto presenter = MakeViewer<Post::PostThumbPresenter>(model->TrendPostModel(), true);
+    return Keep<Post::PostThumbPresenter>(trendPostPresenterCache, "TrendPostPresenter", std::move(presenter),
+                                          [this](Post::PostThumbPresenter& p) { SetupAtelier(p); }, true);
+}
+
+Post::PostThumbPresenter* HomeScene::NewArrivalPostPresenter() {
+    if (!RegistryOpen() || !model) return nullptr;
+    if (Cached(newArrivalPostPresenterCache)) return newArrivalPostPresenterCache.value;
+    auto presenter = MakeViewer<Post::PostThumbPresenter>(model->NewArrivalPostModel(), true);
+    return Keep<Post::PostThumbPresenter>(newArrivalPostPresenterCache, "NewArrivalPostPresenter", std::move(presenter),
+                                          [this](Post::PostThumbPresenter& p) { SetupAtelier(p); }, true);
+}
+
+Post::MixListPostThumbPresenter* HomeScene::MixListPostPresenter() {
+    if (!RegistryOpen() || !model) return nullptr;
+    if (Cached(mixListPostPresenterCache)) return mixListPostPresenterCache.value;
+    auto presenter = MakeViewer<Post::MixListPostThumbPresenter>(model->MixListPostModel(), std::nullopt);
+    return Keep<Post::MixListPostThumbPresenter>(mixListPostPresenterCache, "MixListPostPresenter", std::move(presenter),
+                                                 [this](Post::MixListPostThumbPresenter& p) { SetupAtelier(p); }, true);
+}
+
+Post::FavoritePostThumbPresenter* HomeScene::FavoritePostPresenter() {
+    if (!RegistryOpen() || !model) return nullptr;
+    if (Cached(favoritePostPresenterCache)) return favoritePostPresenterCache.value;
+    auto presenter = MakeViewer<Post::FavoritePostThumbPresenter>(model->FavoritePostModel(), std::nullopt);
+    return Keep<Post::FavoritePostThumbPresenter>(favoritePostPresenterCache, "FavoritePostPresenter",
+                                                  std::move(presenter),
+                                                  [this](Post::FavoritePostThumbPresenter& p) { SetupAtelier(p); }, true);
+}
+
+Post::PostPresenter* HomeScene::OnePostPresenter() {
+    if (!RegistryOpen() || !model) return nullptr;
+    if (Cached(onePostPresenterCache)) return onePostPresenterCache.value;
+    auto presenter = MakeViewer<Post::PostPresenter>(model->OnePostModel(), std::nullopt);
+    return Keep<Post::PostPresenter>(onePostPresenterCache, "OnePostPresenter", std::move(presenter),
+                                     [this](Post::PostPresenter& p) { SetupAtelier(p); }, true);
+}
+
+void HomeScene::SetupAtelier(Post::PostPresenter&) {}
+
+void HomeScene::WireMainFeedCounters(Post::PostThumbPresenter& main) {
+    // Likes count for the viewer tutorial only once the user has swiped.
+    Disposable().Add(main.LikePostObservable().Subscribe([this, alive = alive](const Post::PostPresenter::PostInfoPtr&) {
+        if (!*alive || !model) return;
+        Tutorial::PostViewTutorialModel& tutorial = model->TutorialModel().PostViewModel();
+        if (tutorial.IsSwipePostFirst()) tutorial.LikePost();
+    }));
+    SaveData::LocalDbAccessor* db = LocalDbAccessor();
+    if (!db) return;
+    SaveData::TrackEventCountAccessor& counts = db->TrackEventCountAccessor();
+    if (counts.GetCount(UserEvent::ViewSwipe) > 99) return;
+    Disposable().Add(main.VIndexRp().Skip(1).Subscribe([&counts](std::int32_t) {
+        const std::int32_t count = counts.IncrementCount(UserEvent::ViewSwipe);
+        if (count == 50) UserEventTracker::TrackEvent(UserEvent::ViewSwipe50, "");
+        else if (count == 100) UserEventTracker::TrackEvent(UserEvent::ViewSwipe100, "");
+    }));
+}
+
+Home::Presenter* HomeScene::MyHomePresenter() {
+    if (!RegistryOpen()) return nullptr;
+    if (Cached(myHomePresenterCache)) return myHomePresenterCache.value;
+    User::UserModel* user = UserModel();
+    const ClientUser::IReadOnlyClientUserModel* myself = user ? user->ProfileEntity.MyselfClientUserModel() : nullptr;
+    if (!myself) return nullptr;
+    auto presenter = std::make_unique<Home::Presenter>(SceneId(), *Layer(), user->ActivityEntity, myself->Basic(),
+                                                       *TemporaryData(), &Provider()->Master()->TagCampaign());
+    return Keep<Home::Presenter>(myHomePresenterCache, "MyHomePresenter", std::move(presenter),
+                                 [this](Home::Presenter& home) {
+                                     Disposable().Add(home.UiEventObservable().Subscribe([this, alive = alive](UiEvent e) {
+                                         if (*alive) InvokeUiEvent(e, true).Forget();
+                                     }));
+                                     Disposable().Add(home.VisitObservable().Subscribe(
+                                         [this, alive = alive](const std::pair<VisitType, std::string>& visit) {
+                                             if (*alive) InvokeVisit(visit);
+                                         }));
+                                 },
+                                 false);
+}
+
+Stamp::Presenter* HomeScene::StampPresenter() {
+    if (!RegistryOpen() || !model) return nullptr;
+    if (Cached(stampPresenterCache)) return stampPresenterCache.value;
+    auto presenter = std::make_unique<Stamp::Presenter>(SceneId(), &model->StampModel(), Layer(), nullptr);
+    return Keep<Stamp::Presenter>(stampPresenterCache, "StampPresenter", std::move(presenter), {}, false);
+}
+
+CoordUsingList::CoordUsingListPresenter* HomeScene::CoordUsingListPresenter() {
+    if (!RegistryOpen() || !model) return nullptr;
+    if (Cached(coordUsingListPresenterCache)) return coordUsingListPresenterCache.value;
+    auto presenter = std::make_unique<CoordUsingList::CoordUsingListPresenter>(
+        SceneId(), Layer(), &Provider()->Master()->Item(), model->CoordUsingListModel());
+    return Keep<CoordUsingList::CoordUsingListPresenter>(
+        coordUsingListPresenterCache, "CoordUsingListPresenter", std::move(presenter),
+        [this](CoordUsingList::CoordUsingListPresenter& list) {
+            Disposable().Add(list.ItemSelectObs().Subscribe([this, alive = alive](const std::pair<std::string, bool>& item) {
+                if (*alive) OpenItemDetail(item.first, item.second, {}, "OK", true);
+            }));
+            Disposable().Add(list.GiphySelectObs().Subscribe([this, alive = alive](const std::string& url) {
+                if (*alive) OnSelectGiphy(url);
+            }));
+            Disposable().Add(list.BalloonSelectObs().Subscribe([this, alive = alive](Engine::Rx::Unit) {
+                if (!*alive) return;
+                if (LayerHandler* layer = Layer()) layer->AddTopToast(BalloonStampToast, 1.5f).Forget();
+            }));
+        },
+        false);
+}
+
+ThumbnailDownload::ThumbnailDownloadPresenter* HomeScene::ThumbnailDownloadPresenter() {
+    if (!RegistryOpen() || !model) return nullptr;
+    if (Cached(thumbnailDownloadPresenterCache)) return thumbnailDownloadPresenterCache.value;
+    Tamsine::ThumbTextureFactory* factory = ThumbFactory();
+    auto presenter = std::make_unique<ThumbnailDownload::ThumbnailDownloadPresenter>(
+        SceneId(), *Layer(), model->ThumbnailDownloadModel(), *factory);
+    return Keep<ThumbnailDownload::ThumbnailDownloadPresenter>(thumbnailDownloadPresenterCache,
+                                                               "ThumbnailDownloadPresenter", std::move(presenter), {},
+                                                               false);
+}
+
+Tamsine::MyAvatarProfileEditPresenter* HomeScene::MyAvatarProfileEditPresenter() {
+    if (!RegistryOpen() || !model) return nullptr;
+    if (Cached(myAvatarProfileEditPresenterCache)) return myAvatarProfileEditPresenterCache.value;
+    Tamsine::AvatarInfoService* avatars = AvatarInfoService();
+    if (!avatars) return nullptr;
+    // Both live in the scene's keeping longer than the presenter.
+    std::shared_ptr<Tamsine::MyAvatarProfileEditModel> editModel(std::shared_ptr<void>(),
+                                                                 &model->MyAvatarProfileEditModel());
+    std::shared_ptr<Tamsine::AvatarInfoService> service(std::shared_ptr<void>(), avatars);
+    auto presenter = std::make_unique<Tamsine::MyAvatarProfileEditPresenter>(SceneId().ToString(), std::move(editModel),
+                                                                             *Layer(), std::move(service));
+    return Keep<Tamsine::MyAvatarProfileEditPresenter>(myAvatarProfileEditPresenterCache,
+                                                       "MyAvatarProfileEditPresenter", std::move(presenter), {}, false);
 }
 
 }  // namespace Tamsine::Home

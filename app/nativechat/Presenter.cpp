@@ -7,7 +7,7 @@
 namespace Tamsine::NativeChat {
 
 Presenter::Presenter(Engine::Guid id, const User::IReadOnlyUserModel& userModel, Model& model, LayerHandler& layerHandler,
-                     AwsFileUploader& uploader, Loaders::ChatVoiceLoader& chatVoiceLoader,
+                     AwsFileUploader* uploader, Loaders::ChatVoiceLoader& chatVoiceLoader,
                      Stamp::Presenter& stampPresenter, GetClient getClient)
     : id(id),
       userModel(userModel),

@@ -45,9 +45,9 @@ public:
         std::string name;
     };
 
-    // Everything is borrowed and must outlive the presenter.
+    // Everything is borrowed and must outlive the presenter; the uploader may be null.
     Presenter(Engine::Guid id, const User::IReadOnlyUserModel& userModel, Model& model, LayerHandler& layerHandler,
-              AwsFileUploader& uploader, Loaders::ChatVoiceLoader& chatVoiceLoader, Stamp::Presenter& stampPresenter,
+              AwsFileUploader* uploader, Loaders::ChatVoiceLoader& chatVoiceLoader, Stamp::Presenter& stampPresenter,
               GetClient getClient);
     ~Presenter();
     Presenter(const Presenter&) = delete;
@@ -86,7 +86,7 @@ private:
     [[maybe_unused]] const User::IReadOnlyUserModel& userModel;
     [[maybe_unused]] Model& model;
     [[maybe_unused]] LayerHandler& layerHandler;
-    [[maybe_unused]] AwsFileUploader& uploader;
+    [[maybe_unused]] AwsFileUploader* uploader;
     [[maybe_unused]] Loaders::ChatVoiceLoader& chatVoiceLoader;
     [[maybe_unused]] Stamp::Presenter& stampPresenter;
     [[maybe_unused]] GetClient getClient;

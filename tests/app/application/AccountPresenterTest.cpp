@@ -253,4 +253,17 @@ TEST_F(AccountPresenterTest, DisposingClosesWhatThePresenterOpened) {
     EXPECT_FALSE(op->Layer()->Exists(LayerType::Back, SubLayerType::AccountMenu));
 }
 
+TEST_F(AccountPresenterTest, TheDeletionPageIsOpenUntilClosedOrDisposed) {
+    EXPECT_FALSE(presenter->IsAccountDeleteOpen());
+    presenter->OpenAccountDelete();
+    EXPECT_TRUE(presenter->IsAccountDeleteOpen());
+    presenter->CloseAccountDelete();
+    EXPECT_FALSE(presenter->IsAccountDeleteOpen());
+    presenter->OpenAccountDelete();
+    presenter->Dispose();
+    EXPECT_FALSE(presenter->IsAccountDeleteOpen());
+    presenter->OpenAccountDelete();
+    EXPECT_FALSE(presenter->IsAccountDeleteOpen());
+}
+
 }  // namespace AccountPresenterTests

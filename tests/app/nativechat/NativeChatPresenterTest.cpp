@@ -3,18 +3,12 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/asset/cache/ChatVoiceLoader.h"
-#include "app/config/ServerConfiguration.h"
 #include "app/nativechat/Model.h"
 #include "app/nativechat/Presenter.h"
-#include "app/network/AwsFileUploader.h"
-#include "app/network/NetworkHandler.h"
 #include "app/savedata/ChatMessageAccessor.h"
 #include "app/stamp/Presenter.h"
 #include "tests/app/SocialFixture.h"
-#include "tools/RecordingFadeHandler.h"
 
 namespace NativechatTesting {
 
@@ -23,18 +17,13 @@ using SocialTesting::StreamLog;
 
 class NativeChatPresenterTest : public SocialTesting::SocialFixture {
 protected:
-    Tools::RecordingFadeHandler fade;
-    Tamsine::NetworkHandler network{std::make_shared<const Tamsine::ServerConfiguration>(
-                                        Tamsine::ServerConfiguration::FromJson(nlohmann::json{{"servers", nlohmann::json::array()}}.dump())),
-                                    fade};
-    Tamsine::AwsFileUploader uploader{network, Tamsine::AwsFileUploader::LoadingScopeFactory{}};
     Tamsine::Loaders::ChatVoiceLoader voices;
     Tamsine::Stamp::Presenter stamps{Engine::Guid::NewGuid(), nullptr, nullptr, nullptr};
     Tamsine::SaveData::ChatMessageAccessor chats{Tamsine::SaveData::PartnerCollectionProvider<
         Tamsine::SaveData::ChatMessageAccessor::Message>{}};
     Tamsine::NativeChat::Model model{{}, user, chats, bannedGifs};
     std::unique_ptr<Presenter> presenter = std::make_unique<Presenter>(
-        Engine::Guid::NewGuid(), user, model, *layers, uploader, voices, stamps, Presenter::GetClient{});
+        Engine::Guid::NewGuid(), user, model, *layers, nullptr, voices, stamps, Presenter::GetClient{});
     int closes = 0;
 };
 

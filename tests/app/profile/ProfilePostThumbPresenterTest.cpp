@@ -71,7 +71,7 @@ TEST_F(ProfilePostThumbPresenterTest, OpeningAProfileMakesItCurrentAndTellsWheth
     grids->CurrentSelectAction()();
     EXPECT_EQ(selects, 1);
 
-    // Another user's profile replaces the own one; its record comes with its screen.
+    // Another user's profile replaces the own one; the model holds no record of them.
     Run(grids->OpenProfile("other", {}));
     EXPECT_EQ(closed.values.size(), 1u);
     EXPECT_TRUE(grids->HasProfileView());

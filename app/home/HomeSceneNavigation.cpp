@@ -1,0 +1,94 @@
+#include "app/home/HomeModel.h"
+#include "app/home/HomeScene.h"
+#include "app/inventory/Presenter.h"
+#include "app/itemdetail/ItemDetailService.h"
+#include "app/user/UserModel.h"
+#include "app/post/HashTagPostModel.h"
+#include "app/post/HomePostModel.h"
+#include "app/post/presenter/PostThumbPresenter.h"
+#include "app/stamp/Model.h"
+#include "app/system/IServiceProvider.h"
+#include "app/ui/popup/PresentSendDisplayInfo.h"
+#include "app/ui/post/PostMixListView.h"
+#include "app/ui/post/PostThumbListView.h"
+#include "engine/render/Camera.h"
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+
+namespace Tamsine::Home {
+namespace {
+
+constexpr const char* GiphyHistoryToast = "Giphyを最近使ったリストへ登録しました";
+
+}  // namespace
+
+void HomeScene::InvokeVisit(std::pair<VisitType, std::string> info) { VisitCore(this, alive, std::move(info)).Forget(); }
+
+Engine::Task<void> HomeScene::VisitCore(HomeScene* self, std::shared_ptr<bool> alive,
+                                        std::pair<VisitType, std::string> info) {
+    HomeModel* bundle = self->Model();
+    if (!bundle) co_return;
+    switch (info.first) {
+        case VisitType::Recommend:
+        case VisitType::Timeline: {
+            {
+                Engine::Task<void> loading = bundle->HomePostModel().LoadListAsync(info.first, true, false);
+                co_await loading;
+            }
+            if (!*alive) co_return;
+            if (Post::PostThumbPresenter* main = self->MainPostPresenter()) main->ResetScrollPos(true);
+            break;
+        }
+        case VisitType::HashTag: {
+            bundle->HashTagPostModel()
+                .LoadAsync(info.second, pb::SearchPostRequest::TREND, true,
+                           self->hashTagCancellationTokenSource.Token())
+                .Forget();
+            if (Post::PostThumbPresenter* tags = self->HashTagPostPresenter()) {
+                Engine::Task<void> opening = tags->OpenListAsync(false, false);
+                co_await opening;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void HomeScene::OpenItemDetail(std::string itemId, bool canGotoShop, ItemSelectAction, std::string, bool) {
+    if (ItemDetail::ItemDetailService* detail = Provider() ? Provider()->ItemDetail() : nullptr)
+        detail->OpenAsync(std::move(itemId), canGotoShop, false).Forget();
+}
+
+void HomeScene::OpenPresentItemDetail(const Present::PresentSendDisplayInfo& displayInfo) {
+    if (ItemDetail::ItemDetailService* detail = Provider() ? Provider()->ItemDetail() : nullptr)
+        detail->OpenAsync(displayInfo.ItemId, true, true).Forget();
+}
+
+void HomeScene::OnSelectGiphy(std::string url) {
+    HomeModel* bundle = Model();
+    if (!bundle) return;
+    bundle->StampModel().SaveStickerHistory(url);
+    if (LayerHandler* layer = Layer()) layer->AddTopToast(GiphyHistoryToast, 1.5f).Forget();
+}
+
+void HomeScene::OpenInventorySelectMode(bool isWishList, ItemSelectAction onSelect, std::vector<std::string> excludeIds,
+                                        std::string buttonLabel, std::string title, std::string subTitle,
+                                        bool isShowAvatarInUseLabel, std::string /*avatarInUseButtonText*/) {
+    Inventory::Presenter* inventory = InventoryPresenter();
+    if (!inventory) return;
+    // A chosen item opens its detail, whose footer button runs the caller's action.
+    auto openDetail = [this, alive = alive, onSelect, buttonLabel](const std::string& itemId) {
+        if (*alive) OpenItemDetail(itemId, true, onSelect, buttonLabel, true);
+    };
+    if (isWishList) {
+        User::UserModel* user = UserModel();
+        inventory->OpenWishListAsync(user ? user->AccountEntity.Mid() : std::string(), openDetail, true,
+                                     std::move(excludeIds), {})
+            .Forget();
+    } else {
+        inventory->OpenInventory(openDetail, true, true, std::move(title), std::move(subTitle), {},
+                                 isShowAvatarInUseLabel);
+    }
+}
+
+}  // namespace Tamsine::Home
