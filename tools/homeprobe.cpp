@@ -32,6 +32,7 @@
 #include "app/application/ApplicationOperator.h"
 #include "app/application/DialogTrace.h"
 #include "app/asset/facade/AssetHandler.h"
+#include "app/config/ServerConfiguration.h"
 #include "app/define/LayerType.h"
 #include "app/define/LocalSaveKey.h"
 #include "app/define/SceneType.h"
@@ -60,6 +61,7 @@
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/SystemInfo.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/AndroidBridge.h"
@@ -115,7 +117,7 @@ constexpr const char* Usage =
     "NAME), prompt postcount N (each saved change of the review prompt's post count).\n"
     "Commands, one per line:\n"
     "  frames N | advance SECONDS  runs N frames | lets SECONDS pass (past a minute the clocks jump\n"
-    "                              all but the last second)\n"
+    "                              all but the last second); no frame more runs after them\n"
     "  unfocus | focus             the app loses | regains focus (Focus or FocusImmediately by the\n"
     "                              time away); no frame runs after unfocus, so the time away is\n"
     "                              what the commands before the focus let pass\n"
@@ -299,6 +301,8 @@ class Probe {
 public:
     explicit Probe(const Arguments& arguments) {
         Engine::Screen::SetResolution(750, 1334);
+        // The local server's content builds carry the desktop's platform folder.
+        Engine::SystemInfo::SetPlatform(Engine::RuntimePlatform::LinuxPlayer);
         // Drawn only for a shot: nothing else of the home scene reads the screen.
         Engine::CameraRenderer::Install(false);
         Engine::CanvasDrawSource::Install();
@@ -324,6 +328,9 @@ public:
         if (uids.empty()) throw UsageError{"the seed has no account to sign in as"};
 
         configuration = Tools::LoopbackConfiguration(*server);
+        // As scripts/run gives it: the content address ends with "/".
+        configuration.SetServer(std::make_shared<const Tamsine::ServerConfiguration>(
+            configuration.Server()->WithDefaultAddresses(std::nullopt, server->httpBaseUrl() + "/")));
         Tamsine::Home::HomeScene::Register();
         root = Engine::GameObject::Create("ApplicationManager");
         Engine::DontDestroyOnLoad(root.Get());
@@ -372,17 +379,20 @@ public:
             const auto frames = Tools::ScriptNumber(words[1], 1000000);
             if (!frames || *frames != std::floor(*frames)) throw UsageError{"frames takes a whole number: " + words[1]};
             for (long i = 0; i < static_cast<long>(*frames); ++i) Frame();
+            // Its frames are the time it was asked for.
+            DrainWithoutFrames();
+            return;
         } else if (command == "advance") {
             argumentsAre(1);
             Advance(words[1]);
+            DrainWithoutFrames();
+            return;
         } else if (command == "unfocus") {
             argumentsAre(0);
             // The time away starts now and the next command measures it: no frame runs between.
             app->ApplicationFocus(false);
-            if (Idle()) {
-                Poll();
-                return;
-            }
+            DrainWithoutFrames();
+            return;
         } else if (command == "focus") {
             argumentsAre(0);
             app->ApplicationFocus(true);
@@ -470,7 +480,10 @@ private:
             user.SignInAsync(std::make_shared<const Brivel::Net::RequestArgs>());
         Until([&] { return signing.IsCompleted(); });
         const auto [result, code] = signing.Result();
-        if (result != pb::SignInResponse::SUCCESS)
+        // An answer without a profile signs in (the tokens are taken) but the user model reports
+        // NONE: the account then has no own profile, which the scene's load has to meet.
+        const bool withoutProfile = result == pb::SignInResponse::NONE && code == 0;
+        if (result != pb::SignInResponse::SUCCESS && !withoutProfile)
             throw Engine::InvalidOperationException("sign-in failed: " + pb::SignInResponse::ResultType_Name(result));
         Engine::Task<bool> manifest = app->Asset()->LoadManifestAsync();
         Until([&] { return manifest.IsCompleted(); });
@@ -737,6 +750,13 @@ private:
     void Until(Done done) {
         for (int i = 0; !done() && i < SettleFrameLimit; ++i) Frame();
         if (!done()) throw Engine::InvalidOperationException("the command did not finish");
+    }
+
+    // What other threads owe the main loop, handed over while game time stands still.
+    void DrainWithoutFrames() {
+        clock.PumpUntil([this] { return Idle(); }, DrainWaitSeconds);
+        Poll();
+        std::cout.flush();
     }
 
     void Settle() {
