@@ -20,6 +20,10 @@
 #include "engine/tasks/Task.h"
 #include "framework/scene/AppFocusType.h"
 
+namespace Brivel::Net {
+class IGrpcClient;
+}
+
 namespace Tamsine {
 class AvatarInfoService;
 class MyAvatarProfileEditPresenter;
@@ -28,8 +32,10 @@ namespace User {
 class IClearable;
 }
 namespace ClientUser {
+class ClientUserModel;
 class IReadOnlyClientUserModel;
-}
+class IReadOnlyProfileBasicModel;
+}  // namespace ClientUser
 namespace Post {
 class PostPresenter;
 class PostThumbPresenter;
@@ -151,7 +157,7 @@ public:
     enum class LoadEnd { Shop, SecondTrial, Feed, False };
 
     using GetDisposable = std::function<Engine::Disposable()>;
-    using ProfileSelectAction = std::function<void(const ClientUser::IReadOnlyClientUserModel&)>;
+    using ProfileSelectAction = std::function<void()>;
     using ItemSelectAction = std::function<void(const std::string&)>;
 
     HomeScene();
@@ -252,6 +258,7 @@ private:
                                        Brivel::SceneManagement::SceneArgs args);
     static Engine::Task<void> VisitCore(HomeScene* self, std::shared_ptr<bool> alive,
                                         std::pair<VisitType, std::string> info);
+    static Engine::Task<void> OpenNewsDetailCore(HomeScene* self, std::shared_ptr<bool> alive, std::string newsId);
     static Engine::Task<void> OpenQuitDialogCore(HomeScene* self, std::shared_ptr<bool> alive);
     static Engine::Task<void> InvokeUiEventCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent,
                                                 bool shouldCheckTrade);
@@ -270,6 +277,12 @@ private:
     template <class Presenter, class List>
     std::unique_ptr<Presenter> MakeViewer(List& list, std::optional<bool> isEmphasizeSelf);
     void ShowPostDoneToast();
+    std::function<std::shared_ptr<Brivel::Net::IGrpcClient>()> ClientFactory() const;
+    // The header's light colours for a screen opened over the feed, while it is open.
+    GetDisposable LightScopeFactory();
+    void OpenFanJoinDialog(const std::shared_ptr<const ClientUser::IReadOnlyProfileBasicModel>& profile);
+    void OpenSelectAccount(const std::function<void(const std::shared_ptr<ClientUser::ClientUserModel>&)>& action);
+    void OpenDirectMessage(const std::string& mid);
 
     void End(LoadEnd end);
     void RemoveSplash();

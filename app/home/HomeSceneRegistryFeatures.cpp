@@ -6,6 +6,7 @@
 #include "app/home/HomeScene.h"
 #include "app/itemdetail/ItemDetailService.h"
 #include "app/master/MasterHandler.h"
+#include "app/newpost/Presenter.h"
 #include "app/notification/ActivityModel.h"
 #include "app/notification/NewsModel.h"
 #include "app/notification/Presenter.h"
@@ -99,6 +100,14 @@ Account::Presenter* HomeScene::AccountPresenter() {
         Provider()->Master()->WebUrl(), *Provider()->VersionCheck(), std::move(onSignIn),
         &LocalDbAccessor()->PromptDataAccessor());
     return Keep<Account::Presenter>(accountPresenterCache, "AccountPresenter", std::move(presenter), {}, false);
+}
+
+NewPost::Presenter* HomeScene::NewPostPresenter() {
+    if (!RegistryOpen()) return nullptr;
+    if (Cached(newPostPresenterCache)) return newPostPresenterCache.value;
+    auto presenter = std::make_unique<NewPost::Presenter>(SceneId(), *Layer(), LocalDbAccessor()->PostDraftAccessor(),
+                                                          &Provider()->Master()->TagCampaign());
+    return Keep<NewPost::Presenter>(newPostPresenterCache, "NewPostPresenter", std::move(presenter), {}, false);
 }
 
 Tutorial::PostViewTutorialPresenter* HomeScene::PostViewTutorialPresenter() {

@@ -93,6 +93,9 @@ Present::Presenter* HomeScene::PresentPresenter() {
             Disposable().Add(present.SelectObs().Subscribe([this, alive = alive](const Present::PresentSendDisplayInfo& info) {
                 if (*alive) OpenPresentItemDetail(info);
             }));
+            Disposable().Add(present.FanJoinObs().Subscribe([this, alive = alive](const Present::Presenter::Profile& profile) {
+                if (*alive) OpenFanJoinDialog(profile);
+            }));
             Disposable().Add(present.CloseObs().Subscribe([this, alive = alive](Engine::Rx::Unit) {
                 if (!*alive) return;
                 if (ItemDetail::ItemDetailService* detail = Provider()->ItemDetail()) detail->Close();
@@ -125,6 +128,16 @@ Trade::TradePresenter* HomeScene::TradePresenter() {
                 [this, alive = alive](const Trade::TradePresenter::OpenItemDetailData& data) {
                     if (*alive) OpenItemDetail(data.itemId, true, data.onSelect, data.footerButtonLabel, data.interactable);
                 }));
+            Disposable().Add(trade.OpenUserListObservable().Subscribe(
+                [this, alive = alive](const Trade::TradePresenter::OnSelectUser& action) {
+                    if (*alive) OpenSelectAccount(action);
+                }));
+            Disposable().Add(trade.OpenProfileObservable().Subscribe([this, alive = alive](const std::string& mid) {
+                if (*alive) OpenProfileAsync(mid).Forget();
+            }));
+            Disposable().Add(trade.OpenDmObservable().Subscribe([this, alive = alive](const std::string& mid) {
+                if (*alive) OpenDirectMessage(mid);
+            }));
         },
         true);
 }
