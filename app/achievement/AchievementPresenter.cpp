@@ -1,5 +1,7 @@
 #include "app/achievement/AchievementPresenter.h"
 
+#include <utility>
+
 namespace Tamsine::Achievement {
 
 AchievementPresenter::AchievementPresenter(Engine::Guid id, LayerHandler& layerHandler, User::UserModel& userModel,
@@ -16,10 +18,15 @@ Engine::Task<void> AchievementPresenter::OpenProgress() {
     co_return;
 }
 
+AchievementPresenter::~AchievementPresenter() { *alive = false; }
+
 void AchievementPresenter::Show(View shown, std::string mid) {
     if (disposed) return;
     if (view == shown && historyMid == mid) return;
+    const auto keep = alive;
     Close();
+    // The closing handler may have destroyed, disposed or reopened it: that stands.
+    if (!*keep || disposed || view != View::None) return;
     view = shown;
     historyMid = std::move(mid);
 }
@@ -33,9 +40,11 @@ void AchievementPresenter::Close() {
 
 void AchievementPresenter::Dispose() {
     if (disposed) return;
-    Close();
     disposed = true;
-    closedSubject.OnCompleted();
+    // Held here: a closing handler may destroy this presenter.
+    const auto closed = closedSubject;
+    Close();
+    closed.OnCompleted();
 }
 
 }  // namespace Tamsine::Achievement

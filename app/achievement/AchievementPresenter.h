@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,7 @@ public:
 
     AchievementPresenter(Engine::Guid id, LayerHandler& layerHandler, User::UserModel& userModel, AchievementModel& model,
                          Tutorial::AchievementTutorialModel& tutorialModel);
+    ~AchievementPresenter() override;
     AchievementPresenter(const AchievementPresenter&) = delete;
     AchievementPresenter& operator=(const AchievementPresenter&) = delete;
 
@@ -63,6 +65,7 @@ private:
     View view = View::None;
     std::string historyMid;
     bool disposed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::Achievement

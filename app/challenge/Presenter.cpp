@@ -1,5 +1,7 @@
 #include "app/challenge/Presenter.h"
 
+#include <utility>
+
 namespace Tamsine::Challenge {
 
 Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, Challenge::Model& model, User::UserWalletModel& wallet,
@@ -22,17 +24,19 @@ Engine::Task<void> Presenter::OpenChallenge(ChallengeTab requested) {
 }
 
 void Presenter::Close() {
-    if (!open) return;
-    open = false;
+    if (!std::exchange(open, false)) return;
     tab = ChallengeTab::None;
     closedSubject.OnNext(Engine::Rx::Unit{});
 }
 
 void Presenter::Dispose() {
     if (disposed) return;
-    Close();
     disposed = true;
-    closedSubject.OnCompleted();
+    tab = ChallengeTab::None;
+    // Held here: a closing handler may destroy this presenter.
+    const auto closed = closedSubject;
+    if (std::exchange(open, false)) closed.OnNext(Engine::Rx::Unit{});
+    closed.OnCompleted();
 }
 
 }  // namespace Tamsine::Challenge

@@ -1,5 +1,7 @@
 #include "app/initialtrial/Presenter.h"
 
+#include <utility>
+
 namespace Tamsine::InitialTrial {
 
 Presenter::Presenter(ISceneHandler& sceneHandler, LayerHandler& layerHandler, Model& model,
@@ -27,9 +29,11 @@ void Presenter::Close() {
 
 void Presenter::Dispose() {
     if (disposed) return;
-    Close();
     disposed = true;
-    closedSubject.OnCompleted();
+    // Held here: a closing handler may destroy this presenter.
+    const auto closed = closedSubject;
+    if (std::exchange(open, false)) closed.OnNext(Engine::Rx::Unit{});
+    closed.OnCompleted();
 }
 
 }  // namespace Tamsine::InitialTrial

@@ -19,7 +19,10 @@ Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, User::UserMode
       trackEventCountAccessor(trackEventCountAccessor) {}
 
 // The scope is the caller's: it is let go of, never left held, when the presenter goes.
-Presenter::~Presenter() { openScope.Dispose(); }
+Presenter::~Presenter() {
+    *alive = false;
+    openScope.Dispose();
+}
 
 Engine::Task<void> Presenter::OpenAsync(GetDisposable getDisposable, TabType openTab) {
     if (disposed || open) co_return;
@@ -47,10 +50,12 @@ void Presenter::Clear() {
     if (!open) return;
     open = false;
     tab = TabType::Activity;
-    // Taken out first: releasing the scope may run the caller's code, which may open again.
+    // Taken out first: releasing the scope runs the caller's code, which may open again or
+    // destroy this presenter.
     auto scope = std::exchange(openScope, Engine::Disposable::Empty());
+    const auto closed = closedSubject;
     scope.Dispose();
-    closedSubject.OnNext(Unit{});
+    closed.OnNext(Unit{});
 }
 
 Engine::Task<void> Presenter::OpenNewsDetail(pb::NewsInfo info) {
@@ -62,8 +67,11 @@ void Presenter::CloseNewsPopUp() { newsPopUpNewsId.reset(); }
 
 void Presenter::Dispose() {
     if (disposed) return;
-    Clear();
     disposed = true;
+    const auto keep = alive;
+    Clear();
+    // A closing handler may have destroyed it; its streams then went with it.
+    if (!*keep) return;
     closedSubject.OnCompleted();
     viewOpenSubject.OnCompleted();
     selectActivitySubject.OnCompleted();

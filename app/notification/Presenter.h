@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -123,6 +124,7 @@ private:
     TabType tab = TabType::Activity;
     Engine::Disposable openScope;
     std::optional<std::string> newsPopUpNewsId;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     Engine::Rx::Subject<Unit> closedSubject;
     Engine::Rx::Subject<UI::NotificationTopView*> viewOpenSubject;

@@ -1,5 +1,7 @@
 #include "app/secondtrial/SecondTrialPresenter.h"
 
+#include <utility>
+
 namespace Tamsine::SecondTrial {
 
 SecondTrialPresenter::SecondTrialPresenter(ISceneHandler& sceneHandler, LayerHandler& layerHandler,
@@ -21,9 +23,11 @@ void SecondTrialPresenter::Close() {
 
 void SecondTrialPresenter::Dispose() {
     if (disposed) return;
-    Close();
     disposed = true;
-    closedSubject.OnCompleted();
+    // Held here: a closing handler may destroy this presenter.
+    const auto closed = closedSubject;
+    if (std::exchange(open, false)) closed.OnNext(Engine::Rx::Unit{});
+    closed.OnCompleted();
 }
 
 }  // namespace Tamsine::SecondTrial

@@ -1,5 +1,7 @@
 #include "app/submenu/Presenter.h"
 
+#include <utility>
+
 namespace Tamsine::SubMenu {
 
 Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, const ClientUser::IReadOnlyProfileBasicModel* profile,
@@ -22,18 +24,21 @@ Engine::Task<void> Presenter::Open() {
 }
 
 void Presenter::Close() {
-    if (!open) return;
-    open = false;
+    if (!std::exchange(open, false)) return;
     closedSubject.OnNext(Engine::Rx::Unit{});
 }
 
 void Presenter::Dispose() {
     if (disposed) return;
-    Close();
     disposed = true;
-    closedSubject.OnCompleted();
-    homeUiEventSubject.OnCompleted();
-    ticketDetailOpenSubject.OnCompleted();
+    // Held here: a closing handler may destroy this presenter.
+    const auto closed = closedSubject;
+    const auto events = homeUiEventSubject;
+    const auto tickets = ticketDetailOpenSubject;
+    Close();
+    closed.OnCompleted();
+    events.OnCompleted();
+    tickets.OnCompleted();
 }
 
 }  // namespace Tamsine::SubMenu

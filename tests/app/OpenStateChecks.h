@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,31 @@ void ExpectOpenStateLife(Presenter& presenter, const std::function<Engine::Task<
     EXPECT_FALSE(presenter.IsOpen());
     EXPECT_EQ(seen, (std::vector<std::string>{"closed", "closed", "completed"}));
     subscription.Dispose();
+}
+
+// Destroying the presenter from its own closing handler, during a close or a dispose, leaves
+// nothing behind that touches it.
+template <class Presenter>
+void ExpectDestroyFromClosingHandlerIsSafe(const std::function<std::unique_ptr<Presenter>()>& make,
+                                           const std::function<Engine::Task<void>(Presenter&)>& open,
+                                           const std::function<void(Presenter&)>& close) {
+    for (const bool byDispose : {false, true}) {
+        SCOPED_TRACE(byDispose ? "by dispose" : "by close");
+        auto presenter = make();
+        int closed = 0;
+        auto subscription = presenter->ClosedObservable().Subscribe([&](Engine::Rx::Unit) {
+            ++closed;
+            presenter.reset();
+        });
+        auto opening = open(*presenter);
+        if (byDispose)
+            presenter->Dispose();
+        else
+            close(*presenter);
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(presenter, nullptr);
+        subscription.Dispose();
+    }
 }
 
 }  // namespace AppTesting

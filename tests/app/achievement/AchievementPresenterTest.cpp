@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,32 @@ TEST_F(AchievementPresenterTest, EitherScreenEndsItsOpenStateOnCloseAndDispose) 
     AppTesting::ExpectOpenStateLife(*presenter, [&] { return presenter->OpenProgress(); }, [&] { presenter->Close(); });
     AchievementPresenter history(id, *op->Layer(), *op->UserModel(), *model, *tutorial);
     AppTesting::ExpectOpenStateLife(history, [&] { return history.OpenHistory("mid-1"); }, [&] { history.Close(); });
+}
+
+TEST_F(AchievementPresenterTest, ItMayBeDestroyedOrReopenedFromItsClosingHandler) {
+    const auto make = [this] {
+        return std::make_unique<AchievementPresenter>(id, *op->Layer(), *op->UserModel(), *model, *tutorial);
+    };
+    AppTesting::ExpectDestroyFromClosingHandlerIsSafe<AchievementPresenter>(
+        make, [](AchievementPresenter& p) { return p.OpenHistory("mid-1"); },
+        [](AchievementPresenter& p) { p.Close(); });
+    // Switching screens: the handler's own choice stands.
+    std::optional<Engine::Task<void>> reopened;
+    auto subscription = presenter->ClosedObservable().Subscribe([&](Engine::Rx::Unit) {
+        if (!reopened) reopened = presenter->OpenHistory("mid-9");
+    });
+    auto history = presenter->OpenHistory("mid-1");
+    auto progress = presenter->OpenProgress();
+    EXPECT_EQ(presenter->OpenView(), View::History);
+    EXPECT_EQ(presenter->HistoryMid(), "mid-9");
+    subscription.Dispose();
+
+    auto doomed = make();
+    auto destroying = doomed->ClosedObservable().Subscribe([&](Engine::Rx::Unit) { doomed.reset(); });
+    auto first = doomed->OpenHistory("mid-1");
+    auto switching = doomed->OpenProgress();
+    EXPECT_EQ(doomed, nullptr);
+    destroying.Dispose();
 }
 
 TEST_F(AchievementPresenterTest, OpeningTheOtherScreenClosesTheOneOpen) {

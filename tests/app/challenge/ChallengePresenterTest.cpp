@@ -52,6 +52,13 @@ TEST_F(ChallengePresenterTest, TheScreenEndsItsOpenStateOnCloseAndDispose) {
     AppTesting::ExpectOpenStateLife(*presenter, [&] { return presenter->OpenChallenge(ChallengeTab::Login); },
                                     [&] { presenter->Close(); });
     EXPECT_EQ(presenter->CurrentTab(), ChallengeTab::None);
+    AppTesting::ExpectDestroyFromClosingHandlerIsSafe<Presenter>(
+        [this] {
+            auto& user = *op->UserModel();
+            return std::make_unique<Presenter>(id, *op->Layer(), *model, user.WalletEntity, user.TicketEntity,
+                                               *op->ItemDetail(), *tutorial);
+        },
+        [](Presenter& p) { return p.OpenChallenge(ChallengeTab::Post); }, [](Presenter& p) { p.Close(); });
 }
 
 TEST_F(ChallengePresenterTest, AnOpenScreenMovesToTheTabAskedForWithoutClosing) {

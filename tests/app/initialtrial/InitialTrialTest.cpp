@@ -52,6 +52,13 @@ TEST_F(InitialTrialTest, TheListIsReadyUntilTheModelIsDisposed) {
 
 TEST_F(InitialTrialTest, TheShopEndsItsOpenStateOnCloseAndDispose) {
     AppTesting::ExpectOpenStateLife(*presenter, [&] { return presenter->OpenShopView(); }, [&] { presenter->Close(); });
+    using Presenter = Tamsine::InitialTrial::Presenter;
+    AppTesting::ExpectDestroyFromClosingHandlerIsSafe<Presenter>(
+        [this] {
+            return std::make_unique<Presenter>(*op->Scene(), *op->Layer(), *model, *thumbs, *op->ItemDetail(),
+                                               op->LocalDbAccessor()->TrackEventCountAccessor());
+        },
+        [](Presenter& p) { return p.OpenShopView(); }, [](Presenter& p) { p.Close(); });
 }
 
 }  // namespace InitialTrialTesting

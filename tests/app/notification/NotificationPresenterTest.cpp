@@ -69,6 +69,25 @@ TEST_F(NotificationPresenterTest, ClearEndsTheOpenStateAndDisposeEndsTheStream) 
     EXPECT_EQ(released, 2);
 }
 
+TEST_F(NotificationPresenterTest, ItMayBeDestroyedFromItsClosingHandlerOrFromItsScope) {
+    const auto make = [this] {
+        return std::make_unique<Presenter>(id, *op->Layer(), *op->UserModel(), *activity, *news, *schedule, *op->Push(),
+                                           *op->LocalData(), op->LocalDbAccessor()->TrackEventCountAccessor());
+    };
+    AppTesting::ExpectDestroyFromClosingHandlerIsSafe<Presenter>(
+        make, [&](Presenter& p) { return p.OpenAsync(CountedScope(), TabType::News); }, [](Presenter& p) { p.Clear(); });
+
+    int closed = 0;
+    auto doomed = make();
+    auto subscription = doomed->ClosedObservable().Subscribe([&](Engine::Rx::Unit) { ++closed; });
+    auto opening = doomed->OpenAsync([&] { return Engine::Disposable::Create([&] { doomed.reset(); }); },
+                                     TabType::Activity);
+    doomed->Clear();
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(closed, 1);
+    subscription.Dispose();
+}
+
 TEST_F(NotificationPresenterTest, AnOpenScreenKeepsItsScopeAndTabUntilItCloses) {
     auto opening = presenter->OpenAsync(CountedScope(), TabType::News);
     EXPECT_TRUE(opening.IsCompleted());

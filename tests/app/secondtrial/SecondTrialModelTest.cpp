@@ -19,6 +19,7 @@
 #include "engine/scene/GameObject.h"
 #include "localserver/PostStore.h"
 #include "localserver/RpcScript.h"
+#include "tests/app/OpenStateChecks.h"
 #include "tests/app/TestAccount.h"
 #include "tests/app/user/UserServerFixture.h"
 
@@ -241,6 +242,11 @@ TEST_F(SecondTrialModelTest, TheIntroductionOpensClosesOnceAndEndsItsStreamOnDis
     EXPECT_FALSE(presenter.IsOpen());
     EXPECT_EQ(seen, (std::vector<std::string>{"closed", "closed", "completed"}));
     subscription.Dispose();
+
+    using Presenter = Tamsine::SecondTrial::SecondTrialPresenter;
+    AppTesting::ExpectDestroyFromClosingHandlerIsSafe<Presenter>(
+        [&] { return std::make_unique<Presenter>(scenes, layers, *model, profile, thumbs); },
+        [](Presenter& p) { return p.OpenAsync({}); }, [](Presenter& p) { p.Close(); });
     layers.Dispose();
     clock.AdvanceFrames(2);
 }

@@ -49,6 +49,14 @@ TEST_F(SubMenuPresenterTest, TheMenuEndsItsOpenStateOnCloseAndDisposeEndsEverySt
     auto tickets = menu.TicketDetailOpenObs().Subscribe([](Engine::Rx::Unit) {}, [&] { ++completed; });
     AppTesting::ExpectOpenStateLife(menu, [&] { return menu.Open(); }, [&] { menu.Close(); });
     EXPECT_EQ(completed, 2);
+    AppTesting::ExpectDestroyFromClosingHandlerIsSafe<Presenter>(
+        [this] {
+            auto& user = *op->UserModel();
+            return std::make_unique<Presenter>(id, *op->Layer(), nullptr, user.WalletEntity, user.TicketEntity,
+                                               user.NoticeLabelEntity, *model, *op->TemporaryData(),
+                                               op->Master()->WebUrl());
+        },
+        [](Presenter& p) { return p.Open(); }, [](Presenter& p) { p.Close(); });
     events.Dispose();
     tickets.Dispose();
     model->Dispose();
