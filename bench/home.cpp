@@ -163,7 +163,7 @@ struct HomeBenchSite {
         const auto uids = LocalServer::ApplySeedText(*server, Seed);
         NewPage();
 
-        configuration = Tools::LoopbackConfiguration(*server);
+        configuration = Tools::LoopbackContentConfiguration(*server);
         Tamsine::Home::HomeScene::Register();
         root = Engine::GameObject::Create("ApplicationManager");
         Engine::DontDestroyOnLoad(root.Get());

@@ -301,8 +301,6 @@ class Probe {
 public:
     explicit Probe(const Arguments& arguments) {
         Engine::Screen::SetResolution(750, 1334);
-        // The local server's content builds carry the desktop's platform folder.
-        Engine::SystemInfo::SetPlatform(Engine::RuntimePlatform::LinuxPlayer);
         // Drawn only for a shot: nothing else of the home scene reads the screen.
         Engine::CameraRenderer::Install(false);
         Engine::CanvasDrawSource::Install();
@@ -327,10 +325,7 @@ public:
         }
         if (uids.empty()) throw UsageError{"the seed has no account to sign in as"};
 
-        configuration = Tools::LoopbackConfiguration(*server);
-        // As scripts/run gives it: the content address ends with "/".
-        configuration.SetServer(std::make_shared<const Tamsine::ServerConfiguration>(
-            configuration.Server()->WithDefaultAddresses(std::nullopt, server->httpBaseUrl() + "/")));
+        configuration = Tools::LoopbackContentConfiguration(*server);
         Tamsine::Home::HomeScene::Register();
         root = Engine::GameObject::Create("ApplicationManager");
         Engine::DontDestroyOnLoad(root.Get());
