@@ -35,6 +35,7 @@
 #include "app/application/DialogTrace.h"
 #include "app/config/ServerConfiguration.h"
 #include "app/define/LayerType.h"
+#include "app/define/SubLayerType.h"
 #include "app/define/SceneType.h"
 #include "app/home/HomeScene.h"
 #include "app/login/LoginEvents.h"
@@ -239,6 +240,12 @@ public:
                 if (app->SceneEntity().CurrentType() == type && !app->SceneEntity().TransitionRunning()) break;
                 if (i >= GotoFrameLimit) throw Engine::InvalidOperationException("the scene " + words[1] + " was not reached");
                 Frame();
+            }
+            // The probe signs nobody in, and a home load without the own profile keeps the splash,
+            // which would take the back key: take it down as a signed-in home load does.
+            if (type == Tamsine::SceneType::Home) {
+                app->Layer()->RemoveAsync(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash}).Forget();
+                for (int i = 0; i < 30; ++i) Frame();
             }
         } else if (command == "session" && words.size() == 1) {
             app->NetworkEntity().CreateSession(configuration.Server()->Default());

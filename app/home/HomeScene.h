@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,7 @@ class PostPresenter;
 class PostThumbPresenter;
 class MixListPostThumbPresenter;
 class FavoritePostThumbPresenter;
+class PostThumbInfo;
 }  // namespace Post
 namespace Coord {
 class CoordAvatarSelectPresenter;
@@ -259,6 +261,10 @@ private:
     static Engine::Task<void> VisitCore(HomeScene* self, std::shared_ptr<bool> alive,
                                         std::pair<VisitType, std::string> info);
     static Engine::Task<void> OpenNewsDetailCore(HomeScene* self, std::shared_ptr<bool> alive, std::string newsId);
+    // (post id, picture, is a shop post, can go to the shop), as the sharing screen asks.
+    using CoordUsingListRequest = std::tuple<std::string, std::shared_ptr<Post::PostThumbInfo>, bool, bool>;
+    static Engine::Task<void> OpenCoordUsingListCore(HomeScene* self, std::shared_ptr<bool> alive,
+                                                     CoordUsingListRequest request);
     static Engine::Task<void> OpenQuitDialogCore(HomeScene* self, std::shared_ptr<bool> alive);
     static Engine::Task<void> InvokeUiEventCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent,
                                                 bool shouldCheckTrade);

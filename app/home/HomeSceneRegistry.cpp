@@ -7,7 +7,9 @@
 #include "app/avatar/MyAvatarProfileEditPresenter.h"
 #include "app/coord/presenter/CoordUsingListModel.h"
 #include "app/coord/presenter/CoordUsingListPresenter.h"
+#include "app/define/LayerType.h"
 #include "app/define/UserEvent.h"
+#include "app/post/PostThumbInfo.h"
 #include "app/home/HomeModel.h"
 #include "app/home/HomeScene.h"
 #include "app/home/Presenter.h"
@@ -100,8 +102,36 @@ PostSharing::Presenter* HomeScene::PostSharingPresenter() {
     // The masters live as long as the process.
     std::shared_ptr<const Master::IPostCampaignMaster> campaigns(std::shared_ptr<void>(), &master->PostCampaign());
     auto presenter = std::make_unique<PostSharing::Presenter>(SceneId(), *Layer(), std::move(campaigns));
-    return Keep<PostSharing::Presenter>(postSharingPresenterCache, "PostSharingPresenter", std::move(presenter), {},
-                                        false);
+    return Keep<PostSharing::Presenter>(
+        postSharingPresenterCache, "PostSharingPresenter", std::move(presenter),
+        [this](PostSharing::Presenter& sharing) {
+            Disposable().Add(sharing.OpenCoordUsingListObs().Subscribe(
+                [this, alive = alive](const PostSharing::Presenter::CoordUsingListRequest& request) {
+                    if (*alive) OpenCoordUsingListCore(this, alive, request).Forget();
+                }));
+            Disposable().Add(sharing.PostShareCloseObs().Subscribe([this, alive = alive](Engine::Rx::Unit) {
+                if (!*alive) return;
+                if (Home::Presenter* home = MyHomePresenter()) home->SetDisableUi(false);
+            }));
+        },
+        false);
+}
+
+Engine::Task<void> HomeScene::OpenCoordUsingListCore(HomeScene* self, std::shared_ptr<bool> alive,
+                                                     CoordUsingListRequest request) {
+    const auto& [postId, picture, isShopPost, canGotoShop] = request;
+    HomeModel* bundle = self->Model();
+    if (!bundle || !picture) co_return;
+    const Engine::CancellationToken token = self->CancellationToken();
+    {
+        Engine::Task<void> setting = bundle->CoordUsingListModel().SetInfoAsync(*picture, isShopPost, token);
+        co_await setting;
+    }
+    if (!*alive) co_return;
+    if (CoordUsingList::CoordUsingListPresenter* list = self->CoordUsingListPresenter()) {
+        Engine::Task<void> opening = list->OpenAsync(canGotoShop, LayerType::Middle, token);
+        co_await opening;
+    }
 }
 
 }  // namespace Tamsine::Home

@@ -187,8 +187,9 @@ TEST_F(AccountPresenterTest, StartingANewUserSignsUpSignsInAndGoesHome) {
     EXPECT_TRUE(Dialogs().empty());
     EXPECT_EQ(successSteps, 1);
     EXPECT_TRUE(server->accounts().Exists(auth().Uid()));
-    EXPECT_TRUE(prefs().GetBool(Tamsine::LocalSaveKey::IsSignedUp));
-    EXPECT_TRUE(op->TemporaryData()->Get<bool>(Tamsine::TemporaryKey::FromCreateAccount));
+    // The home load that reached the feed took both sign-up flags.
+    EXPECT_FALSE(prefs().GetBool(Tamsine::LocalSaveKey::IsSignedUp));
+    EXPECT_FALSE(op->TemporaryData()->ContainsKey(Tamsine::TemporaryKey::FromCreateAccount));
     // The home scene takes TitleToHome as it opens.
 }
 

@@ -199,21 +199,21 @@ TEST_F(ApplicationOperatorTest, ReturningToTheTitleKeepsOnlyTheAutoSignInFlag) {
     }
 }
 
-TEST_F(ApplicationOperatorTest, TheHomeSceneRemovesTheSplashAndTheHandOverFlag) {
+TEST_F(ApplicationOperatorTest, WithoutASignedInUserTheHomeSceneKeepsTheSplashAndTheHandOverFlag) {
     auto& app = Build();
     Frames(2);
     ASSERT_TRUE(app.Layer()->Exists(LayerType::System, SubLayerType::Splash));
     app.TemporaryData()->Add(Tamsine::TemporaryKey::TitleToHome, true);
     GoTo(SceneType::Home);
     Frames(30);
-    EXPECT_FALSE(app.Layer()->Exists(LayerType::System, SubLayerType::Splash));
-    EXPECT_FALSE(app.TemporaryData()->ContainsKey(Tamsine::TemporaryKey::TitleToHome));
+    EXPECT_TRUE(app.Layer()->Exists(LayerType::System, SubLayerType::Splash));
+    EXPECT_TRUE(app.TemporaryData()->ContainsKey(Tamsine::TemporaryKey::TitleToHome));
 }
 
 TEST_F(ApplicationOperatorTest, TheBackKeyGoesToTheTopSubLayerThenTheSceneUnlessIgnored) {
     auto& app = Build();
     GoTo(SceneType::Home);
-    Frames(30);
+    TakeDownSplash();
     app.Layer()->ShowSimpleDialog("first").Forget();
     Frames(10);  // the dialog takes the key once it has faded in
     ASSERT_EQ(Dialogs().size(), 1u);

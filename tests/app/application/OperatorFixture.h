@@ -13,7 +13,9 @@
 
 #include "app/application/ApplicationOperator.h"
 #include "app/application/DialogTrace.h"
+#include "app/define/LayerType.h"
 #include "app/define/SceneType.h"
+#include "app/define/SubLayerType.h"
 #include "app/home/HomeScene.h"
 #include "app/scenes/AbstractScene.h"
 #include "app/scenes/SceneHandler.h"
@@ -91,6 +93,12 @@ protected:
              ++i)
             Frames();
         ASSERT_EQ(op->SceneEntity().CurrentType(), type);
+    }
+    // The splash as a signed-in home load leaves it: gone. Without an own profile the home load
+    // keeps it, and it would take the back key and cover the screens.
+    void TakeDownSplash() {
+        op->Layer()->RemoveAsync(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash}).Forget();
+        Frames(30);
     }
     std::vector<std::string> Dialogs() {
         std::vector<std::string> lines;

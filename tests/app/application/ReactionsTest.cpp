@@ -265,6 +265,7 @@ TEST_F(ReactionsTest, RefusedTokenRefreshesEndAtTheTitle) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.dialog) + " press " + std::to_string(press));
             GoTo(SceneType::Home);
+            TakeDownSplash();
             RunFor(30);
             op->UserModel()->Auth().PublishRefreshResult(c.result);
             RunFor(10);  // the dialog takes the key once it has faded in
@@ -300,6 +301,7 @@ TEST_F(ReactionsTest, ProviderErrorsFourteenAndEighteenDeleteTheLocalUser) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.dialog) + " press " + std::to_string(press));
             GoTo(SceneType::Home);
+            TakeDownSplash();
             RunFor(30);
             op->LocalData()->SetString(Tamsine::LocalSaveKey::Uid, "guest-1");
             op->LocalData()->SetString(Tamsine::LocalSaveKey::FcmToken, "push-1");

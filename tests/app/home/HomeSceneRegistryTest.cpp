@@ -10,6 +10,7 @@
 
 #include "app/define/UserEvent.h"
 #include "app/itemshop/Presenter.h"
+#include "app/post/UiEvent.h"
 #include "app/post/presenter/PostThumbPresenter.h"
 #include "app/ui/post/PostMixListView.h"
 #include "app/ui/post/PostThumbListView.h"
@@ -151,6 +152,24 @@ TEST_F(HomeSceneRegistryTest, AnEntryAskedForWhileTheSceneUnloadsAnswersNothing)
     LoadHome();
     EXPECT_TRUE(asked);
     EXPECT_FALSE(answered);
+}
+
+}  // namespace HomeSceneTests
+
+namespace HomeSceneTests {
+
+TEST_F(HomeSceneRegistryTest, ALikeInTheMainFeedCountsForTheViewerTutorialOnlyAfterTheFirstSwipe) {
+    SignIn();
+    HomeScene& home = LoadHome();
+    Tamsine::Tutorial::PostViewTutorialModel& tutorial = home.Model()->TutorialModel().PostViewModel();
+    Tamsine::Post::PostThumbPresenter* main = home.MainPostPresenter();
+    main->InvokeUiEvent({Tamsine::Post::UiEvent::Like, 0, 0});
+    Run(5);
+    EXPECT_EQ(tutorial.GetLikeCount(), 0);
+    tutorial.IncrementPostSwipeCount();
+    main->InvokeUiEvent({Tamsine::Post::UiEvent::Like, 0, 1});
+    Run(5);
+    EXPECT_EQ(tutorial.GetLikeCount(), 1);
 }
 
 }  // namespace HomeSceneTests

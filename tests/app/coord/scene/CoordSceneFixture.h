@@ -94,7 +94,7 @@ protected:
         Build();
         // As in the app, the outfit scene opens from home, which has taken the splash down.
         GoTo(Tamsine::SceneType::Home);
-        Frames(30);
+        TakeDownSplash();
     }
     void TearDown() override {
         OperatorFixture::TearDown();
