@@ -176,6 +176,17 @@ TEST_F(SecondTrialModelTest, ACancelledTokenThrowsAndADisposeWhileAskingAnswersF
     EXPECT_THROW(asking.Result(), Engine::OperationCanceledException);
 
     server->posts().AddPost(PostOf("latest", 100));
+    // Cancelled while the request is on the way: the load that asked is over.
+    Engine::CancellationTokenSource leaving;
+    server->rpcScript().Enqueue(ListPath, LocalServer::RpcOutcome{.hold = true});
+    auto waiting = model->TrySetPreviousPostThumbInfo({}, leaving.Token());
+    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(ListPath) == 1; }, 10));
+    leaving.Cancel();
+    ASSERT_TRUE(clock.PumpUntil([&] { return waiting.IsCompleted(); }, 10));
+    EXPECT_THROW(waiting.Result(), Engine::OperationCanceledException);
+    EXPECT_EQ(TakenId(), "(none)");
+    server->rpcScript().Release(ListPath);
+
     server->rpcScript().Enqueue(ListPath, LocalServer::RpcOutcome{.hold = true});
     auto held = model->TrySetPreviousPostThumbInfo({}, {});
     ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(ListPath) == 1; }, 10));
