@@ -188,7 +188,7 @@ def check_app(bin_dir, master, content, folder):
         app_env = dict(env, PLUMETTA_SECUREKEY=password, PLUMETTA_LOCALSERVERAPI="http://" + grpc,
                        PLUMETTA_LOCALSERVERASSET=http + "/", PLUMETTA_GIFBASEURL=http)
         result = subprocess.run([str(bin_dir / "plumetta"), "--headless", "--first-scene", "Home", "--until-scene", "Home",
-                                 "--timeout", "240", "--linger", "8", "--api", grpc, "--asset", http + "/",
+                                 "--timeout", "240", "--linger", "3", "--api", grpc, "--asset", http + "/",
                                  "--image-host", http, "--trace", "--screenshot", str(screenshot)],
                                 env=app_env, cwd=folder, capture_output=True, text=True, timeout=600)
     finally:
