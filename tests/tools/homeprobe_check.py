@@ -2,8 +2,9 @@
 """Runs homeprobe against its in-process seeded local server and checks what it prints: a
 signed-in load that ends at the feed with the splash removed, a focus after 30 minutes away that
 leaves the feed as it is and one after 31 minutes that reloads it, a sign-in answer without a
-profile that ends the load false with the splash kept, the home scene and its quit dialog shot and
-read back by OCR, and the bad arguments and lines. Part `app` checks the real app: plumetta
+profile that ends the load false with the splash kept, a solo post result counted and told once
+with the post events of a block, an un-favourite and a rename and a reload's new objects, the home
+scene and its quit dialog shot and read back by OCR, and the bad arguments and lines. Part `app` checks the real app: plumetta
 --first-scene Home for a stored guest against a local server with --demo-posts reaches the home
 scene, and its screenshot shows the first demo post with its drawn texts.
 
@@ -148,6 +149,21 @@ def check_probe(bin_dir, master, content, folder):
         fail(f"the back key on home and its cancel printed {after_back}")
     ocr(bin_dir, home_shot, ["今日のコーデ", "いいね"], "the home scene after the feed end")
     ocr(bin_dir, quit_shot, ["アプリケーションを終了します", "OK", "キャンセル"], "the quit dialog")
+
+    # A solo post result: counted once for the review prompt and told once; a wrong type under the
+    # return key is no argument; the three user-state changes become post events; a reload builds anew.
+    script = "get MyHomePresenter\nblock mid-bob\nunfav p1\nrename 11 newname\nreload\nget MyHomePresenter\n"
+    result = probe_run(bin_dir, master, content, folder, SIGNED_IN, script,
+                       ["--args", "solo:p2", "wrongtype:ReturnFromCoordParam"])
+    lines = result.stdout.splitlines()
+    if result.returncode != 0:
+        fail(f"the solo run: exit {result.returncode}; {result.stderr.strip()[-2000:]}")
+    shown = [line for line in lines if not line.startswith(("send ", "presenter ", "open "))]
+    expected = ["prompt postcount 1", "load feed", "splash removed", "toast 投稿しました", "get MyHomePresenter #1",
+                "event DeleteByUserMid mid-bob", "event UnFavoritePost p1", "event RenameAvatarName mid-me 11 newname",
+                "rename SUCCESS", "load feed", "get MyHomePresenter #2"]
+    if shown != expected:
+        fail(f"the solo run printed {shown}, expected {expected}")
 
     result = probe_run(bin_dir, master, content, folder, NO_PROFILE, "frames 30\n")
     lines = result.stdout.splitlines()
