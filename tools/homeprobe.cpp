@@ -10,8 +10,6 @@
 // things happen. Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a
 // malformed line.
 
-#include <google/protobuf/descriptor.h>
-
 #include <any>
 #include <chrono>
 #include <cmath>
@@ -32,7 +30,6 @@
 #include "app/application/ApplicationOperator.h"
 #include "app/application/DialogTrace.h"
 #include "app/asset/facade/AssetHandler.h"
-#include "app/config/ServerConfiguration.h"
 #include "app/define/LayerType.h"
 #include "app/define/LocalSaveKey.h"
 #include "app/define/SceneType.h"
@@ -190,7 +187,7 @@ Setting ParseSetting(const std::string& text, const char* flag) {
     return setting;
 }
 
-// Every service of the schema, where a bare method name is looked up.
+// A call's method as the send lines name it.
 std::string MethodOfCall(const std::string& path) {
     // "/pb.PostService/GetPost" -> "PostService.GetPost"
     std::string method = path.starts_with("/pb.") ? path.substr(4) : path.substr(path.empty() ? 0 : 1);
