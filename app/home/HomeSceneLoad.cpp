@@ -45,15 +45,6 @@ namespace {
 // Parked added-avatar data comes from the local store: larger than this is not taken.
 constexpr std::size_t MaxAddAvatarInfoBytes = 64 * 1024;
 
-template <class T>
-T& Deref(T& value) {
-    return value;
-}
-template <class T>
-T& Deref(T* value) {
-    return *value;
-}
-
 // The parked added-avatar data, parsed; none (and removed, with a warning) when it cannot be.
 std::optional<pb::AddAvatarInfo> PopAddAvatarInfo(Tamsine::TemporaryData& temporary) {
     std::string bytes;
@@ -147,6 +138,12 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
     if (!*alive) co_return false;
     self->loaded = true;
     self->unloading = false;
+    // An unload (or a newer load) while a step is awaited ends this run quietly: what it built
+    // is gone with the disposables.
+    const Engine::Guid loadId = self->SceneId();
+    const auto stillLoading = [self, alive, loadId] {
+        return *alive && self->RegistryOpen() && self->SceneId() == loadId;
+    };
     for (const auto& [key, value] : args)
         if (const std::string line = DescribeReturn(key, value); !line.empty())
             Engine::Debug::Log("HomeScene: " + key + " " + line);
@@ -186,12 +183,12 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
             Engine::Task<void> loading = trial.LoadListAsync();
             co_await loading;
         }
-        if (!*alive) co_return false;
+        if (!stillLoading()) co_return false;
         {
             Engine::Task<void> opening = shop.OpenShopView();
             co_await opening;
         }
-        if (!*alive) co_return false;
+        if (!stillLoading()) co_return false;
         self->RemoveSplash();
         self->End(LoadEnd::Shop);
         co_return true;
@@ -208,7 +205,7 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
             Engine::Task<bool> finding = second.TrySetPreviousPostThumbInfo(args, self->CancellationToken());
             found = co_await finding;
         }
-        if (!*alive) co_return false;
+        if (!stillLoading()) co_return false;
         if (found) {
             if (std::optional<pb::AddAvatarInfo> info = PopAddAvatarInfo(temporary)) {
                 second.SetNextPostThumbCreateParams(std::move(*info));
@@ -220,7 +217,7 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
                     Engine::Task<void> opening = introduction.OpenAsync(self->CancellationToken());
                     co_await opening;
                 }
-                if (!*alive) co_return false;
+                if (!stillLoading()) co_return false;
                 self->RemoveSplash();
                 self->End(LoadEnd::SecondTrial);
                 co_return true;
@@ -234,10 +231,10 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
     std::string openShopId;
     {
         Engine::Task<std::pair<bool, std::string>> loading =
-            Deref(bundle->HomePostModel()).LoadListFromCoordAsync(args, VisitType::Recommend, {});
+            bundle->HomePostModel().LoadListFromCoordAsync(args, VisitType::Recommend, {});
         std::tie(showPostToast, openShopId) = co_await loading;
     }
-    if (!*alive) co_return false;
+    if (!stillLoading()) co_return false;
     if (showPostToast) self->CountPostForReview();
 
     // 7. The feed viewer.
@@ -246,7 +243,7 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
         Engine::Task<void> opening = main->OpenListAsync(true, true);
         co_await opening;
     }
-    if (!*alive) co_return false;
+    if (!stillLoading()) co_return false;
 
     // 8. The header and footer, which need the own profile.
     Home::Presenter* home = self->MyHomePresenter();
@@ -261,7 +258,7 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
         Engine::Task<void> opening = home->OpenAsync(prefs.GetBool(LocalSaveKey::IsSignedUp, false));
         co_await opening;
     }
-    if (!*alive) co_return false;
+    if (!stillLoading()) co_return false;
 
     // 10.
     if (main) {
@@ -293,12 +290,12 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
             Engine::Task<void> selecting = self->InvokeUiEvent(UiEvent::Shop, true);
             co_await selecting;
         }
-        if (!*alive) co_return false;
+        if (!stillLoading()) co_return false;
         if (ItemShop::Presenter* shop = self->ItemShopPresenter()) {
             Engine::Task<void> opening = shop->OpenDetailAsync(openShopId);
             co_await opening;
         }
-        if (!*alive) co_return false;
+        if (!stillLoading()) co_return false;
     }
 
     // 15.

@@ -249,4 +249,19 @@ TEST_F(HomeSceneLoadTest, TheBackKeyGoesHomeFromAnotherTabAndAsksBeforeQuittingO
     EXPECT_EQ(quits, 1);
 }
 
+TEST_F(HomeSceneLoadTest, AReloadAskedWhileTheFeedStillLoadsEndsAtTheFeedOnce) {
+    SignIn();
+    LoadHome();
+    const std::size_t before = ends.size();
+    op->SceneEntity().LoadScene(Tamsine::SceneType::Home);
+    Run(1);
+    op->SceneEntity().LoadScene(Tamsine::SceneType::Home);
+    for (int i = 0; i < 3000 && (ends.size() == before || op->SceneEntity().TransitionRunning()); ++i) Run(1);
+    Run(60);
+    EXPECT_EQ(LastEnd(), LoadEnd::Feed);
+    EXPECT_FALSE(SplashShown());
+    ASSERT_NE(Home(), nullptr);
+    EXPECT_TRUE(Home()->MyHomePresenter()->IsOpen());
+}
+
 }  // namespace HomeSceneTests
