@@ -67,6 +67,11 @@ std::vector<std::string> FeedStore::Unwatched(const std::string& caller, const s
     return ids;
 }
 
+std::vector<std::string> FeedStore::MeetUp() const {
+    std::lock_guard lock(mutex_);
+    return meetUp_;
+}
+
 std::vector<std::string> FeedStore::Timeline() const {
     std::lock_guard lock(mutex_);
     return timeline_;

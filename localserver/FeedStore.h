@@ -59,6 +59,8 @@ public:
 
     // Records `watched` as sent by `caller` and answers the recommended ids it has not sent yet.
     std::vector<std::string> Unwatched(const std::string& caller, const std::vector<std::string>& watched);
+    // The recommended ids, whatever any caller watched.
+    std::vector<std::string> MeetUp() const;
     std::vector<std::string> Timeline() const;
     std::vector<std::string> NewPosts() const;
     std::vector<TrendEntry> Trend() const;

@@ -4,6 +4,7 @@
 #include "app/scenes/SceneHandler.h"
 #include "app/scenes/SceneLoadParam.h"
 #include "app/ui/control/ExButton.h"
+#include "app/user/UserModel.h"
 #include "app/utility/time/TimeUtility.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -112,6 +113,11 @@ void ApplicationManager::StartOperator() {
         if (first == SceneType::Login && configuration.BuildKey() != ClientBuildKey::Develop) {
             // The developer login shows and copies tokens: only Develop builds have it.
             Engine::Debug::LogWarning("The developer login opens only in a Develop build; starting at the title.");
+            first = SceneType::Title;
+        }
+        if (first == SceneType::Home && appOperator->UserModel() && appOperator->UserModel()->HasAccount()) {
+            // The home scene needs a signed-in user: the title signs the stored account in, with
+            // the splash kept, and goes home; a refused sign-in leaves the user at the title.
             first = SceneType::Title;
         }
         appOperator->SceneEntity().LoadScene(first, SceneLoadParam(), {});

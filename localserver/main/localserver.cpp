@@ -3,7 +3,7 @@
 //               [--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR]
 //               [--seed-guest UID]... [--seed FILE] [--idp-secret-file FILE] [--signup-limit N]
 //               [--refresh-lifetime S] [--token-lifetime S] [--service-closed]
-//               [--min-client-version V] [--log]
+//               [--min-client-version V] [--demo-posts] [--log]
 // Prints "grpc=127.0.0.1:P http=127.0.0.1:Q" once both sides listen, then serves until SIGINT or
 // SIGTERM. Port 0 (the default) lets the system choose. --fail answers requests for PATH with
 // STATUS (the first N of them, else all); --delay holds every answer for PATH back;
@@ -23,7 +23,9 @@
 // number of accounts a device may make a server day (default 3); refresh and access tokens last
 // --refresh-lifetime (default 30 days) and --token-lifetime (default 3600) seconds;
 // --service-closed refuses every sign-up SERVICE_CLOSED; clients below --min-client-version
-// (dotted numbers) are answered CLIENT_UPDATE_REQUIRED.
+// (dotted numbers) are answered CLIENT_UPDATE_REQUIRED. --demo-posts adds a few posts of made-up
+// users in the placeholder catalogue's items to the recommendation and timeline feeds, after what
+// the seed lists.
 #include <google/protobuf/stubs/common.h>
 #include <grpcpp/support/status_code_enum.h>
 
@@ -43,6 +45,7 @@
 #include <utility>
 #include <vector>
 
+#include "localserver/DemoPosts.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 
@@ -52,7 +55,7 @@ constexpr const char* usage =
     "usage: localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]... "
     "[--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR] [--seed-guest UID]... [--seed FILE] "
     "[--idp-secret-file FILE] [--signup-limit N] [--refresh-lifetime S] [--token-lifetime S] [--service-closed] "
-    "[--min-client-version V] [--log]";
+    "[--min-client-version V] [--demo-posts] [--log]";
 
 std::optional<int> ParseWholeNumber(std::string_view text, int most) {
     if (text.empty() || text.size() > 9) return std::nullopt;
@@ -83,6 +86,7 @@ struct Arguments {
     std::string seedFile;
     std::string idpSecretFile;
     bool log = false;
+    bool demoPosts = false;
     bool help = false;
 };
 
@@ -208,6 +212,10 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
         }
         if (name == "--log") {
             parsed.log = true;
+            continue;
+        }
+        if (name == "--demo-posts") {
+            parsed.demoPosts = true;
             continue;
         }
         if (name == "--service-closed") {
@@ -339,6 +347,7 @@ int main(int argc, char** argv) {
             for (const auto& uid : arguments->seedGuests)
                 if (!server.SeedGuest(uid)) throw std::runtime_error("the guest uid " + uid + " is taken");
             if (!arguments->seedFile.empty()) LocalServer::ApplySeedFile(server, arguments->seedFile);
+            if (arguments->demoPosts) LocalServer::DemoPosts::AddTo(server);
         } catch (const std::exception& e) {
             std::cerr << "localserver: " << e.what() << "\n";
             code = 1;

@@ -29,6 +29,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/PointerEventData.h"
 #include "framework/ui/NativeText.h"
+#include "tools/ViewerSwipe.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 
@@ -38,8 +39,8 @@ namespace {
 
 using Tamsine::Post::PostPresenter;
 
-constexpr float PageTravel = 800;
-constexpr float PictureTravel = 500;
+constexpr float PageTravel = Tools::ViewerPageTravel;
+constexpr float PictureTravel = Tools::ViewerPictureTravel;
 
 std::string IdOf(const PostPresenter::PostInfoPtr& post) { return post ? post->postId : std::string("-"); }
 
@@ -253,20 +254,7 @@ void ViewerCommands::Watch() {
 }
 
 void ViewerCommands::Swipe(float travel, bool horizontal) {
-    Tamsine::UI::PostView& view = *Current().PostView();
-    Tamsine::UI::SwipeCellScroller* scroller = view.scroller.Get();
-    if (!scroller) badLine("the viewer has no pager");
-    Engine::PointerEventData down;
-    scroller->OnPointerDown(down);
-    const auto send = [&](Tamsine::Input::SwipeStatus status, float part) {
-        const Engine::Vector2 total = horizontal ? Engine::Vector2{travel * part, 0} : Engine::Vector2{0, travel * part};
-        if (Tamsine::UI::SwipeCellScroller* still = Current().PostView() ? Current().PostView()->scroller.Get() : nullptr)
-            still->OnSwipe(Tamsine::Input::SwipeEventData(status, 1, {375, 667}, {0, 0}, total));
-    };
-    send(Tamsine::Input::SwipeStatus::Begin, 0);
-    send(Tamsine::Input::SwipeStatus::Running, 0.5f);
-    send(Tamsine::Input::SwipeStatus::Running, 1);
-    send(Tamsine::Input::SwipeStatus::End, 1);
+    if (!Tools::SwipeViewer([this] { return Current().PostView(); }, travel, horizontal)) badLine("the viewer has no pager");
 }
 
 void ViewerCommands::Pinch(const std::string& kind) {
