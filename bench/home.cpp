@@ -53,6 +53,7 @@
 #include "localserver/ServerClock.h"
 #include "localserver/SocialStore.h"
 #include "tools/LoopbackConfiguration.h"
+#include "tools/LoopbackApplication.h"
 #include "tools/UnaryCallCounter.h"
 
 #ifndef PLUMETTA_BENCH_AVATAR_CONTENT
@@ -170,16 +171,7 @@ struct HomeBenchSite {
 
         configuration = Tools::LoopbackContentConfiguration(*server);
         Tamsine::Home::HomeScene::Register();
-        root = Engine::GameObject::Create("ApplicationManager");
-        Engine::DontDestroyOnLoad(root.Get());
-        Engine::Transform* canvas = Engine::GameObject::CreateUI("CanvasRoot", root->transform())->transform();
-        Tamsine::ApplicationOperator::Options build;
-        build.network.configureChannel = [this](Brivel::Net::GrpcChannelOptions& channel) {
-            channel.interceptors.push_back(unaryCalls.CreateFactory());
-        };
-        app = std::make_unique<Tamsine::ApplicationOperator>(root.Get(), canvas, configuration, std::move(build));
-        app->Initialize();
-        app->NetworkEntity().CreateSession(configuration.Server()->Default());
+        app = Tools::StartApplication(root, configuration, unaryCalls);
 
         auto& user = *app->UserModel();
         user.Auth().UpdateUid(uids.front());

@@ -84,6 +84,11 @@ inline std::optional<double> ScriptNumber(const std::string& text, double larges
     }
 }
 
+// What a script command given the wrong number of arguments is told.
+inline std::string ArgumentCountMessage(const std::string& command, std::size_t count) {
+    return command + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") + " (see --help)";
+}
+
 // The value of an environment variable, empty when it is unset.
 inline std::string Environment(const char* name) {
     const char* value = std::getenv(name);

@@ -84,6 +84,7 @@
 #include "localserver/ServerClock.h"
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
+#include "tools/LoopbackApplication.h"
 #include "tools/UnaryCallCounter.h"
 #include "tools/ViewerSwipe.h"
 #include "tools/homeprobe/ModelCommands.h"
@@ -324,16 +325,7 @@ public:
 
         configuration = Tools::LoopbackContentConfiguration(*server);
         Tamsine::Home::HomeScene::Register();
-        root = Engine::GameObject::Create("ApplicationManager");
-        Engine::DontDestroyOnLoad(root.Get());
-        Engine::Transform* canvas = Engine::GameObject::CreateUI("CanvasRoot", root->transform())->transform();
-        Tamsine::ApplicationOperator::Options build;
-        build.network.configureChannel = [this](Brivel::Net::GrpcChannelOptions& channel) {
-            channel.interceptors.push_back(unaryCalls.CreateFactory());
-        };
-        app = std::make_unique<Tamsine::ApplicationOperator>(root.Get(), canvas, configuration, std::move(build));
-        app->Initialize();
-        app->NetworkEntity().CreateSession(configuration.Server()->Default());
+        app = Tools::StartApplication(root, configuration, unaryCalls);
         SignIn(uids.front());
         ApplySettings(arguments);
 
@@ -363,8 +355,7 @@ public:
         const std::string& command = words[0];
         const auto argumentsAre = [&](std::size_t count) {
             if (words.size() != count + 1)
-                throw UsageError{command + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") +
-                                 " (see --help)"};
+                throw UsageError{Tools::ArgumentCountMessage(command, count)};
         };
         if (command == "frames") {
             argumentsAre(1);

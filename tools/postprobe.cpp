@@ -79,6 +79,7 @@
 #include "tools/ContentSession.h"
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
+#include "tools/LoopbackApplication.h"
 #include "tools/UnaryCallCounter.h"
 #include "tools/postprobe/CollabCommands.h"
 #include "tools/postprobe/GridCommands.h"
@@ -208,16 +209,7 @@ public:
         if (uids.empty()) throw UsageError{"the seed has no account to sign in as"};
 
         configuration = Tools::LoopbackConfiguration(*server);
-        root = Engine::GameObject::Create("ApplicationManager");
-        Engine::DontDestroyOnLoad(root.Get());
-        Engine::Transform* canvas = Engine::GameObject::CreateUI("CanvasRoot", root->transform())->transform();
-        Tamsine::ApplicationOperator::Options build;
-        build.network.configureChannel = [this](Brivel::Net::GrpcChannelOptions& channel) {
-            channel.interceptors.push_back(unaryCalls.CreateFactory());
-        };
-        app = std::make_unique<Tamsine::ApplicationOperator>(root.Get(), canvas, configuration, std::move(build));
-        app->Initialize();
-        app->NetworkEntity().CreateSession(configuration.Server()->Default());
+        app = Tools::StartApplication(root, configuration, unaryCalls);
         FillBannedGifs(arguments.bannedGifs);
         if (arguments.pinLimit) FillPinLimit(*arguments.pinLimit);
         SignIn(uids.front());
@@ -308,8 +300,7 @@ public:
         const std::string& command = words[0];
         const auto argumentsAre = [&](std::size_t n) {
             if (words.size() != n + 1)
-                throw UsageError{command + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") +
-                                 " (see --help)"};
+                throw UsageError{Tools::ArgumentCountMessage(command, n)};
         };
         if (command == "convert") {
             const auto post = list->GetPostInfo(ParsePost(RestOf(line, command)));

@@ -347,8 +347,7 @@ public:
         const std::string& command = words[0];
         const auto argumentsAre = [&](std::size_t n) {
             if (words.size() != n + 1)
-                throw UsageError{command + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") +
-                                 " (see --help)"};
+                throw UsageError{Tools::ArgumentCountMessage(command, n)};
         };
         if (command == "open") {
             argumentsAre(0);

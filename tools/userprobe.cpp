@@ -64,6 +64,7 @@
 #include "localserver/ServerClock.h"
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
+#include "tools/LoopbackApplication.h"
 #include "tools/UnaryCallCounter.h"
 
 namespace {
@@ -204,16 +205,7 @@ public:
 
         configuration = Tools::LoopbackConfiguration(*server);
 
-        root = Engine::GameObject::Create("ApplicationManager");
-        Engine::DontDestroyOnLoad(root.Get());
-        Engine::Transform* canvas = Engine::GameObject::CreateUI("CanvasRoot", root->transform())->transform();
-        Tamsine::ApplicationOperator::Options build;
-        build.network.configureChannel = [this](Brivel::Net::GrpcChannelOptions& channel) {
-            channel.interceptors.push_back(unaryCalls.CreateFactory());
-        };
-        app = std::make_unique<Tamsine::ApplicationOperator>(root.Get(), canvas, configuration, std::move(build));
-        app->Initialize();
-        app->NetworkEntity().CreateSession(configuration.Server()->Default());
+        app = Tools::StartApplication(root, configuration, unaryCalls);
         dialogs.emplace(*app->Layer(), [this](const std::string& line) { Print(line); });
         Subscribe();
         remindersSeen = Engine::Platform::PushMessaging::Instance().Scheduled().size();
@@ -232,8 +224,7 @@ public:
         auto& user = *app->UserModel();
         const auto argumentsAre = [&](std::size_t count) {
             if (words.size() != count + 1)
-                throw UsageError{command + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") +
-                                 " (see --help)"};
+                throw UsageError{Tools::ArgumentCountMessage(command, count)};
         };
         if (command == "signin") {
             argumentsAre(0);

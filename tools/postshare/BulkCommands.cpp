@@ -66,6 +66,7 @@
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
 #include "tools/ToolTime.h"
+#include "tools/LoopbackApplication.h"
 #include "tools/UnaryCallCounter.h"
 
 namespace PostShare {
@@ -234,16 +235,7 @@ public:
         if (uids.empty()) throw UsageError{"the seed has no account to sign in as"};
 
         configuration = Tools::LoopbackConfiguration(*server);
-        root = Engine::GameObject::Create("ApplicationManager");
-        Engine::DontDestroyOnLoad(root.Get());
-        Engine::Transform* canvas = Engine::GameObject::CreateUI("CanvasRoot", root->transform())->transform();
-        Tamsine::ApplicationOperator::Options build;
-        build.network.configureChannel = [this](Brivel::Net::GrpcChannelOptions& channel) {
-            channel.interceptors.push_back(unaryCalls.CreateFactory());
-        };
-        app = std::make_unique<Tamsine::ApplicationOperator>(root.Get(), canvas, configuration, std::move(build));
-        app->Initialize();
-        app->NetworkEntity().CreateSession(configuration.Server()->Default());
+        app = Tools::StartApplication(root, configuration, unaryCalls);
         SignIn(uids.front());
         // No scene takes the start-up splash down here; the screen is shot without it.
         for (int i = 0; i < 120 && !app->Layer()->Exists(LayerType::System, SubLayerType::Splash); ++i) Frame();
@@ -276,8 +268,7 @@ public:
         const std::string& command = words[0];
         const auto argumentsAre = [&](std::size_t n) {
             if (words.size() != n + 1)
-                throw UsageError{command + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") +
-                                 " (see --help)"};
+                throw UsageError{Tools::ArgumentCountMessage(command, n)};
         };
         if (command == "press") {
             argumentsAre(1);
@@ -563,8 +554,7 @@ bool BulkTool::RunScreen(const std::vector<std::string>& words) {
     const std::string& command = words[0];
     const auto argumentsAre = [&](std::size_t n) {
         if (words.size() != n + 1)
-            throw UsageError{command + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") +
-                             " (see --help)"};
+            throw UsageError{Tools::ArgumentCountMessage(command, n)};
     };
     if (command == "open") {
         argumentsAre(0);

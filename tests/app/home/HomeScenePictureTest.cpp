@@ -3,44 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "engine/input/Screen.h"
-#include "engine/platform/NativeTextPlugin.h"
-#include "engine/render/CameraRenderer.h"
-#include "engine/render/Screenshot.h"
-#include "engine/window/CanvasDrawSource.h"
+#include "tests/app/application/SceneScreens.h"
 #include "tests/app/home/HomeSceneFixture.h"
 #include "tests/support/screen/ScreenText.h"
 
 namespace HomeSceneTests {
 
-class HomeScenePictureTest : public HomeSceneFixture {
-protected:
-    void SetUp() override {
-        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese is not installed";
-        Engine::Screen::SetResolution(750, 1334);
-        Engine::CameraRenderer::Install();
-        Engine::CanvasDrawSource::Install();
-        drawingRegistration = drawing->Register();
-        HomeSceneFixture::SetUp();
-    }
-    void TearDown() override {
-        HomeSceneFixture::TearDown();
-        drawingRegistration.Dispose();
-    }
-    std::filesystem::path Shot(const std::string& name) {
-        Run(90);  // faded in, native texts drawn
-        const std::filesystem::path file = ScreenText::PictureFolder() / (name + ".png");
-        EXPECT_TRUE(Engine::Screenshot::WritePng(file.string())) << file;
-        return file;
-    }
-
-    std::shared_ptr<Engine::Platform::NativeTextPlugin> drawing = std::make_shared<Engine::Platform::NativeTextPlugin>();
-    Engine::Platform::AndroidClassRegistration drawingRegistration;
-};
+using HomeScenePictureTest = OperatorTests::SceneScreens<HomeSceneFixture>;
 
 TEST_F(HomeScenePictureTest, TheFeedShowsItsFirstPostAfterTheLoad) {
     SignIn();

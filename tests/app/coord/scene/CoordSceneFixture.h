@@ -23,6 +23,7 @@
 #include "engine/tasks/Tasks.h"
 #include "framework/net/GrpcClientException.h"
 #include "tests/app/application/OperatorFixture.h"
+#include "tests/app/application/SceneScreens.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/screen/ScreenText.h"
 #include "engine/window/CanvasDrawSource.h"
@@ -170,32 +171,6 @@ protected:
     Engine::Testing::LogCapture log;
 };
 
-// The outfit scene as a user sees it: skipped without the OCR tools, the reference screen drawn
-// with its native texts; Shot writes NAME.png once the scene has faded in.
-template <class Fixture>
-class SceneScreens : public Fixture {
-protected:
-    void SetUp() override {
-        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese is not installed";
-        Engine::Screen::SetResolution(750, 1334);
-        Engine::CameraRenderer::Install();
-        Engine::CanvasDrawSource::Install();
-        drawingRegistration = drawing->Register();
-        Fixture::SetUp();
-    }
-    void TearDown() override {
-        Fixture::TearDown();
-        drawingRegistration.Dispose();
-    }
-    std::filesystem::path Shot(const std::string& name) {
-        this->Frames(90);  // faded in, native texts drawn
-        const std::filesystem::path file = ScreenText::PictureFolder() / (name + ".png");
-        EXPECT_TRUE(Engine::Screenshot::WritePng(file.string())) << file;
-        return file;
-    }
-
-    std::shared_ptr<Engine::Platform::NativeTextPlugin> drawing = std::make_shared<Engine::Platform::NativeTextPlugin>();
-    Engine::Platform::AndroidClassRegistration drawingRegistration;
-};
+using OperatorTests::SceneScreens;
 
 }  // namespace CoordSceneTests
