@@ -71,6 +71,16 @@ int RunGenerate(const Arguments& args) {
             const std::string source = (out / "src").string();
             const std::string tree = (out / "tree").string();
             built = ContentPack::Build({source, tree});
+            // The desktop tools read the desktop folder; the app, which runs as the phone build,
+            // reads the Android one: the same packages, beside them under each build's hash.
+            const std::filesystem::path phone = out / "tree-android";
+            if (built == 0) built = ContentPack::Build({source, phone.string(), "--platform", "Android"});
+            if (built == 0) {
+                for (const auto& entry : std::filesystem::directory_iterator(phone))
+                    if (std::filesystem::is_directory(entry.path() / "Android"))
+                        std::filesystem::rename(entry.path() / "Android", out / "tree" / entry.path().filename() / "Android");
+                std::filesystem::remove_all(phone);
+            }
         } catch (...) {
             std::cout.rdbuf(saved);
             throw;
