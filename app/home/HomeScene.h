@@ -180,8 +180,20 @@ public:
     const std::vector<User::IClearable*>& ClearableList() const { return clearableList; }
 
     // ---- navigation
-    // Selects the footer tab; Shop also opens the item shop list.
+    // Routes one navigation event: asks first whether to end an open trade when the event is a
+    // footer tab or the create button (unless shouldCheckTrade is false), keeps the footer
+    // selection in step, opens the event's screen and clears the main screens the user leaves.
+    // Ends when the route's awaited step has ended.
     Engine::Task<void> InvokeUiEvent(UiEvent uiEvent, bool shouldCheckTrade);
+    static constexpr const char* TradeEndDialogBody = "トレードを終了しますか？";
+    static constexpr const char* TradeEndDialogOk = "OK";
+    static constexpr const char* TradeEndDialogCancel = "キャンセル";
+    // Each event the router routes, after the trade question.
+    Engine::Rx::Observable<UiEvent> RouteObservable() const { return routeSubject; }
+    // The name of each main screen presenter the router clears, without the namespace prefix and
+    // with dots: "TalkList.Presenter", "ItemShop.Presenter", "Profile.ProfilePostThumbPresenter",
+    // "Notification.Presenter".
+    Engine::Rx::Observable<std::string> ClearObservable() const { return clearSubject; }
     // Switches what a post list shows.
     void InvokeVisit(std::pair<VisitType, std::string> info);
     Engine::Task<void> OpenProfileAsync(std::string mid, ProfileSelectAction onSelect = {});
@@ -312,6 +324,8 @@ private:
     // Replayed: the switcher announces a scene only once its load is under way.
     Engine::Rx::ReplaySubject<LoadEnd> loadEndSubject;
     Engine::Rx::ReplaySubject<std::string> presenterBuiltSubject;
+    Engine::Rx::Subject<UiEvent> routeSubject;
+    Engine::Rx::Subject<std::string> clearSubject;
 
     HomeModel* model = nullptr;
     Engine::DateTime unfocusTime;

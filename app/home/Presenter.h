@@ -13,7 +13,15 @@
 #include "engine/rx/Subjects.h"
 #include "engine/tasks/Task.h"
 
+namespace Engine {
+class RectTransform;
+}
+
 namespace Tamsine {
+namespace UI {
+class HomeHeaderView;
+class HomeFooterView;
+}  // namespace UI
 class LayerHandler;
 class TemporaryData;
 namespace ClientUser {
@@ -80,6 +88,19 @@ public:
     void MoveFrontHeader();
     void MoveFooterFront();
 
+    // The open bars; null before they open and after Dispose.
+    UI::HomeHeaderView* HeaderView() const;
+    UI::HomeFooterView* FooterView() const;
+    // Anchors of the tutorial balloons; null while their bar is not open.
+    Engine::RectTransform* GetPostCreateButtonRect() const;
+    Engine::RectTransform* NotificationTutorialPopPosRect() const;
+    Engine::RectTransform* ProfileTutorialPopPosRect() const;
+    Engine::RectTransform* SubMenuTutorialPosRect() const;
+    // Each change between the dark and the light colours, the current one first.
+    Engine::Rx::Observable<bool> IsLightUiObservable() const;
+    // How often the campaign mark was recomputed since the presenter was made.
+    int CampaignRecomputeCount() const { return campaignRecomputeCount; }
+
     // Closes both bars and ends the streams. Safe twice.
     void Dispose();
 
@@ -91,6 +112,7 @@ private:
     TemporaryData& temporaryData;
     const Master::ITagCampaignMaster* tagCampaignMaster;
 
+    int campaignRecomputeCount = 0;
     bool ignoreFooterEvent = false;
     bool isOpen = false;
     bool disposed = false;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Subjects.h"
 #include "engine/scene/MonoBehaviour.h"
 #include "engine/tween/Sequence.h"
 
@@ -59,6 +62,9 @@ public:
     const std::array<Engine::ObjectRef<ExTmpText>, 7>& CountTexts() const { return countTexts; }
     bool IsPlaying() const;
     float Opacity() const;
+    bool IsRowActive(std::size_t index) const;
+    // Each Show that starts the animation.
+    Engine::Rx::Observable<Engine::Rx::Unit> ShowObservable() const { return showSubject; }
 
 protected:
     void Awake() override;
@@ -72,6 +78,7 @@ private:
     Engine::Sequence fadeSeq;
     bool hasSequence = false;
     Engine::Vector3 defaultPopPos;
+    Engine::Rx::Subject<Engine::Rx::Unit> showSubject;
 };
 
 }  // namespace Tamsine::UI
