@@ -170,6 +170,23 @@ TEST_F(HomePresenterBarsTest, BadgesShowTheFlagsUnlessTheAccountIsNew) {
     }
 }
 
+TEST_F(HomePresenterBarsTest, AMarkForSeveralKindsStaysLitWhileAnyOfThemIs) {
+    using Badge = pb::NotifyBadge;
+    Open();
+    HomeFooterView& footer = *presenter->FooterView();
+    // The notice tab's mark stands for activity and chat.
+    auto noticeMark = [&] { return footer.IsNotifyBadgeShown(Badge::ACTIVITY); };
+    ASSERT_FALSE(noticeMark());
+    Push({}, {Badge::ACTIVITY}, NowMillis() + 1'000);
+    EXPECT_TRUE(noticeMark());
+    Push({}, {Badge::CHAT}, NowMillis() + 1'000);
+    Activity().ResetBadgeTimestamp(Badge::ACTIVITY);
+    EXPECT_TRUE(noticeMark());
+    Activity().ResetBadgeTimestamp(Badge::CHAT);
+    EXPECT_FALSE(noticeMark());
+    EXPECT_FALSE(footer.IsNotifyBadgeShown(Badge::SHOP));
+}
+
 TEST_F(HomePresenterBarsTest, TheOwnThumbnailIsTheLoadedPictureOrItsAddress) {
     auto picture = Engine::Texture2D::Create(2, 2);
     profile->SetThumb("https://img.example/me.png", picture);
@@ -387,10 +404,19 @@ TEST_F(HomePresenterBarsTest, ASecondOpeningWhileTheFirstRunsAddsNoBars) {
 using HomePresenterPictureTest = OperatorTests::SceneScreens<HomePresenterFixture>;
 
 TEST_F(HomePresenterPictureTest, TheBarsWithABadgeAndThePopUp) {
+    // The start-up splash, once it is up, goes as the home load takes it down.
+    Frames(2);
+    TakeDownSplash();
     Push({.like = 12, .follow = 3, .comment = 5}, {pb::NotifyBadge::ACTIVITY}, NowMillis() - 1'000);
     Open();
     ASSERT_TRUE(presenter->FooterView()->IsNotifyBadgeShown(pb::NotifyBadge::ACTIVITY));
-    EXPECT_TRUE(ScreenText::Shows(Shot("home_presenter_bars"), {"おすすめ", "12", "3", "5"}));
+    // Faded in: the pop-up shows from 1.25 s to 6 s after it started.
+    Frames(90);
+    ASSERT_FLOAT_EQ(Pop().Opacity(), 1);
+    Engine::CameraRenderer::RenderFrame();
+    const auto file = ScreenText::PictureFolder() / "home_presenter_bars.png";
+    ASSERT_TRUE(Engine::Screenshot::WritePng(file.string()));
+    EXPECT_TRUE(ScreenText::Shows(file, {"おすすめ", "フォロー中", "12", "3", "5"}));
 }
 
 }  // namespace

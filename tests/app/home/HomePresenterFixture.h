@@ -30,7 +30,7 @@
 #include "engine/rx/Factories.h"
 #include "engine/rx/TimeOperators.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventData.h"
 #include "tests/app/application/OperatorFixture.h"
 
 namespace HomePresenterTesting {
