@@ -54,7 +54,7 @@ constexpr Engine::Color ClearOfHomeBar{0, 0, 0, 0};
 constexpr Engine::Color PlateOfHomeBar{0.45f, 0.36f, 0.68f, 1};
 constexpr Engine::Color AccentOfHomeBar{1, 0.36f, 0.54f, 1};
 constexpr Engine::Color OffIconOfHomeBar{0.62f, 0.62f, 0.66f, 1};
-constexpr Engine::Color CaptionOfHomeBar{0.45f, 0.45f, 0.5f, 1};
+constexpr Engine::Color CaptionOfHomeBar{0.3f, 0.3f, 0.34f, 1};
 constexpr Engine::Color BadgeColorOfHomeBar{0.95f, 0.2f, 0.25f, 1};
 constexpr Engine::Color PopPaperOfHomeBar{1, 1, 1, 1};
 constexpr Engine::Color PopInkOfHomeBar{0.15f, 0.15f, 0.2f, 1};
@@ -228,7 +228,7 @@ HomeHeaderView* BuildHomeHeaderView(Engine::Transform* parent) {
 
     Engine::GameObject* campaign = BoxOfHomeBar("tagCampaign", at, {200, 52}, {-70, 45});
     FillOfHomeBar(campaign, AccentOfHomeBar, false);
-    LabelOfHomeBar("label", campaign->transform(), {200, 52}, {}, 24, "#キャンペーン", Engine::Color::white());
+    LabelOfHomeBar("label", campaign->transform(), {200, 52}, {}, 26, "キャンペーン", Engine::Color::white());
     campaign->SetActive(false);
     view->tagCampaignObject = campaign;
     view->subMenuTutorialPos = RectOfHomeBar(BoxOfHomeBar("subMenuTutorialPos", at, {10, 10}, {290, 0}));
@@ -286,7 +286,7 @@ TabItemData TabOfHomeBar(Engine::Transform* parent, const FooterTabOfHomeBar& sp
     }
     toggle->SetGraphic(onIcon);
     tab->toggle = toggle;
-    LabelOfHomeBar("caption", go->transform(), {SlotWidthOfHomeBar, 30}, {0, -38}, 20, spec.label, CaptionOfHomeBar);
+    LabelOfHomeBar("caption", go->transform(), {SlotWidthOfHomeBar, 32}, {0, -38}, 22, spec.label, CaptionOfHomeBar);
     Engine::GameObject* tap = StretchedOfHomeBar("button", go->transform());
     FillOfHomeBar(tap, ClearOfHomeBar, true);
     tab->button = tap->AddComponent<Engine::Button>();
