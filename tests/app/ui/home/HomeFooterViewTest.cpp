@@ -276,5 +276,34 @@ TEST_F(HomeFooterViewTest, ClosingWhileALoadRunsEndsQuietly) {
     EXPECT_TRUE(completed);
 }
 
+TEST_F(HomeFooterViewTest, TheSameAddressAskedAgainWhileItLoadsShowsTheLatestLoadOnly) {
+    HomeFooterView* footer = OpenSetUpFooter();
+    ASSERT_NE(footer, nullptr);
+    footer->SetProfileThumb("https://cdn.example/u/1.png");
+    footer->SetProfileThumb("https://cdn.example/u/1.png");
+    ASSERT_EQ(loads.size(), 2u);
+    auto stale = Engine::Texture2D::Create(4, 4), fresh = Engine::Texture2D::Create(8, 8);
+    DeliverLoad(stale);
+    EXPECT_NE(footer->profileThumb->texture(), stale.get());
+    EXPECT_FALSE(ShowsDefault(*footer));
+    DeliverLoad(fresh);
+    EXPECT_EQ(footer->profileThumb->texture(), fresh.get());
+}
+
+TEST_F(HomeFooterViewTest, ATapWhoseHandlerClosesTheFooterEndsCleanly) {
+    HomeFooterView* footer = OpenSetUpFooter();
+    ASSERT_NE(footer, nullptr);
+    Engine::ObjectRef<HomeFooterView> ref(footer);
+    Engine::Button* shop = TabOf(*footer, UiEvent::Shop)->button.Get();
+    subscriptions.Add(footer->UiEventObservable().Subscribe([&](UiEvent e) {
+        events.push_back(e);
+        if (ref) ref->Dispose();
+    }));
+    Tap(shop);
+    clock.AdvanceFrames(2);
+    EXPECT_EQ(events, (std::vector<UiEvent>{UiEvent::Shop}));
+    EXPECT_FALSE(ref);
+}
+
 }  // namespace
 }  // namespace HomeBarTesting

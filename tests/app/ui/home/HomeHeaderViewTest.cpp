@@ -146,5 +146,19 @@ TEST_F(HomeHeaderViewTest, TheHeaderSitsAtTheTopAndLeavesTheMiddleFree) {
     EXPECT_LE(top - bottom, 1334 / 6);
 }
 
+TEST_F(HomeHeaderViewTest, ATapWhoseHandlerClosesTheHeaderEndsCleanly) {
+    Engine::ObjectRef<HomeHeaderView> ref(header);
+    std::vector<UiEvent> events;
+    auto subscription = header->UiEventObservable().Subscribe([&](UiEvent e) {
+        events.push_back(e);
+        if (ref) ref->Dispose();
+    });
+    Tap(header->contentButtons[0]->Button());
+    clock.AdvanceFrames(2);
+    EXPECT_EQ(events, (std::vector<UiEvent>{UiEvent::MeetUp}));
+    EXPECT_FALSE(ref);
+    subscription.Dispose();
+}
+
 }  // namespace
 }  // namespace HomeBarTesting
