@@ -36,6 +36,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Toggle.h"
 #include "framework/core/RectTransformExtension.h"
 
@@ -57,6 +58,7 @@ constexpr Engine::Color OffIconOfHomeBar{0.62f, 0.62f, 0.66f, 1};
 constexpr Engine::Color CaptionOfHomeBar{0.3f, 0.3f, 0.34f, 1};
 constexpr Engine::Color BadgeColorOfHomeBar{0.95f, 0.2f, 0.25f, 1};
 constexpr Engine::Color PopPaperOfHomeBar{1, 1, 1, 1};
+constexpr Engine::Color PopFrameOfHomeBar{0.75f, 0.73f, 0.8f, 1};
 constexpr Engine::Color PopInkOfHomeBar{0.15f, 0.15f, 0.2f, 1};
 
 Engine::RectTransform* RectOfHomeBar(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
@@ -317,7 +319,13 @@ ActivityPop* ActivityPopOfHomeBar(Engine::Transform* parent) {
     rect->SetPivot({0.5f, 0});
     rect->SetSizeDelta({PopRowWidthOfHomeBar, 72});
     rect->SetAnchoredPosition({0, 16});
-    FillOfHomeBar(go, PopPaperOfHomeBar, false);
+    // A frame round the paper, so the pop-up stands out on a light feed as on a dark one.
+    FillOfHomeBar(go, PopFrameOfHomeBar, false);
+    Engine::GameObject* paper = StretchedOfHomeBar("paper", go->transform());
+    RectOfHomeBar(paper)->SetOffsetMin({2, 2});
+    RectOfHomeBar(paper)->SetOffsetMax({-2, -2});
+    FillOfHomeBar(paper, PopPaperOfHomeBar, false);
+    paper->AddComponent<Engine::LayoutElement>()->SetIgnoreLayout(true);
     auto* group = go->AddComponent<Engine::CanvasGroup>();
     group->SetAlpha(0);
     group->SetBlocksRaycasts(false);
