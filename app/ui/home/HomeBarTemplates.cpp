@@ -36,6 +36,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Toggle.h"
 #include "framework/core/RectTransformExtension.h"
 
@@ -54,9 +55,10 @@ constexpr Engine::Color ClearOfHomeBar{0, 0, 0, 0};
 constexpr Engine::Color PlateOfHomeBar{0.45f, 0.36f, 0.68f, 1};
 constexpr Engine::Color AccentOfHomeBar{1, 0.36f, 0.54f, 1};
 constexpr Engine::Color OffIconOfHomeBar{0.62f, 0.62f, 0.66f, 1};
-constexpr Engine::Color CaptionOfHomeBar{0.45f, 0.45f, 0.5f, 1};
+constexpr Engine::Color CaptionOfHomeBar{0.3f, 0.3f, 0.34f, 1};
 constexpr Engine::Color BadgeColorOfHomeBar{0.95f, 0.2f, 0.25f, 1};
 constexpr Engine::Color PopPaperOfHomeBar{1, 1, 1, 1};
+constexpr Engine::Color PopFrameOfHomeBar{0.75f, 0.73f, 0.8f, 1};
 constexpr Engine::Color PopInkOfHomeBar{0.15f, 0.15f, 0.2f, 1};
 
 Engine::RectTransform* RectOfHomeBar(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
@@ -228,7 +230,7 @@ HomeHeaderView* BuildHomeHeaderView(Engine::Transform* parent) {
 
     Engine::GameObject* campaign = BoxOfHomeBar("tagCampaign", at, {200, 52}, {-70, 45});
     FillOfHomeBar(campaign, AccentOfHomeBar, false);
-    LabelOfHomeBar("label", campaign->transform(), {200, 52}, {}, 24, "#キャンペーン", Engine::Color::white());
+    LabelOfHomeBar("label", campaign->transform(), {200, 52}, {}, 26, "キャンペーン", Engine::Color::white());
     campaign->SetActive(false);
     view->tagCampaignObject = campaign;
     view->subMenuTutorialPos = RectOfHomeBar(BoxOfHomeBar("subMenuTutorialPos", at, {10, 10}, {290, 0}));
@@ -286,7 +288,7 @@ TabItemData TabOfHomeBar(Engine::Transform* parent, const FooterTabOfHomeBar& sp
     }
     toggle->SetGraphic(onIcon);
     tab->toggle = toggle;
-    LabelOfHomeBar("caption", go->transform(), {SlotWidthOfHomeBar, 30}, {0, -38}, 20, spec.label, CaptionOfHomeBar);
+    LabelOfHomeBar("caption", go->transform(), {SlotWidthOfHomeBar, 32}, {0, -38}, 22, spec.label, CaptionOfHomeBar);
     Engine::GameObject* tap = StretchedOfHomeBar("button", go->transform());
     FillOfHomeBar(tap, ClearOfHomeBar, true);
     tab->button = tap->AddComponent<Engine::Button>();
@@ -317,7 +319,13 @@ ActivityPop* ActivityPopOfHomeBar(Engine::Transform* parent) {
     rect->SetPivot({0.5f, 0});
     rect->SetSizeDelta({PopRowWidthOfHomeBar, 72});
     rect->SetAnchoredPosition({0, 16});
-    FillOfHomeBar(go, PopPaperOfHomeBar, false);
+    // A frame round the paper, so the pop-up stands out on a light feed as on a dark one.
+    FillOfHomeBar(go, PopFrameOfHomeBar, false);
+    Engine::GameObject* paper = StretchedOfHomeBar("paper", go->transform());
+    RectOfHomeBar(paper)->SetOffsetMin({2, 2});
+    RectOfHomeBar(paper)->SetOffsetMax({-2, -2});
+    FillOfHomeBar(paper, PopPaperOfHomeBar, false);
+    paper->AddComponent<Engine::LayoutElement>()->SetIgnoreLayout(true);
     auto* group = go->AddComponent<Engine::CanvasGroup>();
     group->SetAlpha(0);
     group->SetBlocksRaycasts(false);

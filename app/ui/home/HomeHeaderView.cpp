@@ -4,9 +4,25 @@
 #include "app/ui/parts/LabelTabSelector.h"
 #include "engine/rx/Factories.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/Image.h"
 
 namespace Tamsine::UI {
+
+namespace {
+
+constexpr float TabSpacingOfHeader = 180;
+
+// The tabs side by side, centred; the selection bar follows their places.
+void PlaceTabsOfHeader(LabelTabSelector& selector) {
+    const auto& tabs = selector.TabItems();
+    const float middle = (static_cast<float>(tabs.size()) - 1) / 2;
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        if (Engine::RectTransform* rect = tabs[i] ? tabs[i]->LayoutRect() : nullptr)
+            rect->SetAnchoredPosition({(static_cast<float>(i) - middle) * TabSpacingOfHeader, 0});
+}
+
+}  // namespace
 
 const std::vector<std::pair<Home::VisitType, std::string>>& HomeHeaderView::MeetUpTypeText() {
     static const std::vector<std::pair<Home::VisitType, std::string>> texts{
@@ -53,6 +69,7 @@ Engine::Task<void> HomeHeaderView::OnOpen() {
                 if (self) self->meetUpType.SetValue(type);
             },
             MeetUpTypeText());
+        PlaceTabsOfHeader(*selector);
     }
     ShowTagCampaign(false);
     return AbstractSubLayer::OnOpen();
