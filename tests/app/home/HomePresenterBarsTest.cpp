@@ -283,11 +283,20 @@ TEST_F(HomePresenterBarsTest, NestedLightScopesKeepTheLightColoursUntilTheLastEn
     std::vector<bool> light;
     presenter->IsLightUiObservable().Subscribe([&](bool v) { light.push_back(v); }).AddTo(subscriptions);
     Open();
+    HomeHeaderView& header = *presenter->HeaderView();
+    HomeFooterView& footer = *presenter->FooterView();
+    auto colours = [&] { return std::make_pair(header.bgImage->color(), footer.borderImage->color()); };
+    const auto dark = colours();
     Engine::Disposable outer = presenter->UiLightScope();
+    const auto lightColours = colours();
+    EXPECT_NE(lightColours.first, dark.first);
+    EXPECT_NE(lightColours.second, dark.second);
     Engine::Disposable inner = presenter->UiLightScope();
     inner.Dispose();
     EXPECT_TRUE(presenter->IsLightUi());
+    EXPECT_EQ(colours(), lightColours);
     outer.Dispose();
+    EXPECT_EQ(colours(), dark);
     EXPECT_EQ(light, (std::vector<bool>{false, true, false}));
 }
 
