@@ -337,8 +337,10 @@ void Presenter::ShowActivityPop() {
     pop->SetFollowCount(PopCount({summary.NewFollowCount}));
     pop->SetCommentCount(PopCount({summary.NewCommentCount, summary.NewCommentReplyCount, summary.NewLikeCommentCount}));
     pop->SetGiftCount(PopCount({summary.NewGiftCount}));
+    // A watcher of the show may end the presenter; the store outlives it.
+    TemporaryData& store = temporaryData;
     pop->Show();
-    temporaryData.Add(TemporaryKey::DisplayTimeForActivityPop, TimeUtility::UtcNow());
+    store.Add(TemporaryKey::DisplayTimeForActivityPop, TimeUtility::UtcNow());
 }
 
 // ---- end

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -389,6 +390,35 @@ TEST_F(HomePresenterBarsTest, BarsArrivingAfterTheEndAreClosed) {
         Temporary().Remove(TemporaryKey::DisplayTimeForActivityPop);
         popUps = 0;
     }
+}
+
+TEST_F(HomePresenterBarsTest, TheSceneMayEndThePresenterFromItsOwnStreams) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"a tab tap", [this] { Click(presenter->FooterView()->tabItemDatas[1].tabItem->button.Get()); }},
+        {"a header tap", [this] { Click(presenter->HeaderView()->contentButtons[0]->Button()); }},
+        {"a pop-up shown", [this] { Push({.like = 1}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(&campaigns);
+        Temporary().Remove(TemporaryKey::DisplayTimeForActivityPop);
+        Open();
+        Frames(20);
+        presenter->UiEventObservable().Subscribe([this](UiEvent) { presenter.reset(); }).AddTo(subscriptions);
+        presenter->FooterView()->GetActivityPop()->ShowObservable().Subscribe([this](Engine::Rx::Unit) {
+            presenter.reset();
+        }).AddTo(subscriptions);
+        c.act();
+        EXPECT_EQ(presenter, nullptr);
+        Frames(3);
+        EXPECT_EQ(op->Layer()->GetFirst<HomeHeaderView>(LayerType::Back, SubLayerType::HomeHeader), nullptr);
+        EXPECT_EQ(op->Layer()->GetFirst<HomeFooterView>(LayerType::Middle, SubLayerType::HomeFooter), nullptr);
+    }
+    Make(&campaigns);
 }
 
 TEST_F(HomePresenterBarsTest, ASecondOpeningWhileTheFirstRunsAddsNoBars) {
