@@ -144,15 +144,16 @@ void Presenter::SetupFooter(UI::HomeFooterView& view, bool fromCreateAccount) {
         }));
     }
 
-    footerDisposables.Add(profileModel.ThumbUrl().Subscribe([this, alive = alive](const ClientUser::ProfileThumb& thumb) {
-        if (!*alive) return;
-        UI::HomeFooterView* footer = FooterView();
-        if (!footer) return;
-        if (thumb.second)
-            footer->SetProfileThumb(thumb.second);
-        else
-            footer->SetProfileThumb(thumb.first);
-    }));
+    footerDisposables.Add(
+        profileModel.ThumbUrl().Subscribe([this, alive = alive](const ClientUser::ProfileThumb& thumb) {
+            if (!*alive) return;
+            UI::HomeFooterView* footer = FooterView();
+            if (!footer) return;
+            if (thumb.second)
+                footer->SetProfileThumb(thumb.second);
+            else
+                footer->SetProfileThumb(thumb.first);
+        }));
 
     // The summary at once and at each change, and once more a little later, when the stream
     // may have delivered since the footer opened.
@@ -335,7 +336,8 @@ void Presenter::ShowActivityPop() {
     pop->SetMixCount(PopCount({summary.NewMixCount}));
     pop->SetMashupCount(PopCount({summary.NewMashUpCount, summary.NewReMashUpCount}));
     pop->SetFollowCount(PopCount({summary.NewFollowCount}));
-    pop->SetCommentCount(PopCount({summary.NewCommentCount, summary.NewCommentReplyCount, summary.NewLikeCommentCount}));
+    pop->SetCommentCount(
+        PopCount({summary.NewCommentCount, summary.NewCommentReplyCount, summary.NewLikeCommentCount}));
     pop->SetGiftCount(PopCount({summary.NewGiftCount}));
     // A watcher of the show may end the presenter; the store outlives it.
     TemporaryData& store = temporaryData;
