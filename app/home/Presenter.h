@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "app/home/UiEvent.h"
 #include "app/home/VisitType.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/ReactiveProperty.h"
@@ -32,6 +35,7 @@ class ITagCampaignMaster;
 }
 namespace User {
 class UserActivityModel;
+struct ActivitySummary;
 }
 }  // namespace Tamsine
 
@@ -105,6 +109,17 @@ public:
     void Dispose();
 
 private:
+    static Engine::Task<void> OpenCore(std::shared_ptr<bool> alive, Presenter* self, bool fromCreateAccount);
+    static Engine::Task<void> OpenHeaderAsync(std::shared_ptr<bool> alive, Presenter* self);
+    static Engine::Task<void> OpenFooterAsync(std::shared_ptr<bool> alive, Presenter* self, bool fromCreateAccount);
+    void SetupHeader(UI::HomeHeaderView& view);
+    void SetupFooter(UI::HomeFooterView& view, bool fromCreateAccount);
+    void ChangeTagCampaignStatus();
+    void OnFooterTransitionCompleted();
+    // Whether a summary should pop up now: it has activity and the last pop-up is long enough ago.
+    bool ShouldShowActivityPop(const User::ActivitySummary& summary) const;
+    void ShowActivityPop();
+
     Engine::Guid id;
     LayerHandler& layerHandler;
     User::UserActivityModel& activityModel;
@@ -122,6 +137,19 @@ private:
     Engine::Rx::Subject<UiEvent> uiEventSubject;
     Engine::Rx::Subject<std::pair<VisitType, std::string>> visitSubject;
     Engine::CompositeDisposable disposable;
+    // Hands the bars to the layer stack's keeping, so a bar that arrives after Dispose is closed.
+    std::shared_ptr<Engine::CompositeDisposable> bars = std::make_shared<Engine::CompositeDisposable>();
+    // False once disposed; read by awaits and scopes that may outlive the presenter.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    bool opening = false;
+    Engine::Rx::ReactiveProperty<bool> isDark{true};
+    Engine::ObjectRef<UI::HomeHeaderView> headerView;
+    Engine::ObjectRef<UI::HomeFooterView> footerView;
+    // Subscriptions that end with their bar.
+    Engine::CompositeDisposable headerDisposables;
+    Engine::CompositeDisposable footerDisposables;
+    bool footerTransitionWatched = false;
+    std::int64_t nextTagCampaignChangeTime = 0;
 };
 
 }  // namespace Tamsine::Home

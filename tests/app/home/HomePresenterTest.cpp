@@ -1,59 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/home/Presenter.h"
-#include "app/user/ProfileBasicModel.h"
-#include "app/user/UserModel.h"
-#include "app/utility/TemporaryData.h"
-#include "engine/platform/ClientPackage.h"
-#include "tests/app/application/OperatorFixture.h"
+#include "tests/app/home/HomePresenterFixture.h"
 
 namespace HomePresenterTesting {
 namespace {
 
-using Tamsine::Home::Presenter;
-using Tamsine::Home::UiEvent;
-
-// The header and footer presenter over the operator's layers, activity model and temporary store.
-class HomePresenterTest : public OperatorTests::OperatorFixture {
-protected:
-    void SetUp() override {
-        OperatorFixture::SetUp();
-        Engine::Platform::ClientPackage::SetDependencyAnswer(
-            Engine::Platform::ClientPackage::DependencyAnswer{Engine::Platform::DependencyStatus::Available, false});
-        Build();
-        op->Initialize();
-        pb::UserProfile own;
-        own.set_mid("me");
-        own.set_name("Me");
-        profile = std::make_unique<Tamsine::ClientUser::ProfileBasicModel>(own, std::vector<pb::EquippedItem>{}, nullptr, true);
-        presenter = std::make_unique<Presenter>(sceneId, *op->Layer(), op->UserModel()->ActivityEntity, *profile,
-                                                *op->TemporaryData(), nullptr);
-        presenter->UiEventObservable().Subscribe([this](UiEvent e) { uiEvents.push_back(e); }).AddTo(subscriptions);
-    }
-    void TearDown() override {
-        subscriptions.Dispose();
-        presenter.reset();
-        profile.reset();
-        OperatorFixture::TearDown();
-        Engine::Platform::ClientPackage::SetDependencyAnswer(std::nullopt);
-    }
-
-    Engine::Guid sceneId = Engine::Guid::NewGuid();
-    std::unique_ptr<Tamsine::ClientUser::ProfileBasicModel> profile;
-    std::unique_ptr<Presenter> presenter;
-    Engine::CompositeDisposable subscriptions;
-    std::vector<UiEvent> uiEvents;
-};
+using HomePresenterTest = HomePresenterFixture;
 
 TEST_F(HomePresenterTest, OpensOnceWithTheScenesIdAndClosesOnDispose) {
     EXPECT_EQ(presenter->Id(), sceneId);
     EXPECT_FALSE(presenter->IsOpen());
-    Engine::Task<void> opening = presenter->OpenAsync(false);
-    ASSERT_TRUE(opening.IsCompleted());
+    EXPECT_EQ(presenter->HeaderView(), nullptr);
+    EXPECT_EQ(presenter->FooterView(), nullptr);
+    Open();
     EXPECT_TRUE(presenter->IsOpen());
 
     bool selectionEnded = false, disableEnded = false, eventsEnded = false, visitsEnded = false;
