@@ -4,8 +4,10 @@
 #include "app/define/SubLayerType.h"
 #include "app/home/HomeModel.h"
 #include "app/home/Presenter.h"
-#include "app/itemshop/Presenter.h"
 #include "app/post/presenter/PostThumbPresenter.h"
+#include "app/ui/home/ActivityPop.h"
+#include "app/ui/home/HomeFooterView.h"
+#include "app/ui/home/HomeHeaderView.h"
 #include "app/ui/post/PostMixListView.h"
 #include "app/ui/post/PostThumbListView.h"
 #include "app/ui/post/PostView.h"
@@ -29,6 +31,9 @@ void HomeScene::Register() {
     UI::PostView::RegisterTemplate();
     UI::PostThumbListView::RegisterTemplate();
     UI::PostMixListView::RegisterTemplate();
+    // The header and footer the home presenter opens.
+    UI::HomeHeaderView::RegisterTemplate();
+    UI::HomeFooterView::RegisterTemplate();
     Engine::SceneManager::RegisterScene(SceneFileName, [] {
         Engine::GameObject::Create("HomeScene")->AddComponent<HomeScene>();
     });
@@ -109,21 +114,6 @@ Engine::Task<void> HomeScene::OpenQuitDialogCore(HomeScene* self, std::shared_pt
         if (index != 0 || !*alive) return;
         if (auto* application = dynamic_cast<IApplicationProvider*>(self->Provider())) application->ApplicationQuit();
     });
-}
-
-Engine::Task<void> HomeScene::InvokeUiEvent(UiEvent uiEvent, bool shouldCheckTrade) {
-    return InvokeUiEventCore(this, alive, uiEvent, shouldCheckTrade);
-}
-
-Engine::Task<void> HomeScene::InvokeUiEventCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent,
-                                                bool /*shouldCheckTrade*/) {
-    if (Home::Presenter* home = self->MyHomePresenter()) home->SetFooterSelectedWithoutNotify(uiEvent);
-    if (uiEvent != UiEvent::Shop) co_return;
-    if (ItemShop::Presenter* shop = self->ItemShopPresenter()) {
-        Engine::Task<void> opening = shop->OpenListAsync();
-        co_await opening;
-    }
-    (void)alive;
 }
 
 }  // namespace Tamsine::Home

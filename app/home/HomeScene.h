@@ -201,6 +201,10 @@ public:
                         bool interactable);
     void OpenNewsDetail(std::string newsId);
     void OpenFanList();
+    // The own fan club: its members for OpenMyFanMember, its join requests for any other event.
+    void OpenMyFanClub(UiEvent uiEvent);
+    // The favourite posts' grid, titled "コレクション".
+    Engine::Task<void> OpenFavoriteListAsync();
     void OpenPresentItemDetail(const Present::PresentSendDisplayInfo& displayInfo);
     void OnSelectGiphy(std::string url);
     void OpenInventorySelectMode(bool isWishList, ItemSelectAction onSelect, std::vector<std::string> excludeIds,
@@ -280,6 +284,34 @@ private:
     static Engine::Task<void> OpenQuitDialogCore(HomeScene* self, std::shared_ptr<bool> alive);
     static Engine::Task<void> InvokeUiEventCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent,
                                                 bool shouldCheckTrade);
+    // ---- the router's steps (HomeSceneRouter.cpp)
+    // A trade screen is open and the event would leave it: ask first.
+    bool ShouldAskTradeEnd(UiEvent uiEvent, bool shouldCheckTrade) const;
+    static Engine::Task<void> AskTradeEndCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent);
+    // The route of one event; ends when its awaited step has ended.
+    static Engine::Task<void> RouteCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent,
+                                        bool isRepeatedHome);
+    static Engine::Task<void> OpenShopListCore(HomeScene* self, std::shared_ptr<bool> alive);
+    static Engine::Task<void> OpenSelfProfileCore(HomeScene* self, std::shared_ptr<bool> alive);
+    static Engine::Task<void> NewPostCore(HomeScene* self, std::shared_ptr<bool> alive);
+    static Engine::Task<void> PostCreateMenuTutorialCore(HomeScene* self, std::shared_ptr<bool> alive);
+    static Engine::Task<void> OpenPostListCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent,
+                                               std::string title);
+    static Engine::Task<void> OpenMyFanClubCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent);
+    static Engine::Task<void> OpenFavoriteListCore(HomeScene* self, std::shared_ptr<bool> alive);
+    void TrackPostButton();
+    // The main screens the user leaves for the footer tab.
+    void ClearMainScreens(UiEvent uiEvent);
+    // The own profile tab falls back to Home once the own profile is gone.
+    void BindSelfProfileFallback();
+    void FallBackFromSelfProfile();
+    // Starts the activity list again from its first page with its current filter.
+    void RefreshActivityList();
+    // Refreshes the activity list once, when the screen behind `closed` starts closing.
+    void RefreshActivityListOnClosing(Engine::Rx::Observable<Engine::Rx::Unit> closed);
+    // Holds a light-colour scope until the screen behind `closed` closes.
+    void HoldLightScopeUntil(Engine::Rx::Observable<Engine::Rx::Unit> closed);
+    std::string OwnMid() const;
 
     void BuildModel();
     void SetPromptClocks();
@@ -334,6 +366,8 @@ private:
     Engine::CancellationTokenSource destroyCancellationTokenSource;
     std::vector<User::IClearable*> clearableList;
     Engine::Rx::Subject<Engine::Rx::Unit> openSelfProfileSubject;
+    // The own profile's fallback to Home, watching the profile shown last.
+    Engine::SerialDisposable selfProfileFallback;
     bool unloading = false;
     bool loaded = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

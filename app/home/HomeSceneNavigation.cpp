@@ -1,3 +1,4 @@
+#include "app/fan/Presenter.h"
 #include "app/home/HomeModel.h"
 #include "app/home/HomeScene.h"
 #include "app/inventory/Presenter.h"
@@ -5,7 +6,9 @@
 #include "app/user/UserModel.h"
 #include "app/post/HashTagPostModel.h"
 #include "app/post/HomePostModel.h"
+#include "app/post/presenter/FavoritePostThumbPresenter.h"
 #include "app/post/presenter/PostThumbPresenter.h"
+#include "app/ui/post/IPostThumbView.h"
 #include "app/stamp/Model.h"
 #include "app/system/IServiceProvider.h"
 #include "app/ui/popup/PresentSendDisplayInfo.h"
@@ -18,6 +21,8 @@ namespace Tamsine::Home {
 namespace {
 
 constexpr const char* GiphyHistoryToast = "Giphyを最近使ったリストへ登録しました";
+constexpr const char* MyFanClubTitle = "Myファンクラブ";
+constexpr const char* FavoriteListTitle = "コレクション";
 
 }  // namespace
 
@@ -89,6 +94,53 @@ void HomeScene::OpenInventorySelectMode(bool isWishList, ItemSelectAction onSele
         inventory->OpenInventory(openDetail, true, true, std::move(title), std::move(subTitle), {},
                                  isShowAvatarInUseLabel);
     }
+}
+
+void HomeScene::OpenMyFanClub(UiEvent uiEvent) { OpenMyFanClubCore(this, alive, uiEvent).Forget(); }
+
+Engine::Task<void> HomeScene::OpenMyFanClubCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent) {
+    Fan::Presenter* fans = self->FanPresenter();
+    if (!fans) co_return;
+    const Fan::Presenter::TabStatus tab =
+        uiEvent == UiEvent::OpenMyFanMember ? Fan::Presenter::TabStatus::Fan : Fan::Presenter::TabStatus::Request;
+    {
+        Engine::Task<void> opening = fans->OpenMyFanClub(
+            MyFanClubTitle, tab, self->LightScopeFactory(),
+            [self, alive](const std::string& mid) {
+                if (*alive) self->OpenProfileAsync(mid).Forget();
+            },
+            {});
+        co_await opening;
+    }
+    if (!*alive || !self->Cached(self->fanPresenterCache) || self->fanPresenterCache.value != fans) co_return;
+    // Every opening renews the screen: the watch of the one before went with it.
+    if (fans->OpenScreen() == Fan::Presenter::Screen::MyFanClub)
+        self->RefreshActivityListOnClosing(fans->ClosedObservable());
+}
+
+Engine::Task<void> HomeScene::OpenFavoriteListAsync() { return OpenFavoriteListCore(this, alive); }
+
+Engine::Task<void> HomeScene::OpenFavoriteListCore(HomeScene* self, std::shared_ptr<bool> alive) {
+    Post::FavoritePostThumbPresenter* favorites = self->FavoritePostPresenter();
+    if (!favorites) co_return;
+    {
+        Engine::Task<void> changing = favorites->ChangeView();
+        co_await changing;
+    }
+    auto stands = [self, &alive, favorites] {
+        return *alive && self->Cached(self->favoritePostPresenterCache) &&
+               self->favoritePostPresenterCache.value == favorites;
+    };
+    if (!stands()) co_return;
+    {
+        // The grid stays in front of the viewer it opens.
+        Engine::Task<void> opening = favorites->OpenListAsync(false, false, [favorites](UI::PostView*) {
+            if (UI::IPostThumbView* grid = favorites->ThumbListView()) grid->MoveFront();
+        });
+        co_await opening;
+    }
+    if (!stands()) co_return;
+    favorites->SetupHeader(false, FavoriteListTitle, "", std::nullopt, {});
 }
 
 }  // namespace Tamsine::Home

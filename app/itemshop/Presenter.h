@@ -77,6 +77,8 @@ public:
     void CloseDetails(bool force);
     // Closes the details and the shop list.
     void Clear() override;
+    // The back button's close of the shop screens, the same as Clear.
+    void Close() { Clear(); }
 
     // The shop screens' requests; each is published only while a shop screen is open.
     void RequestItemDetail(const std::string& itemId);

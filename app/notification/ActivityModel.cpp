@@ -4,13 +4,16 @@ namespace Tamsine::Notification {
 
 Engine::Task<void> ActivityModel::LoadFirstPageAsync(FilterType filter) {
     // A number from outside the wire's range would name no filter.
-    if (!disposed && pb::ActivityFilterType::Enum_IsValid(filter)) currentFilterType = filter;
-    co_return;
+    if (disposed || !pb::ActivityFilterType::Enum_IsValid(filter)) co_return;
+    currentFilterType = filter;
+    firstPageSubject.OnNext(filter);
 }
 
 void ActivityModel::Dispose() {
+    if (disposed) return;
     disposed = true;
     currentFilterType = pb::ActivityFilterType::ALL;
+    firstPageSubject.OnCompleted();
 }
 
 }  // namespace Tamsine::Notification

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/rx/Disposable.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Subjects.h"
 #include "engine/tasks/Task.h"
 #include "proto/activity_notify.pb.h"
 
@@ -37,6 +39,8 @@ public:
     FilterType CurrentFilterType() const { return currentFilterType; }
     // Starts the list again from its first page with the filter.
     Engine::Task<void> LoadFirstPageAsync(FilterType filter);
+    // The filter of each start from the first page, as it starts; completes on Dispose.
+    Engine::Rx::Observable<FilterType> FirstPageObservable() const { return firstPageSubject; }
 
     // Forgets the list; the filter goes back to ALL.
     void Dispose() override;
@@ -49,6 +53,7 @@ private:
     TemporaryData& temporaryData;
     FilterType currentFilterType = pb::ActivityFilterType::ALL;
     bool disposed = false;
+    Engine::Rx::Subject<FilterType> firstPageSubject;
 };
 
 }  // namespace Tamsine::Notification

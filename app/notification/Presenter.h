@@ -72,6 +72,8 @@ public:
     Engine::Task<void> InitActivityList(pb::ActivityFilterType::Enum filter);
     // Closes the screen (and the pop-up) when open.
     void Clear() override;
+    // The back button's close: the screen with the pop-up over it.
+    void Close() { Clear(); }
     // Fires when an open screen closes.
     Engine::Rx::Observable<Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 

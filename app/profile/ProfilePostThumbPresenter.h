@@ -47,6 +47,8 @@ public:
     Engine::Task<void> OpenProfile(std::string mid, SelectAction onSelect);
     // Closes the profile view and its swipe viewer and forgets the lists.
     void Clear() override;
+    // The back button's close of the profile view; the lists stay.
+    void Close() { CloseProfileView(); }
     void Dispose() override;
 
     bool HasProfileView() const { return openState.IsOpen(); }

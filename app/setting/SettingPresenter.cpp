@@ -40,6 +40,10 @@ void Presenter::Dispose() {
 
 bool Presenter::IsOpen() const { return settingView_.Get() != nullptr; }
 
+void Presenter::Close() {
+    if (UI::Setting::SettingView* view = settingView_.Get()) view->Close(false);
+}
+
 void Presenter::OpenAccountLinkPage() {
     if (!disposed_) accountLinkPageOpen_ = true;
 }

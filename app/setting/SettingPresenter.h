@@ -50,6 +50,8 @@ public:
     Engine::Task<void> OpenSettingView(bool isTitle);
     // Whether the top page is open.
     bool IsOpen() const;
+    // Closes the open top page as its back button would; ClosedObservable fires at its end.
+    void Close();
     // Fires when the top page has closed.
     Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject_; }
 

@@ -55,6 +55,8 @@ public:
     Engine::Task<void> ReloadView();
     // Closes the open list and ends its scope.
     void Clear() override;
+    // The back button's close, the same as Clear.
+    void Close() { Clear(); }
 
     bool IsOpen() const { return openState.IsOpen(); }
     // A tapped talk: the partner's mid and the room id; completes on Dispose.
