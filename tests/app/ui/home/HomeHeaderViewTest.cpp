@@ -9,6 +9,7 @@
 #include "app/ui/parts/LabelTabSelector.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "engine/scene/Templates.h"
 #include "engine/ui/Text.h"
 
 namespace HomeBarTesting {
@@ -158,6 +159,23 @@ TEST_F(HomeHeaderViewTest, ATapWhoseHandlerClosesTheHeaderEndsCleanly) {
     EXPECT_EQ(events, (std::vector<UiEvent>{UiEvent::MeetUp}));
     EXPECT_FALSE(ref);
     subscription.Dispose();
+}
+
+// A layout registered at the bar's path before is kept.
+TEST(HomeBarTemplates, RegisteringLeavesALayoutAlreadyAtThePathAlone) {
+    const std::string path = "UI/Home/HomeHeader";
+    Engine::Templates::Unregister(path);
+    int built = 0;
+    Engine::Templates::Register(path, [&built](Engine::Transform*) -> Engine::GameObject* {
+        ++built;
+        return nullptr;
+    });
+    HomeHeaderView::RegisterTemplate();
+    Engine::Templates::Find(path)->builder(nullptr);
+    EXPECT_EQ(built, 1);
+    Engine::Templates::Unregister(path);
+    HomeHeaderView::RegisterTemplate();
+    EXPECT_TRUE(Engine::Templates::IsRegistered(path));
 }
 
 }  // namespace
