@@ -5,6 +5,9 @@
 #include "app/home/HomeModel.h"
 #include "app/home/Presenter.h"
 #include "app/post/presenter/PostThumbPresenter.h"
+#include "app/ui/home/ActivityPop.h"
+#include "app/ui/home/HomeFooterView.h"
+#include "app/ui/home/HomeHeaderView.h"
 #include "app/ui/post/PostMixListView.h"
 #include "app/ui/post/PostThumbListView.h"
 #include "app/ui/post/PostView.h"
@@ -28,6 +31,9 @@ void HomeScene::Register() {
     UI::PostView::RegisterTemplate();
     UI::PostThumbListView::RegisterTemplate();
     UI::PostMixListView::RegisterTemplate();
+    // The header and footer the home presenter opens.
+    UI::HomeHeaderView::RegisterTemplate();
+    UI::HomeFooterView::RegisterTemplate();
     Engine::SceneManager::RegisterScene(SceneFileName, [] {
         Engine::GameObject::Create("HomeScene")->AddComponent<HomeScene>();
     });

@@ -28,6 +28,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/rx/Factories.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/rx/TimeOperators.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"

@@ -255,6 +255,41 @@ TEST(HomeSceneRouteTable, ListsEveryMemberOnce) {
     }
 }
 
+// A screen the router opens and the close its back button makes.
+struct CloseCase {
+    UiEvent event;
+    std::function<void(HomeScene&)> close;
+};
+
+TEST_F(HomeSceneRouterTest, EachScreenTheRouterOpensClosesAsItsBackButtonWouldAndTheBarsGoDark) {
+    const std::vector<CloseCase> cases{
+        {UiEvent::Shop, [](HomeScene& home) { home.ItemShopPresenter()->Close(); }},
+        {UiEvent::NewPost, [](HomeScene& home) { home.NewPostPresenter()->Close(); }},
+        {UiEvent::Notice, [](HomeScene& home) { home.NotificationPresenter()->Close(); }},
+        {UiEvent::DirectMessage, [](HomeScene& home) { home.TalkListPresenter()->Close(); }},
+        {UiEvent::MeetUp, [](HomeScene& home) { home.UserSearchPresenter()->Close(); }},
+        {UiEvent::OpenSelfProfile, [](HomeScene& home) { home.ProfilePresenter()->Close(); }},
+        {UiEvent::OpenAchievement, [](HomeScene& home) { home.AchievementAchievementPresenter()->Close(); }},
+        {UiEvent::Inventory, [](HomeScene& home) { home.InventoryPresenter()->Close(); }},
+        {UiEvent::OpenMenu, [](HomeScene& home) { home.SubMenuPresenter()->Close(); }},
+        {UiEvent::OpenChallenge, [](HomeScene& home) { home.ChallengePresenter()->Close(); }},
+        {UiEvent::OpenGiftBox, [](HomeScene& home) { home.GiftBoxPresenter()->Close(); }},
+        {UiEvent::OpenMyFanMember, [](HomeScene& home) { home.FanPresenter()->Close(); }},
+        {UiEvent::Setting, [](HomeScene& home) { home.SettingPresenter()->Close(); }},
+        {UiEvent::OpenTrade, [](HomeScene& home) { home.TradePresenter()->Close(); }},
+    };
+    HomeScene& home = Loaded();
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(Engine::Enums::ToString(c.event));
+        Send(home, c.event);
+        ASSERT_EQ(OpenScreens(home).size(), 1u);
+        c.close(home);
+        Run(30);
+        EXPECT_EQ(OpenScreens(home), std::vector<std::string>{});
+        EXPECT_FALSE(home.MyHomePresenter()->IsLightUi());
+    }
+}
+
 TEST_F(HomeSceneRouterTest, ASecondHomeTapReloadsTheFeedOnlyWhileItsFirstPostIsShown) {
     HomeScene& home = Loaded();
     Tamsine::Post::PostThumbPresenter* main = home.MainPostPresenter();
