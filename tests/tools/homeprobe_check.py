@@ -158,7 +158,8 @@ def check_probe(bin_dir, master, content, folder):
     lines = result.stdout.splitlines()
     if result.returncode != 0:
         fail(f"the solo run: exit {result.returncode}; {result.stderr.strip()[-2000:]}")
-    shown = [line for line in lines if not line.startswith(("send ", "presenter ", "open "))]
+    # The header's campaign mark follows the masters; homeprobe_bars_check.py reads the bars' lines.
+    shown = [line for line in lines if not line.startswith(("send ", "presenter ", "open ", "campaign "))]
     expected = ["prompt postcount 1", "load feed", "splash removed", "toast 投稿しました", "get MyHomePresenter #1",
                 "event DeleteByUserMid mid-bob", "event UnFavoritePost p1", "event RenameAvatarName mid-me 11 newname",
                 "rename SUCCESS", "load feed", "get MyHomePresenter #2"]
