@@ -3,10 +3,12 @@
 footer tab or the create button asks "トレードを終了しますか？" once per tap, "OK" routes it with the
 footer selection and the main screens cleared and no second question, "キャンセル" leaves the selection,
 and events that are not tabs never ask; taps on the footer's tabs and the header's buttons reach the
-router as their events, with the screens each main tab leaves cleared and the no-route events
-changing nothing; two activity changes five minutes apart show one pop-up and a change after ten
-minutes another; the badge marks follow the badge commands; the bars with a badge and the pop-up,
-and the trade question, shot and read back by OCR; and the bad lines.
+router as their events, with the screens each main tab leaves cleared, the no-route events changing
+nothing, the own profile's close moving the selection back to Home and the screens over the feed
+holding the light colours; two activity changes five minutes apart show one pop-up and a change
+after ten minutes another, with the counts capped; the badge marks follow the badge commands; the
+bars with a badge and the pop-up, and the trade question, shot and read back by OCR; and the bad
+lines.
 
     homeprobe_bars_check.py BIN_DIR MASTER_DIR CONTENT_DIR
 """
@@ -100,37 +102,45 @@ def check_trade_guard(bin_dir, master, content, folder):
 
 def check_taps(bin_dir, master, content, folder):
     steps = ["tab Shop", "tab Shop", "ui Share", "ui OpenPresent", "tab Home", "header 0", "header 1", "header 2",
-             "tab OpenSelfProfile", "ui Unknown", "ui OpenFollowingList", "tab Notice", "footer Home"]
+             "tab OpenSelfProfile", "close Profile.ProfilePostThumbPresenter", "ui Unknown", "ui OpenFollowingList",
+             "tab Notice", "close Notification.Presenter", "ui DirectMessage", "close TalkList.Presenter",
+             "footer Home", "trade open", "trade close"]
     found, _ = parts(bin_dir, master, content, folder, steps, "the taps")
     taps = ("route ", "footer ", "clear ", "dialog ")
     emits = [only(lines, "emit ") for lines in found]
+    lights = [only(lines, "light ") for lines in found]
     expect(only(found[0], *taps), routed("Shop"), "tab Shop")
     # The selected tab still emits and routes, clearing the same screens; the selection stays.
     expect(only(found[1], *taps), ["route Shop"] + [f"clear {n}" for n in LEAVING["Shop"]], "tab Shop again")
     expect(emits[:2], [["emit Shop"]] * 2, "the two taps on Shop")
     # The members without a route change nothing, not even the selection.
-    for index in (2, 3, 9, 10):
+    for index in (2, 3, 10, 11):
         expect(only(found[index], "emit ", "footer ", "clear ", "dialog ", "light "), [], f"{steps[index]} (no route)")
     expect(only(found[4], *taps), routed("Home"), "tab Home")
     for index, event in ((4, "Home"), (5, "MeetUp"), (6, "OpenAchievementHistory"), (7, "OpenMenu"),
-                         (8, "OpenSelfProfile"), (11, "Notice")):
+                         (8, "OpenSelfProfile"), (12, "Notice")):
         expect(emits[index], [f"emit {event}"], steps[index])
     for index, event in ((5, "MeetUp"), (6, "OpenAchievementHistory"), (7, "OpenMenu")):
         expect(only(found[index], *taps), [f"route {event}"], steps[index])
-    profile = only(found[8], *taps)
-    if profile[:2] != ["footer OpenSelfProfile", "route OpenSelfProfile"] or clears(profile) != LEAVING["OpenSelfProfile"]:
-        fail(f"tab OpenSelfProfile printed {profile}")
-    if "footer Notice" not in found[11] or "route Notice" not in found[11] or clears(found[11]) != LEAVING["Notice"]:
-        fail(f"tab Notice printed {found[11]}")
+    expect(only(found[8], *taps), routed("OpenSelfProfile"), "tab OpenSelfProfile")
+    # Closing the own profile while its tab is selected moves the selection back to Home.
+    expect(only(found[9], *taps), ["footer Home"], "the own profile closed")
+    expect(only(found[12], *taps), routed("Notice"), "tab Notice")
+    # The notification screen and the talk list hold the light colours while they are open.
+    expect(lights[12:16], [["light on"], ["light off"], ["light on"], ["light off"]],
+           "the light colours of the notification screen and the talk list")
+    expect(only(found[14], *taps), ["route DirectMessage"], "ui DirectMessage")
     # The older footer command is the router's event, not a tap: nothing is emitted.
-    expect(only(found[12], "emit ", *taps), routed("Home"), "footer Home")
+    expect(only(found[16], "emit ", *taps), routed("Home"), "footer Home")
+    expect(lights[17:], [["light on"], ["light off"]], "the trade screen's light colours")
 
 
 def check_activity(bin_dir, master, content, folder):
     bars_shot = Path(folder) / "bars.png"
     steps = ["summary like=12,follow=3,comment=5,reply=2,remashup=1", "badge Activity on", f"shot {bars_shot}",
              "advance 300", "summary like=13", "advance 301", "summary like=14,gift=1", "advance 8",
-             "summary reply=4", "badge Activity off", "badge Shop on", "badge Shop off", "badge Chat on"]
+             "summary reply=4", "badge Activity off", "badge Shop on", "badge Shop off", "badge Chat on", "advance 601",
+             "summary like=2147483647,comment=2147483647,reply=1,mix=-3"]
     found, opening = parts(bin_dir, master, content, folder, steps, "the activity pop-up")
     if only(opening, "popup ", "badge "):
         fail(f"the home load with no activity printed {opening}")
@@ -149,6 +159,8 @@ def check_activity(bin_dir, master, content, folder):
     expect(only(found[11], "badge "), ["badge Shop off"], "badge Shop off")
     if "badge Chat on" not in found[12]:
         fail(f"badge Chat on printed {found[12]}")
+    # Counts from the server show at most 99999, and none below 1.
+    expect(only(found[14], "popup "), ["popup show like:99999,comment:99999"], "the largest counts")
     ocr(bin_dir, bars_shot, ["おすすめ", "さがす", "メニュー", "ホーム", "お知らせ", "12"], "the header and footer with the pop-up")
 
 
