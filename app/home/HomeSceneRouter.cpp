@@ -67,6 +67,7 @@ Engine::Task<void> HomeScene::InvokeUiEventCore(HomeScene* self, std::shared_ptr
         AskTradeEndCore(self, alive, uiEvent).Forget();
         co_return;
     }
+    const Engine::Guid loadId = self->SceneId();
     const bool isRepeatedHome = home->FooterSelected().Value() == UiEvent::Home && uiEvent == UiEvent::Home;
     home->SetFooterSelectedWithoutNotify(uiEvent);
     self->routeSubject.OnNext(uiEvent);
@@ -75,7 +76,8 @@ Engine::Task<void> HomeScene::InvokeUiEventCore(HomeScene* self, std::shared_ptr
         Engine::Task<void> routing = RouteCore(self, alive, uiEvent, isRepeatedHome);
         co_await routing;
     }
-    if (!*alive || !self->RegistryOpen()) co_return;
+    // Another load's screens are not this event's to clear.
+    if (!*alive || !self->RegistryOpen() || self->SceneId() != loadId) co_return;
     if (IsFooterTab(uiEvent)) self->ClearMainScreens(uiEvent);
 }
 
@@ -253,7 +255,11 @@ Engine::Task<void> HomeScene::OpenShopListCore(HomeScene* self, std::shared_ptr<
 
 Engine::Task<void> HomeScene::OpenSelfProfileCore(HomeScene* self, std::shared_ptr<bool> alive) {
     Profile::ProfilePostThumbPresenter* profile = self->ProfilePresenter();
-    if (!profile) co_return;
+    if (!profile) {
+        // No profile to show: the tab does not stay selected over nothing.
+        self->FallBackFromSelfProfile();
+        co_return;
+    }
     if (profile->ProfileModel().IsSelf() && profile->HasProfileView()) {
         profile->MoveFrontProfile();
     } else {

@@ -28,6 +28,7 @@
 #include "app/submenu/Presenter.h"
 #include "app/talklist/Presenter.h"
 #include "app/tracking/UserEventTracker.h"
+#include "app/tutorial/PostCreateTutorialPresenter.h"
 #include "app/trade/TradePresenter.h"
 #include "app/ui/post/PostMixListView.h"
 #include "app/ui/post/PostThumbListView.h"
@@ -156,7 +157,11 @@ const std::vector<RouteCase> routeCases{
         RouteCase{UiEvent::Home, {}, UiEvent::Home, {TalkListCleared, ShopCleared, ProfileCleared, NoticeCleared}, {}},
         RouteCase{UiEvent::Shop, {"shop"}, UiEvent::Shop, leftForShop,
                   [](HomeScene& home, const std::string&) { EXPECT_TRUE(home.MyHomePresenter()->IsLightUi()); }},
-        RouteCase{UiEvent::NewPost, {"newpost"}, UiEvent::Home, {}, {}},
+        RouteCase{UiEvent::NewPost, {"newpost"}, UiEvent::Home, {},
+                  [](HomeScene& home, const std::string&) {
+                      EXPECT_EQ(home.PostCreateTutorialPresenter()->Calls(),
+                                (std::vector<std::string>{"OnOpenPostCreateMenu", "SetupPostCreateMenuTutorial"}));
+                  }},
         RouteCase{UiEvent::Notice, {"notice"}, UiEvent::Notice, leftForNotice,
                   [](HomeScene& home, const std::string&) {
                       EXPECT_EQ(home.NotificationPresenter()->CurrentTab(),
@@ -480,15 +485,19 @@ TEST_F(HomeSceneRouterTest, ARepeatedOpenOfAnOpenTalkListOrGiftBoxStillRefreshes
     EXPECT_EQ(activityRefreshes, 2);
 }
 
-TEST_F(HomeSceneRouterTest, ThePostButtonTracksItsFirstUseOnceAndEveryUseAfter) {
+TEST_F(HomeSceneRouterTest, ThePostButtonTracksEveryUseAndTellsTheTutorialOnlyOfMenusThatOpened) {
     HomeScene& home = Loaded();
     Send(home, UiEvent::NewPost);
     home.NewPostPresenter()->Close();
     Send(home, UiEvent::NewPost);
+    // The menu is open already: tracked, but no new opening.
+    Send(home, UiEvent::NewPost);
     EXPECT_EQ(EventsOf(UserEvent::PostBtnCreate1st), 1);
-    EXPECT_EQ(EventsOf(UserEvent::PostBtnCreate), 2);
+    EXPECT_EQ(EventsOf(UserEvent::PostBtnCreate), 3);
     EXPECT_EQ(Db().TrackEventCountAccessor().GetCount(UserEvent::PostBtnCreate1st), 1);
     EXPECT_TRUE(home.NewPostPresenter()->IsOpen());
+    const std::vector<std::string>& hooks = home.PostCreateTutorialPresenter()->Calls();
+    EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "OnOpenPostCreateMenu"), 2);
 }
 
 TEST_F(HomeSceneRouterTest, WithoutTheFrameNothingHappensAtAll) {

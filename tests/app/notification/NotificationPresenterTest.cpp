@@ -153,6 +153,10 @@ TEST_F(NotificationPresenterTest, TheNewsPopUpOpensForItsItemAndClosesWithTheScr
 }
 
 TEST_F(NotificationPresenterTest, TheActivityListTakesTheFilterAskedForAndOnlyAWireOne) {
+    std::vector<pb::ActivityFilterType::Enum> starts;
+    bool startsEnded = false;
+    auto watching = activity->FirstPageObservable().Subscribe(
+        [&](pb::ActivityFilterType::Enum filter) { starts.push_back(filter); }, [&] { startsEnded = true; });
     EXPECT_EQ(activity->CurrentFilterType(), pb::ActivityFilterType::ALL);
     auto liking = presenter->InitActivityList(pb::ActivityFilterType::LIKE);
     EXPECT_TRUE(liking.IsCompleted());
@@ -163,6 +167,9 @@ TEST_F(NotificationPresenterTest, TheActivityListTakesTheFilterAskedForAndOnlyAW
     EXPECT_EQ(activity->CurrentFilterType(), pb::ActivityFilterType::ALL);
     auto afterDispose = presenter->InitActivityList(pb::ActivityFilterType::MIX);
     EXPECT_EQ(activity->CurrentFilterType(), pb::ActivityFilterType::ALL);
+    // Only the wire filter started a first page; the stream ended with the model.
+    EXPECT_EQ(starts, std::vector<pb::ActivityFilterType::Enum>{pb::ActivityFilterType::LIKE});
+    EXPECT_TRUE(startsEnded);
 }
 
 TEST_F(NotificationPresenterTest, NoNewsItemIsKnownYet) {
