@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
@@ -130,25 +131,29 @@ void Presenter::SetupFooter(UI::HomeFooterView& view, bool fromCreateAccount) {
         pop->AllActive(false);
     }
 
-    for (const pb::NotifyBadge::BadgeType type : FooterBadgeTypes) {
+    badgeValues.fill(std::nullopt);
+    for (std::size_t i = 0; i < FooterBadgeTypes.size(); ++i) {
+        const pb::NotifyBadge::BadgeType type = FooterBadgeTypes[i];
         if (fromCreateAccount) activityModel.ResetBadgeTimestamp(type);
         Engine::Rx::Observable<bool> flag = activityModel.HasUpdateBadge(type).AsObservable();
         if (fromCreateAccount) flag = flag.Skip(1);
-        footerDisposables.Add(flag.Subscribe([this, alive = alive, type](bool value) {
+        footerDisposables.Add(flag.Subscribe([this, alive = alive, i](bool value) {
             if (!*alive) return;
-            if (UI::HomeFooterView* footer = FooterView()) footer->SetNotifyBadge(type, value);
+            badgeValues[i] = value;
+            ApplyBadges();
         }));
     }
 
-    footerDisposables.Add(profileModel.ThumbUrl().Subscribe([this, alive = alive](const ClientUser::ProfileThumb& thumb) {
-        if (!*alive) return;
-        UI::HomeFooterView* footer = FooterView();
-        if (!footer) return;
-        if (thumb.second)
-            footer->SetProfileThumb(thumb.second);
-        else
-            footer->SetProfileThumb(thumb.first);
-    }));
+    footerDisposables.Add(
+        profileModel.ThumbUrl().Subscribe([this, alive = alive](const ClientUser::ProfileThumb& thumb) {
+            if (!*alive) return;
+            UI::HomeFooterView* footer = FooterView();
+            if (!footer) return;
+            if (thumb.second)
+                footer->SetProfileThumb(thumb.second);
+            else
+                footer->SetProfileThumb(thumb.first);
+        }));
 
     // The summary at once and at each change, and once more a little later, when the stream
     // may have delivered since the footer opened.
@@ -168,6 +173,16 @@ void Presenter::SetupFooter(UI::HomeFooterView& view, bool fromCreateAccount) {
         footerDisposables.Clear();
         footerTransitionWatched = false;
     }));
+}
+
+void Presenter::ApplyBadges() {
+    UI::HomeFooterView* footer = FooterView();
+    if (!footer) return;
+    // One mark may stand for several kinds: the kinds that are off go first, so a mark stays lit
+    // while any of its kinds is.
+    for (const bool pass : {false, true})
+        for (std::size_t i = 0; i < FooterBadgeTypes.size(); ++i)
+            if (badgeValues[i] == pass) footer->SetNotifyBadge(FooterBadgeTypes[i], pass);
 }
 
 // ---- streams and selection
@@ -321,10 +336,13 @@ void Presenter::ShowActivityPop() {
     pop->SetMixCount(PopCount({summary.NewMixCount}));
     pop->SetMashupCount(PopCount({summary.NewMashUpCount, summary.NewReMashUpCount}));
     pop->SetFollowCount(PopCount({summary.NewFollowCount}));
-    pop->SetCommentCount(PopCount({summary.NewCommentCount, summary.NewCommentReplyCount, summary.NewLikeCommentCount}));
+    pop->SetCommentCount(
+        PopCount({summary.NewCommentCount, summary.NewCommentReplyCount, summary.NewLikeCommentCount}));
     pop->SetGiftCount(PopCount({summary.NewGiftCount}));
+    // A watcher of the show may end the presenter; the store outlives it.
+    TemporaryData& store = temporaryData;
     pop->Show();
-    temporaryData.Add(TemporaryKey::DisplayTimeForActivityPop, TimeUtility::UtcNow());
+    store.Add(TemporaryKey::DisplayTimeForActivityPop, TimeUtility::UtcNow());
 }
 
 // ---- end

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -115,6 +116,8 @@ private:
     void SetupHeader(UI::HomeHeaderView& view);
     void SetupFooter(UI::HomeFooterView& view, bool fromCreateAccount);
     void ChangeTagCampaignStatus();
+    // Each kind's last flag onto the footer's marks.
+    void ApplyBadges();
     void OnFooterTransitionCompleted();
     // Whether a summary should pop up now: it has activity and the last pop-up is long enough ago.
     bool ShouldShowActivityPop(const User::ActivitySummary& summary) const;
@@ -149,6 +152,8 @@ private:
     Engine::CompositeDisposable headerDisposables;
     Engine::CompositeDisposable footerDisposables;
     bool footerTransitionWatched = false;
+    // The badge flags the footer was given, Activity, Shop and Chat; none before the first.
+    std::array<std::optional<bool>, 3> badgeValues;
     std::int64_t nextTagCampaignChangeTime = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -170,6 +171,23 @@ TEST_F(HomePresenterBarsTest, BadgesShowTheFlagsUnlessTheAccountIsNew) {
     }
 }
 
+TEST_F(HomePresenterBarsTest, AMarkForSeveralKindsStaysLitWhileAnyOfThemIs) {
+    using Badge = pb::NotifyBadge;
+    Open();
+    HomeFooterView& footer = *presenter->FooterView();
+    // The notice tab's mark stands for activity and chat.
+    auto noticeMark = [&] { return footer.IsNotifyBadgeShown(Badge::ACTIVITY); };
+    ASSERT_FALSE(noticeMark());
+    Push({}, {Badge::ACTIVITY}, NowMillis() + 1'000);
+    EXPECT_TRUE(noticeMark());
+    Push({}, {Badge::CHAT}, NowMillis() + 1'000);
+    Activity().ResetBadgeTimestamp(Badge::ACTIVITY);
+    EXPECT_TRUE(noticeMark());
+    Activity().ResetBadgeTimestamp(Badge::CHAT);
+    EXPECT_FALSE(noticeMark());
+    EXPECT_FALSE(footer.IsNotifyBadgeShown(Badge::SHOP));
+}
+
 TEST_F(HomePresenterBarsTest, TheOwnThumbnailIsTheLoadedPictureOrItsAddress) {
     auto picture = Engine::Texture2D::Create(2, 2);
     profile->SetThumb("https://img.example/me.png", picture);
@@ -266,11 +284,20 @@ TEST_F(HomePresenterBarsTest, NestedLightScopesKeepTheLightColoursUntilTheLastEn
     std::vector<bool> light;
     presenter->IsLightUiObservable().Subscribe([&](bool v) { light.push_back(v); }).AddTo(subscriptions);
     Open();
+    HomeHeaderView& header = *presenter->HeaderView();
+    HomeFooterView& footer = *presenter->FooterView();
+    auto colours = [&] { return std::make_pair(header.bgImage->color(), footer.borderImage->color()); };
+    const auto dark = colours();
     Engine::Disposable outer = presenter->UiLightScope();
+    const auto lightColours = colours();
+    EXPECT_NE(lightColours.first, dark.first);
+    EXPECT_NE(lightColours.second, dark.second);
     Engine::Disposable inner = presenter->UiLightScope();
     inner.Dispose();
     EXPECT_TRUE(presenter->IsLightUi());
+    EXPECT_EQ(colours(), lightColours);
     outer.Dispose();
+    EXPECT_EQ(colours(), dark);
     EXPECT_EQ(light, (std::vector<bool>{false, true, false}));
 }
 
@@ -365,6 +392,35 @@ TEST_F(HomePresenterBarsTest, BarsArrivingAfterTheEndAreClosed) {
     }
 }
 
+TEST_F(HomePresenterBarsTest, TheSceneMayEndThePresenterFromItsOwnStreams) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"a tab tap", [this] { Click(presenter->FooterView()->tabItemDatas[1].tabItem->button.Get()); }},
+        {"a header tap", [this] { Click(presenter->HeaderView()->contentButtons[0]->Button()); }},
+        {"a pop-up shown", [this] { Push({.like = 1}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(&campaigns);
+        Temporary().Remove(TemporaryKey::DisplayTimeForActivityPop);
+        Open();
+        Frames(20);
+        presenter->UiEventObservable().Subscribe([this](UiEvent) { presenter.reset(); }).AddTo(subscriptions);
+        presenter->FooterView()->GetActivityPop()->ShowObservable().Subscribe([this](Engine::Rx::Unit) {
+            presenter.reset();
+        }).AddTo(subscriptions);
+        c.act();
+        EXPECT_EQ(presenter, nullptr);
+        Frames(3);
+        EXPECT_EQ(op->Layer()->GetFirst<HomeHeaderView>(LayerType::Back, SubLayerType::HomeHeader), nullptr);
+        EXPECT_EQ(op->Layer()->GetFirst<HomeFooterView>(LayerType::Middle, SubLayerType::HomeFooter), nullptr);
+    }
+    Make(&campaigns);
+}
+
 TEST_F(HomePresenterBarsTest, ASecondOpeningWhileTheFirstRunsAddsNoBars) {
     Engine::Task<void> first = presenter->OpenAsync(false);
     Engine::Task<void> second = presenter->OpenAsync(false);
@@ -387,10 +443,19 @@ TEST_F(HomePresenterBarsTest, ASecondOpeningWhileTheFirstRunsAddsNoBars) {
 using HomePresenterPictureTest = OperatorTests::SceneScreens<HomePresenterFixture>;
 
 TEST_F(HomePresenterPictureTest, TheBarsWithABadgeAndThePopUp) {
+    // The start-up splash, once it is up, goes as the home load takes it down.
+    Frames(2);
+    TakeDownSplash();
     Push({.like = 12, .follow = 3, .comment = 5}, {pb::NotifyBadge::ACTIVITY}, NowMillis() - 1'000);
     Open();
     ASSERT_TRUE(presenter->FooterView()->IsNotifyBadgeShown(pb::NotifyBadge::ACTIVITY));
-    EXPECT_TRUE(ScreenText::Shows(Shot("home_presenter_bars"), {"おすすめ", "12", "3", "5"}));
+    // Faded in: the pop-up shows from 1.25 s to 6 s after it started.
+    Frames(90);
+    ASSERT_FLOAT_EQ(Pop().Opacity(), 1);
+    Engine::CameraRenderer::RenderFrame();
+    const auto file = ScreenText::PictureFolder() / "home_presenter_bars.png";
+    ASSERT_TRUE(Engine::Screenshot::WritePng(file.string()));
+    EXPECT_TRUE(ScreenText::Shows(file, {"おすすめ", "フォロー中", "12", "3", "5"}));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/rx/TimeOperators.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventData.h"
 #include "tests/app/application/OperatorFixture.h"
 
 namespace HomePresenterTesting {
@@ -95,7 +95,8 @@ protected:
         Tamsine::UI::HomeHeaderView::RegisterTemplate();
         Tamsine::UI::HomeFooterView::RegisterTemplate();
         Tamsine::TimeUtility::ResetAllForTesting();
-        Tamsine::TimeUtility::UpdateServerTime(Tamsine::TimeUtility::UtcDateTimeToServerTime(Engine::DateTime::UtcNow()));
+        Tamsine::TimeUtility::UpdateServerTime(
+            Tamsine::TimeUtility::UtcDateTimeToServerTime(Engine::DateTime::UtcNow()));
         clockTicks = Engine::Rx::EveryUpdate().Subscribe([](std::int64_t) { Tamsine::TimeUtility::Update(); });
         auto loading = Engine::Texture2D::Create(4, 4);
         Tamsine::UI::ExRawImage::SetLoadMethod(
@@ -108,7 +109,8 @@ protected:
         pb::UserProfile own;
         own.set_mid("me");
         own.set_name("Me");
-        profile = std::make_unique<Tamsine::ClientUser::ProfileBasicModel>(own, std::vector<pb::EquippedItem>{}, nullptr, true);
+        profile = std::make_unique<Tamsine::ClientUser::ProfileBasicModel>(own, std::vector<pb::EquippedItem>{},
+                                                                           nullptr, true);
         Temporary().SetAddObserver([this](Tamsine::TemporaryKey key, const std::vector<std::uint8_t>&) {
             if (key == Tamsine::TemporaryKey::DisplayTimeForActivityPop) ++popUps;
         });
