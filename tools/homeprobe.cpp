@@ -54,6 +54,7 @@
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/UserModel.h"
 #include "app/utility/TemporaryData.h"
+#include "app/utility/time/TimeUtility.h"
 #include "app/utility/device/UserPrefs.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"
@@ -606,6 +607,7 @@ private:
         if (jumped > 0) {
             clock.Advance(jumped);
             SyncServerClock();
+            Tamsine::TimeUtility::Update();
             Poll();
         }
         const auto frames = static_cast<long>(std::llround((*seconds - jumped) / FrameSeconds));
@@ -730,6 +732,8 @@ private:
         clock.PumpUntil([this] { return Idle(); }, DrainWaitSeconds);
         clock.Advance(FrameSeconds);
         SyncServerClock();
+        // The app's manager ticks the clock streams (the minute tick and the like) every frame.
+        Tamsine::TimeUtility::Update();
         Poll();
     }
 

@@ -7,12 +7,15 @@ router as their events, with the screens each main tab leaves cleared, the no-ro
 nothing, the own profile's close moving the selection back to Home and the screens over the feed
 holding the light colours; two activity changes five minutes apart show one pop-up and a change
 after ten minutes another, with the counts capped; the badge marks follow the badge commands; the
-bars with a badge and the pop-up, and the trade question, shot and read back by OCR; and the bad
-lines.
+campaign mark follows the master's campaigns on the minute ticks; the bars with a badge and the
+pop-up, and the trade question, shot and read back by OCR; and the bad lines.
 
     homeprobe_bars_check.py BIN_DIR MASTER_DIR CONTENT_DIR
 """
+import hashlib
+import json
 import os
+import shutil
 import sys
 import tempfile
 from pathlib import Path
@@ -164,6 +167,35 @@ def check_activity(bin_dir, master, content, folder):
     ocr(bin_dir, bars_shot, ["おすすめ", "さがす", "メニュー", "ホーム", "お知らせ", "12"], "the header and footer with the pop-up")
 
 
+def campaign_masters(master, folder):
+    """The fixture masters with one hashtag campaign ending two minutes after the probe's start and
+    another starting five minutes after it (the probe's clock starts at 2026-01-01T00:00:00Z)."""
+    start, minute, day = 1767225600000, 60000, 86400000
+    payload = {"data_list": [
+        {"campaign_id": "ends", "start_time": str(start - day), "end_time": str(start + 2 * minute),
+         "tag_text": "#ends", "description": "Ends", "news_id": "news-ends", "tag_id": "201"},
+        {"campaign_id": "starts", "start_time": str(start + 5 * minute), "end_time": str(start + day),
+         "tag_text": "#starts", "description": "Starts", "news_id": "news-starts", "tag_id": "202"}]}
+    text = json.dumps(payload, sort_keys=True, ensure_ascii=False)
+    tables = Path(folder) / "campaign-master"
+    shutil.rmtree(tables, ignore_errors=True)
+    shutil.copytree(master, tables)
+    table = {"name": "TagCampaignMaster", "checksum": hashlib.sha256(text.encode("utf-8")).hexdigest()[:16],
+             "tag_campaign": payload}
+    (tables / "TagCampaignMaster.json").write_text(json.dumps(table, ensure_ascii=False))
+    return tables
+
+
+def check_campaign(bin_dir, master, content, folder):
+    # The mark follows the master's campaigns on the minute ticks: on, off when the first ends,
+    # on again when the second starts.
+    found, opening = parts(bin_dir, campaign_masters(master, folder), content, folder, ["advance 180", "advance 180"],
+                           "the campaign mark")
+    expect(only(opening, "campaign "), ["campaign on"], "the campaign mark at the load")
+    expect([only(lines, "campaign ") for lines in found], [["campaign off"], ["campaign on"]],
+           "the campaign mark as the campaigns end and start")
+
+
 def check_lines(bin_dir, master, content, folder):
     help_text = run(str(bin_dir / "homeprobe"), ["--help"], "", folder).stdout
     for usage in ("ui EVENT", "tab TAB", "header I", "trade open|close", "close PRESENTER", "summary FIELD=N",
@@ -195,6 +227,7 @@ def main():
         check_trade_guard(bin_dir, master, content, folder)
         check_taps(bin_dir, master, content, folder)
         check_activity(bin_dir, master, content, folder)
+        check_campaign(bin_dir, master, content, folder)
         check_lines(bin_dir, master, content, folder)
     print("OK")
 
