@@ -124,7 +124,7 @@ constexpr const char* Usage =
     "                              what the commands before the focus let pass\n"
     "  back                        the device back key\n"
     "  press I                     button I of the topmost dialog\n"
-"%BARS%"
+    "%BARS%"
     "  get NAME                    a registry property -> get NAME #K (K numbers the objects in the\n"
     "                              order first got) | get NAME none\n"
     "  reload                      the switcher loads the home scene again, without arguments\n"
