@@ -1,6 +1,6 @@
 // homeprobe: the app's home scene, loaded by the app's scene switcher after a real sign-in, under
 // the test clock, against an in-process seeded local server that serves an avatar-content tree,
-// driven by a script on stdin.
+// driven by a script on stdin; its header and footer are tapped and traced.
 //
 //   homeprobe --seed FILE [--master DIR] --content DIR [--args ARG...] [--temp KEY=VALUE]...
 //             [--pref KEY=VALUE]... < SCRIPT
@@ -54,6 +54,7 @@
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/UserModel.h"
 #include "app/utility/TemporaryData.h"
+#include "app/utility/time/TimeUtility.h"
 #include "app/utility/device/UserPrefs.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"
@@ -87,6 +88,7 @@
 #include "tools/LoopbackApplication.h"
 #include "tools/UnaryCallCounter.h"
 #include "tools/ViewerSwipe.h"
+#include "tools/homeprobe/BarCommands.h"
 #include "tools/homeprobe/ModelCommands.h"
 
 namespace {
@@ -112,7 +114,8 @@ constexpr const char* Usage =
     "dialog BODY | LABEL,..., quit, send METHOD REQUEST (each call the server receives),\n"
     "open SUBLAYER LAYER (each screen opened), presenter NAME built, event TYPE ... (each post\n"
     "event: DeleteByPostId ID, DeleteByUserMid MID, UnFavoritePost ID, RenameAvatarName MID AVATARID\n"
-    "NAME), prompt postcount N (each saved change of the review prompt's post count).\n"
+    "NAME), prompt postcount N (each saved change of the review prompt's post count),\n"
+    "%LINES%.\n"
     "Commands, one per line:\n"
     "  frames N | advance SECONDS  runs N frames | lets SECONDS pass (past a minute the clocks jump\n"
     "                              all but the last second); no frame more runs after them\n"
@@ -121,7 +124,7 @@ constexpr const char* Usage =
     "                              what the commands before the focus let pass\n"
     "  back                        the device back key\n"
     "  press I                     button I of the topmost dialog\n"
-    "  footer TAB                  InvokeUiEvent with the UiEvent member TAB\n"
+    "%BARS%"
     "  get NAME                    a registry property -> get NAME #K (K numbers the objects in the\n"
     "                              order first got) | get NAME none\n"
     "  reload                      the switcher loads the home scene again, without arguments\n"
@@ -332,6 +335,9 @@ public:
         promptCount = StoredPostCount();
         modelCommands = std::make_unique<HomeProbe::ModelCommands>(
             *app, [this] { Settle(); }, [this](const std::string& line) { Print(line); });
+        barCommands = std::make_unique<HomeProbe::BarCommands>(
+            *app, [this](const std::function<bool()>& done) { Until(done); }, [this] { Settle(); },
+            [this](const std::string& line) { Print(line); });
         Subscribe();
         // What the sign-in did is not the scene's: the trace starts with the scene's load.
         callsSeen = server->rpcScript().CallCount();
@@ -343,6 +349,7 @@ public:
     }
 
     ~Probe() {
+        barCommands.reset();
         modelCommands.reset();
         eventSubscription.Dispose();
         subscriptions.Dispose();
@@ -385,13 +392,6 @@ public:
         } else if (command == "press") {
             argumentsAre(1);
             Press(words[1]);
-        } else if (command == "footer") {
-            argumentsAre(1);
-            const auto event = Engine::Enums::Parse<Tamsine::Home::UiEvent>(words[1]);
-            if (!event) throw UsageError{"footer takes a UiEvent member name (Home, Shop, Notice, ...): " + words[1]};
-            Engine::Task<void> invoking = Scene().InvokeUiEvent(*event, true);
-            Until([&] { return invoking.IsCompleted(); });
-            invoking.Result();
         } else if (command == "get") {
             argumentsAre(1);
             Get(words[1]);
@@ -409,6 +409,7 @@ public:
         } else if (command == "shot") {
             argumentsAre(1);
             Shot(words[1]);
+        } else if (barCommands && barCommands->Run(words, Scene())) {
         } else if (modelCommands && modelCommands->Run(words, Scene())) {
         } else {
             throw UsageError{"not a command: " + command + " (see --help)"};
@@ -505,6 +506,7 @@ private:
             // The model goes with the load: the next one may sit where it was.
             eventSubscription.Dispose();
             eventModel = nullptr;
+            if (barCommands) barCommands->Forget();
         }));
         subscriptions.Add(app->ApplicationQuitObservable().Subscribe([this](Engine::Rx::Unit) { Print("quit"); }));
     }
@@ -522,7 +524,9 @@ private:
             subscriptions.Add(home->PresenterBuiltObservable().Subscribe([this](const std::string& name) {
                 stale.insert(name);
                 Print("presenter " + name + " built");
+                if (name == "MyHomePresenter" && barCommands) barCommands->PresenterBuilt();
             }));
+            if (barCommands) subscriptions.Add(barCommands->WatchScene(*home));
         }
     }
 
@@ -603,6 +607,7 @@ private:
         if (jumped > 0) {
             clock.Advance(jumped);
             SyncServerClock();
+            Tamsine::TimeUtility::Update();
             Poll();
         }
         const auto frames = static_cast<long>(std::llround((*seconds - jumped) / FrameSeconds));
@@ -635,6 +640,7 @@ private:
         PollDialogs();
         PollEvents();
         PollPrompt();
+        if (barCommands) barCommands->Poll(homeScene.Get());
     }
 
     void PollScreens() {
@@ -726,6 +732,8 @@ private:
         clock.PumpUntil([this] { return Idle(); }, DrainWaitSeconds);
         clock.Advance(FrameSeconds);
         SyncServerClock();
+        // The app's manager ticks the clock streams (the minute tick and the like) every frame.
+        Tamsine::TimeUtility::Update();
         Poll();
     }
 
@@ -763,6 +771,7 @@ private:
     std::unique_ptr<Tamsine::ApplicationOperator> app;
     Engine::ObjectRef<Tamsine::Home::HomeScene> homeScene;
     std::unique_ptr<HomeProbe::ModelCommands> modelCommands;
+    std::unique_ptr<HomeProbe::BarCommands> barCommands;
     Engine::CompositeDisposable subscriptions;
     Engine::Disposable eventSubscription;
     Tamsine::Home::HomeModel* eventModel = nullptr;
@@ -805,6 +814,8 @@ Arguments ParseArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (Tools::AsksForHelp(argc, argv)) {
         std::string usage = Usage;
+        usage.replace(usage.find("%LINES%"), 7, HomeProbe::BarCommands::PrintedLines);
+        usage.replace(usage.find("%BARS%"), 6, HomeProbe::BarCommands::UsageLines);
         usage.replace(usage.find("%MODEL%"), 7, HomeProbe::ModelCommands::UsageLines);
         std::cout << usage;
         return 0;

@@ -6,7 +6,8 @@ profile that ends the load false with the splash kept, a solo post result counte
 with the post events of a block, an un-favourite and a rename and a reload's new objects, the home
 scene and its quit dialog shot and read back by OCR, and the bad arguments and lines. Part `app` checks the real app: plumetta
 --first-scene Home for a stored guest against a local server with --demo-posts reaches the home
-scene, and its screenshot shows the first demo post with its drawn texts.
+scene, and its screenshot shows the first demo post with its drawn texts under the home header and
+over the footer.
 
     homeprobe_check.py BIN_DIR MASTER_DIR CONTENT_DIR [probe|app]   (both parts without one)
 """
@@ -158,7 +159,8 @@ def check_probe(bin_dir, master, content, folder):
     lines = result.stdout.splitlines()
     if result.returncode != 0:
         fail(f"the solo run: exit {result.returncode}; {result.stderr.strip()[-2000:]}")
-    shown = [line for line in lines if not line.startswith(("send ", "presenter ", "open "))]
+    # The header's campaign mark follows the masters; homeprobe_bars_check.py reads the bars' lines.
+    shown = [line for line in lines if not line.startswith(("send ", "presenter ", "open ", "campaign "))]
     expected = ["prompt postcount 1", "load feed", "splash removed", "toast 投稿しました", "get MyHomePresenter #1",
                 "event DeleteByUserMid mid-bob", "event UnFavoritePost p1", "event RenameAvatarName mid-me 11 newname",
                 "rename SUCCESS", "load feed", "get MyHomePresenter #2"]
@@ -221,7 +223,7 @@ def check_app(bin_dir, master, content, folder):
         fail(f"dialogs opened: {dialogs}")
     if not screenshot.is_file():
         fail("no screenshot was written")
-    ocr(bin_dir, screenshot, ["今日のコーデ", "いいね"], "the app's home scene")
+    ocr(bin_dir, screenshot, ["今日のコーデ", "いいね", "おすすめ", "ホーム", "お知らせ", "マイページ"], "the app's home scene")
 
 
 def main():
