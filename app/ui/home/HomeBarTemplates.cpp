@@ -24,6 +24,7 @@
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
+#include "app/ui/widget/TemplateWidgets.h"
 #include "engine/core/Color.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -45,6 +46,7 @@ namespace Tamsine::UI {
 namespace {
 
 using Brivel::RectTransformExtension;
+using namespace TemplatePlacement;
 
 constexpr float HeaderHeightOfHomeBar = 200;
 constexpr float FooterHeightOfHomeBar = 140;
@@ -61,40 +63,12 @@ constexpr Engine::Color PopPaperOfHomeBar{1, 1, 1, 1};
 constexpr Engine::Color PopFrameOfHomeBar{0.75f, 0.73f, 0.8f, 1};
 constexpr Engine::Color PopInkOfHomeBar{0.15f, 0.15f, 0.2f, 1};
 
-Engine::RectTransform* RectOfHomeBar(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
-
-// A UI object of that size, centred on its parent at the offset.
-Engine::GameObject* BoxOfHomeBar(const char* name, Engine::Transform* parent, Engine::Vector2 size,
-                                 Engine::Vector2 offset = {}) {
-    Engine::GameObject* go = Engine::GameObject::CreateUI(name, parent);
-    RectOfHomeBar(go)->SetSizeDelta(size);
-    RectOfHomeBar(go)->SetAnchoredPosition(offset);
-    return go;
-}
-
-Engine::GameObject* StretchedOfHomeBar(const char* name, Engine::Transform* parent) {
-    Engine::GameObject* go = Engine::GameObject::CreateUI(name, parent);
-    RectTransformExtension::Stretch(RectOfHomeBar(go));
-    return go;
-}
-
 template <class T = Engine::Image>
 T* FillOfHomeBar(Engine::GameObject* go, Engine::Color color, bool raycast) {
     auto* image = go->AddComponent<T>();
     image->SetColor(color);
     image->SetRaycastTarget(raycast);
     return image;
-}
-
-ExTmpText* LabelOfHomeBar(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,
-                          int fontSize, const std::string& text, Engine::Color color) {
-    auto* label = BoxOfHomeBar(name, parent, size, offset)->AddComponent<ExTmpText>();
-    label->SetFontSize(fontSize);
-    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    label->SetColor(color);
-    label->SetRaycastTarget(false);
-    label->SetText(text);
-    return label;
 }
 
 // A white mask of the shape over [-1, 1] x [-1, 1] (y up), drawn at 64 x 64 with 2 x 2 samples
@@ -185,7 +159,7 @@ std::shared_ptr<Engine::Texture2D> DefaultThumbOfHomeBar() {
 
 Engine::Image* IconOfHomeBar(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,
                              std::shared_ptr<Engine::Sprite> sprite, Engine::Color color) {
-    auto* image = FillOfHomeBar(BoxOfHomeBar(name, parent, size, offset), color, false);
+    auto* image = FillOfHomeBar(Centered(name, parent, size, offset), color, false);
     image->SetSprite(std::move(sprite));
     return image;
 }
@@ -204,23 +178,23 @@ void ScreenOfHomeBar(AbstractSubLayer& screen, TransitionType transition) {
 
 HomeContentButton* ContentButtonOfHomeBar(Engine::Transform* parent, Home::UiEvent uiEvent, float x, const char* label) {
     const std::string name = Engine::Enums::ToString(uiEvent);
-    Engine::GameObject* go = BoxOfHomeBar(name.c_str(), parent, {130, 72}, {x, 45});
+    Engine::GameObject* go = Centered(name.c_str(), parent, {130, 72}, {x, 45});
     FillOfHomeBar(go, PlateOfHomeBar, true);
     go->AddComponent<ExButton>();
     auto* content = go->AddComponent<HomeContentButton>();
     content->eventType = uiEvent;
-    LabelOfHomeBar("label", go->transform(), {130, 72}, {}, 26, label, Engine::Color::white());
+    CenteredLabel("label", go->transform(), {130, 72}, {}, 26, Engine::Color::white(), label);
     return content;
 }
 
 HomeHeaderView* BuildHomeHeaderView(Engine::Transform* parent) {
     Engine::GameObject* root = Engine::GameObject::CreateUI("HomeHeader", parent);
-    RectTransformExtension::TopStretch(RectOfHomeBar(root), HeaderHeightOfHomeBar);
+    RectTransformExtension::TopStretch(RectOf(root), HeaderHeightOfHomeBar);
     auto* view = root->AddComponent<HomeHeaderView>();
     ScreenOfHomeBar(*view, TransitionType::Fade);
     Engine::Transform* at = root->transform();
 
-    view->bgImage = FillOfHomeBar(StretchedOfHomeBar("bg", at), Engine::Color::white(), true);
+    view->bgImage = FillOfHomeBar(Stretched("bg", at), Engine::Color::white(), true);
     view->darkColor.id = "Background/Base";
     view->lightColorColor.id = "Background/Sub";
 
@@ -228,22 +202,22 @@ HomeHeaderView* BuildHomeHeaderView(Engine::Transform* parent) {
                             ContentButtonOfHomeBar(at, Home::UiEvent::OpenAchievementHistory, 150, "実績"),
                             ContentButtonOfHomeBar(at, Home::UiEvent::OpenMenu, 290, "メニュー")};
 
-    Engine::GameObject* campaign = BoxOfHomeBar("tagCampaign", at, {200, 52}, {-70, 45});
+    Engine::GameObject* campaign = Centered("tagCampaign", at, {200, 52}, {-70, 45});
     FillOfHomeBar(campaign, AccentOfHomeBar, false);
-    LabelOfHomeBar("label", campaign->transform(), {200, 52}, {}, 26, "キャンペーン", Engine::Color::white());
+    CenteredLabel("label", campaign->transform(), {200, 52}, {}, 26, Engine::Color::white(), "キャンペーン");
     campaign->SetActive(false);
     view->tagCampaignObject = campaign;
-    view->subMenuTutorialPos = RectOfHomeBar(BoxOfHomeBar("subMenuTutorialPos", at, {10, 10}, {290, 0}));
+    view->subMenuTutorialPos = RectOf(Centered("subMenuTutorialPos", at, {10, 10}, {290, 0}));
 
-    Engine::GameObject* tabObject = BoxOfHomeBar("meetupTypeSelector", at, {400, 90}, {0, -52});
+    Engine::GameObject* tabObject = Centered("meetupTypeSelector", at, {400, 90}, {0, -52});
     auto* tabs = tabObject->AddComponent<LabelTabSelector>();
-    Engine::GameObject* tabRow = BoxOfHomeBar("tabRoot", tabObject->transform(), {400, 90});
+    Engine::GameObject* tabRow = Centered("tabRoot", tabObject->transform(), {400, 90});
     tabs->root = tabRow->transform();
     PartsTemplates::Register();
     tabs->tabTemplate = Engine::Template<TabItem>::Load(PartsTemplates::PathOf("LabelTabItem"));
-    Engine::GameObject* bar = BoxOfHomeBar("selector", tabRow->transform(), {160, 6}, {0, -42});
+    Engine::GameObject* bar = Centered("selector", tabRow->transform(), {160, 6}, {0, -42});
     FillOfHomeBar(bar, AccentOfHomeBar, false);
-    tabs->selector = RectOfHomeBar(bar);
+    tabs->selector = RectOf(bar);
     tabs->activeColor.id = "Text/Primary";
     tabs->inactiveColor.id = "Text/Secondary";
     view->meetupTypeSelector = tabs;
@@ -270,10 +244,10 @@ constexpr Engine::Vector2 IconAtOfHomeBar{0, 16};
 // A tab: the plain icon, the selected icon shown by the toggle, a caption and the tap area.
 TabItemData TabOfHomeBar(Engine::Transform* parent, const FooterTabOfHomeBar& spec) {
     const std::string name = Engine::Enums::ToString(spec.uiEvent);
-    Engine::GameObject* go = BoxOfHomeBar(name.c_str(), parent, {SlotWidthOfHomeBar, FooterHeightOfHomeBar}, {spec.x, 0});
+    Engine::GameObject* go = Centered(name.c_str(), parent, {SlotWidthOfHomeBar, FooterHeightOfHomeBar}, {spec.x, 0});
     auto* tab = go->AddComponent<TabItem>();
     const bool profile = spec.uiEvent == Home::UiEvent::OpenSelfProfile;
-    Engine::GameObject* look = StretchedOfHomeBar("toggle", go->transform());
+    Engine::GameObject* look = Stretched("toggle", go->transform());
     auto* toggle = look->AddComponent<Engine::Toggle>();
     toggle->SetInteractable(false);
     Engine::Image* onIcon;
@@ -288,15 +262,15 @@ TabItemData TabOfHomeBar(Engine::Transform* parent, const FooterTabOfHomeBar& sp
     }
     toggle->SetGraphic(onIcon);
     tab->toggle = toggle;
-    LabelOfHomeBar("caption", go->transform(), {SlotWidthOfHomeBar, 32}, {0, -38}, 22, spec.label, CaptionOfHomeBar);
-    Engine::GameObject* tap = StretchedOfHomeBar("button", go->transform());
+    CenteredLabel("caption", go->transform(), {SlotWidthOfHomeBar, 32}, {0, -38}, 22, CaptionOfHomeBar, spec.label);
+    Engine::GameObject* tap = Stretched("button", go->transform());
     FillOfHomeBar(tap, ClearOfHomeBar, true);
     tab->button = tap->AddComponent<Engine::Button>();
     return {spec.uiEvent, tab, onIcon};
 }
 
 Engine::GameObject* BadgeOfHomeBar(Engine::Transform* tab) {
-    Engine::GameObject* badge = BoxOfHomeBar("badge", tab, {22, 22}, {30, 46});
+    Engine::GameObject* badge = Centered("badge", tab, {22, 22}, {30, 46});
     FillOfHomeBar(badge, BadgeColorOfHomeBar, false)->SetSprite(DiscOfHomeBar());
     badge->SetActive(false);
     return badge;
@@ -304,16 +278,16 @@ Engine::GameObject* BadgeOfHomeBar(Engine::Transform* tab) {
 
 // One row of the pop-up: the kind's icon and its count.
 ExTmpText* PopRowOfHomeBar(Engine::Transform* parent, const char* name, Engine::Color iconColor) {
-    Engine::GameObject* row = BoxOfHomeBar(name, parent, {PopRowWidthOfHomeBar, 56});
+    Engine::GameObject* row = Centered(name, parent, {PopRowWidthOfHomeBar, 56});
     IconOfHomeBar("icon", row->transform(), {30, 30}, {-38, 0}, DiscOfHomeBar(), iconColor);
-    ExTmpText* count = LabelOfHomeBar("count", row->transform(), {78, 56}, {16, 0}, 28, "0", PopInkOfHomeBar);
+    ExTmpText* count = CenteredLabel("count", row->transform(), {78, 56}, {16, 0}, 28, PopInkOfHomeBar, "0");
     row->SetActive(false);
     return count;
 }
 
 ActivityPop* ActivityPopOfHomeBar(Engine::Transform* parent) {
     Engine::GameObject* go = Engine::GameObject::CreateUI("ActivityPop", parent);
-    auto* rect = RectOfHomeBar(go);
+    auto* rect = RectOf(go);
     rect->SetAnchorMin({0.5f, 1});
     rect->SetAnchorMax({0.5f, 1});
     rect->SetPivot({0.5f, 0});
@@ -321,9 +295,9 @@ ActivityPop* ActivityPopOfHomeBar(Engine::Transform* parent) {
     rect->SetAnchoredPosition({0, 16});
     // A frame round the paper, so the pop-up stands out on a light feed as on a dark one.
     FillOfHomeBar(go, PopFrameOfHomeBar, false);
-    Engine::GameObject* paper = StretchedOfHomeBar("paper", go->transform());
-    RectOfHomeBar(paper)->SetOffsetMin({2, 2});
-    RectOfHomeBar(paper)->SetOffsetMax({-2, -2});
+    Engine::GameObject* paper = Stretched("paper", go->transform());
+    RectOf(paper)->SetOffsetMin({2, 2});
+    RectOf(paper)->SetOffsetMax({-2, -2});
     FillOfHomeBar(paper, PopPaperOfHomeBar, false);
     paper->AddComponent<Engine::LayoutElement>()->SetIgnoreLayout(true);
     auto* group = go->AddComponent<Engine::CanvasGroup>();
@@ -355,16 +329,16 @@ ActivityPop* ActivityPopOfHomeBar(Engine::Transform* parent) {
 
 HomeFooterView* BuildHomeFooterView(Engine::Transform* parent) {
     Engine::GameObject* root = Engine::GameObject::CreateUI("HomeFooter", parent);
-    RectTransformExtension::BottomStretch(RectOfHomeBar(root), FooterHeightOfHomeBar);
+    RectTransformExtension::BottomStretch(RectOf(root), FooterHeightOfHomeBar);
     auto* view = root->AddComponent<HomeFooterView>();
     ScreenOfHomeBar(*view, TransitionType::Bottom);
 
-    Engine::GameObject* content = StretchedOfHomeBar("content", root->transform());
-    view->contentRect = RectOfHomeBar(content);
+    Engine::GameObject* content = Stretched("content", root->transform());
+    view->contentRect = RectOf(content);
     Engine::Transform* at = content->transform();
     view->bgImage = FillOfHomeBar<ExImage>(content, Engine::Color::white(), true);
     Engine::GameObject* border = Engine::GameObject::CreateUI("border", at);
-    RectTransformExtension::TopStretch(RectOfHomeBar(border), 2);
+    RectTransformExtension::TopStretch(RectOf(border), 2);
     view->borderImage = FillOfHomeBar(border, Engine::Color::white(), false);
     view->bgDarkColor.id = "Background/Base";
     view->bgLightColor.id = "Background/Sub";
@@ -373,14 +347,14 @@ HomeFooterView* BuildHomeFooterView(Engine::Transform* parent) {
     view->borderDarkColor.id = "Line/Separator";
     view->borderLightColor.id = "Text/Secondary";
 
-    Engine::GameObject* tabs = StretchedOfHomeBar("tabSelector", at);
+    Engine::GameObject* tabs = Stretched("tabSelector", at);
     view->tabSelector = tabs->AddComponent<TabSelector>();
     for (const FooterTabOfHomeBar& spec : FooterTabsOfHomeBar) view->tabItemDatas.push_back(TabOfHomeBar(tabs->transform(), spec));
     TabItem* shopTab = view->tabItemDatas[1].tabItem.Get();
     TabItem* noticeTab = view->tabItemDatas[2].tabItem.Get();
     TabItem* profileTab = view->tabItemDatas[3].tabItem.Get();
 
-    auto* thumb = FillOfHomeBar<ExRawImage>(BoxOfHomeBar("profileThumb", profileTab->transform(), {64, 64}, IconAtOfHomeBar),
+    auto* thumb = FillOfHomeBar<ExRawImage>(Centered("profileThumb", profileTab->transform(), {64, 64}, IconAtOfHomeBar),
                                             Engine::Color::white(), false);
     // Under the tap area, which was made last.
     thumb->transform()->SetSiblingIndex(1);
@@ -393,14 +367,14 @@ HomeFooterView* BuildHomeFooterView(Engine::Transform* parent) {
         {{pb::NotifyBadge::SHOP}, BadgeOfHomeBar(shopTab->transform())},
     };
     view->notificationTutorialPopPos =
-        RectOfHomeBar(BoxOfHomeBar("notificationTutorialPopPos", at, {10, 10}, {SlotWidthOfHomeBar, FooterHeightOfHomeBar / 2}));
-    view->profileTutorialPopPos = RectOfHomeBar(
-        BoxOfHomeBar("profileTutorialPopPos", at, {10, 10}, {2 * SlotWidthOfHomeBar, FooterHeightOfHomeBar / 2}));
+        RectOf(Centered("notificationTutorialPopPos", at, {10, 10}, {SlotWidthOfHomeBar, FooterHeightOfHomeBar / 2}));
+    view->profileTutorialPopPos = RectOf(
+        Centered("profileTutorialPopPos", at, {10, 10}, {2 * SlotWidthOfHomeBar, FooterHeightOfHomeBar / 2}));
 
-    Engine::GameObject* create = BoxOfHomeBar("postCreateButton", at, {104, 104}, {0, 4});
+    Engine::GameObject* create = Centered("postCreateButton", at, {104, 104}, {0, 4});
     FillOfHomeBar(create, AccentOfHomeBar, true)->SetSprite(DiscOfHomeBar());
     view->postCreateButton = create->AddComponent<ExButton>();
-    view->postCreateButtonRect = RectOfHomeBar(create);
+    view->postCreateButtonRect = RectOf(create);
     IconOfHomeBar("plus", create->transform(), {56, 56}, {}, PlusOfHomeBar(), Engine::Color::white());
 
     view->activityPop = ActivityPopOfHomeBar(root->transform());

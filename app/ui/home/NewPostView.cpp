@@ -8,6 +8,7 @@
 #include "app/ui/control/ExButton.h"
 #include "app/ui/layer/TransitionType.h"
 #include "app/ui/widget/ExTmpText.h"
+#include "app/ui/widget/TemplateWidgets.h"
 #include "engine/core/Color.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -18,6 +19,8 @@
 namespace Tamsine::UI {
 
 namespace {
+
+using namespace TemplatePlacement;
 
 constexpr Engine::Color PanelColorOfNewPost{1, 1, 1, 1};
 constexpr Engine::Color DimColorOfNewPost{0, 0, 0, 0.5f};
@@ -37,54 +40,32 @@ const char* LabelOfNewPostType(NewPostType type) {
     }
 }
 
-Engine::RectTransform* RectOfNewPost(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
-
-Engine::GameObject* BoxOfNewPost(const char* name, Engine::Transform* parent, Engine::Vector2 size,
-                                 Engine::Vector2 offset) {
-    Engine::GameObject* go = Engine::GameObject::CreateUI(name, parent);
-    RectOfNewPost(go)->SetSizeDelta(size);
-    RectOfNewPost(go)->SetAnchoredPosition(offset);
-    return go;
-}
-
 void PanelOfNewPost(Engine::GameObject* go, Engine::Color color, bool blocksTouches) {
     auto* image = go->AddComponent<Engine::Image>();
     image->SetColor(color);
     image->SetRaycastTarget(blocksTouches);
 }
 
-ExTmpText* LabelOfNewPost(Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset, int fontSize,
-                          Engine::Color color, const char* text) {
-    Engine::GameObject* go = BoxOfNewPost("label", parent, size, offset);
-    auto* label = go->AddComponent<ExTmpText>();
-    label->SetFontSize(fontSize);
-    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    label->SetColor(color);
-    label->SetRaycastTarget(false);
-    label->SetText(text);
-    return label;
-}
-
 ExButton* ButtonOfNewPost(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,
                           const char* label, Engine::Color panel = ButtonColorOfNewPost,
                           Engine::Color text = Engine::Color::white()) {
-    Engine::GameObject* go = BoxOfNewPost(name, parent, size, offset);
+    Engine::GameObject* go = Centered(name, parent, size, offset);
     PanelOfNewPost(go, panel, true);
     auto* button = go->AddComponent<ExButton>();
-    LabelOfNewPost(go->transform(), size, {}, 32, text, label);
+    CenteredLabel("label", go->transform(), size, {}, 32, text, label);
     return button;
 }
 
 NewPostView* BuildNewPostView(Engine::Transform* parent) {
     Engine::GameObject* root = Engine::GameObject::CreateUI("NewPostView", parent);
-    Brivel::RectTransformExtension::Stretch(RectOfNewPost(root));
+    Brivel::RectTransformExtension::Stretch(RectOf(root));
     PanelOfNewPost(root, DimColorOfNewPost, true);
     auto* view = root->AddComponent<NewPostView>();
     view->inTransitionType = TransitionType::Fade;
     view->outTransitionType = TransitionType::Fade;
-    Engine::GameObject* panel = BoxOfNewPost("panel", root->transform(), {640, 800}, {0, -150});
+    Engine::GameObject* panel = Centered("panel", root->transform(), {640, 800}, {0, -150});
     PanelOfNewPost(panel, PanelColorOfNewPost, true);
-    LabelOfNewPost(panel->transform(), {360, 64}, {-100, 320}, 36, TextColorOfNewPost, "新しいコーデ");
+    CenteredLabel("label", panel->transform(), {360, 64}, {-100, 320}, 36, TextColorOfNewPost, "新しいコーデ");
     for (std::size_t i = 0; i < NewPostView::ButtonTypes.size(); ++i) {
         const NewPostType type = NewPostView::ButtonTypes[i];
         const std::string name = Engine::Enums::ToString(type);
@@ -92,9 +73,9 @@ NewPostView* BuildNewPostView(Engine::Transform* parent) {
         view->typeButtons[i] = Engine::ObjectRef<ExButton>(
             ButtonOfNewPost(name.c_str(), panel->transform(), {520, 90}, {0, y}, LabelOfNewPostType(type)));
     }
-    Engine::GameObject* campaign = BoxOfNewPost("campaign", panel->transform(), {180, 56}, {200, 320});
+    Engine::GameObject* campaign = Centered("campaign", panel->transform(), {180, 56}, {200, 320});
     PanelOfNewPost(campaign, CampaignColorOfNewPost, false);
-    LabelOfNewPost(campaign->transform(), {180, 56}, {}, 30, Engine::Color::white(), "開催中");
+    CenteredLabel("label", campaign->transform(), {180, 56}, {}, 30, Engine::Color::white(), "開催中");
     campaign->SetActive(false);
     view->campaignObject = Engine::ObjectRef<Engine::GameObject>(campaign);
     view->closeButton =

@@ -23,6 +23,15 @@ inline Engine::GameObject* PlaceTopLeft(const char* name, Engine::Transform* par
     return go;
 }
 
+// A new object of that size, centred on its parent at the offset.
+inline Engine::GameObject* Centered(const char* name, Engine::Transform* parent, Engine::Vector2 size,
+                                    Engine::Vector2 offset = {}) {
+    auto* go = Engine::GameObject::CreateUI(name, parent);
+    RectOf(go)->SetSizeDelta(size);
+    RectOf(go)->SetAnchoredPosition(offset);
+    return go;
+}
+
 // A new object over the whole parent.
 inline Engine::GameObject* Stretched(const char* name, Engine::Transform* parent) {
     auto* go = Engine::GameObject::CreateUI(name, parent);

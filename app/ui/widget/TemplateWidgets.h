@@ -33,4 +33,16 @@ inline ExTmpText* FillText(Engine::GameObject* go, int fontSize, Engine::Color c
     return text;
 }
 
+// A text of that size, centred on its parent at the offset; it takes no touches.
+inline ExTmpText* CenteredLabel(const char* name, Engine::Transform* parent, Engine::Vector2 size,
+                                Engine::Vector2 offset, int fontSize, Engine::Color color, const std::string& value) {
+    auto* text = Centered(name, parent, size, offset)->AddComponent<ExTmpText>();
+    text->SetFontSize(fontSize);
+    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    text->SetColor(color);
+    text->SetRaycastTarget(false);
+    text->SetText(value);
+    return text;
+}
+
 }  // namespace Tamsine::UI::TemplatePlacement

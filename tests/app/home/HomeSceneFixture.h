@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/define/LayerType.h"
@@ -19,6 +20,7 @@
 #include "app/home/HomeScene.h"
 #include "app/home/Presenter.h"
 #include "app/savedata/db/LocalDbAccessor.h"
+#include "app/tracking/UserEventTracker.h"
 #include "app/ui/layer/TopToastLayer.h"
 #include "framework/ui/NativeText.h"
 #include "app/utility/TemporaryData.h"
@@ -59,12 +61,14 @@ protected:
         }
         server->feeds().SetMeetUp({"p1", "p2", "p3"});
         ASSERT_TRUE(server->SeedGuest(guestOfHome));
+        Tamsine::UserEventTracker::SetEventObserver([this](Tamsine::UserEvent e, std::string_view) { events.push_back(e); });
         loadSubscription = op->SceneEntity().OnLoadScene().Subscribe([this](Tamsine::SceneHandler::FrameworkScene* scene) {
             if (auto* home = dynamic_cast<HomeScene*>(scene))
                 sceneSubscriptions.Add(home->LoadEndObservable().Subscribe([this](LoadEnd end) { ends.push_back(end); }));
         });
     }
     void TearDown() override {
+        Tamsine::UserEventTracker::SetEventObserver({});
         loadSubscription.Dispose();
         sceneSubscriptions.Dispose();
         SignInFixture::TearDown();
@@ -112,6 +116,9 @@ protected:
     }
 
     std::vector<LoadEnd> ends;
+    // The tracking events sent since the set-up.
+    std::vector<Tamsine::UserEvent> events;
+    int EventsOf(Tamsine::UserEvent e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
     std::vector<std::string> toasts;
     Engine::Disposable loadSubscription;
     std::set<std::int32_t> seenToasts;

@@ -27,12 +27,7 @@ using Tamsine::UserEvent;
 
 class HomeSceneRegistryTest : public HomeSceneFixture {
 protected:
-    void SetUp() override {
-        HomeSceneFixture::SetUp();
-        Tamsine::UserEventTracker::SetEventObserver([this](UserEvent e, std::string_view) { events.push_back(e); });
-    }
     void TearDown() override {
-        Tamsine::UserEventTracker::SetEventObserver({});
         buildSubscription.Dispose();
         HomeSceneFixture::TearDown();
     }
@@ -52,11 +47,9 @@ protected:
         Tamsine::Post::PostThumbPresenter* main = home.MainPostPresenter();
         main->UpdateMain(main->VIndexRp().Value() == 0 ? 1 : 0, 0);
     }
-    int EventsOf(UserEvent e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
 
     std::vector<std::string> builds;
     Engine::Disposable buildSubscription;
-    std::vector<UserEvent> events;
 };
 
 TEST_F(HomeSceneRegistryTest, AnEntryIsBuiltAndWiredOncePerLoadAndAnewAfterAReload) {

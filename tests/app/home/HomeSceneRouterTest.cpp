@@ -51,12 +51,7 @@ constexpr const char* TradeQuestion = "Front |トレードを終了しますか�
 
 class HomeSceneRouterTest : public HomeSceneFixture {
 protected:
-    void SetUp() override {
-        HomeSceneFixture::SetUp();
-        Tamsine::UserEventTracker::SetEventObserver([this](UserEvent e, std::string_view) { events.push_back(e); });
-    }
     void TearDown() override {
-        Tamsine::UserEventTracker::SetEventObserver({});
         watches.Dispose();
         HomeSceneFixture::TearDown();
     }
@@ -110,11 +105,9 @@ protected:
         return open;
     }
     std::string OwnMid() { return user().AccountEntity.Mid(); }
-    int EventsOf(UserEvent e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
 
     std::vector<UiEvent> routes;
     std::vector<std::string> clears;
-    std::vector<UserEvent> events;
     int activityRefreshes = 0;
     Engine::CompositeDisposable watches;
 };
