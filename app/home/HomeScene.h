@@ -1,13 +1,19 @@
 #pragma once
 
+#include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "app/coord/EditMode.h"
+#include "app/coord/NewPostType.h"
 #include "app/home/UiEvent.h"
 #include "app/home/VisitType.h"
 #include "app/scenes/AbstractScene.h"
@@ -207,6 +213,21 @@ public:
     Engine::Task<void> OpenFavoriteListAsync();
     void OpenPresentItemDetail(const Present::PresentSendDisplayInfo& displayInfo);
     void OnSelectGiphy(std::string url);
+    // ---- the new-post entry (HomeSceneNewPost.cpp)
+    static constexpr const char* ContinueDraftDialogBody = "作成が中断されたコーデがあります。\n再開しますか?";
+    static constexpr const char* ContinueDraftDialogResume = "再開";
+    static constexpr const char* ContinueDraftDialogDiscard = "破棄";
+    static constexpr const char* RebuildFailedDialogBody = "再現に失敗しました\n下書きは破棄されます";
+    // Asks whether to resume the interrupted outfit, when there is one; true: resume. Any other
+    // answer deletes it. False at once without one.
+    Engine::Task<bool> CheckContinueDraftPost();
+    // Leaves for the outfit scene with this way of starting: the interrupted mix or mash-up
+    // rebuilt, the interrupted outfit with the current avatar, or the avatar the user picks.
+    void InvokeNewPost(std::pair<UI::NewPostType, Coord::EditMode> item);
+    // The same for a link's kind name (a member name as spelled, or its decimal value); any other
+    // name starts with Avatar. Asks about the interrupted outfit first.
+    Engine::Task<void> InvokeNewPostByTypeName(std::string newPostTypeName);
+
     void OpenInventorySelectMode(bool isWishList, ItemSelectAction onSelect, std::vector<std::string> excludeIds,
                                  std::string buttonLabel, std::string title, std::string subTitle,
                                  bool isShowAvatarInUseLabel, std::string avatarInUseButtonText);
@@ -323,6 +344,19 @@ private:
     // Connects a post viewer presenter to the navigation.
     void SetupAtelier(Post::PostPresenter& presenter);
     void WireMainFeedCounters(Post::PostThumbPresenter& presenter);
+    // ---- the new-post entry's steps (HomeSceneNewPost.cpp)
+    static Engine::Task<bool> CheckContinueDraftPostCore(HomeScene* self, std::shared_ptr<bool> alive);
+    static Engine::Task<void> InvokeNewPostCore(HomeScene* self, std::shared_ptr<bool> alive,
+                                                std::pair<UI::NewPostType, Coord::EditMode> item);
+    static Engine::Task<void> InvokeNewPostByTypeNameCore(HomeScene* self, std::shared_ptr<bool> alive,
+                                                          std::string newPostTypeName);
+    // The member of that name or decimal value; nothing for any other text.
+    static std::optional<UI::NewPostType> ParseNewPostType(std::string_view name);
+    // The outfit scene's arguments so far: the post the main feed shows, when it shows one.
+    Brivel::SceneManagement::SceneArgs NewPostSceneArgs();
+    void LoadCoordScene(Brivel::SceneManagement::SceneArgs args, std::string_view key, std::any param);
+    void LoadNewPostScene(Brivel::SceneManagement::SceneArgs args, std::pair<UI::NewPostType, Coord::EditMode> item,
+                          std::int64_t avatarId);
     std::function<Engine::Task<bool>()> DraftCheck();
     template <class Presenter, class List>
     std::unique_ptr<Presenter> MakeViewer(List& list, std::optional<bool> isEmphasizeSelf);
@@ -418,6 +452,21 @@ private:
     Slot<Tamsine::AvatarInfoService> avatarInfoServiceCache;
     Slot<Coord::CoordAvatarSelectPresenter> avatarSelectPresenterCache;
 };
+
+// Here rather than in one source file: every registry file builds through it.
+template <class T>
+T* HomeScene::Keep(Slot<T>& slot, const char* name, std::unique_ptr<T> object, const std::function<void(T&)>& wire,
+                   bool clearable) {
+    T* kept = &Own(std::move(object));
+    slot.id = SceneId();
+    slot.value = kept;
+    if (wire) wire(*kept);
+    if constexpr (std::is_base_of_v<User::IClearable, T>) {
+        if (clearable) clearableList.push_back(kept);
+    }
+    presenterBuiltSubject.OnNext(name);
+    return kept;
+}
 
 template <class T>
 T& HomeScene::Own(std::unique_ptr<T> object) {

@@ -55,20 +55,6 @@ const ClientUser::IReadOnlyClientUserAvatarModel* OwnAvatar(User::UserModel* use
 
 }  // namespace
 
-template <class T>
-T* HomeScene::Keep(Slot<T>& slot, const char* name, std::unique_ptr<T> object, const std::function<void(T&)>& wire,
-                   bool clearable) {
-    T* kept = &Own(std::move(object));
-    slot.id = SceneId();
-    slot.value = kept;
-    if (wire) wire(*kept);
-    if constexpr (std::is_base_of_v<User::IClearable, T>) {
-        if (clearable) clearableList.push_back(kept);
-    }
-    presenterBuiltSubject.OnNext(name);
-    return kept;
-}
-
 Tamsine::ThumbTextureFactory* HomeScene::ThumbFactory() {
     if (!RegistryOpen()) return nullptr;
     if (Cached(thumbFactoryCache)) return thumbFactoryCache.value;
@@ -139,9 +125,8 @@ Engine::Task<void> HomeScene::OpenCoordUsingListCore(HomeScene* self, std::share
 namespace Tamsine::Home {
 
 std::function<Engine::Task<bool>()> HomeScene::DraftCheck() {
-    // The question whether to continue a draft belongs to the new-post flow; without it the
-    // viewers go straight on.
-    return {};
+    // Safe to call after the scene went: it then answers false.
+    return [this, alive = alive] { return CheckContinueDraftPostCore(this, alive); };
 }
 
 template <class Presenter, class List>

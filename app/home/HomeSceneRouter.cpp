@@ -296,8 +296,16 @@ Engine::Task<void> HomeScene::NewPostCore(HomeScene* self, std::shared_ptr<bool>
         resume = co_await asking;
         if (!*alive || !self->RegistryOpen()) co_return;
     }
-    // Resuming the interrupted draft goes on in the outfit scene; the menu stays shut.
-    if (resume) co_return;
+    // Resuming the interrupted draft goes on in the outfit scene; the menu stays shut. A picture
+    // series resumes from its start.
+    if (resume) {
+        if (HomeModel* bundle = self->Model()) {
+            const UI::NewPostType kind = bundle->GetDraftPostType();
+            self->InvokeNewPost(
+                {kind, kind == UI::NewPostType::Multi ? Coord::EditMode::AvatarOrRoom : bundle->GetEditMode()});
+        }
+        co_return;
+    }
     NewPost::Presenter* menu = self->NewPostPresenter();
     if (!menu) co_return;
     const bool wasOpen = menu->IsOpen();
