@@ -5,6 +5,7 @@
 #include "app/home/HomeModel.h"
 #include "app/home/Presenter.h"
 #include "app/post/presenter/PostThumbPresenter.h"
+#include "app/ui/avatar/AvatarScreenTemplates.h"
 #include "app/ui/home/ActivityPop.h"
 #include "app/ui/home/HomeFooterView.h"
 #include "app/ui/home/HomeHeaderView.h"
@@ -34,6 +35,8 @@ void HomeScene::Register() {
     // The header and footer the home presenter opens.
     UI::HomeHeaderView::RegisterTemplate();
     UI::HomeFooterView::RegisterTemplate();
+    // The avatar picker of a new post and of a collab.
+    UI::Avatar::AvatarScreenTemplates::Register();
     Engine::SceneManager::RegisterScene(SceneFileName, [] {
         Engine::GameObject::Create("HomeScene")->AddComponent<HomeScene>();
     });

@@ -634,8 +634,8 @@ Engine::Task<PostPresenter::PostInfoPtr> PostPresenter::GetPostInfoCore(std::sha
                                                                         PostPresenter* self, std::string postId) {
     auto getting = self->model.GetPostAsync(postId);
     const auto [wirePost, result] = co_await getting;
-    (void)result;
-    if (!*alive || !wirePost) co_return nullptr;
+    // A refusal (not found, deleted) still carries an empty post.
+    if (!*alive || !wirePost || result != pb::GetPostResponse::SUCCESS) co_return nullptr;
     co_return self->model.GetPostInfo(*wirePost);
 }
 
