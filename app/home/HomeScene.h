@@ -395,6 +395,10 @@ private:
 
     HomeModel* model = nullptr;
     Engine::DateTime unfocusTime;
+    // The answer to the open question about the interrupted outfit (-1: none); a second check
+    // meanwhile waits for it instead of asking again.
+    std::shared_ptr<std::optional<std::int32_t>> draftQuestion;
+    Engine::Guid draftQuestionLoad;
     std::optional<Engine::Disposable> hashTagPostDisposable;
     Engine::CancellationTokenSource hashTagCancellationTokenSource;
     Engine::CancellationTokenSource destroyCancellationTokenSource;

@@ -65,11 +65,34 @@ Engine::Task<bool> HomeScene::CheckContinueDraftPostCore(HomeScene* self, std::s
     LayerHandler* layer = self->Layer();
     if (!layer) co_return false;
     const Engine::Guid loadId = self->SceneId();
+    const auto sameLoad = [self, alive, loadId] {
+        return *alive && self->RegistryOpen() && self->SceneId() == loadId;
+    };
+    if (self->draftQuestion && self->draftQuestionLoad == loadId) {
+        // The asker that opened the question deletes the draft on discard.
+        const std::shared_ptr<std::optional<std::int32_t>> asked = self->draftQuestion;
+        Engine::Task<void> waiting = Engine::Tasks::WaitUntil([alive, asked] { return !*alive || asked->has_value(); });
+        co_await waiting;
+        co_return sameLoad() && asked->value_or(-1) == 0;
+    }
+    auto answer = std::make_shared<std::optional<std::int32_t>>();
+    self->draftQuestion = answer;
+    self->draftQuestionLoad = loadId;
+    // Ends the question for whoever waits on it, whatever way this ends.
+    struct Settle {
+        HomeScene* self;
+        std::shared_ptr<bool> alive;
+        std::shared_ptr<std::optional<std::int32_t>> answer;
+        ~Settle() {
+            if (!answer->has_value()) *answer = -1;
+            if (*alive && self->draftQuestion == answer) self->draftQuestion.reset();
+        }
+    } settle{self, alive, answer};
     Engine::Task<UI::DialogLayer*> adding = layer->AddDialog(LayerType::Front);
     Engine::ObjectRef<UI::DialogLayer> dialog(co_await adding);
     // Without a question the draft stays for the next time.
     if (!*alive || !dialog) co_return false;
-    if (!self->RegistryOpen() || self->SceneId() != loadId) {
+    if (!sameLoad()) {
         dialog->Close(true);
         co_return false;
     }
@@ -77,7 +100,6 @@ Engine::Task<bool> HomeScene::CheckContinueDraftPostCore(HomeScene* self, std::s
     self->Disposable().Add(Engine::Disposable::Create([dialog] {
         if (UI::DialogLayer* open = dialog.Get()) open->Close(true);
     }));
-    auto answer = std::make_shared<std::optional<std::int32_t>>();
     Engine::Disposable listening = dialog->ButtonObs().Subscribe(
         [answer](std::int32_t index) {
             if (!answer->has_value()) *answer = index;
@@ -91,7 +113,7 @@ Engine::Task<bool> HomeScene::CheckContinueDraftPostCore(HomeScene* self, std::s
     }
     listening.Dispose();
     // A question closed by the load's end is no answer: the draft is kept.
-    if (!*alive || !self->RegistryOpen() || self->SceneId() != loadId) co_return false;
+    if (!sameLoad()) co_return false;
     const bool resume = answer->value_or(-1) == 0;
     if (!resume) {
         if (HomeModel* current = self->Model()) current->DeleteDraftData();

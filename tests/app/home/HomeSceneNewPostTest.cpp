@@ -194,6 +194,34 @@ TEST_F(HomeSceneNewPostTest, ResumeKeepsTheDraftWhileDiscardAndDismissDeleteIt) 
     }
 }
 
+TEST_F(HomeSceneNewPostTest, ASecondCheckWhileTheQuestionIsOpenAsksNothingAndTakesItsAnswer) {
+    for (int button : {0, 1}) {
+        SCOPED_TRACE(button);
+        HomeScene& home = Loaded();
+        Draft(NewPostType::Room, EditMode::AvatarOrRoom);
+        Engine::Task<bool> first = home.CheckContinueDraftPost();
+        Run(5);
+        Engine::Task<bool> second = home.CheckContinueDraftPost();
+        Run(5);
+        ASSERT_EQ(Dialogs(), std::vector<std::string>{ResumeQuestion});
+        ASSERT_TRUE(Tamsine::DialogTrace::Press(*TopDialog(), button));
+        Run(30);
+        ASSERT_TRUE(first.IsCompleted());
+        ASSERT_TRUE(second.IsCompleted());
+        EXPECT_EQ(first.Result(), button == 0);
+        EXPECT_EQ(second.Result(), button == 0);
+        EXPECT_EQ(HasDraft(), button == 0);
+        // The next check asks again.
+        Draft(NewPostType::Room, EditMode::AvatarOrRoom);
+        home.CheckContinueDraftPost().Forget();
+        Run(5);
+        EXPECT_EQ(Dialogs(), std::vector<std::string>{ResumeQuestion});
+        TopDialog()->Close(false);
+        Run(30);
+        Db().PostTempDraftAccessor().ClearAll();
+    }
+}
+
 TEST_F(HomeSceneNewPostTest, AQuestionTheLoadsEndClosesKeepsTheDraft) {
     HomeScene& home = Loaded();
     Draft(NewPostType::Room, EditMode::AvatarOrRoom);
