@@ -386,6 +386,26 @@ TEST_F(HomeSceneNewPostTest, ThePickerClosedWithoutAChoiceEndsTheFlowQuietly) {
     EXPECT_EQ(Home(), &home);
 }
 
+TEST_F(HomeSceneNewPostTest, ThePickerOrASourceFetchStillOpenAtTheLoadsEndLeadsNowhere) {
+    for (bool mix : {false, true}) {
+        SCOPED_TRACE(mix ? "mix" : "picker");
+        CoordLoads().clear();
+        HomeScene& home = Loaded();
+        if (mix) Draft(NewPostType::Avatar, EditMode::AvatarOrRoom, true, false, "p2", {{501, true}});
+        home.InvokeNewPost({NewPostType::Avatar, EditMode::AvatarOrRoom});
+        if (!mix) {
+            Run(10);
+            ASSERT_EQ(Pickers().size(), 1u);
+        }
+        LoadHome();
+        Run(60);
+        EXPECT_TRUE(Pickers().empty());
+        EXPECT_TRUE(CoordLoads().empty());
+        EXPECT_EQ(HasDraft(), mix);
+        Db().PostTempDraftAccessor().ClearAll();
+    }
+}
+
 TEST_F(HomeSceneNewPostTest, ALinksKindNameIsReadAsSpelledOrAsADecimalWithinTheEnum) {
     struct Case {
         std::string name;
