@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -418,6 +419,21 @@ private:
     Slot<Tamsine::AvatarInfoService> avatarInfoServiceCache;
     Slot<Coord::CoordAvatarSelectPresenter> avatarSelectPresenterCache;
 };
+
+// In the header: every registry source builds its own entries.
+template <class T>
+T* HomeScene::Keep(Slot<T>& slot, const char* name, std::unique_ptr<T> object, const std::function<void(T&)>& wire,
+                   bool clearable) {
+    T* kept = &Own(std::move(object));
+    slot.id = SceneId();
+    slot.value = kept;
+    if (wire) wire(*kept);
+    if constexpr (std::is_base_of_v<User::IClearable, T>) {
+        if (clearable) clearableList.push_back(kept);
+    }
+    presenterBuiltSubject.OnNext(name);
+    return kept;
+}
 
 template <class T>
 T& HomeScene::Own(std::unique_ptr<T> object) {

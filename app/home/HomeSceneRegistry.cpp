@@ -55,20 +55,6 @@ const ClientUser::IReadOnlyClientUserAvatarModel* OwnAvatar(User::UserModel* use
 
 }  // namespace
 
-template <class T>
-T* HomeScene::Keep(Slot<T>& slot, const char* name, std::unique_ptr<T> object, const std::function<void(T&)>& wire,
-                   bool clearable) {
-    T* kept = &Own(std::move(object));
-    slot.id = SceneId();
-    slot.value = kept;
-    if (wire) wire(*kept);
-    if constexpr (std::is_base_of_v<User::IClearable, T>) {
-        if (clearable) clearableList.push_back(kept);
-    }
-    presenterBuiltSubject.OnNext(name);
-    return kept;
-}
-
 Tamsine::ThumbTextureFactory* HomeScene::ThumbFactory() {
     if (!RegistryOpen()) return nullptr;
     if (Cached(thumbFactoryCache)) return thumbFactoryCache.value;
@@ -219,8 +205,6 @@ Post::PostPresenter* HomeScene::OnePostPresenter() {
     return Keep<Post::PostPresenter>(onePostPresenterCache, "OnePostPresenter", std::move(presenter),
                                      [this](Post::PostPresenter& p) { SetupAtelier(p); }, true);
 }
-
-void HomeScene::SetupAtelier(Post::PostPresenter&) {}
 
 void HomeScene::WireMainFeedCounters(Post::PostThumbPresenter& main) {
     // Likes count for the viewer tutorial only once the user has swiped.
