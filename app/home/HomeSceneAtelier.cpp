@@ -126,6 +126,14 @@ Engine::Task<void> OpenOnePostCore(HomeScene& scene, std::shared_ptr<bool> alive
         Engine::Task<void> opening = one->OpenListAsync(false, true);
         co_await opening;
     }
+    if (!*alive || scene.OnePostPresenter() != one) co_return;
+    UI::PostView* view = one->PostView();
+    Home::Presenter* home = scene.MyHomePresenter();
+    if (!view || !home) co_return;
+    // The bars keep their light colours for as long as the viewer exists.
+    const Engine::Disposable scope = home->UiLightScope();
+    view->OnDestroyAsObservable().Take(1).Subscribe([scope](Engine::Rx::Unit) { scope.Dispose(); },
+                                                    [scope] { scope.Dispose(); });
 }
 
 // The sharing screen of one picture; the viewer does not swipe while it is up. viewerStands
@@ -163,6 +171,8 @@ Engine::Task<void> OpenPostSharingCore(HomeScene& scene, std::shared_ptr<bool> a
     }
     if (!*alive) co_return;
     if (!view) {
+        // No screen will close to bring the bars back.
+        if (Home::Presenter* home = scene.MyHomePresenter()) home->SetDisableUi(false);
         unlock();
         co_return;
     }
