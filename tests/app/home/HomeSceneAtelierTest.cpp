@@ -314,6 +314,21 @@ TEST_F(HomeSceneAtelierTest, AOnePostReplacesTheOneShownAndTheBarsAreLightWhileI
     EXPECT_FALSE(home.MyHomePresenter()->IsLightUi());
 }
 
+TEST_F(HomeSceneAtelierTest, SharingAPictureThatIsNotThereGivesTheBarsAndTheSwipeBack) {
+    HomeScene& home = Loaded();
+    Tamsine::Post::PostThumbPresenter* main = home.MainPostPresenter();
+    ASSERT_NE(main->PostView(), nullptr);
+    ViewerStreams::Share(*main, FeedPost(home), 9);
+    Run(20);
+    EXPECT_FALSE(main->PostView()->IsSwipeLocking());
+    EXPECT_FALSE(home.MyHomePresenter()->ForceUiDisable().Value());
+
+    ViewerStreams::Share(*main, FeedPost(home), 0);
+    Run(20);
+    EXPECT_TRUE(main->PostView()->IsSwipeLocking());
+    EXPECT_TRUE(home.MyHomePresenter()->ForceUiDisable().Value());
+}
+
 TEST_F(HomeSceneAtelierTest, EveryViewerIsWiredOnceAndEachRunsTheActionForItself) {
     HomeScene& home = Loaded();
     const std::vector<std::function<PostPresenter*()>> viewers = {
