@@ -23,7 +23,19 @@ Engine::Task<void> Presenter::Open(PostInfoPtr postInfo) {
     currentPost = std::move(postInfo);
 }
 
-void Presenter::ResetPost() { currentPost.reset(); }
+Engine::Task<void> Presenter::OpenThreadTop(pb::CommentTargetId::TargetCase targetType, std::string targetId,
+                                            std::string ownerMid, std::int64_t commentCount, PostInfoPtr postInfo) {
+    if (openState.IsDisposed() || targetId.empty()) co_return;
+    if (targetType == pb::CommentTargetId::kPostId && !postInfo) co_return;
+    if (!openState.Open()) co_return;
+    currentPost = std::move(postInfo);
+    currentTarget = {targetType, std::move(targetId), std::move(ownerMid), commentCount < 0 ? 0 : commentCount};
+}
+
+void Presenter::ResetPost() {
+    currentPost.reset();
+    currentTarget = {};
+}
 
 void Presenter::Close() { openState.Close(); }
 

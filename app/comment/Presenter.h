@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/utility/screen/ScreenOpenState.h"
+#include "proto/comment.pb.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -54,12 +56,24 @@ public:
     // Opens the comments of the post, replacing an open screen; a null post opens nothing.
     // Ignored once disposed.
     Engine::Task<void> Open(PostInfoPtr postInfo);
+    // Opens the thread list of one target from its top, remembering what it was opened for; the
+    // owner mid is empty when the target has no owner. A post target opens as Open does.
+    Engine::Task<void> OpenThreadTop(pb::CommentTargetId::TargetCase targetType, std::string targetId,
+                                     std::string ownerMid, std::int64_t commentCount, PostInfoPtr postInfo);
     // Closes the open screen; ClosedObservable tells it.
     void Close();
 
     bool IsOpen() const { return openState.IsOpen(); }
     // The post whose comments are open, or null.
     const PostInfoPtr& CurrentPost() const { return currentPost; }
+    // What the open thread list was opened for.
+    struct ThreadTarget {
+        pb::CommentTargetId::TargetCase targetType = pb::CommentTargetId::TARGET_NOT_SET;
+        std::string targetId;
+        std::string ownerMid;
+        std::int64_t commentCount = 0;
+    };
+    const ThreadTarget& CurrentTarget() const { return currentTarget; }
 
     // A comment the user wants to report: its id and its writer.
     Engine::Rx::Observable<UserReportRequest> OpenUserReportObs() const { return openUserReportSubject; }
@@ -79,6 +93,7 @@ private:
     [[maybe_unused]] Brivel::Asset::RawImageLoader& rawImageLoader;
     Engine::Rx::Subject<UserReportRequest> openUserReportSubject;
     PostInfoPtr currentPost;
+    ThreadTarget currentTarget;
     ScreenOpenState openState{[this] { ResetPost(); }};
 };
 

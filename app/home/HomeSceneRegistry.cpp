@@ -205,8 +205,6 @@ Post::PostPresenter* HomeScene::OnePostPresenter() {
                                      [this](Post::PostPresenter& p) { SetupAtelier(p); }, true);
 }
 
-void HomeScene::SetupAtelier(Post::PostPresenter&) {}
-
 void HomeScene::WireMainFeedCounters(Post::PostThumbPresenter& main) {
     // Likes count for the viewer tutorial only once the user has swiped.
     Disposable().Add(main.LikePostObservable().Subscribe([this, alive = alive](const Post::PostPresenter::PostInfoPtr&) {

@@ -72,4 +72,28 @@ TEST_F(CommentPresenterTest, DisposeClosesAndEndsTheStreams) {
     EXPECT_FALSE(presenter.IsOpen());
 }
 
+TEST_F(CommentPresenterTest, AThreadListKeepsItsTargetUntilClosedAndNeedsAPostForAPostTarget) {
+    using Target = pb::CommentTargetId;
+    UiKitFixture::Await(presenter.OpenThreadTop(Target::kPostId, "p1", "owner", 3, nullptr));
+    UiKitFixture::Await(presenter.OpenThreadTop(Target::kNewsId, "", "", 0, nullptr));
+    EXPECT_FALSE(presenter.IsOpen());
+
+    const auto post = MakePost("p1");
+    UiKitFixture::Await(presenter.OpenThreadTop(Target::kPostId, "p1", "", -5, post));
+    ASSERT_TRUE(presenter.IsOpen());
+    EXPECT_EQ(presenter.CurrentPost(), post);
+    EXPECT_EQ(presenter.CurrentTarget().targetType, Target::kPostId);
+    EXPECT_EQ(presenter.CurrentTarget().targetId, "p1");
+    EXPECT_EQ(presenter.CurrentTarget().ownerMid, "");
+    EXPECT_EQ(presenter.CurrentTarget().commentCount, 0);
+
+    // Another target replaces it; closing forgets it.
+    UiKitFixture::Await(presenter.OpenThreadTop(Target::kNewsId, "n1", "", 2, nullptr));
+    EXPECT_EQ(presenter.CurrentTarget().targetId, "n1");
+    EXPECT_EQ(presenter.CurrentPost(), nullptr);
+    presenter.Close();
+    EXPECT_EQ(presenter.CurrentTarget().targetId, "");
+    EXPECT_EQ(presenter.CurrentTarget().targetType, Target::TARGET_NOT_SET);
+}
+
 }  // namespace CommentTesting

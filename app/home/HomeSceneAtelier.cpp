@@ -1,0 +1,286 @@
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/comment/Presenter.h"
+#include "app/fan/Presenter.h"
+#include "app/followlist/Presenter.h"
+#include "app/home/HomeModel.h"
+#include "app/home/HomeScene.h"
+#include "app/home/Presenter.h"
+#include "app/itemshop/Presenter.h"
+#include "app/likelist/Presenter.h"
+#include "app/post/MixListPostModel.h"
+#include "app/post/OnePostModel.h"
+#include "app/post/PostAtelier.h"
+#include "app/post/presenter/MixListPostThumbPresenter.h"
+#include "app/post/presenter/PostPresenter.h"
+#include "app/postsharing/Presenter.h"
+#include "app/present/Presenter.h"
+#include "app/report/Presenter.h"
+#include "app/ui/post/IPostThumbView.h"
+#include "app/ui/postsharing/PostSharingView.h"
+#include "app/user/UserModel.h"
+#include "app/usersearch/UserSearchPresenter.h"
+#include "engine/render/Camera.h"
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+
+namespace Tamsine::Home {
+namespace {
+
+using PostInfoPtr = Post::PostPresenter::PostInfoPtr;
+
+constexpr const char* PostNotFoundToast = "コーデが見つかりませんでした";
+constexpr const char* MixListTitle = "mix";
+constexpr const char* MashUpListTitle = "switch";
+// A tag comes from another user's post: only this much of it is used.
+constexpr std::size_t MaxTagCodePoints = 100;
+
+// The tag as the hashtag list searches it: one leading "#" off, at most MaxTagCodePoints code
+// points, never cut inside a UTF-8 sequence. Empty when nothing is left.
+std::string VisitTag(const std::string& shown) {
+    std::string tag = shown;
+    if (!tag.empty() && tag.front() == '#') tag.erase(0, 1);
+    std::size_t points = 0;
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+        if ((static_cast<unsigned char>(tag[i]) & 0xC0) == 0x80) continue;
+        if (points == MaxTagCodePoints) {
+            tag.resize(i);
+            break;
+        }
+        ++points;
+    }
+    return tag;
+}
+
+// The owner's mid, empty when the post has no owner.
+std::string OwnerMid(const Post::PostInfo& post) {
+    if (!post.ownerUserInfo) return {};
+    return post.ownerUserInfo->Basic().Mid();
+}
+
+bool IsCurrent(HomeScene& scene, Post::MixListPostThumbPresenter* list) {
+    return scene.MixListPostPresenter() == list;
+}
+
+// The collab list of one post: mixes or mash-ups only; any other kind opens nothing.
+Engine::Task<void> OpenMixListCore(HomeScene& scene, std::shared_ptr<bool> alive, std::string postId,
+                                   Post::PostInfo::PostType postType) {
+    Post::MixListPostModel::FilterType filter;
+    const char* title = nullptr;
+    if (postType == Post::PostInfo::PostType::Mashup) {
+        filter = pb::GetCollabListRequest::MASH_UP_ONLY;
+        title = MashUpListTitle;
+    } else if (postType == Post::PostInfo::PostType::Mix) {
+        filter = pb::GetCollabListRequest::MIX_ONLY;
+        title = MixListTitle;
+    } else {
+        co_return;
+    }
+    HomeModel* bundle = scene.Model();
+    Post::MixListPostThumbPresenter* list = scene.MixListPostPresenter();
+    if (!bundle || !list) co_return;
+    {
+        Engine::Task<void> loading = bundle->MixListPostModel().LoadAsync(postId, filter, true);
+        co_await loading;
+    }
+    if (!*alive || !IsCurrent(scene, list)) co_return;
+    {
+        Engine::Task<void> initing = list->InitThumbList(postType);
+        co_await initing;
+    }
+    if (!*alive || !IsCurrent(scene, list)) co_return;
+    {
+        // The grid stays in front of the viewer it opens.
+        Engine::Task<void> opening = list->OpenListAsync(false, false, [list](UI::PostView*) {
+            if (UI::IPostThumbView* grid = list->ThumbListView()) grid->MoveFront();
+        });
+        co_await opening;
+    }
+    if (!*alive || !IsCurrent(scene, list)) co_return;
+    list->SetupHeader(false, title, "", std::nullopt, {});
+}
+
+// One post alone in its own viewer, replacing the one shown before.
+Engine::Task<void> OpenOnePostCore(HomeScene& scene, std::shared_ptr<bool> alive, LayerHandler* layer,
+                                   std::string postId) {
+    HomeModel* bundle = scene.Model();
+    Post::PostPresenter* one = scene.OnePostPresenter();
+    if (!bundle || !one) co_return;
+    one->Clear();
+    PostInfoPtr post;
+    {
+        Engine::Task<PostInfoPtr> loading = bundle->OnePostModel().LoadPostAsync(postId);
+        post = co_await loading;
+    }
+    if (!*alive) co_return;
+    if (!post) {
+        if (layer) layer->AddTopToast(PostNotFoundToast, 1.5f).Forget();
+        co_return;
+    }
+    one = scene.OnePostPresenter();
+    if (!one) co_return;
+    {
+        Engine::Task<void> opening = one->OpenListAsync(false, true);
+        co_await opening;
+    }
+    if (!*alive || scene.OnePostPresenter() != one) co_return;
+    UI::PostView* view = one->PostView();
+    Home::Presenter* home = scene.MyHomePresenter();
+    if (!view || !home) co_return;
+    // The bars keep their light colours for as long as the viewer exists.
+    const Engine::Disposable scope = home->UiLightScope();
+    view->OnDestroyAsObservable().Take(1).Subscribe([scope](Engine::Rx::Unit) { scope.Dispose(); },
+                                                    [scope] { scope.Dispose(); });
+}
+
+// The sharing screen of one picture; the viewer does not swipe while it is up. viewerStands
+// tells whether the viewer is still there: the sharing screen may outlive it.
+Engine::Task<void> OpenPostSharingCore(HomeScene& scene, std::shared_ptr<bool> alive,
+                                       std::function<bool()> viewerStands, Post::PostPresenter* viewer,
+                                       PostInfoPtr post, std::int32_t thumbIndex) {
+    PostSharing::Presenter* sharing = scene.PostSharingPresenter();
+    if (!sharing || !post) co_return;
+    if (Home::Presenter* home = scene.MyHomePresenter()) home->SetDisableUi(true);
+    viewer->SwipeLock(true);
+    auto unlock = [viewerStands, viewer] {
+        if (viewerStands()) viewer->SwipeLock(false);
+    };
+    auto rig = [viewerStands, viewer]() -> Post::PostAtelier* {
+        return viewerStands() ? viewer->MainPostAtelier() : nullptr;
+    };
+    PostSharing::Presenter::DecoPauseScope pause = [rig]() -> Engine::Disposable {
+        Post::PostAtelier* atelier = rig();
+        return atelier ? atelier->DecoPauseScope() : Engine::Disposable();
+    };
+    PostSharing::Presenter::DecoSkip skip = [rig](float elapsed) {
+        if (Post::PostAtelier* atelier = rig()) atelier->UpdateDecoTime(elapsed);
+    };
+    PostSharing::Presenter::RenderDecoToTexInfo render =
+        [viewerStands, viewer]() -> std::pair<Engine::Disposable, Engine::Rx::Observable<bool>> {
+        if (!viewerStands()) return {};
+        return viewer->GetRenderDecoToTextureInfo();
+    };
+    UI::PostSharing::PostSharingView* view = nullptr;
+    {
+        Engine::Task<UI::PostSharing::PostSharingView*> opening =
+            sharing->Open(std::move(post), thumbIndex, std::move(pause), std::move(render), std::move(skip));
+        view = co_await opening;
+    }
+    if (!*alive) co_return;
+    if (!view) {
+        // No screen will close to bring the bars back.
+        if (Home::Presenter* home = scene.MyHomePresenter()) home->SetDisableUi(false);
+        unlock();
+        co_return;
+    }
+    sharing->PostShareCloseObs().Take(1).Subscribe([unlock](Engine::Rx::Unit) { unlock(); }, [unlock] { unlock(); });
+}
+
+}  // namespace
+
+void HomeScene::SetupAtelier(Post::PostPresenter& presenter) {
+    Post::PostPresenter* const viewer = &presenter;
+    const std::shared_ptr<bool> live = alive;
+    // The scene keeps the viewer until the load it was built in unloads.
+    std::function<bool()> viewerStands = [this, live, builtFor = SceneId()] {
+        return *live && RegistryOpen() && SceneId() == builtFor;
+    };
+
+    Engine::CompositeDisposable& keep = Disposable();
+    keep.Add(presenter.OpenPostSharingObservable().Subscribe(
+        [this, live, viewer, viewerStands](const std::pair<PostInfoPtr, std::int32_t>& request) {
+            if (*live) OpenPostSharingCore(*this, live, viewerStands, viewer, request.first, request.second).Forget();
+        }));
+    keep.Add(presenter.MyHomeEventObservable().Subscribe([this, live](UiEvent e) {
+        if (*live) InvokeUiEvent(e, true).Forget();
+    }));
+    keep.Add(presenter.OpenProfileObservable().Subscribe([this, live](const std::string& mid) {
+        if (*live) OpenProfileAsync(mid).Forget();
+    }));
+    keep.Add(presenter.OpenLikeListObservable().Subscribe(
+        [this, live](const std::pair<std::string, std::int64_t>& likes) {
+            if (!*live) return;
+            if (LikeList::Presenter* list = LikeListPresenter()) list->Open(likes.first, likes.second).Forget();
+        }));
+    keep.Add(presenter.OpenCommentObservable().Subscribe([this, live](const PostInfoPtr& post) {
+        if (!*live || !post) return;
+        if (Comment::Presenter* comments = CommentPresenter())
+            comments->OpenThreadTop(pb::CommentTargetId::kPostId, post->postId, OwnerMid(*post),
+                                    post->commentCount.Value(), post)
+                .Forget();
+    }));
+    keep.Add(presenter.OnTapHashTagObservable().Subscribe([this, live](const std::string& shown) {
+        if (!*live || shown.empty()) return;
+        std::string tag = VisitTag(shown);
+        if (!tag.empty()) InvokeVisit({VisitType::HashTag, std::move(tag)});
+    }));
+    keep.Add(presenter.OpenPresentObservable().Subscribe([this, live](const Post::PostPresenter::PresentRequest& ask) {
+        if (!*live) return;
+        Present::Presenter* present = PresentPresenter();
+        if (!present) return;
+        if (!ask.maySend) {
+            present->OpenInfoDialog(ask.owner);
+            return;
+        }
+        if (!ask.owner) return;
+        present->Open(ask.owner->Mid(), ask.owner->Name().Value(), ask.isJoinedFan).Forget();
+    }));
+    keep.Add(presenter.OpenFanJoinDialogObservable().Subscribe(
+        [this, live](const Post::PostPresenter::FanJoinRequest& ask) {
+            if (!*live) return;
+            if (Fan::Presenter* fans = FanPresenter()) fans->OpenFanJoinDialog(ask.host, ask.withFollow);
+        }));
+    keep.Add(presenter.OpenTrendListObservable().Subscribe([this, live](Engine::Rx::Unit) {
+        if (*live) InvokeUiEvent(UiEvent::OpenTrend, true).Forget();
+    }));
+    keep.Add(presenter.OpenNewArrivalListObservable().Subscribe([this, live](Engine::Rx::Unit) {
+        if (*live) InvokeUiEvent(UiEvent::OpenNewArrivalList, true).Forget();
+    }));
+    keep.Add(presenter.OpenRelationListObservable().Subscribe([this, live](Engine::Rx::Unit) {
+        if (!*live) return;
+        if (UserSearch::UserSearchPresenter* search = UserSearchPresenter())
+            search->OpenAsync(UserSearch::UserSearchPresenter::TabType::User).Forget();
+    }));
+    keep.Add(presenter.OpenFollowListObservable().Subscribe([this, live](Engine::Rx::Unit) {
+        if (!*live) return;
+        FollowList::Presenter* follows = FollowListPresenter();
+        User::UserModel* user = UserModel();
+        if (!follows || !user) return;
+        const ClientUser::IReadOnlyClientUserModel* myself = user->ProfileEntity.MyselfClientUserModel();
+        std::string name = myself ? myself->Basic().Name().Value() : std::string();
+        follows->Open(user->AccountEntity.Mid(), std::move(name), FollowList::Presenter::TabStatus::Following,
+                      LightScopeFactory(),
+                      [this, live] {
+                          if (!*live) return;
+                          if (Home::Presenter* home = MyHomePresenter()) home->MoveFooterFront();
+                      },
+                      {});
+    }));
+    keep.Add(presenter.OpenMixListObservable().Subscribe(
+        [this, live](const std::pair<std::string, Post::PostInfo::PostType>& request) {
+            if (*live) OpenMixListCore(*this, live, request.first, request.second).Forget();
+        }));
+    keep.Add(presenter.GotoShopObservable().Subscribe([this, live](const std::string& shopId) {
+        if (!*live) return;
+        if (ItemShop::Presenter* shop = ItemShopPresenter()) shop->OpenDetailAsync(shopId).Forget();
+    }));
+    keep.Add(presenter.OpenOptionReportPostObservable().Subscribe(
+        [this, live](const Post::PostPresenter::ReportPostRequest& report) {
+            if (!*live) return;
+            if (Report::Presenter* reports = ReportPresenter())
+                reports->OpenPostReportView(report.postId, report.ownerMid).Forget();
+        }));
+    keep.Add(presenter.DraftNewPostObservable().Subscribe(
+        [this, live](const std::pair<UI::NewPostType, Coord::EditMode>&) {
+            // The router's new-post route asks about the draft and resumes it.
+            if (*live) InvokeUiEvent(UiEvent::NewPost, true).Forget();
+        }));
+    keep.Add(presenter.OpenOnePostObservable().Subscribe([this, live](const std::string& postId) {
+        if (*live) OpenOnePostCore(*this, live, Layer(), postId).Forget();
+    }));
+}
+
+}  // namespace Tamsine::Home
