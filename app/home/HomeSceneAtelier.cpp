@@ -274,9 +274,8 @@ void HomeScene::SetupAtelier(Post::PostPresenter& presenter) {
                 reports->OpenPostReportView(report.postId, report.ownerMid).Forget();
         }));
     keep.Add(presenter.DraftNewPostObservable().Subscribe(
-        [this, live](const std::pair<UI::NewPostType, Coord::EditMode>&) {
-            // The router's new-post route asks about the draft and resumes it.
-            if (*live) InvokeUiEvent(UiEvent::NewPost, true).Forget();
+        [this, live](const std::pair<UI::NewPostType, Coord::EditMode>& item) {
+            if (*live) InvokeNewPost(item);
         }));
     keep.Add(presenter.OpenOnePostObservable().Subscribe([this, live](const std::string& postId) {
         if (*live) OpenOnePostCore(*this, live, Layer(), postId).Forget();

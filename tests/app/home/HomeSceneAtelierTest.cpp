@@ -30,6 +30,7 @@
 #include "app/usersearch/UserSearchPresenter.h"
 #include "localserver/RpcScript.h"
 #include "proto/post.pb.h"
+#include "app/ui/avatar/AvatarSelectListView.h"
 #include "tests/app/home/HomeSceneFixture.h"
 
 namespace HomeSceneTests {
@@ -79,6 +80,12 @@ const std::string searchPath = "/pb.PostService/SearchPost";
 class HomeSceneAtelierTest : public HomeSceneFixture {
 public:
     int RoutesOf(UiEvent e) const { return static_cast<int>(std::count(routes.begin(), routes.end(), e)); }
+    std::size_t AvatarPickers() const {
+        return op->Layer()
+            ->GetAll<Tamsine::UI::Avatar::AvatarSelectListView>(Tamsine::LayerType::Front,
+                                                                Tamsine::SubLayerType::AvatarSelectView)
+            .size();
+    }
     std::vector<pb::GetCollabListRequest> CollabRequests() {
         std::vector<pb::GetCollabListRequest> requests;
         for (const auto& call : server->rpcScript().CallsOf(collabPath))
@@ -204,7 +211,11 @@ TEST_F(HomeSceneAtelierTest, EachStreamOfTheMainViewerRunsItsActionWithItsArgume
              EXPECT_EQ(target.name, "");
          }},
         {"draft", [](PostPresenter& p, HomeScene&) { ViewerStreams::Draft(p); },
-         [](HomeScene&, HomeSceneAtelierTest& t) { EXPECT_EQ(t.RoutesOf(UiEvent::NewPost), 1); }},
+         [](HomeScene&, HomeSceneAtelierTest& t) {
+             // Straight to the entry: an avatar post asks for its avatar, without the router.
+             EXPECT_EQ(t.RoutesOf(UiEvent::NewPost), 0);
+             EXPECT_EQ(t.AvatarPickers(), 1u);
+         }},
         {"one post", [](PostPresenter& p, HomeScene&) { ViewerStreams::OnePost(p, "p2"); },
          [](HomeScene& h, HomeSceneAtelierTest&) {
              ASSERT_NE(h.OnePostPresenter()->PostView(), nullptr);
