@@ -187,6 +187,33 @@ Engine::Task<HashTagService::TagData> HashTagService::LoadTopPageAsync(std::shar
     co_return data;
 }
 
+Engine::Task<std::int64_t> HashTagService::GetTargetTagPostCount(std::string tag, Engine::CancellationToken ct) {
+    return GetTargetTagPostCountCore(alive, this, std::move(tag), ct);
+}
+
+Engine::Task<std::int64_t> HashTagService::GetTargetTagPostCountCore(std::shared_ptr<bool> alive, HashTagService* self,
+                                                                     std::string tag, Engine::CancellationToken ct) {
+    if (tag.starts_with('#')) tag.erase(0, 1);
+    std::shared_ptr<Brivel::Net::GrpcClient> client = self->getClient ? self->getClient() : nullptr;
+    if (!client) throw Brivel::Net::GrpcClientException(*Brivel::Net::GrpcClientException::CreateNotReachable());
+    const CallOfHashTags call(self->cts->Token(), ct);
+    pb::SearchHashTagRequest request;
+    request.set_tag(tag);
+    Engine::Task<Brivel::Net::RpcResult<pb::SearchHashTagResponse>> sending =
+        client->HashTagService().SearchHashTagAsync(std::move(request), call.args);
+    const auto result = co_await sending;
+    if (!*alive || call.linked.IsCancellationRequested() || result.Cancelled())
+        throw Engine::OperationCanceledException();
+    if (result.HasError()) throw Brivel::Net::GrpcClientException(*result.Error);
+    if (!result.Result) throw Brivel::Net::GrpcClientException(*Brivel::Net::Detail::NoResultError());
+    const pb::SearchHashTagResponse& response = *result.Result;
+    // The answer lists every tag starting with the keyword; only the tag itself counts.
+    if (response.result() != pb::SearchHashTagResponse::SUCCESS) co_return 0;
+    for (const pb::HashTag& found : response.tag_list())
+        if (found.tag() == tag) co_return std::max<std::int64_t>(found.count(), 0);
+    co_return 0;
+}
+
 void HashTagService::Publish(const TagData& data) { tagDataList.SetValueAndForceNotify(data); }
 
 HashTagService::TagData* HashTagService::CachedTopPage() {

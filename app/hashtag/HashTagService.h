@@ -69,6 +69,10 @@ public:
     // Makes the keyword current and publishes its rows when they come (at once when cached),
     // unless another keyword was asked for meanwhile. The keyword goes to the server as it is.
     Engine::Task<void> SearchTagAsync(std::string tag, Engine::CancellationToken ct);
+    // The number of posts carrying the tag (one leading "#" is not part of it): 0 for a tag no
+    // post carries or one the server refuses. Fails with the call's GrpcClientException; ends
+    // cancelled (OperationCanceledException) with `ct`, Clear or Dispose.
+    Engine::Task<std::int64_t> GetTargetTagPostCount(std::string tag, Engine::CancellationToken ct = {});
     // Cancels every running call and forgets every answer.
     void Clear();
     // Takes the tag's history row out of the top page and asks the server to forget it.
@@ -89,6 +93,8 @@ private:
                                                         std::string tag, Engine::CancellationToken ct);
     static Engine::Task<TagData> LoadTopPageAsync(std::shared_ptr<bool> alive, HashTagService* self,
                                                   Engine::CancellationToken ct);
+    static Engine::Task<std::int64_t> GetTargetTagPostCountCore(std::shared_ptr<bool> alive, HashTagService* self,
+                                                                std::string tag, Engine::CancellationToken ct);
     void Publish(const TagData& data);
     // The top page's cache entry, or null.
     TagData* CachedTopPage();

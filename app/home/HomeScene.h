@@ -297,6 +297,11 @@ private:
                                        Brivel::SceneManagement::SceneArgs args);
     static Engine::Task<void> VisitCore(HomeScene* self, std::shared_ptr<bool> alive,
                                         std::pair<VisitType, std::string> info);
+    // ---- the feed visits (HomeSceneVisit.cpp)
+    static Engine::Task<void> VisitFeedCore(HomeScene* self, std::shared_ptr<bool> alive, VisitType visitType);
+    static Engine::Task<void> VisitHashTagCore(HomeScene* self, std::shared_ptr<bool> alive, std::string tag);
+    // The hashtag list's title: the tag with exactly one leading "#".
+    static std::string HashTagTitle(const std::string& tag);
     static Engine::Task<void> OpenNewsDetailCore(HomeScene* self, std::shared_ptr<bool> alive, std::string newsId);
     // (post id, picture, is a shop post, can go to the shop), as the sharing screen asks.
     using CoordUsingListRequest = std::tuple<std::string, std::shared_ptr<Post::PostThumbInfo>, bool, bool>;

@@ -4,8 +4,6 @@
 #include "app/inventory/Presenter.h"
 #include "app/itemdetail/ItemDetailService.h"
 #include "app/user/UserModel.h"
-#include "app/post/HashTagPostModel.h"
-#include "app/post/HomePostModel.h"
 #include "app/post/presenter/FavoritePostThumbPresenter.h"
 #include "app/post/presenter/PostThumbPresenter.h"
 #include "app/ui/post/IPostThumbView.h"
@@ -25,39 +23,6 @@ constexpr const char* MyFanClubTitle = "Myファンクラブ";
 constexpr const char* FavoriteListTitle = "コレクション";
 
 }  // namespace
-
-void HomeScene::InvokeVisit(std::pair<VisitType, std::string> info) { VisitCore(this, alive, std::move(info)).Forget(); }
-
-Engine::Task<void> HomeScene::VisitCore(HomeScene* self, std::shared_ptr<bool> alive,
-                                        std::pair<VisitType, std::string> info) {
-    HomeModel* bundle = self->Model();
-    if (!bundle) co_return;
-    switch (info.first) {
-        case VisitType::Recommend:
-        case VisitType::Timeline: {
-            {
-                Engine::Task<void> loading = bundle->HomePostModel().LoadListAsync(info.first, true, false);
-                co_await loading;
-            }
-            if (!*alive) co_return;
-            if (Post::PostThumbPresenter* main = self->MainPostPresenter()) main->ResetScrollPos(true);
-            break;
-        }
-        case VisitType::HashTag: {
-            bundle->HashTagPostModel()
-                .LoadAsync(info.second, pb::SearchPostRequest::TREND, true,
-                           self->hashTagCancellationTokenSource.Token())
-                .Forget();
-            if (Post::PostThumbPresenter* tags = self->HashTagPostPresenter()) {
-                Engine::Task<void> opening = tags->OpenListAsync(false, false);
-                co_await opening;
-            }
-            break;
-        }
-        default:
-            break;
-    }
-}
 
 void HomeScene::OpenItemDetail(std::string itemId, bool canGotoShop, ItemSelectAction, std::string, bool) {
     if (ItemDetail::ItemDetailService* detail = Provider() ? Provider()->ItemDetail() : nullptr)

@@ -1,6 +1,6 @@
 // The hashtag service against the local server: the top page's sections, completion with the
 // latest keyword winning and one request per keyword, cached answers, refusals as caution rows,
-// history deletion, hidden campaigns, Clear while calls run, and the row ids.
+// history deletion, hidden campaigns, Clear while calls run, the row ids, and a tag's post count.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 #include "app/ui/userlist/UserListRows.h"
 #include "localserver/FeedStore.h"
 #include "localserver/HashTagStore.h"
+#include "engine/core/Exceptions.h"
+#include "framework/net/GrpcClientException.h"
 #include "tests/app/user/UserServerFixture.h"
 
 namespace HashTagServiceTesting {
@@ -336,6 +338,70 @@ TEST_F(HashTagServiceTest, DisposingEndsRunningCallsQuietly) {
     service.reset();
     server->rpcScript().Release(SearchMethod);
     Settle();
+}
+
+TEST_F(HashTagServiceTest, ThePostCountIsTheTagsOwnWithOrWithoutOneLeadingHash) {
+    const struct {
+        std::string tag;
+        std::int64_t count;
+        std::string sent;
+    } cases[] = {
+        {"sun", 40, "sun"},
+        {"#sun", 40, "sun"},
+        {"summer", 10, "summer"},
+        {"夏コーデ", 8, "夏コーデ"},
+        // Tags starting with the keyword are no match for it.
+        {"su", 0, "su"},
+        {"moon", 0, "moon"},
+        // Refused keywords name no tag.
+        {"##sun", 0, "#sun"},
+        {"sobad", 0, "sobad"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.tag);
+        const auto before = CallsOf(SearchMethod);
+        EXPECT_EQ(Await(service->GetTargetTagPostCount(row.tag)), row.count);
+        ASSERT_EQ(CallsOf(SearchMethod), before + 1) << "every count is asked afresh";
+        const auto* sent =
+            dynamic_cast<const pb::SearchHashTagRequest*>(server->rpcScript().CallsOf(SearchMethod).back().request.get());
+        ASSERT_NE(sent, nullptr);
+        EXPECT_EQ(sent->tag(), row.sent);
+    }
+    EXPECT_TRUE(published.empty()) << "a count publishes no rows";
+}
+
+TEST_F(HashTagServiceTest, ACountThatFailsEndsWithTheErrorOrCancelled) {
+    LocalServer::RpcOutcome failure;
+    failure.code = grpc::StatusCode::INTERNAL;
+    server->rpcScript().Enqueue(SearchMethod, failure);
+    EXPECT_THROW(Await(service->GetTargetTagPostCount("sun")), Brivel::Net::GrpcClientException);
+    withClient = false;
+    EXPECT_THROW(Await(service->GetTargetTagPostCount("sun")), Brivel::Net::GrpcClientException);
+    withClient = true;
+
+    Engine::CancellationTokenSource gone;
+    gone.Cancel();
+    EXPECT_THROW(Await(service->GetTargetTagPostCount("sun", gone.Token())), Engine::OperationCanceledException);
+
+    // Clear while the answer is on the way: cancelled, and the next count is answered.
+    LocalServer::RpcOutcome held;
+    held.hold = true;
+    server->rpcScript().Enqueue(SearchMethod, held);
+    auto running = service->GetTargetTagPostCount("sun");
+    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(SearchMethod) > 0; }, 30));
+    service->Clear();
+    server->rpcScript().Release(SearchMethod);
+    EXPECT_THROW(Await(std::move(running)), Engine::OperationCanceledException);
+    EXPECT_EQ(Await(service->GetTargetTagPostCount("sun")), 40);
+
+    // Destroyed while a count is on the way.
+    server->rpcScript().Enqueue(SearchMethod, held);
+    auto orphan = service->GetTargetTagPostCount("winter");
+    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(SearchMethod) > 0; }, 30));
+    subscription.Dispose();
+    service.reset();
+    server->rpcScript().Release(SearchMethod);
+    EXPECT_THROW(Await(std::move(orphan)), Engine::OperationCanceledException);
 }
 
 TEST(HashTagServiceIdTest, RowIdsStartAtOneAndWrapPastTheLargestButOne) {
