@@ -8,6 +8,7 @@
 #include "app/ui/home/ActivityPop.h"
 #include "app/ui/home/HomeFooterView.h"
 #include "app/ui/home/HomeHeaderView.h"
+#include "app/ui/home/NewPostView.h"
 #include "app/ui/post/PostMixListView.h"
 #include "app/ui/post/PostThumbListView.h"
 #include "app/ui/post/PostView.h"
@@ -34,6 +35,8 @@ void HomeScene::Register() {
     // The header and footer the home presenter opens.
     UI::HomeHeaderView::RegisterTemplate();
     UI::HomeFooterView::RegisterTemplate();
+    // The new-post menu of the footer's create button.
+    UI::NewPostView::RegisterTemplate();
     Engine::SceneManager::RegisterScene(SceneFileName, [] {
         Engine::GameObject::Create("HomeScene")->AddComponent<HomeScene>();
     });
