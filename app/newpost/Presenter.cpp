@@ -1,6 +1,8 @@
 #include "app/newpost/Presenter.h"
 
+#include <exception>
 #include <optional>
+#include <string>
 
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
@@ -9,6 +11,7 @@
 #include "app/savedata/draft/PostDraftAccessor.h"
 #include "app/tracking/UserEventTracker.h"
 #include "app/ui/home/NewPostView.h"
+#include "engine/core/Debug.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Tasks.h"
@@ -39,6 +42,10 @@ Presenter::~Presenter() {
     *alive = false;
 }
 
+bool Presenter::IsOpen() const { return kept && newPostView.Get() != nullptr; }
+
+UI::NewPostView* Presenter::View() const { return newPostView.Get(); }
+
 Engine::Task<UI::NewPostView*> Presenter::Open() {
     if (disposed || opening || IsOpen()) return Engine::Tasks::FromResult(static_cast<UI::NewPostView*>(nullptr));
     return OpenCore(alive, this);
@@ -68,11 +75,21 @@ Engine::Task<UI::NewPostView*> Presenter::OpenCore(std::shared_ptr<bool> alive, 
                                   if (!closing || self->newPostView.Get() != viewRef.Get()) return;
                                   self->Forget();
                               }));
-    view->ActivateDraftButton(self->postDraftAccessor.GetCollectionCount());
-    view->SetCampaignObjectActive(self->tagCampaignMaster && self->tagCampaignMaster->IsExistValidCampaign());
     self->disposable->Add(Engine::TakeUntilDestroy(view->TypeObservable(), *view)
                               .Subscribe([self](UI::NewPostType type) { self->OnChosen(type); }));
+    view->ActivateDraftButton(self->DraftCount());
+    view->SetCampaignObjectActive(self->tagCampaignMaster && self->tagCampaignMaster->IsExistValidCampaign());
     co_return view;
+}
+
+std::int32_t Presenter::DraftCount() const {
+    // An unreadable database still leaves a working menu; the drafts list reports its own failure.
+    try {
+        return postDraftAccessor.GetCollectionCount();
+    } catch (const std::exception& e) {
+        Engine::Debug::LogWarning(std::string("NewPost: the saved drafts could not be counted: ") + e.what());
+        return 0;
+    }
 }
 
 void Presenter::OnChosen(UI::NewPostType type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -47,9 +48,9 @@ public:
     // already, the layer holds one of the kind, or the presenter is disposed.
     Engine::Task<UI::NewPostView*> Open();
     // A menu is open and not closing.
-    bool IsOpen() const { return kept && newPostView.Get() != nullptr; }
+    bool IsOpen() const;
     // The open menu, or null.
-    UI::NewPostView* View() const { return newPostView.Get(); }
+    UI::NewPostView* View() const;
     // Closes the open menu with its transition; nothing when none is open.
     void Close();
 
@@ -63,6 +64,7 @@ public:
 
 private:
     static Engine::Task<UI::NewPostView*> OpenCore(std::shared_ptr<bool> alive, Presenter* self);
+    std::int32_t DraftCount() const;
     void OnChosen(UI::NewPostType type);
     void Forget();
 

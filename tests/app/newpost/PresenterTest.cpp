@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,24 @@ TEST_F(NewPostPresenterTest, WithoutACampaignMasterTheMarkStaysHidden) {
     NewPostView* view = Open();
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->campaignObject->activeSelf());
+}
+
+TEST_F(NewPostPresenterTest, AnUnreadableDraftStoreStillGivesAWorkingMenu) {
+    Tamsine::SaveData::PostDraftAccessor broken(
+        []() -> Tamsine::SaveData::TypedCollection<Tamsine::SaveData::PostDraftData> {
+            throw std::runtime_error("database disk image is malformed");
+        });
+    presenter = std::make_unique<Presenter>(Engine::Guid::NewGuid(), *layers, broken, &campaigns);
+    log.clear();
+    listening.Add(presenter->NewPostObs().Subscribe([this](const Presenter::NewPostChoice& choice) {
+        log.push_back("choice " + Engine::Enums::ToString(choice.first));
+    }));
+    NewPostView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->draftBtnText->text(), "下書き(0)");
+    Tap(view->TypeButton(NewPostType::Draft));
+    EXPECT_EQ(log, std::vector<std::string>{"choice Draft"});
+    presenter.reset();
 }
 
 TEST_F(NewPostPresenterTest, EveryChoiceIsPublishedWithAvatarOrRoomThenTrackedWhenItsKindHasAnEvent) {
