@@ -9,6 +9,7 @@
 #include "app/ui/home/ActivityPop.h"
 #include "app/ui/home/HomeFooterView.h"
 #include "app/ui/home/HomeHeaderView.h"
+#include "app/ui/home/NewPostView.h"
 #include "app/ui/post/PostMixListView.h"
 #include "app/ui/post/PostThumbListView.h"
 #include "app/ui/post/PostView.h"
@@ -37,6 +38,8 @@ void HomeScene::Register() {
     UI::HomeFooterView::RegisterTemplate();
     // The avatar picker of a new post and of a collab.
     UI::Avatar::AvatarScreenTemplates::Register();
+    // The new-post menu of the footer's create button.
+    UI::NewPostView::RegisterTemplate();
     Engine::SceneManager::RegisterScene(SceneFileName, [] {
         Engine::GameObject::Create("HomeScene")->AddComponent<HomeScene>();
     });

@@ -308,13 +308,13 @@ Engine::Task<void> HomeScene::NewPostCore(HomeScene* self, std::shared_ptr<bool>
     }
     NewPost::Presenter* menu = self->NewPostPresenter();
     if (!menu) co_return;
-    const bool wasOpen = menu->IsOpen();
+    bool opened = false;
     {
-        Engine::Task<void> opening = menu->Open();
-        co_await opening;
+        Engine::Task<UI::NewPostView*> opening = menu->Open();
+        opened = co_await opening != nullptr;
     }
     if (!*alive || !self->Cached(self->newPostPresenterCache) || self->newPostPresenterCache.value != menu) co_return;
-    if (wasOpen || !menu->IsOpen()) co_return;
+    if (!opened || !menu->IsOpen()) co_return;
     PostCreateMenuTutorialCore(self, alive).Forget();
 }
 

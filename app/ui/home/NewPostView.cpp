@@ -10,6 +10,7 @@
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/widget/TemplateWidgets.h"
 #include "engine/core/Color.h"
+#include "engine/core/Format.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
@@ -35,7 +36,7 @@ const char* LabelOfNewPostType(NewPostType type) {
         case NewPostType::Choice: return "おまかせコーデ";
         case NewPostType::History: return "過去のコーデから";
         case NewPostType::Multi: return "スライドコーデ";
-        case NewPostType::Draft: return "下書きから";
+        case NewPostType::Draft: return "下書き";
         default: return "";
     }
 }
@@ -63,23 +64,32 @@ NewPostView* BuildNewPostView(Engine::Transform* parent) {
     auto* view = root->AddComponent<NewPostView>();
     view->inTransitionType = TransitionType::Fade;
     view->outTransitionType = TransitionType::Fade;
-    Engine::GameObject* panel = Centered("panel", root->transform(), {640, 800}, {0, -150});
+    Engine::GameObject* panel = Centered("panel", root->transform(), {640, 880}, {0, -150});
     PanelOfNewPost(panel, PanelColorOfNewPost, true);
     CenteredLabel("label", panel->transform(), {360, 64}, {-100, 320}, 36, TextColorOfNewPost, "新しいコーデ");
+    std::array<ExButton*, NewPostView::ButtonTypes.size()> buttons{};
     for (std::size_t i = 0; i < NewPostView::ButtonTypes.size(); ++i) {
         const NewPostType type = NewPostView::ButtonTypes[i];
         const std::string name = Engine::Enums::ToString(type);
         const float y = 210 - static_cast<float>(i) * 110;
-        view->typeButtons[i] = Engine::ObjectRef<ExButton>(
-            ButtonOfNewPost(name.c_str(), panel->transform(), {520, 90}, {0, y}, LabelOfNewPostType(type)));
+        buttons[i] = ButtonOfNewPost(name.c_str(), panel->transform(), {520, 90}, {0, y}, LabelOfNewPostType(type));
     }
+    view->avatarBtn = Engine::ObjectRef<ExButton>(buttons[0]);
+    view->choiceBtn = Engine::ObjectRef<ExButton>(buttons[1]);
+    view->historyBtn = Engine::ObjectRef<ExButton>(buttons[2]);
+    view->multiBtn = Engine::ObjectRef<ExButton>(buttons[3]);
+    view->draftBtn = Engine::ObjectRef<ExButton>(buttons[4]);
+    // The label the count goes into; the button waits hidden until the opener activates it.
+    view->draftBtnText = Engine::ObjectRef<ExTmpText>(
+        buttons[4]->gameObject()->transform()->Find("label")->gameObject()->GetComponent<ExTmpText>());
+    buttons[4]->gameObject()->SetActive(false);
     Engine::GameObject* campaign = Centered("campaign", panel->transform(), {180, 56}, {200, 320});
     PanelOfNewPost(campaign, CampaignColorOfNewPost, false);
     CenteredLabel("label", campaign->transform(), {180, 56}, {}, 30, Engine::Color::white(), "開催中");
     campaign->SetActive(false);
     view->campaignObject = Engine::ObjectRef<Engine::GameObject>(campaign);
-    view->closeButton =
-        Engine::ObjectRef<ExButton>(ButtonOfNewPost("close", panel->transform(), {300, 90}, {0, -320}, "閉じる",
+    view->closeBtn =
+        Engine::ObjectRef<ExButton>(ButtonOfNewPost("close", panel->transform(), {300, 90}, {0, -370}, "閉じる",
                                                        CloseColorOfNewPost, TextColorOfNewPost));
     return view;
 }
@@ -98,35 +108,38 @@ void NewPostView::RegisterTemplate() {
 }
 
 void NewPostView::SetupMultiMode() {
-    if (ExButton* button = TypeButton(NewPostType::Multi)) button->gameObject()->SetActive(false);
-    SetDraftButtonActive(false);
+    if (ExButton* button = multiBtn.Get()) button->gameObject()->SetActive(false);
+}
+
+void NewPostView::ActivateDraftButton(std::int32_t draftCount) {
+    if (ExButton* button = draftBtn.Get()) button->gameObject()->SetActive(true);
+    if (ExTmpText* text = draftBtnText.Get()) text->SetText(Engine::Format(DraftFormat, draftCount));
 }
 
 void NewPostView::SetCampaignObjectActive(bool active) {
     if (Engine::GameObject* mark = campaignObject.Get()) mark->SetActive(active);
 }
 
-void NewPostView::SetDraftButtonActive(bool active) {
-    if (ExButton* button = TypeButton(NewPostType::Draft)) button->gameObject()->SetActive(active);
-}
-
 ExButton* NewPostView::TypeButton(NewPostType type) const {
-    for (std::size_t i = 0; i < ButtonTypes.size(); ++i)
-        if (ButtonTypes[i] == type) return typeButtons[i].Get();
-    return nullptr;
+    switch (type) {
+        case NewPostType::Avatar: return avatarBtn.Get();
+        case NewPostType::Choice: return choiceBtn.Get();
+        case NewPostType::History: return historyBtn.Get();
+        case NewPostType::Multi: return multiBtn.Get();
+        case NewPostType::Draft: return draftBtn.Get();
+        default: return nullptr;
+    }
 }
 
 Engine::Task<void> NewPostView::OnOpen() {
-    SetDraftButtonActive(false);
-    for (std::size_t i = 0; i < ButtonTypes.size(); ++i) {
-        ExButton* button = typeButtons[i].Get();
+    for (const NewPostType type : ButtonTypes) {
+        ExButton* button = TypeButton(type);
         if (!button) continue;
-        const NewPostType type = ButtonTypes[i];
         disposables.Add(OnClickAsObservable(button).Subscribe([this, type](const Engine::Rx::Unit&) {
             if (!Closed()) typeSubject.OnNext(type);
         }));
     }
-    if (ExButton* button = closeButton.Get())
+    if (ExButton* button = closeBtn.Get())
         disposables.Add(OnClickAsObservable(button).Subscribe([this](const Engine::Rx::Unit&) {
             if (!Closed()) Close(false);
         }));

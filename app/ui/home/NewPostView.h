@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "app/coord/NewPostType.h"
 #include "app/ui/layer/AbstractSubLayer.h"
@@ -16,20 +17,28 @@ class GameObject;
 namespace Tamsine::UI {
 
 class ExButton;
+class ExTmpText;
 
 // The new-post menu ("UI/Home/Menu/NewPostView", NewPostView 72): one button per way to start a
-// post (Avatar, Choice, History, Multi and Draft; the draft button hidden until shown) and a close
-// button. A tap on a type button emits its type; the close button and the back key close it.
+// post (Avatar, Choice, History, Multi and Draft; the draft button hidden until activated) and a
+// close button. A tap on a type button emits its type and leaves the menu open; the close button
+// and the back key close it.
 class NewPostView : public AbstractSubLayer {
 public:
+    static constexpr const char* DraftFormat = "下書き({0})";
     // The order of the type buttons.
     static constexpr std::array<NewPostType, 5> ButtonTypes{NewPostType::Avatar, NewPostType::Choice,
                                                              NewPostType::History, NewPostType::Multi,
                                                              NewPostType::Draft};
 
-    // Set by the template, in the order of ButtonTypes.
-    std::array<Engine::ObjectRef<ExButton>, 5> typeButtons;
-    Engine::ObjectRef<ExButton> closeButton;
+    // Set by the template.
+    Engine::ObjectRef<ExButton> avatarBtn;
+    Engine::ObjectRef<ExButton> choiceBtn;
+    Engine::ObjectRef<ExButton> historyBtn;
+    Engine::ObjectRef<ExButton> multiBtn;
+    Engine::ObjectRef<ExButton> draftBtn;
+    Engine::ObjectRef<ExTmpText> draftBtnText;
+    Engine::ObjectRef<ExButton> closeBtn;
     Engine::ObjectRef<Engine::GameObject> campaignObject;
 
     NewPostView();
@@ -38,12 +47,11 @@ public:
     // Registers the plain built-in template at its path unless one is registered there.
     static void RegisterTemplate();
 
-    // For a page of a post of several pictures: the Multi button hides; the draft button stays
-    // hidden.
+    // For a page of a post of several pictures: the Multi button hides.
     void SetupMultiMode();
+    // Shows the draft button labelled with the count, 0 included.
+    void ActivateDraftButton(std::int32_t draftCount);
     void SetCampaignObjectActive(bool active);
-    // Shows the draft button.
-    void SetDraftButtonActive(bool active);
     Engine::Rx::Observable<NewPostType> TypeObservable() const { return typeSubject; }
 
     // The type button, or null.

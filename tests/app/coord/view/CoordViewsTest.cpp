@@ -216,7 +216,7 @@ TEST_F(CoordViewsTest, TheNewPostMenuEmitsTheTappedTypeAndHidesMultiForAPage) {
     for (NewPostType type : {NewPostType::Avatar, NewPostType::History, NewPostType::Choice})
         Click(menu->TypeButton(type));
     EXPECT_EQ(types, (std::vector<NewPostType>{NewPostType::Avatar, NewPostType::History, NewPostType::Choice}));
-    Click(menu->closeButton.Get());
+    Click(menu->closeBtn.Get());
     clock.AdvanceSeconds(0.5);
     EXPECT_FALSE(layers->Exists(LayerType::Front, SubLayerType::NewPostView));
 }
