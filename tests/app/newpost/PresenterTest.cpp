@@ -21,6 +21,7 @@
 #include "engine/platform/ClientPackage.h"
 #include "engine/scene/GameObject.h"
 #include "tests/app/ui/UiKitFixture.h"
+#include "tests/app/tracking/StartTrackers.h"
 
 namespace {
 
@@ -56,13 +57,7 @@ protected:
         NewPostView::RegisterTemplate();
         db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("newpost-user");
         // Events reach the observer only once the trackers have started.
-        Tamsine::UserEventTracker::ResetForTesting();
-        Engine::Platform::ClientPackage::SetDependencyAnswer(
-            Engine::Platform::ClientPackage::DependencyAnswer{Engine::Platform::DependencyStatus::Available, false});
-        auto core = std::make_shared<Tamsine::PushAnalyticsCore>("", false, false);
-        core->Initialize();
-        clock.AdvanceFrames(2);
-        Tamsine::UserEventTracker::Initialize(Tamsine::ClientBuildKey::Develop, core);
+        TrackingTesting::StartUserEventTrackers(clock);
         Tamsine::UserEventTracker::SetEventObserver([this](UserEvent e, std::string_view value) {
             log.push_back("track " + std::to_string(static_cast<int>(e)) + (value.empty() ? "" : " " + std::string(value)));
         });

@@ -41,6 +41,7 @@
 #include "engine/render/RenderTexture.h"
 #include "framework/ui/NativeText.h"
 #include "tests/app/ui/UiKitFixture.h"
+#include "tests/app/tracking/StartTrackers.h"
 
 namespace PostSharingTesting {
 
@@ -95,13 +96,7 @@ protected:
 
     PresenterFixture() {
         Engine::Platform::Gallery::Instance().Reset();
-        Tamsine::UserEventTracker::ResetForTesting();
-        Engine::Platform::ClientPackage::SetDependencyAnswer(
-            Engine::Platform::ClientPackage::DependencyAnswer{Engine::Platform::DependencyStatus::Available, false});
-        auto core = std::make_shared<Tamsine::PushAnalyticsCore>("", false, false);
-        core->Initialize();
-        clock.AdvanceFrames(2);
-        Tamsine::UserEventTracker::Initialize(Tamsine::ClientBuildKey::Develop, core);
+        TrackingTesting::StartUserEventTrackers(clock);
         Tamsine::UserEventTracker::SetEventObserver([this](Tamsine::UserEvent event, std::string_view value) {
             tracked.push_back(static_cast<int>(event));
         });

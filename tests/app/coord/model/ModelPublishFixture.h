@@ -27,6 +27,7 @@
 #include "localserver/SocialServiceHandlers.h"
 #include "tests/app/coord/model/ModelDraftFixture.h"
 #include "tests/app/coord/model/PublishLoopback.h"
+#include "tests/app/tracking/StartTrackers.h"
 
 namespace ModelPublishTesting {
 
@@ -64,13 +65,7 @@ protected:
     }
 
     void StartTrackers() {
-        Tamsine::UserEventTracker::ResetForTesting();
-        Engine::Platform::ClientPackage::SetDependencyAnswer(
-            Engine::Platform::ClientPackage::DependencyAnswer{Engine::Platform::DependencyStatus::Available, false});
-        auto core = std::make_shared<Tamsine::PushAnalyticsCore>("", false, false);
-        core->Initialize();
-        clock.AdvanceFrames(2);
-        Tamsine::UserEventTracker::Initialize(Tamsine::ClientBuildKey::Develop, core);
+        TrackingTesting::StartUserEventTrackers(clock);
     }
     // The analytics names logged so far, in order.
     std::vector<std::string> Tracked() {

@@ -34,6 +34,7 @@
 #include "framework/ui/LayoutGroup.h"
 #include "tests/app/coord/model/TwoAvatarsOfMine.h"
 #include "tests/app/ui/UiKitFixture.h"
+#include "tests/app/tracking/StartTrackers.h"
 
 namespace PostPresenterTesting {
 
@@ -108,13 +109,7 @@ protected:
     }
 
     void StartTrackers() {
-        Tamsine::UserEventTracker::ResetForTesting();
-        Engine::Platform::ClientPackage::SetDependencyAnswer(
-            Engine::Platform::ClientPackage::DependencyAnswer{Engine::Platform::DependencyStatus::Available, false});
-        auto core = std::make_shared<Tamsine::PushAnalyticsCore>("", false, false);
-        core->Initialize();
-        clock.AdvanceFrames(2);
-        Tamsine::UserEventTracker::Initialize(Tamsine::ClientBuildKey::Develop, core);
+        TrackingTesting::StartUserEventTrackers(clock);
         Tamsine::UserEventTracker::SetEventObserver(
             [this](UserEvent event, std::string_view value) { tracked.emplace_back(event, std::string(value)); });
     }
