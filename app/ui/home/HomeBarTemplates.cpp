@@ -242,11 +242,11 @@ constexpr FooterTabOfHomeBar FooterTabsOfHomeBar[] = {
 constexpr Engine::Vector2 IconAtOfHomeBar{0, 16};
 
 // A tab: the plain icon, the selected icon shown by the toggle, a caption and the tap area.
-TabItemData TabOfHomeBar(Engine::Transform* parent, const FooterTabOfHomeBar& spec) {
-    const std::string name = Engine::Enums::ToString(spec.uiEvent);
-    Engine::GameObject* go = Centered(name.c_str(), parent, {SlotWidthOfHomeBar, FooterHeightOfHomeBar}, {spec.x, 0});
+TabItemData TabOfHomeBar(Engine::Transform* parent, const FooterTabOfHomeBar& entry) {
+    const std::string name = Engine::Enums::ToString(entry.uiEvent);
+    Engine::GameObject* go = Centered(name.c_str(), parent, {SlotWidthOfHomeBar, FooterHeightOfHomeBar}, {entry.x, 0});
     auto* tab = go->AddComponent<TabItem>();
-    const bool profile = spec.uiEvent == Home::UiEvent::OpenSelfProfile;
+    const bool profile = entry.uiEvent == Home::UiEvent::OpenSelfProfile;
     Engine::GameObject* look = Stretched("toggle", go->transform());
     auto* toggle = look->AddComponent<Engine::Toggle>();
     toggle->SetInteractable(false);
@@ -254,19 +254,19 @@ TabItemData TabOfHomeBar(Engine::Transform* parent, const FooterTabOfHomeBar& sp
     if (profile) {
         onIcon = IconOfHomeBar("onIcon", look->transform(), {76, 76}, IconAtOfHomeBar, RingOfHomeBar(), AccentOfHomeBar);
     } else {
-        IconOfHomeBar("offIcon", go->transform(), {56, 56}, IconAtOfHomeBar, TabIconOfHomeBar(spec.uiEvent), OffIconOfHomeBar);
-        onIcon = IconOfHomeBar("onIcon", look->transform(), {56, 56}, IconAtOfHomeBar, TabIconOfHomeBar(spec.uiEvent),
+        IconOfHomeBar("offIcon", go->transform(), {56, 56}, IconAtOfHomeBar, TabIconOfHomeBar(entry.uiEvent), OffIconOfHomeBar);
+        onIcon = IconOfHomeBar("onIcon", look->transform(), {56, 56}, IconAtOfHomeBar, TabIconOfHomeBar(entry.uiEvent),
                                AccentOfHomeBar);
         // The selected icon covers the plain one.
         look->transform()->SetAsLastSibling();
     }
     toggle->SetGraphic(onIcon);
     tab->toggle = toggle;
-    CenteredLabel("caption", go->transform(), {SlotWidthOfHomeBar, 32}, {0, -38}, 22, CaptionOfHomeBar, spec.label);
+    CenteredLabel("caption", go->transform(), {SlotWidthOfHomeBar, 32}, {0, -38}, 22, CaptionOfHomeBar, entry.label);
     Engine::GameObject* tap = Stretched("button", go->transform());
     FillOfHomeBar(tap, ClearOfHomeBar, true);
     tab->button = tap->AddComponent<Engine::Button>();
-    return {spec.uiEvent, tab, onIcon};
+    return {entry.uiEvent, tab, onIcon};
 }
 
 Engine::GameObject* BadgeOfHomeBar(Engine::Transform* tab) {
@@ -349,7 +349,7 @@ HomeFooterView* BuildHomeFooterView(Engine::Transform* parent) {
 
     Engine::GameObject* tabs = Stretched("tabSelector", at);
     view->tabSelector = tabs->AddComponent<TabSelector>();
-    for (const FooterTabOfHomeBar& spec : FooterTabsOfHomeBar) view->tabItemDatas.push_back(TabOfHomeBar(tabs->transform(), spec));
+    for (const FooterTabOfHomeBar& entry : FooterTabsOfHomeBar) view->tabItemDatas.push_back(TabOfHomeBar(tabs->transform(), entry));
     TabItem* shopTab = view->tabItemDatas[1].tabItem.Get();
     TabItem* noticeTab = view->tabItemDatas[2].tabItem.Get();
     TabItem* profileTab = view->tabItemDatas[3].tabItem.Get();
