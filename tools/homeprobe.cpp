@@ -90,12 +90,13 @@
 #include "tools/ViewerSwipe.h"
 #include "tools/homeprobe/BarCommands.h"
 #include "tools/homeprobe/ModelCommands.h"
+#include "tools/homeprobe/NewPostCommands.h"
 
 namespace {
 
 constexpr const char* Usage =
     "usage: homeprobe --seed FILE [--master DIR] --content DIR [--args ARG...] [--temp KEY=VALUE]...\n"
-    "                 [--pref KEY=VALUE]... < SCRIPT\n"
+    "                 [--pref KEY=VALUE]... [--draft JSON] [--saved-drafts N] < SCRIPT\n"
     "\n"
     "Loads the app's home scene with the app's scene switcher, as the app does after the title, under\n"
     "the test clock (from 2026-01-01T00:00:00Z, frames of 1/60 s) against an in-process local server\n"
@@ -110,12 +111,14 @@ constexpr const char* Usage =
     "  wrongtype:KEY               the key KEY with an int\n"
     "--temp and --pref set a value of the temporary store (TemporaryKey member name) or the preference\n"
     "store (LocalSaveKey member name) before the load: true, false or @FILE for the file's bytes.\n"
+    "%DRAFTS%"
+    "The outfit scene is a stand-in that prints its load.\n"
     "Printed as it happens: load shop|secondtrial|feed|false, splash removed, toast TEXT,\n"
     "dialog BODY | LABEL,..., quit, send METHOD REQUEST (each call the server receives),\n"
     "open SUBLAYER LAYER (each screen opened), presenter NAME built, event TYPE ... (each post\n"
     "event: DeleteByPostId ID, DeleteByUserMid MID, UnFavoritePost ID, RenameAvatarName MID AVATARID\n"
     "NAME), prompt postcount N (each saved change of the review prompt's post count),\n"
-    "%LINES%.\n"
+    "%LINES%,\n%NEWPOSTLINES%.\n"
     "Commands, one per line:\n"
     "  frames N | advance SECONDS  runs N frames | lets SECONDS pass (past a minute the clocks jump\n"
     "                              all but the last second); no frame more runs after them\n"
@@ -129,6 +132,7 @@ constexpr const char* Usage =
     "                              order first got) | get NAME none\n"
     "  reload                      the switcher loads the home scene again, without arguments\n"
     "%MODEL%"
+    "%NEWPOST%"
     "  swipe                       one swipe down in the main feed's viewer\n"
     "  temp KEY                    -> temp KEY true|false|bytes:N|none\n"
     "  shot FILE.png               the screen as drawn now (750x1334, texts drawn) -> shot FILE\n"
@@ -178,6 +182,8 @@ struct Arguments {
     std::vector<std::string> sceneArgs;
     std::vector<Setting> temps;
     std::vector<Setting> prefs;
+    std::optional<std::string> draft;
+    int savedDrafts = 0;
 };
 
 Setting ParseSetting(const std::string& text, const char* flag) {
@@ -331,6 +337,10 @@ public:
         app = Tools::StartApplication(root, configuration, unaryCalls);
         SignIn(uids.front());
         ApplySettings(arguments);
+        HomeProbe::NewPostCommands::WriteDrafts(*app, arguments.draft, arguments.savedDrafts, [this] {
+            // Saved drafts are told apart by their times.
+            for (int i = 0; i < 2; ++i) Frame();
+        });
 
         promptCount = StoredPostCount();
         modelCommands = std::make_unique<HomeProbe::ModelCommands>(
@@ -338,6 +348,13 @@ public:
         barCommands = std::make_unique<HomeProbe::BarCommands>(
             *app, [this](const std::function<bool()>& done) { Until(done); }, [this] { Settle(); },
             [this](const std::string& line) { Print(line); });
+        newPostCommands = std::make_unique<HomeProbe::NewPostCommands>(
+            *app,
+            [this](const std::function<bool()>& done, int limit) {
+                for (int i = 0; i < limit && !done(); ++i) Frame();
+            },
+            [this] { Settle(); }, [this](const std::string& line) { Print(line); });
+        newPostCommands->RegisterCoordScene();
         Subscribe();
         // What the sign-in did is not the scene's: the trace starts with the scene's load.
         callsSeen = server->rpcScript().CallCount();
@@ -349,6 +366,7 @@ public:
     }
 
     ~Probe() {
+        newPostCommands.reset();
         barCommands.reset();
         modelCommands.reset();
         eventSubscription.Dispose();
@@ -411,10 +429,16 @@ public:
             Shot(words[1]);
         } else if (barCommands && barCommands->Run(words, Scene())) {
         } else if (modelCommands && modelCommands->Run(words, Scene())) {
+        } else if (newPostCommands && newPostCommands->Run(words, Scene())) {
         } else {
             throw UsageError{"not a command: " + command + " (see --help)"};
         }
         Settle();
+        // A scene load the command started runs to its end.
+        if (app->SceneEntity().TransitionRunning()) {
+            Until([this] { return !app->SceneEntity().TransitionRunning(); });
+            Settle();
+        }
     }
 
 private:
@@ -507,6 +531,7 @@ private:
             eventSubscription.Dispose();
             eventModel = nullptr;
             if (barCommands) barCommands->Forget();
+            if (newPostCommands) newPostCommands->Forget();
         }));
         subscriptions.Add(app->ApplicationQuitObservable().Subscribe([this](Engine::Rx::Unit) { Print("quit"); }));
     }
@@ -527,6 +552,7 @@ private:
                 if (name == "MyHomePresenter" && barCommands) barCommands->PresenterBuilt();
             }));
             if (barCommands) subscriptions.Add(barCommands->WatchScene(*home));
+            if (newPostCommands) subscriptions.Add(newPostCommands->WatchScene(*home));
         }
     }
 
@@ -554,10 +580,19 @@ private:
     void Press(const std::string& text) {
         const auto index = Tools::ScriptNumber(text, 100);
         if (!index || *index != std::floor(*index)) throw UsageError{"press takes a button number: " + text};
+        // As a user waits for the dialogs to stop moving: one that is still closing is not the
+        // one on top.
+        for (int i = 0; i < SettleFrameLimit && DialogsMoving(); ++i) Frame();
         const auto open = Tamsine::DialogTrace::OpenDialogs(*app->Layer());
         if (open.empty()) throw UsageError{"no dialog is open"};
         if (!Tamsine::DialogTrace::Press(*open.back().dialog, static_cast<int>(*index)))
             throw UsageError{"the dialog has no button " + text};
+    }
+
+    bool DialogsMoving() {
+        for (const auto& open : Tamsine::DialogTrace::OpenDialogs(*app->Layer()))
+            if (open.dialog->ShowPlaying()) return true;
+        return false;
     }
 
     void Swipe() {
@@ -641,6 +676,7 @@ private:
         PollEvents();
         PollPrompt();
         if (barCommands) barCommands->Poll(homeScene.Get());
+        if (newPostCommands) newPostCommands->Poll(homeScene.Get());
     }
 
     void PollScreens() {
@@ -772,6 +808,7 @@ private:
     Engine::ObjectRef<Tamsine::Home::HomeScene> homeScene;
     std::unique_ptr<HomeProbe::ModelCommands> modelCommands;
     std::unique_ptr<HomeProbe::BarCommands> barCommands;
+    std::unique_ptr<HomeProbe::NewPostCommands> newPostCommands;
     Engine::CompositeDisposable subscriptions;
     Engine::Disposable eventSubscription;
     Tamsine::Home::HomeModel* eventModel = nullptr;
@@ -798,6 +835,10 @@ Arguments ParseArguments(int argc, char** argv) {
         } else if ((name == "--seed" || name == "--master" || name == "--content") && hasValue) {
             (name == "--seed" ? arguments.seedFile : name == "--master" ? arguments.masterFolder : arguments.contentFolder) =
                 argv[++i];
+        } else if (name == "--draft" && hasValue) {
+            arguments.draft = argv[++i];
+        } else if (name == "--saved-drafts" && hasValue) {
+            arguments.savedDrafts = HomeProbe::NewPostCommands::ParseSavedDrafts(argv[++i]);
         } else if ((name == "--temp" || name == "--pref") && hasValue) {
             (name == "--temp" ? arguments.temps : arguments.prefs).push_back(ParseSetting(argv[++i], name.c_str()));
         } else {
@@ -817,6 +858,9 @@ int main(int argc, char** argv) {
         usage.replace(usage.find("%LINES%"), 7, HomeProbe::BarCommands::PrintedLines);
         usage.replace(usage.find("%BARS%"), 6, HomeProbe::BarCommands::UsageLines);
         usage.replace(usage.find("%MODEL%"), 7, HomeProbe::ModelCommands::UsageLines);
+        usage.replace(usage.find("%NEWPOST%"), 9, HomeProbe::NewPostCommands::UsageLines);
+        usage.replace(usage.find("%NEWPOSTLINES%"), 14, HomeProbe::NewPostCommands::PrintedLines);
+        usage.replace(usage.find("%DRAFTS%"), 8, HomeProbe::NewPostCommands::OptionLines);
         std::cout << usage;
         return 0;
     }

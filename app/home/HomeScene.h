@@ -200,8 +200,18 @@ public:
     // with dots: "TalkList.Presenter", "ItemShop.Presenter", "Profile.ProfilePostThumbPresenter",
     // "Notification.Presenter".
     Engine::Rx::Observable<std::string> ClearObservable() const { return clearSubject; }
+    // A post viewer's request as the scene acts on it: the action's name and its arguments as text.
+    struct ViewerAction {
+        std::string name;
+        std::vector<std::string> args;
+    };
+    // Each action a post viewer's request runs, as it starts; a request that leads to nothing
+    // (a collab list of a solo post, comments of no post) runs none.
+    Engine::Rx::Observable<ViewerAction> ViewerActionObservable() const { return viewerActionSubject; }
     // Switches what a post list shows.
     void InvokeVisit(std::pair<VisitType, std::string> info);
+    // The hashtag list's title: the tag with exactly one leading "#".
+    static std::string HashTagTitle(const std::string& tag);
     Engine::Task<void> OpenProfileAsync(std::string mid, ProfileSelectAction onSelect = {});
     void OpenItemDetail(std::string itemId, bool canGotoShop, ItemSelectAction onSelect, std::string footerButtonLabel,
                         bool interactable);
@@ -300,8 +310,6 @@ private:
     // ---- the feed visits (HomeSceneVisit.cpp)
     static Engine::Task<void> VisitFeedCore(HomeScene* self, std::shared_ptr<bool> alive, VisitType visitType);
     static Engine::Task<void> VisitHashTagCore(HomeScene* self, std::shared_ptr<bool> alive, std::string tag);
-    // The hashtag list's title: the tag with exactly one leading "#".
-    static std::string HashTagTitle(const std::string& tag);
     static Engine::Task<void> OpenNewsDetailCore(HomeScene* self, std::shared_ptr<bool> alive, std::string newsId);
     // (post id, picture, is a shop post, can go to the shop), as the sharing screen asks.
     using CoordUsingListRequest = std::tuple<std::string, std::shared_ptr<Post::PostThumbInfo>, bool, bool>;
@@ -397,6 +405,7 @@ private:
     Engine::Rx::ReplaySubject<std::string> presenterBuiltSubject;
     Engine::Rx::Subject<UiEvent> routeSubject;
     Engine::Rx::Subject<std::string> clearSubject;
+    Engine::Rx::Subject<ViewerAction> viewerActionSubject;
 
     HomeModel* model = nullptr;
     Engine::DateTime unfocusTime;

@@ -1,8 +1,10 @@
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/comment/Presenter.h"
 #include "app/fan/Presenter.h"
@@ -24,6 +26,7 @@
 #include "app/ui/postsharing/PostSharingView.h"
 #include "app/user/UserModel.h"
 #include "app/usersearch/UserSearchPresenter.h"
+#include "engine/core/EnumInfo.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 
@@ -61,24 +64,34 @@ std::string OwnerMid(const Post::PostInfo& post) {
     return post.ownerUserInfo->Basic().Mid();
 }
 
+std::string MidOf(const Post::PostPresenter::BasicProfile& profile) { return profile ? profile->Mid() : std::string(); }
+
 bool IsCurrent(HomeScene& scene, Post::MixListPostThumbPresenter* list) {
     return scene.MixListPostPresenter() == list;
 }
 
-// The collab list of one post: mixes or mash-ups only; any other kind opens nothing.
+struct CollabList {
+    Post::MixListPostModel::FilterType filter;
+    const char* title;
+    const char* filterName;
+};
+
+// Mixes and mash-ups have a collab list; any other kind opens none.
+std::optional<CollabList> CollabListOf(Post::PostInfo::PostType postType) {
+    if (postType == Post::PostInfo::PostType::Mashup)
+        return CollabList{pb::GetCollabListRequest::MASH_UP_ONLY, MashUpListTitle, "MashUpOnly"};
+    if (postType == Post::PostInfo::PostType::Mix)
+        return CollabList{pb::GetCollabListRequest::MIX_ONLY, MixListTitle, "MixOnly"};
+    return std::nullopt;
+}
+
+// The collab list of one post, for a kind that has one.
 Engine::Task<void> OpenMixListCore(HomeScene& scene, std::shared_ptr<bool> alive, std::string postId,
                                    Post::PostInfo::PostType postType) {
-    Post::MixListPostModel::FilterType filter;
-    const char* title = nullptr;
-    if (postType == Post::PostInfo::PostType::Mashup) {
-        filter = pb::GetCollabListRequest::MASH_UP_ONLY;
-        title = MashUpListTitle;
-    } else if (postType == Post::PostInfo::PostType::Mix) {
-        filter = pb::GetCollabListRequest::MIX_ONLY;
-        title = MixListTitle;
-    } else {
-        co_return;
-    }
+    const std::optional<CollabList> kind = CollabListOf(postType);
+    if (!kind) co_return;
+    const Post::MixListPostModel::FilterType filter = kind->filter;
+    const char* title = kind->title;
     HomeModel* bundle = scene.Model();
     Post::MixListPostThumbPresenter* list = scene.MixListPostPresenter();
     if (!bundle || !list) co_return;
@@ -192,57 +205,84 @@ void HomeScene::SetupAtelier(Post::PostPresenter& presenter) {
     Engine::CompositeDisposable& keep = Disposable();
     keep.Add(presenter.OpenPostSharingObservable().Subscribe(
         [this, live, viewer, viewerStands](const std::pair<PostInfoPtr, std::int32_t>& request) {
-            if (*live) OpenPostSharingCore(*this, live, viewerStands, viewer, request.first, request.second).Forget();
+            if (!*live) return;
+            viewerActionSubject.OnNext({"OpenPostSharing", {request.first ? request.first->postId : std::string(),
+                                                            std::to_string(request.second)}});
+            OpenPostSharingCore(*this, live, viewerStands, viewer, request.first, request.second).Forget();
         }));
     keep.Add(presenter.MyHomeEventObservable().Subscribe([this, live](UiEvent e) {
-        if (*live) InvokeUiEvent(e, true).Forget();
+        if (!*live) return;
+        viewerActionSubject.OnNext({"InvokeUiEvent", {Engine::Enums::ToString(e)}});
+        InvokeUiEvent(e, true).Forget();
     }));
     keep.Add(presenter.OpenProfileObservable().Subscribe([this, live](const std::string& mid) {
-        if (*live) OpenProfileAsync(mid).Forget();
+        if (!*live) return;
+        viewerActionSubject.OnNext({"OpenProfileAsync", {mid}});
+        OpenProfileAsync(mid).Forget();
     }));
     keep.Add(presenter.OpenLikeListObservable().Subscribe(
         [this, live](const std::pair<std::string, std::int64_t>& likes) {
             if (!*live) return;
-            if (LikeList::Presenter* list = LikeListPresenter()) list->Open(likes.first, likes.second).Forget();
+            if (LikeList::Presenter* list = LikeListPresenter()) {
+                viewerActionSubject.OnNext({"LikeList.Open", {likes.first, std::to_string(likes.second)}});
+                list->Open(likes.first, likes.second).Forget();
+            }
         }));
     keep.Add(presenter.OpenCommentObservable().Subscribe([this, live](const PostInfoPtr& post) {
         if (!*live || !post) return;
-        if (Comment::Presenter* comments = CommentPresenter())
+        if (Comment::Presenter* comments = CommentPresenter()) {
+            viewerActionSubject.OnNext({"Comment.OpenThreadTop", {"PostId", post->postId, OwnerMid(*post),
+                                                                  std::to_string(post->commentCount.Value())}});
             comments->OpenThreadTop(pb::CommentTargetId::kPostId, post->postId, OwnerMid(*post),
                                     post->commentCount.Value(), post)
                 .Forget();
+        }
     }));
     keep.Add(presenter.OnTapHashTagObservable().Subscribe([this, live](const std::string& shown) {
         if (!*live || shown.empty()) return;
         std::string tag = VisitTag(shown);
-        if (!tag.empty()) InvokeVisit({VisitType::HashTag, std::move(tag)});
+        if (tag.empty()) return;
+        viewerActionSubject.OnNext({"InvokeVisit", {"HashTag", tag}});
+        InvokeVisit({VisitType::HashTag, std::move(tag)});
     }));
     keep.Add(presenter.OpenPresentObservable().Subscribe([this, live](const Post::PostPresenter::PresentRequest& ask) {
         if (!*live) return;
         Present::Presenter* present = PresentPresenter();
         if (!present) return;
         if (!ask.maySend) {
+            viewerActionSubject.OnNext({"Present.OpenInfoDialog", {MidOf(ask.owner)}});
             present->OpenInfoDialog(ask.owner);
             return;
         }
         if (!ask.owner) return;
+        viewerActionSubject.OnNext({"Present.Open", {ask.owner->Mid(), ask.owner->Name().Value(),
+                                                     ask.isJoinedFan ? "true" : "false"}});
         present->Open(ask.owner->Mid(), ask.owner->Name().Value(), ask.isJoinedFan).Forget();
     }));
     keep.Add(presenter.OpenFanJoinDialogObservable().Subscribe(
         [this, live](const Post::PostPresenter::FanJoinRequest& ask) {
             if (!*live) return;
-            if (Fan::Presenter* fans = FanPresenter()) fans->OpenFanJoinDialog(ask.host, ask.withFollow);
+            if (Fan::Presenter* fans = FanPresenter()) {
+                viewerActionSubject.OnNext({"Fan.OpenFanJoinDialog", {MidOf(ask.host), ask.withFollow ? "true" : "false"}});
+                fans->OpenFanJoinDialog(ask.host, ask.withFollow);
+            }
         }));
     keep.Add(presenter.OpenTrendListObservable().Subscribe([this, live](Engine::Rx::Unit) {
-        if (*live) InvokeUiEvent(UiEvent::OpenTrend, true).Forget();
+        if (!*live) return;
+        viewerActionSubject.OnNext({"InvokeUiEvent", {Engine::Enums::ToString(UiEvent::OpenTrend)}});
+        InvokeUiEvent(UiEvent::OpenTrend, true).Forget();
     }));
     keep.Add(presenter.OpenNewArrivalListObservable().Subscribe([this, live](Engine::Rx::Unit) {
-        if (*live) InvokeUiEvent(UiEvent::OpenNewArrivalList, true).Forget();
+        if (!*live) return;
+        viewerActionSubject.OnNext({"InvokeUiEvent", {Engine::Enums::ToString(UiEvent::OpenNewArrivalList)}});
+        InvokeUiEvent(UiEvent::OpenNewArrivalList, true).Forget();
     }));
     keep.Add(presenter.OpenRelationListObservable().Subscribe([this, live](Engine::Rx::Unit) {
         if (!*live) return;
-        if (UserSearch::UserSearchPresenter* search = UserSearchPresenter())
+        if (UserSearch::UserSearchPresenter* search = UserSearchPresenter()) {
+            viewerActionSubject.OnNext({"UserSearch.OpenAsync", {"User"}});
             search->OpenAsync(UserSearch::UserSearchPresenter::TabType::User).Forget();
+        }
     }));
     keep.Add(presenter.OpenFollowListObservable().Subscribe([this, live](Engine::Rx::Unit) {
         if (!*live) return;
@@ -251,6 +291,7 @@ void HomeScene::SetupAtelier(Post::PostPresenter& presenter) {
         if (!follows || !user) return;
         const ClientUser::IReadOnlyClientUserModel* myself = user->ProfileEntity.MyselfClientUserModel();
         std::string name = myself ? myself->Basic().Name().Value() : std::string();
+        viewerActionSubject.OnNext({"FollowList.Open", {user->AccountEntity.Mid(), name, "Following"}});
         follows->Open(user->AccountEntity.Mid(), std::move(name), FollowList::Presenter::TabStatus::Following,
                       LightScopeFactory(),
                       [this, live] {
@@ -261,24 +302,38 @@ void HomeScene::SetupAtelier(Post::PostPresenter& presenter) {
     }));
     keep.Add(presenter.OpenMixListObservable().Subscribe(
         [this, live](const std::pair<std::string, Post::PostInfo::PostType>& request) {
-            if (*live) OpenMixListCore(*this, live, request.first, request.second).Forget();
+            if (!*live) return;
+            const std::optional<CollabList> kind = CollabListOf(request.second);
+            if (!kind) return;
+            viewerActionSubject.OnNext({"OpenMixList", {request.first, kind->filterName, kind->title}});
+            OpenMixListCore(*this, live, request.first, request.second).Forget();
         }));
     keep.Add(presenter.GotoShopObservable().Subscribe([this, live](const std::string& shopId) {
         if (!*live) return;
-        if (ItemShop::Presenter* shop = ItemShopPresenter()) shop->OpenDetailAsync(shopId).Forget();
+        if (ItemShop::Presenter* shop = ItemShopPresenter()) {
+            viewerActionSubject.OnNext({"ItemShop.OpenDetailAsync", {shopId}});
+            shop->OpenDetailAsync(shopId).Forget();
+        }
     }));
     keep.Add(presenter.OpenOptionReportPostObservable().Subscribe(
         [this, live](const Post::PostPresenter::ReportPostRequest& report) {
             if (!*live) return;
-            if (Report::Presenter* reports = ReportPresenter())
+            if (Report::Presenter* reports = ReportPresenter()) {
+                viewerActionSubject.OnNext({"Report.OpenPostReportView", {report.postId, report.ownerMid}});
                 reports->OpenPostReportView(report.postId, report.ownerMid).Forget();
+            }
         }));
     keep.Add(presenter.DraftNewPostObservable().Subscribe(
         [this, live](const std::pair<UI::NewPostType, Coord::EditMode>& item) {
-            if (*live) InvokeNewPost(item);
+            if (!*live) return;
+            viewerActionSubject.OnNext(
+                {"InvokeNewPost", {Engine::Enums::ToString(item.first), Engine::Enums::ToString(item.second)}});
+            InvokeNewPost(item);
         }));
     keep.Add(presenter.OpenOnePostObservable().Subscribe([this, live](const std::string& postId) {
-        if (*live) OpenOnePostCore(*this, live, Layer(), postId).Forget();
+        if (!*live) return;
+        viewerActionSubject.OnNext({"OpenOnePost", {postId}});
+        OpenOnePostCore(*this, live, Layer(), postId).Forget();
     }));
 }
 

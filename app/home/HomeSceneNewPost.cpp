@@ -219,14 +219,19 @@ Engine::Task<void> HomeScene::InvokeNewPostCore(HomeScene* self, std::shared_ptr
         self->Disposable().Add(Engine::Disposable::Create([dialog] {
             if (UI::DialogLayer* open = dialog.Get()) open->Close(true);
         }));
-        // Any end of the dialog within this load discards the draft that cannot be rebuilt.
+        // A button or a close of the dialog within this load discards the draft that cannot be
+        // rebuilt. A dialog destroyed without closing (the app going away) leaves it: the store
+        // may be gone by then, and the draft is asked about again next time.
         auto deleted = std::make_shared<bool>(false);
         const auto discard = [self, sameLoad, deleted] {
             if (*deleted || !sameLoad()) return;
             *deleted = true;
             self->model->DeleteDraftData();
         };
-        dialog->ButtonObs().Subscribe([discard](std::int32_t) { discard(); }, [discard] { discard(); });
+        dialog->ButtonObs().Subscribe([discard](std::int32_t) { discard(); });
+        dialog->ClosingObservable().Subscribe([discard](bool closing) {
+            if (closing) discard();
+        });
         co_return;
     }
 

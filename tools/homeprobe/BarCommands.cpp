@@ -55,15 +55,6 @@ constexpr std::array<std::pair<BadgeType, const char*>, 3> Badges{
 constexpr std::array<std::pair<std::size_t, const char*>, 6> PopupRows{
     {{0, "like"}, {2, "mix"}, {3, "mashup"}, {4, "follow"}, {1, "comment"}, {5, "gift"}}};
 
-// A left click as the event system delivers it; the buttons' shared busy flag is let go first,
-// as the real time it waits for does not pass under the test clock.
-void Click(Engine::Button* button) {
-    Tamsine::UI::ExButton::SetAnyProcess(false);
-    Engine::PointerEventData data;
-    data.SetButton(Engine::PointerEventData::InputButton::Left);
-    button->OnPointerClick(data);
-}
-
 using Closer = std::function<void(HomeScene&)>;
 
 template <class P>
@@ -141,6 +132,13 @@ pb::NotifySummary MessageOf(const Tamsine::User::ActivitySummary& summary) {
 const char* OnOff(bool on) { return on ? "on" : "off"; }
 
 }  // namespace
+
+void Click(Engine::Button* button) {
+    Tamsine::UI::ExButton::SetAnyProcess(false);
+    Engine::PointerEventData data;
+    data.SetButton(Engine::PointerEventData::InputButton::Left);
+    button->OnPointerClick(data);
+}
 
 BarCommands::BarCommands(Tamsine::ApplicationOperator& app, std::function<void(const std::function<bool()>&)> until,
                          std::function<void()> settle, std::function<void(const std::string&)> print)

@@ -25,7 +25,15 @@ class Presenter;
 }  // namespace Home
 }  // namespace Tamsine
 
+namespace Engine {
+class Button;
+}
+
 namespace HomeProbe {
+
+// A left click as the event system delivers it; the buttons' shared busy flag is let go first,
+// as the real time it waits for does not pass under the test clock.
+void Click(Engine::Button* button);
 
 class BarCommands {
 public:

@@ -152,6 +152,8 @@ Engine::GameObject* BuildCommonHeader(Engine::Transform* parent) {
                                                          {0.2f, 0.2f, 0.2f, 1});
     title->SetFontSize(32);
     title->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    // Drawn as an image, so the title is part of the screen's own picture.
+    title->SetRenderType(Brivel::UI::NativeText::RenderType::Png);
     header->mainText = title;
     header->subText = LabelOfParts(PlacedOfParts("subText", at, {0, -30}, {540, 30}), 20);
     Engine::GameObject* search = PlacedOfParts("inputRoot", at, {40, 0}, {560, 70});

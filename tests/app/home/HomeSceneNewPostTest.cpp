@@ -24,6 +24,7 @@
 #include "app/ui/control/ExButton.h"
 #include "app/user/AvatarData.h"
 #include "app/user/UserModel.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/PointerEventData.h"
 #include "framework/ui/LayoutGroup.h"
 #include "tests/app/application/SceneScreens.h"
@@ -334,6 +335,20 @@ TEST_F(HomeSceneNewPostTest, AMixDraftThatCannotBeRebuiltSaysSoAndIsDeletedWhenT
         EXPECT_TRUE(CoordLoads().empty());
         EXPECT_EQ(Home(), &home);
     }
+}
+
+TEST_F(HomeSceneNewPostTest, ARebuildDialogDestroyedWithoutClosingKeepsTheDraft) {
+    // As when the app goes away with the dialog up: the store may be gone, nothing is written.
+    HomeScene& home = Loaded();
+    Draft(NewPostType::Avatar, EditMode::AvatarOrRoom, true, false, "p2pics", {{501, true}});
+    home.InvokeNewPost({NewPostType::Avatar, EditMode::AvatarOrRoom});
+    Run(60);
+    ASSERT_EQ(Dialogs(), std::vector<std::string>{RebuildFailed});
+    Engine::Object::DestroyImmediate(TopDialog()->gameObject());
+    Run(5);
+    EXPECT_TRUE(HasDraft());
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_TRUE(CoordLoads().empty());
 }
 
 TEST_F(HomeSceneNewPostTest, WithNoPostShownTheArgumentsHoldOnlyTheOutfitRecord) {

@@ -222,15 +222,9 @@ class HomeSceneVisitPictureTest : public VisitFixture<OperatorTests::SceneScreen
 protected:
     void SetUp() override {
         VisitFixture::SetUp();
-        // Dark ink on a white header, as the app's palette has it.
+        // The app's own colours: the header's ink and paper come from them.
         previousPalette = Engine::ColorPaletteStore::ActivePalette();
-        auto palette = std::make_shared<Engine::ColorPalette>("HomeSceneVisitPicture");
-        const Engine::Color paper{1, 1, 1, 1}, ink{0.2f, 0.2f, 0.22f, 1};
-        for (const char* id : {"Header/BgLight", "Header/BgDark"}) palette->SetColor(id, paper);
-        for (const char* id : {"Header/IconLight", "Header/TextLight", "Header/SubTextLight", "Header/IconDark",
-                               "Header/TextDark", "Header/SubTextDark"})
-            palette->SetColor(id, ink);
-        Engine::ColorPaletteStore::SetActivePalette(palette);
+        ASSERT_TRUE(Engine::ColorPaletteStore::SetActivePalette("Default"));
     }
     void TearDown() override {
         if (previousPalette) Engine::ColorPaletteStore::SetActivePalette(previousPalette);
@@ -244,9 +238,7 @@ TEST_F(HomeSceneVisitPictureTest, TheHashtagListCarriesItsTitleAndShowsItsPostCo
     Visit(home, VisitType::HashTag, "summer");
     ASSERT_EQ(TitleOf(home), "#summer");
     EXPECT_EQ(SubTitleOf(home), "2 件");
-    // The title is the header's native text, which this headless shot does not carry; the
-    // subtitle is drawn on the canvas.
-    EXPECT_TRUE(ScreenText::Shows(Shot("home_hashtag_list"), {"2 件"}));
+    EXPECT_TRUE(ScreenText::Shows(Shot("home_hashtag_list"), {"#summer", "2 件"}));
 }
 
 }  // namespace
