@@ -17,6 +17,7 @@ import sys
 import tempfile
 from pathlib import Path
 
+from homeprobe_bars_check import expect, only
 from homeprobe_check import SIGNED_IN, fail, ocr, run
 
 MARK = "temp FromCreateAccount"
@@ -63,15 +64,6 @@ def steps(bin_dir, master, content, folder, commands, extra=(), what="homeprobe"
     if len(found) != len(commands) + 2:
         fail(f"{what}: {len(found) - 2} marks for {len(commands)} commands")
     return found[1:-1]
-
-
-def expect(got, wanted, what):
-    if got != wanted:
-        fail(f"{what}: printed {got}, expected {wanted}")
-
-
-def only(lines, *prefixes):
-    return [line for line in lines if line.startswith(prefixes)]
 
 
 def draft(**picture):
