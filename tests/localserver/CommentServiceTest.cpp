@@ -6,11 +6,13 @@
 
 #include <grpcpp/grpcpp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -412,6 +414,24 @@ TEST_F(CommentServiceTest, DailyCapsCountPerAccountAndServerDayInUtc) {
     EXPECT_EQ(Post("me", "fifth").result(), pb::PostCommentResponse::SUCCESS);
     EXPECT_EQ(Post("me", "reply 3", thread).result(), pb::PostCommentResponse::SUCCESS);
     EXPECT_EQ(Like("me", a), pb::LikeToCommentResponse::SUCCESS);
+}
+
+TEST_F(CommentServiceTest, CallsRacingEachOtherKeepTheCapsAndCountsExact) {
+    ApplySeedText(*server, R"({"limits": {"comment_daily": 5}})");
+    const auto top = Post("owner", "race").comment().comment_id();
+    constexpr int callers = 12;
+    std::vector<int> posted(callers), liked(callers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < callers; ++i)
+        threads.emplace_back([&, i] {
+            posted[i] = Post("me", "burst " + std::to_string(i), top).result();
+            liked[i] = Like("me", top);
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), pb::PostCommentResponse::SUCCESS), 5);
+    EXPECT_EQ(std::count(liked.begin(), liked.end(), pb::LikeToCommentResponse::SUCCESS), callers);
+    EXPECT_EQ(Thread("me", top, 100).comments_size(), 5);
+    EXPECT_EQ(SeenBy("me", top).like_count(), 1) << "one account's like counts once";
 }
 
 TEST_F(CommentServiceTest, TheWriterOrThePostsOwnerDeletesOthersAreRefused) {
