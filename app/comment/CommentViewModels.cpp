@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "app/master/IBannedGiphyMaster.h"
@@ -28,17 +29,49 @@ T SaturatingAdd(T value, T delta) {
     return sum;
 }
 
+// The number of code points of well-formed UTF-8, or -1 for ill-formed bytes.
+long CountCodePoints(std::string_view text) {
+    long points = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        char32_t value = lead;
+        if (lead >= 0x80) {
+            if (lead >= 0xC2 && lead <= 0xDF) length = 2, value = lead & 0x1F;
+            else if (lead >= 0xE0 && lead <= 0xEF) length = 3, value = lead & 0x0F;
+            else if (lead >= 0xF0 && lead <= 0xF4) length = 4, value = lead & 0x07;
+            else return -1;
+            if (i + length > text.size()) return -1;
+            for (std::size_t k = 1; k < length; ++k) {
+                const auto next = static_cast<unsigned char>(text[i + k]);
+                if ((next & 0xC0) != 0x80) return -1;
+                value = (value << 6) | (next & 0x3F);
+            }
+            // Overlong forms, surrogates and values past U+10FFFF are ill-formed.
+            if ((length == 3 && (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF))) ||
+                (length == 4 && (value < 0x10000 || value > 0x10FFFF)))
+                return -1;
+        }
+        i += length;
+        ++points;
+    }
+    return points;
+}
+
 // The first `limit` code points of a text, as valid UTF-8.
 std::string CutAtCodePoints(const std::string& text, std::size_t limit) {
+    const long points = CountCodePoints(text);
+    if (points >= 0 && static_cast<std::size_t>(points) <= limit) return text;
     const std::u16string units = Engine::ToUtf16(text);
-    std::size_t points = 0;
+    std::size_t counted = 0;
     std::size_t end = 0;
     while (end < units.size()) {
-        if (points == limit) return Engine::ToUtf8(std::u16string_view(units).substr(0, end));
+        if (counted == limit) return Engine::ToUtf8(std::u16string_view(units).substr(0, end));
         const bool pair = Engine::IsHighSurrogate(units[end]) && end + 1 < units.size() &&
                           Engine::IsLowSurrogate(units[end + 1]);
         end += pair ? 2 : 1;
-        ++points;
+        ++counted;
     }
     return Engine::ToUtf8(units);
 }
