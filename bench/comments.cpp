@@ -3,8 +3,9 @@
 //                      appended to a thread list of 500 rows as the model does it: the loading
 //                      row added, the 10 records turned into their rows (ids, owner-reply and
 //                      open-replies rows) and the loading row removed (microseconds per page;
-//                      the list is built again outside the timing)
-//   BM_PlainRowsFloor  10 plain rows appended to an AsyncScrollListView collection of 500: the floor
+//                      the page's rows are taken off again outside the timing)
+//   BM_PlainRowsFloor  10 plain rows appended to an AsyncScrollListView collection of 500 (and taken
+//                      off outside the timing): the floor
 // Goal: BM_ThreadPage at most 5 times the floor (page_vs_floor, read from the floor's last run).
 #include <benchmark/benchmark.h>
 
@@ -45,7 +46,8 @@ CommentRecord MakeComment(int index) {
     comment->set_post_user_mid("owner");
     comment->set_post_user_thumbnail("https://thumbs.example/owner.png");
     auto* writer = comment->mutable_writer_profile();
-    writer->set_mid("writer-" + std::to_string(index));
+    // The page's comments share a writer, so that a block takes the page off again.
+    writer->set_mid(index >= 1000 ? "page-writer" : "writer-" + std::to_string(index));
     writer->set_name("コメントした人");
     writer->set_thumb_url("https://thumbs.example/writer.png");
     auto* reply = comment->mutable_post_user_comment();
@@ -95,10 +97,12 @@ void BM_ThreadPage(benchmark::State& state) {
             state.SkipWithError("the page did not add its 30 rows");
             break;
         }
-        // Back to the 500 rows.
-        thread.Dispose();
-        thread.Init("post", start, nullptr);
-        thread.SetLastId("next");
+        // Back to the 500 rows, as the floor takes its rows off.
+        thread.RemoveCommentsByUserMid("page-writer");
+        if (thread.ListData().Count() != ListRows) {
+            state.SkipWithError("the page's rows did not come off");
+            break;
+        }
         state.ResumeTiming();
     }
     const double micros = std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(state.iterations());

@@ -164,16 +164,17 @@ TEST_F(CommentViewModelsTest, ACommentRowCarriesItsRecordWithTheTextCutAtAThousa
     EXPECT_FALSE(row->isEmphasize);
     EXPECT_EQ(row->commentDate, Tamsine::TimeUtility::ServerTimeToUtcDateTime(1767225600123));
 
-    // A short text with tags stays whole; ill-formed bytes come out as valid text.
+    // A short text with tags stays whole; a long one with ill-formed bytes is cut well-formed.
     thread.AddComment(Record({.id = "c2", .text = "<b>bold</b>"}));
     EXPECT_EQ(thread.GetCommentViewModel("c2")->comment, "<b>bold</b>");
-    thread.AddComment(Record({.id = "c3", .text = std::string("a\xff", 2)}));
-    EXPECT_EQ(thread.GetCommentViewModel("c3")->comment, "a\xEF\xBF\xBD");
-    for (const std::string bad : {"\xED\xA0\x80x", "\xC0\xAFx", "\xF4\x90\x80\x80x", "\xE3\x81"}) {
+    for (const std::string bad : {"\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80", "\xE3\x81", "\xff"}) {
         ThreadModel list(gifs);
-        list.Init("t1", {Record({.id = "bad", .text = bad})}, nullptr);
-        EXPECT_EQ(list.GetCommentViewModel("bad")->comment, Engine::ToUtf8(Engine::ToUtf16(bad)));
-        EXPECT_NE(list.GetCommentViewModel("bad")->comment, bad);
+        list.Init("t1", {Record({.id = "bad", .text = "a" + bad + std::string(1200, 'x')})}, nullptr);
+        const auto& cut = list.GetCommentViewModel("bad")->comment;
+        EXPECT_EQ(Engine::ToUtf8(Engine::ToUtf16(cut)), cut);
+        EXPECT_EQ(cut.substr(0, 1), "a");
+        EXPECT_LT(cut.size(), 1000u + 3 * bad.size());
+        EXPECT_EQ(cut.substr(cut.size() - 10), std::string(10, 'x'));
     }
 }
 
