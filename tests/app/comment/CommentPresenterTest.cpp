@@ -37,7 +37,7 @@ protected:
 
 TEST_F(CommentPresenterTest, RemovingAWriterFromNoCommentsLeavesNone) {
     model.RemoveUserComment("u1");
-    EXPECT_TRUE(model.Comments().empty());
+    EXPECT_EQ(model.ThreadDisplayCollection().Count(), 0);
 }
 
 TEST_F(CommentPresenterTest, ThePostsCommentsStayOpenUntilClosedOrReplaced) {

@@ -240,7 +240,7 @@ TEST_F(HomeModelTest, ABlockBeforeTheSocialListsWereOpenedBuildsThemAndEmptiesTh
     EXPECT_EQ(hashTags.PostInfos()[0]->postId, "kept");
     EXPECT_TRUE(model->FollowListModel().FollowingRows().empty());
     EXPECT_TRUE(model->FollowListModel().FollowerRows().empty());
-    EXPECT_TRUE(model->CommentModel().Comments().empty());
+    EXPECT_EQ(model->CommentModel().ThreadDisplayCollection().Count(), 0);
     EXPECT_TRUE(model->FanModel().Rows().empty());
     EXPECT_TRUE(model->TalkListModel().MessageRequestListModel().Rows().empty());
 
