@@ -199,6 +199,7 @@ TEST_F(CommentCellsTest, PicturesWithoutAnAddressShowTheDefaultThumbAtOnce) {
     fields.isPostUserGood = true;
     Bind(cell, TopRow(1, fields));
     EXPECT_EQ(cell->userIcon->texture(), cell->defaultThumb.get());
+    EXPECT_TRUE(cell->userIcon->enabled());
     EXPECT_TRUE(Shown(cell->ownerGoodIconRoot.Get()));
     EXPECT_EQ(cell->postUserThumb->texture(), cell->defaultThumb.get());
     EXPECT_TRUE(pictureLoads.empty());
