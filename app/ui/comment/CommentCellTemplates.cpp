@@ -89,7 +89,11 @@ Brivel::UI::NativeText* NativeOfCommentCells(Engine::GameObject* go, int size, b
     text->SetColor(InkOfCommentCells);
     text->SetAlignment(singleLine ? Engine::TextAnchor::MiddleLeft : Engine::TextAnchor::UpperLeft);
     text->SetRaycastTarget(false);
-    if (singleLine) text->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
+    if (singleLine)
+        text->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
+    else
+        // Measured at its full height: the row grows to the text.
+        text->SetVerticalOverflow(Engine::VerticalWrapMode::Overflow);
     return text;
 }
 

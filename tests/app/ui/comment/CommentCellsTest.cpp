@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,6 +114,9 @@ TEST_F(CommentCellsTest, VoteTapsWithinTheThrottleCountOnceAndEachAsksForTheOthe
     EXPECT_FALSE(Shown(cell->goodOffIcon.Get()));
     EXPECT_TRUE(Shown(cell->badOffIcon.Get()));
     EXPECT_EQ(cell->goodCountText->text(), "1.2万");
+    row->goodCount.SetValue(std::numeric_limits<std::int64_t>::max());
+    EXPECT_TRUE(cell->goodCountText->text().ends_with("兆"));
+    row->goodCount.SetValue(12345);
     clock.AdvanceSeconds(0.25);
     cell->goodButton->onClick().Invoke();
     EXPECT_EQ(goods.back(), (Vote{"c1", false}));
@@ -240,6 +245,20 @@ TEST_F(CommentCellsTest, AnOwnerRowShowsTheOwnerNameGroupAndMarksFollowTheRow) {
     EXPECT_EQ(cell->commentText->text(), "<color=red>赤</color>");
     EXPECT_FALSE(cell->commentText->supportRichText());
     EXPECT_FALSE(cell->userNameText->supportRichText());
+}
+
+TEST_F(CommentCellsTest, ALongCommentGrowsItsRowAndARecycledCellShrinksBack) {
+    auto* cell = NewCell<CommentThreadTopItem>();
+    Bind(cell, TopRow(1, CommentFields("c1", "あおい", "みじかい", NowMillis)));
+    const float shortRow = cell->RectTransform()->rect().height();
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "あ";
+    Bind(cell, TopRow(2, CommentFields("c2", "あおい", text, NowMillis)));
+    // 1,000 characters at 20 a unit on 600-unit lines: 34 lines of 30, not one line's height.
+    EXPECT_GE(cell->RectTransform()->rect().height(), shortRow + 30 * 30);
+    EXPECT_EQ(cell->RectTransform()->rect().height(), cell->RowHeight());
+    Bind(cell, TopRow(3, CommentFields("c3", "あおい", "みじかい", NowMillis)));
+    EXPECT_EQ(cell->RectTransform()->rect().height(), shortRow);
 }
 
 TEST_F(CommentCellsTest, OnlyTheEmphasisedRowTakesThePaletteColour) {

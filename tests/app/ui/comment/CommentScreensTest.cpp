@@ -361,6 +361,23 @@ TEST_F(CommentScreensPictureTest, TheThreadScreenShowsNamesDatesTextsAGifAndDele
                                             "3件の返信を表示", "みどり", "2026/1/1 23:50", "このコメントは削除されました"}));
 }
 
+TEST_F(CommentScreensPictureTest, ALongCaptionFoldsToItsFirstLinesWithReadMore) {
+    std::string body = "きょうは海へおでかけ。";
+    for (int i = 0; i < 12; ++i) body += "白いワンピースにむぎわら帽子をあわせました。";
+    RowCollection rows;
+    auto caption = std::make_shared<CommentCaptionItemData>(1, "owner-mid", "", "ぬし",
+                                                            Tamsine::TimeUtility::ServerTimeToUtcDateTime(NowMillis - 3 * MinuteMillis),
+                                                            pb::LoginStatus::OLINE, body, std::vector<std::string>{"なつコーデ", "うみ"});
+    caption->isFoldCaption.SetValue(true);
+    rows.Add(caption);
+    rows.Add(TopRow(2, CommentFields("c1", "さくら", "すてき", NowMillis - 10 * MinuteMillis)));
+    CommentView* view = OpenThread();
+    ASSERT_NE(view, nullptr);
+    view->SetScrollViewCollection(rows);
+    EXPECT_TRUE(ScreenText::Shows(Shot("caption_folded"), {"ぬし", "3分前", "きょうは海へおでかけ", "続きを読む", "#なつコーデ",
+                                                           "さくら", "10分前", "すてき"}));
+}
+
 TEST_F(CommentScreensPictureTest, TheEmptyThreadScreenSaysSo) {
     CommentView* view = OpenThread();
     ASSERT_NE(view, nullptr);

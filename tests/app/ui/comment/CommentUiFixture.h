@@ -105,13 +105,14 @@ protected:
         setenv("PLUMETTA_GIFBASEURL", "https://api.gifs.example", 1);
         setenv("PLUMETTA_GIFHOSTS", "media.gifs.example", 1);
         Engine::Settings::Reload();
-        // 20 units a character on lines up to the width asked for, 30 a line.
-        nativeText->SetDisplaySizeResponder([](const std::string& record, float maxWidth, float) -> std::optional<std::string> {
+        // 20 units a character on lines up to the width asked for, 30 a line, within the height asked for.
+        nativeText->SetDisplaySizeResponder([](const std::string& record, float maxWidth, float maxHeight) -> std::optional<std::string> {
             const std::u16string text = Engine::ToUtf16(nlohmann::json::parse(record).value("text", std::string()));
             const double width = 20.0 * static_cast<double>(text.size());
             const double lineWidth = maxWidth > 0 ? maxWidth : width;
             const double lines = std::max(1.0, std::ceil(width / std::max(1.0, lineWidth)));
-            return nlohmann::json{{"x", std::min(width, lineWidth)}, {"y", 30.0 * lines}}.dump();
+            const double height = maxHeight > 0 ? std::min(30.0 * lines, static_cast<double>(maxHeight)) : 30.0 * lines;
+            return nlohmann::json{{"x", std::min(width, lineWidth)}, {"y", height}}.dump();
         });
         clock.AdvanceFrames(10);
         auto palette = std::make_shared<Engine::ColorPalette>("Comments");
