@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -306,6 +308,58 @@ TEST_F(CommentScreensTest, ATallerInputBarLiftsTheListByItsHeightInCanvasUnitsLe
     EXPECT_NEAR(rect->rect().height(), heightBefore - (400 / scale - 34), 0.01);
     view->SetupInputHeight(100);
     EXPECT_FLOAT_EQ(rect->offsetMin().y, 100 / scale - 34);
+}
+
+TEST_F(CommentScreensTest, AScreenClosedFromItsOwnStreamOrWithAGifStillLoadingLeavesNothingBehind) {
+    CommentView* view = OpenThread();
+    ASSERT_NE(view, nullptr);
+    RowCollection rows;
+    Fields gif = CommentFields("g1", "あおい", "", NowMillis);
+    gif.gifUrl = AllowedGif;
+    rows.Add(TopRow(1, gif));
+    rows.Add(TopRow(2, CommentFields("c1", "みどり", "text", NowMillis)));
+    view->SetScrollViewCollection(rows);
+    clock.AdvanceFrames(3);
+    ASSERT_EQ(gifs.requests, std::vector<std::string>{AllowedGif});
+    int replies = 0;
+    auto listening = view->OpenReplyObs().Subscribe([&](const std::string&) {
+        ++replies;
+        view->Dispose();
+    });
+    auto cells = CellsOf<CommentThreadTopItem>(view->ScrollListView());
+    ASSERT_EQ(cells.size(), 2u);
+    Engine::ObjectRef<CommentThreadTopItem> second(cells[1]);
+    cells[1]->replyButtons.at(0)->onClick().Invoke();
+    clock.AdvanceFrames(5);
+    EXPECT_EQ(replies, 1);
+    EXPECT_FALSE(second);
+    // The GIF arrives after its cell has gone, and the rows live on in their model.
+    gifs.streams[AllowedGif].OnNext(SolidGif(Engine::Color(1, 0, 0, 1)));
+    gifs.streams[AllowedGif].OnCompleted();
+    rows.Add(TopRow(3, CommentFields("c2", "あか", "late", NowMillis)));
+    std::static_pointer_cast<Tamsine::Comment::CommentThreadTopItemData>(rows[0])->goodCount.SetValue(5);
+    clock.AdvanceFrames(3);
+}
+
+TEST_F(CommentScreensTest, RowsWithBrokenTextOrHugeCountsStillBind) {
+    CommentView* view = OpenThread();
+    ASSERT_NE(view, nullptr);
+    RowCollection rows;
+    Fields broken = CommentFields("b1", std::string("\xff\xfe\xc3", 3), std::string("abc\x80\xed\xa0\x80", 7), NowMillis);
+    broken.goodCount = std::numeric_limits<std::int64_t>::min();
+    broken.commentDate = Engine::DateTime::MinValue;
+    rows.Add(TopRow(1, broken));
+    Fields future = CommentFields("b2", std::string(400, 'W'), "x", NowMillis);
+    future.commentDate = Engine::DateTime::MaxValue;
+    future.goodCount = std::numeric_limits<std::int64_t>::max();
+    rows.Add(TopRow(2, future));
+    view->SetScrollViewCollection(rows);
+    clock.AdvanceFrames(3);
+    const auto cells = CellsOf<CommentThreadTopItem>(view->ScrollListView());
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[1]->commentDateText->text(), "1分前");
+    // The long name is cut to the name's width.
+    EXPECT_LT(cells[1]->userNameText->text().size(), 400u);
 }
 
 TEST_F(CommentScreensTest, TheCurtainShowsOnlyOnRequest) {
