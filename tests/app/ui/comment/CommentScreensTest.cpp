@@ -404,15 +404,20 @@ TEST_F(CommentScreensPictureTest, TheThreadScreenShowsNamesDatesTextsAGifAndDele
     auto deleted = Record("c3", "あおい", "けしました", NowMillis - 50 * MinuteMillis);
     deleted->set_deleted(true);
     comments.push_back(deleted);
+    auto bannedGif = Record("c4", "あか", "", NowMillis - 55 * MinuteMillis);
+    bannedGif->set_giphy_url("https://media.gifs.example/media/banned/200.gif");
+    comments.push_back(bannedGif);
     Tamsine::Comment::ViewModel::ThreadModel thread(banned);
     thread.Init("post-1", comments, nullptr);
+    thread.AddLoading();
 
     CommentView* view = OpenThread();
     ASSERT_NE(view, nullptr);
     view->SetScrollViewCollection(thread.ListData());
     const auto picture = Shot("thread");
     EXPECT_TRUE(ScreenText::Shows(picture, {"コメント", "人気順", "新着順", "さくら", "20分前", "とってもかわいいコーデ",
-                                            "3件の返信を表示", "みどり", "2026/1/1 23:50", "このコメントは削除されました"}));
+                                            "3件の返信を表示", "みどり", "2026/1/1 23:50", "このコメントは削除されました",
+                                            "このコメントは表示できません", "読み込み中"}));
 }
 
 TEST_F(CommentScreensPictureTest, ALongCaptionFoldsToItsFirstLinesWithReadMore) {
