@@ -64,6 +64,25 @@ void ApplyVote(const std::vector<std::shared_ptr<ICommentEvaluable>>& lists, con
     }
 }
 
+// One vote call. True when the server took it; else the failure action gets NONE for no answer
+// (no client, a failed call) or the server's result. False without the action once the model is gone.
+template <class Response, class Request, class Send>
+Engine::Task<bool> SendVote(std::shared_ptr<Brivel::Net::IGrpcClient> client, Request request, Send send,
+                            std::function<void(typename Response::ResultType)> failed, std::shared_ptr<bool> modelAlive) {
+    if (!client) {
+        if (failed) failed(Response::NONE);
+        co_return false;
+    }
+    Engine::Task<RpcResult<Response>> sending = (client->CommentService().*send)(
+        std::move(request), std::make_shared<const RequestArgs>(RequestFlag::None));
+    auto result = co_await sending;
+    if (!*modelAlive) co_return false;
+    const auto answer = result.HasError() || !result.Result ? Response::NONE : result.Result->result();
+    if (answer == Response::SUCCESS) co_return true;
+    if (failed) failed(answer);
+    co_return false;
+}
+
 }  // namespace
 
 Model::Model(GetClient getClient, const Master::IBannedGiphyMaster& bannedGiphyMaster)
@@ -282,41 +301,20 @@ Engine::Task<void> Model::SendGood(std::string commentId, bool isAdd, LikeFailed
     if (lists.empty()) co_return;
     const auto client = Client();
     const auto modelAlive = alive;
-    const auto args = std::make_shared<const RequestArgs>(RequestFlag::None);
     if (isAdd) {
-        if (!client) {
-            if (addFailedAction) addFailedAction(pb::LikeToCommentResponse::NONE);
-            co_return;
-        }
         pb::LikeToCommentRequest request;
         request.set_comment_id(commentId);
-        Engine::Task<RpcResult<pb::LikeToCommentResponse>> sending =
-            client->CommentService().LikeToCommentAsync(std::move(request), args);
-        auto result = co_await sending;
-        if (!*modelAlive) co_return;
-        const auto answer = result.HasError() || !result.Result ? pb::LikeToCommentResponse::NONE : result.Result->result();
-        if (answer != pb::LikeToCommentResponse::SUCCESS) {
-            if (addFailedAction) addFailedAction(answer);
-            co_return;
-        }
+        Engine::Task<bool> sending = SendVote<pb::LikeToCommentResponse>(
+            client, std::move(request), &Brivel::Net::CommentServiceRpcClient::LikeToCommentAsync, std::move(addFailedAction), modelAlive);
+        if (!co_await sending) co_return;
         ApplyVote(lists, commentId, [&](ICommentEvaluable& list, bool changeRecord) { list.AddGoodComment(commentId, changeRecord); });
     } else {
-        if (!client) {
-            if (removeFailedAction) removeFailedAction(pb::UnlikeToCommentResponse::NONE);
-            co_return;
-        }
         pb::UnlikeToCommentRequest request;
         request.set_comment_id(commentId);
-        Engine::Task<RpcResult<pb::UnlikeToCommentResponse>> sending =
-            client->CommentService().UnlikeToCommentAsync(std::move(request), args);
-        auto result = co_await sending;
-        if (!*modelAlive) co_return;
-        const auto answer =
-            result.HasError() || !result.Result ? pb::UnlikeToCommentResponse::NONE : result.Result->result();
-        if (answer != pb::UnlikeToCommentResponse::SUCCESS) {
-            if (removeFailedAction) removeFailedAction(answer);
-            co_return;
-        }
+        Engine::Task<bool> sending = SendVote<pb::UnlikeToCommentResponse>(
+            client, std::move(request), &Brivel::Net::CommentServiceRpcClient::UnlikeToCommentAsync, std::move(removeFailedAction),
+            modelAlive);
+        if (!co_await sending) co_return;
         ApplyVote(lists, commentId, [&](ICommentEvaluable& list, bool changeRecord) { list.RevokeGoodComment(commentId, changeRecord); });
     }
 }
@@ -327,42 +325,21 @@ Engine::Task<void> Model::SendBad(std::string commentId, bool isAdd, DislikeFail
     if (lists.empty()) co_return;
     const auto client = Client();
     const auto modelAlive = alive;
-    const auto args = std::make_shared<const RequestArgs>(RequestFlag::None);
     if (isAdd) {
-        if (!client) {
-            if (addFailedAction) addFailedAction(pb::DislikeToCommentResponse::NONE);
-            co_return;
-        }
         pb::DislikeToCommentRequest request;
         request.set_comment_id(commentId);
-        Engine::Task<RpcResult<pb::DislikeToCommentResponse>> sending =
-            client->CommentService().DislikeToCommentAsync(std::move(request), args);
-        auto result = co_await sending;
-        if (!*modelAlive) co_return;
-        const auto answer =
-            result.HasError() || !result.Result ? pb::DislikeToCommentResponse::NONE : result.Result->result();
-        if (answer != pb::DislikeToCommentResponse::SUCCESS) {
-            if (addFailedAction) addFailedAction(answer);
-            co_return;
-        }
+        Engine::Task<bool> sending = SendVote<pb::DislikeToCommentResponse>(
+            client, std::move(request), &Brivel::Net::CommentServiceRpcClient::DislikeToCommentAsync, std::move(addFailedAction),
+            modelAlive);
+        if (!co_await sending) co_return;
         ApplyVote(lists, commentId, [&](ICommentEvaluable& list, bool changeRecord) { list.AddBadComment(commentId, changeRecord); });
     } else {
-        if (!client) {
-            if (removeFailedAction) removeFailedAction(pb::UnDislikeToCommentResponse::NONE);
-            co_return;
-        }
         pb::UnDislikeToCommentRequest request;
         request.set_comment_id(commentId);
-        Engine::Task<RpcResult<pb::UnDislikeToCommentResponse>> sending =
-            client->CommentService().UnDislikeToCommentAsync(std::move(request), args);
-        auto result = co_await sending;
-        if (!*modelAlive) co_return;
-        const auto answer =
-            result.HasError() || !result.Result ? pb::UnDislikeToCommentResponse::NONE : result.Result->result();
-        if (answer != pb::UnDislikeToCommentResponse::SUCCESS) {
-            if (removeFailedAction) removeFailedAction(answer);
-            co_return;
-        }
+        Engine::Task<bool> sending = SendVote<pb::UnDislikeToCommentResponse>(
+            client, std::move(request), &Brivel::Net::CommentServiceRpcClient::UnDislikeToCommentAsync, std::move(removeFailedAction),
+            modelAlive);
+        if (!co_await sending) co_return;
         ApplyVote(lists, commentId, [&](ICommentEvaluable& list, bool changeRecord) { list.RevokeBadComment(commentId, changeRecord); });
     }
 }

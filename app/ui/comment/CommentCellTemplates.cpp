@@ -41,10 +41,6 @@ using UI::ExTmpText;
 
 constexpr float WidthOfCommentCells = 750;
 constexpr float BodyWidthOfCommentCells = 600;
-const Engine::Color InkOfCommentCells{0.15f, 0.15f, 0.18f, 1};
-const Engine::Color SubInkOfCommentCells{0.45f, 0.45f, 0.5f, 1};
-const Engine::Color LineOfCommentCells{0.9f, 0.9f, 0.92f, 1};
-const Engine::Color GoodOfCommentCells{1, 0.4f, 0.55f, 1};
 const Engine::Color BadOfCommentCells{0.35f, 0.5f, 0.85f, 1};
 const Engine::Color OffOfCommentCells{0.75f, 0.75f, 0.78f, 1};
 const Engine::Color OwnerOfCommentCells{1, 0.9f, 0.93f, 1};
@@ -86,7 +82,7 @@ Brivel::UI::NativeText* NativeOfCommentCells(Engine::GameObject* go, int size, b
     text->SetRenderType(Brivel::UI::NativeTextRenderType::Png);
     text->SetSupportRichText(false);
     text->SetFontSize(size);
-    text->SetColor(InkOfCommentCells);
+    text->SetColor(CommentInk::Text);
     text->SetAlignment(singleLine ? Engine::TextAnchor::MiddleLeft : Engine::TextAnchor::UpperLeft);
     text->SetRaycastTarget(false);
     if (singleLine)
@@ -98,7 +94,7 @@ Brivel::UI::NativeText* NativeOfCommentCells(Engine::GameObject* go, int size, b
 }
 
 ExButton* ButtonOfCommentCells(Engine::GameObject* go, Engine::Color color, const std::string& label, int size,
-                               Engine::Color labelColor = InkOfCommentCells) {
+                               Engine::Color labelColor = CommentInk::Text) {
     ExImage* image = PanelOfCommentCells(go, color, true);
     auto* button = go->AddComponent<ExButton>();
     button->SetTargetGraphic(image);
@@ -163,7 +159,7 @@ void BuildCommentRow(CommentThreadTopItem& cell, Engine::GameObject* root) {
     cell.baseImage = PanelOfCommentCells(root, Engine::Color(1, 1, 1, 0), false);
     cell.baseAttentionImageColor.id = "Background/Sub";
     Engine::GameObject* line = PlaceOfCommentCells("Separator", parent, 24, 0, WidthOfCommentCells - 48, 2);
-    PanelOfCommentCells(line, LineOfCommentCells, false);
+    PanelOfCommentCells(line, CommentInk::Line, false);
 
     cell.userIcon = IconOfCommentCells(PlaceOfCommentCells("UserIcon", parent, 24, 20, 80, 80));
     cell.commentUserIconButton = TapAreaOfCommentCells("UserIconButton", parent, 24, 20, 80);
@@ -177,15 +173,15 @@ void BuildCommentRow(CommentThreadTopItem& cell, Engine::GameObject* root) {
     cell.ownerUserNameText =
         NativeOfCommentCells(PlaceOfCommentCells("OwnerUserName", owner->transform(), 6, 2, 300, 40), 26, true);
     owner->SetActive(false);
-    cell.fanOfSelfIcon = MarkOfCommentCells("FanOfSelfIcon", parent, 440, 24, 64, 30, GoodOfCommentCells, "ファン", false);
+    cell.fanOfSelfIcon = MarkOfCommentCells("FanOfSelfIcon", parent, 440, 24, 64, 30, CommentInk::Accent, "ファン", false);
     cell.fanOfPostOwnerIcon =
         MarkOfCommentCells("FanOfPostOwnerIcon", parent, 510, 24, 64, 30, Engine::Color(1, 0.7f, 0.3f, 1), "ファン", false);
     cell.postOriginalIcon =
         MarkOfCommentCells("PostOriginalIcon", parent, 580, 24, 64, 30, LinkOfCommentCells, "元投稿", false);
     cell.commentDateText = LabelOfCommentCells(PlaceOfCommentCells("CommentDate", parent, 124, 62, 360, 32), 22,
-                                               SubInkOfCommentCells, Engine::TextAnchor::MiddleLeft, "");
+                                               CommentInk::SubText, Engine::TextAnchor::MiddleLeft, "");
     cell.optionButton = ButtonOfCommentCells(PlaceOfCommentCells("OptionButton", parent, 650, 18, 80, 48),
-                                             Engine::Color(1, 1, 1, 0), "…", 26, SubInkOfCommentCells);
+                                             Engine::Color(1, 1, 1, 0), "…", 26, CommentInk::SubText);
 
     cell.commentText =
         NativeOfCommentCells(PlaceOfCommentCells("CommentText", parent, 124, 108, BodyWidthOfCommentCells, 44), 26, false);
@@ -200,24 +196,24 @@ void BuildCommentRow(CommentThreadTopItem& cell, Engine::GameObject* root) {
     Engine::GameObject* reply = PlaceOfCommentCells("ReplyIcon", footer->transform(), 124, 4, 150, 48);
     cell.replyIcon = reply;
     cell.replyButtons.emplace_back(
-        ButtonOfCommentCells(reply, Engine::Color(0.95f, 0.95f, 0.97f, 1), "返信する", 22, SubInkOfCommentCells));
+        ButtonOfCommentCells(reply, Engine::Color(0.95f, 0.95f, 0.97f, 1), "返信する", 22, CommentInk::SubText));
 
     Engine::GameObject* ownerGood = PlaceOfCommentCells("OwnerGoodIconRoot", footer->transform(), 300, 4, 88, 48);
     PanelOfCommentCells(ownerGood, OwnerOfCommentCells, false);
     cell.ownerGoodIconRoot = ownerGood;
     cell.postUserThumb = IconOfCommentCells(PlaceOfCommentCells("PostUserThumb", ownerGood->transform(), 4, 4, 40, 40));
     cell.postUserIconButton = TapAreaOfCommentCells("PostUserIconButton", ownerGood->transform(), 4, 4, 40);
-    LabelOfCommentCells(PlaceOfCommentCells("Heart", ownerGood->transform(), 48, 4, 36, 40), 24, GoodOfCommentCells,
+    LabelOfCommentCells(PlaceOfCommentCells("Heart", ownerGood->transform(), 48, 4, 36, 40), 24, CommentInk::Accent,
                         Engine::TextAnchor::MiddleCenter, "♥");
     ownerGood->SetActive(false);
 
     Engine::GameObject* good = PlaceOfCommentCells("GoodButton", footer->transform(), 480, 4, 140, 48);
     cell.goodButton = ButtonOfCommentCells(good, Engine::Color(1, 1, 1, 0), "", 0);
     cell.goodButton->useAnimation = false;
-    cell.goodOnIcon = MarkOfCommentCells("GoodOnIcon", good->transform(), 8, 8, 32, 32, GoodOfCommentCells, "♥", false);
+    cell.goodOnIcon = MarkOfCommentCells("GoodOnIcon", good->transform(), 8, 8, 32, 32, CommentInk::Accent, "♥", false);
     cell.goodOffIcon = MarkOfCommentCells("GoodOffIcon", good->transform(), 8, 8, 32, 32, OffOfCommentCells, "♥", true);
     cell.goodCountText = LabelOfCommentCells(PlaceOfCommentCells("GoodCount", good->transform(), 48, 0, 92, 48), 22,
-                                             SubInkOfCommentCells, Engine::TextAnchor::MiddleLeft, "0");
+                                             CommentInk::SubText, Engine::TextAnchor::MiddleLeft, "0");
     Engine::GameObject* bad = PlaceOfCommentCells("BadButton", footer->transform(), 640, 4, 80, 48);
     cell.badButton = ButtonOfCommentCells(bad, Engine::Color(1, 1, 1, 0), "", 0);
     cell.badButton->useAnimation = false;
@@ -259,7 +255,7 @@ Engine::GameObject* BuildCaptionItem(Engine::Transform* parent) {
     cell->loginStatusItem = LoginStatusOfCommentCells(t, 86, 82);
     cell->userNameText = NativeOfCommentCells(PlaceOfCommentCells("UserName", t, 124, 18, 300, 40), 26, true);
     cell->captionDateText = LabelOfCommentCells(PlaceOfCommentCells("CaptionDate", t, 124, 62, 360, 32), 22,
-                                                SubInkOfCommentCells, Engine::TextAnchor::MiddleLeft, "");
+                                                CommentInk::SubText, Engine::TextAnchor::MiddleLeft, "");
 
     Engine::GameObject* fold = PlaceOfCommentCells("FoldCaptionRoot", t, 124, 116, BodyWidthOfCommentCells, 120);
     cell->foldCaptionRoot = fold;
@@ -312,7 +308,7 @@ Engine::GameObject* BuildNoticeItem(Engine::Transform* parent, const char* name,
     Engine::GameObject* panel =
         PlaceOfCommentCells("NoticePanel", root->transform(), 24 + indent, 14, WidthOfCommentCells - 48 - indent, 60);
     PanelOfCommentCells(panel, Engine::Color(0.95f, 0.95f, 0.96f, 1), false);
-    LabelOfCommentCells(UI::TemplatePlacement::Stretched("NoticeText", panel->transform()), 22, SubInkOfCommentCells,
+    LabelOfCommentCells(UI::TemplatePlacement::Stretched("NoticeText", panel->transform()), 22, CommentInk::SubText,
                         Engine::TextAnchor::MiddleCenter, notice);
     return root;
 }
@@ -320,7 +316,7 @@ Engine::GameObject* BuildNoticeItem(Engine::Transform* parent, const char* name,
 Engine::GameObject* BuildLoadingItem(Engine::Transform* parent) {
     Engine::GameObject* root = RowOfCommentCells("CommentLoadingItem", parent, CommentLoadingItem::RowHeight);
     root->AddComponent<CommentLoadingItem>();
-    LabelOfCommentCells(UI::TemplatePlacement::Stretched("LoadingText", root->transform()), 22, SubInkOfCommentCells,
+    LabelOfCommentCells(UI::TemplatePlacement::Stretched("LoadingText", root->transform()), 22, CommentInk::SubText,
                         Engine::TextAnchor::MiddleCenter, CommentLoadingItem::LoadingText);
     return root;
 }

@@ -33,10 +33,6 @@ constexpr float HeaderOfCommentScreens = 110;
 constexpr float SortTabOfCommentScreens = 80;
 const Engine::Color SheetOfCommentScreens{1, 1, 1, 1};
 const Engine::Color CurtainOfCommentScreens{0, 0, 0, 0.6f};
-const Engine::Color InkOfCommentScreens{0.15f, 0.15f, 0.18f, 1};
-const Engine::Color SubInkOfCommentScreens{0.45f, 0.45f, 0.5f, 1};
-const Engine::Color LineOfCommentScreens{0.9f, 0.9f, 0.92f, 1};
-const Engine::Color AccentOfCommentScreens{1, 0.4f, 0.55f, 1};
 
 ExImage* PanelOfCommentScreens(Engine::GameObject* go, Engine::Color color, bool takesTouches) {
     auto* image = go->AddComponent<ExImage>();
@@ -69,7 +65,7 @@ ExButton* ButtonOfCommentScreens(const char* name, Engine::Transform* parent, fl
     ExImage* image = PanelOfCommentScreens(go, Engine::Color(0.95f, 0.95f, 0.97f, 1), true);
     auto* button = go->AddComponent<ExButton>();
     button->SetTargetGraphic(image);
-    LabelOfCommentScreens(Stretched("Text", go->transform()), 26, InkOfCommentScreens, label);
+    LabelOfCommentScreens(Stretched("Text", go->transform()), 26, CommentInk::Text, label);
     return button;
 }
 
@@ -83,9 +79,9 @@ CommentSortToggle* ToggleOfCommentScreens(Engine::Transform* parent, const char*
     button->SetTargetGraphic(image);
     button->useDisablePanel = false;
     toggle->button = button;
-    LabelOfCommentScreens(Stretched("Text", go->transform()), 26, InkOfCommentScreens, label);
+    LabelOfCommentScreens(Stretched("Text", go->transform()), 26, CommentInk::Text, label);
     Engine::GameObject* bar = PlaceTopLeft("CheckBar", go->transform(), 40, 54, 120, 6);
-    PanelOfCommentScreens(bar, AccentOfCommentScreens, false);
+    PanelOfCommentScreens(bar, CommentInk::Accent, false);
     toggle->checkObjectList.emplace_back(bar);
     return toggle;
 }
@@ -126,18 +122,18 @@ void BuildCommentScreen(CommentView& view, Engine::GameObject* root, float listT
     PanelOfCommentScreens(Stretched("Sheet", root->transform()), SheetOfCommentScreens, true);
 
     Engine::GameObject* header = BandOfCommentScreens("Header", root->transform(), 0, HeaderOfCommentScreens);
-    LabelOfCommentScreens(Stretched("Title", header->transform()), 32, InkOfCommentScreens, title);
+    LabelOfCommentScreens(Stretched("Title", header->transform()), 32, CommentInk::Text, title);
     PanelOfCommentScreens(BandOfCommentScreens("HeaderLine", root->transform(), HeaderOfCommentScreens - 2, 2),
-                          LineOfCommentScreens, false);
+                          CommentInk::Line, false);
 
     view.scrollListView = ListOfCommentScreens(root->transform(), listTop);
 
     Engine::GameObject* loading = Centered("LoadingObject", root->transform(), {400, 80}, {0, -80});
-    LabelOfCommentScreens(loading, 26, SubInkOfCommentScreens, "読み込み中...");
+    LabelOfCommentScreens(loading, 26, CommentInk::SubText, "読み込み中...");
     loading->SetActive(false);
     view.loadingObject = loading;
     Engine::GameObject* none = Centered("NoneObject", root->transform(), {600, 80}, {0, 0});
-    LabelOfCommentScreens(none, 28, SubInkOfCommentScreens, "まだコメントはありません");
+    LabelOfCommentScreens(none, 28, CommentInk::SubText, "まだコメントはありません");
     none->SetActive(false);
     view.noneObject = none;
 }
@@ -155,7 +151,7 @@ CommentView* BuildCommentView(Engine::Transform* parent) {
     view->commentSortTab = tab;
     PanelOfCommentScreens(BandOfCommentScreens("SortTabLine", root->transform(),
                                                HeaderOfCommentScreens + SortTabOfCommentScreens - 2, 2),
-                          LineOfCommentScreens, false);
+                          CommentInk::Line, false);
     return view;
 }
 
