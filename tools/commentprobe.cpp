@@ -25,11 +25,14 @@
 #include "app/master/MasterHandler.h"
 #include "app/post/OnePostModel.h"
 #include "app/savedata/db/LocalDbAccessor.h"
+#include "app/ui/comment/CommentReplyView.h"
+#include "app/ui/comment/CommentSortTab.h"
+#include "app/ui/comment/CommentThreadTopItem.h"
+#include "app/ui/comment/CommentView.h"
+#include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "app/savedata/TrackEventCountAccessor.h"
 #include "app/user/UserModel.h"
 #include "app/utility/text/StringUtility.h"
-#include "app/utility/time/TimeExtension.h"
-#include "app/utility/time/TimeUtility.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/TestClock.h"
@@ -73,8 +76,9 @@ constexpr const char* Usage =
     "  reply COMMENTID             opens the comment's reply list (of the last thread's target) and the\n"
     "                              reply screen -> reply none when nothing could be loaded\n"
     "  morereply COMMENTID         the reply list's next page\n"
-    "  say TEXT [REPLYTO]          posts a text comment (TEXT a JSON string), a reply with REPLYTO\n"
-    "  gif URL [REPLYTO]           posts a GIF comment -> result NAME (both)\n"
+    "  say TEXT [REPLYTO]          posts a text comment (TEXT a JSON string) on the last thread's\n"
+    "                              target, a reply to REPLYTO when given -> result NAME\n"
+    "  gif URL [REPLYTO]           the same with a GIF -> result NAME\n"
     "  good ID on|off | bad ID on|off   votes -> goodfail N | badfail N (a refused vote's result)\n"
     "  delete ID                   -> deleted true|false\n"
     "  block MID                   removes that user's comments from every list\n"
@@ -130,15 +134,15 @@ pb::SORT_TYPE ParseSort(const std::string& text) {
     throw UsageError{"thread takes NEW or SCORE: " + text};
 }
 
-// A command line's JSON string and the word after it, if any: `say "..." [REPLYTO]`.
+// The JSON string of a `say` line and the word after it, if any.
 struct TextArgument {
     std::string text;
     std::string replyTo;
 };
 
-TextArgument ParseTextArgument(const std::string& line, const std::string& command) {
-    const auto usage = command + " takes TEXT [REPLYTO] with TEXT a JSON string";
-    std::size_t at = line.find(command) + command.size();
+TextArgument ParseTextArgument(const std::string& line) {
+    const std::string usage = "say takes TEXT [REPLYTO] with TEXT a JSON string";
+    std::size_t at = line.find("say") + 3;
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
     std::u16string units;
     try {
@@ -202,6 +206,7 @@ public:
         model = std::make_unique<Tamsine::Comment::Model>(
             [network]() -> std::shared_ptr<Brivel::Net::IGrpcClient> { return network->GetClientEntity(); },
             app->Master()->BannedGiphy());
+        Tamsine::Comment::CommentView::RegisterTemplates();
         Settle();
         printedCalls = server->rpcScript().CallCount();
     }
@@ -235,11 +240,12 @@ public:
         } else if (command == "morereply") {
             argumentsAre(1);
             Wait(model->MoreLoadReply(words[1], loads.Token()));
-        } else if (command == "say" || command == "gif") {
-            const auto [content, replyTo] = ParseTextArgument(line, command);
-            const auto type = command == "say" ? PostType::Comment : PostType::Gif;
-            const auto result = Wait(model->PostComment(targetId, type, content, replyTo, loads.Token()));
-            std::cout << "result " << pb::PostCommentResponse::ResultType_Name(result) << '\n';
+        } else if (command == "say") {
+            const auto [text, replyTo] = ParseTextArgument(line);
+            RunPost(PostType::Comment, text, replyTo);
+        } else if (command == "gif") {
+            if (words.size() != 2 && words.size() != 3) throw UsageError{"gif takes URL [REPLYTO]"};
+            RunPost(PostType::Gif, words[1], words.size() == 3 ? words[2] : std::string());
         } else if (command == "good") {
             argumentsAre(2);
             const auto print = [](int value) { std::cout << "goodfail " << value << '\n'; };
@@ -296,12 +302,44 @@ private:
         Wait(model->InitThreadData(kind, id, sort, post, loads.Token()));
         targetKind = kind;
         targetId = id;
+        CloseReplyScreen();
+        if (!threadScreen.Get()) threadScreen = Open<Tamsine::Comment::CommentView>(Tamsine::SubLayerType::CommentView);
+        threadScreen->SetScrollViewCollection(model->ThreadDisplayCollection());
+        // The tab marks the order the list was loaded in, as a tap on it would.
+        if (auto* tab = threadScreen->commentSortTab.Get())
+            for (const auto& toggle : tab->toggles)
+                if (toggle.Get() && toggle->SelectType() == sort) tab->OnToggle(toggle.Get());
+    }
+
+    // A comment screen on the Middle layer, as the comment presenter opens them.
+    template <class Screen>
+    Screen* Open(Tamsine::SubLayerType kind) {
+        Screen* screen = Wait(app->Layer()->AddFirstAsync<Screen>(Tamsine::LayerType::Middle, kind));
+        if (!screen) throw Engine::InvalidOperationException("the comment screen did not open");
+        return screen;
+    }
+
+    void CloseReplyScreen() {
+        if (!replyScreen.Get()) return;
+        Wait(app->Layer()->RemoveAsync(true, Tamsine::LayerType::Middle, {Tamsine::SubLayerType::CommentReplyView}));
+        replyScreen = nullptr;
+    }
+
+    void RunPost(Tamsine::Comment::Model::PostType type, const std::string& content, const std::string& replyTo) {
+        const auto result = Wait(model->PostComment(targetId, type, content, replyTo, loads.Token()));
+        std::cout << "result " << pb::PostCommentResponse::ResultType_Name(result) << '\n';
     }
 
     void RunReply(const std::string& commentId) {
         if (targetKind == pb::CommentTargetId::TARGET_NOT_SET) throw UsageError{"reply needs a thread first"};
         const auto replies = Wait(model->LoadReply(targetKind, targetId, commentId, loads.Token()));
-        if (!replies) std::cout << "reply none\n";
+        if (!replies) {
+            std::cout << "reply none\n";
+            return;
+        }
+        if (!replyScreen.Get())
+            replyScreen = Open<Tamsine::Comment::CommentReplyView>(Tamsine::SubLayerType::CommentReplyView);
+        replyScreen->SetScrollViewCollection(model->GetThreadReplyCollection(commentId));
     }
 
     void RunDispatch(const std::string& word) {
@@ -343,12 +381,7 @@ private:
         return "row " + std::to_string(row.id) + ' ' + kind + ' ' + comment + ' ' + good + ' ' + mark + ' ' + date;
     }
 
-    // TEMPORARY until the cells land.
-    static std::string DateText(Engine::DateTime date) {
-        return Tamsine::TimeUtility::IsSameLocalDay(date, Tamsine::TimeUtility::UtcNow())
-                   ? Tamsine::TimeExtension::ToHowLongAgoString(date)
-                   : Tamsine::TimeExtension::FormatDateTime(date);
-    }
+    static std::string DateText(Engine::DateTime date) { return Tamsine::Comment::CommentCellText::DateText(date); }
 
     void RunShot(const std::string& file) {
         if (!file.ends_with(".png")) throw UsageError{"shot takes FILE.png: " + file};
@@ -426,6 +459,8 @@ private:
     Engine::Rx::Subject<Tamsine::Post::Model::PostEvent> postEvents;
     std::unique_ptr<Tamsine::Post::OnePostModel> posts;
     std::unique_ptr<Tamsine::Comment::Model> model;
+    Engine::ObjectRef<Tamsine::Comment::CommentView> threadScreen;
+    Engine::ObjectRef<Tamsine::Comment::CommentReplyView> replyScreen;
     Engine::CancellationTokenSource loads;
     pb::CommentTargetId::TargetCase targetKind = pb::CommentTargetId::TARGET_NOT_SET;
     std::string targetId;
