@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "localserver/CommentStore.h"
 #include "localserver/FeedStore.h"
 #include "localserver/HashTagStore.h"
 #include "localserver/PostStore.h"
@@ -257,6 +258,43 @@ std::string SeedOneAccount(Server& server, const Json& entry, const std::string&
     return uid;
 }
 
+// A comment target the seed names: a post of the seed, or a news or schedule notice by its id.
+void TargetOfSeedComment(Server& server, const pb::CommentTargetId& target, const std::string& where) {
+    switch (target.target_case()) {
+        case pb::CommentTargetId::kPostId:
+            IdOfSeed(Json(target.post_id()), where + ".postId");
+            if (!server.social().PostExists(target.post_id()))
+                FailSeed(where + ".postId", "names no post: " + target.post_id() + " is not one of posts or wire_posts");
+            return;
+        case pb::CommentTargetId::kNewsId: IdOfSeed(Json(target.news_id()), where + ".newsId"); return;
+        case pb::CommentTargetId::kScheduleId: IdOfSeed(Json(target.schedule_id()), where + ".scheduleId"); return;
+        default: FailSeed(where, "has no post_id, news_id or schedule_id");
+    }
+}
+
+// pb.Comments in protobuf's JSON form, replies after the comment they answer. The reply count, the
+// post owner's reply and the caller's vote are the server's to answer, not the seed's.
+void SeedComments(Server& server, const Json& list) {
+    if (!list.is_array()) FailSeed("comments", "is not an array");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto at = "comments[" + std::to_string(i) + "]";
+        auto comment = MessageOfSeed<pb::Comment>(list[i], at);
+        IdOfSeed(Json(comment.comment_id()), at + ".commentId");
+        if (!comment.target_comment_id().empty()) IdOfSeed(Json(comment.target_comment_id()), at + ".targetCommentId");
+        if (comment.has_target_id() || comment.target_comment_id().empty())
+            TargetOfSeedComment(server, comment.target_id(), at + ".targetId");
+        if (!comment.has_writer_profile()) FailSeed(at, "has no writer_profile");
+        IdOfSeed(Json(comment.writer_profile().mid()), at + ".writerProfile.mid");
+        if (!comment.comment().empty() && !comment.giphy_url().empty()) FailSeed(at, "has both comment and giphy_url");
+        if (comment.comment().empty() && comment.giphy_url().empty() && !comment.deleted())
+            FailSeed(at, "has neither comment nor giphy_url");
+        if (comment.comment_count() != 0) FailSeed(at + ".commentCount", "is counted by the server");
+        if (comment.has_post_user_comment()) FailSeed(at + ".postUserComment", "is the server's to answer");
+        if (comment.my_reaction() != pb::Comment::NONE) FailSeed(at + ".myReaction", "is each caller's own");
+        if (auto refused = server.comments().Seed(std::move(comment))) FailSeed(at, *refused);
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
@@ -265,7 +303,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     OnlyMembersOfSeed(document, "file",
                       {"accounts", "users", "posts", "wire_posts", "limits", "meetup", "timeline", "trend",
                        "new_posts", "hashtags", "ngwords", "collabs", "client_update_required", "rental_shops",
-                       "shops", "post_rewards"});
+                       "shops", "post_rewards", "comments"});
     auto& social = server.social();
     std::vector<std::string> uids;
     for (const auto& mid : IdsOfSeed(document, "users", "file")) social.AddUser(mid);
@@ -285,17 +323,21 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
         const auto& limits = document["limits"];
         OnlyMembersOfSeed(limits, "limits",
                           {"favorite", "wish", "follow_daily", "report_daily", "like_daily", "image_page", "pin", "bookmark",
-                           "meetup_page", "feed_page"});
+                           "meetup_page", "feed_page", "comment_daily", "comment_thread_daily", "comment_like_daily"});
         social.SetLimits(SocialLimits{LimitOfSeed(limits, "favorite"), LimitOfSeed(limits, "wish"),
                                       LimitOfSeed(limits, "follow_daily"), LimitOfSeed(limits, "report_daily")});
         server.posts().SetLimits(
             PostLimits{LimitOfSeed(limits, "like_daily"), LimitOfSeed(limits, "image_page"), LimitOfSeed(limits, "pin"),
                        LimitOfSeed(limits, "bookmark")});
         server.feeds().SetLimits(FeedLimits{LimitOfSeed(limits, "meetup_page"), LimitOfSeed(limits, "feed_page")});
+        server.comments().SetLimits(CommentLimits{LimitOfSeed(limits, "comment_daily"),
+                                                  LimitOfSeed(limits, "comment_thread_daily"),
+                                                  LimitOfSeed(limits, "comment_like_daily")});
     }
     SeedFeeds(server, document);
     if (document.contains("rental_shops")) SeedRentalShops(server, document["rental_shops"]);
     if (document.contains("shops")) SeedShops(server, document["shops"]);
+    if (document.contains("comments")) SeedComments(server, document["comments"]);
     if (document.contains("post_rewards")) server.posts().SetPostRewards(IdsOfSeed(document, "post_rewards", "file"));
     if (document.contains("accounts")) {
         const auto& accounts = document["accounts"];

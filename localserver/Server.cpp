@@ -7,6 +7,7 @@
 
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
+#include "localserver/CommentStore.h"
 #include "localserver/FeedStore.h"
 #include "localserver/HashTagStore.h"
 #include "localserver/ServiceRegistry.h"
@@ -49,6 +50,7 @@ Server::Server(ServerOptions options)
     context_.hashTags = std::make_shared<HashTagStore>();
     context_.itemDetails = std::make_shared<ItemDetailStore>();
     context_.shops = std::make_shared<ShopStore>();
+    context_.comments = std::make_shared<CommentStore>();
     context_.idpSecret = options_.idpSecret;
     accounts_.SetPolicy(options_.auth);
     accounts_.SetNgWords(options_.ngWords);

@@ -22,6 +22,7 @@ class Service;
 namespace LocalServer {
 
 class AuthRecord;
+class CommentStore;
 class ItemDetailStore;
 class SocialStore;
 class PostStore;
@@ -100,6 +101,8 @@ public:
     ShopStore& shops() { return *context_.shops; }
     // What UserItemService.GetItemDetail answers.
     ItemDetailStore& itemDetails() { return *context_.itemDetails; }
+    // What CommentService answers: the comments, their votes and the daily caps.
+    CommentStore& comments() { return *context_.comments; }
 
 private:
     ServerOptions options_;

@@ -7,6 +7,7 @@ namespace LocalServer {
 
 class AccountStore;
 class AuthRecord;
+class CommentStore;
 class FeedStore;
 class HashTagStore;
 class ItemDetailStore;
@@ -53,6 +54,8 @@ struct ServiceContext {
     std::shared_ptr<HashTagStore> hashTags = {};
     // The shops ShopService answers; the server makes it.
     std::shared_ptr<ShopStore> shops = {};
+    // The comments with each account's votes and the daily comment caps; the server makes it.
+    std::shared_ptr<CommentStore> comments = {};
 };
 
 }  // namespace LocalServer

@@ -28,6 +28,7 @@
 #include "proto/useritem.grpc.pb.h"
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
+#include "localserver/CommentServiceHandler.h"
 #include "localserver/HashTagServiceHandler.h"
 #include "localserver/MeetUpServiceHandler.h"
 #include "localserver/AvatarServiceHandler.h"
@@ -52,7 +53,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<AvatarServiceHandler>(context));
     services.push_back(std::make_unique<pb::ChallengeService::Service>());
     services.push_back(std::make_unique<pb::ChatService::Service>());
-    services.push_back(std::make_unique<pb::CommentService::Service>());
+    services.push_back(std::make_unique<CommentServiceHandler>(context));
     services.push_back(std::make_unique<pb::DevelopService::Service>());
     services.push_back(std::make_unique<FanclubServiceHandler>(context));
     services.push_back(std::make_unique<pb::GiftBoxService::Service>());

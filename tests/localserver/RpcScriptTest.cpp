@@ -13,8 +13,8 @@
 #include "LocalServerFixture.h"
 #include "localserver/RpcScript.h"
 #include "localserver/Server.h"
-#include "proto/comment.grpc.pb.h"
 #include "proto/sandbox.grpc.pb.h"
+#include "proto/trade.grpc.pb.h"
 
 namespace {
 
@@ -132,22 +132,22 @@ TEST_F(RpcScriptTest, EntriesForTheNextAnswerAddUpAndSkipAFailure) {
 }
 
 TEST_F(RpcScriptTest, AServiceWithoutAHandlerIsScriptedAndRecordedLikeAnyOther) {
-    auto comments = pb::CommentService::NewStub(channel);
-    auto call = [&](pb::DeleteCommentResponse& reply) {
+    auto trades = pb::TradeService::NewStub(channel);
+    auto call = [&](pb::CancelTradeResponse& reply) {
         grpc::ClientContext context;
         context.set_deadline(std::chrono::system_clock::now() + 30s);
         context.AddMetadata("cookie", "b=2");
         context.AddMetadata("authorization", "Bearer t");
         context.AddMetadata("cookie", "a=1");
-        pb::DeleteCommentRequest request;
-        request.set_comment_id("c-1");
-        return comments->DeleteComment(&context, request, &reply);
+        pb::CancelTradeRequest request;
+        request.set_trade_id(17);
+        return trades->CancelTrade(&context, request, &reply);
     };
     RpcOutcome outcome;
     outcome.code = grpc::StatusCode::FAILED_PRECONDITION;
     outcome.detail = "scripted";
-    script().Enqueue("/pb.CommentService/DeleteComment", outcome);
-    pb::DeleteCommentResponse reply;
+    script().Enqueue("/pb.TradeService/CancelTrade", outcome);
+    pb::CancelTradeResponse reply;
     auto scripted = call(reply);
     EXPECT_EQ(scripted.error_code(), grpc::StatusCode::FAILED_PRECONDITION);
     EXPECT_EQ(scripted.error_message(), "scripted");
@@ -155,10 +155,10 @@ TEST_F(RpcScriptTest, AServiceWithoutAHandlerIsScriptedAndRecordedLikeAnyOther) 
 
     const auto calls = script().Calls();
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].method, "/pb.CommentService/DeleteComment");
+    EXPECT_EQ(calls[0].method, "/pb.TradeService/CancelTrade");
     ASSERT_NE(calls[0].request, nullptr);
-    const auto& request = dynamic_cast<const pb::DeleteCommentRequest&>(*calls[0].request);
-    EXPECT_EQ(request.comment_id(), "c-1");
+    const auto& request = dynamic_cast<const pb::CancelTradeRequest&>(*calls[0].request);
+    EXPECT_EQ(request.trade_id(), 17);
     // Ordered by key, the entries of one key in the order sent.
     LocalServer::MetadataEntries ours;
     for (const auto& entry : calls[0].metadata)

@@ -56,7 +56,8 @@ TEST(ServiceRegistryTest, MethodsWithoutAHandlerAnswerUnimplemented) {
             std::string(name) == "UserItemService" || std::string(name) == "SocialService" ||
             std::string(name) == "FanclubService" || std::string(name) == "ReportService" ||
             std::string(name) == "AvatarService" || std::string(name) == "MeetUpService" ||
-            std::string(name) == "HashTagService" || std::string(name) == "PostService")
+            std::string(name) == "HashTagService" || std::string(name) == "PostService" ||
+            std::string(name) == "CommentService")
             continue;
         const auto* service = DescriptorPool::generated_pool()->FindServiceByName(std::string("pb.") + name);
         ASSERT_NE(service, nullptr) << name;
