@@ -70,11 +70,168 @@ SEED = {
         comment("d3", ON_N1, BOB, "c", START_MS - 9 * HOUR_MS - 30 * MINUTE_MS),
         comment("d4", ON_N1, BOB, "d", START_MS - 20 * HOUR_MS),
         comment("d5", ON_N1, BOB, "e", START_MS + 10 * MINUTE_MS),
+        # Two pages of replies.
+        comment("m1", {"postId": "p2"}, BOB, "長いスレッド", START_MS - 3 * HOUR_MS),
+        *[comment("m1r%02d" % i, {"postId": "p2"}, ANN, f"reply {i}", START_MS - 3 * HOUR_MS + i * MINUTE_MS,
+                  targetCommentId="m1") for i in range(1, 13)],
     ],
     "limits": {"comment_like_daily": 2},
 }
 
-CASES = []
+SEEDED = 49  # the seed's comments: the server's own ids go on from there
+
+
+def fresh(n):
+    return f"comment-{SEEDED + n}"
+
+
+def row(row_id, kind, comment_id="-", good="-", mark="-", date=None):
+    shown = json.dumps(date, ensure_ascii=False) if date is not None else "-"
+    return f"row {row_id} {kind} {comment_id} {good} {mark} {shown}"
+
+
+def top(row_id, comment_id, date, good=0, mark="-"):
+    return row(row_id, "CommentThreadTopItem", comment_id, str(good), mark, date)
+
+
+def reply(row_id, comment_id, date, good=0, mark="-"):
+    return row(row_id, "CommentThreadReplyItem", comment_id, str(good), mark, date)
+
+
+def opener(row_id, comment_id):
+    return row(row_id, "CommentThreadOpenReplyItem", comment_id)
+
+
+def fetch(post, last_id=None, sort="NEW", kind="post_id"):
+    cursor = f' last_id: "{last_id}"' if last_id else ""
+    return f'send CommentService.FetchPostComment limit: 10{cursor} sort_type: {sort} target_id {{ {kind}: "{post}" }}'
+
+
+def fetch_replies(comment_id, post, last_id=None):
+    cursor = f' last_id: "{last_id}"' if last_id else ""
+    return (f'send CommentService.FetchThreadComment target_comment_id: "{comment_id}" limit: 10{cursor} '
+            f'target_id {{ post_id: "{post}" }}')
+
+
+def get_post(post):
+    return f'send PostService.GetPost post_id: "{post}"'
+
+
+def call(method, comment_id):
+    return f'send CommentService.{method} comment_id: "{comment_id}"'
+
+
+def octal(text):
+    return "".join("".join("\\%03o" % b for b in ch.encode()) if ord(ch) > 127 else ch for ch in text)
+
+
+def said(text, post, reply_to=None):
+    to = f'target_comment_id: "{reply_to}" ' if reply_to else ""
+    return f'send CommentService.PostComment {to}comment: "{octal(text)}" target_id {{ post_id: "{post}" }}'
+
+
+def gif_said(url, post):
+    return f'send CommentService.PostComment giphy_url: "{url}" target_id {{ post_id: "{post}" }}'
+
+
+# Under UTC the probe starts at midnight: everything before it is yesterday, shown as a date.
+# p2 is Ann's, so her newest reply shows under the comment.
+M1_ROWS = [top(1, "m1", "2025/12/31 21:00"), reply(2, "m1r12", "2025/12/31 21:12"), opener(3, "m1")]
+P1_NEW = [row(1, "CommentCaptionItem", date="2025/12/31 22:00"), top(2, "c4", "2025/12/31 23:50"),
+          row(3, "CommentDeletedItem"), row(4, "CommentDeletedStampItem"), top(5, "c1", "2025/12/31 23:10", 3),
+          reply(6, "r2", "2025/12/31 23:30"), opener(7, "c1")]
+C1_REPLIES = [reply(2, "r1", "2025/12/31 23:20"), reply(3, "r2", "2025/12/31 23:30")]
+EMOJI = "\U0001F600"
+
+CASES = [
+    ("25 comments paged as 10, 10 and 5, nothing sent after the last page",
+     [], "thread post p25 NEW\nmore\nmore\nmore\nrows thread\n",
+     [get_post("p25"), fetch("p25"), fetch("p25", "k16"), fetch("p25", "k06")]
+     # The loading row of each next page took an id: 11 and 22.
+     + [top(j + 1 + (j >= 10) + (j >= 20), "k%02d" % (25 - j), "2025/12/31 23:%02d" % (55 - j)) for j in range(25)]),
+    ("a comment of 1,000 emoji is accepted, one of 1,001 refused; a comment with no thread has no target",
+     [], f'say "x"\nthread post p2 NEW\nsay "{EMOJI * 1000}"\nsay "{EMOJI * 1001}"\nrows thread\n',
+     ["result NOT_FOUND", 'send CommentService.PostComment comment: "x" target_id { }', get_post("p2"), fetch("p2"),
+      "result SUCCESS", said(EMOJI * 1000, "p2"), "result NONE", said(EMOJI * 1001, "p2"),
+      top(4, fresh(1), "1分前")] + M1_ROWS),
+    ("a post's rows: its caption, an owner reply with the open-replies row, banned-GIF and deleted rows; "
+     "by score the liked comment first",
+     [], "thread post p1 NEW\nrows thread\nthread post p1 SCORE\nrows thread\n",
+     [get_post("p1"), fetch("p1")] + P1_NEW
+     + [get_post("p1"), fetch("p1", sort="SCORE"), row(1, "CommentCaptionItem", date="2025/12/31 22:00"),
+        top(2, "c1", "2025/12/31 23:10", 3), reply(3, "r2", "2025/12/31 23:30"), opener(4, "c1"),
+        top(5, "c4", "2025/12/31 23:50"), row(6, "CommentDeletedItem"), row(7, "CommentDeletedStampItem")]),
+    ("replies reopened without a request; a reply appended to a last page; one like shown in both lists",
+     [], "thread post p1 NEW\nreply c1\nrows reply c1\nreply c1\nrows reply c1\nsay \"どうも\" c1\n"
+         "good c1 on\nrows reply c1\nrows thread\n",
+     [get_post("p1"), fetch("p1"), fetch_replies("c1", "p1"), top(1, "c1", "2025/12/31 23:10", 3)] + C1_REPLIES
+     + [top(4, "c1", "2025/12/31 23:10", 3)] + C1_REPLIES
+     + ["result SUCCESS", said("どうも", "p1", "c1"), call("LikeToComment", "c1"),
+        top(4, "c1", "2025/12/31 23:10", 4, "good")] + C1_REPLIES + [reply(5, fresh(1), "1分前")]
+     + P1_NEW[:4] + [top(5, "c1", "2025/12/31 23:10", 4, "good")] + P1_NEW[5:]),
+    ("good after bad and bad after good, withdrawals without a vote refused, the daily like limit, an "
+     "unknown comment sends nothing",
+     [], "thread post p1 NEW\ngood c1 on\nbad c1 on\nrows thread\nbad c1 off\nbad c1 off\ngood c1 off\n"
+         "good c1 on\ngood c4 on\ngood zzz on\nbad zzz on\nrows thread\n",
+     [get_post("p1"), fetch("p1"), call("LikeToComment", "c1"), call("DislikeToComment", "c1")]
+     + P1_NEW[:4] + [top(5, "c1", "2025/12/31 23:10", 3, "bad")] + P1_NEW[5:]
+     + [call("UnDislikeToComment", "c1"), "badfail 3", call("UnDislikeToComment", "c1"), "goodfail 3",
+        call("UnlikeToComment", "c1"), call("LikeToComment", "c1"), "goodfail 3", call("LikeToComment", "c4")]
+     + P1_NEW[:4] + [top(5, "c1", "2025/12/31 23:10", 4, "good")] + P1_NEW[5:]),
+    ("deletes: the owner's reply under a comment, another's comment on the own post, not on another's post",
+     [], "thread post p1 NEW\ndelete r2\ndelete c1\ndelete zzz\nrows thread\nthread post p25 NEW\n"
+         "delete k25\n",
+     [get_post("p1"), fetch("p1"), "deleted true", call("DeleteComment", "r2"), "deleted true",
+      call("DeleteComment", "c1"), "deleted false"]
+     + P1_NEW[:4] + [row(9, "CommentDeletedItem"), row(8, "CommentReplyDeletedItem"), opener(7, "c1")]
+     + [get_post("p25"), fetch("p25"), "deleted false", call("DeleteComment", "k25")]),
+    ("blocking a writer takes their comments with the rows under them, deleted rows stay; blocking the "
+     "owner keeps their replies in the thread list",
+     [], "thread post p1 NEW\nreply c1\nblock mid-me\nrows thread\nrows reply c1\nblock mid-bob\n"
+         "rows thread\nrows reply c1\n",
+     [get_post("p1"), fetch("p1"), fetch_replies("c1", "p1")] + P1_NEW
+     + [top(1, "c1", "2025/12/31 23:10", 3), C1_REPLIES[0]] + P1_NEW[:4] + [C1_REPLIES[0]]),
+    ("reply counts: none before the first reply, the open-replies row after it; a reply before the last "
+     "page arrives with it; GIF comments, a banned one as a banned-GIF row",
+     [], "thread post p2 NEW\nsay \"top\"\nreply comment-50\ncount comment-50\nrows thread\n"
+         "say \"re\" comment-50\ncount comment-50\nrows thread\nreply m1\nsay \"late\" m1\nrows reply m1\n"
+         "morereply m1\nmorereply m1\nrows reply m1\n"
+         f"gif {BANNED_GIF.replace('bannedGif1', 'bannedGif2')}\ngif {PLAIN_GIF}\nrows thread\n",
+     [get_post("p2"), fetch("p2"), "result SUCCESS", said("top", "p2"), fetch_replies(fresh(1), "p2"),
+      top(4, fresh(1), "1分前")] + M1_ROWS
+     + ["result SUCCESS", said("re", "p2", fresh(1)), top(4, fresh(1), "1分前"), opener(5, fresh(1))] + M1_ROWS
+     + [fetch_replies("m1", "p2"), "result SUCCESS",
+      said("late", "p2", "m1"), top(1, "m1", "2025/12/31 21:00")]
+     + [reply(i + 1, "m1r%02d" % i, "2025/12/31 21:%02d" % i) for i in range(1, 11)]
+     + [fetch_replies("m1", "p2", "m1r10"), top(1, "m1", "2025/12/31 21:00")]
+     # The next page's loading row took id 12.
+     + [reply(i + 1 + (i > 10), "m1r%02d" % i, "2025/12/31 21:%02d" % i) for i in range(1, 13)]
+     + [reply(15, fresh(3), "1分前"),
+        "result SUCCESS", gif_said(BANNED_GIF.replace("bannedGif1", "bannedGif2"), "p2"),
+        "result SUCCESS", gif_said(PLAIN_GIF, "p2"),
+        top(7, fresh(5), "1分前"), row(6, "CommentDeletedStampItem"), top(4, fresh(1), "1分前"), opener(5, fresh(1))]
+     + M1_ROWS),
+    ("clear empties the lists: nothing to page, a reply list fetched again",
+     [], "thread post p1 NEW\nclear\nrows thread\nmore\nreply c1\nrows reply c1\n",
+     [get_post("p1"), fetch("p1"), fetch_replies("c1", "p1"), top(1, "c1", "2025/12/31 23:10", 3)] + C1_REPLIES),
+    ("the dispatch table",
+     [], "dispatch 0\ndispatch 5\ndispatch 6\ndispatch 7\ndispatch 1\ndispatch 4\ndispatch 8\ndispatch -1\n"
+         "dispatch 2147483647\n",
+     ["dispatch post", "dispatch news", "dispatch schedule"]
+     + [f"error ArgumentOutOfRange targetType {n}" for n in (1, 4, 8, -1, 2147483647)]),
+]
+
+# The dates of the news comments: a minute before the start, 8.5, 9.5 and 20 hours before, and ten
+# minutes after it, in three zones.
+DATE_CASES = [
+    ("+00:00", ["1分前", "2025/12/31 23:59", "2025/12/31 15:30", "2025/12/31 14:30", "2025/12/31 04:00"]),
+    ("+09:00", ["1分前", "1分前", "8時間前", "2025/12/31 23:30", "2025/12/31 13:00"]),
+    ("-05:00", ["1分前", "1分前", "8時間前", "9時間前", "2025/12/30 23:00"]),
+]
+for zone, dates in DATE_CASES:
+    CASES.append((f"date texts around midnight at {zone}", ["--tz", zone], "thread news n1 NEW\nrows thread\n",
+                  [fetch("n1", kind="news_id")]
+                  + [top(i + 1, name, date) for i, (name, date) in enumerate(zip(["d5", "d1", "d2", "d3", "d4"], dates))]))
 
 
 def fail(message):
@@ -103,7 +260,7 @@ def main():
         sys.exit(2)
     bin_dir = Path(sys.argv[1]).resolve()
     probe = str(bin_dir / "commentprobe")
-    master = sys.argv[2]
+    master = str(Path(sys.argv[2]).resolve())
     with tempfile.TemporaryDirectory() as folder:
         seed = Path(folder) / "seed.json"
         seed.write_text(json.dumps(SEED))
