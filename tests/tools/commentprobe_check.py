@@ -7,7 +7,7 @@ limit; deletes, blocks and reply counts; the dispatch table; the date texts acro
 time zones; the thread and reply screens shot and read back by OCR; and the bad lines and
 arguments.
 
-    commentprobe_check.py BIN_DIR MASTER_DIR
+    commentprobe_check.py BIN_DIR MASTER_DIR [lists|screens|lines]   (all parts without one)
 """
 import json
 import os
@@ -234,6 +234,28 @@ for zone, dates in DATE_CASES:
                   + [top(i + 1, name, date) for i, (name, date) in enumerate(zip(["d5", "d1", "d2", "d3", "d4"], dates))]))
 
 
+# Lines the probe refuses: exit 2 with one line on stderr naming the line.
+BAD = ["bogus", "thread", "thread post p1", "thread blog p1 NEW", "thread post p1 OLD", "thread post p1 NONE",
+       "more now", "reply", "reply c1", "morereply", "say", "say hi", 'say "open', 'say "a" c1 extra',
+       'say "a"b', 'say "\\ud800"', "gif", "gif a b c", "good c1", "good c1 maybe", "bad c1 yes", "delete",
+       "block", "count", "clear now", "dispatch", "dispatch x", "dispatch 2147483648", "dispatch -2147483649",
+       "rows", "rows reply", "rows replies c1", "rows thread extra", "shot", "shot out.jpg"]
+BAD_ARGUMENTS = [[], ["--seed"], ["--bogus", "x"], ["--tz", "+09:00"], ["--tz", "+9"], ["--tz", "+15:00"],
+                 ["--tz", "09:00"], ["--tz", "+09:60"]]
+
+# The thread and reply screens of the post as drawn: its texts read back.
+SHOT_SCRIPT = "thread post p1 NEW\nshot {thread}\nreply c1\nshot {reply}\n"
+THREAD_WORDS = ["コメント", "人気順", "新着順", "Ann", "Bob", "10分前", "50分前", "返信する", "#natsu"]
+REPLY_WORDS = ["返信", "戻る", "閉じる", "Bob", "Ann", "50分前", "40分前"]
+
+
+def png_size(path):
+    data = Path(path).read_bytes()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+
+
 def fail(message):
     print(f"FAIL: {message}")
     sys.exit(1)
@@ -254,23 +276,64 @@ def ocr(bin_dir, picture, words, what):
         fail(f"{what}: {read.stdout.strip()} ({read.stderr.strip()})")
 
 
+PARTS = ["lists", "screens", "lines"]
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] not in PARTS):
         print(__doc__)
         sys.exit(2)
     bin_dir = Path(sys.argv[1]).resolve()
     probe = str(bin_dir / "commentprobe")
     master = str(Path(sys.argv[2]).resolve())
+    # One part at a time lets ctest run the parts side by side.
+    parts = PARTS if len(sys.argv) == 3 else [sys.argv[3]]
     with tempfile.TemporaryDirectory() as folder:
         seed = Path(folder) / "seed.json"
         seed.write_text(json.dumps(SEED))
-        for name, flags, script, expected in CASES:
+        for name, flags, script, expected in CASES if "lists" in parts else []:
             with tempfile.TemporaryDirectory() as own:
                 result = run(probe, ["--seed", str(seed), "--master", master, *flags], script, own)
             lines = [line for line in result.stdout.splitlines() if line]
             if result.returncode != 0 or lines != expected:
                 fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
+        if "screens" in parts:
+            check_screens(bin_dir, probe, master, seed, folder)
+        if "lines" in parts:
+            check_lines(probe, seed, folder)
     print("OK")
+
+
+def check_screens(bin_dir, probe, master, seed, folder):
+    shots = {"thread": str(Path(folder) / "thread.png"), "reply": str(Path(folder) / "reply.png")}
+    result = run(probe, ["--seed", str(seed), "--master", master, "--tz", "+09:00"], SHOT_SCRIPT.format(**shots),
+                 folder)
+    printed = [line for line in result.stdout.splitlines() if line.startswith("shot ")]
+    if result.returncode != 0 or printed != [f"shot {shots['thread'][:-4]}", f"shot {shots['reply'][:-4]}"]:
+        fail(f"shots: exit {result.returncode}, printed {printed}; {result.stderr.strip()}")
+    for kind, words in (("thread", THREAD_WORDS), ("reply", REPLY_WORDS)):
+        if png_size(shots[kind]) != (750, 1334):
+            fail(f"the {kind} screen's picture is {png_size(shots[kind])}, not 750x1334")
+        ocr(bin_dir, shots[kind], words, f"the {kind} screen")
+
+
+def check_lines(probe, seed, folder):
+    for line in BAD:
+        result = run(probe, ["--seed", str(seed)], "# a comment\n\n" + line + "\n", folder)
+        errors = result.stderr.strip().splitlines()
+        if result.returncode != 2 or len(errors) != 1 or not errors[0].startswith("commentprobe: line 3: "):
+            fail(f"{line!r} gave exit {result.returncode} and stderr {result.stderr!r}")
+    bad_seed = Path(folder) / "bad.json"
+    bad_seed.write_text(json.dumps({"comments": [{"commentId": "x"}]}))
+    for arguments in BAD_ARGUMENTS + [["--seed", str(Path(folder) / "missing.json")], ["--seed", str(bad_seed)],
+                                      ["--seed", str(seed), "--tz", "+09:00", "--bogus"]]:
+        result = run(probe, arguments, "", folder)
+        if result.returncode != 2 or len(result.stderr.strip().splitlines()) != 1:
+            fail(f"{arguments} gave exit {result.returncode} and stderr {result.stderr!r}")
+    for flag in ("--help", "-h"):
+        result = run(probe, [flag], "", folder)
+        if result.returncode != 0 or not result.stdout.startswith("usage: commentprobe") or result.stderr:
+            fail(f"{flag} gave exit {result.returncode}")
 
 
 if __name__ == "__main__":
