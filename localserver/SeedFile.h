@@ -19,18 +19,25 @@ class Server;
 // (recommended ids, in order), `timeline` (ids), `trend` (entries `id`, `rank`), `new_posts`
 // (ids), `hashtags` (entries `id` — the wire's `tag_id` —, `tag`, `count` and `posts`: ids, newest
 // first), `collabs` (parent id -> `mix` and `mash_up` ids) and `client_update_required` (bool) —,
-// `ngwords` (words no hashtag keyword nor post caption may contain), `rental_shops` (entries `id`,
+// `ngwords` (words no hashtag keyword, post caption nor comment may contain), `rental_shops` (entries `id`,
 // `end_time` — Unix ms after which its items are no longer rented, 0 or absent for no end — and
 // `items`: the ids a post may wear without owning them), `shops` (what ShopService.GetShopDetail
 // answers: entries `detail` — a pb.ShopDetail in protobuf's JSON form — and `withdrawn` (bool,
 // default false: a withdrawn shop answers CLOSED), read by ReadShopEntries of ShopFile.h; each
 // shop's `rentalItemIdList` may be worn in posts until its `rentalEndTime`, which a shop without
 // one or a withdrawn shop has passed; a shop id may not repeat nor be one of `rental_shops`),
-// `post_rewards` (item ids every NewPost grants), and `limits` (`favorite`, `wish`,
-// `follow_daily`, `report_daily`, `like_daily`, `image_page` (pictures a post is sent with,
-// default 10), `pin` (default 3), `bookmark` (bookmarked posts per account, default 10),
-// `meetup_page` and `feed_page` (posts a recommendation page and a page of the other feeds,
-// default 10)). A wire post's `isBookmark` bookmarks it for its owner; each account's bookmarks
+// `post_rewards` (item ids every NewPost grants), `comments` (pb.Comments in protobuf's JSON form,
+// each with `comment_id`, `writer_profile` (with its `mid`), `comment` or `giphy_url` (neither only
+// when `deleted`), `create_time` and `like_count` (any int64); a top-level comment has a `target_id`
+// — a post of `posts` or `wire_posts`, or any news or schedule id —, a reply the `target_comment_id`
+// of a top-level comment listed before it and no other target; `comment_count`,
+// `post_user_comment` and `my_reaction` are the server's to answer and refused here), and `limits`
+// (`favorite`, `wish`, `follow_daily`, `report_daily`, `like_daily`, `image_page` (pictures a post
+// is sent with, default 10), `pin` (default 3), `bookmark` (bookmarked posts per account, default
+// 10), `meetup_page` and `feed_page` (posts a recommendation page and a page of the other feeds,
+// default 10), `comment_daily` (comments and replies an account posts a server day),
+// `comment_thread_daily` (of them, into one thread: a top-level comment and its replies) and
+// `comment_like_daily` (comment likes an account gives a server day); no cap when absent). A wire post's `isBookmark` bookmarks it for its owner; each account's bookmarks
 // are then its own.
 // An account's wishes start as its answer's `wish_list`. Every member is optional; an unknown one, a wrong type or a taken uid throws std::runtime_error naming it.
 // Answers the seeded accounts' uids in file order.

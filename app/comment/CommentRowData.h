@@ -5,14 +5,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/DateTime.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Observable.h"
 #include "engine/rx/ReactiveCollection.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "framework/ui/AsyncScrollListView/AsyncListItemData.h"
+#include "proto/comment.pb.h"
 #include "proto/profile_enum.pb.h"
 
 namespace Tamsine::Comment {
@@ -48,6 +52,39 @@ public:
     Engine::Rx::ReactiveProperty<bool> isFoldCaption{false};
 };
 
+// An observable value of a row whose stream is made when first observed: a page of rows costs
+// no streams until cells show them. A subscriber gets the current value first, then each change.
+template <class T>
+class RowProperty {
+public:
+    explicit RowProperty(T value) : value(std::move(value)) {}
+    RowProperty(const RowProperty&) = delete;
+    RowProperty& operator=(const RowProperty&) = delete;
+
+    const T& Value() const { return property ? property->Value() : value; }
+    // Publishes only a change.
+    void SetValue(const T& newValue) {
+        if (property)
+            property->SetValue(newValue);
+        else
+            value = newValue;
+    }
+    template <class... Handlers>
+    Engine::Disposable Subscribe(Handlers&&... handlers) const {
+        return Stream().Subscribe(std::forward<Handlers>(handlers)...);
+    }
+    Engine::Rx::Observable<T> AsObservable() const { return Stream(); }
+
+private:
+    Engine::Rx::ReactiveProperty<T>& Stream() const {
+        if (!property) property.emplace(value);
+        return *property;
+    }
+
+    T value;
+    mutable std::optional<Engine::Rx::ReactiveProperty<T>> property;
+};
+
 // A live comment. The text is another user's: cells draw it as plain text, never as rich text,
 // and it arrives cut to CommentTextLimit code points.
 class CommentThreadTopItemData : public Brivel::AsyncScrollListView::AsyncListItemData {
@@ -76,33 +113,78 @@ public:
         std::string postUserMid;
     };
 
-    CommentThreadTopItemData(std::uint64_t id, Fields fields)
-        : AsyncListItemData(id),
-          commentId(std::move(fields.commentId)),
-          comment(std::move(fields.comment)),
-          gifUrl(std::move(fields.gifUrl)),
-          userIconUrl(std::move(fields.userIconUrl)),
-          userName(std::move(fields.userName)),
-          loginStatus(fields.loginStatus),
-          fanOnSelf(fields.fanOnSelf),
-          fanOfPostOwner(fields.fanOfPostOwner),
-          commentDate(fields.commentDate),
-          isPostOwner(fields.isPostOwner),
-          isOriginOwner(fields.isOriginOwner),
-          isPostUserGood(fields.isPostUserGood),
-          postUserThumbUrl(std::move(fields.postUserThumbUrl)),
-          isEmphasize(fields.isEmphasize),
-          goodCount(fields.goodCount),
-          isGood(fields.isGood),
-          isBad(fields.isBad),
-          commentUserMid(std::move(fields.commentUserMid)),
-          postUserMid(std::move(fields.postUserMid)) {}
+    // A row that reads its texts from a comment record kept alive by `owner`; nothing may change
+    // the record's texts. `cutComment` stands in for a text that was too long.
+    struct FromRecord {
+        std::shared_ptr<const void> owner;
+        const pb::Comment* record = nullptr;
+        std::optional<std::string> cutComment;
+        Engine::DateTime commentDate;
+        bool isEmphasize = false;
+    };
 
-    const std::string commentId;
-    const std::string comment;
-    const std::string gifUrl;
-    const std::string userIconUrl;
-    const std::string userName;
+    // A row that owns its texts.
+    CommentThreadTopItemData(std::uint64_t id, Fields fields)
+        : CommentThreadTopItemData(id, std::make_shared<const Fields>(std::move(fields))) {}
+
+    CommentThreadTopItemData(std::uint64_t id, FromRecord from)
+        : AsyncListItemData(id),
+          owner(std::move(from.owner)),
+          cutComment(from.cutComment ? std::move(*from.cutComment) : std::string()),
+          commentId(from.record->comment_id()),
+          comment(from.cutComment ? cutComment : from.record->comment()),
+          gifUrl(from.record->giphy_url()),
+          userIconUrl(from.record->writer_profile().thumb_url()),
+          userName(from.record->writer_profile().name()),
+          loginStatus(from.record->writer_profile().online()),
+          fanOnSelf(from.record->writer_profile().fan_of_self()),
+          fanOfPostOwner(from.record->fan_of_post_owner()),
+          commentDate(from.commentDate),
+          isPostOwner(from.record->is_post_user()),
+          isOriginOwner(from.record->is_original_post_user_comment()),
+          isPostUserGood(from.record->is_post_user_liked()),
+          postUserThumbUrl(from.record->post_user_thumbnail()),
+          isEmphasize(from.isEmphasize),
+          goodCount(from.record->like_count()),
+          isGood(from.record->my_reaction() == pb::Comment::LIKE),
+          isBad(from.record->my_reaction() == pb::Comment::DISLIKE),
+          commentUserMid(from.record->writer_profile().mid()),
+          postUserMid(from.record->post_user_mid()) {}
+
+private:
+    CommentThreadTopItemData(std::uint64_t id, std::shared_ptr<const Fields> own)
+        : AsyncListItemData(id),
+          owner(own),
+          commentId(own->commentId),
+          comment(own->comment),
+          gifUrl(own->gifUrl),
+          userIconUrl(own->userIconUrl),
+          userName(own->userName),
+          loginStatus(own->loginStatus),
+          fanOnSelf(own->fanOnSelf),
+          fanOfPostOwner(own->fanOfPostOwner),
+          commentDate(own->commentDate),
+          isPostOwner(own->isPostOwner),
+          isOriginOwner(own->isOriginOwner),
+          isPostUserGood(own->isPostUserGood),
+          postUserThumbUrl(own->postUserThumbUrl),
+          isEmphasize(own->isEmphasize),
+          goodCount(own->goodCount),
+          isGood(own->isGood),
+          isBad(own->isBad),
+          commentUserMid(own->commentUserMid),
+          postUserMid(own->postUserMid) {}
+
+    // What keeps the texts alive: the record or the row's own fields.
+    std::shared_ptr<const void> owner;
+    std::string cutComment;
+
+public:
+    const std::string& commentId;
+    const std::string& comment;
+    const std::string& gifUrl;
+    const std::string& userIconUrl;
+    const std::string& userName;
     const pb::LoginStatus::Enum loginStatus;
     const bool fanOnSelf;
     const bool fanOfPostOwner;
@@ -111,14 +193,14 @@ public:
     const bool isPostOwner;
     const bool isOriginOwner;
     const bool isPostUserGood;
-    const std::string postUserThumbUrl;
+    const std::string& postUserThumbUrl;
     // The top row of a reply list.
     const bool isEmphasize;
-    Engine::Rx::ReactiveProperty<std::int64_t> goodCount;
-    Engine::Rx::ReactiveProperty<bool> isGood;
-    Engine::Rx::ReactiveProperty<bool> isBad;
-    const std::string commentUserMid;
-    const std::string postUserMid;
+    RowProperty<std::int64_t> goodCount;
+    RowProperty<bool> isGood;
+    RowProperty<bool> isBad;
+    const std::string& commentUserMid;
+    const std::string& postUserMid;
 };
 
 // A live reply.
@@ -126,6 +208,9 @@ class CommentThreadReplyItemData : public CommentThreadTopItemData {
 public:
     CommentThreadReplyItemData(std::uint64_t id, Fields fields, std::string parentCommentId)
         : CommentThreadTopItemData(id, std::move(fields)), parentCommentId(std::move(parentCommentId)) {}
+    CommentThreadReplyItemData(std::uint64_t id, FromRecord from)
+        : CommentThreadTopItemData(id, FromRecord{from.owner, from.record, std::move(from.cutComment), from.commentDate, false}),
+          parentCommentId(from.record->target_comment_id()) {}
 
     const std::string parentCommentId;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "app/master/IBannedGiphyMaster.h"
@@ -28,19 +30,22 @@ T SaturatingAdd(T value, T delta) {
     return sum;
 }
 
-// The first `limit` code points of a text, as valid UTF-8.
-std::string CutAtCodePoints(const std::string& text, std::size_t limit) {
+// The first `limit` code points of a text; nothing when it is no longer. Texts from the wire are
+// well-formed UTF-8 (the schema's strings are checked when parsed); a cut one comes out well-formed
+// whatever it held.
+std::optional<std::string> CutAtCodePoints(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return std::nullopt;
     const std::u16string units = Engine::ToUtf16(text);
-    std::size_t points = 0;
+    std::size_t counted = 0;
     std::size_t end = 0;
     while (end < units.size()) {
-        if (points == limit) return Engine::ToUtf8(std::u16string_view(units).substr(0, end));
+        if (counted == limit) return Engine::ToUtf8(std::u16string_view(units).substr(0, end));
         const bool pair = Engine::IsHighSurrogate(units[end]) && end + 1 < units.size() &&
                           Engine::IsLowSurrogate(units[end + 1]);
         end += pair ? 2 : 1;
-        ++points;
+        ++counted;
     }
-    return Engine::ToUtf8(units);
+    return std::nullopt;
 }
 
 template <class Row>
@@ -169,43 +174,24 @@ std::shared_ptr<CommentCaptionItemData> AbstractCommentViewModel::CreateCaptionI
                                                     loginStatus, postInfo.captionBody, postInfo.captionTagNames);
 }
 
-CommentThreadTopItemData::Fields AbstractCommentViewModel::RowFields(const pb::Comment& comment, bool isEmphasize) {
-    CommentThreadTopItemData::Fields fields;
-    fields.commentId = comment.comment_id();
-    fields.comment = CutAtCodePoints(comment.comment(), CommentThreadTopItemData::CommentTextLimit);
-    fields.gifUrl = comment.giphy_url();
-    fields.commentDate = TimeUtility::ServerTimeToUtcDateTime(comment.create_time());
-    const auto& writer = comment.writer_profile();
-    fields.userIconUrl = writer.thumb_url();
-    fields.userName = writer.name();
-    fields.loginStatus = writer.online();
-    fields.fanOnSelf = writer.fan_of_self();
-    fields.commentUserMid = writer.mid();
-    fields.fanOfPostOwner = comment.fan_of_post_owner();
-    fields.isPostOwner = comment.is_post_user();
-    fields.isOriginOwner = comment.is_original_post_user_comment();
-    fields.isPostUserGood = comment.is_post_user_liked();
-    fields.postUserThumbUrl = comment.post_user_thumbnail();
-    fields.postUserMid = comment.post_user_mid();
-    fields.goodCount = comment.like_count();
-    fields.isGood = comment.my_reaction() == pb::Comment::LIKE;
-    fields.isBad = comment.my_reaction() == pb::Comment::DISLIKE;
-    fields.isEmphasize = isEmphasize;
-    return fields;
+CommentThreadTopItemData::FromRecord AbstractCommentViewModel::RowSource(CommentRecord comment, bool isEmphasize) {
+    const pb::Comment* record = comment.get();
+    return {std::move(comment), record, CutAtCodePoints(record->comment(), CommentThreadTopItemData::CommentTextLimit),
+            TimeUtility::ServerTimeToUtcDateTime(record->create_time()), isEmphasize};
 }
 
-RowRecord AbstractCommentViewModel::CreateTopItemData(const pb::Comment& comment, bool isEmphasize) {
-    if (comment.deleted()) return std::make_shared<CommentDeletedItemData>(NextId());
-    if (!comment.giphy_url().empty() && bannedGiphyMaster.Contains(comment.giphy_url()))
+RowRecord AbstractCommentViewModel::CreateTopItemData(const CommentRecord& comment, bool isEmphasize) {
+    if (comment->deleted()) return std::make_shared<CommentDeletedItemData>(NextId());
+    if (!comment->giphy_url().empty() && bannedGiphyMaster.Contains(comment->giphy_url()))
         return std::make_shared<CommentDeletedStampItemData>(NextId());
-    return std::make_shared<CommentThreadTopItemData>(NextId(), RowFields(comment, isEmphasize));
+    return std::make_shared<CommentThreadTopItemData>(NextId(), RowSource(comment, isEmphasize));
 }
 
-RowRecord AbstractCommentViewModel::CreateReplyItemData(const pb::Comment& comment) {
-    if (comment.deleted()) return std::make_shared<CommentReplyDeletedItemData>(NextId());
-    if (!comment.giphy_url().empty() && bannedGiphyMaster.Contains(comment.giphy_url()))
+RowRecord AbstractCommentViewModel::CreateReplyItemData(CommentRecord comment) {
+    if (comment->deleted()) return std::make_shared<CommentReplyDeletedItemData>(NextId());
+    if (!comment->giphy_url().empty() && bannedGiphyMaster.Contains(comment->giphy_url()))
         return std::make_shared<CommentReplyDeletedStampItemData>(NextId());
-    return std::make_shared<CommentThreadReplyItemData>(NextId(), RowFields(comment, false), comment.target_comment_id());
+    return std::make_shared<CommentThreadReplyItemData>(NextId(), RowSource(std::move(comment), false));
 }
 
 namespace ViewModel {
@@ -232,23 +218,30 @@ void ThreadModel::AddComment(CommentRecord comment) {
         lastId.clear();
         return;
     }
-    fetchedComments.push_back(comment);
-    CommentToDisplayList(*comment);
+    fetchedComments.push_back(std::move(comment));
+    CommentToDisplayList(fetchedComments.back());
 }
 
-void ThreadModel::CommentToDisplayList(const pb::Comment& comment) {
-    listData.Add(CreateTopItemData(comment, false));
-    if (comment.has_post_user_comment()) listData.Add(CreateReplyItemData(comment.post_user_comment()));
-    if (comment.comment_count() > 0)
-        listData.Add(std::make_shared<CommentThreadOpenReplyItemData>(NextId(), comment.comment_id(),
-                                                                      CreateCommentCountText(comment.comment_count())));
+void ThreadModel::CommentToDisplayList(const CommentRecord& comment) {
+    // The rows are made before any is published: a handler of the collection may touch the records.
+    RowRecord top = CreateTopItemData(comment, false);
+    RowRecord ownerReply = comment->has_post_user_comment()
+                               ? CreateReplyItemData(CommentRecord(comment, comment->mutable_post_user_comment()))
+                               : nullptr;
+    RowRecord openReplies = comment->comment_count() > 0
+                                ? std::make_shared<CommentThreadOpenReplyItemData>(
+                                      NextId(), comment->comment_id(), CreateCommentCountText(comment->comment_count()))
+                                : nullptr;
+    listData.Add(std::move(top));
+    if (ownerReply) listData.Add(std::move(ownerReply));
+    if (openReplies) listData.Add(std::move(openReplies));
 }
 
 void ThreadModel::InsertComment(CommentRecord comment) {
     if (!comment) return;
     fetchedComments.insert(fetchedComments.begin(), comment);
     const int index = listData.Count() > 0 && As<CommentCaptionItemData>(listData[0]) ? 1 : 0;
-    listData.Insert(index, CreateTopItemData(*comment, false));
+    listData.Insert(index, CreateTopItemData(comment, false));
 }
 
 void ThreadModel::AddLoading() { listData.Add(std::make_shared<CommentLoadingItemData>(NextId())); }
@@ -348,14 +341,14 @@ CommentReplyModel::~CommentReplyModel() = default;
 void CommentReplyModel::Init(CommentRecord targetComment, const std::vector<CommentRecord>& replies) {
     this->targetComment = std::move(targetComment);
     fetchedReplies.clear();
-    if (this->targetComment) listData.Add(CreateTopItemData(*this->targetComment, true));
+    if (this->targetComment) listData.Add(CreateTopItemData(this->targetComment, true));
     for (const auto& reply : replies) AddReply(reply, false);
 }
 
 void CommentReplyModel::UpdateTargetComment(CommentRecord targetComment) {
     this->targetComment = std::move(targetComment);
     if (listData.Count() > 0) listData.RemoveAt(0);
-    if (this->targetComment) listData.Insert(0, CreateTopItemData(*this->targetComment, true));
+    if (this->targetComment) listData.Insert(0, CreateTopItemData(this->targetComment, true));
 }
 
 void CommentReplyModel::AddReply(CommentRecord reply, bool incrementCommentCount) {
@@ -367,11 +360,11 @@ void CommentReplyModel::AddReply(CommentRecord reply, bool incrementCommentCount
         lastId.clear();
         return;
     }
-    fetchedReplies.push_back(reply);
-    ReplyToDisplayList(*reply);
+    fetchedReplies.push_back(std::move(reply));
+    ReplyToDisplayList(fetchedReplies.back());
 }
 
-void CommentReplyModel::ReplyToDisplayList(const pb::Comment& reply) { listData.Add(CreateReplyItemData(reply)); }
+void CommentReplyModel::ReplyToDisplayList(const CommentRecord& reply) { listData.Add(CreateReplyItemData(reply)); }
 
 void CommentReplyModel::AddLoading() { listData.Add(std::make_shared<CommentLoadingItemData>(NextId())); }
 

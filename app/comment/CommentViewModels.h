@@ -22,7 +22,8 @@ namespace Tamsine::Comment {
 
 // Comment records are shared: a reply list's top comment is the thread list's record, so a vote,
 // a deletion or a posted reply shows in both. A post owner's reply under a comment is reached
-// through its parent's record.
+// through its parent's record. The lists change a record's counts, vote and deleted mark, never
+// its texts, which the rows read.
 using CommentRecord = std::shared_ptr<pb::Comment>;
 
 // A list whose comments can be voted on. The votes change the record and the list's row; with
@@ -65,17 +66,18 @@ public:
     virtual void Dispose() = 0;
 
     std::shared_ptr<CommentCaptionItemData> CreateCaptionItemData(const Post::PostInfo& postInfo);
-    // A deleted row, a banned-GIF row or a comment row.
-    RowRecord CreateTopItemData(const pb::Comment& comment, bool isEmphasize);
+    // A deleted row, a banned-GIF row or a comment row; a comment row reads its texts from the
+    // record and keeps it.
+    RowRecord CreateTopItemData(const CommentRecord& comment, bool isEmphasize);
     // A deleted reply row, a banned-GIF reply row or a reply row.
-    RowRecord CreateReplyItemData(const pb::Comment& comment);
+    RowRecord CreateReplyItemData(CommentRecord comment);
 
     // The last row id handed out; 0 for a new or emptied list.
     std::uint64_t ListIndex() const { return listIndex; }
 
 protected:
     std::uint64_t NextId() { return ++listIndex; }
-    static CommentThreadTopItemData::Fields RowFields(const pb::Comment& comment, bool isEmphasize);
+    static CommentThreadTopItemData::FromRecord RowSource(CommentRecord comment, bool isEmphasize);
 
     const Master::IBannedGiphyMaster& bannedGiphyMaster;
     std::uint64_t listIndex = 0;
@@ -115,7 +117,7 @@ public:
     void UpdateCommentCount(const std::string& commentId);
     void RemoveCommentsByUserMid(const std::string& mid);
     void RemoveRelatedComments(const std::vector<CommentRecord>& comments);
-    void CommentToDisplayList(const pb::Comment& comment);
+    void CommentToDisplayList(const CommentRecord& comment);
     static std::string CreateCommentCountText(std::int64_t commentCount);
 
     void Dispose() override;
@@ -155,7 +157,7 @@ public:
     void UpdateTargetComment(CommentRecord targetComment);
     // With incrementCommentCount the top comment's reply count goes up by one.
     void AddReply(CommentRecord reply, bool incrementCommentCount);
-    void ReplyToDisplayList(const pb::Comment& reply);
+    void ReplyToDisplayList(const CommentRecord& reply);
     void AddLoading();
     void RemoveLoading();
     void RemoveCommentsByUserMid(const std::string& mid);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LocalServerFixture.h"
+#include "localserver/CommentStore.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/SocialStore.h"
@@ -177,8 +178,89 @@ INSTANTIATE_TEST_SUITE_P(
         BadSeedCase{"CollabUnknownKind", R"({"collabs": {"p": {"mixes": []}}})", "unknown member mixes"},
         BadSeedCase{"UpdateRequiredNotBool", R"({"client_update_required": 1})", "client_update_required"},
         BadSeedCase{"MeetupNotStrings", R"({"meetup": [1]})", "meetup[0]"},
-        BadSeedCase{"NegativeFeedPage", R"({"limits": {"feed_page": -1}})", "limits.feed_page"}),
+        BadSeedCase{"NegativeFeedPage", R"({"limits": {"feed_page": -1}})", "limits.feed_page"},
+        BadSeedCase{"NegativeCommentCap", R"({"limits": {"comment_daily": -1}})", "limits.comment_daily"},
+        BadSeedCase{"FractionalLikeCap", R"({"limits": {"comment_like_daily": 0.5}})", "limits.comment_like_daily"},
+        BadSeedCase{"CommentsNotAnArray", R"({"comments": {}})", "comments"},
+        BadSeedCase{"CommentNotAnObject", R"({"comments": ["c"]})", "comments[0]"},
+        BadSeedCase{"CommentUnknownField", R"({"comments": [{"commentId": "c", "text": "t"}]})", "comments[0]"},
+        BadSeedCase{"CommentWithoutId",
+                    R"({"posts": ["p"], "comments": [{"targetId": {"postId": "p"}, "comment": "t",
+                        "writerProfile": {"mid": "m"}}]})",
+                    "comments[0].commentId"},
+        BadSeedCase{"CommentWithoutTarget", R"({"comments": [{"commentId": "c", "comment": "t",
+                        "writerProfile": {"mid": "m"}}]})",
+                    "has no post_id, news_id or schedule_id"},
+        BadSeedCase{"CommentOnNoPost", R"({"comments": [{"commentId": "c", "targetId": {"postId": "none"},
+                        "comment": "t", "writerProfile": {"mid": "m"}}]})",
+                    "comments[0].targetId.postId"},
+        BadSeedCase{"CommentWithoutWriter",
+                    R"({"comments": [{"commentId": "c", "targetId": {"newsId": "n"}, "comment": "t"}]})",
+                    "has no writer_profile"},
+        BadSeedCase{"CommentWithTextAndGif", R"({"comments": [{"commentId": "c", "targetId": {"newsId": "n"},
+                        "comment": "t", "giphyUrl": "https://g/1.gif", "writerProfile": {"mid": "m"}}]})",
+                    "both comment and giphy_url"},
+        BadSeedCase{"CommentWithoutContent", R"({"comments": [{"commentId": "c", "targetId": {"newsId": "n"},
+                        "writerProfile": {"mid": "m"}}]})",
+                    "neither comment nor giphy_url"},
+        BadSeedCase{"CommentIdTaken", R"({"comments": [
+                        {"commentId": "c", "targetId": {"newsId": "n"}, "comment": "a", "writerProfile": {"mid": "m"}},
+                        {"commentId": "c", "targetId": {"newsId": "n"}, "comment": "b", "writerProfile": {"mid": "m"}}]})",
+                    "comments[1]: the comment id c is taken"},
+        BadSeedCase{"ReplyBeforeItsComment", R"({"comments": [
+                        {"commentId": "r", "targetCommentId": "c", "comment": "a", "writerProfile": {"mid": "m"}},
+                        {"commentId": "c", "targetId": {"newsId": "n"}, "comment": "b", "writerProfile": {"mid": "m"}}]})",
+                    "comments[0]: target_comment_id"},
+        BadSeedCase{"ReplyToAReply", R"({"comments": [
+                        {"commentId": "c", "targetId": {"newsId": "n"}, "comment": "a", "writerProfile": {"mid": "m"}},
+                        {"commentId": "r", "targetCommentId": "c", "comment": "b", "writerProfile": {"mid": "m"}},
+                        {"commentId": "rr", "targetCommentId": "r", "comment": "c", "writerProfile": {"mid": "m"}}]})",
+                    "comments[2]: target_comment_id"},
+        BadSeedCase{"ReplyOnAnotherTarget", R"({"comments": [
+                        {"commentId": "c", "targetId": {"newsId": "n"}, "comment": "a", "writerProfile": {"mid": "m"}},
+                        {"commentId": "r", "targetCommentId": "c", "targetId": {"newsId": "other"}, "comment": "b",
+                         "writerProfile": {"mid": "m"}}]})",
+                    "comments[1]: target_id is not its thread's"},
+        BadSeedCase{"CommentWithReplyCount", R"({"comments": [{"commentId": "c", "targetId": {"newsId": "n"},
+                        "comment": "t", "commentCount": 3, "writerProfile": {"mid": "m"}}]})",
+                    "comments[0].commentCount"},
+        BadSeedCase{"CommentWithAVote", R"({"comments": [{"commentId": "c", "targetId": {"newsId": "n"},
+                        "comment": "t", "myReaction": "LIKE", "writerProfile": {"mid": "m"}}]})",
+                    "comments[0].myReaction"},
+        BadSeedCase{"CommentLikeCountPastInt64", R"({"comments": [{"commentId": "c", "targetId": {"newsId": "n"},
+                        "comment": "t", "likeCount": "9223372036854775808", "writerProfile": {"mid": "m"}}]})",
+                    "comments[0]"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SeedFileTest, CommentsAndTheirCapsStartAsSeeded) {
+    ApplySeedText(*server, R"({
+      "posts": ["p"],
+      "comments": [
+        {"commentId": "c", "targetId": {"postId": "p"}, "comment": "hello", "likeCount": "4", "createTime": "100",
+         "writerProfile": {"mid": "m", "name": "Em"}},
+        {"commentId": "r", "targetCommentId": "c", "giphyUrl": "https://g/1.gif", "writerProfile": {"mid": "n"}},
+        {"commentId": "gone", "targetId": {"postId": "p"}, "comment": "said once", "deleted": true,
+         "writerProfile": {"mid": "m"}}
+      ],
+      "limits": {"comment_daily": 1, "comment_like_daily": 0}
+    })");
+    auto& comments = server->comments();
+    EXPECT_EQ(comments.Stored("c")->like_count(), 4);
+    EXPECT_EQ(comments.Stored("c")->writer_profile().name(), "Em");
+    EXPECT_EQ(comments.Stored("r")->target_id().post_id(), "p") << "a reply is on its thread's target";
+    EXPECT_EQ(comments.Stored("gone")->comment(), "") << "a deleted comment keeps no text";
+    const auto page = comments.Replies(CommentViewer{"m"}, "post:p", "c", 10, {});
+    EXPECT_EQ(page.targetComment->comment_count(), 1);
+
+    EXPECT_EQ(comments.Like("m", "c", 0), pb::LikeToCommentResponse::OVER_DAILY_COMMENT_LIKE_LIMIT);
+    pb::CommentTargetId target;
+    target.set_post_id("p");
+    pb::Comment stored;
+    EXPECT_EQ(comments.Post(CommentViewer{"m"}, NewComment{target, {}, "one", {}, {}}, 0, 0, stored),
+              pb::PostCommentResponse::SUCCESS);
+    EXPECT_EQ(comments.Post(CommentViewer{"m"}, NewComment{target, {}, "two", {}, {}}, 0, 0, stored),
+              pb::PostCommentResponse::OVER_DAILY_POST_COMMENT_LIMIT);
+}
 
 TEST_F(SeedFileTest, AFileIsReadWholeAndAMissingOneIsAnError) {
     const auto folder = std::filesystem::temp_directory_path() / ("seed-file-test-" + std::to_string(::getpid()));
