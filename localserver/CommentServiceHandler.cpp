@@ -17,6 +17,7 @@
 #include "localserver/RpcStatus.h"
 #include "localserver/ServerClock.h"
 #include "localserver/SocialStore.h"
+#include "proto/fanclub_enum.pb.h"
 #include "proto/validate/validate.pb.h"
 
 namespace LocalServer {
@@ -135,6 +136,8 @@ grpc::Status CommentServiceHandler::PostComment(grpc::ServerContext* context, co
     const auto viewer = ViewerOfCommentCall(context_, caller, request->target_id());
     NewComment comment{request->target_id(), request->target_comment_id(), request->comment(), request->giphy_url(),
                        caller.writer};
+    comment.fanOfPostOwner = viewer.postOwnerMid &&
+                             context_.social->FanclubStatus(caller.uid, *viewer.postOwnerMid) == pb::FanclubJoinStatus::JOINED;
     pb::Comment stored;
     const auto result = context_.comments->Post(viewer, std::move(comment), ServerDayOfComments(context_),
                                                 context_.clock.NowUnixMilliseconds(), stored);

@@ -268,13 +268,12 @@ pb::PostCommentResponse::ResultType CommentStore::Post(const CommentViewer& view
     }
     auto& today = postsToday_[viewer.mid];
     if (!Within(today, day, limits_.commentDaily)) return pb::PostCommentResponse::OVER_DAILY_POST_COMMENT_LIMIT;
-    const auto id = FreshId();
-    const auto thread = parent ? comment.parentId : id;
-    auto& threadToday = threadPostsToday_[{viewer.mid, thread}];
-    if (!Within(threadToday, day, limits_.commentThreadDaily))
+    DayCount* threadToday = parent ? &threadRepliesToday_[{viewer.mid, comment.parentId}] : nullptr;
+    if (threadToday && !Within(*threadToday, day, limits_.commentThreadDaily))
         return pb::PostCommentResponse::OVER_DAILY_PER_THREAD_COMMENT_LIMIT;
     Take(today, day);
-    Take(threadToday, day);
+    if (threadToday) Take(*threadToday, day);
+    const auto id = FreshId();
 
     Entry entry;
     entry.targetKey = key;
@@ -287,6 +286,7 @@ pb::PostCommentResponse::ResultType CommentStore::Post(const CommentViewer& view
     *record.mutable_writer_profile() = std::move(comment.writer);
     *record.mutable_target_id() = std::move(comment.target);
     record.set_create_time(nowMs);
+    record.set_fan_of_post_owner(comment.fanOfPostOwner);
     if (parent) parent->replies.push_back(id);
     const auto& added = comments_.emplace(id, std::move(entry)).first->second;
     stored = Answer(viewer, added);

@@ -15,7 +15,7 @@ namespace LocalServer {
 // Caps that refuse the call which would pass them, per account and server day; absent: no cap.
 struct CommentLimits {
     std::optional<int> commentDaily{};        // comments and replies
-    std::optional<int> commentThreadDaily{};  // comments into one thread: a top-level comment and its replies
+    std::optional<int> commentThreadDaily{};  // of them, replies into one thread
     std::optional<int> commentLikeDaily{};    // likes given
 };
 
@@ -44,6 +44,7 @@ struct NewComment {
     std::string text;
     std::string gifUrl;
     pb::UserProfileSummary writer;
+    bool fanOfPostOwner = false;  // the writer is a joined member of the post owner's fan club
 };
 
 // The comments of the local server's comment targets (posts, news, schedules), in memory: the
@@ -137,7 +138,7 @@ private:
     std::map<std::string, Entry> comments_;
     std::uint64_t added_ = 0;
     std::map<std::string, DayCount> postsToday_;                                 // by mid
-    std::map<std::pair<std::string, std::string>, DayCount> threadPostsToday_;  // by (mid, top-level id)
+    std::map<std::pair<std::string, std::string>, DayCount> threadRepliesToday_;  // by (mid, top-level id)
     std::map<std::string, DayCount> likesToday_;                                 // by mid
 };
 

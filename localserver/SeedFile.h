@@ -36,7 +36,7 @@ class Server;
 // is sent with, default 10), `pin` (default 3), `bookmark` (bookmarked posts per account, default
 // 10), `meetup_page` and `feed_page` (posts a recommendation page and a page of the other feeds,
 // default 10), `comment_daily` (comments and replies an account posts a server day),
-// `comment_thread_daily` (of them, into one thread: a top-level comment and its replies) and
+// `comment_thread_daily` (of them, replies to one top-level comment) and
 // `comment_like_daily` (comment likes an account gives a server day); no cap when absent). A wire post's `isBookmark` bookmarks it for its owner; each account's bookmarks
 // are then its own.
 // An account's wishes start as its answer's `wish_list`. Every member is optional; an unknown one, a wrong type or a taken uid throws std::runtime_error naming it.

@@ -6,11 +6,13 @@
 
 #include <grpcpp/grpcpp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -35,13 +37,16 @@ pb::CommentTargetId PostTarget(const std::string& id) {
     return target;
 }
 
-// "owner" owns the wire post "own"; "plain" is a post whose owner the server does not know.
+// "owner" owns the wire post "own" and "other" is in its fan club; "plain" is a post whose owner
+// the server does not know.
 Json WorldSeed() {
     auto account = [](const std::string& uid, const std::string& name) {
         return Json{{"uid", uid},
                     {"signin", {{"profile", {{"mid", "mid-" + uid}, {"name", name}, {"thumbUrl", "https://t/" + uid}}}}}};
     };
-    return {{"accounts", {account("me", "Me"), account("other", "Other"), account("owner", "Owner")}},
+    auto fan = account("other", "Other");
+    fan["fanclubs"] = {{"mid-owner", "JOINED"}};
+    return {{"accounts", {account("me", "Me"), fan, account("owner", "Owner")}},
             {"posts", {"plain"}},
             {"wire_posts", {{{"postId", "own"}, {"imageList", {{{"imageId", "own-0"}, {"soloV2", {{"profile", {{"mid", "mid-owner"}}}}}}}}}}},
             {"ngwords", {"badword"}}};
@@ -306,6 +311,8 @@ TEST_F(CommentServiceTest, PostingAnswersTheStoredComment) {
     EXPECT_EQ(stored.target_id().post_id(), "own");
     EXPECT_EQ(stored.like_count(), 0);
     EXPECT_EQ(stored.my_reaction(), pb::Comment::NONE);
+    EXPECT_FALSE(stored.fan_of_post_owner());
+    EXPECT_TRUE(Post("other", "a fan's word").comment().fan_of_post_owner());
 
     const auto gif = Post("me", "", {}, PostTarget("own"), "https://media.example/gif/abc/200w.gif");
     ASSERT_EQ(gif.result(), pb::PostCommentResponse::SUCCESS);
@@ -379,15 +386,18 @@ TEST_F(CommentServiceTest, RefusedPostsAnswerTheirResultAndStoreNothing) {
 }
 
 TEST_F(CommentServiceTest, DailyCapsCountPerAccountAndServerDayInUtc) {
-    ApplySeedText(*server, R"({"limits": {"comment_daily": 3, "comment_thread_daily": 2, "comment_like_daily": 2}})");
     clock->SetUnixMilliseconds(ManualServerClock::DefaultUnixMilliseconds + 24LL * 3600 * 1000 - 10);  // 23:59:59.990
-    const auto thread = Post("me", "thread").comment().comment_id();
+    ApplySeedText(*server, R"({"limits": {"comment_daily": 4, "comment_thread_daily": 2, "comment_like_daily": 2}})");
+    const auto thread = Post("other", "thread").comment().comment_id();
     EXPECT_EQ(Post("me", "reply 1", thread).result(), pb::PostCommentResponse::SUCCESS);
-    EXPECT_EQ(Post("me", "reply 2", thread).result(), pb::PostCommentResponse::OVER_DAILY_PER_THREAD_COMMENT_LIMIT);
+    EXPECT_EQ(Post("me", "reply 2", thread).result(), pb::PostCommentResponse::SUCCESS);
+    EXPECT_EQ(Post("me", "reply 3", thread).result(), pb::PostCommentResponse::OVER_DAILY_PER_THREAD_COMMENT_LIMIT);
     EXPECT_EQ(Post("other", "another's reply", thread).result(), pb::PostCommentResponse::SUCCESS);
-    EXPECT_EQ(Post("me", "second thread").result(), pb::PostCommentResponse::SUCCESS);
-    EXPECT_EQ(Post("me", "fourth").result(), pb::PostCommentResponse::OVER_DAILY_POST_COMMENT_LIMIT);
-    EXPECT_EQ(Thread("me", thread, 10).comments_size(), 2);
+    const auto second = Post("me", "second thread").comment().comment_id();
+    EXPECT_EQ(Post("me", "a reply in another thread", second).result(), pb::PostCommentResponse::SUCCESS);
+    EXPECT_EQ(Post("me", "fifth").result(), pb::PostCommentResponse::OVER_DAILY_POST_COMMENT_LIMIT);
+    EXPECT_EQ(Post("me", "reply 3", second).result(), pb::PostCommentResponse::OVER_DAILY_POST_COMMENT_LIMIT);
+    EXPECT_EQ(Thread("me", thread, 10).comments_size(), 3);
 
     const auto a = Fetch("me", pb::NEW, 10).comments(0).comment_id();
     const auto b = Fetch("me", pb::NEW, 10).comments(1).comment_id();
@@ -401,9 +411,27 @@ TEST_F(CommentServiceTest, DailyCapsCountPerAccountAndServerDayInUtc) {
     EXPECT_EQ(Like("other", a), pb::LikeToCommentResponse::SUCCESS);
 
     clock->Advance(10ms);  // 00:00 UTC: a new server day
-    EXPECT_EQ(Post("me", "fourth").result(), pb::PostCommentResponse::SUCCESS);
-    EXPECT_EQ(Post("me", "reply 2", thread).result(), pb::PostCommentResponse::SUCCESS);
+    EXPECT_EQ(Post("me", "fifth").result(), pb::PostCommentResponse::SUCCESS);
+    EXPECT_EQ(Post("me", "reply 3", thread).result(), pb::PostCommentResponse::SUCCESS);
     EXPECT_EQ(Like("me", a), pb::LikeToCommentResponse::SUCCESS);
+}
+
+TEST_F(CommentServiceTest, CallsRacingEachOtherKeepTheCapsAndCountsExact) {
+    ApplySeedText(*server, R"({"limits": {"comment_daily": 5}})");
+    const auto top = Post("owner", "race").comment().comment_id();
+    constexpr int callers = 12;
+    std::vector<int> posted(callers), liked(callers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < callers; ++i)
+        threads.emplace_back([&, i] {
+            posted[i] = Post("me", "burst " + std::to_string(i), top).result();
+            liked[i] = Like("me", top);
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), pb::PostCommentResponse::SUCCESS), 5);
+    EXPECT_EQ(std::count(liked.begin(), liked.end(), pb::LikeToCommentResponse::SUCCESS), callers);
+    EXPECT_EQ(Thread("me", top, 100).comments_size(), 5);
+    EXPECT_EQ(SeenBy("me", top).like_count(), 1) << "one account's like counts once";
 }
 
 TEST_F(CommentServiceTest, TheWriterOrThePostsOwnerDeletesOthersAreRefused) {
