@@ -27,7 +27,7 @@ using Brivel::AsyncScrollListView::RowKind;
 constexpr float CaptionTopOfCaptionRow = 116;
 constexpr float GapOfCaptionRow = 8;
 constexpr float LineOfCaptionRow = 40;
-constexpr float MinBodyOfCaptionRow = 36;
+constexpr float MinBodyOfCaptionRow = 40;
 constexpr float BottomOfCaptionRow = 16;
 
 void ShowOfCaptionRow(Engine::GameObject* go, bool shown) {

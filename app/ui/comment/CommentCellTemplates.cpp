@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/post/cell/PostHashtagMultiLineGroup.h"
 #include "app/post/cell/PostHashtagSingleLineGroup.h"
@@ -20,7 +21,6 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/core/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Image.h"
@@ -82,13 +82,18 @@ ExTmpText* LabelOfCommentCells(Engine::GameObject* go, int size, Engine::Color c
 // Other users' words: drawn by the native text service as plain text.
 Brivel::UI::NativeText* NativeOfCommentCells(Engine::GameObject* go, int size, bool singleLine) {
     auto* text = go->AddComponent<Brivel::UI::NativeText>();
-    text->SetIsRealTime(false);
+    // Pictures with a clear background: rows change colour under them.
+    text->SetRenderType(Brivel::UI::NativeTextRenderType::Png);
     text->SetSupportRichText(false);
     text->SetFontSize(size);
     text->SetColor(InkOfCommentCells);
     text->SetAlignment(singleLine ? Engine::TextAnchor::MiddleLeft : Engine::TextAnchor::UpperLeft);
     text->SetRaycastTarget(false);
-    if (singleLine) text->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
+    if (singleLine)
+        text->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
+    else
+        // Measured at its full height: the row grows to the text.
+        text->SetVerticalOverflow(Engine::VerticalWrapMode::Overflow);
     return text;
 }
 
@@ -119,7 +124,10 @@ Engine::GameObject* MarkOfCommentCells(const char* name, Engine::Transform* pare
 std::shared_ptr<Engine::Texture> DefaultThumbOfCommentCells() {
     static std::shared_ptr<Engine::Texture> thumb = [] {
         auto texture = Engine::Texture2D::Create(2, 2);
-        if (auto asset = Engine::Resources::Load("UI/None")) texture->LoadImage(asset->bytes());
+        // A grey square: the rows are white, so a blank picture would vanish.
+        std::vector<Engine::Color32> grey(4, Engine::Color32(Engine::Color(0.85f, 0.85f, 0.88f, 1)));
+        texture->SetPixels32(grey);
+        texture->Apply();
         return std::shared_ptr<Engine::Texture>(texture);
     }();
     return thumb;
@@ -176,11 +184,11 @@ void BuildCommentRow(CommentThreadTopItem& cell, Engine::GameObject* root) {
         MarkOfCommentCells("PostOriginalIcon", parent, 580, 24, 64, 30, LinkOfCommentCells, "元投稿", false);
     cell.commentDateText = LabelOfCommentCells(PlaceOfCommentCells("CommentDate", parent, 124, 62, 360, 32), 22,
                                                SubInkOfCommentCells, Engine::TextAnchor::MiddleLeft, "");
-    cell.optionButton = ButtonOfCommentCells(PlaceOfCommentCells("OptionButton", parent, 670, 18, 56, 48),
-                                             Engine::Color(1, 1, 1, 0), "・・・", 22, SubInkOfCommentCells);
+    cell.optionButton = ButtonOfCommentCells(PlaceOfCommentCells("OptionButton", parent, 650, 18, 80, 48),
+                                             Engine::Color(1, 1, 1, 0), "…", 26, SubInkOfCommentCells);
 
     cell.commentText =
-        NativeOfCommentCells(PlaceOfCommentCells("CommentText", parent, 124, 108, BodyWidthOfCommentCells, 36), 28, false);
+        NativeOfCommentCells(PlaceOfCommentCells("CommentText", parent, 124, 108, BodyWidthOfCommentCells, 44), 26, false);
     Engine::GameObject* gifRoot = PlaceOfCommentCells("GifRoot", parent, 124, 108, cell.gifMaxSize, cell.gifMaxSize);
     Engine::GameObject* gif = PlaceOfCommentCells("GifImage", gifRoot->transform(), 0, 0, cell.gifMaxSize, cell.gifMaxSize);
     gif->AddComponent<Engine::RawImage>()->SetRaycastTarget(false);
@@ -236,7 +244,7 @@ Engine::GameObject* BuildThreadReplyItem(Engine::Transform* parent) {
         }
     }
     if (Engine::Transform* text = root->transform()->Find("CommentText"))
-        static_cast<Engine::RectTransform*>(text)->SetSizeDelta({BodyWidthOfCommentCells - 40, 36});
+        static_cast<Engine::RectTransform*>(text)->SetSizeDelta({BodyWidthOfCommentCells - 40, 44});
     return root;
 }
 
@@ -257,7 +265,7 @@ Engine::GameObject* BuildCaptionItem(Engine::Transform* parent) {
     cell->foldCaptionRoot = fold;
     cell->foldCaptionBodyMaxHeight = 112;
     cell->foldCaptionBodyText =
-        NativeOfCommentCells(PlaceOfCommentCells("FoldCaptionBody", fold->transform(), 0, 0, BodyWidthOfCommentCells, 36), 26, false);
+        NativeOfCommentCells(PlaceOfCommentCells("FoldCaptionBody", fold->transform(), 0, 0, BodyWidthOfCommentCells, 40), 26, false);
     Engine::GameObject* line = UI::PostHashtagSingleLineGroup::BuildTemplate(fold->transform());
     cell->foldCaptionHashtagGroup = line->GetComponent<UI::PostHashtagSingleLineGroup>();
     cell->foldCaptionHashtagGroup->maxWidth = BodyWidthOfCommentCells - 140;
@@ -269,7 +277,7 @@ Engine::GameObject* BuildCaptionItem(Engine::Transform* parent) {
     Engine::GameObject* unfold = PlaceOfCommentCells("UnfoldCaptionRoot", t, 124, 116, BodyWidthOfCommentCells, 120);
     cell->unfoldCaptionRoot = unfold;
     cell->unfoldCaptionBodyText =
-        NativeOfCommentCells(PlaceOfCommentCells("UnfoldCaptionBody", unfold->transform(), 0, 0, BodyWidthOfCommentCells, 36), 26, false);
+        NativeOfCommentCells(PlaceOfCommentCells("UnfoldCaptionBody", unfold->transform(), 0, 0, BodyWidthOfCommentCells, 40), 26, false);
     Engine::GameObject* lines = UI::PostHashtagMultiLineGroup::BuildTemplate(unfold->transform(), BodyWidthOfCommentCells);
     auto* linesRect = RectOfCommentCells(lines);
     linesRect->SetAnchorMin({0, 1});

@@ -31,7 +31,7 @@ constexpr float BodyTopOfCommentRow = 108;
 constexpr float BodyGapOfCommentRow = 12;
 constexpr float FooterHeightOfCommentRow = 56;
 constexpr float BottomPaddingOfCommentRow = 16;
-constexpr float LineHeightOfCommentRow = 36;
+constexpr float LineHeightOfCommentRow = 44;
 
 void ShowOfCommentRow(Engine::GameObject* go, bool shown) {
     if (go && go->activeSelf() != shown) go->SetActive(shown);
@@ -65,6 +65,8 @@ Engine::Disposable CommentCellText::LoadUserPicture(UI::ExRawImage* image, const
         UI::ExRawImage* shown = target.Get();
         if (!shown || !shown->IsLoadingTexture()) return;
         shown->SetTexture(fallback);
+        // The loading state switched the image off.
+        shown->SetEnabled(true);
         shown->SetDefaultSize(1);
         if (UI::ExImage* loading = shown->LoadingChild()) loading->gameObject()->SetActive(false);
     });

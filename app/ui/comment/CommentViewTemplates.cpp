@@ -28,6 +28,7 @@ using UI::ExImage;
 using UI::ExTmpText;
 using namespace UI::TemplatePlacement;
 
+constexpr float ScreenWidthOfCommentScreens = 750;
 constexpr float HeaderOfCommentScreens = 110;
 constexpr float SortTabOfCommentScreens = 80;
 const Engine::Color SheetOfCommentScreens{1, 1, 1, 1};
@@ -98,7 +99,12 @@ Brivel::AsyncScrollListView::AsyncScrollListView* ListOfCommentScreens(Engine::T
     viewRect->SetOffsetMax({0, -top});
     PanelOfCommentScreens(view, Engine::Color(1, 1, 1, 0), true);
     Engine::GameObject* content = Engine::GameObject::CreateUI("Content", view->transform());
-    Brivel::RectTransformExtension::TopStretch(RectOf(content), 0);
+    // The scroller hangs its content from the top centre, so the content carries the width.
+    auto* contentRect = RectOf(content);
+    contentRect->SetAnchorMin({0.5f, 1});
+    contentRect->SetAnchorMax({0.5f, 1});
+    contentRect->SetPivot({0.5f, 1});
+    contentRect->SetSizeDelta({ScreenWidthOfCommentScreens, 0});
     auto* scroller = view->AddComponent<Brivel::AsyncScrollListView::VerticalScroller>();
     scroller->view = Engine::ObjectRef<Engine::RectTransform>(viewRect);
     scroller->content = Engine::ObjectRef<Engine::RectTransform>(RectOf(content));
