@@ -47,14 +47,14 @@ ON_N1 = {"newsId": "n1"}
 
 def post(post_id, owner, **extra):
     return {"postId": post_id, "postImageCount": 1, "createTime": str(START_MS - 2 * HOUR_MS),
-            "imageList": [{"imageId": f"{post_id}-0", "soloV2": {"profile": {"mid": owner}}}], **extra}
+            "imageList": [{"imageId": f"{post_id}-0", "soloV2": {"profile": profile(*owner)}}], **extra}
 
 
 SEED = {
     "accounts": [{"uid": "probe-user", "signin": {"profile": {"name": "Me", "mid": "mid-me"}}}],
     "users": ["mid-bob", "mid-ann"],
-    "wire_posts": [post("p1", "mid-me", captionBody="今日のコーデ", captionTags=["natsu"]),
-                   post("p2", "mid-ann"), post("p25", "mid-ann")],
+    "wire_posts": [post("p1", ME, captionBody="今日のコーデ", captionTags=["natsu"]), post("p2", ANN),
+                   post("p25", ANN)],
     "comments": [
         comment("c1", ON_P1, BOB, "こんにちは", START_MS - 50 * MINUTE_MS, likeCount="3"),
         comment("r1", ON_P1, ANN, "返信です", START_MS - 40 * MINUTE_MS, targetCommentId="c1"),
@@ -244,9 +244,13 @@ BAD_ARGUMENTS = [[], ["--seed"], ["--bogus", "x"], ["--tz", "+09:00"], ["--tz", 
                  ["--tz", "09:00"], ["--tz", "+09:60"]]
 
 # The thread and reply screens of the post as drawn: its texts read back.
-SHOT_SCRIPT = "thread post p1 NEW\nshot {thread}\nreply c1\nshot {reply}\n"
-THREAD_WORDS = ["コメント", "人気順", "新着順", "Ann", "Bob", "10分前", "50分前", "返信する", "#natsu"]
-REPLY_WORDS = ["返信", "戻る", "閉じる", "Bob", "Ann", "50分前", "40分前"]
+SHOT_SCRIPT = "thread post p1 SCORE\nshot {score}\nthread post p1 NEW\nshot {thread}\nreply c1\nshot {reply}\n"
+THREAD_WORDS = ["コメント", "人気順", "新着順", "Me", "2時間前", "今日のコーデ", "#natsu", "Ann", "10分前",
+                "このコメントは削除されました", "このコメントは表示できません", "Bob", "50分前", "こんにちは", "返信する"]
+# By score the liked comment comes first, with the owner's reply and the open-replies row under it.
+SCORE_WORDS = ["人気順", "Me", "今日のコーデ", "Bob", "こんにちは", "30分前", "ありがとう", "2件の返信を表示", "Ann"]
+REPLY_WORDS = ["返信", "戻る", "閉じる", "Bob", "50分前", "こんにちは", "Ann", "40分前", "返信です", "Me", "30分前",
+               "ありがとう"]
 
 
 def png_size(path):
@@ -305,13 +309,13 @@ def main():
 
 
 def check_screens(bin_dir, probe, master, seed, folder):
-    shots = {"thread": str(Path(folder) / "thread.png"), "reply": str(Path(folder) / "reply.png")}
+    shots = {kind: str(Path(folder) / f"{kind}.png") for kind in ("score", "thread", "reply")}
     result = run(probe, ["--seed", str(seed), "--master", master, "--tz", "+09:00"], SHOT_SCRIPT.format(**shots),
                  folder)
     printed = [line for line in result.stdout.splitlines() if line.startswith("shot ")]
-    if result.returncode != 0 or printed != [f"shot {shots['thread'][:-4]}", f"shot {shots['reply'][:-4]}"]:
+    if result.returncode != 0 or printed != [f"shot {shots[kind][:-4]}" for kind in ("score", "thread", "reply")]:
         fail(f"shots: exit {result.returncode}, printed {printed}; {result.stderr.strip()}")
-    for kind, words in (("thread", THREAD_WORDS), ("reply", REPLY_WORDS)):
+    for kind, words in (("score", SCORE_WORDS), ("thread", THREAD_WORDS), ("reply", REPLY_WORDS)):
         if png_size(shots[kind]) != (750, 1334):
             fail(f"the {kind} screen's picture is {png_size(shots[kind])}, not 750x1334")
         ocr(bin_dir, shots[kind], words, f"the {kind} screen")
