@@ -211,9 +211,12 @@ CASES = [
         "result SUCCESS", gif_said(PLAIN_GIF, "p2"),
         top(7, fresh(5), "1分前"), row(6, "CommentDeletedStampItem"), top(4, fresh(1), "1分前"), opener(5, fresh(1))]
      + M1_ROWS),
-    ("clear empties the lists: nothing to page, a reply list fetched again",
-     [], "thread post p1 NEW\nclear\nrows thread\nmore\nreply c1\nrows reply c1\n",
-     [get_post("p1"), fetch("p1"), fetch_replies("c1", "p1"), top(1, "c1", "2025/12/31 23:10", 3)] + C1_REPLIES),
+    ("clear empties the lists: nothing to page, a reply list fetched again; an unknown comment has none",
+     [], "thread post p1 NEW\nclear\nrows thread\nmore\nreply c1\nrows reply c1\nreply zzz\nrows reply zzz\n",
+     [get_post("p1"), fetch("p1"), fetch_replies("c1", "p1"), top(1, "c1", "2025/12/31 23:10", 3)] + C1_REPLIES
+     + ["reply none", fetch_replies("zzz", "p1")]),
+    ("a schedule target: no caption, no comments, nothing to page",
+     [], "thread schedule s1 SCORE\nrows thread\nmore\n", [fetch("s1", sort="SCORE", kind="schedule_id")]),
     ("the dispatch table",
      [], "dispatch 0\ndispatch 5\ndispatch 6\ndispatch 7\ndispatch 1\ndispatch 4\ndispatch 8\ndispatch -1\n"
          "dispatch 2147483647\n",
