@@ -224,6 +224,18 @@ CASES = [
      + [f"error ArgumentOutOfRange targetType {n}" for n in (1, 4, 8, -1, 2147483647)]),
 ]
 
+# The refusals a post gets back as its result: a banned word, and the daily caps per user and per thread.
+LIMITS_SEED = {**{key: SEED[key] for key in ("accounts", "users", "wire_posts", "comments")},
+               "ngwords": ["ダメ"], "limits": {"comment_daily": 3, "comment_thread_daily": 2}}
+LIMITS_CASE = ("a banned word and the daily caps, per user and for the replies of one comment, come back as the "
+               "post's result",
+               'thread post p1 NEW\nsay "ダメです"\nsay "one" c1\nsay "two" c1\nsay "three" c1\nsay "four"\n'
+               'say "five"\n',
+               [get_post("p1"), fetch("p1"), "result NG_WORD", said("ダメです", "p1"), "result SUCCESS",
+                said("one", "p1", "c1"), "result SUCCESS", said("two", "p1", "c1"),
+                "result OVER_DAILY_PER_THREAD_COMMENT_LIMIT", said("three", "p1", "c1"), "result SUCCESS",
+                said("four", "p1"), "result OVER_DAILY_POST_COMMENT_LIMIT", said("five", "p1")])
+
 # The dates of the news comments: a minute before the start, 8.5, 9.5 and 20 hours before, and ten
 # minutes after it, in three zones.
 DATE_CASES = [
@@ -301,6 +313,14 @@ def main():
         for name, flags, script, expected in CASES if "lists" in parts else []:
             with tempfile.TemporaryDirectory() as own:
                 result = run(probe, ["--seed", str(seed), "--master", master, *flags], script, own)
+            lines = [line for line in result.stdout.splitlines() if line]
+            if result.returncode != 0 or lines != expected:
+                fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
+        if "lists" in parts:
+            limits = Path(folder) / "limits.json"
+            limits.write_text(json.dumps(LIMITS_SEED))
+            name, script, expected = LIMITS_CASE
+            result = run(probe, ["--seed", str(limits)], script, folder)
             lines = [line for line in result.stdout.splitlines() if line]
             if result.returncode != 0 or lines != expected:
                 fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
