@@ -3,9 +3,9 @@
 25 comments paged as 10, 10 and 5 with nothing sent after the last page; a comment of 1,000 emoji
 accepted and one of 1,001 refused; the caption, owner-reply, open-replies, banned-GIF and deleted
 rows; replies reopened without a request; good and bad votes with their refusals and the daily
-limit; deletes, blocks and reply counts; the dispatch table; the date texts across midnight in three
-time zones; the thread and reply screens shot and read back by OCR; and the bad lines and
-arguments.
+limit; deletes, blocks and reply counts; a banned word and the daily comment caps; the dispatch
+table; the date texts across midnight in three time zones; the thread and reply screens shot and
+read back by OCR; and the bad lines and arguments.
 
     commentprobe_check.py BIN_DIR MASTER_DIR [lists|screens|lines]   (all parts without one)
 """
@@ -78,7 +78,7 @@ SEED = {
     "limits": {"comment_like_daily": 2},
 }
 
-SEEDED = 49  # the seed's comments: the server's own ids go on from there
+SEEDED = len(SEED["comments"])  # the server's own ids go on from there
 
 
 def fresh(n):
@@ -137,6 +137,7 @@ def gif_said(url, post):
 # Under UTC the probe starts at midnight: everything before it is yesterday, shown as a date.
 # p2 is Ann's, so her newest reply shows under the comment.
 M1_ROWS = [top(1, "m1", "2025/12/31 21:00"), reply(2, "m1r12", "2025/12/31 21:12"), opener(3, "m1")]
+# p1 is the signed-in user's, with a caption: the caption row first, the owner's reply under c1.
 P1_NEW = [row(1, "CommentCaptionItem", date="2025/12/31 22:00"), top(2, "c4", "2025/12/31 23:50"),
           row(3, "CommentDeletedItem"), row(4, "CommentDeletedStampItem"), top(5, "c1", "2025/12/31 23:10", 3),
           reply(6, "r2", "2025/12/31 23:30"), opener(7, "c1")]
