@@ -130,6 +130,7 @@ public:
     CommentThreadTopItemData(std::uint64_t id, FromRecord from)
         : AsyncListItemData(id),
           owner(std::move(from.owner)),
+          commentRecord(from.record),
           cutComment(from.cutComment ? std::move(*from.cutComment) : std::string()),
           commentId(from.record->comment_id()),
           comment(from.cutComment ? cutComment : from.record->comment()),
@@ -177,6 +178,12 @@ private:
 
     // What keeps the texts alive: the record or the row's own fields.
     std::shared_ptr<const void> owner;
+
+protected:
+    // The record the texts come from; null for a row that owns them.
+    const pb::Comment* commentRecord = nullptr;
+
+private:
     std::string cutComment;
 
 public:
@@ -209,10 +216,15 @@ public:
     CommentThreadReplyItemData(std::uint64_t id, Fields fields, std::string parentCommentId)
         : CommentThreadTopItemData(id, std::move(fields)), parentCommentId(std::move(parentCommentId)) {}
     CommentThreadReplyItemData(std::uint64_t id, FromRecord from)
-        : CommentThreadTopItemData(id, FromRecord{from.owner, from.record, std::move(from.cutComment), from.commentDate, false}),
-          parentCommentId(from.record->target_comment_id()) {}
+        : CommentThreadTopItemData(id, NotEmphasized(std::move(from))), parentCommentId(commentRecord->target_comment_id()) {}
 
     const std::string parentCommentId;
+
+private:
+    static FromRecord NotEmphasized(FromRecord from) {
+        from.isEmphasize = false;
+        return from;
+    }
 };
 
 // The button row that opens a comment's replies.
@@ -251,7 +263,7 @@ public:
 };
 
 // The row at the end of a list while its next page loads.
-class CommentLoadingItemData : public Brivel::AsyncScrollListView::AsyncListItemData {
+class CommentLoadingItemData final : public Brivel::AsyncScrollListView::AsyncListItemData {
 public:
     explicit CommentLoadingItemData(std::uint64_t id) : AsyncListItemData(id) {}
 };

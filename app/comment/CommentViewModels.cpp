@@ -67,15 +67,6 @@ int FindCommentRow(const RowCollection& rows, const std::string& commentId) {
     return -1;
 }
 
-void RemoveLastLoadingRow(RowCollection& rows) {
-    for (int i = rows.Count() - 1; i >= 0; --i) {
-        if (As<CommentLoadingItemData>(rows[i])) {
-            rows.RemoveAt(i);
-            return;
-        }
-    }
-}
-
 // Turns the comment's row into a deleted row at the same place.
 void ReplaceWithDeletedRow(RowCollection& rows, const std::string& commentId, std::uint64_t id) {
     const int index = FindCommentRow(rows, commentId);
@@ -194,6 +185,26 @@ RowRecord AbstractCommentViewModel::CreateReplyItemData(CommentRecord comment) {
     return std::make_shared<CommentThreadReplyItemData>(NextId(), RowSource(std::move(comment), false));
 }
 
+void AbstractCommentViewModel::AppendLoadingRow(RowCollection& rows) {
+    auto row = std::make_shared<CommentLoadingItemData>(NextId());
+    loadingRows.push_back(row);
+    rows.Add(std::move(row));
+}
+
+void AbstractCommentViewModel::RemoveLastLoadingRow(RowCollection& rows) {
+    while (!loadingRows.empty()) {
+        const auto last = loadingRows.back().lock();
+        loadingRows.pop_back();
+        if (!last) continue;
+        for (int i = rows.Count() - 1; i >= 0; --i) {
+            if (rows[i] == last) {
+                rows.RemoveAt(i);
+                return;
+            }
+        }
+    }
+}
+
 namespace ViewModel {
 
 // The thread list.
@@ -244,7 +255,7 @@ void ThreadModel::InsertComment(CommentRecord comment) {
     listData.Insert(index, CreateTopItemData(comment, false));
 }
 
-void ThreadModel::AddLoading() { listData.Add(std::make_shared<CommentLoadingItemData>(NextId())); }
+void ThreadModel::AddLoading() { AppendLoadingRow(listData); }
 
 void ThreadModel::RemoveLoading() { RemoveLastLoadingRow(listData); }
 
@@ -305,6 +316,7 @@ void ThreadModel::RemoveRelatedComments(const std::vector<CommentRecord>& commen
 
 void ThreadModel::Dispose() {
     listIndex = 0;
+    loadingRows.clear();
     targetId.clear();
     listData.Clear();
     fetchedComments.clear();
@@ -366,7 +378,7 @@ void CommentReplyModel::AddReply(CommentRecord reply, bool incrementCommentCount
 
 void CommentReplyModel::ReplyToDisplayList(const CommentRecord& reply) { listData.Add(CreateReplyItemData(reply)); }
 
-void CommentReplyModel::AddLoading() { listData.Add(std::make_shared<CommentLoadingItemData>(NextId())); }
+void CommentReplyModel::AddLoading() { AppendLoadingRow(listData); }
 
 void CommentReplyModel::RemoveLoading() { RemoveLastLoadingRow(listData); }
 
@@ -391,6 +403,7 @@ void CommentReplyModel::RemoveCommentsByUserMid(const std::string& mid) {
 void CommentReplyModel::Dispose() {
     targetComment.reset();
     listIndex = 0;
+    loadingRows.clear();
     listData.Clear();
     fetchedReplies.clear();
     lastId.clear();

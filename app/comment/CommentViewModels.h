@@ -77,10 +77,15 @@ public:
 
 protected:
     std::uint64_t NextId() { return ++listIndex; }
+    void AppendLoadingRow(RowCollection& rows);
+    // The last loading row of the list, searched from the end.
+    void RemoveLastLoadingRow(RowCollection& rows);
     static CommentThreadTopItemData::FromRecord RowSource(CommentRecord comment, bool isEmphasize);
 
     const Master::IBannedGiphyMaster& bannedGiphyMaster;
     std::uint64_t listIndex = 0;
+    // The loading rows shown, in list order: rows are only appended after them and never moved.
+    std::vector<std::weak_ptr<Brivel::AsyncScrollListView::AsyncListItemData>> loadingRows;
 };
 
 namespace ViewModel {

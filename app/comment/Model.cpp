@@ -134,15 +134,17 @@ Engine::Task<void> Model::MoreLoadThreadData(Engine::CancellationToken ct) {
         std::move(request), std::make_shared<const RequestArgs>(RequestFlag::None, ct));
     auto result = co_await sending;
     if (!*modelAlive || ct.IsCancellationRequested() || result.HasError() || !result.Result) co_return;
-    // The thread list may have been replaced meanwhile: the page goes to the current one.
+    // The thread list may have been replaced meanwhile: the page goes to the current one, held
+    // here in case a handler of its rows ends the model.
+    const auto list = threadModel;
     auto& response = *result.Result;
     if (response.result() == pb::FetchPostCommentResponse::NOT_FOUND) {
-        threadModel->SetLastId({});
+        list->SetLastId({});
         co_return;
     }
-    threadModel->SetLastId(response.last_id());
-    for (auto& comment : TakeComments(response)) threadModel->AddComment(std::move(comment));
-    StopWhenFull(*threadModel, "The thread list");
+    list->SetLastId(response.last_id());
+    for (auto& comment : TakeComments(response)) list->AddComment(std::move(comment));
+    StopWhenFull(*list, "The thread list");
 }
 
 bool Model::CanMoreLoadThread() const { return !isMoreLoadingThread && threadModel && threadModel->HasNext(); }

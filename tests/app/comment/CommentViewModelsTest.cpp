@@ -210,6 +210,16 @@ TEST_F(CommentViewModelsTest, RemovingTheLoadingRowTakesOnlyTheLastOne) {
     thread.RemoveLoading();
     EXPECT_EQ(Describe(thread.ListData()), (Lines{"top c1", "top c2"}));
 
+    // A loading row that left the list some other way is passed over.
+    thread.AddLoading();
+    thread.AddComment(Record({.id = "c3"}));
+    thread.AddLoading();
+    Tamsine::Comment::RowCollection handle = thread.ListData();
+    handle.RemoveAt(handle.Count() - 1);
+    thread.AddComment(Record({.id = "c4"}));
+    thread.RemoveLoading();
+    EXPECT_EQ(Describe(thread.ListData()), (Lines{"top c1", "top c2", "top c3", "top c4"}));
+
     replies.Init(Record({.id = "top"}), {});
     replies.AddLoading();
     replies.AddReply(Record({.id = "r1", .parent = "top"}), false);
