@@ -166,7 +166,7 @@ TEST_F(CommentScreensTest, TapsOfEveryWiredCellReachTheScreensStreams) {
     EXPECT_FALSE(ShownOnScreen(reply->replyIcon.Get()));
 }
 
-TEST_F(CommentScreensTest, FoldingALongCaptionBackScrollsTheListToTheTop) {
+TEST_F(CommentScreensTest, FoldingALongCaptionBackScrollsToTheTopAndEachFoldIsMeasuredAgain) {
     CommentView* view = OpenThread();
     ASSERT_NE(view, nullptr);
     std::string body;
@@ -184,10 +184,18 @@ TEST_F(CommentScreensTest, FoldingALongCaptionBackScrollsTheListToTheTop) {
     list->Scroller()->MoveContentPosY(200);
     clock.AdvanceFrames(2);
     ASSERT_GT(list->Scroller()->ScrollOffset(), 0);
+    const float unfolded = list->CellHeightCache().at(0);
     caption->foldUnfoldCaptionButton->onClick().Invoke();
     clock.AdvanceFrames(3);
     EXPECT_EQ(list->Scroller()->ScrollOffset(), 0);
     EXPECT_TRUE(ShownOnScreen(caption->foldCaptionRoot.Get()));
+    // The list measured the row again a frame later: the folded caption is shorter.
+    EXPECT_EQ(list->CellHeightCache().at(0), caption->RectTransform()->rect().height());
+    EXPECT_LT(list->CellHeightCache().at(0), unfolded);
+    // Read more: no scrolling, yet the row is measured again at its full height.
+    caption->readMoreFoldCaptionButton->onClick().Invoke();
+    clock.AdvanceFrames(3);
+    EXPECT_EQ(list->CellHeightCache().at(0), unfolded);
 }
 
 TEST_F(CommentScreensTest, TheMoreLoadSignalComesWhileTheLastRowIsInView) {
