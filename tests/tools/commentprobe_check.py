@@ -170,15 +170,17 @@ CASES = [
      + ["result SUCCESS", said("どうも", "p1", "c1"), call("LikeToComment", "c1"),
         top(4, "c1", "2025/12/31 23:10", 4, "good")] + C1_REPLIES + [reply(5, fresh(1), "1分前")]
      + P1_NEW[:4] + [top(5, "c1", "2025/12/31 23:10", 4, "good")] + P1_NEW[5:]),
-    ("good after bad and bad after good, withdrawals without a vote refused, the daily like limit, an "
+    ("bad after good and good after bad, the daily like limit, withdrawals without a vote refused, an "
      "unknown comment sends nothing",
-     [], "thread post p1 NEW\ngood c1 on\nbad c1 on\nrows thread\nbad c1 off\nbad c1 off\ngood c1 off\n"
-         "good c1 on\ngood c4 on\ngood zzz on\nbad zzz on\nrows thread\n",
+     [], "thread post p1 NEW\ngood c1 on\nbad c1 on\nrows thread\ngood c1 on\ngood c4 on\nrows thread\n"
+         "bad c1 off\ngood c1 off\ngood c1 off\ngood zzz on\nbad zzz on\nrows thread\n",
      [get_post("p1"), fetch("p1"), call("LikeToComment", "c1"), call("DislikeToComment", "c1")]
      + P1_NEW[:4] + [top(5, "c1", "2025/12/31 23:10", 3, "bad")] + P1_NEW[5:]
-     + [call("UnDislikeToComment", "c1"), "badfail 3", call("UnDislikeToComment", "c1"), "goodfail 3",
-        call("UnlikeToComment", "c1"), call("LikeToComment", "c1"), "goodfail 3", call("LikeToComment", "c4")]
-     + P1_NEW[:4] + [top(5, "c1", "2025/12/31 23:10", 4, "good")] + P1_NEW[5:]),
+     + [call("LikeToComment", "c1"), "goodfail 3", call("LikeToComment", "c4")]
+     + P1_NEW[:4] + [top(5, "c1", "2025/12/31 23:10", 4, "good")] + P1_NEW[5:]
+     + ["badfail 3", call("UnDislikeToComment", "c1"), call("UnlikeToComment", "c1"), "goodfail 3",
+        call("UnlikeToComment", "c1")]
+     + P1_NEW[:4] + [top(5, "c1", "2025/12/31 23:10", 3)] + P1_NEW[5:]),
     ("deletes: the owner's reply under a comment, another's comment on the own post, not on another's post",
      [], "thread post p1 NEW\ndelete r2\ndelete c1\ndelete zzz\nrows thread\nthread post p25 NEW\n"
          "delete k25\n",
