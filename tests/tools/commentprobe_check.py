@@ -1,0 +1,370 @@
+#!/usr/bin/env python3
+"""Runs commentprobe scripts against its in-process seeded local server and checks what it prints:
+25 comments paged as 10, 10 and 5 with nothing sent after the last page; a comment of 1,000 emoji
+accepted and one of 1,001 refused; the caption, owner-reply, open-replies, banned-GIF and deleted
+rows; replies reopened without a request; good and bad votes with their refusals and the daily
+limit; deletes, blocks and reply counts; a banned word and the daily comment caps; the dispatch
+table; the date texts across midnight in three time zones; the thread and reply screens shot and
+read back by OCR; and the bad lines and arguments.
+
+    commentprobe_check.py BIN_DIR MASTER_DIR [lists|screens|lines]   (all parts without one)
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+START_MS = 1767225600000  # 2026-01-01T00:00:00Z, where the probe's clock starts
+MINUTE_MS = 60 * 1000
+HOUR_MS = 60 * MINUTE_MS
+
+BANNED_GIF = "https://media.giphy.com/media/bannedGif1/giphy.gif"  # listed by the master fixtures
+# A GIF nobody serves: its row is a GIF row all the same.
+PLAIN_GIF = "http://127.0.0.1:9/media/plainGif/giphy.gif"
+
+
+def profile(mid, name):
+    return {"mid": mid, "name": name}
+
+
+def comment(comment_id, target, writer, text="", at=START_MS - HOUR_MS, **extra):
+    record = {"commentId": comment_id, "targetId": target, "writerProfile": profile(*writer), "comment": text,
+              "createTime": str(at)}
+    record.update(extra)
+    return record
+
+
+ME = ("mid-me", "Me")
+BOB = ("mid-bob", "Bob")
+ANN = ("mid-ann", "Ann")
+ON_P1 = {"postId": "p1"}
+ON_P25 = {"postId": "p25"}
+ON_N1 = {"newsId": "n1"}
+
+
+def post(post_id, owner, **extra):
+    return {"postId": post_id, "postImageCount": 1, "createTime": str(START_MS - 2 * HOUR_MS),
+            "imageList": [{"imageId": f"{post_id}-0", "soloV2": {"profile": profile(*owner)}}], **extra}
+
+
+SEED = {
+    "accounts": [{"uid": "probe-user", "signin": {"profile": {"name": "Me", "mid": "mid-me"}}}],
+    "users": ["mid-bob", "mid-ann"],
+    "wire_posts": [post("p1", ME, captionBody="今日のコーデ", captionTags=["natsu"]), post("p2", ANN),
+                   post("p25", ANN)],
+    "comments": [
+        comment("c1", ON_P1, BOB, "こんにちは", START_MS - 50 * MINUTE_MS, likeCount="3"),
+        comment("r1", ON_P1, ANN, "返信です", START_MS - 40 * MINUTE_MS, targetCommentId="c1"),
+        comment("r2", ON_P1, ME, "ありがとう", START_MS - 30 * MINUTE_MS, targetCommentId="c1"),
+        comment("c2", ON_P1, ANN, "", START_MS - 20 * MINUTE_MS, giphyUrl=BANNED_GIF),
+        comment("c3", ON_P1, BOB, "消えた", START_MS - 15 * MINUTE_MS, deleted=True),
+        comment("c4", ON_P1, ANN, "", START_MS - 10 * MINUTE_MS, giphyUrl=PLAIN_GIF),
+        *[comment("k%02d" % i, ON_P25, BOB if i % 2 else ANN, f"comment {i}", START_MS - (30 - i) * MINUTE_MS)
+          for i in range(1, 26)],
+        # Around midnight in UTC, Tokyo and New York.
+        comment("d1", ON_N1, BOB, "a", START_MS - 1 * MINUTE_MS),
+        comment("d2", ON_N1, BOB, "b", START_MS - 8 * HOUR_MS - 30 * MINUTE_MS),
+        comment("d3", ON_N1, BOB, "c", START_MS - 9 * HOUR_MS - 30 * MINUTE_MS),
+        comment("d4", ON_N1, BOB, "d", START_MS - 20 * HOUR_MS),
+        comment("d5", ON_N1, BOB, "e", START_MS + 10 * MINUTE_MS),
+        # Two pages of replies.
+        comment("m1", {"postId": "p2"}, BOB, "長いスレッド", START_MS - 3 * HOUR_MS),
+        *[comment("m1r%02d" % i, {"postId": "p2"}, ANN, f"reply {i}", START_MS - 3 * HOUR_MS + i * MINUTE_MS,
+                  targetCommentId="m1") for i in range(1, 13)],
+    ],
+    "limits": {"comment_like_daily": 2},
+}
+
+SEEDED = len(SEED["comments"])  # the server's own ids go on from there
+
+
+def fresh(n):
+    return f"comment-{SEEDED + n}"
+
+
+def row(row_id, kind, comment_id="-", good="-", mark="-", date=None):
+    shown = json.dumps(date, ensure_ascii=False) if date is not None else "-"
+    return f"row {row_id} {kind} {comment_id} {good} {mark} {shown}"
+
+
+def top(row_id, comment_id, date, good=0, mark="-"):
+    return row(row_id, "CommentThreadTopItem", comment_id, str(good), mark, date)
+
+
+def reply(row_id, comment_id, date, good=0, mark="-"):
+    return row(row_id, "CommentThreadReplyItem", comment_id, str(good), mark, date)
+
+
+def opener(row_id, comment_id):
+    return row(row_id, "CommentThreadOpenReplyItem", comment_id)
+
+
+def fetch(post, last_id=None, sort="NEW", kind="post_id"):
+    cursor = f' last_id: "{last_id}"' if last_id else ""
+    return f'send CommentService.FetchPostComment limit: 10{cursor} sort_type: {sort} target_id {{ {kind}: "{post}" }}'
+
+
+def fetch_replies(comment_id, post, last_id=None):
+    cursor = f' last_id: "{last_id}"' if last_id else ""
+    return (f'send CommentService.FetchThreadComment target_comment_id: "{comment_id}" limit: 10{cursor} '
+            f'target_id {{ post_id: "{post}" }}')
+
+
+def get_post(post):
+    return f'send PostService.GetPost post_id: "{post}"'
+
+
+def call(method, comment_id):
+    return f'send CommentService.{method} comment_id: "{comment_id}"'
+
+
+def octal(text):
+    return "".join("".join("\\%03o" % b for b in ch.encode()) if ord(ch) > 127 else ch for ch in text)
+
+
+def said(text, post, reply_to=None):
+    to = f'target_comment_id: "{reply_to}" ' if reply_to else ""
+    return f'send CommentService.PostComment {to}comment: "{octal(text)}" target_id {{ post_id: "{post}" }}'
+
+
+def gif_said(url, post):
+    return f'send CommentService.PostComment giphy_url: "{url}" target_id {{ post_id: "{post}" }}'
+
+
+# Under UTC the probe starts at midnight: everything before it is yesterday, shown as a date.
+# p2 is Ann's, so her newest reply shows under the comment.
+M1_ROWS = [top(1, "m1", "2025/12/31 21:00"), reply(2, "m1r12", "2025/12/31 21:12"), opener(3, "m1")]
+# p1 is the signed-in user's, with a caption: the caption row first, the owner's reply under c1.
+P1_NEW = [row(1, "CommentCaptionItem", date="2025/12/31 22:00"), top(2, "c4", "2025/12/31 23:50"),
+          row(3, "CommentDeletedItem"), row(4, "CommentDeletedStampItem"), top(5, "c1", "2025/12/31 23:10", 3),
+          reply(6, "r2", "2025/12/31 23:30"), opener(7, "c1")]
+C1_REPLIES = [reply(2, "r1", "2025/12/31 23:20"), reply(3, "r2", "2025/12/31 23:30")]
+EMOJI = "\U0001F600"
+
+CASES = [
+    ("25 comments paged as 10, 10 and 5, nothing sent after the last page",
+     [], "thread post p25 NEW\nmore\nmore\nmore\nrows thread\n",
+     [get_post("p25"), fetch("p25"), fetch("p25", "k16"), fetch("p25", "k06")]
+     # The loading row of each next page took an id: 11 and 22.
+     + [top(j + 1 + (j >= 10) + (j >= 20), "k%02d" % (25 - j), "2025/12/31 23:%02d" % (55 - j)) for j in range(25)]),
+    ("a comment of 1,000 emoji is accepted, one of 1,001 refused; a comment with no thread has no target",
+     [], f'say "x"\nthread post p2 NEW\nsay "{EMOJI * 1000}"\nsay "{EMOJI * 1001}"\nrows thread\n',
+     ["result NOT_FOUND", 'send CommentService.PostComment comment: "x" target_id { }', get_post("p2"), fetch("p2"),
+      "result SUCCESS", said(EMOJI * 1000, "p2"), "result NONE", said(EMOJI * 1001, "p2"),
+      top(4, fresh(1), "1分前")] + M1_ROWS),
+    ("a post's rows: its caption, an owner reply with the open-replies row, banned-GIF and deleted rows; "
+     "by score the liked comment first",
+     [], "thread post p1 NEW\nrows thread\nthread post p1 SCORE\nrows thread\n",
+     [get_post("p1"), fetch("p1")] + P1_NEW
+     + [get_post("p1"), fetch("p1", sort="SCORE"), row(1, "CommentCaptionItem", date="2025/12/31 22:00"),
+        top(2, "c1", "2025/12/31 23:10", 3), reply(3, "r2", "2025/12/31 23:30"), opener(4, "c1"),
+        top(5, "c4", "2025/12/31 23:50"), row(6, "CommentDeletedItem"), row(7, "CommentDeletedStampItem")]),
+    ("replies reopened without a request; a reply appended to a last page; one like shown in both lists",
+     [], "thread post p1 NEW\nreply c1\nrows reply c1\nreply c1\nrows reply c1\nsay \"どうも\" c1\n"
+         "good c1 on\nrows reply c1\nrows thread\n",
+     [get_post("p1"), fetch("p1"), fetch_replies("c1", "p1"), top(1, "c1", "2025/12/31 23:10", 3)] + C1_REPLIES
+     + [top(4, "c1", "2025/12/31 23:10", 3)] + C1_REPLIES
+     + ["result SUCCESS", said("どうも", "p1", "c1"), call("LikeToComment", "c1"),
+        top(4, "c1", "2025/12/31 23:10", 4, "good")] + C1_REPLIES + [reply(5, fresh(1), "1分前")]
+     + P1_NEW[:4] + [top(5, "c1", "2025/12/31 23:10", 4, "good")] + P1_NEW[5:]),
+    ("bad after good and good after bad, the daily like limit, withdrawals without a vote refused, an "
+     "unknown comment sends nothing",
+     [], "thread post p1 NEW\ngood c1 on\nbad c1 on\nrows thread\ngood c1 on\ngood c4 on\nrows thread\n"
+         "bad c1 off\ngood c1 off\ngood c1 off\ngood zzz on\nbad zzz on\nrows thread\n",
+     [get_post("p1"), fetch("p1"), call("LikeToComment", "c1"), call("DislikeToComment", "c1")]
+     + P1_NEW[:4] + [top(5, "c1", "2025/12/31 23:10", 3, "bad")] + P1_NEW[5:]
+     + [call("LikeToComment", "c1"), "goodfail 3", call("LikeToComment", "c4")]
+     + P1_NEW[:4] + [top(5, "c1", "2025/12/31 23:10", 4, "good")] + P1_NEW[5:]
+     + ["badfail 3", call("UnDislikeToComment", "c1"), call("UnlikeToComment", "c1"), "goodfail 3",
+        call("UnlikeToComment", "c1")]
+     + P1_NEW[:4] + [top(5, "c1", "2025/12/31 23:10", 3)] + P1_NEW[5:]),
+    ("deletes: the owner's reply under a comment, another's comment on the own post, not on another's post",
+     [], "thread post p1 NEW\ndelete r2\ndelete c1\ndelete zzz\nrows thread\nthread post p25 NEW\n"
+         "delete k25\n",
+     [get_post("p1"), fetch("p1"), "deleted true", call("DeleteComment", "r2"), "deleted true",
+      call("DeleteComment", "c1"), "deleted false"]
+     + P1_NEW[:4] + [row(9, "CommentDeletedItem"), row(8, "CommentReplyDeletedItem"), opener(7, "c1")]
+     + [get_post("p25"), fetch("p25"), "deleted false", call("DeleteComment", "k25")]),
+    ("blocking a writer takes their comments with the rows under them, deleted rows stay; blocking the "
+     "owner keeps their replies in the thread list",
+     [], "thread post p1 NEW\nreply c1\nblock mid-me\nrows thread\nrows reply c1\nblock mid-bob\n"
+         "rows thread\nrows reply c1\n",
+     [get_post("p1"), fetch("p1"), fetch_replies("c1", "p1")] + P1_NEW
+     + [top(1, "c1", "2025/12/31 23:10", 3), C1_REPLIES[0]] + P1_NEW[:4] + [C1_REPLIES[0]]),
+    ("reply counts: none before the first reply, the open-replies row after it; a reply before the last "
+     "page arrives with it; GIF comments, a banned one as a banned-GIF row",
+     [], "thread post p2 NEW\nsay \"top\"\nreply comment-50\ncount comment-50\nrows thread\n"
+         "say \"re\" comment-50\ncount comment-50\nrows thread\nreply m1\nsay \"late\" m1\nrows reply m1\n"
+         "morereply m1\nmorereply m1\nrows reply m1\n"
+         f"gif {BANNED_GIF.replace('bannedGif1', 'bannedGif2')}\ngif {PLAIN_GIF}\nrows thread\n",
+     [get_post("p2"), fetch("p2"), "result SUCCESS", said("top", "p2"), fetch_replies(fresh(1), "p2"),
+      top(4, fresh(1), "1分前")] + M1_ROWS
+     + ["result SUCCESS", said("re", "p2", fresh(1)), top(4, fresh(1), "1分前"), opener(5, fresh(1))] + M1_ROWS
+     + [fetch_replies("m1", "p2"), "result SUCCESS",
+      said("late", "p2", "m1"), top(1, "m1", "2025/12/31 21:00")]
+     + [reply(i + 1, "m1r%02d" % i, "2025/12/31 21:%02d" % i) for i in range(1, 11)]
+     + [fetch_replies("m1", "p2", "m1r10"), top(1, "m1", "2025/12/31 21:00")]
+     # The next page's loading row took id 12.
+     + [reply(i + 1 + (i > 10), "m1r%02d" % i, "2025/12/31 21:%02d" % i) for i in range(1, 13)]
+     + [reply(15, fresh(3), "1分前"),
+        "result SUCCESS", gif_said(BANNED_GIF.replace("bannedGif1", "bannedGif2"), "p2"),
+        "result SUCCESS", gif_said(PLAIN_GIF, "p2"),
+        top(7, fresh(5), "1分前"), row(6, "CommentDeletedStampItem"), top(4, fresh(1), "1分前"), opener(5, fresh(1))]
+     + M1_ROWS),
+    ("clear empties the lists: nothing to page, a reply list fetched again; an unknown comment has none",
+     [], "thread post p1 NEW\nclear\nrows thread\nmore\nreply c1\nrows reply c1\nreply zzz\nrows reply zzz\n",
+     [get_post("p1"), fetch("p1"), fetch_replies("c1", "p1"), top(1, "c1", "2025/12/31 23:10", 3)] + C1_REPLIES
+     + ["reply none", fetch_replies("zzz", "p1")]),
+    ("a schedule target: no caption, no comments, nothing to page",
+     [], "thread schedule s1 SCORE\nrows thread\nmore\n", [fetch("s1", sort="SCORE", kind="schedule_id")]),
+    ("the dispatch table",
+     [], "dispatch 0\ndispatch 5\ndispatch 6\ndispatch 7\ndispatch 1\ndispatch 4\ndispatch 8\ndispatch -1\n"
+         "dispatch 2147483647\n",
+     ["dispatch post", "dispatch news", "dispatch schedule"]
+     + [f"error ArgumentOutOfRange targetType {n}" for n in (1, 4, 8, -1, 2147483647)]),
+]
+
+# The refusals a post gets back as its result: a banned word, and the daily caps per user and per thread.
+LIMITS_SEED = {**{key: SEED[key] for key in ("accounts", "users", "wire_posts", "comments")},
+               "ngwords": ["ダメ"], "limits": {"comment_daily": 3, "comment_thread_daily": 2}}
+LIMITS_CASE = ("a banned word and the daily caps, per user and for the replies of one comment, come back as the "
+               "post's result",
+               'thread post p1 NEW\nsay "ダメです"\nsay "one" c1\nsay "two" c1\nsay "three" c1\nsay "four"\n'
+               'say "five"\n',
+               [get_post("p1"), fetch("p1"), "result NG_WORD", said("ダメです", "p1"), "result SUCCESS",
+                said("one", "p1", "c1"), "result SUCCESS", said("two", "p1", "c1"),
+                "result OVER_DAILY_PER_THREAD_COMMENT_LIMIT", said("three", "p1", "c1"), "result SUCCESS",
+                said("four", "p1"), "result OVER_DAILY_POST_COMMENT_LIMIT", said("five", "p1")])
+
+# The dates of the news comments: a minute before the start, 8.5, 9.5 and 20 hours before, and ten
+# minutes after it, in three zones.
+DATE_CASES = [
+    ("+00:00", ["1分前", "2025/12/31 23:59", "2025/12/31 15:30", "2025/12/31 14:30", "2025/12/31 04:00"]),
+    ("+09:00", ["1分前", "1分前", "8時間前", "2025/12/31 23:30", "2025/12/31 13:00"]),
+    ("-05:00", ["1分前", "1分前", "8時間前", "9時間前", "2025/12/30 23:00"]),
+]
+for zone, dates in DATE_CASES:
+    CASES.append((f"date texts around midnight at {zone}", ["--tz", zone], "thread news n1 NEW\nrows thread\n",
+                  [fetch("n1", kind="news_id")]
+                  + [top(i + 1, name, date) for i, (name, date) in enumerate(zip(["d5", "d1", "d2", "d3", "d4"], dates))]))
+
+
+# Lines the probe refuses: exit 2 with one line on stderr naming the line.
+BAD = ["bogus", "thread", "thread post p1", "thread blog p1 NEW", "thread post p1 OLD", "thread post p1 NONE",
+       "more now", "reply", "reply c1", "morereply", "say", "say hi", 'say "open', 'say "a" c1 extra',
+       'say "a"b', 'say "\\ud800"', "gif", "gif a b c", "good c1", "good c1 maybe", "bad c1 yes", "delete",
+       "block", "count", "clear now", "dispatch", "dispatch x", "dispatch 2147483648", "dispatch -2147483649",
+       "rows", "rows reply", "rows replies c1", "rows thread extra", "shot", "shot out.jpg"]
+BAD_ARGUMENTS = [[], ["--seed"], ["--bogus", "x"], ["--tz", "+09:00"], ["--tz", "+9"], ["--tz", "+15:00"],
+                 ["--tz", "09:00"], ["--tz", "+09:60"]]
+
+# The thread and reply screens of the post as drawn: its texts read back.
+SHOT_SCRIPT = "thread post p1 SCORE\nshot {score}\nthread post p1 NEW\nshot {thread}\nreply c1\nshot {reply}\n"
+THREAD_WORDS = ["コメント", "人気順", "新着順", "Me", "2時間前", "今日のコーデ", "#natsu", "Ann", "10分前",
+                "このコメントは削除されました", "このコメントは表示できません", "Bob", "50分前", "こんにちは", "返信する"]
+# By score the liked comment comes first, with the owner's reply and the open-replies row under it.
+SCORE_WORDS = ["人気順", "Me", "今日のコーデ", "Bob", "こんにちは", "30分前", "ありがとう", "2件の返信を表示", "Ann"]
+REPLY_WORDS = ["返信", "戻る", "閉じる", "Bob", "50分前", "こんにちは", "Ann", "40分前", "返信です", "Me", "30分前",
+               "ありがとう"]
+
+
+def png_size(path):
+    data = Path(path).read_bytes()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+
+
+def fail(message):
+    print(f"FAIL: {message}")
+    sys.exit(1)
+
+
+def run(probe, arguments, script, folder):
+    environment = dict(os.environ, PLUMETTA_DATA=str(Path(folder) / "data"), PLUMETTA_CACHE=str(Path(folder) / "cache"))
+    return subprocess.run([probe, *arguments], input=script, cwd=folder, env=environment, timeout=300,
+                          capture_output=True, text=True)
+
+
+def ocr(bin_dir, picture, words, what):
+    if not shutil.which("tesseract"):
+        return
+    read = subprocess.run([str(bin_dir / "screen-text"), str(picture), *words], capture_output=True, text=True,
+                          timeout=180)
+    if read.returncode != 0:
+        fail(f"{what}: {read.stdout.strip()} ({read.stderr.strip()})")
+
+
+PARTS = ["lists", "screens", "lines"]
+
+
+def main():
+    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] not in PARTS):
+        print(__doc__)
+        sys.exit(2)
+    bin_dir = Path(sys.argv[1]).resolve()
+    probe = str(bin_dir / "commentprobe")
+    master = str(Path(sys.argv[2]).resolve())
+    # One part at a time lets ctest run the parts side by side.
+    parts = PARTS if len(sys.argv) == 3 else [sys.argv[3]]
+    with tempfile.TemporaryDirectory() as folder:
+        seed = Path(folder) / "seed.json"
+        seed.write_text(json.dumps(SEED))
+        for name, flags, script, expected in CASES if "lists" in parts else []:
+            with tempfile.TemporaryDirectory() as own:
+                result = run(probe, ["--seed", str(seed), "--master", master, *flags], script, own)
+            lines = [line for line in result.stdout.splitlines() if line]
+            if result.returncode != 0 or lines != expected:
+                fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
+        if "lists" in parts:
+            limits = Path(folder) / "limits.json"
+            limits.write_text(json.dumps(LIMITS_SEED))
+            name, script, expected = LIMITS_CASE
+            result = run(probe, ["--seed", str(limits)], script, folder)
+            lines = [line for line in result.stdout.splitlines() if line]
+            if result.returncode != 0 or lines != expected:
+                fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
+        if "screens" in parts:
+            check_screens(bin_dir, probe, master, seed, folder)
+        if "lines" in parts:
+            check_lines(probe, seed, folder)
+    print("OK")
+
+
+def check_screens(bin_dir, probe, master, seed, folder):
+    shots = {kind: str(Path(folder) / f"{kind}.png") for kind in ("score", "thread", "reply")}
+    result = run(probe, ["--seed", str(seed), "--master", master, "--tz", "+09:00"], SHOT_SCRIPT.format(**shots),
+                 folder)
+    printed = [line for line in result.stdout.splitlines() if line.startswith("shot ")]
+    if result.returncode != 0 or printed != [f"shot {shots[kind][:-4]}" for kind in ("score", "thread", "reply")]:
+        fail(f"shots: exit {result.returncode}, printed {printed}; {result.stderr.strip()}")
+    for kind, words in (("score", SCORE_WORDS), ("thread", THREAD_WORDS), ("reply", REPLY_WORDS)):
+        if png_size(shots[kind]) != (750, 1334):
+            fail(f"the {kind} screen's picture is {png_size(shots[kind])}, not 750x1334")
+        ocr(bin_dir, shots[kind], words, f"the {kind} screen")
+
+
+def check_lines(probe, seed, folder):
+    for line in BAD:
+        result = run(probe, ["--seed", str(seed)], "# a comment\n\n" + line + "\n", folder)
+        errors = result.stderr.strip().splitlines()
+        if result.returncode != 2 or len(errors) != 1 or not errors[0].startswith("commentprobe: line 3: "):
+            fail(f"{line!r} gave exit {result.returncode} and stderr {result.stderr!r}")
+    bad_seed = Path(folder) / "bad.json"
+    bad_seed.write_text(json.dumps({"comments": [{"commentId": "x"}]}))
+    for arguments in BAD_ARGUMENTS + [["--seed", str(Path(folder) / "missing.json")], ["--seed", str(bad_seed)],
+                                      ["--seed", str(seed), "--tz", "+09:00", "--bogus"]]:
+        result = run(probe, arguments, "", folder)
+        if result.returncode != 2 or len(result.stderr.strip().splitlines()) != 1:
+            fail(f"{arguments} gave exit {result.returncode} and stderr {result.stderr!r}")
+    for flag in ("--help", "-h"):
+        result = run(probe, [flag], "", folder)
+        if result.returncode != 0 or not result.stdout.startswith("usage: commentprobe") or result.stderr:
+            fail(f"{flag} gave exit {result.returncode}")
+
+
+if __name__ == "__main__":
+    main()

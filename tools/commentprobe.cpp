@@ -1,0 +1,509 @@
+// commentprobe: the app's comment model, its display lists and the comment cells under the test clock,
+// against an in-process seeded local server, signed in as the seed's first account, driven by a script
+// on stdin.
+//
+//   commentprobe --seed FILE [--master DIR] [--tz ±HH:MM] < SCRIPT
+//
+// Frames are 1/60 s from 2026-01-01T00:00:00Z; each command runs to its end (its calls answered and
+// handled) before the next line is read. Exit codes: 0 done, 1 the app or the engine failed, 2 a bad
+// argument or a malformed line.
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/application/ApplicationOperator.h"
+#include "app/comment/CommentDispatcher.h"
+#include "app/comment/CommentRowData.h"
+#include "app/comment/Model.h"
+#include "app/define/LayerType.h"
+#include "app/define/SubLayerType.h"
+#include "app/master/MasterHandler.h"
+#include "app/post/OnePostModel.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/ui/comment/CommentReplyView.h"
+#include "app/ui/comment/CommentSortTab.h"
+#include "app/ui/comment/CommentThreadTopItem.h"
+#include "app/ui/comment/CommentView.h"
+#include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+#include "app/savedata/TrackEventCountAccessor.h"
+#include "app/user/UserModel.h"
+#include "app/utility/text/StringUtility.h"
+#include "engine/core/Exceptions.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/TestClock.h"
+#include "engine/core/Utf16.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/NativeTextPlugin.h"
+#include "engine/render/Camera.h"
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "engine/render/CameraRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/window/CanvasDrawSource.h"
+#include "framework/net/GrpcClient.h"
+#include "framework/net/RequestArgs.h"
+#include "localserver/RpcScript.h"
+#include "localserver/SeedFile.h"
+#include "localserver/Server.h"
+#include "localserver/ServerClock.h"
+#include "tools/JsonText.h"
+#include "tools/LoopbackApplication.h"
+#include "tools/LoopbackConfiguration.h"
+#include "tools/ToolSupport.h"
+#include "tools/ToolTime.h"
+#include "tools/UnaryCallCounter.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: commentprobe --seed FILE [--master DIR] [--tz ±HH:MM] < SCRIPT\n"
+    "\n"
+    "Runs the app's comment model with its thread and reply lists and the comment screens under the\n"
+    "test clock (frames of 1/60 s from 2026-01-01T00:00:00Z) against an in-process local server seeded\n"
+    "from FILE (master tables from DIR), signed in as the seed's first account, with the preference\n"
+    "store and local database of PLUMETTA_DATA. --tz makes that offset the device's time zone, which\n"
+    "the date texts are local to. Every command runs to its end. Commands, one per line:\n"
+    "  thread post|news|schedule ID NEW|SCORE   opens the target's thread list (a post's from its\n"
+    "                              caption) and the thread screen; closes an open reply screen\n"
+    "  more                        the thread list's next page\n"
+    "  reply COMMENTID             opens the comment's reply list (of the last thread's target) and the\n"
+    "                              reply screen -> reply none when nothing could be loaded\n"
+    "  morereply COMMENTID         the reply list's next page\n"
+    "  say TEXT [REPLYTO]          posts a text comment (TEXT a JSON string) on the last thread's\n"
+    "                              target, a reply to REPLYTO when given -> result NAME\n"
+    "  gif URL [REPLYTO]           the same with a GIF -> result NAME\n"
+    "  good ID on|off | bad ID on|off   votes -> goodfail N | badfail N (a refused vote's result)\n"
+    "  delete ID                   -> deleted true|false\n"
+    "  block MID                   removes that user's comments from every list\n"
+    "  count ID                    refreshes the thread list's reply count of the comment\n"
+    "  clear                       empties every list\n"
+    "  dispatch N                  dispatches the target kind N (any int32) -> dispatch post|news|schedule,\n"
+    "                              nothing, or error ArgumentOutOfRange targetType N\n"
+    "  rows thread | rows reply ID -> row ID KIND COMMENT GOOD MARK DATE per row (KIND the row's cell,\n"
+    "                              MARK good, bad or -, DATE the cell's date text as a JSON string; -\n"
+    "                              where the row has none)\n"
+    "  shot FILE.png               the open screen as drawn now (750x1334, texts drawn) -> shot FILE\n"
+    "After each command: send METHOD REQUEST per call it made.\n"
+    "Blank lines and lines starting with # are skipped. Exit 0 done, 1 the app failed, 2 a bad\n"
+    "argument or line.\n";
+
+constexpr int SettleFrameLimit = 3000;
+constexpr double FrameSeconds = 1.0 / 60;
+constexpr double DrainWaitSeconds = 5;
+
+struct UsageError {
+    std::string message;
+};
+
+const char* TextOfBool(bool value) { return value ? "true" : "false"; }
+
+long long ParseInteger(const std::string& text, long long low, long long high, const char* what) {
+    try {
+        std::size_t used = 0;
+        const long long value = std::stoll(text, &used);
+        if (used == text.size() && value >= low && value <= high) return value;
+    } catch (const std::exception&) {
+    }
+    throw UsageError{std::string(what) + " takes a whole number from " + std::to_string(low) + " to " +
+                     std::to_string(high) + ": " + text};
+}
+
+bool ParseSwitch(const std::string& text, const std::string& command) {
+    if (text == "on") return true;
+    if (text == "off") return false;
+    throw UsageError{command + " takes on or off: " + text};
+}
+
+pb::CommentTargetId::TargetCase ParseTargetKind(const std::string& text) {
+    if (text == "post") return pb::CommentTargetId::kPostId;
+    if (text == "news") return pb::CommentTargetId::kNewsId;
+    if (text == "schedule") return pb::CommentTargetId::kScheduleId;
+    throw UsageError{"thread takes post, news or schedule: " + text};
+}
+
+pb::SORT_TYPE ParseSort(const std::string& text) {
+    if (text == "NEW") return pb::NEW;
+    if (text == "SCORE") return pb::SCORE;
+    throw UsageError{"thread takes NEW or SCORE: " + text};
+}
+
+// The JSON string of a `say` line and the word after it, if any.
+struct TextArgument {
+    std::string text;
+    std::string replyTo;
+};
+
+TextArgument ParseTextArgument(const std::string& line) {
+    const std::string usage = "say takes TEXT [REPLYTO] with TEXT a JSON string";
+    std::size_t at = line.find("say") + 3;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    std::u16string units;
+    try {
+        units = Tools::ParseJsonString(line, at);
+    } catch (const Tools::MalformedText& error) {
+        throw UsageError{usage + ": " + error.what()};
+    }
+    // A lone surrogate has no UTF-8 form; the app never holds one.
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (Engine::IsHighSurrogate(units[i]) && i + 1 < units.size() && Engine::IsLowSurrogate(units[i + 1]))
+            ++i;
+        else if (Engine::IsSurrogate(units[i]))
+            throw UsageError{usage + ": a lone surrogate"};
+    }
+    if (at < line.size() && line[at] != ' ' && line[at] != '\t') throw UsageError{usage + ": text after the string"};
+    const auto rest = Tools::Words(line.substr(at));
+    if (rest.size() > 1) throw UsageError{usage};
+    return {Engine::ToUtf8(units), rest.empty() ? std::string() : rest.front()};
+}
+
+struct Arguments {
+    std::string seedFile;
+    std::string masterFolder;
+    std::optional<Engine::TimeSpan> zone;
+};
+
+class Probe {
+public:
+    explicit Probe(const Arguments& arguments) {
+        // The reference screen the comment screens are laid out and shot on.
+        Engine::Screen::SetResolution(750, 1334);
+        Engine::CameraRenderer::Install();
+        Engine::CanvasDrawSource::Install();
+        LocalServer::ServerOptions options;
+        options.clock = serverClock;
+        server = std::make_unique<LocalServer::Server>(options);
+        if (!arguments.masterFolder.empty()) server->master().LoadFolder(arguments.masterFolder);
+        server->Start();
+        const auto uids = LocalServer::ApplySeedFile(*server, arguments.seedFile);
+        if (uids.empty()) throw UsageError{"the seed has no account to sign in as"};
+
+        configuration = Tools::LoopbackConfiguration(*server);
+        app = Tools::StartApplication(root, configuration, unaryCalls);
+        SignIn(uids.front());
+        // The banned-GIF master the lists read comes from the server's master tables.
+        if (!arguments.masterFolder.empty() && !Wait(app->Master()->LoadAsync()))
+            throw Engine::InvalidOperationException("the master tables did not load");
+        // No scene takes the start-up splash down here; the screens are shot without it.
+        for (int i = 0; i < 120 && !app->Layer()->Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash); ++i)
+            Frame();
+        app->Layer()->ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
+
+        auto& user = *app->UserModel();
+        auto* network = &app->NetworkEntity();
+        auto* db = app->LocalDbAccessor();
+        // The caption row comes from the post as the post lists convert it.
+        posts = std::make_unique<Tamsine::Post::OnePostModel>(
+            &user.FollowEntity, &user.UserFanEntity, &user.FavoritePostEntity, &user.AccountEntity,
+            [network] { return network->GetClientEntity(); }, postEvents, db, &db->TrackEventCountAccessor(),
+            app->Master(), [](const std::string&) {});
+        model = std::make_unique<Tamsine::Comment::Model>(
+            [network]() -> std::shared_ptr<Brivel::Net::IGrpcClient> { return network->GetClientEntity(); },
+            app->Master()->BannedGiphy());
+        Tamsine::Comment::CommentView::RegisterTemplates();
+        Settle();
+        printedCalls = server->rpcScript().CallCount();
+    }
+
+    ~Probe() {
+        loads.Cancel();
+        model->Clear();
+        model.reset();
+        posts->Dispose();
+        posts.reset();
+        app->Dispose();
+        app.reset();
+        server->Shutdown();
+    }
+
+    void Run(const std::vector<std::string>& words, const std::string& line) {
+        const std::string& command = words[0];
+        const auto argumentsAre = [&](std::size_t n) {
+            if (words.size() != n + 1) throw UsageError{Tools::ArgumentCountMessage(command, n)};
+        };
+        using PostType = Tamsine::Comment::Model::PostType;
+        if (command == "thread") {
+            argumentsAre(3);
+            RunThread(ParseTargetKind(words[1]), words[2], ParseSort(words[3]));
+        } else if (command == "more") {
+            argumentsAre(0);
+            Wait(model->MoreLoadThreadData(loads.Token()));
+        } else if (command == "reply") {
+            argumentsAre(1);
+            RunReply(words[1]);
+        } else if (command == "morereply") {
+            argumentsAre(1);
+            Wait(model->MoreLoadReply(words[1], loads.Token()));
+        } else if (command == "say") {
+            const auto [text, replyTo] = ParseTextArgument(line);
+            RunPost(PostType::Comment, text, replyTo);
+        } else if (command == "gif") {
+            if (words.size() != 2 && words.size() != 3) throw UsageError{"gif takes URL [REPLYTO]"};
+            RunPost(PostType::Gif, words[1], words.size() == 3 ? words[2] : std::string());
+        } else if (command == "good") {
+            argumentsAre(2);
+            const auto print = [](int value) { std::cout << "goodfail " << value << '\n'; };
+            Wait(model->SendGood(
+                words[1], ParseSwitch(words[2], command),
+                [print](pb::LikeToCommentResponse::ResultType result) { print(result); },
+                [print](pb::UnlikeToCommentResponse::ResultType result) { print(result); }));
+        } else if (command == "bad") {
+            argumentsAre(2);
+            const auto print = [](int value) { std::cout << "badfail " << value << '\n'; };
+            Wait(model->SendBad(
+                words[1], ParseSwitch(words[2], command),
+                [print](pb::DislikeToCommentResponse::ResultType result) { print(result); },
+                [print](pb::UnDislikeToCommentResponse::ResultType result) { print(result); }));
+        } else if (command == "delete") {
+            argumentsAre(1);
+            std::cout << "deleted " << TextOfBool(Wait(model->DeleteComment(words[1]))) << '\n';
+        } else if (command == "block") {
+            argumentsAre(1);
+            model->RemoveUserComment(words[1]);
+        } else if (command == "count") {
+            argumentsAre(1);
+            model->UpdateCommentCount(words[1]);
+        } else if (command == "clear") {
+            argumentsAre(0);
+            model->Clear();
+        } else if (command == "dispatch") {
+            argumentsAre(1);
+            RunDispatch(words[1]);
+        } else if (command == "rows") {
+            if (words.size() == 2 && words[1] == "thread")
+                PrintRows(model->ThreadDisplayCollection());
+            else if (words.size() == 3 && words[1] == "reply")
+                PrintRows(model->GetThreadReplyCollection(words[2]));
+            else
+                throw UsageError{"rows takes thread or reply ID"};
+        } else if (command == "shot") {
+            argumentsAre(1);
+            RunShot(words[1]);
+        } else {
+            throw UsageError{"not a command: " + command + " (see --help)"};
+        }
+        Settle();
+        PrintSent();
+    }
+
+private:
+    void RunThread(pb::CommentTargetId::TargetCase kind, const std::string& id, pb::SORT_TYPE sort) {
+        // A re-initialisation ends the loads of the list it replaces, as the presenter does.
+        loads.Cancel();
+        loads = Engine::CancellationTokenSource();
+        Tamsine::Post::Model::PostInfoPtr post;
+        if (kind == pb::CommentTargetId::kPostId) post = Wait(posts->LoadPostAsync(id));
+        Wait(model->InitThreadData(kind, id, sort, post, loads.Token()));
+        targetKind = kind;
+        targetId = id;
+        CloseReplyScreen();
+        if (!threadScreen.Get()) threadScreen = Open<Tamsine::Comment::CommentView>(Tamsine::SubLayerType::CommentView);
+        threadScreen->SetScrollViewCollection(model->ThreadDisplayCollection());
+        // The tab marks the order the list was loaded in, as a tap on it would.
+        if (auto* tab = threadScreen->commentSortTab.Get())
+            for (const auto& toggle : tab->toggles)
+                if (toggle.Get() && toggle->SelectType() == sort) tab->OnToggle(toggle.Get());
+    }
+
+    // A comment screen on the Middle layer, as the comment presenter opens them.
+    template <class Screen>
+    Screen* Open(Tamsine::SubLayerType kind) {
+        Screen* screen = Wait(app->Layer()->AddFirstAsync<Screen>(Tamsine::LayerType::Middle, kind));
+        if (!screen) throw Engine::InvalidOperationException("the comment screen did not open");
+        return screen;
+    }
+
+    void CloseReplyScreen() {
+        if (!replyScreen.Get()) return;
+        Wait(app->Layer()->RemoveAsync(true, Tamsine::LayerType::Middle, {Tamsine::SubLayerType::CommentReplyView}));
+        replyScreen = nullptr;
+    }
+
+    void RunPost(Tamsine::Comment::Model::PostType type, const std::string& content, const std::string& replyTo) {
+        const auto result = Wait(model->PostComment(targetId, type, content, replyTo, loads.Token()));
+        std::cout << "result " << pb::PostCommentResponse::ResultType_Name(result) << '\n';
+    }
+
+    void RunReply(const std::string& commentId) {
+        if (targetKind == pb::CommentTargetId::TARGET_NOT_SET) throw UsageError{"reply needs a thread first"};
+        const auto replies = Wait(model->LoadReply(targetKind, targetId, commentId, loads.Token()));
+        if (!replies) {
+            std::cout << "reply none\n";
+            return;
+        }
+        if (!replyScreen.Get())
+            replyScreen = Open<Tamsine::Comment::CommentReplyView>(Tamsine::SubLayerType::CommentReplyView);
+        replyScreen->SetScrollViewCollection(model->GetThreadReplyCollection(commentId));
+    }
+
+    void RunDispatch(const std::string& word) {
+        const auto value = ParseInteger(word, INT32_MIN, INT32_MAX, "dispatch");
+        try {
+            model->DispatchCommentTargetTypeInternal(
+                static_cast<pb::CommentTargetId::TargetCase>(value), [] { std::cout << "dispatch post\n"; },
+                [] { std::cout << "dispatch news\n"; }, [] { std::cout << "dispatch schedule\n"; });
+        } catch (const Engine::ArgumentOutOfRangeException& error) {
+            std::cout << "error ArgumentOutOfRange " << error.ParamName() << ' ' << value << '\n';
+        }
+    }
+
+    template <class Rows>
+    void PrintRows(const Rows& rows) {
+        for (const auto& row : rows) std::cout << RowLine(*row) << '\n';
+    }
+
+    // KIND is the record's class without its namespace and its "Data" ending.
+    static std::string RowLine(const Brivel::AsyncScrollListView::AsyncListItemData& row) {
+        namespace Rows = Tamsine::Comment;
+        std::string kind = Brivel::AsyncScrollListView::RowKind::OfRecord(row).Name();
+        if (const auto colons = kind.rfind("::"); colons != std::string::npos) kind.erase(0, colons + 2);
+        if (kind.ends_with("Data")) kind.resize(kind.size() - 4);
+        std::string comment = "-";
+        std::string good = "-";
+        std::string mark = "-";
+        std::string date = "-";
+        if (const auto* top = dynamic_cast<const Rows::CommentThreadTopItemData*>(&row)) {
+            comment = top->commentId;
+            good = Tamsine::StringUtility::ConvertLargeNumberToMinimumString(top->goodCount.Value(), false);
+            mark = top->isGood.Value() ? "good" : top->isBad.Value() ? "bad" : "-";
+            date = Tools::JsonString(DateText(top->commentDate));
+        } else if (const auto* caption = dynamic_cast<const Rows::CommentCaptionItemData*>(&row)) {
+            date = Tools::JsonString(DateText(caption->captionDate));
+        } else if (const auto* open = dynamic_cast<const Rows::CommentThreadOpenReplyItemData*>(&row)) {
+            comment = open->commentId;
+        }
+        return "row " + std::to_string(row.id) + ' ' + kind + ' ' + comment + ' ' + good + ' ' + mark + ' ' + date;
+    }
+
+    static std::string DateText(Engine::DateTime date) { return Tamsine::Comment::CommentCellText::DateText(date); }
+
+    void RunShot(const std::string& file) {
+        if (!file.ends_with(".png")) throw UsageError{"shot takes FILE.png: " + file};
+        // The native texts' pictures come a few a frame.
+        for (int i = 0; i < 60; ++i) Frame();
+        Engine::CameraRenderer::RenderFrame();
+        if (!Engine::Screenshot::WritePng(file)) throw Engine::IOException("the screen could not be written to " + file);
+        std::cout << "shot " << file.substr(0, file.size() - 4) << '\n';
+    }
+
+    void SignIn(const std::string& uid) {
+        auto& user = *app->UserModel();
+        if (user.Auth().Uid().empty()) user.Auth().UpdateUid(uid);
+        Engine::Task<Tamsine::User::UserModel::SignInResult> signing =
+            user.SignInAsync(std::make_shared<const Brivel::Net::RequestArgs>());
+        Until([&] { return signing.IsCompleted(); });
+        const auto [result, code] = signing.Result();
+        if (result != pb::SignInResponse::SUCCESS)
+            throw Engine::InvalidOperationException("sign-in failed: " + pb::SignInResponse::ResultType_Name(result));
+    }
+
+    void PrintSent() {
+        const auto calls = server->rpcScript().Calls();
+        for (auto i = printedCalls; i < calls.size(); ++i) {
+            auto method = calls[i].method.substr(calls[i].method.find('.') + 1);
+            std::replace(method.begin(), method.end(), '/', '.');
+            const auto text = calls[i].request ? calls[i].request->ShortDebugString() : std::string();
+            std::cout << "send " << method << ' ' << (text.empty() ? "{}" : text) << '\n';
+        }
+        printedCalls = calls.size();
+    }
+
+    template <class T>
+    T Wait(Engine::Task<T> task) {
+        Until([&] { return task.IsCompleted(); });
+        return task.Result();
+    }
+
+    void SyncServerClock() {
+        serverClock->SetUnixMilliseconds((Engine::Clocks::WallTicks() - Engine::Clocks::UnixEpochTicks) /
+                                         (Engine::Clocks::TicksPerSecond / 1000));
+    }
+
+    bool Idle() const { return unaryCalls.Live() == 0 && Engine::MainThread::PendingCount() == 0; }
+
+    void Frame() {
+        clock.PumpUntil([this] { return Idle(); }, DrainWaitSeconds);
+        clock.Advance(FrameSeconds);
+        SyncServerClock();
+    }
+
+    template <class Done>
+    void Until(Done done) {
+        for (int i = 0; !done() && i < SettleFrameLimit; ++i) Frame();
+        if (!done()) throw Engine::InvalidOperationException("the command did not finish");
+    }
+
+    void Settle() {
+        Frame();
+        for (int i = 0; i < SettleFrameLimit && !Idle(); ++i) Frame();
+        Frame();
+    }
+
+    Engine::TestClock clock;
+    // Texts are drawn, so a shot shows them as the app does.
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText =
+        std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
+    std::shared_ptr<LocalServer::ManualServerClock> serverClock = std::make_shared<LocalServer::ManualServerClock>();
+    std::unique_ptr<LocalServer::Server> server;
+    Tools::UnaryCallCounter unaryCalls;
+    Tamsine::ApplicationConfiguration configuration;
+    Engine::ObjectRef<Engine::GameObject> root;
+    std::unique_ptr<Tamsine::ApplicationOperator> app;
+    Engine::Rx::Subject<Tamsine::Post::Model::PostEvent> postEvents;
+    std::unique_ptr<Tamsine::Post::OnePostModel> posts;
+    std::unique_ptr<Tamsine::Comment::Model> model;
+    Engine::ObjectRef<Tamsine::Comment::CommentView> threadScreen;
+    Engine::ObjectRef<Tamsine::Comment::CommentReplyView> replyScreen;
+    Engine::CancellationTokenSource loads;
+    pb::CommentTargetId::TargetCase targetKind = pb::CommentTargetId::TARGET_NOT_SET;
+    std::string targetId;
+    std::size_t printedCalls = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (Tools::AsksForHelp(argc, argv)) {
+        std::cout << Usage;
+        return 0;
+    }
+    Arguments arguments;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string name = argv[i];
+            const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
+            if ((name == "--seed" || name == "--master") && hasValue) {
+                (name == "--seed" ? arguments.seedFile : arguments.masterFolder) = argv[++i];
+            } else if (name == "--tz" && hasValue) {
+                arguments.zone = Tools::ParseZoneOffset(argv[++i]);
+                if (!arguments.zone) throw UsageError{"--tz takes ±HH:MM within ±14:00: " + std::string(argv[i])};
+            } else {
+                throw UsageError{"unknown or incomplete argument '" + name + "' (see --help)"};
+            }
+        }
+        if (arguments.seedFile.empty()) throw UsageError{"--seed FILE is required (see --help)"};
+    } catch (const UsageError& error) {
+        std::cerr << "commentprobe: " << error.message << '\n';
+        return 2;
+    }
+    // The device's zone is set before anything reads local time.
+    if (arguments.zone) Tools::UseZone(*arguments.zone);
+    return Tools::RunScriptLines<UsageError>("commentprobe", [&] {
+        std::shared_ptr<Probe> probe;
+        try {
+            probe = std::make_shared<Probe>(arguments);
+        } catch (const std::runtime_error& error) {
+            // A seed the server refuses is a bad argument.
+            if (std::string(error.what()).starts_with("seed: ")) throw UsageError{error.what()};
+            throw;
+        }
+        return [probe](const std::vector<std::string>& words, const std::string& line) { probe->Run(words, line); };
+    });
+}
