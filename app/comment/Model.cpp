@@ -371,8 +371,9 @@ CommentRecord Model::FindComment(const std::string& commentId) const {
     return nullptr;
 }
 
-std::vector<std::shared_ptr<ICommentEvaluable>> Model::GetCommentEvaluable(const std::string& commentId) const {
-    std::vector<std::shared_ptr<ICommentEvaluable>> lists;
+template <class List>
+std::vector<std::shared_ptr<List>> Model::ListsHolding(const std::string& commentId) const {
+    std::vector<std::shared_ptr<List>> lists;
     if (threadModel && threadModel->GetComment(commentId)) lists.push_back(threadModel);
     for (const auto& [id, replies] : replyModels) {
         if (replies.model->GetComment(commentId)) {
@@ -383,16 +384,12 @@ std::vector<std::shared_ptr<ICommentEvaluable>> Model::GetCommentEvaluable(const
     return lists;
 }
 
+std::vector<std::shared_ptr<ICommentEvaluable>> Model::GetCommentEvaluable(const std::string& commentId) const {
+    return ListsHolding<ICommentEvaluable>(commentId);
+}
+
 std::vector<std::shared_ptr<ICommentDeletable>> Model::GetCommentDeletable(const std::string& commentId) const {
-    std::vector<std::shared_ptr<ICommentDeletable>> lists;
-    if (threadModel && threadModel->GetComment(commentId)) lists.push_back(threadModel);
-    for (const auto& [id, replies] : replyModels) {
-        if (replies.model->GetComment(commentId)) {
-            lists.push_back(replies.model);
-            break;
-        }
-    }
-    return lists;
+    return ListsHolding<ICommentDeletable>(commentId);
 }
 
 void Model::UpdateCommentCount(const std::string& commentId) {

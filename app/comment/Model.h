@@ -111,6 +111,9 @@ public:
     bool IsMoreLoadingReply() const { return isMoreLoadingReply; }
 
 private:
+    // The thread list, then the first reply list, that hold the comment.
+    template <class List>
+    std::vector<std::shared_ptr<List>> ListsHolding(const std::string& commentId) const;
     // A reply list and the target its first page was fetched for.
     struct ReplyList {
         std::shared_ptr<ViewModel::CommentReplyModel> model;
