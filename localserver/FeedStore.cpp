@@ -82,6 +82,16 @@ std::vector<std::string> FeedStore::NewPosts() const {
     return newPosts_;
 }
 
+void FeedStore::SetGiphyTrend(std::vector<std::string> entries) {
+    std::lock_guard lock(mutex_);
+    giphyTrend_ = std::move(entries);
+}
+
+std::vector<std::string> FeedStore::GiphyTrend() const {
+    std::lock_guard lock(mutex_);
+    return giphyTrend_;
+}
+
 std::vector<TrendEntry> FeedStore::Trend() const {
     std::lock_guard lock(mutex_);
     return trend_;

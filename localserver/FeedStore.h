@@ -46,6 +46,8 @@ public:
     void SetMeetUp(std::vector<std::string> ids);
     void SetTimeline(std::vector<std::string> ids);
     void SetNewPosts(std::vector<std::string> ids);
+    // The stickers most used in posts: GIF ids or addresses, most used first.
+    void SetGiphyTrend(std::vector<std::string> entries);
     // Kept ordered by rank; equal ranks keep their order.
     void SetTrend(std::vector<TrendEntry> entries);
     void SetHashTags(std::vector<HashTagEntry> entries);
@@ -63,6 +65,7 @@ public:
     std::vector<std::string> MeetUp() const;
     std::vector<std::string> Timeline() const;
     std::vector<std::string> NewPosts() const;
+    std::vector<std::string> GiphyTrend() const;
     std::vector<TrendEntry> Trend() const;
     std::vector<HashTagEntry> HashTags() const;
     // Nothing for a tag no entry has.
@@ -77,6 +80,7 @@ private:
     std::vector<std::string> meetUp_;
     std::vector<std::string> timeline_;
     std::vector<std::string> newPosts_;
+    std::vector<std::string> giphyTrend_;
     std::vector<TrendEntry> trend_;
     std::vector<HashTagEntry> hashTags_;
     std::map<std::string, CollabEntry> collabs_;

@@ -209,6 +209,21 @@ grpc::Status PostServiceHandler::GetTrendList(grpc::ServerContext* context, cons
     return grpc::Status::OK;
 }
 
+grpc::Status PostServiceHandler::GetGiphyTrendList(grpc::ServerContext* context,
+                                                   const pb::GetGiphyTrendListRequest* request,
+                                                   pb::GetGiphyTrendListResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    const auto entries = context_.feeds->GiphyTrend();
+    // A negative offset starts at the top; one past the end gives an empty last page.
+    const auto first = std::min(static_cast<std::size_t>(std::max(request->offset(), 0)), entries.size());
+    const auto last = std::min(entries.size(), first + static_cast<std::size_t>(context_.feeds->FeedPage()));
+    for (std::size_t i = first; i < last; ++i) response->add_giphy_list(entries[i]);
+    response->set_has_next(last < entries.size());
+    return grpc::Status::OK;
+}
+
 namespace {
 
 constexpr int MaxPostListLimit = 100;

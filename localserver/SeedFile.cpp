@@ -204,6 +204,7 @@ void SeedFeeds(Server& server, const Json& document) {
     feeds.SetMeetUp(IdsOfSeed(document, "meetup", "file"));
     feeds.SetTimeline(IdsOfSeed(document, "timeline", "file"));
     feeds.SetNewPosts(IdsOfSeed(document, "new_posts", "file"));
+    feeds.SetGiphyTrend(IdsOfSeed(document, "giphy_trend", "file"));
     if (document.contains("trend")) feeds.SetTrend(TrendOfSeed(document["trend"]));
     if (document.contains("hashtags")) feeds.SetHashTags(HashTagsOfSeed(document["hashtags"]));
     if (document.contains("ngwords")) server.hashTags().SetNgWords(NgWordsOfSeed(document["ngwords"]));
@@ -303,7 +304,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     OnlyMembersOfSeed(document, "file",
                       {"accounts", "users", "posts", "wire_posts", "limits", "meetup", "timeline", "trend",
                        "new_posts", "hashtags", "ngwords", "collabs", "client_update_required", "rental_shops",
-                       "shops", "post_rewards", "comments"});
+                       "shops", "post_rewards", "comments", "giphy_trend"});
     auto& social = server.social();
     std::vector<std::string> uids;
     for (const auto& mid : IdsOfSeed(document, "users", "file")) social.AddUser(mid);

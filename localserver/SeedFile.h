@@ -19,6 +19,7 @@ class Server;
 // (recommended ids, in order), `timeline` (ids), `trend` (entries `id`, `rank`), `new_posts`
 // (ids), `hashtags` (entries `id` — the wire's `tag_id` —, `tag`, `count` and `posts`: ids, newest
 // first), `collabs` (parent id -> `mix` and `mash_up` ids) and `client_update_required` (bool) —,
+// `giphy_trend` (the stickers most used in posts: GIF ids or addresses, most used first),
 // `ngwords` (words no hashtag keyword, post caption nor comment may contain), `rental_shops` (entries `id`,
 // `end_time` — Unix ms after which its items are no longer rented, 0 or absent for no end — and
 // `items`: the ids a post may wear without owning them), `shops` (what ShopService.GetShopDetail

@@ -44,7 +44,7 @@ private:
 // UnfavoritePost over the social store; over the post store (PostServiceHandler.cpp) LikeToPost
 // and UnlikeToPost, GetPost (with the caller's like and favourite), GetPostImageList, DeletePost
 // (the owner's only) and the pins; over the feed store (PostFeedHandlers.cpp) the favourites list
-// (newest favourite first), SearchPost, GetCollabList, GetNewPostList and GetTrendList, each paging
+// (newest favourite first), SearchPost, GetCollabList, GetNewPostList, GetTrendList and GetGiphyTrendList, each paging
 // by `limits.feed_page`, and GetPostList (the caller's own posts, newest first, by filter, or its
 // bookmarked ones with the bookmark counters; another member's mid is PERMISSION_DENIED); AddPostBookmark and DelPostBookmark on the caller's
 // own posts (PostServiceHandler.cpp, up to `limits.bookmark`); the post creation
@@ -110,6 +110,8 @@ public:
                                 pb::GetNewPostListResponse* response) override;
     grpc::Status GetTrendList(grpc::ServerContext* context, const pb::GetTrendListRequest* request,
                               pb::GetTrendListResponse* response) override;
+    grpc::Status GetGiphyTrendList(grpc::ServerContext* context, const pb::GetGiphyTrendListRequest* request,
+                                   pb::GetGiphyTrendListResponse* response) override;
 
 private:
     ServiceContext& context_;

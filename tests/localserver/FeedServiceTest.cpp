@@ -44,6 +44,7 @@ std::string Seed() {
       "hashtags": [{"id": 7, "tag": "summer", "count": 3, "posts": ["p5", "p3", "p1"]}],
       "collabs": {"p1": {"mix": ["m1", "m2"], "mash_up": ["u1", "gone"]}},
       "client_update_required": true,
+      "giphy_trend": ["stk003", "https://media.example/media/stk001/200w.gif", "stk010", "gif004", "stk020"],
       "accounts": [{"uid": "test-user", "signin": {"profile": {"mid": "test-user"}}, "favorites": ["p3", "p1"]}],
       "limits": {"meetup_page": 2, "feed_page": 2}})";
 }
@@ -230,6 +231,36 @@ TEST_F(FeedServiceTest, NewArrivalsPageByTheLastIdAndTheTrendByTheLastRank) {
         EXPECT_EQ(IdsIn(page.post_list()), c.ids) << c.offset;
         EXPECT_EQ(page.tail_rank(), c.tail) << c.offset;
         EXPECT_EQ(page.has_next(), c.hasNext) << c.offset;
+    }
+}
+
+TEST_F(FeedServiceTest, TheStickerTrendPagesByHowManyEntriesCameSoFar) {
+    const struct {
+        int offset;
+        Ids entries;
+        bool hasNext;
+    } cases[] = {{0, {"stk003", "https://media.example/media/stk001/200w.gif"}, true},
+                 {2, {"stk010", "gif004"}, true},
+                 {4, {"stk020"}, false},
+                 {1, {"https://media.example/media/stk001/200w.gif", "stk010"}, true},
+                 {5, {}, false},
+                 {INT32_MAX, {}, false},
+                 {INT32_MIN, {"stk003", "https://media.example/media/stk001/200w.gif"}, true}};
+    for (const auto& c : cases) {
+        pb::GetGiphyTrendListRequest request;
+        request.set_offset(c.offset);
+        const auto page =
+            Ask<pb::GetGiphyTrendListResponse>(posts, &pb::PostService::Stub::GetGiphyTrendList, request);
+        EXPECT_EQ(Ids(page.giphy_list().begin(), page.giphy_list().end()), c.entries) << c.offset;
+        EXPECT_EQ(page.has_next(), c.hasNext) << c.offset;
+    }
+}
+
+TEST(FeedSeedTest, TheStickerTrendTakesVisibleAsciiTextsOnly) {
+    for (const char* seed : {R"({"giphy_trend": "stk001"})", R"({"giphy_trend": [7]})", R"({"giphy_trend": [""]})",
+                             R"({"giphy_trend": ["a b"]})"}) {
+        Server server;
+        EXPECT_THROW(ApplySeedText(server, seed), std::runtime_error) << seed;
     }
 }
 
