@@ -54,6 +54,7 @@ Engine::Task<std::vector<std::string>> PostTrendStickerLoader::LoadDecoTrendAsyn
     std::vector<std::string> entries(list.begin(), list.end());
     Engine::Task<std::vector<std::string>> lookup = GiphyUtility::GetGiphyUrls(std::move(entries), ct);
     const auto urls = co_await lookup;
+    if (!*loaderAlive) co_return shown;
     shown = ShownStickers(urls, bannedGiphyMaster);
     co_return shown;
 }
