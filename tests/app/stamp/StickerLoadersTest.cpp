@@ -91,7 +91,8 @@ std::map<std::string, Strings> QueryOf(const std::string& query) {
         if (end == std::string::npos) end = query.size();
         const auto piece = query.substr(start, end - start);
         const auto equals = piece.find('=');
-        if (equals != std::string::npos) values[Decoded(piece.substr(0, equals))].push_back(Decoded(piece.substr(equals + 1)));
+        if (equals != std::string::npos)
+            values[Decoded(piece.substr(0, equals))].push_back(Decoded(piece.substr(equals + 1)));
         start = end + 1;
     }
     return values;
@@ -117,7 +118,8 @@ protected:
         gifSide.Route("/v1/", catalogue);
         gifSide.Route("/media/", catalogue);
         gifSide.Start();
-        GiphyRequester::GiphyRequester::SetSettings(GiphyRequester::GiphyRequesterSettings("test-key", gifSide.BaseUrl()));
+        GiphyRequester::GiphyRequester::SetSettings(
+            GiphyRequester::GiphyRequesterSettings("test-key", gifSide.BaseUrl()));
     }
     void TearDown() override {
         gifSide.Stop();
@@ -135,7 +137,8 @@ protected:
         nlohmann::json data = nlohmann::json::array();
         if (word == "schemes") {
             for (const char* url : {"javascript:alert(1)//media/js1/200w.gif", "ftp://h/media/ftp1/200w.gif",
-                                    "https://h/media/web1/200w.gif", "http://h/media/web2/200w.gif", "//h/media/rel1/200w.gif"})
+                                    "https://h/media/web1/200w.gif", "http://h/media/web2/200w.gif",
+                                    "//h/media/rel1/200w.gif"})
                 data.push_back({{"id", "x"}, {"images", {{"fixed_width", {{"url", url}}}}}});
         } else {
             const std::map<std::string, int> totals = {{"many", 95}, {"forty", 40}, {"thirtynine", 39}, {"twelve", 12}};
@@ -176,7 +179,8 @@ protected:
     std::vector<int> TrendOffsets() {
         std::vector<int> offsets;
         for (const auto& call : server->rpcScript().CallsOf(TrendMethod))
-            offsets.push_back(call.request ? dynamic_cast<const pb::GetGiphyTrendListRequest&>(*call.request).offset() : -1);
+            offsets.push_back(
+                call.request ? dynamic_cast<const pb::GetGiphyTrendListRequest&>(*call.request).offset() : -1);
         return offsets;
     }
 
