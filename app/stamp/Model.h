@@ -36,6 +36,10 @@ public:
     // Most recent first; banned addresses are left out.
     std::vector<std::string> StickerHistory() const;
     std::vector<std::string> GifHistory() const;
+    // Whether the banned-word master refuses `word` as a GIF search: only its first entry counts;
+    // its exception words are blanked out before its banned words are looked for, case, kana type
+    // and width ignored. Allowed without a master or an entry.
+    bool IsBannedWordGiphy(std::string_view word) const;
     // Records nothing more once disposed. Safe twice.
     void Dispose() { disposed = true; }
 
@@ -44,7 +48,7 @@ private:
 
     SaveData::LocalDbAccessor* localDbAccessor;
     const Master::IBannedGiphyMaster* bannedGiphyMaster;
-    [[maybe_unused]] const Master::IBannedWordGiphySearchMaster* bannedWordGiphySearchMaster;
+    const Master::IBannedWordGiphySearchMaster* bannedWordGiphySearchMaster;
     [[maybe_unused]] Brivel::Net::PostServiceRpcClient* postService;
     bool disposed = false;
 };
