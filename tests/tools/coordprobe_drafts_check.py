@@ -212,7 +212,11 @@ def main():
         if len(lists) == 2:
             check([(row[3]) for row in lists[0]] == [True, False, True, True], "newest first, rentals marked: " + str(lists[0]))
             check([(row[3]) for row in lists[1]] == [True, False], "the expired rentals deleted: " + str(lists[1]))
-        shop = after(texts, "rpc ShopService.GetShopDetail")
+        # The call's line is printed when the probe next reads the server's record, which can be after
+        # the dialog its answer opened within the same frame: compare frames, not line order.
+        lines = parsed(result.stdout)
+        asked = [frame for frame, text in lines if text == "rpc ShopService.GetShopDetail"]
+        shop = [text for frame, text in lines if asked and frame >= asked[0] and text != "rpc ShopService.GetShopDetail"]
         check(shop != [], "the unknown shop is asked for: " + result.stdout)
         check(any(t.startswith('dialog "エラー" "予期せぬエラーが発生しました\\nこの下書きは利用できません') for t in shop),
               "an unknown shop's draft cannot be used: " + result.stdout)
