@@ -1,8 +1,13 @@
 #include "app/stamp/IGiphyStickerLoader.h"
 
+#include <exception>
+
 #include "app/master/IBannedGiphyMaster.h"
+#include "app/utility/GiphyUtility.h"
 
 namespace Tamsine::Stamp {
+
+using GiphyRequester::Type;
 
 std::vector<std::string> ShownStickers(const std::vector<std::string>& urls,
                                        const Master::IBannedGiphyMaster* bannedGiphyMaster) {
@@ -25,6 +30,22 @@ std::string SearchWordOfSticker(std::string_view word) {
         ++codePoints;
     }
     return std::string(word);
+}
+
+Engine::Task<std::optional<bool>> AddStickerSearchPage(IStickerRows* rows,
+                                                       const Master::IBannedGiphyMaster* bannedGiphyMaster,
+                                                       std::string word, std::int32_t pageIndex,
+                                                       std::shared_ptr<bool> loaderAlive, Engine::CancellationToken ct) {
+    GiphyPage page;
+    try {
+        Engine::Task<GiphyPage> loading = GiphyUtility::Search(Type::Sticker, SearchWordOfSticker(word), pageIndex, ct);
+        page = co_await loading;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+    if (!*loaderAlive || ct.IsCancellationRequested()) co_return std::nullopt;
+    if (rows) rows->AddData(ShownStickers(page.urls, bannedGiphyMaster));
+    co_return page.hasMore;
 }
 
 }  // namespace Tamsine::Stamp

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,5 +50,12 @@ public:
 std::vector<std::string> ShownStickers(const std::vector<std::string>& urls,
                                        const Master::IBannedGiphyMaster* bannedGiphyMaster);
 std::string SearchWordOfSticker(std::string_view word);
+// One page of a sticker search of the GIF service, its shown addresses appended to the rows. The
+// page's has-more; nothing when it failed, was cancelled or the loader went (`loaderAlive` false),
+// the rows then untouched.
+Engine::Task<std::optional<bool>> AddStickerSearchPage(IStickerRows* rows,
+                                                       const Master::IBannedGiphyMaster* bannedGiphyMaster,
+                                                       std::string word, std::int32_t pageIndex,
+                                                       std::shared_ptr<bool> loaderAlive, Engine::CancellationToken ct);
 
 }  // namespace Tamsine::Stamp

@@ -106,17 +106,10 @@ Engine::Task<void> PostTrendStickerLoader::MoreLoadSearch(Engine::CancellationTo
     canStickerMoreLoad = false;
     ++stickerPageIndex;
     const auto loaderAlive = alive;
-    GiphyPage page;
-    try {
-        Engine::Task<GiphyPage> loading =
-            GiphyUtility::Search(Type::Sticker, SearchWordOfSticker(stickerSearchWord), stickerPageIndex, ct);
-        page = co_await loading;
-    } catch (const std::exception&) {
-        co_return;
-    }
-    if (!*loaderAlive || ct.IsCancellationRequested()) co_return;
-    if (stickerDisplayModel) stickerDisplayModel->AddData(ShownStickers(page.urls, bannedGiphyMaster));
-    canStickerMoreLoad = page.hasMore;
+    Engine::Task<std::optional<bool>> paging =
+        AddStickerSearchPage(stickerDisplayModel, bannedGiphyMaster, stickerSearchWord, stickerPageIndex, loaderAlive, ct);
+    const std::optional<bool> hasMore = co_await paging;
+    if (hasMore) canStickerMoreLoad = *hasMore;
 }
 
 void PostTrendStickerLoader::Dispose() {
