@@ -25,7 +25,7 @@ public:
     std::set<std::string> banned;
 };
 
-struct CommentSpec {
+struct CommentFields {
     std::string id;
     std::string writer = "w";
     std::string text = "text";
@@ -35,23 +35,23 @@ struct CommentSpec {
     std::string parent = {};
 };
 
-inline pb::Comment MakeComment(const CommentSpec& spec) {
+inline pb::Comment MakeComment(const CommentFields& fields) {
     pb::Comment comment;
-    comment.set_comment_id(spec.id);
-    comment.set_comment(spec.text);
-    comment.set_giphy_url(spec.gif);
-    comment.set_comment_count(spec.replies);
-    comment.set_deleted(spec.deleted);
-    comment.set_target_comment_id(spec.parent);
-    comment.mutable_writer_profile()->set_mid(spec.writer);
-    comment.mutable_writer_profile()->set_name("name-" + spec.writer);
+    comment.set_comment_id(fields.id);
+    comment.set_comment(fields.text);
+    comment.set_giphy_url(fields.gif);
+    comment.set_comment_count(fields.replies);
+    comment.set_deleted(fields.deleted);
+    comment.set_target_comment_id(fields.parent);
+    comment.mutable_writer_profile()->set_mid(fields.writer);
+    comment.mutable_writer_profile()->set_name("name-" + fields.writer);
     return comment;
 }
 
-inline std::shared_ptr<pb::Comment> Record(const CommentSpec& spec) { return std::make_shared<pb::Comment>(MakeComment(spec)); }
+inline std::shared_ptr<pb::Comment> Record(const CommentFields& fields) { return std::make_shared<pb::Comment>(MakeComment(fields)); }
 
 // A comment with the post owner's reply under it.
-inline std::shared_ptr<pb::Comment> WithOwnerReply(std::shared_ptr<pb::Comment> comment, const CommentSpec& reply) {
+inline std::shared_ptr<pb::Comment> WithOwnerReply(std::shared_ptr<pb::Comment> comment, const CommentFields& reply) {
     *comment->mutable_post_user_comment() = MakeComment(reply);
     return comment;
 }

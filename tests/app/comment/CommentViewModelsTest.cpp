@@ -24,7 +24,7 @@ namespace CommentViewModelTesting {
 namespace {
 
 using namespace Tamsine::Comment;
-using CommentRows::CommentSpec;
+using CommentRows::CommentFields;
 using CommentRows::Describe;
 using CommentRows::Lines;
 using CommentRows::Record;
