@@ -170,12 +170,13 @@ Engine::GameObject* BuildHistoryRow(Engine::Transform* parent) {
     Engine::GameObject* line = PlaceTopLeft("Separator", root->transform(), 24, 0, WidthOfStampView - 48, 2);
     PanelOfStampView(line, FieldOfStampView, false);
     // Other users never see it, but it is the user's own typing: drawn as plain text.
-    auto* label = PlaceTopLeft("Label", root->transform(), 40, 20, WidthOfStampView - 80, 40)->AddComponent<Brivel::UI::NativeText>();
+    auto* label = PlaceTopLeft("Label", root->transform(), 40, 12, WidthOfStampView - 80, 56)->AddComponent<Brivel::UI::NativeText>();
     label->SetRenderType(Brivel::UI::NativeTextRenderType::Png);
     label->SetSupportRichText(false);
     label->SetFontSize(28);
     label->SetColor(InkOfStampView);
     label->SetAlignment(Engine::TextAnchor::MiddleLeft);
+    label->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
     label->SetRaycastTarget(false);
     cell->label = label;
     return root;
