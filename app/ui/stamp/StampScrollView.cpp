@@ -144,8 +144,10 @@ void StampScrollView::AdjustSearchHistoryListRect(int keyboardHeight) {
     const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
     const float screenHeight = static_cast<float>(Engine::Screen::height());
     const float top = RectTransformUtil::GetScreenRect(*rect).y();
-    const float height = (screenHeight - top - static_cast<float>(keyboardHeight)) / scale - safeAreaSize.Bottom;
-    // A keyboard taller than the room left leaves an empty list, not a negative one.
+    // The native side reports what it likes: a keyboard counts between none and the whole screen,
+    // and a keyboard taller than the room left leaves an empty list, not a negative one.
+    const float keyboard = std::clamp(static_cast<float>(keyboardHeight), 0.0f, screenHeight);
+    const float height = (screenHeight - top - keyboard) / scale - safeAreaSize.Bottom;
     rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, std::max(0.0f, height));
     if (AsyncScrollListView* history = searchHistoryView.Get()) {
         history->AdjustContentSize();

@@ -157,7 +157,7 @@ Engine::GameObject* BuildGifRow(Engine::Transform* parent) {
     auto* cell = root->AddComponent<GifItemGroup>();
     for (std::size_t i = 0; i < GifItemGroup::Data::MaxListCount; ++i)
         cell->gifItems.emplace_back(
-            ItemOfStampView<GifItem>("GifItem", root->transform(), 15 + 365 * static_cast<float>(i), 5, 355, 290));
+            ItemOfStampView<GifItem>("GifItem", root->transform(), 15 + 365 * static_cast<float>(i), 5, 355, 355));
     return root;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,23 @@ TEST_F(StampViewTest, APickWithoutConfirmationEmitsItsAddressAndClosesThePicker)
     EXPECT_EQ(layers->GetFirst<StampView>(Tamsine::LayerType::Front, Tamsine::SubLayerType::StampView), nullptr);
 }
 
+TEST_F(StampViewTest, APickDuringClosingIsDroppedAndACallerMayDisposeThePickerInsideItsHandler) {
+    StampView* view = OpenPicker();
+    ASSERT_NE(view, nullptr);
+    Watch(view);
+    subscriptions.Add(view->SelectedGifObs().Subscribe([view](const std::string&) { view->Dispose(); }));
+    RowCollection rows;
+    PickFirstSticker(view, rows, GifUrl("s1"));
+    auto cells = CellsOf<StickerItemGroup>(view->StickerList()->ScrollListView());
+    ASSERT_EQ(cells.size(), 1u);
+    Tap(cells[0]->stickerItems.at(0)->button.Get());
+    view->OpenGifConfirm(GifUrl("s2"));
+    Tap(view->ConfirmStampButton());
+    clock.AdvanceFrames(30);
+    EXPECT_EQ(picked, std::vector<std::string>{GifUrl("s1")});
+    EXPECT_EQ(layers->GetFirst<StampView>(Tamsine::LayerType::Front, Tamsine::SubLayerType::StampView), nullptr);
+}
+
 TEST_F(StampViewTest, WithConfirmationAPickShowsTheItemLargeAndOnlyTheConfirmButtonEmitsOnce) {
     StampView* view = OpenPicker();
     ASSERT_NE(view, nullptr);
@@ -281,6 +299,11 @@ TEST_F(StampViewTest, TheHistoryListFitsAboveTheKeyboardAndTheSafeAreasBottom) {
     EXPECT_NEAR(rect->rect().height(), 1334 - top - 500 - 34, 0.5f);
     // A keyboard taller than the screen leaves an empty list.
     list->AdjustSearchHistoryListRect(5000);
+    EXPECT_EQ(rect->rect().height(), 0);
+    // A negative report counts as no keyboard, the extremes included.
+    list->AdjustSearchHistoryListRect(std::numeric_limits<int>::min());
+    EXPECT_NEAR(rect->rect().height(), 1334 - top - 34, 0.5f);
+    list->AdjustSearchHistoryListRect(std::numeric_limits<int>::max());
     EXPECT_EQ(rect->rect().height(), 0);
 }
 
