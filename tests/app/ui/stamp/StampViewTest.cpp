@@ -17,6 +17,7 @@
 #include "app/utility/graphics/RectTransformUtil.h"
 #include "engine/input/AppLifecycle.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/InputField.h"
 #include "framework/input/DefaultEditText.h"
 #include "framework/input/DefaultEditTextComponent.h"
@@ -373,6 +374,27 @@ TEST_F(StampViewTest, TheEmptyDisplayShowsWhileNoRowHoldsItemsAndLoadingLastsIts
     view->Dispose();
     clock.AdvanceFrames(3);
     late.Dispose();
+}
+
+TEST_F(StampViewTest, RowsBoundBeforeTheOpeningStillForwardTheirPicksOnce) {
+    StampView* view = Engine::Template<StampView>::Load("UI/Stamp/StampView").Instantiate(canvasRoot->transform());
+    ASSERT_NE(view, nullptr);
+    StampScrollView* list = view->StickerList();
+    std::vector<std::string> picks;
+    subscriptions.Add(list->SelectObs().Subscribe([&](const std::string& url) { picks.push_back(url); }));
+    RowCollection rows;
+    rows.Add(Stickers(1, {GifUrl("early")}));
+    list->ReloadData(rows);
+    clock.AdvanceFrames(2);
+    auto cells = CellsOf<StickerItemGroup>(list->ScrollListView());
+    ASSERT_EQ(cells.size(), 1u);
+    Tap(cells[0]->stickerItems.at(0)->button.Get());
+    list->OnOpen(0, 0, 0, 0);
+    list->OnOpen(0, 0, 0, 0);
+    Tap(cells[0]->stickerItems.at(0)->button.Get());
+    EXPECT_EQ(picks, (std::vector<std::string>{GifUrl("early"), GifUrl("early")}));
+    Engine::Object::Destroy(view->gameObject());
+    clock.Advance();
 }
 
 TEST_F(StampViewTest, PicksFromTheGifListReachThePickerAndTheSearchWordFillsTheField) {
