@@ -169,7 +169,7 @@ Engine::GameObject* BuildHistoryRow(Engine::Transform* parent) {
     cell->button = button;
     Engine::GameObject* line = PlaceTopLeft("Separator", root->transform(), 24, 0, WidthOfStampView - 48, 2);
     PanelOfStampView(line, FieldOfStampView, false);
-    // Other users never see it, but it is the user's own typing: drawn as plain text.
+    // The user's own typing, drawn as plain text.
     auto* label = PlaceTopLeft("Label", root->transform(), 40, 12, WidthOfStampView - 80, 56)->AddComponent<Brivel::UI::NativeText>();
     label->SetRenderType(Brivel::UI::NativeTextRenderType::Png);
     label->SetSupportRichText(false);
