@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,100 +14,21 @@
 #include "app/stamp/SearchHistoryDisplayModel.h"
 #include "app/stamp/StickerDisplayModel.h"
 #include "engine/rx/Disposable.h"
+#include "tests/app/stamp/RowLayout.h"
 
 namespace DisplayModelsTesting {
 namespace {
 
-using Strings = std::vector<std::string>;
+using namespace StampTesting;
 using Tamsine::Stamp::GifDisplayModel;
-using Tamsine::Stamp::RowCollection;
-using Tamsine::Stamp::RowRecord;
 using Tamsine::Stamp::SearchHistoryDisplayModel;
 using Tamsine::Stamp::StickerDisplayModel;
-using Tamsine::UI::StampView::GifItemGroupData;
-using Tamsine::UI::StampView::SearchHistoryItemData;
-using Tamsine::UI::StampView::StampLabelCellData;
-using Tamsine::UI::StampView::StampMoreLoadCellData;
-using Tamsine::UI::StampView::StickerItemGroupData;
 
 Strings Urls(const std::string& prefix, int count, int from = 0) {
     Strings urls;
-    for (int i = from; i < from + count; ++i) urls.push_back("https://media.test/media/" + prefix + std::to_string(i) + "/200w.gif");
+    for (int i = from; i < from + count; ++i)
+        urls.push_back("https://media.test/media/" + prefix + std::to_string(i) + "/200w.gif");
     return urls;
-}
-
-const char* TypeName(StickerItemGroupData::DataType type) {
-    switch (type) {
-        case StickerItemGroupData::DataType::History: return "history";
-        case StickerItemGroupData::DataType::Remote: return "remote";
-        case StickerItemGroupData::DataType::Using: return "using";
-    }
-    return "?";
-}
-
-// One row as a short text: "label 最近", "label! 使用中 / <sub-label>" (attention look),
-// "history 4" (a row of four recent stickers), "using! 1", "gif remote 2", "more", "word <word>".
-std::string Describe(const RowRecord& row) {
-    if (const auto* label = dynamic_cast<const StampLabelCellData*>(row.get()))
-        return std::string(label->isAttention ? "label! " : "label ") + label->label +
-               (label->subLabel.empty() ? "" : " / " + label->subLabel);
-    if (const auto* stickers = dynamic_cast<const StickerItemGroupData*>(row.get()))
-        return std::string(TypeName(stickers->type)) + (stickers->isAttention ? "! " : " ") +
-               std::to_string(stickers->urls.size());
-    if (const auto* gifs = dynamic_cast<const GifItemGroupData*>(row.get()))
-        return std::string("gif ") + (gifs->type == GifItemGroupData::DataType::History ? "history " : "remote ") +
-               std::to_string(gifs->urls.size());
-    if (dynamic_cast<const StampMoreLoadCellData*>(row.get())) return "more";
-    if (const auto* word = dynamic_cast<const SearchHistoryItemData*>(row.get())) return "word " + word->word;
-    return "?";
-}
-
-Strings Layout(const RowCollection& rows) {
-    Strings layout;
-    for (const auto& row : rows) layout.push_back(Describe(row));
-    return layout;
-}
-
-std::vector<std::uint64_t> Ids(const RowCollection& rows) {
-    std::vector<std::uint64_t> ids;
-    for (const auto& row : rows) ids.push_back(row->id);
-    return ids;
-}
-
-bool IdsUnique(const RowCollection& rows) {
-    std::set<std::uint64_t> seen;
-    for (const auto& row : rows)
-        if (!seen.insert(row->id).second) return false;
-    return true;
-}
-
-// The addresses of the sticker rows of one type, in row order.
-Strings StickersOf(const RowCollection& rows, StickerItemGroupData::DataType type) {
-    Strings urls;
-    for (const auto& row : rows)
-        if (const auto* group = dynamic_cast<const StickerItemGroupData*>(row.get()); group && group->type == type)
-            urls.insert(urls.end(), group->urls.begin(), group->urls.end());
-    return urls;
-}
-
-Strings GifsOf(const RowCollection& rows, GifItemGroupData::DataType type) {
-    Strings urls;
-    for (const auto& row : rows)
-        if (const auto* group = dynamic_cast<const GifItemGroupData*>(row.get()); group && group->type == type)
-            urls.insert(urls.end(), group->urls.begin(), group->urls.end());
-    return urls;
-}
-
-int IndexOfMoreLoad(const RowCollection& rows) {
-    for (int i = 0; i < rows.Count(); ++i)
-        if (dynamic_cast<const StampMoreLoadCellData*>(rows[i].get())) return i;
-    return -1;
-}
-
-// Taps the more-load row as its cell does: with the row's current index.
-void TapMoreLoad(const RowCollection& rows, int index) {
-    const RowRecord row = rows[index];
-    static_cast<const StampMoreLoadCellData&>(*row).moreLoadAction(index);
 }
 
 // Counts what a bound list is told.
@@ -154,7 +74,7 @@ TEST(StickerDisplayModelTest, InitBuildsTheUsedRecentAndContentSections) {
         // Ids count from 1 again, in row order.
         std::vector<std::uint64_t> expected;
         for (std::uint64_t id = 1; id <= c.layout.size(); ++id) expected.push_back(id);
-        EXPECT_EQ(Ids(model.DisplayData()), expected) << c.name;
+        EXPECT_EQ(RowIds(model.DisplayData()), expected) << c.name;
         const Strings shown = Urls("h", std::min(c.recent, 12));
         EXPECT_EQ(StickersOf(model.DisplayData(), StickerItemGroupData::DataType::History), shown) << c.name;
     }
@@ -349,7 +269,7 @@ TEST(StickerDisplayModelTest, ClearEmptiesTheRowsAndForgetsTheSections) {
     model.ReloadHistory(Urls("n", 1));
     model.AddData(Urls("s", 1));
     EXPECT_EQ(Layout(model.DisplayData()), (Strings{"using! 1", "label 最近", "history 1", "remote 1"}));
-    EXPECT_EQ(Ids(model.DisplayData()), (std::vector<std::uint64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(RowIds(model.DisplayData()), (std::vector<std::uint64_t>{1, 2, 3, 4}));
 }
 
 TEST(GifDisplayModelTest, InitShowsTwoRecentGifsAndTheRestBehindAMoreLoadRow) {
@@ -405,7 +325,7 @@ TEST(GifDisplayModelTest, PagesFillThePartlyFilledResultRowInPlaceThenAppend) {
 
     model.Clear();
     model.AddData(Urls("s", 1));
-    EXPECT_EQ(Ids(rows), std::vector<std::uint64_t>{1});
+    EXPECT_EQ(RowIds(rows), std::vector<std::uint64_t>{1});
 }
 
 TEST(SearchHistoryDisplayModelTest, OneRowPerWordInOrderWithIdsFromOneAtEachInit) {
@@ -414,7 +334,7 @@ TEST(SearchHistoryDisplayModelTest, OneRowPerWordInOrderWithIdsFromOneAtEachInit
     EXPECT_EQ(Layout(model.DisplayData()), (Strings{"word ねこ", "word cat", "word ねこ"}));
     model.Init({"いぬ"});
     EXPECT_EQ(Layout(model.DisplayData()), Strings{"word いぬ"});
-    EXPECT_EQ(Ids(model.DisplayData()), std::vector<std::uint64_t>{1});
+    EXPECT_EQ(RowIds(model.DisplayData()), std::vector<std::uint64_t>{1});
     model.Clear();
     EXPECT_EQ(model.DisplayData().Count(), 0);
 }
