@@ -84,7 +84,7 @@ void BM_BannedWord(benchmark::State& state) {
         state.SkipWithError("the master did not take its entry");
         return;
     }
-    Tamsine::Stamp::Model model(nullptr, nullptr, &master, nullptr);
+    Tamsine::Stamp::Model model(nullptr, nullptr, &master);
     Clock::duration spent{};
     for (auto _ : state) {
         const auto began = Clock::now();

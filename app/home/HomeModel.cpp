@@ -212,7 +212,7 @@ Stamp::Model& HomeModel::StampModel() {
         return std::make_unique<Stamp::Model>(&localDbAccessor,
                                               masterHandler ? &masterHandler->BannedGiphy() : nullptr,
                                               masterHandler ? &masterHandler->BannedWordGiphySearch() : nullptr,
-                                              nullptr);
+                                              Stamp::StickerSearchHistoryType::Common);
     });
 }
 
