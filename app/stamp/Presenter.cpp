@@ -400,8 +400,14 @@ Engine::Task<void> Presenter::MoreLoadGif(Engine::CancellationToken token) {
 void Presenter::SelectGif(const std::string& url) {
     StampView* view = OpenLayer();
     if (!view || url.empty()) return;
+    const std::shared_ptr<bool> living = alive;
+    Engine::ObjectRef<StampView> picker(view);
     pickSubject.OnNext(url);
-    // The picker closes after a pick; a caller may have closed it already.
+    // A caller may have closed the picker, or destroyed this presenter, on the pick.
+    if (!*living) {
+        if (StampView* still = picker.Get(); still && !still->Closed()) still->Close(false);
+        return;
+    }
     if ((view = OpenLayer())) view->Close(false);
 }
 

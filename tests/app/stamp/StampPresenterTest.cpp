@@ -461,6 +461,31 @@ TEST_F(StampPresenterTest, APresenterGoneWhileItsLoadsRunLeavesThemToEndQuietly)
     EXPECT_FALSE(open.Get()) << "the picker went with its presenter";
 }
 
+TEST_F(StampPresenterTest, ACallerDestroyingThePresenterOnAPickLeavesNothingBehind) {
+    const struct Case {
+        const char* name;
+        bool madeForTheUser;
+    } cases[] = {{"a tapped item", false}, {"a pick made for the user", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter = std::make_unique<Presenter>(Engine::Guid::NewGuid(), &model, layers.get(), &gifs);
+        Presenter::StampViewObs opened = Await(presenter->OpenStampView(false, {}), 30);
+        ASSERT_NE(opened.layer, nullptr);
+        Engine::ObjectRef<StampView> view(opened.layer);
+        Settle();
+        opened.SelectedGifObs.Subscribe([this](const std::string&) { presenter.reset(); });
+        const std::size_t before = model.StickerHistory().size();
+        if (c.madeForTheUser)
+            presenter->SelectGif("https://media.gifs.example/media/gone/200w.gif");
+        else
+            ASSERT_FALSE(PickFirst(view->StickerList(), true).empty());
+        EXPECT_EQ(presenter, nullptr);
+        EXPECT_EQ(model.StickerHistory().size(), before + 1) << "recorded before the caller heard it";
+        Until([&] { return !view.Get(); });
+        EXPECT_FALSE(view.Get()) << "the picker went too";
+    }
+}
+
 TEST_F(StampPresenterTest, AFailedFirstPageEndsQuietlyWithTheIndicatorHidden) {
     gifSide.Stop();
     StampView* view = Open(false, {});
