@@ -118,7 +118,8 @@ Engine::Task<void> Model::LoadStickerList(std::string word, Engine::Cancellation
 
 Engine::Task<void> Model::MoreLoadStickerList(Engine::CancellationToken ct) {
     if (!stickerLoader || isStickerLoading || !CanStickerMoreLoad()) co_return;
-    if (!stickerLoadCancellation || stickerLoadCancellation->IsCancellationRequested()) stickerLoadCancellation = LinkedTo({ct});
+    if (!stickerLoadCancellation || stickerLoadCancellation->IsCancellationRequested())
+        stickerLoadCancellation = LinkedTo({ct});
     // A new first page cancels this page, and so does the caller.
     auto page = LinkedTo({stickerLoadCancellation->Token(), ct});
     const auto modelAlive = alive;
@@ -237,11 +238,11 @@ Engine::Task<void> Model::MoreLoadGifList(Engine::CancellationToken ct) {
 // Histories.
 
 void Model::SaveStickerHistory(std::string_view url) {
-    if (localDbAccessor && !url.empty()) localDbAccessor->StickerHistory().SaveHistory(url);
+    if (!disposed && localDbAccessor && !url.empty()) localDbAccessor->StickerHistory().SaveHistory(url);
 }
 
 void Model::SaveGifHistory(std::string_view url) {
-    if (localDbAccessor && !url.empty()) localDbAccessor->GifHistory().SaveHistory(url);
+    if (!disposed && localDbAccessor && !url.empty()) localDbAccessor->GifHistory().SaveHistory(url);
 }
 
 Engine::Task<std::vector<std::string>> Model::GetStickerHistory(Engine::CancellationToken ct) {
@@ -296,6 +297,7 @@ bool Model::IsBannedWordGiphy(std::string_view word) const {
 }
 
 void Model::Dispose() {
+    disposed = true;
     stickerDisplayModel.Clear();
     stickerSearchHistoryDisplayModel.Clear();
     gifDisplayModel.Clear();
