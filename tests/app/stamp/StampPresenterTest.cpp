@@ -103,7 +103,8 @@ protected:
         StampView::RegisterTemplates();
         service.Install(gifSide);
         gifSide.Start();
-        GiphyRequester::GiphyRequester::SetSettings(GiphyRequester::GiphyRequesterSettings("test-key", gifSide.BaseUrl()));
+        GiphyRequester::GiphyRequester::SetSettings(
+            GiphyRequester::GiphyRequesterSettings("test-key", gifSide.BaseUrl()));
     }
     ~StampPresenterTest() override {
         subscriptions.Dispose();
@@ -134,7 +135,8 @@ protected:
         Presenter::StampViewObs opened = Await(presenter->OpenStampView(isOpenPrev, std::move(tabs)), 30);
         if (opened.layer) {
             Keep(opened.layer);
-            subscriptions.Add(opened.SelectedGifObs.Subscribe([this](const std::string& url) { picked.push_back(url); }));
+            subscriptions.Add(
+                opened.SelectedGifObs.Subscribe([this](const std::string& url) { picked.push_back(url); }));
         }
         Settle();
         return opened.layer;
@@ -173,7 +175,9 @@ protected:
             if (auto* label = dynamic_cast<const StampLabelCellData*>(row.get())) labels.push_back(label->label);
         return labels;
     }
-    static int FirstShown(StampScrollView* list) { return list->ScrollListView()->CurrentDisplayIndexRp().Value().first; }
+    static int FirstShown(StampScrollView* list) {
+        return list->ScrollListView()->CurrentDisplayIndexRp().Value().first;
+    }
     // Taps the first item of the first sticker or GIF row shown; returns its address.
     std::string PickFirst(StampScrollView* list, bool stickers) {
         std::string url;
