@@ -4,6 +4,9 @@
 //   BM_BannedWord    the picker model's ban test of the same word against a master entry of the same
 //                    200 banned words and 50 exception words, none of which occur in it, so that every
 //                    word is looked for (microseconds per test)
+//   BM_GifRows       adding a page of 40 GIFs to the GIF tab's rows while they hold 400 rows, the last
+//                    result row holding one GIF, with a bound list observing the additions
+//                    (microseconds per page)
 // Goal: BM_BannedWord at most 1.5 times the peer (ban_vs_peer, read from the peer's last run).
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "app/master/BannedWordGiphySearchRepository.h"
+#include "app/stamp/GifDisplayModel.h"
 #include "app/stamp/Model.h"
 #include "app/utility/text/StringUtility.h"
 
@@ -101,9 +105,48 @@ void BM_BannedWord(benchmark::State& state) {
     if (peerMicros > 0) state.counters["ban_vs_peer"] = micros / peerMicros;
 }
 
+std::vector<std::string> GifUrls(int from, int count) {
+    std::vector<std::string> urls;
+    urls.reserve(static_cast<std::size_t>(count));
+    for (int i = from; i < from + count; ++i)
+        urls.push_back("https://media.test/media/gif" + std::to_string(i) + "/200w.gif?cid=x&is_verified=False");
+    return urls;
+}
+
+void BM_GifRows(benchmark::State& state) {
+    constexpr int HeldRows = 400;
+    // The content label, then full rows and one row of a single GIF.
+    const auto held = GifUrls(0, (HeldRows - 2) * 2 + 1);
+    const auto page = GifUrls(static_cast<int>(held.size()), 40);
+    Clock::duration spent{};
+    for (auto _ : state) {
+        Tamsine::Stamp::GifDisplayModel model;
+        model.Init("検索", {});
+        model.AddData(held);
+        int added = 0;
+        auto bound = model.DisplayData().ObserveAdd().Subscribe([&added](const auto&) { ++added; });
+        if (model.DisplayData().Count() != HeldRows) {
+            state.SkipWithError("the rows were not built as planned");
+            break;
+        }
+        const auto began = Clock::now();
+        model.AddData(page);
+        spent += Clock::now() - began;
+        bound.Dispose();
+        benchmark::DoNotOptimize(added);
+        if (added != 20) {
+            state.SkipWithError("the page did not fill the last row and add 20 rows");
+            break;
+        }
+    }
+    state.counters["gif_rows_us"] =
+        std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(state.iterations());
+}
+
 }  // namespace
 
 BENCHMARK(BM_ContainsPeer);
 BENCHMARK(BM_BannedWord);
+BENCHMARK(BM_GifRows);
 
 BENCHMARK_MAIN();

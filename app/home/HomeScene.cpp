@@ -18,6 +18,7 @@
 #include "app/utility/time/TimeUtility.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/stamp/StampView.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -40,6 +41,8 @@ void HomeScene::Register() {
     UI::Avatar::AvatarScreenTemplates::Register();
     // The new-post menu of the footer's create button.
     UI::NewPostView::RegisterTemplate();
+    // The sticker and GIF picker of the comment and chat screens.
+    UI::StampView::StampView::RegisterTemplates();
     Engine::SceneManager::RegisterScene(SceneFileName, [] {
         Engine::GameObject::Create("HomeScene")->AddComponent<HomeScene>();
     });

@@ -1,5 +1,6 @@
 #include <type_traits>
 
+#include "app/asset/facade/AssetHandler.h"
 #include "app/avatar/AvatarInfoService.h"
 #include "app/avatar/ThumbTextureFactory.h"
 #include "app/coord/presenter/CoordAvatarSelectPresenter.h"
@@ -247,7 +248,7 @@ Home::Presenter* HomeScene::MyHomePresenter() {
 Stamp::Presenter* HomeScene::StampPresenter() {
     if (!RegistryOpen() || !model) return nullptr;
     if (Cached(stampPresenterCache)) return stampPresenterCache.value;
-    auto presenter = std::make_unique<Stamp::Presenter>(SceneId(), &model->StampModel(), Layer(), nullptr);
+    auto presenter = std::make_unique<Stamp::Presenter>(SceneId(), &model->StampModel(), Layer(), Asset());
     return Keep<Stamp::Presenter>(stampPresenterCache, "StampPresenter", std::move(presenter), {}, false);
 }
 

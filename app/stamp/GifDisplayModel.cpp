@@ -25,7 +25,8 @@ void GifDisplayModel::Init(std::string_view contentLabel, const std::vector<std:
         const auto split = recent.begin() + static_cast<std::ptrdiff_t>(shown);
         for (auto& row : CreateGroupList(std::vector<std::string>(recent.begin(), split), DataType::History))
             displayData.Add(std::move(row));
-        if (recent.size() > initHistoryCount) displayData.Add(MakeMoreLoad(std::vector<std::string>(split, recent.end())));
+        if (recent.size() > initHistoryCount)
+            displayData.Add(MakeMoreLoad(std::vector<std::string>(split, recent.end())));
     }
     displayData.Add(std::make_shared<StampLabelCellData>(NextId(), std::string(contentLabel), "", false));
 }

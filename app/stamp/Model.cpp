@@ -118,7 +118,8 @@ Engine::Task<void> Model::LoadStickerList(std::string word, Engine::Cancellation
 
 Engine::Task<void> Model::MoreLoadStickerList(Engine::CancellationToken ct) {
     if (!stickerLoader || isStickerLoading || !CanStickerMoreLoad()) co_return;
-    if (!stickerLoadCancellation || stickerLoadCancellation->IsCancellationRequested()) stickerLoadCancellation = LinkedTo({ct});
+    if (!stickerLoadCancellation || stickerLoadCancellation->IsCancellationRequested())
+        stickerLoadCancellation = LinkedTo({ct});
     // A new first page cancels this page, and so does the caller.
     auto page = LinkedTo({stickerLoadCancellation->Token(), ct});
     const auto modelAlive = alive;

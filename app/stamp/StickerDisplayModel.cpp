@@ -34,7 +34,8 @@ void StickerDisplayModel::Init(std::string_view contentLabel, const std::vector<
         const auto shown = std::min(recent.size(), initHistoryCount);
         const auto split = recent.begin() + static_cast<std::ptrdiff_t>(shown);
         AddRows(CreateGroupList(std::vector<std::string>(recent.begin(), split), DataType::History, false));
-        if (recent.size() > initHistoryCount) displayData.Add(MakeMoreLoad(std::vector<std::string>(split, recent.end())));
+        if (recent.size() > initHistoryCount)
+            displayData.Add(MakeMoreLoad(std::vector<std::string>(split, recent.end())));
     }
     contentLabelId = NextId();
     displayData.Add(std::make_shared<StampLabelCellData>(contentLabelId, std::string(contentLabel), "", false));
@@ -73,10 +74,9 @@ void StickerDisplayModel::ReloadHistory(const std::vector<std::string>& recent) 
     if (recent.empty()) return;
     int labelIndex = IndexOfLabel(historyLabelId);
     if (labelIndex >= 0 && IndexOfMoreLoad() >= 0) {
-        const auto shown = std::min(recent.size(), initHistoryCount);
+        const auto shown = recent.begin() + static_cast<std::ptrdiff_t>(std::min(recent.size(), initHistoryCount));
         InsertRows(labelIndex + 1,
-                   CreateGroupList(std::vector<std::string>(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(shown)),
-                                   DataType::History, false));
+                   CreateGroupList(std::vector<std::string>(recent.begin(), shown), DataType::History, false));
         return;
     }
     // A tab without a recent section gets its label; one whose recent rows were emptied keeps it.
@@ -134,10 +134,11 @@ int StickerDisplayModel::IndexOfMoreLoad() const {
     return -1;
 }
 
-RowRecord StickerDisplayModel::MakeUsingLabel(std::uint64_t id, const std::optional<std::vector<std::string>>& used) const {
+RowRecord StickerDisplayModel::MakeUsingLabel(std::uint64_t id,
+                                              const std::optional<std::vector<std::string>>& used) const {
     const bool any = used && !used->empty();
-    return std::make_shared<StampLabelCellData>(id, std::string(usingLabel), any ? std::string() : std::string(notUsingLabel),
-                                                true);
+    return std::make_shared<StampLabelCellData>(id, std::string(usingLabel),
+                                                any ? std::string() : std::string(notUsingLabel), true);
 }
 
 RowRecord StickerDisplayModel::MakeMoreLoad(std::vector<std::string> rest) {

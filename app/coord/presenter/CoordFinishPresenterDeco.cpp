@@ -131,9 +131,10 @@ Engine::Task<void> CoordFinishPresenter::OpenGiphy() {
             if (*alive) Input::ScreenInput::Enable = true;
             co_return;
         }
-        if (!*alive || self->disposed || !self->CoordConfirm()) {
+        if (!*alive || !streams.layer || self->disposed || !self->CoordConfirm()) {
+            // No picker opened (one is up already), or the screen went while it opened.
             Input::ScreenInput::Enable = true;
-            if (picker->IsOpen()) picker->CloseStampView();
+            if (streams.layer && picker->IsOpen()) picker->CloseStampView();
             co_return;
         }
         auto subscriptions = std::make_shared<Engine::CompositeDisposable>();
@@ -141,7 +142,7 @@ Engine::Task<void> CoordFinishPresenter::OpenGiphy() {
             if (!*alive || self->disposed) return;
             UI::CoordConfirm* view = self->CoordConfirm();
             if (!view) return;
-            // The picker stays open, so the limit holds for every pick.
+            // The limit may have been reached since the picker opened.
             if (IsStickerOrBalloonLimitReached(self->model.DecoModel())) {
                 self->Toast(StampLimitText());
                 return;

@@ -1,5 +1,6 @@
 #include "app/coord/scene/CoordScene.h"
 
+#include "app/asset/facade/AssetHandler.h"
 #include "app/coord/Define.h"
 
 #include <utility>
@@ -41,6 +42,7 @@
 #include "engine/core/Debug.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "app/ui/stamp/StampView.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -117,6 +119,8 @@ void CoordScene::Register() {
     UI::NewPostView::RegisterTemplate();
     // The choose-avatar list of the menu, the past posts and the new-post menu.
     UI::Avatar::AvatarScreenTemplates::Register();
+    // The sticker picker of the decoration screen.
+    UI::StampView::StampView::RegisterTemplates();
     Engine::SceneManager::RegisterScene(SceneFileName, [] {
         Engine::GameObject* root = Engine::GameObject::Create("CoordScene");
         auto* scene = root->AddComponent<CoordScene>();
@@ -308,7 +312,7 @@ CoordAvatarSelectPresenter& CoordScene::AvatarSelectPresenter() {
 
 Stamp::Presenter& CoordScene::StampList() {
     return Lazy(stampCache, SceneId(), [this] {
-        return std::make_unique<Stamp::Presenter>(SceneId(), stampModel.get(), Layer(), nullptr);
+        return std::make_unique<Stamp::Presenter>(SceneId(), stampModel.get(), Layer(), Asset());
     });
 }
 

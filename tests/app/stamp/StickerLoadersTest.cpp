@@ -4,51 +4,29 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <atomic>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "app/master/IBannedGiphyMaster.h"
 #include "app/stamp/GiphyTrendStickerLoader.h"
 #include "app/stamp/PostTrendStickerLoader.h"
-#include "app/utility/GiphyUtility.h"
 #include "engine/tasks/CancellationToken.h"
-#include "framework/core/giphy/GiphyRequester.h"
 #include "framework/net/PostServiceRpcClient.h"
-#include "localserver/GifService.h"
-#include "localserver/HttpServer.h"
 #include "localserver/RpcScript.h"
 #include "localserver/SeedFile.h"
 #include "proto/post.pb.h"
-#include "tests/app/user/UserServerFixture.h"
+#include "tests/app/stamp/GifSideFixture.h"
 
 namespace StickerLoadersTesting {
 namespace {
 
-using LocalServer::RouteRequest;
-using LocalServer::RouteResponse;
+using StampTesting::StickerSearch;
 using Strings = std::vector<std::string>;
 using Tamsine::Stamp::GiphyTrendStickerLoader;
 using Tamsine::Stamp::IGiphyStickerLoader;
 using Tamsine::Stamp::PostTrendStickerLoader;
 
 constexpr const char* TrendMethod = "/pb.PostService/GetGiphyTrendList";
-constexpr const char* StickerSearch = "/v1/stickers/search";
-
-class BannedIds final : public Tamsine::Master::IBannedGiphyMaster {
-public:
-    bool Contains(std::string_view url) const override {
-        const auto id = Tamsine::GiphyUtility::GetGiphyId(url);
-        return id && ids.contains(*id);
-    }
-    std::set<std::string> ids;
-};
 
 class Rows final : public Tamsine::Stamp::IStickerRows {
 public:
@@ -61,121 +39,10 @@ public:
     int clears = 0;
 };
 
-int HexOf(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string Decoded(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && HexOf(text[i + 1]) >= 0 && HexOf(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexOf(text[i + 1]) * 16 + HexOf(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-std::map<std::string, Strings> QueryOf(const std::string& query) {
-    std::map<std::string, Strings> values;
-    std::size_t start = 0;
-    while (start <= query.size()) {
-        auto end = query.find('&', start);
-        if (end == std::string::npos) end = query.size();
-        const auto piece = query.substr(start, end - start);
-        const auto equals = piece.find('=');
-        if (equals != std::string::npos)
-            values[Decoded(piece.substr(0, equals))].push_back(Decoded(piece.substr(equals + 1)));
-        start = end + 1;
-    }
-    return values;
-}
-
-// The GIF side: the local GIF service, with sticker searches answered from a table of result
-// counts per word ("many" 95, "forty" 40, "thirtynine" 39, "twelve" 12; others 0), whose entry i
-// of word w has the id "w<i>"; "schemes" answers addresses of several schemes.
-class StickerLoadersTest : public UserServerFixtures::UserServerFixture {
+// The sticker sources against the GIF side, whose sticker searches are counted per word.
+class StickerLoadersTest : public StampTesting::GifSideFixture {
 protected:
-    void SetUp() override {
-        UserServerFixture::SetUp();
-        gifSide.Route(StickerSearch, [this](const RouteRequest& request) { return Search(request); });
-        auto catalogue = [this](const RouteRequest& request) { return gifs.Handle(request); };
-        gifSide.Route("/v1/stickers/trending", [this, catalogue](const RouteRequest& request) {
-            if (!fullTrending) return catalogue(request);
-            nlohmann::json data = nlohmann::json::array();
-            for (int i = 0; i < 40; ++i)
-                data.push_back({{"id", "hot" + std::to_string(i)},
-                                {"images", {{"fixed_width", {{"url", Address("hot" + std::to_string(i))}}}}}});
-            return RouteResponse{200, nlohmann::json{{"data", data}}.dump(), "application/json"};
-        });
-        gifSide.Route("/v1/", catalogue);
-        gifSide.Route("/media/", catalogue);
-        gifSide.Start();
-        GiphyRequester::GiphyRequester::SetSettings(
-            GiphyRequester::GiphyRequesterSettings("test-key", gifSide.BaseUrl()));
-    }
-    void TearDown() override {
-        gifSide.Stop();
-        UserServerFixture::TearDown();
-    }
-
-    RouteResponse Search(const RouteRequest& request) {
-        auto query = QueryOf(request.query);
-        const std::string word = query["q"].empty() ? std::string() : query["q"].front();
-        const int offset = query["offset"].empty() ? 0 : std::stoi(query["offset"].front());
-        {
-            std::lock_guard lock(mutex);
-            searches.push_back({word, query["offset"].size() == 1 ? offset : -1});
-        }
-        nlohmann::json data = nlohmann::json::array();
-        if (word == "schemes") {
-            for (const char* url : {"javascript:alert(1)//media/js1/200w.gif", "ftp://h/media/ftp1/200w.gif",
-                                    "https://h/media/web1/200w.gif", "http://h/media/web2/200w.gif",
-                                    "//h/media/rel1/200w.gif"})
-                data.push_back({{"id", "x"}, {"images", {{"fixed_width", {{"url", url}}}}}});
-        } else {
-            const std::map<std::string, int> totals = {{"many", 95}, {"forty", 40}, {"thirtynine", 39}, {"twelve", 12}};
-            const auto total = totals.contains(word) ? totals.at(word) : 0;
-            for (int i = offset; i < total && i < offset + 40; ++i) {
-                const std::string id = word + std::to_string(i);
-                data.push_back({{"id", id}, {"images", {{"fixed_width", {{"url", Address(id)}}}}}});
-            }
-        }
-        return RouteResponse{200, nlohmann::json{{"data", data}}.dump(), "application/json"};
-    }
-    std::string Address(const std::string& id) const { return gifSide.BaseUrl() + "/media/" + id + "/200w.gif"; }
-
-    struct Sent {
-        std::string word;
-        int offset;
-        bool operator==(const Sent&) const = default;
-    };
-    std::vector<Sent> Searches() {
-        std::lock_guard lock(mutex);
-        return searches;
-    }
-    static Strings Ids(const Strings& urls) {
-        Strings ids;
-        for (const auto& url : urls) ids.push_back(Tamsine::GiphyUtility::GetGiphyId(url).value_or("?"));
-        return ids;
-    }
-    static Strings Numbered(const std::string& word, int from, int to) {
-        Strings ids;
-        for (int i = from; i < to; ++i) ids.push_back(word + std::to_string(i));
-        return ids;
-    }
-    void Run(Engine::Task<void> task) {
-        ASSERT_TRUE(clock.PumpUntil([&] { return task.IsCompleted(); }, 30)) << "no answer in time";
-        EXPECT_FALSE(task.IsFaulted());
-        EXPECT_FALSE(task.IsCanceled());
-    }
+    std::vector<Sent> Searches() { return GifSideFixture::Searches(StickerSearch); }
     std::vector<int> TrendOffsets() {
         std::vector<int> offsets;
         for (const auto& call : server->rpcScript().CallsOf(TrendMethod))
@@ -184,12 +51,6 @@ protected:
         return offsets;
     }
 
-    std::atomic<bool> fullTrending = false;  // trending answers 40 stickers "hot<i>"
-    LocalServer::GifService gifs{"test-key"};
-    LocalServer::HttpServer gifSide;
-    std::mutex mutex;
-    std::vector<Sent> searches;
-    BannedIds banned;
     Rows rows;
 };
 
@@ -228,7 +89,7 @@ TEST_F(StickerLoadersTest, SearchesPageByFortyWhileFullPagesComeBack) {
         {"thirtynine", {{"thirtynine", 0}}, 39, {false}},
     };
     for (const auto& c : cases) {
-        searches.clear();
+        ClearSearches();
         rows.ids.clear();
         GiphyTrendStickerLoader loader(&rows, &banned);
         Run(loader.LoadStickerList(c.word, {}));
