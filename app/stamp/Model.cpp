@@ -238,11 +238,11 @@ Engine::Task<void> Model::MoreLoadGifList(Engine::CancellationToken ct) {
 // Histories.
 
 void Model::SaveStickerHistory(std::string_view url) {
-    if (localDbAccessor && !url.empty()) localDbAccessor->StickerHistory().SaveHistory(url);
+    if (!disposed && localDbAccessor && !url.empty()) localDbAccessor->StickerHistory().SaveHistory(url);
 }
 
 void Model::SaveGifHistory(std::string_view url) {
-    if (localDbAccessor && !url.empty()) localDbAccessor->GifHistory().SaveHistory(url);
+    if (!disposed && localDbAccessor && !url.empty()) localDbAccessor->GifHistory().SaveHistory(url);
 }
 
 Engine::Task<std::vector<std::string>> Model::GetStickerHistory(Engine::CancellationToken ct) {
@@ -297,6 +297,7 @@ bool Model::IsBannedWordGiphy(std::string_view word) const {
 }
 
 void Model::Dispose() {
+    disposed = true;
     stickerDisplayModel.Clear();
     stickerSearchHistoryDisplayModel.Clear();
     gifDisplayModel.Clear();

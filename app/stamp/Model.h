@@ -106,7 +106,8 @@ public:
     // its exception words are blanked out before its banned words are looked for, case, kana type
     // and width ignored. Allowed without a master or an entry.
     bool IsBannedWordGiphy(std::string_view word) const;
-    // Empties the four lists; the source, the flags and the histories stay. Safe twice.
+    // Empties the four lists and records no more uses; the source, the flags and the stored
+    // histories stay. Safe twice.
     void Dispose();
 
 private:
@@ -145,6 +146,7 @@ private:
     bool isGifLoading = false;
     bool isGifLoadOnce = false;
 
+    bool disposed = false;
     // Set false when the model goes, so loads still awaiting end quietly.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/rx/Factories.h"
 #include "engine/scene/Component.h"
+#include "engine/tasks/Tasks.h"
 
 namespace Tamsine::Stamp {
 
@@ -40,6 +41,19 @@ private:
     Engine::ObjectRef<StampView> view;
     Engine::Disposable scope;
 };
+
+// Stickers or GIFs in the rows: a page that added none ends the chain, even while the model still
+// offers more (trending GIFs are one page whatever came back).
+std::size_t ItemCount(const RowCollection& rows) {
+    std::size_t count = 0;
+    for (const RowRecord& row : rows) {
+        if (auto* stickers = dynamic_cast<const UI::StampView::StickerItemGroupData*>(row.get()))
+            count += stickers->urls.size();
+        else if (auto* gifs = dynamic_cast<const UI::StampView::GifItemGroupData*>(row.get()))
+            count += gifs->urls.size();
+    }
+    return count;
+}
 
 void LogFailure(const char* what, const std::exception_ptr& error) {
     try {
@@ -134,7 +148,8 @@ Presenter::StampViewObs Presenter::WirePicker(StampView& view, bool isOpenPrev,
             if (usable()) self->LoadSticker(word, false, true).Forget();
         });
         Engine::TakeUntilDestroy(stickers->DisplayIndexObs(), view).Subscribe([usable, self](const int& index) {
-            if (usable()) self->lastStickerDisplayIndex = index;
+            // -1 is a list showing no row (not bound yet, or hidden): the row to come back to stays.
+            if (usable() && index >= 0) self->lastStickerDisplayIndex = index;
         });
     }
     if (StampScrollView* gifs = view.GifList()) {
@@ -142,7 +157,8 @@ Presenter::StampViewObs Presenter::WirePicker(StampView& view, bool isOpenPrev,
             if (usable()) self->LoadGif(word, false, true).Forget();
         });
         Engine::TakeUntilDestroy(gifs->DisplayIndexObs(), view).Subscribe([usable, self](const int& index) {
-            if (usable()) self->lastGifDisplayIndex = index;
+            // -1 is a list showing no row (not bound yet, or hidden): the row to come back to stays.
+            if (usable() && index >= 0) self->lastGifDisplayIndex = index;
         });
     }
 
@@ -224,12 +240,13 @@ Engine::Task<void> Presenter::LoadSticker(std::string word, bool force, bool isM
         view = picker.Get();
         if (!view || !view->StickerList()) co_return;
         StampScrollView& list = *view->StickerList();
-        self->StartMoreLoadChain(*view, true);
         list.ReloadData(model->StickerListData());
         list.ReloadSearchHistoryData(model->StickerSearchHistoryData());
+        // After binding, so that the end of the list is judged on the new rows.
+        self->StartMoreLoadChain(*view, true);
         // Binding went back to the top; the row the user saw is the one to come back to.
         self->lastStickerDisplayIndex = prevIndex;
-        if (!isModelLoad) list.ScrollTo(prevIndex);
+        if (!isModelLoad) self->RestoreScroll(*view, true, prevIndex).Forget();
     }(alive, this, std::move(word), force, isModelLoad);
 }
 
@@ -263,12 +280,12 @@ Engine::Task<void> Presenter::LoadGif(std::string word, bool force, bool isModel
         view = picker.Get();
         if (!view || !view->GifList()) co_return;
         StampScrollView& list = *view->GifList();
-        // Trending GIFs are one page; a restored search pages on from where it was.
-        if (!model->GifSearchWord().value_or("").empty()) self->StartMoreLoadChain(*view, false);
         list.ReloadData(model->GifListData());
         list.ReloadSearchHistoryData(model->GifSearchHistoryData());
+        // Trending GIFs are one page; a restored search pages on from where it was.
+        if (!model->GifSearchWord().value_or("").empty()) self->StartMoreLoadChain(*view, false);
         self->lastGifDisplayIndex = prevIndex;
-        if (!isModelLoad) list.ScrollTo(prevIndex);
+        if (!isModelLoad) self->RestoreScroll(*view, false, prevIndex).Forget();
     }(alive, this, std::move(word), force, isModelLoad);
 }
 
@@ -292,6 +309,34 @@ void Presenter::StartMoreLoadChain(StampView& view, bool sticker) {
         }));
 }
 
+Engine::Task<void> Presenter::RestoreScroll(StampView& view, bool sticker, std::int32_t index) {
+    TabChain& chain = sticker ? stickerChain : gifChain;
+    // A later load of the tab ends its chain, and with it this restore.
+    Engine::CancellationToken token =
+        chain.cancellation ? chain.cancellation->Token() : view.GetCancellationTokenOnDestroy();
+    return [](std::shared_ptr<bool> alive, Presenter* self, Engine::ObjectRef<StampView> picker, bool sticker,
+              std::int32_t index, Engine::CancellationToken token) -> Engine::Task<void> {
+        const auto scroll = [&] {
+            StampView* view = picker.Get();
+            StampScrollView* list = view ? (sticker ? view->StickerList() : view->GifList()) : nullptr;
+            if (!list) return;
+            list->ScrollTo(index);
+            (sticker ? self->lastStickerDisplayIndex : self->lastGifDisplayIndex) = index;
+        };
+        scroll();
+        // A picker that has just opened lays its list out in the coming frame, which the first
+        // scroll cannot reach beyond.
+        try {
+            auto frame = Engine::Tasks::NextFrame(token);
+            co_await frame;
+        } catch (const Engine::OperationCanceledException&) {
+            co_return;
+        }
+        if (!*alive || self->disposed || token.IsCancellationRequested()) co_return;
+        scroll();
+    }(alive, this, Engine::ObjectRef<StampView>(&view), sticker, index, std::move(token));
+}
+
 Engine::Task<void> Presenter::MoreLoadSticker(Engine::CancellationToken token) {
     return [](std::shared_ptr<bool> alive, Presenter* self, Engine::CancellationToken token) -> Engine::Task<void> {
         Model* model = self->model;
@@ -299,6 +344,7 @@ Engine::Task<void> Presenter::MoreLoadSticker(Engine::CancellationToken token) {
         if (self->disposed || !model || !view || !view->StickerList()) co_return;
         if (!model->CanStickerMoreLoad() || model->IsStickerLoading()) co_return;
         Engine::ObjectRef<StampView> picker(view);
+        const std::size_t before = ItemCount(model->StickerListData());
         std::exception_ptr failure;
         try {
             auto paging = model->MoreLoadStickerList(token);
@@ -314,7 +360,8 @@ Engine::Task<void> Presenter::MoreLoadSticker(Engine::CancellationToken token) {
         view = picker.Get();
         if (!view || !view->StickerList()) co_return;
         view->StickerList()->Reload();
-        if (view->StickerList()->IsScrollBottom() && !token.IsCancellationRequested())
+        if (view->StickerList()->IsScrollBottom() && !token.IsCancellationRequested() &&
+            ItemCount(model->StickerListData()) > before)
             self->MoreLoadSticker(token).Forget();
     }(alive, this, std::move(token));
 }
@@ -326,6 +373,7 @@ Engine::Task<void> Presenter::MoreLoadGif(Engine::CancellationToken token) {
         if (self->disposed || !model || !view || !view->GifList()) co_return;
         if (!model->CanGifMoreLoad() || model->IsGifLoading()) co_return;
         Engine::ObjectRef<StampView> picker(view);
+        const std::size_t before = ItemCount(model->GifListData());
         std::exception_ptr failure;
         try {
             auto paging = model->MoreLoadGifList(token);
@@ -341,7 +389,8 @@ Engine::Task<void> Presenter::MoreLoadGif(Engine::CancellationToken token) {
         view = picker.Get();
         if (!view || !view->GifList()) co_return;
         view->GifList()->Reload();
-        if (view->GifList()->IsScrollBottom() && !token.IsCancellationRequested())
+        if (view->GifList()->IsScrollBottom() && !token.IsCancellationRequested() &&
+            ItemCount(model->GifListData()) > before)
             self->MoreLoadGif(token).Forget();
     }(alive, this, std::move(token));
 }

@@ -103,6 +103,8 @@ private:
     UI::StampView::StampView* Layer() const { return current ? current->view.Get() : nullptr; }
     // A new page chain for the tab, ended with the picker or the tab's next load.
     void StartMoreLoadChain(UI::StampView::StampView& view, bool sticker);
+    // Scrolls the tab's result list back to the row the user left it at.
+    Engine::Task<void> RestoreScroll(UI::StampView::StampView& view, bool sticker, std::int32_t index);
     StampViewObs WirePicker(UI::StampView::StampView& view, bool isOpenPrev, const std::vector<StampTab>& activeTabTypes);
 
     Engine::Guid id;

@@ -50,7 +50,7 @@ class GifItemGroup : public Brivel::AsyncScrollListView::AsyncListCellView {
 public:
     using Data = GifItemGroupData;
     static constexpr const char* TemplatePath = "UI/Stamp/GifItemGroup";
-    static constexpr float RowHeight = 300;
+    static constexpr float RowHeight = 365;
 
     // Set by the template; one item per place (Data::MaxListCount).
     std::vector<Engine::ObjectRef<GifItem>> gifItems;

@@ -1,8 +1,11 @@
 #include "app/ui/stamp/SearchHistoryItem.h"
 
+#include <algorithm>
+
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "framework/ui/NativeText.h"
 
 namespace Tamsine::UI::StampView {
@@ -23,7 +26,13 @@ void SearchHistoryItem::OnCreate() {
 
 Engine::Task<void> SearchHistoryItem::UpdateData(std::shared_ptr<AsyncListItemData> data) {
     currentData = std::dynamic_pointer_cast<Data>(data);
-    if (Brivel::UI::NativeText* text = label.Get()) text->SetText(currentData ? currentData->word : std::string());
+    float height = MinRowHeight;
+    if (Brivel::UI::NativeText* text = label.Get()) {
+        text->SetText(currentData ? currentData->word : std::string());
+        height = std::max(height, text->preferredHeight() + RowPadding);
+    }
+    if (Engine::RectTransform* rect = RectTransform())
+        rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, height);
     ForceRebuild();
     co_return;
 }

@@ -26,6 +26,8 @@ public:
     using Data = SearchHistoryItemData;
     static constexpr const char* TemplatePath = "UI/Stamp/SearchHistoryItem";
     static constexpr float MinRowHeight = 80;
+    // Above and below the word.
+    static constexpr float RowPadding = 24;
 
     // Set by the template.
     Engine::ObjectRef<ExButton> button;

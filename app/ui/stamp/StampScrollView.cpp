@@ -94,23 +94,30 @@ void StampScrollView::OnOpen(float top, float bottom, float right, float left) {
         if (NativeEditText* input = inputField.Get()) input->SetText("");
         searchSubject.OnNext("");
     }));
-    if (AsyncScrollListView* list = scrollListView.Get())
-        openDisposables.Add(list->OnCreateObs().Subscribe([this](AsyncListCellView* cell) { OnResultCellCreated(cell); }));
-    if (AsyncScrollListView* list = searchHistoryView.Get())
-        openDisposables.Add(list->OnCreateObs().Subscribe([this](AsyncListCellView* cell) { OnHistoryCellCreated(cell); }));
+    WireLists();
     ShowSearchHistory(false);
+}
+
+void StampScrollView::WireLists() {
+    // Rows bound before the opening make their cells then: the lists are wired at the first of both.
+    if (listsWired) return;
+    listsWired = true;
+    if (AsyncScrollListView* list = scrollListView.Get())
+        listDisposables.Add(list->OnCreateObs().Subscribe([this](AsyncListCellView* cell) { OnResultCellCreated(cell); }));
+    if (AsyncScrollListView* list = searchHistoryView.Get())
+        listDisposables.Add(list->OnCreateObs().Subscribe([this](AsyncListCellView* cell) { OnHistoryCellCreated(cell); }));
 }
 
 void StampScrollView::OnResultCellCreated(AsyncListCellView* cell) {
     if (auto* stickers = dynamic_cast<StickerItemGroup*>(cell))
-        openDisposables.Add(stickers->SelectObs().Subscribe([this](const std::string& url) { selectSubject.OnNext(url); }));
+        listDisposables.Add(stickers->SelectObs().Subscribe([this](const std::string& url) { selectSubject.OnNext(url); }));
     else if (auto* gifs = dynamic_cast<GifItemGroup*>(cell))
-        openDisposables.Add(gifs->SelectObs().Subscribe([this](const std::string& url) { selectSubject.OnNext(url); }));
+        listDisposables.Add(gifs->SelectObs().Subscribe([this](const std::string& url) { selectSubject.OnNext(url); }));
 }
 
 void StampScrollView::OnHistoryCellCreated(AsyncListCellView* cell) {
     if (auto* item = dynamic_cast<SearchHistoryItem*>(cell))
-        openDisposables.Add(item->SelectObs().Subscribe([this](const std::string& word) { OnHistoryWord(word); }));
+        listDisposables.Add(item->SelectObs().Subscribe([this](const std::string& word) { OnHistoryWord(word); }));
 }
 
 void StampScrollView::OnHistoryWord(const std::string& word) {
@@ -144,8 +151,10 @@ void StampScrollView::AdjustSearchHistoryListRect(int keyboardHeight) {
     const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
     const float screenHeight = static_cast<float>(Engine::Screen::height());
     const float top = RectTransformUtil::GetScreenRect(*rect).y();
-    const float height = (screenHeight - top - static_cast<float>(keyboardHeight)) / scale - safeAreaSize.Bottom;
-    // A keyboard taller than the room left leaves an empty list, not a negative one.
+    // The native side reports what it likes: a keyboard counts between none and the whole screen,
+    // and a keyboard taller than the room left leaves an empty list, not a negative one.
+    const float keyboard = std::clamp(static_cast<float>(keyboardHeight), 0.0f, screenHeight);
+    const float height = (screenHeight - top - keyboard) / scale - safeAreaSize.Bottom;
     rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, std::max(0.0f, height));
     if (AsyncScrollListView* history = searchHistoryView.Get()) {
         history->AdjustContentSize();
@@ -170,6 +179,7 @@ void StampScrollView::SetSearchWord(const std::string& word) {
 }
 
 void StampScrollView::ReloadData(const Stamp::RowCollection& rows) {
+    WireLists();
     resultRows = rows;
     rowsDisposable.SetDisposable(rows.ObserveCountChanged(true).Subscribe([this](int) { UpdateNoneObject(); }));
     // A label row can give way to a sticker row in place.
@@ -195,6 +205,7 @@ void StampScrollView::ScrollTo(int index) {
 }
 
 void StampScrollView::ReloadSearchHistoryData(const Stamp::RowCollection& rows) {
+    WireLists();
     historyRows = rows;
     if (AsyncScrollListView* history = searchHistoryView.Get()) history->ReloadAllData(rows, ScrollPos::Top);
 }
@@ -211,6 +222,7 @@ void StampScrollView::OnDestroy() {
     rowsDisposable.Dispose();
     rowsReplaceDisposable.Dispose();
     openDisposables.Dispose();
+    listDisposables.Dispose();
     selectSubject.OnCompleted();
     searchSubject.OnCompleted();
 }

@@ -88,6 +88,7 @@ protected:
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
+    void WireLists();
     void OnResultCellCreated(Brivel::AsyncScrollListView::AsyncListCellView* cell);
     void OnHistoryCellCreated(Brivel::AsyncScrollListView::AsyncListCellView* cell);
     void OnHistoryWord(const std::string& word);
@@ -99,7 +100,9 @@ private:
     Brivel::UI::SafeAreaSize safeAreaSize;
     std::int32_t currentKeyboardHeight = 0;
     bool opened = false;
+    bool listsWired = false;
     Engine::CompositeDisposable openDisposables;
+    Engine::CompositeDisposable listDisposables;
     Engine::SerialDisposable rowsDisposable;
     Engine::SerialDisposable rowsReplaceDisposable;
     std::optional<Stamp::RowCollection> resultRows;

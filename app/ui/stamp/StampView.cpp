@@ -69,7 +69,11 @@ Engine::Task<void> StampView::OnOpen() {
     co_await opening;
 }
 
+bool StampView::IsClosing() const { return closeRequested || State() == ViewState::Close || Closed(); }
+
 void StampView::OnPick(const std::string& url) {
+    // One pick per opening: the caller has its answer once closing starts.
+    if (IsClosing()) return;
     if (IsShowConfirm) {
         OpenGifConfirm(url);
         return;
@@ -89,6 +93,7 @@ void StampView::OpenGifConfirm(const std::string& url) {
     confirmDisposable.SetDisposable(
         UI::OnClickAsObservable(confirmStampButton.Get()).Subscribe([this, url](Engine::Rx::Unit) {
             confirmDisposable.SetDisposable({});
+            if (IsClosing()) return;
             selectedGifSubject.OnNext(url);
             ClosePicker();
         }));
@@ -101,8 +106,9 @@ void StampView::CloseConfirm() {
 }
 
 void StampView::ClosePicker() {
-    // A pick that arrives while the picker is closing already closes nothing more.
-    if (State() == ViewState::Close || Closed()) return;
+    if (IsClosing()) return;
+    // The stack takes the request later; picks until then are already too late.
+    closeRequested = true;
     Close(false);
 }
 

@@ -96,11 +96,13 @@ private:
     void OnPick(const std::string& url);
     void CloseConfirm();
     void ClosePicker();
+    bool IsClosing() const;
 
     Engine::Rx::ReactiveProperty<TabType> currentTabType{TabType::Sticker};
     Engine::Rx::Subject<std::string> selectedGifSubject;
     Engine::CompositeDisposable openDisposables;
     Engine::SerialDisposable confirmDisposable;
+    bool closeRequested = false;
 };
 
 }  // namespace Tamsine::UI::StampView

@@ -157,7 +157,7 @@ Engine::GameObject* BuildGifRow(Engine::Transform* parent) {
     auto* cell = root->AddComponent<GifItemGroup>();
     for (std::size_t i = 0; i < GifItemGroup::Data::MaxListCount; ++i)
         cell->gifItems.emplace_back(
-            ItemOfStampView<GifItem>("GifItem", root->transform(), 15 + 365 * static_cast<float>(i), 5, 355, 290));
+            ItemOfStampView<GifItem>("GifItem", root->transform(), 15 + 365 * static_cast<float>(i), 5, 355, 355));
     return root;
 }
 
@@ -169,13 +169,14 @@ Engine::GameObject* BuildHistoryRow(Engine::Transform* parent) {
     cell->button = button;
     Engine::GameObject* line = PlaceTopLeft("Separator", root->transform(), 24, 0, WidthOfStampView - 48, 2);
     PanelOfStampView(line, FieldOfStampView, false);
-    // Other users never see it, but it is the user's own typing: drawn as plain text.
-    auto* label = PlaceTopLeft("Label", root->transform(), 40, 20, WidthOfStampView - 80, 40)->AddComponent<Brivel::UI::NativeText>();
+    // The user's own typing, drawn as plain text.
+    auto* label = PlaceTopLeft("Label", root->transform(), 40, 12, WidthOfStampView - 80, 56)->AddComponent<Brivel::UI::NativeText>();
     label->SetRenderType(Brivel::UI::NativeTextRenderType::Png);
     label->SetSupportRichText(false);
     label->SetFontSize(28);
     label->SetColor(InkOfStampView);
     label->SetAlignment(Engine::TextAnchor::MiddleLeft);
+    label->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
     label->SetRaycastTarget(false);
     cell->label = label;
     return root;

@@ -311,6 +311,28 @@ TEST_F(StampModelTest, ANewFirstPageCancelsTheRunningOneOfItsTab) {
     EXPECT_FALSE(model.CanStickerMoreLoad());
 }
 
+TEST_F(StampModelTest, APageAskedAgainWhileItRunsGoesOutOnce) {
+    Run(model.LoadGifList("many", {}));
+    Run(model.LoadStickerList("many", {}));
+    ClearSearches();
+    gifSide.ScriptDelay(GifSearch, 0.2);
+    gifSide.ScriptDelay(StickerSearch, 0.2);
+    auto gifPage = model.MoreLoadGifList({});
+    auto gifAgain = model.MoreLoadGifList({});
+    auto stickerPage = model.MoreLoadStickerList({});
+    auto stickerAgain = model.MoreLoadStickerList({});
+    EXPECT_TRUE(gifAgain.IsCompleted());
+    EXPECT_TRUE(stickerAgain.IsCompleted());
+    Run(std::move(gifPage));
+    Run(std::move(stickerPage));
+    EXPECT_EQ(Searches(GifSearch), (std::vector<Sent>{{"many", 40}}));
+    EXPECT_EQ(Searches(StickerSearch), (std::vector<Sent>{{"many", 40}}));
+    EXPECT_EQ(GifIds(model), Numbered("many", 0, 80));
+    EXPECT_EQ(StickerIds(model), Numbered("many", 0, 80));
+    EXPECT_TRUE(model.CanGifMoreLoad());
+    EXPECT_TRUE(model.CanStickerMoreLoad());
+}
+
 TEST_F(StampModelTest, AFailedGifPageOnlyEndsPagingAndAFailedFirstPageReachesTheCaller) {
     Run(model.LoadGifList("many", {}));
     LocalServer::FailureScript failure;
@@ -376,7 +398,8 @@ TEST_F(StampModelTest, LoadsOutlivingTheirModelTouchNothing) {
     EXPECT_FALSE(history.IsFaulted());
 }
 
-TEST_F(StampModelTest, DisposeEmptiesTheFourListsAndKeepsTheRest) {
+TEST_F(StampModelTest, DisposeEmptiesTheFourListsAndEndsRecordingButKeepsTheRest) {
+    model.SaveStickerHistory(Address("stk001"));
     Run(model.LoadStickerList("forty", {}));
     Run(model.LoadGifList("forty", {}));
     model.Dispose();
@@ -388,9 +411,10 @@ TEST_F(StampModelTest, DisposeEmptiesTheFourListsAndKeepsTheRest) {
     EXPECT_TRUE(model.IsGifLoadOnce());
     EXPECT_TRUE(model.CanGifMoreLoad());
     EXPECT_EQ(model.StickerSearchWord(), "forty");
-    // Still in use afterwards: the home scene records stickers with it.
-    model.SaveStickerHistory(Address("stk001"));
-    EXPECT_EQ(db.StickerHistory().GetHistory().size(), 1u);
+    model.SaveStickerHistory(Address("stk002"));
+    model.SaveGifHistory(Address("gif002"));
+    EXPECT_EQ(Ids(db.StickerHistory().GetHistory()), Strings{"stk001"});
+    EXPECT_TRUE(db.GifHistory().GetHistory().empty());
     Run(model.LoadGifList("twelve", {}));
     EXPECT_EQ(GifIds(model).size(), 12u);
 }
