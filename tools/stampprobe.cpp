@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +56,7 @@
 #include "engine/render/CameraRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/tasks/ThreadPool.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/NativeMessages.h"
@@ -323,11 +325,18 @@ public:
 
     ~Probe() {
         pickDisposable.Dispose();
+        closingDisposable.Dispose();
         for (Picker* picker : {&home, &outfit}) {
             if (picker->presenter) picker->presenter->Dispose();
             picker->presenter.reset();
         }
         watchers.Dispose();
+        // A picker closed at once goes at the frame's end, its native fields with it, while their
+        // native side is still there.
+        try {
+            Frames(ReactionFrames);
+        } catch (const std::exception&) {
+        }
         for (Picker* picker : {&home, &outfit}) {
             if (picker->model) picker->model->Dispose();
             picker->model.reset();
@@ -435,6 +444,9 @@ private:
         view = opened.layer;
         openedBy = source;
         if (screen == "comment") presenter.SetSelectConfirm(true);
+        closingDisposable.Dispose();
+        pickerClosing = false;
+        closingDisposable = opened.ClosingObs.Subscribe([this](const bool& closing) { pickerClosing = closing; });
         pickDisposable.Dispose();
         pickDisposable = opened.SelectedGifObs.Subscribe([this](const std::string& url) {
             const TabType tab = view.Get() ? view->CurrentTabTypeRp().Value() : TabType::Sticker;
@@ -626,8 +638,28 @@ private:
         if (!shownTabs.insert(tab).second || loadedTabs.contains(tab)) return;
         auto* list = tab == TabType::Gif ? open->GifList() : open->StickerList();
         auto* results = list ? list->ScrollListView() : nullptr;
-        const int first = results ? results->CurrentDisplayIndexRp().Value().first : 0;
-        std::cout << "restored " << TabName(tab) << ' ' << first << '\n';
+        std::cout << "restored " << TabName(tab) << ' ' << (results ? FirstVisibleRow(*results) : 0) << '\n';
+    }
+
+    // The first row whose cell overlaps the list's view: the list keeps cells beyond its edges too.
+    static int FirstVisibleRow(Brivel::AsyncScrollListView::AsyncScrollListView& list) {
+        Engine::RectTransform* view = list.Scroller() ? list.Scroller()->View() : nullptr;
+        if (!view) return 0;
+        const Engine::Rect shown = view->rect();
+        std::optional<int> first;
+        for (auto* cell : list.ActiveCells()) {
+            if (!cell || !cell->RectTransform()) continue;
+            float bottom = std::numeric_limits<float>::max();
+            float top = std::numeric_limits<float>::lowest();
+            for (const auto& corner : cell->RectTransform()->GetWorldCorners()) {
+                const float y = view->InverseTransformPoint(corner).y;
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+            if (top > shown.yMin() && bottom < shown.yMax() && (!first || cell->currentIndex < *first))
+                first = cell->currentIndex;
+        }
+        return first.value_or(0);
     }
 
     void RunShot(const std::string& file) {
@@ -686,9 +718,9 @@ private:
         return server->http().Requests().size() <= answeredHttp->load();
     }
 
-    // Drained, and no picker load running (a load may wait for frames).
+    // Drained, no picker load running (a load may wait for frames) and no closing transition.
     bool Idle() const {
-        if (!Drained()) return false;
+        if (!Drained() || (pickerClosing && view.Get())) return false;
         for (const Picker* picker : {&home, &outfit})
             if (picker->model && (picker->model->IsStickerLoading() || picker->model->IsGifLoading())) return false;
         return true;
@@ -744,6 +776,8 @@ private:
     Engine::ObjectRef<Tamsine::UI::StampView::StampView> view;
     Engine::CompositeDisposable watchers;
     Engine::Disposable pickDisposable;
+    Engine::Disposable closingDisposable;
+    bool pickerClosing = false;
     std::set<TabType> loadedTabs;
     std::set<TabType> shownTabs;
     std::size_t printedCalls = 0;
