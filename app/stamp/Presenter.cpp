@@ -55,12 +55,12 @@ std::size_t ItemCount(const RowCollection& rows) {
     return count;
 }
 
+// Once per failure; the message stays out, as a request's address in it would carry the GIF
+// service's key. A cancelled load is no failure.
 void LogFailure(const char* what, const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const Engine::OperationCanceledException&) {
-    } catch (const std::exception& e) {
-        Engine::Debug::LogWarning(std::string("Stamp.Presenter: ") + what + " failed: " + e.what());
     } catch (...) {
         Engine::Debug::LogWarning(std::string("Stamp.Presenter: ") + what + " failed");
     }
@@ -173,14 +173,15 @@ Presenter::StampViewObs Presenter::WirePicker(StampView& view, bool isOpenPrev,
         if (self->gifLoader) self->gifLoader->Gif().ClearUnusedAll();
     });
 
+    // The presenter's dispose closes it; the one before has closed already (one at a time).
     Engine::ObjectRef<StampView> picker(&view);
-    disposable->Add(Engine::Disposable::Create([picker] {
+    openPicker.SetDisposable(Engine::Disposable::Create([picker] {
         StampView* open = picker.Get();
         if (open && !open->Closed()) open->Dispose();
     }));
 
-    const Engine::Rx::Observable<std::string> picks =
-        Engine::TakeUntilDestroy(Engine::Rx::Merge(view.SelectedGifObs(), Engine::Rx::Observable<std::string>(pickSubject)), view);
+    const Engine::Rx::Observable<std::string> picks = Engine::TakeUntilDestroy(
+        Engine::Rx::Merge(view.SelectedGifObs(), Engine::Rx::Observable<std::string>(pickSubject)), view);
     picks.Subscribe([usable, self, opened](const std::string& url) {
         if (!usable()) return;
         if (opened->shownTab == StampTab::Sticker)
@@ -299,14 +300,14 @@ void Presenter::StartMoreLoadChain(StampView& view, bool sticker) {
     const Engine::CancellationToken token = chain.cancellation->Token();
     const std::shared_ptr<bool> living = alive;
     Presenter* self = this;
-    chain.subscription.SetDisposable(
-        Engine::TakeUntilDestroy(list->MoreLoadObs(), view).Subscribe([living, self, sticker, token](const Engine::Rx::Unit&) {
-            if (!*living || self->disposed || token.IsCancellationRequested()) return;
-            if (sticker)
-                self->MoreLoadSticker(token).Forget();
-            else
-                self->MoreLoadGif(token).Forget();
-        }));
+    const auto onEnd = [living, self, sticker, token](const Engine::Rx::Unit&) {
+        if (!*living || self->disposed || token.IsCancellationRequested()) return;
+        if (sticker)
+            self->MoreLoadSticker(token).Forget();
+        else
+            self->MoreLoadGif(token).Forget();
+    };
+    chain.subscription.SetDisposable(Engine::TakeUntilDestroy(list->MoreLoadObs(), view).Subscribe(onEnd));
 }
 
 Engine::Task<void> Presenter::RestoreScroll(StampView& view, bool sticker, std::int32_t index) {
@@ -400,8 +401,14 @@ Engine::Task<void> Presenter::MoreLoadGif(Engine::CancellationToken token) {
 void Presenter::SelectGif(const std::string& url) {
     StampView* view = OpenLayer();
     if (!view || url.empty()) return;
+    const std::shared_ptr<bool> living = alive;
+    Engine::ObjectRef<StampView> picker(view);
     pickSubject.OnNext(url);
-    // The picker closes after a pick; a caller may have closed it already.
+    // A caller may have closed the picker, or destroyed this presenter, on the pick.
+    if (!*living) {
+        if (StampView* still = picker.Get(); still && !still->Closed()) still->Close(false);
+        return;
+    }
     if ((view = OpenLayer())) view->Close(false);
 }
 
@@ -414,7 +421,7 @@ void Presenter::Dispose() {
     disposed = true;
     stickerChain.End();
     gifChain.End();
-    disposable->Dispose();
+    openPicker.Dispose();
 }
 
 }  // namespace Tamsine::Stamp

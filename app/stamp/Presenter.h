@@ -105,7 +105,8 @@ private:
     void StartMoreLoadChain(UI::StampView::StampView& view, bool sticker);
     // Scrolls the tab's result list back to the row the user left it at.
     Engine::Task<void> RestoreScroll(UI::StampView::StampView& view, bool sticker, std::int32_t index);
-    StampViewObs WirePicker(UI::StampView::StampView& view, bool isOpenPrev, const std::vector<StampTab>& activeTabTypes);
+    StampViewObs WirePicker(UI::StampView::StampView& view, bool isOpenPrev,
+                            const std::vector<StampTab>& activeTabTypes);
 
     Engine::Guid id;
     Model* model;
@@ -121,7 +122,8 @@ private:
     std::int32_t lastGifDisplayIndex = 0;
     bool opening = false;
     bool disposed = false;
-    std::shared_ptr<Engine::CompositeDisposable> disposable = std::make_shared<Engine::CompositeDisposable>();
+    // Closes the picker of the last opening at once.
+    Engine::SerialDisposable openPicker;
     // Loads started without awaiting check it before touching the presenter again.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

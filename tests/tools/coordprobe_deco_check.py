@@ -99,10 +99,11 @@ def main_run(tool_dir, tool, seed, work):
               "text type 吹き出し", "text size 2", "print text", "shot " + str(shots["size"]),
               "text align 0", "print text", "shot " + str(shots["align"]), "text create", "frames 40", "print decos",
               "print mode"]
-    # Seventeen stickers, the refused addresses, two more balloons: twenty in all.
-    script += ["event %d" % STICKER, "frames 20", *["sticker trend %d" % k for k in range(17)]]
-    script += ["sticker pick " + url for url in REFUSED]
-    script += ["frames 10", "sticker close", "frames 10"]
+    # Seventeen stickers, the refused addresses, two more balloons: twenty in all. A pick closes the
+    # picker, so the sticker button opens it for each.
+    for pick in ["sticker trend %d" % k for k in range(17)] + ["sticker pick " + url for url in REFUSED]:
+        script += ["event %d" % STICKER, "frames 20", pick, "frames 10"]
+    script += ["event %d" % STICKER, "frames 20", "sticker close", "frames 10"]
     for key in (BALLOONS[0], BALLOONS[2]):
         script += ["event %d" % BALLOON, "frames 40", "balloon pick " + key, "frames 40", "text type ふきだし",
                    "text create", "frames 40"]

@@ -103,7 +103,8 @@ protected:
         StampView::RegisterTemplates();
         service.Install(gifSide);
         gifSide.Start();
-        GiphyRequester::GiphyRequester::SetSettings(GiphyRequester::GiphyRequesterSettings("test-key", gifSide.BaseUrl()));
+        GiphyRequester::GiphyRequester::SetSettings(
+            GiphyRequester::GiphyRequesterSettings("test-key", gifSide.BaseUrl()));
     }
     ~StampPresenterTest() override {
         subscriptions.Dispose();
@@ -134,7 +135,8 @@ protected:
         Presenter::StampViewObs opened = Await(presenter->OpenStampView(isOpenPrev, std::move(tabs)), 30);
         if (opened.layer) {
             Keep(opened.layer);
-            subscriptions.Add(opened.SelectedGifObs.Subscribe([this](const std::string& url) { picked.push_back(url); }));
+            subscriptions.Add(
+                opened.SelectedGifObs.Subscribe([this](const std::string& url) { picked.push_back(url); }));
         }
         Settle();
         return opened.layer;
@@ -173,7 +175,9 @@ protected:
             if (auto* label = dynamic_cast<const StampLabelCellData*>(row.get())) labels.push_back(label->label);
         return labels;
     }
-    static int FirstShown(StampScrollView* list) { return list->ScrollListView()->CurrentDisplayIndexRp().Value().first; }
+    static int FirstShown(StampScrollView* list) {
+        return list->ScrollListView()->CurrentDisplayIndexRp().Value().first;
+    }
     // Taps the first item of the first sticker or GIF row shown; returns its address.
     std::string PickFirst(StampScrollView* list, bool stickers) {
         std::string url;
@@ -459,6 +463,31 @@ TEST_F(StampPresenterTest, APresenterGoneWhileItsLoadsRunLeavesThemToEndQuietly)
     Until([&] { return Idle(); });
     clock.AdvanceFrames(5);
     EXPECT_FALSE(open.Get()) << "the picker went with its presenter";
+}
+
+TEST_F(StampPresenterTest, ACallerDestroyingThePresenterOnAPickLeavesNothingBehind) {
+    const struct Case {
+        const char* name;
+        bool madeForTheUser;
+    } cases[] = {{"a tapped item", false}, {"a pick made for the user", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter = std::make_unique<Presenter>(Engine::Guid::NewGuid(), &model, layers.get(), &gifs);
+        Presenter::StampViewObs opened = Await(presenter->OpenStampView(false, {}), 30);
+        ASSERT_NE(opened.layer, nullptr);
+        Engine::ObjectRef<StampView> view(opened.layer);
+        Settle();
+        opened.SelectedGifObs.Subscribe([this](const std::string&) { presenter.reset(); });
+        const std::size_t before = model.StickerHistory().size();
+        if (c.madeForTheUser)
+            presenter->SelectGif("https://media.gifs.example/media/gone/200w.gif");
+        else
+            ASSERT_FALSE(PickFirst(view->StickerList(), true).empty());
+        EXPECT_EQ(presenter, nullptr);
+        EXPECT_EQ(model.StickerHistory().size(), before + 1) << "recorded before the caller heard it";
+        Until([&] { return !view.Get(); });
+        EXPECT_FALSE(view.Get()) << "the picker went too";
+    }
 }
 
 TEST_F(StampPresenterTest, AFailedFirstPageEndsQuietlyWithTheIndicatorHidden) {

@@ -170,11 +170,13 @@ protected:
         }
         model->DecoModel().Add(std::move(decos));
     }
-    // The sticker button, then the picker confirms each address; the picker stays open.
+    // For each address: the sticker button, then the picker confirms it and closes.
     void PickStickers(const std::vector<std::string>& urls) {
-        Send(UiEvent::Sticker);
-        for (const std::string& url : urls) stampPresenter->SelectGif(url);
-        Frames(0.1);
+        for (const std::string& url : urls) {
+            Send(UiEvent::Sticker);
+            stampPresenter->SelectGif(url);
+            Frames(0.3);
+        }
     }
     Tamsine::UI::CoordBalloon* BalloonPicker() {
         return layers->GetFirst<Tamsine::UI::CoordBalloon>(LayerType::Middle, SubLayerType::CoordBalloon);
@@ -335,11 +337,13 @@ TEST_F(CoordFinishDecoTest, StickersAndBalloonsShareTheLimitOfTwenty) {
         if (!c.refused) {
             stampPresenter->SelectGif(AllowedGif);
             EXPECT_EQ(Count(DecoType::Giphy) + Count(DecoType::Balloon), 20) << "the 20th is placed";
-            // The picker stays open, and the limit holds for its next pick.
-            stampPresenter->SelectGif(OtherAllowedGif);
+            Frames(0.3);
+            // The pick closed the picker; the button now refuses.
+            EXPECT_FALSE(stampPresenter->IsOpen());
+            Send(UiEvent::Sticker);
+            EXPECT_FALSE(stampPresenter->IsOpen());
             EXPECT_EQ(Count(DecoType::Giphy) + Count(DecoType::Balloon), 20);
             EXPECT_EQ(ToastCount(StampLimit), 1);
-            stampPresenter->CloseStampView();
             model->DecoModel().Remove(Decos().back().Id);
         }
         Frames(2);
@@ -366,27 +370,29 @@ TEST_F(CoordFinishDecoTest, StickersAndBalloonsShareTheLimitOfTwenty) {
 
 TEST_F(CoordFinishDecoTest, TheStickerPickerTurnsGesturesOffAndEachConfirmedGifBecomesOneSticker) {
     OpenFinish();
-    PickStickers({AllowedGif});
-    ASSERT_EQ(Decos().size(), 1u);
-    EXPECT_FALSE(Tamsine::Input::ScreenInput::Enable) << "no screen gestures under the picker";
-    stampPresenter->CloseStampView();
-    EXPECT_TRUE(Tamsine::Input::ScreenInput::Enable);
     Send(UiEvent::Sticker);
     EXPECT_TRUE(stampPresenter->IsOpen());
     EXPECT_FALSE(Tamsine::Input::ScreenInput::Enable) << "no screen gestures under the picker";
-    // A second press while the picker is up must not make every pick count twice.
+    // A second press while the picker is up must not make a pick count twice.
     Send(UiEvent::Sticker);
-    stampPresenter->SelectGif(OtherAllowedGif);
+    EXPECT_EQ(layers->GetAll<Tamsine::UI::StampView::StampView>(LayerType::Front, SubLayerType::StampView).size(), 1u);
     stampPresenter->SelectGif(AllowedGif);
-    Frames(0.1);
+    Frames(0.3);
+    ASSERT_EQ(Decos().size(), 1u);
+    EXPECT_FALSE(stampPresenter->IsOpen()) << "a pick closes the picker";
+    EXPECT_TRUE(Tamsine::Input::ScreenInput::Enable);
+    PickStickers({OtherAllowedGif, AllowedGif});
     EXPECT_EQ(Decos().size(), 3u);
-    EXPECT_EQ(stampPresenter->UsingStickerUrls(), std::vector<std::string>{AllowedGif}) << "the GIFs in use on opening";
     for (const DecoItem& deco : Decos()) {
         EXPECT_EQ(deco.DecoType, DecoType::Giphy);
         ASSERT_NE(Element(deco), nullptr);
         EXPECT_EQ(Element(deco)->Id(), deco.Id);
     }
+    EXPECT_EQ(stampModel->StickerHistory(), (std::vector<std::string>{AllowedGif, OtherAllowedGif}));
+    Send(UiEvent::Sticker);
+    ASSERT_TRUE(stampPresenter->IsOpen());
     stampPresenter->CloseStampView();
+    Frames(0.3);
     EXPECT_TRUE(Tamsine::Input::ScreenInput::Enable);
     // A pick after closing reaches nobody.
     stampPresenter->SelectGif(AllowedGif);
@@ -435,7 +441,6 @@ TEST_F(CoordFinishDecoTest, APickedAddressOutsideTheGifHostsIsRefusedWithAToastA
         PickStickers({url});
         EXPECT_TRUE(Decos().empty());
         EXPECT_EQ(ToastCount(CoordFinishPresenter::StickerRefusedToast), 1);
-        stampPresenter->CloseStampView();
     }
     EXPECT_TRUE(gifs.fetched.empty());
     PickStickers({AllowedGif});

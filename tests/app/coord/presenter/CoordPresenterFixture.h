@@ -112,6 +112,7 @@ protected:
         Tamsine::UI::CoordScreenTemplates::Register();
         Tamsine::UI::NewPostView::RegisterTemplate();
         Tamsine::UI::Avatar::AvatarScreenTemplates::Register();
+        Tamsine::UI::StampView::StampView::RegisterTemplates();
         for (const auto& row : source.items()->All())
             site.master.Add(row->ItemId(), row->Category(), row->IsInitItem());
         site.Own({{Dress1, 1, 10}, {Hair1, 1, 5}, {Skin, 1, 1}, {Space1, 1, 5}});
@@ -303,7 +304,7 @@ protected:
     Tamsine::CoordUsingList::CoordUsingListModel usingListModel;
     std::unique_ptr<Tamsine::CoordUsingList::CoordUsingListPresenter> usingListPresenter;
     std::unique_ptr<Tamsine::Stamp::Model> stampModel;
-    // Stands for the sticker picker: a test confirms GIFs with SelectGif.
+    // Opens the real sticker picker; a test confirms GIFs in it with SelectGif.
     std::unique_ptr<Tamsine::Stamp::Presenter> stampPresenter;
     std::unique_ptr<Tamsine::Coord::CoordUsingListReactions> usingListReactions;
     // The item details the list's taps asked for, as (item id, canGotoShop).
