@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -198,13 +197,6 @@ std::string ItemList(const std::vector<std::string>& items) {
 // A service address's GIF id, or the address itself when it has none.
 std::string IdOf(const std::string& url) { return Tamsine::GiphyUtility::GetGiphyId(url).value_or(url); }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // A query piece decoded as the GIF service reads it ('+' a blank); control characters stay
 // percent-encoded so that a line stays one line.
 std::string QueryDecoded(std::string_view text) {
@@ -212,8 +204,10 @@ std::string QueryDecoded(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             decoded += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            const auto byte = static_cast<unsigned char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+        } else if (text[i] == '%' && i + 2 < text.size() && Tools::HexDigit(text[i + 1]) >= 0 &&
+                   Tools::HexDigit(text[i + 2]) >= 0) {
+            const int value = Tools::HexDigit(text[i + 1]) * 16 + Tools::HexDigit(text[i + 2]);
+            const auto byte = static_cast<unsigned char>(value);
             if (byte < 0x20 || byte == 0x7f)
                 decoded += std::string(text.substr(i, 3));
             else
@@ -483,9 +477,16 @@ private:
         Click(button->Button(), "the tab button");
     }
 
+    // The current tab's search field, once its native side made it.
+    Brivel::Input::NativeEditText* SearchField(const std::string& command) {
+        auto* field = CurrentList(command).InputField();
+        if (!field || field->ReceiverName().empty())
+            throw Engine::InvalidOperationException("the search field is not ready");
+        return field;
+    }
+
     void RunSearch(const std::string& text) {
-        auto* field = CurrentList("search").InputField();
-        if (!field || field->ReceiverName().empty()) throw Engine::InvalidOperationException("the search field is not ready");
+        Brivel::Input::NativeEditText* field = SearchField("search");
         // The user opens the keyboard, replaces the text and closes the keyboard.
         field->Focus();
         Frames(ReactionFrames);
@@ -497,8 +498,7 @@ private:
     }
 
     void RunKeyboard(std::optional<int> height) {
-        auto* field = CurrentList("keyboard").InputField();
-        if (!field || field->ReceiverName().empty()) throw Engine::InvalidOperationException("the search field is not ready");
+        Brivel::Input::NativeEditText* field = SearchField("keyboard");
         const auto* native = nativeInput->Find(field->ReceiverName());
         const std::string text = native ? native->text : field->Text();
         if (height) {
@@ -560,18 +560,21 @@ private:
         return {};
     }
 
-    // The button of the item cell on screen that shows `url`, or null.
+    // The button of the item on screen that shows `url`, or null.
     static Tamsine::UI::ExButton* ItemButton(Brivel::AsyncScrollListView::AsyncScrollListView& list,
                                              const std::string& url) {
         namespace View = Tamsine::UI::StampView;
         for (auto* cell : list.ActiveCells()) {
-            if (!cell || !cell->gameObject()->activeInHierarchy()) continue;
+            if (!cell || !IsInView(list, *cell)) continue;
+            const auto shows = [&url](const auto& item) {
+                return item.Get() && item->gameObject()->activeSelf() && item->CurrentUrl() == url;
+            };
             if (auto* stickers = dynamic_cast<View::StickerItemGroup*>(cell)) {
                 for (const auto& item : stickers->stickerItems)
-                    if (item.Get() && item->gameObject()->activeSelf() && item->CurrentUrl() == url) return item->button.Get();
+                    if (shows(item)) return item->button.Get();
             } else if (auto* gifs = dynamic_cast<View::GifItemGroup*>(cell)) {
                 for (const auto& item : gifs->gifItems)
-                    if (item.Get() && item->gameObject()->activeSelf() && item->CurrentUrl() == url) return item->button.Get();
+                    if (shows(item)) return item->button.Get();
             }
         }
         return nullptr;
@@ -641,24 +644,25 @@ private:
         std::cout << "restored " << TabName(tab) << ' ' << (results ? FirstVisibleRow(*results) : 0) << '\n';
     }
 
-    // The first row whose cell overlaps the list's view: the list keeps cells beyond its edges too.
-    static int FirstVisibleRow(Brivel::AsyncScrollListView::AsyncScrollListView& list) {
+    // Whether the cell overlaps the list's view: the list keeps cells beyond its edges too.
+    static bool IsInView(const Brivel::AsyncScrollListView::AsyncScrollListView& list,
+                         const Brivel::AsyncScrollListView::AsyncListCellView& cell) {
         Engine::RectTransform* view = list.Scroller() ? list.Scroller()->View() : nullptr;
-        if (!view) return 0;
-        const Engine::Rect shown = view->rect();
-        std::optional<int> first;
-        for (auto* cell : list.ActiveCells()) {
-            if (!cell || !cell->RectTransform()) continue;
-            float bottom = std::numeric_limits<float>::max();
-            float top = std::numeric_limits<float>::lowest();
-            for (const auto& corner : cell->RectTransform()->GetWorldCorners()) {
-                const float y = view->InverseTransformPoint(corner).y;
-                bottom = std::min(bottom, y);
-                top = std::max(top, y);
-            }
-            if (top > shown.yMin() && bottom < shown.yMax() && (!first || cell->currentIndex < *first))
-                first = cell->currentIndex;
+        if (!view || !cell.RectTransform() || !cell.gameObject()->activeInHierarchy()) return false;
+        float bottom = std::numeric_limits<float>::max();
+        float top = std::numeric_limits<float>::lowest();
+        for (const auto& corner : cell.RectTransform()->GetWorldCorners()) {
+            const float y = view->InverseTransformPoint(corner).y;
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
         }
+        return top > view->rect().yMin() && bottom < view->rect().yMax();
+    }
+
+    static int FirstVisibleRow(const Brivel::AsyncScrollListView::AsyncScrollListView& list) {
+        std::optional<int> first;
+        for (auto* cell : list.ActiveCells())
+            if (cell && IsInView(list, *cell) && (!first || cell->currentIndex < *first)) first = cell->currentIndex;
         return first.value_or(0);
     }
 

@@ -99,8 +99,9 @@ CASES = [
      'history stickerwords\nhistory gifwords\n',
      OPEN_CHAT + ["loaded gif", trend_request("gifs"), "loaded gif", search("gifs", "ばかり"), "history stickerwords -",
                   "history gifwords ばかり"]),
-    ("each tab loads on its first show only; a new opening loads both again on the last tab",
-     "open chat\ntab gif\ntab sticker\ntab gif\nrows gif\nclose\nopen chat\nrows gif\n",
+    ("each tab loads on its first show only, a second opening while one is open does nothing; a new opening "
+     "loads both again on the last tab",
+     "open chat\nopen comment\ntab gif\ntab sticker\ntab gif\nrows gif\nclose\nopen chat\nrows gif\n",
      OPEN_CHAT + ["loaded gif", trend_request("gifs"), "row label トレンド"] + gif_rows(GIF_TREND)
      + [Any("loaded sticker", "loaded gif", trend_request("stickers"), trend_request("gifs")), "row label トレンド"]
      + gif_rows(GIF_TREND)),
