@@ -71,6 +71,7 @@
 #include "framework/net/RequestArgs.h"
 #include "localserver/PostStore.h"
 #include "localserver/RpcScript.h"
+#include "tools/ProbeCalls.h"
 #include "localserver/SeedFile.h"
 #include "localserver/SocialStore.h"
 #include "localserver/Server.h"
@@ -417,14 +418,7 @@ private:
     }
 
     void PrintSent() {
-        const auto calls = server->rpcScript().Calls();
-        for (auto i = printedCalls; i < calls.size(); ++i) {
-            auto method = calls[i].method.substr(calls[i].method.find('.') + 1);
-            std::replace(method.begin(), method.end(), '/', '.');
-            const auto text = calls[i].request ? calls[i].request->ShortDebugString() : std::string();
-            std::cout << "send " << method << ' ' << (text.empty() ? "{}" : text) << '\n';
-        }
-        printedCalls = calls.size();
+        Tools::PrintSentCalls(server->rpcScript(), printedCalls);
     }
 
     template <class T>
@@ -625,14 +619,7 @@ private:
     }
 
     void SignIn(const std::string& uid) {
-        auto& user = *app->UserModel();
-        if (user.Auth().Uid().empty()) user.Auth().UpdateUid(uid);
-        Engine::Task<Tamsine::User::UserModel::SignInResult> signing =
-            user.SignInAsync(std::make_shared<const Brivel::Net::RequestArgs>());
-        Until([&] { return signing.IsCompleted(); });
-        const auto [result, code] = signing.Result();
-        if (result != pb::SignInResponse::SUCCESS)
-            throw Engine::InvalidOperationException("sign-in failed: " + pb::SignInResponse::ResultType_Name(result));
+        Tools::SignInUserModel(*app->UserModel(), uid, [this](auto done) { Until(done); });
     }
 
     Tamsine::Post::Model::PostInfoPtr Post(const std::string& id) const {

@@ -68,6 +68,7 @@
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "localserver/HttpServer.h"
 #include "localserver/RpcScript.h"
+#include "tools/ProbeCalls.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
@@ -677,14 +678,7 @@ private:
     }
 
     void SignIn(const std::string& uid) {
-        auto& user = *app->UserModel();
-        if (user.Auth().Uid().empty()) user.Auth().UpdateUid(uid);
-        Engine::Task<Tamsine::User::UserModel::SignInResult> signing =
-            user.SignInAsync(std::make_shared<const Brivel::Net::RequestArgs>());
-        Until([&] { return signing.IsCompleted(); });
-        const auto [result, code] = signing.Result();
-        if (result != pb::SignInResponse::SUCCESS)
-            throw Engine::InvalidOperationException("sign-in failed: " + pb::SignInResponse::ResultType_Name(result));
+        Tools::SignInUserModel(*app->UserModel(), uid, [this](auto done) { Until(done); });
     }
 
     // The GIF service's API requests (not its images), then the game server's calls.
@@ -693,14 +687,7 @@ private:
         for (auto i = printedRequests; i < requests.size(); ++i)
             if (requests[i].path.starts_with("/v1/")) std::cout << GifSendLine(requests[i].target) << '\n';
         printedRequests = requests.size();
-        const auto calls = server->rpcScript().Calls();
-        for (auto i = printedCalls; i < calls.size(); ++i) {
-            auto method = calls[i].method.substr(calls[i].method.find('.') + 1);
-            std::replace(method.begin(), method.end(), '/', '.');
-            const auto text = calls[i].request ? calls[i].request->ShortDebugString() : std::string();
-            std::cout << "send " << method << ' ' << (text.empty() ? "{}" : text) << '\n';
-        }
-        printedCalls = calls.size();
+        Tools::PrintSentCalls(server->rpcScript(), printedCalls);
     }
 
     template <class T>

@@ -81,3 +81,20 @@ public:
 };
 
 }  // namespace Tamsine::UI::StampView
+
+namespace Tamsine::Stamp {
+
+// Where the more-load row `id` stands now, or -1. A cell's index may be stale, so `hint` is only
+// tried first and the row itself decides.
+inline int IndexOfMoreLoadRow(const RowCollection& rows, int hint, std::uint64_t id) {
+    const auto isThisRow = [&](int at) {
+        return at >= 0 && at < rows.Count() && rows[at]->id == id &&
+               dynamic_cast<const UI::StampView::StampMoreLoadCellData*>(rows[at].get());
+    };
+    if (isThisRow(hint)) return hint;
+    for (int i = 0; i < rows.Count(); ++i)
+        if (isThisRow(i)) return i;
+    return -1;
+}
+
+}  // namespace Tamsine::Stamp

@@ -145,17 +145,7 @@ RowRecord StickerDisplayModel::MakeMoreLoad(std::vector<std::string> rest) {
     const auto id = NextId();
     auto action = [this, modelAlive = alive, built = generation, id, rest = std::move(rest)](int index) {
         if (!*modelAlive || built != generation) return;
-        const auto isThisRow = [&](int at) {
-            return at >= 0 && at < displayData.Count() && displayData[at]->id == id &&
-                   dynamic_cast<const StampMoreLoadCellData*>(displayData[at].get());
-        };
-        int at = index;
-        if (!isThisRow(at)) {
-            // The cell's index may be stale: the row itself decides.
-            at = -1;
-            for (int i = 0; i < displayData.Count() && at < 0; ++i)
-                if (isThisRow(i)) at = i;
-        }
+        int at = IndexOfMoreLoadRow(displayData, index, id);
         if (at < 0) return;
         // The row holds this action: keep it (and so what it captured) until the end of the call.
         const RowRecord self = displayData[at];

@@ -18,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 from pathlib import Path
+from screentext import missing_texts
 
 FACE = [("SKIN", "C00001-A-001-skinc"), ("FACELINE", "C00001-A-001-face01"), ("EYE", "C00001-A-001-eye01"),
         ("EYEBROW", "C00001-A-001-brow01"), ("NOSE", "C00001-A-001-nose01"), ("LIP", "C00001-A-001-lip01")]
@@ -83,12 +84,9 @@ def feed_sends(lines):
 
 
 def ocr(bin_dir, picture, words, what):
-    if not shutil.which("tesseract"):
-        return
-    read = subprocess.run([str(bin_dir / "screen-text"), str(picture), *words], capture_output=True, text=True,
-                          timeout=180)
-    if read.returncode != 0:
-        fail(f"{what}: {read.stdout.strip()} ({read.stderr.strip()})")
+    missing = missing_texts(bin_dir, picture, words)
+    if missing:
+        fail(f"{what}: {missing}")
 
 
 def check_arguments(bin_dir, master, content, folder):

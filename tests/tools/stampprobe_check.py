@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 from pathlib import Path
+from screentext import missing_texts, png_size
 
 # The local GIF service's catalogue: GIFs gif000..gif099 and stickers stk000..stk029, entry i tagged
 # with its colour (red, green, blue, yellow, purple by i % 5), "plumetta" and "gif" or "sticker";
@@ -201,19 +202,9 @@ def write_master(fixtures, folder):
 
 
 def ocr(bin_dir, picture, words, what):
-    if not shutil.which("tesseract"):
-        return
-    read = subprocess.run([str(bin_dir / "screen-text"), str(picture), *words], capture_output=True, text=True,
-                          timeout=180)
-    if read.returncode != 0:
-        fail(f"{what}: {read.stdout.strip()} ({read.stderr.strip()})")
-
-
-def png_size(path):
-    data = Path(path).read_bytes()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        return None
-    return int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+    missing = missing_texts(bin_dir, picture, words)
+    if missing:
+        fail(f"{what}: {missing}")
 
 
 def check_recent_gifs(lines):

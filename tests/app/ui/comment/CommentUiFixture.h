@@ -38,6 +38,7 @@
 #include "engine/ui/ColorPalette.h"
 #include "engine/ui/ColorPaletteStore.h"
 #include "tests/app/ui/UiKitFixture.h"
+#include "tests/support/ScriptedGifLoader.h"
 
 namespace CommentUiTesting {
 
@@ -48,34 +49,8 @@ constexpr std::int64_t HourMillis = 60 * MinuteMillis;
 constexpr const char* AllowedGif = "https://media.gifs.example/media/a1/200.gif";
 const Engine::Color AttentionColor{1.0f, 0.95f, 0.8f, 1};
 
-// GIFs the test hands out: each address gets a subject; answered ones come from `answers`.
-class ScriptedGifLoader final : public Tamsine::GifLoader, public Tamsine::IGifLoader {
-public:
-    Engine::Rx::Observable<std::shared_ptr<Tamsine::GifData>> LoadAsync(std::string url) override {
-        requests.push_back(url);
-        auto& stream = streams[url];
-        auto answer = answers.find(url);
-        if (answer == answers.end()) return stream.AsObservable();
-        return Engine::Rx::Return(answer->second);
-    }
-    void Compress() override {}
-    Tamsine::GifLoader& Gif() override { return *this; }
-
-    std::map<std::string, Engine::Rx::Subject<std::shared_ptr<Tamsine::GifData>>> streams;
-    std::map<std::string, std::shared_ptr<Tamsine::GifData>> answers;
-    std::vector<std::string> requests;
-};
-
-inline std::shared_ptr<Tamsine::GifData> SolidGif(Engine::Color color, int side = 64) {
-    auto gif = std::make_shared<Tamsine::GifData>();
-    auto frame = Engine::Texture2D::Create(side, side);
-    std::vector<Engine::Color32> pixels(static_cast<std::size_t>(side * side), Engine::Color32(color));
-    frame->SetPixels32(pixels);
-    frame->Apply();
-    gif->Frames.push_back(frame);
-    gif->Delays.push_back(0.1f);
-    return gif;
-}
+using GifTesting::ScriptedGifLoader;
+using GifTesting::SolidGif;
 
 using Fields = Tamsine::Comment::CommentThreadTopItemData::Fields;
 

@@ -28,6 +28,7 @@
 #include "framework/input/NativeEditText.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "tests/app/ui/UiKitFixture.h"
+#include "tests/support/ScriptedGifLoader.h"
 
 namespace StampUiTesting {
 
@@ -45,33 +46,8 @@ inline std::string GifUrl(const std::string& id, bool verified = false) {
     return "https://media.gifs.example/media/" + id + "/200w.gif?cid=1&is_verified=" + (verified ? "true" : "false");
 }
 
-// GIFs the test hands out: answered ones come from `answers`, others never arrive.
-class ScriptedGifLoader final : public Tamsine::GifLoader, public Tamsine::IGifLoader {
-public:
-    Engine::Rx::Observable<std::shared_ptr<Tamsine::GifData>> LoadAsync(std::string url) override {
-        requests.push_back(url);
-        auto answer = answers.find(url);
-        if (answer == answers.end()) return streams[url].AsObservable();
-        return Engine::Rx::Return(answer->second);
-    }
-    void Compress() override {}
-    Tamsine::GifLoader& Gif() override { return *this; }
-
-    std::map<std::string, Engine::Rx::Subject<std::shared_ptr<Tamsine::GifData>>> streams;
-    std::map<std::string, std::shared_ptr<Tamsine::GifData>> answers;
-    std::vector<std::string> requests;
-};
-
-inline std::shared_ptr<Tamsine::GifData> SolidGif(Engine::Color color, int side = 64) {
-    auto gif = std::make_shared<Tamsine::GifData>();
-    auto frame = Engine::Texture2D::Create(side, side);
-    std::vector<Engine::Color32> pixels(static_cast<std::size_t>(side * side), Engine::Color32(color));
-    frame->SetPixels32(pixels);
-    frame->Apply();
-    gif->Frames.push_back(frame);
-    gif->Delays.push_back(0.1f);
-    return gif;
-}
+using GifTesting::ScriptedGifLoader;
+using GifTesting::SolidGif;
 
 inline std::shared_ptr<StampLabelCellData> Label(std::uint64_t id, std::string label, std::string sub = "",
                                                  bool attention = false) {
