@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "app/define/LayerType.h"
@@ -267,7 +268,9 @@ Engine::Task<CommentView*> Presenter::OpenThreadTop(TargetCase targetType, std::
            CommentCount count, Send send) -> Engine::Task<void> {
             Engine::Task<bool> posting = self->PostComment(screen.Get(), targetId, send.kind, send.content, "");
             const bool posted = co_await posting;
-            if (*live && posted && count) count->SetValue(count->Value() + 1);
+            // The count comes from the server and may already stand at the largest value.
+            if (*live && posted && count && count->Value() < std::numeric_limits<std::int64_t>::max())
+                count->SetValue(count->Value() + 1);
         }(this, live, screen, targetId, commentCountRp, send)
             .Forget();
     });
@@ -649,6 +652,14 @@ Engine::Task<void> Presenter::OpenStampView() {
     if (!*live || disposed) co_return;
     const auto gone = picker.ClosingObs.Where([](bool starting) { return !starting; }).Take(1);
     CoverInputWhile(picker.ClosingObs.TakeUntil(gone), *disposable);
+    // The picker this opened closes with the presenter; once gone it is another opener's to close.
+    auto pickerOpen = std::make_shared<bool>(true);
+    disposable->Add(gone.Subscribe([pickerOpen](bool) { *pickerOpen = false; }));
+    disposable->Add(Engine::Disposable::Create([this, pickerOpen] {
+        if (!*pickerOpen) return;
+        *pickerOpen = false;
+        stampPresenter.CloseStampView();
+    }));
     disposable->Add(picker.SelectedGifObs.TakeUntil(gone).Subscribe([this](const std::string& url) {
         if (currentViewType.Value() == ViewType::None) {
             Engine::Debug::LogWarning("A sticker was picked with no comment screen open; it is dropped.");

@@ -399,6 +399,13 @@ TEST_F(CommentPresenterTest, OnlyASuccessfulTopLevelCommentRaisesTheCount) {
         EXPECT_EQ(count->Value(), c.countAfter);
         ClearScreens();
     }
+
+    // A count the server sent at its largest value stays there.
+    count->SetValue(INT64_MAX);
+    Send("one more");
+    EXPECT_EQ(BottomToastText(), "コメントを投稿しました");
+    Settle();
+    EXPECT_EQ(count->Value(), INT64_MAX);
 }
 
 TEST_F(CommentPresenterTest, EachPostResultShowsItsTextAndAFailedTextComesBackIntoTheBar) {
@@ -860,6 +867,11 @@ TEST_F(CommentPresenterTest, APickedStickerIsPostedAtOnceAndThePickerHidesTheBar
     stamps.SelectGif(GifUrl);
     Settle();
     EXPECT_EQ(CallsOf(PostMethod), posts);
+
+    // The picker it opened goes with the presenter.
+    ASSERT_TRUE(stamps.IsOpen());
+    presenter->Dispose();
+    EXPECT_FALSE(stamps.IsOpen());
 }
 
 TEST_F(CommentPresenterTest, TheBarsPictureIsThePngOfTheTextureCappedAt512) {
