@@ -912,6 +912,29 @@ TEST_F(CommentPresenterTest, DisposingClosesEverythingAndStopsWorkInFlight) {
     EXPECT_EQ(Wait(presenter->OpenThreadTop(PostTarget, "theirs", "owner", count, nullptr)), nullptr);
 }
 
+TEST_F(CommentPresenterTest, AProfileTapWhoseHandlerClosesAndDestroysThePresenterEndsCleanly) {
+    SeedComment("c1", "theirs", PostTarget, "writer");
+    CommentView* view = OpenThread();
+    ASSERT_NE(view, nullptr);
+    std::vector<std::string> tapped;
+    Engine::CompositeDisposable listening;
+    // As the home scene does on its way to the profile, and on leaving the scene.
+    listening.Add(presenter->OpenProfileObs().Subscribe([&](const std::string& mid) {
+        tapped.push_back(mid);
+        presenter->CloseAllView();
+        presenter.reset();
+    }));
+    CommentThreadTopItem* cell = Cell(view, "c1");
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->commentUserIconButton.Get(), nullptr);
+    cell->commentUserIconButton->onClick().Invoke();
+    EXPECT_EQ(tapped, std::vector<std::string>{"writer"});
+    EXPECT_EQ(presenter, nullptr);
+    clock.AdvanceFrames(60);
+    EXPECT_FALSE(layers->Exists(LayerType::Middle, SubLayerType::CommentView));
+    EXPECT_FALSE(layers->Exists(LayerType::Front, SubLayerType::CommentInputFieldView));
+}
+
 // ---- pictures
 
 class CommentPresenterPictureTest : public ScreenText::ViewPictures<CommentPresenterTest> {
