@@ -73,6 +73,24 @@ void Bind(const Engine::Rx::Observable<T>& source, const Engine::Component& scre
     owner.Add(Engine::TakeUntilDestroy(source, screen).Subscribe(std::move(handler)));
 }
 
+// Marks a screen kind as being opened until the opening has its screen (or none); the layer
+// facade cannot tell a second request for the kind from the first while that one still loads.
+class OpeningMark {
+public:
+    OpeningMark(bool& flag, std::shared_ptr<bool> live) : flag(&flag), live(std::move(live)) { flag = true; }
+    OpeningMark(const OpeningMark&) = delete;
+    OpeningMark& operator=(const OpeningMark&) = delete;
+    ~OpeningMark() { End(); }
+    void End() {
+        if (flag && *live) *flag = false;
+        flag = nullptr;
+    }
+
+private:
+    bool* flag;
+    std::shared_ptr<bool> live;
+};
+
 Engine::Rx::Observable<Engine::Rx::Unit> StartsClosing(const Engine::Rx::Observable<bool>& closing) {
     return closing.Where([](bool starting) { return starting; }).Take(1).AsUnitObservable();
 }
@@ -224,7 +242,9 @@ Engine::Rx::Observable<Presenter::Send> Presenter::SendsWhile(ViewType type) con
 Engine::Task<CommentView*> Presenter::OpenThreadTop(TargetCase targetType, std::string targetId, std::string postUserMid,
                                                     CommentCount commentCountRp, PostInfoPtr postInfo) {
     std::shared_ptr<bool> live = alive;
-    if (disposed) co_return nullptr;
+    // A second request while the first still opens would be handed the same screen and wire it twice.
+    if (disposed || openingThread) co_return nullptr;
+    OpeningMark opening(openingThread, live);
     {
         Engine::Task<void> preparing = SetupInputField();
         co_await preparing;
@@ -237,6 +257,7 @@ Engine::Task<CommentView*> Presenter::OpenThreadTop(TargetCase targetType, std::
         view = co_await adding;
     }
     if (!*live) co_return nullptr;
+    opening.End();
     if (!view || view->Closed()) {
         CloseInputField();
         co_return nullptr;
@@ -379,10 +400,11 @@ void Presenter::ResumeList(const std::shared_ptr<bool>& live, Brivel::AsyncScrol
 Engine::Task<CommentReplyView*> Presenter::OpenReplyView(CommentView* rootCommentView, TargetCase targetType,
                                                          std::string targetId, std::string commentId) {
     std::shared_ptr<bool> live = alive;
-    if (disposed) co_return nullptr;
+    if (disposed || openingReply) co_return nullptr;
     Engine::ObjectRef<CommentView> root(rootCommentView);
     CommentReplyView* view = nullptr;
     {
+        OpeningMark opening(openingReply, live);
         Engine::Task<CommentReplyView*> adding =
             layerHandler.AddFirstAsync<CommentReplyView>(LayerType::Middle, SubLayerType::CommentReplyView, disposable);
         view = co_await adding;
@@ -466,7 +488,9 @@ Engine::Task<void> Presenter::MoreLoadReply(CommentView* view, std::string comme
 Engine::Task<CommentReplyView*> Presenter::OpenReply(TargetCase targetType, std::string targetId, std::string postUserMid,
                                                      std::string commentId) {
     std::shared_ptr<bool> live = alive;
-    if (disposed) co_return nullptr;
+    // While a reply screen opens, this one would only close that screen's bar.
+    if (disposed || openingReply) co_return nullptr;
+    OpeningMark opening(openingReply, live);
     commentModel.Clear();
     {
         Engine::Task<void> preparing = SetupInputField();
@@ -475,6 +499,8 @@ Engine::Task<CommentReplyView*> Presenter::OpenReply(TargetCase targetType, std:
     if (!*live || disposed) co_return nullptr;
     CommentReplyView* view = nullptr;
     {
+        // The reply screen's own opening takes the mark over.
+        opening.End();
         Engine::Task<CommentReplyView*> opening = OpenReplyView(nullptr, targetType, targetId, commentId);
         view = co_await opening;
     }
@@ -559,10 +585,11 @@ std::int32_t Presenter::CommentOptions(const pb::Comment& comment, const std::st
 
 Engine::Task<void> Presenter::OpenCommentOptionView(CommentView* view, std::string commentId) {
     std::shared_ptr<bool> live = alive;
-    if (disposed) co_return;
+    if (disposed || openingMenu) co_return;
     Engine::ObjectRef<CommentView> screen(view);
     OptionDialogView* menu = nullptr;
     {
+        OpeningMark opening(openingMenu, live);
         Engine::Task<OptionDialogView*> adding =
             layerHandler.AddFirstAsync<OptionDialogView>(LayerType::Middle, SubLayerType::OptionDialog, disposable);
         menu = co_await adding;

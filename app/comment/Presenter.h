@@ -208,6 +208,10 @@ private:
     PostInfoPtr currentPost;
     bool disposed = false;
     bool isResumingList = false;
+    // A thread screen, a reply screen or an option menu is being opened.
+    bool openingThread = false;
+    bool openingReply = false;
+    bool openingMenu = false;
     // Read by awaits that may resume after the presenter is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -935,6 +935,75 @@ TEST_F(CommentPresenterTest, AProfileTapWhoseHandlerClosesAndDestroysThePresente
     EXPECT_FALSE(layers->Exists(LayerType::Front, SubLayerType::CommentInputFieldView));
 }
 
+// A second request while the first still opens would be handed the same screen by the layer
+// facade: wired twice, every send would go out twice.
+TEST_F(CommentPresenterTest, ARequestRepeatedWhileTheFirstStillOpensIsIgnored) {
+    SeedComment("root", "theirs", PostTarget, "w");
+    SeedComment("r1", "theirs", PostTarget, "x", "root", 1);
+    auto first = presenter->OpenThreadTop(PostTarget, "theirs", "owner", count, nullptr);
+    auto second = presenter->OpenThreadTop(PostTarget, "theirs", "owner", count, nullptr);
+    CommentView* view = Wait(std::move(first));
+    EXPECT_EQ(Wait(std::move(second)), nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(Bar(), nullptr);
+    clock.AdvanceFrames(5);
+    Send("once");
+    EXPECT_EQ(BottomToastText(), "コメントを投稿しました");
+    Settle();
+    EXPECT_EQ(CallsOf(PostMethod), 1u);
+    EXPECT_EQ(count->Value(), 5);
+    ClearScreens();
+
+    std::vector<Presenter::UserReportRequest> reports;
+    Engine::CompositeDisposable listening;
+    listening.Add(presenter->OpenUserReportObs().Subscribe([&](const Presenter::UserReportRequest& r) { reports.push_back(r); }));
+    CommentThreadTopItem* cell = Cell(view, "root");
+    ASSERT_NE(cell, nullptr);
+    cell->optionButton->onClick().Invoke();
+    cell->optionButton->onClick().Invoke();
+    ASSERT_TRUE(Until([&] { return Menu() != nullptr; }));
+    clock.AdvanceFrames(10);
+    EXPECT_EQ(layers->GetAll<OptionDialogView>(LayerType::Middle, SubLayerType::OptionDialog).size(), 1u);
+    Press(Menu(), OptionType::Report);
+    EXPECT_EQ(reports.size(), 1u);
+    Menu()->Close(false);
+    clock.AdvanceFrames(60);
+    EXPECT_FALSE(Bar()->IsHide());
+    EXPECT_FALSE(presenter->HasFrontLayer());
+
+    cell->replyButtons.at(0)->onClick().Invoke();
+    cell->replyButtons.at(0)->onClick().Invoke();
+    ASSERT_TRUE(Until([&] { return presenter->ReplyView() != nullptr && presenter->CurrentViewType() == ViewType::Reply; }));
+    clock.AdvanceFrames(10);
+    EXPECT_EQ(layers->GetAll<CommentReplyView>(LayerType::Middle, SubLayerType::CommentReplyView).size(), 1u);
+    Send("one reply");
+    EXPECT_EQ(BottomToastText(), "コメントに返信しました");
+    Settle();
+    EXPECT_EQ(CallsOf(PostMethod), 2u);
+    presenter->ReplyView()->backButton->onClick().Invoke();
+    clock.AdvanceFrames(60);
+    EXPECT_EQ(presenter->ReplyView(), nullptr);
+    EXPECT_EQ(presenter->CurrentViewType(), ViewType::Main);
+}
+
+TEST_F(CommentPresenterTest, TwoDirectReplyOpeningsAtOnceGiveOneScreenWithItsBar) {
+    SeedComment("root", "theirs", PostTarget, "w");
+    SeedComment("r1", "theirs", PostTarget, "x", "root", 1);
+    auto direct = presenter->OpenReply(PostTarget, "theirs", "owner", "root");
+    auto again = presenter->OpenReply(PostTarget, "theirs", "owner", "root");
+    CommentReplyView* reply = Wait(std::move(direct));
+    EXPECT_EQ(Wait(std::move(again)), nullptr);
+    ASSERT_NE(reply, nullptr);
+    clock.AdvanceFrames(10);
+    EXPECT_NE(Bar(), nullptr);
+    EXPECT_EQ(presenter->CurrentViewType(), ViewType::Reply);
+    EXPECT_GE(reply->ScrollListView()->DataCount(), 2);
+    Send("one reply");
+    EXPECT_EQ(BottomToastText(), "コメントに返信しました");
+    Settle();
+    EXPECT_EQ(CallsOf(PostMethod), 1u);
+}
+
 // ---- pictures
 
 class CommentPresenterPictureTest : public ScreenText::ViewPictures<CommentPresenterTest> {
