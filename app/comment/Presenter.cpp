@@ -77,7 +77,7 @@ void Bind(const Engine::Rx::Observable<T>& source, const Engine::Component& scre
 // facade cannot tell a second request for the kind from the first while that one still loads.
 class OpeningMark {
 public:
-    OpeningMark(bool& flag, std::shared_ptr<bool> live) : flag(&flag), live(std::move(live)) { flag = true; }
+    OpeningMark(bool& marked, std::shared_ptr<bool> live) : flag(&marked), live(std::move(live)) { marked = true; }
     OpeningMark(const OpeningMark&) = delete;
     OpeningMark& operator=(const OpeningMark&) = delete;
     ~OpeningMark() { End(); }
@@ -244,7 +244,7 @@ Engine::Task<CommentView*> Presenter::OpenThreadTop(TargetCase targetType, std::
     std::shared_ptr<bool> live = alive;
     // A second request while the first still opens would be handed the same screen and wire it twice.
     if (disposed || openingThread) co_return nullptr;
-    OpeningMark opening(openingThread, live);
+    OpeningMark openingMark(openingThread, live);
     {
         Engine::Task<void> preparing = SetupInputField();
         co_await preparing;
@@ -257,7 +257,7 @@ Engine::Task<CommentView*> Presenter::OpenThreadTop(TargetCase targetType, std::
         view = co_await adding;
     }
     if (!*live) co_return nullptr;
-    opening.End();
+    openingMark.End();
     if (!view || view->Closed()) {
         CloseInputField();
         co_return nullptr;
@@ -404,7 +404,7 @@ Engine::Task<CommentReplyView*> Presenter::OpenReplyView(CommentView* rootCommen
     Engine::ObjectRef<CommentView> root(rootCommentView);
     CommentReplyView* view = nullptr;
     {
-        OpeningMark opening(openingReply, live);
+        OpeningMark openingMark(openingReply, live);
         Engine::Task<CommentReplyView*> adding =
             layerHandler.AddFirstAsync<CommentReplyView>(LayerType::Middle, SubLayerType::CommentReplyView, disposable);
         view = co_await adding;
@@ -490,7 +490,7 @@ Engine::Task<CommentReplyView*> Presenter::OpenReply(TargetCase targetType, std:
     std::shared_ptr<bool> live = alive;
     // While a reply screen opens, this one would only close that screen's bar.
     if (disposed || openingReply) co_return nullptr;
-    OpeningMark opening(openingReply, live);
+    OpeningMark openingMark(openingReply, live);
     commentModel.Clear();
     {
         Engine::Task<void> preparing = SetupInputField();
@@ -500,7 +500,7 @@ Engine::Task<CommentReplyView*> Presenter::OpenReply(TargetCase targetType, std:
     CommentReplyView* view = nullptr;
     {
         // The reply screen's own opening takes the mark over.
-        opening.End();
+        openingMark.End();
         Engine::Task<CommentReplyView*> opening = OpenReplyView(nullptr, targetType, targetId, commentId);
         view = co_await opening;
     }
@@ -589,7 +589,7 @@ Engine::Task<void> Presenter::OpenCommentOptionView(CommentView* view, std::stri
     Engine::ObjectRef<CommentView> screen(view);
     OptionDialogView* menu = nullptr;
     {
-        OpeningMark opening(openingMenu, live);
+        OpeningMark openingMark(openingMenu, live);
         Engine::Task<OptionDialogView*> adding =
             layerHandler.AddFirstAsync<OptionDialogView>(LayerType::Middle, SubLayerType::OptionDialog, disposable);
         menu = co_await adding;
@@ -666,25 +666,31 @@ Engine::Task<void> Presenter::OpenDeleteCommentConfirmDialog(std::string comment
 
 Engine::Task<void> Presenter::OpenStampView() {
     std::shared_ptr<bool> live = alive;
-    if (disposed) co_return;
+    // The picker this opened is wired once: a second press while it is open would post each pick twice.
+    if (disposed || (pickerOpen && *pickerOpen)) co_return;
+    auto opened = std::make_shared<bool>(true);
+    pickerOpen = opened;
     Stamp::Presenter::StampViewObs picker;
     try {
         Engine::Task<Stamp::Presenter::StampViewObs> opening =
             stampPresenter.OpenStampView(false, {Stamp::StampTab::Sticker, Stamp::StampTab::Gif});
         picker = co_await opening;
     } catch (const std::exception& error) {
+        *opened = false;
         Engine::Debug::LogWarning(std::string("The sticker picker did not open: ") + error.what());
         co_return;
     }
-    if (!*live || disposed) co_return;
+    if (!*live || disposed) {
+        *opened = false;
+        co_return;
+    }
     const auto gone = picker.ClosingObs.Where([](bool starting) { return !starting; }).Take(1);
     CoverInputWhile(picker.ClosingObs.TakeUntil(gone), *disposable);
-    // The picker this opened closes with the presenter; once gone it is another opener's to close.
-    auto pickerOpen = std::make_shared<bool>(true);
-    disposable->Add(gone.Subscribe([pickerOpen](bool) { *pickerOpen = false; }));
-    disposable->Add(Engine::Disposable::Create([this, pickerOpen] {
-        if (!*pickerOpen) return;
-        *pickerOpen = false;
+    disposable->Add(gone.Subscribe([opened](bool) { *opened = false; }));
+    // It closes with the presenter; once gone it is another opener's to close.
+    disposable->Add(Engine::Disposable::Create([this, opened] {
+        if (!*opened) return;
+        *opened = false;
         stampPresenter.CloseStampView();
     }));
     disposable->Add(picker.SelectedGifObs.TakeUntil(gone).Subscribe([this](const std::string& url) {

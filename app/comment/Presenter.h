@@ -212,6 +212,8 @@ private:
     bool openingThread = false;
     bool openingReply = false;
     bool openingMenu = false;
+    // True while the picker this opened is open.
+    std::shared_ptr<bool> pickerOpen;
     // Read by awaits that may resume after the presenter is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -847,10 +847,14 @@ TEST_F(CommentPresenterTest, APickedStickerIsPostedAtOnceAndThePickerHidesTheBar
     CommentView* view = OpenThread();
     ASSERT_NE(view, nullptr);
     Wait(presenter->OpenStampView());
+    // A second press while it is open wires nothing more.
+    Wait(presenter->OpenStampView());
     EXPECT_TRUE(Bar()->IsHide());
     EXPECT_TRUE(presenter->HasFrontLayer());
     stamps.SelectGif(GifUrl);
     EXPECT_EQ(BottomToastText(), "コメントを投稿しました");
+    Settle();
+    EXPECT_EQ(CallsOf(PostMethod), 1u);
     const auto sent = dynamic_cast<const pb::PostCommentRequest&>(*server->rpcScript().CallsOf(PostMethod).back().request);
     EXPECT_EQ(sent.giphy_url(), GifUrl);
     EXPECT_EQ(count->Value(), 5);
