@@ -372,6 +372,29 @@ TEST_F(CommentPresenterTest, ChangingTheSortWhileTheScreensMoreLoadRunsCancelsTh
     EXPECT_EQ(dynamic_cast<const pb::FetchPostCommentRequest&>(*calls.back().request).sort_type(), pb::NEW);
 }
 
+TEST_F(CommentPresenterTest, TheEndOfTheListInViewLoadsTheNextPageOnceUntilTheLast) {
+    SeedMany("theirs", 25);
+    CommentView* view = OpenThread();
+    ASSERT_NE(view, nullptr);
+    auto* list = view->ScrollListView();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(model->ThreadDisplayCollection().Count(), 10);
+    const std::size_t fetched = CallsOf(FetchMethod);
+    const int expected[] = {20, 25};
+    for (int rows : expected) {
+        SCOPED_TRACE(rows);
+        list->ToBottom();
+        ASSERT_TRUE(Until([&] { return model->ThreadDisplayCollection().Count() == rows && !model->IsMoreLoadingThread(); }));
+        Settle();
+        EXPECT_EQ(list->DataCount(), rows);
+    }
+    EXPECT_EQ(CallsOf(FetchMethod), fetched + 2);
+    // The last page is in: the end in view asks for nothing more.
+    list->ToBottom();
+    Settle();
+    EXPECT_EQ(CallsOf(FetchMethod), fetched + 2);
+}
+
 // ---- posting
 
 TEST_F(CommentPresenterTest, OnlyASuccessfulTopLevelCommentRaisesTheCount) {
