@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,7 +88,9 @@ protected:
             {"accounts",
              {LikerAccount("f1", "あかね"), LikerAccount("f2", "みどり", {SelfOfLikes}),
               LikerAccount("f3", "さくら", {SelfOfLikes}), LikerAccount("n4", "そら"), LikerAccount("x1", "うみ"),
-              {{"uid", SelfOfLikes}, {"following", {"f1", "f3"}}}}},
+              {{"uid", SelfOfLikes},
+               {"signin", {{"profile", {{"mid", SelfOfLikes}, {"name", "Self"}}}}},
+               {"following", {"f1", "f3"}}}}},
             {"wire_posts",
              {PostWithLikers("p1", {"f1", "f2", "f3", SelfOfLikes, "n4"}), PostWithLikers("p2", {"x1", "x2"}),
               PostWithLikers("p0", Json::array())}},
@@ -97,9 +100,17 @@ protected:
         presenter = std::make_unique<Presenter>(Engine::Guid::NewGuid(), *layers, user, *model);
     }
 
+    // Frames run while the answers are pumped: screens open and toggles send on frames.
+    bool Settle(const std::function<bool()>& done) {
+        return clock.PumpUntil([&] {
+            if (done()) return true;
+            clock.Advance();
+            return done();
+        }, 30);
+    }
     template <class T>
     T Wait(Engine::Task<T> task) {
-        EXPECT_TRUE(clock.PumpUntil([&] { return task.IsCompleted(); }, 30)) << "no answer in time";
+        EXPECT_TRUE(Settle([&] { return task.IsCompleted(); })) << "no answer in time";
         if constexpr (!std::is_void_v<T>) return task.IsCompleted() ? task.Result() : T{};
     }
     void Hold() {
@@ -108,7 +119,7 @@ protected:
         server->rpcScript().Enqueue(LikeListMethod, held);
     }
     bool WaitHeld() {
-        return clock.PumpUntil([&] { return server->rpcScript().HeldCount(LikeListMethod) > 0; }, 30);
+        return Settle([&] { return server->rpcScript().HeldCount(LikeListMethod) > 0; });
     }
     void FailNext() {
         LocalServer::RpcOutcome failure;
@@ -145,10 +156,7 @@ protected:
     }
     // Every page of the open list loaded, as the list asks for them while its end is in view.
     bool AllPagesShown() {
-        return clock.PumpUntil([&] {
-            clock.AdvanceFrames(1);
-            return !model->DataModel().HasNext && !model->IsLoading().Value();
-        }, 30);
+        return Settle([&] { return !model->DataModel().HasNext && !model->IsLoading().Value(); });
     }
     UserListView* Shown() {
         return layers->GetFirst<UserListView>(Tamsine::LayerType::Back, Tamsine::SubLayerType::UserListView);
@@ -234,7 +242,8 @@ TEST_F(LikeListModelTest, AFailedOrCancelledPageKeepsTheCursorAndAsksTheSamePage
     const auto calls = Calls();
     ASSERT_EQ(calls, 4u);
     for (std::size_t i = 1; i < calls; ++i) EXPECT_EQ(Sent(i).offset_id(), "f2") << i;
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"1:f1", "2:f2", "5:f3", "6:" + std::string(SelfOfLikes)}));
+    // Three loading rows took 3 to 5.
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1:f1", "2:f2", "6:f3", "7:" + std::string(SelfOfLikes)}));
 }
 
 TEST_F(LikeListModelTest, APageThatOutlivesItsRowsOrTheModelIsDropped) {
@@ -243,12 +252,26 @@ TEST_F(LikeListModelTest, APageThatOutlivesItsRowsOrTheModelIsDropped) {
     Hold();
     auto page = model->MoreLoad("p1", {});
     ASSERT_TRUE(WaitHeld());
-    ASSERT_TRUE(Wait(model->Load("p2")));
+    // The rows went (the list was left) while the page was on its way.
+    model->Dispose();
     server->rpcScript().Release(LikeListMethod);
     Wait(std::move(page));
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"1:x1", "2:x2"}));
+    EXPECT_TRUE(Rows().empty());
     EXPECT_FALSE(model->IsMoreLoading());
+    EXPECT_FALSE(model->IsLoading().Value());
 
+    // A first page asked for again while the last one runs: only the latest one fills the rows.
+    Hold();
+    auto first = model->Load("p1");
+    ASSERT_TRUE(WaitHeld());
+    auto second = model->Load("p2");
+    server->rpcScript().Release(LikeListMethod);
+    EXPECT_FALSE(Wait(std::move(first)));
+    EXPECT_TRUE(Wait(std::move(second)));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1:x1", "2:x2"}));
+    EXPECT_EQ(model->DataModel().PostId, "p2");
+
+    // The model ends while a page is on its way.
     ASSERT_TRUE(Wait(model->Load("p1")));
     Hold();
     auto orphan = model->MoreLoad("p1", {});
@@ -310,7 +333,7 @@ TEST_F(LikeListModelTest, RowsCarryTheLikerAndShareFollowTogglesAnEarlierToggleW
     auto toggle = serverFollows.GetFollowingInfoModel("f1");
     ASSERT_NE(toggle, nullptr);
     Row("f1")->OnFollow("f1");
-    EXPECT_TRUE(clock.PumpUntil([&] { return !toggle->IsOn().Value(); }, 30));
+    EXPECT_TRUE(Settle([&] { return !toggle->IsOn().Value(); }));
     EXPECT_EQ(server->rpcScript().CallsOf("/pb.SocialService/Unfollow").size(), 1u);
     model->DataModel().OnFollow("nobody");
 
@@ -352,7 +375,7 @@ TEST_F(LikeListPresenterTest, TheScreenShowsTheCallersCountPagesAtTheEndAndClose
     EXPECT_EQ(selected, std::vector<std::string>{"f3"});
     // The follow button unfollows at once; the label follows the server's answer.
     UiKitTest::Click(CellOf(view, "f3")->followStatusBtn.Get());
-    EXPECT_TRUE(clock.PumpUntil([&] { return CellOf(view, "f3")->ShownFollowLabel() == "フォローバック"; }, 30));
+    EXPECT_TRUE(Settle([&] { return CellOf(view, "f3")->ShownFollowLabel() == "フォローバック"; }));
 
     presenter->Clear();
     clock.AdvanceFrames(30);
