@@ -95,8 +95,10 @@ Engine::Task<void> Model::MoreLoad(std::string postId, Engine::CancellationToken
     const ScopeEnd pageEnd([this, modelAlive, run, generation] {
         // A Dispose meanwhile let a newer page start: its flag and loading row are its own.
         if (!*modelAlive || run != moreLoadRun) return;
-        isMoreLoading = false;
+        // The row goes while the flag still refuses: a failed page is asked again only when the
+        // end comes into view anew, not at once for as long as the server fails.
         if (generation == rowsGeneration) likeListDataModel.RemoveLoading();
+        isMoreLoading = false;
     });
     pb::GetLikeListRequest request;
     request.set_post_id(postId);
@@ -106,11 +108,14 @@ Engine::Task<void> Model::MoreLoad(std::string postId, Engine::CancellationToken
     if (!*modelAlive || ct.IsCancellationRequested() || result.HasError() || !result.Result) co_return;
     // A first page that came meanwhile replaced the rows and the cursor this page continued.
     if (generation != rowsGeneration) co_return;
-    likeListDataModel.RemoveLoading();
     const pb::GetLikeListResponse& response = *result.Result;
     likeListDataModel.HasNext = response.has_next();
     likeListDataModel.LastId = response.tail_id();
     for (const pb::LikeInfo& like : response.like_list()) likeListDataModel.AddData(like);
+    // The flag is cleared before the loading row goes, so when the end is still in view once the
+    // row has gone the list asks for the next page.
+    isMoreLoading = false;
+    likeListDataModel.RemoveLoading();
 }
 
 void Model::Dispose() {

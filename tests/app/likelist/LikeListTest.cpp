@@ -94,6 +94,7 @@ protected:
             {"wire_posts",
              {PostWithLikers("p1", {"f1", "f2", "f3", SelfOfLikes, "n4"}), PostWithLikers("p2", {"x1", "x2"}),
               PostWithLikers("p0", Json::array())}},
+            {"users", {"f1", "f2", "f3", "n4", "x1"}},
             {"limits", {{"like_page", 2}}}};
         LocalServer::ApplySeedText(*server, seed.dump());
         model = std::make_unique<Model>([this] { return core; }, self, serverFollows, fans);
