@@ -374,6 +374,8 @@ TEST_F(LikeListPresenterTest, TheScreenShowsTheCallersCountPagesAtTheEndAndClose
 
     UiKitTest::Click(CellOf(view, "f3")->button.Get());
     EXPECT_EQ(selected, std::vector<std::string>{"f3"});
+    // Past the app-wide lock that follows a tap.
+    clock.AdvanceSeconds(0.5);
     // The follow button unfollows at once; the label follows the server's answer.
     UiKitTest::Click(CellOf(view, "f3")->followStatusBtn.Get());
     EXPECT_TRUE(Settle([&] { return CellOf(view, "f3")->ShownFollowLabel() == "フォローバック"; }));
