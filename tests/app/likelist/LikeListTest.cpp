@@ -34,6 +34,7 @@
 namespace LikelistTesting {
 namespace {
 
+using AppTesting::StreamLog;
 using Json = nlohmann::json;
 using Tamsine::LikeList::Model;
 using Tamsine::LikeList::Presenter;
@@ -424,14 +425,82 @@ TEST_F(LikeListPresenterTest, TheEmptyTextWaitsForTheLoadAndAReopenedScreenShows
 }
 
 TEST_F(LikeListPresenterTest, ANegativeCountShowsZeroAndADisposedPresenterOpensNothing) {
-    EXPECT_EQ(Presenter::CountText(-3), "0 いいね");
-    EXPECT_EQ(Presenter::CountText(INT64_MAX), "9223372036854775807 いいね");
+    struct Case {
+        std::int64_t given;
+        const char* shown;
+    };
+    for (const Case c : {Case{-3, "0 いいね"}, Case{INT64_MIN, "0 いいね"}, Case{0, "0 いいね"},
+                         Case{INT64_MAX, "9223372036854775807 いいね"}}) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(Presenter::CountText(c.given), c.shown);
+    }
     SeedLikes();
     presenter->Dispose();
     Wait(presenter->Open("p1", 1, scopes.Factory(), {}, {}));
     EXPECT_EQ(presenter->View(), nullptr);
     EXPECT_EQ(scopes.handedOut, 0);
     EXPECT_EQ(Calls(), 0u);
+}
+
+TEST_F(LikeListPresenterTest, EachOpeningEndsOnceAndADisposeWhileLoadingLeavesNoScreen) {
+    SeedLikes();
+    StreamLog<Engine::Rx::Unit> ended(presenter->ClosedObservable());
+    presenter->Close();
+    EXPECT_TRUE(ended.values.empty());
+
+    // Asked twice before the screen came: one screen, showing the later post; the earlier
+    // opening ends without its close action and never takes a scope.
+    auto first = presenter->Open("p1", 5, scopes.Factory(), {}, [this] { ++closed; });
+    auto second = presenter->Open("p2", 2, scopes.Factory(), {}, [this] { ++closed; });
+    Wait(std::move(first));
+    Wait(std::move(second));
+    UserListView* view = presenter->View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Shown(), view);
+    EXPECT_EQ(view->countText->text(), "2 いいね");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1:x1", "2:x2"}));
+    EXPECT_EQ(presenter->PostId(), "p2");
+    EXPECT_EQ(scopes.handedOut, 1);
+    EXPECT_EQ(ended.values.size(), 1u);
+    EXPECT_EQ(closed, 0);
+
+    clock.AdvanceFrames(30);
+    UiKitTest::Click(view->backButton.Get());
+    clock.AdvanceFrames(60);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(ended.values.size(), 2u);
+    EXPECT_EQ(scopes.held, 0);
+    EXPECT_FALSE(presenter->IsOpen());
+    EXPECT_EQ(presenter->PostId(), "");
+    EXPECT_EQ(Shown(), nullptr);
+
+    // Disposed while the first page is on its way: the screen closes, the page changes nothing.
+    Hold();
+    auto pending = presenter->Open("p1", 5, scopes.Factory(), {}, [this] { ++closed; });
+    ASSERT_TRUE(WaitHeld());
+    ASSERT_NE(presenter->View(), nullptr);
+    presenter->Dispose();
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(ended.values.size(), 3u);
+    EXPECT_TRUE(ended.completed);
+    server->rpcScript().Release(LikeListMethod);
+    Wait(std::move(pending));
+    clock.AdvanceFrames(60);
+    EXPECT_EQ(presenter->View(), nullptr);
+    EXPECT_EQ(Shown(), nullptr);
+    EXPECT_EQ(scopes.handedOut, 1);
+    EXPECT_EQ(scopes.held, 0);
+}
+
+TEST_F(LikeListPresenterTest, APresenterDestroyedByItsClosingHandlerLeavesNoScreen) {
+    SeedLikes();
+    AppTesting::ExpectDestroyFromClosingHandlerIsSafe<Presenter>(
+        [&] { return std::make_unique<Presenter>(Engine::Guid::NewGuid(), *layers, user, *model); },
+        [&](Presenter& list) { return list.Open("p1", 3, scopes.Factory(), {}, {}); },
+        [](Presenter& list) { list.Close(); });
+    clock.AdvanceFrames(60);
+    EXPECT_EQ(Shown(), nullptr);
+    EXPECT_EQ(scopes.held, 0);
 }
 
 class LikeListPictureTest : public ScreenText::ViewPictures<LikeListFixture> {
