@@ -424,6 +424,25 @@ TEST_F(LikeListPresenterTest, TheEmptyTextWaitsForTheLoadAndAReopenedScreenShows
     EXPECT_EQ(view->countText->text(), "5 いいね");
 }
 
+TEST_F(LikeListPresenterTest, AFailedNextPageIsAskedAgainOnlyWhenTheEndComesIntoViewAnew) {
+    SeedLikes();
+    server->rpcScript().Enqueue(LikeListMethod, {});
+    FailNext();
+    UserListView* view = OpenList("p1", 5);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Settle([&] { return Calls() == 2 && !model->IsLoading().Value(); }));
+    clock.AdvanceFrames(30);
+    // The loading row went, and with the end still in view nothing is asked again by itself.
+    EXPECT_EQ(Calls(), 2u);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1:f1", "2:f2"}));
+    EXPECT_FALSE(view->IsNoneObjectShown());
+
+    presenter->MoreLoad("p1");
+    ASSERT_TRUE(AllPagesShown());
+    EXPECT_EQ(Sent(2).offset_id(), "f2");
+    EXPECT_EQ(model->LikeDisplayData().Count(), 5);
+}
+
 TEST_F(LikeListPresenterTest, ANegativeCountShowsZeroAndADisposedPresenterOpensNothing) {
     struct Case {
         std::int64_t given;
