@@ -24,6 +24,8 @@
 #include "app/ui/comment/CommentThreadTopItem.h"
 #include "app/ui/control/TapDetector.h"
 #include "app/ui/comment/CommentView.h"
+#include "app/stamp/Model.h"
+#include "app/ui/stamp/StampView.h"
 #include "app/ui/layer/BottomToastLayer.h"
 #include "app/ui/layer/DialogLayer.h"
 #include "app/ui/layer/OptionDialogView.h"
@@ -34,6 +36,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "framework/asset/RawImageLoader.h"
+#include "framework/core/giphy/GiphyRequester.h"
 #include "framework/input/ChatInputField.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
@@ -106,6 +109,9 @@ protected:
                                                          nullptr);
         core->UpdateToken(Token, INT64_MAX / 2, []() -> Engine::Task<bool> { co_return false; });
         model = std::make_unique<Model>([this] { return core; }, bannedGifs);
+        Tamsine::UI::StampView::StampView::RegisterTemplates();
+        // No GIF service: the picker's tabs send nothing.
+        GiphyRequester::GiphyRequester::SetSettings(GiphyRequester::GiphyRequesterSettings("test-key", ""));
         presenter = std::make_unique<Presenter>(Engine::Guid::NewGuid(), *layers, user, *model, stamps, images);
     }
     ~CommentPresenterTest() override {
@@ -276,7 +282,9 @@ protected:
     AppTesting::TestAccount account{Self, "uid", "Self"};
     SocialTesting::StandInUser user{account};
     SocialTesting::NoBannedGifs bannedGifs;
-    Tamsine::Stamp::Presenter stamps{Engine::Guid::NewGuid(), nullptr, nullptr, nullptr};
+    // The real picker, without a GIF service: its tabs load nothing, picks come from SelectGif.
+    Tamsine::Stamp::Model stampModel{nullptr, nullptr, nullptr};
+    Tamsine::Stamp::Presenter stamps{Engine::Guid::NewGuid(), &stampModel, layers.get(), nullptr};
     Brivel::Asset::RawImageLoader images{nullptr, "", (std::filesystem::temp_directory_path() / "comment-raw").string(),
                                          Brivel::Asset::ParallelLoadParam{}};
     Presenter::CommentCount count = std::make_shared<Engine::Rx::ReactiveProperty<std::int64_t>>(4);
@@ -874,15 +882,17 @@ TEST_F(CommentPresenterTest, APickedStickerIsPostedAtOnceAndThePickerHidesTheBar
     Wait(presenter->OpenStampView());
     EXPECT_TRUE(Bar()->IsHide());
     EXPECT_TRUE(presenter->HasFrontLayer());
+    ASSERT_TRUE(stamps.IsOpen());
+    // A pick closes the picker, and the bar comes back.
     stamps.SelectGif(GifUrl);
-    EXPECT_EQ(BottomToastText(), "コメントを投稿しました");
     Settle();
+    EXPECT_EQ(BottomToastText(), "コメントを投稿しました");
     EXPECT_EQ(CallsOf(PostMethod), 1u);
     const auto sent = dynamic_cast<const pb::PostCommentRequest&>(*server->rpcScript().CallsOf(PostMethod).back().request);
     EXPECT_EQ(sent.giphy_url(), GifUrl);
     EXPECT_EQ(count->Value(), 5);
-    stamps.CloseStampView();
-    clock.AdvanceFrames(1);
+    clock.AdvanceFrames(60);
+    EXPECT_FALSE(stamps.IsOpen());
     EXPECT_FALSE(Bar()->IsHide());
     EXPECT_FALSE(presenter->HasFrontLayer());
 
@@ -896,6 +906,9 @@ TEST_F(CommentPresenterTest, APickedStickerIsPostedAtOnceAndThePickerHidesTheBar
     EXPECT_EQ(CallsOf(PostMethod), posts);
 
     // The picker it opened goes with the presenter.
+    ASSERT_FALSE(stamps.IsOpen());
+    OpenThread();
+    Wait(presenter->OpenStampView());
     ASSERT_TRUE(stamps.IsOpen());
     presenter->Dispose();
     EXPECT_FALSE(stamps.IsOpen());

@@ -56,7 +56,14 @@ TEST_F(SocialOpenStateTest, EachScreenClosesOncePerOpeningAndEndsWithDispose) {
     }
     {
         Tamsine::LikeList::Presenter likes(Engine::Guid::NewGuid(), *layers, user, likeModel);
-        AppTesting::ExpectOpenStateLife(likes, [&] { return likes.Open("p1", 3); }, [&] { likes.Close(); });
+        // The screen comes a frame later; the open state holds from the call on.
+        AppTesting::ExpectOpenStateLife(
+            likes,
+            [&] {
+                likes.Open("p1", 3).Forget();
+                return Done();
+            },
+            [&] { likes.Close(); });
     }
     {
         Tamsine::Report::Presenter report(Engine::Guid::NewGuid(), *layers, follows, reports, blocks);
