@@ -9,6 +9,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+#include "framework/ui/AsyncScrollListView/LastRowShown.h"
 
 namespace Tamsine::Comment {
 
@@ -44,16 +45,7 @@ void CommentView::OnListItemCreated(AsyncListCellView* cell) {
 }
 
 Engine::Rx::Observable<Engine::Rx::Unit> CommentView::MoreLoadObs() const {
-    AsyncScrollListView* list = scrollListView.Get();
-    if (!list) return Engine::Rx::Never<Engine::Rx::Unit>();
-    Engine::ObjectRef<AsyncScrollListView> ref(list);
-    return list->CurrentDisplayIndexRp()
-        .Where([ref](const AsyncScrollListView::DisplayIndex& range) {
-            AsyncScrollListView* shown = ref.Get();
-            // (-1, -1) shows no row, so no last row either.
-            return shown && range.second >= 0 && range.second == shown->DataCount() - 1;
-        })
-        .Select([](const AsyncScrollListView::DisplayIndex&) { return Engine::Rx::Unit{}; });
+    return Brivel::AsyncScrollListView::LastRowShownObs(scrollListView.Get());
 }
 
 Engine::Rx::Observable<pb::SORT_TYPE> CommentView::SortTypeObs() const {

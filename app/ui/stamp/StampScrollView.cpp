@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "framework/input/NativeEditText.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+#include "framework/ui/AsyncScrollListView/LastRowShown.h"
 
 namespace Tamsine::UI::StampView {
 
@@ -54,16 +55,7 @@ Engine::Rx::Observable<int> StampScrollView::DisplayIndexObs() const {
 }
 
 Engine::Rx::Observable<Engine::Rx::Unit> StampScrollView::MoreLoadObs() const {
-    AsyncScrollListView* list = scrollListView.Get();
-    if (!list) return Engine::Rx::Never<Engine::Rx::Unit>();
-    Engine::ObjectRef<AsyncScrollListView> ref(list);
-    return list->CurrentDisplayIndexRp()
-        .Where([ref](const AsyncScrollListView::DisplayIndex& range) {
-            AsyncScrollListView* shown = ref.Get();
-            // (-1, -1) shows no row, so no last row either.
-            return shown && range.second >= 0 && range.second == shown->DataCount() - 1;
-        })
-        .Select([](const AsyncScrollListView::DisplayIndex&) { return Engine::Rx::Unit{}; });
+    return Brivel::AsyncScrollListView::LastRowShownObs(scrollListView.Get());
 }
 
 bool StampScrollView::IsScrollBottom() const {

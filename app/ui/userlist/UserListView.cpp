@@ -18,6 +18,7 @@
 #include "engine/scene/Templates.h"
 #include "framework/core/RectTransformExtension.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+#include "framework/ui/AsyncScrollListView/LastRowShown.h"
 #include "framework/ui/AsyncScrollListView/VerticalScroller.h"
 #include "framework/ui/NativeText.h"
 
@@ -156,15 +157,7 @@ void UserListView::UpdateList(const RowCollection& rows) {
 }
 
 Engine::Rx::Observable<Engine::Rx::Unit> UserListView::MoreLoadObs() const {
-    AsyncScrollListView* list = scrollListView.Get();
-    if (!list) return Engine::Rx::Never<Engine::Rx::Unit>();
-    Engine::ObjectRef<AsyncScrollListView> ref(list);
-    return list->CurrentDisplayIndexRp()
-        .Where([ref](const AsyncScrollListView::DisplayIndex& range) {
-            AsyncScrollListView* shown = ref.Get();
-            return shown && range.second >= 0 && range.second == shown->DataCount() - 1;
-        })
-        .Select([](const AsyncScrollListView::DisplayIndex&) { return Engine::Rx::Unit{}; });
+    return Brivel::AsyncScrollListView::LastRowShownObs(scrollListView.Get());
 }
 
 AsyncScrollListView* UserListView::ScrollListView() const { return scrollListView.Get(); }
