@@ -2,9 +2,14 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
+#include <string>
 
-#include "proto/profile.pb.h"
+#include "app/likelist/LikeListDataModel.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/ReactiveProperty.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
 
 namespace Brivel::Net {
 class IGrpcClient;
@@ -20,7 +25,7 @@ class IReadOnlyAccount;
 
 namespace Tamsine::LikeList {
 
-// The users who liked one post. Main thread.
+// Loads the users who liked one post, page by page. Main thread.
 class Model {
 public:
     using GetClient = std::function<std::shared_ptr<Brivel::Net::IGrpcClient>()>;
@@ -32,17 +37,32 @@ public:
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
-    const std::vector<pb::UserProfileSummary>& Rows() const { return rows; }
+    // The first page; true when it came. A failure leaves the rows as they were.
+    Engine::Task<bool> Load(std::string postId);
+    // The next page after LastId, with a loading row meanwhile; nothing while one runs or when
+    // the server has no more. A failed page keeps the cursor so the same page is asked again.
+    Engine::Task<void> MoreLoad(std::string postId, Engine::CancellationToken ct);
 
-    // Forgets the rows.
-    void Dispose() { rows.clear(); }
+    RowCollection& LikeDisplayData() { return likeListDataModel.ListData(); }
+    Engine::Rx::Observable<std::string> ProfileObservable() const { return likeListDataModel.ProfileObservable(); }
+    Engine::Rx::ReadOnlyReactiveProperty<bool> IsLoading() const { return isLoading; }
+    // IsLoading is true until the result is disposed.
+    Engine::Disposable GetLoadingScope();
+    LikeListDataModel& DataModel() { return likeListDataModel; }
+    bool IsMoreLoading() const { return isMoreLoading; }
+
+    void Dispose();
 
 private:
-    [[maybe_unused]] GetClient getClient;
-    [[maybe_unused]] const User::IReadOnlyAccount& account;
-    [[maybe_unused]] UserFollowModel& followModel;
-    [[maybe_unused]] UserFanModel& fanModel;
-    std::vector<pb::UserProfileSummary> rows;
+    std::shared_ptr<Brivel::Net::IGrpcClient> Client() const;
+
+    GetClient getClient;
+    LikeListDataModel likeListDataModel;
+    bool isMoreLoading = false;
+    Engine::Rx::ReactiveProperty<bool> isLoading{false};
+    int loadingScopes = 0;
+    // Cleared on destruction: a page that arrives after it is dropped.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::LikeList
