@@ -234,7 +234,7 @@ void HomeScene::SetupAtelier(Post::PostPresenter& presenter) {
             viewerActionSubject.OnNext({"Comment.OpenThreadTop", {"PostId", post->postId, OwnerMid(*post),
                                                                   std::to_string(post->commentCount.Value())}});
             comments->OpenThreadTop(pb::CommentTargetId::kPostId, post->postId, OwnerMid(*post),
-                                    post->commentCount.Value(), post)
+                                    Comment::Presenter::CommentCount(post, &post->commentCount), post)
                 .Forget();
         }
     }));
