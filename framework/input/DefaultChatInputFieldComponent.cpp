@@ -1,6 +1,12 @@
 #include "framework/input/DefaultChatInputFieldComponent.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
 #include "engine/core/Color.h"
+#include "engine/core/Utf16.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -52,7 +58,63 @@ Engine::Button* ButtonDefaultChatInputField(const char* name, Engine::Transform*
     return go->AddComponent<Engine::Button>();
 }
 
+int CodePointCountDefaultChatInputField(std::u16string_view text16) {
+    int count = 0;
+    for (std::size_t i = 0; i < text16.size(); ++i) {
+        ++count;
+        if (Engine::IsHighSurrogate(text16[i]) && i + 1 < text16.size() && Engine::IsLowSurrogate(text16[i + 1])) ++i;
+    }
+    return count;
+}
+
 }  // namespace
+
+std::string DefaultChatInputFieldComponent::CutToCodePoints(const std::string& text, std::int32_t maxCodePoints) {
+    if (maxCodePoints <= 0) return {};
+    const std::u16string text16 = Engine::ToUtf16(text);
+    const std::vector<int> boundaries = Engine::TextElementBoundaries(text);
+    int kept = 0;
+    int count = 0;
+    for (std::size_t i = 1; i < boundaries.size(); ++i) {
+        const std::u16string_view element(text16.data() + boundaries[i - 1],
+                                          static_cast<std::size_t>(boundaries[i] - boundaries[i - 1]));
+        count += CodePointCountDefaultChatInputField(element);
+        if (count > maxCodePoints) break;
+        kept = boundaries[i];
+    }
+    return Engine::ToUtf8(std::u16string_view(text16.data(), static_cast<std::size_t>(kept)));
+}
+
+std::string DefaultChatInputFieldComponent::WithinLimit(const std::string& text) const {
+    const std::u16string before = Engine::ToUtf16(acceptedText_);
+    const std::u16string after = Engine::ToUtf16(text);
+    const std::vector<int> boundaries = Engine::TextElementBoundaries(text);
+    // What the edit kept at the start and at the end, on element boundaries of the new text.
+    std::size_t prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    int head = 0;
+    int tail = static_cast<int>(after.size());
+    for (const int boundary : boundaries) {
+        if (boundary <= static_cast<int>(prefix)) head = boundary;
+        if (boundary >= static_cast<int>(after.size() - suffix)) {
+            tail = boundary;
+            break;
+        }
+    }
+    if (tail < head) tail = head;
+    const std::u16string_view head16(after.data(), static_cast<std::size_t>(head));
+    const std::u16string_view added16(after.data() + head, static_cast<std::size_t>(tail - head));
+    const std::u16string_view tail16(after.data() + tail, after.size() - static_cast<std::size_t>(tail));
+    const int room =
+        characterLimit_ - CodePointCountDefaultChatInputField(head16) - CodePointCountDefaultChatInputField(tail16);
+    // The kept parts alone are over the limit (a text set from outside): the start of it is kept.
+    if (room < 0) return CutToCodePoints(text, characterLimit_);
+    return Engine::ToUtf8(head16) + CutToCodePoints(Engine::ToUtf8(added16), room) + Engine::ToUtf8(tail16);
+}
 
 DefaultChatInputFieldComponent::RightButtonStatus DefaultChatInputFieldComponent::StatusFor(ChatInputFieldMode mode,
                                                                                             bool textEmpty) {
@@ -78,7 +140,17 @@ void DefaultChatInputFieldComponent::Setup(const std::optional<std::vector<std::
         }
     }
     if (plusButton) plusButton->gameObject()->SetActive(showPlusMenu);
-    if (input) input->SetCharacterLimit(std::max<std::int32_t>(0, characterLimit));
+    characterLimit_ = std::max<std::int32_t>(0, characterLimit);
+    // The field itself counts 16-bit units: at two units a code point it never cuts a text within
+    // the limit, and the cut by code points is made here.
+    if (input) {
+        acceptedText_.clear();
+        const std::int64_t units = 2 * static_cast<std::int64_t>(characterLimit_);
+        input->SetCharacterLimit(static_cast<int>(std::min<std::int64_t>(units, std::numeric_limits<int>::max())));
+        if (characterLimit_ > 0 && CodePointCountDefaultChatInputField(Engine::ToUtf16(input->text())) > characterLimit_)
+            input->SetText(CutToCodePoints(input->text(), characterLimit_));
+        acceptedText_ = input->text();
+    }
     Wire();
     UpdateStatus();
 }
@@ -98,6 +170,12 @@ void DefaultChatInputFieldComponent::Wire() {
     if (rightButton) rightButton->onClick().AddListener([this] { OnRightButton(); });
     if (input)
         input->onValueChanged().AddListener([this](const std::string& text) {
+            if (characterLimit_ > 0 && CodePointCountDefaultChatInputField(Engine::ToUtf16(text)) > characterLimit_) {
+                // Setting the cut text reports it in turn; the text over the limit is never reported.
+                input->SetText(WithinLimit(text));
+                return;
+            }
+            acceptedText_ = text;
             UpdateStatus();
             const std::string edited = text;
             if (auto textEdited = actions_.textEdited) textEdited(edited);

@@ -56,13 +56,18 @@ public:
 
     // Shows the thumbnail when the bytes decode as a picture, shows the plus button when asked
     // (a thumbnail does not turn it off here), applies the character limit and sets the right
-    // button's state from the mode and the text.
+    // button's state from the mode and the text. The limit counts code points (an emoji is one),
+    // as the server counts a message; 0 or less is none.
     void Setup(const std::optional<std::vector<std::uint8_t>>& thumbnail, bool showPlusMenu, ChatInputFieldMode mode,
                std::int32_t characterLimit);
     void SetActions(Actions actions) { actions_ = std::move(actions); }
     void ClearActions() { actions_ = {}; }
 
     RightButtonStatus Status() const { return status_; }
+    // In code points; 0 for none.
+    std::int32_t CharacterLimit() const { return characterLimit_; }
+    // The longest prefix of whole text elements with at most maxCodePoints code points.
+    static std::string CutToCodePoints(const std::string& text, std::int32_t maxCodePoints);
     static RightButtonStatus StatusFor(ChatInputFieldMode mode, bool textEmpty);
 
     // Registers the template "DefaultChatInputField" unless something is registered under the path.
@@ -77,12 +82,17 @@ private:
     void Wire();
     void UpdateStatus();
     void OnRightButton();
+    // A text over the limit keeps what was there and as much of the new part as fits.
+    std::string WithinLimit(const std::string& text) const;
 
     Actions actions_;
     ChatInputFieldMode mode_ = ChatInputFieldMode::TextOnly;
     RightButtonStatus status_ = RightButtonStatus::SendDisabled;
     bool wired_ = false;
     bool wasFocused_ = false;
+    std::int32_t characterLimit_ = 0;
+    // The last text within the limit, to tell what an edit added.
+    std::string acceptedText_;
     std::shared_ptr<Engine::Texture2D> thumbnailTexture_;
     std::shared_ptr<Engine::Sprite> thumbnailSprite_;
 };

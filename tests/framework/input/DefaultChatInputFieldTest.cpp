@@ -76,7 +76,7 @@ TEST_F(DefaultChatInputFieldTest, CreationPlacesTheTemplateAndReportsItsHeightTh
     EXPECT_EQ(Take(), (std::vector<std::string>{"height 100", "created"}));
     EXPECT_FALSE(parts()->plusButton->gameObject()->activeSelf());
     EXPECT_FALSE(parts()->thumbnailImage->transform()->parent()->gameObject()->activeSelf());
-    EXPECT_EQ(parts()->input->characterLimit(), 1000);
+    EXPECT_EQ(parts()->CharacterLimit(), 1000);
     // Every icon of the right button exists.
     for (const auto& icon : {parts()->voiceIcon, parts()->voiceDisabledIcon, parts()->sendIcon, parts()->sendDisabledIcon})
         EXPECT_NE(icon, nullptr);
@@ -206,4 +206,49 @@ TEST_F(DefaultChatInputFieldTest, AListenerMayDisposeOrDestroyTheBarWhileItIsRai
 }
 
 }  // namespace
+// The limit counts code points as the server does: an emoji outside the BMP is one, not two; a
+// cut never splits a text element.
+TEST_F(DefaultChatInputFieldTest, TheLimitCountsCodePointsAndKeepsWhatWasThere) {
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"emoji up to the limit", "", "😀😀😀😀😀", "😀😀😀😀😀"},
+        {"emoji past the limit", "ab", "😀😀😀😀", "ab😀😀😀"},
+        {"kana past the limit", "", "あいうえおか", "あいうえお"},
+        {"a flag is not split", "abcd", "🇯🇵", "abcd"},
+        {"nothing typed fits", "😀😀😀😀😀", "x", "😀😀😀😀😀"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(bar->Create(5, std::nullopt, ChatInputFieldMode::TextOnly, false));
+        bar->SetText(c.before);
+        parts()->input->ActivateInputField();
+        clock.Advance();
+        Take();
+        Engine::TouchScreenKeyboard::Type(c.typed);
+        clock.Advance();
+        EXPECT_EQ(parts()->input->text(), c.expected);
+        EXPECT_EQ(bar->Text(), c.expected);
+        for (const std::string& event : Take()) EXPECT_EQ(event, std::string("edited ") + c.expected) << "over the limit is never reported";
+        parts()->input->DeactivateInputField();
+        bar->Dispose();
+        clock.Advance();
+        Listen();
+    }
+}
+
+TEST_F(DefaultChatInputFieldTest, ATextSetFromOutsideIsCutToTheLimitInCodePoints) {
+    ASSERT_TRUE(bar->Create(3, std::nullopt, ChatInputFieldMode::TextOnly, false));
+    Take();
+    bar->SetText("👍👍👍👍");
+    EXPECT_EQ(parts()->input->text(), "👍👍👍");
+    EXPECT_EQ(Take(), (std::vector<std::string>{"edited 👍👍👍"}));
+    EXPECT_EQ(bar->Text(), "👍👍👍");
+    EXPECT_EQ(DefaultChatInputFieldComponent::CutToCodePoints("e\u0301e\u0301", 3), "e\u0301") << "a base with its mark stays whole";
+}
+
 }  // namespace Brivel::Input::TestDefaultChatInputField
