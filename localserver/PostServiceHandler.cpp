@@ -22,15 +22,66 @@ std::string MidOfCaller(const ServiceContext& context, const std::string& uid) {
     return profile && !profile->mid().empty() ? profile->mid() : uid;
 }
 
+constexpr int JoinedOfLikeList = pb::FanclubJoinStatus::JOINED;
+
+// One liker as the caller sees them: the liker's profile, whom each follows, the fan clubs.
+pb::LikeInfo LikeInfoFor(const ServiceContext& context, const std::string& callerUid, const std::string& callerMid,
+                         const std::string& ownerMid, const LikeOfPost& like) {
+    const std::string likerUid = context.accounts.UidOfMid(like.mid).value_or(like.mid);
+    pb::LikeInfo info;
+    info.set_like_time(like.likeTimeMs);
+    auto& profile = *info.mutable_profile();
+    profile.set_mid(like.mid);
+    if (const auto known = context.accounts.Profile(likerUid)) {
+        profile.set_name(known->name());
+        profile.set_player_code(known->player_code());
+        profile.set_online(known->online());
+        profile.set_thumb_url(known->thumb_url());
+    }
+    const bool following = like.mid != callerMid && context.social->Following(callerUid).count(like.mid) > 0;
+    const bool followed = like.mid != callerMid && context.social->Following(likerUid).count(callerMid) > 0;
+    profile.set_follow_relation(following && followed ? pb::FollowRelation::FRIEND
+                                : following           ? pb::FollowRelation::FOLLOWING
+                                : followed            ? pb::FollowRelation::FOLLOWER
+                                                      : pb::FollowRelation::NO_RELATION);
+    profile.set_fan_of_self(like.mid != callerMid && context.social->FanclubStatus(likerUid, callerMid) == JoinedOfLikeList);
+    const auto status = static_cast<pb::FanclubJoinStatus::Enum>(context.social->FanclubStatus(callerUid, like.mid));
+    const auto known = pb::FanclubJoinStatus::Enum_IsValid(status) ? status : pb::FanclubJoinStatus::NONE;
+    profile.set_fanclub_join_status(known);
+    info.set_fanclub_join_status(known);
+    info.set_fan_of_post_owner(!ownerMid.empty() && like.mid != ownerMid &&
+                               context.social->FanclubStatus(likerUid, ownerMid) == JoinedOfLikeList);
+    return info;
+}
+
 }  // namespace
+
+grpc::Status PostServiceHandler::GetLikeList(grpc::ServerContext* context, const pb::GetLikeListRequest* request,
+                                             pb::GetLikeListResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    const auto page = context_.posts->LikesAfter(request->post_id(), request->offset_id());
+    if (!page) return grpc::Status(grpc::StatusCode::NOT_FOUND, "no such post");
+    const auto stored = context_.posts->Stored(request->post_id());
+    const std::string owner = stored ? PostStore::OwnerOf(*stored) : std::string();
+    const std::string& callerUid = auth.token->subject;
+    const std::string callerMid = MidOfCaller(context_, callerUid);
+    for (const auto& like : page->likes)
+        *response->add_like_list() = LikeInfoFor(context_, callerUid, callerMid, owner, like);
+    response->set_tail_id(page->tailId);
+    response->set_has_next(page->hasNext);
+    return grpc::Status::OK;
+}
 
 grpc::Status PostServiceHandler::LikeToPost(grpc::ServerContext* context, const pb::LikeToPostRequest* request,
                                             pb::LikeToPostResponse* response) {
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
-    response->set_result(static_cast<pb::LikeToPostResponse::ResultType>(context_.posts->Like(
-        MidOfCaller(context_, auth.token->subject), request->post_id(), ServerDayOfPost(context_))));
+    response->set_result(static_cast<pb::LikeToPostResponse::ResultType>(
+        context_.posts->Like(MidOfCaller(context_, auth.token->subject), request->post_id(), ServerDayOfPost(context_),
+                             context_.clock.NowUnixMilliseconds())));
     return grpc::Status::OK;
 }
 

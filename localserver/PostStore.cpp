@@ -67,6 +67,38 @@ std::vector<std::string> PostStore::PostIds() const {
 
 int PostStore::ImagePage() const { return std::max(1, limits_.imagePage.value_or(DefaultImagePage)); }
 
+int PostStore::LikePageSize() const { return std::max(1, limits_.likePage.value_or(DefaultLikePage)); }
+
+bool PostStore::SeedLikers(const std::string& postId, const std::vector<LikeOfPost>& likes) {
+    std::lock_guard lock(mutex_);
+    const auto found = posts_.find(postId);
+    if (found == posts_.end()) return false;
+    auto& entry = found->second;
+    for (const auto& like : likes)
+        if (entry.likers.insert(like.mid).second) entry.likeOrder.push_back(like);
+    return true;
+}
+
+std::optional<LikePage> PostStore::LikesAfter(const std::string& postId, const std::string& offsetId) const {
+    std::lock_guard lock(mutex_);
+    const auto found = posts_.find(postId);
+    if (found == posts_.end()) return std::nullopt;
+    const auto& order = found->second.likeOrder;
+    LikePage page;
+    std::size_t start = 0;
+    if (!offsetId.empty()) {
+        const auto at = std::find_if(order.begin(), order.end(),
+                                     [&offsetId](const LikeOfPost& like) { return like.mid == offsetId; });
+        if (at == order.end()) return page;
+        start = static_cast<std::size_t>(at - order.begin()) + 1;
+    }
+    const std::size_t end = std::min(order.size(), start + static_cast<std::size_t>(LikePageSize()));
+    page.likes.assign(order.begin() + static_cast<std::ptrdiff_t>(start), order.begin() + static_cast<std::ptrdiff_t>(end));
+    if (!page.likes.empty()) page.tailId = page.likes.back().mid;
+    page.hasNext = end < order.size();
+    return page;
+}
+
 std::optional<pb::PostInfo> PostStore::PostFor(const std::string& mid, const std::string& postId) const {
     std::lock_guard lock(mutex_);
     const auto found = posts_.find(postId);
@@ -105,7 +137,7 @@ pb::GetPostImageListResponse PostStore::ImagesAfter(const std::string& postId, c
     return response;
 }
 
-int PostStore::Like(const std::string& mid, const std::string& postId, std::int64_t day) {
+int PostStore::Like(const std::string& mid, const std::string& postId, std::int64_t day, std::int64_t nowMs) {
     std::lock_guard lock(mutex_);
     const auto found = posts_.find(postId);
     if (found == posts_.end()) return pb::LikeToPostResponse::NOT_FOUND;
@@ -118,6 +150,7 @@ int PostStore::Like(const std::string& mid, const std::string& postId, std::int6
     if (limits_.likeDaily && liker.likesToday >= *limits_.likeDaily) return pb::LikeToPostResponse::OVER_DAILY_LIMIT;
     ++liker.likesToday;
     found->second.likers.insert(mid);
+    found->second.likeOrder.push_back(LikeOfPost{mid, nowMs});
     return pb::LikeToPostResponse::SUCCESS;
 }
 
@@ -125,7 +158,9 @@ int PostStore::Unlike(const std::string& mid, const std::string& postId) {
     std::lock_guard lock(mutex_);
     const auto found = posts_.find(postId);
     if (found == posts_.end()) return pb::UnlikeToPostResponse::NOT_FOUND;
-    found->second.likers.erase(mid);
+    auto& entry = found->second;
+    if (entry.likers.erase(mid))
+        std::erase_if(entry.likeOrder, [&mid](const LikeOfPost& like) { return like.mid == mid; });
     return pb::UnlikeToPostResponse::SUCCESS;
 }
 

@@ -19,6 +19,21 @@ struct PostLimits {
     std::optional<int> imagePage{};  // pictures sent with a post and per picture page; default 10
     std::optional<int> pin{};        // pinned posts per owner; default 3
     std::optional<int> bookmark{};   // bookmarked posts per account; default 10
+    std::optional<int> likePage{};   // likers per GetLikeList page; default 20
+};
+
+// One like of a post: who, and when (Unix ms; 0 when the seed did not say).
+struct LikeOfPost {
+    std::string mid;
+    std::int64_t likeTimeMs = 0;
+    bool operator==(const LikeOfPost&) const = default;
+};
+
+// A page of a post's likers, oldest like first; `tailId` is the mid sent last (empty for none).
+struct LikePage {
+    std::vector<LikeOfPost> likes;
+    std::string tailId;
+    bool hasNext = false;
 };
 
 // A shop whose items may be worn in a post without owning them until `endTimeMs` (Unix ms; 0: no end).
@@ -36,6 +51,7 @@ public:
     static constexpr int DefaultImagePage = 10;
     static constexpr int DefaultPinLimit = 3;
     static constexpr int DefaultBookmarkLimit = 10;
+    static constexpr int DefaultLikePage = 20;
 
     // Adds or replaces the post (by post_id); an owner's pinned posts keep their seed order and a
     // post's `is_bookmark` bookmarks it for its owner.
@@ -51,8 +67,8 @@ public:
     pb::GetPostImageListResponse ImagesAfter(const std::string& postId, const std::string& offsetId) const;
 
     // pb.LikeToPostResponse / pb.UnlikeToPostResponse results; `day` is the server day the like
-    // counts against.
-    int Like(const std::string& mid, const std::string& postId, std::int64_t day);
+    // counts against, `nowMs` its time. A new like goes after the post's earlier ones.
+    int Like(const std::string& mid, const std::string& postId, std::int64_t day, std::int64_t nowMs = 0);
     int Unlike(const std::string& mid, const std::string& postId);
     // pb.DeletePostResponse results; only the owner may delete; `pinCount` is the owner's pins after.
     int Delete(const std::string& mid, const std::string& postId, std::int32_t& pinCount);
@@ -70,6 +86,14 @@ public:
     // The account's bookmarked post ids, and the most it may keep.
     std::set<std::string> Bookmarks(const std::string& mid) const;
     int BookmarkLimit() const;
+
+    // The seed's likers of the post, in order, before any like of a caller; a mid listed again
+    // keeps its first place. False for an unknown post.
+    bool SeedLikers(const std::string& postId, const std::vector<LikeOfPost>& likes);
+    // The likers after the one `offsetId` names (from the first when empty), `limits.like_page` at
+    // most. An offset that is no liker of the post (any more) ends the list: an empty last page, so
+    // that no liker is sent twice. Nothing for an unknown post.
+    std::optional<LikePage> LikesAfter(const std::string& postId, const std::string& offsetId) const;
 
     static std::string OwnerOf(const pb::PostInfo& post);
 
@@ -94,14 +118,18 @@ public:
 private:
     struct Entry {
         pb::PostInfo post;
+        // Likes the seed counts beyond those it lists.
         std::int64_t seedLikes = 0;
         std::set<std::string> likers;
+        // The same likers in the order they liked.
+        std::vector<LikeOfPost> likeOrder;
     };
     struct Liker {
         std::int64_t day = -1;
         int likesToday = 0;
     };
     int ImagePage() const;
+    int LikePageSize() const;
     // Call with the lock held.
     std::vector<std::string>& PinsOf(const std::string& mid) { return pins_[mid]; }
 

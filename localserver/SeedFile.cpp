@@ -90,6 +90,29 @@ Number WholeNumberOfSeed(const Json& value, const std::string& where) {
     return static_cast<Number>(value.get<std::int64_t>());
 }
 
+// A post's likers in the order they liked: mids, or {"mid", "like_time"} with the time in Unix ms.
+std::vector<LikeOfPost> LikersOfSeed(const Json& list, const std::string& where) {
+    if (!list.is_array()) FailSeed(where, "is not an array");
+    std::vector<LikeOfPost> likes;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto at = where + "[" + std::to_string(i) + "]";
+        const auto& entry = list[i];
+        if (entry.is_string()) {
+            likes.push_back(LikeOfPost{IdOfSeed(entry, at), 0});
+            continue;
+        }
+        OnlyMembersOfSeed(entry, at, {"mid", "like_time"});
+        if (!entry.contains("mid")) FailSeed(at, "has no mid");
+        LikeOfPost like{IdOfSeed(entry["mid"], at + ".mid"), 0};
+        if (entry.contains("like_time")) {
+            like.likeTimeMs = WholeNumberOfSeed<std::int64_t>(entry["like_time"], at + ".like_time");
+            if (like.likeTimeMs < 0) FailSeed(at + ".like_time", "must be from 0");
+        }
+        likes.push_back(std::move(like));
+    }
+    return likes;
+}
+
 std::vector<TrendEntry> TrendOfSeed(const Json& list) {
     if (!list.is_array()) FailSeed("trend", "is not an array");
     std::vector<TrendEntry> entries;
@@ -314,22 +337,32 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
         if (!list.is_array()) FailSeed("wire_posts", "is not an array");
         for (std::size_t i = 0; i < list.size(); ++i) {
             const auto at = "wire_posts[" + std::to_string(i) + "]";
-            auto post = MessageOfSeed<pb::PostInfo>(list[i], at);
+            // `likers` is the seed's own member, beside the wire post's fields.
+            Json wire = list[i];
+            std::vector<LikeOfPost> likers;
+            if (wire.is_object() && wire.contains("likers")) {
+                likers = LikersOfSeed(wire["likers"], at + ".likers");
+                wire.erase("likers");
+            }
+            auto post = MessageOfSeed<pb::PostInfo>(wire, at);
             IdOfSeed(Json(post.post_id()), at + ".postId");
-            social.AddPost(post.post_id());
+            const auto postId = post.post_id();
+            social.AddPost(postId);
             server.posts().AddPost(std::move(post));
+            server.posts().SeedLikers(postId, likers);
         }
     }
     if (document.contains("limits")) {
         const auto& limits = document["limits"];
         OnlyMembersOfSeed(limits, "limits",
                           {"favorite", "wish", "follow_daily", "report_daily", "like_daily", "image_page", "pin", "bookmark",
-                           "meetup_page", "feed_page", "comment_daily", "comment_thread_daily", "comment_like_daily"});
+                           "meetup_page", "feed_page", "comment_daily", "comment_thread_daily", "comment_like_daily",
+                           "like_page"});
         social.SetLimits(SocialLimits{LimitOfSeed(limits, "favorite"), LimitOfSeed(limits, "wish"),
                                       LimitOfSeed(limits, "follow_daily"), LimitOfSeed(limits, "report_daily")});
         server.posts().SetLimits(
             PostLimits{LimitOfSeed(limits, "like_daily"), LimitOfSeed(limits, "image_page"), LimitOfSeed(limits, "pin"),
-                       LimitOfSeed(limits, "bookmark")});
+                       LimitOfSeed(limits, "bookmark"), LimitOfSeed(limits, "like_page")});
         server.feeds().SetLimits(FeedLimits{LimitOfSeed(limits, "meetup_page"), LimitOfSeed(limits, "feed_page")});
         server.comments().SetLimits(CommentLimits{LimitOfSeed(limits, "comment_daily"),
                                                   LimitOfSeed(limits, "comment_thread_daily"),

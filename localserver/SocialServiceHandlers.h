@@ -42,7 +42,9 @@ private:
 
 // pb.PostService: FavoritePost (CAPACITY_FULL at the cap, NOT_FOUND for an unknown post) and
 // UnfavoritePost over the social store; over the post store (PostServiceHandler.cpp) LikeToPost
-// and UnlikeToPost, GetPost (with the caller's like and favourite), GetPostImageList, DeletePost
+// and UnlikeToPost, GetLikeList (the likers in the order they liked, `limits.like_page` a page,
+// each as the caller sees them; NOT_FOUND for an unknown post), GetPost (with the caller's like
+// and favourite), GetPostImageList, DeletePost
 // (the owner's only) and the pins; over the feed store (PostFeedHandlers.cpp) the favourites list
 // (newest favourite first), SearchPost, GetCollabList, GetNewPostList, GetTrendList and GetGiphyTrendList, each paging
 // by `limits.feed_page`, and GetPostList (the caller's own posts, newest first, by filter, or its
@@ -86,6 +88,8 @@ public:
                             pb::LikeToPostResponse* response) override;
     grpc::Status UnlikeToPost(grpc::ServerContext* context, const pb::UnlikeToPostRequest* request,
                               pb::UnlikeToPostResponse* response) override;
+    grpc::Status GetLikeList(grpc::ServerContext* context, const pb::GetLikeListRequest* request,
+                             pb::GetLikeListResponse* response) override;
     grpc::Status GetPost(grpc::ServerContext* context, const pb::GetPostRequest* request,
                          pb::GetPostResponse* response) override;
     grpc::Status GetPostImageList(grpc::ServerContext* context, const pb::GetPostImageListRequest* request,

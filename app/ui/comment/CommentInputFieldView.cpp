@@ -79,6 +79,9 @@ Engine::Task<void> CommentInputFieldView::SetupAsync(Engine::Task<std::optional<
     isSettingUp = false;
     SetupInput();
     isInit = true;
+    // Hidden while the picture loaded (a dialog opened meanwhile): the new bar must not cover it.
+    if (isHide)
+        if (auto* field = inputField.Get()) field->Hide();
 }
 
 void CommentInputFieldView::SetupInput() {
@@ -155,7 +158,7 @@ void CommentInputFieldView::OnApplicationFocus(bool hasFocus) {
     isInputDisposed = false;
     SetupInput();
     field->SetText(field->Text());
-    if (hasFrontLayer && hasFrontLayer()) field->Hide();
+    if (isHide || (hasFrontLayer && hasFrontLayer())) field->Hide();
 }
 
 void CommentInputFieldView::OnDestroy() {
