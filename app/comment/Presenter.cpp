@@ -8,6 +8,7 @@
 #include "app/define/SubLayerType.h"
 #include "app/stamp/Presenter.h"
 #include "app/ui/comment/CommentInputFieldView.h"
+#include "app/ui/control/TapDetector.h"
 #include "app/ui/comment/CommentReplyView.h"
 #include "app/ui/comment/CommentView.h"
 #include "app/ui/layer/DialogLayer.h"
@@ -28,6 +29,7 @@
 #include "engine/rx/TimeOperators.h"
 #include "engine/scene/Component.h"
 #include "framework/asset/RawImageLoader.h"
+#include "framework/input/ChatInputField.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 
 namespace Tamsine::Comment {
@@ -344,11 +346,29 @@ Engine::Task<void> Presenter::LoadThreadView(CommentView* view, TargetCase targe
 }
 
 Engine::Task<void> Presenter::MoreLoadThread(CommentView* view, Engine::CancellationToken ct) {
-    if (!view || !commentModel.CanMoreLoadThread()) co_return;
+    if (!view || isResumingList || !commentModel.CanMoreLoadThread()) co_return;
+    std::shared_ptr<bool> live = alive;
     Brivel::AsyncScrollListView::ListScope suspended;
     if (auto* list = view->ScrollListView()) suspended = list->IgnoreDisplayUpdateScope();
-    Engine::Task<void> loading = commentModel.MoreLoadThreadData(ct);
-    co_await loading;
+    try {
+        Engine::Task<void> loading = commentModel.MoreLoadThreadData(ct);
+        co_await loading;
+    } catch (...) {
+        ResumeList(live, suspended);
+        throw;
+    }
+    ResumeList(live, suspended);
+}
+
+void Presenter::ResumeList(const std::shared_ptr<bool>& live, Brivel::AsyncScrollListView::ListScope& suspended) {
+    if (!*live) {
+        suspended.Dispose();
+        return;
+    }
+    // Reloading the cells shows the list's end again; that is no new request for a page.
+    isResumingList = true;
+    suspended.Dispose();
+    isResumingList = false;
 }
 
 // ---- the reply screen
@@ -371,6 +391,9 @@ Engine::Task<CommentReplyView*> Presenter::OpenReplyView(CommentView* rootCommen
     replyView = screen;
     Bind(StartsClosing(view->ClosingObservable()), *view, keep, [this, screen](Engine::Rx::Unit) {
         if (replyView.Get() == screen.Get()) replyView = {};
+        // A reply screen that closes before its replies loaded must not leave the bar posting replies.
+        if (currentViewType.Value() == ViewType::Reply)
+            currentViewType.SetValue(commentView.Get() ? ViewType::Main : ViewType::None);
     });
     if (CommentInputFieldView* bar = inputFieldView.Get()) bar->ClearText();
     currentViewType.SetValue(ViewType::Reply);
@@ -423,11 +446,18 @@ Engine::Task<CommentReplyView*> Presenter::OpenReplyView(CommentView* rootCommen
 }
 
 Engine::Task<void> Presenter::MoreLoadReply(CommentView* view, std::string commentId) {
-    if (!view || !commentModel.CanMoreLoadReply(commentId)) co_return;
+    if (!view || isResumingList || !commentModel.CanMoreLoadReply(commentId)) co_return;
+    std::shared_ptr<bool> live = alive;
     Brivel::AsyncScrollListView::ListScope suspended;
     if (auto* list = view->ScrollListView()) suspended = list->IgnoreDisplayUpdateScope();
-    Engine::Task<void> loading = commentModel.MoreLoadReply(std::move(commentId), view->GetCancellationTokenOnDestroy());
-    co_await loading;
+    try {
+        Engine::Task<void> loading = commentModel.MoreLoadReply(std::move(commentId), view->GetCancellationTokenOnDestroy());
+        co_await loading;
+    } catch (...) {
+        ResumeList(live, suspended);
+        throw;
+    }
+    ResumeList(live, suspended);
 }
 
 Engine::Task<CommentReplyView*> Presenter::OpenReply(TargetCase targetType, std::string targetId, std::string postUserMid,

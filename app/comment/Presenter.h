@@ -21,6 +21,9 @@
 namespace Brivel::Asset {
 class RawImageLoader;
 }
+namespace Brivel::AsyncScrollListView {
+class ListScope;
+}
 
 namespace Engine {
 class Texture2D;
@@ -175,6 +178,8 @@ private:
     void OnFailedAddBad(pb::DislikeToCommentResponse::ResultType result);
     void OnFailedRemoveBad(pb::UnDislikeToCommentResponse::ResultType result);
     void TopToast(const std::string& message);
+    // Releases a more-load's suspension of the list's display updates.
+    void ResumeList(const std::shared_ptr<bool>& live, Brivel::AsyncScrollListView::ListScope& suspended);
 
     const Engine::Guid id;
     LayerHandler& layerHandler;
@@ -202,6 +207,7 @@ private:
     CommentCount currentCount;
     PostInfoPtr currentPost;
     bool disposed = false;
+    bool isResumingList = false;
     // Read by awaits that may resume after the presenter is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
