@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "app/define/LayerType.h"
@@ -71,6 +72,24 @@ void Bind(const Engine::Rx::Observable<T>& source, const Engine::Component& scre
           Handler handler) {
     owner.Add(Engine::TakeUntilDestroy(source, screen).Subscribe(std::move(handler)));
 }
+
+// Marks a screen kind as being opened until the opening has its screen (or none); the layer
+// facade cannot tell a second request for the kind from the first while that one still loads.
+class OpeningMark {
+public:
+    OpeningMark(bool& marked, std::shared_ptr<bool> live) : flag(&marked), live(std::move(live)) { marked = true; }
+    OpeningMark(const OpeningMark&) = delete;
+    OpeningMark& operator=(const OpeningMark&) = delete;
+    ~OpeningMark() { End(); }
+    void End() {
+        if (flag && *live) *flag = false;
+        flag = nullptr;
+    }
+
+private:
+    bool* flag;
+    std::shared_ptr<bool> live;
+};
 
 Engine::Rx::Observable<Engine::Rx::Unit> StartsClosing(const Engine::Rx::Observable<bool>& closing) {
     return closing.Where([](bool starting) { return starting; }).Take(1).AsUnitObservable();
@@ -223,7 +242,9 @@ Engine::Rx::Observable<Presenter::Send> Presenter::SendsWhile(ViewType type) con
 Engine::Task<CommentView*> Presenter::OpenThreadTop(TargetCase targetType, std::string targetId, std::string postUserMid,
                                                     CommentCount commentCountRp, PostInfoPtr postInfo) {
     std::shared_ptr<bool> live = alive;
-    if (disposed) co_return nullptr;
+    // A second request while the first still opens would be handed the same screen and wire it twice.
+    if (disposed || openingThread) co_return nullptr;
+    OpeningMark openingMark(openingThread, live);
     {
         Engine::Task<void> preparing = SetupInputField();
         co_await preparing;
@@ -236,6 +257,7 @@ Engine::Task<CommentView*> Presenter::OpenThreadTop(TargetCase targetType, std::
         view = co_await adding;
     }
     if (!*live) co_return nullptr;
+    openingMark.End();
     if (!view || view->Closed()) {
         CloseInputField();
         co_return nullptr;
@@ -267,7 +289,9 @@ Engine::Task<CommentView*> Presenter::OpenThreadTop(TargetCase targetType, std::
            CommentCount count, Send send) -> Engine::Task<void> {
             Engine::Task<bool> posting = self->PostComment(screen.Get(), targetId, send.kind, send.content, "");
             const bool posted = co_await posting;
-            if (*live && posted && count) count->SetValue(count->Value() + 1);
+            // The count comes from the server and may already stand at the largest value.
+            if (*live && posted && count && count->Value() < std::numeric_limits<std::int64_t>::max())
+                count->SetValue(count->Value() + 1);
         }(this, live, screen, targetId, commentCountRp, send)
             .Forget();
     });
@@ -376,10 +400,11 @@ void Presenter::ResumeList(const std::shared_ptr<bool>& live, Brivel::AsyncScrol
 Engine::Task<CommentReplyView*> Presenter::OpenReplyView(CommentView* rootCommentView, TargetCase targetType,
                                                          std::string targetId, std::string commentId) {
     std::shared_ptr<bool> live = alive;
-    if (disposed) co_return nullptr;
+    if (disposed || openingReply) co_return nullptr;
     Engine::ObjectRef<CommentView> root(rootCommentView);
     CommentReplyView* view = nullptr;
     {
+        OpeningMark openingMark(openingReply, live);
         Engine::Task<CommentReplyView*> adding =
             layerHandler.AddFirstAsync<CommentReplyView>(LayerType::Middle, SubLayerType::CommentReplyView, disposable);
         view = co_await adding;
@@ -463,7 +488,9 @@ Engine::Task<void> Presenter::MoreLoadReply(CommentView* view, std::string comme
 Engine::Task<CommentReplyView*> Presenter::OpenReply(TargetCase targetType, std::string targetId, std::string postUserMid,
                                                      std::string commentId) {
     std::shared_ptr<bool> live = alive;
-    if (disposed) co_return nullptr;
+    // While a reply screen opens, this one would only close that screen's bar.
+    if (disposed || openingReply) co_return nullptr;
+    OpeningMark openingMark(openingReply, live);
     commentModel.Clear();
     {
         Engine::Task<void> preparing = SetupInputField();
@@ -472,6 +499,8 @@ Engine::Task<CommentReplyView*> Presenter::OpenReply(TargetCase targetType, std:
     if (!*live || disposed) co_return nullptr;
     CommentReplyView* view = nullptr;
     {
+        // The reply screen's own opening takes the mark over.
+        openingMark.End();
         Engine::Task<CommentReplyView*> opening = OpenReplyView(nullptr, targetType, targetId, commentId);
         view = co_await opening;
     }
@@ -556,10 +585,11 @@ std::int32_t Presenter::CommentOptions(const pb::Comment& comment, const std::st
 
 Engine::Task<void> Presenter::OpenCommentOptionView(CommentView* view, std::string commentId) {
     std::shared_ptr<bool> live = alive;
-    if (disposed) co_return;
+    if (disposed || openingMenu) co_return;
     Engine::ObjectRef<CommentView> screen(view);
     OptionDialogView* menu = nullptr;
     {
+        OpeningMark openingMark(openingMenu, live);
         Engine::Task<OptionDialogView*> adding =
             layerHandler.AddFirstAsync<OptionDialogView>(LayerType::Middle, SubLayerType::OptionDialog, disposable);
         menu = co_await adding;
@@ -636,19 +666,33 @@ Engine::Task<void> Presenter::OpenDeleteCommentConfirmDialog(std::string comment
 
 Engine::Task<void> Presenter::OpenStampView() {
     std::shared_ptr<bool> live = alive;
-    if (disposed) co_return;
+    // The picker this opened is wired once: a second press while it is open would post each pick twice.
+    if (disposed || (pickerOpen && *pickerOpen)) co_return;
+    auto opened = std::make_shared<bool>(true);
+    pickerOpen = opened;
     Stamp::Presenter::StampViewObs picker;
     try {
         Engine::Task<Stamp::Presenter::StampViewObs> opening =
             stampPresenter.OpenStampView(false, {Stamp::StampTab::Sticker, Stamp::StampTab::Gif});
         picker = co_await opening;
     } catch (const std::exception& error) {
+        *opened = false;
         Engine::Debug::LogWarning(std::string("The sticker picker did not open: ") + error.what());
         co_return;
     }
-    if (!*live || disposed) co_return;
+    if (!*live || disposed) {
+        *opened = false;
+        co_return;
+    }
     const auto gone = picker.ClosingObs.Where([](bool starting) { return !starting; }).Take(1);
     CoverInputWhile(picker.ClosingObs.TakeUntil(gone), *disposable);
+    disposable->Add(gone.Subscribe([opened](bool) { *opened = false; }));
+    // It closes with the presenter; once gone it is another opener's to close.
+    disposable->Add(Engine::Disposable::Create([this, opened] {
+        if (!*opened) return;
+        *opened = false;
+        stampPresenter.CloseStampView();
+    }));
     disposable->Add(picker.SelectedGifObs.TakeUntil(gone).Subscribe([this](const std::string& url) {
         if (currentViewType.Value() == ViewType::None) {
             Engine::Debug::LogWarning("A sticker was picked with no comment screen open; it is dropped.");

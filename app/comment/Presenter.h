@@ -208,6 +208,12 @@ private:
     PostInfoPtr currentPost;
     bool disposed = false;
     bool isResumingList = false;
+    // A thread screen, a reply screen or an option menu is being opened.
+    bool openingThread = false;
+    bool openingReply = false;
+    bool openingMenu = false;
+    // True while the picker this opened is open.
+    std::shared_ptr<bool> pickerOpen;
     // Read by awaits that may resume after the presenter is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

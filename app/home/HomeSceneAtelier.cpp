@@ -225,7 +225,12 @@ void HomeScene::SetupAtelier(Post::PostPresenter& presenter) {
             if (!*live) return;
             if (LikeList::Presenter* list = LikeListPresenter()) {
                 viewerActionSubject.OnNext({"LikeList.Open", {likes.first, std::to_string(likes.second)}});
-                list->Open(likes.first, likes.second).Forget();
+                list->Open(likes.first, likes.second, LightScopeFactory(),
+                           [this, live](const std::string& mid) {
+                               if (*live) OpenProfileAsync(mid).Forget();
+                           },
+                           {})
+                    .Forget();
             }
         }));
     keep.Add(presenter.OpenCommentObservable().Subscribe([this, live](const PostInfoPtr& post) {

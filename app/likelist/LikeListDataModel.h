@@ -64,6 +64,7 @@ private:
     UserFollowModel& followModel;
     UserFanModel& fanModel;
     std::uint64_t listIndex = 0;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::LikeList

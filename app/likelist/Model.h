@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,7 +38,8 @@ public:
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
-    // The first page; true when it came. A failure leaves the rows as they were.
+    // The first page; true when it came. A failure keeps the rows of the same post and empties
+    // those of another; a page that a later Load overtook is dropped (false).
     Engine::Task<bool> Load(std::string postId);
     // The next page after LastId, with a loading row meanwhile; nothing while one runs or when
     // the server has no more. A failed page keeps the cursor so the same page is asked again.
@@ -61,6 +63,12 @@ private:
     bool isMoreLoading = false;
     Engine::Rx::ReactiveProperty<bool> isLoading{false};
     int loadingScopes = 0;
+    // Counts replacements of the rows, so a next page that outlived its rows is dropped.
+    std::uint64_t rowsGeneration = 0;
+    // Counts next-page loads, so one that a Dispose let go leaves the newer one's state alone.
+    std::uint64_t moreLoadRun = 0;
+    // Counts first-page loads: only the latest may replace the rows.
+    std::uint64_t loadRun = 0;
     // Cleared on destruction: a page that arrives after it is dropped.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

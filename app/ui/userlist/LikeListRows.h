@@ -12,7 +12,8 @@
 #include "engine/core/DateTime.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "framework/ui/AsyncScrollListView/AsyncListItemData.h"
-#include "proto/profile_enum.pb.h"
+#include "proto/fanclub_enum.pb.h"
+#include "proto/social_enum.pb.h"
 
 namespace Tamsine::UI::LikeList {
 

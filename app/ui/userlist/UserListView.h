@@ -67,7 +67,7 @@ public:
     Engine::Rx::Observable<Engine::Rx::Unit> MoreLoadObs() const;
     void ShowNoneObject(bool isShow);
     bool IsNoneObjectShown() const;
-    Brivel::AsyncScrollListView::AsyncScrollListView* ScrollListView() const { return scrollListView.Get(); }
+    Brivel::AsyncScrollListView::AsyncScrollListView* ScrollListView() const;
 
 protected:
     Engine::Task<void> OnOpen() override;

@@ -372,6 +372,29 @@ TEST_F(CommentPresenterTest, ChangingTheSortWhileTheScreensMoreLoadRunsCancelsTh
     EXPECT_EQ(dynamic_cast<const pb::FetchPostCommentRequest&>(*calls.back().request).sort_type(), pb::NEW);
 }
 
+TEST_F(CommentPresenterTest, TheEndOfTheListInViewLoadsTheNextPageOnceUntilTheLast) {
+    SeedMany("theirs", 25);
+    CommentView* view = OpenThread();
+    ASSERT_NE(view, nullptr);
+    auto* list = view->ScrollListView();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(model->ThreadDisplayCollection().Count(), 10);
+    const std::size_t fetched = CallsOf(FetchMethod);
+    const int expected[] = {20, 25};
+    for (int rows : expected) {
+        SCOPED_TRACE(rows);
+        list->ToBottom();
+        ASSERT_TRUE(Until([&] { return model->ThreadDisplayCollection().Count() == rows && !model->IsMoreLoadingThread(); }));
+        Settle();
+        EXPECT_EQ(list->DataCount(), rows);
+    }
+    EXPECT_EQ(CallsOf(FetchMethod), fetched + 2);
+    // The last page is in: the end in view asks for nothing more.
+    list->ToBottom();
+    Settle();
+    EXPECT_EQ(CallsOf(FetchMethod), fetched + 2);
+}
+
 // ---- posting
 
 TEST_F(CommentPresenterTest, OnlyASuccessfulTopLevelCommentRaisesTheCount) {
@@ -399,6 +422,13 @@ TEST_F(CommentPresenterTest, OnlyASuccessfulTopLevelCommentRaisesTheCount) {
         EXPECT_EQ(count->Value(), c.countAfter);
         ClearScreens();
     }
+
+    // A count the server sent at its largest value stays there.
+    count->SetValue(INT64_MAX);
+    Send("one more");
+    EXPECT_EQ(BottomToastText(), "コメントを投稿しました");
+    Settle();
+    EXPECT_EQ(count->Value(), INT64_MAX);
 }
 
 TEST_F(CommentPresenterTest, EachPostResultShowsItsTextAndAFailedTextComesBackIntoTheBar) {
@@ -840,10 +870,14 @@ TEST_F(CommentPresenterTest, APickedStickerIsPostedAtOnceAndThePickerHidesTheBar
     CommentView* view = OpenThread();
     ASSERT_NE(view, nullptr);
     Wait(presenter->OpenStampView());
+    // A second press while it is open wires nothing more.
+    Wait(presenter->OpenStampView());
     EXPECT_TRUE(Bar()->IsHide());
     EXPECT_TRUE(presenter->HasFrontLayer());
     stamps.SelectGif(GifUrl);
     EXPECT_EQ(BottomToastText(), "コメントを投稿しました");
+    Settle();
+    EXPECT_EQ(CallsOf(PostMethod), 1u);
     const auto sent = dynamic_cast<const pb::PostCommentRequest&>(*server->rpcScript().CallsOf(PostMethod).back().request);
     EXPECT_EQ(sent.giphy_url(), GifUrl);
     EXPECT_EQ(count->Value(), 5);
@@ -860,6 +894,11 @@ TEST_F(CommentPresenterTest, APickedStickerIsPostedAtOnceAndThePickerHidesTheBar
     stamps.SelectGif(GifUrl);
     Settle();
     EXPECT_EQ(CallsOf(PostMethod), posts);
+
+    // The picker it opened goes with the presenter.
+    ASSERT_TRUE(stamps.IsOpen());
+    presenter->Dispose();
+    EXPECT_FALSE(stamps.IsOpen());
 }
 
 TEST_F(CommentPresenterTest, TheBarsPictureIsThePngOfTheTextureCappedAt512) {
@@ -898,6 +937,98 @@ TEST_F(CommentPresenterTest, DisposingClosesEverythingAndStopsWorkInFlight) {
     Settle();
     EXPECT_EQ(count->Value(), 4);
     EXPECT_EQ(Wait(presenter->OpenThreadTop(PostTarget, "theirs", "owner", count, nullptr)), nullptr);
+}
+
+TEST_F(CommentPresenterTest, AProfileTapWhoseHandlerClosesAndDestroysThePresenterEndsCleanly) {
+    SeedComment("c1", "theirs", PostTarget, "writer");
+    CommentView* view = OpenThread();
+    ASSERT_NE(view, nullptr);
+    std::vector<std::string> tapped;
+    Engine::CompositeDisposable listening;
+    // As the home scene does on its way to the profile, and on leaving the scene.
+    listening.Add(presenter->OpenProfileObs().Subscribe([&](const std::string& mid) {
+        tapped.push_back(mid);
+        presenter->CloseAllView();
+        presenter.reset();
+    }));
+    CommentThreadTopItem* cell = Cell(view, "c1");
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->commentUserIconButton.Get(), nullptr);
+    cell->commentUserIconButton->onClick().Invoke();
+    EXPECT_EQ(tapped, std::vector<std::string>{"writer"});
+    EXPECT_EQ(presenter, nullptr);
+    clock.AdvanceFrames(60);
+    EXPECT_FALSE(layers->Exists(LayerType::Middle, SubLayerType::CommentView));
+    EXPECT_FALSE(layers->Exists(LayerType::Front, SubLayerType::CommentInputFieldView));
+}
+
+// A second request while the first still opens would be handed the same screen by the layer
+// facade: wired twice, every send would go out twice.
+TEST_F(CommentPresenterTest, ARequestRepeatedWhileTheFirstStillOpensIsIgnored) {
+    SeedComment("root", "theirs", PostTarget, "w");
+    SeedComment("r1", "theirs", PostTarget, "x", "root", 1);
+    auto first = presenter->OpenThreadTop(PostTarget, "theirs", "owner", count, nullptr);
+    auto second = presenter->OpenThreadTop(PostTarget, "theirs", "owner", count, nullptr);
+    CommentView* view = Wait(std::move(first));
+    EXPECT_EQ(Wait(std::move(second)), nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(Bar(), nullptr);
+    clock.AdvanceFrames(5);
+    Send("once");
+    EXPECT_EQ(BottomToastText(), "コメントを投稿しました");
+    Settle();
+    EXPECT_EQ(CallsOf(PostMethod), 1u);
+    EXPECT_EQ(count->Value(), 5);
+    ClearScreens();
+
+    std::vector<Presenter::UserReportRequest> reports;
+    Engine::CompositeDisposable listening;
+    listening.Add(presenter->OpenUserReportObs().Subscribe([&](const Presenter::UserReportRequest& r) { reports.push_back(r); }));
+    CommentThreadTopItem* cell = Cell(view, "root");
+    ASSERT_NE(cell, nullptr);
+    cell->optionButton->onClick().Invoke();
+    cell->optionButton->onClick().Invoke();
+    ASSERT_TRUE(Until([&] { return Menu() != nullptr; }));
+    clock.AdvanceFrames(10);
+    EXPECT_EQ(layers->GetAll<OptionDialogView>(LayerType::Middle, SubLayerType::OptionDialog).size(), 1u);
+    Press(Menu(), OptionType::Report);
+    EXPECT_EQ(reports.size(), 1u);
+    Menu()->Close(false);
+    clock.AdvanceFrames(60);
+    EXPECT_FALSE(Bar()->IsHide());
+    EXPECT_FALSE(presenter->HasFrontLayer());
+
+    cell->replyButtons.at(0)->onClick().Invoke();
+    cell->replyButtons.at(0)->onClick().Invoke();
+    ASSERT_TRUE(Until([&] { return presenter->ReplyView() != nullptr && presenter->CurrentViewType() == ViewType::Reply; }));
+    clock.AdvanceFrames(10);
+    EXPECT_EQ(layers->GetAll<CommentReplyView>(LayerType::Middle, SubLayerType::CommentReplyView).size(), 1u);
+    Send("one reply");
+    EXPECT_EQ(BottomToastText(), "コメントに返信しました");
+    Settle();
+    EXPECT_EQ(CallsOf(PostMethod), 2u);
+    presenter->ReplyView()->backButton->onClick().Invoke();
+    clock.AdvanceFrames(60);
+    EXPECT_EQ(presenter->ReplyView(), nullptr);
+    EXPECT_EQ(presenter->CurrentViewType(), ViewType::Main);
+}
+
+TEST_F(CommentPresenterTest, TwoDirectReplyOpeningsAtOnceGiveOneScreenWithItsBar) {
+    SeedComment("root", "theirs", PostTarget, "w");
+    SeedComment("r1", "theirs", PostTarget, "x", "root", 1);
+    auto direct = presenter->OpenReply(PostTarget, "theirs", "owner", "root");
+    auto again = presenter->OpenReply(PostTarget, "theirs", "owner", "root");
+    CommentReplyView* reply = Wait(std::move(direct));
+    EXPECT_EQ(Wait(std::move(again)), nullptr);
+    ASSERT_NE(reply, nullptr);
+    clock.AdvanceFrames(10);
+    EXPECT_NE(Bar(), nullptr);
+    EXPECT_EQ(presenter->CurrentViewType(), ViewType::Reply);
+    EXPECT_GE(reply->ScrollListView()->DataCount(), 2);
+    Send("one reply");
+    EXPECT_EQ(BottomToastText(), "コメントに返信しました");
+    Settle();
+    EXPECT_EQ(CallsOf(PostMethod), 1u);
 }
 
 // ---- pictures
