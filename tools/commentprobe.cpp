@@ -658,19 +658,30 @@ private:
     void RunFollow(const std::string& mid) {
         auto* list = LikeScreen().ScrollListView();
         if (!list) throw UsageError{"the like list shows no list"};
-        for (auto* cell : list->ActiveCells())
-            if (auto* row = dynamic_cast<Tamsine::UI::LikeList::LikeListItem*>(cell)) {
-                if (!row->CurrentItem() || row->CurrentItem()->Mid != mid) continue;
-                for (Tamsine::UI::ExButton* button : {row->followBtn.Get(), row->followStatusBtn.Get()})
-                    if (button && button->gameObject()->activeInHierarchy()) {
-                        button->onClick().Invoke();
-                        Settle();
-                        PrintLikeList();
-                        return;
-                    }
-                throw UsageError{"the row of " + mid + " shows no follow button"};
+        const auto find = [&]() -> Tamsine::UI::LikeList::LikeListItem* {
+            for (auto* cell : list->ActiveCells())
+                if (auto* row = dynamic_cast<Tamsine::UI::LikeList::LikeListItem*>(cell))
+                    if (row->CurrentItem() && row->CurrentItem()->Mid == mid) return row;
+            return nullptr;
+        };
+        Tamsine::UI::LikeList::LikeListItem* row = find();
+        // A row out of view is scrolled to, as a user would.
+        for (int i = 0; !row && i < list->DataCount(); ++i) {
+            list->ToIndex(i);
+            Frame();
+            row = find();
+        }
+        if (!row) throw UsageError{"the like list shows no row of " + mid};
+        // Past the lock that follows the user's last tap.
+        AwaitTransitions();
+        for (Tamsine::UI::ExButton* button : {row->followBtn.Get(), row->followStatusBtn.Get()})
+            if (button && button->gameObject()->activeInHierarchy()) {
+                button->onClick().Invoke();
+                Settle();
+                PrintLikeList();
+                return;
             }
-        throw UsageError{"the like list shows no row of " + mid};
+        throw UsageError{"the row of " + mid + " shows no follow button"};
     }
 
     void PrintLikeList() {

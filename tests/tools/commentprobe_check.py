@@ -281,10 +281,13 @@ REPLY_WORDS = ["返信", "戻る", "閉じる", "Bob", "50分前", "こんにち
                "ありがとう"]
 
 # The presenter, its input bar and the like list: what a user sees printed, with the calls named.
+# Pages of 8 likers, more than a screen holds: 18 in all on p1, the user second.
+LIKE_PAGE = 8
+LIKERS = ["mid-u%02d" % i for i in range(1, 17)]
 SESSION_SEED = {
     "accounts": SEED["accounts"],
-    "users": ["mid-bob", "mid-ann", "mid-cat", "mid-dan"],
-    "wire_posts": [post("p1", ME, likers=["mid-bob", "mid-me", "mid-ann", "mid-cat", "mid-dan"]), post("p2", ANN),
+    "users": ["mid-bob", "mid-ann", *LIKERS],
+    "wire_posts": [post("p1", ME, likers=["mid-bob", "mid-me", *LIKERS]), post("p2", ANN),
                    post("p25", ANN, likers=["mid-ann"])],
     "comments": [
         comment("c1", ON_P1, BOB, "こんにちは", START_MS - 50 * MINUTE_MS),
@@ -296,7 +299,7 @@ SESSION_SEED = {
         comment("bob-n", ON_N1, BOB, "ニュース", START_MS - 6 * MINUTE_MS),
     ],
     "ngwords": ["ダメ"],
-    "limits": {"like_page": 2},
+    "limits": {"like_page": LIKE_PAGE},
 }
 LIMIT_TOAST = "toast 使用できる文字数は1000文字までです"
 BAR_OPEN = ["bar max 1000", "bar shown"]
@@ -384,30 +387,42 @@ PRESENTER_CASES = [
      BAR_OPEN + [fetch("p25", sort="SCORE"), fetch("p25", sort="SCORE"), fetch("p25")]),
 ]
 
+def likelist(count, empty=False):
+    return f"likelist title いいね count {count} いいね empty {'true' if empty else 'false'}"
+
+
+def p1_likers(pages, following=()):
+    """The rows of p1's first pages: each next page's loading row took an id before it."""
+    mids = ["mid-bob", "mid-me", *LIKERS][:pages * LIKE_PAGE]
+    return [f"liker {i + 1 + i // LIKE_PAGE} {mid} follow "
+            + ("-" if mid == ME[0] else "true" if mid in following else "false") for i, mid in enumerate(mids)]
+
+
+def get_likes(post, offset=None):
+    cursor = f' offset_id: "{offset}"' if offset else ""
+    return f'send PostService.GetLikeList post_id: "{post}"{cursor}'
+
+
 LIKE_CASES = [
-    ("pages of two likers, the own row without a follow button, the count the caller's; a follow toggles",
-     "likes p1 9\nlikeend\nlikeend\nfollow mid-bob\n", ["GetLikeList", "Follow"],
-     ["likelist title いいね count 9 いいね empty false", "liker 1 mid-bob follow false", "liker 2 mid-me follow -",
-      'send PostService.GetLikeList post_id: "p1"',
-      "likelist title いいね count 9 いいね empty false", "liker 1 mid-bob follow false", "liker 2 mid-me follow -",
-      "liker 4 mid-ann follow false", "liker 5 mid-cat follow false",
-      'send PostService.GetLikeList post_id: "p1" offset_id: "mid-me"',
-      "likelist title いいね count 9 いいね empty false", "liker 1 mid-bob follow false", "liker 2 mid-me follow -",
-      "liker 4 mid-ann follow false", "liker 5 mid-cat follow false", "liker 7 mid-dan follow false",
-      'send PostService.GetLikeList post_id: "p1" offset_id: "mid-cat"',
-      "likelist title いいね count 9 いいね empty false", "liker 1 mid-bob follow true", "liker 2 mid-me follow -",
-      "liker 4 mid-ann follow false", "liker 5 mid-cat follow false", "liker 7 mid-dan follow false",
-      'send SocialService.Follow mid: "mid-bob"']),
-    ("a post without likes shows the empty list; reopened for another post the list starts again at 1",
-     "likes p2 0\nlikes p25 1\n", ["GetLikeList"],
-     ["likelist title いいね count 0 いいね empty true", 'send PostService.GetLikeList post_id: "p2"',
-      "likelist title いいね count 1 いいね empty false", "liker 1 mid-ann follow false",
-      'send PostService.GetLikeList post_id: "p25"']),
-    ("a first page that fails for another post leaves no likers of the last one",
+    ("pages of likers go on while the end is in view, then on the last row's coming into view, up to the "
+     "last; the own row has no follow button, the count is the caller's; a follow and an unfollow",
+     "likes p1 18\nlikeend\nlikeend\nfollow mid-bob\nfollow mid-bob\n", ["GetLikeList", "Follow", "Unfollow"],
+     [likelist(18), *p1_likers(2), get_likes("p1"), get_likes("p1", "mid-u06"),
+      likelist(18), *p1_likers(3), get_likes("p1", "mid-u14"),
+      likelist(18), *p1_likers(3),
+      "toast フォローしました", likelist(18), *p1_likers(3, {"mid-bob"}), 'send SocialService.Follow mid: "mid-bob"',
+      likelist(18), *p1_likers(3), 'send SocialService.Unfollow mid: "mid-bob"']),
+    ("a post without likes shows the empty list; reopened for another post the rows start again at 1; a "
+     "follow made there is kept when the list opens again",
+     "likes p2 0\nlikes p25 1\nfollow mid-ann\nlikes p25 2\n", ["GetLikeList", "Follow"],
+     [likelist(0, True), get_likes("p2"), likelist(1), "liker 1 mid-ann follow false", get_likes("p25"),
+      "toast フォローしました", likelist(1), "liker 1 mid-ann follow true", 'send SocialService.Follow mid: "mid-ann"',
+      likelist(2), "liker 1 mid-ann follow true", get_likes("p25")]),
+    ("a first page that fails for another post leaves no likers of the last one; the failure shows as the "
+     "calls show theirs",
      "likes p25 1\nlikes p404 3\n", ["GetLikeList"],
-     ["likelist title いいね count 1 いいね empty false", "liker 1 mid-ann follow false",
-      'send PostService.GetLikeList post_id: "p25"', "likelist title いいね count 3 いいね empty true",
-      'send PostService.GetLikeList post_id: "p404"']),
+     [likelist(1), "liker 1 mid-ann follow false", get_likes("p25"), "dialog エラー ネットワークエラー | OK",
+      likelist(3, True), get_likes("p404")]),
 ]
 
 
@@ -434,11 +449,12 @@ def check_sessions(probe, master, folder, cases):
 
 
 # The thread with the bar and its limit message, the option menu and the like list as drawn.
+# The thread closes (with its bar, through a reply screen) before the like list, which lies below it.
 SESSION_SHOTS = "open post p25 0\ntype \"" + "a" * 1000 + "\"\nshot {limit}\noption k25\nshot {menu}\ndismiss\n" \
-                "likes p1 5\nshot {likes}\n"
+                "openreply k25\nclosereply\nlikes p1 5\nshot {likes}\n"
 SESSION_WORDS = {"limit": ["コメント", "使用できる文字数は1000文字までです", "Bob", "comment 25"],
-                 "menu": ["通報"],
-                 "likes": ["いいね", "5 いいね", "mid-bob", "フォローする"]}
+                 "menu": ["通報する"],
+                 "likes": ["いいね", "5 いいね", "フォローする"]}
 
 
 def check_session_screens(bin_dir, probe, master, folder):
