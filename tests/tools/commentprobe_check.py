@@ -5,9 +5,13 @@ accepted and one of 1,001 refused; the caption, owner-reply, open-replies, banne
 rows; replies reopened without a request; good and bad votes with their refusals and the daily
 limit; deletes, blocks and reply counts; a banned word and the daily comment caps; the dispatch
 table; the date texts across midnight in three time zones; the thread and reply screens shot and
-read back by OCR; and the bad lines and arguments.
+read back by OCR; the presenter with its input bar (the limit warning, send results, the count,
+the option menus, delete confirmations, hiding and focus); the like list's title, rows and paging;
+the thread with the bar and its limit message, the option menu and the like list shot and read
+back; and the bad lines and arguments.
 
-    commentprobe_check.py BIN_DIR MASTER_DIR [lists|screens|lines]   (all parts without one)
+    commentprobe_check.py BIN_DIR MASTER_DIR [lists|screens|lines|bar|presenter|likes]
+    (all parts without one)
 """
 import json
 import os
@@ -257,7 +261,13 @@ BAD = ["bogus", "thread", "thread post p1", "thread blog p1 NEW", "thread post p
        "more now", "reply", "reply c1", "morereply", "say", "say hi", 'say "open', 'say "a" c1 extra',
        'say "a"b', 'say "\\ud800"', "gif", "gif a b c", "good c1", "good c1 maybe", "bad c1 yes", "delete",
        "block", "count", "clear now", "dispatch", "dispatch x", "dispatch 2147483648", "dispatch -2147483649",
-       "rows", "rows reply", "rows replies c1", "rows thread extra", "shot", "shot out.jpg"]
+       "rows", "rows reply", "rows replies c1", "rows thread extra", "shot", "shot out.jpg",
+       "open", "open post p1", "open blog p1 0", "open post p1 -1", "open post p1 x", "open post p1 9007199254740993",
+       "type", "type hi", 'type "a" b', "send", "send now", "sort", "sort OLD", "sort NEW", "press", "press x",
+       "press 0", "dismiss", "dismiss now", "height", "height 2147483648", "height x", "focus", "focus sideways",
+       "advance", "advance -1", "advance 3601", "advance x", "likes", "likes p1", "likes p1 -1", "likeend", "follow",
+       "follow mid-bob", "pick", "pick a/b", "pick g1", "stamp", "openreply", "openreply c1", "option", "option c1",
+       "closereply", "back", "back now"]
 BAD_ARGUMENTS = [[], ["--seed"], ["--bogus", "x"], ["--tz", "+09:00"], ["--tz", "+9"], ["--tz", "+15:00"],
                  ["--tz", "09:00"], ["--tz", "+09:60"]]
 
@@ -269,6 +279,196 @@ THREAD_WORDS = ["コメント", "人気順", "新着順", "Me", "2時間前", "�
 SCORE_WORDS = ["人気順", "Me", "今日のコーデ", "Bob", "こんにちは", "30分前", "ありがとう", "2件の返信を表示", "Ann"]
 REPLY_WORDS = ["返信", "戻る", "閉じる", "Bob", "50分前", "こんにちは", "Ann", "40分前", "返信です", "Me", "30分前",
                "ありがとう"]
+
+# The presenter, its input bar and the like list: what a user sees printed, with the calls named.
+# Pages of 8 likers, more than a screen holds: 18 in all on p1, the user second.
+LIKE_PAGE = 8
+LIKERS = ["mid-u%02d" % i for i in range(1, 17)]
+SESSION_SEED = {
+    "accounts": SEED["accounts"],
+    "users": ["mid-bob", "mid-ann", *LIKERS],
+    "wire_posts": [post("p1", ME, likers=["mid-bob", "mid-me", *LIKERS]), post("p2", ANN),
+                   post("p25", ANN, likers=["mid-ann"])],
+    "comments": [
+        comment("c1", ON_P1, BOB, "こんにちは", START_MS - 50 * MINUTE_MS),
+        comment("r2", ON_P1, ME, "ありがとう", START_MS - 30 * MINUTE_MS, targetCommentId="c1"),
+        *[comment("k%02d" % i, ON_P25, BOB, f"comment {i}", START_MS - (40 - i) * MINUTE_MS) for i in range(1, 26)],
+        comment("mine", ON_P25, ME, "私のコメント", START_MS - 5 * MINUTE_MS),
+        comment("mine-n", ON_N1, ME, "お知らせへ", START_MS - 5 * MINUTE_MS),
+        comment("mine-s", {"scheduleId": "s1"}, ME, "予定へ", START_MS - 5 * MINUTE_MS),
+        comment("bob-n", ON_N1, BOB, "ニュース", START_MS - 6 * MINUTE_MS),
+    ],
+    "ngwords": ["ダメ"],
+    "limits": {"like_page": LIKE_PAGE},
+}
+LIMIT_TOAST = "toast 使用できる文字数は1000文字までです"
+BAR_OPEN = ["bar max 1000", "bar shown"]
+POSTED = "bottomtoast コメントを投稿しました"
+REPLIED = "bottomtoast コメントに返信しました"
+SHOWN = {"toast", "bottomtoast", "dialog", "menu", "bar", "keyboard", "count", "scrolltop", "open", "likelist",
+         "liker", "result"}
+
+
+def ok_dialog(text):
+    return f"dialog {text} | OK"
+
+
+# (name, script, the calls to list besides what is shown, expected)
+BAR_CASES = [
+    ("the limit warns once at 1,000 characters, not at 999 nor for an empty text, again after 5 seconds",
+     "open post p25 0\n" + f'type "{"a" * 999}"\ntype ""\ntype "{"a" * 1000}"\ntype "{"b" * 1000}"\nadvance 4.9\n'
+     f'type "{"c" * 1000}"\nadvance 0.2\ntype "{"d" * 1000}"\n',
+     [], BAR_OPEN + [LIMIT_TOAST, LIMIT_TOAST]),
+    ("1,000 emoji warn and go out whole, 500 do not warn",
+     f'open post p25 0\ntype "{EMOJI * 500}"\nadvance 6\ntype "{EMOJI * 1000}"\nsend\n',
+     ["PostComment"], BAR_OPEN + [LIMIT_TOAST, "count 1", POSTED, "scrolltop", said(EMOJI * 1000, "p25")]),
+    ("a top-level comment: the count goes up by one, the list back to its top; a reply: no count, no scroll",
+     'open post p25 7\ntype "hello"\nsend\nopenreply k25\ntype "re"\nsend\n',
+     ["PostComment"], BAR_OPEN + ["count 8", POSTED, "scrolltop", said("hello", "p25"), REPLIED,
+                                  said("re", "p25", "k25")]),
+    ("an NG word: the dialog hides the bar, the text comes back, the count stays; OK shows the bar again",
+     'open post p25 3\ntype "ダメです"\nsend\npress 0\n',
+     ["PostComment"], BAR_OPEN + [ok_dialog("コメントにNGワードが含まれています"), "bar hidden", 'bar text "ダメです"',
+                                  said("ダメです", "p25"), "bar shown"]),
+    ("an unknown post: its comment is not found",
+     'open post p404 0\ntype "lost"\nsend\n',
+     ["PostComment"], BAR_OPEN + [ok_dialog("コーデが見つかりませんでした"), "bar hidden", 'bar text "lost"',
+                                  said("lost", "p404")]),
+    *[(f"a reply to a {kind} comment deleted meanwhile is not found",
+       f'open {kind} {target} 0\nopenreply {comment_id}\ndelete {comment_id}\ntype "late"\nsend\n',
+       ["PostComment"], BAR_OPEN + [ok_dialog("コーデが見つかりませんでした"), "bar hidden", 'bar text "late"',
+                                    f'send CommentService.PostComment target_comment_id: "{comment_id}" comment: "late" '
+                                    f'target_id {{ {kind}_id: "{target}" }}'])
+      for kind, target, comment_id in (("news", "n1", "mine-n"), ("schedule", "s1", "mine-s"))],
+    ("the picker hides the bar, a GIF picked there is posted at once, closing it shows the bar",
+     "open post p25 2\nstamp\npick abc123\ndismiss\n",
+     ["PostComment"], BAR_OPEN + ["bar hidden", "count 3", POSTED, gif_said(
+         "https://media.giphy.com/media/abc123/200w.gif?is_verified", "p25"), "bar shown"]),
+    ("a sticker chosen once the screens closed under the picker is dropped",
+     "open post p25 0\nopenreply k25\nstamp\nclosereply\npick abc123\ndismiss\n",
+     ["PostComment"], BAR_OPEN + ["bar hidden"]),
+    ("the first height is the base: above three times it the keyboard counts as open",
+     "open post p25 0\nheight 0\nheight 120\nheight 360\nheight 361\nheight 120\n",
+     [], BAR_OPEN + ["keyboard open", "keyboard closed"]),
+    ("focus lost and regained re-creates the bar with the typed text; with a menu open it stays hidden",
+     'open post p25 0\ntype "kept"\nfocus out\nfocus in\nsend\noption k25\nfocus out\nfocus in\ndismiss\n',
+     ["PostComment"], BAR_OPEN + ["bar max 1000", "count 1", POSTED, "scrolltop", said("kept", "p25"),
+                                  "menu Report", "bar hidden", "bar max 1000", "bar shown"]),
+]
+
+PRESENTER_CASES = [
+    ("a second open while the thread is open gives nothing and closes the bar",
+     "open post p25 0\nopen post p1 0\n", [], BAR_OPEN + ["open none", "bar hidden"]),
+    ("the menus on another's post: the own comment Delete, another's Report",
+     "open post p25 0\noption mine\ndismiss\noption k25\ndismiss\n", [],
+     BAR_OPEN + ["menu Delete", "bar hidden", "bar shown", "menu Report", "bar hidden", "bar shown"]),
+    ("the menus on a news item, which has no owner: the own comment Delete, another's Report",
+     "open news n1 0\noption mine-n\ndismiss\noption bob-n\ndismiss\n", [],
+     BAR_OPEN + ["menu Delete", "bar hidden", "bar shown", "menu Report", "bar hidden", "bar shown"]),
+    ("deleting on the own post: cancel and the back key keep the comment and the menu, 削除 deletes it",
+     "open post p1 0\noption c1\npress 0\npress 1\npress 0\ndismiss\npress 0\npress 0\n", ["DeleteComment"],
+     BAR_OPEN + ["menu Delete,Report", "bar hidden", "dialog コメントを削除しますか？ | 削除,キャンセル",
+                 "dialog コメントを削除しますか？ | 削除,キャンセル", "dialog コメントを削除しますか？ | 削除,キャンセル",
+                 "bottomtoast コメントを削除しました", "bar shown", call("DeleteComment", "c1")]),
+    ("a reply deleted on the reply screen: its own menu, the confirmation, the toast",
+     "open post p1 0\nopenreply c1\noption r2\npress 0\npress 0\n", ["DeleteComment"],
+     BAR_OPEN + ["menu Delete", "bar hidden", "dialog コメントを削除しますか？ | 削除,キャンセル",
+                 "bottomtoast コメントを削除しました", "bar shown", call("DeleteComment", "r2")]),
+    ("a delete the server refuses shows its dialog and leaves the menu open",
+     "open post p25 0\noption mine\npress 0\ndelete mine\npress 0\npress 0\n", ["DeleteComment"],
+     BAR_OPEN + ["menu Delete", "bar hidden", "dialog コメントを削除しますか？ | 削除,キャンセル",
+                 call("DeleteComment", "mine"), ok_dialog("コメントの削除に失敗しました"), call("DeleteComment", "mine")]),
+    ("a reply screen: back returns to the thread and clears the text, close closes both and the bar",
+     'open post p1 0\nopenreply c1\ntype "draft"\nback\nsend\nopenreply c1\ntype "re"\nsend\nclosereply\n',
+     ["PostComment", "FetchThreadComment"],
+     BAR_OPEN + [fetch_replies("c1", "p1"), REPLIED, said("re", "p1", "c1"), "bar hidden"]),
+    ("the same sort reloads; a sort reloads from the first page",
+     "open post p25 0\nsort SCORE\nsort NEW\n", ["FetchPostComment"],
+     BAR_OPEN + [fetch("p25", sort="SCORE"), fetch("p25", sort="SCORE"), fetch("p25")]),
+]
+
+def likelist(count, empty=False):
+    return f"likelist title いいね count {count} いいね empty {'true' if empty else 'false'}"
+
+
+def p1_likers(pages, following=()):
+    """The rows of p1's first pages: each next page's loading row took an id before it."""
+    mids = ["mid-bob", "mid-me", *LIKERS][:pages * LIKE_PAGE]
+    return [f"liker {i + 1 + i // LIKE_PAGE} {mid} follow "
+            + ("-" if mid == ME[0] else "true" if mid in following else "false") for i, mid in enumerate(mids)]
+
+
+def get_likes(post, offset=None):
+    cursor = f' offset_id: "{offset}"' if offset else ""
+    return f'send PostService.GetLikeList post_id: "{post}"{cursor}'
+
+
+LIKE_CASES = [
+    ("pages of likers go on while the end is in view, then on the last row's coming into view, up to the "
+     "last; the own row has no follow button, the count is the caller's; a follow and an unfollow",
+     "likes p1 18\nlikeend\nlikeend\nfollow mid-bob\nfollow mid-bob\n", ["GetLikeList", "Follow", "Unfollow"],
+     [likelist(18), *p1_likers(2), get_likes("p1"), get_likes("p1", "mid-u06"),
+      likelist(18), *p1_likers(3), get_likes("p1", "mid-u14"),
+      likelist(18), *p1_likers(3),
+      "toast フォローしました", likelist(18), *p1_likers(3, {"mid-bob"}), 'send SocialService.Follow mid: "mid-bob"',
+      likelist(18), *p1_likers(3), 'send SocialService.Unfollow mid: "mid-bob"']),
+    ("a post without likes shows the empty list; reopened for another post the rows start again at 1; a "
+     "follow made there is kept when the list opens again",
+     "likes p2 0\nlikes p25 1\nfollow mid-ann\nlikes p25 2\n", ["GetLikeList", "Follow"],
+     [likelist(0, True), get_likes("p2"), likelist(1), "liker 1 mid-ann follow false", get_likes("p25"),
+      "toast フォローしました", likelist(1), "liker 1 mid-ann follow true", 'send SocialService.Follow mid: "mid-ann"',
+      likelist(2), "liker 1 mid-ann follow true", get_likes("p25")]),
+    ("a first page that fails for another post leaves no likers of the last one; the failure shows as the "
+     "calls show theirs",
+     "likes p25 1\nlikes p404 3\n", ["GetLikeList"],
+     [likelist(1), "liker 1 mid-ann follow false", get_likes("p25"), "dialog エラー ネットワークエラー | OK",
+      likelist(3, True), get_likes("p404")]),
+]
+
+
+def session_lines(stdout, methods):
+    kept = []
+    for line in stdout.splitlines():
+        word = line.split(" ", 1)[0]
+        if word in SHOWN:
+            kept.append(line)
+        elif word == "send" and line.split(" ", 2)[1].split(".")[-1] in methods:
+            kept.append(line)
+    return kept
+
+
+def check_sessions(probe, master, folder, cases):
+    seed = Path(folder) / "session.json"
+    seed.write_text(json.dumps(SESSION_SEED))
+    for name, script, methods, expected in cases:
+        with tempfile.TemporaryDirectory() as own:
+            result = run(probe, ["--seed", str(seed), "--master", master], script, own)
+        lines = session_lines(result.stdout, methods)
+        if result.returncode != 0 or lines != expected:
+            fail(f"{name}: exit {result.returncode}, printed {lines}, expected {expected}; {result.stderr.strip()}")
+
+
+# The thread with the bar and its limit message, the option menu and the like list as drawn.
+# The thread closes (with its bar, through a reply screen) before the like list, which lies below it.
+SESSION_SHOTS = "open post p25 0\ntype \"" + "a" * 1000 + "\"\nshot {limit}\noption k25\nshot {menu}\ndismiss\n" \
+                "openreply k25\nclosereply\nlikes p1 5\nshot {likes}\n"
+SESSION_WORDS = {"limit": ["コメント", "使用できる文字数は1000文字までです", "Bob", "comment 25"],
+                 "menu": ["通報する"],
+                 "likes": ["いいね", "5 いいね", "フォローする"]}
+
+
+def check_session_screens(bin_dir, probe, master, folder):
+    seed = Path(folder) / "session.json"
+    seed.write_text(json.dumps(SESSION_SEED))
+    shots = {kind: str(Path(folder) / f"session-{kind}.png") for kind in SESSION_WORDS}
+    result = run(probe, ["--seed", str(seed), "--master", master], SESSION_SHOTS.format(**shots), folder)
+    printed = [line for line in result.stdout.splitlines() if line.startswith("shot ")]
+    if result.returncode != 0 or printed != [f"shot {shots[kind][:-4]}" for kind in SESSION_WORDS]:
+        fail(f"session shots: exit {result.returncode}, printed {printed}; {result.stderr.strip()}")
+    for kind, words in SESSION_WORDS.items():
+        if png_size(shots[kind]) != (750, 1334):
+            fail(f"the {kind} picture is {png_size(shots[kind])}, not 750x1334")
+        ocr(bin_dir, shots[kind], words, f"the {kind} picture")
 
 
 def png_size(path):
@@ -298,7 +498,7 @@ def ocr(bin_dir, picture, words, what):
         fail(f"{what}: {read.stdout.strip()} ({read.stderr.strip()})")
 
 
-PARTS = ["lists", "screens", "lines"]
+PARTS = ["lists", "screens", "lines", "bar", "presenter", "likes"]
 
 
 def main():
@@ -331,6 +531,11 @@ def main():
             check_screens(bin_dir, probe, master, seed, folder)
         if "lines" in parts:
             check_lines(probe, seed, folder)
+        for part, cases in (("bar", BAR_CASES), ("presenter", PRESENTER_CASES), ("likes", LIKE_CASES)):
+            if part in parts:
+                check_sessions(probe, master, folder, cases)
+        if "screens" in parts:
+            check_session_screens(bin_dir, probe, master, folder)
     print("OK")
 
 

@@ -30,6 +30,8 @@ Engine::GameObject* BuildCommentInputFieldView(Engine::Transform* parent) {
     Engine::GameObject* root = Engine::GameObject::CreateUI("CommentInputFieldView", parent);
     Brivel::RectTransformExtension::Stretch(RectOf(root));
     auto* view = root->AddComponent<CommentInputFieldView>();
+    // A bar at the bottom: the menus and dialogs under it keep their labels.
+    view->notHideNativeText = true;
 
     // Over the screens below while the keyboard is up: a tap anywhere closes it.
     Engine::GameObject* tapArea = Stretched("TapDetector", root->transform());
