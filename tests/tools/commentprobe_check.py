@@ -157,7 +157,9 @@ CASES = [
     ("a comment of 1,000 emoji is accepted, one of 1,001 refused; a comment with no thread has no target",
      [], f'say "x"\nthread post p2 NEW\nsay "{EMOJI * 1000}"\nsay "{EMOJI * 1001}"\nrows thread\n',
      ["result NOT_FOUND", 'send CommentService.PostComment comment: "x" target_id { }', get_post("p2"), fetch("p2"),
-      "result SUCCESS", said(EMOJI * 1000, "p2"), "result NONE", said(EMOJI * 1001, "p2"),
+      "result SUCCESS", said(EMOJI * 1000, "p2"),
+      # The server refuses the call; the calls' error dialog shows it.
+      "dialog エラー 予期せぬエラーが発生しました | OK", "result NONE", said(EMOJI * 1001, "p2"),
       top(4, fresh(1), "1分前")] + M1_ROWS),
     ("a post's rows: its caption, an owner reply with the open-replies row, banned-GIF and deleted rows; "
      "by score the liked comment first",
