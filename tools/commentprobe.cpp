@@ -39,6 +39,8 @@
 #include "app/likelist/Presenter.h"
 #include "app/stamp/Model.h"
 #include "app/stamp/Presenter.h"
+#include "app/ui/stamp/StampView.h"
+#include "framework/core/giphy/GiphyRequester.h"
 #include "app/ui/comment/CommentInputFieldView.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/control/TapDetector.h"
@@ -81,6 +83,7 @@
 #include "framework/net/GrpcClient.h"
 #include "framework/net/RequestArgs.h"
 #include "localserver/RpcScript.h"
+#include "tools/ProbeCalls.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
@@ -238,7 +241,8 @@ public:
     explicit Probe(const Arguments& arguments) {
         // The reference screen the comment screens are laid out and shot on.
         Engine::Screen::SetResolution(750, 1334);
-        Engine::CameraRenderer::Install();
+        // Drawn for `shot` only: a frame drawn each time would cost more than the frame itself.
+        Engine::CameraRenderer::Install(false);
         Engine::CanvasDrawSource::Install();
         LocalServer::ServerOptions options;
         options.clock = serverClock;
@@ -438,6 +442,9 @@ private:
     void EnsurePresenter() {
         if (presenter) return;
         auto& user = *app->UserModel();
+        // The real picker; with no GIF service its tabs send nothing, picks come from `pick`.
+        Tamsine::UI::StampView::StampView::RegisterTemplates();
+        GiphyRequester::GiphyRequester::SetSettings(GiphyRequester::GiphyRequesterSettings("commentprobe", ""));
         stampModel = std::make_unique<Tamsine::Stamp::Model>(app->LocalDbAccessor(), &app->Master()->BannedGiphy(),
                                                              &app->Master()->BannedWordGiphySearch());
         stampPresenter = std::make_unique<Tamsine::Stamp::Presenter>(sceneId, stampModel.get(), app->Layer(), nullptr);
@@ -798,25 +805,11 @@ private:
     }
 
     void SignIn(const std::string& uid) {
-        auto& user = *app->UserModel();
-        if (user.Auth().Uid().empty()) user.Auth().UpdateUid(uid);
-        Engine::Task<Tamsine::User::UserModel::SignInResult> signing =
-            user.SignInAsync(std::make_shared<const Brivel::Net::RequestArgs>());
-        Until([&] { return signing.IsCompleted(); });
-        const auto [result, code] = signing.Result();
-        if (result != pb::SignInResponse::SUCCESS)
-            throw Engine::InvalidOperationException("sign-in failed: " + pb::SignInResponse::ResultType_Name(result));
+        Tools::SignInUserModel(*app->UserModel(), uid, [this](auto done) { Until(done); });
     }
 
     void PrintSent() {
-        const auto calls = server->rpcScript().Calls();
-        for (auto i = printedCalls; i < calls.size(); ++i) {
-            auto method = calls[i].method.substr(calls[i].method.find('.') + 1);
-            std::replace(method.begin(), method.end(), '/', '.');
-            const auto text = calls[i].request ? calls[i].request->ShortDebugString() : std::string();
-            std::cout << "send " << method << ' ' << (text.empty() ? "{}" : text) << '\n';
-        }
-        printedCalls = calls.size();
+        Tools::PrintSentCalls(server->rpcScript(), printedCalls);
     }
 
     template <class T>

@@ -20,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 from pathlib import Path
+from screentext import missing_texts, png_size
 
 START_MS = 1767225600000  # 2026-01-01T00:00:00Z, where the probe's clock starts
 MINUTE_MS = 60 * 1000
@@ -342,12 +343,15 @@ BAR_CASES = [
                                     f'send CommentService.PostComment target_comment_id: "{comment_id}" comment: "late" '
                                     f'target_id {{ {kind}_id: "{target}" }}'])
       for kind, target, comment_id in (("news", "n1", "mine-n"), ("schedule", "s1", "mine-s"))],
-    ("the picker hides the bar, a GIF picked there is posted at once, closing it shows the bar",
-     "open post p25 2\nstamp\npick abc123\ndismiss\n",
-     ["PostComment"], BAR_OPEN + ["bar hidden", "count 3", POSTED, gif_said(
-         "https://media.giphy.com/media/abc123/200w.gif?is_verified", "p25"), "bar shown"]),
+    ("the picker hides the bar, a GIF picked there is posted at once and the pick closes it, showing the bar",
+     "open post p25 2\nstamp\npick abc123\n",
+     ["PostComment"], BAR_OPEN + ["bar hidden", "count 3", POSTED, "bar shown", gif_said(
+         "https://media.giphy.com/media/abc123/200w.gif?is_verified", "p25")]),
+    ("the picker dismissed without a pick posts nothing and shows the bar again",
+     "open post p25 2\nstamp\ndismiss\n",
+     ["PostComment"], BAR_OPEN + ["bar hidden", "bar shown"]),
     ("a sticker chosen once the screens closed under the picker is dropped",
-     "open post p25 0\nopenreply k25\nstamp\nclosereply\npick abc123\ndismiss\n",
+     "open post p25 0\nopenreply k25\nstamp\nclosereply\npick abc123\n",
      ["PostComment"], BAR_OPEN + ["bar hidden"]),
     ("the first height is the base: above three times it the keyboard counts as open",
      "open post p25 0\nheight 0\nheight 120\nheight 360\nheight 361\nheight 120\n",
@@ -473,13 +477,6 @@ def check_session_screens(bin_dir, probe, master, folder):
         ocr(bin_dir, shots[kind], words, f"the {kind} picture")
 
 
-def png_size(path):
-    data = Path(path).read_bytes()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        return None
-    return int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
-
-
 def fail(message):
     print(f"FAIL: {message}")
     sys.exit(1)
@@ -492,12 +489,9 @@ def run(probe, arguments, script, folder):
 
 
 def ocr(bin_dir, picture, words, what):
-    if not shutil.which("tesseract"):
-        return
-    read = subprocess.run([str(bin_dir / "screen-text"), str(picture), *words], capture_output=True, text=True,
-                          timeout=180)
-    if read.returncode != 0:
-        fail(f"{what}: {read.stdout.strip()} ({read.stderr.strip()})")
+    missing = missing_texts(bin_dir, picture, words)
+    if missing:
+        fail(f"{what}: {missing}")
 
 
 PARTS = ["lists", "screens", "lines", "bar", "presenter", "likes"]
