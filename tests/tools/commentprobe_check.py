@@ -15,7 +15,6 @@ back; and the bad lines and arguments.
 """
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
