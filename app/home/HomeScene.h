@@ -26,6 +26,8 @@
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 #include "framework/scene/AppFocusType.h"
+#include "proto/activity_notify.pb.h"
+#include "proto/news.pb.h"
 
 namespace Brivel::Net {
 class IGrpcClient;
@@ -143,6 +145,11 @@ class Model;
 }  // namespace Tutorial
 }  // namespace Tamsine
 
+namespace Tamsine::SaveData::PromptData {
+struct PromptLinkageData;
+struct PromptReviewData;
+}  // namespace Tamsine::SaveData::PromptData
+
 namespace Tamsine::Home {
 
 class HomeModel;
@@ -237,6 +244,37 @@ public:
     // The same for a link's kind name (a member name as spelled, or its decimal value); any other
     // name starts with Avatar. Asks about the interrupted outfit first.
     Engine::Task<void> InvokeNewPostByTypeName(std::string newPostTypeName);
+
+    // ---- in-app links and activity taps (HomeSceneLinks.cpp)
+    // A web address opens the browser; an "app:" link opens its screen; anything else is ignored.
+    void HandleAppScheme(std::string link);
+    // Opens what a tapped activity row is about, inside a loading scope.
+    void TransitionByActivity(pb::Activity activity);
+
+    // ---- the post, comment and news openers (HomeSceneOpeners.cpp)
+    // Each opener as it starts, its name and arguments as text: ("OnePost", {postId}),
+    // ("PostComment", {postId, commentId}), ("NewsComment", ...), ("ScheduleComment", ...),
+    // ("NewsDetail", {newsId}), ("Profile", {mid}), ("ShopDetail", {shopId}), ...
+    Engine::Rx::Observable<ViewerAction> OpenerObservable() const { return openerSubject; }
+    Engine::Task<void> OpenPostComment(std::string postId, std::string commentId);
+    Engine::Task<void> OpenOnePost(std::string postId);
+    Engine::Task<void> OpenNewsComment(std::string newsId, std::string commentId);
+    Engine::Task<void> OpenScheduleComment(std::string scheduleId, std::string commentId);
+    // Shows one forced news item; false when the step must end here (no pop-up, or an in-app
+    // link was followed from it).
+    Engine::Task<bool> ForceOpenNewsInternal(pb::NewsInfo newsInfo, Engine::CancellationToken ct);
+
+    // ---- the linkage and review prompts (HomeScenePrompts.cpp)
+    // The prompt check of the post-load step: the linkage prompt, then the review prompt, each
+    // awaited when due.
+    Engine::Task<void> RunPromptCheck(bool showPostToast, Engine::CancellationToken ct);
+    Engine::Task<void> OpenLinkageDialog(std::shared_ptr<SaveData::PromptData::PromptLinkageData> data);
+    Engine::Task<void> OpenPromptReviewDialog(std::shared_ptr<SaveData::PromptData::PromptReviewData> data);
+    // Downloads the packages the feed's posts need, after account creation.
+    Engine::Task<void> PreloadAssetDownload();
+
+    // ---- the profile and present openers (HomeSceneNavigation.cpp)
+    void OpenProfile(std::string mid, ProfileSelectAction onSelect = {});
 
     void OpenInventorySelectMode(bool isWishList, ItemSelectAction onSelect, std::vector<std::string> excludeIds,
                                  std::string buttonLabel, std::string title, std::string subTitle,
@@ -406,6 +444,7 @@ private:
     Engine::Rx::Subject<UiEvent> routeSubject;
     Engine::Rx::Subject<std::string> clearSubject;
     Engine::Rx::Subject<ViewerAction> viewerActionSubject;
+    Engine::Rx::Subject<ViewerAction> openerSubject;
 
     HomeModel* model = nullptr;
     Engine::DateTime unfocusTime;

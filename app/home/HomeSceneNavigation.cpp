@@ -109,3 +109,11 @@ Engine::Task<void> HomeScene::OpenFavoriteListCore(HomeScene* self, std::shared_
 }
 
 }  // namespace Tamsine::Home
+
+namespace Tamsine::Home {
+
+void HomeScene::OpenProfile(std::string mid, ProfileSelectAction onSelect) {
+    OpenProfileAsync(std::move(mid), std::move(onSelect)).Forget();
+}
+
+}  // namespace Tamsine::Home
