@@ -362,8 +362,14 @@ TEST_F(StampPresenterTest, RestoringTrendingRebuildsTheUsedAndRecentSectionsWith
     presenter->SetUsingStickerUrls({sticker});
     view = Open(true, {StampTab::Sticker});
     ASSERT_NE(view, nullptr);
+    // The recent section is rebuilt from a lookup of its ids, which is not a page load.
+    const std::vector<std::string> rebuilt{"最近", "トレンド"};
+    Until([&] {
+        return Labels(model.StickerListData()) == rebuilt &&
+               view->StickerList()->ScrollListView()->DataCount() == model.StickerListData().Count();
+    });
     EXPECT_EQ(Requests(StickerTrending).size(), 1u);
-    EXPECT_EQ(Labels(model.StickerListData()), (std::vector<std::string>{"最近", "トレンド"}));
+    EXPECT_EQ(Labels(model.StickerListData()), rebuilt);
     EXPECT_EQ(view->StickerList()->ScrollListView()->DataCount(), model.StickerListData().Count());
 }
 
