@@ -25,15 +25,13 @@
 #include "app/ui/postsharing/PostSharingView.h"
 #include "app/user/UserModel.h"
 #include "localserver/CommentStore.h"
+#include "localserver/NewsStore.h"
 #include "localserver/RpcScript.h"
 #include "tests/app/application/SceneScreens.h"
 #include "tests/app/home/HomeSceneFixture.h"
 #include "tests/support/screen/ScreenText.h"
+#include "engine/render/Screenshot.h"
 
-#if __has_include("localserver/NewsStore.h")
-#include "localserver/NewsStore.h"
-#define HOME_OPENERS_HAVE_NEWS_STORE 1
-#endif
 
 namespace HomeSceneTests {
 
@@ -59,6 +57,8 @@ pb::NewsInfo News(const std::string& id, const std::string& buttonUrl) {
 
 class HomeSceneOpenersTest : public HomeSceneFixture {
 protected:
+    // More than a toast's 1.5 s.
+    static constexpr int ToastFrames = 120;
     void TearDown() override {
         watches.Dispose();
         HomeSceneFixture::TearDown();
@@ -71,11 +71,11 @@ protected:
         watches.Add(home.OpenerObservable().Subscribe([this](const ViewerAction& a) { openers.push_back(a); }));
         return home;
     }
-    // Runs a task of the scene to its end, frames meanwhile.
+    // Runs a task of the scene to its end, then long enough for a toast it queued to come up.
     void Finish(Engine::Task<void> task) {
         for (int i = 0; i < 600 && !task.IsCompleted(); ++i) Run(1);
         ASSERT_TRUE(task.IsCompleted());
-        Run(5);
+        Run(ToastFrames);
     }
     void SeedComment(const std::string& id, pb::CommentTargetId::TargetCase kind, const std::string& target) {
         pb::Comment comment;
@@ -93,6 +93,12 @@ protected:
     Tamsine::Comment::CommentReplyView* ReplyView(HomeScene& home) { return home.CommentPresenter()->ReplyView(); }
     NewsPopUpView* PopUp(HomeScene& home) { return home.NotificationPresenter()->NewsPopUp(); }
     std::size_t CallsOf(const std::string& path) { return server->rpcScript().CallsOf(path).size(); }
+    std::vector<std::string> ReadNewsIds() {
+        std::vector<std::string> ids;
+        for (const auto& call : server->rpcScript().CallsOf("/pb.NewsService/ReadNews"))
+            if (auto* read = dynamic_cast<const pb::ReadNewsRequest*>(call.request.get())) ids.push_back(read->news_id());
+        return ids;
+    }
     static Brivel::SceneManagement::SceneArgs SoloArgs() {
         Tamsine::Home::SoloPostFinishedParam solo;
         auto post = std::make_shared<pb::PostInfo>(FeedPost("mine", "my new post"));
@@ -170,7 +176,6 @@ TEST_F(HomeSceneOpenersTest, NewsThatIsNoLongerPublishedToastsAndOpensNothing) {
     EXPECT_EQ(CallsOf(newsDetailPath), 2u);
 }
 
-#ifdef HOME_OPENERS_HAVE_NEWS_STORE
 TEST_F(HomeSceneOpenersTest, LiveNewsRepliesSwitchToTheNewsTabAndClosingThemBringsThePopUpUnlessAProfileIsOpen) {
     LocalServer::NewsEntry live;
     live.info = News("n-live", "https://example.com/a");
@@ -236,7 +241,6 @@ TEST_F(HomeSceneOpenersTest, AListedScheduleOpensWithoutARequestAndAnUnlistedOne
     EXPECT_EQ(ToastsSaying(newsEnded), 2);
     EXPECT_EQ(ToastsSaying(infoFailed), 0);
 }
-#endif
 
 TEST_F(HomeSceneOpenersTest, AFailedScheduleRequestToastsThatTheInformationCouldNotBeFetched) {
     HomeScene& home = Loaded();
@@ -245,7 +249,7 @@ TEST_F(HomeSceneOpenersTest, AFailedScheduleRequestToastsThatTheInformationCould
     EXPECT_EQ(CallsOf(schedulePath), 1u);
     EXPECT_EQ(ToastsSaying(infoFailed), 1);
     EXPECT_EQ(ReplyView(home), nullptr);
-    EXPECT_TRUE(home.Model()->ScheduleModel().ScheduleDisplayList().empty());
+    EXPECT_TRUE(home.Model()->ScheduleModel().ScheduleDisplayList().Count() == 0);
     ASSERT_EQ(openers.size(), 1u);
     EXPECT_EQ(openers[0].args, (std::vector<std::string>{"s1", "sc1"}));
 }
@@ -273,8 +277,10 @@ TEST_F(HomeSceneOpenersTest, ForcedNewsPopUpOneAfterTheOtherAndThenThePostToast)
     EXPECT_EQ(ToastsSaying(HomeScene::PostDoneToastMessage), 0);
     PopUp(home)->PressCloseButton();
     Run(10);
+    Run(ToastFrames);
     EXPECT_EQ(PopUp(home), nullptr);
     EXPECT_EQ(ToastsSaying(HomeScene::PostDoneToastMessage), 1);
+    EXPECT_EQ(ReadNewsIds(), (std::vector<std::string>{"f1", "f2"}));
 }
 
 TEST_F(HomeSceneOpenersTest, AnInAppLinkFromAForcedNewsEndsTheStep) {
@@ -307,17 +313,13 @@ TEST_F(HomeSceneOpenersTest, LeavingTheSceneWhileAForcedNewsIsUpEndsTheStep) {
     SignIn();
     user().NewsEntity.RegisterForcePopNews({News("f1", ""), News("f2", "")});
     HomeScene& home = Watched(LoadHome(SoloArgs()));
-    NewsPopUpView* first = PopUp(home);
-    ASSERT_NE(first, nullptr);
-    Tamsine::Notification::Presenter* notices = home.NotificationPresenter();
+    ASSERT_NE(PopUp(home), nullptr);
     op->SceneEntity().LoadScene(Tamsine::SceneType::Title, {});
     for (int i = 0; i < 600 && op->SceneEntity().TransitionRunning(); ++i) Run(1);
-    Run(30);
-    (void)notices;
+    Run(ToastFrames);
     EXPECT_EQ(ToastsSaying(HomeScene::PostDoneToastMessage), 0);
-    pb::NewsInfo next;
-    ASSERT_TRUE(user().NewsEntity.TryDequeueForcePopNews(next));
-    EXPECT_EQ(next.id(), "f2");
+    // Only the item shown was taken (and reported read).
+    EXPECT_EQ(ReadNewsIds(), (std::vector<std::string>{"f1"}));
 }
 
 // ---- sharing
@@ -343,15 +345,26 @@ TEST_F(HomeSceneOpenersTest, SharingLocksTheViewerUntilTheSharingScreenStartsClo
 
 // ---- the toast as drawn
 
-using HomeSceneOpenersPictureTest = OperatorTests::SceneScreens<HomeSceneFixture>;
+class HomeSceneOpenersPictureTest : public OperatorTests::SceneScreens<HomeSceneFixture> {
+protected:
+    // The screen as it stands: a toast lasts only 1.5 s, shorter than Shot's fade-in wait.
+    std::filesystem::path ShotNow(const std::string& name) {
+        const std::filesystem::path file = ScreenText::PictureFolder() / (name + ".png");
+        EXPECT_TRUE(Engine::Screenshot::WritePng(file.string())) << file;
+        return file;
+    }
+};
 
 TEST_F(HomeSceneOpenersPictureTest, TheEndedNewsToastIsDrawnAtTheTop) {
     SignIn();
     HomeScene& home = LoadHome();
+    Run(90);
     Engine::Task<void> opening = home.OpenNewsDetail("n-old");
-    for (int i = 0; i < 600 && !opening.IsCompleted(); ++i) Run(1);
-    Run(10);
-    EXPECT_TRUE(ScreenText::Shows(Shot("home_news_ended_toast"), {"対象のお知らせ掲載期間が終了しています"}));
+    for (int i = 0; i < 600 && ToastsSaying(newsEnded) == 0; ++i) Run(1);
+    ASSERT_EQ(ToastsSaying(newsEnded), 1);
+    Run(20);
+    EXPECT_TRUE(ScreenText::Shows(ShotNow("home_news_ended_toast"), {"対象のお知らせ掲載期間が終了しています"}));
+    EXPECT_TRUE(opening.IsCompleted());
 }
 
 }  // namespace HomeSceneTests
