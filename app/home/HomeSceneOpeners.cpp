@@ -162,8 +162,9 @@ Engine::Task<void> HomeScene::OpenNewsComment(std::string newsId, std::string co
                              .Take(1)
                              .Subscribe([this, live, item = *info](bool) {
                                  if (!*live || !RegistryOpen()) return;
-                                 Profile::ProfilePostThumbPresenter* profile = ProfilePresenter();
-                                 if (profile && profile->HasProfileView()) return;
+                                 // Asked of a profile presenter only when one was built.
+                                 if (Cached(profilePresenterCache) && profilePresenterCache.value->HasProfileView())
+                                     return;
                                  if (Notification::Presenter* notices = NotificationPresenter())
                                      notices->OpenNewsDetail(item).Forget();
                              }));
@@ -286,9 +287,11 @@ Engine::Task<void> HomeScene::ProcessPostLoadingLayer(bool showPostToast) {
         co_return;
     }
     if (!*live || !RegistryOpen() || ct.IsCancellationRequested()) co_return;
-    {
+    try {
         Engine::Task<void> prompting = RunPromptCheck(showPostToast, ct);
         co_await prompting;
+    } catch (const Engine::OperationCanceledException&) {
+        co_return;
     }
     if (!*live || ct.IsCancellationRequested()) co_return;
     if (showPostToast) {
@@ -304,7 +307,10 @@ Engine::Task<void> HomeScene::OpenPostSharingCore(HomeScene* self, std::shared_p
                                                   Post::PostPresenter* viewer, PostInfoPtr post,
                                                   std::int32_t thumbIndex) {
     PostSharing::Presenter* sharing = self->PostSharingPresenter();
-    if (!sharing || !post || !viewer) co_return;
+    LayerHandler* layer = self->Layer();
+    if (!sharing || !post || !viewer || !layer) co_return;
+    // A second request while a sharing screen is up would give the bars and the swipe back under it.
+    if (layer->Exists(LayerType::Back, SubLayerType::PostSharingView)) co_return;
     // The viewer belongs to this load; the sharing screen may outlive it.
     std::function<bool()> viewerStands = [self, alive, builtFor = self->SceneId()] {
         return *alive && self->RegistryOpen() && self->SceneId() == builtFor;

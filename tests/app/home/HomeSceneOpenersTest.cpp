@@ -335,6 +335,14 @@ TEST_F(HomeSceneOpenersTest, SharingLocksTheViewerUntilTheSharingScreenStartsClo
     ASSERT_NE(sharing, nullptr);
     EXPECT_TRUE(main->PostView()->IsSwipeLocking());
     EXPECT_TRUE(home.MyHomePresenter()->ForceUiDisable().Value());
+    // Asked again meanwhile: the screen up stays the one, and so do the lock and the hidden bars.
+    home.OpenPostSharing(*main, main->GetSource(0), 0);
+    Run(30);
+    EXPECT_EQ(op->Layer()->GetFirst<Tamsine::UI::PostSharing::PostSharingView>(Tamsine::LayerType::Back,
+                                                                                Tamsine::SubLayerType::PostSharingView),
+              sharing);
+    EXPECT_TRUE(main->PostView()->IsSwipeLocking());
+    EXPECT_TRUE(home.MyHomePresenter()->ForceUiDisable().Value());
     sharing->Close(false);
     Run(1);
     EXPECT_FALSE(main->PostView()->IsSwipeLocking());
