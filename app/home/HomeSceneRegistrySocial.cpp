@@ -220,7 +220,7 @@ Engine::Task<void> HomeScene::OpenNewsDetailCore(HomeScene* self, std::shared_pt
         co_return;
     }
     if (Notification::Presenter* notices = self->NotificationPresenter()) {
-        Engine::Task<void> opening = notices->OpenNewsDetail(std::move(*info));
+        Engine::Task<UI::News::NewsPopUpView*> opening = notices->OpenNewsDetail(std::move(*info));
         co_await opening;
     }
 }
