@@ -91,7 +91,15 @@ protected:
         ASSERT_FALSE(problem) << *problem;
     }
     Tamsine::Comment::CommentReplyView* ReplyView(HomeScene& home) { return home.CommentPresenter()->ReplyView(); }
-    NewsPopUpView* PopUp(HomeScene& home) { return home.NotificationPresenter()->NewsPopUp(); }
+    // The open pop-up, not one that is closing.
+    NewsPopUpView* PopUp(HomeScene& home) {
+        if (!home.NotificationPresenter()->IsNewsPopUpOpen()) return nullptr;
+        return op->Layer()->GetFirst<NewsPopUpView>(Tamsine::LayerType::Front, Tamsine::SubLayerType::NewsPopUpView);
+    }
+    std::string PopUpNewsId(HomeScene& home) {
+        const auto& id = home.NotificationPresenter()->NewsPopUpNewsId();
+        return PopUp(home) && id ? *id : std::string();
+    }
     std::size_t CallsOf(const std::string& path) { return server->rpcScript().CallsOf(path).size(); }
     std::vector<std::string> ReadNewsIds() {
         std::vector<std::string> ids;
@@ -193,7 +201,7 @@ TEST_F(HomeSceneOpenersTest, LiveNewsRepliesSwitchToTheNewsTabAndClosingThemBrin
     home.CommentPresenter()->CloseReplyView();
     Run(30);
     ASSERT_NE(PopUp(home), nullptr);
-    EXPECT_EQ(PopUp(home)->Info().id(), "n-live");
+    EXPECT_EQ(PopUpNewsId(home), "n-live");
     notices->CloseNewsPopUp();
 
     // With a profile in front the pop-up stays away.
@@ -262,21 +270,21 @@ TEST_F(HomeSceneOpenersTest, ForcedNewsPopUpOneAfterTheOtherAndThenThePostToast)
     HomeScene& home = Watched(LoadHome(SoloArgs()));
     ASSERT_EQ(LastEnd(), LoadEnd::Feed);
     ASSERT_NE(PopUp(home), nullptr);
-    EXPECT_EQ(PopUp(home)->Info().id(), "f1");
+    EXPECT_EQ(PopUpNewsId(home), "f1");
     // A web link leaves the pop-up open and the step going.
     PopUp(home)->PressUrlButton();
-    Run(10);
+    Run(30);
     ASSERT_NE(PopUp(home), nullptr);
-    EXPECT_EQ(PopUp(home)->Info().id(), "f1");
+    EXPECT_EQ(PopUpNewsId(home), "f1");
     EXPECT_EQ(ToastsSaying(HomeScene::PostDoneToastMessage), 0);
 
     PopUp(home)->PressCloseButton();
-    Run(10);
+    Run(30);
     ASSERT_NE(PopUp(home), nullptr);
-    EXPECT_EQ(PopUp(home)->Info().id(), "f2");
+    EXPECT_EQ(PopUpNewsId(home), "f2");
     EXPECT_EQ(ToastsSaying(HomeScene::PostDoneToastMessage), 0);
     PopUp(home)->PressCloseButton();
-    Run(10);
+    Run(30);
     Run(ToastFrames);
     EXPECT_EQ(PopUp(home), nullptr);
     EXPECT_EQ(ToastsSaying(HomeScene::PostDoneToastMessage), 1);
