@@ -262,6 +262,32 @@ TEST_F(HomeSceneOpenersTest, AFailedScheduleRequestToastsThatTheInformationCould
     EXPECT_EQ(openers[0].args, (std::vector<std::string>{"s1", "sc1"}));
 }
 
+TEST_F(HomeSceneOpenersTest, LeavingTheSceneWhileAnOpenerWaitsForTheServerOpensNothingAfterwards) {
+    SeedComment("nc1", pb::CommentTargetId::kNewsId, "n-late");
+    LocalServer::NewsEntry late;
+    late.info = News("n-late", "");
+    late.info.set_is_force(false);
+    ASSERT_FALSE(server->news().AddNews(late));
+    HomeScene& home = Loaded();
+    server->rpcScript().Enqueue(newsDetailPath, {grpc::StatusCode::OK, "", {}, {}, true});
+    server->rpcScript().Enqueue("/pb.PostService/GetPost", {grpc::StatusCode::OK, "", {}, {}, true});
+    Engine::Task<void> news = home.OpenNewsComment("n-late", "nc1");
+    Engine::Task<void> post = home.OpenOnePost("p1");
+    // The calls go one after the other: the first is held, the second waits behind it.
+    for (int i = 0; i < 300 && server->rpcScript().HeldCount() < 1; ++i) Run(1);
+    ASSERT_EQ(server->rpcScript().HeldCount(), 1u);
+    op->SceneEntity().LoadScene(Tamsine::SceneType::Title, {});
+    for (int i = 0; i < 600 && op->SceneEntity().TransitionRunning(); ++i) Run(1);
+    server->rpcScript().Release(newsDetailPath);
+    server->rpcScript().Release("/pb.PostService/GetPost");
+    for (int i = 0; i < 300 && !(news.IsCompleted() && post.IsCompleted()); ++i) Run(1);
+    Run(ToastFrames);
+    EXPECT_TRUE(news.IsCompleted());
+    EXPECT_TRUE(post.IsCompleted());
+    EXPECT_EQ(ToastsSaying(newsEnded) + ToastsSaying(postGone), 0);
+    EXPECT_EQ(op->Layer()->GetFirst<Tamsine::Comment::CommentReplyView>(Tamsine::SubLayerType::CommentReplyView), nullptr);
+}
+
 // ---- the step after the load
 
 TEST_F(HomeSceneOpenersTest, ForcedNewsPopUpOneAfterTheOtherAndThenThePostToast) {
