@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "app/ui/stamp/StampView.h"
+// StampView.h's inline getters need the full types of its parts.
 #include "app/ui/stamp/GifImage.h"
 #include "app/ui/stamp/StampScrollView.h"
 #include "app/ui/stamp/StampViewTab.h"
