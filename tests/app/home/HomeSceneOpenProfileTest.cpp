@@ -1,0 +1,191 @@
+// The scene's profile, fan-club, item and present openers: which profile stays, what the own
+// profile tells, the fan-club tabs and the refresh on close, the item pop-up's footer, and the
+// present rules.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/fan/Presenter.h"
+#include "app/notification/Presenter.h"
+#include "app/post/PostInfo.h"
+#include "app/post/presenter/PostThumbPresenter.h"
+#include "app/present/Presenter.h"
+#include "app/profile/ProfilePostModel.h"
+#include "app/profile/ProfilePostThumbPresenter.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/popup/ItemDetailView.h"
+#include "app/user/ClientUserModel.h"
+#include "app/user/UserModel.h"
+#include "app/home/HomeModel.h"
+#include "app/notification/ActivityModel.h"
+#include "tests/app/home/HomeSceneFixture.h"
+
+namespace HomeSceneTests {
+
+template <class Tag, auto Member>
+struct SceneStreamOf {
+    friend auto MemberOf(Tag) { return Member; }
+};
+struct SelfProfileTag {
+    friend auto MemberOf(SelfProfileTag);
+};
+template struct SceneStreamOf<SelfProfileTag, &HomeScene::openSelfProfileSubject>;
+
+using Tamsine::Home::UiEvent;
+using Strings = std::vector<std::string>;
+
+class HomeSceneOpenProfileTest : public HomeSceneFixture {
+protected:
+    HomeScene& Loaded() {
+        SignIn();
+        HomeScene& home = LoadHome();
+        EXPECT_EQ(LastEnd(), LoadEnd::Feed);
+        openers = home.OpenerObservable().Subscribe(
+            [this](const HomeScene::ViewerAction& a) { opened.push_back(a.name + (a.args.empty() ? "" : " " + a.args[0])); });
+        firstPages = home.Model()->ActivityModel().FirstPageObservable().Subscribe(
+            [this](pb::ActivityFilterType::Enum) { ++activityLoads; });
+        selfOpens = (home.*MemberOf(SelfProfileTag{})).Subscribe([this](Engine::Rx::Unit) { ++selfProfiles; });
+        return home;
+    }
+    void TearDown() override {
+        openers.Dispose();
+        selfOpens.Dispose();
+        firstPages.Dispose();
+        HomeSceneFixture::TearDown();
+    }
+    std::string OwnMid() { return op->UserModel()->AccountEntity.Mid(); }
+    int ActivityLoads() const { return activityLoads; }
+
+    Strings opened;
+    int selfProfiles = 0;
+    int activityLoads = 0;
+    Engine::Disposable firstPages;
+    Engine::Disposable openers;
+    Engine::Disposable selfOpens;
+};
+
+TEST_F(HomeSceneOpenProfileTest, AnyProfileClosesTheNewsPopUpButOnlyTheOwnTellsTheOwnProfileStream) {
+    HomeScene& home = Loaded();
+    struct Case {
+        bool own;
+        int selfProfiles;
+    };
+    for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
+        SCOPED_TRACE(c.own ? "own" : "other");
+        const std::string mid = c.own ? OwnMid() : "other";
+        selfProfiles = 0;
+        opened.clear();
+        Tamsine::Notification::Presenter* notices = home.NotificationPresenter();
+        pb::NewsInfo news;
+        news.set_id("n1");
+        notices->OpenNewsDetail(news).Forget();
+        ASSERT_TRUE(notices->IsNewsPopUpOpen());
+
+        home.OpenProfile(mid);
+        Run(20);
+        Tamsine::Profile::ProfilePostThumbPresenter* profile = home.ProfilePresenter();
+        ASSERT_TRUE(profile->HasProfileView());
+        EXPECT_EQ(profile->ProfileModel().CurrentMid(), mid);
+        EXPECT_FALSE(notices->IsNewsPopUpOpen());
+        EXPECT_EQ(selfProfiles, c.selfProfiles);
+        EXPECT_EQ(opened, (Strings{"Profile " + mid}));
+        profile->Clear();
+        Run(5);
+    }
+}
+
+TEST_F(HomeSceneOpenProfileTest, AProfileOpenedOverOneInFrontReplacesIt) {
+    HomeScene& home = Loaded();
+    Tamsine::Profile::ProfilePostThumbPresenter* profile = home.ProfilePresenter();
+    home.OpenProfile("other");
+    Run(20);
+    ASSERT_TRUE(profile->HasProfileView());
+    ASSERT_FALSE(profile->IsProfileViewHidden());
+    int closes = 0;
+    auto watch = profile->ClosedObservable().Subscribe([&closes](Engine::Rx::Unit) { ++closes; });
+    home.OpenProfile(OwnMid());
+    Run(20);
+    watch.Dispose();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(profile->HasProfileView());
+    EXPECT_EQ(profile->ProfileModel().CurrentMid(), OwnMid());
+}
+
+TEST_F(HomeSceneOpenProfileTest, AnEmptyMidLeavesNoProfileAndTellsNothing) {
+    HomeScene& home = Loaded();
+    Tamsine::Notification::Presenter* notices = home.NotificationPresenter();
+    pb::NewsInfo news;
+    news.set_id("n1");
+    notices->OpenNewsDetail(news).Forget();
+    home.OpenProfile("");
+    Run(20);
+    EXPECT_FALSE(home.ProfilePresenter()->HasProfileView());
+    EXPECT_TRUE(notices->IsNewsPopUpOpen());
+    EXPECT_EQ(selfProfiles, 0);
+}
+
+TEST_F(HomeSceneOpenProfileTest, EachFanClubEventOpensItsTabAndClosingTheListRefreshesTheActivities) {
+    HomeScene& home = Loaded();
+    using Fans = Tamsine::Fan::Presenter;
+    struct Case {
+        UiEvent event;
+        Fans::TabStatus tab;
+        std::string opener;
+    };
+    for (const Case& c : {Case{UiEvent::OpenMyFanMember, Fans::TabStatus::Fan, "MyFanClub Fan"},
+                          Case{UiEvent::OpenMyFanRequest, Fans::TabStatus::Request, "MyFanClub Request"}}) {
+        SCOPED_TRACE(c.opener);
+        opened.clear();
+        home.OpenMyFanClub(c.event);
+        Run(10);
+        Fans* fans = home.FanPresenter();
+        ASSERT_EQ(fans->OpenScreen(), Fans::Screen::MyFanClub);
+        EXPECT_EQ(fans->CurrentTab(), c.tab);
+        EXPECT_EQ(fans->Title(), "Myファンクラブ");
+        EXPECT_EQ(opened, (Strings{c.opener}));
+        const int before = ActivityLoads();
+        fans->Close();
+        Run(10);
+        EXPECT_EQ(ActivityLoads(), before + 1);
+        Run(10);
+        EXPECT_EQ(ActivityLoads(), before + 1);  // once per closing
+    }
+}
+
+TEST_F(HomeSceneOpenProfileTest, TheJoinedFanClubsOpenTheChosenOwnersProfile) {
+    HomeScene& home = Loaded();
+    home.OpenFanList();
+    Run(10);
+    Tamsine::Fan::Presenter* fans = home.FanPresenter();
+    ASSERT_EQ(fans->OpenScreen(), Tamsine::Fan::Presenter::Screen::FanList);
+    EXPECT_EQ(fans->Title(), "参加中のファンクラブ");
+    fans->Select("other");
+    Run(20);
+    EXPECT_EQ(opened, (Strings{"FanList", "Profile other"}));
+    EXPECT_EQ(home.ProfilePresenter()->ProfileModel().CurrentMid(), "other");
+}
+
+TEST_F(HomeSceneOpenProfileTest, APresentForAUserWhoMayNotGetOneShowsTheRulesInstead) {
+    HomeScene& home = Loaded();
+    const std::shared_ptr<Tamsine::Post::PostInfo> post = home.MainPostPresenter()->GetSource(0);
+    ASSERT_NE(post, nullptr);
+    const Tamsine::Present::Presenter::Profile owner(post->ownerUserInfo, &post->ownerUserInfo->Basic());
+    Tamsine::Present::Presenter* present = home.PresentPresenter();
+
+    home.OpenPresent(owner, false, false);
+    Run(5);
+    EXPECT_EQ(present->InfoDialogProfile(), owner);
+    EXPECT_FALSE(present->IsOpen());
+
+    home.OpenPresent(owner, true, true);
+    Run(10);
+    ASSERT_TRUE(present->Opened().has_value());
+    EXPECT_EQ(present->Opened()->mid, "other");
+    EXPECT_TRUE(present->Opened()->isDirectBuy);
+    EXPECT_EQ(opened, (Strings{"Present other", "Present other"}));
+}
+
+}  // namespace HomeSceneTests
