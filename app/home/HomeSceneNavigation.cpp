@@ -285,17 +285,20 @@ Engine::Task<void> HomeScene::OpenProfileCore(HomeScene* self, std::shared_ptr<b
 
 void HomeScene::BindProfileHeader(Profile::ProfilePostThumbPresenter& profile, UI::PostView& viewer,
                                   bool followAchievements) {
+    // The viewer outlives a closed profile view here, so the profile's close ends the binding too.
+    const Engine::Rx::Observable<Engine::Rx::Unit> ended =
+        viewer.OnDestroyAsObservable().Merge(profile.ClosedObservable()).Take(1);
     const Engine::Disposable scope = LightScopeFactory()();
-    Engine::Rx::Observable<Engine::Rx::Unit> destroyed = viewer.OnDestroyAsObservable();
-    destroyed.Take(1).Subscribe([scope](Engine::Rx::Unit) { scope.Dispose(); }, [scope] { scope.Dispose(); });
+    ended.Subscribe([scope](Engine::Rx::Unit) { scope.Dispose(); }, [scope] { scope.Dispose(); });
     if (const ClientUser::IReadOnlyProfileBasicModel* shown = profile.ProfileModel().CurrentProfileModel()) {
-        Engine::TakeUntilDestroy(Engine::Rx::Observable<std::string>(shown->Name()), viewer)
-            .Subscribe([this, alive = alive, shown = &profile](const std::string& name) {
-                if (*alive) shown->SetupHeader(true, name, "", std::nullopt, {});
+        Engine::Rx::Observable<std::string>(shown->Name())
+            .TakeUntil(ended)
+            .Subscribe([alive = alive, grid = &profile](const std::string& name) {
+                if (*alive) grid->SetupHeader(true, name, "", std::nullopt, {});
             });
     }
     if (!followAchievements) return;
-    Engine::TakeUntilDestroy(profile.OpenAchievementObs(), viewer).Subscribe([this, alive = alive](const std::string& mid) {
+    profile.OpenAchievementObs().TakeUntil(ended).Subscribe([this, alive = alive](const std::string& mid) {
         if (!*alive || mid.empty()) return;
         if (Achievement::AchievementPresenter* achievement = AchievementAchievementPresenter())
             achievement->OpenHistory(mid).Forget();

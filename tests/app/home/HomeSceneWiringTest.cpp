@@ -9,7 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/achievement/AchievementPresenter.h"
+#include "app/challenge/Presenter.h"
 #include "app/comment/Presenter.h"
+#include "app/home/HomeModel.h"
+#include "app/notification/ActivityModel.h"
+#include "app/notification/Presenter.h"
+#include "app/profile/ProfilePostModel.h"
+#include "app/profile/ProfilePostThumbPresenter.h"
+#include "app/trade/TradePresenter.h"
 #include "app/itemshop/Presenter.h"
 #include "app/nativechat/Presenter.h"
 #include "app/post/HashTagPostModel.h"
@@ -41,6 +49,26 @@ struct ShopDetailViewTag {
 struct HashtagTag {
     friend auto MemberOf(HashtagTag);
 };
+struct ChallengeTag {
+    friend auto MemberOf(ChallengeTag);
+};
+struct AchievementTag {
+    friend auto MemberOf(AchievementTag);
+};
+struct TradeSearchTag {
+    friend auto MemberOf(TradeSearchTag);
+};
+struct TradeHistoryTag {
+    friend auto MemberOf(TradeHistoryTag);
+};
+struct NoticeProfileTag {
+    friend auto MemberOf(NoticeProfileTag);
+};
+template struct StreamOf<ChallengeTag, &Tamsine::Notification::Presenter::openChallengeSubject>;
+template struct StreamOf<AchievementTag, &Tamsine::Notification::Presenter::openAchievementSubject>;
+template struct StreamOf<TradeSearchTag, &Tamsine::Notification::Presenter::openTradeSearchSubject>;
+template struct StreamOf<TradeHistoryTag, &Tamsine::Notification::Presenter::openTradeHistorySubject>;
+template struct StreamOf<NoticeProfileTag, &Tamsine::Notification::Presenter::openProfileSubject>;
 template struct StreamOf<SpinConfirmTag, &Tamsine::ItemShop::Presenter::openSpinConfirmSubject>;
 template struct StreamOf<ShopDetailViewTag, &Tamsine::ItemShop::Presenter::openShopDetailViewSubject>;
 template struct StreamOf<HashtagTag, &Tamsine::Comment::Presenter::onTapHashtagSubject>;
@@ -222,6 +250,62 @@ TEST_F(HomeSceneWiringTest, ABlockClosesTheCommentsOnlyOfThatUsersPostButAlwaysT
         comments->CloseAllView();
         Run(30);
     }
+}
+
+TEST_F(HomeSceneWiringTest, TheNoticeLinksToChallengesAchievementsAndTradesRefreshTheActivitiesWhenThoseClose) {
+    using Notices = Tamsine::Notification::Presenter;
+    struct Case {
+        const char* name;
+        std::function<void(Notices&)> tap;
+        std::function<bool(HomeScene&)> opened;
+        std::function<void(HomeScene&)> close;
+    };
+    const std::vector<Case> cases{
+        {"challenge", [](Notices& n) { (n.*MemberOf(ChallengeTag{})).OnNext(Tamsine::Challenge::ChallengeTab::Login); },
+         [](HomeScene& h) {
+             return h.ChallengePresenter()->IsOpen() &&
+                    h.ChallengePresenter()->CurrentTab() == Tamsine::Challenge::ChallengeTab::Login;
+         },
+         [](HomeScene& h) { h.ChallengePresenter()->Close(); }},
+        {"achievement", [](Notices& n) { (n.*MemberOf(AchievementTag{})).OnNext({}); },
+         [](HomeScene& h) {
+             return h.AchievementAchievementPresenter()->OpenView() ==
+                    Tamsine::Achievement::AchievementPresenter::View::Progress;
+         },
+         [](HomeScene& h) { h.AchievementAchievementPresenter()->Close(); }},
+        {"trade search", [](Notices& n) { (n.*MemberOf(TradeSearchTag{})).OnNext({}); },
+         [](HomeScene& h) { return h.TradePresenter()->OpenedTab() == Tamsine::UI::TradeTopView::TabType::Search; },
+         [](HomeScene& h) { h.TradePresenter()->Close(); }},
+        {"trade history", [](Notices& n) { (n.*MemberOf(TradeHistoryTag{})).OnNext({}); },
+         [](HomeScene& h) { return h.TradePresenter()->OpenedTab() == Tamsine::UI::TradeTopView::TabType::History; },
+         [](HomeScene& h) { h.TradePresenter()->Close(); }},
+    };
+    HomeScene& home = LoadWithTutorial(FinishAll);
+    int firstPages = 0;
+    auto watch = home.Model()->ActivityModel().FirstPageObservable().Subscribe(
+        [&firstPages](pb::ActivityFilterType::Enum) { ++firstPages; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        firstPages = 0;
+        c.tap(*home.NotificationPresenter());
+        Run(20);
+        ASSERT_TRUE(c.opened(home));
+        EXPECT_EQ(firstPages, 0);
+        c.close(home);
+        Run(10);
+        EXPECT_EQ(firstPages, 1);
+    }
+    watch.Dispose();
+}
+
+TEST_F(HomeSceneWiringTest, AProfileTappedInTheNoticesReplacesTheOneShown) {
+    HomeScene& home = LoadWithTutorial(FinishAll);
+    home.OpenProfile("other");
+    Run(20);
+    (home.NotificationPresenter()->*MemberOf(NoticeProfileTag{})).OnNext(std::string("someone"));
+    Run(20);
+    ASSERT_TRUE(home.ProfilePresenter()->HasProfileView());
+    EXPECT_EQ(home.ProfilePresenter()->ProfileModel().CurrentMid(), "someone");
 }
 
 }  // namespace HomeSceneTests
