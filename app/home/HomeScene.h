@@ -498,6 +498,8 @@ private:
     Engine::Rx::Subject<Engine::Rx::Unit> openSelfProfileSubject;
     // The own profile's fallback to Home, watching the profile shown last.
     Engine::SerialDisposable selfProfileFallback;
+    // Counts the present screen's openings; only the latest one's confirm watch acts.
+    std::uint64_t presentOpenings = 0;
     bool unloading = false;
     bool loaded = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -120,13 +120,18 @@ Engine::Task<void> HomeScene::OpenPresentCore(HomeScene* self, std::shared_ptr<b
         co_return;
     ItemDetail::ItemDetailService* detail = self->Provider() ? self->Provider()->ItemDetail() : nullptr;
     if (!detail) co_return;
-    // Only while this present screen stays open: the next opening watches for itself.
+    // Only while this present screen stays open, and only the latest opening's watch: a repeated
+    // request must not confirm one pick twice.
+    const std::uint64_t opening = ++self->presentOpenings;
     self->Disposable().Add(detail->ConfirmObservable()
                                .TakeUntil(present->ClosedObservable())
-                               .Subscribe([self, alive, mid](const std::string& itemId) {
+                               .TakeWhile([self, alive, opening](const std::string&) {
+                                   return *alive && self->presentOpenings == opening;
+                               })
+                               .Subscribe([self, alive, present, mid](const std::string& itemId) {
                                    if (!*alive) return;
-                                   if (Present::Presenter* current = self->PresentPresenter())
-                                       current->OpenConfirm(mid, itemId);
+                                   Present::Presenter* current = self->PresentPresenter();
+                                   if (current == present && current->IsOpen()) current->OpenConfirm(mid, itemId);
                                }));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/fan/Presenter.h"
+#include "app/itemdetail/ItemDetailService.h"
 #include "app/notification/Presenter.h"
 #include "app/post/PostInfo.h"
 #include "app/post/presenter/PostThumbPresenter.h"
@@ -33,6 +34,10 @@ struct SelfProfileTag {
     friend auto MemberOf(SelfProfileTag);
 };
 template struct SceneStreamOf<SelfProfileTag, &HomeScene::openSelfProfileSubject>;
+struct ItemConfirmTag {
+    friend auto MemberOf(ItemConfirmTag);
+};
+template struct SceneStreamOf<ItemConfirmTag, &Tamsine::ItemDetail::ItemDetailService::confirmSubject>;
 
 using Tamsine::Home::UiEvent;
 using Strings = std::vector<std::string>;
@@ -186,6 +191,28 @@ TEST_F(HomeSceneOpenProfileTest, APresentForAUserWhoMayNotGetOneShowsTheRulesIns
     EXPECT_EQ(present->Opened()->mid, "other");
     EXPECT_TRUE(present->Opened()->isDirectBuy);
     EXPECT_EQ(opened, (Strings{"Present other", "Present other"}));
+}
+
+TEST_F(HomeSceneOpenProfileTest, AnItemConfirmedInItsPopUpIsPresentedOnlyWhileThePresentScreenIsOpen) {
+    HomeScene& home = Loaded();
+    const std::shared_ptr<Tamsine::Post::PostInfo> post = home.MainPostPresenter()->GetSource(0);
+    ASSERT_NE(post, nullptr);
+    const Tamsine::Present::Presenter::Profile owner(post->ownerUserInfo, &post->ownerUserInfo->Basic());
+    Tamsine::Present::Presenter* present = home.PresentPresenter();
+    auto& confirms = op->ItemDetail()->*MemberOf(ItemConfirmTag{});
+
+    home.OpenPresent(owner, true, false);
+    home.OpenPresent(owner, true, false);  // a repeated tap
+    Run(10);
+    ASSERT_TRUE(present->IsOpen());
+    confirms.OnNext(std::string("item-7"));
+    ASSERT_TRUE(present->OpenedConfirm().has_value());
+    EXPECT_EQ(*present->OpenedConfirm(), (std::pair<std::string, std::string>{"other", "item-7"}));
+
+    present->Close();
+    Run(5);
+    confirms.OnNext(std::string("item-8"));
+    EXPECT_FALSE(present->OpenedConfirm().has_value() && present->OpenedConfirm()->second == "item-8");
 }
 
 }  // namespace HomeSceneTests
