@@ -19,6 +19,9 @@
 #include "app/profile/ProfilePostThumbPresenter.h"
 #include "app/trade/TradePresenter.h"
 #include "app/itemshop/Presenter.h"
+#include "app/notification/NewsInfoModel.h"
+#include "app/ui/popup/NewsPopUpView.h"
+#include "engine/scene/GameObject.h"
 #include "app/nativechat/Presenter.h"
 #include "app/post/HashTagPostModel.h"
 #include "app/post/presenter/PostThumbPresenter.h"
@@ -69,6 +72,10 @@ template struct StreamOf<AchievementTag, &Tamsine::Notification::Presenter::open
 template struct StreamOf<TradeSearchTag, &Tamsine::Notification::Presenter::openTradeSearchSubject>;
 template struct StreamOf<TradeHistoryTag, &Tamsine::Notification::Presenter::openTradeHistorySubject>;
 template struct StreamOf<NoticeProfileTag, &Tamsine::Notification::Presenter::openProfileSubject>;
+struct NewsCommentTag {
+    friend auto MemberOf(NewsCommentTag);
+};
+template struct StreamOf<NewsCommentTag, &Tamsine::Notification::Presenter::openNewsCommentSubject>;
 template struct StreamOf<SpinConfirmTag, &Tamsine::ItemShop::Presenter::openSpinConfirmSubject>;
 template struct StreamOf<ShopDetailViewTag, &Tamsine::ItemShop::Presenter::openShopDetailViewSubject>;
 template struct StreamOf<HashtagTag, &Tamsine::Comment::Presenter::onTapHashtagSubject>;
@@ -306,6 +313,44 @@ TEST_F(HomeSceneWiringTest, AProfileTappedInTheNoticesReplacesTheOneShown) {
     Run(20);
     ASSERT_TRUE(home.ProfilePresenter()->HasProfileView());
     EXPECT_EQ(home.ProfilePresenter()->ProfileModel().CurrentMid(), "someone");
+}
+
+TEST_F(HomeSceneWiringTest, TheNewsPopUpHidesBehindItsCommentsAndComesBackUnlessTheyLedToAProfile) {
+    struct Case {
+        const char* name;
+        bool openProfile;
+        bool popUpShownAfter;
+    };
+    HomeScene& home = LoadWithTutorial(FinishAll);
+    for (const Case& c : {Case{"closed", false, true}, Case{"profile", true, false}}) {
+        SCOPED_TRACE(c.name);
+        Engine::GameObject* go = Engine::GameObject::CreateUI("NewsPopUp");
+        auto* popUp = go->AddComponent<Tamsine::UI::News::NewsPopUpView>();
+        pb::NewsInfo info;
+        info.set_id("n1");
+        Tamsine::Notification::Presenter* notices = home.NotificationPresenter();
+        notices->OpenNewsDetail(info).Forget();
+        (notices->*MemberOf(NewsCommentTag{}))
+            .OnNext({std::make_shared<Tamsine::Notification::NewsInfoModel>(info, 2), popUp});
+        Run(30);
+        Tamsine::Comment::Presenter* comments = home.CommentPresenter();
+        ASSERT_NE(comments->ThreadView(), nullptr);
+        EXPECT_EQ(comments->CurrentTarget().targetId, "n1");
+        EXPECT_EQ(comments->CurrentTarget().commentCount, 2);
+        EXPECT_FALSE(go->activeSelf());
+
+        if (c.openProfile) {
+            home.OpenProfile("other");
+            Run(20);
+        }
+        comments->CloseAllView();
+        Run(40);
+        EXPECT_EQ(go->activeSelf(), c.popUpShownAfter);
+        EXPECT_EQ(notices->IsNewsPopUpOpen(), c.popUpShownAfter);
+        home.ProfilePresenter()->Clear();
+        Engine::Object::Destroy(go);
+        Run(5);
+    }
 }
 
 }  // namespace HomeSceneTests
