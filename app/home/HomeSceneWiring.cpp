@@ -498,7 +498,10 @@ void HomeScene::WireChatEvents() {
         // 33.
         keep.Add(comments->OnTapHashtagObs().Subscribe([this, alive = alive](const std::string& tapped) {
             if (!*alive || tapped.empty()) return;
-            InvokeVisit({VisitType::HashTag, TagOf(tapped)});
+            // A lone sign names no tag either.
+            std::string tag = TagOf(tapped);
+            if (tag.empty()) return;
+            InvokeVisit({VisitType::HashTag, std::move(tag)});
             if (*alive)
                 if (Comment::Presenter* current = CommentPresenter()) current->CloseAllView();
         }));

@@ -220,7 +220,7 @@ TEST_F(HomeSceneWiringTest, ATappedCommentHashtagOpensItsTagWithOneLeadingSignDr
         std::string opened;
     };
     HomeScene& home = LoadWithTutorial(FinishAll);
-    for (const Case& c : {Case{"", ""}, Case{"#summer", "summer"}, Case{"##winter", "#winter"}, Case{"summer", "summer"}}) {
+    for (const Case& c : {Case{"", ""}, Case{"#", ""}, Case{"#summer", "summer"}, Case{"##winter", "#winter"}, Case{"summer", "summer"}}) {
         SCOPED_TRACE(c.tapped);
         Tamsine::Comment::Presenter* comments = home.CommentPresenter();
         ASSERT_NE(comments, nullptr);
