@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "app/fan/Presenter.h"
+#include "app/inventory/Presenter.h"
+#include "app/master/ItemRepository.h"
+#include "app/master/MasterHandler.h"
+#include "localserver/ItemDetailStore.h"
+#include "proto/master.pb.h"
 #include "app/itemdetail/ItemDetailService.h"
 #include "app/notification/Presenter.h"
 #include "app/post/PostInfo.h"
@@ -17,6 +22,7 @@
 #include "app/profile/ProfilePostModel.h"
 #include "app/profile/ProfilePostThumbPresenter.h"
 #include "app/ui/control/ExButton.h"
+#include "engine/ui/PointerEventData.h"
 #include "app/ui/popup/ItemDetailView.h"
 #include "app/user/ClientUserModel.h"
 #include "app/user/UserModel.h"
@@ -213,6 +219,93 @@ TEST_F(HomeSceneOpenProfileTest, AnItemConfirmedInItsPopUpIsPresentedOnlyWhileTh
     Run(5);
     confirms.OnNext(std::string("item-8"));
     EXPECT_FALSE(present->OpenedConfirm().has_value() && present->OpenedConfirm()->second == "item-8");
+}
+
+// The guest's first avatar wears its only dress; "tee_009" is owned by nobody.
+class HomeSceneItemDetailTest : public HomeSceneOpenProfileTest {
+protected:
+    HomeScene& LoadedWithItems() {
+        HomeScene& home = Loaded();
+        pb::MasterData table;
+        table.set_name("ItemMaster");
+        table.set_checksum("item-detail-test");
+        for (const char* id : {"dress_001", "tee_009"}) {
+            pb::ItemMaster::Data* row = table.mutable_item()->add_data_list();
+            row->set_item_id(id);
+            row->set_name(id);
+            row->set_category(pb::DRESS);
+            server->itemDetails().PutExtra(id, "");
+        }
+        auto& items = dynamic_cast<Tamsine::Master::ItemRepository&>(op->Master()->Item());
+        items.Update(table);
+        return home;
+    }
+    Tamsine::UI::ItemDetailView* OpenDetail() {
+        auto* layer = op->Layer();
+        auto all = layer->GetAll<Tamsine::UI::ItemDetailView>(Tamsine::LayerType::Front, Tamsine::SubLayerType::ItemDetail);
+        return all.empty() ? nullptr : all.back();
+    }
+};
+
+TEST_F(HomeSceneItemDetailTest, APopUpOpenedWithoutAnItemActionHasNoFooterButton) {
+    HomeScene& home = LoadedWithItems();
+    std::vector<std::string> picked;
+    home.OpenItemDetail("tee_009", false, {}, "OK", true);
+    Run(20);
+    Tamsine::UI::ItemDetailView* view = OpenDetail();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->footerRect->gameObject()->activeSelf());
+    view->Close(true);
+    Run(10);
+
+    home.OpenItemDetail("tee_009", false, [&picked](const std::string& id) { picked.push_back(id); }, "選ぶ", true);
+    Run(20);
+    view = OpenDetail();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->footerRect->gameObject()->activeSelf());
+    EXPECT_EQ(view->footerButtonLabel->text(), "選ぶ");
+    EXPECT_TRUE(view->footerButton->interactable());
+    EXPECT_EQ(opened, (Strings{"ItemDetail tee_009", "ItemDetail tee_009"}));
+}
+
+TEST_F(HomeSceneItemDetailTest, PickingMarksAWornItemWithTheOtherLabelAndADisabledButton) {
+    struct Case {
+        std::string item;
+        std::string label;
+        bool interactable;
+    };
+    HomeScene& home = LoadedWithItems();
+    user().InventoryEntity.LoadAsync().Forget();
+    Run(30);
+    for (const Case& c : {Case{"dress_001", "着用中", false}, Case{"tee_009", "選ぶ", true}}) {
+        SCOPED_TRACE(c.item);
+        std::vector<std::string> picked;
+        home.OpenInventorySelectMode(false, [&picked](const std::string& id) { picked.push_back(id); }, {}, "選ぶ",
+                                     "選択", "", true, "着用中");
+        Run(20);
+        Tamsine::Inventory::Presenter* inventory = home.InventoryPresenter();
+        ASSERT_TRUE(inventory->IsOpen());
+        ASSERT_TRUE(inventory->Select(c.item));
+        Run(20);
+        Tamsine::UI::ItemDetailView* view = OpenDetail();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->footerButtonLabel->text(), c.label);
+        EXPECT_EQ(view->footerButton->interactable(), c.interactable);
+        if (c.interactable) {
+            // The pick goes to the caller, and the list closes.
+            Tamsine::UI::ExButton::SetAnyProcess(false);
+            Engine::PointerEventData click;
+            click.SetButton(Engine::PointerEventData::InputButton::Left);
+            view->footerButton->OnPointerClick(click);
+            Run(10);
+            EXPECT_EQ(picked, (Strings{c.item}));
+            EXPECT_FALSE(inventory->IsOpen());
+        }
+        if (Tamsine::UI::ItemDetailView* still = OpenDetail()) still->Close(true);
+        Run(10);
+        inventory->Clear();
+        Run(5);
+    }
 }
 
 }  // namespace HomeSceneTests
