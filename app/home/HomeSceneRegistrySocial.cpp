@@ -40,11 +40,6 @@
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 
 namespace Tamsine::Home {
-namespace {
-
-constexpr const char* FanListTitle = "参加中のファンクラブ";
-
-}  // namespace
 
 std::function<std::shared_ptr<Brivel::Net::IGrpcClient>()> HomeScene::ClientFactory() const {
     return [network = Network()]() -> std::shared_ptr<Brivel::Net::IGrpcClient> {
@@ -186,22 +181,6 @@ UserBlock::BlockListPresenter* HomeScene::BlockListPresenter() {
 }
 
 // ---- the openers these presenters serve
-
-Engine::Task<void> HomeScene::OpenProfileAsync(std::string mid, ProfileSelectAction onSelect) {
-    Profile::ProfilePostThumbPresenter* profile = ProfilePresenter();
-    if (!profile) return Engine::Tasks::CompletedTask();
-    return profile->OpenProfile(std::move(mid), std::move(onSelect));
-}
-
-void HomeScene::OpenFanList() {
-    Fan::Presenter* fans = FanPresenter();
-    if (!fans) return;
-    fans->OpenFanList(FanListTitle, LightScopeFactory(),
-                      [this, alive = alive](const std::string& mid) {
-                          if (*alive) OpenProfileAsync(mid).Forget();
-                      },
-                      {});
-}
 
 void HomeScene::OpenFanJoinDialog(const std::shared_ptr<const ClientUser::IReadOnlyProfileBasicModel>& profile) {
     if (Fan::Presenter* fans = FanPresenter()) fans->OpenFanJoinDialog(profile, false);

@@ -122,13 +122,15 @@ TEST_F(HomeSceneRegistryTest, FromAStoredHundredSwipesNeitherCountNorSend) {
 TEST_F(HomeSceneRegistryTest, TheItemShopBuildsTheSharedEntriesItNeedsFirst) {
     SignIn();
     HomeScene& home = LoadHome();
-    auto& built = WatchBuilds(home);
     ASSERT_NE(home.ItemShopPresenter(), nullptr);
-    ASSERT_FALSE(built.empty());
-    EXPECT_EQ(built.back(), "ItemShopPresenter");
-    EXPECT_TRUE(std::find(built.begin(), built.end(), "PostSharingPresenter") != built.end());
-    // The load built the feed, and with it the factory, the chooser and the avatar service.
-    EXPECT_EQ(std::count(built.begin(), built.end(), "ThumbFactory"), 0);
+    // The load's wiring takes the shop: every build of this load, replayed.
+    std::vector<std::string> built;
+    home.PresenterBuiltObservable().Subscribe([&built](const std::string& n) { built.push_back(n); }).Dispose();
+    const auto shop = std::find(built.begin(), built.end(), "ItemShopPresenter");
+    ASSERT_NE(shop, built.end());
+    EXPECT_TRUE(std::find(built.begin(), shop, "PostSharingPresenter") != shop);
+    // The feed built the factory; the shop took that one.
+    EXPECT_EQ(std::count(built.begin(), built.end(), "ThumbFactory"), 1);
 }
 
 TEST_F(HomeSceneRegistryTest, AnEntryAskedForWhileTheSceneUnloadsAnswersNothing) {

@@ -152,8 +152,10 @@ const std::vector<RouteCase> routeCases{
                   [](HomeScene& home, const std::string&) { EXPECT_TRUE(home.MyHomePresenter()->IsLightUi()); }},
         RouteCase{UiEvent::NewPost, {"newpost"}, UiEvent::Home, {},
                   [](HomeScene& home, const std::string&) {
+                      // After the load's set-up of the create button's hint, for a user who never tapped it.
                       EXPECT_EQ(home.PostCreateTutorialPresenter()->Calls(),
-                                (std::vector<std::string>{"OnOpenPostCreateMenu", "SetupPostCreateMenuTutorial"}));
+                                (std::vector<std::string>{"SetupPostCreateTutorial", "OnOpenPostCreateMenu",
+                                                          "SetupPostCreateMenuTutorial"}));
                   }},
         RouteCase{UiEvent::Notice, {"notice"}, UiEvent::Notice, leftForNotice,
                   [](HomeScene& home, const std::string&) {

@@ -79,4 +79,19 @@ TEST_F(ReportPresenterTest, ClosingWithoutABlockNeverRunsTheBlockActionAndDispos
     EXPECT_FALSE(presenter.IsOpen());
 }
 
+TEST_F(ReportPresenterTest, AFinishedBlockTellsTheUserClosesTheFlowThenRunsItsActionOnce) {
+    StreamLog<std::string> blocked(presenter.BlockUserObs());
+    presenter.CompleteBlock();  // no flow open
+    EXPECT_TRUE(blocked.values.empty());
+
+    std::vector<std::string> order;
+    Await(presenter.OpenUserReportView("u2", "Ann", [&] { order.push_back(presenter.IsOpen() ? "open" : "closed"); }));
+    StreamLog<Engine::Rx::Unit> closed(presenter.ClosedObservable());
+    presenter.CompleteBlock();
+    presenter.CompleteBlock();
+    EXPECT_EQ(blocked.values, (std::vector<std::string>{"u2"}));
+    EXPECT_EQ(closed.values.size(), 1u);
+    EXPECT_EQ(order, (std::vector<std::string>{"closed"}));
+}
+
 }  // namespace ReportTesting
