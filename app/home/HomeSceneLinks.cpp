@@ -70,9 +70,7 @@ void HomeScene::HandleAppScheme(std::string link) {
     // A watcher of the openers may end the scene.
     const std::shared_ptr<bool> live = alive;
     if (path == "profile") {
-        std::string mid = scheme.GetParameter("mid");
-        openerSubject.OnNext({"Profile", {mid}});
-        if (*live) OpenProfileAsync(std::move(mid)).Forget();
+        OpenProfileAsync(scheme.GetParameter("mid")).Forget();
     } else if (path == "post") {
         const std::string postId = scheme.GetParameter("post_id");
         if (!OnePostPresenter() || !Model()) return;
