@@ -4,10 +4,12 @@
 
 #include "engine/platform/token/IdentityToken.h"
 #include "localserver/AccountStore.h"
+#include "localserver/NewsStore.h"
 #include "localserver/RpcAuth.h"
 #include "localserver/RpcScript.h"
 #include "localserver/RpcStatus.h"
 #include "localserver/ServerClock.h"
+#include "localserver/SocialStore.h"
 #include "localserver/TokenIssuer.h"
 
 namespace LocalServer {
@@ -182,6 +184,9 @@ grpc::Status AuthServiceHandler::SignIn(grpc::ServerContext* context, const pb::
     const auto [postPinCount, initialTrial] = context_.accounts.SignInFacts(*uid);
     response->set_post_pin_count(postPinCount);
     response->set_initial_trial(initialTrial);
+    // After the account's own seeded ones: the published forced notices it has not read yet.
+    for (auto& news : context_.news->ForcedNews(UnixMillisOfAuthHandler(now), context_.social->ReadNews(*uid)))
+        *response->add_force_pop_news_list() = std::move(news);
     return grpc::Status::OK;
 }
 

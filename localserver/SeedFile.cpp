@@ -13,6 +13,7 @@
 #include "localserver/CommentStore.h"
 #include "localserver/FeedStore.h"
 #include "localserver/HashTagStore.h"
+#include "localserver/NewsStore.h"
 #include "localserver/PostStore.h"
 #include "localserver/Server.h"
 #include "localserver/ShopFile.h"
@@ -319,6 +320,55 @@ void SeedComments(Server& server, const Json& list) {
     }
 }
 
+// The seed's own `expire_time` beside a wire message's fields, taken out of the entry.
+std::int64_t ExpireTimeOfSeed(Json& entry, const std::string& where) {
+    if (!entry.is_object() || !entry.contains("expire_time")) return 0;
+    const auto expire = WholeNumberOfSeed<std::int64_t>(entry["expire_time"], where + ".expire_time");
+    if (expire < 0) FailSeed(where + ".expire_time", "must be from 0");
+    entry.erase("expire_time");
+    return expire;
+}
+
+// Read whole before any is added, so a bad entry adds none of them.
+void SeedNews(Server& server, const Json& list) {
+    if (!list.is_array()) FailSeed("news", "is not an array");
+    std::vector<NewsEntry> entries;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto at = "news[" + std::to_string(i) + "]";
+        Json wire = list[i];
+        NewsEntry entry;
+        entry.expireTimeMs = ExpireTimeOfSeed(wire, at);
+        entry.info = MessageOfSeed<pb::NewsInfo>(wire, at);
+        IdOfSeed(Json(entry.info.id()), at + ".id");
+        if (entry.info.is_read()) FailSeed(at + ".isRead", "is each caller's own");
+        for (const auto& known : entries)
+            if (known.info.id() == entry.info.id()) FailSeed(at + ".id", "the news id " + entry.info.id() + " is taken");
+        entries.push_back(std::move(entry));
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (auto refused = server.news().AddNews(std::move(entries[i]))) FailSeed("news[" + std::to_string(i) + "]", *refused);
+}
+
+void SeedSchedules(Server& server, const Json& list) {
+    if (!list.is_array()) FailSeed("schedules", "is not an array");
+    std::vector<ScheduleEntry> entries;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto at = "schedules[" + std::to_string(i) + "]";
+        Json wire = list[i];
+        ScheduleEntry entry;
+        entry.expireTimeMs = ExpireTimeOfSeed(wire, at);
+        entry.info = MessageOfSeed<pb::ScheduleInfo>(wire, at);
+        IdOfSeed(Json(entry.info.schedule_id()), at + ".scheduleId");
+        for (const auto& known : entries)
+            if (known.info.schedule_id() == entry.info.schedule_id())
+                FailSeed(at + ".scheduleId", "the schedule id " + entry.info.schedule_id() + " is taken");
+        entries.push_back(std::move(entry));
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (auto refused = server.news().AddSchedule(std::move(entries[i])))
+            FailSeed("schedules[" + std::to_string(i) + "]", *refused);
+}
+
 }  // namespace
 
 std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
@@ -327,7 +377,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     OnlyMembersOfSeed(document, "file",
                       {"accounts", "users", "posts", "wire_posts", "limits", "meetup", "timeline", "trend",
                        "new_posts", "hashtags", "ngwords", "collabs", "client_update_required", "rental_shops",
-                       "shops", "post_rewards", "comments", "giphy_trend"});
+                       "shops", "post_rewards", "comments", "giphy_trend", "news", "schedules"});
     auto& social = server.social();
     std::vector<std::string> uids;
     for (const auto& mid : IdsOfSeed(document, "users", "file")) social.AddUser(mid);
@@ -372,6 +422,8 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     if (document.contains("rental_shops")) SeedRentalShops(server, document["rental_shops"]);
     if (document.contains("shops")) SeedShops(server, document["shops"]);
     if (document.contains("comments")) SeedComments(server, document["comments"]);
+    if (document.contains("news")) SeedNews(server, document["news"]);
+    if (document.contains("schedules")) SeedSchedules(server, document["schedules"]);
     if (document.contains("post_rewards")) server.posts().SetPostRewards(IdsOfSeed(document, "post_rewards", "file"));
     if (document.contains("accounts")) {
         const auto& accounts = document["accounts"];

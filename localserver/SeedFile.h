@@ -38,7 +38,12 @@ class Server;
 // 10), `meetup_page` and `feed_page` (posts a recommendation page and a page of the other feeds,
 // default 10), `comment_daily` (comments and replies an account posts a server day),
 // `comment_thread_daily` (of them, replies to one top-level comment) and
-// `comment_like_daily` (comment likes an account gives a server day); no cap when absent). A wire post's `isBookmark` bookmarks it for its owner; each account's bookmarks
+// `comment_like_daily` (comment likes an account gives a server day); no cap when absent), `news`
+// (pb.NewsInfo notices in protobuf's JSON form, each with a unique `id`; `isForce` ones are added
+// to the sign-in answer's `force_pop_news_list` of accounts that have not read them; `isRead` is
+// each caller's own and refused) and `schedules` (pb.ScheduleInfo in protobuf's JSON form, each
+// with a unique `scheduleId`), each entry with the seed's own `expire_time` — Unix ms from which
+// it is no longer published, 0 or absent for no end. A wire post's `isBookmark` bookmarks it for its owner; each account's bookmarks
 // are then its own.
 // An account's wishes start as its answer's `wish_list`. Every member is optional; an unknown one, a wrong type or a taken uid throws std::runtime_error naming it.
 // Answers the seeded accounts' uids in file order.

@@ -8,6 +8,7 @@
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
 #include "localserver/CommentStore.h"
+#include "localserver/NewsStore.h"
 #include "localserver/FeedStore.h"
 #include "localserver/HashTagStore.h"
 #include "localserver/ServiceRegistry.h"
@@ -51,6 +52,7 @@ Server::Server(ServerOptions options)
     context_.itemDetails = std::make_shared<ItemDetailStore>();
     context_.shops = std::make_shared<ShopStore>();
     context_.comments = std::make_shared<CommentStore>();
+    context_.news = std::make_shared<NewsStore>();
     context_.idpSecret = options_.idpSecret;
     accounts_.SetPolicy(options_.auth);
     accounts_.SetNgWords(options_.ngWords);

@@ -23,6 +23,7 @@ namespace LocalServer {
 
 class AuthRecord;
 class CommentStore;
+class NewsStore;
 class ItemDetailStore;
 class SocialStore;
 class PostStore;
@@ -103,6 +104,8 @@ public:
     ItemDetailStore& itemDetails() { return *context_.itemDetails; }
     // What CommentService answers: the comments, their votes and the daily caps.
     CommentStore& comments() { return *context_.comments; }
+    // The notices and schedules NewsService and the sign-in answer hand out.
+    NewsStore& news() { return *context_.news; }
 
 private:
     ServerOptions options_;

@@ -8,6 +8,7 @@ namespace LocalServer {
 class AccountStore;
 class AuthRecord;
 class CommentStore;
+class NewsStore;
 class FeedStore;
 class HashTagStore;
 class ItemDetailStore;
@@ -56,6 +57,8 @@ struct ServiceContext {
     std::shared_ptr<ShopStore> shops = {};
     // The comments with each account's votes and the daily comment caps; the server makes it.
     std::shared_ptr<CommentStore> comments = {};
+    // The notices and schedules with their publishing terms; the server makes it.
+    std::shared_ptr<NewsStore> news = {};
 };
 
 }  // namespace LocalServer

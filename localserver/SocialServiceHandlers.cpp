@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include <algorithm>
+
+#include "localserver/NewsStore.h"
 #include "localserver/RpcAuth.h"
 #include "localserver/RpcScript.h"
 #include "localserver/ServerClock.h"
@@ -117,6 +120,33 @@ grpc::Status NewsServiceHandler::ReadNews(grpc::ServerContext* context, const pb
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
     context_.social->RecordReadNews(auth.token->subject, request->news_id());
     response->set_result(pb::ReadNewsResponse::SUCCESS);
+    return grpc::Status::OK;
+}
+
+grpc::Status NewsServiceHandler::GetNewsDetail(grpc::ServerContext* context, const pb::GetNewsDetailRequest* request,
+                                               pb::GetNewsDetailResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    auto info = context_.news->PublishedNews(request->news_id(), context_.clock.NowUnixMilliseconds());
+    if (!info) {
+        response->set_result(pb::GetNewsDetailResponse::NOT_FOUND);
+        return grpc::Status::OK;
+    }
+    const auto read = context_.social->ReadNews(auth.token->subject);
+    info->set_is_read(std::find(read.begin(), read.end(), info->id()) != read.end());
+    *response->mutable_news_info() = std::move(*info);
+    response->set_result(pb::GetNewsDetailResponse::SUCCESS);
+    return grpc::Status::OK;
+}
+
+grpc::Status NewsServiceHandler::GetSchedule(grpc::ServerContext* context, const google::protobuf::Empty*,
+                                             pb::GetScheduleResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    for (auto& schedule : context_.news->PublishedSchedules(context_.clock.NowUnixMilliseconds()))
+        *response->add_schedule_list() = std::move(schedule);
     return grpc::Status::OK;
 }
 

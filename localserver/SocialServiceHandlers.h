@@ -134,14 +134,20 @@ private:
     ServiceContext& context_;
 };
 
-// pb.NewsService: ReadNews records the notice as read by the caller and answers SUCCESS. Needs a
-// valid access token; the other RPCs answer UNIMPLEMENTED.
+// pb.NewsService: ReadNews records the notice as read by the caller and answers SUCCESS;
+// GetNewsDetail answers a notice of the news store while it is published on the server clock
+// (is_read for the caller), NOT_FOUND otherwise; GetSchedule lists the schedules published now.
+// Needs a valid access token; the other RPCs answer UNIMPLEMENTED.
 class NewsServiceHandler final : public pb::NewsService::Service {
 public:
     explicit NewsServiceHandler(ServiceContext& context) : context_(context) {}
 
     grpc::Status ReadNews(grpc::ServerContext* context, const pb::ReadNewsRequest* request,
                           pb::ReadNewsResponse* response) override;
+    grpc::Status GetNewsDetail(grpc::ServerContext* context, const pb::GetNewsDetailRequest* request,
+                               pb::GetNewsDetailResponse* response) override;
+    grpc::Status GetSchedule(grpc::ServerContext* context, const google::protobuf::Empty* request,
+                             pb::GetScheduleResponse* response) override;
 
 private:
     ServiceContext& context_;

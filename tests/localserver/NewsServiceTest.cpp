@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <grpcpp/grpcpp.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "LocalServerFixture.h"
+#include "localserver/NewsStore.h"
+#include "localserver/SeedFile.h"
+#include "localserver/Server.h"
+#include "proto/auth.grpc.pb.h"
+#include "proto/news.grpc.pb.h"
+
+namespace NewsServiceTesting {
+
+using namespace LocalServer;
+using namespace std::chrono_literals;
+using LocalServerTesting::CallContext;
+
+constexpr std::int64_t Start = ManualServerClock::DefaultUnixMilliseconds;
+
+// Two forced notices around a plain one, one that has expired, and two schedules, one expired.
+// The expiry times are relative to the manual clock's start (2026-01-01).
+const std::string seed = R"({
+  "accounts": [{"uid": "guest-a", "signin": {"force_pop_news_list": [{"id": "own"}]}}, {"uid": "guest-b"}],
+  "news": [
+    {"id": "f1", "title": "First", "is_force": true, "button_text": "Go", "button_url": "app:schedule",
+     "plain_rich_text": "Hello", "expire_time": )" + std::to_string(Start + 3600000) + R"(},
+    {"id": "plain", "title": "Plain", "comment_count": "9223372036854775807"},
+    {"id": "f2", "title": "Second", "is_force": true},
+    {"id": "gone", "title": "Gone", "is_force": true, "expire_time": )" + std::to_string(Start) + R"(}
+  ],
+  "schedules": [
+    {"schedule_id": "s1", "month": 1, "schedule_url": "http://127.0.0.1/s1.png", "comment_count": "3"},
+    {"schedule_id": "s0", "month": 12, "expire_time": )" + std::to_string(Start - 1) + R"(},
+    {"schedule_id": "s2", "month": 2, "expire_time": )" + std::to_string(Start + 1) + R"(}
+  ]
+})";
+
+class NewsServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ServerOptions options;
+        options.clock = clock;
+        server = std::make_unique<Server>(options);
+        server->Start();
+        auto channel = LocalServerTesting::LoopbackChannel(server->grpcTarget());
+        auth = pb::AuthService::NewStub(channel);
+        news = pb::NewsService::NewStub(channel);
+        ApplySeedText(*server, seed);
+    }
+    void TearDown() override { server->Shutdown(); }
+
+    pb::SignInResponse SignIn(const std::string& uid) {
+        pb::SignInRequest request;
+        request.set_uid(uid);
+        request.set_device_id("device-1");
+        request.set_sign_in_type(pb::SignInType::GUEST);
+        pb::SignInResponse reply;
+        EXPECT_TRUE(auth->SignIn(CallContext().get(), request, &reply).ok());
+        return reply;
+    }
+    std::string TokenOf(const std::string& uid) { return SignIn(uid).access_token().token(); }
+
+    pb::GetNewsDetailResponse Detail(const std::string& token, const std::string& id, grpc::Status* status = nullptr) {
+        pb::GetNewsDetailRequest request;
+        request.set_news_id(id);
+        pb::GetNewsDetailResponse reply;
+        auto got = news->GetNewsDetail(CallContext(token).get(), request, &reply);
+        if (status) *status = got; else EXPECT_TRUE(got.ok()) << got.error_message();
+        return reply;
+    }
+    std::vector<std::string> ScheduleIds(const std::string& token) {
+        pb::GetScheduleResponse reply;
+        EXPECT_TRUE(news->GetSchedule(CallContext(token).get(), google::protobuf::Empty(), &reply).ok());
+        std::vector<std::string> ids;
+        for (const auto& schedule : reply.schedule_list()) ids.push_back(schedule.schedule_id());
+        return ids;
+    }
+    static std::vector<std::string> ForcedIds(const pb::SignInResponse& reply) {
+        std::vector<std::string> ids;
+        for (const auto& item : reply.force_pop_news_list()) ids.push_back(item.id());
+        return ids;
+    }
+
+    std::shared_ptr<ManualServerClock> clock = std::make_shared<ManualServerClock>();
+    std::unique_ptr<Server> server;
+    std::unique_ptr<pb::AuthService::Stub> auth;
+    std::unique_ptr<pb::NewsService::Stub> news;
+};
+
+TEST_F(NewsServiceTest, DetailAnswersAPublishedNoticeAndNotFoundOnceItsTermEnds) {
+    const auto token = TokenOf("guest-b");
+    const auto live = Detail(token, "f1");
+    EXPECT_EQ(live.result(), pb::GetNewsDetailResponse::SUCCESS);
+    EXPECT_EQ(live.news_info().title(), "First");
+    EXPECT_EQ(live.news_info().button_url(), "app:schedule");
+    EXPECT_EQ(live.news_info().plain_rich_text(), "Hello");
+    EXPECT_EQ(Detail(token, "plain").news_info().comment_count(), INT64_MAX);
+
+    for (const char* id : {"gone", "unknown", ""}) {
+        const auto reply = Detail(token, id);
+        EXPECT_EQ(reply.result(), pb::GetNewsDetailResponse::NOT_FOUND) << id;
+        EXPECT_FALSE(reply.has_news_info()) << id;
+    }
+    // The term ends at its expiry time itself.
+    clock->Advance(3600000ms - 1ms);
+    const auto later = TokenOf("guest-b");
+    EXPECT_EQ(Detail(later, "f1").result(), pb::GetNewsDetailResponse::SUCCESS);
+    clock->Advance(1ms);
+    EXPECT_EQ(Detail(later, "f1").result(), pb::GetNewsDetailResponse::NOT_FOUND);
+    EXPECT_EQ(Detail(later, "plain").result(), pb::GetNewsDetailResponse::SUCCESS) << "no expiry: no end";
+}
+
+TEST_F(NewsServiceTest, DetailTellsEachCallerWhetherItReadTheNotice) {
+    const auto a = TokenOf("guest-a");
+    const auto b = TokenOf("guest-b");
+    pb::ReadNewsRequest read;
+    read.set_news_id("plain");
+    pb::ReadNewsResponse readReply;
+    ASSERT_TRUE(news->ReadNews(CallContext(a).get(), read, &readReply).ok());
+    EXPECT_TRUE(Detail(a, "plain").news_info().is_read());
+    EXPECT_FALSE(Detail(b, "plain").news_info().is_read());
+}
+
+TEST_F(NewsServiceTest, ScheduleListsThePublishedSchedulesInSeedOrder) {
+    const auto token = TokenOf("guest-b");
+    EXPECT_EQ(ScheduleIds(token), (std::vector<std::string>{"s1", "s2"}));
+    pb::GetScheduleResponse reply;
+    ASSERT_TRUE(news->GetSchedule(CallContext(token).get(), google::protobuf::Empty(), &reply).ok());
+    EXPECT_EQ(reply.schedule_list(0).schedule_url(), "http://127.0.0.1/s1.png");
+    EXPECT_EQ(reply.schedule_list(0).comment_count(), 3);
+    clock->Advance(1ms);
+    EXPECT_EQ(ScheduleIds(token), (std::vector<std::string>{"s1"}));
+}
+
+TEST_F(NewsServiceTest, EveryCallNeedsASignedInCaller) {
+    for (const char* token : {"", "not-issued"}) {
+        grpc::Status status;
+        Detail(token, "f1", &status);
+        EXPECT_EQ(status.error_code(), grpc::StatusCode::UNAUTHENTICATED);
+        pb::GetScheduleResponse schedule;
+        EXPECT_EQ(news->GetSchedule(CallContext(token).get(), google::protobuf::Empty(), &schedule).error_code(),
+                  grpc::StatusCode::UNAUTHENTICATED);
+    }
+}
+
+TEST_F(NewsServiceTest, SignInAddsThePublishedForcedNoticesTheAccountHasNotRead) {
+    const auto first = SignIn("guest-a");
+    EXPECT_EQ(ForcedIds(first), (std::vector<std::string>{"own", "f1", "f2"}));
+    EXPECT_EQ(first.force_pop_news_list(1).button_text(), "Go");
+    EXPECT_EQ(ForcedIds(SignIn("guest-b")), (std::vector<std::string>{"f1", "f2"}));
+
+    // Read on one account: gone from its next answer only.
+    pb::ReadNewsRequest read;
+    read.set_news_id("f2");
+    pb::ReadNewsResponse readReply;
+    ASSERT_TRUE(news->ReadNews(CallContext(first.access_token().token()).get(), read, &readReply).ok());
+    EXPECT_EQ(ForcedIds(SignIn("guest-a")), (std::vector<std::string>{"own", "f1"}));
+    EXPECT_EQ(ForcedIds(SignIn("guest-b")), (std::vector<std::string>{"f1", "f2"}));
+    clock->Advance(3600000ms);
+    EXPECT_EQ(ForcedIds(SignIn("guest-b")), (std::vector<std::string>{"f2"}));
+}
+
+TEST(NewsSeedTest, RefusesBadNewsAndSchedulesAndAddsNoneOfThem) {
+    struct Case {
+        const char* json;
+        const char* names;
+    };
+    const Case cases[] = {
+        {R"({"news": {}})", "news"},
+        {R"({"news": [{"title": "no id"}]})", "news[0].id"},
+        {R"({"news": [{"id": "a"}, {"id": "a"}]})", "news[1].id"},
+        {R"({"news": [{"id": "a b"}]})", "news[0].id"},
+        {R"({"news": [{"id": "a", "is_read": true}]})", "news[0].isRead"},
+        {R"({"news": [{"id": "a", "expire_time": -1}]})", "news[0].expire_time"},
+        {R"({"news": [{"id": "a", "expire_time": "soon"}]})", "news[0].expire_time"},
+        {R"({"news": [{"id": "a", "expire_time": 9223372036854775808}]})", "news[0].expire_time"},
+        {R"({"news": [{"id": "a", "link": "x"}]})", "news[0]"},
+        {R"({"schedules": [{"month": 1}]})", "schedules[0].scheduleId"},
+        {R"({"schedules": [{"schedule_id": "s"}, {"schedule_id": "s"}]})", "schedules[1].scheduleId"},
+        {R"({"schedules": [{"schedule_id": "s", "month": 4294967296}]})", "schedules[0]"},
+    };
+    for (const auto& c : cases) {
+        ServerOptions options;
+        options.clock = std::make_shared<ManualServerClock>();
+        Server server(options);
+        try {
+            ApplySeedText(server, c.json);
+            ADD_FAILURE() << c.json << " was taken";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.names), std::string::npos) << c.json << ": " << error.what();
+        }
+        EXPECT_FALSE(server.news().PublishedNews("a", Start)) << c.json;
+        EXPECT_TRUE(server.news().PublishedSchedules(Start).empty()) << c.json;
+    }
+}
+
+}  // namespace NewsServiceTesting
