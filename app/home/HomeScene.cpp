@@ -19,11 +19,8 @@
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "app/ui/stamp/StampView.h"
-// The picker's inline getters need its parts complete.
-#include "app/ui/stamp/GifImage.h"
-#include "app/ui/stamp/StampScrollView.h"
-#include "app/ui/stamp/StampViewTab.h"
-#include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+// The picker's inline getters need its parts complete; this brings them all.
+#include "app/stamp/Presenter.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
