@@ -18,9 +18,11 @@
 #include "app/utility/time/TimeUtility.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+#include "app/ui/stamp/GifImage.h"
+#include "app/ui/stamp/StampScrollView.h"
 #include "app/ui/stamp/StampView.h"
-// The picker's inline getters need its parts complete; this brings them all.
-#include "app/stamp/Presenter.h"
+#include "app/ui/stamp/StampViewTab.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"

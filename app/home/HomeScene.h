@@ -19,6 +19,7 @@
 #include "app/scenes/AbstractScene.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Object.h"
 #include "engine/core/TimeSpan.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -145,6 +146,12 @@ class Model;
 }  // namespace Tutorial
 }  // namespace Tamsine
 
+namespace Tamsine::UI {
+class ItemDetailView;
+class PostRelationGroupItem;
+class PostView;
+}  // namespace Tamsine::UI
+
 namespace Tamsine::SaveData::PromptData {
 struct PromptLinkageData;
 struct PromptReviewData;
@@ -231,6 +238,10 @@ public:
     // The favourite posts' grid, titled "コレクション".
     Engine::Task<void> OpenFavoriteListAsync();
     void OpenPresentItemDetail(const Present::PresentSendDisplayInfo& displayInfo);
+    // The present screen for that user when allowed (mutual followers or a club member), else
+    // the present rules dialog.
+    void OpenPresent(std::shared_ptr<const ClientUser::IReadOnlyProfileBasicModel> profile, bool allowed,
+                     bool isDirectBuy);
     void OnSelectGiphy(std::string url);
     // ---- the new-post entry (HomeSceneNewPost.cpp)
     static constexpr const char* ContinueDraftDialogBody = "作成が中断されたコーデがあります。\n再開しますか?";
@@ -373,6 +384,20 @@ private:
                                                std::string title);
     static Engine::Task<void> OpenMyFanClubCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent);
     static Engine::Task<void> OpenFavoriteListCore(HomeScene* self, std::shared_ptr<bool> alive);
+    // ---- the profile, item and present openers' steps (HomeSceneNavigation.cpp)
+    static Engine::Task<void> OpenProfileCore(HomeScene* self, std::shared_ptr<bool> alive, std::string mid,
+                                              ProfileSelectAction onSelect);
+    // The header title and light colours of the shown profile for as long as its viewer lives.
+    void BindProfileHeader(Profile::ProfilePostThumbPresenter& profile, UI::PostView& viewer, bool followAchievements);
+    static Engine::Task<void> OpenItemDetailCore(HomeScene* self, std::shared_ptr<bool> alive, std::string itemId,
+                                                 bool canGotoShop, ItemSelectAction onSelect,
+                                                 std::string footerButtonLabel, bool interactable);
+    void KeepUntilUnload(Engine::ObjectRef<UI::ItemDetailView> view);
+    static Engine::Task<void> OpenPresentItemDetailCore(HomeScene* self, std::shared_ptr<bool> alive,
+                                                        Present::PresentSendDisplayInfo displayInfo);
+    static Engine::Task<void> OpenPresentCore(HomeScene* self, std::shared_ptr<bool> alive,
+                                              std::shared_ptr<const ClientUser::IReadOnlyProfileBasicModel> profile,
+                                              bool isDirectBuy);
     void TrackPostButton();
     // The main screens the user leaves for the footer tab.
     void ClearMainScreens(UiEvent uiEvent);
@@ -392,6 +417,20 @@ private:
     void CountPostForReview();
     // The event wiring of the feed end.
     void WireLoadEvents();
+    // ---- its parts (HomeSceneWiring.cpp)
+    void WireFeedTutorials(Post::PostThumbPresenter& main, Home::Presenter& home);
+    // The like hint once the notification screen closed with the reward activity chosen.
+    void LikeStepAfterNotice(Engine::Rx::Observable<UI::PostRelationGroupItem*> cells,
+                             Engine::Rx::Observable<Engine::Rx::Unit> likes, Engine::Rx::Observable<UiEvent> tabChanges);
+    void WireProfileEvents();
+    void WireNotificationEvents();
+    void WireChatEvents();
+    void WireMenuAndShopEvents();
+    // Once `opening` has ended, refreshes the activity list when the screen `opened` names closes.
+    void RefreshActivityListWhenOpened(
+        Engine::Task<void> opening,
+        std::function<std::optional<Engine::Rx::Observable<Engine::Rx::Unit>>()> opened);
+    std::function<void()> MoveFooterFrontAction();
     // Forced news, the prompts and the post toast once the feed is shown.
     void ProcessPostLoadingLayer(bool showPostToast);
     // Connects a post viewer presenter to the navigation.

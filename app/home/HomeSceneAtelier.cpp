@@ -252,17 +252,11 @@ void HomeScene::SetupAtelier(Post::PostPresenter& presenter) {
     }));
     keep.Add(presenter.OpenPresentObservable().Subscribe([this, live](const Post::PostPresenter::PresentRequest& ask) {
         if (!*live) return;
-        Present::Presenter* present = PresentPresenter();
-        if (!present) return;
-        if (!ask.maySend) {
-            viewerActionSubject.OnNext({"Present.OpenInfoDialog", {MidOf(ask.owner)}});
-            present->OpenInfoDialog(ask.owner);
-            return;
-        }
-        if (!ask.owner) return;
-        viewerActionSubject.OnNext({"Present.Open", {ask.owner->Mid(), ask.owner->Name().Value(),
-                                                     ask.isJoinedFan ? "true" : "false"}});
-        present->Open(ask.owner->Mid(), ask.owner->Name().Value(), ask.isJoinedFan).Forget();
+        if (!ask.maySend) viewerActionSubject.OnNext({"Present.OpenInfoDialog", {MidOf(ask.owner)}});
+        else if (ask.owner)
+            viewerActionSubject.OnNext({"Present.Open", {ask.owner->Mid(), ask.owner->Name().Value(),
+                                                         ask.isJoinedFan ? "true" : "false"}});
+        OpenPresent(ask.owner, ask.maySend, ask.isJoinedFan);
     }));
     keep.Add(presenter.OpenFanJoinDialogObservable().Subscribe(
         [this, live](const Post::PostPresenter::FanJoinRequest& ask) {

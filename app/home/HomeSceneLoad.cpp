@@ -304,12 +304,6 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
     co_return true;
 }
 
-void HomeScene::WireLoadEvents() {
-    // The tutorial bundle is taken here: its set-ups and the rest of the wiring come with the
-    // screens they serve.
-    if (model) (void)model->TutorialModel();
-}
-
 void HomeScene::ProcessPostLoadingLayer(bool showPostToast) {
     if (showPostToast) ShowPostDoneToast();
 }

@@ -1,4 +1,13 @@
+#include "app/achievement/AchievementPresenter.h"
 #include "app/fan/Presenter.h"
+#include "app/notification/ActivityModel.h"
+#include "app/notification/Presenter.h"
+#include "app/present/Presenter.h"
+#include "app/profile/ProfilePostModel.h"
+#include "app/profile/ProfilePostThumbPresenter.h"
+#include "app/ui/popup/ItemDetailView.h"
+#include "app/user/ClientUserModel.h"
+#include "app/ui/post/PostView.h"
 #include "app/home/HomeModel.h"
 #include "app/home/HomeScene.h"
 #include "app/inventory/Presenter.h"
@@ -21,17 +30,104 @@ namespace {
 constexpr const char* GiphyHistoryToast = "Giphyを最近使ったリストへ登録しました";
 constexpr const char* MyFanClubTitle = "Myファンクラブ";
 constexpr const char* FavoriteListTitle = "コレクション";
+constexpr const char* FanListTitle = "参加中のファンクラブ";
+constexpr const char* PresentItemTitle = "プレゼント";
 
 }  // namespace
 
-void HomeScene::OpenItemDetail(std::string itemId, bool canGotoShop, ItemSelectAction, std::string, bool) {
-    if (ItemDetail::ItemDetailService* detail = Provider() ? Provider()->ItemDetail() : nullptr)
-        detail->OpenAsync(std::move(itemId), canGotoShop, false).Forget();
+void HomeScene::OpenItemDetail(std::string itemId, bool canGotoShop, ItemSelectAction onSelect,
+                               std::string footerButtonLabel, bool interactable) {
+    openerSubject.OnNext({"ItemDetail", {itemId}});
+    OpenItemDetailCore(this, alive, std::move(itemId), canGotoShop, std::move(onSelect), std::move(footerButtonLabel),
+                       interactable)
+        .Forget();
+}
+
+Engine::Task<void> HomeScene::OpenItemDetailCore(HomeScene* self, std::shared_ptr<bool> alive, std::string itemId,
+                                                 bool canGotoShop, ItemSelectAction onSelect,
+                                                 std::string footerButtonLabel, bool interactable) {
+    ItemDetail::ItemDetailService* detail = self->Provider() ? self->Provider()->ItemDetail() : nullptr;
+    if (!detail) co_return;
+    UI::ItemDetailView* opened = nullptr;
+    {
+        Engine::Task<UI::ItemDetailView*> opening = detail->OpenAsync(itemId, canGotoShop, true);
+        opened = co_await opening;
+    }
+    const Engine::ObjectRef<UI::ItemDetailView> view(opened);
+    if (!*alive || !view) co_return;
+    self->KeepUntilUnload(view);
+    if (!onSelect) co_return;
+    view->SetupFooter(footerButtonLabel, 0, "", interactable);
+    Engine::TakeUntilDestroy(view->FooterButtonObservable(), *view)
+        .Subscribe([alive, onSelect, itemId](Engine::Rx::Unit) {
+            if (*alive) onSelect(itemId);
+        });
+}
+
+void HomeScene::KeepUntilUnload(Engine::ObjectRef<UI::ItemDetailView> view) {
+    // A pop-up still open at unload closes with the scene.
+    Disposable().Add(Engine::Disposable::Create([view] {
+        if (UI::ItemDetailView* open = view.Get()) open->Close(true);
+    }));
 }
 
 void HomeScene::OpenPresentItemDetail(const Present::PresentSendDisplayInfo& displayInfo) {
-    if (ItemDetail::ItemDetailService* detail = Provider() ? Provider()->ItemDetail() : nullptr)
-        detail->OpenAsync(displayInfo.ItemId, true, true).Forget();
+    openerSubject.OnNext({"PresentItemDetail", {displayInfo.ItemId}});
+    OpenPresentItemDetailCore(this, alive, displayInfo).Forget();
+}
+
+Engine::Task<void> HomeScene::OpenPresentItemDetailCore(HomeScene* self, std::shared_ptr<bool> alive,
+                                                        Present::PresentSendDisplayInfo displayInfo) {
+    ItemDetail::ItemDetailService* detail = self->Provider() ? self->Provider()->ItemDetail() : nullptr;
+    if (!detail) co_return;
+    UI::ItemDetailView* opened = nullptr;
+    {
+        Engine::Task<UI::ItemDetailView*> opening = detail->OpenAsync(displayInfo.ItemId, true, true);
+        opened = co_await opening;
+    }
+    const Engine::ObjectRef<UI::ItemDetailView> view(opened);
+    if (!*alive || !view) co_return;
+    view->SetupTitle(PresentItemTitle);
+    // Present mode's confirm button feeds the confirm stream the present screen listens to.
+    if (displayInfo.CanPresent) detail->SetupPresent(displayInfo);
+}
+
+void HomeScene::OpenPresent(std::shared_ptr<const ClientUser::IReadOnlyProfileBasicModel> profile, bool allowed,
+                            bool isDirectBuy) {
+    if (!profile) return;
+    openerSubject.OnNext({"Present", {profile->Mid()}});
+    Present::Presenter* present = PresentPresenter();
+    if (!present) return;
+    if (!allowed) {
+        present->OpenInfoDialog(std::move(profile));
+        return;
+    }
+    OpenPresentCore(this, alive, std::move(profile), isDirectBuy).Forget();
+}
+
+Engine::Task<void> HomeScene::OpenPresentCore(HomeScene* self, std::shared_ptr<bool> alive,
+                                              std::shared_ptr<const ClientUser::IReadOnlyProfileBasicModel> profile,
+                                              bool isDirectBuy) {
+    Present::Presenter* present = self->PresentPresenter();
+    if (!present) co_return;
+    const std::string mid = profile->Mid();
+    {
+        Engine::Task<void> opening = present->Open(mid, profile->Name().Value(), isDirectBuy);
+        co_await opening;
+    }
+    if (!*alive || !self->Cached(self->presentPresenterCache) || self->presentPresenterCache.value != present ||
+        !present->IsOpen())
+        co_return;
+    ItemDetail::ItemDetailService* detail = self->Provider() ? self->Provider()->ItemDetail() : nullptr;
+    if (!detail) co_return;
+    // Only while this present screen stays open: the next opening watches for itself.
+    self->Disposable().Add(detail->ConfirmObservable()
+                               .TakeUntil(present->ClosedObservable())
+                               .Subscribe([self, alive, mid](const std::string& itemId) {
+                                   if (!*alive) return;
+                                   if (Present::Presenter* current = self->PresentPresenter())
+                                       current->OpenConfirm(mid, itemId);
+                               }));
 }
 
 void HomeScene::OnSelectGiphy(std::string url) {
@@ -43,25 +139,38 @@ void HomeScene::OnSelectGiphy(std::string url) {
 
 void HomeScene::OpenInventorySelectMode(bool isWishList, ItemSelectAction onSelect, std::vector<std::string> excludeIds,
                                         std::string buttonLabel, std::string title, std::string subTitle,
-                                        bool isShowAvatarInUseLabel, std::string /*avatarInUseButtonText*/) {
+                                        bool isShowAvatarInUseLabel, std::string avatarInUseButtonText) {
     Inventory::Presenter* inventory = InventoryPresenter();
     if (!inventory) return;
-    // A chosen item opens its detail, whose footer button runs the caller's action.
-    auto openDetail = [this, alive = alive, onSelect, buttonLabel](const std::string& itemId) {
-        if (*alive) OpenItemDetail(itemId, true, onSelect, buttonLabel, true);
+    openerSubject.OnNext({"Inventory", {isWishList ? "wish" : "inventory", title}});
+    // The footer button runs the caller's action, then closes the list.
+    ItemSelectAction footer = [this, alive = alive, onSelect](const std::string& itemId) {
+        if (!*alive) return;
+        if (onSelect) onSelect(itemId);
+        if (*alive)
+            if (Inventory::Presenter* current = InventoryPresenter()) current->Clear();
     };
     if (isWishList) {
-        User::UserModel* user = UserModel();
-        inventory->OpenWishListAsync(user ? user->AccountEntity.Mid() : std::string(), openDetail, true,
-                                     std::move(excludeIds), {})
-            .Forget();
-    } else {
-        inventory->OpenInventory(openDetail, true, true, std::move(title), std::move(subTitle), {},
-                                 isShowAvatarInUseLabel);
+        auto openDetail = [this, alive = alive, footer, buttonLabel](const std::string& itemId) {
+            if (*alive) OpenItemDetail(itemId, true, footer, buttonLabel, true);
+        };
+        inventory->OpenWishListAsync(OwnMid(), openDetail, true, std::move(excludeIds), {}).Forget();
+        return;
     }
+    auto openDetail = [this, alive = alive, footer, buttonLabel, isShowAvatarInUseLabel,
+                       avatarInUseButtonText](const std::string& itemId) {
+        if (!*alive) return;
+        HomeModel* bundle = Model();
+        const bool worn = isShowAvatarInUseLabel && bundle && bundle->InventoryModel().IsAvatarInUse(itemId);
+        OpenItemDetail(itemId, true, footer, worn ? avatarInUseButtonText : buttonLabel, !worn);
+    };
+    inventory->OpenInventory(openDetail, true, true, std::move(title), std::move(subTitle), {}, isShowAvatarInUseLabel);
 }
 
-void HomeScene::OpenMyFanClub(UiEvent uiEvent) { OpenMyFanClubCore(this, alive, uiEvent).Forget(); }
+void HomeScene::OpenMyFanClub(UiEvent uiEvent) {
+    openerSubject.OnNext({"MyFanClub", {uiEvent == UiEvent::OpenMyFanMember ? "Fan" : "Request"}});
+    OpenMyFanClubCore(this, alive, uiEvent).Forget();
+}
 
 Engine::Task<void> HomeScene::OpenMyFanClubCore(HomeScene* self, std::shared_ptr<bool> alive, UiEvent uiEvent) {
     Fan::Presenter* fans = self->FanPresenter();
@@ -83,7 +192,21 @@ Engine::Task<void> HomeScene::OpenMyFanClubCore(HomeScene* self, std::shared_ptr
         self->RefreshActivityListOnClosing(fans->ClosedObservable());
 }
 
-Engine::Task<void> HomeScene::OpenFavoriteListAsync() { return OpenFavoriteListCore(this, alive); }
+void HomeScene::OpenFanList() {
+    Fan::Presenter* fans = FanPresenter();
+    if (!fans) return;
+    openerSubject.OnNext({"FanList", {}});
+    fans->OpenFanList(FanListTitle, LightScopeFactory(),
+                      [this, alive = alive](const std::string& mid) {
+                          if (*alive) OpenProfileAsync(mid).Forget();
+                      },
+                      {});
+}
+
+Engine::Task<void> HomeScene::OpenFavoriteListAsync() {
+    openerSubject.OnNext({"FavoriteList", {}});
+    return OpenFavoriteListCore(this, alive);
+}
 
 Engine::Task<void> HomeScene::OpenFavoriteListCore(HomeScene* self, std::shared_ptr<bool> alive) {
     Post::FavoritePostThumbPresenter* favorites = self->FavoritePostPresenter();
@@ -114,6 +237,69 @@ namespace Tamsine::Home {
 
 void HomeScene::OpenProfile(std::string mid, ProfileSelectAction onSelect) {
     OpenProfileAsync(std::move(mid), std::move(onSelect)).Forget();
+}
+
+Engine::Task<void> HomeScene::OpenProfileAsync(std::string mid, ProfileSelectAction onSelect) {
+    openerSubject.OnNext({"Profile", {mid}});
+    return OpenProfileCore(this, alive, std::move(mid), std::move(onSelect));
+}
+
+Engine::Task<void> HomeScene::OpenProfileCore(HomeScene* self, std::shared_ptr<bool> alive, std::string mid,
+                                              ProfileSelectAction onSelect) {
+    Profile::ProfilePostThumbPresenter* profile = self->ProfilePresenter();
+    if (!profile) co_return;
+    auto stands = [self, &alive, profile] {
+        return *alive && self->Cached(self->profilePresenterCache) && self->profilePresenterCache.value == profile;
+    };
+    // A profile in front is replaced; one kept behind the swipe viewer stays below the new one.
+    if (profile->HasProfileView() && !profile->IsProfileViewHidden()) profile->Clear();
+    const bool hadProfileView = profile->HasProfileView();
+    {
+        Engine::Task<void> opening = profile->OpenProfile(std::move(mid), std::move(onSelect));
+        co_await opening;
+    }
+    if (!stands()) co_return;
+    if (!profile->HasProfileView()) {
+        profile->Clear();
+        co_return;
+    }
+    if (Notification::Presenter* notices = self->NotificationPresenter()) notices->CloseNewsPopUp();
+    if (profile->ProfileModel().IsSelf()) self->openSelfProfileSubject.OnNext(Engine::Rx::Unit{});
+    if (!stands()) co_return;
+    {
+        // The grid comes back in front each time its viewer opens.
+        Engine::Task<void> opening = profile->OpenListAsync(false, false, [profile](UI::PostView*) {
+            if (UI::IPostThumbView* grid = profile->ThumbListView()) grid->MoveFront();
+        });
+        co_await opening;
+    }
+    if (!stands()) co_return;
+    if (!profile->HasProfileView()) {
+        profile->Clear();
+        co_return;
+    }
+    UI::PostView* viewer = profile->PostView();
+    if (!viewer) co_return;
+    self->BindProfileHeader(*profile, *viewer, !hadProfileView);
+}
+
+void HomeScene::BindProfileHeader(Profile::ProfilePostThumbPresenter& profile, UI::PostView& viewer,
+                                  bool followAchievements) {
+    const Engine::Disposable scope = LightScopeFactory()();
+    Engine::Rx::Observable<Engine::Rx::Unit> destroyed = viewer.OnDestroyAsObservable();
+    destroyed.Take(1).Subscribe([scope](Engine::Rx::Unit) { scope.Dispose(); }, [scope] { scope.Dispose(); });
+    if (const ClientUser::IReadOnlyProfileBasicModel* shown = profile.ProfileModel().CurrentProfileModel()) {
+        Engine::TakeUntilDestroy(Engine::Rx::Observable<std::string>(shown->Name()), viewer)
+            .Subscribe([this, alive = alive, shown = &profile](const std::string& name) {
+                if (*alive) shown->SetupHeader(true, name, "", std::nullopt, {});
+            });
+    }
+    if (!followAchievements) return;
+    Engine::TakeUntilDestroy(profile.OpenAchievementObs(), viewer).Subscribe([this, alive = alive](const std::string& mid) {
+        if (!*alive || mid.empty()) return;
+        if (Achievement::AchievementPresenter* achievement = AchievementAchievementPresenter())
+            achievement->OpenHistory(mid).Forget();
+    });
 }
 
 }  // namespace Tamsine::Home

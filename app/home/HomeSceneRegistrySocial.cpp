@@ -43,7 +43,6 @@ namespace Tamsine::Home {
 namespace {
 
 constexpr const char* NewsEndedToast = "対象のお知らせ掲載期間が終了しています";
-constexpr const char* FanListTitle = "参加中のファンクラブ";
 
 }  // namespace
 
@@ -187,22 +186,6 @@ UserBlock::BlockListPresenter* HomeScene::BlockListPresenter() {
 }
 
 // ---- the openers these presenters serve
-
-Engine::Task<void> HomeScene::OpenProfileAsync(std::string mid, ProfileSelectAction onSelect) {
-    Profile::ProfilePostThumbPresenter* profile = ProfilePresenter();
-    if (!profile) return Engine::Tasks::CompletedTask();
-    return profile->OpenProfile(std::move(mid), std::move(onSelect));
-}
-
-void HomeScene::OpenFanList() {
-    Fan::Presenter* fans = FanPresenter();
-    if (!fans) return;
-    fans->OpenFanList(FanListTitle, LightScopeFactory(),
-                      [this, alive = alive](const std::string& mid) {
-                          if (*alive) OpenProfileAsync(mid).Forget();
-                      },
-                      {});
-}
 
 void HomeScene::OpenNewsDetail(std::string newsId) { OpenNewsDetailCore(this, alive, std::move(newsId)).Forget(); }
 

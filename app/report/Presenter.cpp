@@ -25,8 +25,9 @@ Engine::Task<void> Presenter::OpenCommentReportView(const std::string& commentId
     co_return;
 }
 
-Engine::Task<void> Presenter::OpenUserReportView(const std::string& mid, const std::string& name) {
-    Show({ViewKind::User, {}, mid, name, false}, {});
+Engine::Task<void> Presenter::OpenUserReportView(const std::string& mid, const std::string& name,
+                                                 std::function<void()> onBlockSuccess) {
+    Show({ViewKind::User, {}, mid, name, false}, std::move(onBlockSuccess));
     co_return;
 }
 
@@ -52,6 +53,16 @@ void Presenter::Show(Target next, std::function<void()> onBlockSuccess) {
 void Presenter::ResetTarget() {
     target = {};
     blockSuccessAction = nullptr;
+}
+
+void Presenter::CompleteBlock() {
+    if (!IsOpen() || target.mid.empty()) return;
+    const std::string mid = target.mid;
+    // Taken first: closing forgets it, and the action may open another flow.
+    std::function<void()> action = std::move(blockSuccessAction);
+    blockUserSubject.OnNext(mid);
+    openState.Close();
+    if (action) action();
 }
 
 void Presenter::Close() { openState.Close(); }

@@ -56,7 +56,9 @@ public:
     // blockAction runs only after the writer was blocked from this flow.
     Engine::Task<void> OpenCommentReportView(const std::string& commentId, const std::string& mid,
                                              const std::string& name, std::function<void()> blockAction);
-    Engine::Task<void> OpenUserReportView(const std::string& mid, const std::string& name);
+    // onBlockSuccess runs only after the user was blocked from this flow.
+    Engine::Task<void> OpenUserReportView(const std::string& mid, const std::string& name,
+                                          std::function<void()> onBlockSuccess = {});
     Engine::Task<void> OpenMessageReportView(const std::string& messageId, const std::string& mid,
                                              const std::string& name, std::function<void()> onBlockSuccess);
     // onBlockSuccess runs only after the block succeeded.
@@ -66,6 +68,9 @@ public:
     bool IsOpen() const { return openState.IsOpen(); }
     // The open screen's target; kind None while closed.
     const Target& OpenTarget() const { return target; }
+    // The open flow blocked its user: BlockUserObs tells the mid, the screen closes, then the
+    // flow's block action runs. Nothing while no flow is open.
+    void CompleteBlock();
     // Closes the open screen without a report; its block action does not run.
     void Close();
     // Fires each time an open screen ends; completes on Dispose.
