@@ -381,7 +381,8 @@ public:
             [this] { Settle(); }, [this](const std::string& line) { Print(line); });
         newPostCommands->RegisterCoordScene();
         linkCommands = std::make_unique<HomeProbe::LinkCommands>(
-            *app, [this] { Settle(); }, [this](const std::string& line) { Print(line); });
+            *app, [this](const std::function<bool()>& done) { Until(done); },
+            [this](const std::string& line) { Print(line); });
         Subscribe();
         // What the sign-in did is not the scene's: the trace starts with the scene's load.
         callsSeen = server->rpcScript().CallCount();

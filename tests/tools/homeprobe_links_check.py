@@ -20,7 +20,7 @@ from homeprobe_check import SIGNED_IN, fail, ocr, run
 
 MARK = "temp FromCreateAccount"
 TRACED = ("browser ", "review requested", "prompt ", "opener ", "visit ", "preload ", "toast ", "dialog ",
-          "promptdata ", "route ", "load ")
+          "promptdata ", "route ", "load ", "open NewsPopUpView")
 DAY = 86400
 START = "2026-03-10T00:00:00Z"
 # Unix ms of START and of the day before it.
@@ -32,10 +32,10 @@ def seed(mid="mid-me"):
     document = json.loads(json.dumps(SIGNED_IN))
     document["accounts"][0]["signin"]["profile"]["mid"] = mid
     document["news"] = [
-        {"newsId": "n-old", "title": "昔のお知らせ", "expire_time": START_MS - 1000},
-        {"newsId": "n-live", "title": "今のお知らせ"},
-        {"newsId": "n-first", "title": "一つ目のお知らせ", "isForce": True},
-        {"newsId": "n-second", "title": "二つ目のお知らせ", "isForce": True},
+        {"id": "n-old", "title": "昔のお知らせ", "expire_time": START_MS - 1000},
+        {"id": "n-live", "title": "今のお知らせ"},
+        {"id": "n-first", "title": "一つ目のお知らせ", "isForce": True},
+        {"id": "n-second", "title": "二つ目のお知らせ", "isForce": True},
     ]
     document["hashtags"] = [{"tag": "あ", "count": 1, "posts": ["p1"]}]
     return document
@@ -104,11 +104,11 @@ def check_activities(folder, paths):
         return "activity " + json.dumps({"id": "a1", event: body})
 
     commands = [activity("comment", {"commentId": "c1", "targetId": {"postId": "p1"}}),
-                activity("commentReply", {"commentId": "c2", "targetId": {"newsId": "n-live"}}),
+                activity("commentReply", {"commentId": "c2", "targetId": {"id": "n-live"}}),
                 activity("likeComment", {"commentId": "c3", "commentTargetId": {"scheduleId": "s1"}}),
                 activity("likePost", {"likedPostId": "p2"}), activity("mashUp", {"postId": "p1"}),
                 activity("follow", {}), "activity {\"id\": \"none\"}",
-                activity("commentReply", {"commentId": "c4", "targetId": {"newsId": "n-old"}}), f"shot {shot}"]
+                activity("commentReply", {"commentId": "c4", "targetId": {"id": "n-old"}}), f"shot {shot}"]
     _, found = steps(folder, paths, commands, extra=["--start", START], what="the activities")
     expect(only(found[0], "opener "), ["opener PostComment p1 c1"], "a comment")
     expect(only(found[1], "opener ")[:1], ["opener NewsComment n-live c2"], "a reply on news")
@@ -123,8 +123,14 @@ def check_activities(folder, paths):
 
 
 def check_news(folder, paths):
-    load, found = steps(folder, paths, ["news", "dismiss", "dismiss"], what="the forced news")
-    expect(only(load, "open NewsPopUp"), [], "forced news before the news command")
+    # Held back at the load, the forced news show one after another, each once the last one closed;
+    # without a post there is no toast after them.
+    load, found = steps(folder, paths, ["news", "back", "back"], what="the forced news")
+    popups = ("open NewsPopUpView", "toast ")
+    expect(only(load, *popups), [], "the load")
+    expect(only(found[0], *popups), ["open NewsPopUpView Front"], "the first forced news")
+    expect(only(found[1], *popups), ["open NewsPopUpView Front"], "the second forced news")
+    expect(only(found[2], *popups), [], "after the last forced news")
 
 
 def check_linkage(folder, paths):

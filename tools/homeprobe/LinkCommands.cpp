@@ -65,9 +65,9 @@ Tamsine::AbstractSubLayer* OpenScreen(Tamsine::LayerHandler& layers, Tamsine::Su
 
 }  // namespace
 
-LinkCommands::LinkCommands(Tamsine::ApplicationOperator& app, std::function<void()> settle,
+LinkCommands::LinkCommands(Tamsine::ApplicationOperator& app, std::function<void(const std::function<bool()>&)> until,
                            std::function<void(const std::string&)> print)
-    : app(app), settle(std::move(settle)), print(std::move(print)) {
+    : app(app), until(std::move(until)), print(std::move(print)) {
     // The stand-ins start empty, and the browser never reaches the desktop's.
     auto& browser = Engine::Platform::Browser::Instance();
     browser.Reset();
@@ -143,8 +143,16 @@ void LinkCommands::Prompt(const std::string& button) {
     for (const auto& [word, name] : names)
         if (word == button) objectName = name;
     if (objectName.empty()) throw UsageError{"prompt takes later, setting, review or noshow: " + button};
-    Tamsine::AbstractSubLayer* screen = OpenScreen(layers, SubLayerType::ReviewDialog);
-    if (!screen) screen = OpenScreen(layers, SubLayerType::LinkageDialog);
+    const auto openPrompt = [&layers] {
+        Tamsine::AbstractSubLayer* screen = OpenScreen(layers, SubLayerType::ReviewDialog);
+        return screen ? screen : OpenScreen(layers, SubLayerType::LinkageDialog);
+    };
+    // As a user waits for the prompt to stop moving: one that is closing is gone by then.
+    until([&] {
+        Tamsine::AbstractSubLayer* screen = openPrompt();
+        return !screen || !screen->ShowPlaying();
+    });
+    Tamsine::AbstractSubLayer* screen = openPrompt();
     if (!screen) throw UsageError{"no prompt is open"};
     Tamsine::UI::ExButton* found = nullptr;
     for (auto* candidate : screen->GetComponentsInChildren<Tamsine::UI::ExButton>(true))

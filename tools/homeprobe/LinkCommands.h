@@ -44,8 +44,9 @@ public:
         "started, an empty argument as -), visit KIND TAG (each visit asked for; no tag as -),\n"
         "preload NAME,... (each list of packages handed to the download; none as -)";
 
-    // `settle` runs frames until the app is idle; `print` writes a line after what came before it.
-    LinkCommands(Tamsine::ApplicationOperator& app, std::function<void()> settle,
+    // `until` runs frames until the condition holds (failing after its limit); `print` writes a
+    // line after what came before it.
+    LinkCommands(Tamsine::ApplicationOperator& app, std::function<void(const std::function<bool()>&)> until,
                  std::function<void(const std::string&)> print);
     ~LinkCommands();
     LinkCommands(const LinkCommands&) = delete;
@@ -70,7 +71,7 @@ private:
     void PollPrompts();
 
     Tamsine::ApplicationOperator& app;
-    std::function<void()> settle;
+    std::function<void(const std::function<bool()>&)> until;
     std::function<void(const std::string&)> print;
     Engine::CompositeDisposable subscriptions;
 
