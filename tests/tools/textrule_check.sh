@@ -47,7 +47,8 @@ expect "True 150" TryParseDecimal "1.5e2"
 expect "False 0" TryParseDecimal "1e99"
 expect "abc..." TruncateAndAppendEllipsis abcdefgh 6
 expect "ab..." TruncateAndAppendEllipsis ab.defgh 6
-expect "True" IsValidUrl "read https://example.com/a?b=1 now"
+expect "True" IsValidUrl "https://example.com/a?b=1 now"
+expect "False" IsValidUrl "read https://example.com/a?b=1 now"
 expect "False" IsValidUrl "example.com"
 expect "True" ContainsSameWordNormalized "ね こ" "ネコ"
 expect "True" ContainsSameWordNormalized "ｶﾀｶﾅ" "カタカナ"

@@ -31,7 +31,8 @@ std::string StringExtension::TruncateAndAppendEllipsis(std::string_view input, i
 }
 
 bool StringExtension::IsValidUrl(std::string_view input) {
-    static const Engine::Regex url(R"(http(s)?://([\w-]+\.)+[\w-]+(/[\w- ./?%&=]*)?)");
+    // Anchored: a text that merely contains an address ("javascript:...http://...") is no address.
+    static const Engine::Regex url(R"(\Ahttp(s)?://([\w-]+\.)+[\w-]+(/[\w- ./?%&=]*)?)");
     return url.IsMatch(input);
 }
 

@@ -16,7 +16,7 @@ public:
     // elements within maxLength - 3 units followed by "..." (a result ending in "...." loses its
     // last unit). ArgumentOutOfRangeException for a maxLength below 3.
     static std::string TruncateAndAppendEllipsis(std::string_view input, int maxLength);
-    // Whether a web address appears anywhere in the text.
+    // Whether the text starts with a web address: "http://" or "https://" and a dotted host.
     static bool IsValidUrl(std::string_view input);
     // "[@mid]", "[@pid]" and "[@did]" replaced by the account's mid and user id and the device
     // identifier, each form-encoded first with isUrlEncode; a missing value is the empty text.

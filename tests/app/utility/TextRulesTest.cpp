@@ -85,13 +85,22 @@ TEST(StringExtensionTest, TruncatesAtWholeTextElements) {
     EXPECT_THROW(StringExtension::TruncateAndAppendEllipsis("abcdef", 2), Engine::ArgumentOutOfRangeException);
 }
 
-TEST(StringExtensionTest, FindsWebAddressesAnywhere) {
+TEST(StringExtensionTest, FindsWebAddressesOnlyAtTheStart) {
     struct Case {
         const char* input;
         bool valid;
     } cases[] = {
         {"https://example.com", true},
-        {"see http://www.example.co.jp/a/b?c=1&d=%20 for more", true},
+        {"http://www.example.co.jp/a/b?c=1&d=%20 for more", true},
+        {"https://a.example/x?m=[@mid]", true},
+        {"see http://www.example.co.jp/a/b?c=1&d=%20 for more", false},
+        {"javascript:alert('http://a.b')", false},
+        {"file:///x?u=http://a.b", false},
+        {"intent://scan#Intent;S.browser_fallback_url=http://a.b;end", false},
+        {"app:post?post_id=1&u=https://a.b", false},
+        {" https://example.com", false},
+        {"\nhttps://example.com", false},
+        {"HTTPS://example.com", false},
         {"https://例え.テスト/パス", true},
         {"http://localhost", false},
         {"ftp://example.com", false},
