@@ -52,6 +52,7 @@ class PostThumbPresenter;
 class MixListPostThumbPresenter;
 class FavoritePostThumbPresenter;
 class PostThumbInfo;
+class PostInfo;
 }  // namespace Post
 namespace Coord {
 class CoordAvatarSelectPresenter;
@@ -231,7 +232,6 @@ public:
     Engine::Task<void> OpenProfileAsync(std::string mid, ProfileSelectAction onSelect = {});
     void OpenItemDetail(std::string itemId, bool canGotoShop, ItemSelectAction onSelect, std::string footerButtonLabel,
                         bool interactable);
-    void OpenNewsDetail(std::string newsId);
     void OpenFanList();
     // The own fan club: its members for OpenMyFanMember, its join requests for any other event.
     void OpenMyFanClub(UiEvent uiEvent);
@@ -273,9 +273,17 @@ public:
     Engine::Task<void> OpenOnePost(std::string postId);
     Engine::Task<void> OpenNewsComment(std::string newsId, std::string commentId);
     Engine::Task<void> OpenScheduleComment(std::string scheduleId, std::string commentId);
+    // The news item's pop-up, or a toast when it is no longer published.
+    Engine::Task<void> OpenNewsDetail(std::string newsId);
     // Shows one forced news item; false when the step must end here (no pop-up, or an in-app
     // link was followed from it).
     Engine::Task<bool> ForceOpenNewsInternal(pb::NewsInfo newsInfo, Engine::CancellationToken ct);
+    // Forced news one after another, then the prompts, then the post toast; the scene's destroy
+    // ends it.
+    Engine::Task<void> ProcessPostLoadingLayer(bool showPostToast);
+    // The sharing screen of one picture of the viewer's post; the viewer does not swipe meanwhile.
+    void OpenPostSharing(Post::PostPresenter& presenter, std::shared_ptr<Post::PostInfo> info,
+                         std::int32_t thumbIndex);
 
     // ---- the linkage and review prompts (HomeScenePrompts.cpp)
     // The prompt check of the post-load step: the linkage prompt, then the review prompt, each
@@ -361,7 +369,9 @@ private:
     // ---- the feed visits (HomeSceneVisit.cpp)
     static Engine::Task<void> VisitFeedCore(HomeScene* self, std::shared_ptr<bool> alive, VisitType visitType);
     static Engine::Task<void> VisitHashTagCore(HomeScene* self, std::shared_ptr<bool> alive, std::string tag);
-    static Engine::Task<void> OpenNewsDetailCore(HomeScene* self, std::shared_ptr<bool> alive, std::string newsId);
+    static Engine::Task<void> OpenPostSharingCore(HomeScene* self, std::shared_ptr<bool> alive,
+                                                  Post::PostPresenter* viewer, std::shared_ptr<Post::PostInfo> post,
+                                                  std::int32_t thumbIndex);
     // (post id, picture, is a shop post, can go to the shop), as the sharing screen asks.
     using CoordUsingListRequest = std::tuple<std::string, std::shared_ptr<Post::PostThumbInfo>, bool, bool>;
     static Engine::Task<void> OpenCoordUsingListCore(HomeScene* self, std::shared_ptr<bool> alive,
@@ -417,22 +427,6 @@ private:
     void CountPostForReview();
     // The event wiring of the feed end.
     void WireLoadEvents();
-    // ---- its parts (HomeSceneWiring.cpp)
-    void WireFeedTutorials(Post::PostThumbPresenter& main, Home::Presenter& home);
-    // The like hint once the notification screen closed with the reward activity chosen.
-    void LikeStepAfterNotice(Engine::Rx::Observable<UI::PostRelationGroupItem*> cells,
-                             Engine::Rx::Observable<Engine::Rx::Unit> likes, Engine::Rx::Observable<UiEvent> tabChanges);
-    void WireProfileEvents();
-    void WireNotificationEvents();
-    void WireChatEvents();
-    void WireMenuAndShopEvents();
-    // Once `opening` has ended, refreshes the activity list when the screen `opened` names closes.
-    void RefreshActivityListWhenOpened(
-        Engine::Task<void> opening,
-        std::function<std::optional<Engine::Rx::Observable<Engine::Rx::Unit>>()> opened);
-    std::function<void()> MoveFooterFrontAction();
-    // Forced news, the prompts and the post toast once the feed is shown.
-    void ProcessPostLoadingLayer(bool showPostToast);
     // Connects a post viewer presenter to the navigation.
     void SetupAtelier(Post::PostPresenter& presenter);
     void WireMainFeedCounters(Post::PostThumbPresenter& presenter);

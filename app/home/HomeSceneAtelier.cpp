@@ -35,7 +35,6 @@ namespace {
 
 using PostInfoPtr = Post::PostPresenter::PostInfoPtr;
 
-constexpr const char* PostNotFoundToast = "コーデが見つかりませんでした";
 constexpr const char* MixListTitle = "mix";
 constexpr const char* MashUpListTitle = "switch";
 // A tag comes from another user's post: only this much of it is used.
@@ -116,99 +115,19 @@ Engine::Task<void> OpenMixListCore(HomeScene& scene, std::shared_ptr<bool> alive
     list->SetupHeader(false, title, "", std::nullopt, {});
 }
 
-// One post alone in its own viewer, replacing the one shown before.
-Engine::Task<void> OpenOnePostCore(HomeScene& scene, std::shared_ptr<bool> alive, LayerHandler* layer,
-                                   std::string postId) {
-    HomeModel* bundle = scene.Model();
-    Post::PostPresenter* one = scene.OnePostPresenter();
-    if (!bundle || !one) co_return;
-    one->Clear();
-    PostInfoPtr post;
-    {
-        Engine::Task<PostInfoPtr> loading = bundle->OnePostModel().LoadPostAsync(postId);
-        post = co_await loading;
-    }
-    if (!*alive) co_return;
-    if (!post) {
-        if (layer) layer->AddTopToast(PostNotFoundToast, 1.5f).Forget();
-        co_return;
-    }
-    one = scene.OnePostPresenter();
-    if (!one) co_return;
-    {
-        Engine::Task<void> opening = one->OpenListAsync(false, true);
-        co_await opening;
-    }
-    if (!*alive || scene.OnePostPresenter() != one) co_return;
-    UI::PostView* view = one->PostView();
-    Home::Presenter* home = scene.MyHomePresenter();
-    if (!view || !home) co_return;
-    // The bars keep their light colours for as long as the viewer exists.
-    const Engine::Disposable scope = home->UiLightScope();
-    view->OnDestroyAsObservable().Take(1).Subscribe([scope](Engine::Rx::Unit) { scope.Dispose(); },
-                                                    [scope] { scope.Dispose(); });
-}
-
-// The sharing screen of one picture; the viewer does not swipe while it is up. viewerStands
-// tells whether the viewer is still there: the sharing screen may outlive it.
-Engine::Task<void> OpenPostSharingCore(HomeScene& scene, std::shared_ptr<bool> alive,
-                                       std::function<bool()> viewerStands, Post::PostPresenter* viewer,
-                                       PostInfoPtr post, std::int32_t thumbIndex) {
-    PostSharing::Presenter* sharing = scene.PostSharingPresenter();
-    if (!sharing || !post) co_return;
-    if (Home::Presenter* home = scene.MyHomePresenter()) home->SetDisableUi(true);
-    viewer->SwipeLock(true);
-    auto unlock = [viewerStands, viewer] {
-        if (viewerStands()) viewer->SwipeLock(false);
-    };
-    auto rig = [viewerStands, viewer]() -> Post::PostAtelier* {
-        return viewerStands() ? viewer->MainPostAtelier() : nullptr;
-    };
-    PostSharing::Presenter::DecoPauseScope pause = [rig]() -> Engine::Disposable {
-        Post::PostAtelier* atelier = rig();
-        return atelier ? atelier->DecoPauseScope() : Engine::Disposable();
-    };
-    PostSharing::Presenter::DecoSkip skip = [rig](float elapsed) {
-        if (Post::PostAtelier* atelier = rig()) atelier->UpdateDecoTime(elapsed);
-    };
-    PostSharing::Presenter::RenderDecoToTexInfo render =
-        [viewerStands, viewer]() -> std::pair<Engine::Disposable, Engine::Rx::Observable<bool>> {
-        if (!viewerStands()) return {};
-        return viewer->GetRenderDecoToTextureInfo();
-    };
-    UI::PostSharing::PostSharingView* view = nullptr;
-    {
-        Engine::Task<UI::PostSharing::PostSharingView*> opening =
-            sharing->Open(std::move(post), thumbIndex, std::move(pause), std::move(render), std::move(skip));
-        view = co_await opening;
-    }
-    if (!*alive) co_return;
-    if (!view) {
-        // No screen will close to bring the bars back.
-        if (Home::Presenter* home = scene.MyHomePresenter()) home->SetDisableUi(false);
-        unlock();
-        co_return;
-    }
-    sharing->PostShareCloseObs().Take(1).Subscribe([unlock](Engine::Rx::Unit) { unlock(); }, [unlock] { unlock(); });
-}
-
 }  // namespace
 
 void HomeScene::SetupAtelier(Post::PostPresenter& presenter) {
     Post::PostPresenter* const viewer = &presenter;
     const std::shared_ptr<bool> live = alive;
-    // The scene keeps the viewer until the load it was built in unloads.
-    std::function<bool()> viewerStands = [this, live, builtFor = SceneId()] {
-        return *live && RegistryOpen() && SceneId() == builtFor;
-    };
 
     Engine::CompositeDisposable& keep = Disposable();
     keep.Add(presenter.OpenPostSharingObservable().Subscribe(
-        [this, live, viewer, viewerStands](const std::pair<PostInfoPtr, std::int32_t>& request) {
+        [this, live, viewer](const std::pair<PostInfoPtr, std::int32_t>& request) {
             if (!*live) return;
             viewerActionSubject.OnNext({"OpenPostSharing", {request.first ? request.first->postId : std::string(),
                                                             std::to_string(request.second)}});
-            OpenPostSharingCore(*this, live, viewerStands, viewer, request.first, request.second).Forget();
+            OpenPostSharing(*viewer, request.first, request.second);
         }));
     keep.Add(presenter.MyHomeEventObservable().Subscribe([this, live](UiEvent e) {
         if (!*live) return;
@@ -332,7 +251,9 @@ void HomeScene::SetupAtelier(Post::PostPresenter& presenter) {
     keep.Add(presenter.OpenOnePostObservable().Subscribe([this, live](const std::string& postId) {
         if (!*live) return;
         viewerActionSubject.OnNext({"OpenOnePost", {postId}});
-        OpenOnePostCore(*this, live, Layer(), postId).Forget();
+        // The viewer still open from before closes and stops its loads first.
+        if (Post::PostPresenter* one = OnePostPresenter()) one->Clear();
+        OpenOnePost(postId).Forget();
     }));
 }
 

@@ -278,7 +278,7 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
     } else if (temporary.Pop<bool>(TemporaryKey::FromSecondTrialPost, false)) {
         self->ShowPostDoneToast();
     } else {
-        self->ProcessPostLoadingLayer(showPostToast);
+        self->ProcessPostLoadingLayer(showPostToast).Forget();
     }
 
     // 13.
@@ -304,8 +304,10 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
     co_return true;
 }
 
-void HomeScene::ProcessPostLoadingLayer(bool showPostToast) {
-    if (showPostToast) ShowPostDoneToast();
+void HomeScene::WireLoadEvents() {
+    // The tutorial bundle is taken here: its set-ups and the rest of the wiring come with the
+    // screens they serve.
+    if (model) (void)model->TutorialModel();
 }
 
 void HomeScene::ShowPostDoneToast() {

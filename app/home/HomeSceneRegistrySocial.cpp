@@ -42,7 +42,7 @@
 namespace Tamsine::Home {
 namespace {
 
-constexpr const char* NewsEndedToast = "対象のお知らせ掲載期間が終了しています";
+constexpr const char* FanListTitle = "参加中のファンクラブ";
 
 }  // namespace
 
@@ -99,7 +99,7 @@ UserSearch::UserSearchPresenter* HomeScene::UserSearchPresenter() {
                     if (*alive) OpenProfileAsync(account.first, account.second).Forget();
                 }));
             Disposable().Add(search.OpenNewsObservable().Subscribe([this, alive = alive](const std::string& newsId) {
-                if (*alive) OpenNewsDetail(newsId);
+                if (*alive) OpenNewsDetail(newsId).Forget();
             }));
         },
         true);
@@ -187,25 +187,20 @@ UserBlock::BlockListPresenter* HomeScene::BlockListPresenter() {
 
 // ---- the openers these presenters serve
 
-void HomeScene::OpenNewsDetail(std::string newsId) { OpenNewsDetailCore(this, alive, std::move(newsId)).Forget(); }
+Engine::Task<void> HomeScene::OpenProfileAsync(std::string mid, ProfileSelectAction onSelect) {
+    Profile::ProfilePostThumbPresenter* profile = ProfilePresenter();
+    if (!profile) return Engine::Tasks::CompletedTask();
+    return profile->OpenProfile(std::move(mid), std::move(onSelect));
+}
 
-Engine::Task<void> HomeScene::OpenNewsDetailCore(HomeScene* self, std::shared_ptr<bool> alive, std::string newsId) {
-    HomeModel* bundle = self->Model();
-    if (!bundle) co_return;
-    std::optional<pb::NewsInfo> info;
-    {
-        Engine::Task<std::optional<pb::NewsInfo>> loading = bundle->NewsModel().LoadNewsInfo(std::move(newsId));
-        info = co_await loading;
-    }
-    if (!*alive) co_return;
-    if (!info) {
-        if (LayerHandler* layer = self->Layer()) layer->AddTopToast(NewsEndedToast, 1.5f).Forget();
-        co_return;
-    }
-    if (Notification::Presenter* notices = self->NotificationPresenter()) {
-        Engine::Task<void> opening = notices->OpenNewsDetail(std::move(*info));
-        co_await opening;
-    }
+void HomeScene::OpenFanList() {
+    Fan::Presenter* fans = FanPresenter();
+    if (!fans) return;
+    fans->OpenFanList(FanListTitle, LightScopeFactory(),
+                      [this, alive = alive](const std::string& mid) {
+                          if (*alive) OpenProfileAsync(mid).Forget();
+                      },
+                      {});
 }
 
 void HomeScene::OpenFanJoinDialog(const std::shared_ptr<const ClientUser::IReadOnlyProfileBasicModel>& profile) {

@@ -29,8 +29,8 @@ public:
     NewsModel(const NewsModel&) = delete;
     NewsModel& operator=(const NewsModel&) = delete;
 
-    // The item with that id while it is published; none otherwise. No item is known to this
-    // model yet, so every id answers none.
+    // The item with that id while the server answers it as published; none otherwise (also when
+    // the request fails).
     Engine::Task<std::optional<pb::NewsInfo>> LoadNewsInfo(std::string newsId);
 
     void Dispose() override { disposed = true; }

@@ -1,6 +1,7 @@
 #include "app/notification/Presenter.h"
 
 #include "app/notification/ActivityModel.h"
+#include "app/ui/news/NewsPopUpView.h"
 
 namespace Tamsine::Notification {
 
@@ -18,7 +19,7 @@ Presenter::Presenter(Engine::Guid id, LayerHandler& layerHandler, User::UserMode
       localData(localData),
       trackEventCountAccessor(trackEventCountAccessor) {}
 
-Presenter::~Presenter() = default;
+Presenter::~Presenter() { CloseNewsPopUp(); }
 
 Engine::Task<void> Presenter::OpenAsync(GetDisposable getDisposable, TabType openTab) {
     if (IsOpen() || !openState.Open(std::move(getDisposable))) co_return;
@@ -46,12 +47,29 @@ void Presenter::Clear() {
 
 void Presenter::ResetTab() { tab = TabType::Activity; }
 
-Engine::Task<void> Presenter::OpenNewsDetail(pb::NewsInfo info) {
-    if (!openState.IsDisposed()) newsPopUpNewsId = info.id();
-    co_return;
+Engine::Task<UI::News::NewsPopUpView*> Presenter::OpenNewsDetail(pb::NewsInfo info) {
+    if (openState.IsDisposed()) co_return nullptr;
+    CloseNewsPopUp();
+    newsPopUpNewsId = info.id();
+    newsPopUp = std::make_shared<UI::News::NewsPopUpView>(std::move(info));
+    UI::News::NewsPopUpView* opened = newsPopUp.get();
+    // The pop-up closed from elsewhere is no longer the open one.
+    opened->ClosingObservable().Subscribe([this, opened](bool closing) {
+        if (!closing && newsPopUp.get() == opened) {
+            closedNewsPopUps.push_back(std::move(newsPopUp));
+            newsPopUpNewsId.reset();
+        }
+    });
+    co_return opened;
 }
 
-void Presenter::CloseNewsPopUp() { newsPopUpNewsId.reset(); }
+void Presenter::CloseNewsPopUp() {
+    newsPopUpNewsId.reset();
+    if (!newsPopUp) return;
+    std::shared_ptr<UI::News::NewsPopUpView> closing = std::move(newsPopUp);
+    closedNewsPopUps.push_back(closing);
+    closing->Close(false);
+}
 
 void Presenter::Dispose() {
     if (openState.IsDisposed()) return;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/challenge/ChallengeTab.h"
 #include "app/notification/NotificationTopView.h"
@@ -77,9 +78,11 @@ public:
     // Fires when an open screen closes.
     Engine::Rx::Observable<Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
-    // Opens the news pop-up for the item, replacing one that is open.
-    Engine::Task<void> OpenNewsDetail(pb::NewsInfo info);
+    // Opens the news pop-up for the item, replacing one that is open; null once disposed.
+    Engine::Task<UI::News::NewsPopUpView*> OpenNewsDetail(pb::NewsInfo info);
     bool IsNewsPopUpOpen() const { return newsPopUpNewsId.has_value(); }
+    // The open pop-up, or null.
+    UI::News::NewsPopUpView* NewsPopUp() const { return newsPopUp.get(); }
     // The id of the item the open pop-up shows.
     const std::optional<std::string>& NewsPopUpNewsId() const { return newsPopUpNewsId; }
     void CloseNewsPopUp();
@@ -126,6 +129,9 @@ private:
 
     TabType tab = TabType::Activity;
     std::optional<std::string> newsPopUpNewsId;
+    std::shared_ptr<UI::News::NewsPopUpView> newsPopUp;
+    // Closed pop-ups stay until the presenter goes: a handler of their streams may still run.
+    std::vector<std::shared_ptr<UI::News::NewsPopUpView>> closedNewsPopUps;
 
     Engine::Rx::Subject<UI::NotificationTopView*> viewOpenSubject;
     Engine::Rx::Subject<pb::Activity> selectActivitySubject;
