@@ -22,7 +22,11 @@
 #include "app/ui/stamp/GifImage.h"
 #include "app/ui/stamp/StampScrollView.h"
 #include "app/ui/stamp/StampView.h"
+// StampView.h's inline getters need the full types of its parts.
+#include "app/ui/stamp/GifImage.h"
+#include "app/ui/stamp/StampScrollView.h"
 #include "app/ui/stamp/StampViewTab.h"
+#include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"

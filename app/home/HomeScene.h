@@ -293,6 +293,8 @@ public:
     Engine::Task<void> OpenPromptReviewDialog(std::shared_ptr<SaveData::PromptData::PromptReviewData> data);
     // Downloads the packages the feed's posts need, after account creation.
     Engine::Task<void> PreloadAssetDownload();
+    // The package names each preload hands to the download, as it starts.
+    Engine::Rx::Observable<std::vector<std::string>> PreloadObservable() const { return preloadSubject; }
 
     // ---- the profile and present openers (HomeSceneNavigation.cpp)
     void OpenProfile(std::string mid, ProfileSelectAction onSelect = {});
@@ -421,6 +423,17 @@ private:
     // Holds a light-colour scope until the screen behind `closed` closes.
     void HoldLightScopeUntil(Engine::Rx::Observable<Engine::Rx::Unit> closed);
     std::string OwnMid() const;
+
+    // ---- the prompts' steps (HomeScenePrompts.cpp)
+    static Engine::Task<void> RunPromptCheckCore(HomeScene* self, std::shared_ptr<bool> alive, bool showPostToast,
+                                                 Engine::CancellationToken ct);
+    static Engine::Task<void> OpenLinkageDialogCore(HomeScene* self, std::shared_ptr<bool> alive,
+                                                    std::shared_ptr<SaveData::PromptData::PromptLinkageData> data);
+    static Engine::Task<void> OpenPromptReviewDialogCore(HomeScene* self, std::shared_ptr<bool> alive,
+                                                         std::shared_ptr<SaveData::PromptData::PromptReviewData> data);
+    static Engine::Task<void> PreloadAssetDownloadCore(HomeScene* self, std::shared_ptr<bool> alive);
+    void SavePrompts();
+    Engine::Rx::Subject<std::vector<std::string>> preloadSubject;
 
     void BuildModel();
     void SetPromptClocks();

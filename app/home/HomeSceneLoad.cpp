@@ -158,7 +158,8 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
     self->BuildModel();
 
     // 3. Right after the account was made.
-    if (temporary.Get<bool>(TemporaryKey::FromCreateAccount, false)) {
+    const bool fromCreateAccount = temporary.Get<bool>(TemporaryKey::FromCreateAccount, false);
+    if (fromCreateAccount) {
         temporary.Remove(TemporaryKey::FromCreateAccount);
         self->SetPromptClocks();
     }
@@ -236,6 +237,14 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
     }
     if (!stillLoading()) co_return false;
     if (showPostToast) self->CountPostForReview();
+    // A new account fetches what the feed's first page wears before the viewer opens.
+    if (fromCreateAccount) {
+        {
+            Engine::Task<void> preloading = self->PreloadAssetDownload();
+            co_await preloading;
+        }
+        if (!stillLoading()) co_return false;
+    }
 
     // 7. The feed viewer.
     Post::PostThumbPresenter* main = self->MainPostPresenter();
