@@ -440,6 +440,20 @@ private:
     void CountPostForReview();
     // The event wiring of the feed end.
     void WireLoadEvents();
+    // ---- its parts (HomeSceneWiring.cpp)
+    void WireFeedTutorials(Post::PostThumbPresenter& main, Home::Presenter& home);
+    // The like hint once the notification screen closed with the reward activity chosen.
+    void LikeStepAfterNotice(Engine::Rx::Observable<UI::PostRelationGroupItem*> cells,
+                             Engine::Rx::Observable<Engine::Rx::Unit> likes, Engine::Rx::Observable<UiEvent> tabChanges);
+    void WireProfileEvents();
+    void WireNotificationEvents();
+    void WireChatEvents();
+    void WireMenuAndShopEvents();
+    // Once `opening` has ended, refreshes the activity list when the screen `opened` names closes.
+    void RefreshActivityListWhenOpened(
+        Engine::Task<void> opening,
+        std::function<std::optional<Engine::Rx::Observable<Engine::Rx::Unit>>()> opened);
+    std::function<void()> MoveFooterFrontAction();
     // Connects a post viewer presenter to the navigation.
     void SetupAtelier(Post::PostPresenter& presenter);
     void WireMainFeedCounters(Post::PostThumbPresenter& presenter);

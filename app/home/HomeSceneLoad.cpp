@@ -313,12 +313,6 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
     co_return true;
 }
 
-void HomeScene::WireLoadEvents() {
-    // The tutorial bundle is taken here: its set-ups and the rest of the wiring come with the
-    // screens they serve.
-    if (model) (void)model->TutorialModel();
-}
-
 void HomeScene::ShowPostDoneToast() {
     if (LayerHandler* layer = Layer()) layer->AddTopToast(PostDoneToastMessage, 1.5f, DestroyToken()).Forget();
 }

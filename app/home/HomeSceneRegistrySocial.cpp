@@ -42,7 +42,6 @@
 namespace Tamsine::Home {
 namespace {
 
-constexpr const char* FanListTitle = "参加中のファンクラブ";
 
 }  // namespace
 
@@ -186,22 +185,6 @@ UserBlock::BlockListPresenter* HomeScene::BlockListPresenter() {
 }
 
 // ---- the openers these presenters serve
-
-Engine::Task<void> HomeScene::OpenProfileAsync(std::string mid, ProfileSelectAction onSelect) {
-    Profile::ProfilePostThumbPresenter* profile = ProfilePresenter();
-    if (!profile) return Engine::Tasks::CompletedTask();
-    return profile->OpenProfile(std::move(mid), std::move(onSelect));
-}
-
-void HomeScene::OpenFanList() {
-    Fan::Presenter* fans = FanPresenter();
-    if (!fans) return;
-    fans->OpenFanList(FanListTitle, LightScopeFactory(),
-                      [this, alive = alive](const std::string& mid) {
-                          if (*alive) OpenProfileAsync(mid).Forget();
-                      },
-                      {});
-}
 
 void HomeScene::OpenFanJoinDialog(const std::shared_ptr<const ClientUser::IReadOnlyProfileBasicModel>& profile) {
     if (Fan::Presenter* fans = FanPresenter()) fans->OpenFanJoinDialog(profile, false);
