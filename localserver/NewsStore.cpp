@@ -14,10 +14,9 @@ std::optional<std::string> NewsStore::AddNews(NewsEntry entry) {
 }
 
 std::optional<std::string> NewsStore::AddSchedule(ScheduleEntry entry) {
-    if (entry.info.schedule_id().empty()) return "has no schedule_id";
     std::lock_guard lock(mutex_);
     for (const auto& known : schedules_)
-        if (known.info.schedule_id() == entry.info.schedule_id())
+        if (!entry.info.schedule_id().empty() && known.info.schedule_id() == entry.info.schedule_id())
             return "the schedule id " + entry.info.schedule_id() + " is taken";
     schedules_.push_back(std::move(entry));
     return std::nullopt;

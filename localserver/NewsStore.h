@@ -25,7 +25,8 @@ struct ScheduleEntry {
 // The operator's notices and schedules, in the order they were added. Thread-safe.
 class NewsStore {
 public:
-    // Why the entry cannot be added (an empty or taken id); nothing when added.
+    // Why the entry cannot be added (an empty or taken id; a schedule may have no id); nothing
+    // when added.
     std::optional<std::string> AddNews(NewsEntry entry);
     std::optional<std::string> AddSchedule(ScheduleEntry entry);
 

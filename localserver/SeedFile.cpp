@@ -358,9 +358,10 @@ void SeedSchedules(Server& server, const Json& list) {
         ScheduleEntry entry;
         entry.expireTimeMs = ExpireTimeOfSeed(wire, at);
         entry.info = MessageOfSeed<pb::ScheduleInfo>(wire, at);
-        IdOfSeed(Json(entry.info.schedule_id()), at + ".scheduleId");
+        // A schedule without an id is listed, but nothing can name it.
+        if (!entry.info.schedule_id().empty()) IdOfSeed(Json(entry.info.schedule_id()), at + ".scheduleId");
         for (const auto& known : entries)
-            if (known.info.schedule_id() == entry.info.schedule_id())
+            if (!known.info.schedule_id().empty() && known.info.schedule_id() == entry.info.schedule_id())
                 FailSeed(at + ".scheduleId", "the schedule id " + entry.info.schedule_id() + " is taken");
         entries.push_back(std::move(entry));
     }

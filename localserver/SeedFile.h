@@ -42,7 +42,7 @@ class Server;
 // (pb.NewsInfo notices in protobuf's JSON form, each with a unique `id`; `isForce` ones are added
 // to the sign-in answer's `force_pop_news_list` of accounts that have not read them; `isRead` is
 // each caller's own and refused) and `schedules` (pb.ScheduleInfo in protobuf's JSON form, each
-// with a unique `scheduleId`), each entry with the seed's own `expire_time` — Unix ms from which
+// with a unique `scheduleId` or none), each entry with the seed's own `expire_time` — Unix ms from which
 // it is no longer published, 0 or absent for no end. A wire post's `isBookmark` bookmarks it for its owner; each account's bookmarks
 // are then its own.
 // An account's wishes start as its answer's `wish_list`. Every member is optional; an unknown one, a wrong type or a taken uid throws std::runtime_error naming it.

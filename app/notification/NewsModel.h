@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/rx/Disposable.h"
+#include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 #include "proto/news.pb.h"
 
@@ -29,17 +30,20 @@ public:
     NewsModel(const NewsModel&) = delete;
     NewsModel& operator=(const NewsModel&) = delete;
 
-    // The item with that id while the server answers it as published; none otherwise (also when
-    // the request fails).
+    // The item with that id from the server while it is published; none when the server answers
+    // otherwise, the call fails, no session exists or the model is disposed meanwhile. The call's
+    // errors go to the error processor.
     Engine::Task<std::optional<pb::NewsInfo>> LoadNewsInfo(std::string newsId);
 
-    void Dispose() override { disposed = true; }
+    // Ends the calls under way; later calls answer none.
+    void Dispose() override;
     bool IsDisposed() const { return disposed; }
 
 private:
     ClientGetter getClient;
     const IMasterHandler& masterHandler;
     bool disposed = false;
+    Engine::CancellationTokenSource allCts;
 };
 
 }  // namespace Tamsine::Notification

@@ -6,16 +6,17 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "app/challenge/ChallengeTab.h"
 #include "app/notification/NotificationTopView.h"
 #include "app/user/IClearable.h"
 #include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
+#include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 #include "proto/activity_notify.pb.h"
 #include "proto/news.pb.h"
@@ -67,8 +68,11 @@ public:
     TabType CurrentTab() const { return tab; }
     // Selects a tab of the open screen.
     void ChangeTab(TabType tab);
-    // Switches the open screen to the schedule tab.
+    // Switches the open screen to the schedule tab and moves its list to the schedule's picture
+    // when the tab lists it.
     void ToTargetSchedule(const std::string& scheduleId);
+    // The row the schedule list was last moved to; none before any and after the screen closed.
+    const std::optional<int>& ScheduleScrollIndex() const { return scheduleScrollIndex; }
     // Starts the activity list again from its first page with the filter.
     Engine::Task<void> InitActivityList(pb::ActivityFilterType::Enum filter);
     // Closes the screen (and the pop-up) when open.
@@ -78,14 +82,19 @@ public:
     // Fires when an open screen closes.
     Engine::Rx::Observable<Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
-    // Opens the news pop-up for the item, replacing one that is open; null once disposed.
+    // Opens the news pop-up for the item on the front layer, replacing one that is open, and fills
+    // it; its comment button reports on OpenNewsCommentObservable, its action button is the
+    // caller's to follow. Null when it cannot open (disposed meanwhile, or no layer).
     Engine::Task<UI::News::NewsPopUpView*> OpenNewsDetail(pb::NewsInfo info);
-    bool IsNewsPopUpOpen() const { return newsPopUpNewsId.has_value(); }
-    // The open pop-up, or null.
-    UI::News::NewsPopUpView* NewsPopUp() const { return newsPopUp.get(); }
+    // Whether a pop-up is open and not closing.
+    bool IsNewsPopUpOpen() const;
     // The id of the item the open pop-up shows.
     const std::optional<std::string>& NewsPopUpNewsId() const { return newsPopUpNewsId; }
+    // Closes the open pop-up with its transition.
     void CloseNewsPopUp();
+    // Fills the pop-up with the item: category, date, title, its body as text, its action and its
+    // comment button.
+    static void InitNewsPop(UI::News::NewsPopUpView& view, const std::shared_ptr<NewsInfoModel>& item);
 
     Engine::Rx::Observable<UI::NotificationTopView*> ViewOpenObservable() const { return viewOpenSubject; }
     Engine::Rx::Observable<pb::Activity> SelectActivityObservable() const { return selectActivitySubject; }
@@ -117,6 +126,11 @@ public:
 private:
     // Puts the presenter's own fields back to closed.
     void ResetTab();
+    void ForgetNewsPopUp();
+    static Engine::Task<UI::News::NewsPopUpView*> OpenNewsDetailCore(Presenter* self, std::shared_ptr<bool> alive,
+                                                                     pb::NewsInfo info);
+    static Engine::Task<void> ToTargetScheduleCore(Presenter* self, std::shared_ptr<bool> alive,
+                                                   std::string scheduleId, Engine::CancellationToken token);
     Engine::Guid id;
     LayerHandler& layerHandler;
     User::UserModel& userModel;
@@ -129,9 +143,13 @@ private:
 
     TabType tab = TabType::Activity;
     std::optional<std::string> newsPopUpNewsId;
-    std::shared_ptr<UI::News::NewsPopUpView> newsPopUp;
-    // Closed pop-ups stay until the presenter goes: a handler of their streams may still run.
-    std::vector<std::shared_ptr<UI::News::NewsPopUpView>> closedNewsPopUps;
+    Engine::ObjectRef<UI::News::NewsPopUpView> newsPopUpView;
+    // Ends the pop-up's subscriptions when another replaces it or the presenter goes.
+    Engine::CompositeDisposable newsPopUpDisposables;
+    std::optional<int> scheduleScrollIndex;
+    // Cancelled when the open screen closes.
+    std::unique_ptr<Engine::CancellationTokenSource> screenCts;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     Engine::Rx::Subject<UI::NotificationTopView*> viewOpenSubject;
     Engine::Rx::Subject<pb::Activity> selectActivitySubject;

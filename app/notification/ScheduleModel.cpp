@@ -1,45 +1,84 @@
 #include "app/notification/ScheduleModel.h"
 
-#include <utility>
-
+#include "app/notification/ScheduleRows.h"
 #include "framework/net/GrpcClient.h"
+#include "framework/net/GrpcClientException.h"
+#include "framework/net/NewsServiceRpcClient.h"
 #include "framework/net/RequestArgs.h"
-#include "framework/net/RpcClients.h"
-#include "framework/net/RpcResult.h"
 
 namespace Tamsine::Notification {
 
-ScheduleModel::Row ScheduleModel::FindScheduleItemData(const std::string& scheduleId) const {
-    for (const Row& row : displayList)
-        if (row && row->scheduleId && *row->scheduleId == scheduleId) return row;
-    return nullptr;
+using Brivel::Net::RpcResult;
+
+ScheduleModel::ScheduleModel(ClientGetter getClient) : getClient(std::move(getClient)) {}
+
+ScheduleModel::~ScheduleModel() {
+    *alive = false;
+    allCts.Cancel();
 }
 
-Engine::Task<Brivel::Net::RpcResult<pb::GetScheduleResponse>> ScheduleModel::GetSchedule(
-    Brivel::Net::RequestFlag flag, Engine::CancellationToken ct) {
-    std::shared_ptr<Brivel::Net::GrpcClient> client = !disposed && getClient ? getClient() : nullptr;
-    if (!client) co_return Brivel::Net::RpcResult<pb::GetScheduleResponse>();
-    auto args = std::make_shared<const Brivel::Net::RequestArgs>(flag, ct);
-    Engine::Task<Brivel::Net::RpcResult<pb::GetScheduleResponse>> sending =
-        client->NewsService().GetScheduleAsync(google::protobuf::Empty(), std::move(args));
+Engine::Task<RpcResult<pb::GetScheduleResponse>> ScheduleModel::GetSchedule(Brivel::Net::RequestFlag flag,
+                                                                             Engine::CancellationToken ct) {
+    auto client = disposed || !getClient ? nullptr : getClient();
+    if (!client) co_return RpcResult<pb::GetScheduleResponse>(Brivel::Net::GrpcClientException::CreateNotReachable());
+    auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({ct, allCts.Token()});
+    Engine::Task<RpcResult<pb::GetScheduleResponse>> sending = client->NewsService().GetScheduleAsync(
+        google::protobuf::Empty(), std::make_shared<const Brivel::Net::RequestArgs>(
+                                       flag, Brivel::Net::RequestArgs::DefaultNotifyRule, linked.Token()));
     co_return co_await sending;
 }
 
 Engine::Task<void> ScheduleModel::InitSchedule(Engine::CancellationToken ct) {
-    Engine::Task<Brivel::Net::RpcResult<pb::GetScheduleResponse>> fetching =
-        GetSchedule(Brivel::Net::RequestFlag::Default, ct);
-    Brivel::Net::RpcResult<pb::GetScheduleResponse> result = co_await fetching;
-    if (disposed) co_return;
-    displayList.Clear();
-    if (result.HasError() || !result.Result) co_return;
-    for (const pb::ScheduleInfo& schedule : result.Result->schedule_list()) {
-        auto row = std::make_shared<ScheduleDisplayRow>();
-        if (!schedule.schedule_id().empty()) row->scheduleId = schedule.schedule_id();
-        row->month = schedule.month();
-        row->scheduleUrl = schedule.schedule_url();
-        row->commentCount = schedule.comment_count();
-        displayList.Add(std::move(row));
+    Reset();
+    const std::uint64_t generation = ++loadGeneration;
+    std::shared_ptr<bool> living = alive;
+    Engine::Task<RpcResult<pb::GetScheduleResponse>> loading = GetSchedule(Brivel::Net::RequestFlag::None, ct);
+    auto result = co_await loading;
+    if (!*living || disposed || generation != loadGeneration) co_return;
+    if (result.HasError() || !result.Result || ct.IsCancellationRequested()) co_return;
+    isReadSchedule = result.Result->is_read();
+    for (const auto& schedule : result.Result->schedule_list()) {
+        scheduleDisplayList.Add(
+            std::make_shared<UI::Notification::ScheduleItem::Data>(++scheduleIndex, schedule.schedule_id(), schedule.schedule_url()));
+        if (!schedule.schedule_id().empty())
+            scheduleDisplayList.Add(std::make_shared<UI::Notification::ScheduleCommentItem::Data>(
+                ++scheduleIndex, schedule.schedule_id(), schedule.comment_count()));
     }
+    scheduleDisplayList.Add(std::make_shared<UI::Notification::ScheduleTextItem::Data>(++scheduleIndex));
+}
+
+std::shared_ptr<const UI::Notification::ScheduleItem::Data> ScheduleModel::FindScheduleItemData(
+    const std::string& scheduleId) const {
+    for (const Row& row : scheduleDisplayList)
+        if (auto item = std::dynamic_pointer_cast<const UI::Notification::ScheduleItem::Data>(row);
+            item && item->scheduleId == scheduleId)
+            return item;
+    return nullptr;
+}
+
+int ScheduleModel::GetScheduleItemDataIndex(
+    const std::shared_ptr<const UI::Notification::ScheduleItem::Data>& data) const {
+    if (!data) return -1;
+    int index = 0;
+    for (const Row& row : scheduleDisplayList) {
+        if (row.get() == data.get()) return index;
+        ++index;
+    }
+    return -1;
+}
+
+void ScheduleModel::Reset() {
+    scheduleIndex = 0;
+    scheduleDisplayList.Clear();
+    isReadSchedule = true;
+}
+
+void ScheduleModel::Dispose() {
+    if (disposed) return;
+    disposed = true;
+    ++loadGeneration;
+    allCts.Cancel();
+    Reset();
 }
 
 }  // namespace Tamsine::Notification

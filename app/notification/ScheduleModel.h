@@ -1,11 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
+#include "app/notification/ScheduleRows.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/ReactiveCollection.h"
 #include "engine/tasks/CancellationToken.h"
@@ -20,44 +19,51 @@ class GrpcClient;
 
 namespace Tamsine::Notification {
 
-// The schedule tab's rows. Main thread.
+// The schedule tab's rows: each schedule's picture followed by its comment button (schedules
+// without an id have none), then one closing text row. Main thread.
 class ScheduleModel : public Engine::IDisposable {
 public:
     using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
+    using Row = std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>;
+    using RowCollection = Engine::Rx::ReactiveCollection<Row>;
 
-    // One row of the tab; only schedule rows carry a schedule id.
-    struct ScheduleDisplayRow {
-        std::optional<std::string> scheduleId;
-        std::int32_t month = 0;
-        std::string scheduleUrl;
-        std::int64_t commentCount = 0;
-    };
-
-    explicit ScheduleModel(ClientGetter getClient) : getClient(std::move(getClient)) {}
+    explicit ScheduleModel(ClientGetter getClient);
+    ~ScheduleModel() override;
     ScheduleModel(const ScheduleModel&) = delete;
     ScheduleModel& operator=(const ScheduleModel&) = delete;
 
-    using Row = std::shared_ptr<const ScheduleDisplayRow>;
-
-    const Engine::Rx::ReactiveCollection<Row>& ScheduleDisplayList() const { return displayList; }
-    // The schedule's row; null when the tab does not list it.
-    Row FindScheduleItemData(const std::string& scheduleId) const;
-    // Asks for the schedule list; the rows stay as they are.
+    // NewsService.GetSchedule with the flag and token; the rows stay as they are. An error result
+    // without a session or once disposed.
     Engine::Task<Brivel::Net::RpcResult<pb::GetScheduleResponse>> GetSchedule(Brivel::Net::RequestFlag flag,
-                                                                              Engine::CancellationToken ct);
-    // Builds the rows anew from the server's list; a failed call leaves none.
+                                                                             Engine::CancellationToken ct);
+    // Builds the rows anew from the server's schedule; a failed or cancelled call leaves none.
     Engine::Task<void> InitSchedule(Engine::CancellationToken ct);
 
-    void Dispose() override {
-        disposed = true;
-        displayList.Clear();
-    }
+    const RowCollection& ScheduleDisplayList() const { return scheduleDisplayList; }
+    // The picture row of the schedule; null when there is none.
+    std::shared_ptr<const UI::Notification::ScheduleItem::Data> FindScheduleItemData(const std::string& scheduleId) const;
+    // The row's position, -1 when it is not in the list.
+    int GetScheduleItemDataIndex(const std::shared_ptr<const UI::Notification::ScheduleItem::Data>& data) const;
+
+    bool IsReadSchedule() const { return isReadSchedule; }
+    void SetIsReadSchedule(bool value) { isReadSchedule = value; }
+
+    // Empties the rows, counts the schedule read and ends the calls under way.
+    void Dispose() override;
     bool IsDisposed() const { return disposed; }
 
 private:
+    void Reset();
+
     ClientGetter getClient;
-    Engine::Rx::ReactiveCollection<Row> displayList;
+    std::uint64_t scheduleIndex = 0;
+    RowCollection scheduleDisplayList;
+    bool isReadSchedule = false;
     bool disposed = false;
+    Engine::CancellationTokenSource allCts;
+    // Which InitSchedule is the latest: an older one that finishes late adds nothing.
+    std::uint64_t loadGeneration = 0;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::Notification

@@ -37,7 +37,8 @@ const std::string seed = R"({
   "schedules": [
     {"schedule_id": "s1", "month": 1, "schedule_url": "http://127.0.0.1/s1.png", "comment_count": "3"},
     {"schedule_id": "s0", "month": 12, "expire_time": )" + std::to_string(Start - 1) + R"(},
-    {"schedule_id": "s2", "month": 2, "expire_time": )" + std::to_string(Start + 1) + R"(}
+    {"schedule_id": "s2", "month": 2, "expire_time": )" + std::to_string(Start + 1) + R"(},
+    {"month": 3}, {"month": 4}
   ]
 })";
 
@@ -129,13 +130,13 @@ TEST_F(NewsServiceTest, DetailTellsEachCallerWhetherItReadTheNotice) {
 
 TEST_F(NewsServiceTest, ScheduleListsThePublishedSchedulesInSeedOrder) {
     const auto token = TokenOf("guest-b");
-    EXPECT_EQ(ScheduleIds(token), (std::vector<std::string>{"s1", "s2"}));
+    EXPECT_EQ(ScheduleIds(token), (std::vector<std::string>{"s1", "s2", "", ""})) << "nameless ones are listed too";
     pb::GetScheduleResponse reply;
     ASSERT_TRUE(news->GetSchedule(CallContext(token).get(), google::protobuf::Empty(), &reply).ok());
     EXPECT_EQ(reply.schedule_list(0).schedule_url(), "http://127.0.0.1/s1.png");
     EXPECT_EQ(reply.schedule_list(0).comment_count(), 3);
     clock->Advance(1ms);
-    EXPECT_EQ(ScheduleIds(token), (std::vector<std::string>{"s1"}));
+    EXPECT_EQ(ScheduleIds(token), (std::vector<std::string>{"s1", "", ""}));
 }
 
 TEST_F(NewsServiceTest, EveryCallNeedsASignedInCaller) {
@@ -181,7 +182,7 @@ TEST(NewsSeedTest, RefusesBadNewsAndSchedulesAndAddsNoneOfThem) {
         {R"({"news": [{"id": "a", "expire_time": "soon"}]})", "news[0].expire_time"},
         {R"({"news": [{"id": "a", "expire_time": 9223372036854775808}]})", "news[0].expire_time"},
         {R"({"news": [{"id": "a", "link": "x"}]})", "news[0]"},
-        {R"({"schedules": [{"month": 1}]})", "schedules[0].scheduleId"},
+        {R"({"schedules": [{"schedule_id": "a b"}]})", "schedules[0].scheduleId"},
         {R"({"schedules": [{"schedule_id": "s"}, {"schedule_id": "s"}]})", "schedules[1].scheduleId"},
         {R"({"schedules": [{"schedule_id": "s", "month": 4294967296}]})", "schedules[0]"},
     };

@@ -1,55 +1,80 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
+#include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subjects.h"
 #include "proto/news.pb.h"
 
+namespace Engine {
+class GameObject;
+}
+
+namespace Tamsine::UI {
+class ExButton;
+class ExTmpText;
+}  // namespace Tamsine::UI
+
 namespace Tamsine::UI::News {
 
-// The news pop-up of one item as its callers see it: the item, its link button and its closing
-// stream (true when closing starts, false once closed). Main thread.
-class NewsPopUpView {
+// One news item over everything else: its category, date and title, its body as plain text, an
+// optional action button, an optional comment button with the count, and a close button. It only
+// shows and reports; whoever opened it fills it and follows its links.
+class NewsPopUpView final : public AbstractSubLayer {
 public:
-    explicit NewsPopUpView(pb::NewsInfo info) : info(std::move(info)) {}
-    NewsPopUpView(const NewsPopUpView&) = delete;
-    NewsPopUpView& operator=(const NewsPopUpView&) = delete;
-    ~NewsPopUpView() { Close(true); }
+    // Set by the template.
+    Engine::ObjectRef<ExTmpText> categoryText;
+    Engine::ObjectRef<ExTmpText> dateText;
+    Engine::ObjectRef<ExTmpText> titleText;
+    Engine::ObjectRef<Engine::GameObject> textContentRoot;
+    Engine::ObjectRef<ExTmpText> textContent;
+    Engine::ObjectRef<ExButton> openUrlButton;
+    Engine::ObjectRef<ExTmpText> openUrlButtonText;
+    Engine::ObjectRef<Engine::GameObject> commentRoot;
+    Engine::ObjectRef<ExButton> commentButton;
+    Engine::ObjectRef<ExTmpText> commentCountText;
+    Engine::ObjectRef<ExButton> closeButton;
 
-    const pb::NewsInfo& Info() const { return info; }
-    bool IsShown() const { return shown; }
-    bool IsClosed() const { return closed; }
-    void Show(bool active) {
-        if (!closed) shown = active;
-    }
+    NewsPopUpView();
+    ~NewsPopUpView() override;
 
-    // The button's link, as the user taps it.
+    // Empties every text and hides the body, the action and the comment button.
+    void Clear();
+    // Clears, then shows the category's label, the date and the title.
+    void Init(pb::NewsInfo::Category category, const std::string& date, const std::string& title);
+    // Shows the action button with the label; a tap emits `url`.
+    void SetUrlButton(const std::string& buttonLabel, const std::string& url);
+    // Shows the comment button; its count follows `commentCount` while the pop-up lives, and a tap
+    // emits `newsId`.
+    void SetCommentButton(const std::string& newsId, Engine::Rx::ReactiveProperty<std::int64_t>& commentCount);
+    // Shows the body as plain text: markup in it is drawn as it stands.
+    void SetTextContent(const std::string& text);
+
     Engine::Rx::Observable<std::string> UrlButtonClickObservable() const { return urlButtonClickSubject; }
-    Engine::Rx::Observable<bool> ClosingObservable() const { return closingSubject; }
+    Engine::Rx::Observable<std::string> CommentButtonClickObservable() const { return commentButtonClickSubject; }
 
     // For tests and tools: as a tap on the buttons.
-    void PressUrlButton() {
-        if (!closed) urlButtonClickSubject.OnNext(info.button_url());
-    }
-    void PressCloseButton() { Close(false); }
-    // Closes once; a handler of the closing stream may close it again meanwhile.
-    void Close(bool) {
-        if (closed) return;
-        closed = true;
-        shown = false;
-        closingSubject.OnNext(true);
-        closingSubject.OnNext(false);
-        urlButtonClickSubject.OnCompleted();
-        closingSubject.OnCompleted();
-    }
+    void PressUrlButton();
+    void PressCommentButton();
+    void PressCloseButton();
+
+    static void RegisterTemplate();
+
+protected:
+    Engine::Task<void> OnOpen() override;
+    void OnDestroy() override;
 
 private:
-    pb::NewsInfo info;
-    bool shown = true;
-    bool closed = false;
     Engine::Rx::Subject<std::string> urlButtonClickSubject;
-    Engine::Rx::Subject<bool> closingSubject;
+    Engine::Rx::Subject<std::string> commentButtonClickSubject;
+    Engine::SerialDisposable urlButtonClickDisposable;
+    Engine::CompositeDisposable commentDisposables;
+    Engine::CompositeDisposable disposables;
 };
 
 }  // namespace Tamsine::UI::News

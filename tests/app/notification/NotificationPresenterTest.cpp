@@ -1,5 +1,5 @@
 // The notification screen's open state: its tabs, the scope it holds while open, the news
-// pop-up and the activity filter, over the application's own services.
+// pop-up and the activity filter, over the application's own services and without a session.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -131,24 +131,34 @@ TEST_F(NotificationPresenterTest, ReopeningFromTheClosingStreamHoldsTheNewScope)
 }
 
 TEST_F(NotificationPresenterTest, TheNewsPopUpOpensForItsItemAndClosesWithTheScreen) {
+    const auto settle = [&](const auto& task) {
+        for (int i = 0; i < 120 && !task.IsCompleted(); ++i) Frames();
+        return task.IsCompleted();
+    };
     pb::NewsInfo info;
     info.set_id("news-3");
     auto opening = presenter->OpenNewsDetail(info);
-    EXPECT_TRUE(opening.IsCompleted());
+    ASSERT_TRUE(settle(opening));
+    EXPECT_NE(opening.Result(), nullptr);
     ASSERT_TRUE(presenter->IsNewsPopUpOpen());
     EXPECT_EQ(*presenter->NewsPopUpNewsId(), "news-3");
     info.set_id("news-4");
     auto replacing = presenter->OpenNewsDetail(info);
+    ASSERT_TRUE(settle(replacing));
     EXPECT_EQ(*presenter->NewsPopUpNewsId(), "news-4");
     presenter->CloseNewsPopUp();
     EXPECT_FALSE(presenter->IsNewsPopUpOpen());
+    Frames(30);
 
     auto screen = presenter->OpenAsync({}, TabType::News);
     auto again = presenter->OpenNewsDetail(info);
+    ASSERT_TRUE(settle(again));
     presenter->Clear();
     EXPECT_FALSE(presenter->IsNewsPopUpOpen());
     presenter->Dispose();
     auto late = presenter->OpenNewsDetail(info);
+    ASSERT_TRUE(settle(late));
+    EXPECT_EQ(late.Result(), nullptr);
     EXPECT_FALSE(presenter->IsNewsPopUpOpen());
 }
 
@@ -172,7 +182,7 @@ TEST_F(NotificationPresenterTest, TheActivityListTakesTheFilterAskedForAndOnlyAW
     EXPECT_TRUE(startsEnded);
 }
 
-TEST_F(NotificationPresenterTest, NoNewsItemIsKnownYet) {
+TEST_F(NotificationPresenterTest, WithoutASessionNoNewsItemComes) {
     auto loading = news->LoadNewsInfo("news-1");
     ASSERT_TRUE(loading.IsCompleted());
     EXPECT_FALSE(loading.Result().has_value());
