@@ -143,7 +143,8 @@ constexpr const char* Usage =
     "%LINKS%"
     "  swipe                       one swipe down in the main feed's viewer\n"
     "  temp KEY                    -> temp KEY true|false|bytes:N|none\n"
-    "  shot FILE.png               the screen as drawn now (750x1334, texts drawn) -> shot FILE\n"
+    "  shot FILE.png [FRAMES]      the screen as drawn after FRAMES frames (90, at most; fewer for a\n"
+    "                              short-lived toast) (750x1334, texts drawn) -> shot FILE\n"
     "Blank lines and lines starting with # are skipped. Exit 0 done, 1 the app failed, 2 a bad\n"
     "argument or line.\n";
 
@@ -447,7 +448,8 @@ public:
         } else if (command == "news") {
             argumentsAre(0);
             app->UserModel()->NewsEntity.RegisterForcePopNews(forcedNews);
-            Reload({});
+            // Without a post result, as after a load that brought none.
+            Scene().ProcessPostLoadingLayer(false).Forget();
         } else if (command == "swipe") {
             argumentsAre(0);
             Swipe();
@@ -455,8 +457,15 @@ public:
             argumentsAre(1);
             PrintTemp(words[1]);
         } else if (command == "shot") {
-            argumentsAre(1);
-            Shot(words[1]);
+            if (words.size() != 2 && words.size() != 3) throw UsageError{"shot takes FILE.png [FRAMES]"};
+            int frames = ShotFrames;
+            if (words.size() == 3) {
+                const auto count = Tools::ScriptNumber(words[2], ShotFrames);
+                if (!count || *count != std::floor(*count) || *count < 1)
+                    throw UsageError{"shot takes 1 to " + std::to_string(ShotFrames) + " frames: " + words[2]};
+                frames = static_cast<int>(*count);
+            }
+            Shot(words[1], frames);
         } else if (barCommands && barCommands->Run(words, Scene())) {
         } else if (modelCommands && modelCommands->Run(words, Scene())) {
         } else if (newPostCommands && newPostCommands->Run(words, Scene())) {
@@ -664,9 +673,9 @@ private:
         }
     }
 
-    void Shot(const std::string& file) {
+    void Shot(const std::string& file, int frames) {
         if (!file.ends_with(".png")) throw UsageError{"shot takes FILE.png: " + file};
-        for (int i = 0; i < ShotFrames; ++i) Frame();
+        for (int i = 0; i < frames; ++i) Frame();
         Engine::CameraRenderer::RenderFrame();
         if (!Engine::Screenshot::WritePng(file)) throw Engine::IOException("the screen could not be written to " + file);
         Print("shot " + file.substr(0, file.size() - 4));
@@ -678,7 +687,9 @@ private:
         // Up to a minute runs frame by frame; a longer wait jumps all but its last second.
         const double jumped = *seconds > 60 ? *seconds - 1 : 0;
         if (jumped > 0) {
-            clock.Advance(jumped);
+            // The clocks jump without a frame, as when the app sleeps: the app never runs a frame
+            // longer than a third of a second, and one a day long takes minutes to run.
+            clock.AdvanceRealTime(jumped);
             SyncServerClock();
             Tamsine::TimeUtility::Update();
             Poll();

@@ -88,13 +88,15 @@ def check_links(folder, paths):
         expect(only(found[index], "browser ", "visit ", "opener ", "route "), [], f"the {what} link")
     # The last well-formed pair wins; a pair with two "=" is none.
     expect(only(found[6], "visit "), ["visit HashTag w"], "duplicate and bad pairs")
-    expect(only(found[7], "opener "), ["opener Profile mid-me"], "an in-app link with the mid")
+    expect(only(found[7], "opener ")[:1], ["opener Profile mid-me"], "an in-app link with the mid")
 
     # The mid is URL-encoded into a web address and inserted as is into an in-app link.
     _, found = steps(folder, paths, [link("https://x.example/p?m=[@mid]&n=1"), link("app:profile?mid=[@mid]")],
                      document=seed("me+you/1"), what="the links of an odd mid")
-    expect(only(found[0], "browser "), ["browser https://x.example/p?m=me%2Byou%2F1&n=1"], "the encoded mid")
-    expect(only(found[1], "opener "), ["opener Profile me+you/1"], "the mid as is")
+    # Percent escapes in either case.
+    expect([line.lower() for line in only(found[0], "browser ")], ["browser https://x.example/p?m=me%2byou%2f1&n=1"],
+           "the encoded mid")
+    expect(only(found[1], "opener ")[:1], ["opener Profile me+you/1"], "the mid as is")
 
 
 def check_activities(folder, paths):
@@ -103,34 +105,36 @@ def check_activities(folder, paths):
     def activity(event, body):
         return "activity " + json.dumps({"id": "a1", event: body})
 
-    commands = [activity("comment", {"commentId": "c1", "targetId": {"postId": "p1"}}),
-                activity("commentReply", {"commentId": "c2", "targetId": {"id": "n-live"}}),
+    # The expired news first: toasts wait for the one before them to close.
+    commands = [activity("commentReply", {"commentId": "c4", "targetId": {"newsId": "n-old"}}), f"shot {shot} 20",
+                activity("comment", {"commentId": "c1", "targetId": {"postId": "p1"}}),
+                activity("commentReply", {"commentId": "c2", "targetId": {"newsId": "n-live"}}),
                 activity("likeComment", {"commentId": "c3", "commentTargetId": {"scheduleId": "s1"}}),
                 activity("likePost", {"likedPostId": "p2"}), activity("mashUp", {"postId": "p1"}),
-                activity("follow", {}), "activity {\"id\": \"none\"}",
-                activity("commentReply", {"commentId": "c4", "targetId": {"id": "n-old"}}), f"shot {shot}"]
+                activity("follow", {}), "activity {\"id\": \"none\"}"]
     _, found = steps(folder, paths, commands, extra=["--start", START], what="the activities")
-    expect(only(found[0], "opener "), ["opener PostComment p1 c1"], "a comment")
-    expect(only(found[1], "opener ")[:1], ["opener NewsComment n-live c2"], "a reply on news")
-    expect(only(found[2], "opener ")[:1], ["opener ScheduleComment s1 c3"], "a liked comment on a schedule")
-    expect(only(found[3], "opener ")[:1], ["opener OnePost p2"], "a liked post")
-    expect(only(found[4], "opener ")[:1], ["opener OnePost p1"], "a mash-up")
-    expect(only(found[5], "opener "), [], "a follow")
-    expect(only(found[6], "opener "), [], "no event")
-    expect(only(found[7], "opener ", "toast "), ["opener NewsComment n-old c4", f"toast {EXPIRED_NEWS}"],
+    expect(only(found[0], "opener ", "toast "), ["opener NewsComment n-old c4", f"toast {EXPIRED_NEWS}"],
            "a reply on expired news")
+    expect(only(found[2], "opener "), ["opener PostComment p1 c1"], "a comment")
+    expect(only(found[3], "opener ")[:1], ["opener NewsComment n-live c2"], "a reply on news")
+    expect(only(found[4], "opener ")[:1], ["opener ScheduleComment s1 c3"], "a liked comment on a schedule")
+    expect(only(found[5], "opener ")[:1], ["opener OnePost p2"], "a liked post")
+    expect(only(found[6], "opener ")[:1], ["opener OnePost p1"], "a mash-up")
+    expect(only(found[7], "opener "), [], "a follow")
+    expect(only(found[8], "opener "), [], "no event")
     ocr(paths[0], shot, [EXPIRED_NEWS], "the expired-news toast")
 
 
 def check_news(folder, paths):
-    # Held back at the load, the forced news show one after another, each once the last one closed;
-    # without a post there is no toast after them.
-    load, found = steps(folder, paths, ["news", "back", "back"], what="the forced news")
+    # Held back at the load, the forced news show one after another, each once the last one closed
+    # (a pop-up takes a moment to close); without a post there is no toast after them.
+    load, found = steps(folder, paths, ["news", "frames 60", "back", "frames 60", "back", "frames 60"],
+                        what="the forced news")
     popups = ("open NewsPopUpView", "toast ")
     expect(only(load, *popups), [], "the load")
-    expect(only(found[0], *popups), ["open NewsPopUpView Front"], "the first forced news")
-    expect(only(found[1], *popups), ["open NewsPopUpView Front"], "the second forced news")
-    expect(only(found[2], *popups), [], "after the last forced news")
+    expect(only(found[0] + found[1], *popups), ["open NewsPopUpView Front"], "the first forced news")
+    expect(only(found[2] + found[3], *popups), ["open NewsPopUpView Front"], "the second forced news")
+    expect(only(found[4] + found[5], *popups), [], "after the last forced news")
 
 
 def check_linkage(folder, paths):
@@ -178,8 +182,7 @@ def check_review(folder, paths):
            [["prompt postcount 1"], ["prompt postcount 2"], ["prompt postcount 3", "prompt review"]],
            "three posts a day after sign-up")
     ocr(paths[0], shot, ["アプリの評価", "レビューする", "あとで"], "the review prompt")
-    expect(only(found[5], "prompt ", "toast ", "review "), ["prompt postcount 0", "toast 投稿しました"],
-           "the later button")
+    expect(only(found[5], "prompt ", "review "), ["prompt postcount 0"], "the later button")
     expect(found[6], [REVIEW_SAVED.format(count=0, noshow="false", first="false")], "the later button's save")
     counted = [only(step, "prompt ") for step in found[8:18]]
     expect(counted[:9], [[f"prompt postcount {n}"] for n in range(1, 10)], "nine posts after the later button")

@@ -129,7 +129,7 @@ void LinkCommands::Activity(const std::vector<std::string>& words, const std::st
     const std::string json = line.substr(line.find("activity") + 8);
     pb::Activity activity;
     const auto status = google::protobuf::util::JsonStringToMessage(json, &activity);
-    if (!status.ok()) throw UsageError{"activity takes a pb.Activity in protobuf JSON: " + std::string(status.message())};
+    if (!status.ok()) throw UsageError{"activity takes a pb.Activity in protobuf JSON: " + Word(std::string(status.message()))};
     scene.TransitionByActivity(std::move(activity));
 }
 
