@@ -223,7 +223,8 @@ def check_bad(folder, paths):
                  "browser URL", "opener NAME ARGS", "preload NAME"):
         if text not in help_text:
             fail(f"--help does not mention {text!r}")
-    for start in ("2026-13-01T00:00:00Z", "yesterday", "2026-01-01T00:00:00+09:00", "2026-01-01", "1969-12-31T00:00:00Z"):
+    for start in ("2026-13-01T00:00:00Z", "yesterday", "2026-01-01T00:00:00+09:00", "2026-01-01", "1969-12-31T00:00:00Z",
+                  "9999-12-31T00:00:00Z"):
         result = run(str(bin_dir / "homeprobe"), base + ["--start", start], "", folder)
         if result.returncode != 2 or len(result.stderr.strip().splitlines()) != 1:
             fail(f"--start {start}: exit {result.returncode}, stderr {result.stderr!r}")
