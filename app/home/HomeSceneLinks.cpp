@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,25 +67,29 @@ void HomeScene::HandleAppScheme(std::string link) {
         return;
     }
 
+    // A watcher of the openers may end the scene.
+    const std::shared_ptr<bool> live = alive;
     if (path == "profile") {
         std::string mid = scheme.GetParameter("mid");
         openerSubject.OnNext({"Profile", {mid}});
-        OpenProfileAsync(std::move(mid)).Forget();
+        if (*live) OpenProfileAsync(std::move(mid)).Forget();
     } else if (path == "post") {
         const std::string postId = scheme.GetParameter("post_id");
+        if (!OnePostPresenter() || !Model()) return;
+        openerSubject.OnNext({"OnePost", {postId}});
+        if (!*live) return;
         Post::PostPresenter* onePost = OnePostPresenter();
         HomeModel* bundle = Model();
         if (!onePost || !bundle) return;
-        openerSubject.OnNext({"OnePost", {postId}});
         // The viewer opens at once and shows the post when its fetch lands.
         onePost->OpenListAsync(true, true, {}).Forget();
         bundle->OnePostModel().LoadPostAsync(postId).Forget();
     } else if (path == "shop/detail") {
         std::string shopId = scheme.GetParameter("shop_id");
-        ItemShop::Presenter* shop = ItemShopPresenter();
-        if (!shop) return;
+        if (!ItemShopPresenter()) return;
         openerSubject.OnNext({"ShopDetail", {shopId}});
-        shop->OpenDetailAsync(std::move(shopId)).Forget();
+        if (!*live) return;
+        if (ItemShop::Presenter* shop = ItemShopPresenter()) shop->OpenDetailAsync(std::move(shopId)).Forget();
     } else if (path == "post/hashtag") {
         InvokeVisit({VisitType::HashTag, scheme.GetParameter("tag_name")});
     } else if (path == "post/create") {

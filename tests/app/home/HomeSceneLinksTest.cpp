@@ -350,6 +350,20 @@ TEST_F(HomeSceneLinksTest, LinksDuringOrAfterTheUnloadLeadNowhere) {
     EXPECT_FALSE(again.OnePostPresenter()->PostView());
 }
 
+TEST_F(HomeSceneLinksTest, ASceneDestroyedByAWatcherOfTheOpenerStartsNothingMore) {
+    for (const std::string link : {"app:post?post_id=p1", "app:shop/detail?shop_id=s1", "app:profile?mid=other"}) {
+        SCOPED_TRACE(link);
+        HomeScene& home = Loaded();
+        Engine::GameObject* root = home.gameObject();
+        const Engine::Disposable watch = home.OpenerObservable().Subscribe(
+            [root](const LinkOpener&) { Engine::Object::DestroyImmediate(root); });
+        home.HandleAppScheme(link);
+        watch.Dispose();
+        Run(10);
+        EXPECT_EQ(Home(), nullptr);
+    }
+}
+
 // ---- activities
 
 pb::CommentTargetId ActivityTarget(pb::CommentTargetId::TargetCase kind, const std::string& id) {
