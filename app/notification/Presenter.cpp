@@ -100,6 +100,7 @@ Engine::Task<UI::News::NewsPopUpView*> Presenter::OpenNewsDetail(pb::NewsInfo in
 Engine::Task<UI::News::NewsPopUpView*> Presenter::OpenNewsDetailCore(Presenter* self, std::shared_ptr<bool> alive,
                                                                     pb::NewsInfo info) {
     if (self->openState.IsDisposed()) co_return nullptr;
+    const std::uint64_t generation = ++self->newsPopUpGeneration;
     // One pop-up at a time: the new item takes the place of the one shown.
     self->ForgetNewsPopUp();
     if (auto* open = self->layerHandler.GetFirst<UI::News::NewsPopUpView>(LayerType::Front, SubLayerType::NewsPopUpView);
@@ -113,7 +114,8 @@ Engine::Task<UI::News::NewsPopUpView*> Presenter::OpenNewsDetailCore(Presenter* 
         view = co_await opening;
     }
     if (!view) co_return nullptr;
-    if (!*alive || self->openState.IsDisposed()) {
+    // Gone meanwhile, or a later item asked for while this one opened.
+    if (!*alive || self->openState.IsDisposed() || generation != self->newsPopUpGeneration) {
         view->Close(true);
         co_return nullptr;
     }

@@ -146,6 +146,8 @@ private:
     Engine::ObjectRef<UI::News::NewsPopUpView> newsPopUpView;
     // Ends the pop-up's subscriptions when another replaces it or the presenter goes.
     Engine::CompositeDisposable newsPopUpDisposables;
+    // Counts the pop-up openings: only the latest one asked for stays.
+    std::uint64_t newsPopUpGeneration = 0;
     std::optional<int> scheduleScrollIndex;
     // Cancelled when the open screen closes.
     std::unique_ptr<Engine::CancellationTokenSource> screenCts;

@@ -5,6 +5,7 @@
 #include "app/ui/control/ExButton.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/utility/text/StringUtility.h"
+#include "engine/core/Utf16.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/PointerEventData.h"
 
@@ -26,6 +27,9 @@ void SetShownOfNews(const Engine::ObjectRef<Component>& part, bool shown) {
 }
 
 void SetShownOfNews(const Engine::ObjectRef<Engine::GameObject>& part, bool shown) { SetShownOfNews(part.Get(), shown); }
+
+// Far more than the body's area shows; a longer text from the server would only stall the layout.
+constexpr int MaxBodyUnitsOfNews = 4000;
 
 void PressOfNews(ExButton* button) {
     if (!button || !button->gameObject()->activeInHierarchy()) return;
@@ -90,7 +94,8 @@ void NewsPopUpView::SetTextContent(const std::string& text) {
     if (ExTmpText* body = textContent.Get()) {
         // A server's text is shown as it stands, never as markup.
         body->SetSupportRichText(false);
-        body->SetText(text);
+        body->SetText(Engine::Length16(text) > MaxBodyUnitsOfNews ? Engine::CutToTextElements16(text, MaxBodyUnitsOfNews)
+                                                                  : text);
     }
     SetShownOfNews(textContentRoot, true);
 }

@@ -52,7 +52,8 @@ public:
     // Shows the comment button; its count follows `commentCount` while the pop-up lives, and a tap
     // emits `newsId`.
     void SetCommentButton(const std::string& newsId, Engine::Rx::ReactiveProperty<std::int64_t>& commentCount);
-    // Shows the body as plain text: markup in it is drawn as it stands.
+    // Shows the body as plain text: markup in it is drawn as it stands; what lies beyond a few
+    // thousand characters, far past the body's area, is left out.
     void SetTextContent(const std::string& text);
 
     Engine::Rx::Observable<std::string> UrlButtonClickObservable() const { return urlButtonClickSubject; }

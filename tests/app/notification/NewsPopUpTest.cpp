@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/define/LayerType.h"
@@ -231,6 +233,36 @@ TEST_F(NewsPopUpTest, ADisposedPresenterOpensNothingAndClosesWhatItHeld) {
     EXPECT_FALSE(presenter->IsNewsPopUpOpen());
     EXPECT_TRUE(op->Layer()->GetAll<NewsPopUpView>(Tamsine::LayerType::Front, Tamsine::SubLayerType::NewsPopUpView).empty());
     EXPECT_EQ(Open(Item("n3", "After")), nullptr);
+}
+
+TEST_F(NewsPopUpTest, OfTwoItemsAskedForAtOnceTheLaterStays) {
+    auto first = presenter->OpenNewsDetail(Item("n1", "First"));
+    auto second = presenter->OpenNewsDetail(Item("n2", "Second"));
+    ASSERT_TRUE(Settled(first));
+    ASSERT_TRUE(Settled(second));
+    Frames(30);
+    EXPECT_EQ(first.Result(), nullptr);
+    ASSERT_NE(second.Result(), nullptr);
+    EXPECT_EQ(TextOf(second.Result()->titleText), "Second");
+    EXPECT_EQ(presenter->NewsPopUpNewsId(), std::optional<std::string>("n2"));
+    std::size_t open = 0;
+    for (auto* view : op->Layer()->GetAll<NewsPopUpView>(Tamsine::LayerType::Front, Tamsine::SubLayerType::NewsPopUpView))
+        if (!view->Closed()) ++open;
+    EXPECT_EQ(open, 1u);
+}
+
+TEST_F(NewsPopUpTest, BadBytesAndHugeNumbersFromTheServerAreDrawnAsText) {
+    auto info = Item("n\xff", std::string("Bad \xff\xfe bytes\0inside", 19));
+    info.set_plain_rich_text(std::string(200000, 'x'));
+    info.set_is_enable_comment(true);
+    info.set_comment_count(INT64_MIN);
+    info.set_timestamp(INT64_MIN);
+    info.set_category(static_cast<pb::NewsInfo::Category>(1000));
+    NewsPopUpView* view = Open(info);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(Shown(view->textContentRoot));
+    EXPECT_EQ(TextOf(view->textContent), std::string(4000, 'x')) << "only what the body can hold is laid out";
+    EXPECT_FALSE(TextOf(view->commentCountText).empty());
 }
 
 TEST_F(NewsPopUpTest, ThePresenterMayGoWhileThePopUpOpens) {
