@@ -293,7 +293,7 @@ public:
     Engine::Task<void> OpenPromptReviewDialog(std::shared_ptr<SaveData::PromptData::PromptReviewData> data);
     // Downloads the packages the feed's posts need, after account creation.
     Engine::Task<void> PreloadAssetDownload();
-    // The package names each preload hands to the download, as it starts.
+    // The package names each preload hands to the download, as it starts; replayed like the ends.
     Engine::Rx::Observable<std::vector<std::string>> PreloadObservable() const { return preloadSubject; }
 
     // ---- the profile and present openers (HomeSceneNavigation.cpp)
@@ -433,7 +433,8 @@ private:
                                                          std::shared_ptr<SaveData::PromptData::PromptReviewData> data);
     static Engine::Task<void> PreloadAssetDownloadCore(HomeScene* self, std::shared_ptr<bool> alive);
     void SavePrompts();
-    Engine::Rx::Subject<std::vector<std::string>> preloadSubject;
+    // Replayed like the load's ends.
+    Engine::Rx::ReplaySubject<std::vector<std::string>> preloadSubject;
 
     void BuildModel();
     void SetPromptClocks();

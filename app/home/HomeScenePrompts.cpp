@@ -165,11 +165,14 @@ Engine::Task<void> HomeScene::OpenLinkageDialogCore(HomeScene* self, std::shared
     const Engine::CancellationToken destroyed = self->DestroyToken();
     // A prompt already open (a second check meanwhile) is waited for, not wired twice.
     UI::Prompt::LinkageDialog::RegisterTemplate();
-    const bool wasOpen = layer->GetFirst<UI::Prompt::LinkageDialog>(LayerType::Front, SubLayerType::LinkageDialog);
+    const UI::Prompt::LinkageDialog* before =
+        layer->GetFirst<UI::Prompt::LinkageDialog>(LayerType::Front, SubLayerType::LinkageDialog);
+    const std::int32_t beforeId = before ? before->GetInstanceID() : 0;
     Engine::Task<UI::Prompt::LinkageDialog*> opening =
         layer->AddAsync<UI::Prompt::LinkageDialog>(LayerType::Front, SubLayerType::LinkageDialog);
     Engine::ObjectRef<UI::Prompt::LinkageDialog> dialog(co_await opening);
     if (!dialog) co_return;
+    const bool wasOpen = beforeId != 0 && dialog->GetInstanceID() == beforeId;
     if (!*alive) {
         dialog->Close(true);
         co_return;
@@ -211,11 +214,14 @@ Engine::Task<void> HomeScene::OpenPromptReviewDialogCore(HomeScene* self, std::s
     if (!*alive || !layer || !data) co_return;
     const Engine::CancellationToken destroyed = self->DestroyToken();
     UI::Prompt::ReviewDialog::RegisterTemplate();
-    const bool wasOpen = layer->GetFirst<UI::Prompt::ReviewDialog>(LayerType::Front, SubLayerType::ReviewDialog);
+    const UI::Prompt::ReviewDialog* before =
+        layer->GetFirst<UI::Prompt::ReviewDialog>(LayerType::Front, SubLayerType::ReviewDialog);
+    const std::int32_t beforeId = before ? before->GetInstanceID() : 0;
     Engine::Task<UI::Prompt::ReviewDialog*> opening =
         layer->AddAsync<UI::Prompt::ReviewDialog>(LayerType::Front, SubLayerType::ReviewDialog);
     Engine::ObjectRef<UI::Prompt::ReviewDialog> dialog(co_await opening);
     if (!dialog) co_return;
+    const bool wasOpen = beforeId != 0 && dialog->GetInstanceID() == beforeId;
     if (!*alive) {
         dialog->Close(true);
         co_return;
