@@ -2,8 +2,8 @@
 // the test clock, against an in-process seeded local server that serves an avatar-content tree,
 // driven by a script on stdin; its header and footer are tapped and traced.
 //
-//   homeprobe --seed FILE [--master DIR] --content DIR [--args ARG...] [--temp KEY=VALUE]...
-//             [--pref KEY=VALUE]... < SCRIPT
+//   homeprobe --seed FILE [--master DIR] --content DIR [--start TIME] [--args ARG...]
+//             [--temp KEY=VALUE]... [--pref KEY=VALUE]... < SCRIPT
 //
 // Frames are 1/60 s; each waits (at most 5 s) until no unary call is in flight and the posted work
 // is drained, and every command runs to its end before the next line is read. Lines print as
@@ -85,21 +85,23 @@
 #include "localserver/ServerClock.h"
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
+#include "tools/ToolTime.h"
 #include "tools/LoopbackApplication.h"
 #include "tools/UnaryCallCounter.h"
 #include "tools/ViewerSwipe.h"
 #include "tools/homeprobe/BarCommands.h"
+#include "tools/homeprobe/LinkCommands.h"
 #include "tools/homeprobe/ModelCommands.h"
 #include "tools/homeprobe/NewPostCommands.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: homeprobe --seed FILE [--master DIR] --content DIR [--args ARG...] [--temp KEY=VALUE]...\n"
-    "                 [--pref KEY=VALUE]... [--draft JSON] [--saved-drafts N] < SCRIPT\n"
+    "usage: homeprobe --seed FILE [--master DIR] --content DIR [--start TIME] [--args ARG...]\n"
+    "                 [--temp KEY=VALUE]... [--pref KEY=VALUE]... [--draft JSON] [--saved-drafts N] < SCRIPT\n"
     "\n"
     "Loads the app's home scene with the app's scene switcher, as the app does after the title, under\n"
-    "the test clock (from 2026-01-01T00:00:00Z, frames of 1/60 s) against an in-process local server\n"
+    "the test clock (frames of 1/60 s) against an in-process local server\n"
     "seeded from FILE, signed in as the seed's first account (an account whose sign-in answer has no\n"
     "profile has no own profile), with the preference store and local database of PLUMETTA_DATA. The\n"
     "server serves the avatar-content generate folder DIR (its tree as content, its master tables over\n"
@@ -112,13 +114,16 @@ constexpr const char* Usage =
     "--temp and --pref set a value of the temporary store (TemporaryKey member name) or the preference\n"
     "store (LocalSaveKey member name) before the load: true, false or @FILE for the file's bytes.\n"
     "%DRAFTS%"
+    "--start TIME is where the test clock and the server's clock start, an ISO 8601 UTC time such as\n"
+    "2026-01-01T00:00:00Z (the default). The forced news of the sign-in answer wait for the news\n"
+    "command. The browser and the store's review flow are stand-ins that note what they are given.\n"
     "The outfit scene is a stand-in that prints its load.\n"
     "Printed as it happens: load shop|secondtrial|feed|false, splash removed, toast TEXT,\n"
     "dialog BODY | LABEL,..., quit, send METHOD REQUEST (each call the server receives),\n"
     "open SUBLAYER LAYER (each screen opened), presenter NAME built, event TYPE ... (each post\n"
     "event: DeleteByPostId ID, DeleteByUserMid MID, UnFavoritePost ID, RenameAvatarName MID AVATARID\n"
     "NAME), prompt postcount N (each saved change of the review prompt's post count),\n"
-    "%LINES%,\n%NEWPOSTLINES%.\n"
+    "%LINES%,\n%NEWPOSTLINES%,\n%LINKLINES%.\n"
     "Commands, one per line:\n"
     "  frames N | advance SECONDS  runs N frames | lets SECONDS pass (past a minute the clocks jump\n"
     "                              all but the last second); no frame more runs after them\n"
@@ -130,12 +135,16 @@ constexpr const char* Usage =
     "%BARS%"
     "  get NAME                    a registry property -> get NAME #K (K numbers the objects in the\n"
     "                              order first got) | get NAME none\n"
-    "  reload                      the switcher loads the home scene again, without arguments\n"
+    "  reload [ARG...]             the switcher loads the home scene again, with the scene arguments\n"
+    "                              ARG as --args takes them (say, solo:POSTID for a return from a\n"
+    "                              solo post)\n"
     "%MODEL%"
     "%NEWPOST%"
+    "%LINKS%"
     "  swipe                       one swipe down in the main feed's viewer\n"
     "  temp KEY                    -> temp KEY true|false|bytes:N|none\n"
-    "  shot FILE.png               the screen as drawn now (750x1334, texts drawn) -> shot FILE\n"
+    "  shot FILE.png [FRAMES]      the screen as drawn after FRAMES frames (90, at most; fewer for a\n"
+    "                              short-lived toast) (750x1334, texts drawn) -> shot FILE\n"
     "Blank lines and lines starting with # are skipped. Exit 0 done, 1 the app failed, 2 a bad\n"
     "argument or line.\n";
 
@@ -184,7 +193,20 @@ struct Arguments {
     std::vector<Setting> prefs;
     std::optional<std::string> draft;
     int savedDrafts = 0;
+    std::int64_t startTicks = Engine::TestClock::DefaultWallTicks;
 };
+
+// --start's value: an ISO 8601 time in UTC ("Z"), within the clock's years.
+std::int64_t ParseStart(const std::string& text) {
+    const auto instant = text.ends_with('Z') ? Tools::ParseIsoInstant(text) : std::nullopt;
+    if (!instant) throw UsageError{"--start takes an ISO 8601 UTC time such as 2026-01-01T00:00:00Z: " + text};
+    // Before 1970 the Unix milliseconds of the server's clock would be negative; the app's
+    // nanosecond clocks end in 2262, and a run may advance a year.
+    static const std::int64_t last = Tools::ParseIsoInstant("2261-01-01T00:00:00Z")->UtcTicks();
+    if (instant->UtcTicks() < Engine::Clocks::UnixEpochTicks || instant->UtcTicks() >= last)
+        throw UsageError{"--start takes a time from 1970 to 2260: " + text};
+    return instant->UtcTicks();
+}
 
 Setting ParseSetting(const std::string& text, const char* flag) {
     const auto equals = text.find('=');
@@ -306,7 +328,9 @@ public:
 
 class Probe {
 public:
-    explicit Probe(const Arguments& arguments) {
+    explicit Probe(const Arguments& arguments) : clock(arguments.startTicks) {
+        // The server's clock starts where the test clock does.
+        SyncServerClock();
         Engine::Screen::SetResolution(750, 1334);
         // Drawn only for a shot: nothing else of the home scene reads the screen.
         Engine::CameraRenderer::Install(false);
@@ -336,6 +360,10 @@ public:
         Tamsine::Home::HomeScene::Register();
         app = Tools::StartApplication(root, configuration, unaryCalls);
         SignIn(uids.front());
+        // The scripts decide when the sign-in answer's forced news show.
+        auto& news = app->UserModel()->NewsEntity;
+        forcedNews.assign(news.Pending().begin(), news.Pending().end());
+        news.Clear();
         ApplySettings(arguments);
         HomeProbe::NewPostCommands::WriteDrafts(*app, arguments.draft, arguments.savedDrafts, [this] {
             // Saved drafts are told apart by their times.
@@ -355,6 +383,9 @@ public:
             },
             [this] { Settle(); }, [this](const std::string& line) { Print(line); });
         newPostCommands->RegisterCoordScene();
+        linkCommands = std::make_unique<HomeProbe::LinkCommands>(
+            *app, [this](const std::function<bool()>& done) { Until(done); },
+            [this](const std::string& line) { Print(line); });
         Subscribe();
         // What the sign-in did is not the scene's: the trace starts with the scene's load.
         callsSeen = server->rpcScript().CallCount();
@@ -366,6 +397,7 @@ public:
     }
 
     ~Probe() {
+        linkCommands.reset();
         newPostCommands.reset();
         barCommands.reset();
         modelCommands.reset();
@@ -376,7 +408,7 @@ public:
         server->Shutdown();
     }
 
-    void Run(const std::vector<std::string>& words) {
+    void Run(const std::vector<std::string>& words, const std::string& line) {
         const std::string& command = words[0];
         const auto argumentsAre = [&](std::size_t count) {
             if (words.size() != count + 1)
@@ -414,10 +446,12 @@ public:
             argumentsAre(1);
             Get(words[1]);
         } else if (command == "reload") {
+            Reload(MakeSceneArgs({words.begin() + 1, words.end()}));
+        } else if (command == "news") {
             argumentsAre(0);
-            const auto loadsBefore = loadsEnded;
-            app->SceneEntity().LoadScene(Tamsine::SceneType::Home, Tamsine::SceneLoadParam(), {});
-            Until([&] { return loadsEnded > loadsBefore || (!app->SceneEntity().TransitionRunning() && Idle()); });
+            app->UserModel()->NewsEntity.RegisterForcePopNews(forcedNews);
+            // Without a post result, as after a load that brought none.
+            Scene().ProcessPostLoadingLayer(false).Forget();
         } else if (command == "swipe") {
             argumentsAre(0);
             Swipe();
@@ -425,11 +459,19 @@ public:
             argumentsAre(1);
             PrintTemp(words[1]);
         } else if (command == "shot") {
-            argumentsAre(1);
-            Shot(words[1]);
+            if (words.size() != 2 && words.size() != 3) throw UsageError{"shot takes FILE.png [FRAMES]"};
+            int frames = ShotFrames;
+            if (words.size() == 3) {
+                const auto count = Tools::ScriptNumber(words[2], ShotFrames);
+                if (!count || *count != std::floor(*count) || *count < 1)
+                    throw UsageError{"shot takes 1 to " + std::to_string(ShotFrames) + " frames: " + words[2]};
+                frames = static_cast<int>(*count);
+            }
+            Shot(words[1], frames);
         } else if (barCommands && barCommands->Run(words, Scene())) {
         } else if (modelCommands && modelCommands->Run(words, Scene())) {
         } else if (newPostCommands && newPostCommands->Run(words, Scene())) {
+        } else if (linkCommands && linkCommands->Run(words, line, Scene())) {
         } else {
             throw UsageError{"not a command: " + command + " (see --help)"};
         }
@@ -443,6 +485,12 @@ public:
 
 private:
     using SceneArgs = Brivel::SceneManagement::SceneArgs;
+
+    void Reload(SceneArgs args) {
+        const auto loadsBefore = loadsEnded;
+        app->SceneEntity().LoadScene(Tamsine::SceneType::Home, Tamsine::SceneLoadParam(), std::move(args));
+        Until([&] { return loadsEnded > loadsBefore || (!app->SceneEntity().TransitionRunning() && Idle()); });
+    }
 
     SceneArgs MakeSceneArgs(const std::vector<std::string>& texts) {
         namespace Home = Tamsine::Home;
@@ -553,6 +601,7 @@ private:
             }));
             if (barCommands) subscriptions.Add(barCommands->WatchScene(*home));
             if (newPostCommands) subscriptions.Add(newPostCommands->WatchScene(*home));
+            if (linkCommands) subscriptions.Add(linkCommands->WatchScene(*home));
         }
     }
 
@@ -626,9 +675,9 @@ private:
         }
     }
 
-    void Shot(const std::string& file) {
+    void Shot(const std::string& file, int frames) {
         if (!file.ends_with(".png")) throw UsageError{"shot takes FILE.png: " + file};
-        for (int i = 0; i < ShotFrames; ++i) Frame();
+        for (int i = 0; i < frames; ++i) Frame();
         Engine::CameraRenderer::RenderFrame();
         if (!Engine::Screenshot::WritePng(file)) throw Engine::IOException("the screen could not be written to " + file);
         Print("shot " + file.substr(0, file.size() - 4));
@@ -640,7 +689,9 @@ private:
         // Up to a minute runs frame by frame; a longer wait jumps all but its last second.
         const double jumped = *seconds > 60 ? *seconds - 1 : 0;
         if (jumped > 0) {
-            clock.Advance(jumped);
+            // The clocks jump without a frame, as when the app sleeps: the app never runs a frame
+            // longer than a third of a second, and one a day long takes minutes to run.
+            clock.AdvanceRealTime(jumped);
             SyncServerClock();
             Tamsine::TimeUtility::Update();
             Poll();
@@ -677,6 +728,7 @@ private:
         PollPrompt();
         if (barCommands) barCommands->Poll(homeScene.Get());
         if (newPostCommands) newPostCommands->Poll(homeScene.Get());
+        if (linkCommands) linkCommands->Poll();
     }
 
     void PollScreens() {
@@ -809,6 +861,9 @@ private:
     std::unique_ptr<HomeProbe::ModelCommands> modelCommands;
     std::unique_ptr<HomeProbe::BarCommands> barCommands;
     std::unique_ptr<HomeProbe::NewPostCommands> newPostCommands;
+    std::unique_ptr<HomeProbe::LinkCommands> linkCommands;
+    // The sign-in answer's forced news, held back for the news command.
+    std::vector<pb::NewsInfo> forcedNews;
     Engine::CompositeDisposable subscriptions;
     Engine::Disposable eventSubscription;
     Tamsine::Home::HomeModel* eventModel = nullptr;
@@ -835,6 +890,8 @@ Arguments ParseArguments(int argc, char** argv) {
         } else if ((name == "--seed" || name == "--master" || name == "--content") && hasValue) {
             (name == "--seed" ? arguments.seedFile : name == "--master" ? arguments.masterFolder : arguments.contentFolder) =
                 argv[++i];
+        } else if (name == "--start" && hasValue) {
+            arguments.startTicks = ParseStart(argv[++i]);
         } else if (name == "--draft" && hasValue) {
             arguments.draft = argv[++i];
         } else if (name == "--saved-drafts" && hasValue) {
@@ -861,6 +918,8 @@ int main(int argc, char** argv) {
         usage.replace(usage.find("%NEWPOST%"), 9, HomeProbe::NewPostCommands::UsageLines);
         usage.replace(usage.find("%NEWPOSTLINES%"), 14, HomeProbe::NewPostCommands::PrintedLines);
         usage.replace(usage.find("%DRAFTS%"), 8, HomeProbe::NewPostCommands::OptionLines);
+        usage.replace(usage.find("%LINKS%"), 7, HomeProbe::LinkCommands::UsageLines);
+        usage.replace(usage.find("%LINKLINES%"), 11, HomeProbe::LinkCommands::PrintedLines);
         std::cout << usage;
         return 0;
     }
@@ -873,6 +932,6 @@ int main(int argc, char** argv) {
     }
     return Tools::RunScriptLines<UsageError>("homeprobe", [&] {
         auto probe = std::make_shared<Probe>(arguments);
-        return [probe](const std::vector<std::string>& words, const std::string&) { probe->Run(words); };
+        return [probe](const std::vector<std::string>& words, const std::string& line) { probe->Run(words, line); };
     });
 }

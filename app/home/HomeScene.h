@@ -225,6 +225,8 @@ public:
     Engine::Rx::Observable<ViewerAction> ViewerActionObservable() const { return viewerActionSubject; }
     // Switches what a post list shows.
     void InvokeVisit(std::pair<VisitType, std::string> info);
+    // Each visit as it is asked for, before it starts.
+    Engine::Rx::Observable<std::pair<VisitType, std::string>> VisitObservable() const { return visitSubject; }
     // The hashtag list's title: the tag with exactly one leading "#".
     static std::string HashTagTitle(const std::string& tag);
     Engine::Task<void> OpenProfileAsync(std::string mid, ProfileSelectAction onSelect = {});
@@ -506,6 +508,7 @@ private:
     Engine::Rx::Subject<std::string> clearSubject;
     Engine::Rx::Subject<ViewerAction> viewerActionSubject;
     Engine::Rx::Subject<ViewerAction> openerSubject;
+    Engine::Rx::Subject<std::pair<VisitType, std::string>> visitSubject;
 
     HomeModel* model = nullptr;
     Engine::DateTime unfocusTime;

@@ -20,7 +20,10 @@
 
 namespace Tamsine::Home {
 
-void HomeScene::InvokeVisit(std::pair<VisitType, std::string> info) { VisitCore(this, alive, std::move(info)).Forget(); }
+void HomeScene::InvokeVisit(std::pair<VisitType, std::string> info) {
+    visitSubject.OnNext(info);
+    VisitCore(this, alive, std::move(info)).Forget();
+}
 
 Engine::Task<void> HomeScene::VisitCore(HomeScene* self, std::shared_ptr<bool> alive,
                                         std::pair<VisitType, std::string> info) {

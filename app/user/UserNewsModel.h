@@ -31,6 +31,8 @@ public:
     void RequestRead(const std::string& newsId);
     void Clear() override { queue_.clear(); }
     std::size_t Count() const { return queue_.size(); }
+    // The notices waiting, oldest first.
+    const std::deque<pb::NewsInfo>& Pending() const { return queue_; }
 
 private:
     ClientGetter getClient_;

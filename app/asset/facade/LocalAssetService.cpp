@@ -176,6 +176,7 @@ Engine::Task<bool> LocalAssetService::DownloadConfirm(std::vector<std::string> n
 }
 
 Engine::Task<bool> LocalAssetService::DownloadAssetAsync(std::vector<std::string> names, Engine::CancellationToken token) {
+    downloadStartSubject_.OnNext(names);
     return DownloadCoreOfService(layer_, asset_, std::move(names), token);
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/rx/Observable.h"
+#include "engine/rx/Subjects.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
@@ -38,6 +40,8 @@ public:
     // True when every package arrived; false on cancellation, a content failure or a lost network
     // (then with a dialog when the network is gone).
     Engine::Task<bool> DownloadAssetAsync(std::vector<std::string> names, Engine::CancellationToken token = {});
+    // The list each DownloadAssetAsync is handed, as it starts: what tools and tests watch.
+    Engine::Rx::Observable<std::vector<std::string>> DownloadStartObservable() const { return downloadStartSubject_; }
 
     const std::vector<std::string>& DefaultKeys() const { return defaultKeys_; }
     const std::vector<std::string>& ExcludeKeys() const { return excludeKeys_; }
@@ -50,6 +54,7 @@ private:
     ILocalAssetContent& asset_;
     std::vector<std::string> defaultKeys_;
     std::vector<std::string> excludeKeys_;
+    Engine::Rx::Subject<std::vector<std::string>> downloadStartSubject_;
 };
 
 }  // namespace Tamsine
