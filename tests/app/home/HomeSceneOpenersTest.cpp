@@ -11,6 +11,7 @@
 
 #include "app/comment/Presenter.h"
 #include "app/home/HomeModel.h"
+#include "app/home/HomeSceneParam.h"
 #include "app/ui/news/NewsPopUpView.h"
 #include "app/notification/Presenter.h"
 #include "app/notification/ScheduleModel.h"
