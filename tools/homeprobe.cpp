@@ -688,10 +688,16 @@ private:
         if (!seconds) throw UsageError{"advance takes seconds from 0 to a year: " + text};
         // Up to a minute runs frame by frame; a longer wait jumps all but its last second.
         const double jumped = *seconds > 60 ? *seconds - 1 : 0;
-        if (jumped > 0) {
-            // The clocks jump without a frame, as when the app sleeps: the app never runs a frame
-            // longer than a third of a second, and one a day long takes minutes to run.
+        if (jumped > 3600) {
+            // Days jump the clocks without a frame, as when the app sleeps: one frame a day long
+            // takes minutes to run.
             clock.AdvanceRealTime(jumped);
+            SyncServerClock();
+            Tamsine::TimeUtility::Update();
+            Poll();
+        } else if (jumped > 0) {
+            // Within the hour one long frame carries the wait, so the screens' timers see it.
+            clock.Advance(jumped);
             SyncServerClock();
             Tamsine::TimeUtility::Update();
             Poll();

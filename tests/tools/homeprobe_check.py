@@ -221,7 +221,9 @@ def check_app(bin_dir, master, content, folder):
         fail(f"dialogs opened: {dialogs}")
     if not screenshot.is_file():
         fail("no screenshot was written")
-    ocr(bin_dir, screenshot, ["今日のコーデ", "いいね", "おすすめ", "ホーム", "お知らせ", "マイページ"], "the app's home scene")
+    # A signed-in account whose linkage wait never started is asked to link on its entry from the
+    # title; the feed shows dimmed behind the prompt.
+    ocr(bin_dir, screenshot, ["アカウント連携", "設定する", "あとで", "おすすめ", "いいね"], "the app's home scene")
 
 
 def main():

@@ -119,13 +119,19 @@ def check_names(bin_dir, master, content, folder):
 def check_menu(bin_dir, master, content, folder):
     shot = Path(folder) / "newpost-menu.png"
     found = steps(bin_dir, master, content, folder,
-                  ["post", f"shot {shot}", "menu Avatar", "menu Choice", "menu History", "menu Multi", "menu Draft",
-                   "menuclose"], ["--saved-drafts", "3"], "the new-post menu")
+                  ["post", f"shot {shot}", "menu Avatar", "menu Choice", "menu History", "menuclose"],
+                  ["--saved-drafts", "3"], "the new-post menu")
     expect(only(found[0], "menu "), ["menu open drafts 3 campaign true"], "the menu's opening")
     expect(only(found[0], "track "), ["track PostBtnCreate1st", "track PostBtnCreate"], "the create button's events")
     for index, event in ((2, "PostBtnAvatar"), (3, "PostBtnChoice"), (4, "PostBtnHistory")):
-        expect(found[index], [f"track {event}"], f"the menu's {event}")
-    expect(found[5] + found[6] + found[7], [], "Multi, Draft and close track nothing")
+        expect(only(found[index], "track "), [f"track {event}"], f"the menu's {event}")
+    expect(found[5], [], "close tracks nothing")
+    # Multi and Draft track nothing either: they leave for the outfit scene.
+    for item in ("Multi", "Draft"):
+        found = steps(bin_dir, master, content, folder, ["post", f"menu {item}"], ["--saved-drafts", "3"],
+                      f"the menu's {item}")
+        expect(only(found[1], "track "), [], f"{item} tracks nothing")
+        expect(only(found[1], "scene "), ["scene Coord ReturnFromCoordParam,newPostParam"], f"{item} leaves for the outfits")
     ocr(bin_dir, shot, ["下書き(3)"], "the new-post menu")
     # Without saved drafts the button still shows, with 0; the second create tracks only the event.
     found = steps(bin_dir, master, content, folder, ["post", "menuclose", "post"], what="the menu without drafts")

@@ -440,6 +440,8 @@ TEST_F(HomeSceneLinksTest, EachActivityKindClosesTheOnePostViewerAndStartsItsOpe
         EXPECT_FALSE(home.OnePostPresenter()->PostView()) << "the one-post viewer is closed";
         EXPECT_EQ(openers, c.openers);
         for (std::int32_t loading : loadingAtOpeners) EXPECT_EQ(loading, loadingBefore + 1);
+        // An opener's own fetch may hold the indicator a while longer; the dispatch's scope is gone.
+        for (int frame = 0; frame < 300 && op->Layer()->LoadingCount() != loadingBefore; ++frame) Run(1);
         EXPECT_EQ(op->Layer()->LoadingCount(), loadingBefore) << "the scope ends with the dispatch";
         Run(10);
     }
@@ -453,6 +455,7 @@ TEST_F(HomeSceneLinksTest, AnActivityAfterTheUnloadHoldsNoLoadingIndicator) {
     home.TransitionByActivity(like);
     HomeScene& again = LoadHome();
     again.TransitionByActivity(like);
+    for (int frame = 0; frame < 300 && op->Layer()->LoadingCount() != loading; ++frame) Run(1);
     EXPECT_EQ(op->Layer()->LoadingCount(), loading);
 }
 

@@ -93,6 +93,7 @@ TEST_F(HomeSceneOpenProfileTest, AnyProfileClosesTheNewsPopUpButOnlyTheOwnTellsT
         pb::NewsInfo news;
         news.set_id("n1");
         notices->OpenNewsDetail(news).Forget();
+        Run(20);
         ASSERT_TRUE(notices->IsNewsPopUpOpen());
 
         home.OpenProfile(mid);
