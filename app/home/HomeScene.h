@@ -455,6 +455,13 @@ private:
         Engine::Task<void> opening,
         std::function<std::optional<Engine::Rx::Observable<Engine::Rx::Unit>>()> opened);
     std::function<void()> MoveFooterFrontAction();
+    // The post fetched and shown alone in the one-post viewer; no viewer when the post is gone
+    // (after its toast) or the scene went meanwhile.
+    struct OnePostShown {
+        std::shared_ptr<Post::PostInfo> post;
+        Post::PostPresenter* viewer = nullptr;
+    };
+    Engine::Task<OnePostShown> ShowOnePost(std::string postId);
     // Connects a post viewer presenter to the navigation.
     void SetupAtelier(Post::PostPresenter& presenter);
     void WireMainFeedCounters(Post::PostThumbPresenter& presenter);

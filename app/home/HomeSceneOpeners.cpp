@@ -75,53 +75,51 @@ Engine::Task<void> WaitClosed(Engine::Rx::Observable<bool> closing, Engine::Canc
 
 Engine::Task<void> HomeScene::OpenPostComment(std::string postId, std::string commentId) {
     openerSubject.OnNext({"PostComment", {postId, commentId}});
+    OnePostShown shown;
+    {
+        Engine::Task<OnePostShown> showing = ShowOnePost(std::move(postId));
+        shown = co_await showing;
+    }
+    if (!shown.viewer) co_return;
+    if (Comment::Presenter* comments = CommentPresenter())
+        comments->OpenReply(pb::CommentTargetId::kPostId, shown.post->postId, PostOwnerMid(*shown.post),
+                            std::move(commentId))
+            .Forget();
+}
+
+Engine::Task<HomeScene::OnePostShown> HomeScene::ShowOnePost(std::string postId) {
     const std::shared_ptr<bool> live = alive;
     HomeModel* bundle = Model();
-    if (!bundle) co_return;
+    if (!bundle) co_return OnePostShown{};
     PostInfoPtr post;
     {
         Engine::Task<PostInfoPtr> loading = bundle->OnePostModel().LoadPostAsync(postId);
         post = co_await loading;
     }
-    if (!*live || !RegistryOpen()) co_return;
+    if (!*live || !RegistryOpen()) co_return OnePostShown{};
     if (!post) {
         TopToast(Layer(), PostNotFoundToast);
-        co_return;
+        co_return OnePostShown{};
     }
     Post::PostPresenter* one = OnePostPresenter();
-    if (!one) co_return;
+    if (!one) co_return OnePostShown{};
     {
         Engine::Task<void> opening = one->OpenListAsync(false, true);
         co_await opening;
     }
-    if (!*live || !RegistryOpen() || OnePostPresenter() != one) co_return;
-    if (Comment::Presenter* comments = CommentPresenter())
-        comments->OpenReply(pb::CommentTargetId::kPostId, post->postId, PostOwnerMid(*post), std::move(commentId)).Forget();
+    if (!*live || !RegistryOpen() || OnePostPresenter() != one) co_return OnePostShown{};
+    co_return OnePostShown{std::move(post), one};
 }
 
 Engine::Task<void> HomeScene::OpenOnePost(std::string postId) {
     openerSubject.OnNext({"OnePost", {postId}});
-    const std::shared_ptr<bool> live = alive;
-    HomeModel* bundle = Model();
-    if (!bundle) co_return;
-    PostInfoPtr post;
+    OnePostShown shown;
     {
-        Engine::Task<PostInfoPtr> loading = bundle->OnePostModel().LoadPostAsync(postId);
-        post = co_await loading;
+        Engine::Task<OnePostShown> showing = ShowOnePost(std::move(postId));
+        shown = co_await showing;
     }
-    if (!*live || !RegistryOpen()) co_return;
-    if (!post) {
-        TopToast(Layer(), PostNotFoundToast);
-        co_return;
-    }
-    Post::PostPresenter* one = OnePostPresenter();
-    if (!one) co_return;
-    {
-        Engine::Task<void> opening = one->OpenListAsync(false, true);
-        co_await opening;
-    }
-    if (!*live || !RegistryOpen() || OnePostPresenter() != one) co_return;
-    UI::PostView* view = one->PostView();
+    if (!shown.viewer) co_return;
+    UI::PostView* view = shown.viewer->PostView();
     Home::Presenter* home = MyHomePresenter();
     if (!view || !home) co_return;
     // The bars keep their light colours for as long as the viewer exists.

@@ -68,6 +68,26 @@ Engine::Task<void> WaitPromptClosed(Engine::ObjectRef<Dialog> dialog, Engine::Ca
     }
 }
 
+// The prompt opened on the front layer, and whether it was open already (a second check
+// meanwhile): an open one is waited for, not wired twice.
+template <class Dialog>
+struct OpenedPrompt {
+    Engine::ObjectRef<Dialog> dialog;
+    bool wasOpen = false;
+};
+
+template <class Dialog>
+Engine::Task<OpenedPrompt<Dialog>> OpenPrompt(LayerHandler* layer, SubLayerType type) {
+    Dialog::RegisterTemplate();
+    const Dialog* before = layer->GetFirst<Dialog>(LayerType::Front, type);
+    const std::int32_t beforeId = before ? before->GetInstanceID() : 0;
+    Engine::Task<Dialog*> opening = layer->AddAsync<Dialog>(LayerType::Front, type);
+    OpenedPrompt<Dialog> opened;
+    opened.dialog = Engine::ObjectRef<Dialog>(co_await opening);
+    opened.wasOpen = opened.dialog && beforeId != 0 && opened.dialog->GetInstanceID() == beforeId;
+    co_return opened;
+}
+
 // The prompt goes with the load that opened it.
 template <class Dialog>
 void CloseWithLoad(Engine::CompositeDisposable& disposables, Engine::ObjectRef<Dialog> dialog) {
@@ -163,16 +183,15 @@ Engine::Task<void> HomeScene::OpenLinkageDialogCore(HomeScene* self, std::shared
     LayerHandler* layer = self->Layer();
     if (!*alive || !layer || !data) co_return;
     const Engine::CancellationToken destroyed = self->DestroyToken();
-    // A prompt already open (a second check meanwhile) is waited for, not wired twice.
-    UI::Prompt::LinkageDialog::RegisterTemplate();
-    const UI::Prompt::LinkageDialog* before =
-        layer->GetFirst<UI::Prompt::LinkageDialog>(LayerType::Front, SubLayerType::LinkageDialog);
-    const std::int32_t beforeId = before ? before->GetInstanceID() : 0;
-    Engine::Task<UI::Prompt::LinkageDialog*> opening =
-        layer->AddAsync<UI::Prompt::LinkageDialog>(LayerType::Front, SubLayerType::LinkageDialog);
-    Engine::ObjectRef<UI::Prompt::LinkageDialog> dialog(co_await opening);
+    OpenedPrompt<UI::Prompt::LinkageDialog> opened;
+    {
+        Engine::Task<OpenedPrompt<UI::Prompt::LinkageDialog>> opening =
+            OpenPrompt<UI::Prompt::LinkageDialog>(layer, SubLayerType::LinkageDialog);
+        opened = co_await opening;
+    }
+    const Engine::ObjectRef<UI::Prompt::LinkageDialog> dialog = opened.dialog;
     if (!dialog) co_return;
-    const bool wasOpen = beforeId != 0 && dialog->GetInstanceID() == beforeId;
+    const bool wasOpen = opened.wasOpen;
     if (!*alive) {
         dialog->Close(true);
         co_return;
@@ -213,15 +232,15 @@ Engine::Task<void> HomeScene::OpenPromptReviewDialogCore(HomeScene* self, std::s
     LayerHandler* layer = self->Layer();
     if (!*alive || !layer || !data) co_return;
     const Engine::CancellationToken destroyed = self->DestroyToken();
-    UI::Prompt::ReviewDialog::RegisterTemplate();
-    const UI::Prompt::ReviewDialog* before =
-        layer->GetFirst<UI::Prompt::ReviewDialog>(LayerType::Front, SubLayerType::ReviewDialog);
-    const std::int32_t beforeId = before ? before->GetInstanceID() : 0;
-    Engine::Task<UI::Prompt::ReviewDialog*> opening =
-        layer->AddAsync<UI::Prompt::ReviewDialog>(LayerType::Front, SubLayerType::ReviewDialog);
-    Engine::ObjectRef<UI::Prompt::ReviewDialog> dialog(co_await opening);
+    OpenedPrompt<UI::Prompt::ReviewDialog> opened;
+    {
+        Engine::Task<OpenedPrompt<UI::Prompt::ReviewDialog>> opening =
+            OpenPrompt<UI::Prompt::ReviewDialog>(layer, SubLayerType::ReviewDialog);
+        opened = co_await opening;
+    }
+    const Engine::ObjectRef<UI::Prompt::ReviewDialog> dialog = opened.dialog;
     if (!dialog) co_return;
-    const bool wasOpen = beforeId != 0 && dialog->GetInstanceID() == beforeId;
+    const bool wasOpen = opened.wasOpen;
     if (!*alive) {
         dialog->Close(true);
         co_return;
