@@ -1,30 +1,65 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "app/savedata/ChatMessageAccessor.h"
+#include "engine/core/DateTime.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/ReactiveCollection.h"
+#include "engine/rx/ReactiveProperty.h"
+#include "engine/rx/Subjects.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
+#include "proto/chat.pb.h"
+#include "proto/profile.pb.h"
+
+namespace Brivel::AsyncScrollListView {
+class AsyncListItemData;
+}
 namespace Brivel::Net {
 class IGrpcClient;
 }
 
 namespace Tamsine {
+namespace Chat {
+class IGrpcChatClient;
+}
 namespace Master {
 class IBannedGiphyMaster;
 }
-namespace SaveData {
-class ChatMessageAccessor;
-}
 namespace User {
 class IReadOnlyUserModel;
+}
+namespace UI::Chat {
+class NativeChatItemData;
+class NativeChatTypingItem;
 }
 }  // namespace Tamsine
 
 namespace Tamsine::NativeChat {
 
-// The messages of the open chat room and the stored drafts of every room. Main thread.
+// The open chat room with one partner: its messages between the local cache and the server, the
+// rows of the message list, and the room's live events on the chat stream. One model serves every
+// room in turn: Dispose resets it, Init opens the next. Main thread.
 class Model {
 public:
     using GetClient = std::function<std::shared_ptr<Brivel::Net::IGrpcClient>()>;
+    using Row = std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>;
+    using MessageRow = std::shared_ptr<UI::Chat::NativeChatItemData>;
+    using RowList = Engine::Rx::ReactiveCollection<Row>;
+
+    // Rows per cache page, and the most messages a server page or the pre-receive buffer keeps.
+    static constexpr int MaxPageMessages = 200;
+    // A message handed to the stream and not echoed within this much scene time has failed.
+    static constexpr double PendingSendSeconds = 30;
+    static constexpr double TypingIntervalSeconds = 5;
+    static constexpr double LoginStatusIntervalSeconds = 30;
 
     // Everything is borrowed and must outlive the model.
     Model(GetClient getClient, const User::IReadOnlyUserModel& userModel, SaveData::ChatMessageAccessor& chatMessageAccessor,
@@ -33,15 +68,99 @@ public:
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
-    void Dispose() { disposed = true; }
-    bool IsDisposed() const { return disposed; }
+    // Opens the room with `mid` (roomId may be empty); true when the room is ready.
+    Engine::Task<bool> Init(std::string mid, std::string roomId, std::shared_ptr<Chat::IGrpcChatClient> chatClient);
+    // Catches up with the server after the chat stream (re)started.
+    Engine::Task<bool> Refresh();
+    // The next older page, from the cache first, then from the server.
+    Engine::Task<bool> LoadMore();
+
+    // The rows; the first read before any opening makes an empty list.
+    const RowList& ListDisplayData();
+    const std::vector<SaveData::ChatMessageAccessor::Message>& Items() const { return items; }
+    const std::unordered_map<std::string, MessageRow>& MessageDataDic() const { return messageDataDic; }
+
+    bool HasNext() const { return hasNext; }
+    bool IsDataLoading() const { return isDataLoading; }
+    bool IsEnabledVoice() const { return isEnabledVoice; }
+    // The room's voice archive password: a secret, only for packing and opening voice archives.
+    const std::string& VoiceEncryptPass() const { return voiceEncryptPass; }
+    const std::string& SendMid() const { return sendMid; }
+    const std::string& RoomId() const { return roomId; }
+    bool IsInitialized() const { return isInitialized; }
+
+    Engine::Rx::ReadOnlyReactiveProperty<std::string> TargetNameRp() const { return targetNameRp; }
+    Engine::Rx::ReadOnlyReactiveProperty<std::string> TargetThumbRp() const { return targetThumbRp; }
+    Engine::Rx::ReadOnlyReactiveProperty<bool> FanOfSelfRp() const { return fanOfSelfRp; }
+    Engine::Rx::ReadOnlyReactiveProperty<pb::LoginStatus_Enum> TargetLoginStatusRp() const { return targetLoginStatusRp; }
+    Engine::Rx::ReadOnlyReactiveProperty<pb::ChatMessagePermissionType_Enum> MessagePermissionRp() const {
+        return messagePermissionRp;
+    }
+
+    // Live events of the open room.
+    Engine::Rx::Observable<pb::MessageInfo> MessageObs() const { return messageSubject; }
+    Engine::Rx::Observable<pb::ChatStreamResponse_SendError_ErrorType> SendErrorObs() const { return sendErrorSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> TypingObs() const { return typingSubject; }
+    Engine::Rx::Observable<pb::ReadInfo> ReadObs() const { return readSubject; }
+    // Each (re)start of the chat stream; nothing while no room is open.
+    Engine::Rx::Observable<Engine::Rx::Unit> ReConnectStreamObs() const;
+
+    void SubscribeObservables(const std::string& mid);
+    bool SendMessage(const std::string& text);
+    bool SendVoice(const std::string& uploadedUrl);
+    bool SendGiphy(const std::string& url);
+    void SendTyping();
+    void SendRead(const std::string& messageId);
+    std::vector<MessageRow> UpdateRead(const std::string& messageId);
+    void AddTypingViewItem();
+    void RemoveTypingViewItem();
+    bool ResetTypingViewExpireTime();
+    bool HasTypingRow() const { return typingData != nullptr; }
+    Engine::Task<pb::UpdateMessagePermissionResponse_Result> ApproveMessagePermission(Engine::CancellationToken token);
+    Engine::Task<pb::UpdateMessagePermissionResponse_Result> RejectMessagePermission(Engine::CancellationToken token);
+    void UpdateTargetLoginStatus(const std::string& mid);
+    // Messages handed to the stream and not yet echoed.
+    std::size_t PendingSendCount() const;
+
+    // Resets the model for the next room; the chat stream is not touched.
+    void Dispose();
 
 private:
-    [[maybe_unused]] GetClient getClient;
-    [[maybe_unused]] const User::IReadOnlyUserModel& userModel;
-    [[maybe_unused]] SaveData::ChatMessageAccessor& chatMessageAccessor;
-    [[maybe_unused]] const Master::IBannedGiphyMaster& bannedGiphyMaster;
-    bool disposed = false;
+    struct Pending;
+    GetClient getClient;
+    const User::IReadOnlyUserModel& userModel;
+    SaveData::ChatMessageAccessor& chatMessageCache;
+    const Master::IBannedGiphyMaster& bannedGiphyMaster;
+    std::shared_ptr<Chat::IGrpcChatClient> chatClient;
+    std::string sendMid;
+    std::string roomId;
+    std::vector<SaveData::ChatMessageAccessor::Message> items;
+    std::int32_t currentOffset = 0;
+    std::unique_ptr<RowList> listDisplayData;
+    std::unordered_map<std::string, MessageRow> messageDataDic;
+    std::uint64_t idIndex = 0;
+    std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData> typingData;
+    bool hasNext = false;
+    bool isDataLoading = false;
+    bool isEnabledVoice = false;
+    std::string voiceEncryptPass;
+    Engine::DateTime lastTypingTime = Engine::DateTime::MinValue;
+    Engine::Rx::Subject<pb::MessageInfo> messageSubject;
+    Engine::Rx::Subject<pb::ChatStreamResponse_SendError_ErrorType> sendErrorSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> typingSubject;
+    Engine::Rx::Subject<pb::ReadInfo> readSubject;
+    Engine::Rx::ReactiveProperty<std::string> targetNameRp;
+    Engine::Rx::ReactiveProperty<std::string> targetThumbRp;
+    Engine::Rx::ReactiveProperty<bool> fanOfSelfRp;
+    Engine::Rx::ReactiveProperty<pb::LoginStatus_Enum> targetLoginStatusRp{pb::LoginStatus_Enum_OTHER};
+    Engine::Rx::ReactiveProperty<pb::ChatMessagePermissionType_Enum> messagePermissionRp{
+        pb::ChatMessagePermissionType_Enum_NONE};
+    bool isInitialized = false;
+    std::unique_ptr<Engine::CompositeDisposable> disposable;
+    std::shared_ptr<Engine::CancellationTokenSource> cancellation;
+    std::vector<std::unique_ptr<Pending>> pending;
+    // Tells coroutines still running that the model went away.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::NativeChat
