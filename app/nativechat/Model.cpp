@@ -8,9 +8,13 @@ Model::Model(GetClient getClient, const User::IReadOnlyUserModel& userModel, Sav
              const Master::IBannedGiphyMaster& bannedGiphyMaster)
     : getClient(std::move(getClient)),
       userModel(userModel),
-      chatMessageAccessor(chatMessageAccessor),
+      chatMessageCache(chatMessageAccessor),
       bannedGiphyMaster(bannedGiphyMaster) {}
 
+struct Model::Pending {};
+
 Model::~Model() = default;
+
+void Model::Dispose() {}
 
 }  // namespace Tamsine::NativeChat
