@@ -128,6 +128,23 @@ TEST_F(NativeChatModelRoomTest, AFailedJoinOrFirstPageGivesFalseAndLeavesTheRoom
     EXPECT_TRUE(Open());
 }
 
+TEST_F(NativeChatModelRoomTest, AResetDuringTheFirstPageLeavesNothingOfIt) {
+    Seed(Series(25, BaseMs, MinuteMs));
+    server.Hold();
+    auto opening = model->Init(Partner, "", chat);
+    ASSERT_TRUE(clock.PumpUntil([&] { return server.Waiting() == 1; }));
+    EXPECT_TRUE(model->IsDataLoading());
+    model->Dispose();
+    server.Open();
+    EXPECT_FALSE(Await(opening));
+    EXPECT_FALSE(model->HasNext());
+    EXPECT_FALSE(model->IsInitialized());
+    EXPECT_FALSE(model->IsDataLoading());
+    EXPECT_TRUE(model->Items().empty());
+    EXPECT_EQ(model->ListDisplayData().Count(), 0);
+    EXPECT_EQ(model->TargetNameRp().Value(), "");
+}
+
 TEST_F(NativeChatModelRoomTest, JoiningMarksTheUsersMessagesUpToThePartnersLastReadAsRead) {
     struct Case {
         const char* name;
