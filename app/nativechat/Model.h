@@ -54,7 +54,7 @@ public:
     using MessageRow = std::shared_ptr<UI::Chat::NativeChatItemData>;
     using RowList = Engine::Rx::ReactiveCollection<Row>;
 
-    // Rows per cache page, and the most messages a server page or the pre-receive buffer keeps.
+    // The most messages kept of one server page, and of the pre-receive buffer.
     static constexpr int MaxPageMessages = 200;
     // A message handed to the stream and not echoed within this much scene time has failed.
     static constexpr double PendingSendSeconds = 30;
@@ -103,7 +103,7 @@ public:
     Engine::Rx::Observable<Engine::Rx::Unit> TypingObs() const { return typingSubject; }
     Engine::Rx::Observable<pb::ReadInfo> ReadObs() const { return readSubject; }
     // Each (re)start of the chat stream; nothing while no room is open.
-    Engine::Rx::Observable<Engine::Rx::Unit> ReConnectStreamObs() const;
+    Engine::Rx::Observable<Engine::Rx::Unit> ReConnectStreamObs() const { return reconnectSubject; }
 
     void SubscribeObservables(const std::string& mid);
     bool SendMessage(const std::string& text);
@@ -120,13 +120,43 @@ public:
     Engine::Task<pb::UpdateMessagePermissionResponse_Result> RejectMessagePermission(Engine::CancellationToken token);
     void UpdateTargetLoginStatus(const std::string& mid);
     // Messages handed to the stream and not yet echoed.
-    std::size_t PendingSendCount() const;
+    std::size_t PendingSendCount() const { return pending.size(); }
 
     // Resets the model for the next room; the chat stream is not touched.
     void Dispose();
 
 private:
     struct Pending;
+    using CachedMessage = SaveData::ChatMessageAccessor::Message;
+
+    Engine::Task<bool> JoinRoom(std::string mid, std::string roomId);
+    std::vector<CachedMessage> LoadFromCache(bool isFirstLoad);
+    MessageRow MessageInfoToDisplayData(const CachedMessage& message, bool isFromStream);
+    std::vector<Row> GetAllDisplayData();
+    void CreateListDisplayData();
+    void AddViewMessageBottom(const CachedMessage& message, bool isFromStream);
+    void InsertViewMessageTop(const CachedMessage& message);
+    Row MakeDateRow(Engine::DateTime date);
+    // The page's messages that may enter the cache: times DateTime can hold, at most
+    // MaxPageMessages of them, those nearest the page's offset.
+    static std::vector<pb::MessageInfo> AcceptedPage(const pb::GetChatMessageListResponse& page, bool newerThanOffset);
+    std::int64_t CachedCount();
+    std::string OwnMid() const;
+    // The row list, made on first use.
+    RowList& Rows();
+    // Server times (ms since 1970) DateTime can hold; others are rejected as messages and
+    // clamped as read marks.
+    static bool ServerTimeInRange(std::int64_t millis);
+    static Engine::DateTime ClampedServerTime(std::int64_t millis);
+
+    void OnNewMessage(const pb::MessageInfo& message);
+    void OnSendError(pb::ChatStreamResponse_SendError_ErrorType errorType);
+    void SendMessageContent(pb::ChatMessageType_Enum type, const std::string& content);
+    void SettlePending(std::size_t index);
+    void OnPendingExpired(const Pending* entry);
+    Engine::Task<pb::UpdateMessagePermissionResponse_Result> AnswerPermission(bool approve, Engine::CancellationToken token);
+    Engine::Task<void> RequestLoginStatus(std::string mid);
+
     GetClient getClient;
     const User::IReadOnlyUserModel& userModel;
     SaveData::ChatMessageAccessor& chatMessageCache;
@@ -149,6 +179,7 @@ private:
     Engine::Rx::Subject<pb::ChatStreamResponse_SendError_ErrorType> sendErrorSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> typingSubject;
     Engine::Rx::Subject<pb::ReadInfo> readSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> reconnectSubject;
     Engine::Rx::ReactiveProperty<std::string> targetNameRp;
     Engine::Rx::ReactiveProperty<std::string> targetThumbRp;
     Engine::Rx::ReactiveProperty<bool> fanOfSelfRp;
@@ -158,9 +189,20 @@ private:
     bool isInitialized = false;
     std::unique_ptr<Engine::CompositeDisposable> disposable;
     std::shared_ptr<Engine::CancellationTokenSource> cancellation;
+    // Loads in flight: a first page, or a server page of older messages.
+    int loadingCount = 0;
+    // Ends the typing row's watch of new messages.
+    Engine::SerialDisposable typingWatch;
+    // Oldest first.
     std::vector<std::unique_ptr<Pending>> pending;
     // Tells coroutines still running that the model went away.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+// A message handed to the stream, waiting for its echo.
+struct Model::Pending {
+    pb::ChatStreamRequest request;
+    Engine::Disposable timeout;
 };
 
 }  // namespace Tamsine::NativeChat
