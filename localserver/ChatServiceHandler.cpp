@@ -73,12 +73,12 @@ grpc::Status ChatServiceHandler::RejectMessagePermission(grpc::ServerContext* co
 grpc::ServerBidiReactor<pb::ChatStreamRequest, pb::ChatStreamResponse>* ChatServiceHandler::ChatStream(
     grpc::CallbackServerContext* context) {
     auto auth = Authenticate(*context, context_.tokens);
-    if (!auth.ok()) return context_.chats->Serve(*context, {}, auth.status);
+    if (!auth.ok()) return context_.chats->Serve({}, auth.status);
     // A scripted failure replaces whatever status the call ends with.
     if (context_.script.AnswersInstead(*context))
-        return context_.chats->Serve(*context, MidOfChatCaller(context_, *auth.token),
+        return context_.chats->Serve(MidOfChatCaller(context_, *auth.token),
                                      grpc::Status(grpc::StatusCode::ABORTED, "scripted"));
-    return context_.chats->Serve(*context, MidOfChatCaller(context_, *auth.token), grpc::Status::OK);
+    return context_.chats->Serve(MidOfChatCaller(context_, *auth.token), grpc::Status::OK);
 }
 
 }  // namespace LocalServer

@@ -613,7 +613,7 @@ void ChatStore::Allow() {
 }
 
 grpc::ServerBidiReactor<pb::ChatStreamRequest, pb::ChatStreamResponse>* ChatStore::Serve(
-    grpc::CallbackServerContext&, const std::string& mid, const grpc::Status& refusal) {
+    const std::string& mid, const grpc::Status& refusal) {
     Call* call = nullptr;
     {
         std::lock_guard lock(state_->mutex);

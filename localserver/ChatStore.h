@@ -13,7 +13,6 @@
 #include "proto/profile.pb.h"
 
 namespace grpc {
-class CallbackServerContext;
 class Status;
 template <class Request, class Response>
 class ServerBidiReactor;
@@ -95,7 +94,9 @@ public:
     // Driving the streams.
     void RefuseNextStreams(int count);  // the next `count` calls fail UNAVAILABLE
     void DropStreams();                 // the open calls end at once, UNAVAILABLE
-    void SetKeepAlive(bool on);         // a server keep-alive every 30 s of server time; on at start
+    // A server keep-alive every 30 s of server time on each open stream, counted from its open or
+    // its last keep-alive, and from the switch when switched on again; on at start.
+    void SetKeepAlive(bool on);
     // The partner `from` acts towards `to` as on its own stream: a new message (stored, echoed and
     // forwarded as if it came up a stream), a typing notice, a read mark.
     void PeerMessage(const std::string& from, const std::string& to, pb::MessageContent content);
@@ -124,8 +125,7 @@ public:
     pb::LoginStatus_Enum LoginStatus(const std::string& mid) const;
     // Serves one ChatStream call of `mid`; a call with a `refusal` other than OK only counts, is
     // told to the listener and ends with it.
-    grpc::ServerBidiReactor<pb::ChatStreamRequest, pb::ChatStreamResponse>* Serve(grpc::CallbackServerContext& context,
-                                                                                  const std::string& mid,
+    grpc::ServerBidiReactor<pb::ChatStreamRequest, pb::ChatStreamResponse>* Serve(const std::string& mid,
                                                                                   const grpc::Status& refusal);
 
 private:
