@@ -300,26 +300,23 @@ Engine::Task<bool> Model::Refresh() {
 Model::Row Model::MakeDateRow(Engine::DateTime date) { return std::make_shared<NativeChatDateItem::Data>(++idIndex, date); }
 
 Model::MessageRow Model::MessageInfoToDisplayData(const CachedMessage& message, bool isFromStream) {
-    const bool own = message.FromMid == OwnMid();
-    const Engine::DateTime date = message.Time.ToUniversalTime();
+    // An id is taken only by a row that is made.
+    const auto fields = [&] {
+        return NativeChatItemData::Fields{++idIndex,     message.MessageId, message.FromMid == OwnMid(),
+                                          targetThumbRp, message.IsRead,    message.Time.ToUniversalTime(),
+                                          isFromStream,  messagePermissionRp};
+    };
     const auto& content = message.MessageContent;
     switch (message.MessageType) {
         case pb::ChatMessageType_Enum_MSG_GIPHY:
             // The ban list knows only the GIF service's ids; an address elsewhere is never loaded.
             if (bannedGiphyMaster.Contains(content) || !GifHosts::IsAllowed(content))
-                return std::make_shared<NativeChatDeletedStampItem::Data>(++idIndex, message.MessageId, own, targetThumbRp,
-                                                                          message.IsRead, date, isFromStream,
-                                                                          messagePermissionRp);
-            return std::make_shared<NativeChatGifItem::Data>(++idIndex, message.MessageId, own, targetThumbRp, message.IsRead,
-                                                             date, isFromStream, messagePermissionRp, content);
+                return std::make_shared<NativeChatDeletedStampItem::Data>(fields());
+            return std::make_shared<NativeChatGifItem::Data>(fields(), content);
         case pb::ChatMessageType_Enum_MSG_VOICE:
-            return std::make_shared<NativeChatVoiceItem::Data>(++idIndex, message.MessageId, own, targetThumbRp,
-                                                               message.IsRead, date, isFromStream, messagePermissionRp,
-                                                               content, voiceEncryptPass);
+            return std::make_shared<NativeChatVoiceItem::Data>(fields(), content, voiceEncryptPass);
         case pb::ChatMessageType_Enum_MSG_TEXT:
-            return std::make_shared<NativeChatMessageItem::Data>(++idIndex, message.MessageId, own, targetThumbRp,
-                                                                 message.IsRead, date, isFromStream, messagePermissionRp,
-                                                                 content);
+            return std::make_shared<NativeChatMessageItem::Data>(fields(), content);
         default:
             return nullptr;
     }

@@ -96,10 +96,7 @@ struct ChatCall {
 class ChatServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ServerOptions options;
-        options.clock = clock;
-        server = std::make_unique<Server>(options);
-        server->Start();
+        server = LocalServerTesting::StartServer(clock);
         ApplySeedText(*server, ChatSeed().dump());
         const auto channel = LocalServerTesting::LoopbackChannel(server->grpcTarget());
         chat = pb::ChatService::NewStub(channel);

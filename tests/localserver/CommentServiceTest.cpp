@@ -55,10 +55,7 @@ Json WorldSeed() {
 class CommentServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ServerOptions options;
-        options.clock = clock;
-        server = std::make_unique<Server>(options);
-        server->Start();
+        server = LocalServerTesting::StartServer(clock);
         ApplySeedText(*server, WorldSeed().dump());
         stub = pb::CommentService::NewStub(LocalServerTesting::LoopbackChannel(server->grpcTarget()));
     }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "localserver/Server.h"
 
@@ -26,6 +27,15 @@ inline std::unique_ptr<grpc::ClientContext> CallContext(const std::string& acces
     context->set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(10));
     if (!accessToken.empty()) context->AddMetadata("authorization", "Bearer " + accessToken);
     return context;
+}
+
+// A local server on loopback, started, whose clock the test holds.
+inline std::unique_ptr<LocalServer::Server> StartServer(std::shared_ptr<LocalServer::ServerClock> clock) {
+    LocalServer::ServerOptions options;
+    options.clock = std::move(clock);
+    auto server = std::make_unique<LocalServer::Server>(options);
+    server->Start();
+    return server;
 }
 
 }  // namespace LocalServerTesting

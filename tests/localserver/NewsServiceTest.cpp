@@ -45,10 +45,7 @@ const std::string seed = R"({
 class NewsServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ServerOptions options;
-        options.clock = clock;
-        server = std::make_unique<Server>(options);
-        server->Start();
+        server = LocalServerTesting::StartServer(clock);
         auto channel = LocalServerTesting::LoopbackChannel(server->grpcTarget());
         auth = pb::AuthService::NewStub(channel);
         news = pb::NewsService::NewStub(channel);

@@ -9,11 +9,8 @@ class NativeChatGifItem {
 public:
     class Data final : public NativeChatItemData {
     public:
-        Data(std::uint64_t id, std::string messageId, bool own, Engine::Rx::ReadOnlyReactiveProperty<std::string> thumbUrlRp,
-             bool isRead, Engine::DateTime date, bool isFromStream,
-             Engine::Rx::ReadOnlyReactiveProperty<pb::ChatMessagePermissionType_Enum> permissionTypeRp, std::string url)
-            : NativeChatItemData(id, std::move(messageId), own, std::move(thumbUrlRp), isRead, date, isFromStream,
-                                 std::move(permissionTypeRp)),
+        Data(Fields fields, std::string url)
+            : NativeChatItemData(std::move(fields)),
               url(std::move(url)) {}
 
         const std::string url;

@@ -13,18 +13,27 @@ namespace Tamsine::UI::Chat {
 // The base of every message row of a chat room.
 class NativeChatItemData : public Brivel::AsyncScrollListView::AsyncListItemData {
 public:
-    NativeChatItemData(std::uint64_t id, std::string messageId, bool own,
-                       Engine::Rx::ReadOnlyReactiveProperty<std::string> thumbUrlRp, bool isRead, Engine::DateTime date,
-                       bool isFromStream,
-                       Engine::Rx::ReadOnlyReactiveProperty<pb::ChatMessagePermissionType_Enum> permissionTypeRp)
-        : AsyncListItemData(id),
-          messageId(std::move(messageId)),
-          own(own),
-          thumbUrlRp(std::move(thumbUrlRp)),
-          date(date),
-          isFromStream(isFromStream),
-          permissionTypeRp(std::move(permissionTypeRp)),
-          isRead(isRead) {}
+    // What every message row holds, as the room model hands it over.
+    struct Fields {
+        std::uint64_t id = 0;
+        std::string messageId;
+        bool own = false;
+        Engine::Rx::ReadOnlyReactiveProperty<std::string> thumbUrlRp;
+        bool isRead = false;
+        Engine::DateTime date;
+        bool isFromStream = false;
+        Engine::Rx::ReadOnlyReactiveProperty<pb::ChatMessagePermissionType_Enum> permissionTypeRp;
+    };
+
+    explicit NativeChatItemData(Fields fields)
+        : AsyncListItemData(fields.id),
+          messageId(std::move(fields.messageId)),
+          own(fields.own),
+          thumbUrlRp(std::move(fields.thumbUrlRp)),
+          date(fields.date),
+          isFromStream(fields.isFromStream),
+          permissionTypeRp(std::move(fields.permissionTypeRp)),
+          isRead(fields.isRead) {}
 
     const std::string messageId;
     // The user sent it.

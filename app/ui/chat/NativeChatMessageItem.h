@@ -9,12 +9,8 @@ class NativeChatMessageItem {
 public:
     class Data final : public NativeChatItemData {
     public:
-        Data(std::uint64_t id, std::string messageId, bool own, Engine::Rx::ReadOnlyReactiveProperty<std::string> thumbUrlRp,
-             bool isRead, Engine::DateTime date, bool isFromStream,
-             Engine::Rx::ReadOnlyReactiveProperty<pb::ChatMessagePermissionType_Enum> permissionTypeRp,
-             std::string message)
-            : NativeChatItemData(id, std::move(messageId), own, std::move(thumbUrlRp), isRead, date, isFromStream,
-                                 std::move(permissionTypeRp)),
+        Data(Fields fields, std::string message)
+            : NativeChatItemData(std::move(fields)),
               message(std::move(message)) {}
 
         const std::string message;

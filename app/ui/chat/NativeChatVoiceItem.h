@@ -15,12 +15,8 @@ class NativeChatVoiceItem {
 public:
     class Data final : public NativeChatItemData {
     public:
-        Data(std::uint64_t id, std::string messageId, bool own, Engine::Rx::ReadOnlyReactiveProperty<std::string> thumbUrlRp,
-             bool isRead, Engine::DateTime date, bool isFromStream,
-             Engine::Rx::ReadOnlyReactiveProperty<pb::ChatMessagePermissionType_Enum> permissionTypeRp,
-             std::string voiceUrl, std::string voicePassword)
-            : NativeChatItemData(id, std::move(messageId), own, std::move(thumbUrlRp), isRead, date, isFromStream,
-                                 std::move(permissionTypeRp)),
+        Data(Fields fields, std::string voiceUrl, std::string voicePassword)
+            : NativeChatItemData(std::move(fields)),
               voiceUrl(std::move(voiceUrl)),
               voicePassword(std::move(voicePassword)) {}
 

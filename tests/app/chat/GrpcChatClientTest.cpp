@@ -122,6 +122,17 @@ protected:
 
     // Drains replies without running a frame.
     bool Settle(const std::function<bool()>& done) { return clock.PumpUntil(done, 10); }
+    // Between table cases: the last client and its subscriptions go.
+    void ForgetClient() {
+        received.Dispose();
+        received = Engine::CompositeDisposable();
+        client.reset();
+    }
+    // ...and the server has seen its call end.
+    bool DropClient() {
+        ForgetClient();
+        return Settle([&] { return server.OpenCount() == 0; });
+    }
     // Lets whatever is on its way arrive, then the test checks that nothing more happened.
     void Quiet() { clock.PumpUntil([] { return false; }, 0.2); }
     // Frames of `step` seconds (scene, real and wall time alike), draining replies after each.
@@ -286,10 +297,7 @@ TEST_F(GrpcChatClientTest, OnlyTwoMinutesWithoutAServerKeepAliveOnTheMonotonicCl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        received.Dispose();
-        received = Engine::CompositeDisposable();
-        client.reset();
-        ASSERT_TRUE(Settle([&] { return server.OpenCount() == 0; }));
+        ASSERT_TRUE(DropClient());
         const int calls = server.Calls();
         MakeClient();
         ASSERT_TRUE(OpenOn(calls + 1));
@@ -457,10 +465,7 @@ TEST_F(GrpcChatClientTest, EndingTheClientWithAReadAndAWriteInFlightClosesTheCal
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        received.Dispose();
-        received = Engine::CompositeDisposable();
-        client.reset();
-        ASSERT_TRUE(Settle([&] { return server.OpenCount() == 0; }));
+        ASSERT_TRUE(DropClient());
         Pass(10);
         const int call = server.Calls() + 1;
         MakeClient();
@@ -520,9 +525,7 @@ TEST_F(GrpcChatClientHeldStartTest, DisposingWhileConnectingClosesTheArrivingCal
             EXPECT_FALSE(alive->HasStream());
             EXPECT_FALSE(alive->IsConnecting());
         }
-        received.Dispose();
-        received = Engine::CompositeDisposable();
-        client.reset();
+        ForgetClient();
     }
     EXPECT_TRUE(unobserved.empty());
 }
