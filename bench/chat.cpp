@@ -26,6 +26,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/NativeTextPlugin.h"
 #include "engine/scene/GameObject.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/net/RequestArgs.h"
@@ -66,6 +68,10 @@ std::string Seed() {
 struct ChatBenchSite {
     Engine::ScopedPaths paths;
     Engine::TestClock clock;
+    // The app's layers start the native text service.
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText =
+        std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
     std::shared_ptr<LocalServer::ManualServerClock> serverClock = std::make_shared<LocalServer::ManualServerClock>();
     std::unique_ptr<LocalServer::Server> server;
     Tools::UnaryCallCounter unaryCalls;

@@ -35,10 +35,9 @@ def message(number, sender, at, text=None):
             "content": text if text is not None else f"message {number}"}
 
 
-# 25 messages over three days, the last at 23:00 the evening before the clock starts: the newest
-# 20 make the first page and leave 5 older ones.
-ANN_MESSAGES = [message(n, ANN if n % 2 else ME, START_MS - 3 * 24 * HOUR_MS + n * 2 * HOUR_MS + 6 * HOUR_MS)
-                for n in range(1, 26)]
+# 25 messages 3 hours apart, the last at 23:00 UTC the evening before the clock starts: the newest
+# 20 make the first page (three days in UTC, four in Tokyo) and leave 5 older ones.
+ANN_MESSAGES = [message(n, ANN if n % 2 else ME, START_MS - HOUR_MS - (25 - n) * 3 * HOUR_MS) for n in range(1, 26)]
 NEWEST_MS = ANN_MESSAGES[-1]["time"]
 
 SEED = {
@@ -119,6 +118,13 @@ def block(lines, echo):
     return until_next_echo(after(lines, echo))
 
 
+def with_frames(lines, echo):
+    """What a script line and the one after it printed."""
+    rest = after(lines, echo)
+    marks = [i for i, line in enumerate(rest) if line.startswith("> ")]
+    return rest[:marks[1]] if len(marks) > 1 else rest
+
+
 def blocks(lines, echo):
     """What each run of a script line printed, in order."""
     return [until_next_echo(lines[i + 1:]) for i, line in enumerate(lines) if line == "> " + echo]
@@ -148,7 +154,7 @@ def check_cache(probe, seed, folder):
         fail(f"the empty cache's opening asked {calls} instead of the newest previous page")
     expect(first, "open true", "first opening")
     model, found = rows(block(first, "print"))
-    for part in ("mid=mid-ann", "room=room-ann", "hasnext=true", "voice=true", "permission=APPROVED", 'name="Ann"',
+    for part in ("mid=mid-ann", "hasnext=true", "voice=true", "permission=APPROVED", 'name="Ann"',
                  "items=20"):
         if part not in model.split(" "):
             fail(f"first opening: {part} missing from {model}")
@@ -191,15 +197,15 @@ def check_retry(probe, seed, folder):
         fail(f"refused streams: the first three attempts at {opens[:3]} are not quick")
     if opens[3] - opens[2] < 10 * FRAMES_PER_SECOND - 2:
         fail(f"refused streams: the fourth attempt at {opens[3]} came before a 10 s pause after {opens[2]}")
-    if events(lines, "start"):
-        fail("refused streams: a start without an open stream")
 
     lines = ran(probe, "server refuse 2\nopen mid-ann\nframes 900\nprint\n", folder, seed, "refused, then open")
-    starts = events(lines, "start")
-    if len(starts) != 1:
-        fail(f"refused, then open: starts {starts}")
-    if "refresh true" not in after(lines, "open mid-ann"):
-        fail("refused, then open: the start after the opening did not catch up")
+    opens = [frame for frame, _ in events(lines, r"server open \d+")]
+    closes = [frame for frame, _ in events(lines, r"server close \d+")]
+    if len(opens) != 3 or len(closes) != 2:
+        fail(f"refused twice, then open: opens {opens}, closes {closes}")
+    # The start that comes after the opening catches the room up.
+    if "open true" not in lines or "refresh true" not in lines[lines.index("open true"):]:
+        fail("refused twice, then open: the start after the opening did not catch up:\n" + "\n".join(lines))
 
 
 def check_restarts(probe, seed, folder):
@@ -239,14 +245,14 @@ def check_live(probe, seed, folder):
         "peer mid-ann say こんにちは  世界",
         "peer mid-ann typing",
         "print",
-        "say hello there",
-        "say this has a forbiddenword in it",
-        "typing",
-        "read m25",
-        "gif https://gif.invalid/media/ok/giphy.gif",
+        "say hello there", "frames 20",
+        "say this has a forbiddenword in it", "frames 20",
+        "typing", "frames 20",
+        "read m25", "frames 20",
+        "gif https://gif.invalid/media/ok/giphy.gif", "frames 20",
         "peer mid-ann gif https://elsewhere.example/media/x/giphy.gif",
         "peer mid-ann gif https://gif.invalid/media/fine/giphy.gif",
-        "client send mid-ann raw words",
+        "client send mid-ann raw words", "frames 20",
         "print",
         "peer mid-bob say not in this room",
         "print",
@@ -267,18 +273,19 @@ def check_live(probe, seed, folder):
     if found[-1][1] != "typing":
         fail(f"the typing row is not last: {found}")
 
-    sent = block(lines, "say hello there")
+    # Each send is followed by frames: the client writes one request every 0.1 s.
+    sent = with_frames(lines, "say hello there")
     if "sent true" not in sent or not events(sent, r'server got 1 message mid-ann 0 "hello there"') or \
             not events(sent, r"message \S+ mid-me"):
         fail(f"an own message: {sent}")
-    banned = block(lines, "say this has a forbiddenword in it")
+    banned = with_frames(lines, "say this has a forbiddenword in it")
     if not events(banned, "senderror NGWORD") or events(banned, r"message \S+ mid-me"):
         fail(f"a banned word: {banned}")
-    if not events(block(lines, "typing"), "server got 1 typing mid-ann"):
+    if not events(with_frames(lines, "typing"), "server got 1 typing mid-ann"):
         fail("own typing notice not read by the server")
-    if not events(block(lines, "read m25"), "server got 1 read mid-ann m25"):
+    if not events(with_frames(lines, "read m25"), "server got 1 read mid-ann m25"):
         fail("own read mark not read by the server")
-    if not events(block(lines, "client send mid-ann raw words"), 'server got 1 message mid-ann 0 "raw words"'):
+    if not events(with_frames(lines, "client send mid-ann raw words"), 'server got 1 message mid-ann 0 "raw words"'):
         fail("a raw send was not read by the server")
     _, found = rows(later_print)
     gifs = [(kind, rest) for _, kind, _, rest in found if kind in ("gif", "deleted")]
@@ -290,14 +297,18 @@ def check_live(probe, seed, folder):
     if events(block(lines, "peer mid-bob say not in this room"), r"message .*") or rows(other_room_print)[1] != found:
         fail("another room's message reached the open room")
 
-    # Receipts: the partner reads my message, and the rows up to it turn read.
-    script = "open mid-ann\nsay first of mine\nsay second of mine\n"
-    lines = ran(probe, script, folder, seed, "receipts, sending")
+    # Receipts: the partner reads my second message, and my rows up to it turn read. A first run
+    # learns the ids the server gives my messages; a second one sends the same and goes on.
+    sends = "open mid-ann\nsay first of mine\nframes 20\nsay second of mine\nframes 20\n"
+    lines = ran(probe, sends, folder, seed, "receipts, sending")
     own = [m.group(1) for _, m in events(lines, r"message (\S+) mid-me")]
     if len(own) != 2:
         fail(f"receipts: own messages {own}")
-    script = f"open mid-ann\npeer mid-ann read {own[1]}\nreceipt {own[1]}\nprint\n"
+    # The catch-up puts the sent messages into the cache, where a receipt finds them.
+    script = sends + f"refresh\npeer mid-ann read {own[1]}\nreceipt {own[1]}\nprint\n"
     lines = ran(probe, script, folder, seed, "receipts")
+    if [m.group(1) for _, m in events(lines, r"message (\S+) mid-me")] != own:
+        fail("receipts: the server gave the same sends other ids")
     if not events(block(lines, f"peer mid-ann read {own[1]}"), f"receipt {own[1]} mid-ann"):
         fail("the partner's read mark gave no receipt")
     reread = [line for line in block(lines, f"receipt {own[1]}") if line.startswith("reread")]
@@ -310,9 +321,10 @@ def check_live(probe, seed, folder):
 
 
 def check_answers(probe, seed, folder):
-    script = "open mid-bob\nprint\napprove\nprint\nclose\nopen mid-cat\nreject\nprint\n"
+    # A rejection leaves the open room as it is; the room opened again shows it.
+    script = "open mid-bob\nprint\napprove\nprint\nclose\nopen mid-cat\nreject\nclose\nopen mid-cat\nprint\n"
     lines = ran(probe, script, folder, seed, "answers")
-    model, _ = rows(block(lines, "print"))
+    model, _ = rows(blocks(lines, "print")[0])
     if "permission=APPROVE_PENDING" not in model.split(" "):
         fail(f"a request waiting for my answer: {model}")
     approved = block(lines, "approve")

@@ -99,7 +99,16 @@ ChatScene::ChatScene(UikitProbe::Harness& harness, const Arguments& arguments)
             this->harness.Event("senderror " + pb::ChatStreamResponse_SendError_ErrorType_Name(type));
         })
         .AddTo(subscriptions);
-    model->TypingObs().Subscribe([this](const Engine::Rx::Unit&) { this->harness.Event("typing"); }).AddTo(subscriptions);
+    model->TypingObs()
+        .Subscribe([this](const Engine::Rx::Unit&) {
+            this->harness.Event("typing");
+            // As the room screen does: the typing row shows, or its countdown starts again.
+            if (model->HasTypingRow())
+                model->ResetTypingViewExpireTime();
+            else
+                model->AddTypingViewItem();
+        })
+        .AddTo(subscriptions);
     model->ReadObs()
         .Subscribe([this](const pb::ReadInfo& read) {
             this->harness.Event("receipt " + read.message_id() + " " + read.from_mid());
@@ -335,6 +344,9 @@ void ChatScene::PrintUnaryCalls() {
         const auto& call = calls[printedCalls];
         // The stream calls have their own lines.
         if (call.method == "/pb.ChatService/ChatStream") continue;
+        // A call is recorded before its request has arrived; one the client left without
+        // sending any prints bare.
+        if (!call.request && unaryCalls.Live() > 0) return;
         harness.Event(UnaryCallLine(call));
     }
 }
