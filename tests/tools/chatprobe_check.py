@@ -253,6 +253,7 @@ def check_live(probe, seed, folder):
         "peer mid-ann gif https://elsewhere.example/media/x/giphy.gif",
         "peer mid-ann gif https://gif.invalid/media/fine/giphy.gif",
         "client send mid-ann raw words", "frames 20",
+        "voice https://voice.invalid/v/1.zip", "frames 20",
         "print",
         "peer mid-bob say not in this room",
         "print",
@@ -287,6 +288,9 @@ def check_live(probe, seed, folder):
         fail("own read mark not read by the server")
     if not events(with_frames(lines, "client send mid-ann raw words"), 'server got 1 message mid-ann 0 "raw words"'):
         fail("a raw send was not read by the server")
+    voiced = with_frames(lines, "voice https://voice.invalid/v/1.zip")
+    if "sent true" not in voiced or not events(voiced, 'server got 1 message mid-ann 1 "https://voice.invalid/v/1.zip"'):
+        fail(f"a voice message: {voiced}")
     _, found = rows(later_print)
     gifs = [(kind, rest) for _, kind, _, rest in found if kind in ("gif", "deleted")]
     if not any(kind == "deleted" for kind, _ in gifs) or \
@@ -296,6 +300,19 @@ def check_live(probe, seed, folder):
         fail("the off-host GIF's address reached its row")
     if events(block(lines, "peer mid-bob say not in this room"), r"message .*") or rows(other_room_print)[1] != found:
         fail("another room's message reached the open room")
+
+    # A message handed to a stream that died is not lost unsaid: 30 s later it has failed, and the
+    # stream that comes back does not send it.
+    script = "open mid-ann\nserver refuse 1000\nserver drop\nsay into the void\nframes 1900\nserver refuse 0\nframes 900\n"
+    lines = ran(probe, script, folder, seed, "a send into a dead stream")
+    said = [frame for frame, _ in events(lines, "senderror FAILED")]
+    sent_at = int(EVENT.match(block(lines, "server drop")[-1]).group(1)) if block(lines, "server drop") else 0
+    if len(said) != 1 or not 29 * FRAMES_PER_SECOND <= said[0] - sent_at <= 31 * FRAMES_PER_SECOND:
+        fail(f"a send into a dead stream: send errors at {said}, the stream dropped at {sent_at}")
+    if events(lines, r'server got \d+ message .*"into the void"'):
+        fail("a failed send was written after all")
+    if not events(after(lines, "server refuse 0"), r"server got \d+ keepalive"):
+        fail("the stream did not come back after the refusals ended")
 
     # Receipts: the partner reads my second message, and my rows up to it turn read. A first run
     # learns the ids the server gives my messages; a second one sends the same and goes on.
@@ -322,8 +339,10 @@ def check_live(probe, seed, folder):
 
 def check_answers(probe, seed, folder):
     # A rejection leaves the open room as it is; the room opened again shows it.
-    script = "open mid-bob\nprint\napprove\nprint\nclose\nopen mid-cat\nreject\nclose\nopen mid-cat\nprint\n"
+    script = "open mid-bob room-bob\nprint\napprove\nprint\nclose\nopen mid-cat\nreject\nclose\nopen mid-cat\nprint\n"
     lines = ran(probe, script, folder, seed, "answers")
+    if not events(block(lines, "open mid-bob room-bob"), r'rpc JoinRoom room_id="room-bob"'):
+        fail("a room opened by its id did not join by it")
     model, _ = rows(blocks(lines, "print")[0])
     if "permission=APPROVE_PENDING" not in model.split(" "):
         fail(f"a request waiting for my answer: {model}")
@@ -338,6 +357,9 @@ def check_answers(probe, seed, folder):
         fail(f"reject: {rejected}")
     if "permission=REQUIRE_REQUEST" not in printed[-1].split(" "):
         fail(f"after rejecting: {printed[-1]}")
+    lines = ran(probe, "open mid-bob room-none\n", folder, seed, "an unknown room")
+    if "open false" not in lines:
+        fail(f"an unknown room: {lines}")
 
 
 IDLE_FRAMES = 15000
