@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,10 +13,9 @@
 #include "proto/profile.pb.h"
 
 namespace grpc {
-class ServerContext;
 class Status;
-template <class W, class R>
-class ServerReaderWriter;
+template <class Request, class Response>
+class ServerBidiReactor;
 }  // namespace grpc
 
 namespace LocalServer {
@@ -47,7 +45,7 @@ public:
         std::vector<std::string> members;  // two mids
         std::map<std::string, pb::ChatMessagePermissionType_Enum> permission;
         bool voice = false;
-        std::string voiceEncrypt;
+        std::string voiceEncrypt;  // a secret: never logged
         std::map<std::string, std::int64_t> lastRead;  // Unix ms per mid
         std::vector<Message> messages;                 // oldest first
     };
@@ -56,50 +54,91 @@ public:
         enum class Kind { Open, Close, Got };
         Kind kind = Kind::Open;
         int stream = 0;  // counts stream calls from 1, refused ones too
-        std::string mid;  // the caller
+        std::string mid;  // the caller; empty when its token was refused
         pb::ChatStreamRequest request;  // Got only
     };
 
+    // A larger request ends its call RESOURCE_EXHAUSTED, as gRPC's own size limit does.
+    static constexpr std::size_t MaxRequestBytes = 1u << 20;
+    static constexpr int PreviousPageSize = 20;
+    static constexpr std::int64_t KeepAliveIntervalMs = 30'000;  // of server time
+    // The year 1 of the common era, and 0: GetPreviousMessageList's "from the newest".
+    static constexpr std::int64_t NewestOffsetTime = -62135596800000LL;
+
+    // The accounts' side: the card of the user with this mid as `viewerMid` sees it (with
+    // `fan_of_self`), or nothing when no account has the mid. Called without the store's lock.
+    using Directory = std::function<std::optional<pb::UserProfileSummary>(const std::string& mid,
+                                                                          const std::string& viewerMid)>;
+
     explicit ChatStore(ServerClock& clock);
     ~ChatStore();
+    ChatStore(const ChatStore&) = delete;
+    ChatStore& operator=(const ChatStore&) = delete;
 
-    // Seeding; a room id or person mid given twice replaces the first.
+    void SetDirectory(Directory directory);
+
+    // Seeding; a room id or person mid given twice replaces the first. A room's messages are kept
+    // in time order; a member without a permission is APPROVED, one without a voice password gets
+    // a random one.
     void AddPerson(Person person);
     void AddRoom(Room room);
-    // Words no message may contain (compared ignoring letter case), added to the list.
+    // Words no text message may contain (compared ignoring letter case), added to the list.
     void AddNgWords(const std::vector<std::string>& words);
     std::optional<Person> FindPerson(const std::string& mid) const;
     std::optional<Room> FindRoom(const std::string& id) const;
+    // The room the two share, if any.
+    std::optional<Room> RoomOf(const std::string& mid, const std::string& otherMid) const;
+    // Whether a message has this id in any room.
+    bool HasMessage(const std::string& id) const;
 
     // Driving the streams.
     void RefuseNextStreams(int count);  // the next `count` calls fail UNAVAILABLE
     void DropStreams();                 // the open calls end at once, UNAVAILABLE
-    void SetKeepAlive(bool on);         // a server keep-alive every 30 s of server time; on at start
+    // A server keep-alive every 30 s of server time on each open stream, counted from its open or
+    // its last keep-alive, and from the switch when switched on again; on at start.
+    void SetKeepAlive(bool on);
     // The partner `from` acts towards `to` as on its own stream: a new message (stored, echoed and
     // forwarded as if it came up a stream), a typing notice, a read mark.
     void PeerMessage(const std::string& from, const std::string& to, pb::MessageContent content);
     void PeerTyping(const std::string& from, const std::string& to);
     void PeerRead(const std::string& from, const std::string& to, const std::string& messageId);
+    // Events of one call arrive in order, events of all calls one at a time; the listener must not
+    // set another listener. Calls still open may tell it more until the server has shut down, so
+    // clear it first when what it holds goes sooner.
     void SetStreamListener(std::function<void(const StreamEvent&)> listener);
-    // Requests read from a stream and not yet handled, plus responses queued and not yet written.
+    // Requests read from a stream and not yet handled, plus responses queued (or keep-alives due)
+    // and not yet written, plus calls told to end that have not yet closed. A request still on
+    // its way from the client is not seen until the server reads it.
     std::size_t InFlight() const;
     std::size_t OpenStreamCount() const;
     // Ends every open stream and refuses new ones: the server is stopping.
     void Stop();
+    // Streams may open again: the server starts.
+    void Allow();
 
     // The handlers' side, for a caller already authenticated as `mid`.
-    pb::JoinRoomResponse JoinRoom(const std::string& mid, const pb::JoinRoomRequest& request, bool& notFound);
+    pb::JoinRoomResponse JoinRoom(const std::string& mid, const pb::JoinRoomRequest& request);
     pb::GetChatMessageListResponse LatestMessages(const std::string& mid, const pb::GetChatMessageListRequest& request);
     pb::GetChatMessageListResponse PreviousMessages(const std::string& mid, const pb::GetChatMessageListRequest& request);
     pb::UpdateMessagePermissionResponse Approve(const std::string& mid, const std::string& targetMid);
     pb::UpdateMessagePermissionResponse Reject(const std::string& mid, const std::string& targetMid);
     pb::LoginStatus_Enum LoginStatus(const std::string& mid) const;
-    grpc::Status Serve(const std::string& mid, grpc::ServerContext& context,
-                       grpc::ServerReaderWriter<pb::ChatStreamResponse, pb::ChatStreamRequest>& stream);
+    // Serves one ChatStream call of `mid`; a call with a `refusal` other than OK only counts, is
+    // told to the listener and ends with it.
+    grpc::ServerBidiReactor<pb::ChatStreamRequest, pb::ChatStreamResponse>* Serve(const std::string& mid,
+                                                                                  const grpc::Status& refusal);
 
 private:
     struct State;
-    std::unique_ptr<State> state_;
+    class Call;
+    struct CallStep;
+
+    // The card of `mid` as `viewerMid` sees it: the account's, else the person's.
+    std::optional<pb::UserProfileSummary> Card(const std::string& mid, const std::string& viewerMid) const;
+    pb::GetChatMessageListResponse Page(const std::string& mid, const pb::GetChatMessageListRequest& request,
+                                        bool previous);
+
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace LocalServer

@@ -15,7 +15,7 @@ AuthResult Refuse(std::string_view id, std::string_view message) {
 
 }  // namespace
 
-AuthResult Authenticate(const grpc::ServerContext& context, const TokenIssuer& tokens) {
+AuthResult Authenticate(const grpc::ServerContextBase& context, const TokenIssuer& tokens) {
     const auto& metadata = context.client_metadata();
     auto found = metadata.find("authorization");
     if (found == metadata.end()) return Refuse("Unauthenticated", "no access token");

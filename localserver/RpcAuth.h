@@ -19,6 +19,6 @@ struct AuthResult {
 
 // Reads the "authorization" metadata, which must be "Bearer " followed by a token this server
 // issued and that has not expired on its clock.
-AuthResult Authenticate(const grpc::ServerContext& context, const TokenIssuer& tokens);
+AuthResult Authenticate(const grpc::ServerContextBase& context, const TokenIssuer& tokens);
 
 }  // namespace LocalServer

@@ -5,11 +5,14 @@
 
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <limits>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "localserver/ChatStore.h"
 #include "localserver/CommentStore.h"
 #include "localserver/FeedStore.h"
 #include "localserver/HashTagStore.h"
@@ -231,7 +234,7 @@ void SeedFeeds(Server& server, const Json& document) {
     feeds.SetGiphyTrend(IdsOfSeed(document, "giphy_trend", "file"));
     if (document.contains("trend")) feeds.SetTrend(TrendOfSeed(document["trend"]));
     if (document.contains("hashtags")) feeds.SetHashTags(HashTagsOfSeed(document["hashtags"]));
-    if (document.contains("ngwords")) server.hashTags().SetNgWords(NgWordsOfSeed(document["ngwords"]));
+    if (document.contains("ngwords")) server.AddNgWords(NgWordsOfSeed(document["ngwords"]));
     if (document.contains("collabs")) SeedCollabs(feeds, document["collabs"]);
     if (document.contains("client_update_required")) {
         if (!document["client_update_required"].is_boolean()) FailSeed("client_update_required", "is not true or false");
@@ -370,6 +373,135 @@ void SeedSchedules(Server& server, const Json& list) {
             FailSeed("schedules[" + std::to_string(i) + "]", *refused);
 }
 
+
+// An enum member of the schema named as it stands, such as "APPROVED".
+template <typename Enum>
+Enum EnumOfSeed(const Json& value, const std::string& where, bool (*parse)(const std::string&, Enum*)) {
+    Enum parsed{};
+    if (!value.is_string() || !parse(value.get<std::string>(), &parsed)) FailSeed(where, "is not a known name");
+    return parsed;
+}
+
+void SeedPeople(Server& server, const Json& list) {
+    if (!list.is_array()) FailSeed("people", "is not an array");
+    std::vector<ChatStore::Person> people;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto at = "people[" + std::to_string(i) + "]";
+        const auto& entry = list[i];
+        OnlyMembersOfSeed(entry, at, {"mid", "name", "thumb", "online"});
+        if (!entry.contains("mid")) FailSeed(at, "has no mid");
+        ChatStore::Person person;
+        person.mid = IdOfSeed(entry["mid"], at + ".mid");
+        for (const auto& known : people)
+            if (known.mid == person.mid) FailSeed(at + ".mid", "the mid " + person.mid + " is taken");
+        for (const auto* member : {"name", "thumb"})
+            if (entry.contains(member) && !entry[member].is_string()) FailSeed(at + "." + member, "is not a string");
+        person.name = entry.value("name", "");
+        person.thumb = entry.value("thumb", "");
+        if (entry.contains("online"))
+            person.online = EnumOfSeed(entry["online"], at + ".online", &pb::LoginStatus_Enum_Parse);
+        people.push_back(std::move(person));
+    }
+    for (auto& person : people) server.chats().AddPerson(std::move(person));
+}
+
+// A room member's entry of `permission` or `last_read`: every key a member.
+template <typename Read>
+void PerMemberOfSeed(const Json& entry, const char* member, const std::string& where,
+                     const std::vector<std::string>& members, Read read) {
+    if (!entry.contains(member)) return;
+    const auto& values = entry[member];
+    const auto at = where + "." + member;
+    if (!values.is_object()) FailSeed(at, "is not an object");
+    for (const auto& [mid, value] : values.items()) {
+        if (std::find(members.begin(), members.end(), mid) == members.end()) FailSeed(at + "." + mid, "is no member");
+        read(mid, value, at + "." + mid);
+    }
+}
+
+ChatStore::Message ChatMessageOfSeed(const Json& entry, const std::string& at, const std::vector<std::string>& members) {
+    OnlyMembersOfSeed(entry, at, {"id", "from", "time", "type", "content"});
+    for (const auto* member : {"id", "from", "time", "content"})
+        if (!entry.contains(member)) FailSeed(at, std::string("has no ") + member);
+    ChatStore::Message message;
+    message.id = IdOfSeed(entry["id"], at + ".id");
+    message.from = IdOfSeed(entry["from"], at + ".from");
+    if (std::find(members.begin(), members.end(), message.from) == members.end())
+        FailSeed(at + ".from", "is no member");
+    message.time = WholeNumberOfSeed<std::int64_t>(entry["time"], at + ".time");
+    if (message.time < 0) FailSeed(at + ".time", "must be from 0");
+    if (entry.contains("type")) message.type = EnumOfSeed(entry["type"], at + ".type", &pb::ChatMessageType_Enum_Parse);
+    if (!entry["content"].is_string() || entry["content"].get<std::string>().empty())
+        FailSeed(at + ".content", "must be a text that is not empty");
+    message.content = entry["content"].get<std::string>();
+    return message;
+}
+
+// Read whole before any is added, so a bad room adds none of them.
+void SeedChats(Server& server, const Json& chats) {
+    OnlyMembersOfSeed(chats, "chats", {"rooms"});
+    if (!chats.contains("rooms")) return;
+    const auto& list = chats["rooms"];
+    if (!list.is_array()) FailSeed("chats.rooms", "is not an array");
+    auto& store = server.chats();
+    std::vector<ChatStore::Room> rooms;
+    std::set<std::string> messageIds;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto at = "chats.rooms[" + std::to_string(i) + "]";
+        const auto& entry = list[i];
+        OnlyMembersOfSeed(entry, at, {"id", "members", "permission", "voice", "voice_encrypt", "last_read", "messages"});
+        if (!entry.contains("id")) FailSeed(at, "has no id");
+        ChatStore::Room room;
+        room.id = IdOfSeed(entry["id"], at + ".id");
+        room.members = IdsOfSeed(entry, "members", at);
+        if (room.members.size() != 2 || room.members[0] == room.members[1])
+            FailSeed(at + ".members", "must be two different mids");
+        for (std::size_t m = 0; m < 2; ++m) {
+            const auto& mid = room.members[m];
+            if (!server.accounts().UidOfMid(mid) && !store.FindPerson(mid))
+                FailSeed(at + ".members[" + std::to_string(m) + "]", "names no account nor person: " + mid);
+        }
+        for (const auto& known : rooms) {
+            if (known.id == room.id) FailSeed(at + ".id", "the room id " + room.id + " is taken");
+            if (std::is_permutation(known.members.begin(), known.members.end(), room.members.begin()))
+                FailSeed(at + ".members", "the two already share the room " + known.id);
+        }
+        if (store.FindRoom(room.id)) FailSeed(at + ".id", "the room id " + room.id + " is taken");
+        if (store.RoomOf(room.members[0], room.members[1])) FailSeed(at + ".members", "the two already share a room");
+        PerMemberOfSeed(entry, "permission", at, room.members, [&](const std::string& mid, const Json& value, const std::string& where) {
+            const auto permission = EnumOfSeed(value, where, &pb::ChatMessagePermissionType_Enum_Parse);
+            if (permission == pb::ChatMessagePermissionType_Enum_NONE) FailSeed(where, "must be a permission other than NONE");
+            room.permission[mid] = permission;
+        });
+        PerMemberOfSeed(entry, "last_read", at, room.members, [&](const std::string& mid, const Json& value, const std::string& where) {
+            room.lastRead[mid] = WholeNumberOfSeed<std::int64_t>(value, where);
+            if (room.lastRead[mid] < 0) FailSeed(where, "must be from 0");
+        });
+        if (entry.contains("voice")) {
+            if (!entry["voice"].is_boolean()) FailSeed(at + ".voice", "is not true or false");
+            room.voice = entry["voice"].get<bool>();
+        }
+        if (entry.contains("voice_encrypt")) {
+            // The value is a secret: the message names the member only.
+            if (!entry["voice_encrypt"].is_string()) FailSeed(at + ".voice_encrypt", "is not a string");
+            room.voiceEncrypt = entry["voice_encrypt"].get<std::string>();
+        }
+        if (entry.contains("messages")) {
+            const auto& messages = entry["messages"];
+            if (!messages.is_array()) FailSeed(at + ".messages", "is not an array");
+            for (std::size_t m = 0; m < messages.size(); ++m) {
+                const auto where = at + ".messages[" + std::to_string(m) + "]";
+                auto message = ChatMessageOfSeed(messages[m], where, room.members);
+                if (!messageIds.insert(message.id).second || store.HasMessage(message.id))
+                    FailSeed(where + ".id", "the message id " + message.id + " is taken");
+                room.messages.push_back(std::move(message));
+            }
+        }
+        rooms.push_back(std::move(room));
+    }
+    for (auto& room : rooms) store.AddRoom(std::move(room));
+}
+
 }  // namespace
 
 std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
@@ -378,7 +510,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     OnlyMembersOfSeed(document, "file",
                       {"accounts", "users", "posts", "wire_posts", "limits", "meetup", "timeline", "trend",
                        "new_posts", "hashtags", "ngwords", "collabs", "client_update_required", "rental_shops",
-                       "shops", "post_rewards", "comments", "giphy_trend", "news", "schedules"});
+                       "shops", "post_rewards", "comments", "giphy_trend", "news", "schedules", "people", "chats"});
     auto& social = server.social();
     std::vector<std::string> uids;
     for (const auto& mid : IdsOfSeed(document, "users", "file")) social.AddUser(mid);
@@ -432,6 +564,9 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
         for (std::size_t i = 0; i < accounts.size(); ++i)
             uids.push_back(SeedOneAccount(server, accounts[i], "accounts[" + std::to_string(i) + "]"));
     }
+    // After the accounts and people, whom the rooms name.
+    if (document.contains("people")) SeedPeople(server, document["people"]);
+    if (document.contains("chats")) SeedChats(server, document["chats"]);
     return uids;
 }
 

@@ -20,7 +20,8 @@ class Server;
 // (ids), `hashtags` (entries `id` — the wire's `tag_id` —, `tag`, `count` and `posts`: ids, newest
 // first), `collabs` (parent id -> `mix` and `mash_up` ids) and `client_update_required` (bool) —,
 // `giphy_trend` (the stickers most used in posts: GIF ids or addresses, most used first),
-// `ngwords` (words no hashtag keyword, post caption nor comment may contain), `rental_shops` (entries `id`,
+// `ngwords` (words no avatar name, hashtag keyword, post caption, comment nor chat text may contain,
+// joined to ServerOptions::ngWords; the chat compares them ignoring letter case), `rental_shops` (entries `id`,
 // `end_time` — Unix ms after which its items are no longer rented, 0 or absent for no end — and
 // `items`: the ids a post may wear without owning them), `shops` (what ShopService.GetShopDetail
 // answers: entries `detail` — a pb.ShopDetail in protobuf's JSON form — and `withdrawn` (bool,
@@ -45,6 +46,15 @@ class Server;
 // with a unique `scheduleId` or none), each entry with the seed's own `expire_time` — Unix ms from which
 // it is no longer published, 0 or absent for no end. A wire post's `isBookmark` bookmarks it for its owner; each account's bookmarks
 // are then its own.
+// The chat: `people` (users without an account: entries `mid`, `name`, `thumb` — the thumbnail
+// address — and `online`, a pb.LoginStatus name, default "OTHER"; an account's card wins over a
+// person's of the same mid) and `chats` (`rooms`: entries `id`, `members` — two mids of accounts
+// or people; two rooms may not share both —, `permission` (member mid -> a
+// pb.ChatMessagePermissionType name other than "NONE"; default "APPROVED"), `voice` (bool, default
+// false), `voice_encrypt` (the room's voice password, a secret; random when absent), `last_read`
+// (member mid -> Unix ms, default 0) and `messages` (entries `id` — unique over all rooms —,
+// `from` — a member —, `time` in Unix ms from 0, `type` — a pb.ChatMessageType name, default
+// "MSG_TEXT" — and `content`, not empty)).
 // An account's wishes start as its answer's `wish_list`. Every member is optional; an unknown one, a wrong type or a taken uid throws std::runtime_error naming it.
 // Answers the seeded accounts' uids in file order.
 std::vector<std::string> ApplySeedText(Server& server, std::string_view json);

@@ -7,6 +7,7 @@
 
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
+#include "localserver/ChatStore.h"
 #include "localserver/CommentStore.h"
 #include "localserver/NewsStore.h"
 #include "localserver/FeedStore.h"
@@ -53,9 +54,13 @@ Server::Server(ServerOptions options)
     context_.shops = std::make_shared<ShopStore>();
     context_.comments = std::make_shared<CommentStore>();
     context_.news = std::make_shared<NewsStore>();
+    context_.chats = std::make_shared<ChatStore>(*clock_);
+    context_.chats->SetDirectory([this](const std::string& mid, const std::string& viewerMid) {
+        return CardOfAccount(mid, viewerMid);
+    });
     context_.idpSecret = options_.idpSecret;
     accounts_.SetPolicy(options_.auth);
-    accounts_.SetNgWords(options_.ngWords);
+    AddNgWords(options_.ngWords);
     script_.SetUnaryTrailer([this] {
         auto hash = master_.Trailer();
         return hash ? MetadataEntries{{"master-checksum", *hash}} : MetadataEntries{};
@@ -99,6 +104,7 @@ void Server::Start() {
     builder.experimental().SetInterceptorCreators(std::move(interceptors));
     script_.AllowHolding();
     context_.notifyStreams->Allow();
+    context_.chats->Allow();
     grpc_ = builder.BuildAndStart();
     if (!grpc_ || selected == 0) {
         grpc_.reset();
@@ -114,11 +120,35 @@ void Server::Shutdown() {
         // Held calls answer first, so the server's threads can end.
         script_.StopHolding();
         context_.notifyStreams->Stop();
+        context_.chats->Stop();
         grpc_->Shutdown(std::chrono::system_clock::now() + shutdownGrace);
         grpc_->Wait();
         grpc_.reset();
     }
     http_.Stop();
+}
+
+void Server::AddNgWords(const std::vector<std::string>& words) {
+    ngWords_.insert(ngWords_.end(), words.begin(), words.end());
+    accounts_.SetNgWords(ngWords_);
+    context_.hashTags->SetNgWords(ngWords_);
+    context_.chats->AddNgWords(words);
+}
+
+std::optional<pb::UserProfileSummary> Server::CardOfAccount(const std::string& mid, const std::string& viewerMid) const {
+    const auto uid = accounts_.UidOfMid(mid);
+    if (!uid) return std::nullopt;
+    const auto profile = accounts_.Profile(*uid);
+    if (!profile) return std::nullopt;
+    pb::UserProfileSummary card;
+    card.set_mid(mid);
+    card.set_name(profile->name());
+    card.set_player_code(profile->player_code());
+    card.set_online(profile->online());
+    card.set_thumb_url(profile->thumb_url());
+    card.set_fan_of_self(mid != viewerMid &&
+                         context_.social->FanclubStatus(*uid, viewerMid) == pb::FanclubJoinStatus::JOINED);
+    return card;
 }
 
 std::string Server::grpcTarget() const { return std::string(loopbackAddress) + ":" + std::to_string(grpcPort_); }

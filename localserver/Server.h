@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class Service;
 namespace LocalServer {
 
 class AuthRecord;
+class ChatStore;
 class CommentStore;
 class NewsStore;
 class ItemDetailStore;
@@ -46,7 +48,7 @@ struct ServerOptions {
     // The key of the identity stand-ins' ID tokens (the setting IdpSecret); empty: provider
     // sign-in and linking refuse every token.
     std::string idpSecret;
-    // Words no avatar name may contain; none by default.
+    // Words no avatar name, hashtag, caption, comment nor chat text may contain; none by default.
     std::vector<std::string> ngWords;
     // Sign-up limit, token lifetimes, closed sign-up and the lowest client version served.
     AuthPolicy auth;
@@ -106,8 +108,15 @@ public:
     CommentStore& comments() { return *context_.comments; }
     // The notices and schedules NewsService and the sign-in answer hand out.
     NewsStore& news() { return *context_.news; }
+    // The chat rooms and the open chat streams, for tests and tools to drive.
+    ChatStore& chats() { return *context_.chats; }
+    // Joins words to the one list of banned words every service checks.
+    void AddNgWords(const std::vector<std::string>& words);
 
 private:
+    // The chat's card of an account's user as `viewerMid` sees it; nothing when no account has the mid.
+    std::optional<pb::UserProfileSummary> CardOfAccount(const std::string& mid, const std::string& viewerMid) const;
+
     ServerOptions options_;
     std::shared_ptr<ServerClock> clock_;
     TokenIssuer tokens_;
@@ -117,6 +126,7 @@ private:
     ServiceContext context_;
     GifService gifs_;  // before the HTTP side, which calls it until it stops
     HttpServer http_;
+    std::vector<std::string> ngWords_;
     std::vector<std::unique_ptr<grpc::Service>> handlers_;
     std::unique_ptr<grpc::Server> grpc_;  // after the handlers: it goes first
     int grpcPort_ = 0;

@@ -7,6 +7,7 @@ namespace LocalServer {
 
 class AccountStore;
 class AuthRecord;
+class ChatStore;
 class CommentStore;
 class NewsStore;
 class FeedStore;
@@ -59,6 +60,8 @@ struct ServiceContext {
     std::shared_ptr<CommentStore> comments = {};
     // The notices and schedules with their publishing terms; the server makes it.
     std::shared_ptr<NewsStore> news = {};
+    // The chat rooms, their messages and the open chat streams; the server makes it.
+    std::shared_ptr<ChatStore> chats = {};
 };
 
 }  // namespace LocalServer

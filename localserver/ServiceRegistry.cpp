@@ -28,11 +28,13 @@
 #include "proto/useritem.grpc.pb.h"
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
+#include "localserver/ChatServiceHandler.h"
 #include "localserver/CommentServiceHandler.h"
 #include "localserver/HashTagServiceHandler.h"
 #include "localserver/MeetUpServiceHandler.h"
 #include "localserver/AvatarServiceHandler.h"
 #include "localserver/MasterServiceHandler.h"
+#include "localserver/ProfileServiceHandler.h"
 #include "localserver/SandboxServiceHandler.h"
 #include "localserver/ShopServiceHandler.h"
 #include "localserver/SocialServiceHandlers.h"
@@ -52,7 +54,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<ActivityNotifyServiceHandler>(context));
     services.push_back(std::make_unique<AvatarServiceHandler>(context));
     services.push_back(std::make_unique<pb::ChallengeService::Service>());
-    services.push_back(std::make_unique<pb::ChatService::Service>());
+    services.push_back(std::make_unique<ChatServiceHandler>(context));
     services.push_back(std::make_unique<CommentServiceHandler>(context));
     services.push_back(std::make_unique<pb::DevelopService::Service>());
     services.push_back(std::make_unique<FanclubServiceHandler>(context));
@@ -62,7 +64,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<NewsServiceHandler>(context));
     services.push_back(std::make_unique<PostServiceHandler>(context));
     services.push_back(std::make_unique<pb::PresentService::Service>());
-    services.push_back(std::make_unique<pb::ProfileService::Service>());
+    services.push_back(std::make_unique<ProfileServiceHandler>(context));
     services.push_back(std::make_unique<ReportServiceHandler>(context));
     services.push_back(std::make_unique<ShopServiceHandler>(context));
     services.push_back(std::make_unique<SocialServiceHandler>(context));

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "LocalServerFixture.h"
+#include "localserver/ChatStore.h"
 #include "localserver/CommentStore.h"
+#include "localserver/HashTagStore.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/SocialStore.h"
@@ -227,6 +229,74 @@ INSTANTIATE_TEST_SUITE_P(
         BadSeedCase{"CommentWithAVote", R"({"comments": [{"commentId": "c", "targetId": {"newsId": "n"},
                         "comment": "t", "myReaction": "LIKE", "writerProfile": {"mid": "m"}}]})",
                     "comments[0].myReaction"},
+        BadSeedCase{"PeopleNotAnArray", R"({"people": {}})", "people: is not an array"},
+        BadSeedCase{"PersonWithoutMid", R"({"people": [{"name": "P"}]})", "people[0]: has no mid"},
+        BadSeedCase{"PersonMidTaken", R"({"people": [{"mid": "p"}, {"mid": "p"}]})", "people[1].mid"},
+        BadSeedCase{"PersonOnlineUnknown", R"({"people": [{"mid": "p", "online": "ONLINE"}]})", "people[0].online"},
+        BadSeedCase{"PersonNameNotAString", R"({"people": [{"mid": "p", "name": 3}]})", "people[0].name"},
+        BadSeedCase{"PersonUnknownMember", R"({"people": [{"mid": "p", "thumb_url": "x"}]})", "unknown member thumb_url"},
+        BadSeedCase{"ChatsUnknownMember", R"({"chats": {"room": []}})", "chats: unknown member room"},
+        BadSeedCase{"RoomOfOne", R"({"people": [{"mid": "p"}], "chats": {"rooms": [{"id": "r", "members": ["p"]}]}})",
+                    "chats.rooms[0].members: must be two different mids"},
+        BadSeedCase{"RoomWithItself", R"({"people": [{"mid": "p"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "p"]}]}})",
+                    "chats.rooms[0].members: must be two different mids"},
+        BadSeedCase{"RoomOfNobody", R"({"people": [{"mid": "p"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "q"]}]}})",
+                    "chats.rooms[0].members[1]: names no account nor person: q"},
+        BadSeedCase{"RoomWithoutId", R"({"people": [{"mid": "p"}, {"mid": "q"}],
+                        "chats": {"rooms": [{"members": ["p", "q"]}]}})",
+                    "chats.rooms[0]: has no id"},
+        BadSeedCase{"RoomIdTaken", R"({"people": [{"mid": "p"}, {"mid": "q"}, {"mid": "s"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "q"]}, {"id": "r", "members": ["p", "s"]}]}})",
+                    "chats.rooms[1].id: the room id r is taken"},
+        BadSeedCase{"SecondRoomOfAPair", R"({"people": [{"mid": "p"}, {"mid": "q"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "q"]}, {"id": "s", "members": ["q", "p"]}]}})",
+                    "chats.rooms[1].members: the two already share the room r"},
+        BadSeedCase{"PermissionOfAnOutsider", R"({"people": [{"mid": "p"}, {"mid": "q"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "q"], "permission": {"s": "APPROVED"}}]}})",
+                    "chats.rooms[0].permission.s: is no member"},
+        BadSeedCase{"PermissionNone", R"({"people": [{"mid": "p"}, {"mid": "q"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "q"], "permission": {"p": "NONE"}}]}})",
+                    "chats.rooms[0].permission.p: must be a permission other than NONE"},
+        BadSeedCase{"PermissionUnknown", R"({"people": [{"mid": "p"}, {"mid": "q"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "q"], "permission": {"p": 4}}]}})",
+                    "chats.rooms[0].permission.p: is not a known name"},
+        BadSeedCase{"NegativeLastRead", R"({"people": [{"mid": "p"}, {"mid": "q"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "q"], "last_read": {"q": -1}}]}})",
+                    "chats.rooms[0].last_read.q: must be from 0"},
+        BadSeedCase{"VoiceNotABool", R"({"people": [{"mid": "p"}, {"mid": "q"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "q"], "voice": "yes"}]}})",
+                    "chats.rooms[0].voice"},
+        BadSeedCase{"VoicePasswordNotAString", R"({"people": [{"mid": "p"}, {"mid": "q"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "q"], "voice_encrypt": 12345}]}})",
+                    "chats.rooms[0].voice_encrypt: is not a string"},
+        BadSeedCase{"MessageWithoutContent", R"({"people": [{"mid": "p"}, {"mid": "q"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "q"],
+                                             "messages": [{"id": "m", "from": "p", "time": 1, "content": ""}]}]}})",
+                    "chats.rooms[0].messages[0].content"},
+        BadSeedCase{"MessageWithoutTime", R"({"people": [{"mid": "p"}, {"mid": "q"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "q"],
+                                             "messages": [{"id": "m", "from": "p", "content": "hi"}]}]}})",
+                    "chats.rooms[0].messages[0]: has no time"},
+        BadSeedCase{"MessageFromAnOutsider", R"({"people": [{"mid": "p"}, {"mid": "q"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "q"],
+                                             "messages": [{"id": "m", "from": "s", "time": 1, "content": "hi"}]}]}})",
+                    "chats.rooms[0].messages[0].from: is no member"},
+        BadSeedCase{"MessageTypeUnknown", R"({"people": [{"mid": "p"}, {"mid": "q"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "q"],
+                                             "messages": [{"id": "m", "from": "p", "time": 1, "type": "MSG_STAMP",
+                                                           "content": "hi"}]}]}})",
+                    "chats.rooms[0].messages[0].type"},
+        BadSeedCase{"MessageBeforeTheEpoch", R"({"people": [{"mid": "p"}, {"mid": "q"}],
+                        "chats": {"rooms": [{"id": "r", "members": ["p", "q"],
+                                             "messages": [{"id": "m", "from": "p", "time": -5, "content": "hi"}]}]}})",
+                    "chats.rooms[0].messages[0].time: must be from 0"},
+        BadSeedCase{"MessageIdTakenInAnotherRoom", R"({"people": [{"mid": "p"}, {"mid": "q"}, {"mid": "s"}],
+                        "chats": {"rooms": [
+                          {"id": "r", "members": ["p", "q"], "messages": [{"id": "m", "from": "p", "time": 1, "content": "a"}]},
+                          {"id": "t", "members": ["p", "s"], "messages": [{"id": "m", "from": "s", "time": 2, "content": "b"}]}]}})",
+                    "chats.rooms[1].messages[0].id: the message id m is taken"},
         BadSeedCase{"CommentLikeCountPastInt64", R"({"comments": [{"commentId": "c", "targetId": {"newsId": "n"},
                         "comment": "t", "likeCount": "9223372036854775808", "writerProfile": {"mid": "m"}}]})",
                     "comments[0]"}),
@@ -260,6 +330,47 @@ TEST_F(SeedFileTest, CommentsAndTheirCapsStartAsSeeded) {
               pb::PostCommentResponse::SUCCESS);
     EXPECT_EQ(comments.Post(CommentViewer{"m"}, NewComment{target, {}, "two", {}, {}}, 0, 0, stored),
               pb::PostCommentResponse::OVER_DAILY_POST_COMMENT_LIMIT);
+}
+
+TEST_F(SeedFileTest, TheChatWorldStartsAsSeededAndTheBannedWordsAreOneListForEveryService) {
+    ApplySeedText(*server, R"({
+      "accounts": [{"uid": "guest-a", "signin": {"profile": {"mid": "mid-a", "avatars": [{"avatar_id": "7"}]}}}],
+      "people": [{"mid": "mid-p", "name": "Pia", "thumb": "https://t/p", "online": "HOUR_24"}, {"mid": "mid-q"}],
+      "ngwords": ["badword"],
+      "chats": {"rooms": [
+        {"id": "r1", "members": ["mid-a", "mid-p"], "permission": {"mid-p": "APPROVE_PENDING"}, "voice": true,
+         "voice_encrypt": "pass", "last_read": {"mid-p": 20},
+         "messages": [{"id": "late", "from": "mid-p", "time": 30, "type": "MSG_VOICE", "content": "https://v/1"},
+                      {"id": "early", "from": "mid-a", "time": 10, "content": "hi"}]},
+        {"id": "r2", "members": ["mid-p", "mid-q"]}]}
+    })");
+    auto& chats = server->chats();
+    const auto pia = chats.FindPerson("mid-p");
+    ASSERT_TRUE(pia);
+    EXPECT_EQ(pia->name, "Pia");
+    EXPECT_EQ(pia->thumb, "https://t/p");
+    EXPECT_EQ(pia->online, pb::LoginStatus_Enum_HOUR_24);
+    EXPECT_EQ(chats.FindPerson("mid-q")->online, pb::LoginStatus_Enum_OTHER) << "the default";
+
+    const auto first = chats.FindRoom("r1");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->members, (std::vector<std::string>{"mid-a", "mid-p"}));
+    EXPECT_EQ(first->permission.at("mid-a"), pb::ChatMessagePermissionType_Enum_APPROVED) << "the default";
+    EXPECT_EQ(first->permission.at("mid-p"), pb::ChatMessagePermissionType_Enum_APPROVE_PENDING);
+    EXPECT_TRUE(first->voice);
+    EXPECT_EQ(first->voiceEncrypt, "pass");
+    EXPECT_EQ(first->lastRead.at("mid-p"), 20);
+    ASSERT_EQ(first->messages.size(), 2u);
+    EXPECT_EQ(first->messages[0].id, "early") << "kept in time order";
+    EXPECT_EQ(first->messages[1].type, pb::ChatMessageType_Enum_MSG_VOICE);
+    EXPECT_EQ(first->messages[1].content, "https://v/1");
+    const auto second = chats.FindRoom("r2");
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->voice);
+    EXPECT_GE(second->voiceEncrypt.size(), 32u) << "a room without a password gets a random one";
+
+    EXPECT_EQ(server->accounts().UpdateAvatarName("guest-a", 7, "my badword"), AvatarNameOutcome::NgWord);
+    EXPECT_EQ(server->hashTags().Check("badword"), HashTagStore::Verdict::NgWord);
 }
 
 TEST_F(SeedFileTest, AFileIsReadWholeAndAMissingOneIsAnError) {

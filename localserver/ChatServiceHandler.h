@@ -1,0 +1,35 @@
+#pragma once
+
+#include "localserver/ServiceContext.h"
+#include "proto/chat.grpc.pb.h"
+
+namespace LocalServer {
+
+// pb.ChatService over the chat store, for a caller with a valid access token: JoinRoom, the two
+// message pages, the answers to a message request, and ChatStream, served on gRPC's callback API
+// so that the server can end a stream while its read is pending. A request over
+// ChatStore::MaxRequestBytes ends its call RESOURCE_EXHAUSTED. The talk list and WriteMessage
+// answer UNIMPLEMENTED.
+class ChatServiceHandler final : public pb::ChatService::WithCallbackMethod_ChatStream<pb::ChatService::Service> {
+public:
+    explicit ChatServiceHandler(ServiceContext& context) : context_(context) {}
+
+    grpc::Status JoinRoom(grpc::ServerContext* context, const pb::JoinRoomRequest* request,
+                          pb::JoinRoomResponse* response) override;
+    grpc::Status GetLatestMessageList(grpc::ServerContext* context, const pb::GetChatMessageListRequest* request,
+                                      pb::GetChatMessageListResponse* response) override;
+    grpc::Status GetPreviousMessageList(grpc::ServerContext* context, const pb::GetChatMessageListRequest* request,
+                                        pb::GetChatMessageListResponse* response) override;
+    grpc::Status ApproveMessagePermission(grpc::ServerContext* context,
+                                          const pb::ApproveMessagePermissionRequest* request,
+                                          pb::UpdateMessagePermissionResponse* response) override;
+    grpc::Status RejectMessagePermission(grpc::ServerContext* context, const pb::RejectMessagePermissionRequest* request,
+                                         pb::UpdateMessagePermissionResponse* response) override;
+    grpc::ServerBidiReactor<pb::ChatStreamRequest, pb::ChatStreamResponse>* ChatStream(
+        grpc::CallbackServerContext* context) override;
+
+private:
+    ServiceContext& context_;
+};
+
+}  // namespace LocalServer
