@@ -6,9 +6,10 @@
 // turned into their rows (date rows and the unread line included) and put in front of the list.
 // The model was opened from the cache (both pages cached by a first opening) outside the timing.
 // Goal: room_rows_us at most 50 in the release tree.
-// BM_IdleFrame (ns): one frame of the engine loop with the chat stream client open on its loopback
-// stream and nothing to send or read (the server's keep-alive off): the client's loops and timers.
-// Goal: idle_frame_ns at most 2,000 in the release tree.
+// BM_IdleFrame (ns): one frame of the engine loop with only the chat stream client in it, open on
+// its loopback stream (a client core of its own with the server's test token) and nothing to send
+// or read (the server's keep-alive off): the client's loops and timers, its keep-alive every 5 s
+// included. Goal: idle_frame_ns at most 2,000 in the release tree.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,6 +29,7 @@
 #include "engine/core/TestClock.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/NativeTextPlugin.h"
+#include "engine/rx/Subjects.h"
 #include "engine/scene/GameObject.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/net/RequestArgs.h"
@@ -39,6 +41,7 @@
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ProbeCalls.h"
 #include "tools/UnaryCallCounter.h"
+#include "tools/WallTime.h"
 
 namespace {
 
@@ -155,16 +158,64 @@ struct ChatBenchSite {
         return Finish(model->Init("mid-ann", "room-ann", client));
     }
 
-    static ChatBenchSite& Instance() {
-        static ChatBenchSite site;
-        return site;
+};
+
+// Only the chat stream client on the engine loop.
+struct IdleStreamSite {
+    static constexpr const char* Token = "bench-idle-token";
+    static constexpr std::int64_t FarExpiryMs = 4102444800000LL;  // 2100-01-01
+
+    Engine::ScopedPaths paths;
+    Engine::TestClock clock;
+    std::shared_ptr<LocalServer::ManualServerClock> serverClock = std::make_shared<LocalServer::ManualServerClock>();
+    std::unique_ptr<LocalServer::Server> server;
+    std::shared_ptr<Brivel::Net::GrpcClient> core;
+    Engine::Rx::Subject<pb::AccessToken> tokens;
+    std::shared_ptr<Tamsine::Chat::GrpcChatClient> client;
+    std::string error;
+
+    IdleStreamSite() {
+        try {
+            LocalServer::ServerOptions options;
+            options.clock = serverClock;
+            options.testToken = Token;
+            server = std::make_unique<LocalServer::Server>(options);
+            server->Start();
+            server->chats().SetKeepAlive(false);
+            core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),
+                                                             Brivel::Net::GrpcChannelOptions{},
+                                                             std::make_shared<Tools::WallTime>(), nullptr);
+            // The test token does not expire within a run: a refresh is never needed.
+            core->UpdateToken(Token, FarExpiryMs, [] { return Engine::Tasks::FromResult(false); });
+            auto session = core;
+            client = Tamsine::Chat::GrpcChatClient::Create([session] { return session; }, tokens.AsObservable());
+            for (int i = 0; i < FrameLimit && !client->HasStream(); ++i) {
+                clock.PumpUntil([this] { return client->HasStream(); }, 0.01);
+                clock.Advance(FrameSeconds);
+            }
+            if (!client->HasStream()) error = "the chat stream did not open";
+        } catch (const std::exception& failed) {
+            error = failed.what();
+        }
     }
+    ~IdleStreamSite() {
+        if (client) client->Dispose();
+        client.reset();
+        if (core) {
+            auto ending = core->ShutdownAsync();
+            clock.PumpUntil([&] { return ending.IsCompleted(); }, 10);
+        }
+        core.reset();
+        if (server) server->Shutdown();
+    }
+    IdleStreamSite(const IdleStreamSite&) = delete;
+    IdleStreamSite& operator=(const IdleStreamSite&) = delete;
 };
 
 using Clock = std::chrono::steady_clock;
 
 void BM_RoomRows(benchmark::State& state) {
-    ChatBenchSite& site = ChatBenchSite::Instance();
+    ChatBenchSite site;
     if (!site.error.empty()) {
         state.SkipWithError(site.error.c_str());
         return;
@@ -194,14 +245,16 @@ void BM_RoomRows(benchmark::State& state) {
 BENCHMARK(BM_RoomRows)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_IdleFrame(benchmark::State& state) {
-    ChatBenchSite& site = ChatBenchSite::Instance();
+    IdleStreamSite site;
     if (!site.error.empty()) {
         state.SkipWithError(site.error.c_str());
         return;
     }
-    site.model->Dispose();
-    // Settled: the room's calls answered, the stream quiet.
-    for (int i = 0; i < 60; ++i) site.Frame();
+    // Settled: the first keep-alive written, the stream quiet.
+    for (int i = 0; i < 60; ++i) {
+        site.clock.PumpUntil([] { return false; }, 0.002);
+        site.clock.Advance(FrameSeconds);
+    }
     Clock::duration spent{};
     for (auto _ : state) {
         const auto began = Clock::now();
