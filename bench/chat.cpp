@@ -7,9 +7,10 @@
 // The model was opened from the cache (both pages cached by a first opening) outside the timing.
 // Goal: room_rows_us at most 50 in the release tree.
 // BM_IdleFrame (ns): one frame of the engine loop with only the chat stream client in it, open on
-// its loopback stream (a client core of its own with the server's test token) and nothing to send
-// or read (the server's keep-alive off): the client's loops and timers, its keep-alive every 5 s
-// included. Goal: idle_frame_ns at most 2,000 in the release tree.
+// its loopback stream (a client core of its own with the server's test token) and nothing to send:
+// the client's loops and timers, its keep-alive every 5 s of idling and the server's every 30 s
+// (the server's clock runs with the frames) included, so that the stream stays open.
+// Goal: idle_frame_ns at most 2,000 in the release tree.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -50,6 +51,8 @@ constexpr int FrameLimit = 600;
 constexpr int RoomMessages = 40;
 constexpr int PageMessages = 20;
 constexpr long long StartMs = 1767225600000LL;  // 2026-01-01T00:00:00Z, the test clock's start
+// 30 s of frames: the server's keep-alive interval.
+constexpr int ServerKeepAliveFrames = 30 * 60;
 constexpr long long SpacingMs = 36LL * 6 * 60 * 1000;  // 3.6 hours
 
 std::string Seed() {
@@ -172,6 +175,8 @@ struct IdleStreamSite {
     std::shared_ptr<Brivel::Net::GrpcClient> core;
     Engine::Rx::Subject<pb::AccessToken> tokens;
     std::shared_ptr<Tamsine::Chat::GrpcChatClient> client;
+    Engine::Disposable receiving;
+    int serverKeepAlives = 0;
     std::string error;
 
     IdleStreamSite() {
@@ -181,7 +186,6 @@ struct IdleStreamSite {
             options.testToken = Token;
             server = std::make_unique<LocalServer::Server>(options);
             server->Start();
-            server->chats().SetKeepAlive(false);
             core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),
                                                              Brivel::Net::GrpcChannelOptions{},
                                                              std::make_shared<Tools::WallTime>(), nullptr);
@@ -189,6 +193,9 @@ struct IdleStreamSite {
             core->UpdateToken(Token, FarExpiryMs, [] { return Engine::Tasks::FromResult(false); });
             auto session = core;
             client = Tamsine::Chat::GrpcChatClient::Create([session] { return session; }, tokens.AsObservable());
+            receiving = client->ReceiveObs().Subscribe([this](const pb::ChatStreamResponse& response) {
+                if (response.server_keep_alive()) ++serverKeepAlives;
+            });
             for (int i = 0; i < FrameLimit && !client->HasStream(); ++i) {
                 clock.PumpUntil([this] { return client->HasStream(); }, 0.01);
                 clock.Advance(FrameSeconds);
@@ -199,6 +206,7 @@ struct IdleStreamSite {
         }
     }
     ~IdleStreamSite() {
+        receiving.Dispose();
         if (client) client->Dispose();
         client.reset();
         if (core) {
@@ -207,6 +215,10 @@ struct IdleStreamSite {
         }
         core.reset();
         if (server) server->Shutdown();
+    }
+    void SyncServerClock() {
+        serverClock->SetUnixMilliseconds((Engine::Clocks::WallTicks() - Engine::Clocks::UnixEpochTicks) /
+                                         (Engine::Clocks::TicksPerSecond / 1000));
     }
     IdleStreamSite(const IdleStreamSite&) = delete;
     IdleStreamSite& operator=(const IdleStreamSite&) = delete;
@@ -254,16 +266,34 @@ void BM_IdleFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) {
         site.clock.PumpUntil([] { return false; }, 0.002);
         site.clock.Advance(FrameSeconds);
+        site.SyncServerClock();
     }
+    const int opened = site.server->chats().OpenStreamCount();
+    const auto streamCalls = site.server->rpcScript().CallCount();
     Clock::duration spent{};
+    int framesSinceKeepAlive = 0;
+    int keepAlivesSeen = site.serverKeepAlives;
     for (auto _ : state) {
         const auto began = Clock::now();
         site.clock.Advance(FrameSeconds);
+        site.SyncServerClock();
         Engine::MainThread::Drain();
         spent += Clock::now() - began;
+        // Frames run far faster than the server's clock runs on the machine: every 30 s of frames
+        // the loop waits for that half-minute's keep-alive to come over loopback, as it would have
+        // on a phone, so that the stream stays open without a restart.
+        if (++framesSinceKeepAlive == ServerKeepAliveFrames) {
+            state.PauseTiming();
+            site.clock.PumpUntil([&] { return site.serverKeepAlives > keepAlivesSeen; }, 2);
+            keepAlivesSeen = site.serverKeepAlives;
+            framesSinceKeepAlive = 0;
+            state.ResumeTiming();
+        }
     }
-    if (!site.client->HasStream()) {
-        state.SkipWithError("the chat stream closed while idle");
+    // An idle stream is never restarted: a restart would be timed, not the idling.
+    if (!site.client->HasStream() || static_cast<int>(site.server->chats().OpenStreamCount()) != opened ||
+        site.server->rpcScript().CallCount() != streamCalls) {
+        state.SkipWithError("the chat stream was restarted while idle");
         return;
     }
     state.counters["idle_frame_ns"] =
