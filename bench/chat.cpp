@@ -5,7 +5,8 @@
 // BM_RoomRows (µs): the chat room model's next page from the local cache: the 20 cached messages
 // turned into their rows (date rows and the unread line included) and put in front of the list.
 // The model was opened from the cache (both pages cached by a first opening) outside the timing.
-// Goal: room_rows_us at most 50 in the release tree.
+// Goal: room_rows_us at most 50 in the release tree. BM_CachePage (µs), the peer: that page read
+// from the cache alone.
 // BM_IdleFrame (ns): one frame of the engine loop with only the chat stream client in it, open on
 // its loopback stream (a client core of its own with the server's test token) and nothing to send:
 // the client's loops and timers, its keep-alive every 5 s of idling and the server's every 30 s
@@ -255,6 +256,25 @@ void BM_RoomRows(benchmark::State& state) {
         std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RoomRows)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// The peer: the same older page read from the local cache alone, which BM_RoomRows includes.
+void BM_CachePage(benchmark::State& state) {
+    ChatBenchSite site;
+    if (!site.error.empty()) {
+        state.SkipWithError(site.error.c_str());
+        return;
+    }
+    auto& cache = site.app->LocalDbAccessor()->ChatMessageAccessor();
+    for (auto _ : state) {
+        auto page = cache.GetMessage("mid-ann", PageMessages);
+        if (page.size() != static_cast<std::size_t>(PageMessages)) {
+            state.SkipWithError("the cache did not hold the older page");
+            return;
+        }
+        benchmark::DoNotOptimize(page);
+    }
+}
+BENCHMARK(BM_CachePage)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleFrame(benchmark::State& state) {
     IdleStreamSite site;
