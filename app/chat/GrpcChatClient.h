@@ -16,7 +16,7 @@ namespace Tamsine::Chat {
 // Keeps ChatService/ChatStream open: one send queue written one request at a time, every response
 // published unchanged, a restart when the stream breaks, falls silent for two minutes or the
 // access token changes, and at most three quick starts before a ten-second pause. The stream lives
-// while an owner holds a reference. Main-thread object; make it with std::make_shared.
+// while an owner holds a reference. Main-thread object, made by Create.
 class GrpcChatClient final : public IGrpcChatClient, public std::enable_shared_from_this<GrpcChatClient> {
 public:
     using GetClient = std::function<std::shared_ptr<Brivel::Net::IGrpcClient>()>;
@@ -30,10 +30,12 @@ public:
     static constexpr double ClientKeepAliveSeconds = 5;
     // Pause after each written request.
     static constexpr float WriteSpacingSeconds = 0.1f;
-    // A response larger than this ends the stream.
+    // A response larger than this ends the stream unpublished (then the usual restart).
     static constexpr std::size_t MaxResponseBytes = 1 << 20;
 
-    // Starts the stream at once; the reconnect watcher runs from the end of that first attempt.
+    // Starts the stream at once; the reconnect watcher runs from the end of that first attempt,
+    // however it ends. With a call at hand at once the first start is over, and its StartObs event
+    // gone, before Create returns: HasStream() tells.
     static std::shared_ptr<GrpcChatClient> Create(GetClient getClient,
                                                   Engine::Rx::Observable<pb::AccessToken> accessTokenObs);
     ~GrpcChatClient() override;
