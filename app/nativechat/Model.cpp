@@ -170,10 +170,10 @@ Engine::Task<bool> Model::Init(std::string mid, std::string roomId, std::shared_
     auto result = co_await paging;
     if (!*alive) co_return false;
     buffer->collecting = false;
-    if (result.HasError() || !result.Result) co_return false;
+    // A newer opening owns the room's fields by now: nothing of this page may reach them.
+    if (result.HasError() || !result.Result || token.IsCancellationRequested()) co_return false;
     const auto& page = *result.Result;
     hasNext = cached || page.has_next();
-    if (token.IsCancellationRequested()) co_return false;
 
     items.clear();
     currentOffset = 0;

@@ -285,8 +285,10 @@ TEST_F(NativeChatModelLiveTest, AReadReceiptMarksThatMessageAndTheEarlierOnesOfT
     for (const auto& m : Cache().GetMessage(Partner, 0))
         if (m.FromMid == Me) cached.push_back(m.IsRead);
     EXPECT_EQ(cached, (std::vector<bool>{true, true, false}));
-    // Nothing more to change the second time.
+    // Nothing more to change the second time; an id is a value, never part of a query.
     EXPECT_TRUE(model->UpdateRead("b").empty());
+    EXPECT_TRUE(model->UpdateRead("c' OR '1'='1").empty());
+    EXPECT_FALSE(model->MessageDataDic().at("c")->isRead);
 }
 
 TEST_F(NativeChatModelLiveTest, AReadMarkMarksTheCacheAndGoesToThePartner) {
@@ -423,18 +425,27 @@ TEST_F(NativeChatModelLiveTest, ThePartnersStatusIsAskedAtOnceAndEveryThirtySeco
     EXPECT_EQ(asked(), 4u);
 }
 
-TEST_F(NativeChatModelLiveTest, EachStartOfTheStreamIsAReconnectOfTheOpenRoom) {
-    int reconnects = 0;
-    auto sub = model->ReConnectStreamObs().Subscribe([&](Engine::Rx::Unit) { ++reconnects; });
+// The screen catches up on each reconnect of the open room, as the chat screen does.
+TEST_F(NativeChatModelLiveTest, EachStartOfTheStreamAfterAnOpeningIsAReconnectThatCatchesUp) {
+    std::vector<Engine::Task<bool>> refreshes;
+    auto sub = model->ReConnectStreamObs().Subscribe([&](Engine::Rx::Unit) { refreshes.push_back(model->Refresh()); });
     chat->Start();
-    EXPECT_EQ(reconnects, 0);
+    EXPECT_TRUE(refreshes.empty());
     ASSERT_TRUE(Open());
+
+    server.Add(Info("missed", Partner, BaseMs + HourMs));
     chat->Start();
+    ASSERT_EQ(refreshes.size(), 1u);
+    EXPECT_TRUE(Await(refreshes[0]));
+    EXPECT_EQ(MessageRowIds(), (Strings{"p0", "missed"}));
     chat->Start();
-    EXPECT_EQ(reconnects, 2);
+    ASSERT_EQ(refreshes.size(), 2u);
+    EXPECT_TRUE(Await(refreshes[1]));
+    EXPECT_EQ(MessageRowIds(), (Strings{"p0", "missed"}));
+
     model->Dispose();
     chat->Start();
-    EXPECT_EQ(reconnects, 2);
+    EXPECT_EQ(refreshes.size(), 2u);
     sub.Dispose();
 }
 

@@ -128,14 +128,50 @@ TEST_F(NativeChatModelRoomTest, AFailedJoinOrFirstPageGivesFalseAndLeavesTheRoom
     EXPECT_TRUE(Open());
 }
 
+TEST_F(NativeChatModelRoomTest, AResetDuringTheFirstPageLeavesNothingOfIt) {
+    Seed(Series(25, BaseMs, MinuteMs));
+    server.Hold();
+    auto opening = model->Init(Partner, "", chat);
+    ASSERT_TRUE(clock.PumpUntil([&] { return server.Waiting() == 1; }));
+    EXPECT_TRUE(model->IsDataLoading());
+    model->Dispose();
+    server.Open();
+    EXPECT_FALSE(Await(opening));
+    EXPECT_FALSE(model->HasNext());
+    EXPECT_FALSE(model->IsInitialized());
+    EXPECT_FALSE(model->IsDataLoading());
+    EXPECT_TRUE(model->Items().empty());
+    EXPECT_EQ(model->ListDisplayData().Count(), 0);
+    EXPECT_EQ(model->TargetNameRp().Value(), "");
+}
+
 TEST_F(NativeChatModelRoomTest, JoiningMarksTheUsersMessagesUpToThePartnersLastReadAsRead) {
-    Cache().SaveMessageBulk({Info("a", Me, BaseMs), Info("b", Me, BaseMs + MinuteMs), Info("c", Me, BaseMs + 2 * MinuteMs)},
-                            Partner);
-    server.partnerLastRead = BaseMs + MinuteMs;
-    ASSERT_TRUE(Open());
-    std::vector<bool> read;
-    for (const auto& item : model->Items()) read.push_back(item.IsRead);
-    EXPECT_EQ(read, (std::vector<bool>{true, true, false}));
+    struct Case {
+        const char* name;
+        std::int64_t lastRead;
+        std::vector<bool> read;
+    };
+    const Case cases[] = {
+        {"up to b", BaseMs + MinuteMs, {true, true, false}},
+        {"nothing yet", 0, {false, false, false}},
+        // Times beyond what a date holds are clamped, not taken for "now" or wrapped.
+        {"the far future", std::numeric_limits<std::int64_t>::max(), {true, true, true}},
+        {"the far past", std::numeric_limits<std::int64_t>::min(), {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>(std::string("u-") + c.name);
+        model = std::make_unique<Tamsine::NativeChat::Model>(
+            [this]() -> std::shared_ptr<Brivel::Net::IGrpcClient> { return core; }, user, Cache(), banned);
+        Cache().SaveMessageBulk(
+            {Info("a", Me, BaseMs), Info("b", Me, BaseMs + MinuteMs), Info("c", Me, BaseMs + 2 * MinuteMs)}, Partner);
+        server.partnerLastRead = c.lastRead;
+        ASSERT_TRUE(Open());
+        std::vector<bool> read;
+        for (const auto& item : model->Items()) read.push_back(item.IsRead);
+        EXPECT_EQ(read, c.read);
+        model.reset();
+    }
 }
 
 TEST_F(NativeChatModelRoomTest, APartnerMessageArrivingDuringTheFirstPageIsShownOnce) {
@@ -156,6 +192,20 @@ TEST_F(NativeChatModelRoomTest, APartnerMessageArrivingDuringTheFirstPageIsShown
     // The buffer stops with the page: later messages come through the live handling alone.
     chat->Push(NewMessage(Info("s3", Partner, BaseMs + 13 * MinuteMs)));
     EXPECT_EQ(MessageRowIds(), (Strings{"m0", "m1", "m2", "s1", "s2", "s3"}));
+}
+
+TEST_F(NativeChatModelRoomTest, ThePreReceiveBufferKeepsTheFirstTwoHundred) {
+    Seed(Series(3, BaseMs, MinuteMs));
+    server.Hold();
+    auto opening = model->Init(Partner, "", chat);
+    ASSERT_TRUE(clock.PumpUntil([&] { return server.Waiting() == 1; }));
+    for (int i = 0; i < 250; ++i) chat->Push(NewMessage(Info("s" + std::to_string(i), Partner, BaseMs + HourMs + i * 1000)));
+    server.Open();
+    ASSERT_TRUE(Await(opening));
+    const auto ids = ItemIds();
+    ASSERT_EQ(ids.size(), 203u);
+    EXPECT_EQ(ids[3], "s0");
+    EXPECT_EQ(ids.back(), "s199");
 }
 
 TEST_F(NativeChatModelRoomTest, DateRowsFollowTheLocalDayOfTheEnginesTimeZone) {
