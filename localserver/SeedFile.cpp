@@ -468,12 +468,14 @@ void SeedChats(Server& server, const Json& chats) {
         }
         if (store.FindRoom(room.id)) FailSeed(at + ".id", "the room id " + room.id + " is taken");
         if (store.RoomOf(room.members[0], room.members[1])) FailSeed(at + ".members", "the two already share a room");
-        PerMemberOfSeed(entry, "permission", at, room.members, [&](const std::string& mid, const Json& value, const std::string& where) {
+        using Where = const std::string&;
+        PerMemberOfSeed(entry, "permission", at, room.members, [&](Where mid, const Json& value, Where where) {
             const auto permission = EnumOfSeed(value, where, &pb::ChatMessagePermissionType_Enum_Parse);
-            if (permission == pb::ChatMessagePermissionType_Enum_NONE) FailSeed(where, "must be a permission other than NONE");
+            if (permission == pb::ChatMessagePermissionType_Enum_NONE)
+                FailSeed(where, "must be a permission other than NONE");
             room.permission[mid] = permission;
         });
-        PerMemberOfSeed(entry, "last_read", at, room.members, [&](const std::string& mid, const Json& value, const std::string& where) {
+        PerMemberOfSeed(entry, "last_read", at, room.members, [&](Where mid, const Json& value, Where where) {
             room.lastRead[mid] = WholeNumberOfSeed<std::int64_t>(value, where);
             if (room.lastRead[mid] < 0) FailSeed(where, "must be from 0");
         });

@@ -332,13 +332,13 @@ TEST_F(CallMachineryTest, AnHttpsAddressSpeaksOnlyTls) {
 }
 
 TEST_F(CallMachineryTest, StreamsEndByTheirStatusAndByOurCancellation) {
-    // A duplex call to a service without a handler ends with its status.
+    // A duplex call the server refuses (here: without a token) ends with its status.
     auto chat = invoker->AsyncDuplexStreamingCall(StreamMethods::ChatServiceChatStream, {});
     auto next = chat.ResponseStream().MoveNext();
     Pump(next);
     auto failed = RpcFailureOf(FailureOf(next));
     ASSERT_TRUE(failed.has_value());
-    EXPECT_EQ(failed->StatusCode(), StatusCode::Unimplemented);
+    EXPECT_EQ(failed->StatusCode(), StatusCode::Unauthenticated);
     EXPECT_THROW(chat.RequestStream().WriteAsync(pb::ChatStreamRequest()).Result(), RpcException);
 
     // A held server stream cancelled by our token ends Canceled at once; the server lets go.
