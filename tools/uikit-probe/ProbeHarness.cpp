@@ -439,6 +439,7 @@ void Harness::Run(std::istream& script, Scene& scene) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::printf("> %s\n", line.c_str());
+        line_ = line;
         std::vector<std::string> words;
         try {
             words = SplitLine(line);

@@ -126,6 +126,8 @@ public:
     void Run(std::istream& script, Scene& scene);
     void RunFrames(int count);
     int FramesRun() const { return framesRun_; }
+    // The script line being run, as written (for a command whose last argument is the rest of it).
+    const std::string& Line() const { return line_; }
     // The test clock the frames advance; for a scene that pumps the main thread's queue itself.
     Engine::TestClock& Clock() { return *clock_; }
     // Runs after each frame's clock step (empty: nothing); a scene clears it before it goes.
@@ -148,6 +150,7 @@ private:
     std::map<int, Engine::Vector2> pointers_;
     int framesRun_ = 0;
     int eventFrame_ = 0;
+    std::string line_;
     std::function<void()> frameHook_;
 };
 

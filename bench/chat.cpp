@@ -1,0 +1,326 @@
+// The chat room, timed under the test clock against an in-process local server on loopback, the
+// app's operator built as at start-up and signed in as the seed's account; the partner's room holds
+// 40 messages, one every 3.6 hours, so that a page of 20 spans three days.
+//
+// BM_RoomRows (µs): the chat room model's next page from the local cache: the 20 cached messages
+// turned into their rows (date rows and the unread line included) and put in front of the list.
+// The model was opened from the cache (both pages cached by a first opening) outside the timing.
+// Goal: room_rows_us at most 50 in the release tree. BM_CachePage (µs), the peer: that page read
+// from the cache alone.
+// BM_IdleFrame (ns): one frame of the engine loop with only the chat stream client in it, open on
+// its loopback stream (a client core of its own with the server's test token) and nothing to send:
+// the client's loops and timers, its keep-alive every 5 s of idling and the server's every 30 s
+// (the server's clock runs with the frames) included, so that the stream stays open.
+// Goal: idle_frame_ns at most 2,000 in the release tree.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/application/ApplicationOperator.h"
+#include "app/chat/GrpcChatClient.h"
+#include "app/master/MasterHandler.h"
+#include "app/nativechat/Model.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/user/UserModel.h"
+#include "engine/core/Debug.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Object.h"
+#include "engine/core/Paths.h"
+#include "engine/core/TestClock.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/NativeTextPlugin.h"
+#include "engine/rx/Subjects.h"
+#include "engine/scene/GameObject.h"
+#include "framework/net/GrpcClient.h"
+#include "framework/net/RequestArgs.h"
+#include "localserver/ChatStore.h"
+#include "localserver/SeedFile.h"
+#include "localserver/Server.h"
+#include "localserver/ServerClock.h"
+#include "tools/LoopbackApplication.h"
+#include "tools/LoopbackConfiguration.h"
+#include "tools/ProbeCalls.h"
+#include "tools/UnaryCallCounter.h"
+#include "tools/WallTime.h"
+
+namespace {
+
+constexpr double FrameSeconds = 1.0 / 60;
+constexpr int FrameLimit = 600;
+constexpr int RoomMessages = 40;
+constexpr int PageMessages = 20;
+constexpr long long StartMs = 1767225600000LL;  // 2026-01-01T00:00:00Z, the test clock's start
+// 30 s of frames: the server's keep-alive interval.
+constexpr int ServerKeepAliveFrames = 30 * 60;
+constexpr long long SpacingMs = 36LL * 6 * 60 * 1000;  // 3.6 hours
+
+std::string Seed() {
+    std::string messages;
+    for (int i = 0; i < RoomMessages; ++i) {
+        const long long at = StartMs - (RoomMessages - i) * SpacingMs;
+        messages += std::string(i ? "," : "") + R"({"id":"bm)" + std::to_string(i) + R"(","from":")" +
+                    (i % 3 ? "mid-ann" : "mid-me") + R"(","time":)" + std::to_string(at) +
+                    R"(,"type":"MSG_TEXT","content":"今日のコーデすごくかわいい！色の組み合わせが素敵です"})";
+    }
+    return R"({"accounts":[{"uid":"bench-user","signin":{"profile":{"name":"Me","mid":"mid-me"}}}],)"
+           R"("people":[{"mid":"mid-ann","name":"Ann","thumb":"","online":"OLINE"}],)"
+           R"("chats":{"rooms":[{"id":"room-ann","members":["mid-me","mid-ann"],)"
+           R"("permission":{"mid-me":"APPROVED","mid-ann":"APPROVED"},"voice":false,)"
+           R"("last_read":{"mid-me":)" + std::to_string(StartMs - 10 * SpacingMs) +
+           R"(,"mid-ann":)" + std::to_string(StartMs) + R"(},"messages":[)" + messages + "]}]}}";
+}
+
+struct ChatBenchSite {
+    Engine::ScopedPaths paths;
+    Engine::TestClock clock;
+    // The app's layers start the native text service.
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText =
+        std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
+    std::shared_ptr<LocalServer::ManualServerClock> serverClock = std::make_shared<LocalServer::ManualServerClock>();
+    std::unique_ptr<LocalServer::Server> server;
+    Tools::UnaryCallCounter unaryCalls;
+    Tamsine::ApplicationConfiguration configuration;
+    Engine::ObjectRef<Engine::GameObject> root;
+    std::unique_ptr<Tamsine::ApplicationOperator> app;
+    std::shared_ptr<Tamsine::Chat::GrpcChatClient> client;
+    std::unique_ptr<Tamsine::NativeChat::Model> model;
+    // Why the site cannot run; empty once it can.
+    std::string error;
+
+    ChatBenchSite() {
+        Engine::Object::ProcessPendingDestroys();
+        Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object* context) {
+            if (type != Engine::LogType::Log) Engine::Debug::DefaultLogHandler(type, message, context);
+        });
+        try {
+            error = Build();
+        } catch (const std::exception& failed) {
+            error = failed.what();
+        }
+    }
+    ~ChatBenchSite() {
+        if (model) model->Dispose();
+        model.reset();
+        if (client) client->Dispose();
+        client.reset();
+        if (app) app->Dispose();
+        app.reset();
+        if (server) server->Shutdown();
+    }
+    ChatBenchSite(const ChatBenchSite&) = delete;
+    ChatBenchSite& operator=(const ChatBenchSite&) = delete;
+
+    std::string Build() {
+        LocalServer::ServerOptions options;
+        options.clock = serverClock;
+        server = std::make_unique<LocalServer::Server>(options);
+        server->Start();
+        const auto uids = LocalServer::ApplySeedText(*server, Seed());
+        server->chats().SetKeepAlive(false);
+        configuration = Tools::LoopbackConfiguration(*server);
+        app = Tools::StartApplication(root, configuration, unaryCalls);
+        auto& user = *app->UserModel();
+        Tools::SignInUserModel(user, uids.front(), [this](auto done) {
+            for (int i = 0; i < FrameLimit && !done(); ++i) Frame();
+        });
+        auto* network = &app->NetworkEntity();
+        client = Tamsine::Chat::GrpcChatClient::Create(
+            [network]() -> std::shared_ptr<Brivel::Net::IGrpcClient> { return network->GetClientEntity(); },
+            user.UpdateAccessTokenObs());
+        for (int i = 0; i < FrameLimit && !client->HasStream(); ++i) Frame();
+        if (!client->HasStream()) return "the chat stream did not open";
+        model = std::make_unique<Tamsine::NativeChat::Model>(
+            [network]() -> std::shared_ptr<Brivel::Net::IGrpcClient> { return network->GetClientEntity(); }, user,
+            app->LocalDbAccessor()->ChatMessageAccessor(), app->Master()->BannedGiphy());
+        // The first opening pages both halves of the room in from the server, so that later ones
+        // find them cached.
+        if (!Open()) return "the room did not open";
+        if (!Finish(model->LoadMore())) return "the older page did not load from the server";
+        if (model->Items().size() != static_cast<std::size_t>(RoomMessages)) return "the room did not hold its 40 messages";
+        return {};
+    }
+
+    bool Idle() { return unaryCalls.Live() == 0 && Engine::MainThread::PendingCount() == 0; }
+
+    void Frame() {
+        clock.PumpUntil([this] { return Idle(); }, 5);
+        clock.Advance(FrameSeconds);
+        serverClock->SetUnixMilliseconds((Engine::Clocks::WallTicks() - Engine::Clocks::UnixEpochTicks) /
+                                         (Engine::Clocks::TicksPerSecond / 1000));
+    }
+
+    bool Finish(Engine::Task<bool> task) {
+        for (int i = 0; i < FrameLimit && !task.IsCompleted(); ++i) Frame();
+        return task.IsCompletedSuccessfully() && task.Result();
+    }
+
+    bool Open() {
+        model->Dispose();
+        return Finish(model->Init("mid-ann", "room-ann", client));
+    }
+
+};
+
+// Only the chat stream client on the engine loop.
+struct IdleStreamSite {
+    static constexpr const char* Token = "bench-idle-token";
+    static constexpr std::int64_t FarExpiryMs = 4102444800000LL;  // 2100-01-01
+
+    Engine::ScopedPaths paths;
+    Engine::TestClock clock;
+    std::shared_ptr<LocalServer::ManualServerClock> serverClock = std::make_shared<LocalServer::ManualServerClock>();
+    std::unique_ptr<LocalServer::Server> server;
+    std::shared_ptr<Brivel::Net::GrpcClient> core;
+    Engine::Rx::Subject<pb::AccessToken> tokens;
+    std::shared_ptr<Tamsine::Chat::GrpcChatClient> client;
+    Engine::Disposable receiving;
+    int serverKeepAlives = 0;
+    std::string error;
+
+    IdleStreamSite() {
+        try {
+            LocalServer::ServerOptions options;
+            options.clock = serverClock;
+            options.testToken = Token;
+            server = std::make_unique<LocalServer::Server>(options);
+            server->Start();
+            core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),
+                                                             Brivel::Net::GrpcChannelOptions{},
+                                                             std::make_shared<Tools::WallTime>(), nullptr);
+            // The test token does not expire within a run: a refresh is never needed.
+            core->UpdateToken(Token, FarExpiryMs, [] { return Engine::Tasks::FromResult(false); });
+            auto session = core;
+            client = Tamsine::Chat::GrpcChatClient::Create([session] { return session; }, tokens.AsObservable());
+            receiving = client->ReceiveObs().Subscribe([this](const pb::ChatStreamResponse& response) {
+                if (response.server_keep_alive()) ++serverKeepAlives;
+            });
+            for (int i = 0; i < FrameLimit && !client->HasStream(); ++i) {
+                clock.PumpUntil([this] { return client->HasStream(); }, 0.01);
+                clock.Advance(FrameSeconds);
+            }
+            if (!client->HasStream()) error = "the chat stream did not open";
+        } catch (const std::exception& failed) {
+            error = failed.what();
+        }
+    }
+    ~IdleStreamSite() {
+        receiving.Dispose();
+        if (client) client->Dispose();
+        client.reset();
+        if (core) {
+            auto ending = core->ShutdownAsync();
+            clock.PumpUntil([&] { return ending.IsCompleted(); }, 10);
+        }
+        core.reset();
+        if (server) server->Shutdown();
+    }
+    void SyncServerClock() {
+        serverClock->SetUnixMilliseconds((Engine::Clocks::WallTicks() - Engine::Clocks::UnixEpochTicks) /
+                                         (Engine::Clocks::TicksPerSecond / 1000));
+    }
+    IdleStreamSite(const IdleStreamSite&) = delete;
+    IdleStreamSite& operator=(const IdleStreamSite&) = delete;
+};
+
+using Clock = std::chrono::steady_clock;
+
+void BM_RoomRows(benchmark::State& state) {
+    ChatBenchSite site;
+    if (!site.error.empty()) {
+        state.SkipWithError(site.error.c_str());
+        return;
+    }
+    Clock::duration spent{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!site.Open() || site.model->Items().size() != static_cast<std::size_t>(PageMessages)) {
+            state.SkipWithError("the room did not open with one cached page");
+            return;
+        }
+        state.ResumeTiming();
+        const auto began = Clock::now();
+        Engine::Task<bool> page = site.model->LoadMore();
+        spent += Clock::now() - began;
+        state.PauseTiming();
+        // A page from the cache is built in the call; one that waited for the server would not be.
+        if (!page.IsCompleted() || !page.Result() || site.model->Items().size() != static_cast<std::size_t>(RoomMessages)) {
+            state.SkipWithError("the older page did not come from the cache");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["room_rows_us"] =
+        std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RoomRows)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// The peer: the same older page read from the local cache alone, which BM_RoomRows includes.
+void BM_CachePage(benchmark::State& state) {
+    ChatBenchSite site;
+    if (!site.error.empty()) {
+        state.SkipWithError(site.error.c_str());
+        return;
+    }
+    auto& cache = site.app->LocalDbAccessor()->ChatMessageAccessor();
+    for (auto _ : state) {
+        auto page = cache.GetMessage("mid-ann", PageMessages);
+        if (page.size() != static_cast<std::size_t>(PageMessages)) {
+            state.SkipWithError("the cache did not hold the older page");
+            return;
+        }
+        benchmark::DoNotOptimize(page);
+    }
+}
+BENCHMARK(BM_CachePage)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleFrame(benchmark::State& state) {
+    IdleStreamSite site;
+    if (!site.error.empty()) {
+        state.SkipWithError(site.error.c_str());
+        return;
+    }
+    // Settled: the first keep-alive written, the stream quiet.
+    for (int i = 0; i < 60; ++i) {
+        site.clock.PumpUntil([] { return false; }, 0.002);
+        site.clock.Advance(FrameSeconds);
+        site.SyncServerClock();
+    }
+    const int opened = site.server->chats().OpenStreamCount();
+    const auto streamCalls = site.server->rpcScript().CallCount();
+    Clock::duration spent{};
+    int framesSinceKeepAlive = 0;
+    int keepAlivesSeen = site.serverKeepAlives;
+    for (auto _ : state) {
+        const auto began = Clock::now();
+        site.clock.Advance(FrameSeconds);
+        site.SyncServerClock();
+        Engine::MainThread::Drain();
+        spent += Clock::now() - began;
+        // Frames run far faster than the server's clock runs on the machine: every 30 s of frames
+        // the loop waits for that half-minute's keep-alive to come over loopback, as it would have
+        // on a phone, so that the stream stays open without a restart.
+        if (++framesSinceKeepAlive == ServerKeepAliveFrames) {
+            state.PauseTiming();
+            site.clock.PumpUntil([&] { return site.serverKeepAlives > keepAlivesSeen; }, 2);
+            keepAlivesSeen = site.serverKeepAlives;
+            framesSinceKeepAlive = 0;
+            state.ResumeTiming();
+        }
+    }
+    // An idle stream is never restarted: a restart would be timed, not the idling.
+    if (!site.client->HasStream() || static_cast<int>(site.server->chats().OpenStreamCount()) != opened ||
+        site.server->rpcScript().CallCount() != streamCalls) {
+        state.SkipWithError("the chat stream was restarted while idle");
+        return;
+    }
+    state.counters["idle_frame_ns"] =
+        std::chrono::duration<double, std::nano>(spent).count() / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,124 @@
+#pragma once
+
+// chatprobe's scene on uikit-probe's harness: an in-process seeded local server, the app signed in
+// as the seed's first account, the chat stream client and the chat room model, driven by the
+// script's client, server and room commands.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/config/ApplicationConfiguration.h"
+#include "engine/core/TimeSpan.h"
+#include "engine/rx/Disposable.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
+#include "localserver/ChatStore.h"
+#include "tools/UnaryCallCounter.h"
+#include "tools/chatprobe/ChannelCounter.h"
+#include "tools/uikit-probe/ProbeHarness.h"
+
+namespace LocalServer {
+class ManualServerClock;
+class Server;
+}  // namespace LocalServer
+namespace Tamsine {
+class ApplicationOperator;
+namespace Chat {
+class GrpcChatClient;
+}
+namespace NativeChat {
+class Model;
+}
+}  // namespace Tamsine
+
+namespace ChatProbe {
+
+struct Arguments {
+    std::filesystem::path seed;
+    std::optional<Engine::TimeSpan> zone;
+};
+
+class ChatScene final : public UikitProbe::Scene {
+public:
+    // The most frames an awaiting command runs.
+    static constexpr int AwaitFrameLimit = 600;
+
+    ChatScene(UikitProbe::Harness& harness, const Arguments& arguments);
+    ~ChatScene() override;
+
+    std::optional<int> Command(const std::vector<std::string>& words) override;
+    void Print() override;
+
+private:
+    // A task whose answer line is printed when it ends.
+    struct Awaited {
+        std::string name;
+        Engine::Task<bool> task;
+    };
+
+    std::optional<int> ClientCommand(const std::vector<std::string>& words);
+    std::optional<int> ServerCommand(const std::vector<std::string>& words);
+    std::optional<int> RoomCommand(const std::vector<std::string>& words);
+
+    void NewClient();
+    Tamsine::Chat::GrpcChatClient& EnsureClient();
+    int Open(const std::string& mid, const std::string& roomId);
+    // Runs frames until the task ends (AwaitFrameLimit at most) and gives its result.
+    template <class T>
+    T Await(const std::string& what, Engine::Task<T> task);
+    void RefreshOnStart();
+
+    // After each frame's clock step: the server's clock follows, then everything in flight settles.
+    void AfterFrame();
+    void Settle();
+    bool Busy();
+    // Whether there were any.
+    bool PrintServerEvents();
+    void PrintUnaryCalls();
+    void PrintEndedTasks();
+
+    // The rest of the script line after `count` words: TEXT.
+    std::string RestOfLine(std::size_t count) const;
+
+    UikitProbe::Harness& harness;
+    std::shared_ptr<LocalServer::ManualServerClock> serverClock;
+    std::unique_ptr<LocalServer::Server> server;
+    LocalServer::ChatStore* chats = nullptr;
+    Tools::UnaryCallCounter unaryCalls;
+    ChannelCounter streamCalls{"/pb.ChatService/ChatStream"};
+    Tamsine::ApplicationConfiguration configuration;
+    Engine::ObjectRef<Engine::GameObject> root;
+    std::unique_ptr<Tamsine::ApplicationOperator> app;
+    std::string selfMid;
+    std::shared_ptr<Tamsine::Chat::GrpcChatClient> client;
+    std::unique_ptr<Tamsine::NativeChat::Model> model;
+    Engine::CompositeDisposable subscriptions;
+    Engine::SerialDisposable clientStart;
+    Engine::SerialDisposable roomStart;
+    Engine::CancellationTokenSource answers;
+    std::vector<Awaited> awaited;
+
+    // What the chat store's listener saw, handed from the server's threads.
+    std::mutex eventMutex;
+    std::vector<LocalServer::ChatStore::StreamEvent> serverEvents;
+    // Per stream call: requests the server read, and whether it has closed.
+    std::map<int, int> readByServer;
+    std::set<int> closedStreams;
+    int streamsOpened = 0;
+    // Off while the scene is built: the start-up's calls are not the script's.
+    bool printing = false;
+    // A command ran since the last settle.
+    bool stirred = false;
+    std::size_t printedCalls = 0;
+};
+
+}  // namespace ChatProbe
