@@ -340,14 +340,22 @@ std::vector<Model::Row> Model::GetAllDisplayData() {
             rows.push_back(std::make_shared<NativeChatUnReadItem::Data>(++idIndex));
             unreadPlaced = true;
         }
-        messageDataDic[row->messageId] = row;
         rows.push_back(row);
     }
     return rows;
 }
 
+void Model::IndexRows(const std::vector<Row>& rows) {
+    for (const auto& row : rows)
+        if (auto message = std::dynamic_pointer_cast<NativeChatItemData>(row)) messageDataDic[message->messageId] = message;
+}
+
 Model::RowList& Model::Rows() {
-    if (!listDisplayData) listDisplayData = std::make_unique<RowList>(GetAllDisplayData());
+    if (!listDisplayData) {
+        auto rows = GetAllDisplayData();
+        IndexRows(rows);
+        listDisplayData = std::make_unique<RowList>(std::move(rows));
+    }
     return *listDisplayData;
 }
 
@@ -356,7 +364,9 @@ const Model::RowList& Model::ListDisplayData() { return Rows(); }
 void Model::CreateListDisplayData() {
     if (listDisplayData) listDisplayData->Dispose();
     messageDataDic.clear();
-    listDisplayData = std::make_unique<RowList>(GetAllDisplayData());
+    auto rows = GetAllDisplayData();
+    IndexRows(rows);
+    listDisplayData = std::make_unique<RowList>(std::move(rows));
     if (!disposable) disposable = std::make_unique<Engine::CompositeDisposable>();
     disposable->Add(listDisplayData->ObserveAdd().Subscribe([this](const Engine::Rx::CollectionAddEvent<Row>& added) {
         if (auto row = std::dynamic_pointer_cast<NativeChatItemData>(added.Value)) messageDataDic[row->messageId] = row;

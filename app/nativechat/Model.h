@@ -122,6 +122,10 @@ public:
     // Messages handed to the stream and not yet echoed.
     std::size_t PendingSendCount() const { return pending.size(); }
 
+    // The rows of every item, built at once (date rows and the unread line included); the row
+    // list and messageDataDic are not touched.
+    std::vector<Row> GetAllDisplayData();
+
     // Resets the model for the next room; the chat stream is not touched.
     void Dispose();
 
@@ -132,8 +136,9 @@ private:
     Engine::Task<bool> JoinRoom(std::string mid, std::string roomId);
     std::vector<CachedMessage> LoadFromCache(bool isFirstLoad);
     MessageRow MessageInfoToDisplayData(const CachedMessage& message, bool isFromStream);
-    std::vector<Row> GetAllDisplayData();
     void CreateListDisplayData();
+    // Enters the message rows among `rows` in messageDataDic.
+    void IndexRows(const std::vector<Row>& rows);
     void AddViewMessageBottom(const CachedMessage& message, bool isFromStream);
     void InsertViewMessageTop(const CachedMessage& message);
     Row MakeDateRow(Engine::DateTime date);
