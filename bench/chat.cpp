@@ -24,6 +24,7 @@
 #include "app/nativechat/Model.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/user/UserModel.h"
+#include "bench/AppBenchSite.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
@@ -90,17 +91,7 @@ struct ChatBenchSite {
     // Why the site cannot run; empty once it can.
     std::string error;
 
-    ChatBenchSite() {
-        Engine::Object::ProcessPendingDestroys();
-        Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object* context) {
-            if (type != Engine::LogType::Log) Engine::Debug::DefaultLogHandler(type, message, context);
-        });
-        try {
-            error = Build();
-        } catch (const std::exception& failed) {
-            error = failed.what();
-        }
-    }
+    ChatBenchSite() { error = AppBenchSite::Prepare([this] { return Build(); }); }
     ~ChatBenchSite() {
         if (model) model->Dispose();
         model.reset();

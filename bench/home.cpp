@@ -30,6 +30,7 @@
 #include "app/scenes/SceneLoadParam.h"
 #include "app/ui/post/PostThumbListView.h"
 #include "app/user/UserModel.h"
+#include "bench/AppBenchSite.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
@@ -127,18 +128,7 @@ struct HomeBenchSite {
     // Why the site cannot run; empty once it can.
     std::string error;
 
-    HomeBenchSite() {
-        Engine::Object::ProcessPendingDestroys();
-        // The scene switcher logs every step of every load; only warnings and errors are shown.
-        Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object* context) {
-            if (type != Engine::LogType::Log) Engine::Debug::DefaultLogHandler(type, message, context);
-        });
-        try {
-            error = Build();
-        } catch (const std::exception& failed) {
-            error = failed.what();
-        }
-    }
+    HomeBenchSite() { error = AppBenchSite::Prepare([this] { return Build(); }); }
     ~HomeBenchSite() {
         subscriptions.Dispose();
         if (app) app->Dispose();
