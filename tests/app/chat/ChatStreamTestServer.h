@@ -113,13 +113,16 @@ private:
         void Write(const pb::ChatStreamResponse& response) {
             if (finished_ || finishing_) return;
             writes_.push_back(response);
-            if (writes_.size() == 1) StartWrite(&writes_.front());
+            if (!writing_) {
+                writing_ = true;
+                StartWrite(&writes_.front());
+            }
         }
         void End(const grpc::Status& status) {
             if (finished_ || finishing_) return;
             finishing_ = true;
             endStatus_ = status;
-            if (writes_.empty()) FinishNow();
+            if (!writing_) FinishNow();
         }
 
         void OnReadDone(bool ok) override {
@@ -134,19 +137,23 @@ private:
         }
         void OnWriteDone(bool ok) override {
             std::lock_guard lock(owner_.mutex_);
+            writing_ = false;
             writes_.pop_front();
             if (!ok) writes_.clear();
-            if (!writes_.empty())
+            if (!writes_.empty()) {
+                writing_ = true;
                 StartWrite(&writes_.front());
-            else if (finishing_)
+            } else if (finishing_) {
                 FinishNow();
+            }
         }
         void OnCancel() override {
             std::lock_guard lock(owner_.mutex_);
-            writes_.clear();
+            // A write still out keeps its response until its OnWriteDone; the call finishes then.
+            writes_.resize(writing_ ? 1 : 0);
             finishing_ = true;
             endStatus_ = grpc::Status::CANCELLED;
-            FinishNow();
+            if (!writing_) FinishNow();
         }
         void OnDone() override {
             std::lock_guard lock(owner_.mutex_);
@@ -168,6 +175,7 @@ private:
         ChatStreamTestServer& owner_;
         pb::ChatStreamRequest reading_;
         std::deque<pb::ChatStreamResponse> writes_;
+        bool writing_ = false;
         bool finishing_ = false;
         bool finished_ = false;
         grpc::Status endStatus_;

@@ -360,7 +360,10 @@ TEST_F(GrpcChatClientTest, IdleForFiveSecondsQueuesExactlyOneKeepAliveAndAnyWrit
         for (double passed = 0; passed < seconds; passed += Engine::TestClock::DefaultDelta) {
             clock.Advance();
             mostQueued = std::max(mostQueued, client->QueueSize());
-            clock.PumpUntil([] { return false; }, 0);
+            // Each write's completion comes back within its frame, as on a device: frames run
+            // far faster than loopback here, and a write still out when the next keep-alive is
+            // due would shift the count being checked.
+            clock.PumpUntil([] { return false; }, 0.002);
         }
     };
     frames(4.9);
