@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -702,13 +703,14 @@ TEST_F(ChatServiceTest, RefusedCallsFailUnavailableAndCountAndDroppedStreamsEndA
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Open("ann")->End().error_code(), grpc::StatusCode::UNAVAILABLE);
     auto calls = OpenAll({"ann", "ben"});
     using Kind = ChatStore::StreamEvent::Kind;
-    std::vector<std::pair<Kind, int>> seen;
-    for (const auto& event : Events(6)) seen.emplace_back(event.kind, event.stream);
-    ASSERT_GE(seen.size(), 6u);
-    const std::vector<std::pair<Kind, int>> refused = {{Kind::Open, 1}, {Kind::Close, 1}, {Kind::Open, 2},
-                                                      {Kind::Close, 2}};
-    EXPECT_EQ(std::vector(seen.begin(), seen.begin() + 4), refused);
-    EXPECT_EQ(seen[4].second + seen[5].second, 3 + 4) << "the accepted calls count on";
+    // Each call's events come in order; a call's close may follow the next call's open.
+    std::map<int, std::vector<Kind>> seen;
+    for (const auto& event : Events(6)) seen[event.stream].push_back(event.kind);
+    const std::vector<Kind> refused = {Kind::Open, Kind::Close};
+    EXPECT_EQ(seen[1], refused);
+    EXPECT_EQ(seen[2], refused);
+    EXPECT_EQ(seen[3], std::vector<Kind>{Kind::Open}) << "the accepted calls count on";
+    EXPECT_EQ(seen[4], std::vector<Kind>{Kind::Open});
     calls[0]->Say("mid-ben", "queued");
     server->chats().DropStreams();
     for (auto& call : calls) EXPECT_EQ(call->End().error_code(), grpc::StatusCode::UNAVAILABLE);
