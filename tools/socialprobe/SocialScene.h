@@ -66,6 +66,9 @@ private:
     std::optional<int> ServerCommand(const std::vector<std::string>& words);
     std::optional<int> LayerCommand(const std::vector<std::string>& words);
     std::optional<int> FollowCommand(const std::vector<std::string>& words);
+    // Drags the shown list upward until its last row is laid out.
+    void ScrollToEnd();
+    void PressMenu();
 
     // The layer the script opened with `layer open`, or the one the follow lists show; null when
     // none is open.
