@@ -8,6 +8,7 @@
 #include "localserver/ServerClock.h"
 #include "localserver/SocialServiceHandlers.h"
 #include "localserver/SocialStore.h"
+#include "localserver/UserCard.h"
 
 namespace LocalServer {
 namespace {
@@ -16,41 +17,18 @@ std::int64_t ServerDayOfPost(const ServiceContext& context) {
     return context.clock.NowUnixMilliseconds() / (24LL * 60 * 60 * 1000);
 }
 
-// The caller's mid: its account's, or the token subject for a test token without an account.
-std::string MidOfCaller(const ServiceContext& context, const std::string& uid) {
-    const auto profile = context.accounts.Profile(uid);
-    return profile && !profile->mid().empty() ? profile->mid() : uid;
-}
-
 constexpr int JoinedOfLikeList = pb::FanclubJoinStatus::JOINED;
 
-// One liker as the caller sees them: the liker's profile, whom each follows, the fan clubs.
+// One liker as the caller sees them, and whether they joined the post owner's fan club.
 pb::LikeInfo LikeInfoFor(const ServiceContext& context, const std::string& callerUid, const std::string& callerMid,
                          const std::string& ownerMid, const LikeOfPost& like) {
-    const std::string likerUid = context.accounts.UidOfMid(like.mid).value_or(like.mid);
     pb::LikeInfo info;
     info.set_like_time(like.likeTimeMs);
-    auto& profile = *info.mutable_profile();
-    profile.set_mid(like.mid);
-    if (const auto known = context.accounts.Profile(likerUid)) {
-        profile.set_name(known->name());
-        profile.set_player_code(known->player_code());
-        profile.set_online(known->online());
-        profile.set_thumb_url(known->thumb_url());
-    }
-    const bool following = like.mid != callerMid && context.social->Following(callerUid).count(like.mid) > 0;
-    const bool followed = like.mid != callerMid && context.social->Following(likerUid).count(callerMid) > 0;
-    profile.set_follow_relation(following && followed ? pb::FollowRelation::FRIEND
-                                : following           ? pb::FollowRelation::FOLLOWING
-                                : followed            ? pb::FollowRelation::FOLLOWER
-                                                      : pb::FollowRelation::NO_RELATION);
-    profile.set_fan_of_self(like.mid != callerMid && context.social->FanclubStatus(likerUid, callerMid) == JoinedOfLikeList);
-    const auto status = static_cast<pb::FanclubJoinStatus::Enum>(context.social->FanclubStatus(callerUid, like.mid));
-    const auto known = pb::FanclubJoinStatus::Enum_IsValid(status) ? status : pb::FanclubJoinStatus::NONE;
-    profile.set_fanclub_join_status(known);
-    info.set_fanclub_join_status(known);
-    info.set_fan_of_post_owner(!ownerMid.empty() && like.mid != ownerMid &&
-                               context.social->FanclubStatus(likerUid, ownerMid) == JoinedOfLikeList);
+    *info.mutable_profile() = CardAsSeenBy(context, callerUid, callerMid, like.mid);
+    info.set_fanclub_join_status(info.profile().fanclub_join_status());
+    info.set_fan_of_post_owner(
+        !ownerMid.empty() && like.mid != ownerMid &&
+        context.social->FanclubStatus(SocialKeyOfMid(context, like.mid), ownerMid) == JoinedOfLikeList);
     return info;
 }
 

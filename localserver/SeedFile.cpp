@@ -242,10 +242,63 @@ void SeedFeeds(Server& server, const Json& document) {
     }
 }
 
-std::string SeedOneAccount(Server& server, const Json& entry, const std::string& where) {
+// Whom one user follows and who joined its fan club, as the seed names them. Applied once every
+// account and person exists, the accounts' first, so follows happen in file order.
+struct TiesOfSeed {
+    std::string where;  // "accounts[0]" or "people[3]"
+    std::string key;    // the social store's: the account's uid, or the person's mid
+    std::string mid;
+    const char* followsMember = "follows";
+    std::vector<std::string> follows;
+    std::vector<std::string> members;
+};
+
+std::vector<std::string> DistinctIdsOfSeed(const Json& object, const char* member, const std::string& where) {
+    auto ids = IdsOfSeed(object, member, where);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (std::find(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(i), ids[i]) != ids.begin() + static_cast<std::ptrdiff_t>(i))
+            FailSeed(where + "." + member + "[" + std::to_string(i) + "]", "names " + ids[i] + " twice");
+    return ids;
+}
+
+// `follows` (or an account's `following`) and `fanclub` (`members`) of one entry.
+TiesOfSeed TiesOfEntry(const Json& entry, const std::string& where, const char* followsMember) {
+    TiesOfSeed ties;
+    ties.where = where;
+    ties.followsMember = followsMember;
+    ties.follows = DistinctIdsOfSeed(entry, followsMember, where);
+    if (entry.contains("fanclub")) {
+        const auto at = where + ".fanclub";
+        OnlyMembersOfSeed(entry["fanclub"], at, {"members"});
+        ties.members = DistinctIdsOfSeed(entry["fanclub"], "members", at);
+    }
+    return ties;
+}
+
+void ApplyTiesOfSeed(Server& server, const std::vector<TiesOfSeed>& ties) {
+    auto& social = server.social();
+    const auto known = [&](const std::string& mid) { return server.accounts().UidOfMid(mid) || social.UserExists(mid); };
+    const auto check = [&](const std::string& mid, const TiesOfSeed& tie, const std::string& at) {
+        if (mid == tie.mid) FailSeed(at, "names its own mid " + mid);
+        if (!known(mid)) FailSeed(at, "names no user: " + mid + " is no account, person nor one of users");
+    };
+    for (const auto& tie : ties)
+        for (std::size_t i = 0; i < tie.follows.size(); ++i) {
+            check(tie.follows[i], tie, tie.where + "." + tie.followsMember + "[" + std::to_string(i) + "]");
+            social.SetFollowing(tie.key, tie.follows[i]);
+        }
+    for (const auto& tie : ties)
+        for (std::size_t i = 0; i < tie.members.size(); ++i) {
+            const auto& member = tie.members[i];
+            check(member, tie, tie.where + ".fanclub.members[" + std::to_string(i) + "]");
+            social.SetFanclubStatus(server.accounts().UidOfMid(member).value_or(member), tie.mid, JoinedStatusOfSeed);
+        }
+}
+
+TiesOfSeed SeedOneAccount(Server& server, const Json& entry, const std::string& where) {
     OnlyMembersOfSeed(entry, where,
-                      {"uid", "signin", "items", "following", "fanclubs", "favorites", "tag_history", "tag_recommend",
-                       "tag_campaign"});
+                      {"uid", "signin", "items", "following", "fanclubs", "fanclub", "favorites", "tag_history",
+                       "tag_recommend", "tag_campaign"});
     if (!entry.contains("uid")) FailSeed(where, "has no uid");
     const auto uid = IdOfSeed(entry["uid"], where + ".uid");
     const auto picker = TagPickerOfSeed(server, entry, where);
@@ -258,7 +311,7 @@ std::string SeedOneAccount(Server& server, const Json& entry, const std::string&
         for (std::size_t i = 0; i < list.size(); ++i)
             items.push_back(MessageOfSeed<pb::OwnedItem>(list[i], where + ".items[" + std::to_string(i) + "]"));
     }
-    const auto following = IdsOfSeed(entry, "following", where);
+    auto ties = TiesOfEntry(entry, where, "following");
     const auto favorites = IdsOfSeed(entry, "favorites", where);
     std::vector<std::string> joined;
     if (entry.contains("fanclubs")) {
@@ -275,7 +328,6 @@ std::string SeedOneAccount(Server& server, const Json& entry, const std::string&
     if (!server.accounts().SeedAccount(uid, std::move(signIn), std::move(items)))
         FailSeed(where + ".uid", "the uid " + uid + " is taken");
     auto& social = server.social();
-    for (const auto& mid : following) social.SetFollowing(uid, mid);
     for (const auto& mid : joined) social.SetFanclubStatus(uid, mid, JoinedStatusOfSeed);
     social.SetWishes(uid, std::move(wishes));
     constexpr int favoriteTaken = 1;
@@ -283,7 +335,10 @@ std::string SeedOneAccount(Server& server, const Json& entry, const std::string&
         if (social.Favorite(uid, favorites[i]) != favoriteTaken)
             FailSeed(where + ".favorites[" + std::to_string(i) + "]", "is no post or passes limits.favorite");
     if (picker) server.hashTags().SetPicker(uid, *picker);
-    return uid;
+    const auto profile = server.accounts().Profile(uid);
+    ties.key = uid;
+    ties.mid = profile && !profile->mid().empty() ? profile->mid() : uid;
+    return ties;
 }
 
 // A comment target the seed names: a post of the seed, or a news or schedule notice by its id.
@@ -382,13 +437,13 @@ Enum EnumOfSeed(const Json& value, const std::string& where, bool (*parse)(const
     return parsed;
 }
 
-void SeedPeople(Server& server, const Json& list) {
+void SeedPeople(Server& server, const Json& list, std::vector<TiesOfSeed>& ties) {
     if (!list.is_array()) FailSeed("people", "is not an array");
     std::vector<ChatStore::Person> people;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto at = "people[" + std::to_string(i) + "]";
         const auto& entry = list[i];
-        OnlyMembersOfSeed(entry, at, {"mid", "name", "thumb", "online"});
+        OnlyMembersOfSeed(entry, at, {"mid", "name", "thumb", "online", "follows", "fanclub"});
         if (!entry.contains("mid")) FailSeed(at, "has no mid");
         ChatStore::Person person;
         person.mid = IdOfSeed(entry["mid"], at + ".mid");
@@ -400,9 +455,17 @@ void SeedPeople(Server& server, const Json& list) {
         person.thumb = entry.value("thumb", "");
         if (entry.contains("online"))
             person.online = EnumOfSeed(entry["online"], at + ".online", &pb::LoginStatus_Enum_Parse);
+        auto tie = TiesOfEntry(entry, at, "follows");
+        tie.mid = person.mid;
+        tie.key = server.accounts().UidOfMid(person.mid).value_or(person.mid);
+        ties.push_back(std::move(tie));
         people.push_back(std::move(person));
     }
-    for (auto& person : people) server.chats().AddPerson(std::move(person));
+    for (auto& person : people) {
+        // A person can be followed like any user.
+        server.social().AddUser(person.mid);
+        server.chats().AddPerson(std::move(person));
+    }
 }
 
 // A room member's entry of `permission` or `last_read`: every key a member.
@@ -515,6 +578,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
                        "shops", "post_rewards", "comments", "giphy_trend", "news", "schedules", "people", "chats"});
     auto& social = server.social();
     std::vector<std::string> uids;
+    std::vector<TiesOfSeed> ties;
     for (const auto& mid : IdsOfSeed(document, "users", "file")) social.AddUser(mid);
     for (const auto& post : IdsOfSeed(document, "posts", "file")) social.AddPost(post);
     if (document.contains("wire_posts")) {
@@ -542,9 +606,12 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
         OnlyMembersOfSeed(limits, "limits",
                           {"favorite", "wish", "follow_daily", "report_daily", "like_daily", "image_page", "pin", "bookmark",
                            "meetup_page", "feed_page", "comment_daily", "comment_thread_daily", "comment_like_daily",
-                           "like_page"});
+                           "like_page", "follow_page"});
+        const auto followPage = LimitOfSeed(limits, "follow_page");
+        if (followPage && *followPage == 0) FailSeed("limits.follow_page", "must be a whole number from 1");
         social.SetLimits(SocialLimits{LimitOfSeed(limits, "favorite"), LimitOfSeed(limits, "wish"),
-                                      LimitOfSeed(limits, "follow_daily"), LimitOfSeed(limits, "report_daily")});
+                                      LimitOfSeed(limits, "follow_daily"), LimitOfSeed(limits, "report_daily"),
+                                      followPage});
         server.posts().SetLimits(
             PostLimits{LimitOfSeed(limits, "like_daily"), LimitOfSeed(limits, "image_page"), LimitOfSeed(limits, "pin"),
                        LimitOfSeed(limits, "bookmark"), LimitOfSeed(limits, "like_page")});
@@ -563,11 +630,14 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     if (document.contains("accounts")) {
         const auto& accounts = document["accounts"];
         if (!accounts.is_array()) FailSeed("accounts", "is not an array");
-        for (std::size_t i = 0; i < accounts.size(); ++i)
-            uids.push_back(SeedOneAccount(server, accounts[i], "accounts[" + std::to_string(i) + "]"));
+        for (std::size_t i = 0; i < accounts.size(); ++i) {
+            ties.push_back(SeedOneAccount(server, accounts[i], "accounts[" + std::to_string(i) + "]"));
+            uids.push_back(ties.back().key);
+        }
     }
-    // After the accounts and people, whom the rooms name.
-    if (document.contains("people")) SeedPeople(server, document["people"]);
+    // After the accounts and people, whom the rooms and the follows name.
+    if (document.contains("people")) SeedPeople(server, document["people"], ties);
+    ApplyTiesOfSeed(server, ties);
     if (document.contains("chats")) SeedChats(server, document["chats"]);
     return uids;
 }

@@ -11,7 +11,8 @@ class Server;
 
 // Seeds a started server from a JSON object: `accounts` (each `uid`, `signin` — a
 // pb.SignInResponse in protobuf's JSON form whose result, tokens and times the server sets —,
-// `items` (pb.OwnedItems), `following` (mids), `fanclubs` (mid -> "JOINED"), `favorites` (post
+// `items` (pb.OwnedItems), `following` (mids), `fanclubs` (mid -> "JOINED": the fan clubs it joined),
+// `fanclub` (its own fan club: `members`, mids that joined it), `favorites` (post
 // ids, oldest favourite first), and for the tag picker `tag_history` and `tag_recommend` (ids of
 // `hashtags`, in order) and `tag_campaign` (one id of `hashtags`); an id no entry has is refused),
 // `users` and `posts` (the mids and post ids that exist), `wire_posts` (whole pb.PostInfo posts
@@ -37,7 +38,7 @@ class Server;
 // (`favorite`, `wish`, `follow_daily`, `report_daily`, `like_daily`, `image_page` (pictures a post
 // is sent with, default 10), `pin` (default 3), `bookmark` (bookmarked posts per account, default
 // 10), `meetup_page` and `feed_page` (posts a recommendation page and a page of the other feeds,
-// default 10), `comment_daily` (comments and replies an account posts a server day),
+// default 10), `follow_page` (entries of a follow list page, from 1, default 10), `comment_daily` (comments and replies an account posts a server day),
 // `comment_thread_daily` (of them, replies to one top-level comment) and
 // `comment_like_daily` (comment likes an account gives a server day); no cap when absent), `news`
 // (pb.NewsInfo notices in protobuf's JSON form, each with a unique `id`; `isForce` ones are added
@@ -47,14 +48,17 @@ class Server;
 // it is no longer published, 0 or absent for no end. A wire post's `isBookmark` bookmarks it for its owner; each account's bookmarks
 // are then its own.
 // The chat: `people` (users without an account: entries `mid`, `name`, `thumb` — the thumbnail
-// address — and `online`, a pb.LoginStatus name, default "OTHER"; an account's card wins over a
-// person's of the same mid) and `chats` (`rooms`: entries `id`, `members` — two mids of accounts
+// address —, `online`, a pb.LoginStatus name, default "OTHER", `follows` (mids) and `fanclub`
+// (`members`: mids that joined its fan club); an account's card wins over a person's of the same mid) and `chats` (`rooms`: entries `id`, `members` — two mids of accounts
 // or people; two rooms may not share both —, `permission` (member mid -> a
 // pb.ChatMessagePermissionType name other than "NONE"; default "APPROVED"), `voice` (bool, default
 // false), `voice_encrypt` (the room's voice password, a secret; random when absent), `last_read`
 // (member mid -> Unix ms, default 0) and `messages` (entries `id` — unique over all rooms —,
 // `from` — a member —, `time` in Unix ms from 0, `type` — a pb.ChatMessageType name, default
 // "MSG_TEXT" — and `content`, not empty)).
+// Follows happened in seed order: every account's `following`, then each person's `follows`, in
+// file order; the follow lists sort by it. A follow or fan club member is a mid of an account, a
+// person or `users`, not the user's own, named once; another is refused.
 // An account's wishes start as its answer's `wish_list`. Every member is optional; an unknown one, a wrong type or a taken uid throws std::runtime_error naming it.
 // Answers the seeded accounts' uids in file order.
 std::vector<std::string> ApplySeedText(Server& server, std::string_view json);

@@ -3,12 +3,16 @@
 #include <cstdint>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "localserver/AccountStore.h"
 #include "localserver/NewsStore.h"
 #include "localserver/RpcAuth.h"
 #include "localserver/RpcScript.h"
 #include "localserver/ServerClock.h"
 #include "localserver/SocialStore.h"
+#include "localserver/UserCard.h"
 
 namespace LocalServer {
 namespace {
@@ -17,13 +21,87 @@ std::int64_t ServerDayOfSocial(const ServiceContext& context) {
     return context.clock.NowUnixMilliseconds() / (24LL * 60 * 60 * 1000);
 }
 
+grpc::Status TooLongIdOfSocial() {
+    return {grpc::StatusCode::RESOURCE_EXHAUSTED,
+            "a mid or cursor may hold at most " + std::to_string(SocialServiceHandler::MaxIdBytes) + " bytes"};
+}
+
+bool KnownUserOfSocial(const ServiceContext& context, const std::string& mid) {
+    return context.accounts.UidOfMid(mid) || context.social->UserExists(mid);
+}
+
+// The page of `mids` (oldest follow first) after `offsetId` in the asked order.
+pb::FollowList FollowPageOf(const ServiceContext& context, const std::string& callerUid, const std::string& callerMid,
+                            std::vector<std::string> mids, pb::FollowListType listType,
+                            const pb::GetFollowListRequest& request) {
+    pb::FollowList page;
+    page.set_list_type(listType);
+    if (request.order_type() == pb::GetFollowListRequest::DESC) std::reverse(mids.begin(), mids.end());
+    auto from = mids.begin();
+    if (!request.offset_id().empty()) {
+        from = std::find(mids.begin(), mids.end(), request.offset_id());
+        // A cursor the list lacks (that user stopped following meanwhile): nothing further.
+        if (from == mids.end()) return page;
+        ++from;
+    }
+    const auto size = static_cast<std::size_t>(context.social->FollowPage());
+    const auto to = static_cast<std::size_t>(mids.end() - from) > size ? from + static_cast<std::ptrdiff_t>(size)
+                                                                        : mids.end();
+    for (auto it = from; it != to; ++it) {
+        auto& info = *page.add_list();
+        *info.mutable_profile() = CardAsSeenBy(context, callerUid, callerMid, *it);
+        info.set_fanclub_join_status(info.profile().fanclub_join_status());
+    }
+    if (page.list_size() > 0) page.set_last_id(page.list().rbegin()->profile().mid());
+    page.set_has_next(to != mids.end());
+    return page;
+}
+
 }  // namespace
+
+grpc::Status SocialServiceHandler::GetFollowList(grpc::ServerContext* context,
+                                                 const pb::GetFollowListRequest* request,
+                                                 pb::GetFollowListResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (request->mid().size() > MaxIdBytes || request->offset_id().size() > MaxIdBytes ||
+        request->search_name().size() > MaxIdBytes)
+        return TooLongIdOfSocial();
+    const auto listType = request->list_type();
+    if (!pb::FollowListType_IsValid(listType))
+        return {grpc::StatusCode::INVALID_ARGUMENT, "unknown list_type " + std::to_string(listType)};
+    if (!pb::GetFollowListRequest::OrderType_IsValid(request->order_type()))
+        return {grpc::StatusCode::INVALID_ARGUMENT, "unknown order_type " + std::to_string(request->order_type())};
+    if (listType == pb::BOTH_LIST && !request->offset_id().empty())
+        return {grpc::StatusCode::INVALID_ARGUMENT, "a cursor pages one list: name FOLLOWER_LIST or FOLLOWING_LIST"};
+    if (!request->search_name().empty())
+        return {grpc::StatusCode::UNIMPLEMENTED, "the local server does not search follow lists by name"};
+    const std::string& callerUid = auth.token->subject;
+    const std::string callerMid = MidOfCaller(context_, callerUid);
+    const bool known = KnownUserOfSocial(context_, request->mid());
+    const auto listOf = [&](pb::FollowListType type) {
+        std::vector<std::string> mids;
+        if (!known) return mids;
+        if (type == pb::FOLLOWING_LIST) return context_.social->FollowingInOrder(SocialKeyOfMid(context_, request->mid()));
+        for (const auto& key : context_.social->FollowersInOrder(request->mid())) mids.push_back(MidOfSocialKey(context_, key));
+        return mids;
+    };
+    if (listType != pb::FOLLOWING_LIST)
+        *response->mutable_follower() =
+            FollowPageOf(context_, callerUid, callerMid, listOf(pb::FOLLOWER_LIST), pb::FOLLOWER_LIST, *request);
+    if (listType != pb::FOLLOWER_LIST)
+        *response->mutable_following() =
+            FollowPageOf(context_, callerUid, callerMid, listOf(pb::FOLLOWING_LIST), pb::FOLLOWING_LIST, *request);
+    return grpc::Status::OK;
+}
 
 grpc::Status SocialServiceHandler::Follow(grpc::ServerContext* context, const pb::FollowRequest* request,
                                           pb::FollowResponse* response) {
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (request->mid().size() > MaxIdBytes) return TooLongIdOfSocial();
     response->set_result(static_cast<pb::FollowResponse::ResultType>(
         context_.social->Follow(auth.token->subject, request->mid(), ServerDayOfSocial(context_))));
     return grpc::Status::OK;
@@ -34,6 +112,7 @@ grpc::Status SocialServiceHandler::Unfollow(grpc::ServerContext* context, const 
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (request->mid().size() > MaxIdBytes) return TooLongIdOfSocial();
     response->set_result(
         static_cast<pb::FollowResponse::ResultType>(context_.social->Unfollow(auth.token->subject, request->mid())));
     return grpc::Status::OK;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "localserver/ServiceContext.h"
 #include "proto/fanclub.grpc.pb.h"
 #include "proto/news.grpc.pb.h"
@@ -10,16 +12,27 @@
 namespace LocalServer {
 
 // pb.SocialService over the social store: Follow (NOT_FOUND for an unknown mid,
-// FOLLOW_OVER_DAILY at the daily cap of the server day) and Unfollow
-// (NOT_ALLOW_UNFOLLOW_FANCLUB_MEMBER while joined). Needs a valid access token.
+// FOLLOW_OVER_DAILY at the daily cap of the server day; the follow is the newest), Unfollow
+// (NOT_ALLOW_UNFOLLOW_FANCLUB_MEMBER while joined, changing nothing) and GetFollowList: for
+// BOTH_LIST the first page of each list, each with its own list_type, for FOLLOWER_LIST or
+// FOLLOWING_LIST the page of that list after `offset_id` (from the start when empty; an id the
+// list lacks answers an empty page); `limits.follow_page` entries a page, newest follow first
+// for DESC, oldest first for ASC; `last_id` is the mid of the page's last entry; each entry as
+// the caller sees that user; an unknown mid has empty lists. A list type or order the schema
+// lacks, or a cursor with BOTH_LIST, is INVALID_ARGUMENT; a `search_name` is UNIMPLEMENTED; a
+// mid or cursor over MaxIdBytes is RESOURCE_EXHAUSTED. Needs a valid access token.
 class SocialServiceHandler final : public pb::SocialService::Service {
 public:
     explicit SocialServiceHandler(ServiceContext& context) : context_(context) {}
+
+    static constexpr std::size_t MaxIdBytes = 256;
 
     grpc::Status Follow(grpc::ServerContext* context, const pb::FollowRequest* request,
                         pb::FollowResponse* response) override;
     grpc::Status Unfollow(grpc::ServerContext* context, const pb::FollowRequest* request,
                           pb::FollowResponse* response) override;
+    grpc::Status GetFollowList(grpc::ServerContext* context, const pb::GetFollowListRequest* request,
+                               pb::GetFollowListResponse* response) override;
 
 private:
     ServiceContext& context_;

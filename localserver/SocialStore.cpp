@@ -13,6 +13,14 @@ constexpr int leaveSuccess = 1, leaveNotFound = 2;
 constexpr int favoriteSuccess = 1, favoriteNotFound = 2, favoriteCapacityFull = 3;
 constexpr int joinedStatus = 2, pendingStatus = 1;
 
+std::vector<std::string> InFollowOrder(std::vector<std::pair<std::uint64_t, std::string>> follows) {
+    std::sort(follows.begin(), follows.end());
+    std::vector<std::string> names;
+    names.reserve(follows.size());
+    for (auto& [number, name] : follows) names.push_back(std::move(name));
+    return names;
+}
+
 }  // namespace
 
 void SocialStore::AddUser(const std::string& mid) {
@@ -32,7 +40,11 @@ void SocialStore::SetLimits(SocialLimits limits) {
 
 void SocialStore::SetFollowing(const std::string& uid, const std::string& mid) {
     std::lock_guard lock(mutex_);
-    accounts_[uid].following.insert(mid);
+    AddFollow(accounts_[uid], mid);
+}
+
+void SocialStore::AddFollow(Account& account, const std::string& mid) {
+    if (!account.following.contains(mid)) account.following.emplace(mid, ++followCount_);
 }
 
 void SocialStore::SetFanclubStatus(const std::string& uid, const std::string& mid, int status) {
@@ -65,7 +77,7 @@ int SocialStore::Follow(const std::string& uid, const std::string& mid, std::int
     auto& account = accounts_[uid];
     if (account.following.contains(mid)) return followSuccess;
     if (!CountFollow(account, day)) return followOverDaily;
-    account.following.insert(mid);
+    AddFollow(account, mid);
     return followSuccess;
 }
 
@@ -88,7 +100,7 @@ int SocialStore::RequestJoin(const std::string& uid, const std::string& mid, boo
     if (club != account.fanclubs.end() && club->second == pendingStatus) return joinPending;
     if (doFollow && !account.following.contains(mid)) {
         if (!CountFollow(account, day)) return joinFollowOverDaily;
-        account.following.insert(mid);
+        AddFollow(account, mid);
     }
     account.fanclubs[mid] = pendingStatus;
     return joinSuccess;
@@ -164,8 +176,35 @@ bool SocialStore::PostExists(const std::string& postId) const {
 
 std::set<std::string> SocialStore::Following(const std::string& uid) const {
     std::lock_guard lock(mutex_);
+    std::set<std::string> mids;
     const auto it = accounts_.find(uid);
-    return it == accounts_.end() ? std::set<std::string>{} : it->second.following;
+    if (it != accounts_.end())
+        for (const auto& [mid, number] : it->second.following) mids.insert(mid);
+    return mids;
+}
+
+std::vector<std::string> SocialStore::FollowingInOrder(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::uint64_t, std::string>> follows;
+    const auto it = accounts_.find(uid);
+    if (it != accounts_.end())
+        for (const auto& [mid, number] : it->second.following) follows.emplace_back(number, mid);
+    return InFollowOrder(std::move(follows));
+}
+
+std::vector<std::string> SocialStore::FollowersInOrder(const std::string& mid) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::uint64_t, std::string>> follows;
+    for (const auto& [uid, account] : accounts_) {
+        const auto follow = account.following.find(mid);
+        if (follow != account.following.end()) follows.emplace_back(follow->second, uid);
+    }
+    return InFollowOrder(std::move(follows));
+}
+
+int SocialStore::FollowPage() const {
+    std::lock_guard lock(mutex_);
+    return limits_.followPage.value_or(DefaultFollowPage);
 }
 
 int SocialStore::FanclubStatus(const std::string& uid, const std::string& mid) const {

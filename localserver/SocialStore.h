@@ -16,17 +16,22 @@ struct SocialLimits {
     std::optional<int> wish{};         // wished items per account
     std::optional<int> followDaily{};  // follows per account and server day
     std::optional<int> reportDaily{};  // reports per account and server day
+    std::optional<int> followPage{};   // entries of a follow list page; DefaultFollowPage when absent
 };
 
 // The social world of the local server, in memory: the users and posts that exist, and per
 // account (token subject) whom it follows, its fan-club statuses, its favourite posts and its
-// wishes. Results are the schema's numbers of each call's response. Thread-safe.
+// wishes. A user without an account (a seeded person) is kept under its mid. Follows are numbered
+// in the order they happened, so lists can show the newest first. Results are the schema's numbers
+// of each call's response. Thread-safe.
 class SocialStore {
 public:
+    static constexpr int DefaultFollowPage = 10;
+
     void AddUser(const std::string& mid);
     void AddPost(const std::string& postId);
     void SetLimits(SocialLimits limits);
-    // The account's starting state.
+    // The account's starting state; a new follow is the newest.
     void SetFollowing(const std::string& uid, const std::string& mid);
     // 2 (joined) or 1 (pending); 0 removes it.
     void SetFanclubStatus(const std::string& uid, const std::string& mid, int status);
@@ -52,6 +57,11 @@ public:
     bool UserExists(const std::string& mid) const;
     bool PostExists(const std::string& postId) const;
     std::set<std::string> Following(const std::string& uid) const;
+    // The mids `uid` follows, oldest follow first.
+    std::vector<std::string> FollowingInOrder(const std::string& uid) const;
+    // The accounts (uids) and people (mids) that follow `mid`, oldest follow first.
+    std::vector<std::string> FollowersInOrder(const std::string& mid) const;
+    int FollowPage() const;
     int FanclubStatus(const std::string& uid, const std::string& mid) const;
     std::set<std::string> Favorites(const std::string& uid) const;
     // In the order they were favourited, oldest first.
@@ -61,7 +71,8 @@ public:
 
 private:
     struct Account {
-        std::set<std::string> following;
+        // mid -> the number of the follow, counted over the whole store
+        std::map<std::string, std::uint64_t> following;
         std::map<std::string, int> fanclubs;
         // oldest favourite first
         std::vector<std::string> favorites;
@@ -74,12 +85,14 @@ private:
     };
     // Counts one follow against the day's cap; false when the cap is reached.
     bool CountFollow(Account& account, std::int64_t day);
+    void AddFollow(Account& account, const std::string& mid);
 
     mutable std::mutex mutex_;
     std::set<std::string> users_;
     std::set<std::string> posts_;
     SocialLimits limits_;
     std::map<std::string, Account> accounts_;
+    std::uint64_t followCount_ = 0;
 };
 
 }  // namespace LocalServer
