@@ -129,6 +129,7 @@ SocialScene::~SocialScene() {
 }
 
 std::optional<int> SocialScene::Command(const std::vector<std::string>& words) {
+    stirred = true;
     if (auto frames = ServerCommand(words)) return frames;
     if (auto frames = LayerCommand(words)) return frames;
     return FollowCommand(words);
@@ -179,7 +180,8 @@ bool SocialScene::CallsInFlight() const {
 void SocialScene::Settle() {
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + duration<double>(SettleLimitSeconds);
-    bool moved = true;
+    // A command may have reached the server already: its answer may be on the way.
+    bool moved = std::exchange(stirred, false);
     for (;;) {
         Engine::MainThread::Drain();
         PrintUnaryCalls();

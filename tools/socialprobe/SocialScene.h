@@ -114,6 +114,8 @@ private:
     std::size_t printedCalls = 0;
     // Off while the scene is built: the start-up's calls are not the script's.
     bool printing = false;
+    // A command ran since the last settle.
+    bool stirred = false;
 };
 
 }  // namespace SocialProbe
