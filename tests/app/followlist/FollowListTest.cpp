@@ -22,6 +22,8 @@
 #include "app/ui/layer/OverlayMenu.h"
 #include "app/ui/parts/LabelTabSelector.h"
 #include "app/ui/parts/TabItem.h"
+#include "app/ui/parts/UserInfoItem.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "app/ui/userlist/FollowLoadingItem.h"
 #include "app/ui/userlist/UserListView.h"
 #include "app/utility/IToggleModel.h"
@@ -490,6 +492,25 @@ TEST_F(FollowListScreenTest, AnEmptyFollowingTabShowsTheEmptyObjectOnlyOnceTheLo
     EXPECT_NE(CellOf(view, "l2"), nullptr);
 }
 
+TEST_F(FollowListScreenTest, ATabPickedWhileTheListsLoadStands) {
+    SeedFollows();
+    Hold();
+    presenter->Open(SelfOfFollows, "Self", TabStatus::Follower, {}, {}, {});
+    ASSERT_TRUE(WaitHeld());
+    clock.AdvanceFrames(3);
+    UserListView* view = Shown();
+    ASSERT_NE(view, nullptr);
+    TapTab(view, TabStatus::Following);
+    EXPECT_EQ(presenter->CurrentTabStatus(), TabStatus::Following);
+    Release();
+    ASSERT_TRUE(Settle([&] { return !model->IsLoading().Value() && model->FollowingDisplayData().Count() > 0; }));
+    clock.AdvanceFrames(5);
+    EXPECT_EQ(presenter->CurrentTabStatus(), TabStatus::Following);
+    EXPECT_EQ(model->CurrentTab(), TabStatus::Following);
+    EXPECT_EQ(view->ScrollListView()->DataCount(), 3);
+    EXPECT_NE(CellOf(view, "f2"), nullptr);
+}
+
 TEST_F(FollowListScreenTest, AFirstPageThatFitsAsksForTheNextAtOnceOnlyWhenTheServerHasMore) {
     SeedFollows();
     UserListView* view = OpenList(SelfOfFollows, TabStatus::Follower);
@@ -507,6 +528,26 @@ TEST_F(FollowListScreenTest, AFirstPageThatFitsAsksForTheNextAtOnceOnlyWhenTheSe
     clock.AdvanceFrames(10);
     EXPECT_EQ(Calls(), 2u);
     EXPECT_NE(CellOf(view, "n1"), nullptr);
+}
+
+TEST_F(FollowListScreenTest, AFailedPageIsNotAskedAgainWhileTheEndStaysInViewAReloadPagesAnew) {
+    SeedFollows();
+    server->rpcScript().Enqueue(FollowListMethod, {});
+    FailNext();
+    UserListView* view = OpenList(SelfOfFollows, TabStatus::Follower);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Settle([&] { return Calls() == 2u && !model->IsLoading().Value(); }));
+    clock.AdvanceFrames(60);
+    EXPECT_EQ(Calls(), 2u);
+    EXPECT_EQ(Followers(), (std::vector<std::string>{"1:f1", "2:u5", "3:u4", "4:u3"}));
+    EXPECT_FALSE(view->IsNoneObjectShown());
+
+    // The ascending reload pages that list again.
+    UiKitTest::Click(view->sortRow->ascButton.Get());
+    ASSERT_TRUE(AllPagesShown(TabStatus::Follower));
+    EXPECT_EQ(Calls(), 4u);
+    EXPECT_EQ(Sent(3).offset_id(), "u4");
+    EXPECT_EQ(Followers().size(), 6u);
 }
 
 TEST_F(FollowListScreenTest, TheDescendingButtonSendsNothingTheAscendingOneReloadsBothLists) {
@@ -540,6 +581,9 @@ TEST_F(FollowListScreenTest, RowsShowTheirFollowStateAndAFollowBackBecomesMutual
     FollowListItem* own = CellOf(view, SelfOfFollows);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->ShownFollowLabel(), "");
+    // Player codes come from other users: plain text, never markup.
+    ASSERT_NE(own->userInfo->midText, nullptr);
+    EXPECT_FALSE(own->userInfo->midText->supportRichText());
 
     presenter->Open(SelfOfFollows, "Self", TabStatus::Follower, {}, {}, {});
     ASSERT_TRUE(AllPagesShown(TabStatus::Follower));
