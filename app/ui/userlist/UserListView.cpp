@@ -374,10 +374,8 @@ void UserListView::SetupOption(std::int32_t optionType, const std::string& title
 }
 
 void UserListView::RecomputeLayout() {
-    if (Engine::VerticalLayoutGroup* layout = layoutGroup.Get()) {
-        layout->CalculateLayoutInputVertical();
-        layout->SetLayoutVertical();
-    }
+    if (Engine::VerticalLayoutGroup* layout = layoutGroup.Get())
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<Engine::RectTransform*>(layout->transform()));
 }
 
 void UserListView::SetupTabRow(const std::function<void(LabelTabSelector&)>& setup) {
