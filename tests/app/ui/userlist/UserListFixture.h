@@ -3,6 +3,7 @@
 // The user list screen opened through the app's layer facade, with users built as the app
 // builds them from a card: the follow toggles and the fan model's status.
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,7 +106,8 @@ protected:
     }
 
     Tamsine::UserFanModel fans{[] { return std::shared_ptr<Brivel::Net::GrpcClient>(); }};
-    std::vector<User> users;
+    // A deque: references to earlier users stay valid as more are made.
+    std::deque<User> users;
 };
 
 }  // namespace UserListTesting
