@@ -6,6 +6,7 @@
 #include "app/define/SubLayerTypeExtension.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/control/SortSelector.h"
+#include "app/ui/followlist/FollowListItem.h"
 #include "app/ui/layer/TemplatePlacement.h"
 #include "app/ui/layer/TransitionType.h"
 #include "app/ui/parts/CommonHeader.h"
@@ -267,6 +268,7 @@ const std::vector<std::string>& UserListView::RowTemplatePaths() {
         CautionItem::TemplatePath,
         FollowLoadingItem::TemplatePath,
         UserListAccountItem::TemplatePath,
+        FollowList::FollowListItem::TemplatePath,
     };
     return paths;
 }
@@ -277,6 +279,7 @@ void UserListView::RegisterTemplates() {
     CautionItem::RegisterTemplate();
     FollowLoadingItem::RegisterTemplate();
     UserListAccountItem::RegisterTemplate();
+    FollowList::FollowListItem::RegisterTemplate();
     const std::string& path = SubLayerTypeExtension::ToResourcePath(SubLayerType::UserListView);
     if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, &BuildUserListView);
 }
@@ -374,10 +377,8 @@ void UserListView::SetupOption(std::int32_t optionType, const std::string& title
 }
 
 void UserListView::RecomputeLayout() {
-    if (Engine::VerticalLayoutGroup* layout = layoutGroup.Get()) {
-        layout->CalculateLayoutInputVertical();
-        layout->SetLayoutVertical();
-    }
+    if (Engine::VerticalLayoutGroup* layout = layoutGroup.Get())
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<Engine::RectTransform*>(layout->transform()));
 }
 
 void UserListView::SetupTabRow(const std::function<void(LabelTabSelector&)>& setup) {
