@@ -46,6 +46,9 @@
 #include "app/ui/control/TapDetector.h"
 #include "app/asset/facade/AssetHandler.h"
 #include "framework/ui/NativeText.h"
+#include "app/ui/parts/CommonHeader.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "engine/ui/Text.h"
 #include "app/ui/userlist/LikeListItem.h"
 #include "app/ui/userlist/LikeListRows.h"
 #include "app/ui/userlist/UserListView.h"
@@ -694,7 +697,7 @@ private:
     void PrintLikeList() {
         auto& screen = LikeScreen();
         const auto textOf = [](const auto& text) { return text ? text->text() : std::string("-"); };
-        std::cout << "likelist title " << textOf(screen.titleText) << " count " << textOf(screen.countText) << " empty "
+        std::cout << "likelist title " << textOf(screen.header->mainText) << " count " << textOf(screen.header->subText) << " empty "
                   << TextOfBool(screen.IsNoneObjectShown()) << '\n';
         for (const auto& row : likeModel->LikeDisplayData()) {
             const auto* liker = dynamic_cast<const Tamsine::UI::LikeList::LikeListItemData*>(row.get());

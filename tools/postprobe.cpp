@@ -7,7 +7,6 @@
 // next line is read. Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a
 // malformed line.
 
-#include <google/protobuf/descriptor.h>
 #include <google/protobuf/util/json_util.h>
 #include <grpcpp/support/client_interceptor.h>
 
@@ -72,6 +71,7 @@
 #include "localserver/PostStore.h"
 #include "localserver/RpcScript.h"
 #include "tools/ProbeCalls.h"
+#include "tools/RpcCallLines.h"
 #include "localserver/SeedFile.h"
 #include "localserver/SocialStore.h"
 #include "localserver/Server.h"
@@ -506,23 +506,10 @@ private:
         return true;
     }
 
-    // Every service of the schema, where a bare method name is looked up.
-    static constexpr const char* ServiceNames[] = {
-        "AchievementService", "ActivityNotifyService", "AuthService", "AvatarService", "ChallengeService",
-        "ChatService", "CommentService", "DevelopService", "FanclubService", "GiftBoxService", "HashTagService",
-        "MasterService", "MeetUpService", "NewsService", "PostService", "PresentService", "ProfileService",
-        "ReportService", "SandboxService", "ShopService", "SocialService", "SystemService", "TopService",
-        "TradeService", "UploadService", "UserService", "UserItemService"};
-
     void FailNextCall(const std::string& method) {
-        std::vector<std::string> paths;
-        for (const char* service : ServiceNames)
-            if (google::protobuf::DescriptorPool::generated_pool()->FindMethodByName(std::string("pb.") + service + "." +
-                                                                                    method))
-                paths.push_back(std::string("/pb.") + service + "/" + method);
-        if (paths.size() != 1)
-            throw UsageError{"server fail takes the name of one RPC (DeletePost, Follow, ...): " + method};
-        server->rpcScript().Enqueue(paths.front(), LocalServer::RpcOutcome{grpc::StatusCode::UNAVAILABLE, "postprobe"});
+        const auto path = Tools::MethodPathOf(method);
+        if (!path) throw UsageError{"server fail takes the name of one RPC (DeletePost, Follow, ...): " + method};
+        server->rpcScript().Enqueue(*path, LocalServer::RpcOutcome{grpc::StatusCode::UNAVAILABLE, "postprobe"});
     }
 
     void RunFromCoord(const std::vector<std::string>& words) {

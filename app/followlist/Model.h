@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "proto/profile.pb.h"
+#include "app/followlist/FollowListDataModel.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/ReactiveProperty.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
+#include "proto/social.pb.h"
 
 namespace Brivel::Net {
 class IGrpcClient;
@@ -21,10 +27,12 @@ class IReadOnlyAccount;
 
 namespace Tamsine::FollowList {
 
-// The follower and following lists of one user. Main thread.
+// Loads the follower and following lists of one user: both first pages in one call, then each
+// list page by page on its own cursor. Main thread.
 class Model {
 public:
     using GetClient = std::function<std::shared_ptr<Brivel::Net::IGrpcClient>()>;
+    using OrderType = pb::GetFollowListRequest::OrderType;
 
     // Everything is borrowed and must outlive the model.
     Model(GetClient getClient, const User::IReadOnlyAccount& account, UserFollowModel& followModel,
@@ -33,23 +41,58 @@ public:
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
-    // Drops that user from the loaded following rows.
+    // Both first pages in CurrentOrder; true when they came. A failure keeps what the lists held;
+    // an answer that a later Load overtook is dropped (false).
+    Engine::Task<bool> Load(std::string mid);
+    // The next page of the current tab's list, with a loading row in that list meanwhile; nothing
+    // while one runs, when that list has no more, or for another user than the loaded one. A
+    // failed page ends that list's paging until the next Load; one abandoned through `ct` or
+    // overtaken by a Load changes nothing.
+    Engine::Task<void> MoreLoad(std::string mid, Engine::CancellationToken ct);
+    // Switches the following toggle of the mid, as a row's follow button does.
+    void UnFollow(const std::string& mid);
+    // Drop that user from the loaded rows (after a block).
     void RemoveFollowingUser(const std::string& mid);
-    // Drops that user from the loaded follower rows.
     void RemoveFollowerUser(const std::string& mid);
-    const std::vector<pb::UserProfileSummary>& FollowingRows() const { return followingRows; }
-    const std::vector<pb::UserProfileSummary>& FollowerRows() const { return followerRows; }
 
-    // Forgets the rows.
+    Engine::Rx::ReadOnlyReactiveProperty<bool> IsLoading() const { return isLoading; }
+    bool IsMoreLoading() const { return isMoreLoading; }
+    TabStatus CurrentTab() const { return followListDataModel.CurrentTab; }
+    void SetCurrentTab(TabStatus tab) { followListDataModel.CurrentTab = tab; }
+    OrderType CurrentOrder() const { return currentOrder; }
+    void SetCurrentOrder(OrderType order) { currentOrder = order; }
+    RowCollection& FollowerDisplayData() { return followListDataModel.FollowerData(); }
+    RowCollection& FollowingDisplayData() { return followListDataModel.FollowingData(); }
+    Engine::Rx::Observable<std::string> ProfileObservable() const { return followListDataModel.ProfileObservable(); }
+    Engine::Rx::Observable<UnFollowRequest> UnFollowObservable() const {
+        return followListDataModel.UnFollowObservable();
+    }
+    // Whose lists were last asked for.
+    const std::string& Mid() const { return mid; }
+    FollowListDataModel& DataModel() { return followListDataModel; }
+
+    // Ends a running page and empties both lists; an answer still on its way is dropped.
     void Dispose();
 
 private:
-    [[maybe_unused]] GetClient getClient;
-    [[maybe_unused]] const User::IReadOnlyAccount& account;
-    [[maybe_unused]] UserFollowModel& followModel;
-    [[maybe_unused]] UserFanModel& fanModel;
-    std::vector<pb::UserProfileSummary> followingRows;
-    std::vector<pb::UserProfileSummary> followerRows;
+    std::shared_ptr<Brivel::Net::IGrpcClient> Client() const;
+    // IsLoading is true until the result is disposed; scopes may overlap.
+    Engine::Disposable LoadingScope();
+
+    GetClient getClient;
+    FollowListDataModel followListDataModel;
+    std::string mid;
+    OrderType currentOrder = pb::GetFollowListRequest::DESC;
+    bool isMoreLoading = false;
+    Engine::Rx::ReactiveProperty<bool> isLoading{false};
+    int loadingScopes = 0;
+    // Counts replacements of the rows, so a page that outlived its rows is dropped.
+    std::uint64_t rowsGeneration = 0;
+    // Counts page loads, so one that a Dispose let go leaves a newer one's state alone.
+    std::uint64_t moreLoadRun = 0;
+    // Counts first-page loads: only the latest may replace the rows.
+    std::uint64_t loadRun = 0;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::FollowList

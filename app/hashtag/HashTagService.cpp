@@ -7,6 +7,8 @@
 
 #include "app/master/ITagCampaignMaster.h"
 #include "app/savedata/db/SimpleStringAccessor.h"
+#include "app/ui/userlist/CautionItem.h"
+#include "app/ui/userlist/HeaderItem.h"
 #include "app/ui/userlist/UserListRows.h"
 #include "engine/core/Format.h"
 #include "framework/core/R7Debug.h"
@@ -19,8 +21,8 @@ namespace Tamsine::HashTag {
 
 namespace {
 
-using UI::CautionItemData;
-using UI::HeaderItemData;
+using UI::CautionItem;
+using UI::HeaderItem;
 using UI::TagDataType;
 using UI::UserListHashTagCampaignItemData;
 using UI::UserListHashTagItemData;
@@ -132,14 +134,14 @@ Engine::Task<HashTagService::TagData> HashTagService::SearchTagInternalAsync(std
     Rows& rows = *data.rows;
     switch (response.result()) {
     case pb::SearchHashTagResponse::INVALID_CHAR:
-        rows.push_back(std::make_shared<CautionItemData>(self->DataIndex(), InvalidCharText));
+        rows.push_back(std::make_shared<CautionItem::Data>(self->DataIndex(), InvalidCharText));
         break;
     case pb::SearchHashTagResponse::INVALID_LENGTH:
         rows.push_back(
-            std::make_shared<CautionItemData>(self->DataIndex(), Engine::Format(InvalidLengthText, HashTagMaxLength)));
+            std::make_shared<CautionItem::Data>(self->DataIndex(), Engine::Format(InvalidLengthText, HashTagMaxLength)));
         break;
     case pb::SearchHashTagResponse::NG_WORD:
-        rows.push_back(std::make_shared<CautionItemData>(self->DataIndex(), NgWordText));
+        rows.push_back(std::make_shared<CautionItem::Data>(self->DataIndex(), NgWordText));
         break;
     default:
         AddTagRowsOfHashTags(*self, rows, response.tag_list(), false, TagDataType::Normal);
@@ -163,7 +165,7 @@ Engine::Task<HashTagService::TagData> HashTagService::LoadTopPageAsync(std::shar
     Rows& rows = *data.rows;
     if (response.has_campaign_tag()) {
         const pb::HashTag& tag = response.campaign_tag();
-        rows.push_back(std::make_shared<HeaderItemData>(self->DataIndex(), CampaignHeaderText));
+        rows.push_back(std::make_shared<HeaderItem::Data>(self->DataIndex(), CampaignHeaderText));
         const auto campaign = self->tagCampaignMaster.GetValidCampaign(tag.tag_id());
         bool hidden = false;
         if (campaign) {
@@ -177,11 +179,11 @@ Engine::Task<HashTagService::TagData> HashTagService::LoadTopPageAsync(std::shar
                                                                              campaign->news_id()));
     }
     if (!response.history_tag_list().empty()) {
-        rows.push_back(std::make_shared<HeaderItemData>(self->DataIndex(), HistoryHeaderText));
+        rows.push_back(std::make_shared<HeaderItem::Data>(self->DataIndex(), HistoryHeaderText));
         AddTagRowsOfHashTags(*self, rows, response.history_tag_list(), true, TagDataType::History);
     }
     if (!response.recommend_tag_list().empty()) {
-        rows.push_back(std::make_shared<HeaderItemData>(self->DataIndex(), RecommendHeaderText));
+        rows.push_back(std::make_shared<HeaderItem::Data>(self->DataIndex(), RecommendHeaderText));
         AddTagRowsOfHashTags(*self, rows, response.recommend_tag_list(), false, TagDataType::Normal);
     }
     co_return data;
@@ -244,7 +246,7 @@ void HashTagService::DeleteHistory(std::int64_t tagId, Engine::CancellationToken
     }
     if (!historyLeft) {
         auto header = std::find_if(rows.begin(), rows.end(), [](const auto& row) {
-            const auto* title = dynamic_cast<const HeaderItemData*>(row.get());
+            const auto* title = dynamic_cast<const HeaderItem::Data*>(row.get());
             return title && title->text == HistoryHeaderText;
         });
         if (header != rows.end()) rows.erase(header);

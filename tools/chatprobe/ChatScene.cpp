@@ -23,6 +23,7 @@
 #include "tools/LoopbackApplication.h"
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ProbeCalls.h"
+#include "tools/RpcCallLines.h"
 #include "tools/chatprobe/RoomLines.h"
 #include "tools/chatprobe/ScriptWords.h"
 
@@ -347,7 +348,7 @@ void ChatScene::PrintUnaryCalls() {
         // A call is recorded before its request has arrived; one the client left without
         // sending any prints bare.
         if (!call.request && unaryCalls.Live() > 0) return;
-        harness.Event(UnaryCallLine(call));
+        harness.Event(Tools::UnaryCallLine(call));
     }
 }
 

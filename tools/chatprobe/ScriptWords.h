@@ -1,25 +1,13 @@
 #pragma once
 
-// Checks of script lines that chatprobe's command files share.
+// chatprobe's command files check their lines with the harness's shared words.
 
-#include <cstddef>
-#include <string>
-#include <vector>
-
-#include "tools/uikit-probe/ProbeHarness.h"
+#include "tools/uikit-probe/ScriptWords.h"
 
 namespace ChatProbe {
 
-[[noreturn]] inline void Malformed(const std::string& message) { throw UikitProbe::ScriptError{message}; }
-
-inline void Arity(const std::vector<std::string>& words, std::size_t least, std::size_t most) {
-    const std::size_t given = words.size() - 1;
-    if (given < least || given > most) {
-        const std::string count = least == most ? std::to_string(least) : std::to_string(least) + " to " + std::to_string(most);
-        Malformed(words[0] + " takes " + count + " argument" + (most == 1 ? "" : "s"));
-    }
-}
-
-inline const char* Bool(bool value) { return value ? "true" : "false"; }
+using UikitProbe::Arity;
+using UikitProbe::Bool;
+using UikitProbe::Malformed;
 
 }  // namespace ChatProbe

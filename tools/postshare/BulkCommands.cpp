@@ -1,6 +1,5 @@
 #include "tools/postshare/BulkCommands.h"
 
-#include <google/protobuf/descriptor.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,6 +66,7 @@
 #include "tools/ToolSupport.h"
 #include "tools/ToolTime.h"
 #include "tools/LoopbackApplication.h"
+#include "tools/RpcCallLines.h"
 #include "tools/UnaryCallCounter.h"
 
 namespace PostShare {
@@ -207,14 +207,6 @@ std::set<std::string> FilesIn(const fs::path& folder) {
     return names;
 }
 
-// Every service of the schema, where a bare method name is looked up.
-constexpr const char* ServiceNames[] = {
-    "AchievementService", "ActivityNotifyService", "AuthService", "AvatarService", "ChallengeService",
-    "ChatService", "CommentService", "DevelopService", "FanclubService", "GiftBoxService", "HashTagService",
-    "MasterService", "MeetUpService", "NewsService", "PostService", "PresentService", "ProfileService",
-    "ReportService", "SandboxService", "ShopService", "SocialService", "SystemService", "TopService",
-    "TradeService", "UploadService", "UserService", "UserItemService"};
-
 class BulkTool {
 public:
     explicit BulkTool(const Arguments& arguments) {
@@ -335,14 +327,9 @@ private:
     }
 
     void FailNextCall(const std::string& method) {
-        std::vector<std::string> paths;
-        for (const char* service : ServiceNames)
-            if (google::protobuf::DescriptorPool::generated_pool()->FindMethodByName(std::string("pb.") + service + "." +
-                                                                                    method))
-                paths.push_back(std::string("/pb.") + service + "/" + method);
-        if (paths.size() != 1)
-            throw UsageError{"server fail takes the name of one RPC (GetPostList, GetPostImageList, ...): " + method};
-        server->rpcScript().Enqueue(paths.front(), LocalServer::RpcOutcome{grpc::StatusCode::UNAVAILABLE, "postshare"});
+        const auto path = Tools::MethodPathOf(method);
+        if (!path) throw UsageError{"server fail takes the name of one RPC (GetPostList, GetPostImageList, ...): " + method};
+        server->rpcScript().Enqueue(*path, LocalServer::RpcOutcome{grpc::StatusCode::UNAVAILABLE, "postshare"});
     }
 
     std::vector<Tamsine::UI::DialogLayer*> Dialogs() const {

@@ -27,6 +27,7 @@
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/window/CanvasDrawSource.h"
 #include "tools/JsonText.h"
+#include "tools/uikit-probe/ScriptWords.h"
 
 namespace UikitProbe {
 
@@ -35,16 +36,6 @@ namespace {
 // Bounds that keep a script's numbers within what the engine can hold.
 constexpr int MaxFramesPerCommand = 10000000;
 constexpr float MaxCoordinate = 1.0e7f;
-
-[[noreturn]] void Malformed(const std::string& message) { throw ScriptError{message}; }
-
-void Arity(const std::vector<std::string>& words, std::size_t least, std::size_t most) {
-    const std::size_t given = words.size() - 1;
-    if (given < least || given > most) {
-        const std::string count = least == most ? std::to_string(least) : std::to_string(least) + " to " + std::to_string(most);
-        Malformed(words[0] + " takes " + count + " argument" + (most == 1 ? "" : "s"));
-    }
-}
 
 // "NAME" of `shot`: a plain file name, so a script cannot write outside DIR.
 bool IsShotName(const std::string& name) {

@@ -15,6 +15,8 @@
 #include "app/ui/deco/Dragger.h"
 #include "app/ui/layer/DialogLayer.h"
 #include "app/ui/layer/LayerHandler.h"
+#include "app/ui/userlist/CautionItem.h"
+#include "app/ui/userlist/HeaderItem.h"
 #include "app/ui/userlist/UserListRows.h"
 #include "app/utility/input/ScreenInput.h"
 #include "engine/core/Exceptions.h"
@@ -466,7 +468,7 @@ void CoordFinishPresenter::OnTagDataList(const HashTag::HashTagService::TagData&
                             service->DeleteHistory(deleted->tagId, hashTagTokenSource.Token());
                     }));
                 hashTagList.push_back(row);
-            } else if (auto header = std::dynamic_pointer_cast<UI::HeaderItemData>(row)) {
+            } else if (auto header = std::dynamic_pointer_cast<UI::HeaderItem::Data>(row)) {
                 if (header->text != CampaignHeaderText || campaignShown) hashTagList.push_back(row);
             } else if (std::dynamic_pointer_cast<UI::UserListHashTagCampaignItemData>(row)) {
                 continue;

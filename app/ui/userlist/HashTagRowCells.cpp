@@ -17,10 +17,8 @@ namespace Tamsine::UI {
 namespace {
 
 constexpr Engine::Color RowColorOfHashTagCells{1, 1, 1, 1};
-constexpr Engine::Color HeaderColorOfHashTagCells{0.93f, 0.92f, 0.95f, 1};
 constexpr Engine::Color TextColorOfHashTagCells{0.15f, 0.15f, 0.2f, 1};
 constexpr Engine::Color SubTextColorOfHashTagCells{0.42f, 0.42f, 0.48f, 1};
-constexpr Engine::Color CautionColorOfHashTagCells{0.8f, 0.15f, 0.2f, 1};
 constexpr Engine::Color DeleteColorOfHashTagCells{0.85f, 0.85f, 0.88f, 1};
 
 Engine::RectTransform* RectOfHashTagCells(Engine::GameObject* go) {
@@ -95,24 +93,6 @@ Engine::GameObject* BuildHashTagItem(Engine::Transform* parent) {
     return root;
 }
 
-Engine::GameObject* BuildHeaderItem(Engine::Transform* parent) {
-    Engine::GameObject* root = RowOfHashTagCells("HeaderItem", parent, HeaderItem::RowHeight, HeaderColorOfHashTagCells);
-    auto* cell = root->AddComponent<HeaderItem>();
-    cell->text = Engine::ObjectRef<ExTmpText>(LabelOfHashTagCells(BandOfHashTagCells("text", root->transform(), 32, 32),
-                                                                  26, TextColorOfHashTagCells,
-                                                                  Engine::TextAnchor::MiddleLeft));
-    return root;
-}
-
-Engine::GameObject* BuildCautionItem(Engine::Transform* parent) {
-    Engine::GameObject* root = RowOfHashTagCells("CautionItem", parent, CautionItem::RowHeight, RowColorOfHashTagCells);
-    auto* cell = root->AddComponent<CautionItem>();
-    cell->text = Engine::ObjectRef<ExTmpText>(LabelOfHashTagCells(BandOfHashTagCells("text", root->transform(), 32, 32),
-                                                                  28, CautionColorOfHashTagCells,
-                                                                  Engine::TextAnchor::MiddleLeft));
-    return root;
-}
-
 void RegisterOfHashTagCells(const char* path, Engine::GameObject* (*builder)(Engine::Transform*)) {
     if (Engine::Templates::IsRegistered(path)) return;
     Engine::Templates::Register(path, builder);
@@ -122,8 +102,8 @@ void RegisterOfHashTagCells(const char* path, Engine::GameObject* (*builder)(Eng
 
 void RegisterHashTagRowCellTemplates() {
     RegisterOfHashTagCells(UserListHashTagItem::TemplatePath, &BuildHashTagItem);
-    RegisterOfHashTagCells(HeaderItem::TemplatePath, &BuildHeaderItem);
-    RegisterOfHashTagCells(CautionItem::TemplatePath, &BuildCautionItem);
+    HeaderItem::RegisterTemplate();
+    CautionItem::RegisterTemplate();
 }
 
 void RegisterHashTagRowCells(Brivel::AsyncScrollListView::AsyncScrollListView& list) {

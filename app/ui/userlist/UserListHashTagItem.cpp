@@ -60,26 +60,4 @@ void UserListHashTagItem::TapDelete() {
     if (auto row = current) row->OnDeleteSubject.OnNext(Engine::Rx::Unit{});
 }
 
-RowKind HeaderItem::DataType() const { return RowKind::Of<Data>(); }
-
-void HeaderItem::OnCreate() { gameObject()->SetActive(true); }
-
-Engine::Task<void> HeaderItem::UpdateData(std::shared_ptr<AsyncListItemData> data) {
-    current = std::dynamic_pointer_cast<Data>(data);
-    if (current && text) text->SetText(current->text);
-    SetRowHeightOfHashTagCells(*this, RowHeight);
-    co_return;
-}
-
-RowKind CautionItem::DataType() const { return RowKind::Of<Data>(); }
-
-void CautionItem::OnCreate() { gameObject()->SetActive(true); }
-
-Engine::Task<void> CautionItem::UpdateData(std::shared_ptr<AsyncListItemData> data) {
-    current = std::dynamic_pointer_cast<Data>(data);
-    if (current && text) text->SetText(current->text);
-    SetRowHeightOfHashTagCells(*this, RowHeight);
-    co_return;
-}
-
 }  // namespace Tamsine::UI

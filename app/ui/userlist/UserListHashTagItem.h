@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/ui/userlist/CautionItem.h"
+#include "app/ui/userlist/HeaderItem.h"
 #include "app/ui/userlist/UserListRows.h"
 #include "engine/core/Object.h"
 #include "framework/ui/AsyncScrollListView/AsyncListCellView.h"
@@ -43,44 +45,6 @@ private:
 
     std::shared_ptr<Data> current;
     bool listening = false;
-};
-
-// A section title row.
-class HeaderItem : public Brivel::AsyncScrollListView::AsyncListCellView {
-public:
-    using Data = HeaderItemData;
-    static constexpr float RowHeight = 72;
-    static constexpr const char* TemplatePath = "UI/UserList/HeaderItem";
-
-    // Set by the template.
-    Engine::ObjectRef<ExTmpText> text;
-
-    Brivel::AsyncScrollListView::RowKind DataType() const override;
-    void OnCreate() override;
-    Engine::Task<void> UpdateData(std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData> data) override;
-    const std::shared_ptr<Data>& Current() const { return current; }
-
-private:
-    std::shared_ptr<Data> current;
-};
-
-// A warning row shown in place of results.
-class CautionItem : public Brivel::AsyncScrollListView::AsyncListCellView {
-public:
-    using Data = CautionItemData;
-    static constexpr float RowHeight = 96;
-    static constexpr const char* TemplatePath = "UI/UserList/CautionItem";
-
-    // Set by the template.
-    Engine::ObjectRef<ExTmpText> text;
-
-    Brivel::AsyncScrollListView::RowKind DataType() const override;
-    void OnCreate() override;
-    Engine::Task<void> UpdateData(std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData> data) override;
-    const std::shared_ptr<Data>& Current() const { return current; }
-
-private:
-    std::shared_ptr<Data> current;
 };
 
 }  // namespace Tamsine::UI

@@ -12,7 +12,7 @@ namespace Tamsine::UI {
 // Where a hashtag row comes from.
 enum class TagDataType : std::int32_t { Normal = 0, History = 1, Campaign = 2 };
 
-// The records of the user and hashtag lists' rows. Several lists may show one record; each
+// The records of the hashtag lists' rows. Several lists may show one record; each
 // subscribes to its subjects and drops those subscriptions when it rebuilds.
 struct UserListHashTagItemData : Brivel::AsyncScrollListView::AsyncListItemData {
     UserListHashTagItemData(std::uint64_t id, std::int64_t tagId, std::string tagName, std::int64_t tagCount,
@@ -45,18 +45,6 @@ struct UserListHashTagCampaignItemData : Brivel::AsyncScrollListView::AsyncListI
     const std::string detailText;
     // May be empty.
     const std::string newsId;
-};
-
-// A section title.
-struct HeaderItemData : Brivel::AsyncScrollListView::AsyncListItemData {
-    HeaderItemData(std::uint64_t id, std::string text) : AsyncListItemData(id), text(std::move(text)) {}
-    const std::string text;
-};
-
-// A warning line in place of results.
-struct CautionItemData : Brivel::AsyncScrollListView::AsyncListItemData {
-    CautionItemData(std::uint64_t id, std::string text) : AsyncListItemData(id), text(std::move(text)) {}
-    const std::string text;
 };
 
 }  // namespace Tamsine::UI

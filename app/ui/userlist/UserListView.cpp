@@ -4,35 +4,61 @@
 
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
-#include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
+#include "app/ui/control/SortSelector.h"
+#include "app/ui/followlist/FollowListItem.h"
 #include "app/ui/layer/TemplatePlacement.h"
 #include "app/ui/layer/TransitionType.h"
+#include "app/ui/parts/CommonHeader.h"
+#include "app/ui/parts/PartsTemplates.h"
+#include "app/ui/parts/TabItem.h"
+#include "app/ui/userlist/CautionItem.h"
+#include "app/ui/userlist/FollowLoadingItem.h"
+#include "app/ui/userlist/HeaderItem.h"
 #include "app/ui/userlist/LikeListItem.h"
+#include "app/ui/userlist/UserListAccountItem.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Color.h"
-#include "engine/rx/Factories.h"
+#include "engine/core/Utf16.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
+#include "engine/tasks/Tasks.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "framework/core/R7Debug.h"
 #include "framework/core/RectTransformExtension.h"
+#include "framework/input/NativeEditText.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "framework/ui/AsyncScrollListView/LastRowShown.h"
 #include "framework/ui/AsyncScrollListView/VerticalScroller.h"
-#include "framework/ui/NativeText.h"
 
 namespace Tamsine::UI {
 
 namespace {
 
+using Brivel::AsyncScrollListView::AsyncListCellView;
 using Brivel::AsyncScrollListView::AsyncScrollListView;
+using Brivel::AsyncScrollListView::RowKind;
 using namespace TemplatePlacement;
 
 constexpr float WidthOfUserListView = 750;
-constexpr float HeaderOfUserListView = 110;
+constexpr float HeaderOfUserListView = 100;
+// Lists that keep the app's footer leave it this much room.
+constexpr float FooterOfUserListView = 120;
+constexpr float TabRowOfUserListView = 80;
+constexpr float EditRowOfUserListView = 80;
+constexpr float InputRowOfUserListView = 90;
+constexpr float SortRowOfUserListView = 70;
+constexpr float DescriptionOfUserListView = 110;
 const Engine::Color InkOfUserListView{0.15f, 0.15f, 0.18f, 1};
 const Engine::Color SubInkOfUserListView{0.45f, 0.45f, 0.5f, 1};
+const Engine::Color FieldOfUserListView{0.95f, 0.95f, 0.97f, 1};
+const Engine::Color AccentOfUserListView{1, 0.4f, 0.55f, 1};
 const Engine::Color LineOfUserListView{0.9f, 0.9f, 0.92f, 1};
 
 ExImage* PanelOfUserListView(Engine::GameObject* go, Engine::Color color, bool takesTouches) {
@@ -42,29 +68,101 @@ ExImage* PanelOfUserListView(Engine::GameObject* go, Engine::Color color, bool t
     return image;
 }
 
-// Titles and counts come from the caller's own words; drawn as plain text.
-Brivel::UI::NativeText* TextOfUserListView(Engine::GameObject* go, int size, Engine::Color color) {
-    auto* text = go->AddComponent<Brivel::UI::NativeText>();
+ExTmpText* LabelOfUserListView(Engine::GameObject* go, int size, Engine::Color color, const std::string& value) {
+    auto* text = go->AddComponent<ExTmpText>();
     text->SetFontSize(size);
     text->SetColor(color);
     text->SetAlignment(Engine::TextAnchor::MiddleCenter);
     text->SetRaycastTarget(false);
+    text->SetSupportRichText(false);
+    text->SetText(value);
     return text;
 }
 
-Engine::GameObject* BandOfUserListView(const char* name, Engine::Transform* parent, float y, float height) {
+// A row of the vertical stack, `height` high.
+Engine::GameObject* StackRowOfUserListView(const char* name, Engine::Transform* parent, float height) {
     Engine::GameObject* go = Engine::GameObject::CreateUI(name, parent);
-    Brivel::RectTransformExtension::TopStretch(RectOf(go), height);
-    RectOf(go)->SetAnchoredPosition({0, -y});
+    auto* element = go->AddComponent<Engine::LayoutElement>();
+    element->SetPreferredHeight(height);
+    element->SetMinHeight(height);
     return go;
 }
 
-AsyncScrollListView* ListOfUserListView(Engine::Transform* parent, float top) {
-    Engine::GameObject* view = Engine::GameObject::CreateUI("ScrollListView", parent);
-    auto* viewRect = RectOf(view);
-    Brivel::RectTransformExtension::Stretch(viewRect);
-    viewRect->SetOffsetMin({0, 0});
-    viewRect->SetOffsetMax({0, -top});
+LabelTabSelector* TabRowOfUserListViewBuild(Engine::Transform* parent) {
+    Engine::GameObject* row = StackRowOfUserListView("tabSelector", parent, TabRowOfUserListView);
+    auto* tabs = row->AddComponent<LabelTabSelector>();
+    Engine::GameObject* tabRoot = Stretched("tabRoot", row->transform());
+    auto* layout = tabRoot->AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->SetChildControlWidth(true);
+    layout->SetChildControlHeight(true);
+    layout->SetChildForceExpandWidth(true);
+    layout->SetChildForceExpandHeight(true);
+    tabs->root = tabRoot->transform();
+    PartsTemplates::Register();
+    tabs->tabTemplate = Engine::Template<TabItem>::Load(PartsTemplates::PathOf("LabelTabItem"));
+    // Placed along the tabs' centres, as the tab root lays them out.
+    Engine::GameObject* bar = Engine::GameObject::CreateUI("selector", row->transform());
+    auto* barRect = RectOf(bar);
+    barRect->SetAnchorMin({0, 0});
+    barRect->SetAnchorMax({0, 0});
+    barRect->SetPivot({0.5f, 0});
+    barRect->SetSizeDelta({160, 6});
+    PanelOfUserListView(bar, AccentOfUserListView, false);
+    tabs->selector = Engine::ObjectRef<Engine::RectTransform>(barRect);
+    tabs->activeColor.id = "Text/Primary";
+    tabs->inactiveColor.id = "Text/Secondary";
+    return tabs;
+}
+
+SortSelector* SortRowOfUserListViewBuild(Engine::Transform* parent) {
+    Engine::GameObject* row = StackRowOfUserListView("sortRow", parent, SortRowOfUserListView);
+    auto* sort = row->AddComponent<SortSelector>();
+    struct Side {
+        const char* name;
+        float x;
+        const char* label;
+    };
+    for (const Side& side : {Side{"ascButton", 370, "古い順"}, Side{"descButton", 560, "新しい順"}}) {
+        Engine::GameObject* button = PlaceTopLeft(side.name, row->transform(), side.x, 10, 170, 50);
+        auto* image = PanelOfUserListView(button, Engine::Color(1, 1, 1, 0), true);
+        auto* exButton = button->AddComponent<ExButton>();
+        exButton->SetTargetGraphic(image);
+        exButton->useDisablePanel = false;
+        Engine::GameObject* on = Stretched("on", button->transform());
+        PanelOfUserListView(on, AccentOfUserListView, false);
+        LabelOfUserListView(Stretched("label", on->transform()), 22, Engine::Color(1, 1, 1, 1), side.label);
+        Engine::GameObject* off = Stretched("off", button->transform());
+        PanelOfUserListView(off, FieldOfUserListView, false);
+        LabelOfUserListView(Stretched("label", off->transform()), 22, SubInkOfUserListView, side.label);
+        const bool asc = side.x < 400;
+        // The newest first until the owner's first choice.
+        on->SetActive(!asc);
+        off->SetActive(asc);
+        if (asc) {
+            sort->ascButton = exButton;
+            sort->ascOn = on;
+            sort->ascOff = off;
+        } else {
+            sort->descButton = exButton;
+            sort->descOn = on;
+            sort->descOff = off;
+        }
+    }
+    return sort;
+}
+
+Engine::GameObject* BuildFanRequestDescription(Engine::Transform* parent) {
+    Engine::GameObject* root = StackRowOfUserListView("FanRequestDesc", parent, DescriptionOfUserListView);
+    PanelOfUserListView(root, FieldOfUserListView, false);
+    auto* text = LabelOfUserListView(Stretched("text", root->transform()), 22, SubInkOfUserListView,
+                                     "承認するとファンクラブのメンバーになります");
+    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    return root;
+}
+
+AsyncScrollListView* ListOfUserListView(Engine::Transform* parent) {
+    Engine::GameObject* view = StackRowOfUserListView("scrollListView", parent, 0);
+    view->GetComponent<Engine::LayoutElement>()->SetFlexibleHeight(1);
     PanelOfUserListView(view, Engine::Color(1, 1, 1, 0), true);
     Engine::GameObject* content = Engine::GameObject::CreateUI("Content", view->transform());
     // The scroller hangs its content from the top centre, so the content carries the width.
@@ -74,14 +172,10 @@ AsyncScrollListView* ListOfUserListView(Engine::Transform* parent, float top) {
     contentRect->SetPivot({0.5f, 1});
     contentRect->SetSizeDelta({WidthOfUserListView, 0});
     auto* scroller = view->AddComponent<Brivel::AsyncScrollListView::VerticalScroller>();
-    scroller->view = Engine::ObjectRef<Engine::RectTransform>(viewRect);
+    scroller->view = Engine::ObjectRef<Engine::RectTransform>(RectOf(view));
     scroller->content = Engine::ObjectRef<Engine::RectTransform>(contentRect);
     auto* list = view->AddComponent<AsyncScrollListView>();
     list->verticalScroller = Engine::ObjectRef<Brivel::AsyncScrollListView::VerticalScroller>(scroller);
-    RegisterLikeListCellTemplates();
-    using CellTemplate = AsyncScrollListView::CellTemplate;
-    for (const char* path : {LikeList::LikeListItem::TemplatePath, LikeLoadingItem::TemplatePath})
-        list->RegisterPrefab(CellTemplate::Load(path));
     return list;
 }
 
@@ -93,35 +187,72 @@ Engine::GameObject* BuildUserListView(Engine::Transform* parent) {
     view->outTransitionType = TransitionType::Right;
     PanelOfUserListView(Stretched("Sheet", root->transform()), Engine::Color(1, 1, 1, 1), true);
 
-    Engine::GameObject* header = BandOfUserListView("Header", root->transform(), 0, HeaderOfUserListView);
-    view->headerObject = header;
-    Engine::GameObject* back = PlaceTopLeft("BackButton", header->transform(), 20, 20, 120, 70);
-    auto* backImage = PanelOfUserListView(back, Engine::Color(0.95f, 0.95f, 0.97f, 1), true);
-    auto* backButton = back->AddComponent<ExButton>();
-    backButton->SetTargetGraphic(backImage);
-    auto* backLabel = Stretched("Text", back->transform())->AddComponent<ExTmpText>();
-    backLabel->SetFontSize(26);
-    backLabel->SetColor(InkOfUserListView);
-    backLabel->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    backLabel->SetRaycastTarget(false);
-    backLabel->SetText("戻る");
-    view->backButton = backButton;
-    view->titleText = TextOfUserListView(PlaceTopLeft("Title", header->transform(), 160, 10, 430, 50), 32,
-                                         InkOfUserListView);
-    view->countText = TextOfUserListView(PlaceTopLeft("Count", header->transform(), 160, 62, 430, 40), 24,
-                                         SubInkOfUserListView);
-    header->SetActive(false);
-    PanelOfUserListView(BandOfUserListView("HeaderLine", root->transform(), HeaderOfUserListView - 2, 2),
-                        LineOfUserListView, false);
+    PartsTemplates::Register();
+    CommonHeader* header =
+        Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader")).Instantiate(root->transform());
+    Brivel::RectTransformExtension::TopStretch(RectOf(header->gameObject()), HeaderOfUserListView);
+    view->header = header;
 
-    view->scrollListView = ListOfUserListView(root->transform(), HeaderOfUserListView);
+    // The stack below the header: option rows, descriptions, then the list in the space left.
+    Engine::GameObject* body = Stretched("layoutGroup", root->transform());
+    RectOf(body)->SetOffsetMin({0, FooterOfUserListView});
+    RectOf(body)->SetOffsetMax({0, -HeaderOfUserListView});
+    auto* layout = body->AddComponent<Engine::VerticalLayoutGroup>();
+    layout->SetChildControlWidth(true);
+    layout->SetChildControlHeight(true);
+    layout->SetChildForceExpandWidth(true);
+    layout->SetChildForceExpandHeight(false);
+    view->layoutGroup = layout;
+    view->scrollRect = Engine::ObjectRef<Engine::RectTransform>(RectOf(body));
 
-    Engine::GameObject* none = Centered("NoneObject", root->transform(), {600, 80}, {0, 0});
-    view->noneText = TextOfUserListView(none, 28, SubInkOfUserListView);
-    view->noneText->SetText(UserListView::DefaultNoneText);
+    view->tabSelector = TabRowOfUserListViewBuild(body->transform());
+
+    Engine::GameObject* edit = StackRowOfUserListView("editRow", body->transform(), EditRowOfUserListView);
+    PanelOfUserListView(PlaceTopLeft("field", edit->transform(), 30, 10, 690, 60), FieldOfUserListView, false);
+    view->editRow = edit;
+
+    Engine::GameObject* inputRow = StackRowOfUserListView("inputRoot", body->transform(), InputRowOfUserListView);
+    Engine::GameObject* field = PlaceTopLeft("input", inputRow->transform(), 30, 10, 690, 70);
+    PanelOfUserListView(field, FieldOfUserListView, false);
+    view->input = field->AddComponent<Brivel::Input::NativeEditText>();
+    view->inputRoot = inputRow;
+
+    view->sortRow = SortRowOfUserListViewBuild(body->transform());
+
+    Engine::GameObject* descriptions = Engine::GameObject::CreateUI("descriptionRoot", body->transform());
+    auto* descriptionLayout = descriptions->AddComponent<Engine::VerticalLayoutGroup>();
+    descriptionLayout->SetChildControlWidth(true);
+    descriptionLayout->SetChildControlHeight(true);
+    descriptionLayout->SetChildForceExpandWidth(true);
+    descriptionLayout->SetChildForceExpandHeight(false);
+    view->descriptionRoot = descriptions;
+    view->descriptionObject.push_back(
+        {UserListView::DescriptionKey::FanRequestDesc, UserListView::RowTemplate(&BuildFanRequestDescription)});
+
+    PanelOfUserListView(StackRowOfUserListView("line", body->transform(), 2), LineOfUserListView, false);
+    view->scrollListView = ListOfUserListView(body->transform());
+    for (const std::string& path : UserListView::RowTemplatePaths())
+        view->prefabs.push_back(UserListView::RowTemplate::Load(path));
+
+    for (Engine::GameObject* row : {view->tabSelector->gameObject(), edit, inputRow, view->sortRow->gameObject()})
+        row->SetActive(false);
+
+    Engine::GameObject* none = Centered("noneObject", root->transform(), {600, 80}, {0, 0});
+    view->noneObjectText = LabelOfUserListView(none, 28, SubInkOfUserListView, "ユーザーがいません");
     none->SetActive(false);
     view->noneObject = none;
     return root;
+}
+
+Engine::TextAnchor AnchorOf(UserListView::HorizontalAlignment horizontal, UserListView::VerticalAlignment vertical) {
+    const int column = static_cast<int>(horizontal);
+    const int row = static_cast<int>(vertical);
+    if (column < 0 || column > 2 || row < 0 || row > 2) return Engine::TextAnchor::MiddleCenter;
+    return static_cast<Engine::TextAnchor>(row * 3 + column);
+}
+
+void SetActiveOf(Engine::GameObject* go, bool active) {
+    if (go) go->SetActive(active);
 }
 
 }  // namespace
@@ -129,46 +260,202 @@ Engine::GameObject* BuildUserListView(Engine::Transform* parent) {
 UserListView::UserListView() = default;
 UserListView::~UserListView() = default;
 
+const std::vector<std::string>& UserListView::RowTemplatePaths() {
+    static const std::vector<std::string> paths{
+        LikeList::LikeListItem::TemplatePath,
+        LikeLoadingItem::TemplatePath,
+        HeaderItem::TemplatePath,
+        CautionItem::TemplatePath,
+        FollowLoadingItem::TemplatePath,
+        UserListAccountItem::TemplatePath,
+        FollowList::FollowListItem::TemplatePath,
+    };
+    return paths;
+}
+
 void UserListView::RegisterTemplates() {
     RegisterLikeListCellTemplates();
+    HeaderItem::RegisterTemplate();
+    CautionItem::RegisterTemplate();
+    FollowLoadingItem::RegisterTemplate();
+    UserListAccountItem::RegisterTemplate();
+    FollowList::FollowListItem::RegisterTemplate();
     const std::string& path = SubLayerTypeExtension::ToResourcePath(SubLayerType::UserListView);
     if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, &BuildUserListView);
 }
 
 Engine::Task<void> UserListView::OnOpen() {
-    if (ExButton* back = backButton.Get())
-        screenDisposables.Add(OnClickAsObservable(back).Subscribe([this](Engine::Rx::Unit) { Close(false); }));
+    SetActiveOf(noneObject.Get(), false);
+    if (AsyncScrollListView* list = scrollListView.Get()) {
+        screenDisposables.Add(list->OnTryGetPrefabObs().Subscribe([this](const RowKind& kind) { RegisterPrefabFor(kind); }));
+        screenDisposables.Add(list->OnCreateObs().Subscribe([this](AsyncListCellView* cell) {
+            auto* account = dynamic_cast<UserListAccountItem*>(cell);
+            if (!account) return;
+            Engine::ObjectRef<UserListAccountItem> ref(account);
+            screenDisposables.Add(Engine::TakeUntilDestroy(isSelectMode.AsObservable(), *account).Subscribe([ref](bool on) {
+                if (UserListAccountItem* shown = ref.Get()) shown->SetSelectMode(on);
+            }));
+        }));
+    }
+    if (LabelTabSelector* tabs = tabSelector.Get()) tabs->gameObject()->SetActive(false);
+    CommonHeader* commonHeader = header.Get();
+    if (commonHeader)
+        screenDisposables.Add(commonHeader->BackObservable().Subscribe([this](Engine::Rx::Unit) { Close(false); }));
+
+    // The body field while its row is shown, else the header's own trimmed value.
+    Brivel::Input::NativeEditText* field = input.Get();
+    Engine::GameObject* fieldRow = inputRoot.Get();
+    if (field && fieldRow && fieldRow->activeInHierarchy())
+        inputTextRp.SetValue(Engine::Trim(field->Text()));
+    else if (commonHeader)
+        inputTextRp.SetValue(commonHeader->InputValue().Value());
+    if (field) {
+        Engine::ObjectRef<Brivel::Input::NativeEditText> fieldRef(field);
+        const auto id = field->onTextChanged().AddListener([this](const std::string& text) {
+            inputTextRp.SetValue(Engine::Trim(text));
+        });
+        screenDisposables.Add(Engine::Disposable::Create([fieldRef, id] {
+            if (Brivel::Input::NativeEditText* still = fieldRef.Get()) still->onTextChanged().RemoveListener(id);
+        }));
+    }
+    if (commonHeader)
+        screenDisposables.Add(commonHeader->InputValue().Skip(1).Subscribe(
+            [this](const std::string& value) { inputTextRp.SetValue(value); }));
+
     auto opening = AbstractSubLayer::OnOpen();
     co_await opening;
 }
 
-void UserListView::SetupOption(std::int32_t optionType, const std::string& title, const std::string& count,
+void UserListView::RegisterPrefabFor(const RowKind& kind) {
+    AsyncScrollListView* list = scrollListView.Get();
+    if (!list || !kind.IsRowKind()) return;
+    prefabKinds.resize(prefabs.size());
+    for (std::size_t i = 0; i < prefabs.size(); ++i) {
+        if (!prefabKinds[i]) {
+            // Read from a copy that never wakes, once per template.
+            RowKind read;
+            if (!prefabs[i].IsEmpty()) {
+                Engine::GameObject* holder = Engine::GameObject::CreateUI("TemplateProbe", transform());
+                holder->SetActive(false);
+                try {
+                    Engine::GameObject* copy = prefabs[i].Instantiate(holder->transform());
+                    if (auto* cell = copy ? copy->GetComponent<AsyncListCellView>() : nullptr) read = cell->DataType();
+                } catch (const std::exception&) {
+                    read = RowKind();
+                }
+                Engine::Object::DestroyImmediate(holder);
+            }
+            prefabKinds[i] = read;
+        }
+        if (*prefabKinds[i] == kind) {
+            if (registeredKinds.insert(kind).second) list->RegisterPrefab(prefabs[i]);
+            return;
+        }
+    }
+}
+
+void UserListView::SetupOption(std::int32_t optionType, const std::string& title, const std::string& countText,
                                const std::string& placeholder) {
-    const bool withHeader = (optionType & BackButton) != 0;
-    if (Engine::GameObject* header = headerObject.Get()) header->SetActive(withHeader);
-    if (Brivel::UI::NativeText* text = titleText.Get()) text->SetText(title);
-    if (Brivel::UI::NativeText* text = countText.Get()) text->SetText(count);
-    if (Brivel::UI::NativeText* text = noneText.Get()) text->SetText(placeholder.empty() ? DefaultNoneText : placeholder);
+    const auto has = [optionType](std::int32_t flag) { return (optionType & flag) != 0; };
+    if (LabelTabSelector* tabs = tabSelector.Get()) tabs->gameObject()->SetActive(has(Tab));
+    SetActiveOf(editRow.Get(), has(SearchBar));
+    if (SortSelector* sort = sortRow.Get()) sort->gameObject()->SetActive(has(SortBar));
+    SetActiveOf(inputRoot.Get(), has(NormalInput));
+
+    if (CommonHeader* commonHeader = header.Get()) {
+        CommonHeader::OptionType parts = has(HeaderInput) ? CommonHeader::OptionType::Input : CommonHeader::OptionType::MainText;
+        if (has(BackButton)) parts = parts | CommonHeader::OptionType::Back;
+        commonHeader->SetupOption(parts);
+        commonHeader->SetText(title, countText);
+        commonHeader->SetPlaceHolder(placeholder);
+    }
+    if (has(FooterLess)) {
+        if (Engine::RectTransform* area = scrollRect.Get()) area->SetOffsetMin({area->offsetMin().x, 0});
+    }
+    RecomputeLayout();
+    isInitialized = true;
+}
+
+void UserListView::RecomputeLayout() {
+    if (Engine::VerticalLayoutGroup* layout = layoutGroup.Get())
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<Engine::RectTransform*>(layout->transform()));
+}
+
+void UserListView::SetupTabRow(const std::function<void(LabelTabSelector&)>& setup) {
+    LabelTabSelector* tabs = tabSelector.Get();
+    if (!tabs) return;
+    tabs->gameObject()->SetActive(true);
+    setup(*tabs);
 }
 
 void UserListView::UpdateList(const RowCollection& rows) {
+    SetActiveOf(descriptionRoot.Get(), false);
+    if (!isInitialized) Brivel::R7Debug::LogWarning(UpdateListBeforeSetupWarning, this);
     if (AsyncScrollListView* list = scrollListView.Get())
         list->ReloadAllData(rows, Brivel::AsyncScrollListView::ScrollPos::Top);
+}
+
+void UserListView::ShowNoneObject(bool isShow) { SetActiveOf(noneObject.Get(), isShow); }
+
+bool UserListView::IsNoneObjectShown() const {
+    Engine::GameObject* none = noneObject.Get();
+    return none && none->activeSelf();
+}
+
+void UserListView::SetNoneObjectText(const std::string& text, HorizontalAlignment horizontalAlign,
+                                     VerticalAlignment verticalAlign) {
+    ExTmpText* label = noneObjectText.Get();
+    if (!label) return;
+    label->SetText(text);
+    label->SetAlignment(AnchorOf(horizontalAlign, verticalAlign));
+}
+
+void UserListView::AddDescriptionObject(DescriptionKey key) {
+    Engine::GameObject* root = descriptionRoot.Get();
+    if (!root) return;
+    for (const DescriptionObject& description : descriptionObject) {
+        if (description.descKey != key) continue;
+        if (!description.descObject.IsEmpty()) description.descObject.Instantiate(root->transform());
+        return;
+    }
+}
+
+void UserListView::ChangeViewDescriptionObject(bool isView) {
+    SetActiveOf(descriptionRoot.Get(), isView);
+    AdjustContentSizeNextFrame().Forget();
+}
+
+Engine::Task<void> UserListView::AdjustContentSizeNextFrame() {
+    Engine::ObjectRef<AsyncScrollListView> list(scrollListView.Get());
+    if (!list) co_return;
+    auto frame = Engine::Tasks::NextFrame();
+    co_await frame;
+    if (AsyncScrollListView* shown = list.Get()) shown->AdjustContentSize();
+}
+
+void UserListView::SetSelectMode(bool on) { isSelectMode.SetValue(on); }
+
+void UserListView::ForceRebuildLayout() {
+    Engine::RectTransform* area = scrollRect.Get();
+    if (!area) return;
+    for (Engine::LayoutGroup* group : area->gameObject()->GetComponentsInChildren<Engine::LayoutGroup>(true))
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<Engine::RectTransform*>(group->transform()));
+}
+
+AsyncScrollListView* UserListView::ScrollListView() const { return scrollListView.Get(); }
+
+Engine::Rx::Observable<UserListView::Sort> UserListView::SortObservable() const {
+    SortSelector* sort = sortRow.Get();
+    return sort ? sort->SortObservable() : Engine::Rx::Never<Sort>();
 }
 
 Engine::Rx::Observable<Engine::Rx::Unit> UserListView::MoreLoadObs() const {
     return Brivel::AsyncScrollListView::LastRowShownObs(scrollListView.Get());
 }
 
-AsyncScrollListView* UserListView::ScrollListView() const { return scrollListView.Get(); }
-
-void UserListView::ShowNoneObject(bool isShow) {
-    if (Engine::GameObject* none = noneObject.Get()) none->SetActive(isShow);
-}
-
-bool UserListView::IsNoneObjectShown() const {
-    Engine::GameObject* none = noneObject.Get();
-    return none && none->activeSelf();
+int UserListView::CurrentLastDisplayIndex() const {
+    AsyncScrollListView* list = scrollListView.Get();
+    return list ? list->CurrentDisplayIndexRp().Value().second : -1;
 }
 
 void UserListView::OnDestroy() {

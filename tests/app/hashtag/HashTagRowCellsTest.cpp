@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@
 #include "framework/core/RectTransformExtension.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "framework/ui/AsyncScrollListView/VerticalScroller.h"
+#include "framework/ui/NativeText.h"
 #include "tests/app/ui/SwiperTestScene.h"
+#include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
 
 namespace HashTagRowCellsTesting {
@@ -113,6 +116,9 @@ TEST(HashTagRowCellsTest, TapsEmitOnTheBoundRowsSubjectsAndTextsStayPlain) {
 
 TEST(HashTagRowCellsTest, AListWithTheThreeCellsDrawsTheirTexts) {
     CellStage stage;
+    // The caution line is a native text: the drawing service runs before it is first set.
+    std::optional<ScreenText::NativeTextPictures> pictures;
+    if (ScreenText::Available()) pictures.emplace();
     Engine::RectTransform* view = CellStage::MakeRect("hashTagListView", stage.canvas, 0, 200, 750, 800, true);
     Engine::GameObject* content = Engine::GameObject::CreateUI("content", view);
     Brivel::RectTransformExtension::TopStretch(static_cast<Engine::RectTransform*>(content->transform()), 0);
@@ -137,16 +143,16 @@ TEST(HashTagRowCellsTest, AListWithTheThreeCellsDrawsTheirTexts) {
     EXPECT_NE(dynamic_cast<UserListHashTagItem*>(cells[1]), nullptr);
     EXPECT_NE(dynamic_cast<CautionItem*>(cells[4]), nullptr);
 
-    if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
-    Engine::CameraRenderer::Install();
-    Engine::CanvasDrawSource::Install();
-    stage.clock.AdvanceFrames(2);
-    Engine::CameraRenderer::RenderFrame();
-    const auto file = ScreenText::PictureFolder() / "hashtag_rows.png";
-    ASSERT_TRUE(Engine::Screenshot::WritePng(file.string()));
+    if (!pictures) GTEST_SKIP() << "tesseract with Japanese data is not installed";
+    // Without a layer handler the test drives the native texts' frames itself.
+    for (std::int64_t frame = 1; frame <= 30; ++frame) {
+        stage.clock.Advance();
+        Brivel::UI::NativeTextService::Update(frame);
+    }
+    const auto file = ScreenText::NativeTextPictures::Shot("hashtag_rows");
+    ASSERT_FALSE(file.empty());
     EXPECT_TRUE(ScreenText::Shows(file, {"キャンペーン中", "#夏コーデ", "8件", "履歴", "#なつ休み", "7件",
                                          "使用できない文字が含まれています"}));
-    Engine::CameraRenderer::Install(false);
 }
 
 }  // namespace

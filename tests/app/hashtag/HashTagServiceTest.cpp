@@ -14,6 +14,8 @@
 #include "app/master/ITagCampaignMaster.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/savedata/db/SimpleStringAccessor.h"
+#include "app/ui/userlist/CautionItem.h"
+#include "app/ui/userlist/HeaderItem.h"
 #include "app/ui/userlist/UserListRows.h"
 #include "localserver/FeedStore.h"
 #include "localserver/HashTagStore.h"
@@ -59,8 +61,8 @@ public:
 // A row as "header TEXT", "caution TEXT", "explain TEXT NEWS" or "KIND NAME COUNT" with " delete"
 // and " hidden" when they apply; KIND is normal, history or campaign.
 std::string Describe(const Brivel::AsyncScrollListView::AsyncListItemData* row) {
-    if (const auto* header = dynamic_cast<const Tamsine::UI::HeaderItemData*>(row)) return "header " + header->text;
-    if (const auto* caution = dynamic_cast<const Tamsine::UI::CautionItemData*>(row)) return "caution " + caution->text;
+    if (const auto* header = dynamic_cast<const Tamsine::UI::HeaderItem::Data*>(row)) return "header " + header->text;
+    if (const auto* caution = dynamic_cast<const Tamsine::UI::CautionItem::Data*>(row)) return "caution " + caution->text;
     if (const auto* explain = dynamic_cast<const Tamsine::UI::UserListHashTagCampaignItemData*>(row))
         return "explain " + explain->detailText + " " + explain->newsId;
     if (const auto* tag = dynamic_cast<const Tamsine::UI::UserListHashTagItemData*>(row)) {

@@ -15,6 +15,7 @@
 
 #include "app/likelist/Model.h"
 #include "app/likelist/Presenter.h"
+#include "app/ui/parts/CommonHeader.h"
 #include "app/ui/userlist/LikeListItem.h"
 #include "app/ui/userlist/LikeListRows.h"
 #include "app/ui/userlist/UserListView.h"
@@ -353,8 +354,8 @@ TEST_F(LikeListPresenterTest, TheScreenShowsTheCallersCountPagesAtTheEndAndClose
     UserListView* view = OpenList("p1", 1234);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Shown(), view);
-    EXPECT_EQ(view->titleText->text(), "いいね");
-    EXPECT_EQ(view->countText->text(), "1234 いいね");
+    EXPECT_EQ(view->header->mainText->text(), "いいね");
+    EXPECT_EQ(view->header->subText->text(), "1234 いいね");
     EXPECT_FALSE(view->IsNoneObjectShown());
     EXPECT_EQ(scopes.held, 1);
 
@@ -412,7 +413,7 @@ TEST_F(LikeListPresenterTest, TheEmptyTextWaitsForTheLoadAndAReopenedScreenShows
     ASSERT_NE(Shown(), view);
     EXPECT_EQ(OpenList("p2", 2), view);
     EXPECT_EQ(Shown(), view);
-    EXPECT_EQ(view->countText->text(), "2 いいね");
+    EXPECT_EQ(view->header->subText->text(), "2 いいね");
     EXPECT_FALSE(view->IsNoneObjectShown());
     EXPECT_EQ(Rows(), (std::vector<std::string>{"1:x1", "2:x2"}));
 
@@ -421,7 +422,7 @@ TEST_F(LikeListPresenterTest, TheEmptyTextWaitsForTheLoadAndAReopenedScreenShows
     OpenList("p1", 5);
     EXPECT_TRUE(Rows().empty());
     EXPECT_TRUE(view->IsNoneObjectShown());
-    EXPECT_EQ(view->countText->text(), "5 いいね");
+    EXPECT_EQ(view->header->subText->text(), "5 いいね");
 }
 
 TEST_F(LikeListPresenterTest, AFailedNextPageIsAskedAgainOnlyWhenTheEndComesIntoViewAnew) {
@@ -476,7 +477,7 @@ TEST_F(LikeListPresenterTest, EachOpeningEndsOnceAndADisposeWhileLoadingLeavesNo
     UserListView* view = presenter->View();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Shown(), view);
-    EXPECT_EQ(view->countText->text(), "2 いいね");
+    EXPECT_EQ(view->header->subText->text(), "2 いいね");
     EXPECT_EQ(Rows(), (std::vector<std::string>{"1:x1", "2:x2"}));
     EXPECT_EQ(presenter->PostId(), "p2");
     EXPECT_EQ(scopes.handedOut, 1);
@@ -484,7 +485,7 @@ TEST_F(LikeListPresenterTest, EachOpeningEndsOnceAndADisposeWhileLoadingLeavesNo
     EXPECT_EQ(closed, 0);
 
     clock.AdvanceFrames(30);
-    UiKitTest::Click(view->backButton.Get());
+    UiKitTest::Click(view->header->backButton.Get());
     clock.AdvanceFrames(60);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(ended.values.size(), 2u);

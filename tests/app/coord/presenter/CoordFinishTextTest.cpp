@@ -11,6 +11,8 @@
 #include "engine/core/Clock.h"
 #include "app/ui/coord/CoordText.h"
 #include "app/ui/deco/Dragger.h"
+#include "app/ui/userlist/CautionItem.h"
+#include "app/ui/userlist/HeaderItem.h"
 #include "app/ui/userlist/UserListRows.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/net/ITime.h"
@@ -189,9 +191,9 @@ protected:
         for (const auto& row : Maker()->ListRows()) {
             if (const auto* tag = dynamic_cast<const Tamsine::UI::UserListHashTagItemData*>(row.get()))
                 shown.push_back("#" + tag->tagName);
-            else if (const auto* header = dynamic_cast<const Tamsine::UI::HeaderItemData*>(row.get()))
+            else if (const auto* header = dynamic_cast<const Tamsine::UI::HeaderItem::Data*>(row.get()))
                 shown.push_back("[" + header->text + "]");
-            else if (const auto* caution = dynamic_cast<const Tamsine::UI::CautionItemData*>(row.get()))
+            else if (const auto* caution = dynamic_cast<const Tamsine::UI::CautionItem::Data*>(row.get()))
                 shown.push_back("!" + caution->text);
             else
                 shown.push_back("?");

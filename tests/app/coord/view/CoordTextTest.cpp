@@ -344,9 +344,9 @@ TEST_F(CoordTextTest, AnUnknownBalloonKeyKeepsTheKeyAndDrawsNoPicture) {
 
 CoordText::Rows Suggestions() {
     using namespace Tamsine::UI;
-    return {std::make_shared<HeaderItemData>(1, "キャンペーン中"),
+    return {std::make_shared<HeaderItem::Data>(1, "キャンペーン中"),
             std::make_shared<UserListHashTagItemData>(2, 10, "夏コーデ", 12, true, TagDataType::Campaign, false),
-            std::make_shared<HeaderItemData>(3, "履歴"),
+            std::make_shared<HeaderItem::Data>(3, "履歴"),
             std::make_shared<UserListHashTagItemData>(4, 11, "ゆめかわ", 3, true, TagDataType::History, false)};
 }
 

@@ -1,0 +1,178 @@
+#include "app/ui/userlist/UserListAccountItem.h"
+
+#include <optional>
+#include <string>
+
+#include "app/ui/control/ClickObservable.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/parts/FollowRelationItem.h"
+#include "app/ui/parts/LoginStatusItem.h"
+#include "app/ui/parts/UserInfoItem.h"
+#include "app/ui/userlist/UserListRowParts.h"
+#include "framework/ui/NativeText.h"
+#include "engine/render/Texture2D.h"
+#include "proto/fanclub_enum.pb.h"
+
+namespace Tamsine::UI {
+
+namespace {
+
+using Brivel::AsyncScrollListView::AsyncListItemData;
+using Brivel::AsyncScrollListView::RowKind;
+namespace RowParts = UserListRowParts;
+
+constexpr float NameLeftOfAccountRow = 124;
+// The name ends where the select button starts when nothing else is shown.
+constexpr float NameMaxWidthOfAccountRow = 458;
+
+Engine::GameObject* PlaceInAccountRow(Engine::GameObject* go, float x, float y, float width, float height) {
+    auto* rect = static_cast<Engine::RectTransform*>(go->transform());
+    rect->SetAnchorMin({0, 1});
+    rect->SetAnchorMax({0, 1});
+    rect->SetPivot({0, 1});
+    rect->SetSizeDelta({width, height});
+    rect->SetAnchoredPosition({x, -y});
+    return go;
+}
+
+ExButton* ButtonOfAccountRow(Engine::GameObject* go, Engine::Color color) {
+    auto* image = go->AddComponent<Engine::Image>();
+    image->SetColor(color);
+    image->SetRaycastTarget(true);
+    auto* button = go->AddComponent<ExButton>();
+    button->SetTargetGraphic(image);
+    button->useDisablePanel = false;
+    return button;
+}
+
+Engine::GameObject* BuildUserListAccountItem(Engine::Transform* parent) {
+    Engine::GameObject* root = RowParts::Row("UserListAccountItem", parent, UserListAccountItem::RowHeight, RowParts::RowColor);
+    auto* cell = root->AddComponent<UserListAccountItem>();
+    ExButton* profile = ButtonOfAccountRow(RowParts::Band("openProfileButton", root->transform(), 0, 0), {1, 1, 1, 0});
+    profile->useAnimation = false;
+    cell->openProfileButton = profile;
+
+    UserInfoItem::RegisterTemplate();
+    Engine::GameObject* infoRoot = UserInfoItem::BuildTemplate(root->transform());
+    PlaceInAccountRow(infoRoot, 10, 10, 730, 120);
+    auto* info = infoRoot->GetComponent<UserInfoItem>();
+    info->nameMaxWidth = NameMaxWidthOfAccountRow;
+    if (info->userNameText)
+        PlaceInAccountRow(info->userNameText->gameObject(), NameLeftOfAccountRow, 12, NameMaxWidthOfAccountRow, 40);
+    if (info->fanIcon) PlaceInAccountRow(info->fanIcon, 346, 16, 32, 32);
+    if (info->relationItem) {
+        Engine::GameObject* relation = info->relationItem->gameObject();
+        PlaceInAccountRow(relation, 382, 14, UserListAccountItem::RelationWidth - 8, 36);
+        if (info->relationItem->statusLabel) info->relationItem->statusLabel->SetFontSize(22);
+    }
+    // The login label sits on the third line, which this row leaves to it.
+    if (info->avatarNameText) info->avatarNameText->gameObject()->SetActive(false);
+    if (info->loginStatusItem) {
+        info->loginStatusItem->statusLabel =
+            RowParts::Label(PlaceInAccountRow(Engine::GameObject::CreateUI("LoginStatusLabel", infoRoot->transform()),
+                                    NameLeftOfAccountRow, 84, 300, 28),
+                  20, RowParts::SubInkColor, Engine::TextAnchor::MiddleLeft);
+    }
+    cell->userInfoItem = info;
+
+    Engine::GameObject* select = PlaceInAccountRow(Engine::GameObject::CreateUI("selectButton", root->transform()),
+                                                   750 - UserListAccountItem::SelectButtonWidth, 35,
+                                                   UserListAccountItem::SelectButtonWidth - 16, 70);
+    cell->selectButton = ButtonOfAccountRow(select, {1, 0.4f, 0.55f, 1});
+    RowParts::Label(RowParts::Band("label", select->transform(), 0, 0), 24, {1, 1, 1, 1}, Engine::TextAnchor::MiddleCenter)->SetText("選択");
+    select->SetActive(false);
+    Engine::GameObject* line = Engine::GameObject::CreateUI("line", root->transform());
+    PlaceInAccountRow(line, 0, UserListAccountItem::RowHeight - 2, 750, 2);
+    line->AddComponent<Engine::Image>()->SetColor(RowParts::LineColor);
+    return root;
+}
+
+bool ValueOf(const std::optional<Engine::Rx::ReadOnlyReactiveProperty<bool>>& flag) { return flag && flag->Value(); }
+
+bool JoinedOf(const ClientUser::IReadOnlyProfileBasicModel& basic) {
+    const auto status = basic.FanOfTargetStatus();
+    return status && status->Value() == pb::FanclubJoinStatus::JOINED;
+}
+
+}  // namespace
+
+RowKind UserListAccountItem::DataType() const { return RowKind::Of<Data>(); }
+
+void UserListAccountItem::OnCreate() { gameObject()->SetActive(true); }
+
+float UserListAccountItem::NameMaxWidth(float defaultNameMaxWidth, bool isFollowing, bool isFollowed,
+                                        bool joinedFanClub, bool fanOfSelf, bool selectButtonShown) {
+    float width = defaultNameMaxWidth;
+    if (isFollowing || isFollowed || joinedFanClub) width -= RelationWidth;
+    if (fanOfSelf) width -= FanWidth;
+    if (selectButtonShown) width -= SelectButtonWidth;
+    return width;
+}
+
+Engine::Task<void> UserListAccountItem::UpdateData(std::shared_ptr<AsyncListItemData> data) {
+    disposables.Clear();
+    UserInfoItem* info = userInfoItem.Get();
+    if (defaultNameMaxWidth < 0 && info) defaultNameMaxWidth = info->NameMaxWidth();
+    current = std::dynamic_pointer_cast<Data>(data);
+    RowParts::SetRowHeight(*this, RowHeight);
+    const auto row = current;
+    if (!row || !row->clientUserModel || !info) co_return;
+    const ClientUser::IReadOnlyClientUserModel& user = *row->clientUserModel;
+    const ClientUser::IReadOnlyProfileBasicModel& basic = user.Basic();
+    const ClientUser::IReadOnlyFollowModel& follow = user.Follow();
+    info->SetNameMaxWidth(NameMaxWidth(defaultNameMaxWidth, ValueOf(follow.IsFollowing()), ValueOf(follow.IsFollowed()),
+                                       JoinedOf(basic), basic.FanOfSelf(), IsSelectButtonShown()));
+    // The limit may have changed for the same name.
+    info->SetUserName(basic.Name().Value(), true);
+
+    // The current values arrive while subscribing; one refresh after stands for them all.
+    auto subscribing = std::make_shared<bool>(true);
+    auto refresh = [this, subscribing, model = row->clientUserModel](auto&&) {
+        if (!*subscribing) Show(*model);
+    };
+    if (auto following = follow.IsFollowing()) disposables.Add(following->Subscribe(refresh));
+    if (auto followed = follow.IsFollowed()) disposables.Add(followed->Subscribe(refresh));
+    if (auto status = basic.FanOfTargetStatus()) disposables.Add(status->Subscribe(refresh));
+    *subscribing = false;
+    Show(user);
+
+    const std::weak_ptr<Data> bound = row;
+    if (ExButton* button = openProfileButton.Get())
+        disposables.Add(OnClickAsObservable(button).Subscribe([bound](Engine::Rx::Unit) {
+            if (auto shown = bound.lock()) shown->OpenProfileSubject.OnNext(Engine::Rx::Unit{});
+        }));
+    if (ExButton* button = selectButton.Get())
+        disposables.Add(OnClickAsObservable(button).Subscribe([bound](Engine::Rx::Unit) {
+            if (auto shown = bound.lock()) shown->SelectSubject.OnNext(Engine::Rx::Unit{});
+        }));
+    co_return;
+}
+
+void UserListAccountItem::Show(const ClientUser::IReadOnlyClientUserModel& user) {
+    UserInfoItem* info = userInfoItem.Get();
+    if (!info) return;
+    const ClientUser::IReadOnlyProfileBasicModel& basic = user.Basic();
+    const ClientUser::ProfileThumb thumb = basic.ThumbUrl().Value();
+    info->Set(basic.Name().Value(), basic.Id().Value(), UserInfoItem::Thumb{thumb.first, thumb.second},
+              basic.LoginStatus().Value(), basic.FanOfSelf(), false);
+    info->SetRelation(ValueOf(user.Follow().IsFollowing()), ValueOf(user.Follow().IsFollowed()), JoinedOf(basic));
+}
+
+void UserListAccountItem::SetSelectMode(bool isSelectMode) {
+    if (ExButton* button = selectButton.Get()) button->gameObject()->SetActive(isSelectMode);
+}
+
+bool UserListAccountItem::IsSelectButtonShown() const {
+    ExButton* button = selectButton.Get();
+    return button && button->gameObject()->activeSelf();
+}
+
+void UserListAccountItem::OnDestroy() {
+    disposables.Dispose();
+    current.reset();
+    AsyncListCellView::OnDestroy();
+}
+
+void UserListAccountItem::RegisterTemplate() { RowParts::RegisterOnce(TemplatePath, &BuildUserListAccountItem); }
+
+}  // namespace Tamsine::UI

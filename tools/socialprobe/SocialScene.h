@@ -1,0 +1,121 @@
+#pragma once
+
+// socialprobe's scene on uikit-probe's harness: an in-process seeded local server, the app signed in
+// as the seed's first account (its user model filled from the sign-in, so follow toggles and their
+// toasts are the app's own), the app's layer facade with the user list layer, and the follow lists'
+// model and presenter as the home scene builds them.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/config/ApplicationConfiguration.h"
+#include "engine/core/Object.h"
+#include "engine/core/TimeSpan.h"
+#include "engine/rx/Disposable.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tasks/Task.h"
+#include "tools/UnaryCallCounter.h"
+#include "tools/uikit-probe/ProbeHarness.h"
+
+namespace LocalServer {
+class Server;
+}
+namespace Brivel::AsyncScrollListView {
+class AsyncListItemData;
+}
+namespace Tamsine {
+class ApplicationOperator;
+class LayerHandler;
+namespace FollowList {
+class Model;
+class Presenter;
+}  // namespace FollowList
+namespace UI {
+class UserListView;
+}
+}  // namespace Tamsine
+
+namespace SocialProbe {
+
+struct Arguments {
+    std::filesystem::path seed;
+    std::filesystem::path out = ".";
+    std::optional<Engine::TimeSpan> zone;
+};
+
+class SocialScene final : public UikitProbe::Scene {
+public:
+    // The most frames an awaiting command runs.
+    static constexpr int AwaitFrameLimit = 600;
+
+    SocialScene(UikitProbe::Harness& harness, const Arguments& arguments);
+    ~SocialScene() override;
+
+    std::optional<int> Command(const std::vector<std::string>& words) override;
+    void Print() override;
+    void OnBack() override;
+
+private:
+    struct OwnLayer;
+
+    std::optional<int> ServerCommand(const std::vector<std::string>& words);
+    std::optional<int> LayerCommand(const std::vector<std::string>& words);
+    std::optional<int> FollowCommand(const std::vector<std::string>& words);
+    // Drags the shown list upward until its last row is laid out.
+    void ScrollToEnd();
+    void PressMenu();
+
+    // The layer the script opened with `layer open`, or the one the follow lists show; null when
+    // none is open.
+    Tamsine::UI::UserListView* ShownLayer() const;
+    Tamsine::UI::UserListView& OwnLayerOrFail(const std::string& command) const;
+    // The layer the follow lists show, or null.
+    Tamsine::UI::UserListView* FollowLayer() const;
+    void WatchLayer(Tamsine::UI::UserListView& view);
+    void PrintLayer(const Tamsine::UI::UserListView& view) const;
+    void PrintRow(const Brivel::AsyncScrollListView::AsyncListItemData& row) const;
+
+    // Runs frames until `done` holds (AwaitFrameLimit at most); InvalidOperationException when it
+    // never does.
+    template <class Done>
+    void AwaitFrames(const std::string& what, Done done);
+    template <class T>
+    T Await(const std::string& what, Engine::Task<T> task);
+    // Runs frames until no call is in flight and the follow lists load nothing (held calls aside).
+    void AwaitQuiet(const std::string& what);
+    bool FollowListsLoading() const;
+
+    // After each frame's clock step: what is in flight settles, then the screens are read.
+    void AfterFrame();
+    void Settle();
+    bool CallsInFlight() const;
+    void PrintUnaryCalls();
+    void PollScreens();
+
+    UikitProbe::Harness& harness;
+    std::unique_ptr<LocalServer::Server> server;
+    Tools::UnaryCallCounter unaryCalls;
+    Tamsine::ApplicationConfiguration configuration;
+    Engine::ObjectRef<Engine::GameObject> root;
+    std::unique_ptr<Tamsine::ApplicationOperator> app;
+    std::string selfUid;
+    std::string selfMid;
+    std::unique_ptr<Tamsine::FollowList::Model> followModel;
+    std::unique_ptr<Tamsine::FollowList::Presenter> followPresenter;
+    std::unique_ptr<OwnLayer> ownLayer;
+    Engine::CompositeDisposable subscriptions;
+    // Toasts and menus already printed, by instance id; one that closed is forgotten.
+    std::set<std::int32_t> shownScreens;
+    std::size_t printedCalls = 0;
+    // Off while the scene is built: the start-up's calls are not the script's.
+    bool printing = false;
+    // A command ran since the last settle.
+    bool stirred = false;
+};
+
+}  // namespace SocialProbe

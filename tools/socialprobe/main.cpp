@@ -1,0 +1,148 @@
+// socialprobe: the shared user list layer and the follower and following lists under the test
+// clock, against an in-process seeded local server, signed in as the seed's first account, driven
+// by a script on stdin through uikit-probe's harness.
+//
+//   socialprobe --seed FILE [--tz ±HH:MM] [--out DIR] < SCRIPT
+//
+// Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a malformed line.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Exceptions.h"
+#include "tools/ToolSupport.h"
+#include "tools/ToolTime.h"
+#include "tools/socialprobe/SocialScene.h"
+#include "tools/uikit-probe/ProbeHarness.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: socialprobe --seed FILE [--tz ±HH:MM] [--out DIR] < SCRIPT\n"
+    "\n"
+    "Runs the app's user list layer and follow lists under the test clock (frames of 1/60 s from\n"
+    "2026-01-01T00:00:00Z) on a 750 x 1334 screen, against an in-process local server seeded from\n"
+    "FILE, signed in as the seed's first account; follow toggles and their toasts are the app's own.\n"
+    "--tz makes that offset the device's time zone; --out is where shot writes (default .). Each\n"
+    "frame waits for the calls in flight (held ones aside); a command that awaits runs frames until\n"
+    "it ends (600 at most). JSON is a JSON string literal (one word), printed as UTF-8 as it is. Each\n"
+    "line is echoed as \"> LINE\"; events print as \"F WHAT\", F the frame they happened in.\n"
+    "Common commands: frames N, wait SECONDS, timescale S, down|move|up X Y [ID], tap X Y,\n"
+    "  drag X1 Y1 X2 Y2 STEPS, back, shot NAME (the screen into DIR/NAME.png), print.\n"
+    "Layer (a user list layer the script owns):\n"
+    "  layer open                  opens one on the Back layer\n"
+    "  layer option FLAG|... TITLE COUNT PLACEHOLDER\n"
+    "                              SetupOption; FLAG one of Tab SearchBar SortBar BackButton\n"
+    "                              NormalInput HeaderInput FooterLess HeaderSearch TabSort Minimum;\n"
+    "                              TITLE COUNT PLACEHOLDER JSON\n"
+    "  layer rows MID...           one account row per seeded mid, appended; the list shows them\n"
+    "  layer select on|off         select mode\n"
+    "  layer type body|header JSON replaces the field's text as typing would\n"
+    "  layer desc add FanRequestDesc | layer desc show|hide   description copies\n"
+    "  layer close                 closes it with its transition\n"
+    "Follow lists (through the presenter, as the home scene opens them):\n"
+    "  follows MID NAME follower|following   opens the lists of MID (NAME a word or JSON)\n"
+    "  tab follower|following      a tap on that tab\n"
+    "  sort asc|desc               a tap on that sort button\n"
+    "  scroll end                  drags until the list's last row is laid out, then 10 frames\n"
+    "  press MID row|follow|status a click on that part of the first row of MID in the shown list\n"
+    "  menu press                  the open overlay menu's button\n"
+    "  block MID                   removes MID from both lists, as a block does\n"
+    "  close                       the back key\n"
+    "Server (the call script; METHOD a bare RPC name such as GetFollowList or Follow):\n"
+    "  server fail METHOD N        the next N calls fail UNAVAILABLE\n"
+    "  server hold METHOD | server release METHOD   the next call waits | the held one answers\n"
+    "Events:\n"
+    "  F rpc METHOD key=value...   each unary call the server received, its set fields in field\n"
+    "                              order, enums by name, texts JSON\n"
+    "  F toast top JSON SECONDS    a top toast opened\n"
+    "  F menu UnFollow|JoiningFanClub|Pending   an overlay menu opened with that view\n"
+    "  F select MID | F openfanlist   the presenter's streams\n"
+    "  F moreload | F inputvalue JSON   the owned layer's paging trigger and input value\n"
+    "  F warn JSON                 a developer warning\n"
+    "print -> layer tab=shown|hidden sort=shown|hidden back=shown|hidden title=JSON|hidden\n"
+    "         sub=JSON|hidden field=header|body|none placeholder=JSON none=shown|hidden text=JSON\n"
+    "         desc=N:shown|hidden (of the owned layer, else of the follow lists' layer; \"layer none\"\n"
+    "         without one), then per row of its collection, laid out or not:\n"
+    "         row ID MID name=JSON namewidth=W relation=JSON|hidden login=JSON (account rows),\n"
+    "         row ID MID name=JSON status=JSON|follow=JSON|mine (follow rows), row ID loading\n"
+    "Blank lines are skipped. Exit 0 done, 1 the app failed, 2 a bad argument or line (a line on\n"
+    "stderr).\n";
+
+SocialProbe::Arguments ParseArguments(int argc, char** argv) {
+    SocialProbe::Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
+        if (name == "--seed" && hasValue) {
+            arguments.seed = argv[++i];
+        } else if (name == "--out" && hasValue) {
+            arguments.out = argv[++i];
+        } else if (name == "--tz" && hasValue) {
+            arguments.zone = Tools::ParseZoneOffset(argv[++i]);
+            if (!arguments.zone) throw UikitProbe::UsageError{"--tz takes ±HH:MM within ±14:00: " + std::string(argv[i])};
+        } else {
+            throw UikitProbe::UsageError{"unknown or incomplete argument '" + name + "' (see --help)"};
+        }
+    }
+    if (arguments.seed.empty()) throw UikitProbe::UsageError{"--seed FILE is required (see --help)"};
+    return arguments;
+}
+
+int Fail(const std::string& message, int status) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "socialprobe: %s\n", message.c_str());
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (Tools::AsksForHelp(argc, argv)) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    SocialProbe::Arguments arguments;
+    try {
+        arguments = ParseArguments(argc, argv);
+    } catch (const UikitProbe::UsageError& error) {
+        return Fail(error.message, 2);
+    }
+    if (arguments.zone) Tools::UseZone(*arguments.zone);
+    Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object*) {
+        if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
+            std::fprintf(stderr, "socialprobe: %s\n", message.c_str());
+    });
+    int status = 0;
+    try {
+        UikitProbe::Options options;
+        options.out = arguments.out;
+        UikitProbe::Harness harness(options);
+        std::unique_ptr<SocialProbe::SocialScene> scene;
+        try {
+            scene = std::make_unique<SocialProbe::SocialScene>(harness, arguments);
+        } catch (const std::runtime_error& error) {
+            // A seed the server refuses is a bad argument.
+            if (std::string(error.what()).starts_with("seed: ")) throw UikitProbe::UsageError{error.what()};
+            throw;
+        }
+        harness.Run(std::cin, *scene);
+        scene.reset();
+    } catch (const UikitProbe::UsageError& error) {
+        status = Fail(error.message, 2);
+    } catch (const UikitProbe::ScriptError& error) {
+        status = Fail(error.message, 2);
+    } catch (const Engine::Exception& error) {
+        status = Fail(error.Message(), 1);
+    } catch (const std::exception& error) {
+        status = Fail(error.what(), 1);
+    }
+    std::fflush(stdout);
+    return status;
+}
