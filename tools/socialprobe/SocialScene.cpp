@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <utility>
 
 #include "app/application/ApplicationOperator.h"
+#include "app/define/LayerType.h"
+#include "app/define/SubLayerType.h"
 #include "app/followlist/Model.h"
 #include "app/followlist/Presenter.h"
 #include "app/ui/layer/OverlayMenu.h"
@@ -52,6 +55,14 @@ std::vector<Screen*> OpenScreensOf(Tamsine::LayerHandler& layers) {
             if (!screen->Closed()) open.push_back(screen);
     }
     return open;
+}
+
+// A developer warning without the coloured tag the app's log puts in front.
+std::string WarningText(const std::string& message) {
+    constexpr std::string_view tagEnd = "</color>: ";
+    if (!message.starts_with("<color=")) return message;
+    const auto end = message.find(tagEnd);
+    return end == std::string::npos ? message : message.substr(end + tagEnd.size());
 }
 
 const char* MenuName(Tamsine::UI::OverlayMenuType type) {
@@ -102,7 +113,7 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     // Developer warnings of the app's own code are the script's to see.
     Engine::Debug::SetLogHandler([this](Engine::LogType type, const std::string& message, const Engine::Object*) {
         if (type == Engine::LogType::Warning && printing)
-            this->harness.Event("warn " + UikitProbe::Text(message));
+            this->harness.Event("warn " + UikitProbe::Text(WarningText(message)));
         else if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
             std::fprintf(stderr, "socialprobe: %s\n", message.c_str());
     });
@@ -168,6 +179,10 @@ std::optional<int> SocialScene::ServerCommand(const std::vector<std::string>& wo
 // --- frames
 
 void SocialScene::AfterFrame() {
+    // No scene takes the start-up splash down here; the screens are shown without it.
+    Tamsine::LayerHandler& layers = *app->Layer();
+    if (layers.Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash))
+        layers.ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
     Settle();
     PollScreens();
 }
@@ -230,13 +245,6 @@ void SocialScene::PollScreens() {
         }
     }
     shownScreens = std::move(seen);
-}
-
-template <class Done>
-void SocialScene::AwaitFrames(const std::string& what, Done done) {
-    for (int i = 0; !done() && i < AwaitFrameLimit; ++i) harness.RunFrames(1);
-    if (!done())
-        throw Engine::InvalidOperationException(what + " did not end within " + std::to_string(AwaitFrameLimit) + " frames");
 }
 
 template <class T>
