@@ -435,7 +435,7 @@ def check_pictures(bin_dir, probe, seed, folder):
     out = Path(folder) / "shots"
     ran(probe, seed, PICTURES, folder, "pictures", out)
     for name, words in (("layer", ["戻る", "相互フォロー", "フォロワー", "Haru"]),
-                        ("followers", ["フォロワー", "フォロー中", "フォローバック", "Tsumugi"]),
+                        ("followers", ["フォロワー", "フォロー中", "フォローバック", "Tsumugi", "Mika"]),
                         ("following", ["フォロー中", "Shion", "相互フォロー"])):
         picture = out / f"{name}.png"
         if png_size(picture) != (750, 1334):

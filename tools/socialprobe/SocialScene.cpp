@@ -43,6 +43,8 @@ constexpr double SettleLimitSeconds = 5;
 // After something moved, how long a frame waits for more to come back over loopback.
 constexpr double QuietSeconds = 0.03;
 constexpr int MaxFailedCalls = 1000000;
+// The most frames the start-up's splash takes to come.
+constexpr int SplashFrameLimit = 120;
 
 // The open screens of one kind on every layer of the facade.
 template <class Screen>
@@ -96,6 +98,15 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     });
     selfMid = user.AccountEntity.Mid();
     if (selfMid.empty()) throw UikitProbe::UsageError{"the seed's first account has no mid"};
+
+    // No scene takes the start-up splash down here: it goes before the script's first frame, so
+    // that nothing of the script's is ever under it (native texts stay hidden under a cover).
+    Tamsine::LayerHandler& layers = *app->Layer();
+    for (int i = 0; i < SplashFrameLimit && !layers.Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash); ++i) {
+        Settle();
+        this->harness.Clock().Advance(UikitProbe::Harness::FrameSeconds);
+    }
+    layers.ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
 
     Tamsine::UI::UserListView::RegisterTemplates();
     auto* network = &app->NetworkEntity();
@@ -179,10 +190,6 @@ std::optional<int> SocialScene::ServerCommand(const std::vector<std::string>& wo
 // --- frames
 
 void SocialScene::AfterFrame() {
-    // No scene takes the start-up splash down here; the screens are shown without it.
-    Tamsine::LayerHandler& layers = *app->Layer();
-    if (layers.Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash))
-        layers.ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
     Settle();
     PollScreens();
 }
