@@ -47,10 +47,11 @@ class Server;
 // with a unique `scheduleId` or none), each entry with the seed's own `expire_time` — Unix ms from which
 // it is no longer published, 0 or absent for no end. A wire post's `isBookmark` bookmarks it for its owner; each account's bookmarks
 // are then its own.
-// The chat: `people` (users without an account: entries `mid`, `name`, `thumb` — the thumbnail
-// address —, `online`, a pb.LoginStatus name, default "OTHER", `follows` (mids) and `fanclub`
-// (`members`: mids that joined its fan club); an account's card wins over a person's of the same mid) and `chats` (`rooms`: entries `id`, `members` — two mids of accounts
-// or people; two rooms may not share both —, `permission` (member mid -> a
+// The chat and the follow lists: `people` (users without an account, who can be followed:
+// entries `mid`, `name`, `thumb` — the thumbnail address —, `online`, a pb.LoginStatus name,
+// default "OTHER", `follows` (mids) and `fanclub` (`members`: mids that joined its fan club); an
+// account's card wins over a person's of the same mid) and `chats` (`rooms`: entries `id`,
+// `members` — two mids of accounts or people; two rooms may not share both —, `permission` (member mid -> a
 // pb.ChatMessagePermissionType name other than "NONE"; default "APPROVED"), `voice` (bool, default
 // false), `voice_encrypt` (the room's voice password, a secret; random when absent), `last_read`
 // (member mid -> Unix ms, default 0) and `messages` (entries `id` — unique over all rooms —,

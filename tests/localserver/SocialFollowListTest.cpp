@@ -182,17 +182,20 @@ TEST_F(SocialFollowListTest, BothListsAnswerTheirFirstPagesEachWithItsOwnListTyp
 }
 
 TEST_F(SocialFollowListTest, FollowPageSetsTheEntriesOfAPage) {
-    for (int pageSize : {1, 4, 30}) {
-        SCOPED_TRACE(pageSize);
+    struct Case {
+        int pageSize;
+        std::vector<int> sizes;
+    } cases[] = {{1, {1, 1, 1, 1, 1}}, {4, {4, 1}}, {5, {5}}, {30, {5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pageSize);
         StartWith({{"accounts", {AccountOfFollows(ProbeUser, "me")}},
                    {"people", {PersonOfFollows("a", {"me"}), PersonOfFollows("b", {"me"}), PersonOfFollows("c", {"me"}),
                                PersonOfFollows("d", {"me"}), PersonOfFollows("e", {"me"})}},
-                   {"limits", {{"follow_page", pageSize}}}});
+                   {"limits", {{"follow_page", c.pageSize}}}});
         std::vector<int> sizes;
         EXPECT_EQ(PageThrough("me", pb::FOLLOWER_LIST, pb::GetFollowListRequest::DESC, &sizes),
                   (std::vector<std::string>{"e", "d", "c", "b", "a"}));
-        const std::vector<std::vector<int>> expected = {{1, 1, 1, 1, 1}, {4, 1}, {5}};
-        EXPECT_EQ(sizes, expected[pageSize == 1 ? 0 : pageSize == 4 ? 1 : 2]);
+        EXPECT_EQ(sizes, c.sizes);
         server->Shutdown();
     }
 }
