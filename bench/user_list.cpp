@@ -18,7 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/followlist/FollowListItem.h"
 #include "app/ui/parts/UserInfoItem.h"
+#include "app/ui/userlist/UserListAccountItem.h"
+#include "app/user/ClientUserModel.h"
+#include "app/user/UserFanModel.h"
+#include "app/user/UserFollowModel.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Texture2D.h"
@@ -88,9 +93,109 @@ void BM_UserInfoSet(benchmark::State& state) {
     state.counters["set_us"] = userInfoSetMicros;
 }
 
+// The shared follow and fan state of the sample users, as the lists register what the server sent.
+struct SharedFlags {
+    Tamsine::UserFollowModel follows{nullptr, nullptr};
+    Tamsine::UserFanModel fans{nullptr};
+
+    explicit SharedFlags(const std::vector<SampleUser>& users) {
+        for (std::size_t i = 0; i < users.size(); ++i) {
+            follows.AddFollowingInfo(users[i].mid, RelationOf(i));
+            follows.AddFollowedInfo(users[i].mid, RelationOf(i));
+            fans.AddFanStatus(users[i].mid, i % 5 == 0 ? pb::FanclubJoinStatus::JOINED : pb::FanclubJoinStatus::NONE);
+        }
+    }
+    static pb::FollowRelation::Enum RelationOf(std::size_t i) { return static_cast<pb::FollowRelation::Enum>(i % 4); }
+};
+
+pb::UserProfileSummary SummaryOf(const SampleUser& user, std::size_t i) {
+    pb::UserProfileSummary summary;
+    summary.set_mid(user.mid);
+    summary.set_name(user.name);
+    summary.set_player_code(user.playerCode);
+    summary.set_online(user.login);
+    summary.set_fan_of_self(user.fanOfSelf);
+    summary.set_follow_relation(SharedFlags::RelationOf(i));
+    return summary;
+}
+
+// Binds every record in turn on the one cell; the time of the binds alone.
+template <class Cell, class Record>
+Clock::duration BindAll(benchmark::State& state, Site& site, Cell& cell, const std::vector<std::shared_ptr<Record>>& records) {
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const auto began = Clock::now();
+        for (const auto& record : records) {
+            Engine::Task<void> binding = cell.UpdateData(record);
+            if (!binding.IsCompleted()) state.SkipWithError("a row bind did not end at once");
+        }
+        spent += Clock::now() - began;
+        site.clock.Advance();
+    }
+    return spent;
+}
+
+void ReportAgainstFloor(benchmark::State& state, Clock::duration spent, const char* perRow, const char* ratio) {
+    const double micros = MicrosPerRow(spent, state);
+    state.counters[perRow] = micros;
+    if (userInfoSetMicros > 0) state.counters[ratio] = micros / userInfoSetMicros;
+}
+
+void BM_AccountRowBind(benchmark::State& state) {
+    using Tamsine::UI::UserListAccountItem;
+    Site site;
+    UserListAccountItem::RegisterTemplate();
+    auto* cell = Engine::Template<UserListAccountItem>::Load(UserListAccountItem::TemplatePath)
+                     .Instantiate(site.canvas->transform());
+    cell->OnCreate();
+    const auto users = SampleUsers();
+    SharedFlags flags(users);
+    std::vector<std::shared_ptr<Tamsine::ClientUser::ClientUserModel>> models;
+    std::vector<std::shared_ptr<UserListAccountItem::Data>> records;
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        models.push_back(std::make_shared<Tamsine::ClientUser::ClientUserModel>(
+            SummaryOf(users[i], i), &flags.fans, flags.follows.GetFollowingInfoModel(users[i].mid),
+            flags.follows.GetFollowedInfoModel(users[i].mid), false));
+        records.push_back(std::make_shared<UserListAccountItem::Data>(i + 1, models.back()));
+    }
+    const auto spent = BindAll(state, site, *cell, records);
+    if (!cell->userInfoItem || cell->userInfoItem->CurrentUserName() != users.back().name)
+        state.SkipWithError("the account row did not show the last user");
+    ReportAgainstFloor(state, spent, "account_us", "account_vs_set");
+    for (const auto& model : models) model->Dispose();
+}
+
+void BM_FollowRowBind(benchmark::State& state) {
+    using Tamsine::UI::FollowList::FollowListItem;
+    Site site;
+    FollowListItem::RegisterTemplate();
+    auto* cell =
+        Engine::Template<FollowListItem>::Load(FollowListItem::TemplatePath).Instantiate(site.canvas->transform());
+    cell->OnCreate();
+    const auto users = SampleUsers();
+    SharedFlags flags(users);
+    int taps = 0;
+    std::vector<std::shared_ptr<FollowListItem::Data>> records;
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        const auto& user = users[i];
+        records.push_back(std::make_shared<FollowListItem::Data>(
+            i + 1, user.mid, "", user.name, user.playerCode, SharedFlags::RelationOf(i),
+            flags.fans.GetFanStatusRp(user.mid), user.fanOfSelf, [&taps](const std::string&) { ++taps; },
+            [&taps](const std::string&) { ++taps; },
+            [&taps](const std::string&, pb::FanclubJoinStatus::Enum, Engine::ObjectRef<Engine::RectTransform>) { ++taps; },
+            flags.follows.GetFollowingReactiveProperty(user.mid), flags.follows.GetFollowedReactiveProperty(user.mid)));
+    }
+    const auto spent = BindAll(state, site, *cell, records);
+    if (!cell->userInfo || cell->userInfo->CurrentUserName() != users.back().name)
+        state.SkipWithError("the follow row did not show the last user");
+    ReportAgainstFloor(state, spent, "follow_us", "follow_vs_set");
+}
+
 }  // namespace
 
 // The floor runs first so that the row binds can be compared with it.
 BENCHMARK(BM_UserInfoSet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AccountRowBind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FollowRowBind)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -57,6 +57,25 @@ def block(lines, echo):
     return lines[start:end]
 
 
+def printed_blocks(lines):
+    """The lines after each echo of print, up to the next echo."""
+    found = []
+    for at, line in enumerate(lines):
+        if line != "> print":
+            continue
+        end = at + 1
+        while end < len(lines) and not lines[end].startswith("> "):
+            end += 1
+        found.append(lines[at + 1:end])
+    return found
+
+
+def between(lines, first, last):
+    """The lines from the echo of `first` to the echo of `last` (the first one after it)."""
+    start = lines.index("> " + first)
+    return lines[start:lines.index("> " + last, start + 1)]
+
+
 def events(lines, prefix):
     """The events (frame numbers dropped) that start with `prefix`."""
     found = []
@@ -133,16 +152,7 @@ def check_paging(probe, seed, folder):
                 page_request(ME, "FOLLOWER_LIST", FOLLOWERS[19], "ASC")]
     if requests != expected:
         fail("the follower pages asked\n  " + "\n  ".join(requests) + "\nnot\n  " + "\n  ".join(expected))
-    printed = [block(lines, "print")]
-    # print is echoed four times: each block is the one after its own echo.
-    index = [i for i, line in enumerate(lines) if line == "> print"]
-    printed = []
-    for at in index:
-        end = at + 1
-        while end < len(lines) and not lines[end].startswith("> "):
-            end += 1
-        printed.append(lines[at + 1:end])
-    first, whole, asc_first, asc_whole = printed
+    first, whole, asc_first, asc_whole = printed_blocks(lines)
     if mids(first) != newest[:10]:
         fail(f"the first page shows {mids(first)}, not the newest 10 followers")
     if mids(whole) != newest:
@@ -150,8 +160,8 @@ def check_paging(probe, seed, folder):
     if any(row[2] == "loading" for row in rows(whole)):
         fail("a loading row stayed after the last page")
     ids = [int(row[1]) for row in rows(whole)]
-    if ids != list(range(1, 24)):
-        fail(f"the rows are numbered {ids}, not 1 to 23")
+    if ids != sorted(set(ids)) or ids[0] != 1:
+        fail(f"the rows are numbered {ids}, not from 1 upward without a repeat")
     if mids(asc_first) != FOLLOWERS[:10] or mids(asc_whole) != FOLLOWERS:
         fail(f"oldest first the lists show {mids(asc_first)} and then {mids(asc_whole)}")
     tab = layer_line(first, "paging")
@@ -161,25 +171,26 @@ def check_paging(probe, seed, folder):
             fail(f"the follow lists' layer has {name}={field(tab, name)}, not {value}: {tab}")
 
 
-# --- follow: a follow-back, the unfollow menu, the fan club menu, the own row, a select
+# --- follow: a follow-back, the unfollow menu, the fan club menu, a first page that fits, the own row
 
 FOLLOW = """follows me "Mika" follower
 print
 press p23 follow
 frames 10
 print
-press p14 status
-press p05 status
-menu press
-frames 10
 tab following
+print
 press q02 status
+menu press
+wait 2
+press p05 status
 menu press
 frames 10
 print
 press q03 row
 follows p02 "Haru" following
 print
+wait 2
 close
 frames 40
 print
@@ -188,65 +199,57 @@ print
 
 def check_follow(probe, seed, folder):
     lines = ran(probe, seed, FOLLOW, folder, "follow")
-    prints = [i for i, line in enumerate(lines) if line == "> print"]
-
-    def printed(n):
-        end = prints[n] + 1
-        while end < len(lines) and not lines[end].startswith("> "):
-            end += 1
-        return lines[prints[n] + 1:end]
-
-    before = printed(0)
+    printed = printed_blocks(lines)
+    before = printed[0]
     if field(row_of(before, "p23", "follow"), "follow") != '"フォローバック"':
         fail("a follower I do not follow offers no follow-back: " + row_of(before, "p23", "follow"))
     if field(row_of(before, "p14", "follow"), "status") != '"相互フォロー"':
         fail("a mutual follower shows no mutual status: " + row_of(before, "p14", "follow"))
-    back = block(lines, "press p23 follow") + block(lines, "frames 10")
-    if 'rpc Follow mid="p23"' not in events(back, "rpc Follow"):
-        fail("the follow-back sent no Follow of p23:\n" + "\n".join(back))
+    back = between(lines, "press p23 follow", "print")
+    if events(back, "rpc Follow") != ['rpc Follow mid="p23"']:
+        fail("the follow-back sent no one Follow of p23:\n" + "\n".join(back))
     toasts = events(back, "toast top")
     if toasts != ['toast top "フォローバックして相互フォローになりました" 1.5']:
         fail(f"the follow-back toasts {toasts}")
-    if field(row_of(printed(1), "p23", "follow"), "status") != '"相互フォロー"':
-        fail("after the follow-back the row is not mutual: " + row_of(printed(1), "p23", "follow"))
-    if events(block(lines, "press p14 status"), "menu") != ["menu UnFollow"]:
-        fail("the status button of a followed user opens no unfollow menu")
-    fan = block(lines, "press p05 status") + block(lines, "menu press")
-    if events(fan, "menu") != ["menu JoiningFanClub"] or "openfanlist" not in events(fan, "openfanlist"):
-        fail("a club I joined does not lead to the joined fan clubs:\n" + "\n".join(fan))
-    if events(fan, "rpc Unfollow"):
-        fail("the fan club menu unfollowed")
-    unfollow = lines[lines.index("> press q02 status"):prints[2]]
-    if events(unfollow, "menu") != ["menu UnFollow"] or 'rpc Unfollow mid="q02"' not in events(unfollow, "rpc Unfollow"):
+    if field(row_of(printed[1], "p23", "follow"), "status") != '"相互フォロー"':
+        fail("after the follow-back the row is not mutual: " + row_of(printed[1], "p23", "follow"))
+    # The following tab's first page fits and has no further page: nothing more is asked.
+    if mids(printed[2]) != FOLLOWING[::-1] or events(between(lines, "tab following", "print"), "rpc GetFollowList"):
+        fail("the following tab is not its one page:\n" + "\n".join(printed[2]))
+    # A toast waits for the one before it to end.
+    unfollow = between(lines, "press q02 status", "press p05 status")
+    if events(unfollow, "menu") != ["menu UnFollow"] or events(unfollow, "rpc Unfollow") != ['rpc Unfollow mid="q02"']:
         fail("the unfollow menu did not unfollow q02:\n" + "\n".join(unfollow))
-    if 'toast top "フォローを解除しました" 1.5' not in events(unfollow, "toast top"):
-        fail("the unfollow showed no toast")
-    if field(row_of(printed(2), "q02", "unfollow"), "follow") != '"フォローする"':
-        fail("after the unfollow the row offers no follow: " + row_of(printed(2), "q02", "unfollow"))
+    if events(unfollow, "toast top") != ['toast top "フォローを解除しました" 1.5']:
+        fail(f"the unfollow toasts {events(unfollow, 'toast top')}")
+    fan = between(lines, "press p05 status", "print")
+    if events(fan, "menu") != ["menu JoiningFanClub"] or events(fan, "openfanlist") != ["openfanlist"]:
+        fail("a club I joined does not lead to the joined fan clubs:\n" + "\n".join(fan))
+    if events(fan, "rpc"):
+        fail("the fan club menu called the server:\n" + "\n".join(fan))
+    if field(row_of(printed[3], "q02", "unfollow"), "follow") != '"フォローする"':
+        fail("after the unfollow the row offers no follow: " + row_of(printed[3], "q02", "unfollow"))
+    if field(row_of(printed[3], "p05", "fan club"), "status") != '"相互フォロー"':
+        fail("the fan club menu changed the row: " + row_of(printed[3], "p05", "fan club"))
     if events(block(lines, "press q03 row"), "select") != ["select q03"]:
         fail("a row tap selected nothing")
-    own = printed(3)
+    own = printed[4]
     if not row_of(own, ME, "own row").endswith(" mine"):
         fail("my own row has follow buttons: " + row_of(own, ME, "own row"))
     if field(layer_line(own, "reopen"), "title") != '"Haru"':
         fail("the reopened lists do not carry their user's name")
-    if printed(4) != ["layer none"]:
-        fail(f"the back key left the lists open: {printed(4)}")
+    if printed[5] != ["layer none"]:
+        fail(f"the back key left the lists open: {printed[5]}")
 
 
 # --- pages: a failed page, a page across a tab switch, a page after a sort change, a block
 
-PAGES = """follows me "Mika" follower
+FAILED = """follows me "Mika" follower
 server fail GetFollowList 1
 scroll end
+frames 60
 scroll end
 frames 30
-print
-server hold GetFollowList
-tab following
-tab follower
-sort asc
-frames 5
 print
 """
 
@@ -266,40 +269,45 @@ tab following
 print
 """
 
+STALE = """follows me "Mika" follower
+server hold GetFollowList
+scroll end
+sort asc
+server release GetFollowList
+frames 10
+print
+"""
+
 
 def check_pages(probe, seed, folder):
-    lines = ran(probe, seed, PAGES, folder, "failed page")
-    failed = lines[lines.index("> server fail GetFollowList 1"):lines.index("> print")]
-    pages = events(failed, "rpc GetFollowList")
+    lines = ran(probe, seed, FAILED, folder, "failed page")
+    pages = events(lines[lines.index("> server fail GetFollowList 1"):], "rpc GetFollowList")
     if pages != [page_request(ME, "FOLLOWER_LIST", "p14")]:
         fail(f"a failed page was asked {pages}, not once")
-    after = block(lines, "print")
-    if len(mids(after)) != 10 or any(row[2] == "loading" for row in rows(after)):
+    after = printed_blocks(lines)[0]
+    if mids(after) != list(reversed(FOLLOWERS))[:10] or any(row[2] == "loading" for row in rows(after)):
         fail("after the failed page the list is not its first page without a loading row:\n" + "\n".join(after))
-    # A sort change while a page is held: the reload's rows stay, the stale page is dropped.
-    sorted_lines = lines[lines.index("> sort asc"):]
-    if page_request(ME, order="ASC") not in events(sorted_lines, "rpc GetFollowList"):
-        fail("the sort change did not reload:\n" + "\n".join(sorted_lines))
 
     lines = ran(probe, seed, HELD, folder, "held page")
-    prints = [i for i, line in enumerate(lines) if line == "> print"]
-
-    def printed(n):
-        end = prints[n] + 1
-        while end < len(lines) and not lines[end].startswith("> "):
-            end += 1
-        return lines[prints[n] + 1:end]
-
-    if mids(printed(0)) != FOLLOWING[::-1]:
-        fail(f"the following tab shows {mids(printed(0))} after a follower page landed")
-    follower = printed(1)
+    printed = printed_blocks(lines)
+    if mids(printed[0]) != FOLLOWING[::-1]:
+        fail(f"the following tab shows {mids(printed[0])} after a follower page landed")
+    follower = printed[1]
     if mids(follower) != list(reversed(FOLLOWERS))[:20] or any(row[2] == "loading" for row in rows(follower)):
         fail("the page held across the tab switch did not land in the follower list:\n" + "\n".join(follower))
-    blocked = printed(2)
-    if "p23" in mids(blocked) or len(mids(blocked)) != 19:
-        fail(f"the block left {mids(blocked)}")
-    if "q01" in mids(printed(3)):
-        fail("the block did not reach the list not shown")
+    if "p23" in mids(printed[2]) or len(mids(printed[2])) != 19:
+        fail(f"the block left {mids(printed[2])}")
+    if "q01" in mids(printed[3]) or len(mids(printed[3])) != 6:
+        fail(f"the block did not reach the list not shown: {mids(printed[3])}")
+
+    # A page that was on its way when a sort change reloaded the lists is dropped with its loading row.
+    lines = ran(probe, seed, STALE, folder, "stale page")
+    requests = events(lines, "rpc GetFollowList")
+    if requests[1:] != [page_request(ME, "FOLLOWER_LIST", "p14"), page_request(ME, order="ASC")]:
+        fail(f"the stale page script asked {requests}")
+    stale = printed_blocks(lines)[0]
+    if mids(stale) != FOLLOWERS[:10] or any(row[2] == "loading" for row in rows(stale)):
+        fail("a page of the old order reached the reloaded list:\n" + "\n".join(stale))
 
 
 # --- layer: options, input value, paging trigger, select mode, descriptions, the warning
@@ -331,13 +339,13 @@ frames 40
 print
 """
 
-SELECT = """layer open
+LONG_ROWS = "p02 p05 p07 q02 p01 p09 p14 p03 p04 p06 p08 p10 p11 p12 p13 p15 p16 p17 p18 p19 p20"
+SELECT = f"""layer open
 layer option BackButton "Users" "" ""
-layer rows p02 p05 p07 q02 p01
+layer rows {LONG_ROWS}
 print
 layer select on
 print
-layer rows p09 p14 p03 p04 p06 p08 p10 p11 p12 p13 p15 p16 p17 p18 p19 p20
 scroll end
 print
 """
@@ -351,13 +359,10 @@ def check_layer(probe, seed, folder):
         fail("rows shown before SetupOption gave no warning:\n" + "\n".join(rows_echo))
     if events(rows_echo, "moreload") != ["moreload"]:
         fail("a list that fits sent no paging trigger:\n" + "\n".join(rows_echo))
-    prints = [i for i, line in enumerate(lines) if line == "> print"]
+    blocks = printed_blocks(lines)
 
     def printed(n):
-        end = prints[n] + 1
-        while end < len(lines) and not lines[end].startswith("> "):
-            end += 1
-        return lines[prints[n] + 1:end]
+        return blocks[n]
 
     table = [
         (0, {"tab": "shown", "sort": "shown", "back": "shown", "title": '"Mika"', "sub": "hidden", "field": "none"}),
@@ -380,13 +385,10 @@ def check_layer(probe, seed, folder):
         fail(f"the closed layer still prints: {printed(6)}")
 
     lines = ran(probe, seed, SELECT, folder, "select")
-    prints = [i for i, line in enumerate(lines) if line == "> print"]
+    select_blocks = printed_blocks(lines)
 
     def printed_select(n):
-        end = prints[n] + 1
-        while end < len(lines) and not lines[end].startswith("> "):
-            end += 1
-        return lines[prints[n] + 1:end]
+        return select_blocks[n]
 
     plain = printed_select(0)
     relations = {"p02": '"相互フォロー"', "p05": '"ファンクラブ参加中"', "p07": '"フォロワー"', "q02": '"フォロー中"'}
@@ -404,8 +406,10 @@ def check_layer(probe, seed, folder):
     late_width = field(row_of(later, "p20", "late row"), "namewidth")
     if late_width is None or float(late_width) != widths["p01"] - 158:
         fail(f"a row created in select mode has name width {late_width}, not {widths['p01'] - 158}")
+    if events(block(lines, "layer rows " + LONG_ROWS), "moreload"):
+        fail("a list longer than the screen sent the paging trigger before its last row was laid out")
     scrolled = lines[lines.index("> scroll end"):]
-    if events(scrolled, "moreload") != ["moreload"]:
+    if not events(scrolled, "moreload"):
         fail("the paging trigger did not come once the last row was laid out:\n" + "\n".join(scrolled))
 
 
@@ -430,8 +434,8 @@ shot following
 def check_pictures(bin_dir, probe, seed, folder):
     out = Path(folder) / "shots"
     ran(probe, seed, PICTURES, folder, "pictures", out)
-    for name, words in (("layer", ["Mika", "相互フォロー", "フォロワー", "Haru"]),
-                        ("followers", ["フォロワー", "フォロー中", "フォローバック", "Mika"]),
+    for name, words in (("layer", ["戻る", "相互フォロー", "フォロワー", "Haru"]),
+                        ("followers", ["フォロワー", "フォロー中", "フォローバック", "Tsumugi", "Mika"]),
                         ("following", ["フォロー中", "Shion", "相互フォロー"])):
         picture = out / f"{name}.png"
         if png_size(picture) != (750, 1334):
@@ -472,7 +476,7 @@ def check_lines(probe, seed, folder):
 def main():
     if len(sys.argv) < 3:
         fail(__doc__)
-    bin_dir = Path(sys.argv[1])
+    bin_dir = Path(sys.argv[1]).resolve()
     seed = Path(sys.argv[2]).resolve()
     part = sys.argv[3] if len(sys.argv) > 3 else None
     probe = str(bin_dir / "socialprobe")

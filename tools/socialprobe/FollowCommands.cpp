@@ -9,13 +9,19 @@
 #include "app/application/ApplicationOperator.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/layer/OverlayMenu.h"
+#include "app/ui/control/SortSelector.h"
+#include "app/ui/followlist/FollowListItem.h"
+#include "app/ui/parts/LabelTabSelector.h"
+#include "app/ui/parts/TabItem.h"
 #include "app/ui/userlist/UserListView.h"
 #include "engine/input/InputEvents.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/PointerEventData.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+#include "tools/socialprobe/ShownCells.h"
 #include "tools/socialprobe/SocialScene.h"
 #include "tools/uikit-probe/ScriptWords.h"
 
@@ -24,6 +30,7 @@ namespace SocialProbe {
 using UikitProbe::Arity;
 using UikitProbe::Malformed;
 using Tamsine::FollowList::Presenter;
+using FollowItem = Tamsine::UI::FollowList::FollowListItem;
 
 namespace {
 
@@ -38,12 +45,19 @@ constexpr int MaxScrollDrags = 200;
 constexpr int FramesPerDrag = 8;
 constexpr int FramesAfterScroll = 10;
 
-// A left click on the button, as a tap that ends on it gives.
-void Click(Tamsine::UI::ExButton* button) {
+}  // namespace
+
+// A left click on the button, as a tap that ends on it gives, once the app's lock against quick
+// taps after the last accepted one has passed, as a user's next tap comes.
+template <class Button>
+void SocialScene::Tap(Button* button) {
+    AwaitFrames("a tap", [] { return !Tamsine::UI::ExButton::AnyProcess(); });
     Engine::PointerEventData data;
     data.SetButton(Engine::PointerEventData::InputButton::Left);
     button->OnPointerClick(data);
 }
+
+namespace {
 
 // A name as a JSON string, or a bare word.
 std::string NameOf(const std::string& word) {
@@ -52,9 +66,19 @@ std::string NameOf(const std::string& word) {
 
 }  // namespace
 
-bool SocialScene::FollowListsLoading() const { return false; }
+bool SocialScene::FollowListsLoading() const { return followModel->IsLoading().Value(); }
 
-Tamsine::UI::UserListView* SocialScene::FollowLayer() const { return nullptr; }
+Tamsine::UI::UserListView* SocialScene::FollowLayer() const {
+    Tamsine::UI::UserListView* view = followPresenter->View();
+    return view && !view->Closed() ? view : nullptr;
+}
+
+const Tamsine::UI::UserListView::RowCollection* SocialScene::ShownRows() const {
+    if (ownLayer && ownLayer->view && !ownLayer->view->Closed()) return &ownLayer->rows;
+    if (!FollowLayer()) return nullptr;
+    return followModel->CurrentTab() == Presenter::TabStatus::Following ? &followModel->FollowingDisplayData()
+                                                                        : &followModel->FollowerDisplayData();
+}
 
 std::optional<int> SocialScene::FollowCommand(const std::vector<std::string>& words) {
     const std::string& command = words[0];
@@ -63,6 +87,28 @@ std::optional<int> SocialScene::FollowCommand(const std::vector<std::string>& wo
         followPresenter->Open(words[1], NameOf(words[2]), TabOf(words[3]), {}, {}, {});
         AwaitQuiet("follows");
         return 0;
+    }
+    if (command == "tab") {
+        Arity(words, 1, 1);
+        PressTab(TabOf(words[1]));
+        AwaitQuiet("tab");
+        return 0;
+    }
+    if (command == "sort") {
+        Arity(words, 1, 1);
+        if (words[1] != "asc" && words[1] != "desc") Malformed("sort takes asc or desc: " + words[1]);
+        auto* view = FollowLayer();
+        auto* sort = view ? view->sortRow.Get() : nullptr;
+        auto* button = sort ? (words[1] == "asc" ? sort->ascButton.Get() : sort->descButton.Get()) : nullptr;
+        if (!button || !button->gameObject()->activeInHierarchy()) Malformed("sort: the follow lists show no sort row");
+        Tap(button);
+        AwaitQuiet("sort");
+        return 0;
+    }
+    if (command == "press") {
+        Arity(words, 2, 2);
+        PressRow(words[1], words[2]);
+        return 1;
     }
     if (command == "scroll") {
         Arity(words, 1, 1);
@@ -90,6 +136,66 @@ std::optional<int> SocialScene::FollowCommand(const std::vector<std::string>& wo
     return std::nullopt;
 }
 
+std::optional<std::string> SocialScene::FollowRowLine(const Tamsine::UI::UserListView& view,
+                                                     const Brivel::AsyncScrollListView::AsyncListItemData& record) {
+    const auto* row = dynamic_cast<const FollowItem::Data*>(&record);
+    if (!row) return std::nullopt;
+    std::string line = "row " + std::to_string(row->id) + " " + row->Mid + " name=" + UikitProbe::Text(row->UserName);
+    if (row->IsMine) return line + " mine";
+    if (auto* cell = CellOf<FollowItem>(view, row->id)) {
+        const bool status = cell->ShowsStatusButton();
+        return line + (status ? " status=" : " follow=") + UikitProbe::Text(cell->ShownFollowLabel());
+    }
+    // Not laid out: what the cell would show for the shared flags.
+    const bool following = row->OnFollowing && row->OnFollowing->Value();
+    const bool followed = row->OnFollowed && row->OnFollowed->Value();
+    if (following) return line + " status=" + UikitProbe::Text(followed ? FollowItem::FriendText : FollowItem::FollowingText);
+    return line + " follow=" + UikitProbe::Text(followed ? FollowItem::FollowBackText : FollowItem::FollowText);
+}
+
+void SocialScene::PressTab(Presenter::TabStatus tab) {
+    auto* view = FollowLayer();
+    auto* tabs = view ? view->tabSelector.Get() : nullptr;
+    if (!tabs || !tabs->gameObject()->activeInHierarchy()) Malformed("tab: the follow lists show no tab row");
+    // The tab row follows the presenter's table, followers first.
+    const auto& labels = Presenter::TabLabelDict();
+    const auto& items = tabs->TabItems();
+    for (std::size_t i = 0; i < labels.size() && i < items.size(); ++i)
+        if (labels[i].first == tab && items[i] && items[i]->button) return Tap(items[i]->button.Get());
+    Malformed("tab: the tab row has no such tab");
+}
+
+void SocialScene::PressRow(const std::string& mid, const std::string& part) {
+    if (part != "row" && part != "follow" && part != "status") Malformed("press takes MID row, follow or status: " + part);
+    auto* view = FollowLayer();
+    const auto* rows = view ? ShownRows() : nullptr;
+    if (!rows) Malformed("press: the follow lists are not shown");
+    int index = -1;
+    std::uint64_t id = 0;
+    for (int i = 0; i < rows->Count(); ++i) {
+        const auto* row = dynamic_cast<const FollowItem::Data*>((*rows)[i].get());
+        if (row && row->Mid == mid) {
+            index = i;
+            id = row->id;
+            break;
+        }
+    }
+    if (index < 0) Malformed("press: the shown list has no row of " + mid);
+    FollowItem* cell = CellOf<FollowItem>(*view, id);
+    if (!cell) {
+        // Brought into view first, as a user scrolls to it.
+        view->ScrollListView()->ToIndex(index);
+        harness.RunFrames(2);
+        cell = CellOf<FollowItem>(*view, id);
+    }
+    if (!cell) throw Engine::InvalidOperationException("press: the row of " + mid + " was not laid out");
+    Tamsine::UI::ExButton* button = part == "row" ? cell->button.Get() : part == "follow" ? cell->followBtn.Get()
+                                                                                          : cell->followStatusBtn.Get();
+    if (!button || !button->gameObject()->activeInHierarchy())
+        Malformed("press: the row of " + mid + " shows no " + part + " button");
+    Tap(button);
+}
+
 void SocialScene::ScrollToEnd() {
     Tamsine::UI::UserListView* view = ShownLayer();
     auto* list = view ? view->ScrollListView() : nullptr;
@@ -98,20 +204,22 @@ void SocialScene::ScrollToEnd() {
         const auto range = list->CurrentDisplayIndexRp().Value();
         return list->DataCount() == 0 || range.second >= list->DataCount() - 1;
     };
-    // Upward drags through the middle of the list, in screen pixels of the overlay canvas.
-    const auto corners = static_cast<Engine::RectTransform*>(list->transform())->GetWorldCorners();
-    const float x = (corners[0].x + corners[2].x) / 2;
-    const float low = corners[0].y + (corners[1].y - corners[0].y) * 0.25f;
-    const float high = corners[0].y + (corners[1].y - corners[0].y) * 0.75f;
+    // Upward drags through the middle of the screen, where every layout has its list (engine
+    // screen pixels, y up).
+    const float x = static_cast<float>(Engine::Screen::width()) / 2;
+    const float low = static_cast<float>(Engine::Screen::height()) * 0.3f;
+    const float high = static_cast<float>(Engine::Screen::height()) * 0.7f;
+    // Each drag ends once the last row is laid out: a page it asks for is not scrolled through.
     for (int drag = 0; drag < MaxScrollDrags && !lastLaidOut(); ++drag) {
         Engine::InputEvents::PointerDown(0, {x, low});
         harness.RunFrames(1);
-        for (int step = 1; step <= FramesPerDrag; ++step) {
-            const float t = static_cast<float>(step) / FramesPerDrag;
-            Engine::InputEvents::PointerMove(0, {x, low + (high - low) * t});
+        float y = low;
+        for (int step = 1; step <= FramesPerDrag && !lastLaidOut(); ++step) {
+            y = low + (high - low) * static_cast<float>(step) / FramesPerDrag;
+            Engine::InputEvents::PointerMove(0, {x, y});
             harness.RunFrames(1);
         }
-        Engine::InputEvents::PointerUp(0, {x, high});
+        Engine::InputEvents::PointerUp(0, {x, y});
         harness.RunFrames(1);
     }
     if (!lastLaidOut())
@@ -127,7 +235,7 @@ void SocialScene::PressMenu() {
         for (auto* menu : content->GetComponentsInChildren<Tamsine::UI::OverlayMenu>(false)) {
             if (menu->Closed()) continue;
             for (const auto& view : menu->views)
-                if (view.view && view.view->activeSelf() && view.button) return Click(view.button.Get());
+                if (view.view && view.view->activeSelf() && view.button) return Tap(view.button.Get());
         }
     }
     Malformed("menu press: no overlay menu with a button is open");

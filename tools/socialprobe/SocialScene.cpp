@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <utility>
 
 #include "app/application/ApplicationOperator.h"
+#include "app/define/LayerType.h"
+#include "app/define/SubLayerType.h"
 #include "app/followlist/Model.h"
 #include "app/followlist/Presenter.h"
 #include "app/ui/layer/OverlayMenu.h"
@@ -40,6 +43,8 @@ constexpr double SettleLimitSeconds = 5;
 // After something moved, how long a frame waits for more to come back over loopback.
 constexpr double QuietSeconds = 0.03;
 constexpr int MaxFailedCalls = 1000000;
+// The most frames the start-up's splash takes to come.
+constexpr int SplashFrameLimit = 120;
 
 // The open screens of one kind on every layer of the facade.
 template <class Screen>
@@ -52,6 +57,14 @@ std::vector<Screen*> OpenScreensOf(Tamsine::LayerHandler& layers) {
             if (!screen->Closed()) open.push_back(screen);
     }
     return open;
+}
+
+// A developer warning without the coloured tag the app's log puts in front.
+std::string WarningText(const std::string& message) {
+    constexpr std::string_view tagEnd = "</color>: ";
+    if (!message.starts_with("<color=")) return message;
+    const auto end = message.find(tagEnd);
+    return end == std::string::npos ? message : message.substr(end + tagEnd.size());
 }
 
 const char* MenuName(Tamsine::UI::OverlayMenuType type) {
@@ -86,6 +99,15 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     selfMid = user.AccountEntity.Mid();
     if (selfMid.empty()) throw UikitProbe::UsageError{"the seed's first account has no mid"};
 
+    // No scene takes the start-up splash down here: it goes before the script's first frame, so
+    // that nothing of the script's is ever under it (native texts stay hidden under a cover).
+    Tamsine::LayerHandler& layers = *app->Layer();
+    for (int i = 0; i < SplashFrameLimit && !layers.Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash); ++i) {
+        Settle();
+        this->harness.Clock().Advance(UikitProbe::Harness::FrameSeconds);
+    }
+    layers.ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
+
     Tamsine::UI::UserListView::RegisterTemplates();
     auto* network = &app->NetworkEntity();
     // As the home model and the home scene build them.
@@ -102,7 +124,7 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     // Developer warnings of the app's own code are the script's to see.
     Engine::Debug::SetLogHandler([this](Engine::LogType type, const std::string& message, const Engine::Object*) {
         if (type == Engine::LogType::Warning && printing)
-            this->harness.Event("warn " + UikitProbe::Text(message));
+            this->harness.Event("warn " + UikitProbe::Text(WarningText(message)));
         else if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
             std::fprintf(stderr, "socialprobe: %s\n", message.c_str());
     });
@@ -230,13 +252,6 @@ void SocialScene::PollScreens() {
         }
     }
     shownScreens = std::move(seen);
-}
-
-template <class Done>
-void SocialScene::AwaitFrames(const std::string& what, Done done) {
-    for (int i = 0; !done() && i < AwaitFrameLimit; ++i) harness.RunFrames(1);
-    if (!done())
-        throw Engine::InvalidOperationException(what + " did not end within " + std::to_string(AwaitFrameLimit) + " frames");
 }
 
 template <class T>

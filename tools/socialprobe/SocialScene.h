@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "app/config/ApplicationConfiguration.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
 #include "engine/core/TimeSpan.h"
 #include "engine/rx/Disposable.h"
+#include "engine/rx/ReactiveCollection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Task.h"
 #include "tools/UnaryCallCounter.h"
@@ -34,6 +36,7 @@ class LayerHandler;
 namespace FollowList {
 class Model;
 class Presenter;
+enum class TabStatus : std::int32_t;
 }  // namespace FollowList
 namespace UI {
 class UserListView;
@@ -69,6 +72,11 @@ private:
     // Drags the shown list upward until its last row is laid out.
     void ScrollToEnd();
     void PressMenu();
+    template <class Button>
+    void Tap(Button* button);
+    void PressTab(Tamsine::FollowList::TabStatus tab);
+    // A click on `part` (row, follow, status) of the first row of `mid` in the shown follow list.
+    void PressRow(const std::string& mid, const std::string& part);
 
     // The layer the script opened with `layer open`, or the one the follow lists show; null when
     // none is open.
@@ -78,7 +86,13 @@ private:
     Tamsine::UI::UserListView* FollowLayer() const;
     void WatchLayer(Tamsine::UI::UserListView& view);
     void PrintLayer(const Tamsine::UI::UserListView& view) const;
-    void PrintRow(const Brivel::AsyncScrollListView::AsyncListItemData& row) const;
+    // The collection of the shown layer: the owned one's, else the follow lists' shown tab.
+    const Engine::Rx::ReactiveCollection<std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>>* ShownRows() const;
+    // The line of a follow row; nothing for a row of another kind.
+    static std::optional<std::string> FollowRowLine(const Tamsine::UI::UserListView& view,
+                                                    const Brivel::AsyncScrollListView::AsyncListItemData& row);
+    // One account row of the seeded user `mid`, appended to the owned layer's rows.
+    void AddAccountRow(const std::string& mid);
 
     // Runs frames until `done` holds (AwaitFrameLimit at most); InvalidOperationException when it
     // never does.
@@ -117,5 +131,11 @@ private:
     // A command ran since the last settle.
     bool stirred = false;
 };
+
+template <class Done>
+void SocialScene::AwaitFrames(const std::string& what, Done done) {
+    for (int i = 0; !done() && i < AwaitFrameLimit; ++i) harness.RunFrames(1);
+    if (!done()) throw Engine::InvalidOperationException(what + " did not end within " + std::to_string(AwaitFrameLimit) + " frames");
+}
 
 }  // namespace SocialProbe

@@ -59,18 +59,20 @@ Engine::GameObject* BuildUserListAccountItem(Engine::Transform* parent) {
     info->nameMaxWidth = NameMaxWidthOfAccountRow;
     if (info->userNameText)
         PlaceInAccountRow(info->userNameText->gameObject(), NameLeftOfAccountRow, 12, NameMaxWidthOfAccountRow, 40);
+    // Lines tall enough for their font, so that none is dropped as overflowing.
+    if (info->midText) PlaceInAccountRow(info->midText->gameObject(), NameLeftOfAccountRow, 52, 300, 34);
     if (info->fanIcon) PlaceInAccountRow(info->fanIcon, 346, 16, 32, 32);
     if (info->relationItem) {
         Engine::GameObject* relation = info->relationItem->gameObject();
-        PlaceInAccountRow(relation, 382, 14, UserListAccountItem::RelationWidth - 8, 36);
-        if (info->relationItem->statusLabel) info->relationItem->statusLabel->SetFontSize(22);
+        PlaceInAccountRow(relation, 382, 14, UserListAccountItem::RelationWidth - 4, 36);
+        if (info->relationItem->statusLabel) info->relationItem->statusLabel->SetFontSize(20);
     }
     // The login label sits on the third line, which this row leaves to it.
     if (info->avatarNameText) info->avatarNameText->gameObject()->SetActive(false);
     if (info->loginStatusItem) {
         info->loginStatusItem->statusLabel =
             RowParts::Label(PlaceInAccountRow(Engine::GameObject::CreateUI("LoginStatusLabel", infoRoot->transform()),
-                                    NameLeftOfAccountRow, 84, 300, 28),
+                                    NameLeftOfAccountRow, 84, 300, 34),
                   20, RowParts::SubInkColor, Engine::TextAnchor::MiddleLeft);
     }
     cell->userInfoItem = info;

@@ -27,6 +27,7 @@
 #include "app/ui/userlist/FollowLoadingItem.h"
 #include "app/ui/userlist/UserListView.h"
 #include "app/utility/IToggleModel.h"
+#include "engine/ui/ColorPaletteStore.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "localserver/RpcScript.h"
@@ -716,11 +717,18 @@ protected:
         ViewPictures::SetUp();
         if (IsSkipped()) return;
         FollowListFixture::SetUp();
+        // The tab labels take their ink from the palette the app ships.
+        previousPalette = Engine::ColorPaletteStore::ActivePalette();
+        ASSERT_TRUE(Engine::ColorPaletteStore::SetActivePalette("Default"));
     }
     void TearDown() override {
-        if (server) FollowListFixture::TearDown();
+        if (server) {
+            Engine::ColorPaletteStore::SetActivePalette(previousPalette);
+            FollowListFixture::TearDown();
+        }
         ViewPictures::TearDown();
     }
+    std::shared_ptr<Engine::ColorPalette> previousPalette;
 };
 
 TEST_F(FollowListPictureTest, BothListsShowTheirTabsTitleUsersAndFollowLabels) {

@@ -238,8 +238,8 @@ TEST_F(HomeModelTest, ABlockBeforeTheSocialListsWereOpenedBuildsThemAndEmptiesTh
     EXPECT_EQ(events, std::vector<std::string>{"DeleteByUserMid mid=blocked-user"});
     ASSERT_EQ(hashTags.PostInfos().Count(), 1);
     EXPECT_EQ(hashTags.PostInfos()[0]->postId, "kept");
-    EXPECT_TRUE(model->FollowListModel().FollowingRows().empty());
-    EXPECT_TRUE(model->FollowListModel().FollowerRows().empty());
+    EXPECT_EQ(model->FollowListModel().FollowingDisplayData().Count(), 0);
+    EXPECT_EQ(model->FollowListModel().FollowerDisplayData().Count(), 0);
     EXPECT_EQ(model->CommentModel().ThreadDisplayCollection().Count(), 0);
     EXPECT_TRUE(model->FanModel().Rows().empty());
     EXPECT_TRUE(model->TalkListModel().MessageRequestListModel().Rows().empty());

@@ -11,6 +11,7 @@
 
 #include "app/comment/Presenter.h"
 #include "app/fan/Presenter.h"
+#include "app/followlist/Model.h"
 #include "app/followlist/Presenter.h"
 #include "app/itemshop/Presenter.h"
 #include "app/likelist/Presenter.h"
@@ -188,8 +189,8 @@ TEST_F(HomeSceneAtelierTest, EachStreamOfTheMainViewerRunsItsActionWithItsArgume
         {"follow list", [](PostPresenter& p, HomeScene&) { ViewerStreams::Follow(p); },
          [ownMid](HomeScene& h, HomeSceneAtelierTest&) {
              EXPECT_TRUE(h.FollowListPresenter()->IsOpen());
-             EXPECT_EQ(h.FollowListPresenter()->CurrentMid(), ownMid);
-             EXPECT_EQ(h.FollowListPresenter()->CurrentTab(), Tamsine::FollowList::Presenter::TabStatus::Following);
+             EXPECT_EQ(h.Model()->FollowListModel().Mid(), ownMid);
+             EXPECT_EQ(h.FollowListPresenter()->CurrentTabStatus(), Tamsine::FollowList::Presenter::TabStatus::Following);
          }},
         {"mix list", [](PostPresenter& p, HomeScene&) { ViewerStreams::MixList(p, "p1", PostType::Mix); },
          [](HomeScene& h, HomeSceneAtelierTest& t) {
