@@ -26,6 +26,7 @@
 #include "localserver/Server.h"
 #include "tools/LoopbackApplication.h"
 #include "tools/LoopbackConfiguration.h"
+#include "tools/OpenScreens.h"
 #include "tools/ProbeCalls.h"
 #include "tools/RpcCallLines.h"
 #include "tools/socialprobe/OwnLayer.h"
@@ -45,19 +46,6 @@ constexpr double QuietSeconds = 0.03;
 constexpr int MaxFailedCalls = 1000000;
 // The most frames the start-up's splash takes to come.
 constexpr int SplashFrameLimit = 120;
-
-// The open screens of one kind on every layer of the facade.
-template <class Screen>
-std::vector<Screen*> OpenScreensOf(Tamsine::LayerHandler& layers) {
-    std::vector<Screen*> open;
-    for (Tamsine::LayerType layer : layers.LayerTypes()) {
-        Engine::RectTransform* content = layers.GetContentTransform(layer);
-        if (!content) continue;
-        for (Screen* screen : content->GetComponentsInChildren<Screen>(false))
-            if (!screen->Closed()) open.push_back(screen);
-    }
-    return open;
-}
 
 // A developer warning without the coloured tag the app's log puts in front.
 std::string WarningText(const std::string& message) {
@@ -235,7 +223,7 @@ void SocialScene::PrintUnaryCalls() {
 void SocialScene::PollScreens() {
     std::set<std::int32_t> seen;
     Tamsine::LayerHandler& layers = *app->Layer();
-    for (auto* toast : OpenScreensOf<Tamsine::UI::TopToastLayer>(layers)) {
+    for (auto* toast : Tools::OpenScreens<Tamsine::UI::TopToastLayer>(layers)) {
         const std::string message = toast->messageText ? toast->messageText->text() : std::string();
         // A toast prints once its message is set.
         if (message.empty()) continue;
@@ -243,7 +231,7 @@ void SocialScene::PollScreens() {
         if (!shownScreens.contains(toast->GetInstanceID()))
             harness.Event("toast top " + UikitProbe::Text(message) + " " + UikitProbe::Number(toast->CloseSeconds()));
     }
-    for (auto* menu : OpenScreensOf<Tamsine::UI::OverlayMenu>(layers)) {
+    for (auto* menu : Tools::OpenScreens<Tamsine::UI::OverlayMenu>(layers)) {
         for (const auto& view : menu->views) {
             if (!view.view || !view.view->activeSelf()) continue;
             seen.insert(menu->GetInstanceID());
