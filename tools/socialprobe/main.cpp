@@ -70,7 +70,8 @@ constexpr const char* Usage =
     "         sub=JSON|hidden field=header|body|none placeholder=JSON none=shown|hidden text=JSON\n"
     "         desc=N:shown|hidden (of the owned layer, else of the follow lists' layer; \"layer none\"\n"
     "         without one), then per row of its collection, laid out or not:\n"
-    "         row ID MID name=JSON namewidth=W relation=JSON|hidden login=JSON (account rows),\n"
+    "         row ID MID name=JSON namewidth=W relation=JSON|hidden login=JSON (account rows; a row\n"
+    "         not laid out: row ID MID name=JSON offscreen),\n"
     "         row ID MID name=JSON status=JSON|follow=JSON|mine (follow rows), row ID loading\n"
     "Blank lines are skipped. Exit 0 done, 1 the app failed, 2 a bad argument or line (a line on\n"
     "stderr).\n";
