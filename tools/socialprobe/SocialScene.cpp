@@ -43,7 +43,8 @@ namespace {
 constexpr double SettleLimitSeconds = 5;
 // After something moved, how long a frame waits for more to come back over loopback.
 constexpr double QuietSeconds = 0.03;
-constexpr int MaxFailedCalls = 1000000;
+// Each failed call is an entry of the call script: a bound that keeps a script line small.
+constexpr int MaxFailedCalls = 10000;
 // The most frames the start-up's splash takes to come.
 constexpr int SplashFrameLimit = 120;
 
