@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -80,7 +81,7 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     configuration = Tools::LoopbackConfiguration(*server);
     app = Tools::StartApplication(root, configuration, unaryCalls);
     auto& user = *app->UserModel();
-    // No frame runs before the script's first: its frames start at the clock's start.
+    // The sign-in's replies are pumped without a frame.
     Tools::SignInUserModel(user, selfUid, [this](auto done) {
         if (!this->harness.Clock().PumpUntil(done, SettleLimitSeconds))
             throw Engine::InvalidOperationException("the sign-in did not end");
@@ -88,8 +89,8 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     selfMid = user.AccountEntity.Mid();
     if (selfMid.empty()) throw UikitProbe::UsageError{"the seed's first account has no mid"};
 
-    // No scene takes the start-up splash down here: it goes before the script's first frame, so
-    // that nothing of the script's is ever under it (native texts stay hidden under a cover).
+    // No scene takes the start-up splash down here: it goes before the script's first frame (the
+    // frames it takes to come are not the script's), so nothing the script shows is under it.
     Tamsine::LayerHandler& layers = *app->Layer();
     for (int i = 0; i < SplashFrameLimit && !layers.Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash); ++i) {
         Settle();
@@ -114,8 +115,8 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     Engine::Debug::SetLogHandler([this](Engine::LogType type, const std::string& message, const Engine::Object*) {
         if (type == Engine::LogType::Warning && printing)
             this->harness.Event("warn " + UikitProbe::Text(WarningText(message)));
-        else if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
-            std::fprintf(stderr, "socialprobe: %s\n", message.c_str());
+        else
+            ReportFailure(type, message, nullptr);
     });
 
     Settle();
@@ -124,9 +125,16 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     harness.SetFrameHook([this] { AfterFrame(); });
 }
 
+void SocialScene::ReportFailure(Engine::LogType type, const std::string& message, const Engine::Object*) {
+    if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
+        std::fprintf(stderr, "socialprobe: %s\n", message.c_str());
+}
+
 SocialScene::~SocialScene() {
     harness.SetFrameHook({});
     printing = false;
+    // Teardown's reports must not reach a scene that is going.
+    Engine::Debug::SetLogHandler(&SocialScene::ReportFailure);
     subscriptions.Dispose();
     ownLayer.reset();
     if (followPresenter) followPresenter->Dispose();

@@ -116,10 +116,7 @@ int main(int argc, char** argv) {
         return Fail(error.message, 2);
     }
     if (arguments.zone) Tools::UseZone(*arguments.zone);
-    Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object*) {
-        if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
-            std::fprintf(stderr, "socialprobe: %s\n", message.c_str());
-    });
+    Engine::Debug::SetLogHandler(&SocialProbe::SocialScene::ReportFailure);
     int status = 0;
     try {
         UikitProbe::Options options;
