@@ -59,6 +59,7 @@ const Engine::Color InkOfUserListView{0.15f, 0.15f, 0.18f, 1};
 const Engine::Color SubInkOfUserListView{0.45f, 0.45f, 0.5f, 1};
 const Engine::Color FieldOfUserListView{0.95f, 0.95f, 0.97f, 1};
 const Engine::Color AccentOfUserListView{1, 0.4f, 0.55f, 1};
+const Engine::Color ChosenOfUserListView{1, 0.86f, 0.9f, 1};
 const Engine::Color LineOfUserListView{0.9f, 0.9f, 0.92f, 1};
 
 ExImage* PanelOfUserListView(Engine::GameObject* go, Engine::Color color, bool takesTouches) {
@@ -129,8 +130,8 @@ SortSelector* SortRowOfUserListViewBuild(Engine::Transform* parent) {
         exButton->SetTargetGraphic(image);
         exButton->useDisablePanel = false;
         Engine::GameObject* on = Stretched("on", button->transform());
-        PanelOfUserListView(on, AccentOfUserListView, false);
-        LabelOfUserListView(Stretched("label", on->transform()), 22, Engine::Color(1, 1, 1, 1), side.label);
+        PanelOfUserListView(on, ChosenOfUserListView, false);
+        LabelOfUserListView(Stretched("label", on->transform()), 22, InkOfUserListView, side.label);
         Engine::GameObject* off = Stretched("off", button->transform());
         PanelOfUserListView(off, FieldOfUserListView, false);
         LabelOfUserListView(Stretched("label", off->transform()), 22, SubInkOfUserListView, side.label);
@@ -386,6 +387,9 @@ void UserListView::SetupTabRow(const std::function<void(LabelTabSelector&)>& set
     if (!tabs) return;
     tabs->gameObject()->SetActive(true);
     setup(*tabs);
+    // The tabs get their places now, so the selector bar finds them where they are shown.
+    if (Engine::Transform* root = tabs->root.Get())
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<Engine::RectTransform*>(root));
 }
 
 void UserListView::UpdateList(const RowCollection& rows) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ui/userlist/CautionItem.h"
+#include "engine/ui/ColorPaletteStore.h"
 #include "app/ui/userlist/FollowLoadingItem.h"
 #include "app/ui/userlist/HeaderItem.h"
 #include "tests/app/ui/userlist/UserListFixture.h"
@@ -22,7 +23,16 @@ using Tamsine::UI::HeaderItem;
 
 class UserListPictureTest : public ScreenText::ViewPictures<UserListFixture> {
 protected:
-    UserListPictureTest() : ViewPictures("userlist_") {}
+    UserListPictureTest() : ViewPictures("userlist_") {
+        // The tabs colour their labels from the app's palette.
+        previousPalette = Engine::ColorPaletteStore::ActivePalette();
+        if (!previousPalette) {
+            EXPECT_TRUE(Engine::ColorPaletteStore::SetActivePalette("Default"));
+        }
+    }
+    ~UserListPictureTest() override { Engine::ColorPaletteStore::SetActivePalette(previousPalette); }
+
+    std::shared_ptr<Engine::ColorPalette> previousPalette;
 };
 
 TEST_F(UserListPictureTest, TheScreenDrawsItsTitleAndEveryRowKindsTexts) {
@@ -70,6 +80,25 @@ TEST_F(UserListPictureTest, TheScreenDrawsItsTitleAndEveryRowKindsTexts) {
     EXPECT_TRUE(ScreenText::Shows(Shot("empty"), {"ユーザーがいません"}));
     view->SetNoneObjectText("まだ誰もいません", UserListView::HorizontalAlignment::Left, UserListView::VerticalAlignment::Top);
     EXPECT_TRUE(ScreenText::Shows(Shot("empty_set"), {"まだ誰もいません"}));
+}
+
+TEST_F(UserListPictureTest, TheTabAndSortRowsAndADescriptionAreDrawnAboveTheList) {
+    UserListView* view = Open();
+    enum class Tab { Follower, Following };
+    Engine::Rx::ReactiveProperty<Tab> tab{Tab::Follower};
+    view->SetupOption(UserListView::TabSort, "Rina", "", "");
+    view->SetupTab<Tab>(tab, {{Tab::Follower, "フォロワー"}, {Tab::Following, "フォロー中"}});
+    view->AddDescriptionObject(UserListView::DescriptionKey::FanRequestDesc);
+    Rows headed;
+    headed.Add(std::make_shared<HeaderItem::Data>(1, "おすすめのユーザー"));
+    view->UpdateList(headed);
+    view->ChangeViewDescriptionObject(true);
+    EXPECT_TRUE(ScreenText::Shows(Shot("tabs"), {"Rina", "フォロワー", "古い順", "新しい順",
+                                                 "承認するとファンクラブのメンバーになります", "おすすめのユーザー"}));
+    // The other tab's label, read once it is the selected one.
+    tab.SetValue(Tab::Following);
+    EXPECT_TRUE(ScreenText::Shows(Shot("tabs_following"), {"フォロー中"}));
+
 }
 
 }  // namespace
