@@ -467,7 +467,8 @@ def check_lines(probe, seed, folder):
     for line in ("frobnicate", "layer option TabSort \"x\" \"\" \"\"", "layer open\nlayer option Bogus \"x\" \"\" \"\"",
                  "tab sideways", "sort up", "server fail Nothing 1", "server fail GetFollowList 0",
                  "server release GetFollowList", "press p01 row", "follows me \"Mika\" nowhere",
-                 "layer open\nlayer type middle \"x\"", "menu press", "layer open\nlayer rows nobody"):
+                 "layer open\nlayer type middle \"x\"", "menu press", "layer open\nlayer rows nobody",
+                 "layer open\nframes 60\nclose\nframes 60\nlayer select on"):
         result = run(probe, line + "\n", folder, ["--seed", str(seed)])
         if result.returncode != 2 or len(result.stderr.strip().splitlines()) != 1:
             fail(f"{line!r}: exit {result.returncode}, stderr {result.stderr!r}")

@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tools/OpenScreens.h"
 
 namespace CommentProbe {
 namespace {
@@ -45,19 +46,6 @@ std::string OneLine(const std::string& text) {
 template <class T>
 std::string TextOf(const Engine::ObjectRef<T>& text) {
     return text ? OneLine(text->text()) : std::string();
-}
-
-// The open screens of one kind on every layer, lowest layer first.
-template <class Screen>
-std::vector<Screen*> OpenScreens(Tamsine::LayerHandler& layers) {
-    std::vector<Screen*> open;
-    for (Tamsine::LayerType layer : layers.LayerTypes()) {
-        Engine::RectTransform* content = layers.GetContentTransform(layer);
-        if (!content) continue;
-        for (Screen* screen : content->GetComponentsInChildren<Screen>(false))
-            if (!screen->Closed()) open.push_back(screen);
-    }
-    return open;
 }
 
 std::vector<Tamsine::UI::ExButton*> ShownButtons(const Tamsine::Comment::OptionDialogView& menu,
@@ -94,11 +82,11 @@ void ScreenLines::PrintChanged(std::int32_t id, const std::string& line) {
 
 void ScreenLines::Poll() {
     seenThisPoll.clear();
-    for (auto* toast : OpenScreens<Tamsine::UI::TopToastLayer>(layers))
+    for (auto* toast : Tools::OpenScreens<Tamsine::UI::TopToastLayer>(layers))
         PrintChanged(toast->GetInstanceID(), "toast " + TextOf(toast->messageText));
-    for (auto* toast : OpenScreens<Tamsine::UI::BottomToastLayer>(layers))
+    for (auto* toast : Tools::OpenScreens<Tamsine::UI::BottomToastLayer>(layers))
         PrintChanged(toast->GetInstanceID(), "bottomtoast " + TextOf(toast->messageText));
-    for (auto* dialog : OpenScreens<Tamsine::UI::DialogLayer>(layers)) {
+    for (auto* dialog : Tools::OpenScreens<Tamsine::UI::DialogLayer>(layers)) {
         const std::string title = TextOf(dialog->title);
         const std::string body = TextOf(dialog->message);
         const std::string text = title.empty() ? body : body.empty() ? title : title + " " + body;
@@ -109,7 +97,7 @@ void ScreenLines::Poll() {
         }
         PrintChanged(dialog->GetInstanceID(), "dialog " + text + " | " + labels);
     }
-    for (auto* menu : OpenScreens<Tamsine::Comment::OptionDialogView>(layers)) {
+    for (auto* menu : Tools::OpenScreens<Tamsine::Comment::OptionDialogView>(layers)) {
         std::vector<OptionType> types;
         ShownButtons(*menu, &types);
         std::string names;
@@ -122,9 +110,9 @@ void ScreenLines::Poll() {
 
 bool ScreenLines::Press(int index) {
     if (index < 0) return false;
-    const auto dialogs = OpenScreens<Tamsine::UI::DialogLayer>(layers);
+    const auto dialogs = Tools::OpenScreens<Tamsine::UI::DialogLayer>(layers);
     if (!dialogs.empty()) return Tamsine::DialogTrace::Press(*dialogs.back(), index);
-    const auto menus = OpenScreens<Tamsine::Comment::OptionDialogView>(layers);
+    const auto menus = Tools::OpenScreens<Tamsine::Comment::OptionDialogView>(layers);
     if (menus.empty()) return false;
     const auto buttons = ShownButtons(*menus.back());
     if (static_cast<std::size_t>(index) >= buttons.size()) return false;
@@ -133,9 +121,9 @@ bool ScreenLines::Press(int index) {
 }
 
 bool ScreenLines::Dismiss() {
-    const auto dialogs = OpenScreens<Tamsine::UI::DialogLayer>(layers);
+    const auto dialogs = Tools::OpenScreens<Tamsine::UI::DialogLayer>(layers);
     if (!dialogs.empty()) return dialogs.back()->OnBackInternal(false), true;
-    const auto menus = OpenScreens<Tamsine::Comment::OptionDialogView>(layers);
+    const auto menus = Tools::OpenScreens<Tamsine::Comment::OptionDialogView>(layers);
     if (menus.empty()) return false;
     menus.back()->OnBackInternal(false);
     return true;

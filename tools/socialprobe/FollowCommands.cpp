@@ -21,6 +21,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/PointerEventData.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+#include "tools/OpenScreens.h"
 #include "tools/socialprobe/ShownCells.h"
 #include "tools/socialprobe/SocialScene.h"
 #include "tools/uikit-probe/ScriptWords.h"
@@ -228,16 +229,9 @@ void SocialScene::ScrollToEnd() {
 }
 
 void SocialScene::PressMenu() {
-    Tamsine::LayerHandler& layers = *app->Layer();
-    for (Tamsine::LayerType layer : layers.LayerTypes()) {
-        Engine::RectTransform* content = layers.GetContentTransform(layer);
-        if (!content) continue;
-        for (auto* menu : content->GetComponentsInChildren<Tamsine::UI::OverlayMenu>(false)) {
-            if (menu->Closed()) continue;
-            for (const auto& view : menu->views)
-                if (view.view && view.view->activeSelf() && view.button) return Tap(view.button.Get());
-        }
-    }
+    for (auto* menu : Tools::OpenScreens<Tamsine::UI::OverlayMenu>(*app->Layer()))
+        for (const auto& view : menu->views)
+            if (view.view && view.view->activeSelf() && view.button) return Tap(view.button.Get());
     Malformed("menu press: no overlay menu with a button is open");
 }
 

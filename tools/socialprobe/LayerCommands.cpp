@@ -123,7 +123,8 @@ std::string AccountRowLine(const UserListView& view, const AccountItem::Data& ro
 }  // namespace
 
 UserListView& SocialScene::OwnLayerOrFail(const std::string& command) const {
-    if (!ownLayer || !ownLayer->view) Malformed(command + ": no layer is open (layer open)");
+    // One the back key or its back button closed is gone as well.
+    if (!ownLayer || !ownLayer->view || ownLayer->view->Closed()) Malformed(command + ": no layer is open (layer open)");
     return *ownLayer->view;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -26,6 +27,7 @@
 #include "localserver/Server.h"
 #include "tools/LoopbackApplication.h"
 #include "tools/LoopbackConfiguration.h"
+#include "tools/OpenScreens.h"
 #include "tools/ProbeCalls.h"
 #include "tools/RpcCallLines.h"
 #include "tools/socialprobe/OwnLayer.h"
@@ -42,22 +44,10 @@ namespace {
 constexpr double SettleLimitSeconds = 5;
 // After something moved, how long a frame waits for more to come back over loopback.
 constexpr double QuietSeconds = 0.03;
-constexpr int MaxFailedCalls = 1000000;
+// Each failed call is an entry of the call script: a bound that keeps a script line small.
+constexpr int MaxFailedCalls = 10000;
 // The most frames the start-up's splash takes to come.
 constexpr int SplashFrameLimit = 120;
-
-// The open screens of one kind on every layer of the facade.
-template <class Screen>
-std::vector<Screen*> OpenScreensOf(Tamsine::LayerHandler& layers) {
-    std::vector<Screen*> open;
-    for (Tamsine::LayerType layer : layers.LayerTypes()) {
-        Engine::RectTransform* content = layers.GetContentTransform(layer);
-        if (!content) continue;
-        for (Screen* screen : content->GetComponentsInChildren<Screen>(false))
-            if (!screen->Closed()) open.push_back(screen);
-    }
-    return open;
-}
 
 // A developer warning without the coloured tag the app's log puts in front.
 std::string WarningText(const std::string& message) {
@@ -91,7 +81,7 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     configuration = Tools::LoopbackConfiguration(*server);
     app = Tools::StartApplication(root, configuration, unaryCalls);
     auto& user = *app->UserModel();
-    // No frame runs before the script's first: its frames start at the clock's start.
+    // The sign-in's replies are pumped without a frame.
     Tools::SignInUserModel(user, selfUid, [this](auto done) {
         if (!this->harness.Clock().PumpUntil(done, SettleLimitSeconds))
             throw Engine::InvalidOperationException("the sign-in did not end");
@@ -99,8 +89,8 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     selfMid = user.AccountEntity.Mid();
     if (selfMid.empty()) throw UikitProbe::UsageError{"the seed's first account has no mid"};
 
-    // No scene takes the start-up splash down here: it goes before the script's first frame, so
-    // that nothing of the script's is ever under it (native texts stay hidden under a cover).
+    // No scene takes the start-up splash down here: it goes before the script's first frame (the
+    // frames it takes to come are not the script's), so nothing the script shows is under it.
     Tamsine::LayerHandler& layers = *app->Layer();
     for (int i = 0; i < SplashFrameLimit && !layers.Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash); ++i) {
         Settle();
@@ -125,8 +115,8 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     Engine::Debug::SetLogHandler([this](Engine::LogType type, const std::string& message, const Engine::Object*) {
         if (type == Engine::LogType::Warning && printing)
             this->harness.Event("warn " + UikitProbe::Text(WarningText(message)));
-        else if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
-            std::fprintf(stderr, "socialprobe: %s\n", message.c_str());
+        else
+            ReportFailure(type, message, nullptr);
     });
 
     Settle();
@@ -135,9 +125,16 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     harness.SetFrameHook([this] { AfterFrame(); });
 }
 
+void SocialScene::ReportFailure(Engine::LogType type, const std::string& message, const Engine::Object*) {
+    if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
+        std::fprintf(stderr, "socialprobe: %s\n", message.c_str());
+}
+
 SocialScene::~SocialScene() {
     harness.SetFrameHook({});
     printing = false;
+    // Teardown's reports must not reach a scene that is going.
+    Engine::Debug::SetLogHandler(&SocialScene::ReportFailure);
     subscriptions.Dispose();
     ownLayer.reset();
     if (followPresenter) followPresenter->Dispose();
@@ -235,7 +232,7 @@ void SocialScene::PrintUnaryCalls() {
 void SocialScene::PollScreens() {
     std::set<std::int32_t> seen;
     Tamsine::LayerHandler& layers = *app->Layer();
-    for (auto* toast : OpenScreensOf<Tamsine::UI::TopToastLayer>(layers)) {
+    for (auto* toast : Tools::OpenScreens<Tamsine::UI::TopToastLayer>(layers)) {
         const std::string message = toast->messageText ? toast->messageText->text() : std::string();
         // A toast prints once its message is set.
         if (message.empty()) continue;
@@ -243,7 +240,7 @@ void SocialScene::PollScreens() {
         if (!shownScreens.contains(toast->GetInstanceID()))
             harness.Event("toast top " + UikitProbe::Text(message) + " " + UikitProbe::Number(toast->CloseSeconds()));
     }
-    for (auto* menu : OpenScreensOf<Tamsine::UI::OverlayMenu>(layers)) {
+    for (auto* menu : Tools::OpenScreens<Tamsine::UI::OverlayMenu>(layers)) {
         for (const auto& view : menu->views) {
             if (!view.view || !view.view->activeSelf()) continue;
             seen.insert(menu->GetInstanceID());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/config/ApplicationConfiguration.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
 #include "engine/core/TimeSpan.h"
@@ -58,6 +59,9 @@ public:
 
     SocialScene(UikitProbe::Harness& harness, const Arguments& arguments);
     ~SocialScene() override;
+
+    // The app's errors on stderr, the probe's name in front; warnings and the rest go unsaid.
+    static void ReportFailure(Engine::LogType type, const std::string& message, const Engine::Object* context);
 
     std::optional<int> Command(const std::vector<std::string>& words) override;
     void Print() override;

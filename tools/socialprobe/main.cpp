@@ -70,7 +70,8 @@ constexpr const char* Usage =
     "         sub=JSON|hidden field=header|body|none placeholder=JSON none=shown|hidden text=JSON\n"
     "         desc=N:shown|hidden (of the owned layer, else of the follow lists' layer; \"layer none\"\n"
     "         without one), then per row of its collection, laid out or not:\n"
-    "         row ID MID name=JSON namewidth=W relation=JSON|hidden login=JSON (account rows),\n"
+    "         row ID MID name=JSON namewidth=W relation=JSON|hidden login=JSON (account rows; a row\n"
+    "         not laid out: row ID MID name=JSON offscreen),\n"
     "         row ID MID name=JSON status=JSON|follow=JSON|mine (follow rows), row ID loading\n"
     "Blank lines are skipped. Exit 0 done, 1 the app failed, 2 a bad argument or line (a line on\n"
     "stderr).\n";
@@ -115,10 +116,7 @@ int main(int argc, char** argv) {
         return Fail(error.message, 2);
     }
     if (arguments.zone) Tools::UseZone(*arguments.zone);
-    Engine::Debug::SetLogHandler([](Engine::LogType type, const std::string& message, const Engine::Object*) {
-        if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
-            std::fprintf(stderr, "socialprobe: %s\n", message.c_str());
-    });
+    Engine::Debug::SetLogHandler(&SocialProbe::SocialScene::ReportFailure);
     int status = 0;
     try {
         UikitProbe::Options options;
