@@ -8,6 +8,7 @@
 #include "app/ui/layer/LayerHandler.h"
 #include "app/ui/layer/OverlayMenu.h"
 #include "app/ui/userlist/UserListView.h"
+#include "app/ui/userlist/UserListViewOpening.h"
 #include "engine/scene/RectTransform.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 
@@ -57,22 +58,15 @@ Engine::Task<void> Presenter::OpenAsync(std::string mid, std::string userName, T
     Engine::ObjectRef<UI::UserListView> view = followListView;
     if (!view.Get() || view->Closed()) {
         if (!ForgetView()) co_return;
-        Engine::Task<UI::UserListView*> adding =
-            layerHandler.AddAsync<UI::UserListView>(LayerType::Back, SubLayerType::UserListView);
-        UI::UserListView* addedScreen = co_await adding;
-        Engine::ObjectRef<UI::UserListView> added(addedScreen);
-        const bool current = *live && opening == openCount;
-        if (current && !added.Get()) {
-            openState.CloseQuietly();
+        Engine::Task<UI::AddedUserListView> adding = UI::AddUserListViewFor(
+            layerHandler, live, [this, opening] { return opening == openCount; },
+            [this] { return openState.IsOpen(); });
+        UI::AddedUserListView added = co_await adding;
+        if (!added.view.Get()) {
+            if (added.stands) openState.CloseQuietly();
             co_return;
         }
-        if (!current || !openState.IsOpen()) {
-            // Closed or disposed while the screen came: it must not stay up without an owner. A
-            // later opening gets the same screen from the layer and keeps it.
-            if (UI::UserListView* orphan = added.Get(); orphan && (!*live || opening == openCount)) orphan->Close(false);
-            co_return;
-        }
-        view = added;
+        view = added.view;
         followListView = view;
         viewCancel = Engine::CancellationTokenSource();
     }

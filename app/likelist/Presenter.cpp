@@ -9,6 +9,7 @@
 #include "app/likelist/Model.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "app/ui/userlist/UserListView.h"
+#include "app/ui/userlist/UserListViewOpening.h"
 #include "engine/core/Format.h"
 
 namespace Tamsine::LikeList {
@@ -49,22 +50,15 @@ Engine::Task<void> Presenter::Open(std::string targetPostId, std::int64_t target
     const bool reused = view.Get() && !view->Closed();
     if (!reused) {
         if (!ForgetView()) co_return;
-        Engine::Task<UI::UserListView*> adding =
-            layerHandler.AddAsync<UI::UserListView>(LayerType::Back, SubLayerType::UserListView);
-        UI::UserListView* addedScreen = co_await adding;
-        Engine::ObjectRef<UI::UserListView> added(addedScreen);
-        const bool current = *live && opening == openCount;
-        if (current && !added.Get()) {
-            openState.CloseQuietly();
+        Engine::Task<UI::AddedUserListView> adding = UI::AddUserListViewFor(
+            layerHandler, live, [this, opening] { return opening == openCount; },
+            [this] { return openState.IsOpen(); });
+        UI::AddedUserListView added = co_await adding;
+        if (!added.view.Get()) {
+            if (added.stands) openState.CloseQuietly();
             co_return;
         }
-        if (!current || !openState.IsOpen()) {
-            // Closed or disposed while the screen came: it must not stay up without an owner. A
-            // later opening gets the same screen from the layer and keeps it.
-            if (UI::UserListView* orphan = added.Get(); orphan && (!*live || opening == openCount)) orphan->Close(false);
-            co_return;
-        }
-        view = added;
+        view = added.view;
         likeListView = view;
         viewCancel = Engine::CancellationTokenSource();
     }
