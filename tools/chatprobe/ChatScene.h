@@ -25,6 +25,7 @@
 #include "tools/UnaryCallCounter.h"
 #include "tools/chatprobe/ChannelCounter.h"
 #include "tools/uikit-probe/ProbeHarness.h"
+#include "tools/uikit-probe/SeededProbe.h"
 
 namespace LocalServer {
 class ManualServerClock;
@@ -42,10 +43,7 @@ class Model;
 
 namespace ChatProbe {
 
-struct Arguments {
-    std::filesystem::path seed;
-    std::optional<Engine::TimeSpan> zone;
-};
+using Arguments = UikitProbe::SeededArguments;
 
 class ChatScene final : public UikitProbe::Scene {
 public:

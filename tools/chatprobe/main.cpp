@@ -21,6 +21,7 @@
 #include "tools/ToolTime.h"
 #include "tools/chatprobe/ChatScene.h"
 #include "tools/uikit-probe/ProbeHarness.h"
+#include "tools/uikit-probe/SeededProbe.h"
 
 namespace {
 
@@ -78,30 +79,6 @@ constexpr const char* Usage =
 
 constexpr const char* DefaultGifBaseUrl = "https://gif.invalid";
 
-ChatProbe::Arguments ParseArguments(int argc, char** argv) {
-    ChatProbe::Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
-        if (name == "--seed" && hasValue) {
-            arguments.seed = argv[++i];
-        } else if (name == "--tz" && hasValue) {
-            arguments.zone = Tools::ParseZoneOffset(argv[++i]);
-            if (!arguments.zone) throw UikitProbe::UsageError{"--tz takes ±HH:MM within ±14:00: " + std::string(argv[i])};
-        } else {
-            throw UikitProbe::UsageError{"unknown or incomplete argument '" + name + "' (see --help)"};
-        }
-    }
-    if (arguments.seed.empty()) throw UikitProbe::UsageError{"--seed FILE is required (see --help)"};
-    return arguments;
-}
-
-int Fail(const std::string& message, int status) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "chatprobe: %s\n", message.c_str());
-    return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,11 +86,11 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stdout);
         return 0;
     }
-    ChatProbe::Arguments arguments;
+    UikitProbe::SeededArguments arguments;
     try {
-        arguments = ParseArguments(argc, argv);
+        arguments = UikitProbe::ParseSeededArguments(argc, argv, false);
     } catch (const UikitProbe::UsageError& error) {
-        return Fail(error.message, 2);
+        return UikitProbe::FailProbe("chatprobe", error.message, 2);
     }
     // The device's zone and the GIF service are set before anything reads them.
     if (arguments.zone) Tools::UseZone(*arguments.zone);
@@ -122,28 +99,5 @@ int main(int argc, char** argv) {
         if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
             std::fprintf(stderr, "chatprobe: %s\n", message.c_str());
     });
-    int status = 0;
-    try {
-        UikitProbe::Harness harness(UikitProbe::Options{});
-        std::unique_ptr<ChatProbe::ChatScene> scene;
-        try {
-            scene = std::make_unique<ChatProbe::ChatScene>(harness, arguments);
-        } catch (const std::runtime_error& error) {
-            // A seed the server refuses is a bad argument.
-            if (std::string(error.what()).starts_with("seed: ")) throw UikitProbe::UsageError{error.what()};
-            throw;
-        }
-        harness.Run(std::cin, *scene);
-        scene.reset();
-    } catch (const UikitProbe::UsageError& error) {
-        status = Fail(error.message, 2);
-    } catch (const UikitProbe::ScriptError& error) {
-        status = Fail(error.message, 2);
-    } catch (const Engine::Exception& error) {
-        status = Fail(error.Message(), 1);
-    } catch (const std::exception& error) {
-        status = Fail(error.what(), 1);
-    }
-    std::fflush(stdout);
-    return status;
+    return UikitProbe::RunSeededScene<ChatProbe::ChatScene>("chatprobe", UikitProbe::Options{}, arguments);
 }

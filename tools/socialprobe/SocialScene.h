@@ -24,6 +24,7 @@
 #include "engine/tasks/Task.h"
 #include "tools/UnaryCallCounter.h"
 #include "tools/uikit-probe/ProbeHarness.h"
+#include "tools/uikit-probe/SeededProbe.h"
 
 namespace LocalServer {
 class Server;
@@ -46,11 +47,7 @@ class UserListView;
 
 namespace SocialProbe {
 
-struct Arguments {
-    std::filesystem::path seed;
-    std::filesystem::path out = ".";
-    std::optional<Engine::TimeSpan> zone;
-};
+using Arguments = UikitProbe::SeededArguments;
 
 class SocialScene final : public UikitProbe::Scene {
 public:

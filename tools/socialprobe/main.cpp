@@ -20,6 +20,7 @@
 #include "tools/ToolTime.h"
 #include "tools/socialprobe/SocialScene.h"
 #include "tools/uikit-probe/ProbeHarness.h"
+#include "tools/uikit-probe/SeededProbe.h"
 
 namespace {
 
@@ -76,32 +77,6 @@ constexpr const char* Usage =
     "Blank lines are skipped. Exit 0 done, 1 the app failed, 2 a bad argument or line (a line on\n"
     "stderr).\n";
 
-SocialProbe::Arguments ParseArguments(int argc, char** argv) {
-    SocialProbe::Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
-        if (name == "--seed" && hasValue) {
-            arguments.seed = argv[++i];
-        } else if (name == "--out" && hasValue) {
-            arguments.out = argv[++i];
-        } else if (name == "--tz" && hasValue) {
-            arguments.zone = Tools::ParseZoneOffset(argv[++i]);
-            if (!arguments.zone) throw UikitProbe::UsageError{"--tz takes ±HH:MM within ±14:00: " + std::string(argv[i])};
-        } else {
-            throw UikitProbe::UsageError{"unknown or incomplete argument '" + name + "' (see --help)"};
-        }
-    }
-    if (arguments.seed.empty()) throw UikitProbe::UsageError{"--seed FILE is required (see --help)"};
-    return arguments;
-}
-
-int Fail(const std::string& message, int status) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "socialprobe: %s\n", message.c_str());
-    return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,38 +84,15 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stdout);
         return 0;
     }
-    SocialProbe::Arguments arguments;
+    UikitProbe::SeededArguments arguments;
     try {
-        arguments = ParseArguments(argc, argv);
+        arguments = UikitProbe::ParseSeededArguments(argc, argv, true);
     } catch (const UikitProbe::UsageError& error) {
-        return Fail(error.message, 2);
+        return UikitProbe::FailProbe("socialprobe", error.message, 2);
     }
     if (arguments.zone) Tools::UseZone(*arguments.zone);
     Engine::Debug::SetLogHandler(&SocialProbe::SocialScene::ReportFailure);
-    int status = 0;
-    try {
-        UikitProbe::Options options;
-        options.out = arguments.out;
-        UikitProbe::Harness harness(options);
-        std::unique_ptr<SocialProbe::SocialScene> scene;
-        try {
-            scene = std::make_unique<SocialProbe::SocialScene>(harness, arguments);
-        } catch (const std::runtime_error& error) {
-            // A seed the server refuses is a bad argument.
-            if (std::string(error.what()).starts_with("seed: ")) throw UikitProbe::UsageError{error.what()};
-            throw;
-        }
-        harness.Run(std::cin, *scene);
-        scene.reset();
-    } catch (const UikitProbe::UsageError& error) {
-        status = Fail(error.message, 2);
-    } catch (const UikitProbe::ScriptError& error) {
-        status = Fail(error.message, 2);
-    } catch (const Engine::Exception& error) {
-        status = Fail(error.Message(), 1);
-    } catch (const std::exception& error) {
-        status = Fail(error.what(), 1);
-    }
-    std::fflush(stdout);
-    return status;
+    UikitProbe::Options options;
+    options.out = arguments.out;
+    return UikitProbe::RunSeededScene<SocialProbe::SocialScene>("socialprobe", options, arguments);
 }
