@@ -34,7 +34,7 @@
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "proto/social.pb.h"
-#include "tests/app/SocialFixture.h"
+#include "tests/app/SocialServerFixture.h"
 #include "tests/app/user/UserServerFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/screen/NativeTextPictures.h"
@@ -65,26 +65,13 @@ Json Person(const std::string& mid, const std::string& name, Json follows, Json 
     return person;
 }
 
-class FollowListFixture : public SocialTesting::SocialFixture {
+class FollowListFixture : public SocialTesting::SocialServerFixture {
 protected:
-    void SetUp() override {
-        LocalServer::ServerOptions options;
-        options.testToken = TokenOfFollows;
-        server = std::make_unique<LocalServer::Server>(options);
-        server->Start();
-        core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),
-                                                         Brivel::Net::GrpcChannelOptions{},
-                                                         std::make_shared<UserServerFixtures::WallTimeOfUserFixture>(),
-                                                         nullptr);
-        core->UpdateToken(TokenOfFollows, INT64_MAX / 2, []() -> Engine::Task<bool> { co_return false; });
-    }
+    void SetUp() override { StartServer(TokenOfFollows); }
     void TearDown() override {
         presenter.reset();
         model.reset();
-        auto ending = core->ShutdownAsync();
-        clock.PumpUntil([&] { return ending.IsCompleted(); }, 30);
-        core.reset();
-        server->Shutdown();
+        StopServer();
     }
 
     // The caller follows f1 (who follows back), f2 (whose fan club the caller joined) and n1 (who
@@ -204,8 +191,6 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<LocalServer::Server> server;
-    std::shared_ptr<Brivel::Net::GrpcClient> core;
     AppTesting::TestAccount self{SelfOfFollows, "uid", "Self"};
     std::vector<std::string> toasts;
     Tamsine::UserFollowModel serverFollows{[this] { return core; },

@@ -27,7 +27,7 @@
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "proto/post.pb.h"
-#include "tests/app/SocialFixture.h"
+#include "tests/app/SocialServerFixture.h"
 #include "tests/app/user/UserServerFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
@@ -61,26 +61,13 @@ Json PostWithLikers(const std::string& id, Json likers) {
             {"likers", std::move(likers)}};
 }
 
-class LikeListFixture : public SocialTesting::SocialFixture {
+class LikeListFixture : public SocialTesting::SocialServerFixture {
 protected:
-    void SetUp() override {
-        LocalServer::ServerOptions options;
-        options.testToken = TokenOfLikes;
-        server = std::make_unique<LocalServer::Server>(options);
-        server->Start();
-        core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),
-                                                         Brivel::Net::GrpcChannelOptions{},
-                                                         std::make_shared<UserServerFixtures::WallTimeOfUserFixture>(),
-                                                         nullptr);
-        core->UpdateToken(TokenOfLikes, INT64_MAX / 2, []() -> Engine::Task<bool> { co_return false; });
-    }
+    void SetUp() override { StartServer(TokenOfLikes); }
     void TearDown() override {
         presenter.reset();
         model.reset();
-        auto ending = core->ShutdownAsync();
-        clock.PumpUntil([&] { return ending.IsCompleted(); }, 30);
-        core.reset();
-        server->Shutdown();
+        StopServer();
     }
 
     // Five likers of p1 in pages of two: the caller follows "f1" and "f3", "f2" and "f3" follow
@@ -172,8 +159,6 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<LocalServer::Server> server;
-    std::shared_ptr<Brivel::Net::GrpcClient> core;
     AppTesting::TestAccount self{SelfOfLikes, "uid", "Self"};
     Tamsine::UserFollowModel serverFollows{[this] { return core; }, [](const std::string&) {}};
     std::unique_ptr<Model> model;

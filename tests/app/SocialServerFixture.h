@@ -1,0 +1,41 @@
+#pragma once
+
+// A social fixture with a local server on loopback and a client holding the server's test token.
+
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "framework/net/GrpcClient.h"
+#include "localserver/Server.h"
+#include "tests/app/SocialFixture.h"
+#include "tests/app/user/UserServerFixture.h"
+
+namespace SocialTesting {
+
+class SocialServerFixture : public SocialFixture {
+protected:
+    void StartServer(const std::string& token) {
+        LocalServer::ServerOptions options;
+        options.testToken = token;
+        server = std::make_unique<LocalServer::Server>(options);
+        server->Start();
+        core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),
+                                                         Brivel::Net::GrpcChannelOptions{},
+                                                         std::make_shared<UserServerFixtures::WallTimeOfUserFixture>(),
+                                                         nullptr);
+        core->UpdateToken(token, INT64_MAX / 2, []() -> Engine::Task<bool> { co_return false; });
+    }
+    // After the fixture has dropped what calls the server.
+    void StopServer() {
+        auto ending = core->ShutdownAsync();
+        clock.PumpUntil([&] { return ending.IsCompleted(); }, 30);
+        core.reset();
+        server->Shutdown();
+    }
+
+    std::unique_ptr<LocalServer::Server> server;
+    std::shared_ptr<Brivel::Net::GrpcClient> core;
+};
+
+}  // namespace SocialTesting
