@@ -1,9 +1,12 @@
 #include "app/ui/followlist/FollowListItem.h"
 
+#include <utility>
+
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/layer/TemplatePlacement.h"
 #include "app/ui/parts/UserInfoItem.h"
+#include "app/ui/userlist/UserListRowParts.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Color.h"
@@ -110,9 +113,7 @@ void FollowListItem::OnCreate() {
 Engine::Task<void> FollowListItem::UpdateData(std::shared_ptr<AsyncListItemData> data) {
     disposable.Clear();
     currentItem = std::dynamic_pointer_cast<Data>(data);
-    if (Engine::RectTransform* rect = RectTransform())
-        rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, RowHeight);
-    ForceRebuild();
+    UserListRowParts::KeepRowHeight(*this, RowHeight, laidOut);
     const auto row = currentItem;
     if (!row) co_return;
     if (UserInfoItem* info = userInfo.Get())
@@ -120,23 +121,29 @@ Engine::Task<void> FollowListItem::UpdateData(std::shared_ptr<AsyncListItemData>
                   row->FanOfSelf, false);
     const auto flagOf = [](const Data::Flag& flag) { return flag && flag->Value(); };
     UpdateFollow(flagOf(row->OnFollowing), flagOf(row->OnFollowed));
-    const std::weak_ptr<Data> bound = row;
-    auto refresh = [this, bound, flagOf](bool) {
-        const auto shown = bound.lock();
-        if (!shown || shown != currentItem) return;
+    // The flags deliver their current values while subscribing, which the line above has shown.
+    subscribing = true;
+    const auto refresh = [this, bound = row.get(), flagOf](bool) {
+        const Data* shown = currentItem.get();
+        if (subscribing || !shown || shown != bound) return;
         UpdateFollow(flagOf(shown->OnFollowing), flagOf(shown->OnFollowed));
     };
     if (row->OnFollowing) disposable.Add(row->OnFollowing->Subscribe(refresh));
     if (row->OnFollowed) disposable.Add(row->OnFollowed->Subscribe(refresh));
+    subscribing = false;
     if (Engine::GameObject* group = followGroup.Get()) group->SetActive(!row->IsMine);
     co_return;
 }
 
 void FollowListItem::UpdateFollow(bool isFollowing, bool isFollowed) {
-    if (Engine::GameObject* go = followStatusBtn ? followStatusBtn->gameObject() : nullptr) go->SetActive(isFollowing);
-    if (Engine::GameObject* go = followBtn ? followBtn->gameObject() : nullptr) go->SetActive(!isFollowing);
+    Engine::GameObject* shown = followStatusBtn ? followStatusBtn->gameObject() : nullptr;
+    Engine::GameObject* hidden = followBtn ? followBtn->gameObject() : nullptr;
+    if (!isFollowing) std::swap(shown, hidden);
+    // Labels are set while their button is off, so that enabling it lays them out once.
+    if (hidden) hidden->SetActive(false);
     if (ExTmpText* label = followStatusLabel.Get()) label->SetText(isFollowed ? FriendText : FollowingText);
     if (ExTmpText* label = followBtnLabel.Get()) label->SetText(isFollowed ? FollowBackText : FollowText);
+    if (shown) shown->SetActive(true);
 }
 
 bool FollowListItem::ShowsStatusButton() const {

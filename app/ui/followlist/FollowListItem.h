@@ -114,6 +114,9 @@ private:
     Engine::CompositeDisposable disposable;
     Engine::CompositeDisposable buttons;
     bool created = false;
+    bool laidOut = false;
+    // A binding is subscribing to the flags, which deliver their current values at once.
+    bool subscribing = false;
 };
 
 }  // namespace FollowList

@@ -116,7 +116,8 @@ Engine::Task<void> UserListAccountItem::UpdateData(std::shared_ptr<AsyncListItem
     UserInfoItem* info = userInfoItem.Get();
     if (defaultNameMaxWidth < 0 && info) defaultNameMaxWidth = info->NameMaxWidth();
     current = std::dynamic_pointer_cast<Data>(data);
-    RowParts::SetRowHeight(*this, RowHeight);
+    RowParts::KeepRowHeight(*this, RowHeight, laidOut);
+    WireButtons();
     const auto row = current;
     if (!row || !row->clientUserModel || !info) co_return;
     const ClientUser::IReadOnlyClientUserModel& user = *row->clientUserModel;
@@ -128,26 +129,30 @@ Engine::Task<void> UserListAccountItem::UpdateData(std::shared_ptr<AsyncListItem
     info->SetUserName(basic.Name().Value(), true);
 
     // The current values arrive while subscribing; one refresh after stands for them all.
-    auto subscribing = std::make_shared<bool>(true);
-    auto refresh = [this, subscribing, model = row->clientUserModel](auto&&) {
-        if (!*subscribing) Show(*model);
+    subscribing = true;
+    const auto refresh = [this, model = row.get()](auto&&) {
+        if (!subscribing && current.get() == model) Show(*model->clientUserModel);
     };
     if (auto following = follow.IsFollowing()) disposables.Add(following->Subscribe(refresh));
     if (auto followed = follow.IsFollowed()) disposables.Add(followed->Subscribe(refresh));
     if (auto status = basic.FanOfTargetStatus()) disposables.Add(status->Subscribe(refresh));
-    *subscribing = false;
+    subscribing = false;
     Show(user);
+    co_return;
+}
 
-    const std::weak_ptr<Data> bound = row;
+void UserListAccountItem::WireButtons() {
+    if (buttonsWired) return;
+    buttonsWired = true;
+    // The taps go to the row bound at the time, so the wiring outlives every binding.
     if (ExButton* button = openProfileButton.Get())
-        disposables.Add(OnClickAsObservable(button).Subscribe([bound](Engine::Rx::Unit) {
-            if (auto shown = bound.lock()) shown->OpenProfileSubject.OnNext(Engine::Rx::Unit{});
+        buttons.Add(OnClickAsObservable(button).Subscribe([this](Engine::Rx::Unit) {
+            if (auto shown = current; shown && shown->clientUserModel) shown->OpenProfileSubject.OnNext(Engine::Rx::Unit{});
         }));
     if (ExButton* button = selectButton.Get())
-        disposables.Add(OnClickAsObservable(button).Subscribe([bound](Engine::Rx::Unit) {
-            if (auto shown = bound.lock()) shown->SelectSubject.OnNext(Engine::Rx::Unit{});
+        buttons.Add(OnClickAsObservable(button).Subscribe([this](Engine::Rx::Unit) {
+            if (auto shown = current; shown && shown->clientUserModel) shown->SelectSubject.OnNext(Engine::Rx::Unit{});
         }));
-    co_return;
 }
 
 void UserListAccountItem::Show(const ClientUser::IReadOnlyClientUserModel& user) {
@@ -171,6 +176,7 @@ bool UserListAccountItem::IsSelectButtonShown() const {
 
 void UserListAccountItem::OnDestroy() {
     disposables.Dispose();
+    buttons.Dispose();
     current.reset();
     AsyncListCellView::OnDestroy();
 }

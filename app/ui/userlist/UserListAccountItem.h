@@ -69,10 +69,17 @@ protected:
 
 private:
     void Show(const ClientUser::IReadOnlyClientUserModel& user);
+    void WireButtons();
 
     std::shared_ptr<Data> current;
     // The subscriptions of the current binding.
     Engine::CompositeDisposable disposables;
+    // The taps of the two buttons, wired once.
+    Engine::CompositeDisposable buttons;
+    bool buttonsWired = false;
+    bool laidOut = false;
+    // A binding is subscribing to the flags, which deliver their current values at once.
+    bool subscribing = false;
 };
 
 }  // namespace Tamsine::UI

@@ -59,6 +59,17 @@ inline void SetRowHeight(Brivel::AsyncScrollListView::AsyncListCellView& cell, f
     cell.ForceRebuild();
 }
 
+// For a row whose parts never change its size: the layout is rebuilt at the first binding and
+// then only when the row's height or side offsets differ from what it was laid out at.
+inline void KeepRowHeight(Brivel::AsyncScrollListView::AsyncListCellView& cell, float height, bool& laidOut) {
+    Engine::RectTransform* rect = cell.RectTransform();
+    if (!rect) return;
+    if (laidOut && rect->rect().height() == height && rect->offsetMin().x == 0 && rect->offsetMax().x == 0) return;
+    rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, height);
+    cell.ForceRebuild();
+    laidOut = true;
+}
+
 inline void RegisterOnce(const char* path, Engine::GameObject* (*builder)(Engine::Transform*)) {
     if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, builder);
 }
