@@ -221,6 +221,9 @@ void NativeText::Initialize() {
     // Inactive owners count: screens fill their texts before they show.
     ISubLayer* owner = GetComponentInParent<ISubLayer>(true);
     groupId_ = owner ? owner->GetId() : 0;
+    // The service starts a few frames after the stack asks for it; screens opened meanwhile
+    // register on their first frame after it is up.
+    registrationPending_ = !NativeTextService::Initialized();
     NativeTextService::AddText(*this, groupId_);
     if (!text_.empty()) {
         std::string templateText = text_;
@@ -228,6 +231,15 @@ void NativeText::Initialize() {
     }
     if (Engine::Transform* parent = transform()->parent())
         parentFitter_ = parent->GetComponent<Engine::ContentSizeFitter>();
+}
+
+void NativeText::RegisterIfServiceStarted() {
+    if (!registrationPending_ || !NativeTextService::Initialized()) return;
+    registrationPending_ = false;
+    NativeTextService::AddText(*this, groupId_);
+    isTextDirty_ = true;
+    // What was measured while the service was down is nothing: measure again.
+    if (IsRealTime() || !realText_.empty()) UpdateSize();
 }
 
 // --- Measuring ----------------------------------------------------------------------------------
@@ -493,11 +505,13 @@ void NativeText::OnEnable() {
     isTextDirty_ = true;
     oldSize_ = RectSize();
     Engine::Text::OnEnable();
+    RegisterIfServiceStarted();
 }
 
 void NativeText::Start() { Initialize(); }
 
 void NativeText::Update() {
+    RegisterIfServiceStarted();
     Engine::Color current = Engine::Graphic::color();
     TextAnchor currentAlignment = Engine::Text::alignment();
     if (current == lastColor_ && currentAlignment == lastAlignment_) return;

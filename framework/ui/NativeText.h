@@ -31,7 +31,8 @@ class NativeTextRect;
 // named "label" (Jpeg, Png).
 //
 // The text initialises once, at its start or at the first SetText, whichever comes first, and
-// registers with the service then; a text initialised while the service is down is never shown.
+// registers with the service then; a text initialised while the service is down registers, and is
+// measured again, on its first enable or frame after the service has started.
 // fontSize, color and alignment hide the base accessors: writes made through the base type are
 // noticed by the per-frame check instead.
 class NativeText : public Engine::Text, public INativeText {
@@ -185,6 +186,7 @@ protected:
 
 private:
     Engine::RawImage* CreateRawImage();
+    void RegisterIfServiceStarted();
     Engine::Vector2 RectSize() const;
 
     RenderType renderType_ = RenderType::RealTime;
@@ -197,6 +199,8 @@ private:
     Engine::Vector3 oldPosition_;
     Engine::Vector2 oldSize_;
     bool initialized_ = false;
+    // Initialised while the service was down: not registered yet.
+    bool registrationPending_ = false;
     std::string hash_;
     // The rectangle size the hash was taken at: a resize makes a new image.
     Engine::Vector2 hashSize_;

@@ -41,6 +41,7 @@ void NativeTextRect::Create() {
     initialized_ = true;
     if (!rectTransform_) rectTransform_ = OwnRectTransform();
     if (parentRect) parentRect->Create();
+    registrationPending_ = !NativeTextService::Initialized();
     NativeTextService::AddLayout(*this);
 }
 
@@ -67,6 +68,14 @@ std::string NativeTextRect::GetLayoutJson() {
 }
 
 void NativeTextRect::Start() { Create(); }
+
+void NativeTextRect::Update() {
+    if (!registrationPending_ || !NativeTextService::Initialized()) return;
+    registrationPending_ = false;
+    // Enclosing rectangles first, as at creation; a parent's own frame may not have come yet.
+    if (parentRect && parentRect->registrationPending_) parentRect->Update();
+    NativeTextService::AddLayout(*this);
+}
 
 void NativeTextRect::OnDestroy() { NativeTextService::RemoveLayout(*this); }
 

@@ -20,7 +20,8 @@ namespace Brivel::UI {
 
 // A rectangle that clips the native views of the texts inside it, as a mask or a clip. It
 // registers with the native text service (enclosing rectangles first) and sends its own layout
-// record; every change of its place or size is reported on two consecutive ticks.
+// record; every change of its place or size is reported on two consecutive ticks. One created
+// while the service is down registers on its first frame after the service has started.
 class NativeTextRect : public Engine::MonoBehaviour, public INativeTextRect {
 public:
     // Set per rectangle by the screen template.
@@ -52,6 +53,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -63,6 +65,8 @@ private:
     Engine::Vector3 oldPosition_;
     Engine::Vector2 oldSize_;
     bool initialized_ = false;
+    // Created while the service was down: not registered yet.
+    bool registrationPending_ = false;
     Engine::ObjectRef<Engine::RectTransform> rectTransform_;
     Engine::ObjectRef<Engine::Canvas> canvasCache_;
     bool canvasLooked_ = false;

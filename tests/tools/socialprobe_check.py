@@ -5,7 +5,8 @@ and oldest first; a follow-back that turns the row into a mutual follow with its
 unfollow and fan-club menus; a failed page that is asked once and not again; a page held across a
 tab switch and one dropped after a sort change; a block; the user list layer's options, input
 value, paging trigger, select mode, description copies and warning; the pictures of the layer and
-of both follow lists read back with OCR; --help and the bad lines and arguments.
+of both follow lists, each shot as the first layer of its process, read back with OCR; --help and
+the bad lines and arguments.
 
     socialprobe_check.py BIN_DIR SEED [paging|follow|pages|layer|pictures|lines]  (all without one)
 """
@@ -415,14 +416,16 @@ def check_layer(probe, seed, folder):
 
 # --- pictures: the layer and both follow lists, read back
 
-PICTURES = """layer open
+# Each script's first layer is the first of its process: its texts are set before the native
+# text service has started.
+LAYER_PICTURE = """layer open
 layer option TabSort "Mika" "" ""
 layer rows p02 p05 p07 q02
 frames 40
 shot layer
-layer close
-frames 40
-follows me "Mika" follower
+"""
+
+FOLLOW_PICTURES = """follows me "Mika" follower
 frames 40
 shot followers
 tab following
@@ -433,8 +436,9 @@ shot following
 
 def check_pictures(bin_dir, probe, seed, folder):
     out = Path(folder) / "shots"
-    ran(probe, seed, PICTURES, folder, "pictures", out)
-    for name, words in (("layer", ["戻る", "相互フォロー", "フォロワー", "Haru"]),
+    ran(probe, seed, LAYER_PICTURE, folder, "layer picture", out)
+    ran(probe, seed, FOLLOW_PICTURES, folder, "follow pictures", out)
+    for name, words in (("layer", ["戻る", "相互フォロー", "フォロワー", "Mika", "Haru", "Sora"]),
                         ("followers", ["フォロワー", "フォロー中", "フォローバック", "Tsumugi", "Mika"]),
                         ("following", ["フォロー中", "Shion", "相互フォロー"])):
         picture = out / f"{name}.png"

@@ -107,6 +107,27 @@ TEST_F(NativeTextRectTest, ATextCreatesItsRectanglesOutsideInAndNamesItsParent) 
     EXPECT_TRUE(plugin->ProtocolErrors().empty());
 }
 
+TEST_F(NativeTextRectTest, RectanglesCreatedBeforeTheServiceRegisterOutsideInOnTheFirstFrameAfter) {
+    NativeTextService::Dispose();
+    NativeTextRect* outer = MakeClipRect("outer", RectType::Mask);
+    NativeTextRect* inner = MakeClipRect("inner", RectType::Mask, {0, 0}, outer->transform());
+    inner->parentRect = outer;
+    // The inner one updates first: its parent must still come first.
+    inner->transform()->SetParent(canvas->transform(), true);
+    inner->transform()->SetAsFirstSibling();
+    NativeText* text = MakeNativeText("text", NativeText::RenderType::RealTime, {100, 40}, inner->transform());
+    text->parentRect = inner;
+    text->SetText("早い切り抜き");
+    EXPECT_TRUE(outer->initialized());
+    Init();
+    clock.Advance();
+    auto ticks = LayoutsPerTick(1);
+    using Layouts = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(ticks[0], (Layouts{{outer->Id(), 1}, {inner->Id(), 1}, {text->Id(), 0}}));
+    EXPECT_EQ((*plugin->LatestLayoutRecord(text->Id(), 0))["parentId"], inner->Id());
+    EXPECT_TRUE(plugin->ProtocolErrors().empty());
+}
+
 TEST_F(NativeTextRectTest, ATemplateSetAreaIsWhatItClipsAndRegistersUnder) {
     Engine::GameObject* area = Engine::GameObject::CreateUI("area", canvas->transform());
     auto* areaRect = static_cast<Engine::RectTransform*>(area->transform());

@@ -180,14 +180,66 @@ TEST_F(NativeTextComponentTest, TheTemplateStringMovesIntoTheTextAtInitialisatio
     EXPECT_EQ((*record)["text"], "テンプレート");
 }
 
-TEST_F(NativeTextComponentTest, ATextInitialisedBeforeTheServiceIsNeverRegistered) {
+// A screen filled in the frames before the service starts (the first one a process opens).
+TEST_F(NativeTextComponentTest, ATextInitialisedBeforeTheServiceRegistersAndIsMeasuredOnItsFirstFrameAfter) {
+    for (RenderType type : {RenderType::RealTime, RenderType::Png}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        NativeTextService::Dispose();
+        measured = Engine::Vector2{150, 40};
+        Engine::GameObject* box = Engine::GameObject::CreateUI("box", canvas->transform());
+        box->AddComponent<Engine::ContentSizeFitter>()->SetHorizontalFit(FitMode::PreferredSize);
+        NativeText* text = MakeNativeText("early", type, {200, 50}, box->transform());
+        text->SetText("早すぎる");
+        EXPECT_EQ(text->preferredWidth(), 0) << "nothing measures while the service is down";
+        Init();
+        EXPECT_FALSE(NativeTextService::IsRegistered(text->Id()));
+        clock.Advance();
+        EXPECT_TRUE(NativeTextService::IsRegistered(text->Id()));
+        EXPECT_EQ(text->preferredWidth(), 150);
+        EXPECT_EQ(text->element()->preferredHeight(), 40);
+        EXPECT_TRUE(text->IsTextDirty());
+        NativeTextService::Update();
+        if (type == RenderType::RealTime) {
+            auto record = plugin->LatestTextRecord(text->Id());
+            ASSERT_TRUE(record);
+            EXPECT_EQ((*record)["text"], "早すぎる");
+            EXPECT_TRUE(plugin->LatestLayoutRecord(text->Id(), 0));
+        } else {
+            clock.Advance();  // the image worker
+            TickAndFrame();
+            EXPECT_EQ(imageTexts.back(), "早すぎる");
+            ASSERT_NE(text->rawImage(), nullptr);
+            EXPECT_NE(text->rawImage()->texture(), nullptr);
+        }
+        // Registered once: later frames change nothing.
+        std::size_t count = measures.size();
+        clock.Advance();
+        EXPECT_EQ(measures.size(), count);
+        Engine::Object::Destroy(box);
+        clock.Advance();
+    }
+}
+
+TEST_F(NativeTextComponentTest, AHiddenEarlyTextRegistersWhenShownAndADestroyedOneNever) {
     NativeTextService::Dispose();
-    NativeText* text = MakeNativeText("early", RenderType::RealTime);
-    text->SetText("早すぎる");
+    measured = Engine::Vector2{90, 30};
+    NativeText* hidden = MakeNativeText("hidden", RenderType::Png);
+    hidden->SetText("隠れた");
+    hidden->gameObject()->SetActive(false);
+    NativeText* gone = MakeNativeText("gone", RenderType::Png);
+    gone->SetText("消えた");
+    std::int32_t goneId = gone->Id();
+    Engine::Object::Destroy(gone->gameObject());
+    clock.Advance();
     Init();
+    clock.Advance();
+    EXPECT_FALSE(NativeTextService::IsRegistered(hidden->Id()));
+    EXPECT_FALSE(NativeTextService::IsRegistered(goneId));
+    hidden->gameObject()->SetActive(true);
+    EXPECT_TRUE(NativeTextService::IsRegistered(hidden->Id()));
+    EXPECT_EQ(hidden->preferredWidth(), 90);
     NativeTextService::Update();
-    EXPECT_FALSE(NativeTextService::IsRegistered(text->Id()));
-    EXPECT_FALSE(plugin->LatestTextRecord(text->Id()));
+    EXPECT_TRUE(plugin->ProtocolErrors().empty());
 }
 
 TEST_F(NativeTextComponentTest, DestroyingATextQueuesItsRemoval) {
