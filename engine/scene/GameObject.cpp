@@ -141,6 +141,7 @@ void GameObject::AttachComponent(std::shared_ptr<Component> component) {
     Component* added = component.get();
     added->gameObject_ = this;
     components_.push_back(std::move(component));
+    componentKinds_ = KindsUnknown;
     if (!awaitingBuild_ && !dying_) Detail::Lifecycle::Attached(added);
 }
 
@@ -160,6 +161,7 @@ void GameObject::ReplaceTransform(std::shared_ptr<Transform> replacement) {
                              [old](const std::shared_ptr<Component>& c) { return c.get() == old; });
     std::shared_ptr<Component> oldOwner = std::move(*slot);
     *slot = std::move(replacement);
+    componentKinds_ = KindsUnknown;
     transform_ = now;
     old->replaced_ = true;
     old->parent_ = nullptr;
@@ -178,6 +180,7 @@ void GameObject::RemoveComponent(Component* component) {
     if (it == components_.end()) return;
     Detail::Lifecycle::Bury(std::move(*it));
     components_.erase(it);
+    componentKinds_ = KindsUnknown;
 }
 
 bool GameObject::VisitSubtree(bool includeInactive, Detail::ComponentVisitor& visit) const {
@@ -296,6 +299,7 @@ void GameObject::OnDestroyObject() {
     }
     for (auto& c : components_) Detail::Lifecycle::Bury(std::move(c));
     components_.clear();
+    componentKinds_ = KindsUnknown;
     transform_ = nullptr;
     if (parent && parent->gameObject_ && !parent->gameObject_->tearingDown_ && !parent->IsDestroyed())
         parent->SendToComponents(&Component::OnTransformChildrenChanged);

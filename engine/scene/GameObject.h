@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,6 +127,11 @@ public:
     void GetComponentsInParent(bool includeInactive, std::vector<T*>& results) const;
 
     std::size_t GetComponentCount() const { return components_.size(); }
+    // A summary of this object's component kinds that hot walks up the hierarchy keep, so they
+    // can pass objects without the kind they look for (see Detail::UiKindsOf). It goes back to
+    // KindsUnknown whenever a component is added or removed.
+    static constexpr std::uint32_t KindsUnknown = 0xffffffffu;
+    std::uint32_t& componentKindCache() const { return componentKinds_; }
     // IndexOutOfRangeException outside 0..count-1. The transform is component 0.
     Component* GetComponentAtIndex(std::size_t index) const;
 
@@ -169,6 +175,7 @@ private:
 
     Transform* transform_ = nullptr;  // components_[0]
     std::vector<std::shared_ptr<Component>> components_;
+    mutable std::uint32_t componentKinds_ = KindsUnknown;
     std::string tag_ = "Untagged";
     int sceneHandle_ = 0;
     int layer_ = 0;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/Mathf.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRegistry.h"
 #include "engine/ui/UIBehaviour.h"
@@ -23,9 +25,10 @@ Canvas* Canvas::ParentCanvas() const {
     Transform* t = transform();
     for (Transform* p = t ? t->parent() : nullptr; p; p = p->parent()) {
         GameObject* go = p->gameObject();
+        if (!Detail::HasUiKind(*go, Detail::CanvasKind)) continue;
         const std::size_t count = go->GetComponentCount();
         for (std::size_t i = 0; i < count; ++i)
-            if (auto* canvas = dynamic_cast<Canvas*>(go->GetComponentAtIndex(i)); canvas && canvas->isActiveAndEnabled())
+            if (auto* canvas = Detail::CachedCast<Canvas>(go->GetComponentAtIndex(i)); canvas && canvas->isActiveAndEnabled())
                 return canvas;
     }
     return nullptr;

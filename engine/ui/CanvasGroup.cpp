@@ -1,8 +1,10 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasSystem.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace Engine {
@@ -14,10 +16,11 @@ template <class Visit>
 void ForEachEffectiveGroup(const GameObject* gameObject, Visit visit) {
     for (Transform* t = gameObject ? gameObject->transform() : nullptr; t; t = t->parent()) {
         GameObject* go = t->gameObject();
+        if (!Detail::HasUiKind(*go, Detail::CanvasGroupKind)) continue;
         bool stop = false;
         const std::size_t count = go->GetComponentCount();
         for (std::size_t i = 0; i < count; ++i) {
-            auto* group = dynamic_cast<CanvasGroup*>(go->GetComponentAtIndex(i));
+            auto* group = Detail::CachedCast<CanvasGroup>(go->GetComponentAtIndex(i));
             if (!group || !group->isActiveAndEnabled()) continue;
             if (!visit(*group)) return;
             if (group->ignoreParentGroups()) stop = true;

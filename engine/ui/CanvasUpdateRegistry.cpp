@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Application.h"
+#include "engine/core/CachedCast.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Transform.h"
@@ -31,7 +32,7 @@ public:
         if (index_.contains(element)) return false;
         Entry entry;
         entry.element = element;
-        if (auto* object = dynamic_cast<Object*>(element)) {
+        if (auto* object = Detail::CachedCast<Object>(element)) {
             entry.owner = object->weak_from_this();
             entry.isObject = true;
         }

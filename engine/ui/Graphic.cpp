@@ -1,10 +1,13 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/CachedCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/GraphicRegistry.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
 #include "engine/ui/IMaterialModifier.h"
@@ -12,7 +15,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/VertexHelper.h"
-#include "engine/ui/CanvasGroup.h"
 
 namespace Engine {
 namespace {
@@ -56,7 +58,7 @@ int Graphic::depth() const {
     return renderer ? renderer->absoluteDepth() : -1;
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(Component::transform()); }
+RectTransform* Graphic::rectTransform() const { return Detail::CachedCast<RectTransform>(Component::transform()); }
 
 CanvasRenderer* Graphic::canvasRenderer() const {
     if (CanvasRenderer* renderer = renderer_.Get()) return renderer;
@@ -75,9 +77,10 @@ void Graphic::CacheCanvas() const {
     canvasCached_ = true;
     for (Transform* t = Component::transform(); t; t = t->parent()) {
         GameObject* go = t->gameObject();
+        if (!Detail::HasUiKind(*go, Detail::CanvasKind)) continue;
         const std::size_t count = go->GetComponentCount();
         for (std::size_t i = 0; i < count; ++i)
-            if (auto* c = dynamic_cast<Canvas*>(go->GetComponentAtIndex(i)); c && c->isActiveAndEnabled()) {
+            if (auto* c = Detail::CachedCast<Canvas>(go->GetComponentAtIndex(i)); c && c->isActiveAndEnabled()) {
                 canvas_ = c;
                 return;
             }
@@ -165,7 +168,7 @@ void Graphic::UpdateGeometry() {
     if (r.width() >= 0 && r.height() >= 0) OnPopulateMesh(vh);
     GameObject* go = gameObject();
     for (std::size_t i = 0; go && i < go->GetComponentCount(); ++i)
-        if (auto* modifier = dynamic_cast<IMeshModifier*>(go->GetComponentAtIndex(i))) modifier->ModifyMesh(vh);
+        if (auto* modifier = Detail::CachedCast<IMeshModifier>(go->GetComponentAtIndex(i))) modifier->ModifyMesh(vh);
     vh.FillMesh(renderer->mutableMesh());
 }
 
@@ -175,7 +178,7 @@ void Graphic::UpdateMaterial() {
     std::shared_ptr<Material> current = material();
     GameObject* go = gameObject();
     for (std::size_t i = 0; go && i < go->GetComponentCount(); ++i)
-        if (auto* modifier = dynamic_cast<IMaterialModifier*>(go->GetComponentAtIndex(i)))
+        if (auto* modifier = Detail::CachedCast<IMaterialModifier>(go->GetComponentAtIndex(i)))
             current = modifier->GetModifiedMaterial(std::move(current));
     renderer->SetMaterial(std::move(current));
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/LayoutCast.h"
+#include "engine/core/CachedCast.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace Engine {
@@ -25,7 +25,7 @@ bool IgnoresLayout(GameObject* go) {
     bool sawIgnorer = false;
     const std::size_t count = go->GetComponentCount();
     for (std::size_t i = 0; i < count; ++i) {
-        auto* ignorer = Detail::LayoutCast<ILayoutIgnorer>(go->GetComponentAtIndex(i));
+        auto* ignorer = Detail::CachedCast<ILayoutIgnorer>(go->GetComponentAtIndex(i));
         if (!ignorer) continue;
         if (!ignorer->ignoreLayout()) return false;
         sawIgnorer = true;
@@ -141,8 +141,8 @@ bool LayoutGroup::isRootLayoutGroup() const {
     const std::size_t count = go->GetComponentCount();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = go->GetComponentAtIndex(i);
-        if (!Detail::LayoutCast<ILayoutGroup>(c)) continue;
-        auto* behaviour = Detail::LayoutCast<Behaviour>(c);
+        if (!Detail::CachedCast<ILayoutGroup>(c)) continue;
+        auto* behaviour = Detail::CachedCast<Behaviour>(c);
         if (!behaviour || behaviour->isActiveAndEnabled()) return false;
     }
     return true;

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/CachedCast.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/ILayoutElement.h"
-#include "engine/ui/LayoutCast.h"
 
 namespace Engine {
 namespace {
@@ -30,23 +31,23 @@ Pending& PendingRebuilders() {
 }
 
 bool IsEnabled(Component* component) {
-    auto* behaviour = Detail::LayoutCast<Behaviour>(component);
+    auto* behaviour = Detail::CachedCast<Behaviour>(component);
     return !behaviour || behaviour->isActiveAndEnabled();
 }
 
 template <class Interface>
-bool HasEnabled(const RectTransform* rect) {
+bool HasEnabled(const RectTransform* rect, Detail::UiKind kind) {
     GameObject* go = rect->gameObject();
-    if (!go) return false;
+    if (!go || !Detail::HasUiKind(*go, kind)) return false;
     const std::size_t count = go->GetComponentCount();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = go->GetComponentAtIndex(i);
-        if (Detail::LayoutCast<Interface>(c) && IsEnabled(c)) return true;
+        if (Detail::CachedCast<Interface>(c) && IsEnabled(c)) return true;
     }
     return false;
 }
 
-RectTransform* AsRect(Transform* t) { return dynamic_cast<RectTransform*>(t); }
+RectTransform* AsRect(Transform* t) { return Detail::CachedCast<RectTransform>(t); }
 
 // The two walks of a layout pass. Components of the objects on the current path sit on one stack
 // of scratch buffers, so a pass allocates nothing once warmed up.
@@ -61,8 +62,8 @@ public:
         const std::size_t count = go->GetComponentCount();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = go->GetComponentAtIndex(i);
-            if (!hasGroup && Detail::LayoutCast<ILayoutGroup>(c)) hasGroup = true;
-            if (auto* element = Detail::LayoutCast<ILayoutElement>(c); element && IsEnabled(c)) elements_.push_back({element, c});
+            if (!hasGroup && Detail::CachedCast<ILayoutGroup>(c)) hasGroup = true;
+            if (auto* element = Detail::CachedCast<ILayoutElement>(c); element && IsEnabled(c)) elements_.push_back({element, c});
         }
         // Objects without layout elements end the walk: deeper controllers are roots of their own.
         if (elements_.size() > start || hasGroup) {
@@ -83,7 +84,7 @@ public:
         const std::size_t count = go->GetComponentCount();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = go->GetComponentAtIndex(i);
-            if (auto* controller = Detail::LayoutCast<ILayoutController>(c); controller && IsEnabled(c))
+            if (auto* controller = Detail::CachedCast<ILayoutController>(c); controller && IsEnabled(c))
                 controllers_.push_back({controller, c, dynamic_cast<ILayoutSelfController*>(controller) != nullptr});
         }
         const std::size_t end = controllers_.size();
@@ -166,10 +167,10 @@ void LayoutRebuilder::LayoutComplete() {
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     if (!rect || rect->IsDestroyed() || !rect->gameObject()) return;
     RectTransform* layoutRoot = rect;
-    for (RectTransform* parent = AsRect(rect->parent()); parent && HasEnabled<ILayoutGroup>(parent);
+    for (RectTransform* parent = AsRect(rect->parent()); parent && HasEnabled<ILayoutGroup>(parent, Detail::LayoutGroupKind);
          parent = AsRect(parent->parent()))
         layoutRoot = parent;
-    if (layoutRoot == rect && !HasEnabled<ILayoutController>(rect)) return;
+    if (layoutRoot == rect && !HasEnabled<ILayoutController>(rect, Detail::LayoutControllerKind)) return;
 
     Pending& pending = PendingRebuilders();
     const std::int32_t id = layoutRoot->GetInstanceID();

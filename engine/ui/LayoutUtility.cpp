@@ -6,7 +6,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/LayoutCast.h"
+#include "engine/core/CachedCast.h"
 
 namespace Engine {
 
@@ -20,9 +20,9 @@ public:
         const std::size_t count = go.GetComponentCount();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = go.GetComponentAtIndex(i);
-            auto* element = Detail::LayoutCast<ILayoutElement>(c);
+            auto* element = Detail::CachedCast<ILayoutElement>(c);
             if (!element) continue;
-            if (auto* behaviour = Detail::LayoutCast<Behaviour>(c); behaviour && !behaviour->isActiveAndEnabled()) continue;
+            if (auto* behaviour = Detail::CachedCast<Behaviour>(c); behaviour && !behaviour->isActiveAndEnabled()) continue;
             if (found_ < InlineCount) inline_[found_] = element;
             else more_.push_back(element);
             ++found_;

@@ -437,3 +437,36 @@ TEST(CanvasTest, BatchWalkSeesComponentsAddedRemovedAndReplaced) {
     EXPECT_EQ(masked.commands[1].graphic, raw);
     EXPECT_EQ(masked.commands[1].stencilRef, 1);
 }
+
+TEST(CanvasTest, CanvasAndGroupWalksSeeComponentsAddedAndRemovedAfterTheyRan) {
+    TestClock clock;
+    Canvas* canvas = OverlayCanvas(800, 600);
+    GameObject* holder = Node("holder", canvas->transform());
+    Image* image = AddImage("image", holder->transform());
+    auto reenable = [&] {
+        image->gameObject()->SetActive(false);
+        image->gameObject()->SetActive(true);
+    };
+    // Both walks have passed the holder once before it gains anything.
+    ASSERT_EQ(image->canvas(), canvas);
+    ASSERT_TRUE(CanvasGroup::IsInteractableInHierarchy(image->gameObject()));
+
+    auto* nested = holder->AddComponent<Canvas>();
+    reenable();
+    EXPECT_EQ(image->canvas(), nested);
+    EXPECT_EQ(nested->rootCanvas(), canvas);
+    auto* group = holder->AddComponent<CanvasGroup>();
+    group->SetInteractable(false);
+    EXPECT_FALSE(CanvasGroup::IsInteractableInHierarchy(image->gameObject()));
+
+    Object::DestroyImmediate(nested);
+    Object::DestroyImmediate(group);
+    reenable();
+    EXPECT_EQ(image->canvas(), canvas);
+    EXPECT_TRUE(CanvasGroup::IsInteractableInHierarchy(image->gameObject()));
+    // A disabled canvas on the way is passed over, as before.
+    auto* off = holder->AddComponent<Canvas>();
+    off->SetEnabled(false);
+    reenable();
+    EXPECT_EQ(image->canvas(), canvas);
+}

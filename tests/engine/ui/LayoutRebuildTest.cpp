@@ -234,6 +234,37 @@ TEST_F(LayoutRebuildTest, MarkingQueuesTheOutermostGroupOnceUntilTheLayoutPhase)
     ExpectNear(RT(inner)->sizeDelta(), {200, 90});
 }
 
+TEST_F(LayoutRebuildTest, AGroupOrControllerAddedAfterAWalkPassedTheObjectCountsFromThen) {
+    GameObject* loose = Node("loose", canvas->transform(), {200, 200});
+    GameObject* leaf = Node("leaf", loose->transform());
+    auto* element = leaf->AddComponent<LayoutElement>();
+    element->SetPreferredHeight(40);
+    clock.Advance();
+    // Walked over once while neither object controls anything: no root.
+    LayoutRebuilder::MarkLayoutForRebuild(RT(leaf));
+    LayoutRebuilder::MarkLayoutForRebuild(RT(loose));
+    EXPECT_EQ(CanvasUpdateRegistry::LayoutQueueCount(), 0u);
+
+    auto* group = loose->AddComponent<VerticalLayoutGroup>();
+    group->SetChildForceExpandHeight(false);
+    clock.Advance();
+    ExpectNear(RT(leaf)->sizeDelta(), {200, 40});
+    element->SetPreferredHeight(70);
+    clock.Advance();
+    ExpectNear(RT(leaf)->sizeDelta(), {200, 70});
+
+    // Gone again: the leaf is no layout root of its own.
+    Object::DestroyImmediate(group);
+    clock.Advance();
+    const std::size_t queued = CanvasUpdateRegistry::LayoutQueueCount();
+    LayoutRebuilder::MarkLayoutForRebuild(RT(leaf));
+    EXPECT_EQ(CanvasUpdateRegistry::LayoutQueueCount(), queued);
+    // A controller of its own makes it one.
+    leaf->AddComponent<ContentSizeFitter>();
+    LayoutRebuilder::MarkLayoutForRebuild(RT(leaf));
+    EXPECT_EQ(CanvasUpdateRegistry::LayoutQueueCount(), queued + 1);
+}
+
 TEST_F(LayoutRebuildTest, RootSizeChangesAndNewChildrenRelayout) {
     GameObject* row = Node("row", canvas->transform(), {100, 20});
     row->AddComponent<HorizontalLayoutGroup>();
