@@ -23,7 +23,7 @@ private:
 };
 
 // Disposes every item even when some throw; the first failure is rethrown afterwards.
-void DisposeAll(std::vector<Disposable> items) {
+void DisposeAll(std::vector<Disposable>& items) {
     std::exception_ptr first;
     for (auto& item : items) {
         try {
@@ -74,7 +74,7 @@ CompositeDisposable& CompositeDisposable::operator=(CompositeDisposable&& other)
         auto old = std::exchange(items_, std::move(other.items_));
         other.items_.clear();
         disposed_ = other.disposed_;
-        DisposeAll(std::move(old));
+        DisposeAll(old);
     }
     return *this;
 }
@@ -100,11 +100,19 @@ bool CompositeDisposable::Contains(const Disposable& item) const {
     return std::find(items_.begin(), items_.end(), item) != items_.end();
 }
 
-void CompositeDisposable::Clear() { DisposeAll(std::exchange(items_, {})); }
+void CompositeDisposable::Clear() {
+    // Rows clear and refill theirs on every bind: the emptied buffer comes back unless a dispose
+    // added items meanwhile.
+    std::vector<Disposable> old = std::exchange(items_, {});
+    DisposeAll(old);
+    old.clear();
+    if (items_.empty() && !disposed_) items_.swap(old);
+}
 
 void CompositeDisposable::Dispose() {
     disposed_ = true;
-    DisposeAll(std::exchange(items_, {}));
+    auto old = std::exchange(items_, {});
+    DisposeAll(old);
 }
 
 // --- SerialDisposable
