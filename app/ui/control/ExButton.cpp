@@ -93,7 +93,14 @@ void ExButton::Awake() {
 }
 
 void ExButton::OnEnable() {
-    Engine::Button::OnEnable();
+    {
+        enabling_ = true;
+        struct Leave {
+            bool& flag;
+            ~Leave() { flag = false; }
+        } leave{enabling_};
+        Engine::Button::OnEnable();
+    }
     UpdateDisablePanel();
 }
 
@@ -238,6 +245,7 @@ void ExButton::InstantClearState() {
 }
 
 void ExButton::ScheduleDisablePanel() {
+    if (enabling_) return;
     if (Engine::Application::isShuttingDown() || !gameObject() || !gameObject()->activeInHierarchy()) return;
     // A pending update reads the state when it runs, so one is enough.
     if (!pendingPanelUpdate_.Disposable().IsEmpty()) return;

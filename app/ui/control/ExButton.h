@@ -128,6 +128,8 @@ private:
     Engine::SerialDisposable pendingSingleClick_;
     Engine::SerialDisposable pendingHold_;
     Engine::SerialDisposable pendingPanelUpdate_;
+    // Inside OnEnable, which updates the panel itself right after the state transition.
+    bool enabling_ = false;
     Engine::Tween tweener_;
     Engine::Vector3 defaultScale_ = Engine::Vector3::one();
     Engine::ObjectRef<ExImage> disablePanel_;

@@ -139,10 +139,14 @@ void FollowListItem::UpdateFollow(bool isFollowing, bool isFollowed) {
     Engine::GameObject* shown = followStatusBtn ? followStatusBtn->gameObject() : nullptr;
     Engine::GameObject* hidden = followBtn ? followBtn->gameObject() : nullptr;
     if (!isFollowing) std::swap(shown, hidden);
-    // Labels are set while their button is off, so that enabling it lays them out once.
     if (hidden) hidden->SetActive(false);
-    if (ExTmpText* label = followStatusLabel.Get()) label->SetText(isFollowed ? FriendText : FollowingText);
-    if (ExTmpText* label = followBtnLabel.Get()) label->SetText(isFollowed ? FollowBackText : FollowText);
+    // Only the shown button's label counts; the other is set when its button comes back. It is set
+    // while its button may still be off, so that enabling it lays the label out once.
+    if (isFollowing) {
+        if (ExTmpText* label = followStatusLabel.Get()) label->SetText(isFollowed ? FriendText : FollowingText);
+    } else if (ExTmpText* label = followBtnLabel.Get()) {
+        label->SetText(isFollowed ? FollowBackText : FollowText);
+    }
     if (shown) shown->SetActive(true);
 }
 

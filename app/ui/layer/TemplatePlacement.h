@@ -10,10 +10,8 @@ namespace Tamsine::UI::TemplatePlacement {
 
 inline Engine::RectTransform* RectOf(Engine::GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
 
-// A new object at X Y W H from the parent's top-left corner, y down.
-inline Engine::GameObject* PlaceTopLeft(const char* name, Engine::Transform* parent, float x, float y, float width,
-                                        float height) {
-    auto* go = Engine::GameObject::CreateUI(name, parent);
+// Moves an existing object to X Y W H from its parent's top-left corner, y down.
+inline Engine::GameObject* MoveTopLeft(Engine::GameObject* go, float x, float y, float width, float height) {
     auto* rect = RectOf(go);
     rect->SetAnchorMin({0, 1});
     rect->SetAnchorMax({0, 1});
@@ -21,6 +19,12 @@ inline Engine::GameObject* PlaceTopLeft(const char* name, Engine::Transform* par
     rect->SetSizeDelta({width, height});
     rect->SetAnchoredPosition({x, -y});
     return go;
+}
+
+// A new object at X Y W H from the parent's top-left corner, y down.
+inline Engine::GameObject* PlaceTopLeft(const char* name, Engine::Transform* parent, float x, float y, float width,
+                                        float height) {
+    return MoveTopLeft(Engine::GameObject::CreateUI(name, parent), x, y, width, height);
 }
 
 // A new object of that size, centred on its parent at the offset.

@@ -5,12 +5,13 @@
 
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
+#include "app/ui/layer/TemplatePlacement.h"
 #include "app/ui/parts/FollowRelationItem.h"
 #include "app/ui/parts/LoginStatusItem.h"
 #include "app/ui/parts/UserInfoItem.h"
 #include "app/ui/userlist/UserListRowParts.h"
-#include "framework/ui/NativeText.h"
 #include "engine/render/Texture2D.h"
+#include "framework/ui/NativeText.h"
 #include "proto/fanclub_enum.pb.h"
 
 namespace Tamsine::UI {
@@ -20,20 +21,12 @@ namespace {
 using Brivel::AsyncScrollListView::AsyncListItemData;
 using Brivel::AsyncScrollListView::RowKind;
 namespace RowParts = UserListRowParts;
+using TemplatePlacement::MoveTopLeft;
+using TemplatePlacement::PlaceTopLeft;
 
 constexpr float NameLeftOfAccountRow = 124;
 // The name ends where the select button starts when nothing else is shown.
 constexpr float NameMaxWidthOfAccountRow = 458;
-
-Engine::GameObject* PlaceInAccountRow(Engine::GameObject* go, float x, float y, float width, float height) {
-    auto* rect = static_cast<Engine::RectTransform*>(go->transform());
-    rect->SetAnchorMin({0, 1});
-    rect->SetAnchorMax({0, 1});
-    rect->SetPivot({0, 1});
-    rect->SetSizeDelta({width, height});
-    rect->SetAnchoredPosition({x, -y});
-    return go;
-}
 
 ExButton* ButtonOfAccountRow(Engine::GameObject* go, Engine::Color color) {
     auto* image = go->AddComponent<Engine::Image>();
@@ -54,45 +47,41 @@ Engine::GameObject* BuildUserListAccountItem(Engine::Transform* parent) {
 
     UserInfoItem::RegisterTemplate();
     Engine::GameObject* infoRoot = UserInfoItem::BuildTemplate(root->transform());
-    PlaceInAccountRow(infoRoot, 10, 10, 730, 120);
+    MoveTopLeft(infoRoot, 10, 10, 730, 120);
     auto* info = infoRoot->GetComponent<UserInfoItem>();
     info->nameMaxWidth = NameMaxWidthOfAccountRow;
     if (info->userNameText)
-        PlaceInAccountRow(info->userNameText->gameObject(), NameLeftOfAccountRow, 12, NameMaxWidthOfAccountRow, 40);
+        MoveTopLeft(info->userNameText->gameObject(), NameLeftOfAccountRow, 12, NameMaxWidthOfAccountRow, 40);
     // Lines tall enough for their font, so that none is dropped as overflowing.
-    if (info->midText) PlaceInAccountRow(info->midText->gameObject(), NameLeftOfAccountRow, 52, 300, 34);
-    if (info->fanIcon) PlaceInAccountRow(info->fanIcon, 346, 16, 32, 32);
+    if (info->midText) MoveTopLeft(info->midText->gameObject(), NameLeftOfAccountRow, 52, 300, 34);
+    if (info->fanIcon) MoveTopLeft(info->fanIcon, 346, 16, 32, 32);
     if (info->relationItem) {
         Engine::GameObject* relation = info->relationItem->gameObject();
-        PlaceInAccountRow(relation, 382, 14, UserListAccountItem::RelationWidth - 4, 36);
+        MoveTopLeft(relation, 382, 14, UserListAccountItem::RelationWidth - 4, 36);
         if (info->relationItem->statusLabel) info->relationItem->statusLabel->SetFontSize(20);
     }
     // The login label sits on the third line, which this row leaves to it.
     if (info->avatarNameText) info->avatarNameText->gameObject()->SetActive(false);
     if (info->loginStatusItem) {
         info->loginStatusItem->statusLabel =
-            RowParts::Label(PlaceInAccountRow(Engine::GameObject::CreateUI("LoginStatusLabel", infoRoot->transform()),
-                                    NameLeftOfAccountRow, 84, 300, 34),
-                  20, RowParts::SubInkColor, Engine::TextAnchor::MiddleLeft);
+            RowParts::Label(PlaceTopLeft("LoginStatusLabel", infoRoot->transform(), NameLeftOfAccountRow, 84, 300, 34), 20,
+                            RowParts::SubInkColor, Engine::TextAnchor::MiddleLeft);
     }
     cell->userInfoItem = info;
 
-    Engine::GameObject* select = PlaceInAccountRow(Engine::GameObject::CreateUI("selectButton", root->transform()),
-                                                   750 - UserListAccountItem::SelectButtonWidth, 35,
-                                                   UserListAccountItem::SelectButtonWidth - 16, 70);
+    Engine::GameObject* select = PlaceTopLeft("selectButton", root->transform(), 750 - UserListAccountItem::SelectButtonWidth, 35,
+                                              UserListAccountItem::SelectButtonWidth - 16, 70);
     cell->selectButton = ButtonOfAccountRow(select, {1, 0.4f, 0.55f, 1});
     RowParts::Label(RowParts::Band("label", select->transform(), 0, 0), 24, {1, 1, 1, 1}, Engine::TextAnchor::MiddleCenter)->SetText("選択");
     select->SetActive(false);
-    Engine::GameObject* line = Engine::GameObject::CreateUI("line", root->transform());
-    PlaceInAccountRow(line, 0, UserListAccountItem::RowHeight - 2, 750, 2);
+    Engine::GameObject* line = PlaceTopLeft("line", root->transform(), 0, UserListAccountItem::RowHeight - 2, 750, 2);
     line->AddComponent<Engine::Image>()->SetColor(RowParts::LineColor);
     return root;
 }
 
 bool ValueOf(const std::optional<Engine::Rx::ReadOnlyReactiveProperty<bool>>& flag) { return flag && flag->Value(); }
 
-bool JoinedOf(const ClientUser::IReadOnlyProfileBasicModel& basic) {
-    const auto status = basic.FanOfTargetStatus();
+bool JoinedOf(const std::optional<Engine::Rx::ReadOnlyReactiveProperty<pb::FanclubJoinStatus::Enum>>& status) {
     return status && status->Value() == pb::FanclubJoinStatus::JOINED;
 }
 
@@ -122,22 +111,28 @@ Engine::Task<void> UserListAccountItem::UpdateData(std::shared_ptr<AsyncListItem
     if (!row || !row->clientUserModel || !info) co_return;
     const ClientUser::IReadOnlyClientUserModel& user = *row->clientUserModel;
     const ClientUser::IReadOnlyProfileBasicModel& basic = user.Basic();
-    const ClientUser::IReadOnlyFollowModel& follow = user.Follow();
-    info->SetNameMaxWidth(NameMaxWidth(defaultNameMaxWidth, ValueOf(follow.IsFollowing()), ValueOf(follow.IsFollowed()),
-                                       JoinedOf(basic), basic.FanOfSelf(), IsSelectButtonShown()));
+    const auto following = user.Follow().IsFollowing();
+    const auto followed = user.Follow().IsFollowed();
+    const auto status = basic.FanOfTargetStatus();
+    const bool isFollowing = ValueOf(following), isFollowed = ValueOf(followed), joined = JoinedOf(status);
+    info->SetNameMaxWidth(
+        NameMaxWidth(defaultNameMaxWidth, isFollowing, isFollowed, joined, basic.FanOfSelf(), IsSelectButtonShown()));
     // The limit may have changed for the same name.
     info->SetUserName(basic.Name().Value(), true);
 
     // The current values arrive while subscribing; one refresh after stands for them all.
     subscribing = true;
     const auto refresh = [this, model = row.get()](auto&&) {
-        if (!subscribing && current.get() == model) Show(*model->clientUserModel);
+        if (subscribing || current.get() != model) return;
+        const ClientUser::IReadOnlyClientUserModel& shown = *model->clientUserModel;
+        Show(shown, ValueOf(shown.Follow().IsFollowing()), ValueOf(shown.Follow().IsFollowed()),
+             JoinedOf(shown.Basic().FanOfTargetStatus()));
     };
-    if (auto following = follow.IsFollowing()) disposables.Add(following->Subscribe(refresh));
-    if (auto followed = follow.IsFollowed()) disposables.Add(followed->Subscribe(refresh));
-    if (auto status = basic.FanOfTargetStatus()) disposables.Add(status->Subscribe(refresh));
+    if (following) disposables.Add(following->Subscribe(refresh));
+    if (followed) disposables.Add(followed->Subscribe(refresh));
+    if (status) disposables.Add(status->Subscribe(refresh));
     subscribing = false;
-    Show(user);
+    Show(user, isFollowing, isFollowed, joined);
     co_return;
 }
 
@@ -155,14 +150,15 @@ void UserListAccountItem::WireButtons() {
         }));
 }
 
-void UserListAccountItem::Show(const ClientUser::IReadOnlyClientUserModel& user) {
+void UserListAccountItem::Show(const ClientUser::IReadOnlyClientUserModel& user, bool isFollowing, bool isFollowed,
+                               bool joinedFanClub) {
     UserInfoItem* info = userInfoItem.Get();
     if (!info) return;
     const ClientUser::IReadOnlyProfileBasicModel& basic = user.Basic();
     const ClientUser::ProfileThumb thumb = basic.ThumbUrl().Value();
     info->Set(basic.Name().Value(), basic.Id().Value(), UserInfoItem::Thumb{thumb.first, thumb.second},
               basic.LoginStatus().Value(), basic.FanOfSelf(), false);
-    info->SetRelation(ValueOf(user.Follow().IsFollowing()), ValueOf(user.Follow().IsFollowed()), JoinedOf(basic));
+    info->SetRelation(isFollowing, isFollowed, joinedFanClub);
 }
 
 void UserListAccountItem::SetSelectMode(bool isSelectMode) {

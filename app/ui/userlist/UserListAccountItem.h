@@ -68,7 +68,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Show(const ClientUser::IReadOnlyClientUserModel& user);
+    void Show(const ClientUser::IReadOnlyClientUserModel& user, bool isFollowing, bool isFollowed, bool joinedFanClub);
     void WireButtons();
 
     std::shared_ptr<Data> current;
