@@ -58,6 +58,12 @@ void FollowListDataModel::AddPage(pb::FollowListType listType, const pb::FollowL
 void FollowListDataModel::AddData(pb::FollowListType listType, const pb::FollowInfo& followInfo) {
     const pb::UserProfileSummary& profile = followInfo.profile();
     const std::string& mid = profile.mid();
+    // Without a mid the row could neither open a profile nor follow anyone, and its toggles would
+    // be shared with every other such entry.
+    if (mid.empty()) {
+        Brivel::R7Debug::LogWarning("follow list entry without a mid: not listed");
+        return;
+    }
     // The page's relation is the latest word: every row and screen bound to these toggles follows it.
     followModel.AddFollowingInfo(mid, profile.follow_relation());
     followModel.AddFollowedInfo(mid, profile.follow_relation());
@@ -89,7 +95,7 @@ void FollowListDataModel::AddData(pb::FollowListType listType, const pb::FollowI
         ++*counter, mid, profile.thumb_url(), profile.name(), profile.player_code(), profile.follow_relation(),
         std::move(fanStatus), profile.fan_of_self(), std::move(onSelect), std::move(onFollow), std::move(onUnFollow),
         followModel.GetFollowingReactiveProperty(mid), followModel.GetFollowedReactiveProperty(mid));
-    row->IsMine = !mid.empty() && mid == account.Mid();
+    row->IsMine = mid == account.Mid();
     rows->Add(std::move(row));
 }
 

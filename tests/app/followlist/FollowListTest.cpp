@@ -450,6 +450,23 @@ TEST_F(FollowListDataModelTest, APageOverTwoHundredEntriesKeepsTwoHundredWithAWa
     EXPECT_TRUE(std::dynamic_pointer_cast<FollowListItem::Data>(data.FollowingData()[0])->IsMine);
 }
 
+TEST_F(FollowListDataModelTest, AnEntryWithoutAMidIsLeftOutWithAWarning) {
+    auto followers = Page(pb::FOLLOWER_LIST, 3, false);
+    followers.mutable_list(1)->mutable_profile()->set_mid("");
+    followers.mutable_list(1)->mutable_profile()->set_name("nobody");
+    Engine::Testing::LogCapture log;
+    data.Init("self", &followers, nullptr, TabStatus::Follower);
+    ASSERT_EQ(data.FollowerData().Count(), 2);
+    EXPECT_EQ(data.FollowerListIndex(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const auto row = std::dynamic_pointer_cast<FollowListItem::Data>(data.FollowerData()[i]);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->Mid, i == 0 ? "m0" : "m2");
+        EXPECT_FALSE(row->IsMine);
+    }
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "without a mid"));
+}
+
 using FollowListScreenTest = FollowListFixture;
 
 TEST_F(FollowListScreenTest, AnEmptyFollowingTabShowsTheEmptyObjectOnlyOnceTheLoadHasEnded) {

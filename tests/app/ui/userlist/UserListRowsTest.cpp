@@ -151,6 +151,28 @@ TEST_F(UserListRowsTest, ALongNameIsCutToTheWidthOfItsBinding) {
     EXPECT_EQ(narrow.substr(narrow.size() - 3), "...");
 }
 
+TEST_F(UserListRowsTest, TapsOnARecycledAccountRowReachTheRowBoundNowOnly) {
+    AccountItem* cell = Make<AccountItem>();
+    cell->SetSelectMode(true);
+    auto first = Row(1, {.mid = "m1"});
+    auto second = Row(2, {.mid = "m2"});
+    std::vector<std::string> heard;
+    first->OpenProfileSubject.Subscribe([&](Engine::Rx::Unit) { heard.push_back("open m1"); });
+    first->SelectSubject.Subscribe([&](Engine::Rx::Unit) { heard.push_back("select m1"); });
+    second->OpenProfileSubject.Subscribe([&](Engine::Rx::Unit) { heard.push_back("open m2"); });
+    second->SelectSubject.Subscribe([&](Engine::Rx::Unit) { heard.push_back("select m2"); });
+    Bind(cell, first);
+    Tap(cell->openProfileButton.Get());
+    Bind(cell, second);
+    Bind(cell, second);
+    Tap(cell->openProfileButton.Get());
+    Tap(cell->selectButton.Get());
+    Bind(cell, first);
+    Tap(cell->selectButton.Get());
+    // One tap, one message, whatever the number of bindings before it.
+    EXPECT_EQ(heard, (std::vector<std::string>{"open m1", "open m2", "select m2", "select m1"}));
+}
+
 TEST_F(UserListRowsTest, HeadingAndCautionRowsShowTheirTextAndKeepItForARecordOfAnotherKind) {
     auto* heading = Make<HeaderItem>();
     Bind(heading, std::make_shared<HeaderItem::Data>(1, "<b>おすすめ</b>"));
