@@ -9,8 +9,9 @@
 // fan-club flags subscribed merged, the user part filled and its relation label set.
 // BM_FollowRowBind (µs per row): UpdateData of a recycled FollowListItem: the user part filled and
 // the follow buttons bound to the user's following and followed flags.
-// Goal: account_vs_set and follow_vs_set (each row bind against the floor's last run) at most 3 in
-// the release tree.
+// Goal: account_vs_set and follow_vs_set at most 3 in the release tree. Each row benchmark times a
+// floor pass on a cell of its own between its row passes, so the ratio compares the two under the
+// same conditions however the machine's speed drifts between benchmarks.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,9 +37,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int Users = 200;
-
-// The floor's last figure, which the row binds are compared with.
-double userInfoSetMicros = 0;
 
 struct SampleUser {
     std::string mid;
@@ -74,23 +72,35 @@ double MicrosPerRow(Clock::duration spent, const benchmark::State& state) {
     return std::chrono::duration<double, std::micro>(spent).count() / (static_cast<double>(state.iterations()) * Users);
 }
 
-void BM_UserInfoSet(benchmark::State& state) {
-    Site site;
-    Tamsine::UI::UserInfoItem::RegisterTemplate();
-    auto* cell = Engine::Template<Tamsine::UI::UserInfoItem>::Load(Tamsine::UI::UserInfoItem::TemplatePath)
-                     .Instantiate(site.canvas->transform());
-    const auto users = SampleUsers();
-    const Tamsine::UI::UserInfoItem::Thumb thumb{"", site.thumb};
-    Clock::duration spent{};
-    for (auto _ : state) {
+// The bare user part on a cell of its own, one pass over the sample users at a time.
+struct Floor {
+    std::vector<SampleUser> users = SampleUsers();
+    Tamsine::UI::UserInfoItem* cell = nullptr;
+    Tamsine::UI::UserInfoItem::Thumb thumb;
+
+    explicit Floor(Site& site) : thumb{"", site.thumb} {
+        Tamsine::UI::UserInfoItem::RegisterTemplate();
+        cell = Engine::Template<Tamsine::UI::UserInfoItem>::Load(Tamsine::UI::UserInfoItem::TemplatePath)
+                   .Instantiate(site.canvas->transform());
+    }
+    Clock::duration Pass() {
         const auto began = Clock::now();
         for (const auto& user : users) cell->Set(user.name, user.playerCode, thumb, user.login, user.fanOfSelf, false);
-        spent += Clock::now() - began;
+        return Clock::now() - began;
+    }
+    bool ShowsLast() const { return cell->CurrentUserName() == users.back().name; }
+};
+
+void BM_UserInfoSet(benchmark::State& state) {
+    Site site;
+    Floor floor(site);
+    Clock::duration spent{};
+    for (auto _ : state) {
+        spent += floor.Pass();
         site.clock.Advance();
     }
-    if (cell->CurrentUserName() != users.back().name) state.SkipWithError("the user part did not take the last name");
-    userInfoSetMicros = MicrosPerRow(spent, state);
-    state.counters["set_us"] = userInfoSetMicros;
+    if (!floor.ShowsLast()) state.SkipWithError("the user part did not take the last name");
+    state.counters["set_us"] = MicrosPerRow(spent, state);
 }
 
 // The shared follow and fan state of the sample users, as the lists register what the server sent.
@@ -119,26 +129,35 @@ pb::UserProfileSummary SummaryOf(const SampleUser& user, std::size_t i) {
     return summary;
 }
 
-// Binds every record in turn on the one cell; the time of the binds alone.
+struct Spent {
+    Clock::duration rows{};
+    Clock::duration floor{};
+};
+
+// Binds every record in turn on the one cell, then runs a floor pass; the time of each alone.
 template <class Cell, class Record>
-Clock::duration BindAll(benchmark::State& state, Site& site, Cell& cell, const std::vector<std::shared_ptr<Record>>& records) {
-    Clock::duration spent{};
+Spent BindAll(benchmark::State& state, Site& site, Cell& cell, const std::vector<std::shared_ptr<Record>>& records) {
+    Floor floor(site);
+    Spent spent;
     for (auto _ : state) {
         const auto began = Clock::now();
         for (const auto& record : records) {
             Engine::Task<void> binding = cell.UpdateData(record);
             if (!binding.IsCompleted()) state.SkipWithError("a row bind did not end at once");
         }
-        spent += Clock::now() - began;
+        spent.rows += Clock::now() - began;
+        spent.floor += floor.Pass();
         site.clock.Advance();
     }
+    if (!floor.ShowsLast()) state.SkipWithError("the user part did not take the last name");
     return spent;
 }
 
-void ReportAgainstFloor(benchmark::State& state, Clock::duration spent, const char* perRow, const char* ratio) {
-    const double micros = MicrosPerRow(spent, state);
-    state.counters[perRow] = micros;
-    if (userInfoSetMicros > 0) state.counters[ratio] = micros / userInfoSetMicros;
+void ReportAgainstFloor(benchmark::State& state, const Spent& spent, const char* perRow, const char* ratio) {
+    state.counters[perRow] = MicrosPerRow(spent.rows, state);
+    state.counters["set_us"] = MicrosPerRow(spent.floor, state);
+    if (spent.floor.count() > 0)
+        state.counters[ratio] = std::chrono::duration<double>(spent.rows) / std::chrono::duration<double>(spent.floor);
 }
 
 void BM_AccountRowBind(benchmark::State& state) {
@@ -193,7 +212,6 @@ void BM_FollowRowBind(benchmark::State& state) {
 
 }  // namespace
 
-// The floor runs first so that the row binds can be compared with it.
 BENCHMARK(BM_UserInfoSet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AccountRowBind)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FollowRowBind)->Unit(benchmark::kMicrosecond);
