@@ -135,6 +135,7 @@ public:
         : state_(std::move(state)), number_(number), mid_(std::move(mid)) {}
 
     int number() const { return number_; }
+    std::int64_t written() const { return written_; }
     const std::string& mid() const { return mid_; }
 
     // With the store's lock held.
@@ -202,6 +203,7 @@ public:
 private:
     std::shared_ptr<State> state_;
     const int number_;
+    std::int64_t written_ = 0;
     const std::string mid_;
     Request request_;
     Response current_;
@@ -410,6 +412,7 @@ void ChatStore::Call::OnWriteDone(bool ok) {
     {
         std::lock_guard lock(state_->mutex);
         writing_ = false;
+        if (ok) ++written_;
         if (!ok) End(grpc::Status::CANCELLED, false);
         step = NextStep();
     }
@@ -584,6 +587,13 @@ std::size_t ChatStore::InFlight() const {
     std::size_t count = 0;
     for (const auto* call : state_->calls) count += call->InFlight(now, state_->keepAlive);
     return count;
+}
+
+std::map<int, std::int64_t> ChatStore::WrittenPerStream() const {
+    std::lock_guard lock(state_->mutex);
+    std::map<int, std::int64_t> written;
+    for (const auto* call : state_->calls) written[call->number()] = call->written();
+    return written;
 }
 
 std::size_t ChatStore::OpenStreamCount() const {

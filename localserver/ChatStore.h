@@ -110,6 +110,9 @@ public:
     // and not yet written, plus calls told to end that have not yet closed. A request still on
     // its way from the client is not seen until the server reads it.
     std::size_t InFlight() const;
+    // Responses written so far on each call not yet closed, by call number: a response written and
+    // not yet read by the client is on its way over the wire.
+    std::map<int, std::int64_t> WrittenPerStream() const;
     std::size_t OpenStreamCount() const;
     // Ends every open stream and refuses new ones: the server is stopping.
     void Stop();

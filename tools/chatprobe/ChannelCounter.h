@@ -1,9 +1,9 @@
 #pragma once
 
 // Counts what chatprobe's channel has under way on one streaming method, so that a frame can wait
-// for the server to read it: the calls started and the messages written on each (calls numbered
-// from 1 in the order they start, as the local server's chat store numbers them). Unary calls are
-// counted by Tools::UnaryCallCounter.
+// for the server to read it and for the client to read the answers: the calls started and the
+// messages written and read on each (calls numbered from 1 in the order they start, as the local
+// server's chat store numbers them). Unary calls are counted by Tools::UnaryCallCounter.
 
 #include <grpcpp/support/client_interceptor.h>
 
@@ -29,6 +29,11 @@ public:
         std::lock_guard lock(shared_->mutex);
         return shared_->writes;
     }
+    // Messages read per call; any thread.
+    std::map<int, std::int64_t> Reads() const {
+        std::lock_guard lock(shared_->mutex);
+        return shared_->reads;
+    }
     // Whether any message was written since the last call.
     bool TakeWriteSeen() { return shared_->writeSeen.exchange(false); }
 
@@ -44,6 +49,7 @@ private:
         std::atomic<bool> writeSeen{false};
         mutable std::mutex mutex;
         std::map<int, int> writes;
+        std::map<int, std::int64_t> reads;
     };
 
     class Stream final : public grpc::experimental::Interceptor {
@@ -56,6 +62,11 @@ private:
                     ++shared_->writes[number_];
                 }
                 shared_->writeSeen = true;
+            }
+            if (methods->QueryInterceptionHookPoint(grpc::experimental::InterceptionHookPoints::POST_RECV_MESSAGE) &&
+                methods->GetRecvMessage() != nullptr) {
+                std::lock_guard lock(shared_->mutex);
+                ++shared_->reads[number_];
             }
             methods->Proceed();
         }

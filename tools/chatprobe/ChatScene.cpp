@@ -286,6 +286,12 @@ bool ChatScene::Busy() {
     if (streamCalls.StreamsStarted() > streamsOpened) return true;
     for (const auto& [stream, written] : streamCalls.Writes())
         if (!closedStreams.contains(stream) && written > readByServer[stream]) return true;
+    // An answer the server wrote is still on its way to the client.
+    const auto read = streamCalls.Reads();
+    for (const auto& [stream, written] : chats->WrittenPerStream()) {
+        const auto got = read.find(stream);
+        if (!closedStreams.contains(stream) && written > (got == read.end() ? 0 : got->second)) return true;
+    }
     return false;
 }
 
