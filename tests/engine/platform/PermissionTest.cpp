@@ -44,7 +44,7 @@ protected:
             ++frames;
         }
         EXPECT_TRUE(task.IsCompleted());
-        return {task.GetResult(), frames};
+        return {task.Result(), frames};
     }
 
     std::vector<nlohmann::json> Records() {
