@@ -111,27 +111,28 @@ protected:
     void OnDestroy() override;
 
 private:
-    // The stop button, the time limit and a microphone that went away.
+    // The stop button, the time limit and a microphone that went away: Recorded, then the
+    // silence test.
     void Stop();
+    // The send button.
     void Send();
-    Engine::Task<void> StopAsync();
-    Engine::Task<void> SendAsync();
-    // Runs the silence test with the loading indicator shown; true when the clip is all silent
-    // (or missing). Faults when the test fails.
-    Engine::Task<bool> TestSilence();
-    void Refuse();
+    // The silence test with the loading indicator shown: a silent (or missing) clip goes back to
+    // First with the error; otherwise the clip is sent when `thenSend`.
+    Engine::Task<void> FinishRecording(bool thenSend);
     void EndMicrophone();
 
     std::string micDeviceName;
     std::unique_ptr<StateMachineType> stateMachine;
     Engine::Rx::ReactiveProperty<float> recordSec{0.0f};
+    double recordedSeconds = 0;
     Engine::Rx::ReactiveProperty<std::shared_ptr<Engine::AudioClip>> recordedAudioClip;
     Engine::Rx::Subject<std::shared_ptr<Engine::AudioClip>> clipSendSubject;
     Engine::SerialDisposable recordDisposable;
     Engine::CompositeDisposable buttonHandlers;
     Engine::CancellationTokenSource lifetime;
     bool testing = false;
-    bool sent = false;
+    // Sent or closing: nothing more changes the sheet.
+    bool closing = false;
 };
 
 }  // namespace Tamsine::UI::Chat::Voice
