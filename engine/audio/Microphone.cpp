@@ -39,13 +39,15 @@ std::string Trim(std::string text) {
     return text.substr(first, last - first + 1);
 }
 
+// A blank list is no device; otherwise each entry is one, a blank entry a device without a name
+// (as a platform may report one).
 std::vector<std::string> ScriptedDevices(const std::string& list) {
     std::vector<std::string> names;
+    if (Trim(list).empty()) return names;
     std::size_t begin = 0;
     while (begin <= list.size()) {
         const auto comma = std::min(list.find(',', begin), list.size());
-        std::string name = Trim(list.substr(begin, comma - begin));
-        if (!name.empty()) names.push_back(std::move(name));
+        names.push_back(Trim(list.substr(begin, comma - begin)));
         begin = comma + 1;
     }
     return names;

@@ -11,8 +11,8 @@ namespace Engine {
 
 // Records from a microphone into a clip.
 //
-// The devices come from the setting "MicDevices" when it is set (a comma list of names; empty for
-// no microphone), and are then a scripted source: mono, its sound the setting "MicSource", read
+// The devices come from the setting "MicDevices" when it is set (a comma list of names, a blank
+// entry a device without a name; blank for no microphone), and are then a scripted source: mono, its sound the setting "MicSource", read
 // every frame so it may change while recording:
 //   tone:HZ:AMPLITUDE  a sine of HZ (above 0) at AMPLITUDE (0 to 1)
 //   silence            zeros (also when the setting is unset)

@@ -179,7 +179,9 @@ TEST_F(MicrophoneTest, TheSourceMayChangeWhileRecording) {
 }
 
 TEST_F(MicrophoneTest, DevicesComeFromTheCommaList) {
-    Configure({{"MicDevices", " Front , Back,,"}});
+    Configure({{"MicDevices", " , Front "}});
+    EXPECT_EQ(Microphone::devices(), (std::vector<std::string>{"", "Front"}));
+    Configure({{"MicDevices", " Front , Back"}});
     EXPECT_EQ(Microphone::devices(), (std::vector<std::string>{"Front", "Back"}));
     // An empty name records on the first device.
     ASSERT_NE(Microphone::Start("", false, 1, 44100), nullptr);
