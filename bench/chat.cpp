@@ -12,13 +12,33 @@
 // the client's loops and timers, its keep-alive every 5 s of idling and the server's every 30 s
 // (the server's clock runs with the frames) included, so that the stream stays open.
 // Goal: idle_frame_ns at most 2,000 in the release tree.
+// BM_RecordingFrame (µs): one frame of the engine loop with the voice recorder sheet open on its
+// layers and recording a scripted tone: the microphone's position and samples, the recorded
+// seconds and the time text. Goal: recording_frame_us at most 50 in the release tree.
+// BM_SilenceTest (ms): the all-silent test of a full 180 s clip at 44,100 Hz (silent throughout,
+// so every sample is looked at), awaited on the main thread, against a plain scan of the same
+// samples for a non-zero value timed between its runs. Goal: silence_ratio at most 2.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <fstream>
 
 #include <chrono>
 #include <memory>
 #include <string>
 
 #include "app/application/ApplicationOperator.h"
+#include "app/audio/AudioClipWavEncoder.h"
+#include "app/config/UIConfiguration.h"
+#include "app/define/LayerType.h"
+#include "app/define/SubLayerType.h"
+#include "app/ui/chat/voice/VoiceRecordView.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/layer/LayerHandler.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Microphone.h"
+#include "engine/core/Settings.h"
+#include "engine/input/Screen.h"
 #include "app/chat/GrpcChatClient.h"
 #include "app/master/MasterHandler.h"
 #include "app/nativechat/Model.h"
@@ -267,6 +287,113 @@ void BM_IdleFrame(benchmark::State& state) {
         std::chrono::duration<double, std::nano>(spent).count() / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kNanosecond);
+
+// The recorder sheet on the app's layers over a screen of its own, the microphone scripted.
+struct RecorderBenchSite {
+    static constexpr const char* Mic = "Bench Mic";
+
+    Engine::ScopedPaths paths;
+    Engine::TestClock clock;
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText =
+        std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
+    Tamsine::UIConfiguration config;
+    Engine::ObjectRef<Engine::GameObject> canvasRoot;
+    std::unique_ptr<Tamsine::LayerHandler> layers;
+    Tamsine::UI::Chat::Voice::VoiceRecordView* view = nullptr;
+    std::string error;
+
+    RecorderBenchSite() {
+        std::filesystem::create_directories(paths.persistentDataPath());
+        std::ofstream(paths.persistentDataPath() / "settings.json")
+            << R"({"MicDevices":"Bench Mic","MicSource":"tone:440:0.5","MicPermission":"granted"})";
+        Engine::Settings::Reload();
+        Engine::Screen::SetResolution(750, 1334);
+        canvasRoot = Engine::GameObject::CreateUI("CanvasRoot");
+        layers = std::make_unique<Tamsine::LayerHandler>(canvasRoot->transform(), config, false);
+        Tamsine::UI::Chat::Voice::VoiceRecordView::RegisterTemplate();
+        auto opening = layers->AddAsync<Tamsine::UI::Chat::Voice::VoiceRecordView>(
+            Tamsine::LayerType::Front, Tamsine::SubLayerType::VoiceRecordView);
+        for (int i = 0; i < FrameLimit && !opening.IsCompleted(); ++i) clock.Advance(FrameSeconds);
+        view = opening.IsCompleted() ? opening.Result() : nullptr;
+        if (!view) error = "the recorder sheet did not open";
+    }
+    ~RecorderBenchSite() {
+        if (layers) layers->Dispose();
+        layers.reset();
+        if (Engine::GameObject* object = canvasRoot.Get()) Engine::Object::DestroyImmediate(object);
+        Engine::Object::ProcessPendingDestroys();
+        Engine::Settings::Reload();
+    }
+    RecorderBenchSite(const RecorderBenchSite&) = delete;
+    RecorderBenchSite& operator=(const RecorderBenchSite&) = delete;
+
+    // A new recording from its start; false when the sheet did not start one.
+    bool Restart() {
+        view->DisposeButton()->onClick().Invoke();
+        view->MicButton()->onClick().Invoke();
+        clock.Advance(FrameSeconds);
+        return view->State() == Tamsine::UI::Chat::Voice::VoiceRecordView::RecorderState::Recording &&
+               Engine::Microphone::IsRecording(Mic);
+    }
+};
+
+void BM_RecordingFrame(benchmark::State& state) {
+    RecorderBenchSite site;
+    if (!site.error.empty() || !site.Restart()) {
+        state.SkipWithError(site.error.empty() ? "the sheet did not record" : site.error.c_str());
+        return;
+    }
+    // Well inside the 180 s limit, so that no frame timed is the stop.
+    constexpr int FramesPerRecording = 150 * 60;
+    int frames = 0;
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const auto began = Clock::now();
+        site.clock.Advance(FrameSeconds);
+        spent += Clock::now() - began;
+        if (++frames == FramesPerRecording) {
+            state.PauseTiming();
+            if (!site.Restart()) {
+                state.SkipWithError("the sheet did not record again");
+                return;
+            }
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["recording_frame_us"] =
+        std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RecordingFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SilenceTest(benchmark::State& state) {
+    Engine::TestClock clock;
+    const auto clip = Engine::AudioClip::Create("silence", 180 * 44100, 1, 44100);
+    Clock::duration tested{};
+    Clock::duration scanned{};
+    for (auto _ : state) {
+        const auto began = Clock::now();
+        Engine::Task<bool> test = Tamsine::Audio::AudioClipWavEncoder::IsAllSilent(clip, {});
+        clock.PumpUntil([&] { return test.IsCompleted(); }, 10);
+        const auto ended = Clock::now();
+        tested += ended - began;
+        if (!test.IsCompleted() || !test.Result()) {
+            state.SkipWithError("the silent clip was not found silent");
+            return;
+        }
+        const auto samples = clip->sampleBuffer();
+        const bool any = std::any_of(samples.begin(), samples.end(), [](float value) { return value != 0; });
+        benchmark::DoNotOptimize(any);
+        scanned += Clock::now() - ended;
+        state.SetIterationTime(std::chrono::duration<double>(ended - began).count());
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["silence_test_ms"] = std::chrono::duration<double, std::milli>(tested).count() / runs;
+    state.counters["plain_scan_ms"] = std::chrono::duration<double, std::milli>(scanned).count() / runs;
+    state.counters["silence_ratio"] = std::chrono::duration<double>(tested) / std::chrono::duration<double>(scanned);
+}
+BENCHMARK(BM_SilenceTest)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_RoomRows(benchmark::State& state) {
     ChatBenchSite site;
