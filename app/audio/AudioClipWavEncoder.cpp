@@ -62,11 +62,37 @@ bool AudioClipWavEncoder::IsSilent(std::span<const float> frame) {
     return std::none_of(frame.begin(), frame.end(), [](float sample) { return sample > epsilon; });
 }
 
-bool AudioClipWavEncoder::AllFramesSilent(std::span<const float> data, int channels) {
+bool AudioClipWavEncoder::AnyLoud(std::span<const float> samples) {
+    // The largest sample decides: above epsilon means loud. A NaN never wins a max, as it is never
+    // loud. Lanes of maxima rather than an early exit, so that the loop is vectorised.
+    constexpr float epsilon = std::numeric_limits<float>::denorm_min();
+    constexpr std::size_t lanes = 16;
+    float top[lanes] = {};
+    std::size_t i = 0;
+    for (; i + lanes <= samples.size(); i += lanes)
+        for (std::size_t k = 0; k < lanes; ++k) top[k] = std::max(top[k], samples[i + k]);
+    for (; i < samples.size(); ++i) top[0] = std::max(top[0], samples[i]);
+    return std::any_of(std::begin(top), std::end(top), [](float value) { return value > epsilon; });
+}
+
+bool AudioClipWavEncoder::AllFramesSilent(SampleCopy& copy, int channels) {
     if (channels < 1) return true;
     const std::size_t width = static_cast<std::size_t>(channels);
-    for (std::size_t frame = 0; frame + width <= data.size(); frame += width)
-        if (!IsSilent(data.subspan(frame, width))) return false;
+    // A frame is silent when none of its samples is loud: the whole frames are silent together.
+    const std::size_t whole = copy.count - copy.count % width;
+    std::size_t scanned = 0;
+    while (scanned < whole) {
+        const std::size_t copied = copy.copied.load(std::memory_order_acquire);
+        if (copy.failed.load(std::memory_order_acquire)) return true;
+        const std::size_t ready = std::min(copied, whole);
+        if (ready == scanned) {
+            // The calling thread is still copying the next block.
+            copy.copied.wait(copied, std::memory_order_acquire);
+            continue;
+        }
+        if (AnyLoud(std::span<const float>(copy.samples.get() + scanned, ready - scanned))) return false;
+        scanned = ready;
+    }
     return true;
 }
 
@@ -133,17 +159,38 @@ Engine::Task<std::vector<std::uint8_t>> AudioClipWavEncoder::ToWav(std::shared_p
 Engine::Task<bool> AudioClipWavEncoder::IsAllSilent(std::shared_ptr<Engine::AudioClip> audioClip,
                                                     Engine::CancellationToken ct) {
     if (ct.IsCancellationRequested()) return Engine::Tasks::FromCanceled<bool>();
-    std::vector<float> samples;
+    std::shared_ptr<SampleCopy> copy;
     int channels = 0;
     try {
         if (!audioClip) throw Engine::ArgumentNullException("audioClip");
-        samples = audioClip->GetData();
         channels = audioClip->channels();
+        const auto frames = static_cast<std::size_t>(audioClip->samples());
+        copy = std::make_shared<SampleCopy>(frames * static_cast<std::size_t>(channels));
+        // The first block, before the test starts: a clip that cannot be read fails here.
+        const std::size_t first = std::min(frames, CopyBlockFrames);
+        audioClip->GetData(std::span<float>(copy->samples.get(), first * static_cast<std::size_t>(channels)), 0);
+        copy->copied.store(first * static_cast<std::size_t>(channels), std::memory_order_release);
     } catch (...) {
         return Engine::Tasks::FromException<bool>(std::current_exception());
     }
-    auto scan = Engine::ThreadPool::Run(
-        [samples = std::move(samples), channels] { return AllFramesSilent(samples, channels); });
+    // The test reads each block as soon as it is copied, so that copying and testing overlap.
+    auto scan = Engine::ThreadPool::Run([copy, channels] { return AllFramesSilent(*copy, channels); });
+    try {
+        const auto frames = static_cast<std::size_t>(audioClip->samples());
+        const auto width = static_cast<std::size_t>(channels);
+        for (std::size_t at = CopyBlockFrames; at < frames; at += CopyBlockFrames) {
+            const std::size_t length = std::min(CopyBlockFrames, frames - at);
+            audioClip->GetData(std::span<float>(copy->samples.get() + at * width, length * width), static_cast<int>(at));
+            copy->copied.store((at + length) * width, std::memory_order_release);
+            copy->copied.notify_all();
+        }
+    } catch (...) {
+        copy->failed.store(true, std::memory_order_release);
+        // Wakes the test to give up; the task fails here.
+        copy->copied.fetch_add(1, std::memory_order_release);
+        copy->copied.notify_all();
+        return Engine::Tasks::FromException<bool>(std::current_exception());
+    }
     return AwaitSilenceScan(scan, ct);
 }
 

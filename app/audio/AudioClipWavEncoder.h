@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -37,7 +39,20 @@ private:
                                             bool isTrimSilenceFromEnd);
     static std::span<const float> TrimSilenceDataFromEnd(std::span<const float> data, int channels);
     static bool IsSilent(std::span<const float> frame);
-    static bool AllFramesSilent(std::span<const float> data, int channels);
+    // The samples IsAllSilent copies, a block at a time, for its test on a worker.
+    struct SampleCopy {
+        explicit SampleCopy(std::size_t count) : samples(std::make_unique_for_overwrite<float[]>(count)), count(count) {}
+        std::unique_ptr<float[]> samples;
+        const std::size_t count;
+        // Floats copied so far; `failed` when the copy stopped short.
+        std::atomic<std::size_t> copied{0};
+        std::atomic<bool> failed{false};
+    };
+    static constexpr std::size_t CopyBlockFrames = 65536;
+
+    static bool AnyLoud(std::span<const float> samples);
+    // Waits for each block of the copy as the calling thread makes it.
+    static bool AllFramesSilent(SampleCopy& copy, int channels);
     static void WriteRiffChunk(std::vector<std::uint8_t>& out, std::size_t sampleCount);
     static void WriteFmtChunk(std::vector<std::uint8_t>& out, int channels, int sampleRate);
     static void WriteDataChunk(std::vector<std::uint8_t>& out, std::span<const float> samples);

@@ -184,11 +184,25 @@ TEST_F(WavEncoderTest, SilenceIsScannedOnAWorkerAndCanBeCancelled) {
         int channels;
         bool silent;
     };
+    // Longer clips are copied and tested a block at a time: a loud sample in any block counts.
+    const std::size_t across = 2 * (3 * 65536 + 7);
+    const auto with = [across](std::size_t at, float value) {
+        std::vector<float> samples(across, 0.0f);
+        samples[at] = value;
+        return samples;
+    };
+    constexpr float tiny = std::numeric_limits<float>::denorm_min();
     const Case cases[] = {
         {{0, 0, 0}, 1, true},
         {{-0.5f, 0, -1}, 1, true},
         {{0, 0, 0, 0.001f}, 2, false},
         {{}, 1, true},
+        {{std::numeric_limits<float>::quiet_NaN(), tiny, -std::numeric_limits<float>::infinity()}, 1, true},
+        {{0, 2 * tiny}, 1, false},
+        {with(0, 0.25f), 2, false},
+        {with(across - 1, 0.25f), 2, false},
+        {with(2 * 65536 + 1, 0.25f), 2, false},
+        {with(across / 2, -0.25f), 2, true},
     };
     for (const auto& c : cases) {
         auto clip = AudioClip::Create("clip", static_cast<int>(c.samples.size()) / c.channels, c.channels, 44100);

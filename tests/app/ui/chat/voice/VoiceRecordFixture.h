@@ -3,6 +3,7 @@
 // The recorder sheet opened on the Front layer over the UI kit's test screen, with a scripted
 // microphone and permission from the test's own settings, and what the sheet sent and showed.
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,9 +24,43 @@
 #include "engine/platform/Permission.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tasks/ThreadPool.h"
 #include "tests/app/ui/UiKitFixture.h"
 
 namespace VoiceRecordTesting {
+
+// Keeps every worker of the thread pool busy until it goes, so that a silence test started
+// meanwhile cannot end before the test lets it.
+class PoolHold {
+public:
+    PoolHold() : shared(std::make_shared<Shared>()) {
+        const std::size_t workers = Engine::ThreadPool::WorkerCount();
+        for (std::size_t i = 0; i < workers; ++i)
+            Engine::ThreadPool::Run([shared = shared] {
+                shared->started.fetch_add(1);
+                shared->started.notify_all();
+                shared->released.wait(false);
+                return 0;
+            });
+        for (std::size_t seen = shared->started.load(); seen < workers; seen = shared->started.load())
+            shared->started.wait(seen);
+    }
+    ~PoolHold() { Release(); }
+    PoolHold(const PoolHold&) = delete;
+    PoolHold& operator=(const PoolHold&) = delete;
+
+    void Release() {
+        shared->released.store(true);
+        shared->released.notify_all();
+    }
+
+private:
+    struct Shared {
+        std::atomic<std::size_t> started{0};
+        std::atomic<bool> released{false};
+    };
+    std::shared_ptr<Shared> shared;
+};
 
 using Tamsine::UI::Chat::Voice::VoiceRecordView;
 using RecorderState = VoiceRecordView::RecorderState;

@@ -170,8 +170,11 @@ TEST_F(VoiceRecordViewTest, AStopRightAfterTheStartOnSilenceIsRefusedAndTheNextR
     ASSERT_NE(view, nullptr);
     Tap(view->MicButton());
     clock.Advance();
-    Tap(view->StopButton());
-    EXPECT_TRUE(view->IsLoadingShown());
+    {
+        PoolHold hold;
+        Tap(view->StopButton());
+        EXPECT_TRUE(view->IsLoadingShown());
+    }
     Settle(*view);
     EXPECT_EQ(view->State(), RecorderState::First);
     EXPECT_TRUE(Shown(view->ErrorText()));
@@ -310,6 +313,7 @@ TEST_F(VoiceRecordViewTest, PressesWhileTheSilenceTestRunsDoNothing) {
         ASSERT_NE(view, nullptr);
         Tap(view->MicButton());
         clock.AdvanceSeconds(2);
+        PoolHold hold;
         Tap(view->StopButton());
         ASSERT_TRUE(view->IsTesting());
         // Shown with send enabled meanwhile: a quick send must not get past the test.
@@ -319,6 +323,7 @@ TEST_F(VoiceRecordViewTest, PressesWhileTheSilenceTestRunsDoNothing) {
         }
         EXPECT_EQ(view->State(), RecorderState::Recorded);
         EXPECT_TRUE(view->IsLoadingShown());
+        hold.Release();
         Settle(*view);
         EXPECT_TRUE(sent.empty());
         EXPECT_EQ(view->State(), std::string(source) == "silence" ? RecorderState::First : RecorderState::Recorded);
