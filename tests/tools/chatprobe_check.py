@@ -9,14 +9,16 @@ host shown deleted), typing and read marks; own sends, the banned word's send er
 marks and receipts; approving and rejecting a request; 15,000 idle frames under 1 ms each; and the
 bad lines and arguments. The voice recorder sheet: a 440 Hz tone recorded, stopped and sent as a
 44,100 Hz mono WAV file at that pitch, silent after the recording; a send while recording from a
-WAV source, and a 5 s preview of the 180 s clip; silence stopped at once refused back to First with
+WAV source, and a 5 s preview of the 180 s clip; the sheet closed while recording or previewing
+ending the microphone or the playback, and a microphone gone while recording; silence stopped at once refused back to First with
 the error, recording again, and a silent send refused; a recording left running ending by itself
 at 03:00, through the silence test (refused when silent); the microphone permission granted,
 denied, denied for good and without a device, with the log lines and the permission journal; and
-the sheet's pictures in each state, their texts read back by OCR.
+the sheet's pictures in each state, their texts read back by OCR; and the bad microphone and
+recorder lines and arguments.
 
-    chatprobe_check.py BIN_DIR [cache|retry|restarts|clock|live|answers|idle|lines|tone|silence|limit|
-                                silentlimit|permission|pictures]  (all parts without one)
+    chatprobe_check.py BIN_DIR [cache|retry|restarts|clock|live|answers|idle|lines|miclines|recorderlines|
+                                tone|leaving|silence|limit|silentlimit|permission|pictures]  (all parts without one)
 """
 import array
 import json
@@ -416,6 +418,10 @@ BAD_LINES = [
     "more now",
     "frames -1",
     'say "unterminated',
+]
+
+# The microphone's settings and the recorder: its own table, run beside the others.
+MIC_BAD_LINES = [
     "mic",
     "mic fly",
     "mic devices",
@@ -435,6 +441,9 @@ BAD_LINES = [
     "mic source wav",
     "mic source wav no-such.wav",
     "mic source wav .",
+]
+
+RECORDER_BAD_LINES = [
     "recorder",
     "recorder shut",
     "recorder check now",
@@ -445,20 +454,34 @@ BAD_LINES = [
 ]
 
 
-def check_lines(probe, seed, folder):
-    for line in BAD_LINES:
+def check_bad_lines(probe, seed, folder, table):
+    for line in table:
         result = run(probe, f"{line}\nprint\n", folder, seed=seed)
         if result.returncode != 2 or "line 1" not in result.stderr or len(result.stderr.strip().splitlines()) != 1:
             fail(f"bad line {line!r}: exit {result.returncode}, stderr {result.stderr!r}")
         if any(line.startswith("model ") for line in result.stdout.splitlines()):
             fail(f"bad line {line!r}: the script went on")
-    for arguments in ([], ["--seed"], ["--seed", str(seed), "--tz", "+25:00"], ["--seed", str(seed), "--what"],
-                      ["--seed", str(Path(folder) / "missing.json")], ["--seed", str(seed), "--out"],
-                      ["--seed", str(seed), "--clips"], ["--seed", str(seed), "--clips", str(seed)],
-                      ["--seed", str(seed), "--clips", str(seed / "under-a-file")]):
+
+
+def check_bad_arguments(probe, folder, table):
+    for arguments in table:
         result = run(probe, "", folder, arguments=arguments)
         if result.returncode != 2 or len(result.stderr.strip().splitlines()) != 1:
             fail(f"bad arguments {arguments}: exit {result.returncode}, stderr {result.stderr!r}")
+
+
+def check_recorder_lines(probe, seed, folder):
+    check_bad_lines(probe, seed, folder, RECORDER_BAD_LINES)
+    # --out and --clips want a value; --clips a folder it can make.
+    check_bad_arguments(probe, folder, [["--seed", str(seed), "--out"], ["--seed", str(seed), "--clips"],
+                                        ["--seed", str(seed), "--clips", str(seed)],
+                                        ["--seed", str(seed), "--clips", str(seed / "under-a-file")]])
+
+
+def check_lines(probe, seed, folder):
+    check_bad_lines(probe, seed, folder, BAD_LINES)
+    check_bad_arguments(probe, folder, [[], ["--seed"], ["--seed", str(seed), "--tz", "+25:00"],
+                                        ["--seed", str(seed), "--what"], ["--seed", str(Path(folder) / "missing.json")]])
     result = run(probe, "", folder, arguments=["--help"])
     if result.returncode != 0 or not result.stdout.startswith("usage: chatprobe --seed FILE"):
         fail(f"--help: exit {result.returncode}, {result.stdout[:80]!r}")
@@ -589,6 +612,29 @@ def check_tone(probe, seed, folder):
         fail("the preview's end and Recorded came in different frames")
 
 
+def check_leaving(probe, seed, folder):
+    # The sheet closed by the back key while recording or previewing takes the microphone and the
+    # playback with it, and sends nothing.
+    for what, script, ending in [
+            ("closed while recording", ["rec mic", "wait 1", "back", "frames 30"], ["mic end", "recorder closed"]),
+            ("closed while previewing", ["rec mic", "wait 2", "rec stop", "frames 20", "rec play", "frames 10", "back",
+                                         "frames 30"], ["preview stop", "recorder closed"])]:
+        lines = recorder_run(probe, seed, folder, ["mic devices Desk Mic", "mic source tone 440 0.5", "recorder open",
+                                                   *script], what)
+        closing = recorder_events(after(lines, "back"))
+        in_order(closing, ending, what)
+        if any(text.startswith(("clip ", "mic start", "preview start")) for _, text in closing):
+            fail(f"{what}: {closing}")
+    # The microphone leaves the list while recording: the recording ends as a stop does.
+    lines = recorder_run(probe, seed, folder, [
+        "mic devices Desk Mic, Spare", "mic source tone 440 0.5", "recorder open", "rec mic", "wait 1",
+        "mic devices Spare", "frames 5"], "a microphone gone")
+    gone = recorder_events(after(lines, "mic devices Spare"))
+    in_order(gone, ["rec state Recorded", "rec loading shown", "mic end", "rec loading hidden"], "a microphone gone")
+    if any(text in ("rec state First", "rec error shown") or text.startswith("mic start") for _, text in gone):
+        fail(f"a microphone gone: {gone}")
+
+
 def check_silence(probe, seed, folder):
     # Stopped at once on silence: refused back to First with the error, and recording again works.
     lines = recorder_run(probe, seed, folder, [
@@ -645,30 +691,38 @@ def check_limit(probe, seed, folder, source, silent):
         fail(f"{what}: something was sent")
 
 
+KEPT_SETTINGS = '{"Other": "kept"}'
 PERMISSION_CASES = [
-    # (what, script lines, answers, prompts shown, log lines)
+    # (what, script lines, answers, prompts shown, log lines, settings.json before and after the run)
     ("granted, then remembered", ["mic devices Desk Mic, Spare", "mic permission granted", "recorder check", "recorder check"],
-     ["canuse true", "canuse true"], 1, ["TargetMicrophone:Desk Mic", "TargetMicrophone:Desk Mic"]),
-    ("granted when unset", ["mic devices Desk Mic", "recorder check"], ["canuse true"], 1, ["TargetMicrophone:Desk Mic"]),
+     ["canuse true", "canuse true"], 1, ["TargetMicrophone:Desk Mic", "TargetMicrophone:Desk Mic"], KEPT_SETTINGS),
+    ("granted when unset", ["mic devices Desk Mic", "recorder check"], ["canuse true"], 1, ["TargetMicrophone:Desk Mic"],
+     None),
     ("denied, asked again", ["mic devices Desk Mic", "mic permission denied", "recorder check", "recorder check",
                              "mic permission granted", "recorder check"],
-     ["canuse false", "canuse false", "canuse true"], 3, ["TargetMicrophone:Desk Mic"]),
+     ["canuse false", "canuse false", "canuse true"], 3, ["TargetMicrophone:Desk Mic"], None),
     ("denied for good", ["mic devices Desk Mic", "mic permission denied-forever", "recorder check",
-                         "mic permission granted", "recorder check"], ["canuse false", "canuse false"], 1, []),
+                         "mic permission granted", "recorder check"], ["canuse false", "canuse false"], 1, [], None),
+    # No device needs an empty setting, which only settings.json can hold: the file comes back as it was.
     ("no device", ["mic devices none", "mic permission granted", "recorder check"], ["canuse false"], 1,
-     ["Microphone is not found"]),
+     ["Microphone is not found"], KEPT_SETTINGS),
+    ("no device, no settings file", ["mic devices none", "recorder check"], ["canuse false"], 1,
+     ["Microphone is not found"], None),
+    ("devices again after none", ["mic devices none", "mic devices Spare", "recorder check"], ["canuse true"], 1,
+     ["TargetMicrophone:Spare"], None),
 ]
 
 
 def check_permission(probe, seed, folder):
     data = Path(folder) / "data"
     settings = data / "settings.json"
-    for what, script, answers, prompts, logs in PERMISSION_CASES:
+    journal = data / "platform" / "permissions.jsonl"
+    for what, script, answers, prompts, logs, before in PERMISSION_CASES:
         data.mkdir(exist_ok=True)
-        journal = data / "platform" / "permissions.jsonl"
         journal.unlink(missing_ok=True)
-        # The install's own settings come back as they were.
-        settings.write_text('{"Other": "kept"}')
+        settings.unlink(missing_ok=True)
+        if before is not None:
+            settings.write_text(before)
         lines = recorder_run(probe, seed, folder, script, what)
         found = recorder_events(lines)
         said = [line for line in lines if line.startswith("canuse ")]
@@ -683,8 +737,9 @@ def check_permission(probe, seed, folder):
         noted = [json.loads(line) for line in journal.read_text().splitlines()] if journal.exists() else []
         if sum(1 for entry in noted if entry["prompted"]) != prompts:
             fail(f"{what}: the permission journal holds {noted}")
-        if settings.read_text() != '{"Other": "kept"}':
-            fail(f"{what}: settings.json was left as {settings.read_text()!r}")
+        after_run = settings.read_text() if settings.exists() else None
+        if after_run != before:
+            fail(f"{what}: settings.json was {before!r} and is {after_run!r}")
 
 
 def check_pictures(probe, seed, folder):
@@ -719,7 +774,8 @@ def check_pictures(probe, seed, folder):
 
 PARTS = {"cache": check_cache, "retry": check_retry, "restarts": check_restarts, "clock": check_clock,
          "live": check_live, "answers": check_answers, "idle": check_idle, "lines": check_lines,
-         "tone": check_tone, "silence": check_silence, "permission": check_permission, "pictures": check_pictures,
+         "miclines": lambda probe, seed, folder: check_bad_lines(probe, seed, folder, MIC_BAD_LINES),
+         "recorderlines": check_recorder_lines, "tone": check_tone, "leaving": check_leaving, "silence": check_silence, "permission": check_permission, "pictures": check_pictures,
          "limit": lambda probe, seed, folder: check_limit(probe, seed, folder, "tone 440 0.5", False),
          "silentlimit": lambda probe, seed, folder: check_limit(probe, seed, folder, "silence", True)}
 

@@ -65,6 +65,8 @@ public:
 
     std::optional<int> Command(const std::vector<std::string>& words) override;
     void Print() override;
+    // The back key goes to the app's layers: it closes the recorder sheet.
+    void OnBack() override;
 
 private:
     // A task whose answer line is printed when it ends.

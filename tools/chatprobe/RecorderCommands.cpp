@@ -156,6 +156,8 @@ std::optional<int> ChatScene::RecorderCommand(const std::vector<std::string>& wo
     return std::nullopt;
 }
 
+void ChatScene::OnBack() { app->Layer()->OnBack(); }
+
 void ChatScene::OpenRecorder() {
     if (recorder && recorder->view && !recorder->view->Closed()) Malformed("recorder open: the recorder is open already");
     VoiceRecordView::RegisterTemplate();
