@@ -575,6 +575,17 @@ def check_tone(probe, seed, folder):
     if any(samples[RATE * 5 // 2:]):
         fail("the sent clip is not silent after the recording")
 
+    # A clip that cannot be written ends the run with one line that names it, after the send.
+    clip_path = Path(folder) / "clips" / "1.wav"
+    clip_path.unlink()
+    clip_path.mkdir()
+    script = "mic devices Desk Mic\nmic source tone 440 0.5\nrecorder open\nrec mic\nwait 1\nrec stop\nframes 5\nrec send\nframes 5\n"
+    result = run(probe, script, folder, arguments=["--seed", str(seed), "--clips", str(Path(folder) / "clips")])
+    if result.returncode != 1 or len(result.stderr.strip().splitlines()) != 1 or "1.wav" not in result.stderr or \
+            not events(result.stdout.splitlines(), r"clip 1 180\.000"):
+        fail(f"an unwritable clip: exit {result.returncode}, stderr {result.stderr!r}")
+    clip_path.rmdir()
+
     # Sent while recording: the clip made so far, without Recorded on the way; a WAV file heard at
     # 22,050 Hz comes out at the clip's 44,100 Hz with its pitch.
     source = Path(folder) / "tone.wav"
