@@ -7,18 +7,33 @@ new access token, each caught up by a refresh; the clock mend (the wall clock se
 live stream, set back it still drops a silent one); the partner's messages, GIFs (one off the GIF
 host shown deleted), typing and read marks; own sends, the banned word's send error, typing, read
 marks and receipts; approving and rejecting a request; 15,000 idle frames under 1 ms each; and the
-bad lines and arguments.
+bad lines and arguments. The voice recorder sheet: a 440 Hz tone recorded, stopped and sent as a
+44,100 Hz mono WAV file at that pitch, silent after the recording; a send while recording from a
+WAV source, and a 5 s preview of the 180 s clip; the sheet closed while recording or previewing
+ending the microphone or the playback, and a microphone gone while recording; silence stopped at once refused back to First with
+the error, recording again, and a silent send refused; a recording left running ending by itself
+at 03:00, through the silence test (refused when silent); the microphone permission granted,
+denied, denied for good and without a device, with the log lines and the permission journal; and
+the sheet's pictures in each state, their texts read back by OCR; and the bad microphone and
+recorder lines and arguments.
 
-    chatprobe_check.py BIN_DIR [cache|retry|live|answers|clock|idle|lines]  (all parts without one)
+    chatprobe_check.py BIN_DIR [cache|retry|restarts|clock|live|answers|idle|lines|miclines|recorderlines|
+                                tone|leaving|silence|limit|silentlimit|permission|pictures]  (all parts without one)
 """
+import array
 import json
+import math
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import wave
 from pathlib import Path
+
+from screentext import missing_texts, png_size
 
 START_MS = 1767225600000  # 2026-01-01T00:00:00Z, where the probe's clock starts
 MINUTE_MS = 60 * 1000
@@ -405,19 +420,68 @@ BAD_LINES = [
     'say "unterminated',
 ]
 
+# The microphone's settings and the recorder: its own table, run beside the others.
+MIC_BAD_LINES = [
+    "mic",
+    "mic fly",
+    "mic devices",
+    "mic devices Desk Mic,,Spare",
+    "mic devices ,",
+    "mic permission",
+    "mic permission maybe",
+    "mic permission granted now",
+    "mic source",
+    "mic source noise",
+    "mic source silence now",
+    "mic source tone 440",
+    "mic source tone 0 0.5",
+    "mic source tone 440 1.5",
+    "mic source tone 440 -0.1",
+    "mic source tone x 0.5",
+    "mic source wav",
+    "mic source wav no-such.wav",
+    "mic source wav .",
+]
 
-def check_lines(probe, seed, folder):
-    for line in BAD_LINES:
+RECORDER_BAD_LINES = [
+    "recorder",
+    "recorder shut",
+    "recorder check now",
+    "rec",
+    "rec mic",
+    "rec jump",
+    "rec mic now",
+]
+
+
+def check_bad_lines(probe, seed, folder, table):
+    for line in table:
         result = run(probe, f"{line}\nprint\n", folder, seed=seed)
         if result.returncode != 2 or "line 1" not in result.stderr or len(result.stderr.strip().splitlines()) != 1:
             fail(f"bad line {line!r}: exit {result.returncode}, stderr {result.stderr!r}")
         if any(line.startswith("model ") for line in result.stdout.splitlines()):
             fail(f"bad line {line!r}: the script went on")
-    for arguments in ([], ["--seed"], ["--seed", str(seed), "--tz", "+25:00"], ["--seed", str(seed), "--what"],
-                      ["--seed", str(Path(folder) / "missing.json")]):
+
+
+def check_bad_arguments(probe, folder, table):
+    for arguments in table:
         result = run(probe, "", folder, arguments=arguments)
         if result.returncode != 2 or len(result.stderr.strip().splitlines()) != 1:
             fail(f"bad arguments {arguments}: exit {result.returncode}, stderr {result.stderr!r}")
+
+
+def check_recorder_lines(probe, seed, folder):
+    check_bad_lines(probe, seed, folder, RECORDER_BAD_LINES)
+    # --out and --clips want a value; --clips a folder it can make.
+    check_bad_arguments(probe, folder, [["--seed", str(seed), "--out"], ["--seed", str(seed), "--clips"],
+                                        ["--seed", str(seed), "--clips", str(seed)],
+                                        ["--seed", str(seed), "--clips", str(seed / "under-a-file")]])
+
+
+def check_lines(probe, seed, folder):
+    check_bad_lines(probe, seed, folder, BAD_LINES)
+    check_bad_arguments(probe, folder, [[], ["--seed"], ["--seed", str(seed), "--tz", "+25:00"],
+                                        ["--seed", str(seed), "--what"], ["--seed", str(Path(folder) / "missing.json")]])
     result = run(probe, "", folder, arguments=["--help"])
     if result.returncode != 0 or not result.stdout.startswith("usage: chatprobe --seed FILE"):
         fail(f"--help: exit {result.returncode}, {result.stdout[:80]!r}")
@@ -428,8 +492,303 @@ def check_lines(probe, seed, folder):
         fail(f"--tz +09:00: day rows {days}; {result.stderr.strip()}")
 
 
+# --- the voice recorder sheet and its microphone
+
+RATE = 44100
+CLIP_FRAMES = 180 * RATE
+
+
+def recorder_run(probe, seed, folder, lines, what, extra=()):
+    """Runs a recorder script with --clips and --out in the folder; its output lines."""
+    clips = Path(folder) / "clips"
+    result = run(probe, "\n".join(lines) + "\n", folder,
+                 arguments=["--seed", str(seed), "--clips", str(clips), "--out", str(Path(folder) / "shots"), *extra])
+    if result.returncode != 0:
+        fail(f"{what}: exit {result.returncode}; {result.stderr.strip()}\n{result.stdout}")
+    return result.stdout.splitlines()
+
+
+def recorder_events(lines):
+    """(frame, text) of the recorder's own event lines, in order."""
+    kinds = ("rec ", "recorder ", "clip ", "mic ", "preview ", "permission ", "log ")
+    return [(int(m.group(1)), m.group(2)) for m in map(EVENT.match, lines) if m and m.group(2).startswith(kinds)]
+
+
+def in_order(found, wanted, what):
+    """Each wanted text appears among the found texts, in this order."""
+    texts = [text for _, text in found]
+    at = 0
+    for text in wanted:
+        try:
+            at = texts.index(text, at) + 1
+        except ValueError:
+            fail(f"{what}: no {text!r} after {texts[:at]} in\n" + "\n".join(texts))
+
+
+def frame_of(found, text, what):
+    frames = [frame for frame, said in found if said == text]
+    if not frames:
+        fail(f"{what}: no {text!r} in " + "\n".join(said for _, said in found))
+    return frames
+
+
+def read_clip(path):
+    """(rate, channels, samples as ints) of a 16-bit PCM WAV file, read by Python's own reader."""
+    with wave.open(str(path), "rb") as clip:
+        if clip.getsampwidth() != 2:
+            fail(f"{path}: {8 * clip.getsampwidth()}-bit samples")
+        data = clip.readframes(clip.getnframes())
+        rate, channels = clip.getframerate(), clip.getnchannels()
+    samples = array.array("h", data)
+    if sys.byteorder == "big":
+        samples.byteswap()
+    return rate, channels, samples
+
+
+def pitch(samples, first, last, rate=RATE):
+    """The frequency of a tone between two frames, from its rising zero crossings."""
+    rising = sum(1 for i in range(first + 1, last) if samples[i - 1] < 0 <= samples[i])
+    return rising * rate / (last - first)
+
+
+def check_tone(probe, seed, folder):
+    # A 440 Hz tone recorded for 2 s on the first of two microphones, stopped and sent.
+    lines = recorder_run(probe, seed, folder, [
+        "mic devices Desk Mic, Spare", "mic source tone 440 0.5", "recorder open", "rec mic", "wait 2", "rec stop",
+        "frames 5", "rec send", "frames 30"], "a tone")
+    found = recorder_events(lines)
+    in_order(found, ["recorder open", "rec state First", "rec buttons dispose=off send=off centre=mic", "rec state Recording",
+                     "rec buttons dispose=on send=on centre=stop", "mic start Desk Mic", 'rec time "00:01"',
+                     'rec time "00:02"', "rec state Recorded", "rec buttons dispose=on send=on centre=play",
+                     "rec loading shown", "mic end", "rec loading hidden", "clip 1 180.000", "recorder closed"], "a tone")
+    if any(text in ("rec error shown", "rec state First") for _, text in found[2:]):
+        fail("a tone was refused as silence")
+    rate, channels, samples = read_clip(Path(folder) / "clips" / "1.wav")
+    if (rate, channels, len(samples)) != (RATE, 1, CLIP_FRAMES):
+        fail(f"the sent clip: {rate} Hz, {channels} channels, {len(samples)} frames")
+    heard = pitch(samples, RATE // 10, RATE * 19 // 10)
+    if abs(heard - 440) > 4:
+        fail(f"the sent clip's tone is {heard:.1f} Hz")
+    if max(abs(v) for v in samples[RATE // 10:RATE]) < 0.45 * 32767:
+        fail("the sent clip's tone lost its loudness")
+    # Past what was recorded the whole clip is there, silent.
+    if any(samples[RATE * 5 // 2:]):
+        fail("the sent clip is not silent after the recording")
+
+    # A clip that cannot be written ends the run with one line that names it, after the send.
+    clip_path = Path(folder) / "clips" / "1.wav"
+    clip_path.unlink()
+    clip_path.mkdir()
+    script = "mic devices Desk Mic\nmic source tone 440 0.5\nrecorder open\nrec mic\nwait 1\nrec stop\nframes 5\nrec send\nframes 5\n"
+    result = run(probe, script, folder, arguments=["--seed", str(seed), "--clips", str(Path(folder) / "clips")])
+    if result.returncode != 1 or len(result.stderr.strip().splitlines()) != 1 or "1.wav" not in result.stderr or \
+            not events(result.stdout.splitlines(), r"clip 1 180\.000"):
+        fail(f"an unwritable clip: exit {result.returncode}, stderr {result.stderr!r}")
+    clip_path.rmdir()
+
+    # Sent while recording: the clip made so far, without Recorded on the way; a WAV file heard at
+    # 22,050 Hz comes out at the clip's 44,100 Hz with its pitch.
+    source = Path(folder) / "tone.wav"
+    with wave.open(str(source), "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(22050)
+        out.writeframes(b"".join(struct.pack("<h", int(12000 * math.sin(2 * math.pi * 660 * i / 22050)))
+                                 for i in range(22050 * 3)))
+    lines = recorder_run(probe, seed, folder, [
+        "mic devices Desk Mic", f"mic source wav {source}", "recorder open", "rec mic", "wait 1.5", "rec send",
+        "frames 30"], "a send while recording")
+    found = recorder_events(lines)
+    in_order(found, ["rec state Recording", "rec loading shown", "mic end", "clip 1 180.000", "recorder closed"],
+             "a send while recording")
+    if "rec state Recorded" in [text for _, text in found]:
+        fail("a send while recording went through Recorded")
+    _, _, samples = read_clip(Path(folder) / "clips" / "1.wav")
+    heard = pitch(samples, RATE // 10, RATE * 13 // 10)
+    if abs(heard - 660) > 6:
+        fail(f"the WAV source's tone came out at {heard:.1f} Hz")
+
+    # A 5 s recording previews for 5 s of its 180 s clip, then is Recorded again.
+    lines = recorder_run(probe, seed, folder, [
+        "mic devices Desk Mic", "mic source tone 440 0.5", "recorder open", "rec mic", "wait 5", "rec stop",
+        "frames 20", "rec play", "wait 7"], "a preview")
+    found = recorder_events(lines)
+    started = frame_of(found, "preview start", "a preview")[0]
+    stopped = frame_of(found, "preview stop", "a preview")[0]
+    if not 5 * FRAMES_PER_SECOND - 3 <= stopped - started <= 5 * FRAMES_PER_SECOND + 3:
+        fail(f"a 5 s preview played from frame {started} to {stopped}")
+    in_order(found, ["rec state Preview", "rec buttons dispose=on send=on centre=stop", "preview start",
+                     "rec state Recorded", "rec buttons dispose=on send=on centre=play"], "a preview")
+    if frame_of(found, "rec state Recorded", "a preview")[-1] != stopped:
+        fail("the preview's end and Recorded came in different frames")
+
+
+def check_leaving(probe, seed, folder):
+    # The sheet closed by the back key while recording or previewing takes the microphone and the
+    # playback with it, and sends nothing.
+    for what, script, ending in [
+            ("closed while recording", ["rec mic", "wait 1", "back", "frames 30"], ["mic end", "recorder closed"]),
+            ("closed while previewing", ["rec mic", "wait 2", "rec stop", "frames 20", "rec play", "frames 10", "back",
+                                         "frames 30"], ["preview stop", "recorder closed"])]:
+        lines = recorder_run(probe, seed, folder, ["mic devices Desk Mic", "mic source tone 440 0.5", "recorder open",
+                                                   *script], what)
+        closing = recorder_events(after(lines, "back"))
+        in_order(closing, ending, what)
+        if any(text.startswith(("clip ", "mic start", "preview start")) for _, text in closing):
+            fail(f"{what}: {closing}")
+    # The microphone leaves the list while recording: the recording ends as a stop does.
+    lines = recorder_run(probe, seed, folder, [
+        "mic devices Desk Mic, Spare", "mic source tone 440 0.5", "recorder open", "rec mic", "wait 1",
+        "mic devices Spare", "frames 5"], "a microphone gone")
+    gone = recorder_events(after(lines, "mic devices Spare"))
+    in_order(gone, ["rec state Recorded", "rec loading shown", "mic end", "rec loading hidden"], "a microphone gone")
+    if any(text in ("rec state First", "rec error shown") or text.startswith("mic start") for _, text in gone):
+        fail(f"a microphone gone: {gone}")
+
+
+def check_silence(probe, seed, folder):
+    # Stopped at once on silence: refused back to First with the error, and recording again works.
+    lines = recorder_run(probe, seed, folder, [
+        "mic devices Desk Mic", "mic source silence", "recorder open", "rec mic", "rec stop", "frames 2",
+        "rec mic", "frames 30", "rec send", "frames 30"], "silence")
+    stop = recorder_events(with_frames(lines, "rec stop"))
+    in_order(stop, ["rec state Recorded", "rec loading shown", "mic end", "rec state First", "rec error shown",
+                    "rec buttons dispose=off send=off centre=mic", "rec loading hidden"], "a silent stop")
+    if len({frame for frame, _ in stop}) != 1:
+        fail(f"a silent stop took several frames: {stop}")
+    again = recorder_events(blocks(lines, "rec mic")[1])
+    in_order(again, ["rec state Recording", "mic start Desk Mic"], "recording after a refusal")
+    # A silent send is refused the same way, and the sheet stays.
+    sent = recorder_events(after(lines, "rec send"))
+    in_order(sent, ["rec loading shown", "mic end", "rec state First", "rec loading hidden"], "a silent send")
+    if any(text.startswith(("clip ", "recorder closed")) for _, text in sent):
+        fail(f"a silent send went out: {sent}")
+    if (Path(folder) / "clips" / "1.wav").exists():
+        fail("a refused clip was written")
+
+    # The source turns to a tone while recording: that recording is kept.
+    lines = recorder_run(probe, seed, folder, [
+        "mic devices Desk Mic", "mic source silence", "recorder open", "rec mic", "wait 1",
+        "mic source tone 440 0.5", "wait 1", "rec stop", "frames 5"], "silence, then a tone")
+    stop = recorder_events(with_frames(lines, "rec stop"))
+    if "rec state First" in [text for _, text in stop] or "rec error shown" in [text for _, text in stop]:
+        fail(f"a recording that turned loud was refused: {stop}")
+    in_order(stop, ["rec state Recorded", "rec loading shown", "rec loading hidden"], "silence, then a tone")
+
+
+def check_limit(probe, seed, folder, source, silent):
+    what = "a silent recording left running" if silent else "a recording left running"
+    began = time.monotonic()
+    lines = recorder_run(probe, seed, folder, [
+        "mic devices Desk Mic", f"mic source {source}", "recorder open", "rec mic", "frames 11000"], what)
+    print(f"{what}: {(time.monotonic() - began) * 1000 / 11000:.3f} ms a frame with start-up")
+    found = recorder_events(lines)
+    started = frame_of(found, "rec state Recording", what)[0]
+    ended = frame_of(found, "mic end", what)[0]
+    if not 180 * FRAMES_PER_SECOND - 3 <= ended - started <= 180 * FRAMES_PER_SECOND + 3:
+        fail(f"{what}: the recording from frame {started} ended at {ended}")
+    # Every second shows once, in order, up to 03:00.
+    shown = [text[len("rec time "):] for _, text in found if text.startswith("rec time ")]
+    wanted = ['"%02d:%02d"' % divmod(second, 60) for second in range(0, 181)]
+    if shown != wanted:
+        fail(f"{what}: time texts {shown[:3]}...{shown[-3:]} ({len(shown)})")
+    at_end = [text for frame, text in found if frame == ended]
+    ending = ["rec state Recorded", "rec loading shown", "mic end", "rec loading hidden"]
+    in_order([(ended, text) for text in at_end],
+             ending[:3] + ["rec state First", "rec error shown", ending[3]] if silent else ending, what)
+    if not silent and "rec state First" in at_end:
+        fail(f"{what}: a loud recording was refused")
+    if any(text.startswith(("clip ", "recorder closed")) for _, text in found):
+        fail(f"{what}: something was sent")
+
+
+KEPT_SETTINGS = '{"Other": "kept"}'
+PERMISSION_CASES = [
+    # (what, script lines, answers, prompts shown, log lines, settings.json before and after the run)
+    ("granted, then remembered", ["mic devices Desk Mic, Spare", "mic permission granted", "recorder check", "recorder check"],
+     ["canuse true", "canuse true"], 1, ["TargetMicrophone:Desk Mic", "TargetMicrophone:Desk Mic"], KEPT_SETTINGS),
+    ("granted when unset", ["mic devices Desk Mic", "recorder check"], ["canuse true"], 1, ["TargetMicrophone:Desk Mic"],
+     None),
+    ("denied, asked again", ["mic devices Desk Mic", "mic permission denied", "recorder check", "recorder check",
+                             "mic permission granted", "recorder check"],
+     ["canuse false", "canuse false", "canuse true"], 3, ["TargetMicrophone:Desk Mic"], None),
+    ("denied for good", ["mic devices Desk Mic", "mic permission denied-forever", "recorder check",
+                         "mic permission granted", "recorder check"], ["canuse false", "canuse false"], 1, [], None),
+    # No device needs an empty setting, which only settings.json can hold: the file comes back as it was.
+    ("no device", ["mic devices none", "mic permission granted", "recorder check"], ["canuse false"], 1,
+     ["Microphone is not found"], KEPT_SETTINGS),
+    ("no device, no settings file", ["mic devices none", "recorder check"], ["canuse false"], 1,
+     ["Microphone is not found"], None),
+    ("devices again after none", ["mic devices none", "mic devices Spare", "recorder check"], ["canuse true"], 1,
+     ["TargetMicrophone:Spare"], None),
+]
+
+
+def check_permission(probe, seed, folder):
+    data = Path(folder) / "data"
+    settings = data / "settings.json"
+    journal = data / "platform" / "permissions.jsonl"
+    for what, script, answers, prompts, logs, before in PERMISSION_CASES:
+        data.mkdir(exist_ok=True)
+        journal.unlink(missing_ok=True)
+        settings.unlink(missing_ok=True)
+        if before is not None:
+            settings.write_text(before)
+        lines = recorder_run(probe, seed, folder, script, what)
+        found = recorder_events(lines)
+        said = [line for line in lines if line.startswith("canuse ")]
+        asked = [text for _, text in found if text == "permission asked"]
+        logged = [json.loads(text[len("log "):]) for _, text in found if text.startswith("log ")]
+        if said != answers or len(asked) != prompts or logged != logs:
+            fail(f"{what}: {said}, {len(asked)} prompts, logs {logged}")
+        # Each prompt comes before what the app logged after its answer.
+        texts = [text for _, text in found]
+        if logged and texts.index("permission asked") > next(i for i, t in enumerate(texts) if t.startswith("log ")):
+            fail(f"{what}: a log line came before its prompt: {texts}")
+        noted = [json.loads(line) for line in journal.read_text().splitlines()] if journal.exists() else []
+        if sum(1 for entry in noted if entry["prompted"]) != prompts:
+            fail(f"{what}: the permission journal holds {noted}")
+        after_run = settings.read_text() if settings.exists() else None
+        if after_run != before:
+            fail(f"{what}: settings.json was {before!r} and is {after_run!r}")
+
+
+def check_pictures(probe, seed, folder):
+    bin_dir = Path(probe).parent
+    lines = recorder_run(probe, seed, folder, [
+        "mic devices Desk Mic", "mic source tone 440 0.5", "recorder open", "frames 10", "shot first", "rec mic", "wait 2",
+        "shot recording", "rec stop", "frames 5", "shot recorded", "rec play", "frames 30", "shot preview",
+        "rec discard", "frames 5", "mic source silence", "rec mic", "wait 1", "rec stop", "frames 5", "shot refused"],
+        "pictures")
+
+    def time_before(shot):
+        shown = [text for _, text in recorder_events(lines[:lines.index("> shot " + shot)]) if text.startswith("rec time ")]
+        return json.loads(shown[-1][len("rec time "):])
+
+    description = ["ボタンを押して録音を始めます", "最大3分まで録音できます"]
+    # Discard and send are greyed in First: too faint to read back.
+    pictures = [
+        ("first", description + ["録音"]),
+        ("recording", [time_before("recording"), "停止", "取り消す", "送信"]),
+        ("recorded", [time_before("recorded"), "再生", "取り消す", "送信"]),
+        ("preview", [time_before("preview"), "停止"]),
+        ("refused", description + ["音声が録音されていません", "もう一度録音してください", "録音"]),
+    ]
+    for name, words in pictures:
+        picture = Path(folder) / "shots" / f"{name}.png"
+        if png_size(picture) != (750, 1334):
+            fail(f"the {name} picture: {png_size(picture) if picture.exists() else 'missing'}")
+        missing = missing_texts(bin_dir, picture, words)
+        if missing:
+            fail(f"the {name} picture: {missing}")
+
+
 PARTS = {"cache": check_cache, "retry": check_retry, "restarts": check_restarts, "clock": check_clock,
-         "live": check_live, "answers": check_answers, "idle": check_idle, "lines": check_lines}
+         "live": check_live, "answers": check_answers, "idle": check_idle, "lines": check_lines,
+         "miclines": lambda probe, seed, folder: check_bad_lines(probe, seed, folder, MIC_BAD_LINES),
+         "recorderlines": check_recorder_lines, "tone": check_tone, "leaving": check_leaving, "silence": check_silence, "permission": check_permission, "pictures": check_pictures,
+         "limit": lambda probe, seed, folder: check_limit(probe, seed, folder, "tone 440 0.5", False),
+         "silentlimit": lambda probe, seed, folder: check_limit(probe, seed, folder, "silence", True)}
 
 
 def main():

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -11,11 +12,13 @@
 #include "app/master/MasterHandler.h"
 #include "app/nativechat/Model.h"
 #include "app/savedata/db/LocalDbAccessor.h"
+#include "app/ui/chat/voice/VoiceRecordView.h"
 #include "app/user/UserModel.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/TestClock.h"
+#include "engine/platform/Permission.h"
 #include "framework/net/GrpcClient.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
@@ -24,6 +27,7 @@
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ProbeCalls.h"
 #include "tools/RpcCallLines.h"
+#include "tools/chatprobe/Recorder.h"
 #include "tools/chatprobe/RoomLines.h"
 #include "tools/chatprobe/ScriptWords.h"
 
@@ -56,7 +60,7 @@ pb::MessageContent Content(pb::ChatMessageType_Enum type, const std::string& tex
 }  // namespace
 
 ChatScene::ChatScene(UikitProbe::Harness& harness, const Arguments& arguments)
-    : harness(harness), serverClock(std::make_shared<LocalServer::ManualServerClock>()) {
+    : harness(harness), serverClock(std::make_shared<LocalServer::ManualServerClock>()), clipFolder(arguments.clips) {
     LocalServer::ServerOptions options;
     options.clock = serverClock;
     server = std::make_unique<LocalServer::Server>(options);
@@ -122,12 +126,32 @@ ChatScene::ChatScene(UikitProbe::Harness& harness, const Arguments& arguments)
         std::lock_guard lock(eventMutex);
         serverEvents.clear();
     }
+    seenPermissionRequests = Engine::Platform::Permission::Instance().Journal().size();
+    // The app's plain log lines (the recorder's) are the script's to see.
+    Engine::Debug::SetLogHandler([this](Engine::LogType type, const std::string& message, const Engine::Object*) {
+        if (type == Engine::LogType::Log && printing) {
+            // A prompt comes before what the app logs after its answer.
+            PrintPermissionPrompts();
+            this->harness.Event("log " + UikitProbe::Text(message));
+        } else {
+            ReportFailure(type, message, nullptr);
+        }
+    });
     printing = true;
     harness.SetFrameHook([this] { AfterFrame(); });
 }
 
+void ChatScene::ReportFailure(Engine::LogType type, const std::string& message, const Engine::Object*) {
+    if (type == Engine::LogType::Error || type == Engine::LogType::Exception || type == Engine::LogType::Assert)
+        std::fprintf(stderr, "chatprobe: %s\n", message.c_str());
+}
+
 ChatScene::~ChatScene() {
     harness.SetFrameHook({});
+    printing = false;
+    // Teardown's reports must not reach a scene that is going.
+    Engine::Debug::SetLogHandler(&ChatScene::ReportFailure);
+    recorder.reset();
     answers.Cancel();
     roomStart.SetDisposable({});
     clientStart.SetDisposable({});
@@ -146,6 +170,8 @@ std::optional<int> ChatScene::Command(const std::vector<std::string>& words) {
     stirred = true;
     if (auto frames = ClientCommand(words)) return frames;
     if (auto frames = ServerCommand(words)) return frames;
+    if (auto frames = MicCommand(words)) return frames;
+    if (auto frames = RecorderCommand(words)) return frames;
     return RoomCommand(words);
 }
 
@@ -278,7 +304,13 @@ void ChatScene::AfterFrame() {
     // The server's clock runs with the frames; `wallclock` moves the device's clock only.
     serverClock->SetUnixMilliseconds(LocalServer::ManualServerClock::DefaultUnixMilliseconds +
                                      std::llround(harness.FramesRun() * 1000.0 * UikitProbe::Harness::FrameSeconds));
+    // The sheet as the frame left it, before a silence test the frame started comes back.
+    WatchRecorder();
     Settle();
+    AwaitSilenceTest();
+    PrintPermissionPrompts();
+    WatchRecorder();
+    if (clipFailure) throw Engine::IOException(*clipFailure);
 }
 
 bool ChatScene::Busy() {
@@ -320,6 +352,22 @@ void ChatScene::Settle() {
         if (!Engine::MainThread::WaitForWork(std::min(left, QuietSeconds)) && !Busy()) break;
     }
     PrintEndedTasks();
+}
+
+void ChatScene::AwaitSilenceTest() {
+    using namespace std::chrono;
+    const Tamsine::UI::Chat::Voice::VoiceRecordView* view = recorder ? recorder->view.Get() : nullptr;
+    if (!view || !view->IsTesting()) return;
+    const Engine::ObjectRef<Tamsine::UI::Chat::Voice::VoiceRecordView> watched = recorder->view;
+    const auto deadline = steady_clock::now() + duration<double>(SettleLimitSeconds);
+    for (;;) {
+        Engine::MainThread::Drain();
+        const Tamsine::UI::Chat::Voice::VoiceRecordView* still = watched.Get();
+        if (!still || !still->IsTesting()) return;
+        const double left = duration<double>(deadline - steady_clock::now()).count();
+        if (left <= 0) return;
+        Engine::MainThread::WaitForWork(std::min(left, 0.05));
+    }
 }
 
 bool ChatScene::PrintServerEvents() {
@@ -379,6 +427,8 @@ T ChatScene::Await(const std::string& what, Engine::Task<T> task) {
 }
 
 template bool ChatScene::Await<bool>(const std::string&, Engine::Task<bool>);
+template Tamsine::UI::Chat::Voice::VoiceRecordView* ChatScene::Await<Tamsine::UI::Chat::Voice::VoiceRecordView*>(
+    const std::string&, Engine::Task<Tamsine::UI::Chat::Voice::VoiceRecordView*>);
 template pb::UpdateMessagePermissionResponse_Result ChatScene::Await<pb::UpdateMessagePermissionResponse_Result>(
     const std::string&, Engine::Task<pb::UpdateMessagePermissionResponse_Result>);
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // chatprobe's scene on uikit-probe's harness: an in-process seeded local server, the app signed in
-// as the seed's first account, the chat stream client and the chat room model, driven by the
-// script's client, server and room commands.
+// as the seed's first account, the chat stream client and the chat room model, and the voice
+// recorder sheet with its microphone, driven by the script's client, server, room, microphone and
+// recorder commands.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "app/config/ApplicationConfiguration.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Object.h"
 #include "engine/core/TimeSpan.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/GameObject.h"
@@ -24,9 +27,13 @@
 #include "localserver/ChatStore.h"
 #include "tools/UnaryCallCounter.h"
 #include "tools/chatprobe/ChannelCounter.h"
+#include "tools/chatprobe/MicSettings.h"
 #include "tools/uikit-probe/ProbeHarness.h"
 #include "tools/uikit-probe/SeededProbe.h"
 
+namespace Engine {
+class AudioClip;
+}
 namespace LocalServer {
 class ManualServerClock;
 class Server;
@@ -53,8 +60,13 @@ public:
     ChatScene(UikitProbe::Harness& harness, const Arguments& arguments);
     ~ChatScene() override;
 
+    // The app's errors on stderr, the probe's name in front; the rest goes unsaid.
+    static void ReportFailure(Engine::LogType type, const std::string& message, const Engine::Object* context);
+
     std::optional<int> Command(const std::vector<std::string>& words) override;
     void Print() override;
+    // The back key goes to the app's layers: it closes the recorder sheet.
+    void OnBack() override;
 
 private:
     // A task whose answer line is printed when it ends.
@@ -66,6 +78,8 @@ private:
     std::optional<int> ClientCommand(const std::vector<std::string>& words);
     std::optional<int> ServerCommand(const std::vector<std::string>& words);
     std::optional<int> RoomCommand(const std::vector<std::string>& words);
+    std::optional<int> MicCommand(const std::vector<std::string>& words);
+    std::optional<int> RecorderCommand(const std::vector<std::string>& words);
 
     void NewClient();
     Tamsine::Chat::GrpcChatClient& EnsureClient();
@@ -74,6 +88,19 @@ private:
     template <class T>
     T Await(const std::string& what, Engine::Task<T> task);
     void RefreshOnStart();
+
+    struct Recorder;
+    void OpenRecorder();
+    // A click on the open sheet's button, as a user's tap gives it: once the app's lock against
+    // quick taps has passed, and only on a button shown and interactable.
+    void Tap(const std::string& name);
+    void OnClip(const std::shared_ptr<Engine::AudioClip>& clip);
+    // Prints what changed on the sheet, its microphone and its preview since the last look.
+    void WatchRecorder();
+    // Waits, in the machine's time, for the sheet's silence test to end, as a frame waits for the
+    // server.
+    void AwaitSilenceTest();
+    void PrintPermissionPrompts();
 
     // After each frame's clock step: the server's clock follows, then everything in flight settles.
     void AfterFrame();
@@ -104,6 +131,15 @@ private:
     Engine::SerialDisposable roomStart;
     Engine::CancellationTokenSource answers;
     std::vector<Awaited> awaited;
+    MicSettings micSettings;
+    // The sheet `recorder open` opened, while it or its microphone or preview are to be watched.
+    std::unique_ptr<Recorder> recorder;
+    // Where --clips writes, empty for nowhere; the clips written so far.
+    std::filesystem::path clipFolder;
+    int clipsSent = 0;
+    // A clip that could not be written ends the run after the frame.
+    std::optional<std::string> clipFailure;
+    std::size_t seenPermissionRequests = 0;
 
     // What the chat store's listener saw, handed from the server's threads.
     std::mutex eventMutex;

@@ -126,6 +126,9 @@ public:
     void Run(std::istream& script, Scene& scene);
     void RunFrames(int count);
     int FramesRun() const { return framesRun_; }
+    // For a command that ran frames before it acts: what it raises from now on belongs to the
+    // frame to come, as a command's events do.
+    void RaiseInNextFrame() { eventFrame_ = framesRun_ + 1; }
     // The script line being run, as written (for a command whose last argument is the rest of it).
     const std::string& Line() const { return line_; }
     // The test clock the frames advance; for a scene that pumps the main thread's queue itself.

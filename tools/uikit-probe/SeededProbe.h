@@ -21,11 +21,14 @@ namespace UikitProbe {
 struct SeededArguments {
     std::filesystem::path seed;
     std::filesystem::path out = ".";
+    // Empty unless given.
+    std::filesystem::path clips;
     std::optional<Engine::TimeSpan> zone;
 };
 
-// `--seed FILE [--tz ±HH:MM]`, with `--out DIR` when `takesOut`. Throws UsageError.
-inline SeededArguments ParseSeededArguments(int argc, char** argv, bool takesOut) {
+// `--seed FILE [--tz ±HH:MM]`, with `--out DIR` when `takesOut` and `--clips DIR` when `takesClips`.
+// Throws UsageError.
+inline SeededArguments ParseSeededArguments(int argc, char** argv, bool takesOut, bool takesClips = false) {
     SeededArguments arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
@@ -34,6 +37,8 @@ inline SeededArguments ParseSeededArguments(int argc, char** argv, bool takesOut
             arguments.seed = argv[++i];
         } else if (takesOut && name == "--out" && hasValue) {
             arguments.out = argv[++i];
+        } else if (takesClips && name == "--clips" && hasValue) {
+            arguments.clips = argv[++i];
         } else if (name == "--tz" && hasValue) {
             arguments.zone = Tools::ParseZoneOffset(argv[++i]);
             if (!arguments.zone) throw UsageError{"--tz takes ±HH:MM within ±14:00: " + std::string(argv[i])};
