@@ -17,7 +17,8 @@
 // seconds and the time text. Goal: recording_frame_us at most 50 in the release tree.
 // BM_SilenceTest (ms): the all-silent test of a full 180 s clip at 44,100 Hz (silent throughout,
 // so every sample is looked at), awaited on the main thread, against a plain scan of the same
-// samples for a non-zero value timed between its runs. Goal: silence_ratio at most 2.
+// samples for a non-zero value timed between its runs. Goal: silence_ratio at most 2. The copy on
+// the main thread and the test on a worker overlap: pin it to two cores or more, not one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

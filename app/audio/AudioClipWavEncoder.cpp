@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/MainThread.h"
 #include "engine/tasks/ThreadPool.h"
 
 namespace Tamsine::Audio {
@@ -31,26 +32,29 @@ std::int16_t ToPcm16(float sample) {
     return static_cast<std::int16_t>(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
 }
 
-// Waits for the silence scan, ending Canceled as soon as `ct` is.
+// Waits for the silence scan, ending Canceled as soon as `ct` is. The answer always comes in a
+// later turn of the main thread, also when the scan ended while the clip was still being copied,
+// so that a caller sees the same order of events however fast the worker was.
 Engine::Task<bool> AwaitSilenceScan(const Engine::PoolTask<bool>& scan, const Engine::CancellationToken& ct) {
-    if (!ct.CanBeCanceled()) return scan.AsTask();
     Engine::TaskCompletionSource<bool> outcome;
     Engine::Task<bool> result = outcome.GetTask();
     auto registration =
         std::make_shared<Engine::CancellationTokenRegistration>(ct.Register([outcome]() mutable { outcome.TrySetCanceled(); }));
     scan.AsTask().OnCompleted([outcome, scan, registration]() mutable {
-        registration->Dispose();
-        switch (scan.Status()) {
-            case Engine::TaskStatus::Succeeded:
-                outcome.TrySetResult(scan.Result());
-                break;
-            case Engine::TaskStatus::Faulted:
-                outcome.TrySetException(scan.Exception());
-                break;
-            default:
-                outcome.TrySetCanceled();
-                break;
-        }
+        Engine::MainThread::Post([outcome, scan, registration]() mutable {
+            registration->Dispose();
+            switch (scan.Status()) {
+                case Engine::TaskStatus::Succeeded:
+                    outcome.TrySetResult(scan.Result());
+                    break;
+                case Engine::TaskStatus::Faulted:
+                    outcome.TrySetException(scan.Exception());
+                    break;
+                default:
+                    outcome.TrySetCanceled();
+                    break;
+            }
+        });
     });
     return result;
 }
