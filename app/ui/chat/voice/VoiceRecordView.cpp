@@ -139,8 +139,10 @@ Engine::Disposable VoiceRecordView::GetLoadingScope() {
 void VoiceRecordView::SendClip() {
     if (closing) return;
     closing = true;
+    Engine::ObjectRef<VoiceRecordView> self(this);
     clipSendSubject.OnNext(recordedAudioClip.Value());
-    Close(false);
+    // A receiver may have taken the sheet down already.
+    if (self.Get() && !Closed()) Close(false);
 }
 
 void VoiceRecordView::Stop() {

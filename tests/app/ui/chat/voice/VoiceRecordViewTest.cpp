@@ -246,6 +246,18 @@ TEST_F(VoiceRecordViewTest, TwoSendsWithinAFifthOfASecondSendOnce) {
     EXPECT_EQ(sent.size(), 1u);
 }
 
+TEST_F(VoiceRecordViewTest, AReceiverThatDestroysTheSheetOnTheClipIsSafe) {
+    VoiceRecordView* view = OpenIn(RecorderState::Recorded);
+    ASSERT_NE(view, nullptr);
+    view->ClipSendObs()
+        .Subscribe([view](const std::shared_ptr<Engine::AudioClip>&) { Engine::Object::DestroyImmediate(view->gameObject()); })
+        .AddTo(subscriptions);
+    Tap(view->SendButton());
+    clock.AdvanceFrames(10);
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(Engine::Microphone::IsRecording(Mic));
+}
+
 TEST_F(VoiceRecordViewTest, ListeningToAFiveSecondRecordingEndsAfterFiveSeconds) {
     VoiceRecordView* view = Open();
     ASSERT_NE(view, nullptr);
