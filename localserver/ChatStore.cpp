@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <optional>
 #include <utility>
 
 #include "localserver/ServerClock.h"
@@ -64,6 +65,7 @@ struct ChatStore::State {
     std::vector<Call*> calls;  // every call not yet done, refused ones included
     int callCount = 0;
     int refuseCount = 0;
+    std::optional<SendErrorType> refuseNextMessage;
     bool stopping = false;
     bool keepAlive = true;
     bool quit = false;
@@ -237,6 +239,7 @@ void ChatStore::State::TakeMessage(const std::string& from, const std::string& t
         error.mutable_send_error()->set_error_type(type);
         QueueToCall(*caller, error, touched);
     };
+    if (caller && refuseNextMessage) return refuse(*std::exchange(refuseNextMessage, std::nullopt));
     auto* room = SharedRoom(from, to);
     const auto type = content.type();
     if (!room || !pb::ChatMessageType_Enum_IsValid(type) || content.content().empty() ||
@@ -513,6 +516,11 @@ bool ChatStore::HasMessage(const std::string& id) const {
 void ChatStore::RefuseNextStreams(int count) {
     std::lock_guard lock(state_->mutex);
     state_->refuseCount = std::max(0, count);
+}
+
+void ChatStore::RefuseNextMessage(pb::ChatStreamResponse_SendError_ErrorType type) {
+    std::lock_guard lock(state_->mutex);
+    state_->refuseNextMessage = type;
 }
 
 void ChatStore::DropStreams() {

@@ -94,6 +94,9 @@ public:
     // Driving the streams.
     void RefuseNextStreams(int count);  // the next `count` calls fail UNAVAILABLE
     void DropStreams();                 // the open calls end at once, UNAVAILABLE
+    // The next message a stream sends (from any caller) is refused with `type` and not stored, as a
+    // refusal of the server's own would be; a later call replaces one not yet used.
+    void RefuseNextMessage(pb::ChatStreamResponse_SendError_ErrorType type);
     // A server keep-alive every 30 s of server time on each open stream, counted from its open or
     // its last keep-alive, and from the switch when switched on again; on at start.
     void SetKeepAlive(bool on);

@@ -514,6 +514,37 @@ TEST_F(ChatServiceTest, RefusedMessagesGetASendErrorOnTheSendingStreamOnlyAndAre
     EXPECT_EQ(Page("ann", "mid-ben", 0, false).message_info_list_size(), 5);
 }
 
+TEST_F(ChatServiceTest, TheNextMessageCanBeRefusedWithAGivenError) {
+    auto calls = OpenAll({"ann", "ben"});
+    auto &ann = *calls[0], &ben = *calls[1];
+    const int stored = Page("ann", "mid-ben", 0, false).message_info_list_size();
+    const auto failed = pb::ChatStreamResponse_SendError_ErrorType_FAILED;
+    const auto ng = pb::ChatStreamResponse_SendError_ErrorType_NGWORD;
+    for (const auto error : {failed, ng}) {
+        server->chats().RefuseNextMessage(ng);
+        server->chats().RefuseNextMessage(error);  // the later one holds
+        ann.Say("mid-ben", "fine words");
+        const auto refused = ann.Next();
+        ASSERT_EQ(refused.action_case(), Response::kSendError);
+        EXPECT_EQ(refused.send_error().error_type(), error);
+        // Only the next one: the one after it goes through.
+        ann.Say("mid-ben", "again");
+        EXPECT_EQ(ann.Next().action_case(), Response::kNewMessage);
+        EXPECT_EQ(ben.Next().new_message().content().content(), "again");
+    }
+    // A partner's message sent by the hub is no stream's, and leaves the refusal for the next.
+    server->chats().RefuseNextMessage(failed);
+    pb::MessageContent content;
+    content.set_type(pb::ChatMessageType_Enum_MSG_TEXT);
+    content.set_content("from ben");
+    server->chats().PeerMessage("mid-ben", "mid-ann", content);
+    EXPECT_EQ(ann.Next().new_message().content().content(), "from ben");
+    ann.Say("mid-ben", "refused");
+    EXPECT_EQ(ann.Next().action_case(), Response::kSendError);
+    // The refused were not stored.
+    EXPECT_EQ(Page("ann", "mid-ben", 0, false).message_info_list_size(), stored + 3);
+}
+
 TEST_F(ChatServiceTest, AskingApprovingAndRejectingMoveThePermissionsOfBothMembers) {
     JoinTarget("ann", "mid-cat");
     auto calls = OpenAll({"ann", "cat"});

@@ -316,6 +316,14 @@ def check_live(probe, seed, folder):
     if events(block(lines, "peer mid-bob say not in this room"), r"message .*") or rows(other_room_print)[1] != found:
         fail("another room's message reached the open room")
 
+    # The server refuses the next message with the error it is told; the one after goes through.
+    script = "open mid-ann\nserver senderror FAILED\nsay refused now\nframes 20\nsay fine now\nframes 20\n"
+    lines = ran(probe, script, folder, seed, "a refusal on demand")
+    refused, fine = with_frames(lines, "say refused now"), with_frames(lines, "say fine now")
+    if not events(refused, "senderror FAILED") or events(refused, r"message \S+ mid-me") or \
+            not events(fine, r"message \S+ mid-me") or events(fine, "senderror .*"):
+        fail(f"a refusal on demand: {refused} {fine}")
+
     # A message handed to a stream that died is not lost unsaid: 30 s later it has failed, and the
     # stream that comes back does not send it.
     script = "open mid-ann\nserver refuse 1000\nserver drop\nsay into the void\nframes 1900\nserver refuse 0\nframes 900\n"
@@ -417,6 +425,7 @@ BAD_LINES = [
     "gif",
     "more now",
     "frames -1",
+    "server senderror SOMETIMES",
     'say "unterminated',
 ]
 

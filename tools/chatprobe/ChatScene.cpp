@@ -258,7 +258,7 @@ std::optional<int> ChatScene::ClientCommand(const std::vector<std::string>& word
 std::optional<int> ChatScene::ServerCommand(const std::vector<std::string>& words) {
     const std::string& command = words[0];
     if (command == "server") {
-        if (words.size() < 2) Malformed("server takes refuse N, drop or keepalive on|off");
+        if (words.size() < 2) Malformed("server takes refuse N, drop, keepalive on|off or senderror FAILED|NGWORD");
         const std::string& what = words[1];
         if (what == "refuse") {
             Arity(words, 2, 2);
@@ -270,8 +270,14 @@ std::optional<int> ChatScene::ServerCommand(const std::vector<std::string>& word
             Arity(words, 2, 2);
             if (words[2] != "on" && words[2] != "off") Malformed("server keepalive takes on or off: " + words[2]);
             chats->SetKeepAlive(words[2] == "on");
+        } else if (what == "senderror") {
+            Arity(words, 2, 2);
+            pb::ChatStreamResponse_SendError_ErrorType type{};
+            if (!pb::ChatStreamResponse_SendError_ErrorType_Parse(words[2], &type))
+                Malformed("server senderror takes FAILED or NGWORD: " + words[2]);
+            chats->RefuseNextMessage(type);
         } else {
-            Malformed("server takes refuse N, drop or keepalive on|off: " + what);
+            Malformed("server takes refuse N, drop, keepalive on|off or senderror FAILED|NGWORD: " + what);
         }
         return 1;
     }

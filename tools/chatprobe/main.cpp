@@ -54,6 +54,7 @@ constexpr const char* Usage =
     "  server refuse N             the next N stream calls fail UNAVAILABLE\n"
     "  server drop                 open stream calls end at once, UNAVAILABLE\n"
     "  server keepalive on|off     the server's keep-alive every 30 s of server time (on at start)\n"
+    "  server senderror FAILED|NGWORD   the next message a stream sends is refused with that error\n"
     "  peer MID say TEXT | peer MID gif URL | peer MID typing | peer MID read MSGID\n"
     "                              the partner MID acts on its own stream\n"
     "Room (each makes a client first if there is none):\n"
