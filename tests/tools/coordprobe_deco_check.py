@@ -13,7 +13,8 @@ of one seeded avatar, with the scene's in-process GIF service:
 - shots of the maker with a text and each panel, the suggestions, the balloon picker's tabs and the
   limit toast read back by OCR; bad lines exit 2.
 
-Usage: coordprobe_deco_check.py TOOL_DIR
+Usage: coordprobe_deco_check.py TOOL_DIR [main|lines]   (both parts unless one is named; ctest
+runs them side by side)
 """
 import json
 import re
@@ -206,13 +207,19 @@ def bad_lines(tool, seed, work):
 
 
 def main():
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] not in ("main", "lines")):
+        print(__doc__)
+        return 2
     tool_dir = Path(sys.argv[1])
     tool = tool_dir / "coordprobe"
+    parts = sys.argv[2:] or ["main", "lines"]
     with tempfile.TemporaryDirectory() as folder:
         work = Path(folder)
         seed = write_seed(work / "seed.json")
-        main_run(tool_dir, tool, seed, work)
-        bad_lines(tool, seed, work)
+        if "main" in parts:
+            main_run(tool_dir, tool, seed, work)
+        if "lines" in parts:
+            bad_lines(tool, seed, work)
     return finish("coordprobe scene decorations and text maker")
 
 
