@@ -45,6 +45,7 @@ constexpr Engine::Color OwnOfChat{0.99f, 0.82f, 0.88f, 1};
 constexpr Engine::Color OtherOfChat{0.94f, 0.94f, 0.96f, 1};
 constexpr Engine::Color InkOfChat{0.15f, 0.15f, 0.2f, 1};
 constexpr Engine::Color SubInkOfChat{0.42f, 0.42f, 0.48f, 1};
+constexpr Engine::Color TimeInkOfChat{0.3f, 0.3f, 0.36f, 1};
 constexpr Engine::Color AccentOfChat{0.92f, 0.36f, 0.52f, 1};
 constexpr Engine::Color PillOfChat{0.86f, 0.86f, 0.9f, 1};
 constexpr Engine::Color ClearOfChat{0, 0, 0, 0};
@@ -122,15 +123,15 @@ NativeChatUserIcon* UserIconOfChat(Engine::Transform* row) {
 
 // The time over the read mark's place; the cell moves it beside its content by sender.
 NativeChatReadItem* ReadItemOfChat(Engine::Transform* content) {
-    Engine::GameObject* go = PlaceTopLeft("ReadItem", content, 0, 0, 90, 64);
+    Engine::GameObject* go = PlaceTopLeft("ReadItem", content, 0, 0, 100, 84);
     auto* item = go->AddComponent<NativeChatReadItem>();
     item->itemRect = RectOf(go);
-    Engine::GameObject* container = PlaceTopLeft("ReadContainer", go->transform(), 0, 0, 90, 30);
+    Engine::GameObject* container = PlaceTopLeft("ReadContainer", go->transform(), 0, 0, 100, 42);
     Engine::GameObject* mark = Stretched("ReadObj", container->transform());
-    LabelOfChat("Text", mark->transform(), 0, 0, 90, 30, 20, SubInkOfChat, Engine::TextAnchor::LowerCenter, "既読");
+    LabelOfChat("Text", mark->transform(), 0, 0, 100, 42, 26, InkOfChat, Engine::TextAnchor::LowerCenter, "既読");
     mark->SetActive(false);
     item->readObj = mark;
-    item->dateText = LabelOfChat("DateText", go->transform(), 0, 32, 90, 30, 20, SubInkOfChat,
+    item->dateText = LabelOfChat("DateText", go->transform(), 0, 42, 100, 42, 24, TimeInkOfChat,
                                  Engine::TextAnchor::UpperCenter, "");
     return item;
 }
@@ -193,7 +194,8 @@ Engine::GameObject* BuildGifItem(Engine::Transform* parent) {
     Engine::Transform* row = cell->transform();
     cell->userIcon = UserIconOfChat(row);
     Engine::GameObject* box = PlaceTopLeft("GifBox", row, 0, 0, Side, Side);
-    Engine::GameObject* go = Stretched("GifImage", box->transform());
+    // Of a fixed size: the animated image sizes it to the GIF within that square.
+    Engine::GameObject* go = PlaceTopLeft("GifImage", box->transform(), 0, 0, Side, Side);
     go->AddComponent<Engine::RawImage>()->SetRaycastTarget(false);
     auto* animated = go->AddComponent<AnimatedImage>();
     // A sticker another user sent: the loader's limits for such GIFs hold.

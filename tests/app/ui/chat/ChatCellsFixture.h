@@ -5,6 +5,8 @@
 // as properties the test sets, and records built in one line.
 
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@
 #include "app/utility/graphics/AnimatedImage.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Settings.h"
+#include "engine/core/TimeZoneInfo.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/rx/ReactiveProperty.h"
@@ -49,6 +52,26 @@ using Brivel::AsyncScrollListView::AsyncScrollListView;
 using Permission = pb::ChatMessagePermissionType_Enum;
 
 inline std::string GifUrl(const std::string& id) { return "https://media.gifs.example/media/" + id + "/giphy.gif"; }
+
+// The local zone for one test, from the TZ setting as on a device.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) previous = old;
+        setenv("TZ", zone, 1);
+        Engine::TimeZoneInfo::ClearCachedData();
+    }
+    ~LocalZone() {
+        if (previous)
+            setenv("TZ", previous->c_str(), 1);
+        else
+            unsetenv("TZ");
+        Engine::TimeZoneInfo::ClearCachedData();
+    }
+
+private:
+    std::optional<std::string> previous;
+};
 
 class ChatCellsFixture : public UiKitTest::UiKitFixture {
 protected:

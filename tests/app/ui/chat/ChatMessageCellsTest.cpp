@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,26 +40,6 @@ void Hold(UiKitTest::UiKitFixture& fixture, Tamsine::UI::ExButton* button, Engin
     button->OnPointerUp(data);
     clock.Advance();
 }
-
-// The local zone for one test, from the TZ setting as on a device.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous = old;
-        setenv("TZ", zone, 1);
-        Engine::TimeZoneInfo::ClearCachedData();
-    }
-    ~LocalZone() {
-        if (previous)
-            setenv("TZ", previous->c_str(), 1);
-        else
-            unsetenv("TZ");
-        Engine::TimeZoneInfo::ClearCachedData();
-    }
-
-private:
-    std::optional<std::string> previous;
-};
 
 class ChatMessageCellsTest : public ChatCellsFixture {
 protected:
