@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -152,6 +153,19 @@ TEST_F(ChatVoiceCellTest, TheEndTestRoundsBothToWholeSecondsHalvesToEven) {
         {2.5f, 2.4f, true},   {0.0f, 0.4f, true},    {0.0f, 0.6f, false},
     };
     for (const Case& c : cases) EXPECT_EQ(VoiceCell::IsAtEnd(c.position, c.length), c.atEnd) << c.position << " of " << c.length;
+}
+
+TEST_F(ChatVoiceCellTest, ThePlayTimeIsWholeMinutesAndSecondsOfAnyPosition) {
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0f, "00:00"},   {12.4f, "00:12"}, {59.99f, "00:59"}, {60.0f, "01:00"},   {179.5f, "02:59"},
+        {-3.0f, "00:00"},  {std::numeric_limits<float>::quiet_NaN(), "00:00"},
+        {std::numeric_limits<float>::infinity(), "00:00"}, {1e30f, "99:59"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(VoiceCell::FormatPlayTime(c.seconds), c.text) << c.seconds;
 }
 
 TEST_F(ChatVoiceCellTest, StartingASecondMessageStopsTheFirstWhichKeepsItsPosition) {
