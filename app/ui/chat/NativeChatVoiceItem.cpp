@@ -70,13 +70,17 @@ void NativeChatVoiceItem::ResetPlayTime() {
 
 Engine::Disposable NativeChatVoiceItem::PlayingScope() {
     isPlaying = true;
+    pauseRequested = false;
     ShowPlaying(true);
     Engine::ObjectRef<NativeChatVoiceItem> self(this);
     Engine::Disposable pause = OnClickAsObservable(voiceButton.Get()).Take(1).Subscribe([self](Engine::Rx::Unit) {
         if (!self) return;
         self->ShowPlaying(false);
+        self->pauseRequested = true;
         Engine::AudioSource* source = self->audioSource.Get();
-        if (!source) return;
+        // While the clip still loads the source may be another message's: that one plays on.
+        const auto& shown = self->current;
+        if (!source || !shown || !shown->voiceClip || source->clip() != shown->voiceClip) return;
         source->Pause();
         // The position paused at, not the one of the frame before: the next play resumes there.
         if (const auto& row = self->current; row && row->voiceClip && source->clip() == row->voiceClip) {
@@ -109,7 +113,8 @@ Engine::Task<void> NativeChatVoiceItem::PlayVoice(std::shared_ptr<Data> item) {
     }
     const std::shared_ptr<Engine::AudioClip> clip = item->voiceClip;
     Engine::AudioSource* source = self ? audioSource.Get() : nullptr;
-    if (clip && source && clip->length() > 0) {
+    // Paused before the clip arrived: it does not start by itself later.
+    if (clip && source && clip->length() > 0 && !pauseRequested) {
         source->Stop();
         source->SetClip(clip);
         source->SetTime(item->voiceTimeSec);

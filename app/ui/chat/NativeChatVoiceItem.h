@@ -98,6 +98,8 @@ private:
     Engine::ObjectRef<Engine::AudioSource> audioSource;
     GetAudioClip getAudioClip;
     bool isPlaying = false;
+    // The voice button was pressed again within the current playing scope.
+    bool pauseRequested = false;
     Engine::Rx::Subject<std::string> menuOpen;
     Engine::CompositeDisposable created;
 };

@@ -38,11 +38,17 @@ protected:
     }
     ~ChatVoiceCellTest() override { Engine::AudioOutput::TakeNullSinkSamples(); }
 
+    // Loads answer at once, or (slow) when the test completes them from `pending`.
+    template <bool Slow = false>
     VoiceCell* NewVoice() {
         VoiceCell* cell = NewCell<VoiceCell>();
         cell->Initialize(source, [this](const std::string& url, const std::string& password, Engine::CancellationToken) -> Engine::Task<std::shared_ptr<Engine::AudioClip>> {
             loads.push_back(url);
             passwords.push_back(password);
+            if constexpr (Slow) {
+                pending.emplace_back();
+                return pending.back().GetTask();
+            }
             auto clip = clips.find(url);
             if (clip == clips.end())
                 return Engine::Tasks::FromException<std::shared_ptr<Engine::AudioClip>>(
@@ -71,6 +77,7 @@ protected:
     std::map<std::string, std::shared_ptr<Engine::AudioClip>> clips;
     std::vector<std::string> loads;
     std::vector<std::string> passwords;
+    std::vector<Engine::TaskCompletionSource<std::shared_ptr<Engine::AudioClip>>> pending;
 };
 
 TEST_F(ChatVoiceCellTest, AMessagePausedPartWayResumesThereAndIsLoadedOnce) {
@@ -192,6 +199,37 @@ TEST_F(ChatVoiceCellTest, StartingASecondMessageStopsTheFirstWhichKeepsItsPositi
     clock.AdvanceFrames(2, FrameOfVoice);
     EXPECT_FALSE(second->IsPlaying());
     EXPECT_NEAR(secondRow->voiceTimeSec, 2.0, FrameOfVoice + 0.01);
+}
+
+TEST_F(ChatVoiceCellTest, APressWhileTheClipLoadsCancelsThePlayAndLeavesAnotherVoicePlaying) {
+    VoiceCell* playing = NewVoice();
+    auto playingRow = VoiceOf(1, 30);
+    Bind(playing, playingRow);
+    Press(playing);
+    clock.AdvanceSeconds(1, FrameOfVoice);
+
+    VoiceCell* slow = NewVoice<true>();
+    auto slowRow = VoiceOf(2, 30);
+    Bind(slow, slowRow);
+    Press(slow);
+    EXPECT_TRUE(slow->IsPlaying());
+    Press(slow);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->clip(), playingRow->voiceClip);
+    ASSERT_EQ(pending.size(), 1u);
+    pending.front().TrySetResult(clips[slowRow->voiceUrl]);
+    clock.AdvanceFrames(2, FrameOfVoice);
+    // The clip is kept for the next press, but nothing starts by itself.
+    EXPECT_FALSE(slow->IsPlaying());
+    EXPECT_TRUE(Shown(slow->playIcon));
+    EXPECT_EQ(slowRow->voiceClip, clips[slowRow->voiceUrl]);
+    EXPECT_EQ(source->clip(), playingRow->voiceClip);
+    EXPECT_TRUE(playing->IsPlaying());
+
+    Press(slow);
+    clock.AdvanceFrames(2, FrameOfVoice);
+    EXPECT_TRUE(slow->IsPlaying());
+    EXPECT_FALSE(playing->IsPlaying());
 }
 
 TEST_F(ChatVoiceCellTest, APlayingCellKeepsItsRowAndIsNotRecycled) {
