@@ -274,6 +274,8 @@ TEST_F(ChatMessageCellsTest, AGifCellRecycledBeforeItsGifArrivesNeitherShowsNorM
 
 TEST_F(ChatMessageCellsTest, AGifCellLoadsOnlyFromTheGifHostsAndDestroyedEarlyEndsItsLoad) {
     auto* cell = NewCell<Chat::NativeChatGifItem>();
+    // Under the loader's limits for GIFs other users chose.
+    EXPECT_TRUE(cell->gifImage->animatedImage->fromOtherUsers);
     Bind(cell, std::make_shared<Chat::NativeChatGifItem::Data>(Fields(1, false), "https://tracker.example/x.gif"));
     Bind(cell, std::make_shared<Chat::NativeChatGifItem::Data>(Fields(2, false), "http://media.gifs.example/media/a/giphy.gif"));
     EXPECT_TRUE(gifs.requests.empty());
