@@ -19,6 +19,10 @@
 // so every sample is looked at), awaited on the main thread, against a plain scan of the same
 // samples for a non-zero value timed between its runs. Goal: silence_ratio at most 2. The copy on
 // the main thread and the test on a worker overlap: pin it to two cores or more, not one.
+// BM_TextCellBind (µs): a text message cell of the chat's list bound to a partner's 200-character
+// message and laid out (label measured, balloon sized, row rebuilt), against the same text set on
+// a lone native text and measured, timed between its runs (BM_NativeTextLayout alone). Two texts
+// take turns so that no measurement is the one before. Goal: text_cell_ratio at most 1.5.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,13 +37,22 @@
 #include "app/config/UIConfiguration.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
+#include "app/ui/chat/NativeChatCells.h"
+#include "app/ui/chat/NativeChatMessageItem.h"
 #include "app/ui/chat/voice/VoiceRecordView.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Microphone.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Utf16.h"
 #include "engine/input/Screen.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "framework/ui/NativeText.h"
+#include "framework/ui/NativeTextService.h"
 #include "app/chat/GrpcChatClient.h"
 #include "app/master/MasterHandler.h"
 #include "app/nativechat/Model.h"
@@ -395,6 +408,123 @@ void BM_SilenceTest(benchmark::State& state) {
     state.counters["silence_ratio"] = std::chrono::duration<double>(tested) / std::chrono::duration<double>(scanned);
 }
 BENCHMARK(BM_SilenceTest)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A text cell of the chat's list and a lone native text of the cell's label settings, on a canvas of
+// the app's screen with texts measured as on a phone.
+struct TextCellBenchSite {
+    Engine::TestClock clock;
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText =
+        std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
+    Engine::ObjectRef<Engine::GameObject> canvas;
+    Tamsine::UI::Chat::NativeChatMessageItem* cell = nullptr;
+    Brivel::UI::NativeText* lone = nullptr;
+    Engine::Rx::ReactiveProperty<std::string> thumbUrl{std::string()};
+    Engine::Rx::ReactiveProperty<pb::ChatMessagePermissionType_Enum> permission{pb::ChatMessagePermissionType::APPROVED};
+    std::string texts[2];
+
+    TextCellBenchSite() {
+        Engine::Screen::SetResolution(750, 1334);
+        Brivel::UI::NativeTextService::Init({750, 1334});
+        Engine::GameObject* root = Engine::GameObject::CreateUI("Canvas");
+        root->AddComponent<Engine::Canvas>();
+        static_cast<Engine::RectTransform*>(root->transform())->SetSizeDelta({750, 1334});
+        canvas = root;
+        Tamsine::UI::Chat::RegisterChatCellTemplates();
+        cell = Engine::Template<Tamsine::UI::Chat::NativeChatMessageItem>::Load(
+                   Tamsine::UI::Chat::NativeChatMessageItem::TemplatePath)
+                   .Instantiate(root->transform());
+        if (cell) cell->OnCreate();
+        // The label's settings, alone on the canvas.
+        Engine::GameObject* go = Engine::GameObject::CreateUI("LoneText", root->transform());
+        lone = go->AddComponent<Brivel::UI::NativeText>();
+        if (Brivel::UI::NativeText* label = cell ? cell->label.Get() : nullptr) {
+            lone->SetFontSize(label->fontSize());
+            lone->SetAlignment(label->alignment());
+            lone->SetSupportRichText(false);
+            lone->SetHorizontalOverflow(label->horizontalOverflow());
+            lone->SetVerticalOverflow(label->verticalOverflow());
+            lone->SetRenderType(label->renderType());
+        }
+        const std::string words = "きょうは一緒にコーデを見てくれてありがとう、また明日も話そうね。 ";
+        for (int i = 0; i < 2; ++i) {
+            std::string& text = texts[i];
+            while (Engine::Length16(text) < 200) text += words;
+            text = Engine::Substring16(text, 0, 199) + (i == 0 ? "A" : "B");
+        }
+        clock.Advance(FrameSeconds);
+    }
+    ~TextCellBenchSite() {
+        if (Engine::GameObject* object = canvas.Get()) Engine::Object::DestroyImmediate(object);
+        Engine::Object::ProcessPendingDestroys();
+        Brivel::UI::NativeTextService::Dispose();
+    }
+    TextCellBenchSite(const TextCellBenchSite&) = delete;
+    TextCellBenchSite& operator=(const TextCellBenchSite&) = delete;
+
+    std::shared_ptr<Tamsine::UI::Chat::NativeChatMessageItem::Data> Record(std::uint64_t id) {
+        return std::make_shared<Tamsine::UI::Chat::NativeChatMessageItem::Data>(
+            Tamsine::UI::Chat::NativeChatItemData::Fields{.id = id,
+                                                          .messageId = "m" + std::to_string(id),
+                                                          .own = false,
+                                                          .thumbUrlRp = thumbUrl,
+                                                          .isRead = false,
+                                                          .date = Engine::DateTime(2027, 1, 1, 12, 0, 0, Engine::DateTimeKind::Utc),
+                                                          .isFromStream = true,
+                                                          .permissionTypeRp = permission},
+            texts[id % 2]);
+    }
+    // As the list binds a row.
+    void Bind(std::uint64_t id) {
+        cell->ReleaseWait();
+        cell->UpdateData(Record(id)).Forget();
+    }
+    void Layout(std::uint64_t id) {
+        Engine::RectTransform* rect = lone->rectTransform();
+        rect->SetSizeDelta({Tamsine::UI::Chat::NativeChatMessageItem::MaxLabelWidth, 0});
+        lone->SetText(texts[id % 2]);
+        lone->UpdateSize();
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    }
+};
+
+void BM_TextCellBind(benchmark::State& state) {
+    TextCellBenchSite site;
+    if (!site.cell || !site.cell->label) {
+        state.SkipWithError("the text cell was not built");
+        return;
+    }
+    std::uint64_t id = 0;
+    Clock::duration bound{};
+    Clock::duration laidOut{};
+    for (auto _ : state) {
+        ++id;
+        const auto began = Clock::now();
+        site.Bind(id);
+        const auto ended = Clock::now();
+        bound += ended - began;
+        site.Layout(id);
+        laidOut += Clock::now() - ended;
+        state.SetIterationTime(std::chrono::duration<double>(ended - began).count());
+    }
+    if (site.cell->label->text() != site.texts[id % 2] || site.cell->RectTransform()->rect().height() <= 0) {
+        state.SkipWithError("the cell did not show its text");
+        return;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["text_cell_bind_us"] = std::chrono::duration<double, std::micro>(bound).count() / runs;
+    state.counters["text_layout_us"] = std::chrono::duration<double, std::micro>(laidOut).count() / runs;
+    state.counters["text_cell_ratio"] = std::chrono::duration<double>(bound) / std::chrono::duration<double>(laidOut);
+}
+BENCHMARK(BM_TextCellBind)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+void BM_NativeTextLayout(benchmark::State& state) {
+    TextCellBenchSite site;
+    std::uint64_t id = 0;
+    for (auto _ : state) site.Layout(++id);
+    if (site.lone->preferredHeight() <= 0) state.SkipWithError("the text was not measured");
+}
+BENCHMARK(BM_NativeTextLayout)->Unit(benchmark::kMicrosecond);
 
 void BM_RoomRows(benchmark::State& state) {
     ChatBenchSite site;

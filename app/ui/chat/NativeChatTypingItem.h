@@ -1,15 +1,21 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/core/Object.h"
 #include "engine/rx/ReactiveProperty.h"
+#include "framework/ui/AsyncScrollListView/AsyncListCellView.h"
 #include "framework/ui/AsyncScrollListView/AsyncListItemData.h"
 
 namespace Tamsine::UI::Chat {
 
-// The partner is typing. Its countdown advances only while the row is laid out.
-class NativeChatTypingItem {
+class NativeChatUserIcon;
+
+// The partner is typing. Its countdown lives in the record and advances only while the row has a
+// cell: a pooled cell is inactive and gets no frames.
+class NativeChatTypingItem : public Brivel::AsyncScrollListView::AsyncListCellView {
 public:
     class Data final : public Brivel::AsyncScrollListView::AsyncListItemData {
     public:
@@ -24,6 +30,27 @@ public:
         const Engine::Rx::ReadOnlyReactiveProperty<std::string> thumbUrl;
         float remainSec = expiredSec;
     };
+
+    static constexpr const char* TemplatePath = "UI/Chat/NativeChatTypingItem";
+    static constexpr const char* TypingText = "入力中...";
+
+    // Set by the template.
+    Engine::ObjectRef<NativeChatUserIcon> userIcon;
+
+    Brivel::AsyncScrollListView::RowKind DataType() const override;
+    void OnCreate() override;
+    Engine::Task<void> UpdateData(std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData> data) override;
+
+    const std::shared_ptr<Data>& CurrentData() const { return current; }
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    std::shared_ptr<Data> current;
+    // The countdown of the bound record runs until it expires once.
+    bool counting = false;
 };
 
 }  // namespace Tamsine::UI::Chat

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+namespace Tamsine::UI::Chat {
+
+// Registers the templates of every cell of the chat's message list (once per process).
+void RegisterChatCellTemplates();
+
+// The template paths of those cells, for the list's registration.
+std::vector<const char*> ChatCellTemplatePaths();
+
+}  // namespace Tamsine::UI::Chat
