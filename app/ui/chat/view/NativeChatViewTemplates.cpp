@@ -48,6 +48,8 @@ using TemplatePlacement::Stretched;
 constexpr float ScreenWidthOfChat = 750;
 constexpr float HeaderHeightOfChat = 120;
 constexpr float BarHeightOfChat = 110;
+constexpr float BackWidthOfHeader = 80;
+constexpr float RowWidthOfHeader = 470;
 constexpr float MenuWidthOfChat = 260;
 constexpr float MenuRowOfChat = 96;
 
@@ -56,6 +58,7 @@ constexpr Engine::Color BandOfChat{1, 1, 1, 1};
 constexpr Engine::Color InkOfChat{0.15f, 0.15f, 0.2f, 1};
 constexpr Engine::Color AccentOfChat{0.45f, 0.36f, 0.68f, 1};
 constexpr Engine::Color QuietOfChat{0.9f, 0.9f, 0.92f, 1};
+constexpr Engine::Color FrameOfChat{0.7f, 0.68f, 0.76f, 1};
 constexpr Engine::Color WhiteOfChat{1, 1, 1, 1};
 constexpr Engine::Color NoticeOfChat{1, 0.97f, 0.85f, 1};
 constexpr Engine::Color ClearOfChat{0, 0, 0, 0};
@@ -104,8 +107,11 @@ MessageMenuItem* MenuOfChat(Engine::Transform* parent) {
     rect->SetAnchorMin({0.5f, 0.5f});
     rect->SetAnchorMax({0.5f, 0.5f});
     rect->SetSizeDelta({MenuWidthOfChat, 2 * MenuRowOfChat});
-    Panel(go, BandOfChat, true);
+    // A frame around the buttons, so the menu stands out from the white rows under it.
+    Panel(go, FrameOfChat, true);
     auto* group = go->AddComponent<Engine::VerticalLayoutGroup>();
+    group->SetPadding({3, 3, 3, 3});
+    group->SetSpacing(2);
     group->SetChildControlWidth(true);
     group->SetChildControlHeight(false);
     group->SetChildForceExpandHeight(false);
@@ -187,16 +193,23 @@ NativeChatHeader* BuildHeader(Engine::Transform* parent) {
     // A band over the message layer, which stays drawn.
     header->isParts = true;
     Panel(root, BandOfChat, true);
-    header->backButton = ButtonOfChat(PlaceTopLeft("BackButton", root->transform(), 0, 0, 100, HeaderHeightOfChat),
+    header->backButton = ButtonOfChat(PlaceTopLeft("BackButton", root->transform(), 0, 0, BackWidthOfHeader, HeaderHeightOfChat),
                                       BandOfChat, AccentOfChat, 44, "<");
     Engine::GameObject* row = UserInfoItem::BuildTemplate(root->transform());
     auto* rowRect = RectOf(row);
     rowRect->SetAnchorMin({0, 0.5f});
     rowRect->SetAnchorMax({0, 0.5f});
     rowRect->SetPivot({0, 0.5f});
-    rowRect->SetSizeDelta({440, HeaderHeightOfChat});
-    rowRect->SetAnchoredPosition({100, 0});
-    header->userInfoItem = row->GetComponent<UserInfoItem>();
+    rowRect->SetSizeDelta({RowWidthOfHeader, HeaderHeightOfChat});
+    rowRect->SetAnchoredPosition({BackWidthOfHeader, 0});
+    auto* info = row->GetComponent<UserInfoItem>();
+    // The row's parts sit where a 600-wide row has them: the name is cut short of the fan mark,
+    // which moves in beside the profile button.
+    info->SetNameMaxWidth(RowWidthOfHeader - 180);
+    if (info->fanIcon) RectOf(info->fanIcon)->SetAnchoredPosition({RowWidthOfHeader - 40, -16});
+    // One line of the code text is taller than its rectangle.
+    if (info->midText) info->midText->SetVerticalOverflow(Engine::VerticalWrapMode::Overflow);
+    header->userInfoItem = info;
     header->openProfileButton =
         ButtonOfChat(PlaceTopLeft("OpenProfileButton", root->transform(), 560, 25, 170, 70), AccentOfChat, WhiteOfChat,
                      24, "プロフィール");

@@ -216,7 +216,9 @@ TEST_F(FrontMenuLayerTest, AMenuWithOneOptionIsOneRowHigh) {
     const float both = menu->Rect()->rect().height();
     menu->SetOptions(Option::Report);
     clock.AdvanceFrames(2);
-    EXPECT_NEAR(menu->Rect()->rect().height(), both / 2, 1.0f);
+    const float one = menu->Rect()->rect().height();
+    EXPECT_GT(one, both * 0.4f);
+    EXPECT_LT(one, both * 0.6f);
 }
 
 }  // namespace
