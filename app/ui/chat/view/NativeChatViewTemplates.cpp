@@ -209,6 +209,9 @@ NativeChatHeader* BuildHeader(Engine::Transform* parent) {
     if (info->fanIcon) RectOf(info->fanIcon)->SetAnchoredPosition({RowWidthOfHeader - 40, -16});
     // One line of the code text is taller than its rectangle.
     if (info->midText) info->midText->SetVerticalOverflow(Engine::VerticalWrapMode::Overflow);
+    // The partner's own words: shown as typed.
+    for (Brivel::UI::NativeText* text : {info->userNameText, info->avatarNameText})
+        if (text) text->SetSupportRichText(false);
     header->userInfoItem = info;
     header->openProfileButton =
         ButtonOfChat(PlaceTopLeft("OpenProfileButton", root->transform(), 560, 25, 170, 70), AccentOfChat, WhiteOfChat,

@@ -57,8 +57,10 @@ TEST_F(NativeChatHeaderTest, TheRowFollowsTheNameAndTheFanMarkAndShowsTheOpening
     EXPECT_FALSE(row->fanOfPostOwnerIcon->activeSelf());
     fan.SetValue(false);
     EXPECT_FALSE(row->fanIcon->activeSelf());
-    name.SetValue("さくら2");
-    EXPECT_EQ(row->CurrentUserName(), "さくら2");
+    name.SetValue("<b>さくら</b>");
+    EXPECT_EQ(row->CurrentUserName(), "<b>さくら</b>");
+    // The partner's name is their own text.
+    EXPECT_FALSE(row->userNameText->supportRichText());
 }
 
 TEST_F(NativeChatHeaderTest, ASecondSetupReplacesWhatTheFirstFollowed) {
