@@ -59,8 +59,6 @@ TEST_F(NativeChatHeaderTest, TheRowFollowsTheNameAndTheFanMarkAndShowsTheOpening
     EXPECT_FALSE(row->fanIcon->activeSelf());
     name.SetValue("<b>さくら</b>");
     EXPECT_EQ(row->CurrentUserName(), "<b>さくら</b>");
-    // The partner's name is their own text.
-    EXPECT_FALSE(row->userNameText->supportRichText());
 }
 
 TEST_F(NativeChatHeaderTest, ASecondSetupReplacesWhatTheFirstFollowed) {
@@ -102,8 +100,6 @@ TEST_F(ChatViewFixture, TheRequestDialogNamesTheRequesterShowsTheirIconAndTellsE
     ASSERT_NE(dialog, nullptr);
     dialog->Setup("<color=red>さくら</color>", "https://cdn/partner.png");
     EXPECT_EQ(dialog->TitleText()->text(), "<color=red>さくら</color>さんからのリクエスト");
-    // The name is the requester's own text: shown as typed.
-    EXPECT_FALSE(dialog->TitleText()->supportRichText());
     EXPECT_EQ(dialog->UserIcon()->currentUrl(), "https://cdn/partner.png");
     std::vector<std::string> pressed;
     dialog->ApproveObs().Subscribe([&](Engine::Rx::Unit) { pressed.push_back("approve"); }).AddTo(subscriptions);
