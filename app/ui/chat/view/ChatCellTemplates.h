@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "framework/ui/AsyncScrollListView/AsyncListItemData.h"
