@@ -100,14 +100,7 @@ Cell* RowOfChat(const char* name, Engine::Transform* parent, float height) {
 ExTmpText* LabelOfChat(const char* name, Engine::Transform* parent, float x, float y, float width, float height,
                        int size, Engine::Color color, Engine::TextAnchor anchor, const char* value) {
     Engine::GameObject* go = PlaceTopLeft(name, parent, x, y, width, height);
-    auto* text = go->AddComponent<ExTmpText>();
-    text->SetFontSize(size);
-    text->SetColor(color);
-    text->SetAlignment(anchor);
-    text->SetRaycastTarget(false);
-    text->SetSupportRichText(false);
-    text->SetText(value);
-    return text;
+    return TemplatePlacement::PlainTextOn(go, size, color, anchor, value);
 }
 
 NativeChatUserIcon* UserIconOfChat(Engine::Transform* row) {

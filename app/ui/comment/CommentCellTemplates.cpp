@@ -15,6 +15,7 @@
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
+#include "app/ui/widget/TemplateWidgets.h"
 #include "app/ui/widget/SpriteHolders.h"
 #include "app/utility/graphics/AnimatedImage.h"
 #include "engine/core/Color.h"
@@ -65,14 +66,7 @@ ExImage* PanelOfCommentCells(Engine::GameObject* go, Engine::Color color, bool t
 
 ExTmpText* LabelOfCommentCells(Engine::GameObject* go, int size, Engine::Color color, Engine::TextAnchor anchor,
                                const std::string& value) {
-    auto* text = go->AddComponent<ExTmpText>();
-    text->SetFontSize(size);
-    text->SetColor(color);
-    text->SetAlignment(anchor);
-    text->SetRaycastTarget(false);
-    text->SetSupportRichText(false);
-    text->SetText(value);
-    return text;
+    return UI::TemplatePlacement::PlainTextOn(go, size, color, anchor, value);
 }
 
 // Other users' words: drawn by the native text service as plain text.

@@ -16,6 +16,7 @@
 #include "app/ui/stamp/StickerItemGroup.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
+#include "app/ui/widget/TemplateWidgets.h"
 #include "app/utility/graphics/AnimatedImage.h"
 #include "engine/core/Color.h"
 #include "engine/scene/GameObject.h"
@@ -59,14 +60,7 @@ ExImage* PanelOfStampView(Engine::GameObject* go, Engine::Color color, bool take
 
 ExTmpText* LabelOfStampView(Engine::GameObject* go, int size, Engine::Color color, Engine::TextAnchor anchor,
                             const std::string& value) {
-    auto* text = go->AddComponent<ExTmpText>();
-    text->SetFontSize(size);
-    text->SetColor(color);
-    text->SetAlignment(anchor);
-    text->SetRaycastTarget(false);
-    text->SetSupportRichText(false);
-    text->SetText(value);
-    return text;
+    return TemplatePlacement::PlainTextOn(go, size, color, anchor, value);
 }
 
 ExButton* ButtonOfStampView(Engine::GameObject* go, Engine::Color color, const std::string& label, int size) {

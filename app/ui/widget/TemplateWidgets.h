@@ -19,6 +19,19 @@ inline ExImage* Panel(Engine::GameObject* go, Engine::Color color, bool takesTou
     return image;
 }
 
+// A plain text (no rich-text tags, no touches) on the object itself: for texts others wrote.
+inline ExTmpText* PlainTextOn(Engine::GameObject* go, int fontSize, Engine::Color color, Engine::TextAnchor anchor,
+                              const std::string& value) {
+    auto* text = go->AddComponent<ExTmpText>();
+    text->SetFontSize(fontSize);
+    text->SetColor(color);
+    text->SetAlignment(anchor);
+    text->SetRaycastTarget(false);
+    text->SetSupportRichText(false);
+    text->SetText(value);
+    return text;
+}
+
 // A text filling its object.
 inline ExTmpText* FillText(Engine::GameObject* go, int fontSize, Engine::Color color, Engine::TextAnchor anchor,
                            const std::string& value) {
