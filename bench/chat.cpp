@@ -23,9 +23,17 @@
 // message and laid out (label measured, balloon sized, row rebuilt), against the same text set on
 // a lone native text and measured, timed between its runs (BM_NativeTextLayout alone). Two texts
 // take turns so that no measurement is the one before. Goal: text_cell_ratio at most 1.5.
+// BM_VoicePack (ms): a recorded voice made ready to upload: a 30 s mono clip at 44,100 Hz (a voice-
+// like tone with noise, its last second silent) encoded as WAV with the silent tail trimmed and
+// packed as the one entry "voice.wav" of a ZipCrypto archive, awaited on the main thread, against
+// the same WAV bytes deflated into an archive without encryption, timed between its runs.
+// Goal: voice_pack_ratio at most 1.3.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 #include <fstream>
 
 #include <chrono>
@@ -34,6 +42,7 @@
 
 #include "app/application/ApplicationOperator.h"
 #include "app/audio/AudioClipWavEncoder.h"
+#include "app/utility/ZipUtility.h"
 #include "app/config/UIConfiguration.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
@@ -408,6 +417,66 @@ void BM_SilenceTest(benchmark::State& state) {
     state.counters["silence_ratio"] = std::chrono::duration<double>(tested) / std::chrono::duration<double>(scanned);
 }
 BENCHMARK(BM_SilenceTest)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// 30 s of a clip at 44,100 Hz: 29 s of a tone that rises and falls with some noise, then a silent
+// second for the trim to cut.
+std::shared_ptr<Engine::AudioClip> VoiceLikeClip() {
+    constexpr int Rate = 44100;
+    std::vector<float> samples(static_cast<std::size_t>(30) * Rate, 0.0f);
+    std::uint32_t noise = 12345;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(29) * Rate; ++i) {
+        const double t = static_cast<double>(i) / Rate;
+        noise = noise * 1664525u + 1013904223u;
+        const double hiss = (static_cast<double>(noise >> 8) / 16777216.0 - 0.5) * 0.05;
+        const double envelope = 0.5 + 0.4 * std::sin(2 * 3.14159265358979 * 0.7 * t);
+        samples[i] = static_cast<float>(envelope * std::sin(2 * 3.14159265358979 * (180 + 40 * std::sin(t)) * t) + hiss);
+    }
+    return Engine::AudioClip::Create("voice", 1, Rate, std::move(samples));
+}
+
+template <class T>
+bool Await(Engine::TestClock& clock, Engine::Task<T>& task) {
+    clock.PumpUntil([&] { return task.IsCompleted(); }, 30);
+    return task.IsCompletedSuccessfully();
+}
+
+void BM_VoicePack(benchmark::State& state) {
+    Engine::TestClock clock;
+    const auto clip = VoiceLikeClip();
+    const std::string password = "bench-room-voice-pass";
+    Clock::duration packed{};
+    Clock::duration deflated{};
+    Clock::duration wavTime{};
+    for (auto _ : state) {
+        const auto began = Clock::now();
+        Engine::Task<std::vector<std::uint8_t>> wav = Tamsine::Audio::AudioClipWavEncoder::ToWav(clip, true);
+        if (!Await(clock, wav)) {
+            state.SkipWithError("the clip was not encoded");
+            return;
+        }
+        wavTime += Clock::now() - began;
+        Engine::Task<Tamsine::ZipUtility::Bytes> zip = Tamsine::ZipUtility::FileToZipBytes("voice.wav", wav.Result(), password);
+        if (!Await(clock, zip) || zip.Result().empty()) {
+            state.SkipWithError("the archive was not made");
+            return;
+        }
+        const auto ended = Clock::now();
+        packed += ended - began;
+        Engine::Task<Tamsine::ZipUtility::Bytes> plain = Tamsine::ZipUtility::FileToZipBytes("voice.wav", wav.Result(), "");
+        if (!Await(clock, plain) || plain.Result().empty()) {
+            state.SkipWithError("the plain archive was not made");
+            return;
+        }
+        deflated += Clock::now() - ended;
+        state.SetIterationTime(std::chrono::duration<double>(ended - began).count());
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["voice_pack_ms"] = std::chrono::duration<double, std::milli>(packed).count() / runs;
+    state.counters["plain_deflate_ms"] = std::chrono::duration<double, std::milli>(deflated).count() / runs;
+    state.counters["wav_ms"] = std::chrono::duration<double, std::milli>(wavTime).count() / runs;
+    state.counters["voice_pack_ratio"] = std::chrono::duration<double>(packed) / std::chrono::duration<double>(deflated);
+}
+BENCHMARK(BM_VoicePack)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A text cell of the chat's list and a lone native text of the cell's label settings, on a canvas of
 // the app's screen with texts measured as on a phone.

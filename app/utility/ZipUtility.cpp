@@ -1,5 +1,7 @@
 #include "app/utility/ZipUtility.h"
 
+#include "app/utility/ZipArchiveWriter.h"
+
 #include <openssl/crypto.h>
 #include <zip.h>
 
@@ -89,26 +91,7 @@ private:
     zip_error_t error_;
 };
 
-Bytes ReadSource(zip_source_t* source) {
-    if (zip_source_open(source) < 0) ThrowZipError("Cannot read the written archive", zip_source_error(source));
-    Bytes out;
-    for (;;) {
-        const std::size_t before = out.size();
-        out.resize(before + readChunkBytes);
-        const zip_int64_t got = zip_source_read(source, out.data() + before, readChunkBytes);
-        if (got < 0) {
-            zip_source_close(source);
-            ThrowZipError("Cannot read the written archive", zip_source_error(source));
-        }
-        out.resize(before + static_cast<std::size_t>(got));
-        if (got == 0) break;
-    }
-    zip_source_close(source);
-    return out;
-}
-
-// libzip draws the random bytes of the encryption header from OpenSSL, which keeps state per
-// thread. The worker gives it back when the job ends instead of holding it to process exit, where
+// The random bytes of the encryption header come from OpenSSL, which keeps state per thread. The worker gives it back when the job ends instead of holding it to process exit, where
 // OpenSSL may already have shut down and the state would be lost.
 struct OpenSslThreadRelease {
     OpenSslThreadRelease() = default;
@@ -119,30 +102,9 @@ struct OpenSslThreadRelease {
 
 Bytes PackEntry(const std::string& fileName, const Bytes& bytes, const std::string& password) {
     const OpenSslThreadRelease release;
-    ZipError error;
-    Source target(zip_source_buffer_create(nullptr, 0, 0, error.get()));
-    if (!target) ThrowZipError("Cannot create the archive", error.get());
-    Archive archive(zip_open_from_source(target.get(), ZIP_TRUNCATE, error.get()));
-    if (!archive) ThrowZipError("Cannot create the archive", error.get());
-    // The archive now holds a reference of its own; ours keeps the buffer readable after closing.
-    zip_source_keep(target.get());
-
-    zip_source_t* content = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
-    if (!content) ThrowZipError("Cannot add the entry", zip_get_error(archive.get()));
-    const zip_int64_t index = zip_file_add(archive.get(), fileName.c_str(), content, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(content);
-        ThrowZipError("Cannot add the entry", zip_get_error(archive.get()));
-    }
-    const auto entry = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(archive.get(), entry, ZIP_CM_DEFLATE, 0) < 0)
-        ThrowZipError("Cannot compress the entry", zip_get_error(archive.get()));
-    if (!password.empty() &&
-        zip_file_set_encryption(archive.get(), entry, ZIP_EM_TRAD_PKWARE, password.c_str()) < 0)
-        ThrowZipError("Cannot encrypt the entry", zip_get_error(archive.get()));
-    if (zip_close(archive.get()) < 0) ThrowZipError("Cannot write the archive", zip_get_error(archive.get()));
-    archive.release();  // closed: the handle is gone
-    return ReadSource(target.get());
+    // Written by hand rather than by libzip, whose cipher makes a library call per byte: packing a
+    // voice clip took half as long again as deflating it.
+    return Detail::WriteSingleEntryArchive(fileName, bytes, password);
 }
 
 // Reads one entry whole, counting its bytes against what is left of the cap.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/utility/ZipArchiveWriter.h"
 #include "app/utility/ZipUtility.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Paths.h"
@@ -118,6 +119,53 @@ TEST_F(ZipUtilityTest, TheArchiveHoldsOneDeflatedEntryWithTraditionalEncryption)
     // Without a password nothing is encrypted.
     const Bytes plain = Pack("voice.wav", {'x'}, "");
     EXPECT_EQ(Unpack(plain, ""), Bytes{'x'});
+}
+
+// The cipher against libzip's: an entry libzip stored and encrypted decrypts to its content, and
+// its header ends in the byte readers test the password with.
+TEST_F(ZipUtilityTest, TheCipherReadsWhatLibzipEncrypts) {
+    const Bytes content = Pattern(3000);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    zip_source_keep(target);
+    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+    const auto index = zip_file_add(archive, "v.wav", source, 0);
+    ASSERT_GE(index, 0);
+    zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
+    zip_file_set_encryption(archive, index, ZIP_EM_TRAD_PKWARE, "room pass");
+    ASSERT_EQ(zip_close(archive), 0);
+    zip_source_open(target);
+    zip_stat_t stat;
+    zip_source_stat(target, &stat);
+    Bytes bytes(stat.size);
+    zip_source_read(target, bytes.data(), bytes.size());
+    zip_source_close(target);
+    zip_source_free(target);
+    zip_error_fini(&error);
+
+    ASSERT_GT(bytes.size(), 30u);
+    const std::uint16_t flags = static_cast<std::uint16_t>(bytes[6] | bytes[7] << 8);
+    const std::uint32_t crc = bytes[14] | bytes[15] << 8 | bytes[16] << 16 | static_cast<std::uint32_t>(bytes[17]) << 24;
+    const std::size_t start = 30 + (bytes[26] | bytes[27] << 8) + (bytes[28] | bytes[29] << 8);
+    ASSERT_GE(bytes.size(), start + 12 + content.size());
+    Bytes data(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+               bytes.begin() + static_cast<std::ptrdiff_t>(start + 12 + content.size()));
+    Detail::ZipCryptoCipher cipher("room pass");
+    cipher.Decrypt(data);
+    // With a data descriptor the check byte is the time's high byte instead.
+    if (!(flags & 8)) {
+        EXPECT_EQ(data[11], crc >> 24);
+    }
+    EXPECT_EQ(Bytes(data.begin() + 12, data.end()), content);
+
+    // And the other way round: what the cipher encrypts, it decrypts.
+    Bytes again = content;
+    Detail::ZipCryptoCipher(std::string_view("k")).Encrypt(again);
+    EXPECT_NE(again, content);
+    Detail::ZipCryptoCipher(std::string_view("k")).Decrypt(again);
+    EXPECT_EQ(again, content);
 }
 
 TEST_F(ZipUtilityTest, FailuresReachTheCallerAndLeaveNothingBehind) {
