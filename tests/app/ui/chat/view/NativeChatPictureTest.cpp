@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ChatViewFixture.h"
+#include "app/ui/chat/NativeChatDeletedStampItem.h"
+#include "app/ui/chat/NativeChatTypingItem.h"
+#include "app/ui/chat/NativeChatUnReadItem.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/CultureInfo.h"
 #include "engine/input/InputSimulator.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
@@ -8,9 +13,43 @@
 namespace ChatViewTesting {
 namespace {
 
-class NativeChatPictureTest : public ScreenText::ViewPictures<ChatViewFixture> {
+// The chat's own cells, in Japanese on a device in Tokyo; the partner has no picture.
+class NativeChatPictureTest : public ScreenText::ViewPictures<ChatViewCellsFixture> {
 protected:
-    NativeChatPictureTest() : ViewPictures("chatview_", 20) {}
+    NativeChatPictureTest() : ViewPictures("chatview_", 20) { thumbUrl.SetValue(""); }
+
+    void SetUp() override {
+        ViewPictures::SetUp();
+        Engine::CultureInfo::SetCurrentCulture(Engine::CultureInfo::GetCultureInfo("ja-JP"));
+    }
+    void TearDown() override {
+        Engine::CultureInfo::SetCurrentCulture(Engine::CultureInfo::InvariantCulture());
+        ViewPictures::TearDown();
+    }
+
+    // Every kind of row: the day, both sides' texts (the user's read), a GIF, a deleted sticker,
+    // the unread line, the user's voice paused at 12.4 s and the partner's not played yet, and the
+    // partner typing.
+    NativeChatView* OpenFullRoom() {
+        sources.gifs.answers[ChatCellsTesting::GifUrl("wave")] = GifTesting::SolidGif(Engine::Color(0.3f, 0.6f, 0.9f, 1), 120);
+        NativeChatView::Collection rows;
+        rows.Add(Date());
+        rows.Add(Text("おはよう"));
+        Row own = Text("また明日ね", true);
+        static_cast<NativeChatItemData&>(*own).isRead = true;
+        rows.Add(own);
+        rows.Add(Gif(ChatCellsTesting::GifUrl("wave")));
+        rows.Add(Deleted());
+        rows.Add(Unread());
+        Row ownVoice = Voice(true);
+        auto& paused = static_cast<NativeChatVoiceItem::Data&>(*ownVoice);
+        paused.voiceClip = Engine::AudioClip::Create("voice", 1, 8000, std::vector<float>(30 * 8000, 0.0f));
+        paused.voiceTimeSec = 12.4f;
+        rows.Add(ownVoice);
+        rows.Add(Voice());
+        rows.Add(Typing());
+        return OpenRoom(rows);
+    }
 
     // A short room whose last messages are unread, as its first page shows it.
     NativeChatView* OpenShortRoom() {
@@ -29,18 +68,26 @@ protected:
         return header;
     }
 
+    ChatCellsTesting::LocalZone zone{"Asia/Tokyo"};
     Engine::Rx::ReactiveProperty<std::string> name{std::string("さくら")};
     Engine::Rx::ReactiveProperty<std::string> thumb{std::string("https://cdn/partner.png")};
     Engine::Rx::ReactiveProperty<pb::LoginStatus::Enum> login{pb::LoginStatus::OLINE};
     Engine::Rx::ReactiveProperty<bool> fan{true};
 };
 
-TEST_F(NativeChatPictureTest, TheRoomShowsItsRowsAndTheRequestNotice) {
-    NativeChatView* view = OpenShortRoom();
+// 12:34 UTC on the last day of 2026 is 21:34 on a Thursday in Tokyo.
+TEST_F(NativeChatPictureTest, TheRoomShowsEveryKindOfRow) {
+    NativeChatView* view = OpenFullRoom();
     ASSERT_NE(view, nullptr);
+    view->ScrollListView()->ToTop();
+    EXPECT_TRUE(ScreenText::Shows(Shot("room_top"), {"12/31(木)", "おはよう", "また明日ね", "既読", "21:34",
+                                                     Tamsine::UI::Chat::NativeChatDeletedStampItem::PlaceholderText}));
+    view->ScrollListView()->ToBottom();
     view->ShowChatRequestDescription(true);
-    EXPECT_TRUE(ScreenText::Shows(Shot("room"), {"メッセージリクエストが届いています", "おはよう", "また明日ね",
-                                                 "ここから未読メッセージ", "写真を見てね", "ボイスメッセージ"}));
+    EXPECT_TRUE(ScreenText::Shows(Shot("room_bottom"), {"メッセージリクエストが届いています",
+                                                        Tamsine::UI::Chat::NativeChatDeletedStampItem::PlaceholderText,
+                                                        Tamsine::UI::Chat::NativeChatUnReadItem::LineText, "00:12", "00:00",
+                                                        "21:34", "入力中"}));
 }
 
 TEST_F(NativeChatPictureTest, TheHeaderShowsThePartnerAndTheProfileButton) {
