@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/CultureInfo.h"
 #include "engine/input/InputSimulator.h"
+#include "engine/render/Texture2D.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
 
@@ -101,7 +102,15 @@ TEST_F(NativeChatPictureTest, TheRequestDialogAsksToApproveOrDelete) {
     NativeChatRequestDialog* dialog = OpenRequestDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->Setup("さくら", "https://cdn/partner.png");
+    // The requester's picture arrives.
+    auto picture = Engine::Texture2D::Create(64, 64);
+    picture->SetPixels(std::vector<Engine::Color>(64 * 64, Engine::Color(0.95f, 0.6f, 0.7f, 1)));
+    picture->Apply(false);
+    sources.thumbs["https://cdn/partner.png"].OnNext(picture);
+    sources.thumbs["https://cdn/partner.png"].OnCompleted();
     EXPECT_TRUE(ScreenText::Shows(Shot("request"), {"さくらさんからのリクエスト", "承認", "削除"}));
+    EXPECT_FALSE(dialog->UserIcon()->ShowsDefaultThumb());
+    EXPECT_EQ(dialog->UserIcon()->userIcon->texture(), picture.get());
 }
 
 TEST_F(NativeChatPictureTest, TheMessageMenuOffersCopyAndReport) {
