@@ -63,7 +63,7 @@ TEST_F(NativeChatPresenterTest, ASharedStreamGainsOneReferenceForTheChatAndKeeps
 
 TEST_F(NativeChatPresenterTest, AChatOpenedWithoutAStreamMakesItsOwnAndShutsItDownAtTheClose) {
     presenter->Open(Partner, "", {}, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return presenter->View() && streamServer.OpenCount() == 1; }, 20));
+    ASSERT_TRUE(RunUntil([&] { return presenter->View() && model->IsInitialized() && streamServer.OpenCount() == 1; }, 20));
     ASSERT_NE(presenter->ChatClient(), nullptr);
     EXPECT_NE(presenter->ChatClient(), chat);
     EXPECT_EQ(server.CallsOf("JoinRoom").size(), 1u);
