@@ -319,7 +319,9 @@ Engine::Task<void> Presenter::MoreLoad() {
     scope.Dispose();
 }
 
-void Presenter::OnChatClosed(const OpeningPtr& opening) {
+void Presenter::OnChatClosed(const OpeningPtr& closing) {
+    // A copy: the handler that passed it may go with the subscriptions ended below.
+    const OpeningPtr opening = closing;
     if (opening->closed) return;
     opening->closed = true;
     const std::shared_ptr<bool> live = alive;

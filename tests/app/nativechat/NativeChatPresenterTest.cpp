@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ui/chat/view/FrontMenuLayer.h"
+#include "app/ui/chat/voice/VoiceRecordView.h"
+#include "engine/core/Settings.h"
 #include "engine/input/AppLifecycle.h"
+#include "engine/platform/Permission.h"
 #include "app/ui/chat/view/NativeChatHeader.h"
 #include "app/ui/control/ExButton.h"
 #include "tests/app/SocialFixture.h"
@@ -288,6 +296,54 @@ TEST_F(NativeChatPresenterTest, ARoomWithoutAVoicePasswordHasItsVoiceButtonDisab
         presenter->CloseView();
         Seconds(1);
     }
+}
+
+TEST_F(NativeChatPresenterTest, TheRecorderOpensOnlyWithAMicrophoneAndCoversTheBarWhileItIsOpen) {
+    using Tamsine::UI::Chat::Voice::VoiceRecordView;
+    struct Case {
+        const char* permission;
+        const char* devices;
+        bool opens;
+    };
+    const Case cases[] = {{"granted", "Desk Mic", true}, {"denied", "Desk Mic", false}, {"granted", "", false}};
+    StreamLog<Presenter::VoiceSendResult> voiceSends(presenter->VoiceSendObs());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.permission) + " [" + c.devices + "]");
+        Engine::Platform::Permission::Instance().Reset();
+        std::filesystem::create_directories(paths.persistentDataPath());
+        std::ofstream(paths.persistentDataPath() / "settings.json")
+            << nlohmann::json{{"MicPermission", c.permission}, {"MicDevices", c.devices}}.dump();
+        Engine::Settings::Reload();
+        OpenShared();
+        presenter->OpenVoiceRecorder();
+        presenter->OpenVoiceRecorder();
+        Seconds(1);
+        auto recorders = layers->GetAll<VoiceRecordView>(Tamsine::LayerType::Front, Tamsine::SubLayerType::VoiceRecordView);
+        EXPECT_EQ(recorders.size(), c.opens ? 1u : 0u) << "a second press while the first opens adds nothing";
+        if (!c.opens) {
+            EXPECT_EQ(Dialogs(), (std::vector<std::string>{
+                                     "|マイクへのアクセスができません\n\n端末設定からアクセスを許可すると\n利用できるようになります"}));
+            EXPECT_EQ(BarState(), "hidden") << "the dialog covers the bar";
+        } else {
+            EXPECT_TRUE(Dialogs().empty());
+            EXPECT_EQ(BarState(), "hidden");
+            EXPECT_TRUE(presenter->HasFrontLayer());
+            // A clip from the sheet goes to the send; this presenter has no uploader.
+            recorders[0]->RecordedAudioClip().SetValue(Engine::AudioClip::Create("clip", 1, 8000, std::vector<float>(800, 0.5f)));
+            recorders[0]->SendClip();
+            ASSERT_TRUE(RunUntil([&] { return !voiceSends.values.empty(); }));
+            EXPECT_EQ(voiceSends.values.back().reason, "upload");
+            Seconds(1);
+            EXPECT_EQ(BarState(), "shown") << "the bar comes back when the sheet closes";
+            EXPECT_FALSE(presenter->HasFrontLayer());
+        }
+        for (auto* dialog : layers->GetAll<Tamsine::UI::DialogLayer>(Tamsine::LayerType::Front, Tamsine::SubLayerType::Dialog))
+            dialog->Close(true);
+        presenter->CloseView();
+        Seconds(1);
+    }
+    std::filesystem::remove(paths.persistentDataPath() / "settings.json");
+    Engine::Settings::Reload();
 }
 
 TEST_F(NativeChatPresenterTest, TheVoiceTipShowsOncePerThreeSecondsAndClosesWithTheChat) {
