@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ui/chat/view/FrontMenuLayer.h"
+#include "app/stamp/Model.h"
 #include "app/ui/chat/voice/VoiceRecordView.h"
+#include "app/ui/stamp/StampView.h"
 #include "engine/core/Settings.h"
 #include "engine/input/AppLifecycle.h"
 #include "engine/platform/Permission.h"
@@ -344,6 +346,51 @@ TEST_F(NativeChatPresenterTest, TheRecorderOpensOnlyWithAMicrophoneAndCoversTheB
     }
     std::filesystem::remove(paths.persistentDataPath() / "settings.json");
     Engine::Settings::Reload();
+}
+
+TEST_F(NativeChatPresenterTest, ThePickerCoversTheBarItsPicksGoToTheRoomAndAPendingRequestKeepsTheBarHidden) {
+    // A picker that opens: a stamp model without services, whose tabs simply load nothing.
+    Tamsine::UI::StampView::StampView::RegisterTemplates();
+    Tamsine::Stamp::Model stampModel{nullptr, nullptr, nullptr};
+    closedSub.Dispose();
+    presenter.reset();
+    stamps = std::make_unique<Tamsine::Stamp::Presenter>(Engine::Guid::NewGuid(), &stampModel, layers.get(), nullptr);
+    presenter = MakePresenter();
+    struct Case {
+        Permission permission;
+        const char* barAfter;
+    };
+    const Case cases[] = {
+        {pb::ChatMessagePermissionType_Enum_APPROVED, "shown"},
+        {pb::ChatMessagePermissionType_Enum_REQUIRE_REQUEST, "shown"},
+        {pb::ChatMessagePermissionType_Enum_REQUEST_PENDING, "hidden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(pb::ChatMessagePermissionType_Enum_Name(c.permission));
+        server.permission = c.permission;
+        OpenShared();
+        chat->sent.clear();
+        presenter->OpenStamp();
+        presenter->OpenStamp();
+        ASSERT_TRUE(RunUntil([&] { return stamps->IsOpen(); }));
+        Seconds(1);
+        EXPECT_EQ(layers->GetAll<Tamsine::UI::StampView::StampView>(Tamsine::LayerType::Front, Tamsine::SubLayerType::StampView).size(), 1u);
+        EXPECT_EQ(BarState(), "hidden");
+        EXPECT_TRUE(presenter->HasFrontLayer());
+        stamps->SelectGif("https://gif.test/media/a.gif");
+        Seconds(1);
+        EXPECT_FALSE(stamps->IsOpen());
+        EXPECT_EQ(BarState(), c.barAfter);
+        if (c.permission == pb::ChatMessagePermissionType_Enum_APPROVED) {
+            ASSERT_EQ(chat->sent.size(), 1u);
+            EXPECT_EQ(chat->sent[0].new_message().type(), pb::ChatMessageType_Enum_MSG_GIPHY);
+            EXPECT_EQ(chat->sent[0].new_message().content(), "https://gif.test/media/a.gif");
+        }
+        presenter->CloseView();
+        Seconds(1);
+    }
+    presenter.reset();
+    stamps.reset();
 }
 
 TEST_F(NativeChatPresenterTest, TheVoiceTipShowsOncePerThreeSecondsAndClosesWithTheChat) {
