@@ -252,6 +252,30 @@ TEST_F(NativeChatPresenterListTest, CopyPutsTheTextInTheClipboardWithAToastAndRe
     EXPECT_EQ(reports.values.size(), 1u);
 }
 
+TEST_F(NativeChatPresenterListTest, ARestartedStreamCatchesTheRoomUpWithWhatCameMeanwhile) {
+    SeedMessages(3, true);
+    OpenShared();
+    Seconds(1);
+    server.Add(Info("missed", Partner, BaseMs - HourMs / 2, pb::ChatMessageType_Enum_MSG_TEXT, "while away", true));
+    const std::size_t before = server.CallsOf("GetLatestMessageList").size();
+    chat->Start();
+    ASSERT_TRUE(RunUntil([&] {
+        const auto ids = MessageRowIds();
+        return std::find(ids.begin(), ids.end(), "missed") != ids.end();
+    }));
+    Seconds(1);
+    EXPECT_GT(server.CallsOf("GetLatestMessageList").size(), before);
+    EXPECT_TRUE(LaidOutMessages().count("missed")) << "the rows on screen were laid out again";
+
+    // After the close a restart reaches no room.
+    presenter->CloseView();
+    Seconds(1);
+    const std::size_t closedCalls = server.CallsOf("GetLatestMessageList").size();
+    chat->Start();
+    Seconds(1);
+    EXPECT_EQ(server.CallsOf("GetLatestMessageList").size(), closedCalls);
+}
+
 TEST_F(NativeChatPresenterListTest, AFirstPageThatFitsAsksForTheOlderOneAtOnce) {
     server.hasNextOverride = true;
     server.Add(Info("only", Partner, BaseMs - HourMs));
