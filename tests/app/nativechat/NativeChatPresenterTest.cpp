@@ -507,6 +507,11 @@ TEST_F(NativeChatPresenterTest, TheRequestDialogApprovesOrDeletesAndTellsItsFail
         // A second press while the first answer is on its way asks nothing more.
         UiKitTest::Click(c.approve ? dialog->ApproveButton() : dialog->DeleteButton());
         ASSERT_TRUE(RunUntil([&] { return server.CallsOf(method).size() > before; }, 10));
+        // The answer travels back on the network's threads: wait for what it leads to.
+        ASSERT_TRUE(RunUntil([&] {
+            if (c.failure) return !Dialogs().empty();
+            return c.approve ? RequestDialog() == nullptr : !presenter->IsOpen();
+        }, 10));
         Seconds(1);
         EXPECT_EQ(server.CallsOf(method).size(), before + 1);
         if (c.failure) {
