@@ -62,6 +62,30 @@ DosStamp Now() {
     return stamp;
 }
 
+// What the local header and the central directory both say of the entry.
+struct EntryFields {
+    std::uint16_t flags = 0;
+    DosStamp stamp;
+    std::uint32_t crc = 0;
+    std::uint32_t packed = 0;
+    std::uint32_t plain = 0;
+    std::uint16_t nameLength = 0;
+};
+
+// From the version needed to the extra field's length (none), as both records lay it out.
+void PutEntryFields(Bytes& out, const EntryFields& fields) {
+    Put16(out, VersionNeeded);
+    Put16(out, fields.flags);
+    Put16(out, MethodDeflate);
+    Put16(out, fields.stamp.time);
+    Put16(out, fields.stamp.date);
+    Put32(out, fields.crc);
+    Put32(out, fields.packed);
+    Put32(out, fields.plain);
+    Put16(out, fields.nameLength);
+    Put16(out, 0);
+}
+
 // Raw deflate of the whole content, as an entry holds it.
 Bytes Deflate(std::span<const std::uint8_t> content, std::size_t reserveFront) {
     z_stream stream{};
@@ -131,41 +155,25 @@ Bytes WriteSingleEntryArchive(std::string_view name, std::span<const std::uint8_
     }
     if (data.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("The entry deflated too large.");
 
-    const DosStamp stamp = Now();
-    const std::uint16_t flags = FlagUtf8Name | (encrypted ? FlagEncrypted : 0);
-    const auto nameLength = static_cast<std::uint32_t>(name.size());
-    const auto packed = static_cast<std::uint32_t>(data.size());
-    const auto plain = static_cast<std::uint32_t>(content.size());
+    EntryFields fields;
+    fields.flags = FlagUtf8Name | (encrypted ? FlagEncrypted : 0);
+    fields.stamp = Now();
+    fields.crc = crc;
+    fields.packed = static_cast<std::uint32_t>(data.size());
+    fields.plain = static_cast<std::uint32_t>(content.size());
+    fields.nameLength = static_cast<std::uint16_t>(name.size());
 
     Bytes out;
     out.reserve(30 + name.size() + data.size() + 46 + name.size() + 22);
     Put32(out, 0x04034b50);
-    Put16(out, VersionNeeded);
-    Put16(out, flags);
-    Put16(out, MethodDeflate);
-    Put16(out, stamp.time);
-    Put16(out, stamp.date);
-    Put32(out, crc);
-    Put32(out, packed);
-    Put32(out, plain);
-    Put16(out, nameLength);
-    Put16(out, 0);
+    PutEntryFields(out, fields);
     out.insert(out.end(), name.begin(), name.end());
     out.insert(out.end(), data.begin(), data.end());
 
     const auto directoryOffset = static_cast<std::uint32_t>(out.size());
     Put32(out, 0x02014b50);
     Put16(out, VersionMadeBy);
-    Put16(out, VersionNeeded);
-    Put16(out, flags);
-    Put16(out, MethodDeflate);
-    Put16(out, stamp.time);
-    Put16(out, stamp.date);
-    Put32(out, crc);
-    Put32(out, packed);
-    Put32(out, plain);
-    Put16(out, nameLength);
-    Put16(out, 0);  // extra field
+    PutEntryFields(out, fields);
     Put16(out, 0);  // comment
     Put16(out, 0);  // disk
     Put16(out, 0);  // internal attributes

@@ -38,8 +38,9 @@ struct TestEntry {
     Bytes content;
 };
 
-// An archive made directly with libzip, for shapes the utility itself never writes.
-Bytes MakeArchive(const std::vector<TestEntry>& entries, const std::string& password = "") {
+// An archive made directly with libzip, for shapes the utility itself never writes; `stored` keeps
+// the entries uncompressed.
+Bytes MakeArchive(const std::vector<TestEntry>& entries, const std::string& password = "", bool stored = false) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -53,6 +54,7 @@ Bytes MakeArchive(const std::vector<TestEntry>& entries, const std::string& pass
         zip_source_t* content = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
         const auto index = zip_file_add(archive, entry.name.c_str(), content, 0);
         EXPECT_GE(index, 0) << entry.name;
+        if (stored) zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
         if (!password.empty()) zip_file_set_encryption(archive, index, ZIP_EM_TRAD_PKWARE, password.c_str());
     }
     EXPECT_EQ(zip_close(archive), 0);
@@ -125,26 +127,7 @@ TEST_F(ZipUtilityTest, TheArchiveHoldsOneDeflatedEntryWithTraditionalEncryption)
 // its header ends in the byte readers test the password with.
 TEST_F(ZipUtilityTest, TheCipherReadsWhatLibzipEncrypts) {
     const Bytes content = Pattern(3000);
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
-    zip_source_keep(target);
-    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-    const auto index = zip_file_add(archive, "v.wav", source, 0);
-    ASSERT_GE(index, 0);
-    zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
-    zip_file_set_encryption(archive, index, ZIP_EM_TRAD_PKWARE, "room pass");
-    ASSERT_EQ(zip_close(archive), 0);
-    zip_source_open(target);
-    zip_stat_t stat;
-    zip_source_stat(target, &stat);
-    Bytes bytes(stat.size);
-    zip_source_read(target, bytes.data(), bytes.size());
-    zip_source_close(target);
-    zip_source_free(target);
-    zip_error_fini(&error);
-
+    const Bytes bytes = MakeArchive({{"v.wav", content}}, "room pass", true);
     ASSERT_GT(bytes.size(), 30u);
     const std::uint16_t flags = static_cast<std::uint16_t>(bytes[6] | bytes[7] << 8);
     const std::uint32_t crc = bytes[14] | bytes[15] << 8 | bytes[16] << 16 | static_cast<std::uint32_t>(bytes[17]) << 24;
