@@ -22,6 +22,7 @@
 #include "localserver/ServerClock.h"
 #include "tests/app/SocialFixture.h"
 #include "tests/app/nativechat/NativeChatPresenterFixture.h"
+#include "tests/support/LocalServerRecord.h"
 #include "tools/RecordingFadeHandler.h"
 
 namespace NativeChatPresenterTesting {
@@ -37,15 +38,7 @@ struct UploadLoopback {
         options.clock = std::make_shared<LocalServer::ManualServerClock>();
         server = std::make_unique<LocalServer::Server>(options);
         server->Start();
-        nlohmann::json record{{"name", "voice"},
-                              {"api", "http://" + server->grpcTarget()},
-                              {"reviewApi", ""},
-                              {"secure", false},
-                              {"asset", "http://127.0.0.1:1/asset/"},
-                              {"localizeCsv", "http://127.0.0.1:1/sheet.csv"},
-                              {"maintenanceAndroidUrl", server->httpBaseUrl() + "/maintenance"},
-                              {"maintenanceIosUrl", server->httpBaseUrl() + "/ios-maintenance"}};
-        nlohmann::json root{{"servers", {record}}};
+        const nlohmann::json root{{"servers", {LocalServerRecord(*server, "voice")}}};
         network = std::make_unique<Tamsine::NetworkHandler>(
             std::make_shared<const Tamsine::ServerConfiguration>(Tamsine::ServerConfiguration::FromJson(root.dump())), fade,
             Tamsine::NetworkSessionSettings{});

@@ -30,6 +30,7 @@
 #include "framework/net/PostServiceRpcClient.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
+#include "tests/support/LocalServerRecord.h"
 #include "localserver/SocialServiceHandlers.h"
 #include "tests/app/coord/presenter/CoordPresenterFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
@@ -115,14 +116,7 @@ protected:
         server = std::make_unique<LocalServer::Server>(options);
         server->Start();
         LocalServer::ApplySeedText(*server, PostSeed);
-        const nlohmann::json record{{"name", "post"},
-                                    {"api", "http://" + server->grpcTarget()},
-                                    {"reviewApi", ""},
-                                    {"secure", false},
-                                    {"asset", "http://127.0.0.1:1/asset/"},
-                                    {"localizeCsv", "http://127.0.0.1:1/sheet.csv"},
-                                    {"maintenanceAndroidUrl", server->httpBaseUrl() + "/maintenance"},
-                                    {"maintenanceIosUrl", server->httpBaseUrl() + "/maintenance-ios"}};
+        const nlohmann::json record = LocalServerRecord(*server, "post");
         const nlohmann::json root{{"servers", {record}}};
         network = std::make_unique<Tamsine::NetworkHandler>(
             std::make_shared<const Tamsine::ServerConfiguration>(Tamsine::ServerConfiguration::FromJson(root.dump())),

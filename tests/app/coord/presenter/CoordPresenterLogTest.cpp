@@ -33,6 +33,7 @@
 #include "localserver/RpcScript.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
+#include "tests/support/LocalServerRecord.h"
 #include "localserver/SocialServiceHandlers.h"
 #include "tests/app/coord/presenter/CoordPresenterFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
@@ -94,14 +95,7 @@ protected:
         options.clock = std::make_shared<LocalServer::ManualServerClock>();
         server = std::make_unique<LocalServer::Server>(options);
         server->Start();
-        const Json record{{"name", "log"},
-                          {"api", "http://" + server->grpcTarget()},
-                          {"reviewApi", ""},
-                          {"secure", false},
-                          {"asset", "http://127.0.0.1:1/asset/"},
-                          {"localizeCsv", "http://127.0.0.1:1/sheet.csv"},
-                          {"maintenanceAndroidUrl", server->httpBaseUrl() + "/maintenance"},
-                          {"maintenanceIosUrl", server->httpBaseUrl() + "/maintenance-ios"}};
+        const Json record = LocalServerRecord(*server, "log");
         network = std::make_unique<Tamsine::NetworkHandler>(
             std::make_shared<const Tamsine::ServerConfiguration>(
                 Tamsine::ServerConfiguration::FromJson(Json{{"servers", {record}}}.dump())),
