@@ -34,6 +34,19 @@ grpc::Status AnswerChatCall(const ServiceContext& services, grpc::ServerContext&
 
 }  // namespace
 
+grpc::Status ChatServiceHandler::GetTalkList(grpc::ServerContext* context, const pb::GetTalkListRequest* request,
+                                             pb::GetTalkListResponse* response) {
+    return AnswerChatCall(context_, *context, *request,
+                          [&](const std::string& mid) { *response = context_.chats->TalkList(mid); });
+}
+
+grpc::Status ChatServiceHandler::GetMessageRequestList(grpc::ServerContext* context,
+                                                       const pb::GetMessageRequestListRequest* request,
+                                                       pb::GetMessageRequestListResponse* response) {
+    return AnswerChatCall(context_, *context, *request,
+                          [&](const std::string& mid) { *response = context_.chats->RequestList(mid, *request); });
+}
+
 grpc::Status ChatServiceHandler::JoinRoom(grpc::ServerContext* context, const pb::JoinRoomRequest* request,
                                           pb::JoinRoomResponse* response) {
     return AnswerChatCall(context_, *context, *request,
