@@ -11,6 +11,10 @@ namespace LocalServer {
 // ChatStore::MaxRequestBytes ends its call RESOURCE_EXHAUSTED. WriteMessage answers UNIMPLEMENTED.
 class ChatServiceHandler final : public pb::ChatService::WithCallbackMethod_ChatStream<pb::ChatService::Service> {
 public:
+    // Both answer a reply forced under their path (RpcScript::ForceNextReply) in place of their own.
+    static constexpr const char* GetTalkListMethod = "/pb.ChatService/GetTalkList";
+    static constexpr const char* GetMessageRequestListMethod = "/pb.ChatService/GetMessageRequestList";
+
     explicit ChatServiceHandler(ServiceContext& context) : context_(context) {}
 
     grpc::Status GetTalkList(grpc::ServerContext* context, const pb::GetTalkListRequest* request,
