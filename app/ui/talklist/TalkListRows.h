@@ -1,6 +1,7 @@
 #pragma once
 
-// The row records of the talk list and of the message requests.
+// The row records of the talk list and of the message-request list. Header-only, so that the
+// models can make rows without linking the cells.
 
 #include <cstdint>
 #include <string>
@@ -10,36 +11,37 @@
 #include "framework/ui/AsyncScrollListView/AsyncListItemData.h"
 #include "proto/profile_enum.pb.h"
 
-namespace Tamsine::UI {
+namespace Tamsine::UI::TalkList {
 
-namespace TalkList {
-
-// A conversation, or a request, with the partner's card and the newest message.
-class TalkListItemData : public Brivel::AsyncScrollListView::AsyncListItemData {
-public:
+// One conversation or one message request. The fields stay writable: a live message updates the
+// row in place before it moves.
+struct TalkListItemData : Brivel::AsyncScrollListView::AsyncListItemData {
     explicit TalkListItemData(std::uint64_t id) : AsyncListItemData(id) {}
 
     std::string mid;
     std::string roomId;
     std::string thumbUrl;
     std::string userName;
-    pb::LoginStatus::Enum loginStatus = pb::LoginStatus::OTHER;
+    pb::LoginStatus::Enum loginStatus = pb::LoginStatus::OLINE;
     bool fanOfSelf = false;
-    // Empty when the room has no message.
+    // Empty when the talk has no message.
     std::string latestMessage;
-    // MinValue when the room has no message.
+    // UTC; DateTime::MinValue when the talk has no message.
     Engine::DateTime latestMessageDate = Engine::DateTime::MinValue;
+    // As the server counts it; the cell shows no badge at 0 or below.
     std::int32_t unReadCount = 0;
 };
 
-}  // namespace TalkList
+}  // namespace Tamsine::UI::TalkList
+
+namespace Tamsine::UI {
 
 // The entry at the top of the talk list that opens the message requests.
-class MessageRequestItemData : public Brivel::AsyncScrollListView::AsyncListItemData {
-public:
+struct MessageRequestItemData : Brivel::AsyncScrollListView::AsyncListItemData {
     MessageRequestItemData(std::uint64_t id, std::int32_t unreadRequestCount)
         : AsyncListItemData(id), unreadRequestCount(unreadRequestCount) {}
 
+    // As the server counts it; the cell shows no badge at 0 or below.
     std::int32_t unreadRequestCount = 0;
 };
 
