@@ -11,6 +11,7 @@
 #include "app/utility/time/TimeExtension.h"
 #include "app/utility/time/TimeUtility.h"
 #include "engine/core/Color.h"
+#include "engine/core/Utf16.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
@@ -129,13 +130,22 @@ void TalkListItem::SetMessage(const std::string& message) {
     if (hasShownMessage && message == shownMessage) return;
     Brivel::UI::NativeText* text = messageText.Get();
     if (!text) return;
-    text->SetText(message);
+    text->SetText(MeasuredPartOf(*text, message));
     if (messageMaxHeight > 0) TextExtension::DecreaseTextWithinHeight(text, messageMaxHeight, Ellipsis);
     // Measuring the whole text grew the box; it goes back to its size for the next row's text.
     if (Engine::RectTransform* box = text->rectTransform(); box && box->rect().height() > messageMaxHeight)
         box->SetSizeDelta({messageWidth, messageMaxHeight});
     shownMessage = message;
     hasShownMessage = true;
+}
+
+std::string TalkListItem::MeasuredPartOf(Brivel::UI::NativeText& text, const std::string& message) const {
+    // A partner may send a message far longer than the box: every probe of the cut measures the
+    // text, so a head that already overflows is cut instead, which ends the same way.
+    if (messageMaxHeight <= 0 || Engine::Length16(message) <= MeasuredUnits) return message;
+    std::string head = Engine::CutToTextElements16(message, MeasuredUnits);
+    text.SetText(head);
+    return text.preferredHeight() > messageMaxHeight ? head : message;
 }
 
 void TalkListItem::SetDate(const Data& row) {

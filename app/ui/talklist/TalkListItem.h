@@ -41,6 +41,8 @@ public:
     // The badge stops counting here.
     static constexpr int BadgeLimit = 99;
     static constexpr const char* OverLimitText = "99+";
+    // Far more than the box's lines hold: longer messages are measured by this head first.
+    static constexpr int MeasuredUnits = 1000;
 
     // Set by the template.
     Engine::ObjectRef<ExButton> button;
@@ -75,6 +77,8 @@ protected:
 
 private:
     void SetMessage(const std::string& message);
+    // The message, or a head of it that already overflows the box.
+    std::string MeasuredPartOf(Brivel::UI::NativeText& text, const std::string& message) const;
     void SetDate(const Data& row);
     void SetBadge(int unReadCount);
 

@@ -12,6 +12,7 @@
 #include "app/ui/control/ExButton.h"
 #include "app/ui/parts/UserInfoItem.h"
 #include "app/ui/widget/ExTmpText.h"
+#include "app/utility/text/TextExtension.h"
 #include "engine/core/Utf16.h"
 #include "framework/ui/NativeText.h"
 #include "tests/app/ui/talklist/TalkListCellsFixture.h"
@@ -138,6 +139,39 @@ TEST_F(TalkListCellsTest, ALongMessageIsCutToItsBoxWithAnEllipsis) {
     EXPECT_EQ(text->text(), "<b>太字</b><color=red>赤</color>");
     ASSERT_NE(cell->userInfo->userNameText, nullptr);
     EXPECT_FALSE(cell->userInfo->userNameText->supportRichText());
+}
+
+TEST_F(TalkListCellsTest, AHugeMessageIsCutAsTheWholeTextWouldBe) {
+    TalkListItem* cell = Make<TalkListItem>();
+    ASSERT_NE(cell, nullptr);
+    Brivel::UI::NativeText* shown = cell->messageText.Get();
+    ASSERT_NE(shown, nullptr);
+    // The whole text, cut on a lone text of the row's settings.
+    Engine::GameObject* go = Engine::GameObject::CreateUI("Lone", canvas->transform());
+    auto* lone = go->AddComponent<Brivel::UI::NativeText>();
+    lone->SetRenderType(shown->renderType());
+    lone->SetSupportRichText(false);
+    lone->SetFontSize(shown->fontSize());
+    lone->SetAlignment(shown->alignment());
+    lone->SetVerticalOverflow(shown->verticalOverflow());
+    lone->rectTransform()->SetSizeDelta({cell->messageWidth, cell->messageMaxHeight});
+    const auto wholeCut = [&](const std::string& message) {
+        lone->SetText(message);
+        Tamsine::TextExtension::DecreaseTextWithinHeight(lone, cell->messageMaxHeight, "...");
+        return lone->text();
+    };
+    std::string huge;
+    // Surrogate pairs and combining marks on the way, so the head must end on a whole element.
+    while (Engine::Length16(huge) < 20000) huge += "か\u3099わいい😀コーデ、";
+    // Spaces the line ends swallow: a head past the limit that still fits the box.
+    const std::string tallHead = std::string(1500, ' ') + "またね";
+
+    for (const std::string& message : {huge, tallHead}) {
+        Bind(cell, Talk(1, "m1", message));
+        EXPECT_EQ(shown->text(), wholeCut(message)) << Engine::Length16(message);
+        EXPECT_LE(shown->preferredHeight(), cell->messageMaxHeight);
+        Bind(cell, Talk(2, "m2", "またね"));
+    }
 }
 
 TEST_F(TalkListCellsTest, ARowShowsThePartnersCardAndLoadsTheAvatarByItsAddress) {
