@@ -32,7 +32,41 @@ grpc::Status AnswerChatCall(const ServiceContext& services, grpc::ServerContext&
     return grpc::Status::OK;
 }
 
+// The store's answer, or the one a test forced under `method`.
+template <class Response, class Answer>
+grpc::Status ForcedOrAnswered(const ServiceContext& services, const char* method, Response& response, Answer answer) {
+    if (const auto forced = services.script.TakeForcedReply(method)) {
+        if (forced->GetDescriptor() != response.GetDescriptor())
+            return {grpc::StatusCode::INTERNAL, std::string("the forced reply does not fit ") + method};
+        response.CopyFrom(*forced);
+        return grpc::Status::OK;
+    }
+    answer();
+    return grpc::Status::OK;
+}
+
 }  // namespace
+
+grpc::Status ChatServiceHandler::GetTalkList(grpc::ServerContext* context, const pb::GetTalkListRequest* request,
+                                             pb::GetTalkListResponse* response) {
+    grpc::Status status;
+    const auto answered = AnswerChatCall(context_, *context, *request, [&](const std::string& mid) {
+        status = ForcedOrAnswered(context_, GetTalkListMethod, *response,
+                                  [&] { *response = context_.chats->TalkList(mid); });
+    });
+    return answered.ok() ? status : answered;
+}
+
+grpc::Status ChatServiceHandler::GetMessageRequestList(grpc::ServerContext* context,
+                                                       const pb::GetMessageRequestListRequest* request,
+                                                       pb::GetMessageRequestListResponse* response) {
+    grpc::Status status;
+    const auto answered = AnswerChatCall(context_, *context, *request, [&](const std::string& mid) {
+        status = ForcedOrAnswered(context_, GetMessageRequestListMethod, *response,
+                                  [&] { *response = context_.chats->RequestList(mid, *request); });
+    });
+    return answered.ok() ? status : answered;
+}
 
 grpc::Status ChatServiceHandler::JoinRoom(grpc::ServerContext* context, const pb::JoinRoomRequest* request,
                                           pb::JoinRoomResponse* response) {

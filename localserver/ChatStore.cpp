@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -62,6 +63,7 @@ struct ChatStore::State {
     std::vector<icu::UnicodeString> ngWords;  // case-folded
     std::uint64_t madeMessages = 0;
     std::uint64_t madeRooms = 0;
+    int requestPageSize = DefaultRequestPageSize;
     std::vector<Call*> calls;  // every call not yet done, refused ones included
     int callCount = 0;
     int refuseCount = 0;
@@ -291,6 +293,7 @@ void ChatStore::State::TakeRead(const std::string& from, const std::string& to, 
     if (message == room->messages.end() || message->from != to) return;
     auto& lastRead = room->lastRead[from];
     lastRead = std::max(lastRead, message->time);
+    room->unread.erase(from);
     Response mark;
     auto& info = *mark.mutable_read_message();
     info.set_message_id(messageId);
@@ -479,6 +482,11 @@ void ChatStore::AddRoom(Room room) {
     for (const auto& message : room.messages) state_->messageIds.insert(message.id);
     auto id = room.id;
     state_->rooms[id] = std::move(room);
+}
+
+void ChatStore::SetRequestPageSize(int size) {
+    std::lock_guard lock(state_->mutex);
+    state_->requestPageSize = std::max(1, size);
 }
 
 void ChatStore::AddNgWords(const std::vector<std::string>& words) {
@@ -777,6 +785,86 @@ pb::UpdateMessagePermissionResponse ChatStore::Reject(const std::string& mid, co
     if (own != pb::ChatMessagePermissionType_Enum_APPROVE_PENDING) return response;
     own = pb::ChatMessagePermissionType_Enum_REQUIRE_REQUEST;
     response.set_result(pb::UpdateMessagePermissionResponse::SUCCESS);
+    return response;
+}
+
+struct ChatStore::TalkOfRoom {
+    std::string roomId;
+    std::string partner;
+    std::optional<pb::MessageInfo> top;
+    std::int32_t unread = 0;
+};
+
+std::vector<ChatStore::TalkOfRoom> ChatStore::TalksOf(const std::string& mid, bool requests) const {
+    std::vector<TalkOfRoom> talks;
+    {
+        std::lock_guard lock(state_->mutex);
+        for (const auto& [id, room] : state_->rooms) {
+            if (!IsMemberOfRoom(room, mid)) continue;
+            const auto permission = room.permission.find(mid);
+            const bool awaitsApproval = permission != room.permission.end() &&
+                                        permission->second == pb::ChatMessagePermissionType_Enum_APPROVE_PENDING;
+            if (awaitsApproval != requests) continue;
+            TalkOfRoom talk{id, PartnerInRoom(room, mid), std::nullopt, 0};
+            if (!room.messages.empty()) talk.top = State::InfoOf(room, room.messages.back());
+            const auto read = room.lastRead.find(mid);
+            const auto extra = room.unread.find(mid);
+            std::int64_t unread = extra == room.unread.end() ? 0 : extra->second;
+            for (const auto& message : room.messages)
+                if (message.from == talk.partner && (read == room.lastRead.end() || message.time > read->second))
+                    ++unread;
+            talk.unread = static_cast<std::int32_t>(std::min<std::int64_t>(unread, std::numeric_limits<std::int32_t>::max()));
+            talks.push_back(std::move(talk));
+        }
+    }
+    // The rooms come in id order; that order stays among equal times.
+    std::stable_sort(talks.begin(), talks.end(), [](const TalkOfRoom& a, const TalkOfRoom& b) {
+        if (!a.top || !b.top) return a.top.has_value() && !b.top.has_value();
+        return a.top->time() > b.top->time();
+    });
+    return talks;
+}
+
+pb::TalkListInfo ChatStore::InfoOfTalk(const std::string& mid, const TalkOfRoom& talk) const {
+    pb::TalkListInfo info;
+    if (auto card = Card(talk.partner, mid))
+        *info.mutable_profile() = std::move(*card);
+    else
+        info.mutable_profile()->set_mid(talk.partner);
+    if (talk.top) *info.mutable_top_message() = *talk.top;
+    info.set_unread_count(talk.unread);
+    info.set_room_id(talk.roomId);
+    return info;
+}
+
+pb::GetTalkListResponse ChatStore::TalkList(const std::string& mid) {
+    pb::GetTalkListResponse response;
+    for (const auto& talk : TalksOf(mid, false)) *response.add_talk_list() = InfoOfTalk(mid, talk);
+    std::int64_t requestUnread = 0;
+    const auto requests = TalksOf(mid, true);
+    for (const auto& request : requests) requestUnread += request.unread;
+    response.set_has_message_request(!requests.empty());
+    response.set_message_request_unread_count(
+        static_cast<std::int32_t>(std::min<std::int64_t>(requestUnread, std::numeric_limits<std::int32_t>::max())));
+    return response;
+}
+
+pb::GetMessageRequestListResponse ChatStore::RequestList(const std::string& mid,
+                                                         const pb::GetMessageRequestListRequest& request) {
+    pb::GetMessageRequestListResponse response;
+    int pageSize = DefaultRequestPageSize;
+    {
+        std::lock_guard lock(state_->mutex);
+        pageSize = state_->requestPageSize;
+    }
+    auto talks = TalksOf(mid, true);
+    const auto offset = request.offset_time();
+    // A room without messages is older than any time.
+    if (offset != 0)
+        std::erase_if(talks, [&](const TalkOfRoom& talk) { return talk.top && talk.top->time() >= offset; });
+    const auto count = std::min<std::size_t>(talks.size(), static_cast<std::size_t>(pageSize));
+    for (std::size_t i = 0; i < count; ++i) *response.add_request_list() = InfoOfTalk(mid, talks[i]);
+    response.set_has_next(talks.size() > count);
     return response;
 }
 

@@ -48,6 +48,9 @@ public:
         std::string voiceEncrypt;  // a secret: never logged
         std::map<std::string, std::int64_t> lastRead;  // Unix ms per mid
         std::vector<Message> messages;                 // oldest first
+        // Per mid: the partner's unread messages beyond those listed, as if older than all of them;
+        // the member's next read mark clears it.
+        std::map<std::string, std::int32_t> unread;
     };
     // What a stream call did, for tools and tests. Called on the server's threads.
     struct StreamEvent {
@@ -64,6 +67,7 @@ public:
     static constexpr std::int64_t KeepAliveIntervalMs = 30'000;  // of server time
     // The year 1 of the common era, and 0: GetPreviousMessageList's "from the newest".
     static constexpr std::int64_t NewestOffsetTime = -62135596800000LL;
+    static constexpr int DefaultRequestPageSize = 10;
 
     // The accounts' side: the card of the user with this mid as `viewerMid` sees it (with
     // `fan_of_self`), or nothing when no account has the mid. Called without the store's lock.
@@ -82,6 +86,8 @@ public:
     // a random one.
     void AddPerson(Person person);
     void AddRoom(Room room);
+    // Rooms per message-request page, from 1.
+    void SetRequestPageSize(int size);
     // Words no text message may contain (compared ignoring letter case), added to the list.
     void AddNgWords(const std::vector<std::string>& words);
     std::optional<Person> FindPerson(const std::string& mid) const;
@@ -123,6 +129,13 @@ public:
     void Allow();
 
     // The handlers' side, for a caller already authenticated as `mid`.
+    // The caller's talks: every room of `mid` not awaiting its approval, newest message first,
+    // rooms without messages last, ties in room id order; with the count of the requests.
+    pb::GetTalkListResponse TalkList(const std::string& mid);
+    // A page of the rooms awaiting the caller's approval in the same order, from the rooms whose
+    // newest message is strictly older than `offset_time` (0: from the first).
+    pb::GetMessageRequestListResponse RequestList(const std::string& mid,
+                                                  const pb::GetMessageRequestListRequest& request);
     pb::JoinRoomResponse JoinRoom(const std::string& mid, const pb::JoinRoomRequest& request);
     pb::GetChatMessageListResponse LatestMessages(const std::string& mid, const pb::GetChatMessageListRequest& request);
     pb::GetChatMessageListResponse PreviousMessages(const std::string& mid, const pb::GetChatMessageListRequest& request);
@@ -143,6 +156,10 @@ private:
     std::optional<pb::UserProfileSummary> Card(const std::string& mid, const std::string& viewerMid) const;
     pb::GetChatMessageListResponse Page(const std::string& mid, const pb::GetChatMessageListRequest& request,
                                         bool previous);
+    struct TalkOfRoom;
+    // The rooms of `mid`, awaiting its approval or not, in talk list order.
+    std::vector<TalkOfRoom> TalksOf(const std::string& mid, bool requests) const;
+    pb::TalkListInfo InfoOfTalk(const std::string& mid, const TalkOfRoom& talk) const;
 
     std::shared_ptr<State> state_;
 };

@@ -512,7 +512,7 @@ void SeedChats(Server& server, const Json& chats) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto at = "chats.rooms[" + std::to_string(i) + "]";
         const auto& entry = list[i];
-        OnlyMembersOfSeed(entry, at, {"id", "members", "permission", "voice", "voice_encrypt", "last_read", "messages"});
+        OnlyMembersOfSeed(entry, at, {"id", "members", "permission", "voice", "voice_encrypt", "last_read", "unread", "messages"});
         if (!entry.contains("id")) FailSeed(at, "has no id");
         ChatStore::Room room;
         room.id = IdOfSeed(entry["id"], at + ".id");
@@ -541,6 +541,10 @@ void SeedChats(Server& server, const Json& chats) {
         PerMemberOfSeed(entry, "last_read", at, room.members, [&](Where mid, const Json& value, Where where) {
             room.lastRead[mid] = WholeNumberOfSeed<std::int64_t>(value, where);
             if (room.lastRead[mid] < 0) FailSeed(where, "must be from 0");
+        });
+        PerMemberOfSeed(entry, "unread", at, room.members, [&](Where mid, const Json& value, Where where) {
+            room.unread[mid] = WholeNumberOfSeed<std::int32_t>(value, where);
+            if (room.unread[mid] < 0) FailSeed(where, "must be from 0");
         });
         if (entry.contains("voice")) {
             if (!entry["voice"].is_boolean()) FailSeed(at + ".voice", "is not true or false");
@@ -606,7 +610,11 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
         OnlyMembersOfSeed(limits, "limits",
                           {"favorite", "wish", "follow_daily", "report_daily", "like_daily", "image_page", "pin", "bookmark",
                            "meetup_page", "feed_page", "comment_daily", "comment_thread_daily", "comment_like_daily",
-                           "like_page", "follow_page"});
+                           "like_page", "follow_page", "request_page"});
+        if (const auto requestPage = LimitOfSeed(limits, "request_page")) {
+            if (*requestPage == 0) FailSeed("limits.request_page", "must be a whole number from 1");
+            server.chats().SetRequestPageSize(*requestPage);
+        }
         const auto followPage = LimitOfSeed(limits, "follow_page");
         if (followPage && *followPage == 0) FailSeed("limits.follow_page", "must be a whole number from 1");
         social.SetLimits(SocialLimits{LimitOfSeed(limits, "favorite"), LimitOfSeed(limits, "wish"),

@@ -38,7 +38,8 @@ class Server;
 // (`favorite`, `wish`, `follow_daily`, `report_daily`, `like_daily`, `image_page` (pictures a post
 // is sent with, default 10), `pin` (default 3), `bookmark` (bookmarked posts per account, default
 // 10), `meetup_page` and `feed_page` (posts a recommendation page and a page of the other feeds,
-// default 10), `follow_page` (entries of a follow list page, from 1, default 10), `comment_daily` (comments and replies an account posts a server day),
+// default 10), `follow_page` (entries of a follow list page, from 1, default 10), `request_page`
+// (rooms of a message-request page, from 1, default 10), `comment_daily` (comments and replies an account posts a server day),
 // `comment_thread_daily` (of them, replies to one top-level comment) and
 // `comment_like_daily` (comment likes an account gives a server day); no cap when absent), `news`
 // (pb.NewsInfo notices in protobuf's JSON form, each with a unique `id`; `isForce` ones are added
@@ -54,7 +55,8 @@ class Server;
 // `members` — two mids of accounts or people; two rooms may not share both —, `permission` (member mid -> a
 // pb.ChatMessagePermissionType name other than "NONE"; default "APPROVED"), `voice` (bool, default
 // false), `voice_encrypt` (the room's voice password, a secret; random when absent), `last_read`
-// (member mid -> Unix ms, default 0) and `messages` (entries `id` — unique over all rooms —,
+// (member mid -> Unix ms, default 0), `unread` (member mid -> the partner's unread messages not
+// listed, 0 to the int32 end, default 0) and `messages` (entries `id` — unique over all rooms —,
 // `from` — a member —, `time` in Unix ms from 0, `type` — a pb.ChatMessageType name, default
 // "MSG_TEXT" — and `content`, not empty)).
 // Follows happened in seed order: every account's `following`, then each person's `follows`, in

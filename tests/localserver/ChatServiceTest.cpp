@@ -473,7 +473,7 @@ TEST_F(ChatServiceTest, AMessageIsStoredEchoedToEveryStreamOfTheSenderAndForward
 TEST_F(ChatServiceTest, RefusedMessagesGetASendErrorOnTheSendingStreamOnlyAndAreNotStored) {
     auto calls = OpenAll({"ann", "ann", "ben", "cat"});
     auto &ann = *calls[0], &annOther = *calls[1], &ben = *calls[2];
-    server->chats().AddRoom({"r-cat-voice", {"mid-cat", "mid-pia"}, {}, false, "", {}, {}});
+    server->chats().AddRoom({"r-cat-voice", {"mid-cat", "mid-pia"}, {}, false, "", {}, {}, {}});
     struct Case {
         const char* name;
         ChatCall* from;

@@ -12,6 +12,8 @@
 #include "app/ui/parts/CommonHeader.h"
 #include "app/ui/parts/PartsTemplates.h"
 #include "app/ui/parts/TabItem.h"
+#include "app/ui/talklist/MessageRequestItem.h"
+#include "app/ui/talklist/TalkListItem.h"
 #include "app/ui/userlist/CautionItem.h"
 #include "app/ui/userlist/FollowLoadingItem.h"
 #include "app/ui/userlist/HeaderItem.h"
@@ -270,6 +272,8 @@ const std::vector<std::string>& UserListView::RowTemplatePaths() {
         FollowLoadingItem::TemplatePath,
         UserListAccountItem::TemplatePath,
         FollowList::FollowListItem::TemplatePath,
+        TalkList::TalkListItem::TemplatePath,
+        MessageRequestItem::TemplatePath,
     };
     return paths;
 }
@@ -281,6 +285,8 @@ void UserListView::RegisterTemplates() {
     FollowLoadingItem::RegisterTemplate();
     UserListAccountItem::RegisterTemplate();
     FollowList::FollowListItem::RegisterTemplate();
+    TalkList::TalkListItem::RegisterTemplate();
+    MessageRequestItem::RegisterTemplate();
     const std::string& path = SubLayerTypeExtension::ToResourcePath(SubLayerType::UserListView);
     if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, &BuildUserListView);
 }

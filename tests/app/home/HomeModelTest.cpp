@@ -242,7 +242,7 @@ TEST_F(HomeModelTest, ABlockBeforeTheSocialListsWereOpenedBuildsThemAndEmptiesTh
     EXPECT_EQ(model->FollowListModel().FollowerDisplayData().Count(), 0);
     EXPECT_EQ(model->CommentModel().ThreadDisplayCollection().Count(), 0);
     EXPECT_TRUE(model->FanModel().Rows().empty());
-    EXPECT_TRUE(model->TalkListModel().MessageRequestListModel().Rows().empty());
+    EXPECT_TRUE(model->TalkListModel().MessageRequestListModel().RequestViewDataList().Count() == 0);
 
     // A second block reaches the lists built by the first.
     auto& follows = model->FollowListModel();

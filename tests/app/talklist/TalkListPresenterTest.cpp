@@ -24,8 +24,8 @@ protected:
 
 TEST_F(TalkListPresenterTest, RemovingARequestFromNoRowsLeavesNoRows) {
     model.MessageRequestListModel().RemoveUser("u1");
-    model.MessageRequestListModel().RemoveData("u1");
-    EXPECT_TRUE(model.MessageRequestListModel().Rows().empty());
+    EXPECT_FALSE(model.MessageRequestListModel().RemoveData("u1"));
+    EXPECT_EQ(model.MessageRequestListModel().RequestViewDataList().Count(), 0);
 }
 
 TEST_F(TalkListPresenterTest, TheOpenListHoldsOneScopeUntilCleared) {

@@ -1,0 +1,168 @@
+// The talk list's conversation row as the list binds it.
+//
+// BM_TalkRowBind (µs): UpdateData of a talk row whose newest message has 300 characters, cut to
+// the two lines of its box with "..." (the partner's card set, the date and badge texts), against
+// the same text set on a lone native text of the row's message settings and cut to the same
+// height alone, timed between its runs (BM_DecreaseTextWithinHeight alone). Two rows of different
+// partners and texts take turns, so that no binding repeats the one before. Goal: talk_row_ratio
+// at most 1.3 in the release tree.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/ui/parts/UserInfoItem.h"
+#include "app/ui/talklist/TalkListItem.h"
+#include "app/ui/userlist/UserListView.h"
+#include "app/utility/text/TextExtension.h"
+#include "app/utility/time/TimeUtility.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Object.h"
+#include "engine/core/TestClock.h"
+#include "engine/core/Utf16.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/NativeTextPlugin.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "framework/ui/NativeText.h"
+#include "framework/ui/NativeTextService.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Tamsine::UI::TalkList::TalkListItem;
+
+constexpr double FrameSeconds = 1.0 / 60;
+
+// A talk row and a lone native text of the row's message settings, on a canvas of the app's
+// screen with texts measured as on a phone.
+struct TalkRowBenchSite {
+    Engine::TestClock clock;
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText =
+        std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
+    Engine::ObjectRef<Engine::GameObject> canvas;
+    TalkListItem* cell = nullptr;
+    Brivel::UI::NativeText* lone = nullptr;
+    std::string texts[2];
+    std::string names[2] = {"Ann", "Mio"};
+
+    TalkRowBenchSite() {
+        Engine::Screen::SetResolution(750, 1334);
+        Brivel::UI::NativeTextService::Init({750, 1334});
+        Tamsine::TimeUtility::UpdateServerTime(Tamsine::TimeUtility::UtcDateTimeToServerTime(
+            Engine::DateTime(2027, 1, 2, 1, 0, 0, Engine::DateTimeKind::Utc)));
+        Engine::GameObject* root = Engine::GameObject::CreateUI("Canvas");
+        root->AddComponent<Engine::Canvas>();
+        static_cast<Engine::RectTransform*>(root->transform())->SetSizeDelta({750, 1334});
+        canvas = root;
+        Tamsine::UI::UserListView::RegisterTemplates();
+        cell = Engine::Template<TalkListItem>::Load(TalkListItem::TemplatePath).Instantiate(root->transform());
+        if (cell) cell->OnCreate();
+        Engine::GameObject* go = Engine::GameObject::CreateUI("LoneText", root->transform());
+        lone = go->AddComponent<Brivel::UI::NativeText>();
+        if (Brivel::UI::NativeText* label = cell ? cell->messageText.Get() : nullptr) {
+            lone->SetRenderType(label->renderType());
+            lone->SetSupportRichText(false);
+            lone->SetFontSize(label->fontSize());
+            lone->SetAlignment(label->alignment());
+            lone->SetHorizontalOverflow(label->horizontalOverflow());
+            lone->SetVerticalOverflow(label->verticalOverflow());
+            lone->rectTransform()->SetSizeDelta({cell->messageWidth, cell->messageMaxHeight});
+        }
+        const std::string words = "今日のコーデすごくかわいい！色の組み合わせが素敵です、また見せてね。 ";
+        for (int i = 0; i < 2; ++i) {
+            std::string& text = texts[i];
+            while (Engine::Length16(text) < 300) text += words;
+            text = (i == 0 ? "A" : "B") + Engine::Substring16(text, 0, 299);
+        }
+        clock.Advance(FrameSeconds);
+    }
+    ~TalkRowBenchSite() {
+        if (Engine::GameObject* object = canvas.Get()) Engine::Object::DestroyImmediate(object);
+        Engine::Object::ProcessPendingDestroys();
+        Brivel::UI::NativeTextService::Dispose();
+        Tamsine::TimeUtility::Reset();
+    }
+    TalkRowBenchSite(const TalkRowBenchSite&) = delete;
+    TalkRowBenchSite& operator=(const TalkRowBenchSite&) = delete;
+
+    std::shared_ptr<TalkListItem::Data> Record(std::uint64_t id) const {
+        auto row = std::make_shared<TalkListItem::Data>(id);
+        row->mid = "mid-" + names[id % 2];
+        row->roomId = "room-" + names[id % 2];
+        row->userName = names[id % 2];
+        row->loginStatus = pb::LoginStatus::OLINE;
+        row->latestMessage = texts[id % 2];
+        row->latestMessageDate = Engine::DateTime(2027, 1, 1, 14, 59, 0, Engine::DateTimeKind::Utc);
+        row->unReadCount = static_cast<std::int32_t>(id % 120);
+        return row;
+    }
+    // As the list binds a row.
+    void Bind(const std::shared_ptr<TalkListItem::Data>& row) {
+        cell->ReleaseWait();
+        cell->UpdateData(row).Forget();
+    }
+    void Cut(std::uint64_t id) {
+        lone->SetText(texts[id % 2]);
+        Tamsine::TextExtension::DecreaseTextWithinHeight(lone, cell->messageMaxHeight, TalkListItem::Ellipsis);
+        lone->rectTransform()->SetSizeDelta({cell->messageWidth, cell->messageMaxHeight});
+    }
+    bool WasCut() const {
+        const std::string& shown = cell->messageText->text();
+        return shown.size() > 3 && shown.substr(shown.size() - 3) == TalkListItem::Ellipsis &&
+               cell->messageText->preferredHeight() <= cell->messageMaxHeight;
+    }
+};
+
+void BM_TalkRowBind(benchmark::State& state) {
+    TalkRowBenchSite site;
+    if (!site.cell || !site.cell->messageText) {
+        state.SkipWithError("the talk row was not built");
+        return;
+    }
+    std::uint64_t id = 0;
+    Clock::duration bound{};
+    Clock::duration cut{};
+    for (auto _ : state) {
+        ++id;
+        const auto row = site.Record(id);
+        const auto began = Clock::now();
+        site.Bind(row);
+        const auto ended = Clock::now();
+        bound += ended - began;
+        site.Cut(id);
+        cut += Clock::now() - ended;
+        state.SetIterationTime(std::chrono::duration<double>(ended - began).count());
+    }
+    if (!site.WasCut() || site.lone->text() != site.cell->messageText->text()) {
+        state.SkipWithError("the row did not show its message cut as the lone text");
+        return;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["talk_row_bind_us"] = std::chrono::duration<double, std::micro>(bound).count() / runs;
+    state.counters["decrease_text_us"] = std::chrono::duration<double, std::micro>(cut).count() / runs;
+    state.counters["talk_row_ratio"] = std::chrono::duration<double>(bound) / std::chrono::duration<double>(cut);
+}
+BENCHMARK(BM_TalkRowBind)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+void BM_DecreaseTextWithinHeight(benchmark::State& state) {
+    TalkRowBenchSite site;
+    if (!site.cell) {
+        state.SkipWithError("the talk row was not built");
+        return;
+    }
+    std::uint64_t id = 0;
+    for (auto _ : state) site.Cut(++id);
+    if (site.lone->preferredHeight() <= 0 || site.lone->preferredHeight() > site.cell->messageMaxHeight)
+        state.SkipWithError("the text was not cut to the height");
+}
+BENCHMARK(BM_DecreaseTextWithinHeight)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+BENCHMARK_MAIN();
