@@ -51,7 +51,6 @@ bool IsShown(const ExButton* button) { return button && button->gameObject()->ac
 bool IsUsable(const ExButton* button) { return IsShown(button) && button->IsInteractable(); }
 
 const char* OnOff(bool on) { return on ? "on" : "off"; }
-const char* ShownHidden(bool shown) { return shown ? "shown" : "hidden"; }
 
 std::string ButtonsLine(const VoiceRecordView& view) {
     const char* centre = IsShown(view.MicButton())    ? "mic"
