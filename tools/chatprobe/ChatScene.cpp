@@ -193,7 +193,8 @@ ChatScene::~ChatScene() {
     Engine::Debug::SetLogHandler(&ChatScene::ReportFailure);
     recorder.reset();
     screen.reset();
-    // The partner's sends still under way end with their client.
+    // The partner's sends still under way end with their client and touch nothing after it.
+    *alive = false;
     peerSends.clear();
     peerHttp.reset();
     answers.Cancel();

@@ -199,6 +199,8 @@ private:
     int peerUploads = 0;
     // The partner's uploads under way; a failed one ends the run after the frame.
     std::unique_ptr<Engine::Net::HttpClient> peerHttp;
+    // Tells the partner's sends still running that the scene went away.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::vector<Engine::Task<void>> peerSends;
     std::optional<std::string> storeFailure;
     // The null sink's output so far, with --sink only.

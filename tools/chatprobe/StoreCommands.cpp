@@ -88,12 +88,16 @@ void ChatScene::PeerVoice(const std::string& mid, const std::string& file) {
     const std::string url = server->httpBaseUrl() + FilePrefix + "peer-" + std::to_string(++peerUploads);
     const std::string put = server->httpBaseUrl() + PutPrefix + "peer-" + std::to_string(peerUploads);
     // Packed as the app packs voice, under the room's password, then uploaded and sent.
-    peerSends.push_back([](ChatScene* self, std::vector<std::uint8_t> bytes, std::string password, std::string putUrl,
-                           std::string fileUrl, std::string from) -> Engine::Task<void> {
+    peerSends.push_back([](ChatScene* self, std::shared_ptr<bool> alive, std::vector<std::uint8_t> bytes,
+                           std::string password, std::string putUrl, std::string fileUrl,
+                           std::string from) -> Engine::Task<void> {
         auto packing = Tamsine::ZipUtility::FileToZipBytes(VoiceEntryName, std::move(bytes), std::move(password));
         const Tamsine::ZipUtility::Bytes archive = co_await packing;
+        // The scene may have gone while the archive was made.
+        if (!*alive || !self->peerHttp) co_return;
         auto uploading = self->peerHttp->PutAsync(putUrl, std::string(archive.begin(), archive.end()), "audio/wav");
         const Engine::Net::HttpResponse response = co_await uploading;
+        if (!*alive) co_return;
         if (!response.IsSuccess()) {
             if (!self->storeFailure) self->storeFailure = "the partner's voice upload failed: " + std::to_string(response.statusCode);
             co_return;
@@ -102,7 +106,7 @@ void ChatScene::PeerVoice(const std::string& mid, const std::string& file) {
         content.set_type(pb::ChatMessageType_Enum_MSG_VOICE);
         content.set_content(fileUrl);
         self->chats->PeerMessage(from, self->selfMid, content);
-    }(this, std::move(wav), room->voiceEncrypt, put, url, mid));
+    }(this, alive, std::move(wav), room->voiceEncrypt, put, url, mid));
 }
 
 void ChatScene::CollectSink() {
