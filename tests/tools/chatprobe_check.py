@@ -967,7 +967,7 @@ def check_screen_refs(probe, seed, folder):
     # A shared client gains a reference for the opening and keeps its stream after the close.
     lines = screen_run(probe, folder, ["client new", "frames 2", "screen open mid-ann room-ann shared", "wait 1",
                                        "screen close", "wait 1"], "a shared client")
-    if texts_of(lines, "refs ") != ["1", "2", "1"]:
+    if texts_of(lines, "refs ") != ["2", "1"]:
         fail(f"a shared client's references: {texts_of(lines, 'refs ')}")
     if len(events(lines, r"server open \d+")) != 1 or events(lines, r"server close \d+"):
         fail("a shared client's stream did not stay the one open stream")

@@ -172,7 +172,7 @@ void ChatScene::WatchScreen() {
     }
     watched.toasts = std::move(toasts);
 
-    const bool tip = layers.Exists(Tamsine::LayerType::Front, Tamsine::SubLayerType::TutorialOverlayPopup);
+    const bool tip = layers.Exists(Tamsine::SubLayerType::TutorialOverlayPopup);
     if (tip && !watched.tip) harness.Event("tip voice");
     watched.tip = tip;
 }
