@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Guid.h"
+#include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
@@ -12,11 +14,17 @@
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
+namespace Brivel::AsyncScrollListView {
+class AsyncListItemData;
+}
 namespace Brivel::Net {
 class IGrpcClient;
 }
 namespace Engine {
 class AudioClip;
+}
+namespace pb {
+class ReadInfo;
 }
 
 namespace Tamsine {
@@ -128,6 +136,49 @@ public:
     void Dispose();
 
 private:
+    struct Opening;
+    struct VoiceSend;
+    using OpeningPtr = std::shared_ptr<Opening>;
+
+    Engine::Task<void> OpenAsync(OpeningPtr opening);
+    Engine::Task<void> OpenScrollAsync(OpeningPtr opening);
+    Engine::Task<void> OpenHeaderAsync(OpeningPtr opening);
+    void WireView(const OpeningPtr& opening, UI::Chat::NativeChatView& shown);
+    Engine::Task<void> StartChat(OpeningPtr opening);
+    Engine::Task<void> RefreshAfterReconnect();
+    Engine::Task<void> MoreLoad();
+    void OnChatClosed(const OpeningPtr& opening);
+    void CloseHeader(const OpeningPtr& opening);
+
+    void SetupInputField();
+    void SetBarShown(bool shown);
+    // Whether the room's permission keeps the bar hidden on its own.
+    bool PermissionForbidsWriting() const;
+    // Something that covered the chat went: the bar shows again unless the room forbids writing.
+    void UncoverBar();
+    void OnPermissionChanged(int permission);
+    void OnMessageArrived(const std::string& fromMid);
+    void OnOpponentTyping();
+    void OnMessageDisplayed(const std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>& record);
+    void OnMessageRead(const pb::ReadInfo& info);
+    void OpenMessageMenu(const std::string& messageId);
+    void OnSendErrorReceived(int errorType);
+    Engine::Task<void> OpenPermissionRequestDialog(OpeningPtr opening);
+    Engine::Task<void> AnswerRequest(OpeningPtr opening, Engine::ObjectRef<UI::Chat::NativeChatRequestDialog> dialog,
+                                     bool approve);
+    // Whether the last laid-out row is the list's last row.
+    bool IsAtBottom() const;
+    void ScrollToBottom();
+    std::string OwnMid() const;
+    bool IsCurrent(const OpeningPtr& opening) const { return opening && opening == current; }
+
+    Engine::Task<void> OpenStampAsync();
+    Engine::Task<void> OpenVoiceRecorderAsync();
+    Engine::Task<void> SendVoiceAsync(std::shared_ptr<VoiceSend> send, std::shared_ptr<Engine::AudioClip> audioClip);
+    void ReportVoice(VoiceSend& send, bool sent, std::string url, std::string reason);
+    // A simple dialog that goes with the opening.
+    void ShowOpeningDialog(std::string title, std::string body);
+
     const Engine::Guid id;
     const User::IReadOnlyUserModel& userModel;
     Model& model;
@@ -137,8 +188,21 @@ private:
     Stamp::Presenter& stampPresenter;
     GetClient getClient;
     std::unique_ptr<Tutorial::ChatTutorialPresenter> chatTutorialPresenter;
+    // Voice uploads run under it.
+    std::unique_ptr<Engine::CancellationTokenSource> cancellationTokenSource;
+    // The sub-layers and dialogs of the current opening; disposing one closes it at once.
+    std::shared_ptr<Engine::CompositeDisposable> disposable;
+    OpeningPtr current;
+    Engine::SerialDisposable moreLoadDisposable;
     std::shared_ptr<Chat::IGrpcChatClient> chatClient;
+    Engine::ObjectRef<UI::Chat::NativeChatView> view;
+    Engine::ObjectRef<UI::Chat::NativeChatHeader> headerView;
     bool hasFrontLayer = false;
+    bool stampOpening = false;
+    bool recorderOpening = false;
+    bool disposed = false;
+    // Clips handed over and not yet settled.
+    std::vector<std::shared_ptr<VoiceSend>> voiceSends;
     Engine::Rx::Subject<std::string> openProfileSubject;
     Engine::Rx::Subject<ReportRequest> openReportSubject;
     Engine::Rx::Subject<std::string> requestApproveSubject;

@@ -23,7 +23,7 @@ Engine::Task<void> Presenter::Open(GetDisposable getDisposable) {
 
 Engine::Task<void> Presenter::ReloadView() { co_return; }
 
-void Presenter::ResetList() { chatClient = nullptr; }
+void Presenter::ResetList() { chatClient.reset(); }
 
 void Presenter::Clear() { openState.Close(); }
 

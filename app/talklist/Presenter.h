@@ -62,7 +62,7 @@ public:
     // A tapped talk: the partner's mid and the room id; completes on Dispose.
     Engine::Rx::Observable<std::pair<std::string, std::string>> SelectUserObs() const { return selectUserSubject; }
     // The chat stream the open list owns, or null.
-    Chat::IGrpcChatClient* ChatClient() const { return chatClient; }
+    const std::shared_ptr<Chat::IGrpcChatClient>& ChatClient() const { return chatClient; }
     // Fires each time an open list ends; completes on Dispose.
     Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
@@ -78,7 +78,7 @@ private:
     [[maybe_unused]] User::UserActivityModel& activityModel;
     [[maybe_unused]] GetClient getClient;
     Engine::Rx::Subject<std::pair<std::string, std::string>> selectUserSubject;
-    Chat::IGrpcChatClient* chatClient = nullptr;
+    std::shared_ptr<Chat::IGrpcChatClient> chatClient;
     ScreenOpenState openState{[this] { ResetList(); }};
 };
 

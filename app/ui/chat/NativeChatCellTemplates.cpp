@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/ui/chat/ChatCellTemplates.h"
 #include "app/ui/chat/NativeChatCells.h"
 #include "app/ui/chat/NativeChatDateItem.h"
 #include "app/ui/chat/NativeChatDeletedStampItem.h"
@@ -104,14 +105,9 @@ ExTmpText* LabelOfChat(const char* name, Engine::Transform* parent, float x, flo
 }
 
 NativeChatUserIcon* UserIconOfChat(Engine::Transform* row) {
-    Engine::GameObject* go = PlaceTopLeft("UserIcon", row, 0, 0, IconSideOfChat, IconSideOfChat);
-    auto* icon = go->AddComponent<NativeChatUserIcon>();
-    auto* image = Stretched("Icon", go->transform())->AddComponent<ExRawImage>();
-    image->SetRaycastTarget(false);
-    icon->userIcon = image;
-    icon->defaultThumb = DefaultThumbOfChat();
-    image->SetTexture(icon->defaultThumb);
-    return icon;
+    Engine::GameObject* go = NativeChatUserIcon::BuildTemplate(row, IconSideOfChat);
+    MoveTopLeft(go, 0, 0, IconSideOfChat, IconSideOfChat);
+    return go->GetComponent<NativeChatUserIcon>();
 }
 
 // The time over the read mark's place; the cell moves it beside its content by sender.
@@ -286,20 +282,35 @@ Engine::GameObject* BuildTypingItem(Engine::Transform* parent) {
     return root;
 }
 
-void RegisterOnceOfChat(const char* path, Engine::GameObject* (*builder)(Engine::Transform*)) {
-    if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, builder);
+// The engine's template once; the view's registry at every call, so a template put there in the
+// cell's place is replaced.
+template <class Cell>
+void RegisterCellOfChat(Engine::GameObject* (*builder)(Engine::Transform*)) {
+    if (!Engine::Templates::IsRegistered(Cell::TemplatePath)) Engine::Templates::Register(Cell::TemplatePath, builder);
+    ChatCellTemplates::Register<typename Cell::Data>(Engine::Template<Engine::GameObject>::Load(Cell::TemplatePath));
 }
 
 }  // namespace
 
+Engine::GameObject* NativeChatUserIcon::BuildTemplate(Engine::Transform* parent, float side) {
+    Engine::GameObject* go = Centered("UserIcon", parent, {side, side});
+    auto* icon = go->AddComponent<NativeChatUserIcon>();
+    auto* image = Stretched("Icon", go->transform())->AddComponent<ExRawImage>();
+    image->SetRaycastTarget(false);
+    icon->userIcon = image;
+    icon->defaultThumb = DefaultThumbOfChat();
+    image->SetTexture(icon->defaultThumb);
+    return go;
+}
+
 void RegisterChatCellTemplates() {
-    RegisterOnceOfChat(NativeChatMessageItem::TemplatePath, &BuildMessageItem);
-    RegisterOnceOfChat(NativeChatGifItem::TemplatePath, &BuildGifItem);
-    RegisterOnceOfChat(NativeChatDeletedStampItem::TemplatePath, &BuildDeletedStampItem);
-    RegisterOnceOfChat(NativeChatVoiceItem::TemplatePath, &BuildVoiceItem);
-    RegisterOnceOfChat(NativeChatDateItem::TemplatePath, &BuildDateItem);
-    RegisterOnceOfChat(NativeChatUnReadItem::TemplatePath, &BuildUnReadItem);
-    RegisterOnceOfChat(NativeChatTypingItem::TemplatePath, &BuildTypingItem);
+    RegisterCellOfChat<NativeChatMessageItem>(&BuildMessageItem);
+    RegisterCellOfChat<NativeChatGifItem>(&BuildGifItem);
+    RegisterCellOfChat<NativeChatDeletedStampItem>(&BuildDeletedStampItem);
+    RegisterCellOfChat<NativeChatVoiceItem>(&BuildVoiceItem);
+    RegisterCellOfChat<NativeChatDateItem>(&BuildDateItem);
+    RegisterCellOfChat<NativeChatUnReadItem>(&BuildUnReadItem);
+    RegisterCellOfChat<NativeChatTypingItem>(&BuildTypingItem);
 }
 
 std::vector<const char*> ChatCellTemplatePaths() {

@@ -69,6 +69,8 @@ void NativeChatMessageItem::SizeLabel(const std::string& message, bool own) {
 void NativeChatMessageItem::OnDestroy() {
     created.Dispose();
     current.reset();
+    // Lets go of whoever forwards the holds.
+    menuOpen.OnCompleted();
     NativeChatMessageCell::OnDestroy();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ui/chat/ChatCellHooks.h"
 #include "app/ui/chat/NativeChatItemData.h"
 #include "app/ui/chat/NativeChatMessageCell.h"
 #include "engine/rx/Observable.h"
@@ -21,7 +22,7 @@ namespace Tamsine::UI::Chat {
 class NativeChatMessageBalloon;
 
 // A text message in its balloon; holding the balloon asks for the message's menu.
-class NativeChatMessageItem : public NativeChatMessageCell {
+class NativeChatMessageItem : public NativeChatMessageCell, public IMenuOpenCell {
 public:
     class Data final : public NativeChatItemData {
     public:
@@ -42,7 +43,7 @@ public:
     Engine::ObjectRef<NativeChatMessageBalloon> messageBalloon;
 
     // The message id of the row held.
-    Engine::Rx::Observable<std::string> MenuOpenObservable() const { return menuOpen; }
+    Engine::Rx::Observable<std::string> MenuOpenObservable() const override { return menuOpen; }
 
     Brivel::AsyncScrollListView::RowKind DataType() const override;
     void OnCreate() override;

@@ -9,8 +9,10 @@
 #include "engine/scene/MonoBehaviour.h"
 
 namespace Engine {
+class GameObject;
 class Texture2D;
-}
+class Transform;
+}  // namespace Engine
 
 namespace Tamsine::UI {
 class ExRawImage;
@@ -24,6 +26,9 @@ public:
     // Set by the template.
     Engine::ObjectRef<ExRawImage> userIcon;
     std::shared_ptr<Engine::Texture2D> defaultThumb;
+
+    // An icon of `side` units centred in its parent, showing the default picture.
+    static Engine::GameObject* BuildTemplate(Engine::Transform* parent, float side);
 
     // Follows the address.
     void Set(const Engine::Rx::ReadOnlyReactiveProperty<std::string>& urlRp);

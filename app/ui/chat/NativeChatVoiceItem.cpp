@@ -24,7 +24,7 @@ using Brivel::AsyncScrollListView::RowKind;
 
 RowKind NativeChatVoiceItem::DataType() const { return RowKind::Of<Data>(); }
 
-void NativeChatVoiceItem::Initialize(Engine::AudioSource* source, GetAudioClip loader) {
+void NativeChatVoiceItem::Initialize(Engine::AudioSource* source, GetAudioClipFunc loader) {
     audioSource = source;
     getAudioClip = std::move(loader);
 }
@@ -168,6 +168,8 @@ bool NativeChatVoiceItem::IsAtEnd(float positionSec, float lengthSec) {
 void NativeChatVoiceItem::OnDestroy() {
     created.Dispose();
     current.reset();
+    // Lets go of whoever forwards the holds.
+    menuOpen.OnCompleted();
     NativeChatMessageCell::OnDestroy();
 }
 

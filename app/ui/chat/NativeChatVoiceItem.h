@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ui/chat/ChatCellHooks.h"
 #include "app/ui/chat/NativeChatItemData.h"
 #include "app/ui/chat/NativeChatMessageCell.h"
 #include "engine/rx/Observable.h"
@@ -29,7 +30,7 @@ class NativeChatMessageBalloon;
 
 // A voice message with its player. Every voice cell of a list shares the list's one audio source,
 // so starting one stops the other; the position lives in the record, so a re-bound cell resumes it.
-class NativeChatVoiceItem : public NativeChatMessageCell {
+class NativeChatVoiceItem : public NativeChatMessageCell, public IMenuOpenCell, public IVoicePlayCell {
 public:
     class Data final : public NativeChatItemData {
     public:
@@ -46,11 +47,6 @@ public:
         std::shared_ptr<Engine::AudioClip> voiceClip;
     };
 
-    // The voice loader: downloads or reads from its cache, opens the archive with the password and
-    // decodes the clip.
-    using GetAudioClip = std::function<Engine::Task<std::shared_ptr<Engine::AudioClip>>(
-        const std::string& url, const std::string& password, Engine::CancellationToken cancellation)>;
-
     static constexpr const char* TemplatePath = "UI/Chat/NativeChatVoiceItem";
 
     // Set by the template.
@@ -62,11 +58,12 @@ public:
     Engine::ObjectRef<Engine::GameObject> playIcon;
     Engine::ObjectRef<Engine::GameObject> pauseIcon;
 
-    // Once per new cell, by the list's owner.
-    void Initialize(Engine::AudioSource* audioSource, GetAudioClip getAudioClip);
+    // Once per new cell, by the list's owner: the list's one source and the voice loader, which
+    // downloads or reads from its cache, opens the archive with the password and decodes the clip.
+    void Initialize(Engine::AudioSource* audioSource, GetAudioClipFunc getAudioClip) override;
 
     // The message id of the row whose menu button was held.
-    Engine::Rx::Observable<std::string> MenuOpenObservable() const { return menuOpen; }
+    Engine::Rx::Observable<std::string> MenuOpenObservable() const override { return menuOpen; }
 
     // Loads the record's clip when it has none and plays it from its position until it ends, is
     // paused or another voice takes the source; one that played to its end starts over next time.
@@ -96,7 +93,7 @@ private:
 
     std::shared_ptr<Data> current;
     Engine::ObjectRef<Engine::AudioSource> audioSource;
-    GetAudioClip getAudioClip;
+    GetAudioClipFunc getAudioClip;
     bool isPlaying = false;
     // The voice button was pressed again within the current playing scope.
     bool pauseRequested = false;

@@ -2,7 +2,7 @@
 
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
-#include "app/ui/widget/ExRawImage.h"
+#include "app/ui/chat/NativeChatUserIcon.h"
 #include "framework/ui/NativeText.h"
 
 namespace Tamsine::UI::Chat {
@@ -12,7 +12,7 @@ NativeChatRequestDialog::~NativeChatRequestDialog() = default;
 
 void NativeChatRequestDialog::Setup(const std::string& userName, const std::string& thumbUrl) {
     if (Brivel::UI::NativeText* title = titleText.Get()) title->SetText(userName + TitleSuffix);
-    if (ExRawImage* icon = userIcon.Get()) icon->SetUrlAsync(thumbUrl, false);
+    if (NativeChatUserIcon* icon = userIcon.Get()) icon->Set(thumbUrl);
 }
 
 Engine::Rx::Observable<Engine::Rx::Unit> NativeChatRequestDialog::ApproveObs() const {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/ui/control/ExButton.h"
-#include "app/ui/widget/ExRawImage.h"
-#include "framework/ui/NativeText.h"
 #include <string>
+
+#include "app/ui/chat/NativeChatUserIcon.h"
+#include "app/ui/control/ExButton.h"
+#include "framework/ui/NativeText.h"
 
 #include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Object.h"
@@ -18,7 +19,7 @@ public:
 
     // Set by the template.
     Engine::ObjectRef<Brivel::UI::NativeText> titleText;
-    Engine::ObjectRef<ExRawImage> userIcon;
+    Engine::ObjectRef<NativeChatUserIcon> userIcon;
     Engine::ObjectRef<ExButton> deleteButton;
     Engine::ObjectRef<ExButton> approveButton;
 
@@ -31,7 +32,7 @@ public:
     Engine::Rx::Observable<Engine::Rx::Unit> DeleteObs() const;
 
     Brivel::UI::NativeText* TitleText() const { return titleText.Get(); }
-    ExRawImage* UserIcon() const { return userIcon.Get(); }
+    NativeChatUserIcon* UserIcon() const { return userIcon.Get(); }
     ExButton* DeleteButton() const { return deleteButton.Get(); }
     ExButton* ApproveButton() const { return approveButton.Get(); }
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/ui/chat/NativeChatUnReadItem.h"
-#include "app/ui/chat/view/ChatCellTemplates.h"
+#include "app/ui/chat/ChatCellTemplates.h"
 #include "app/ui/chat/view/FrontMenuLayer.h"
 #include "app/ui/chat/view/MessageMenuItem.h"
 #include "app/ui/control/TapDetector.h"

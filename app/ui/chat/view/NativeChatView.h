@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "app/ui/chat/view/ChatCellHooks.h"
+#include "app/ui/chat/ChatCellHooks.h"
 #include "app/ui/layer/AbstractSubLayer.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
@@ -81,6 +81,7 @@ public:
     // The bar's height changed: pixels it covers at the bottom of the screen.
     void OnInputHeightChanged(std::int32_t height);
 
+    // With the templates of its list's cells.
     static void RegisterTemplate();
 
 protected:

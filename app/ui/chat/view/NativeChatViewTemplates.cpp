@@ -5,6 +5,8 @@
 
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
+#include "app/ui/chat/NativeChatCells.h"
+#include "app/ui/chat/NativeChatUserIcon.h"
 #include "app/ui/chat/view/FrontMenuLayer.h"
 #include "app/ui/chat/view/MessageMenuItem.h"
 #include "app/ui/chat/view/NativeChatHeader.h"
@@ -16,7 +18,6 @@
 #include "app/ui/layer/TransitionType.h"
 #include "app/ui/parts/UserInfoItem.h"
 #include "app/ui/widget/ExImage.h"
-#include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/widget/TemplateWidgets.h"
 #include "engine/audio/AudioSource.h"
@@ -229,8 +230,9 @@ NativeChatRequestDialog* BuildRequestDialog(Engine::Transform* parent) {
     Engine::GameObject* panel = Centered("Panel", root->transform(), {620, 560}, {0, 0});
     Panel(panel, BandOfChat, true);
 
-    Engine::GameObject* iconObject = Centered("UserIcon", panel->transform(), {160, 160}, {0, 150});
-    dialog->userIcon = iconObject->AddComponent<ExRawImage>();
+    Engine::GameObject* iconObject = NativeChatUserIcon::BuildTemplate(panel->transform(), 160);
+    RectOf(iconObject)->SetAnchoredPosition({0, 150});
+    dialog->userIcon = iconObject->GetComponent<NativeChatUserIcon>();
 
     Engine::GameObject* titleObject = Centered("TitleText", panel->transform(), {560, 100}, {0, 0});
     auto* title = titleObject->AddComponent<Brivel::UI::NativeText>();
@@ -260,7 +262,10 @@ void RegisterOnce(SubLayerType type, Build build) {
 
 }  // namespace
 
-void NativeChatView::RegisterTemplate() { RegisterOnce(SubLayerType::NativeChatView, &BuildChatView); }
+void NativeChatView::RegisterTemplate() {
+    RegisterChatCellTemplates();
+    RegisterOnce(SubLayerType::NativeChatView, &BuildChatView);
+}
 void NativeChatHeader::RegisterTemplate() {
     UserInfoItem::RegisterTemplate();
     RegisterOnce(SubLayerType::NativeChatHeader, &BuildHeader);

@@ -5,8 +5,6 @@
 // as properties the test sets, and records built in one line.
 
 #include <cstdint>
-#include <cstdlib>
-#include <optional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,8 +25,6 @@
 #include "app/ui/widget/ExRawImage.h"
 #include "app/utility/graphics/AnimatedImage.h"
 #include "engine/core/DateTime.h"
-#include "engine/core/Settings.h"
-#include "engine/core/TimeZoneInfo.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/rx/ReactiveProperty.h"
@@ -42,7 +38,7 @@
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "framework/ui/AsyncScrollListView/VerticalScroller.h"
 #include "tests/app/ui/UiKitFixture.h"
-#include "tests/support/ScriptedGifLoader.h"
+#include "tests/app/ui/chat/ChatCellSources.h"
 
 namespace ChatCellsTesting {
 
@@ -51,54 +47,12 @@ using Brivel::AsyncScrollListView::AsyncListCellView;
 using Brivel::AsyncScrollListView::AsyncScrollListView;
 using Permission = pb::ChatMessagePermissionType_Enum;
 
-inline std::string GifUrl(const std::string& id) { return "https://media.gifs.example/media/" + id + "/giphy.gif"; }
-
-// The local zone for one test, from the TZ setting as on a device.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous = old;
-        setenv("TZ", zone, 1);
-        Engine::TimeZoneInfo::ClearCachedData();
-    }
-    ~LocalZone() {
-        if (previous)
-            setenv("TZ", previous->c_str(), 1);
-        else
-            unsetenv("TZ");
-        Engine::TimeZoneInfo::ClearCachedData();
-    }
-
-private:
-    std::optional<std::string> previous;
-};
-
 class ChatCellsFixture : public UiKitTest::UiKitFixture {
 protected:
-    ChatCellsFixture() {
-        setenv("PLUMETTA_GIFBASEURL", "https://api.gifs.example", 1);
-        setenv("PLUMETTA_GIFHOSTS", "media.gifs.example", 1);
-        Engine::Settings::Reload();
-        Tamsine::AnimatedImage::SetLoader(&gifs);
-        auto loading = Engine::Texture2D::Create(4, 4);
-        Tamsine::UI::ExRawImage::SetLoadMethod(
-            Engine::Sprite::Create(loading, Engine::Rect(0, 0, 4, 4), {0.5f, 0.5f}),
-            [this](const std::string& url, Engine::CancellationToken) {
-                thumbLoads.push_back(url);
-                return thumbs[url].AsObservable();
-            },
-            [](float) {});
-        Chat::RegisterChatCellTemplates();
-    }
+    ChatCellsFixture() { Chat::RegisterChatCellTemplates(); }
     ~ChatCellsFixture() override {
         if (canvas) Engine::Object::Destroy(canvas.Get());
         clock.Advance();
-        Tamsine::UI::ExRawImage::SetLoadMethod(nullptr, Tamsine::UI::ExRawImage::LoadDelegate(),
-                                               Tamsine::UI::ExRawImage::CompressDelegate());
-        Tamsine::AnimatedImage::SetLoader(nullptr);
-        unsetenv("PLUMETTA_GIFBASEURL");
-        unsetenv("PLUMETTA_GIFHOSTS");
-        Engine::Settings::Reload();
     }
 
     // The message list as the chat shows it: the whole screen below nothing, a white page.
@@ -175,9 +129,10 @@ protected:
 
     Engine::Rx::ReactiveProperty<Permission> permission{pb::ChatMessagePermissionType::APPROVED};
     Engine::Rx::ReactiveProperty<std::string> thumbUrl{std::string("https://cdn.example/partner.png")};
-    GifTesting::ScriptedGifLoader gifs;
-    std::map<std::string, Engine::Rx::Subject<std::shared_ptr<Engine::Texture2D>>> thumbs;
-    std::vector<std::string> thumbLoads;
+    CellSources sources;
+    GifTesting::ScriptedGifLoader& gifs = sources.gifs;
+    std::map<std::string, Engine::Rx::Subject<std::shared_ptr<Engine::Texture2D>>>& thumbs = sources.thumbs;
+    std::vector<std::string>& thumbLoads = sources.thumbLoads;
     Engine::ObjectRef<Engine::GameObject> canvas;
     AsyncScrollListView* list = nullptr;
     AsyncScrollListView::Collection rows;

@@ -1,11 +1,13 @@
 #pragma once
 
-// The chat room's layers opened over the UI kit's test screen, with stand-in cells for the room's
-// row records (the real cells are registered by their own library) and builders of those records.
+// The chat room's layers opened over the UI kit's test screen, with stand-in cells of fixed height
+// for the room's text, voice, date and unread rows (the chat's own cells in ChatViewCellsFixture),
+// and builders of those records.
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,13 +15,17 @@
 
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
+#include "app/ui/chat/NativeChatCells.h"
 #include "app/ui/chat/NativeChatDateItem.h"
+#include "app/ui/chat/NativeChatDeletedStampItem.h"
+#include "app/ui/chat/NativeChatGifItem.h"
 #include "app/ui/chat/NativeChatItemData.h"
 #include "app/ui/chat/NativeChatMessageItem.h"
+#include "app/ui/chat/NativeChatTypingItem.h"
 #include "app/ui/chat/NativeChatUnReadItem.h"
 #include "app/ui/chat/NativeChatVoiceItem.h"
-#include "app/ui/chat/view/ChatCellHooks.h"
-#include "app/ui/chat/view/ChatCellTemplates.h"
+#include "app/ui/chat/ChatCellHooks.h"
+#include "app/ui/chat/ChatCellTemplates.h"
 #include "app/ui/chat/view/FrontMenuLayer.h"
 #include "app/ui/chat/view/MessageMenuItem.h"
 #include "app/ui/chat/view/NativeChatHeader.h"
@@ -29,7 +35,9 @@
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/widget/TemplateWidgets.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Color.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/ReactiveProperty.h"
@@ -39,6 +47,7 @@
 #include "framework/ui/AsyncScrollListView/AsyncListCellView.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "tests/app/ui/UiKitFixture.h"
+#include "tests/app/ui/chat/ChatCellSources.h"
 
 namespace ChatViewTesting {
 
@@ -148,6 +157,7 @@ protected:
         fields.id = ++lastId;
         fields.messageId = messageId;
         fields.own = own;
+        fields.date = sentAt;
         fields.thumbUrlRp = thumbUrl;
         fields.permissionTypeRp = permission;
         return fields;
@@ -159,7 +169,17 @@ protected:
         return std::make_shared<NativeChatVoiceItem::Data>(FieldsOf("v" + std::to_string(lastId + 1), own),
                                                            "https://cdn/voice.zip", "secret");
     }
-    Row Date() { return std::make_shared<NativeChatDateItem::Data>(++lastId, Engine::DateTime()); }
+    Row Gif(const std::string& url, bool own = false) {
+        return std::make_shared<Tamsine::UI::Chat::NativeChatGifItem::Data>(FieldsOf("g" + std::to_string(lastId + 1), own), url);
+    }
+    Row Deleted(bool own = false) {
+        return std::make_shared<Tamsine::UI::Chat::NativeChatDeletedStampItem::Data>(FieldsOf("d" + std::to_string(lastId + 1), own));
+    }
+    Row Typing() {
+        return std::make_shared<Tamsine::UI::Chat::NativeChatTypingItem::Data>(++lastId, [this] { calls.push_back("typing expired"); },
+                                                                               thumbUrl);
+    }
+    Row Date() { return std::make_shared<NativeChatDateItem::Data>(++lastId, sentAt); }
     Row Unread() { return std::make_shared<NativeChatUnReadItem::Data>(++lastId); }
     // `before` texts, the unread line when asked, `after` texts.
     NativeChatView::Collection Room(int before, bool unread, int after) {
@@ -183,9 +203,10 @@ protected:
             rows, [this] { calls.push_back("stamp"); }, [this] { calls.push_back("voice"); },
             [this](const std::string& text) { calls.push_back("send " + text); },
             [this](const std::string& text) { calls.push_back("typing " + text); },
-            [this](const std::string& url, const std::string&, Engine::CancellationToken) {
-                calls.push_back("clip " + url);
-                return Engine::Tasks::FromResult(std::shared_ptr<Engine::AudioClip>());
+            [this](const std::string& url, const std::string& password, Engine::CancellationToken) {
+                calls.push_back("clip " + url + " " + password);
+                if (pendingClip) return pendingClip->GetTask();
+                return Engine::Tasks::FromResult(clipOfLoader);
             });
         view->ReloadAllData(rows);
         clock.AdvanceFrames(3);
@@ -224,9 +245,29 @@ protected:
 
     Engine::Rx::ReactiveProperty<std::string> thumbUrl{std::string("https://cdn/partner.png")};
     Engine::Rx::ReactiveProperty<pb::ChatMessagePermissionType_Enum> permission{pb::ChatMessagePermissionType::APPROVED};
+    // The time of every record made.
+    Engine::DateTime sentAt{2026, 12, 31, 12, 34, 0, Engine::DateTimeKind::Utc};
     std::uint64_t lastId = 0;
     std::vector<std::string> calls;
+    // What the room's clip loader answers: the pending clip when set, else this clip.
+    std::shared_ptr<Engine::AudioClip> clipOfLoader;
+    std::optional<Engine::TaskCompletionSource<std::shared_ptr<Engine::AudioClip>>> pendingClip;
     Engine::CompositeDisposable subscriptions;
+};
+
+// The same layers with the chat's own cells in the list, their GIFs and thumbnails answered by the
+// test.
+class ChatViewCellsFixture : public ChatViewFixture {
+protected:
+    ChatViewCellsFixture() { Tamsine::UI::Chat::RegisterChatCellTemplates(); }
+    ~ChatViewCellsFixture() override {
+        // The cells go before the loaders they may still be waiting on.
+        if (layers) layers->Dispose();
+        layers.reset();
+        clock.Advance();
+    }
+
+    ChatCellsTesting::CellSources sources;
 };
 
 }  // namespace ChatViewTesting

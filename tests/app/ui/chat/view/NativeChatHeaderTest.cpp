@@ -100,7 +100,7 @@ TEST_F(ChatViewFixture, TheRequestDialogNamesTheRequesterShowsTheirIconAndTellsE
     ASSERT_NE(dialog, nullptr);
     dialog->Setup("<color=red>さくら</color>", "https://cdn/partner.png");
     EXPECT_EQ(dialog->TitleText()->text(), "<color=red>さくら</color>さんからのリクエスト");
-    EXPECT_EQ(dialog->UserIcon()->currentUrl(), "https://cdn/partner.png");
+    EXPECT_EQ(dialog->UserIcon()->userIcon->currentUrl(), "https://cdn/partner.png");
     std::vector<std::string> pressed;
     dialog->ApproveObs().Subscribe([&](Engine::Rx::Unit) { pressed.push_back("approve"); }).AddTo(subscriptions);
     dialog->DeleteObs().Subscribe([&](Engine::Rx::Unit) { pressed.push_back("delete"); }).AddTo(subscriptions);
@@ -108,6 +108,11 @@ TEST_F(ChatViewFixture, TheRequestDialogNamesTheRequesterShowsTheirIconAndTellsE
     Tamsine::UI::ExButton::SetAnyProcess(false);
     UiKitTest::Click(dialog->DeleteButton());
     EXPECT_EQ(pressed, (std::vector<std::string>{"approve", "delete"}));
+    // A requester without a picture, or with an address that is not one, gets the default one.
+    for (const char* url : {"", "file:///etc/passwd"}) {
+        dialog->Setup("さくら", url);
+        EXPECT_TRUE(dialog->UserIcon()->ShowsDefaultThumb()) << url;
+    }
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(NativeChatViewTest, TextAndVoiceCellsOpenTheMenuAndVoiceCellsGetTheViewsP
     EXPECT_EQ(voice->audioSource, view->AudioSource());
     ASSERT_TRUE(voice->loader);
     (void)voice->loader("https://cdn/voice.zip", "secret", {});
-    EXPECT_EQ(calls, (std::vector<std::string>{"clip https://cdn/voice.zip"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"clip https://cdn/voice.zip secret"}));
 
     text->Press();
     voice->Press();

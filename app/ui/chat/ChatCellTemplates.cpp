@@ -1,4 +1,4 @@
-#include "app/ui/chat/view/ChatCellTemplates.h"
+#include "app/ui/chat/ChatCellTemplates.h"
 
 #include <unordered_map>
 #include <utility>
