@@ -9,6 +9,7 @@
 
 #include "app/application/ApplicationOperator.h"
 #include "app/chat/GrpcChatClient.h"
+#include "app/localize/LocalizeService.h"
 #include "app/master/MasterHandler.h"
 #include "app/nativechat/Model.h"
 #include "app/savedata/db/LocalDbAccessor.h"
@@ -23,6 +24,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Permission.h"
 #include "framework/net/GrpcClient.h"
+#include "framework/ui/NativeTextService.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
@@ -117,6 +119,12 @@ ChatScene::ChatScene(UikitProbe::Harness& harness, const Arguments& arguments)
         if (!this->harness.Clock().PumpUntil(done, SettleLimitSeconds))
             throw Engine::InvalidOperationException("the sign-in did not end");
     });
+    // The built-in texts, as the title scene loads them: their culture names the days of the date rows.
+    if (Tamsine::LocalizeService* localize = app->Localize()) {
+        Engine::Task<bool> texts = localize->LoadLocalAsync();
+        if (!harness.Clock().PumpUntil([&texts] { return texts.IsCompleted(); }, SettleLimitSeconds) || !texts.Result())
+            throw Engine::InvalidOperationException("the built-in texts did not load");
+    }
     selfMid = user.AccountEntity.Mid();
     if (selfMid.empty()) throw UikitProbe::UsageError{"the seed's first account has no mid"};
 
@@ -192,7 +200,10 @@ ChatScene::~ChatScene() {
     // Teardown's reports must not reach a scene that is going.
     Engine::Debug::SetLogHandler(&ChatScene::ReportFailure);
     recorder.reset();
-    screen.reset();
+    if (screen) {
+        screen.reset();
+        Brivel::UI::NativeTextService::Dispose();
+    }
     // The partner's sends still under way end with their client and touch nothing after it.
     *alive = false;
     peerSends.clear();
@@ -362,6 +373,7 @@ void ChatScene::AfterFrame() {
                                      std::llround(harness.FramesRun() * 1000.0 * UikitProbe::Harness::FrameSeconds));
     // The sheet as the frame left it, before a silence test the frame started comes back.
     WatchRecorder();
+    if (screen) Brivel::UI::NativeTextService::Update();
     CollectSink();
     Settle();
     AwaitSilenceTest();

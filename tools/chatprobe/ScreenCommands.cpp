@@ -44,6 +44,7 @@
 #include "framework/input/DefaultChatInputField.h"
 #include "framework/input/DefaultChatInputFieldComponent.h"
 #include "framework/net/GrpcClient.h"
+#include "framework/ui/NativeTextService.h"
 #include "tools/OpenScreens.h"
 #include "tools/ScreenPoint.h"
 #include "tools/chatprobe/CellLines.h"
@@ -119,6 +120,9 @@ ChatScene::Screen& ChatScene::EnsureScreen() {
     DefaultChatInputFieldComponent::RegisterTemplate();
     Tamsine::UI::StampView::StampView::RegisterTemplates();
     Tamsine::UI::Chat::Voice::VoiceRecordView::RegisterTemplate();
+    // The screen's texts are native texts: without the service they are neither measured nor drawn,
+    // and no layer stack of this probe runs it. AfterFrame ticks it while the screen lives.
+    Brivel::UI::NativeTextService::Init({UikitProbe::Harness::ReferenceWidth, UikitProbe::Harness::ReferenceHeight});
     // With no GIF service the picker's tabs send nothing; picks come from `picker pick`.
     GiphyRequester::GiphyRequester::SetSettings(GiphyRequester::GiphyRequesterSettings("chatprobe", ""));
 
@@ -161,10 +165,6 @@ void ChatScene::OpenScreen(const std::string& mid, const std::string& roomId, bo
     Screen& opened = EnsureScreen();
     if (shared) EnsureClient();
     opened.presenter->Open(mid, roomId, [] {}, shared ? std::shared_ptr<Tamsine::Chat::IGrpcChatClient>(client) : nullptr);
-    // The start-up's splash would cover the screen's pictures; no scene of this probe takes it down.
-    Tamsine::LayerHandler& layers = *app->Layer();
-    if (layers.Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash))
-        layers.ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
 }
 
 std::optional<int> ChatScene::ScreenCommand(const std::vector<std::string>& words) {

@@ -139,6 +139,10 @@ void ChatScene::WatchScreen() {
     if (client) changed(watched.refs, std::to_string(client->ReferenceCount()), "refs ");
 
     Tamsine::LayerHandler& layers = *app->Layer();
+    // The start-up's splash would cover the screen, and no scene of this probe takes it down; it may
+    // still be opening when the screen is asked for.
+    if (layers.Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash))
+        layers.ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
     // Each dialog once, as it opens.
     std::set<int> dialogs;
     for (auto* dialog : Tools::OpenScreens<Tamsine::UI::DialogLayer>(layers)) {
