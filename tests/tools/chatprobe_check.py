@@ -871,10 +871,13 @@ def check_screen_dates(probe, seed, folder):
     # Ann's last message, 23:00 UTC on 2025-12-31, is on 1/1 in Tokyo: its day cell and time follow --tz.
     for zone, day, hour in (("+09:00", "1/1(木)", '"08:00"'), ("+00:00", "12/31(水)", '"23:00"'),
                             ("-05:00", "12/31(水)", '"18:00"')):
-        lines = screen_run(probe, folder, OPEN_ANN + ["scroll bottom", "frames 5", "print"], f"dates at {zone}",
-                           extra=["--tz", zone])
-        printed = block(lines, "print")
-        dates = [rest for _, kind, rest in cells(printed) if kind == "date"]
+        lines = screen_run(probe, folder, OPEN_ANN + ["scroll bottom", "frames 5", "print", "scroll up 700", "frames 5",
+                                                      "print", "scroll up 700", "frames 5", "print"],
+                           f"dates at {zone}", extra=["--tz", zone])
+        printed = blocks(lines, "print")
+        dates = []
+        for shown in printed[::-1]:
+            dates += [rest for _, kind, rest in cells(shown) if kind == "date" and rest not in dates]
         if not dates or json.loads(dates[-1]) != day:
             fail(f"--tz {zone}: date cells {dates}, the last not {day}")
         for shown in dates:
@@ -885,7 +888,7 @@ def check_screen_dates(probe, seed, folder):
             year = 2026 if month == 1 else 2025
             if JA_DAYS[datetime.date(year, month, date).weekday()] != name:
                 fail(f"--tz {zone}: {shown} names the wrong day")
-        texts = text_cells(printed)
+        texts = text_cells(printed[0])
         if "message 25" not in texts or f"time={hour}" not in texts["message 25"][1]:
             fail(f"--tz {zone}: the last message's cell {texts.get('message 25')}, not at {hour}")
 
@@ -895,10 +898,10 @@ def check_screen_text(probe, seed, folder):
     lines = screen_run(probe, folder, OPEN_ANN + [
         'bar type "first try"', "frames 2", "print", "server senderror FAILED", "bar send", "frames 10", "print"],
         "a refused send")
-    typed = block(lines, "print")
-    if 'text="first try"' not in screen_line(typed, "typed").split(" "):
+    typed = blocks(lines, "print")[0]
+    if ' text="first try" ' not in screen_line(typed, "typed"):
         fail(f"the typed text is not in the bar: {screen_line(typed, 'typed')}")
-    if not events(lines, r'server got \d+ message mid-me 0 "first try"'):
+    if not events(lines, r'server got \d+ message mid-ann 0 "first try"'):
         fail("the typed text did not reach the server")
     if "first try" in text_cells(after(lines, "bar send")):
         fail("a refused text became a cell")
@@ -913,7 +916,7 @@ def check_screen_text(probe, seed, folder):
     echoed = events(lines, r'message (\S+) mid-me')
     if not echoed:
         fail("the sent text was not echoed")
-    printed = block(lines, "print")
+    printed = blocks(lines, "print")[0]
     texts = text_cells(printed)
     if "hello there" not in texts or texts["hello there"][0] != "own":
         fail(f"the echoed text's cell: {texts.get('hello there')}")
@@ -948,10 +951,10 @@ def check_screen_request(probe, seed, folder):
                                        "print"], "approving a request")
     if texts_of(lines, "requestdialog ") != ['"Bobさんからのリクエスト"']:
         fail(f"the request dialog: {texts_of(lines, 'requestdialog ')}")
-    before = screen_line(block(lines, "print"), "a request")
+    before = screen_line(blocks(lines, "print")[0], "a request")
     if "frontlayer=true" not in before.split(" ") or "bar=shown" in before.split(" "):
         fail(f"the bar under the request dialog: {before}")
-    if texts_of(lines, "approve ") != ["mid-bob"] or not events(lines, r"rpc UpdateMessagePermission .*"):
+    if texts_of(lines, "approve ") != ["mid-bob"] or not events(lines, r'rpc ApproveMessagePermission target_mid="mid-bob"'):
         fail(f"the approval: {texts_of(lines, 'approve ')}")
     approved = screen_line(after(lines, "print"), "approved")
     if "bar=shown" not in approved.split(" ") or "frontlayer=false" not in approved.split(" "):
@@ -1000,7 +1003,7 @@ def check_screen_focus(probe, seed, folder):
     bar = texts_of(block(lines, "focus lost"), "bar ") + ["|"] + texts_of(block(lines, "focus gained"), "bar ")
     if bar != ["destroyed", "|", "created", "shown"]:
         fail(f"the bar across focus: {bar}")
-    if "bar=none" not in screen_line(block(lines, "print"), "focus lost").split(" "):
+    if "bar=none" not in screen_line(blocks(lines, "print")[0], "focus lost").split(" "):
         fail("the bar outlived the focus")
     regained = screen_line(after(lines, "print"), "focus gained").split(" ")
     if "bar=shown" not in regained or 'text="kept"' not in regained:
@@ -1009,8 +1012,8 @@ def check_screen_focus(probe, seed, folder):
     lines = screen_run(probe, folder, ['screen open ""', "wait 1", "print"], "no partner")
     if texts_of(lines, "view ") != ["open"] or texts_of(lines, "header ") != ["open"] or texts_of(lines, "bar "):
         fail(f"an empty mid: view {texts_of(lines, 'view ')}, header {texts_of(lines, 'header ')}, bar {texts_of(lines, 'bar ')}")
-    if events(lines, r"server open \d+"):
-        fail("an empty mid started a stream")
+    if events(lines, r"rpc (GetPreviousMessageList|GetLatestMessageList) .*"):
+        fail("an empty mid loaded a room")
 
 
 def tone_wav(path, hz, seconds, rate=RATE):
@@ -1042,7 +1045,7 @@ def check_screen_voice(probe, seed, folder):
     sent = texts_of(lines, "voice sent ")
     if len(sent) != 1 or not re.search(r"/file/\d+$", sent[0]):
         fail(f"the voice's send: {sent} {texts_of(lines, 'voice dropped ')}")
-    if not events(lines, r'server got \d+ message mid-me 2 "' + re.escape(sent[0]) + '"'):
+    if not events(lines, r'server got \d+ message mid-ann 1 "' + re.escape(sent[0]) + '"'):
         fail("the voice's address did not go up the stream")
     opened = Path(folder) / "opened"
     result = unzip(archive, VOICE_PASSWORD, opened)
@@ -1070,7 +1073,7 @@ def check_screen_late(probe, seed, folder):
         "screen close", "wait 1", "upload release", "wait 2"], "a late upload")
     if texts_of(lines, "voice dropped ") != ["closed"] or texts_of(lines, "voice sent "):
         fail(f"a late upload: sent {texts_of(lines, 'voice sent ')}, dropped {texts_of(lines, 'voice dropped ')}")
-    if events(lines, r"server got \d+ message mid-me 2 .*"):
+    if events(lines, r"server got \d+ message mid-ann 1 .*"):
         fail("a late upload was sent")
     if len(events(lines, r"put \d+ audio/wav \d+")) != 1:
         fail("the held upload was not taken after its release")
@@ -1080,8 +1083,9 @@ def check_screen_peer(probe, seed, folder):
     # Ann's voice, packed with the room's password, plays through the null sink at its pitch.
     source = Path(folder) / "ann.wav"
     tone_wav(source, 660, 2)
-    lines = screen_run(probe, folder, OPEN_ANN + [f"peer mid-ann voice {source}", "frames 10", "print",
-                                                  "voice play last", "wait 3", "print"], "a partner's voice")
+    lines = screen_run(probe, folder, OPEN_ANN + [f"peer mid-ann voice {source}", "frames 10", "scroll bottom",
+                                                  "frames 10", "print", "voice play last", "wait 3", "print"],
+                       "a partner's voice")
     got = texts_of(lines, "get ")
     if len(got) != 1 or not got[0].endswith("/file/peer-1"):
         fail(f"the partner's voice download: {got}")
@@ -1089,7 +1093,7 @@ def check_screen_peer(probe, seed, folder):
     arrived = [m.group(1) for _, m in events(lines, r"message (\S+) mid-ann")]
     if len(playing) != 1 or playing != arrived:
         fail(f"the voice played: {playing}, arrived {arrived}")
-    voice = [rest for _, kind, rest in cells(block(lines, "print")) if kind == "voice"]
+    voice = [rest for _, kind, rest in cells(blocks(lines, "print")[0]) if kind == "voice"]
     if not voice or not voice[-1].startswith("other playing=false pos=0 "):
         fail(f"the partner's voice cell: {voice}")
     played = [rest for _, kind, rest in cells(after(lines, "print")) if kind == "voice"]

@@ -15,6 +15,7 @@
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/ui/chat/voice/VoiceRecordView.h"
 #include "app/user/UserModel.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
@@ -157,6 +158,8 @@ ChatScene::ChatScene(UikitProbe::Harness& harness, const Arguments& arguments)
             this->harness.Event("receipt " + read.message_id() + " " + read.from_mid());
         })
         .AddTo(subscriptions);
+    // The app's camera carries the listener that hears its sounds; the probe has no such camera.
+    Engine::GameObject::Create("Listener")->AddComponent<Engine::AudioListener>();
     clipboard = std::make_shared<InMemoryClipboard>([this](const std::string& text) {
         this->harness.Event("clipboard " + UikitProbe::Text(text));
     });
@@ -372,12 +375,14 @@ void ChatScene::AfterFrame() {
     serverClock->SetUnixMilliseconds(LocalServer::ManualServerClock::DefaultUnixMilliseconds +
                                      std::llround(harness.FramesRun() * 1000.0 * UikitProbe::Harness::FrameSeconds));
     // The sheet as the frame left it, before a silence test the frame started comes back.
+    AdoptScreenRecorder();
     WatchRecorder();
     if (screen) Brivel::UI::NativeTextService::Update();
     CollectSink();
     Settle();
     AwaitSilenceTest();
     PrintPermissionPrompts();
+    AdoptScreenRecorder();
     WatchRecorder();
     WatchScreen();
     if (clipFailure) throw Engine::IOException(*clipFailure);

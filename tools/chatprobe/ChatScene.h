@@ -52,6 +52,9 @@ class Model;
 }
 namespace UI {
 class ExButton;
+namespace Chat::Voice {
+class VoiceRecordView;
+}
 }
 }  // namespace Tamsine
 
@@ -107,6 +110,9 @@ private:
 
     struct Recorder;
     void OpenRecorder();
+    // Watches a sheet that opened, and one the chat screen opened.
+    void WatchRecorderView(Tamsine::UI::Chat::Voice::VoiceRecordView& view);
+    void AdoptScreenRecorder();
     // A click on the open sheet's button, as a user's tap gives it: once the app's lock against
     // quick taps has passed, and only on a button shown and interactable.
     void Tap(const std::string& name);

@@ -158,23 +158,29 @@ void ChatScene::WatchScreen() {
     }
     watched.requestDialog = request;
 
-    // A toast prints as it goes, with how long it was shown.
-    std::map<int, Screen::Toast> toasts;
+    // A toast prints as its closing starts, with how long it showed its text.
     for (auto* toast : Tools::OpenScreens<Tamsine::UI::BottomToastLayer>(layers)) {
+        const std::string text = toast->messageText ? toast->messageText->text() : std::string();
         const int id = toast->GetInstanceID();
-        const auto seen = watched.toasts.find(id);
-        toasts[id] = {toast->messageText ? toast->messageText->text() : std::string(),
-                      seen == watched.toasts.end() ? harness.FramesRun() : seen->second.since};
+        auto& seen = watched.toasts[id];
+        if (text.empty() || seen.text == text) continue;
+        const bool first = seen.text.empty();
+        seen = {text, harness.FramesRun()};
+        if (!first) continue;
+        toast->ClosingObservable()
+            .Where([](bool closing) { return closing; })
+            .Subscribe([this, id](bool) {
+                if (!screen) return;
+                const auto found = screen->toasts.find(id);
+                if (found == screen->toasts.end()) return;
+                char seconds[32];
+                std::snprintf(seconds, sizeof seconds, "%.1f",
+                              (harness.FramesRun() - found->second.since) * UikitProbe::Harness::FrameSeconds);
+                harness.Event("toast bottom " + UikitProbe::Text(found->second.text) + " " + seconds);
+                screen->toasts.erase(found);
+            })
+            .AddTo(watched.subscriptions);
     }
-    for (const auto& [id, toast] : watched.toasts) {
-        const auto still = toasts.find(id);
-        if (still != toasts.end() && still->second.text == toast.text) continue;
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.1f", (harness.FramesRun() - toast.since) * UikitProbe::Harness::FrameSeconds);
-        harness.Event("toast bottom " + UikitProbe::Text(toast.text) + " " + seconds);
-        if (still != toasts.end()) still->second.since = harness.FramesRun();
-    }
-    watched.toasts = std::move(toasts);
 
     const bool tip = layers.Exists(Tamsine::SubLayerType::TutorialOverlayPopup);
     if (tip && !watched.tip) harness.Event("tip voice");
