@@ -808,6 +808,8 @@ def check_pictures(probe, seed, folder):
 # The screen's rooms: Ann's as above; Bob and Cat ask to talk; Dan may talk but takes no voice.
 DAN = "mid-dan"
 SCREEN_SEED = json.loads(json.dumps(SEED))
+# Ann has a picture, so the header shows her row (a header without one hides it).
+next(person for person in SCREEN_SEED["people"] if person["mid"] == ANN)["thumb"] = "https://thumb.invalid/ann.png"
 SCREEN_SEED["people"].append({"mid": DAN, "name": "Dan", "thumb": "", "online": "OTHER"})
 SCREEN_SEED["chats"]["rooms"].append(
     {"id": "room-dan", "members": [ME, DAN], "permission": {ME: "APPROVED", DAN: "APPROVED"}, "voice": False,
@@ -1143,7 +1145,7 @@ SCREEN_BAD_LINES = [
     "hold", "hold m25", "menu", "menu copy", "menu eat", "request approve", "request maybe",
     "header back", "header front", "focus", "focus maybe", "keyboard", "keyboard -1", "keyboard x",
     "scroll", "scroll up", "scroll sideways", "scroll top", "anchor 1", "anchor x y", "anchor 1 2",
-    "voice play m25", "voice play", "upload", "upload now", "peer mid-ann voice", "peer mid-ann voice no-such.wav",
+    "voice play m25", "voice pause last", "upload", "upload now", "peer mid-ann voice", "peer mid-ann voice no-such.wav",
 ]
 
 
