@@ -9,7 +9,6 @@
 
 #include "app/application/ApplicationOperator.h"
 #include "app/chat/GrpcChatClient.h"
-#include "app/localize/LocalizeService.h"
 #include "app/master/MasterHandler.h"
 #include "app/nativechat/Model.h"
 #include "app/savedata/db/LocalDbAccessor.h"
@@ -120,12 +119,6 @@ ChatScene::ChatScene(UikitProbe::Harness& harness, const Arguments& arguments)
         if (!this->harness.Clock().PumpUntil(done, SettleLimitSeconds))
             throw Engine::InvalidOperationException("the sign-in did not end");
     });
-    // The built-in texts, as the title scene loads them: their culture names the days of the date rows.
-    if (Tamsine::LocalizeService* localize = app->Localize()) {
-        Engine::Task<bool> texts = localize->LoadLocalAsync();
-        if (!harness.Clock().PumpUntil([&texts] { return texts.IsCompleted(); }, SettleLimitSeconds) || !texts.Result())
-            throw Engine::InvalidOperationException("the built-in texts did not load");
-    }
     selfMid = user.AccountEntity.Mid();
     if (selfMid.empty()) throw UikitProbe::UsageError{"the seed's first account has no mid"};
 

@@ -11,6 +11,7 @@
 #include "app/chat/GrpcChatClient.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
+#include "app/localize/LocalizeService.h"
 #include "app/master/MasterHandler.h"
 #include "app/nativechat/Model.h"
 #include "app/nativechat/Presenter.h"
@@ -26,7 +27,9 @@
 #include "app/ui/control/ExButton.h"
 #include "app/ui/stamp/StampView.h"
 #include "app/user/UserModel.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/Guid.h"
+#include "engine/core/TestClock.h"
 #include "engine/input/Event.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/Screen.h"
@@ -120,6 +123,13 @@ ChatScene::Screen& ChatScene::EnsureScreen() {
     DefaultChatInputFieldComponent::RegisterTemplate();
     Tamsine::UI::StampView::StampView::RegisterTemplates();
     Tamsine::UI::Chat::Voice::VoiceRecordView::RegisterTemplate();
+    // The built-in texts, as the title scene loads them before any screen: their culture names the
+    // days of the date rows. Game time stands still meanwhile.
+    if (Tamsine::LocalizeService* localize = app->Localize()) {
+        Engine::Task<bool> texts = localize->LoadLocalAsync();
+        if (!harness.Clock().PumpUntil([&texts] { return texts.IsCompleted(); }, 5) || !texts.Result())
+            throw Engine::InvalidOperationException("the built-in texts did not load");
+    }
     // The screen's texts are native texts: without the service they are neither measured nor drawn,
     // and no layer stack of this probe runs it. AfterFrame ticks it while the screen lives.
     Brivel::UI::NativeTextService::Init({UikitProbe::Harness::ReferenceWidth, UikitProbe::Harness::ReferenceHeight});
