@@ -20,14 +20,14 @@ times in the device's zone; a typed text shown only once the stream echoes it, a
 a banned word with their dialogs; the message menus by sender with the copy's clipboard and toast
 and the report; a message request approved and one deleted; a shared stream client's reference and
 an own client's stream; the voice tip once per 3 s; focus taking the bar down and back, and an
-empty partner; a recorded voice uploaded as an archive that only the room's password opens; a held
+empty partner; the keyboard, the scrolling rules, the menu's pivots, the picker and the header; a recorded voice uploaded as an archive that only the room's password opens; a held
 upload that ends after the chat closed sending nothing; a partner's voice played through the null
 sink at its pitch; the screen's pictures read back by OCR; and the bad screen lines and
 arguments.
 
     chatprobe_check.py BIN_DIR [cache|retry|restarts|clock|live|answers|idle|lines|miclines|recorderlines|
                                 tone|leaving|silence|limit|silentlimit|permission|pictures|screendates|screentext|
-                                screenmenus|screenrequest|screenrefs|screentip|screenfocus|screenvoice|screenlate|
+                                screenmenus|screenrequest|screenrefs|screentip|screenfocus|screenmoves|screenvoice|screenlate|
                                 screenpeer|screenpictures|screenlines]  (all parts without one)
 """
 import array
@@ -1018,6 +1018,46 @@ def check_screen_focus(probe, seed, folder):
         fail("an empty mid loaded a room")
 
 
+def check_screen_moves(probe, seed, folder):
+    gif = "https://gif.invalid/media/two/giphy.gif"
+    lines = screen_run(probe, folder, OPEN_ANN + [
+        "keyboard 400", "frames 5", "print", "keyboard 400", "frames 5", "keyboard 0", "frames 5", "print",
+        "scroll up 600", "frames 5", "peer mid-ann say while you read", "frames 10",
+        'bar type "mine"', "frames 2", "bar send", "frames 10",
+        "anchor 10 10", "anchor -10 10", "anchor -10 -10", "anchor 10 -10", "anchor 0 0",
+        "bar sticker", "wait 1", "print", f"picker pick {gif}", "wait 1", "print", "header profile", "wait 1"],
+        "the screen's moves")
+    printed = blocks(lines, "print")
+    # The keyboard lifts the list's bottom edge; the same height twice moves nothing.
+    if " offsetmin=400 " not in screen_line(printed[0], "keyboard up") or \
+            " offsetmin=0 " not in screen_line(printed[1], "keyboard down"):
+        fail(f"the keyboard: {screen_line(printed[0], 'up')} / {screen_line(printed[1], 'down')}")
+    # Scrolled up, the partner's message leaves the list where it is; the user's own brings it down.
+    if not texts_of(block(lines, "scroll up 600"), "scrolled index "):
+        fail("scrolling up moved nothing")
+    if "bottom" in texts_of(with_frames(lines, "peer mid-ann say while you read"), "scrolled "):
+        fail("the partner's message scrolled the list")
+    if "bottom" not in texts_of(with_frames(lines, "bar send"), "scrolled "):
+        fail("the user's own message did not scroll the list down")
+    pivots = [line for line in lines if line.startswith("pivot ")]
+    if pivots != ["pivot 1 1", "pivot 0 1", "pivot 0 0", "pivot 1 0", "pivot 1 0"]:
+        fail(f"the menu's pivots: {pivots}")
+    # The picker covers the bar; its pick goes up as a GIF message and the bar comes back.
+    picking = screen_line(printed[2], "the picker").split(" ")
+    if "bar=hidden" not in picking or "frontlayer=true" not in picking:
+        fail(f"the bar under the picker: {picking}")
+    if not events(lines, r'server got \d+ message mid-ann 2 "' + re.escape(gif) + '"'):
+        fail("the picked GIF was not sent")
+    if "bar=shown" not in screen_line(printed[3], "picked").split(" "):
+        fail(f"the bar after the pick: {screen_line(printed[3], 'picked')}")
+    if texts_of(lines, "openprofile ") != ["mid-ann"] or texts_of(lines, "view ")[-1] != "closed":
+        fail(f"the header's profile: {texts_of(lines, 'openprofile ')}, view {texts_of(lines, 'view ')}")
+    lines = screen_run(probe, folder, OPEN_ANN + ["header back", "wait 1"], "the header's back")
+    if texts_of(lines, "openprofile ") or texts_of(lines, "view ") != ["open", "closed"] or \
+            texts_of(lines, "header ") != ["open", "closed"]:
+        fail(f"the header's back: view {texts_of(lines, 'view ')}, header {texts_of(lines, 'header ')}")
+
+
 def tone_wav(path, hz, seconds, rate=RATE):
     with wave.open(str(path), "wb") as out:
         out.setnchannels(1)
@@ -1171,7 +1211,7 @@ PARTS = {"cache": check_cache, "retry": check_retry, "restarts": check_restarts,
          "silentlimit": lambda probe, seed, folder: check_limit(probe, seed, folder, "silence", True),
          "screendates": check_screen_dates, "screentext": check_screen_text, "screenmenus": check_screen_menus,
          "screenrequest": check_screen_request, "screenrefs": check_screen_refs, "screentip": check_screen_tip,
-         "screenfocus": check_screen_focus, "screenvoice": check_screen_voice, "screenlate": check_screen_late,
+         "screenfocus": check_screen_focus, "screenmoves": check_screen_moves, "screenvoice": check_screen_voice, "screenlate": check_screen_late,
          "screenpeer": check_screen_peer, "screenpictures": check_screen_pictures, "screenlines": check_screen_lines}
 
 

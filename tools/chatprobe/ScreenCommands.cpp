@@ -3,6 +3,7 @@
 // the header, focus, the keyboard, scrolling and voice rows, each as a user's touch or the device
 // gives it.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ using Brivel::Input::DefaultChatInputFieldComponent;
 using Tamsine::UI::ExButton;
 using Tamsine::UI::Chat::NativeChatView;
 using Tamsine::UI::Chat::NativeChatVoiceItem;
+
+// How far a finger drawing the list moves in a frame.
+constexpr int FingerStepPixels = 20;
 
 constexpr const char* ScreenForms = "screen takes open MID|\"\" [ROOM] [shared] or close";
 
@@ -350,11 +354,18 @@ int ChatScene::Scroll(const std::vector<std::string>& words) {
     const int pixels = UikitProbe::ParseInt(words[2], "pixels", 0, 1000000);
     Brivel::AsyncScrollListView::VerticalScroller* scroller = view ? view->VerticalScroller() : nullptr;
     if (!list || !scroller) Malformed("scroll: the chat screen is not open");
-    // As a finger drawn down the list by that much, without the fling after it.
+    // As a finger drawn down the list by that much, a little each frame, without the fling after it:
+    // the list lays out the rows it uncovers as it goes.
+    const Engine::ObjectRef<Brivel::AsyncScrollListView::VerticalScroller> moving(scroller);
     const Engine::Canvas* canvas = view->gameObject()->GetComponentInParent<Engine::Canvas>();
     const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
-    scroller->StopMove();
-    scroller->MoveContentPosY(-static_cast<float>(pixels) / scale);
+    for (int left = pixels; left > 0; left -= FingerStepPixels) {
+        Brivel::AsyncScrollListView::VerticalScroller* still = moving.Get();
+        if (!still) break;
+        still->StopMove();
+        still->MoveContentPosY(-static_cast<float>(std::min(left, FingerStepPixels)) / scale);
+        if (left > FingerStepPixels) harness.RunFrames(1);
+    }
     return 1;
 }
 

@@ -64,13 +64,18 @@ std::optional<std::string> MenuState(NativeChatView* view) {
     return names.empty() ? std::string("-") : names;
 }
 
-// Where the list stands: at its last row, or the first row on screen.
+// Where the list stands: at its end, or the first row on screen. The end is the scroller's, as
+// the laid-out range flickers by a row at its edges while the list moves.
 std::optional<std::string> ScrollState(NativeChatView* view) {
     Brivel::AsyncScrollListView::AsyncScrollListView* list = view ? view->ScrollListView() : nullptr;
-    if (!list || list->DataCount() == 0) return std::nullopt;
+    const Brivel::AsyncScrollListView::VerticalScroller* scroller = view ? view->VerticalScroller() : nullptr;
+    if (!list || !scroller || list->DataCount() == 0) return std::nullopt;
     const auto [first, last] = list->CurrentDisplayIndexRp().Value();
     if (first < 0) return std::nullopt;
-    if (last == list->DataCount() - 1) return std::string("bottom");
+    const Engine::RectTransform* content = scroller->Content();
+    const Engine::RectTransform* shown = scroller->View();
+    const bool fits = content && shown && content->rect().height() <= shown->rect().height();
+    if (fits ? last == list->DataCount() - 1 : scroller->NormalizedPosition() >= 0.999f) return std::string("bottom");
     return "index " + std::to_string(first);
 }
 
