@@ -28,7 +28,7 @@ arguments.
     chatprobe_check.py BIN_DIR [cache|retry|restarts|clock|live|answers|idle|lines|miclines|recorderlines|
                                 tone|leaving|silence|limit|silentlimit|permission|pictures|screendates|screentext|
                                 screenmenus|screenrequest|screenrefs|screentip|screenfocus|screenmoves|screenvoice|screenlate|
-                                screenpeer|screenpictures|screenlines]  (all parts without one)
+                                screenpeer|screenpictures|screenlines|screenmorelines]  (all parts without one)
 """
 import array
 import datetime
@@ -1183,6 +1183,8 @@ SCREEN_BAD_LINES = [
     "bar", "bar type", 'bar type "x" y', "bar send", "bar jump",
     "picker pick", "picker pick https://gif.invalid/x.gif", "picker take x",
     "hold", "hold m25", "menu", "menu copy", "menu eat", "request approve", "request maybe",
+]
+SCREEN_MORE_BAD_LINES = [
     "header back", "header front", "focus", "focus maybe", "keyboard", "keyboard -1", "keyboard x",
     "scroll", "scroll up", "scroll sideways", "scroll top", "anchor 1", "anchor x y", "anchor 1 2",
     "voice play m25", "voice pause last", "upload", "upload now", "peer mid-ann voice", "peer mid-ann voice no-such.wav",
@@ -1191,6 +1193,10 @@ SCREEN_BAD_LINES = [
 
 def check_screen_lines(probe, seed, folder):
     check_bad_lines(probe, screen_seed(folder), folder, SCREEN_BAD_LINES)
+
+
+def check_screen_more_lines(probe, seed, folder):
+    check_bad_lines(probe, screen_seed(folder), folder, SCREEN_MORE_BAD_LINES)
     check_bad_arguments(probe, folder, [["--seed", str(seed), "--store"], ["--seed", str(seed), "--sink"],
                                         ["--seed", str(seed), "--store", str(seed)],
                                         ["--seed", str(seed), "--sink", str(Path(folder) / "no" / "such" / "x.wav")],
@@ -1212,7 +1218,8 @@ PARTS = {"cache": check_cache, "retry": check_retry, "restarts": check_restarts,
          "screendates": check_screen_dates, "screentext": check_screen_text, "screenmenus": check_screen_menus,
          "screenrequest": check_screen_request, "screenrefs": check_screen_refs, "screentip": check_screen_tip,
          "screenfocus": check_screen_focus, "screenmoves": check_screen_moves, "screenvoice": check_screen_voice, "screenlate": check_screen_late,
-         "screenpeer": check_screen_peer, "screenpictures": check_screen_pictures, "screenlines": check_screen_lines}
+         "screenpeer": check_screen_peer, "screenpictures": check_screen_pictures, "screenlines": check_screen_lines,
+         "screenmorelines": check_screen_more_lines}
 
 
 def main():
