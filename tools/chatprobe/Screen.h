@@ -17,7 +17,17 @@
 #include "engine/rx/Disposable.h"
 #include "tools/chatprobe/ChatScene.h"
 
+namespace Brivel::Input {
+class DefaultChatInputFieldComponent;
+}
+namespace Tamsine::UI::Chat {
+class NativeChatView;
+}
+
 namespace ChatProbe {
+
+// The fallback bar's parts while the view has one.
+Brivel::Input::DefaultChatInputFieldComponent* BarParts(Tamsine::UI::Chat::NativeChatView* view);
 
 struct ChatScene::Screen {
     std::unique_ptr<Tamsine::Stamp::Model> stampModel;
@@ -26,8 +36,10 @@ struct ChatScene::Screen {
     std::unique_ptr<Tamsine::NativeChat::Presenter> presenter;
     Engine::CompositeDisposable subscriptions;
 
+    // The open view, header and bar, by instance; nothing while there is none.
+    std::optional<int> view, header, bar;
     // Each watched line's last text; nothing before the first.
-    std::optional<std::string> view, header, bar, barShown, notice, menu, scrolled, playing, refs;
+    std::optional<std::string> barShown, notice, menu, scrolled, playing, refs;
     std::set<int> dialogs;
     std::optional<int> requestDialog;
     bool tip = false;

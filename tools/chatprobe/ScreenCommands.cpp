@@ -67,6 +67,8 @@ using Tamsine::UI::Chat::NativeChatVoiceItem;
 
 // How far a finger drawing the list moves in a frame.
 constexpr int FingerStepPixels = 20;
+// A longest draw that still ends within a thousand frames.
+constexpr int MaxScrollPixels = 20000;
 
 constexpr const char* ScreenForms = "screen takes open MID|\"\" [ROOM] [shared] or close";
 
@@ -77,14 +79,6 @@ std::string MidWord(const std::string& word) {
 
 bool TakesTaps(const ExButton* button) {
     return button && button->gameObject()->activeInHierarchy() && button->IsInteractable();
-}
-
-// The fallback bar's parts while it exists.
-DefaultChatInputFieldComponent* BarParts(NativeChatView* view) {
-    Brivel::Input::ChatInputField* field = view ? view->InputField() : nullptr;
-    if (!field) return nullptr;
-    auto* fallback = dynamic_cast<Brivel::Input::DefaultChatInputField*>(&field->Implementation());
-    return fallback ? fallback->Component() : nullptr;
 }
 
 // A click on a plain button, as the pointer gives it; a hidden or greyed one takes none.
@@ -351,7 +345,7 @@ int ChatScene::Scroll(const std::vector<std::string>& words) {
     }
     if (what != "up") Malformed(std::string(forms) + ": " + what);
     Arity(words, 2, 2);
-    const int pixels = UikitProbe::ParseInt(words[2], "pixels", 0, 1000000);
+    const int pixels = UikitProbe::ParseInt(words[2], "pixels", 0, MaxScrollPixels);
     Brivel::AsyncScrollListView::VerticalScroller* scroller = view ? view->VerticalScroller() : nullptr;
     if (!list || !scroller) Malformed("scroll: the chat screen is not open");
     // As a finger drawn down the list by that much, a little each frame, without the fling after it:

@@ -46,9 +46,7 @@ bool IsLive(const Engine::Component* part) { return part && part->gameObject()->
 
 // "none" without a bar, else whether it is shown.
 std::string BarState(NativeChatView* view) {
-    Brivel::Input::ChatInputField* field = view ? view->InputField() : nullptr;
-    auto* fallback = field ? dynamic_cast<Brivel::Input::DefaultChatInputField*>(&field->Implementation()) : nullptr;
-    Brivel::Input::DefaultChatInputFieldComponent* parts = fallback ? fallback->Component() : nullptr;
+    Brivel::Input::DefaultChatInputFieldComponent* parts = BarParts(view);
     if (!parts) return "none";
     return parts->gameObject()->activeInHierarchy() ? "shown" : "hidden";
 }
@@ -107,6 +105,12 @@ std::string DialogTexts(const Tamsine::UI::DialogLayer& dialog) {
 
 }  // namespace
 
+Brivel::Input::DefaultChatInputFieldComponent* BarParts(NativeChatView* view) {
+    Brivel::Input::ChatInputField* field = view ? view->InputField() : nullptr;
+    auto* fallback = field ? dynamic_cast<Brivel::Input::DefaultChatInputField*>(&field->Implementation()) : nullptr;
+    return fallback ? fallback->Component() : nullptr;
+}
+
 void ChatScene::WatchScreen() {
     if (!screen || !printing) return;
     Screen& watched = *screen;
@@ -115,21 +119,27 @@ void ChatScene::WatchScreen() {
         last = now;
         if (now) harness.Event(what + *now);
     };
+    // A view, header or bar that goes prints as closed, one that comes as open: a new opening
+    // replaces them within a frame.
+    const auto lifecycle = [this](std::optional<int>& last, int now, const std::string& what, const char* opened,
+                                  const char* closed) {
+        if (last && *last != now) harness.Event(what + closed);
+        if (now != 0 && last != now) harness.Event(what + opened);
+        last = now != 0 ? std::optional<int>(now) : std::nullopt;
+    };
     Tamsine::NativeChat::Presenter& presenter = *watched.presenter;
     NativeChatView* view = presenter.View();
     const bool viewOpen = view && !view->Closed();
     Tamsine::UI::Chat::NativeChatHeader* header = presenter.HeaderView();
-    changed(watched.view, viewOpen ? "open" : (watched.view ? std::optional<std::string>("closed") : std::nullopt), "view ");
-    changed(watched.header, header && !header->Closed() ? "open" : (watched.header ? std::optional<std::string>("closed") : std::nullopt),
-            "header ");
+    lifecycle(watched.view, viewOpen ? view->GetInstanceID() : 0, "view ", "open", "closed");
+    lifecycle(watched.header, header && !header->Closed() ? header->GetInstanceID() : 0, "header ", "open", "closed");
 
     // The bar: made and destroyed, and shown or hidden while it lives.
-    const std::string bar = BarState(viewOpen ? view : nullptr);
-    const std::optional<std::string> made = bar == "none" ? (watched.bar ? std::optional<std::string>("destroyed") : std::nullopt)
-                                                          : std::optional<std::string>("created");
-    changed(watched.bar, made, "bar ");
-    changed(watched.barShown, bar == "none" ? std::nullopt : std::optional<std::string>(bar), "bar ");
-    if (bar == "none") watched.barShown.reset();
+    Brivel::Input::DefaultChatInputFieldComponent* bar = BarParts(viewOpen ? view : nullptr);
+    const std::optional<int> lastBar = watched.bar;
+    lifecycle(watched.bar, bar ? bar->GetInstanceID() : 0, "bar ", "created", "destroyed");
+    if (watched.bar != lastBar) watched.barShown.reset();
+    changed(watched.barShown, bar ? std::optional<std::string>(BarState(view)) : std::nullopt, "bar ");
 
     Tamsine::UI::Chat::FrontMenuLayer* front = viewOpen ? view->FrontLayer() : nullptr;
     const bool notice = front && front->RequestDescription() && front->RequestDescription()->activeInHierarchy();
