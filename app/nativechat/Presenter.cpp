@@ -28,6 +28,7 @@
 #include "engine/rx/TaskBridge.h"
 #include "engine/scene/Component.h"
 #include "framework/input/ChatInputField.h"
+#include "framework/ui/AsyncScrollListView/AsyncListCellView.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 
 namespace Tamsine::NativeChat {
@@ -277,7 +278,12 @@ Engine::Task<void> Presenter::StartChat(OpeningPtr opening) {
         co_return;
     }
     SetupInputField();
+    // The first binding lays the newest rows out, then moves to the unread line: only the rows
+    // on screen after both count as seen.
+    holdReadReceipts = true;
     shown->ReloadAllData(model.ListDisplayData());
+    holdReadReceipts = false;
+    ReportLaidOutRows();
     moreLoadDisposable.SetDisposable(Engine::TakeUntilDestroy(shown->MoreLoadObs(), *shown)
                                          .Subscribe([this, live](Engine::Rx::Unit) {
                                              if (*live) MoreLoad().Forget();
@@ -313,7 +319,9 @@ Engine::Task<void> Presenter::MoreLoad() {
     scope.Dispose();
 }
 
-void Presenter::OnChatClosed(const OpeningPtr& opening) {
+void Presenter::OnChatClosed(const OpeningPtr& closing) {
+    // A copy: the handler that passed it may go with the subscriptions ended below.
+    const OpeningPtr opening = closing;
     if (opening->closed) return;
     opening->closed = true;
     const std::shared_ptr<bool> live = alive;
@@ -495,7 +503,17 @@ void Presenter::OnOpponentTyping() {
     if (atBottom) ScrollToBottom();
 }
 
+void Presenter::ReportLaidOutRows() {
+    NativeChatView* shown = view.Get();
+    auto* list = shown ? shown->ScrollListView() : nullptr;
+    if (!list) return;
+    const auto& rows = model.ListDisplayData();
+    for (const auto* cell : list->ActiveCells())
+        if (cell && cell->currentIndex >= 0 && cell->currentIndex < rows.Count()) OnMessageDisplayed(rows[cell->currentIndex]);
+}
+
 void Presenter::OnMessageDisplayed(const std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>& record) {
+    if (holdReadReceipts) return;
     auto message = std::dynamic_pointer_cast<UI::Chat::NativeChatItemData>(record);
     if (!message || message->isRead || message->own) return;
     message->isRead = true;

@@ -161,6 +161,8 @@ private:
     void OnOpponentTyping();
     void OnMessageDisplayed(const std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>& record);
     void OnMessageRead(const pb::ReadInfo& info);
+    // Reads the rows laid out now as the list would report them.
+    void ReportLaidOutRows();
     void OpenMessageMenu(const std::string& messageId);
     void OnSendErrorReceived(int errorType);
     Engine::Task<void> OpenPermissionRequestDialog(OpeningPtr opening);
@@ -200,6 +202,8 @@ private:
     bool hasFrontLayer = false;
     bool stampOpening = false;
     bool recorderOpening = false;
+    // While the first binding settles, rows it passes over are not reported read.
+    bool holdReadReceipts = false;
     bool disposed = false;
     // Clips handed over and not yet settled.
     std::vector<std::shared_ptr<VoiceSend>> voiceSends;

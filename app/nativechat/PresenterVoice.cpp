@@ -206,12 +206,13 @@ Engine::Task<void> Presenter::SendVoiceAsync(std::shared_ptr<VoiceSend> send, st
     }
     // Sent only into the chat the clip was recorded in, and only while it is still open there.
     const std::shared_ptr<Opening> opening = send->opening.lock();
-    if (!view.Get() || !opening || !opening->IsViewOpen()) {
+    if (!view.Get()) {
         Engine::Debug::LogWarning("A voice message was dropped: its chat closed while it uploaded.");
         ReportVoice(*send, false, {}, "closed");
         co_return;
     }
-    if (!IsCurrent(opening) || model.SendMid() != send->sendMid || model.RoomId() != send->roomId) {
+    if (!opening || !IsCurrent(opening) || !opening->IsViewOpen() || model.SendMid() != send->sendMid ||
+        model.RoomId() != send->roomId) {
         Engine::Debug::LogWarning("A voice message was dropped: another chat is open now.");
         ReportVoice(*send, false, {}, "room");
         co_return;

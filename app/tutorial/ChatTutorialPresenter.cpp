@@ -42,7 +42,7 @@ Engine::Task<void> ChatTutorialPresenter::ShowVoiceMessageTutorial(UI::Chat::Nat
     }
     if (!*live) co_return;
     opening = false;
-    if (!overlay) co_return;
+    if (!overlay || overlay->Closed() || disposable->IsDisposed()) co_return;
     UI::Chat::NativeChatView* shown = viewRef.Get();
     if (!shown || shown->Closed()) {
         overlay->Dispose();

@@ -18,7 +18,7 @@ using TemplatePlacement::Panel;
 using TemplatePlacement::PlainTextOn;
 using TemplatePlacement::RectOf;
 
-constexpr Engine::Vector2 BodySizeOfPop{580, 210};
+constexpr Engine::Vector2 BodySizeOfPop{640, 230};
 constexpr float TailSideOfPop = 28;
 
 // The bubble's body stands above the tail's point, the tail between them.
@@ -34,7 +34,7 @@ TutorialPopObject* BuildTailCenterPop(Engine::Transform* parent, Engine::Color p
     Engine::GameObject* label = TemplatePlacement::Stretched("Text", body->transform());
     RectOf(label)->SetOffsetMin({20, 12});
     RectOf(label)->SetOffsetMax({-20, -12});
-    pop->text = PlainTextOn(label, 26, ink, Engine::TextAnchor::MiddleLeft, "");
+    pop->text = PlainTextOn(label, 25, ink, Engine::TextAnchor::MiddleLeft, "");
     go->SetActive(false);
     return pop;
 }

@@ -244,7 +244,9 @@ TEST_F(HomeSceneWiringTest, ABlockClosesTheCommentsOnlyOfThatUsersPostButAlwaysT
         Run(30);
         ASSERT_EQ(comments->CurrentPostUserMid(), "other");
         Tamsine::NativeChat::Presenter* chat = home.NativeChatPresenter();
-        chat->Open(c.blocked, "", {}, nullptr);
+        // A chat screen without a room: these users share none on the server, and a room that
+        // cannot start closes its chat by itself. A block closes whichever chat is open.
+        chat->Open("", "", {}, nullptr);
         Run(5);
         ASSERT_TRUE(chat->IsOpen());
 

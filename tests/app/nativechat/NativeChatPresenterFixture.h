@@ -68,9 +68,12 @@ protected:
         Tamsine::AbstractSubLayer::SetStaticMethod(nullptr, {});
     }
 
-    std::unique_ptr<Presenter> MakePresenter(Tamsine::AwsFileUploader* uploader = nullptr) {
+    // Own stream clients go to the stream test server unless `getClient` says otherwise.
+    std::unique_ptr<Presenter> MakePresenter(Tamsine::AwsFileUploader* uploader = nullptr,
+                                             Presenter::GetClient getClient = {}) {
+        if (!getClient) getClient = [this]() -> std::shared_ptr<Brivel::Net::IGrpcClient> { return streamCore; };
         return std::make_unique<Presenter>(Engine::Guid::NewGuid(), user, *model, *layers, uploader, voices, *stamps,
-                                           [this]() -> std::shared_ptr<Brivel::Net::IGrpcClient> { return streamCore; });
+                                           std::move(getClient));
     }
 
     // Opens a chat with the partner sharing the test's stream and runs until the room is ready.

@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ui/chat/view/FrontMenuLayer.h"
+#include "app/stamp/Model.h"
+#include "app/ui/chat/voice/VoiceRecordView.h"
+#include "app/ui/stamp/StampView.h"
+#include "engine/core/Settings.h"
 #include "engine/input/AppLifecycle.h"
+#include "engine/platform/Permission.h"
 #include "app/ui/chat/view/NativeChatHeader.h"
 #include "app/ui/control/ExButton.h"
 #include "tests/app/SocialFixture.h"
@@ -63,7 +73,7 @@ TEST_F(NativeChatPresenterTest, ASharedStreamGainsOneReferenceForTheChatAndKeeps
 
 TEST_F(NativeChatPresenterTest, AChatOpenedWithoutAStreamMakesItsOwnAndShutsItDownAtTheClose) {
     presenter->Open(Partner, "", {}, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return presenter->View() && streamServer.OpenCount() == 1; }, 20));
+    ASSERT_TRUE(RunUntil([&] { return presenter->View() && model->IsInitialized() && streamServer.OpenCount() == 1; }, 20));
     ASSERT_NE(presenter->ChatClient(), nullptr);
     EXPECT_NE(presenter->ChatClient(), chat);
     EXPECT_EQ(server.CallsOf("JoinRoom").size(), 1u);
@@ -288,6 +298,99 @@ TEST_F(NativeChatPresenterTest, ARoomWithoutAVoicePasswordHasItsVoiceButtonDisab
         presenter->CloseView();
         Seconds(1);
     }
+}
+
+TEST_F(NativeChatPresenterTest, TheRecorderOpensOnlyWithAMicrophoneAndCoversTheBarWhileItIsOpen) {
+    using Tamsine::UI::Chat::Voice::VoiceRecordView;
+    struct Case {
+        const char* permission;
+        const char* devices;
+        bool opens;
+    };
+    const Case cases[] = {{"granted", "Desk Mic", true}, {"denied", "Desk Mic", false}, {"granted", "", false}};
+    StreamLog<Presenter::VoiceSendResult> voiceSends(presenter->VoiceSendObs());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.permission) + " [" + c.devices + "]");
+        Engine::Platform::Permission::Instance().Reset();
+        std::filesystem::create_directories(paths.persistentDataPath());
+        std::ofstream(paths.persistentDataPath() / "settings.json")
+            << nlohmann::json{{"MicPermission", c.permission}, {"MicDevices", c.devices}}.dump();
+        Engine::Settings::Reload();
+        OpenShared();
+        presenter->OpenVoiceRecorder();
+        presenter->OpenVoiceRecorder();
+        Seconds(1);
+        auto recorders = layers->GetAll<VoiceRecordView>(Tamsine::LayerType::Front, Tamsine::SubLayerType::VoiceRecordView);
+        EXPECT_EQ(recorders.size(), c.opens ? 1u : 0u) << "a second press while the first opens adds nothing";
+        if (!c.opens) {
+            EXPECT_EQ(Dialogs(), (std::vector<std::string>{
+                                     "|マイクへのアクセスができません\n\n端末設定からアクセスを許可すると\n利用できるようになります"}));
+            EXPECT_EQ(BarState(), "hidden") << "the dialog covers the bar";
+        } else {
+            EXPECT_TRUE(Dialogs().empty());
+            EXPECT_EQ(BarState(), "hidden");
+            EXPECT_TRUE(presenter->HasFrontLayer());
+            // A clip from the sheet goes to the send; this presenter has no uploader.
+            recorders[0]->RecordedAudioClip().SetValue(Engine::AudioClip::Create("clip", 1, 8000, std::vector<float>(800, 0.5f)));
+            recorders[0]->SendClip();
+            ASSERT_TRUE(RunUntil([&] { return !voiceSends.values.empty(); }));
+            EXPECT_EQ(voiceSends.values.back().reason, "upload");
+            Seconds(1);
+            EXPECT_EQ(BarState(), "shown") << "the bar comes back when the sheet closes";
+            EXPECT_FALSE(presenter->HasFrontLayer());
+        }
+        for (auto* dialog : layers->GetAll<Tamsine::UI::DialogLayer>(Tamsine::LayerType::Front, Tamsine::SubLayerType::Dialog))
+            dialog->Close(true);
+        presenter->CloseView();
+        Seconds(1);
+    }
+    std::filesystem::remove(paths.persistentDataPath() / "settings.json");
+    Engine::Settings::Reload();
+}
+
+TEST_F(NativeChatPresenterTest, ThePickerCoversTheBarItsPicksGoToTheRoomAndAPendingRequestKeepsTheBarHidden) {
+    // A picker that opens: a stamp model without services, whose tabs simply load nothing.
+    Tamsine::UI::StampView::StampView::RegisterTemplates();
+    Tamsine::Stamp::Model stampModel{nullptr, nullptr, nullptr};
+    closedSub.Dispose();
+    presenter.reset();
+    stamps = std::make_unique<Tamsine::Stamp::Presenter>(Engine::Guid::NewGuid(), &stampModel, layers.get(), nullptr);
+    presenter = MakePresenter();
+    struct Case {
+        Permission permission;
+        const char* barAfter;
+    };
+    const Case cases[] = {
+        {pb::ChatMessagePermissionType_Enum_APPROVED, "shown"},
+        {pb::ChatMessagePermissionType_Enum_REQUIRE_REQUEST, "shown"},
+        {pb::ChatMessagePermissionType_Enum_REQUEST_PENDING, "hidden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(pb::ChatMessagePermissionType_Enum_Name(c.permission));
+        server.permission = c.permission;
+        OpenShared();
+        chat->sent.clear();
+        presenter->OpenStamp();
+        presenter->OpenStamp();
+        ASSERT_TRUE(RunUntil([&] { return stamps->IsOpen(); }));
+        Seconds(1);
+        EXPECT_EQ(layers->GetAll<Tamsine::UI::StampView::StampView>(Tamsine::LayerType::Front, Tamsine::SubLayerType::StampView).size(), 1u);
+        EXPECT_EQ(BarState(), "hidden");
+        EXPECT_TRUE(presenter->HasFrontLayer());
+        stamps->SelectGif("https://gif.test/media/a.gif");
+        Seconds(1);
+        EXPECT_FALSE(stamps->IsOpen());
+        EXPECT_EQ(BarState(), c.barAfter);
+        if (c.permission == pb::ChatMessagePermissionType_Enum_APPROVED) {
+            ASSERT_EQ(chat->sent.size(), 1u);
+            EXPECT_EQ(chat->sent[0].new_message().type(), pb::ChatMessageType_Enum_MSG_GIPHY);
+            EXPECT_EQ(chat->sent[0].new_message().content(), "https://gif.test/media/a.gif");
+        }
+        presenter->CloseView();
+        Seconds(1);
+    }
+    presenter.reset();
+    stamps.reset();
 }
 
 TEST_F(NativeChatPresenterTest, TheVoiceTipShowsOncePerThreeSecondsAndClosesWithTheChat) {
