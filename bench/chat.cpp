@@ -38,7 +38,10 @@
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/ui/chat/NativeChatCells.h"
+#include "app/ui/chat/NativeChatDateItem.h"
 #include "app/ui/chat/NativeChatMessageItem.h"
+#include "app/ui/chat/NativeChatVoiceItem.h"
+#include "app/ui/chat/view/NativeChatView.h"
 #include "app/ui/chat/voice/VoiceRecordView.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/layer/LayerHandler.h"
@@ -46,11 +49,16 @@
 #include "engine/audio/Microphone.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Utf16.h"
+#include "engine/input/InputEvents.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/StandaloneInputModule.h"
+#include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+#include "framework/ui/AsyncScrollListView/VerticalScroller.h"
 #include "framework/ui/NativeText.h"
 #include "framework/ui/NativeTextService.h"
 #include "app/chat/GrpcChatClient.h"
@@ -603,6 +611,184 @@ void BM_CachePage(benchmark::State& state) {
 }
 BENCHMARK(BM_CachePage)->Unit(benchmark::kMicrosecond);
 
+// BM_ChatScrollFrame (µs): one frame of the engine loop with the chat view open on the app's layers
+// over a 200-row room (texts of 4 to 120 characters from both sides, a date row every 12 rows, a
+// voice message every 5), its cells the chat's own with texts measured and drawn as on a phone,
+// while a finger flicks the list from the newest rows to the oldest and back (a 700-px flick over
+// ten frames, then 20 frames of its fling). As in the other frame benchmarks the software renderer
+// does not run: on a phone the GPU draws. Goal: chat_frame_us at most 2,000 in the release tree;
+// the worst frame (new rows' texts drawn into pictures) and the cells made are reported beside it.
+struct ChatScrollBenchSite {
+    static constexpr int Rows = 200;
+
+    Engine::ScopedPaths paths;
+    Engine::TestClock clock;
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText =
+        std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
+    Tamsine::UIConfiguration config;
+    Engine::ObjectRef<Engine::GameObject> events;
+    Engine::ObjectRef<Engine::GameObject> canvasRoot;
+    std::unique_ptr<Tamsine::LayerHandler> layers;
+    Engine::Rx::ReactiveProperty<std::string> thumbUrl{std::string()};
+    Engine::Rx::ReactiveProperty<pb::ChatMessagePermissionType_Enum> permission{pb::ChatMessagePermissionType::APPROVED};
+    Tamsine::UI::Chat::NativeChatView::Collection rows;
+    Tamsine::UI::Chat::NativeChatView* view = nullptr;
+    int cellsMade = 0;
+    Engine::Disposable counting;
+    std::string error;
+
+    ChatScrollBenchSite() {
+        Engine::Screen::SetResolution(750, 1334);
+        Engine::GameObject* system = Engine::GameObject::Create("EventSystem");
+        system->AddComponent<Engine::EventSystem>();
+        system->AddComponent<Engine::StandaloneInputModule>();
+        events = system;
+        canvasRoot = Engine::GameObject::CreateUI("CanvasRoot");
+        layers = std::make_unique<Tamsine::LayerHandler>(canvasRoot->transform(), config, false);
+        Tamsine::UI::Chat::NativeChatView::RegisterTemplate();
+        auto opening = layers->AddAsync<Tamsine::UI::Chat::NativeChatView>(Tamsine::LayerType::Middle,
+                                                                           Tamsine::SubLayerType::NativeChatView);
+        for (int i = 0; i < FrameLimit && !opening.IsCompleted(); ++i) clock.Advance(FrameSeconds);
+        view = opening.IsCompleted() ? opening.Result() : nullptr;
+        if (!view || !view->ScrollListView() || !view->VerticalScroller()) {
+            error = "the chat view did not open";
+            return;
+        }
+        // The layers start the native texts a few frames in; texts bound before would not be measured.
+        for (int i = 0; i < FrameLimit && !Brivel::UI::NativeTextService::Initialized(); ++i) clock.Advance(FrameSeconds);
+        MakeRows();
+        counting = view->ScrollListView()->OnCreateObs().Subscribe([this](auto*) { ++cellsMade; });
+        view->Setup(
+            rows, [] {}, [] {}, [](const std::string&) {}, [](const std::string&) {},
+            [](const std::string&, const std::string&, Engine::CancellationToken) {
+                return Engine::Tasks::FromResult(std::shared_ptr<Engine::AudioClip>());
+            });
+        view->ReloadAllData(rows);
+        // The newest rows' texts drawn and the list settled at the bottom.
+        for (int i = 0; i < 60; ++i) clock.Advance(FrameSeconds);
+    }
+    ~ChatScrollBenchSite() {
+        counting.Dispose();
+        if (layers) layers->Dispose();
+        layers.reset();
+        for (Engine::GameObject* object : {canvasRoot.Get(), events.Get()})
+            if (object) Engine::Object::DestroyImmediate(object);
+        Engine::Object::ProcessPendingDestroys();
+        Brivel::UI::NativeTextService::Dispose();
+    }
+    ChatScrollBenchSite(const ChatScrollBenchSite&) = delete;
+    ChatScrollBenchSite& operator=(const ChatScrollBenchSite&) = delete;
+
+    void MakeRows() {
+        using Tamsine::UI::Chat::NativeChatItemData;
+        const std::string words = "今日のコーデかわいいね、また一緒に写真を撮ろう！ ";
+        const Engine::DateTime first(2026, 12, 1, 9, 0, 0, Engine::DateTimeKind::Utc);
+        std::uint32_t seed = 2027;
+        for (int i = 0; i < Rows; ++i) {
+            const auto id = static_cast<std::uint64_t>(i + 1);
+            const Engine::DateTime at = first.AddMinutes(37.0 * i);
+            if (i % 12 == 0) {
+                rows.Add(std::make_shared<Tamsine::UI::Chat::NativeChatDateItem::Data>(id, at));
+                continue;
+            }
+            seed = seed * 1664525u + 1013904223u;
+            NativeChatItemData::Fields fields{.id = id,
+                                              .messageId = "m" + std::to_string(id),
+                                              .own = (seed >> 9) % 2 == 0,
+                                              .thumbUrlRp = thumbUrl,
+                                              .isRead = true,
+                                              .date = at,
+                                              .isFromStream = false,
+                                              .permissionTypeRp = permission};
+            if (i % 5 == 0) {
+                rows.Add(std::make_shared<Tamsine::UI::Chat::NativeChatVoiceItem::Data>(
+                    std::move(fields), "https://voice.example/" + std::to_string(id) + ".zip", "bench-pass"));
+                continue;
+            }
+            std::string text;
+            const int length = 4 + static_cast<int>((seed >> 12) % 117);
+            while (Engine::Length16(text) < length) text += words;
+            rows.Add(std::make_shared<Tamsine::UI::Chat::NativeChatMessageItem::Data>(std::move(fields),
+                                                                                    Engine::Substring16(text, 0, length)));
+        }
+    }
+
+    Brivel::AsyncScrollListView::VerticalScroller& Scroller() const { return *view->VerticalScroller(); }
+};
+
+// A finger script, one frame at a time: a flick is down, ten moves of 70 px and up, then 20 frames
+// of fling; flicks go towards the oldest rows until the top, then back until the bottom.
+class FlickScript {
+public:
+    explicit FlickScript(ChatScrollBenchSite& site) : site(site) {}
+
+    void QueueNextFrame() {
+        constexpr int MoveFrames = 10;
+        constexpr int FlingFrames = 20;
+        constexpr float Distance = 700;
+        if (step == 0) {
+            if (towardsOldest && site.Scroller().ScrollOffset() <= 0) towardsOldest = false;
+            if (!towardsOldest && site.Scroller().NormalizedPosition() >= 1) {
+                towardsOldest = true;
+                ++roundTrips;
+            }
+            // Screen y is up: the finger moves down to bring older rows in, up for newer ones.
+            from = {375, towardsOldest ? 1030.0f : 330.0f};
+            to = {375, from.y + (towardsOldest ? -Distance : Distance)};
+            Engine::InputEvents::PointerDown(0, from);
+        } else if (step <= MoveFrames) {
+            const Engine::Vector2 at = Engine::Vector2::LerpUnclamped(from, to, static_cast<float>(step) / MoveFrames);
+            Engine::InputEvents::PointerMove(0, at);
+            if (step == MoveFrames) Engine::InputEvents::PointerUp(0, at);
+        }
+        step = (step + 1) % (MoveFrames + 1 + FlingFrames);
+    }
+
+    int roundTrips = 0;
+
+private:
+    ChatScrollBenchSite& site;
+    int step = 0;
+    bool towardsOldest = true;
+    Engine::Vector2 from;
+    Engine::Vector2 to;
+};
+
+void BM_ChatScrollFrame(benchmark::State& state) {
+    ChatScrollBenchSite site;
+    if (!site.error.empty()) {
+        state.SkipWithError(site.error.c_str());
+        return;
+    }
+    auto* list = site.view->ScrollListView();
+    const int newest = list->CurrentDisplayIndexRp().Value().second;
+    FlickScript script(site);
+    int oldestShown = newest;
+    Clock::duration spent{};
+    double worst = 0;
+    for (auto _ : state) {
+        script.QueueNextFrame();
+        const auto began = Clock::now();
+        site.clock.Advance(FrameSeconds);
+        const auto frame = Clock::now() - began;
+        spent += frame;
+        worst = std::max(worst, std::chrono::duration<double, std::micro>(frame).count());
+        oldestShown = std::min(oldestShown, list->CurrentDisplayIndexRp().Value().first);
+    }
+    // The frames timed must have scrolled: the newest rows at the start, older ones since.
+    if (newest != ChatScrollBenchSite::Rows - 1 || (state.iterations() > 100 && oldestShown >= newest - 5)) {
+        state.SkipWithError("the chat view did not scroll");
+        return;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["chat_frame_us"] = std::chrono::duration<double, std::micro>(spent).count() / frames;
+    state.counters["chat_frame_worst_us"] = worst;
+    state.counters["oldest_row_shown"] = oldestShown;
+    state.counters["round_trips"] = script.roundTrips;
+    state.counters["cells_made"] = site.cellsMade;
+}
+BENCHMARK(BM_ChatScrollFrame)->Unit(benchmark::kMicrosecond)->Iterations(4000);
 
 }  // namespace
 

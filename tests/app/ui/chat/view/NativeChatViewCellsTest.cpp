@@ -143,7 +143,8 @@ TEST_F(NativeChatViewCellsTest, ARecycledCellOpensTheMenuOfTheRowItShowsNowAndOn
         }
     }
     ASSERT_NE(recycled, nullptr) << "no cell was handed to another row";
-    const std::string now = recycled->CurrentData()->messageId;
+    // The message of the row the list put the cell at.
+    const std::string now = static_cast<const NativeChatItemData&>(*rows[recycled->currentIndex]).messageId;
     HoldAt(PointOf(recycled->selfButton.Get()));
     EXPECT_EQ(menus, std::vector<std::string>{now});
 }
