@@ -1052,7 +1052,13 @@ def check_screen_moves(probe, seed, folder):
         fail(f"the bar after the pick: {screen_line(printed[3], 'picked')}")
     if texts_of(lines, "openprofile ") != ["mid-ann"] or texts_of(lines, "view ")[-1] != "closed":
         fail(f"the header's profile: {texts_of(lines, 'openprofile ')}, view {texts_of(lines, 'view ')}")
-    lines = screen_run(probe, folder, OPEN_ANN + ["header back", "wait 1"], "the header's back")
+    # At the top the next older page comes in above the rows shown, which stay in place.
+    lines = screen_run(probe, folder, OPEN_ANN + ["scroll top", "wait 1", "print", "header back", "wait 1"],
+                       "the header's back")
+    shown = list(text_cells(block(lines, "print")))
+    if not events(with_frames(lines, "scroll top"), r"rpc GetPreviousMessageList .*") or "message 5" not in shown or \
+            "message 6" not in shown or "message 25" in shown:
+        fail(f"the list's top: the older page and {shown}")
     if texts_of(lines, "openprofile ") or texts_of(lines, "view ") != ["open", "closed"] or \
             texts_of(lines, "header ") != ["open", "closed"]:
         fail(f"the header's back: view {texts_of(lines, 'view ')}, header {texts_of(lines, 'header ')}")
