@@ -332,6 +332,9 @@ struct HttpServer::Impl {
     bool stopping = false;
     std::map<std::string, FailureScript, std::less<>> failures;
     std::map<std::string, double, std::less<>> delays;
+    bool holdingPuts = false;
+    int heldPuts = 0;
+    std::atomic<int> inFlight{0};
     RequestLog requestLog;  // fixed once serving
     UploadStore uploads;
     std::deque<RecordedRequest> requests;  // the last options.maxRecordedRequests
@@ -348,6 +351,8 @@ struct HttpServer::Impl {
     std::optional<FailureScript> TakeFailure(const std::string& path);
     // Waits `seconds` of real time; false when the server stops first.
     bool Delay(double seconds);
+    // Waits while PUTs are held; false when the server stops first.
+    bool AwaitPutRelease();
     void Serve(const httplib::Request& request, std::string body, httplib::Response& response);
     bool ServeRoute(const httplib::Request& request, httplib::Response& response);
     void ServeFile(const httplib::Request& request, httplib::Response& response, const fs::path& file);
@@ -393,6 +398,11 @@ void HttpServer::Impl::Install() {
 void HttpServer::Impl::Handle(const httplib::Request& request, httplib::Response& response,
                               const httplib::ContentReader* reader) {
     bool answered = false;
+    ++inFlight;
+    struct Leave {
+        std::atomic<int>& count;
+        ~Leave() { --count; }
+    } leave{inFlight};
     try {
         answered = Respond(request, response, reader);
     } catch (...) {
@@ -421,6 +431,10 @@ bool HttpServer::Impl::Respond(const httplib::Request& request, httplib::Respons
                 response.set_content("malformed body\n", "text/plain");
                 return true;
         }
+    }
+    if (request.method == "PUT" && !AwaitPutRelease()) {
+        DropConnection();
+        return false;
     }
     if (auto delay = DelayOf(request.path); delay && !Delay(*delay)) {
         DropConnection();
@@ -473,6 +487,15 @@ std::optional<FailureScript> HttpServer::Impl::TakeFailure(const std::string& pa
 bool HttpServer::Impl::Delay(double seconds) {
     std::unique_lock lock(mutex);
     return !stopRequested.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
+}
+
+bool HttpServer::Impl::AwaitPutRelease() {
+    std::unique_lock lock(mutex);
+    if (!holdingPuts) return true;
+    ++heldPuts;
+    stopRequested.wait(lock, [this] { return stopping || !holdingPuts; });
+    --heldPuts;
+    return !stopping;
 }
 
 void HttpServer::Impl::Answer(RouteResponse answer, httplib::Response& response) {
@@ -665,6 +688,21 @@ void HttpServer::ScriptDelay(std::string path, double seconds) {
         return;
     }
     impl_->delays[std::move(path)] = seconds;
+}
+
+void HttpServer::HoldPuts(bool hold) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->holdingPuts = hold;
+    }
+    if (!hold) impl_->stopRequested.notify_all();
+}
+
+int HttpServer::InFlight() const { return impl_->inFlight.load(); }
+
+int HttpServer::HeldPuts() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->heldPuts;
 }
 
 void HttpServer::SetRequestLog(RequestLog log) {

@@ -88,6 +88,8 @@ struct HttpServerOptions {
 //    uploads back through Upload().
 //  - Scripted failures per path: a status code, a delay, or a dropped connection; and scripted
 //    delays per path that hold every answer for that path back.
+//  - PUTs can be held back until released (HoldPuts), for clients that must cope with a slow
+//    object store.
 //  - Routes: requests below a path prefix are answered by a handler (after scripted failures),
 //    before uploads and files.
 //  - The last maxRecordedRequests requests are kept for tests (Requests, RequestCount).
@@ -118,6 +120,12 @@ public:
     // Holds every answer for `path` back by `seconds` of real time (before any scripted failure);
     // 0 or less removes the delay.
     void ScriptDelay(std::string path, double seconds);
+    // While on, every PUT waits, its body read, before it is served; turning it off lets the
+    // waiting ones through. A stop drops them unanswered.
+    void HoldPuts(bool hold);
+    // Requests being served now (PUTs held included), and the held PUTs among them.
+    int InFlight() const;
+    int HeldPuts() const;
 
     // Installs the request log; call before Start.
     void SetRequestLog(RequestLog log);

@@ -391,4 +391,45 @@ TEST_F(HttpServerTest, ADelayedPathDoesNotHoldUpOtherRequests) {
     EXPECT_EQ(slowStatus, -1);
 }
 
+// Held PUTs are read but neither stored nor answered until released; other requests go on, and a
+// stop drops the ones still held.
+TEST_F(HttpServerTest, HeldPutsWaitForTheirRelease) {
+    const auto until = [](const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+        return done();
+    };
+    server->HoldPuts(true);
+    std::atomic<int> status{0};
+    std::thread held([&] {
+        auto res = Client().Put("/put/1", "first", "application/zip");
+        status = res ? res->status : -1;
+    });
+    ASSERT_TRUE(until([&] { return server->HeldPuts() == 1; }));
+    EXPECT_EQ(server->InFlight(), 1);
+    auto fast = Client().Get("/a.txt");
+    ASSERT_TRUE(fast);
+    EXPECT_EQ(fast->status, 200);
+    EXPECT_FALSE(server->Upload("/put/1"));
+    EXPECT_EQ(status.load(), 0);
+
+    server->HoldPuts(false);
+    held.join();
+    EXPECT_EQ(status.load(), 200);
+    ASSERT_TRUE(server->Upload("/put/1"));
+    EXPECT_EQ(server->Upload("/put/1")->body, "first");
+    EXPECT_TRUE(until([&] { return server->InFlight() == 0 && server->HeldPuts() == 0; }));
+
+    server->HoldPuts(true);
+    std::thread dropped([&] {
+        auto res = Client().Put("/put/2", "second", "application/zip");
+        status = res ? res->status : -1;
+    });
+    ASSERT_TRUE(until([&] { return server->HeldPuts() == 1; }));
+    server->Stop();
+    dropped.join();
+    EXPECT_EQ(status.load(), -1);
+    EXPECT_FALSE(server->Upload("/put/2"));
+}
+
 }  // namespace

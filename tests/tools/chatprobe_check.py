@@ -15,12 +15,23 @@ the error, recording again, and a silent send refused; a recording left running 
 at 03:00, through the silence test (refused when silent); the microphone permission granted,
 denied, denied for good and without a device, with the log lines and the permission journal; and
 the sheet's pictures in each state, their texts read back by OCR; and the bad microphone and
-recorder lines and arguments.
+recorder lines and arguments. The chat screen: date cells "M/d(ddd)" with Japanese day names and
+times in the device's zone; a typed text shown only once the stream echoes it, a refused send and
+a banned word with their dialogs; the message menus by sender with the copy's clipboard and toast
+and the report; a message request approved and one deleted; a shared stream client's reference and
+an own client's stream; the voice tip once per 3 s; focus taking the bar down and back, and an
+empty partner; the keyboard, the scrolling rules, the menu's pivots, the picker and the header; a recorded voice uploaded as an archive that only the room's password opens; a held
+upload that ends after the chat closed sending nothing; a partner's voice played through the null
+sink at its pitch; the screen's pictures read back by OCR; and the bad screen lines and
+arguments.
 
     chatprobe_check.py BIN_DIR [cache|retry|restarts|clock|live|answers|idle|lines|miclines|recorderlines|
-                                tone|leaving|silence|limit|silentlimit|permission|pictures]  (all parts without one)
+                                tone|leaving|silence|limit|silentlimit|permission|pictures|screendates|screentext|
+                                screenmenus|screenrequest|screenrefs|screentip|screenfocus|screenmoves|screenvoice|screenlate|
+                                screenpeer|screenpictures|screenlines|screenmorelines]  (all parts without one)
 """
 import array
+import datetime
 import json
 import math
 import os
@@ -792,12 +803,429 @@ def check_pictures(probe, seed, folder):
             fail(f"the {name} picture: {missing}")
 
 
+# --- the chat screen
+
+# The screen's rooms: Ann's as above; Bob and Cat ask to talk; Dan may talk but takes no voice.
+DAN = "mid-dan"
+SCREEN_SEED = json.loads(json.dumps(SEED))
+# Ann has a picture, so the header shows her row (a header without one hides it).
+next(person for person in SCREEN_SEED["people"] if person["mid"] == ANN)["thumb"] = "https://thumb.invalid/ann.png"
+SCREEN_SEED["people"].append({"mid": DAN, "name": "Dan", "thumb": "", "online": "OTHER"})
+SCREEN_SEED["chats"]["rooms"].append(
+    {"id": "room-dan", "members": [ME, DAN], "permission": {ME: "APPROVED", DAN: "APPROVED"}, "voice": False,
+     "last_read": {}, "messages": [message(92, DAN, START_MS - HOUR_MS, "no voice here")]})
+OPEN_ANN = ["screen open mid-ann room-ann", "wait 1"]
+DATE_CELL = re.compile(r'"(\d{1,2})/(\d{1,2})\(([日月火水木金土])\)"')
+JA_DAYS = "月火水木金土日"  # Python's weekday() order, Monday first
+
+
+def screen_seed(folder):
+    path = Path(folder) / "screen-seed.json"
+    path.write_text(json.dumps(SCREEN_SEED, ensure_ascii=False))
+    return path
+
+
+def screen_run(probe, folder, lines, what, extra=(), code=0):
+    """Runs a chat screen script with --store, --sink and --out in the folder; its output lines."""
+    arguments = ["--seed", str(screen_seed(folder)), "--store", str(Path(folder) / "store"),
+                 "--sink", str(Path(folder) / "sink.wav"), "--out", str(Path(folder) / "shots"), *extra]
+    result = run(probe, "\n".join(lines) + "\n", folder, arguments=arguments)
+    if result.returncode != code:
+        fail(f"{what}: exit {result.returncode}; {result.stderr.strip()}\n{result.stdout}")
+    if VOICE_PASSWORD in result.stdout or VOICE_PASSWORD in result.stderr:
+        fail(f"{what}: the room's voice password was shown")
+    return result.stdout.splitlines()
+
+
+def texts_of(lines, head):
+    """The event texts after `head` (e.g. "dialog "), in order."""
+    return [m.group(2)[len(head):] for m in map(EVENT.match, lines) if m and m.group(2).startswith(head)]
+
+
+def cells(printed):
+    """The cell lines of one print, split: (row id, kind, the rest)."""
+    found = []
+    for line in printed:
+        parts = line.split(" ", 3)
+        if parts[0] == "cell" and len(parts) >= 3:
+            found.append((parts[1], parts[2], parts[3] if len(parts) > 3 else ""))
+    return found
+
+
+def screen_line(printed, what):
+    line = next((line for line in printed if line.startswith("screen ")), None)
+    if line is None:
+        fail(f"{what}: print gave no screen line:\n" + "\n".join(printed))
+    return line
+
+
+def text_cells(printed):
+    """{text: (side, the rest)} of the laid-out text cells."""
+    found = {}
+    for _, kind, rest in cells(printed):
+        if kind == "text":
+            side, fields = rest.split(" ", 1)
+            found[json.loads(fields[fields.index(' "') + 1:])] = (side, fields)
+    return found
+
+
+def check_screen_dates(probe, seed, folder):
+    # Ann's last message, 23:00 UTC on 2025-12-31, is on 1/1 in Tokyo: its day cell and time follow --tz.
+    for zone, day, hour in (("+09:00", "1/1(木)", '"08:00"'), ("+00:00", "12/31(水)", '"23:00"'),
+                            ("-05:00", "12/31(水)", '"18:00"')):
+        lines = screen_run(probe, folder, OPEN_ANN + ["scroll bottom", "frames 5", "print", "scroll up 700", "frames 5",
+                                                      "print", "scroll up 700", "frames 5", "print"],
+                           f"dates at {zone}", extra=["--tz", zone])
+        printed = blocks(lines, "print")
+        dates = []
+        for shown in printed[::-1]:
+            dates += [rest for _, kind, rest in cells(shown) if kind == "date" and rest not in dates]
+        if not dates or json.loads(dates[-1]) != day:
+            fail(f"--tz {zone}: date cells {dates}, the last not {day}")
+        for shown in dates:
+            matched = DATE_CELL.fullmatch(shown)
+            if not matched:
+                fail(f"--tz {zone}: the date cell {shown} is not M/d(ddd)")
+            month, date, name = int(matched.group(1)), int(matched.group(2)), matched.group(3)
+            year = 2026 if month == 1 else 2025
+            if JA_DAYS[datetime.date(year, month, date).weekday()] != name:
+                fail(f"--tz {zone}: {shown} names the wrong day")
+        texts = text_cells(printed[0])
+        if "message 25" not in texts or f"time={hour}" not in texts["message 25"][1]:
+            fail(f"--tz {zone}: the last message's cell {texts.get('message 25')}, not at {hour}")
+
+
+def check_screen_text(probe, seed, folder):
+    # A typed text becomes a cell only when the stream brings it back: a refused send leaves none.
+    lines = screen_run(probe, folder, OPEN_ANN + [
+        'bar type "first try"', "frames 2", "print", "server senderror FAILED", "bar send", "frames 10", "print"],
+        "a refused send")
+    typed = blocks(lines, "print")[0]
+    if ' text="first try" ' not in screen_line(typed, "typed"):
+        fail(f"the typed text is not in the bar: {screen_line(typed, 'typed')}")
+    if not events(lines, r'server got \d+ message mid-ann 0 "first try"'):
+        fail("the typed text did not reach the server")
+    if "first try" in text_cells(after(lines, "bar send")):
+        fail("a refused text became a cell")
+    if "メッセージの送信に失敗しました" not in "".join(texts_of(lines, "dialog ")):
+        fail(f"the refused send's dialog: {texts_of(lines, 'dialog ')}")
+    if "closed" not in texts_of(lines, "view "):
+        fail("the chat did not close after a refused send")
+
+    lines = screen_run(probe, folder, OPEN_ANN + [
+        'bar type "hello there"', "frames 2", "bar send", "frames 10", "print",
+        'bar type "a forbiddenword here"', "frames 2", "bar send", "frames 10", "print"], "a sent text")
+    echoed = events(lines, r'message (\S+) mid-me')
+    if not echoed:
+        fail("the sent text was not echoed")
+    printed = blocks(lines, "print")[0]
+    texts = text_cells(printed)
+    if "hello there" not in texts or texts["hello there"][0] != "own":
+        fail(f"the echoed text's cell: {texts.get('hello there')}")
+    if screen_line(printed, "sent").split(" ")[1:3] != ["bar=shown", 'text=""']:
+        fail(f"the bar after a send: {screen_line(printed, 'sent')}")
+    if not any("NGワードが含まれています" in text for text in texts_of(lines, "dialog ")):
+        fail(f"the banned word's dialog: {texts_of(lines, 'dialog ')}")
+    if "a forbiddenword here" in text_cells(after(lines, "print")):
+        fail("a banned text became a cell")
+    if "closed" in texts_of(lines, "view "):
+        fail("the chat closed after a banned word")
+
+
+def check_screen_menus(probe, seed, folder):
+    # m25 is Ann's, m24 mine: hers offers copy and report, mine copy only.
+    lines = screen_run(probe, folder, OPEN_ANN + [
+        "hold m25", "frames 20", "menu copy", "wait 2", "hold m24", "frames 20", "menu close", "frames 20",
+        "hold m25", "frames 20", "menu report", "frames 20"], "the message menus")
+    if texts_of(lines, "menu ") != ["Copy,Report", "Copy", "Copy,Report"]:
+        fail(f"the menus: {texts_of(lines, 'menu ')}")
+    if texts_of(lines, "clipboard ") != ['"message 25"']:
+        fail(f"the copies: {texts_of(lines, 'clipboard ')}")
+    if texts_of(lines, "toast bottom ") != ['"メッセージをコピーしました" 1.5']:
+        fail(f"the copy's toast: {texts_of(lines, 'toast bottom ')}")
+    if texts_of(lines, "openreport ") != ['m25 mid-ann "Ann"']:
+        fail(f"the report: {texts_of(lines, 'openreport ')}")
+
+
+def check_screen_request(probe, seed, folder):
+    # Bob's request is approved, Cat's deleted: the dialog names the partner, the bar waits for the answer.
+    lines = screen_run(probe, folder, ["screen open mid-bob room-bob", "wait 1", "print", "request approve", "wait 1",
+                                       "print"], "approving a request")
+    if texts_of(lines, "requestdialog ") != ['"Bobさんからのリクエスト"']:
+        fail(f"the request dialog: {texts_of(lines, 'requestdialog ')}")
+    before = screen_line(blocks(lines, "print")[0], "a request")
+    if "frontlayer=true" not in before.split(" ") or "bar=shown" in before.split(" "):
+        fail(f"the bar under the request dialog: {before}")
+    if texts_of(lines, "approve ") != ["mid-bob"] or not events(lines, r'rpc ApproveMessagePermission target_mid="mid-bob"'):
+        fail(f"the approval: {texts_of(lines, 'approve ')}")
+    approved = screen_line(after(lines, "print"), "approved")
+    if "bar=shown" not in approved.split(" ") or "frontlayer=false" not in approved.split(" "):
+        fail(f"the bar after approving: {approved}")
+
+    lines = screen_run(probe, folder, ["screen open mid-cat room-cat", "wait 1", "request delete", "wait 1"],
+                       "deleting a request")
+    if texts_of(lines, "delete ") != ["mid-cat"] or "closed" not in texts_of(lines, "view "):
+        fail(f"the deletion: {texts_of(lines, 'delete ')}, view {texts_of(lines, 'view ')}")
+
+
+def check_screen_refs(probe, seed, folder):
+    # A shared client gains a reference for the opening and keeps its stream after the close.
+    lines = screen_run(probe, folder, ["client new", "frames 2", "screen open mid-ann room-ann shared", "wait 1",
+                                       "screen close", "wait 1"], "a shared client")
+    if texts_of(lines, "refs ") != ["2", "1"]:
+        fail(f"a shared client's references: {texts_of(lines, 'refs ')}")
+    if len(events(lines, r"server open \d+")) != 1 or events(lines, r"server close \d+"):
+        fail("a shared client's stream did not stay the one open stream")
+    # Without one the screen makes its own, and shuts it down with the chat.
+    lines = screen_run(probe, folder, ["client new", "frames 2", "screen open mid-ann room-ann", "wait 1",
+                                       "screen close", "wait 1"], "an own client")
+    if texts_of(lines, "refs ") != ["1"]:
+        fail(f"the probe's client with an own one: {texts_of(lines, 'refs ')}")
+    opened = [m.group(1) for _, m in events(lines, r"server open (\d+)")]
+    closed = [m.group(1) for _, m in events(lines, r"server close (\d+)")]
+    if len(opened) != 2 or closed != [opened[1]]:
+        fail(f"an own client's stream: opened {opened}, closed {closed}")
+
+
+def check_screen_tip(probe, seed, folder):
+    # Dan's room takes no voice: taps on the greyed microphone show the tip once per 3 s.
+    lines = screen_run(probe, folder, ["screen open mid-dan room-dan", "wait 1", "bar voice", "frames 30", "bar voice",
+                                       "frames 30", "bar voice", "wait 3.5", "bar voice", "frames 30"], "the voice tip")
+    tips = [frame for frame, _ in events(lines, r"tip voice")]
+    if len(tips) != 2 or tips[1] - tips[0] < 3 * FRAMES_PER_SECOND:
+        fail(f"the voice tip at frames {tips}")
+    if events(lines, r"recorder open"):
+        fail("a room without voice opened the recorder")
+
+
+def check_screen_focus(probe, seed, folder):
+    # Losing focus takes the bar down; regaining it brings it back with its text.
+    lines = screen_run(probe, folder, OPEN_ANN + ['bar type "kept"', "frames 2", "focus lost", "frames 2", "print",
+                                                  "focus gained", "frames 5", "print"], "focus")
+    bar = texts_of(block(lines, "focus lost"), "bar ") + ["|"] + texts_of(block(lines, "focus gained"), "bar ")
+    if bar != ["destroyed", "|", "created", "shown"]:
+        fail(f"the bar across focus: {bar}")
+    if "bar=none" not in screen_line(blocks(lines, "print")[0], "focus lost").split(" "):
+        fail("the bar outlived the focus")
+    regained = screen_line(after(lines, "print"), "focus gained").split(" ")
+    if "bar=shown" not in regained or 'text="kept"' not in regained:
+        fail(f"the bar after focus came back: {regained}")
+    # An empty mid opens the view and the header, but no room and no bar.
+    lines = screen_run(probe, folder, ['screen open ""', "wait 1", "print"], "no partner")
+    if texts_of(lines, "view ") != ["open"] or texts_of(lines, "header ") != ["open"] or texts_of(lines, "bar "):
+        fail(f"an empty mid: view {texts_of(lines, 'view ')}, header {texts_of(lines, 'header ')}, bar {texts_of(lines, 'bar ')}")
+    if events(lines, r"rpc (GetPreviousMessageList|GetLatestMessageList) .*"):
+        fail("an empty mid loaded a room")
+
+
+def check_screen_moves(probe, seed, folder):
+    gif = "https://gif.invalid/media/two/giphy.gif"
+    lines = screen_run(probe, folder, OPEN_ANN + [
+        "keyboard 400", "frames 5", "print", "keyboard 400", "frames 5", "keyboard 0", "frames 5", "print",
+        "scroll up 600", "frames 5", "peer mid-ann say while you read", "frames 10",
+        'bar type "mine"', "frames 2", "bar send", "frames 10",
+        "anchor 10 10", "anchor -10 10", "anchor -10 -10", "anchor 10 -10", "anchor 0 0",
+        "bar sticker", "wait 1", "print", f"picker pick {gif}", "wait 1", "print", "header profile", "wait 1"],
+        "the screen's moves")
+    printed = blocks(lines, "print")
+    # The keyboard lifts the list's bottom edge; the same height twice moves nothing.
+    if " offsetmin=400 " not in screen_line(printed[0], "keyboard up") or \
+            " offsetmin=0 " not in screen_line(printed[1], "keyboard down"):
+        fail(f"the keyboard: {screen_line(printed[0], 'up')} / {screen_line(printed[1], 'down')}")
+    # Scrolled up, the partner's message leaves the list where it is; the user's own brings it down.
+    if not texts_of(block(lines, "scroll up 600"), "scrolled index "):
+        fail("scrolling up moved nothing")
+    if "bottom" in texts_of(with_frames(lines, "peer mid-ann say while you read"), "scrolled "):
+        fail("the partner's message scrolled the list")
+    if "bottom" not in texts_of(with_frames(lines, "bar send"), "scrolled "):
+        fail("the user's own message did not scroll the list down")
+    pivots = [line for line in lines if line.startswith("pivot ")]
+    if pivots != ["pivot 1 1", "pivot 0 1", "pivot 0 0", "pivot 1 0", "pivot 1 0"]:
+        fail(f"the menu's pivots: {pivots}")
+    # The picker covers the bar; its pick goes up as a GIF message and the bar comes back.
+    picking = screen_line(printed[2], "the picker").split(" ")
+    if "bar=hidden" not in picking or "frontlayer=true" not in picking:
+        fail(f"the bar under the picker: {picking}")
+    if not events(lines, r'server got \d+ message mid-ann 2 "' + re.escape(gif) + '"'):
+        fail("the picked GIF was not sent")
+    if "bar=shown" not in screen_line(printed[3], "picked").split(" "):
+        fail(f"the bar after the pick: {screen_line(printed[3], 'picked')}")
+    if texts_of(lines, "openprofile ") != ["mid-ann"] or texts_of(lines, "view ")[-1] != "closed":
+        fail(f"the header's profile: {texts_of(lines, 'openprofile ')}, view {texts_of(lines, 'view ')}")
+    # At the top the next older page comes in above the rows shown, which stay in place.
+    lines = screen_run(probe, folder, OPEN_ANN + ["scroll top", "wait 1", "print", "header back", "wait 1"],
+                       "the header's back")
+    shown = list(text_cells(block(lines, "print")))
+    if not events(with_frames(lines, "scroll top"), r"rpc GetPreviousMessageList .*") or "message 5" not in shown or \
+            "message 6" not in shown or "message 25" in shown:
+        fail(f"the list's top: the older page and {shown}")
+    if texts_of(lines, "openprofile ") or texts_of(lines, "view ") != ["open", "closed"] or \
+            texts_of(lines, "header ") != ["open", "closed"]:
+        fail(f"the header's back: view {texts_of(lines, 'view ')}, header {texts_of(lines, 'header ')}")
+
+
+def tone_wav(path, hz, seconds, rate=RATE):
+    with wave.open(str(path), "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(rate)
+        out.writeframes(b"".join(struct.pack("<h", int(12000 * math.sin(2 * math.pi * hz * i / rate)))
+                                 for i in range(int(rate * seconds))))
+
+
+def unzip(archive, password, folder):
+    return subprocess.run(["unzip", "-o", "-P", password, "-d", str(folder), str(archive)], capture_output=True,
+                          text=True, timeout=60)
+
+
+def check_screen_voice(probe, seed, folder):
+    # A recorded tone goes up as a ZipCrypto archive that the room's password alone opens.
+    lines = screen_run(probe, folder, ["mic devices Desk Mic", "mic source tone 440 0.5"] + OPEN_ANN + [
+        "bar voice", "wait 1", "rec mic", "wait 2", "rec stop", "frames 5", "rec send", "wait 2", "print"],
+        "a recorded voice")
+    puts = [m.groups() for _, m in events(lines, r"put (\d+) (\S+) (\d+)")]
+    if len(puts) != 1 or puts[0][1] != "audio/wav":
+        fail(f"the voice's uploads: {puts}")
+    store = Path(folder) / "store"
+    archive = store / "1.bin"
+    if (store / "1.type").read_text() != "audio/wav" or archive.stat().st_size != int(puts[0][2]):
+        fail("the stored upload is not what the server took")
+    sent = texts_of(lines, "voice sent ")
+    if len(sent) != 1 or not re.search(r"/file/\d+$", sent[0]):
+        fail(f"the voice's send: {sent} {texts_of(lines, 'voice dropped ')}")
+    if not events(lines, r'server got \d+ message mid-ann 1 "' + re.escape(sent[0]) + '"'):
+        fail("the voice's address did not go up the stream")
+    opened = Path(folder) / "opened"
+    result = unzip(archive, VOICE_PASSWORD, opened)
+    if result.returncode != 0 or sorted(p.name for p in opened.iterdir()) != ["voice.wav"]:
+        fail(f"unzip with the room's password: {result.returncode} {result.stdout} {result.stderr}")
+    rate, channels, samples = read_clip(opened / "voice.wav")
+    if rate != RATE or channels != 1 or not 1.8 * RATE <= len(samples) <= 2.3 * RATE:
+        fail(f"the archived voice: {rate} Hz, {channels} channels, {len(samples)} frames (silence trimmed)")
+    heard = pitch(samples, RATE // 10, RATE * 17 // 10)
+    if abs(heard - 440) > 4:
+        fail(f"the archived voice's tone is {heard:.1f} Hz")
+    for wrong in ("", "vz-room-secreT", "other"):
+        result = unzip(archive, wrong, Path(folder) / "wrong")
+        if result.returncode == 0:
+            fail(f"the voice archive opened with the password {wrong!r}")
+    own = [rest for _, kind, rest in cells(block(lines, "print")) if kind == "voice"]
+    if not own or not own[-1].startswith("own playing=false pos=0"):
+        fail(f"the sent voice's cell: {own}")
+
+
+def check_screen_late(probe, seed, folder):
+    # An upload held until the chat closed sends nothing.
+    lines = screen_run(probe, folder, ["mic devices Desk Mic", "mic source tone 440 0.5"] + OPEN_ANN + [
+        "upload hold", "bar voice", "wait 1", "rec mic", "wait 1", "rec stop", "frames 5", "rec send", "wait 1",
+        "screen close", "wait 1", "upload release", "wait 2"], "a late upload")
+    if texts_of(lines, "voice dropped ") != ["closed"] or texts_of(lines, "voice sent "):
+        fail(f"a late upload: sent {texts_of(lines, 'voice sent ')}, dropped {texts_of(lines, 'voice dropped ')}")
+    if events(lines, r"server got \d+ message mid-ann 1 .*"):
+        fail("a late upload was sent")
+    if len(events(lines, r"put \d+ audio/wav \d+")) != 1:
+        fail("the held upload was not taken after its release")
+
+
+def check_screen_peer(probe, seed, folder):
+    # Ann's voice, packed with the room's password, plays through the null sink at its pitch.
+    source = Path(folder) / "ann.wav"
+    tone_wav(source, 660, 2)
+    lines = screen_run(probe, folder, OPEN_ANN + [f"peer mid-ann voice {source}", "frames 10", "scroll bottom",
+                                                  "frames 10", "print", "voice play last", "wait 3", "print"],
+                       "a partner's voice")
+    got = texts_of(lines, "get ")
+    if len(got) != 1 or not got[0].endswith("/file/peer-1"):
+        fail(f"the partner's voice download: {got}")
+    playing = texts_of(lines, "voice playing ")
+    arrived = [m.group(1) for _, m in events(lines, r"message (\S+) mid-ann")]
+    if len(playing) != 1 or playing != arrived:
+        fail(f"the voice played: {playing}, arrived {arrived}")
+    voice = [rest for _, kind, rest in cells(blocks(lines, "print")[0]) if kind == "voice"]
+    if not voice or not voice[-1].startswith("other playing=false pos=0 "):
+        fail(f"the partner's voice cell: {voice}")
+    played = [rest for _, kind, rest in cells(after(lines, "print")) if kind == "voice"]
+    if not played or "playing=false" not in played[-1]:
+        fail(f"the voice cell after playing: {played}")
+    rate, channels, samples = read_clip(Path(folder) / "sink.wav")
+    if (rate, channels) != (RATE, 2):
+        fail(f"the sink: {rate} Hz, {channels} channels")
+    left = samples[0::2]
+    loud = [i for i, v in enumerate(left) if abs(v) > 3000]
+    if not loud or not 1.9 * RATE <= loud[-1] - loud[0] <= 2.1 * RATE:
+        fail(f"the sink played {((loud[-1] - loud[0]) / RATE) if loud else 0:.2f} s of the partner's voice")
+    heard = pitch(left, loud[0] + RATE // 10, loud[0] + RATE * 18 // 10)
+    if abs(heard - 660) > 6:
+        fail(f"the partner's voice played at {heard:.1f} Hz")
+
+
+def check_screen_pictures(probe, seed, folder):
+    bin_dir = Path(probe).parent
+    gif = "https://gif.invalid/media/one/giphy.gif"
+    source = Path(folder) / "ann.wav"
+    tone_wav(source, 660, 2)
+    screen_run(probe, folder, [
+        "peer mid-ann gif " + gif, "peer mid-ann gif https://elsewhere.invalid/x.gif",
+        f"peer mid-ann voice {source}", "frames 10", "mic devices Desk Mic", "mic source tone 440 0.5"] + OPEN_ANN + [
+        "bar voice", "wait 1", "rec mic", "wait 2", "rec stop", "frames 5", "rec send", "wait 2",
+        "peer mid-ann typing", "frames 30", "scroll bottom", "frames 20", "shot chat", "hold m25", "frames 30",
+        "shot menu", "menu close", "wait 1", "screen open mid-bob room-bob", "wait 1", "shot request"], "pictures")
+    pictures = [
+        ("chat", ["Ann", "1/1(木)", "message 25", "入力中..."]),
+        ("menu", ["コピー", "通報"]),
+        ("request", ["Bobさんからのリクエスト"]),
+    ]
+    for name, words in pictures:
+        picture = Path(folder) / "shots" / f"{name}.png"
+        if png_size(picture) != (750, 1334):
+            fail(f"the {name} picture: {png_size(picture) if picture.exists() else 'missing'}")
+        missing = missing_texts(bin_dir, picture, words)
+        if missing:
+            fail(f"the {name} picture: {missing}")
+
+
+SCREEN_BAD_LINES = [
+    "screen", "screen fly", "screen open", "screen open a b c d", "screen close",
+    "bar", "bar type", 'bar type "x" y', "bar send", "bar jump",
+    "picker pick", "picker pick https://gif.invalid/x.gif", "picker take x",
+    "hold", "hold m25", "menu", "menu copy", "menu eat", "request approve", "request maybe",
+]
+SCREEN_MORE_BAD_LINES = [
+    "header back", "header front", "focus", "focus maybe", "keyboard", "keyboard -1", "keyboard x",
+    "scroll", "scroll up", "scroll sideways", "scroll top", "anchor 1", "anchor x y", "anchor 1 2",
+    "voice play m25", "voice pause last", "upload", "upload now", "peer mid-ann voice", "peer mid-ann voice no-such.wav",
+]
+
+
+def check_screen_lines(probe, seed, folder):
+    check_bad_lines(probe, screen_seed(folder), folder, SCREEN_BAD_LINES)
+
+
+def check_screen_more_lines(probe, seed, folder):
+    check_bad_lines(probe, screen_seed(folder), folder, SCREEN_MORE_BAD_LINES)
+    check_bad_arguments(probe, folder, [["--seed", str(seed), "--store"], ["--seed", str(seed), "--sink"],
+                                        ["--seed", str(seed), "--store", str(seed)],
+                                        ["--seed", str(seed), "--sink", str(Path(folder) / "no" / "such" / "x.wav")],
+                                        ["--seed", str(seed), "--screen", "750"], ["--seed", str(seed), "--screen", "0", "10"],
+                                        ["--seed", str(seed), "--safe-area", "0", "0", "800", "100"]])
+    # The screen takes the probe's --screen and --safe-area.
+    lines = screen_run(probe, folder, OPEN_ANN + ["shot small"], "a small screen",
+                       extra=["--screen", "375", "667", "--safe-area", "0", "20", "375", "627"])
+    if png_size(Path(folder) / "shots" / "small.png") != (375, 667):
+        fail("--screen did not size the picture")
+
+
 PARTS = {"cache": check_cache, "retry": check_retry, "restarts": check_restarts, "clock": check_clock,
          "live": check_live, "answers": check_answers, "idle": check_idle, "lines": check_lines,
          "miclines": lambda probe, seed, folder: check_bad_lines(probe, seed, folder, MIC_BAD_LINES),
          "recorderlines": check_recorder_lines, "tone": check_tone, "leaving": check_leaving, "silence": check_silence, "permission": check_permission, "pictures": check_pictures,
          "limit": lambda probe, seed, folder: check_limit(probe, seed, folder, "tone 440 0.5", False),
-         "silentlimit": lambda probe, seed, folder: check_limit(probe, seed, folder, "silence", True)}
+         "silentlimit": lambda probe, seed, folder: check_limit(probe, seed, folder, "silence", True),
+         "screendates": check_screen_dates, "screentext": check_screen_text, "screenmenus": check_screen_menus,
+         "screenrequest": check_screen_request, "screenrefs": check_screen_refs, "screentip": check_screen_tip,
+         "screenfocus": check_screen_focus, "screenmoves": check_screen_moves, "screenvoice": check_screen_voice, "screenlate": check_screen_late,
+         "screenpeer": check_screen_peer, "screenpictures": check_screen_pictures, "screenlines": check_screen_lines,
+         "screenmorelines": check_screen_more_lines}
 
 
 def main():

@@ -14,12 +14,17 @@
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/ui/chat/voice/VoiceRecordView.h"
 #include "app/user/UserModel.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/TestClock.h"
+#include "engine/input/ClipboardBackend.h"
+#include "engine/input/GUIUtility.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/Permission.h"
 #include "framework/net/GrpcClient.h"
+#include "framework/ui/NativeTextService.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
@@ -28,6 +33,7 @@
 #include "tools/ProbeCalls.h"
 #include "tools/RpcCallLines.h"
 #include "tools/chatprobe/Recorder.h"
+#include "tools/chatprobe/Screen.h"
 #include "tools/chatprobe/RoomLines.h"
 #include "tools/chatprobe/ScriptWords.h"
 
@@ -57,13 +63,39 @@ pb::MessageContent Content(pb::ChatMessageType_Enum type, const std::string& tex
     return content;
 }
 
+// The system clipboard as the engine sees it, kept in the probe: each copy the app makes is shown.
+class InMemoryClipboard final : public Engine::ClipboardBackend {
+public:
+    explicit InMemoryClipboard(std::function<void(const std::string&)> copied) : copied(std::move(copied)) {}
+    std::string GetText() override { return text; }
+    void SetText(const std::string& value) override {
+        text = value;
+        copied(text);
+    }
+
+private:
+    std::function<void(const std::string&)> copied;
+    std::string text;
+};
+
 }  // namespace
 
 ChatScene::ChatScene(UikitProbe::Harness& harness, const Arguments& arguments)
-    : harness(harness), serverClock(std::make_shared<LocalServer::ManualServerClock>()), clipFolder(arguments.clips) {
+    : harness(harness),
+      serverClock(std::make_shared<LocalServer::ManualServerClock>()),
+      clipFolder(arguments.clips),
+      storeFolder(arguments.store),
+      sinkFile(arguments.sink) {
     LocalServer::ServerOptions options;
     options.clock = serverClock;
     server = std::make_unique<LocalServer::Server>(options);
+    server->http().SetRequestLog([this](const std::string& method, const std::string& path, int status) {
+        {
+            std::lock_guard lock(httpMutex);
+            httpEvents.push_back({method, path, status});
+        }
+        Engine::MainThread::Post([] {});
+    });
     server->Start();
     const auto uids = LocalServer::ApplySeedFile(*server, arguments.seed);
     if (uids.empty()) throw UikitProbe::UsageError{"the seed has no account to sign in as"};
@@ -119,12 +151,22 @@ ChatScene::ChatScene(UikitProbe::Harness& harness, const Arguments& arguments)
             this->harness.Event("receipt " + read.message_id() + " " + read.from_mid());
         })
         .AddTo(subscriptions);
+    // The app's camera carries the listener that hears its sounds; the probe has no such camera.
+    Engine::GameObject::Create("Listener")->AddComponent<Engine::AudioListener>();
+    clipboard = std::make_shared<InMemoryClipboard>([this](const std::string& text) {
+        this->harness.Event("clipboard " + UikitProbe::Text(text));
+    });
+    Engine::GUIUtility::SetClipboardBackend(clipboard);
     Settle();
     // The start-up's own calls are not the script's.
     printedCalls = server->rpcScript().CallCount();
     {
         std::lock_guard lock(eventMutex);
         serverEvents.clear();
+    }
+    {
+        std::lock_guard lock(httpMutex);
+        httpEvents.clear();
     }
     seenPermissionRequests = Engine::Platform::Permission::Instance().Journal().size();
     // The app's plain log lines (the recorder's) are the script's to see.
@@ -148,10 +190,20 @@ void ChatScene::ReportFailure(Engine::LogType type, const std::string& message, 
 
 ChatScene::~ChatScene() {
     harness.SetFrameHook({});
+    // What played so far; the engine empties the sink when it shuts down.
+    WriteSink();
     printing = false;
     // Teardown's reports must not reach a scene that is going.
     Engine::Debug::SetLogHandler(&ChatScene::ReportFailure);
     recorder.reset();
+    if (screen) {
+        screen.reset();
+        Brivel::UI::NativeTextService::Dispose();
+    }
+    // The partner's sends still under way end with their client and touch nothing after it.
+    *alive = false;
+    peerSends.clear();
+    peerHttp.reset();
     answers.Cancel();
     roomStart.SetDisposable({});
     clientStart.SetDisposable({});
@@ -164,6 +216,7 @@ ChatScene::~ChatScene() {
     if (app) app->Dispose();
     app.reset();
     server->Shutdown();
+    Engine::GUIUtility::SetClipboardBackend(nullptr);
 }
 
 std::optional<int> ChatScene::Command(const std::vector<std::string>& words) {
@@ -172,6 +225,8 @@ std::optional<int> ChatScene::Command(const std::vector<std::string>& words) {
     if (auto frames = ServerCommand(words)) return frames;
     if (auto frames = MicCommand(words)) return frames;
     if (auto frames = RecorderCommand(words)) return frames;
+    if (auto frames = ScreenCommand(words)) return frames;
+    if (auto frames = StoreCommand(words)) return frames;
     return RoomCommand(words);
 }
 
@@ -282,7 +337,7 @@ std::optional<int> ChatScene::ServerCommand(const std::vector<std::string>& word
         return 1;
     }
     if (command == "peer") {
-        if (words.size() < 3) Malformed("peer takes MID say TEXT, gif URL, typing or read MSGID");
+        if (words.size() < 3) Malformed("peer takes MID say TEXT, gif URL, voice FILE, typing or read MSGID");
         const std::string& mid = words[1];
         const std::string& what = words[2];
         if (what == "say") {
@@ -290,6 +345,8 @@ std::optional<int> ChatScene::ServerCommand(const std::vector<std::string>& word
         } else if (what == "gif") {
             Arity(words, 3, 3);
             chats->PeerMessage(mid, selfMid, Content(pb::ChatMessageType_Enum_MSG_GIPHY, words[3]));
+        } else if (what == "voice") {
+            PeerVoice(mid, RestOfLine(3));
         } else if (what == "typing") {
             Arity(words, 2, 2);
             chats->PeerTyping(mid, selfMid);
@@ -297,7 +354,7 @@ std::optional<int> ChatScene::ServerCommand(const std::vector<std::string>& word
             Arity(words, 3, 3);
             chats->PeerRead(mid, selfMid, words[3]);
         } else {
-            Malformed("peer takes MID say TEXT, gif URL, typing or read MSGID: " + what);
+            Malformed("peer takes MID say TEXT, gif URL, voice FILE, typing or read MSGID: " + what);
         }
         return 1;
     }
@@ -311,16 +368,24 @@ void ChatScene::AfterFrame() {
     serverClock->SetUnixMilliseconds(LocalServer::ManualServerClock::DefaultUnixMilliseconds +
                                      std::llround(harness.FramesRun() * 1000.0 * UikitProbe::Harness::FrameSeconds));
     // The sheet as the frame left it, before a silence test the frame started comes back.
+    AdoptScreenRecorder();
     WatchRecorder();
+    if (screen) Brivel::UI::NativeTextService::Update();
+    CollectSink();
     Settle();
     AwaitSilenceTest();
     PrintPermissionPrompts();
+    AdoptScreenRecorder();
     WatchRecorder();
+    WatchScreen();
     if (clipFailure) throw Engine::IOException(*clipFailure);
+    if (storeFailure) throw Engine::IOException(*storeFailure);
 }
 
 bool ChatScene::Busy() {
     if (unaryCalls.Live() > 0 || chats->InFlight() > 0) return true;
+    // A held upload waits for the script, not for the frame.
+    if (server->http().InFlight() > server->http().HeldPuts()) return true;
     if (streamCalls.StreamsStarted() > streamsOpened) return true;
     for (const auto& [stream, written] : streamCalls.Writes())
         if (!closedStreams.contains(stream) && written > readByServer[stream]) return true;
@@ -341,9 +406,11 @@ void ChatScene::Settle() {
     for (;;) {
         if (PrintServerEvents()) moved = true;
         PrintUnaryCalls();
+        PrintHttpEvents();
         Engine::MainThread::Drain();
         if (PrintServerEvents()) moved = true;
         PrintUnaryCalls();
+        PrintHttpEvents();
         if (streamCalls.TakeWriteSeen()) moved = true;
         const double left = duration<double>(deadline - steady_clock::now()).count();
         if (left <= 0) break;

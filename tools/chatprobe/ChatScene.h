@@ -33,6 +33,10 @@
 
 namespace Engine {
 class AudioClip;
+class ClipboardBackend;
+namespace Net {
+class HttpClient;
+}
 }
 namespace LocalServer {
 class ManualServerClock;
@@ -46,11 +50,22 @@ class GrpcChatClient;
 namespace NativeChat {
 class Model;
 }
+namespace UI {
+class ExButton;
+namespace Chat::Voice {
+class VoiceRecordView;
+}
+}
 }  // namespace Tamsine
 
 namespace ChatProbe {
 
-using Arguments = UikitProbe::SeededArguments;
+struct Arguments : UikitProbe::SeededArguments {
+    // Where each object-store PUT the server takes is written (N.bin and N.type), and the file the
+    // null sink's output goes to at exit; empty for none.
+    std::filesystem::path store;
+    std::filesystem::path sink;
+};
 
 class ChatScene final : public UikitProbe::Scene {
 public:
@@ -58,6 +73,8 @@ public:
     static constexpr int AwaitFrameLimit = 600;
 
     ChatScene(UikitProbe::Harness& harness, const Arguments& arguments);
+    // The most a peer's voice file may hold.
+    static constexpr std::uintmax_t MaxPeerVoiceBytes = std::uintmax_t{16} << 20;
     ~ChatScene() override;
 
     // The app's errors on stderr, the probe's name in front; the rest goes unsaid.
@@ -80,6 +97,8 @@ private:
     std::optional<int> RoomCommand(const std::vector<std::string>& words);
     std::optional<int> MicCommand(const std::vector<std::string>& words);
     std::optional<int> RecorderCommand(const std::vector<std::string>& words);
+    std::optional<int> ScreenCommand(const std::vector<std::string>& words);
+    std::optional<int> StoreCommand(const std::vector<std::string>& words);
 
     void NewClient();
     Tamsine::Chat::GrpcChatClient& EnsureClient();
@@ -91,6 +110,9 @@ private:
 
     struct Recorder;
     void OpenRecorder();
+    // Watches a sheet that opened, and one the chat screen opened.
+    void WatchRecorderView(Tamsine::UI::Chat::Voice::VoiceRecordView& view);
+    void AdoptScreenRecorder();
     // A click on the open sheet's button, as a user's tap gives it: once the app's lock against
     // quick taps has passed, and only on a button shown and interactable.
     void Tap(const std::string& name);
@@ -101,6 +123,32 @@ private:
     // server.
     void AwaitSilenceTest();
     void PrintPermissionPrompts();
+
+    // The chat screen: its presenter over the app's layers, built on the first screen command.
+    struct Screen;
+    Screen& EnsureScreen();
+    void OpenScreen(const std::string& mid, const std::string& roomId, bool shared);
+    // A tap on the button, as in Tap.
+    void Press(Tamsine::UI::ExButton* button);
+    int Bar(const std::vector<std::string>& words);
+    void TypeIntoBar(const std::string& text);
+    void PressBar(const std::string& button);
+    int Hold(const std::string& messageId);
+    int Menu(const std::string& what);
+    int Request(const std::string& what);
+    int Header(const std::string& what);
+    int Scroll(const std::vector<std::string>& words);
+    int Anchor(const std::vector<std::string>& words);
+    int Voice(const std::string& what, const std::string& messageId);
+    // Prints what changed on the chat screen since the last look.
+    void WatchScreen();
+    void PrintScreen();
+
+    // The object store's requests as the server answered them, and the null sink.
+    void PrintHttpEvents();
+    void PeerVoice(const std::string& mid, const std::string& file);
+    void CollectSink();
+    void WriteSink();
 
     // After each frame's clock step: the server's clock follows, then everything in flight settles.
     void AfterFrame();
@@ -140,6 +188,29 @@ private:
     // A clip that could not be written ends the run after the frame.
     std::optional<std::string> clipFailure;
     std::size_t seenPermissionRequests = 0;
+    std::unique_ptr<Screen> screen;
+    std::shared_ptr<Engine::ClipboardBackend> clipboard;
+
+    // The object store: where PUTs are written, how many the server took, what it answered.
+    struct HttpEvent {
+        std::string method;
+        std::string path;
+        int status = 0;
+    };
+    std::filesystem::path storeFolder;
+    std::filesystem::path sinkFile;
+    std::mutex httpMutex;
+    std::vector<HttpEvent> httpEvents;
+    int putsTaken = 0;
+    int peerUploads = 0;
+    // The partner's uploads under way; a failed one ends the run after the frame.
+    std::unique_ptr<Engine::Net::HttpClient> peerHttp;
+    // Tells the partner's sends still running that the scene went away.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    std::vector<Engine::Task<void>> peerSends;
+    std::optional<std::string> storeFailure;
+    // The null sink's output so far, with --sink only.
+    std::vector<float> sinkSamples;
 
     // What the chat store's listener saw, handed from the server's threads.
     std::mutex eventMutex;

@@ -23,6 +23,7 @@
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/scene/GameObject.h"
 #include "engine/ui/PointerEventData.h"
+#include "tools/OpenScreens.h"
 #include "tools/chatprobe/ChatScene.h"
 #include "tools/chatprobe/Recorder.h"
 #include "tools/chatprobe/ScriptWords.h"
@@ -51,7 +52,6 @@ bool IsShown(const ExButton* button) { return button && button->gameObject()->ac
 bool IsUsable(const ExButton* button) { return IsShown(button) && button->IsInteractable(); }
 
 const char* OnOff(bool on) { return on ? "on" : "off"; }
-const char* ShownHidden(bool shown) { return shown ? "shown" : "hidden"; }
 
 std::string ButtonsLine(const VoiceRecordView& view) {
     const char* centre = IsShown(view.MicButton())    ? "mic"
@@ -168,15 +168,27 @@ void ChatScene::OpenRecorder() {
     // The start-up's splash would cover the sheet's pictures; no scene of this probe takes it down.
     if (layers.Exists(Tamsine::LayerType::System, Tamsine::SubLayerType::Splash))
         layers.ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
+    WatchRecorderView(*view);
+}
+
+void ChatScene::WatchRecorderView(VoiceRecordView& view) {
     // A sheet still watched for its microphone's end is done with.
     if (recorder) WatchRecorder();
     recorder = std::make_unique<Recorder>();
-    recorder->view = Engine::ObjectRef<VoiceRecordView>(view);
-    view->ClipSendObs()
+    recorder->view = Engine::ObjectRef<VoiceRecordView>(&view);
+    view.ClipSendObs()
         .Subscribe([this](const std::shared_ptr<Engine::AudioClip>& clip) { OnClip(clip); })
         .AddTo(recorder->subscriptions);
     harness.Event("recorder open");
     WatchRecorder();
+}
+
+void ChatScene::AdoptScreenRecorder() {
+    if (!screen) return;
+    // The chat screen's microphone button opens the sheet itself: it is watched and tapped as one
+    // `recorder open` opened.
+    for (VoiceRecordView* view : Tools::OpenScreens<VoiceRecordView>(*app->Layer()))
+        if (!recorder || recorder->view.Get() != view) WatchRecorderView(*view);
 }
 
 void ChatScene::Tap(const std::string& name) {

@@ -90,6 +90,7 @@ std::optional<int> ChatScene::RoomCommand(const std::vector<std::string>& words)
 
 void ChatScene::Print() {
     for (const std::string& line : RoomLines(*model, model->ListDisplayData())) harness.Answer(line);
+    PrintScreen();
 }
 
 }  // namespace ChatProbe

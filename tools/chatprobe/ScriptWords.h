@@ -10,4 +10,6 @@ using UikitProbe::Arity;
 using UikitProbe::Bool;
 using UikitProbe::Malformed;
 
+inline const char* ShownHidden(bool shown) { return shown ? "shown" : "hidden"; }
+
 }  // namespace ChatProbe

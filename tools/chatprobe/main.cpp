@@ -1,8 +1,9 @@
-// chatprobe: the chat stream client, the chat room model and the voice recorder sheet under the
-// test clock, against an in-process seeded local server, signed in as the seed's first account,
-// driven by a script on stdin through uikit-probe's harness.
+// chatprobe: the chat stream client, the chat room model, the voice recorder sheet and the chat
+// screen under the test clock, against an in-process seeded local server, signed in as the seed's
+// first account, driven by a script on stdin through uikit-probe's harness.
 //
-//   chatprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--clips DIR] < SCRIPT
+//   chatprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--clips DIR] [--store DIR] [--sink FILE]
+//             [--screen W H] [--safe-area X Y W H] < SCRIPT
 //
 // Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a malformed line.
 
@@ -14,7 +15,9 @@
 #include <stdexcept>
 #include <string>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
@@ -28,16 +31,24 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: chatprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--clips DIR] < SCRIPT\n"
+    "usage: chatprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--clips DIR] [--store DIR] [--sink FILE]\n"
+    "                 [--screen W H] [--safe-area X Y W H] < SCRIPT\n"
     "\n"
-    "Runs the app's chat stream client, chat room model and voice recorder sheet under the test\n"
+    "Runs the app's chat stream client, chat room model, voice recorder sheet and chat screen (its\n"
+    "presenter over the app's layers and templates, with the in-app message bar, a stand-in for the\n"
+    "picker's picks and a clipboard of the probe's own) under the test\n"
     "clock (frames of 1/60 s from 2026-01-01T00:00:00Z; every client clock, real, scene, monotonic\n"
     "and wall, moves with them) against an in-process local server seeded from FILE (its people,\n"
     "chats and ngwords too), signed in as the seed's first account, with the local database of\n"
     "PLUMETTA_DATA, so that a second run sees the first one's cache. --tz makes that offset the\n"
     "device's time zone, which the date rows are local to. --out is where shot writes (default .);\n"
     "--clips DIR writes each clip the recorder sends as DIR/N.wav (N from 1; 16-bit PCM, the whole\n"
-    "clip, its silent tail kept). The setting GifBaseUrl defaults to https://gif.invalid. Each frame\n"
+    "clip, its silent tail kept). --store DIR writes each object-store upload the server takes as\n"
+    "DIR/N.bin with its content type in DIR/N.type (N from 1). --sink FILE writes what the app played\n"
+    "(the null sink's output: 44,100 Hz stereo) as a 16-bit WAV file at exit. --screen and --safe-area\n"
+    "as uikit-probe's (screen pixels, 750 x 1334 and the full screen unless given), whose touch\n"
+    "commands apply (down, move, up, multi, release, tap, drag; positions in screen pixels from the\n"
+    "top-left). The setting GifBaseUrl defaults to https://gif.invalid. Each frame\n"
     "waits for what the server has in flight and for the recorder's silence test (game time stands\n"
     "still meanwhile); a command that awaits runs frames until it ends (600 at most). TEXT is the\n"
     "rest of the line. Each line is echoed as \"> LINE\"; events print as \"F WHAT\", F the frame\n"
@@ -57,6 +68,11 @@ constexpr const char* Usage =
     "  server senderror FAILED|NGWORD   the next message a stream sends is refused with that error\n"
     "  peer MID say TEXT | peer MID gif URL | peer MID typing | peer MID read MSGID\n"
     "                              the partner MID acts on its own stream\n"
+    "  peer MID voice FILE         the partner packs the WAV FILE as the app packs voice (one entry\n"
+    "                              voice.wav under the room's voice password), uploads it to the\n"
+    "                              object store and, once it is taken, sends its address as a voice\n"
+    "                              message\n"
+    "  upload hold | upload release   the object store holds every upload until released\n"
     "Room (each makes a client first if there is none):\n"
     "  open MID [ROOM]             opens the room with MID -> open true|false; then each start of the\n"
     "                              stream catches the room up -> refresh true|false\n"
@@ -102,10 +118,53 @@ constexpr const char* Usage =
     "  F mic start DEVICE | F mic end   the sheet's microphone\n"
     "  F preview start | F preview stop   the sheet's playback\n"
     "  The sheet's lines print when it opens and then on each change.\n"
+    "Chat screen (its presenter is made on the first of these):\n"
+    "  screen open MID|\"\" [ROOM] [shared]   opens the chat with MID (\"\": none); shared hands it the\n"
+    "                              probe's own stream client (made when there is none), else it makes\n"
+    "                              its own; the start-up splash is taken down\n"
+    "  screen close                closes the chat view\n"
+    "  bar type JSON               selects the bar's input and types the text into it\n"
+    "  bar send | bar sticker | bar voice   a tap on the bar's send, sticker or microphone button\n"
+    "                              (send and the microphone share a place: a tap reaches what shows)\n"
+    "  picker pick URL             a confirmed pick of that GIF address in the open picker\n"
+    "  hold MSGID                  a finger held on that message's laid-out row for 0.5 s and more\n"
+    "  menu copy|report|close      a tap on the message menu's button, or beside the menu\n"
+    "  request approve|delete      a tap on the request dialog's button\n"
+    "  header back|profile         a tap on the header's back or profile button\n"
+    "  focus lost|gained           the app loses or regains the device's focus\n"
+    "  keyboard PX                 the bar reports PX pixels covered at the bottom (keyboard up; 0 down)\n"
+    "  scroll top|bottom | scroll up PX   the list to its first or last row, or drawn down PX pixels\n"
+    "  anchor X Y                  the menu's pivot for a press at X Y (canvas units from the menu\n"
+    "                              layer's centre) -> pivot PX PY\n"
+    "  voice play|pause MSGID|last   a tap on the voice button of that (or the last) laid-out voice row,\n"
+    "                              when it is not playing (play) or playing (pause)\n"
+    "Chat screen events (printed on change, after each frame):\n"
+    "  F view open|closed | F header open|closed | F bar created|destroyed|shown|hidden\n"
+    "  F notice shown|hidden       the request notice on the menu layer\n"
+    "  F dialog JSON               a dialog opened: its title, body and buttons joined by \"|\"\n"
+    "  F requestdialog JSON        the request dialog opened, with its title\n"
+    "  F menu Copy,Report|Copy|Report   the message menu showed with those buttons\n"
+    "  F clipboard JSON            the app copied that text\n"
+    "  F toast bottom JSON SECONDS   a bottom toast went, SECONDS how long it was shown (0.1 s)\n"
+    "  F openprofile MID | F openreport MSGID MID JSON | F approve MID | F delete MID   the screen's\n"
+    "                              requests to the rest of the app (JSON the partner's name)\n"
+    "  F scrolled bottom|index N   the list came to its last row, or to row N first on screen\n"
+    "  F tip voice                 the voice message tip opened\n"
+    "  F refs N                    the probe's stream client's reference count\n"
+    "  F put N TYPE BYTES          the object store took its Nth upload\n"
+    "  F get URL                   the object store served a download\n"
+    "  F voice sent URL | F voice dropped REASON   what became of a recorded clip (empty,\n"
+    "                              nopassword, upload, closed, room, disposed)\n"
+    "  F voice playing MSGID       that voice row started playing\n"
     "print -> model mid=M room=R hasnext=B loading=B voice=B permission=NAME login=NAME name=JSON\n"
     "         fan=B items=N, then per row: row ID date YYYY-MM-DD (local day), row ID unread,\n"
     "         row ID typing, row ID text|gif|deleted|voice MSGID own|other read|unread stream|page JSON\n"
-    "         (the text, the address, or \"\")\n"
+    "         (the text, the address, or \"\"); then, while the chat screen is open,\n"
+    "         screen bar=none|shown|hidden text=JSON offsetmin=Y frontlayer=B rows=N, and per laid-out\n"
+    "         cell in row order: cell ROWID text|gif|deleted own|other balloon=1|-1|none\n"
+    "         align=lower-right|lower-left time=JSON readmark=shown|hidden icon=shown|hidden JSON,\n"
+    "         cell ROWID voice own|other playing=B pos=SECONDS slider=F time=\"MM:SS\",\n"
+    "         cell ROWID date JSON, cell ROWID unread, cell ROWID typing REMAIN\n"
     "Blank lines are skipped. Exit 0 done, 1 the app failed, 2 a bad argument or line (a line on\n"
     "stderr).\n";
 
@@ -118,23 +177,44 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stdout);
         return 0;
     }
-    UikitProbe::SeededArguments arguments;
+    ChatProbe::Arguments arguments;
+    UikitProbe::Options options;
     try {
-        arguments = UikitProbe::ParseSeededArguments(argc, argv, true, true);
+        // The screen's options and the tool's files are read here, the rest as the seeded probes do.
+        std::vector<char*> rest{argv[0]};
+        for (int i = 1; i < argc;) {
+            const std::string name = argv[i];
+            if (const int taken = UikitProbe::ParseScreenOption(argc, argv, i, options)) {
+                i += taken;
+            } else if ((name == "--store" || name == "--sink") && i + 1 < argc && argv[i + 1][0] != '\0') {
+                (name == "--store" ? arguments.store : arguments.sink) = argv[i + 1];
+                i += 2;
+            } else {
+                rest.push_back(argv[i++]);
+            }
+        }
+        UikitProbe::CheckSafeArea(options);
+        static_cast<UikitProbe::SeededArguments&>(arguments) =
+            UikitProbe::ParseSeededArguments(static_cast<int>(rest.size()), rest.data(), true, true);
     } catch (const UikitProbe::UsageError& error) {
         return UikitProbe::FailProbe("chatprobe", error.message, 2);
     }
-    if (!arguments.clips.empty()) {
+    for (const std::filesystem::path* folder : {&arguments.clips, &arguments.store}) {
+        if (folder->empty()) continue;
         std::error_code error;
-        std::filesystem::create_directories(arguments.clips, error);
-        if (!std::filesystem::is_directory(arguments.clips, error))
-            return UikitProbe::FailProbe("chatprobe", "--clips: " + arguments.clips.string() + " cannot be a folder", 2);
+        std::filesystem::create_directories(*folder, error);
+        if (!std::filesystem::is_directory(*folder, error))
+            return UikitProbe::FailProbe("chatprobe", folder->string() + " cannot be a folder", 2);
+    }
+    if (!arguments.sink.empty()) {
+        // Found unwritable now rather than at the end of the run.
+        std::ofstream sink(arguments.sink, std::ios::binary | std::ios::trunc);
+        if (!sink) return UikitProbe::FailProbe("chatprobe", "--sink: cannot write " + arguments.sink.string(), 2);
     }
     // The device's zone and the GIF service are set before anything reads them.
     if (arguments.zone) Tools::UseZone(*arguments.zone);
     if (!Engine::Settings::Get("GifBaseUrl")) setenv(Engine::Settings::EnvironmentName("GifBaseUrl").c_str(), DefaultGifBaseUrl, 1);
     Engine::Debug::SetLogHandler(&ChatProbe::ChatScene::ReportFailure);
-    UikitProbe::Options options;
     options.out = arguments.out;
     return UikitProbe::RunSeededScene<ChatProbe::ChatScene>("chatprobe", options, arguments);
 }

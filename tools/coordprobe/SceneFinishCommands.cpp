@@ -39,6 +39,7 @@
 #include "engine/ui/RaycastResult.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "framework/ui/LayoutGroup.h"
+#include "tools/ScreenPoint.h"
 #include "tools/ToolSupport.h"
 #include "tools/coordprobe/ProbeLines.h"
 
@@ -80,20 +81,7 @@ std::string PlacementLine(const char* head, std::int64_t id, float scale, Engine
            " " + Four(rotate.y) + " " + Four(rotate.z) + " " + Four(headRotate);
 }
 
-// Where an object of the UI shows on the screen, in screen pixels.
-Engine::Vector2 ScreenPointOf(Engine::Transform* transform) {
-    Engine::Canvas* canvas = transform->gameObject()->GetComponentInParent<Engine::Canvas>();
-    if (canvas) canvas = canvas->rootCanvas();
-    const Engine::Camera* camera =
-        canvas && canvas->renderMode() != Engine::RenderMode::ScreenSpaceOverlay ? canvas->worldCamera() : nullptr;
-    // The middle of its rectangle, wherever its pivot is.
-    Engine::Vector3 at = transform->position();
-    if (const auto* rect = dynamic_cast<const Engine::RectTransform*>(transform)) {
-        const Engine::Vector2 centre = rect->rect().center();
-        at = transform->TransformPoint({centre.x, centre.y, 0});
-    }
-    return Engine::RectTransformUtility::WorldToScreenPoint(camera, at);
-}
+using Tools::ScreenPointOf;
 
 // The screen point at which a finger pressed at `start` on a mover at local `from` has taken it to
 // local `to`: the mover follows the pointer's canvas position one to one.

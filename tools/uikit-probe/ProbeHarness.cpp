@@ -153,18 +153,24 @@ std::vector<std::string> SplitLine(const std::string& line) {
     return words;
 }
 
-std::optional<Options> ParseOptions(int argc, char** argv) {
-    Options options;
-    const auto need = [&](int i, int count, const std::string& flag) {
-        if (i + count >= argc) throw UsageError{flag + " needs " + std::to_string(count) + " value" + (count == 1 ? "" : "s")};
-    };
-    const auto number = [](const char* text, const std::string& what) {
-        try {
-            return ParseNumber(text, what);
-        } catch (const ScriptError& error) {
-            throw UsageError{error.message};
-        }
-    };
+namespace {
+
+float OptionNumber(const char* text, const std::string& what) {
+    try {
+        return ParseNumber(text, what);
+    } catch (const ScriptError& error) {
+        throw UsageError{error.message};
+    }
+}
+
+void NeedValues(int argc, int at, int count, const std::string& flag) {
+    if (at + count >= argc) throw UsageError{flag + " needs " + std::to_string(count) + " value" + (count == 1 ? "" : "s")};
+}
+
+}  // namespace
+
+int ParseScreenOption(int argc, char** argv, int at, Options& options) {
+    const std::string arg = argv[at];
     const auto side = [](const char* text, const std::string& what) {
         try {
             return ParseInt(text, what, 1, Engine::Screen::MaxSize);
@@ -172,29 +178,49 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             throw UsageError{error.message};
         }
     };
+    if (arg == "--screen") {
+        NeedValues(argc, at, 2, arg);
+        options.screenWidth = side(argv[at + 1], "screen width");
+        options.screenHeight = side(argv[at + 2], "screen height");
+        return 3;
+    }
+    if (arg == "--safe-area") {
+        NeedValues(argc, at, 4, arg);
+        const float x = OptionNumber(argv[at + 1], "safe area x");
+        const float y = OptionNumber(argv[at + 2], "safe area y");
+        const float w = OptionNumber(argv[at + 3], "safe area width");
+        const float h = OptionNumber(argv[at + 4], "safe area height");
+        options.safeArea = Engine::Rect(x, y, w, h);
+        return 5;
+    }
+    return 0;
+}
+
+void CheckSafeArea(const Options& options) {
+    if (!options.safeArea) return;
+    const Engine::Rect& a = *options.safeArea;
+    if (a.width() < 0 || a.height() < 0 || a.x() < 0 || a.y() < 0 || a.x() + a.width() > options.screenWidth ||
+        a.y() + a.height() > options.screenHeight)
+        throw UsageError{"the safe area must lie within the screen"};
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+    Options options;
     int i = 1;
-    for (; i < argc; ++i) {
+    while (i < argc) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return std::nullopt;
-        if (arg == "--out") {
-            need(i, 1, arg);
-            options.out = argv[++i];
-        } else if (arg == "--screen") {
-            need(i, 2, arg);
-            options.screenWidth = side(argv[++i], "screen width");
-            options.screenHeight = side(argv[++i], "screen height");
+        if (const int taken = ParseScreenOption(argc, argv, i, options)) {
+            i += taken;
+        } else if (arg == "--out") {
+            NeedValues(argc, i, 1, arg);
+            options.out = argv[i + 1];
+            i += 2;
         } else if (arg == "--dpi") {
-            need(i, 1, arg);
-            options.dpi = number(argv[++i], "dpi");
+            NeedValues(argc, i, 1, arg);
+            options.dpi = OptionNumber(argv[i + 1], "dpi");
             if (!(options.dpi > 0)) throw UsageError{"dpi must be above 0"};
-        } else if (arg == "--safe-area") {
-            need(i, 4, arg);
-            const float x = number(argv[i + 1], "safe area x");
-            const float y = number(argv[i + 2], "safe area y");
-            const float w = number(argv[i + 3], "safe area width");
-            const float h = number(argv[i + 4], "safe area height");
-            i += 4;
-            options.safeArea = Engine::Rect(x, y, w, h);
+            i += 2;
         } else if (!arg.empty() && arg[0] == '-') {
             throw UsageError{"unknown option: " + arg};
         } else {
@@ -207,12 +233,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         if (std::string_view(argv[i]) == "--help") return std::nullopt;
         options.sceneOptions.emplace_back(argv[i]);
     }
-    if (options.safeArea) {
-        const Engine::Rect& a = *options.safeArea;
-        if (a.width() < 0 || a.height() < 0 || a.x() < 0 || a.y() < 0 || a.x() + a.width() > options.screenWidth ||
-            a.y() + a.height() > options.screenHeight)
-            throw UsageError{"the safe area must lie within the screen"};
-    }
+    CheckSafeArea(options);
     return options;
 }
 

@@ -94,6 +94,12 @@ struct Options {
     std::vector<std::string> sceneOptions;
 };
 
+// Reads `--screen W H` or `--safe-area X Y W H` at argv[at] into options and gives the words it
+// took, 0 when argv[at] is another option; UsageError for missing or bad values.
+int ParseScreenOption(int argc, char** argv, int at, Options& options);
+// UsageError unless the safe area, when set, lies within the screen.
+void CheckSafeArea(const Options& options);
+
 // Reads the command line; --help gives nothing (the caller prints the usage). UsageError for a
 // bad option or a missing scene.
 std::optional<Options> ParseOptions(int argc, char** argv);

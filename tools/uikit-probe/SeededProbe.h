@@ -57,10 +57,11 @@ inline int FailProbe(const char* program, const std::string& message, int status
     return status;
 }
 
-// Plays standard input through a Scene made of (harness, arguments). Answers the exit status: 0
-// done, 1 the app failed, 2 a bad argument or line (a seed the server refuses included).
-template <class Scene>
-int RunSeededScene(const char* program, Options options, const SeededArguments& arguments) {
+// Plays standard input through a Scene made of (harness, arguments), the arguments SeededArguments
+// or a probe's own kind of them. Answers the exit status: 0 done, 1 the app failed, 2 a bad
+// argument or line (a seed the server refuses included).
+template <class Scene, class Arguments>
+int RunSeededScene(const char* program, Options options, const Arguments& arguments) {
     int status = 0;
     try {
         Harness harness(options);
