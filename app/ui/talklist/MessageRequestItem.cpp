@@ -55,11 +55,7 @@ Engine::GameObject* BuildMessageRequestItem(Engine::Transform* parent) {
                                               Engine::TextAnchor::MiddleCenter);
     badge->SetActive(false);
 
-    auto* line =
-        PlaceTopLeft("Line", root->transform(), 0, MessageRequestItem::RowHeight - 2, WidthOfRequestEntry, 2);
-    auto* lineImage = line->AddComponent<ExImage>();
-    lineImage->SetColor(UserListRowParts::LineColor);
-    lineImage->SetRaycastTarget(false);
+    UserListRowParts::BottomLine(root->transform(), MessageRequestItem::RowHeight, WidthOfRequestEntry);
     return root;
 }
 

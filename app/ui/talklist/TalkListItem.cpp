@@ -91,10 +91,7 @@ Engine::GameObject* BuildTalkListItem(Engine::Transform* parent) {
                                               Engine::TextAnchor::MiddleCenter);
     badge->SetActive(false);
 
-    auto* line = PlaceTopLeft("Line", root->transform(), 0, TalkListItem::RowHeight - 2, WidthOfTalkRow, 2);
-    auto* lineImage = line->AddComponent<ExImage>();
-    lineImage->SetColor(UserListRowParts::LineColor);
-    lineImage->SetRaycastTarget(false);
+    UserListRowParts::BottomLine(root->transform(), TalkListItem::RowHeight, WidthOfTalkRow);
     return root;
 }
 

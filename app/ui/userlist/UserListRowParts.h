@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/ui/layer/TemplatePlacement.h"
+#include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Color.h"
 #include "engine/scene/GameObject.h"
@@ -21,6 +23,14 @@ constexpr Engine::Color InkColor{0.15f, 0.15f, 0.2f, 1};
 constexpr Engine::Color SubInkColor{0.42f, 0.42f, 0.48f, 1};
 constexpr Engine::Color CautionColor{0.8f, 0.15f, 0.2f, 1};
 constexpr Engine::Color LineColor{0.9f, 0.9f, 0.92f, 1};
+
+// The separator along the bottom edge of a row `rowHeight` high.
+inline void BottomLine(Engine::Transform* row, float rowHeight, float width) {
+    Engine::GameObject* line = TemplatePlacement::PlaceTopLeft("Line", row, 0, rowHeight - 2, width, 2);
+    auto* image = line->AddComponent<ExImage>();
+    image->SetColor(LineColor);
+    image->SetRaycastTarget(false);
+}
 
 // A row as the list expects it: hung from the content's top, as wide as it.
 inline Engine::GameObject* Row(const char* name, Engine::Transform* parent, float height, Engine::Color fill) {

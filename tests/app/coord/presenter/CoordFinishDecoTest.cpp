@@ -31,6 +31,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "framework/ui/NativeText.h"
 #include "tests/app/coord/presenter/CoordPresenterFixture.h"
+#include "tools/ScreenPoint.h"
 
 namespace CoordPresenterTesting {
 namespace {
@@ -64,19 +65,6 @@ public:
     Tamsine::GifLoader& Gif() override { return *this; }
     std::vector<std::string> fetched;
 };
-
-Engine::Vector2 DecoScreenPointOf(Engine::Transform* transform) {
-    Engine::Canvas* canvas = transform->gameObject()->GetComponentInParent<Engine::Canvas>();
-    if (canvas) canvas = canvas->rootCanvas();
-    const Engine::Camera* camera =
-        canvas && canvas->renderMode() != Engine::RenderMode::ScreenSpaceOverlay ? canvas->worldCamera() : nullptr;
-    Engine::Vector3 at = transform->position();
-    if (const auto* rect = dynamic_cast<const Engine::RectTransform*>(transform)) {
-        const Engine::Vector2 centre = rect->rect().center();
-        at = transform->TransformPoint({centre.x, centre.y, 0});
-    }
-    return Engine::RectTransformUtility::WorldToScreenPoint(camera, at);
-}
 
 class CoordFinishDecoTest : public CoordPresenterTest {
 protected:
@@ -206,13 +194,13 @@ protected:
         Engine::ObjectRef<Dragger> alive(mover);
         // Only the selected element follows a finger.
         if (Dragger::Current() != mover) mover->ChangeCurrent(mover, false);
-        const Engine::Vector2 start = DecoScreenPointOf(mover->transform());
+        const Engine::Vector2 start = Tools::ScreenPointOf(mover->transform());
         Engine::PointerEventData finger = Finger(start);
         mover->OnPointerDown(finger);
         Frames(1.0 / 60);
         if (Dragger* still = alive.Get()) still->OnBeginDrag(finger);
         // Shown only once the drag has begun.
-        const Engine::Vector2 end = DecoScreenPointOf(target->transform());
+        const Engine::Vector2 end = Tools::ScreenPointOf(target->transform());
         Engine::Vector2 last = start;
         for (int step = 1; step <= 6; ++step) {
             Dragger* still = alive.Get();
@@ -232,7 +220,7 @@ protected:
     void TapElement(Dragger* mover) {
         ASSERT_NE(mover, nullptr);
         Engine::ObjectRef<Dragger> alive(mover);
-        Engine::PointerEventData finger = Finger(DecoScreenPointOf(mover->transform()));
+        Engine::PointerEventData finger = Finger(Tools::ScreenPointOf(mover->transform()));
         mover->OnPointerDown(finger);
         Frames(1.0 / 60);
         if (Dragger* still = alive.Get()) still->OnPointerUp(finger);

@@ -18,33 +18,14 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/rx/Subjects.h"
+#include "tests/support/LocalZone.h"
 #include "tests/support/ScriptedGifLoader.h"
 
 namespace ChatCellsTesting {
 
 inline std::string GifUrl(const std::string& id) { return "https://media.gifs.example/media/" + id + "/giphy.gif"; }
 
-// The local zone for one test, from the TZ setting as on a device.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous = old;
-        setenv("TZ", zone, 1);
-        Engine::TimeZoneInfo::ClearCachedData();
-    }
-    ~LocalZone() {
-        if (previous)
-            setenv("TZ", previous->c_str(), 1);
-        else
-            unsetenv("TZ");
-        Engine::TimeZoneInfo::ClearCachedData();
-    }
-    LocalZone(const LocalZone&) = delete;
-    LocalZone& operator=(const LocalZone&) = delete;
-
-private:
-    std::optional<std::string> previous;
-};
+using ::LocalZone;
 
 // Installed for its lifetime; the engine's clock must outlive it.
 class CellSources {

@@ -30,33 +30,12 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "framework/ui/NativeTextService.h"
 #include "tests/app/ui/UiKitFixture.h"
+#include "tests/support/LocalZone.h"
 
 namespace TalkListCellsTesting {
 
 using Tamsine::UI::MessageRequestItem;
 using Tamsine::UI::TalkList::TalkListItem;
-
-// The local zone for one test, from the TZ setting as on a device.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous = old;
-        setenv("TZ", zone, 1);
-        Engine::TimeZoneInfo::ClearCachedData();
-    }
-    ~LocalZone() {
-        if (previous)
-            setenv("TZ", previous->c_str(), 1);
-        else
-            unsetenv("TZ");
-        Engine::TimeZoneInfo::ClearCachedData();
-    }
-    LocalZone(const LocalZone&) = delete;
-    LocalZone& operator=(const LocalZone&) = delete;
-
-private:
-    std::optional<std::string> previous;
-};
 
 // Milliseconds since 1970 of a UTC wall-clock time.
 inline std::int64_t UtcMillis(int year, int month, int day, int hour, int minute) {
