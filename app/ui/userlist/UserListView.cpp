@@ -270,6 +270,7 @@ const std::vector<std::string>& UserListView::RowTemplatePaths() {
         HeaderItem::TemplatePath,
         CautionItem::TemplatePath,
         FollowLoadingItem::TemplatePath,
+        FollowLoadingItem::ListLoadingTemplatePath,
         UserListAccountItem::TemplatePath,
         FollowList::FollowListItem::TemplatePath,
         TalkList::TalkListItem::TemplatePath,
