@@ -47,6 +47,10 @@ Presenter::~Presenter() {
     *alive = false;
 }
 
+UserListView* Presenter::View() const { return talkListView.Get(); }
+
+UserListView* Presenter::RequestListView() const { return requestListView.Get(); }
+
 Engine::Task<void> Presenter::Open(GetDisposable getDisposable) {
     if (openState.IsDisposed() || opening) co_return;
     // Our own list is what keeps the layer from giving another one.

@@ -90,8 +90,8 @@ public:
     void Close() { Clear(); }
 
     bool IsOpen() const { return openState.IsOpen(); }
-    UI::UserListView* View() const { return talkListView.Get(); }
-    UI::UserListView* RequestListView() const { return requestListView.Get(); }
+    UI::UserListView* View() const;
+    UI::UserListView* RequestListView() const;
     // The open talk list's rows, or null.
     const std::shared_ptr<RowCollection>& TalkListDisplayData() const { return talkListDisplayData; }
     // A tapped talk or request: the partner's mid and the room id; completes on Dispose.
