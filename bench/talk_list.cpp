@@ -6,6 +6,11 @@
 // height alone, timed between its runs (BM_DecreaseTextWithinHeight alone). Two rows of different
 // partners and texts take turns, so that no binding repeats the one before. Goal: talk_row_ratio
 // at most 1.3 in the release tree.
+//
+// BM_LiveMove (µs): a partner's new message on an open talk list of 500 talks (from the local
+// server, the stream open) moves the partner's row from the end to the top: the presenter's step
+// and the frame that lays the list out again. Each run moves the row that is last then. Goal: at
+// most 200 µs in the release tree.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,7 +18,24 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "app/config/UIConfiguration.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/talklist/Model.h"
+#include "app/talklist/Presenter.h"
+#include "app/ui/layer/LayerHandler.h"
 #include "app/ui/parts/UserInfoItem.h"
+#include "app/ui/talklist/TalkListRows.h"
+#include "app/user/IReadOnlyUserModel.h"
+#include "app/user/UserActivityModel.h"
+#include "engine/core/Paths.h"
+#include "engine/rx/Subjects.h"
+#include "framework/net/GrpcClient.h"
+#include "localserver/SeedFile.h"
+#include "localserver/Server.h"
+#include "tests/app/TestAccount.h"
+#include "tools/WallTime.h"
 #include "app/ui/talklist/TalkListItem.h"
 #include "app/ui/userlist/UserListView.h"
 #include "app/utility/text/TextExtension.h"
@@ -163,6 +185,148 @@ void BM_DecreaseTextWithinHeight(benchmark::State& state) {
         state.SkipWithError("the text was not cut to the height");
 }
 BENCHMARK(BM_DecreaseTextWithinHeight)->Unit(benchmark::kMicrosecond);
+
+// The signed-in user as the talk list reads it.
+class BenchUser final : public Tamsine::User::IReadOnlyUserModel {
+public:
+    explicit BenchUser(const Tamsine::User::IReadOnlyAccount& account) : account(account) {}
+    const Tamsine::User::IReadOnlyAccount* Account() const override { return &account; }
+    const Tamsine::User::IReadOnlyUserWalletModel* Wallet() const override { return nullptr; }
+    const Tamsine::User::IReadOnlyUserTicketModel* Ticket() const override { return nullptr; }
+    const Tamsine::IReadOnlyInventoryModel* Inventory() const override { return nullptr; }
+    const Tamsine::User::IReadOnlyProfileModel* Profile() const override { return nullptr; }
+    const Tamsine::IReadOnlyFollowModel* Follow() const override { return nullptr; }
+    const Tamsine::IReadOnlyWishModel* Wish() const override { return nullptr; }
+    Engine::Rx::Observable<pb::AccessToken> UpdateAccessTokenObs() const override { return tokens; }
+
+private:
+    const Tamsine::User::IReadOnlyAccount& account;
+    Engine::Rx::Subject<pb::AccessToken> tokens;
+};
+
+// An open talk list of 500 talks on the local server.
+struct LiveMoveSite {
+    static constexpr const char* Token = "bench-talks-token";
+    static constexpr const char* Self = "test-user";
+    static constexpr int Talks = 500;
+
+    Engine::ScopedPaths paths;
+    Engine::TestClock clock;
+    std::unique_ptr<LocalServer::Server> server;
+    std::shared_ptr<Brivel::Net::GrpcClient> core;
+    AppTesting::TestAccount account{Self, "uid", "Self"};
+    BenchUser user{account};
+    std::unique_ptr<Tamsine::SaveData::LocalDbAccessor> db;
+    std::unique_ptr<Tamsine::User::UserActivityModel> activity;
+    Tamsine::UIConfiguration config;
+    Engine::ObjectRef<Engine::GameObject> canvasRoot;
+    std::unique_ptr<Tamsine::LayerHandler> layers;
+    std::unique_ptr<Tamsine::TalkList::Model> model;
+    std::unique_ptr<Tamsine::TalkList::Presenter> presenter;
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText =
+        std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
+    std::string error;
+
+    LiveMoveSite() {
+        try {
+            Engine::Screen::SetResolution(750, 1334);
+            Brivel::UI::NativeTextService::Init({750, 1334});
+            LocalServer::ServerOptions options;
+            options.testToken = Token;
+            server = std::make_unique<LocalServer::Server>(options);
+            server->Start();
+            LocalServer::ApplySeedText(*server, Seed());
+            core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),
+                                                             Brivel::Net::GrpcChannelOptions{}, std::make_shared<Tools::WallTime>(), nullptr);
+            core->UpdateToken(Token, INT64_MAX / 2, [] { return Engine::Tasks::FromResult(false); });
+            db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("bench-talks");
+            activity = std::make_unique<Tamsine::User::UserActivityModel>(db->ActivityTimestampAccessor());
+            canvasRoot = Engine::GameObject::CreateUI("CanvasRoot");
+            layers = std::make_unique<Tamsine::LayerHandler>(canvasRoot->transform(), config, false);
+            auto session = core;
+            model = std::make_unique<Tamsine::TalkList::Model>([session] { return session; }, account);
+            presenter = std::make_unique<Tamsine::TalkList::Presenter>(
+                Engine::Guid::NewGuid(), *layers, user, *model, *activity,
+                [session]() -> std::shared_ptr<Brivel::Net::IGrpcClient> { return session; });
+            auto opening = presenter->Open({});
+            for (int i = 0; i < 2000 && !(opening.IsCompleted() && presenter->ChatClient()); ++i) {
+                clock.PumpUntil([&] { return opening.IsCompleted(); }, 0.005);
+                clock.Advance(FrameSeconds);
+            }
+            const auto& rows = presenter->TalkListDisplayData();
+            if (!rows || rows->Count() != Talks) error = "the talk list did not open with its talks";
+            clock.AdvanceFrames(5);
+        } catch (const std::exception& failed) {
+            error = failed.what();
+        }
+    }
+    ~LiveMoveSite() {
+        presenter.reset();
+        model.reset();
+        if (layers) layers->Dispose();
+        layers.reset();
+        clock.AdvanceFrames(2);
+        if (core) {
+            auto ending = core->ShutdownAsync();
+            clock.PumpUntil([&] { return ending.IsCompleted(); }, 10);
+        }
+        core.reset();
+        if (server) server->Shutdown();
+        Brivel::UI::NativeTextService::Dispose();
+    }
+    LiveMoveSite(const LiveMoveSite&) = delete;
+    LiveMoveSite& operator=(const LiveMoveSite&) = delete;
+
+    static std::string Seed() {
+        nlohmann::json people = nlohmann::json::array();
+        nlohmann::json rooms = nlohmann::json::array();
+        for (int i = 0; i < Talks; ++i) {
+            const std::string mid = "p" + std::to_string(i);
+            people.push_back({{"mid", mid}, {"name", "Partner " + std::to_string(i)}});
+            rooms.push_back({{"id", "room-" + mid},
+                             {"members", {Self, mid}},
+                             {"permission", {{Self, "APPROVED"}, {mid, "APPROVED"}}},
+                             {"messages", {{{"id", "m-" + mid}, {"from", mid}, {"time", 1000000 - i}, {"content", "またね"}}}}});
+        }
+        const nlohmann::json seed{{"accounts", {{{"uid", Self}, {"signin", {{"profile", {{"mid", Self}, {"name", "Self"}}}}}}}},
+                                  {"people", people},
+                                  {"chats", {{"rooms", rooms}}}};
+        return seed.dump();
+    }
+    // The partner of the row that is last now.
+    std::string LastPartner() const {
+        const auto& rows = *presenter->TalkListDisplayData();
+        auto* talk = dynamic_cast<Tamsine::UI::TalkList::TalkListItemData*>(rows[rows.Count() - 1].get());
+        return talk ? talk->mid : std::string();
+    }
+};
+
+void BM_LiveMove(benchmark::State& state) {
+    LiveMoveSite site;
+    if (!site.error.empty()) {
+        state.SkipWithError(site.error.c_str());
+        return;
+    }
+    pb::MessageInfo message;
+    message.mutable_content()->set_type(pb::ChatMessageType::MSG_TEXT);
+    message.mutable_content()->set_content("いま見たよ！");
+    std::int64_t time = 2000000;
+    std::string moved;
+    for (auto _ : state) {
+        state.PauseTiming();
+        moved = site.LastPartner();
+        message.set_from_mid(moved);
+        message.set_time(++time);
+        state.ResumeTiming();
+        site.presenter->OnReceiveMessage(message);
+        site.clock.Advance(FrameSeconds);
+    }
+    auto* first = dynamic_cast<Tamsine::UI::TalkList::TalkListItemData*>((*site.presenter->TalkListDisplayData())[0].get());
+    if (!first || first->mid != moved || site.presenter->TalkListDisplayData()->Count() != LiveMoveSite::Talks)
+        state.SkipWithError("the row did not move to the top");
+}
+BENCHMARK(BM_LiveMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

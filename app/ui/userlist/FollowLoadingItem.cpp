@@ -1,6 +1,7 @@
 #include "app/ui/userlist/FollowLoadingItem.h"
 
 #include "app/ui/userlist/UserListRowParts.h"
+#include "framework/ui/AsyncScrollListView/AsyncListLoadingItem.h"
 
 namespace Tamsine::UI {
 
@@ -10,12 +11,21 @@ using Brivel::AsyncScrollListView::AsyncListItemData;
 using Brivel::AsyncScrollListView::RowKind;
 namespace RowParts = UserListRowParts;
 
-Engine::GameObject* BuildFollowLoadingItem(Engine::Transform* parent) {
-    Engine::GameObject* root = RowParts::Row("FollowLoadingItem", parent, FollowLoadingItem::RowHeight, RowParts::RowColor);
-    root->AddComponent<FollowLoadingItem>();
+template <class Cell>
+Engine::GameObject* BuildLoadingRow(const char* name, Engine::Transform* parent) {
+    Engine::GameObject* root = RowParts::Row(name, parent, FollowLoadingItem::RowHeight, RowParts::RowColor);
+    root->AddComponent<Cell>();
     RowParts::Label(RowParts::Band("text", root->transform(), 0, 0), 22, RowParts::SubInkColor, Engine::TextAnchor::MiddleCenter)
         ->SetText(FollowLoadingItem::LoadingText);
     return root;
+}
+
+Engine::GameObject* BuildFollowLoadingItem(Engine::Transform* parent) {
+    return BuildLoadingRow<FollowLoadingItem>("FollowLoadingItem", parent);
+}
+
+Engine::GameObject* BuildListLoadingItem(Engine::Transform* parent) {
+    return BuildLoadingRow<Brivel::AsyncScrollListView::AsyncListLoadingItem>("AsyncListLoadingItem", parent);
 }
 
 }  // namespace
@@ -29,6 +39,9 @@ Engine::Task<void> FollowLoadingItem::UpdateData(std::shared_ptr<AsyncListItemDa
     co_return;
 }
 
-void FollowLoadingItem::RegisterTemplate() { RowParts::RegisterOnce(TemplatePath, &BuildFollowLoadingItem); }
+void FollowLoadingItem::RegisterTemplate() {
+    RowParts::RegisterOnce(TemplatePath, &BuildFollowLoadingItem);
+    RowParts::RegisterOnce(ListLoadingTemplatePath, &BuildListLoadingItem);
+}
 
 }  // namespace Tamsine::UI

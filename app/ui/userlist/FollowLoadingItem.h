@@ -23,7 +23,10 @@ public:
     void OnCreate() override;
     Engine::Task<void> UpdateData(std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData> data) override;
 
-    // Registers the template unless registered.
+    // The same row for the framework's own loading record, which the paged talk requests use.
+    static constexpr const char* ListLoadingTemplatePath = "UI/UserList/AsyncListLoadingItem";
+
+    // Registers both templates unless registered.
     static void RegisterTemplate();
 };
 

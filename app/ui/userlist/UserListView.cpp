@@ -240,7 +240,8 @@ Engine::GameObject* BuildUserListView(Engine::Transform* parent) {
     for (Engine::GameObject* row : {view->tabSelector->gameObject(), edit, inputRow, view->sortRow->gameObject()})
         row->SetActive(false);
 
-    Engine::GameObject* none = Centered("noneObject", root->transform(), {600, 80}, {0, 0});
+    // Room for a two-line text.
+    Engine::GameObject* none = Centered("noneObject", root->transform(), {600, 160}, {0, 0});
     view->noneObjectText = LabelOfUserListView(none, 28, SubInkOfUserListView, "ユーザーがいません");
     none->SetActive(false);
     view->noneObject = none;
@@ -270,6 +271,7 @@ const std::vector<std::string>& UserListView::RowTemplatePaths() {
         HeaderItem::TemplatePath,
         CautionItem::TemplatePath,
         FollowLoadingItem::TemplatePath,
+        FollowLoadingItem::ListLoadingTemplatePath,
         UserListAccountItem::TemplatePath,
         FollowList::FollowListItem::TemplatePath,
         TalkList::TalkListItem::TemplatePath,

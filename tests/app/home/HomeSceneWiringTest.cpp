@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/talklist/Presenter.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -79,6 +81,10 @@ template struct StreamOf<NewsCommentTag, &Tamsine::Notification::Presenter::open
 template struct StreamOf<SpinConfirmTag, &Tamsine::ItemShop::Presenter::openSpinConfirmSubject>;
 template struct StreamOf<ShopDetailViewTag, &Tamsine::ItemShop::Presenter::openShopDetailViewSubject>;
 template struct StreamOf<HashtagTag, &Tamsine::Comment::Presenter::onTapHashtagSubject>;
+struct TalkSelectTag {
+    friend auto MemberOf(TalkSelectTag);
+};
+template struct StreamOf<TalkSelectTag, &Tamsine::TalkList::Presenter::selectUserSubject>;
 
 using PostData = Tamsine::SaveData::TutorialData::PostData;
 using Strings = std::vector<std::string>;
@@ -228,6 +234,30 @@ TEST_F(HomeSceneWiringTest, ATappedCommentHashtagOpensItsTagWithOneLeadingSignDr
         Run(40);
         EXPECT_EQ(home.Model()->HashTagPostModel().CurrentTag(), c.opened);
     }
+}
+
+// The direct-message event opens the talk list; a tapped talk opens the chat on the talk list's
+// own stream, and closing that chat loads the talk list again.
+TEST_F(HomeSceneWiringTest, ATappedTalkOpensTheChatOnTheTalkListsStream) {
+    HomeScene& home = LoadWithTutorial(FinishAll);
+    home.InvokeUiEvent(Tamsine::Home::UiEvent::DirectMessage, true).Forget();
+    Run(60);
+    Tamsine::TalkList::Presenter* talks = home.TalkListPresenter();
+    ASSERT_TRUE(talks->IsOpen());
+    ASSERT_NE(talks->View(), nullptr);
+    for (int i = 0; i < 300 && !talks->ChatClient(); ++i) Run(1);
+    ASSERT_NE(talks->ChatClient(), nullptr);
+    const std::size_t loads = server->rpcScript().CallsOf("/pb.ChatService/GetTalkList").size();
+
+    auto subject = (*talks).*MemberOf(TalkSelectTag{});
+    subject.OnNext({"other", ""});
+    Tamsine::NativeChat::Presenter* chat = home.NativeChatPresenter();
+    EXPECT_EQ(chat->ChatClient(), talks->ChatClient()) << "the chat shares the talk list's stream";
+    // A room that cannot start (these users share none) closes its chat by itself.
+    for (int i = 0; i < 300 && chat->ChatClient(); ++i) Run(1);
+    chat->CloseView();
+    Run(30);
+    EXPECT_GT(server->rpcScript().CallsOf("/pb.ChatService/GetTalkList").size(), loads);
 }
 
 TEST_F(HomeSceneWiringTest, ABlockClosesTheCommentsOnlyOfThatUsersPostButAlwaysTheChat) {
