@@ -118,8 +118,7 @@ void AsyncScrollListView::Subscribe(const Collection& collection) {
     }));
     subscriptions_.Add(collection.ObserveMove().Subscribe([this](const Engine::Rx::CollectionMoveEvent<Record>& e) {
         const auto alive = shared_from_this();
-        RemoveData(e.Value, e.OldIndex);
-        if (!destroyed_) InsertData(e.Value, e.NewIndex);
+        MoveData(e.Value, e.OldIndex, e.NewIndex);
     }));
     subscriptions_.Add(collection.ObserveRemove().Subscribe([this](const Engine::Rx::CollectionRemoveEvent<Record>& e) {
         const auto alive = shared_from_this();
@@ -224,6 +223,14 @@ AsyncListCellView* AsyncScrollListView::GetFromPool(const RowKind& kind, std::ui
     return CreatePrefab(kind);
 }
 
+void AsyncScrollListView::ForgetIdleBinding(const Record& record) {
+    if (!record) return;
+    auto found = prefabPool_.find(RowKind::OfRecord(*record));
+    if (found == prefabPool_.end()) return;
+    for (const CellRef& cell : found->second)
+        if (AsyncListCellView* idle = cell.Get(); idle && idle->isBound && idle->dataId == record->id) idle->ResetDataIdIndex();
+}
+
 AsyncListCellView* AsyncScrollListView::CreatePrefab(const RowKind& kind) {
     onTryGetPrefabSubject_.OnNext(kind);
     if (destroyed_) return nullptr;
@@ -289,7 +296,18 @@ void AsyncScrollListView::CalculateCellPosition(AsyncListCellView* cell) {
 }
 
 void AsyncScrollListView::ReCalculateCellPosition() {
-    for (AsyncListCellView* cell : ActiveCells()) CalculateCellPosition(cell);
+    // Measured first, then placed in one walk of the cache: a long list remembers every row it
+    // has shown, and summing the rows above each cell apart costs a walk per cell.
+    std::vector<AsyncListCellView*> cells = ActiveCells();
+    for (AsyncListCellView* cell : cells) cellHeightCache_[cell->currentIndex] = CellHeight(cell) + cellSpace;
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const AsyncListCellView* a, const AsyncListCellView* b) { return a->currentIndex < b->currentIndex; });
+    float above = 0;
+    auto next = cellHeightCache_.begin();
+    for (AsyncListCellView* cell : cells) {
+        for (; next != cellHeightCache_.end() && next->first < cell->currentIndex; ++next) above += next->second;
+        if (Engine::RectTransform* rect = cell->RectTransform()) rect->SetAnchoredPosition({0, -(TopPadding() + above)});
+    }
     AdjustContentSize();
 }
 
@@ -349,6 +367,11 @@ void AsyncScrollListView::NotifyDisplayIndex() {
 
 void AsyncScrollListView::StartUpdate(AsyncListCellView* cell, const Record& record) {
     cell->ReleaseWait();
+    // The cell is bound to what it shows: a later display of this row may take it back unbound.
+    if (record) {
+        cell->dataId = record->id;
+        cell->isBound = true;
+    }
     // The binding's work is not awaited: a failure is reported, as a faulted task nobody awaits
     // is, whether it comes from the task or from the call that should have made it.
     try {
@@ -453,20 +476,33 @@ void AsyncScrollListView::CheckOutBoundsCellCore() {
 
     const std::vector<AsyncListCellView*> cells = ActiveCells();
     const std::size_t n = cells.size();
-    std::vector<AsyncListCellView*> outOfView;
+    std::vector<char> inView(n);
+    std::size_t firstInView = n;
+    std::size_t lastInView = n;
     AsyncListCellView* upper = nullptr;
     AsyncListCellView* lower = nullptr;
     for (std::size_t p = 0; p < n; ++p) {
         AsyncListCellView* cell = cells[p];
-        if (!IsInViewRect(cell)) {
-            outOfView.push_back(cell);
-            continue;
-        }
+        if (!IsInViewRect(cell)) continue;
+        inView[p] = 1;
+        if (firstInView == n) firstInView = p;
+        lastInView = p;
         const bool hasNeighbours = cell->currentIndex >= 1 && cell->currentIndex <= count - 2;
         if (hasNeighbours && p == 0) upper = cell;
         if (hasNeighbours && p == n - 1) lower = cell;
     }
     if (n == 1) upper = lower = cells[0];
+    // The row just beyond each edge of the view stays: it would be taken again at once, and a
+    // cell taken from the pool draws itself afresh.
+    const auto beyond = [&](std::size_t p) {
+        if (n == 1 || lastInView == n) return false;
+        if (p + 1 == firstInView) return cells[p]->currentIndex + 1 == cells[firstInView]->currentIndex;
+        if (p == lastInView + 1) return cells[p]->currentIndex == cells[lastInView]->currentIndex + 1;
+        return false;
+    };
+    std::vector<AsyncListCellView*> outOfView;
+    for (std::size_t p = 0; p < n; ++p)
+        if (!inView[p] && !beyond(p)) outOfView.push_back(cells[p]);
     for (AsyncListCellView* cell : outOfView) ReturnToPool(cell);
     if (!outOfView.empty()) NotifyDisplayIndex();
 
@@ -528,10 +564,7 @@ void AsyncScrollListView::ReloadByIndex(int index) {
     }
     if (!shown) {
         // No idle cell may still claim the row: its next display binds afresh.
-        if (AsyncListCellView* cell = GetFromPool(kind, record->id)) {
-            cell->ResetDataIdIndex();
-            ReturnToPool(cell);
-        }
+        ForgetIdleBinding(record);
         return;
     }
     StartUpdate(shown, record);
@@ -554,11 +587,8 @@ void AsyncScrollListView::RemoveData(const Record& record, int index) {
     cellHeightCache_.erase(index);
     if (AsyncListCellView* shown = ActiveCellAt(index)) {
         ReturnToPool(shown);
-    } else if (record) {
-        if (AsyncListCellView* cell = GetFromPool(RowKind::OfRecord(*record), record->id)) {
-            cell->ResetDataIdIndex();
-            ReturnToPool(cell);
-        }
+    } else {
+        ForgetIdleBinding(record);
     }
     if (destroyed_) return;
     for (AsyncListCellView* cell : ActiveCells())
@@ -567,6 +597,43 @@ void AsyncScrollListView::RemoveData(const Record& record, int index) {
     for (const auto& [row, height] : cellHeightCache_) shifted.emplace(row > index ? row - 1 : row, height);
     cellHeightCache_ = std::move(shifted);
     if (!ignoreDisplayUpdate_) ReloadActiveCells(false);
+}
+
+void AsyncScrollListView::MoveData(const Record& record, int oldIndex, int newIndex) {
+    // The moved row may show new content: whatever cell shows or claims it binds afresh.
+    if (AsyncListCellView* shown = ActiveCellAt(oldIndex)) {
+        shown->ResetDataIdIndex();
+        ReturnToPool(shown);
+    } else {
+        ForgetIdleBinding(record);
+    }
+    if (destroyed_) return;
+    // Its height is forgotten, as a new row's is: a row arriving above the view leaves the rows on
+    // screen where they are until it is shown.
+    cellHeightCache_.erase(oldIndex);
+    const auto moved = [oldIndex, newIndex](int row) {
+        if (oldIndex < newIndex && row > oldIndex && row <= newIndex) return row - 1;
+        if (newIndex < oldIndex && row >= newIndex && row < oldIndex) return row + 1;
+        return row;
+    };
+    for (AsyncListCellView* cell : ActiveCells()) cell->currentIndex = moved(cell->currentIndex);
+    std::map<int, float> shifted;
+    for (const auto& [row, height] : cellHeightCache_) shifted.emplace(moved(row), height);
+    cellHeightCache_ = std::move(shifted);
+    if (ignoreDisplayUpdate_) return;
+
+    // The other rows keep their cells and bindings: only the moved row is bound, and only when it
+    // lands between rows on screen. Above or below them the edge checks take it as they would
+    // any row.
+    SortActive();
+    const std::vector<AsyncListCellView*> cells = ActiveCells();
+    if (!cells.empty() && cells.front()->currentIndex < newIndex && newIndex < cells.back()->currentIndex) {
+        AddCellToActivePool(newIndex, false);
+        if (destroyed_) return;
+    }
+    ReCalculateCellPosition();
+    CheckOutBoundsCell();
+    NotifyDisplayIndex();
 }
 
 void AsyncScrollListView::ReloadActiveCells(bool isClearPooledData) {
@@ -613,6 +680,12 @@ void AsyncScrollListView::ToTop() {
         if (total > viewHeight) break;
     }
     if (destroyed_) return;
+    // A cell already showing the row below the view keeps it, as the edge checks would.
+    if (const int below = kept.empty() ? -1 : kept.back() + 1; below > 0 && ActiveCellAt(below)) {
+        kept.push_back(below);
+        InitAddCell(below, false, total);
+        if (destroyed_) return;
+    }
     ReturnUnkept(kept);
     AdjustContentSize();
     if (VerticalScroller* scroller = Scroller()) scroller->SetNormalizedPosition(0);

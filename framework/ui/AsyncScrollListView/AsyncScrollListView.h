@@ -111,6 +111,8 @@ private:
     void ResetPooledCellData();
     AsyncListCellView* GetFromPool(const RowKind& kind, std::uint64_t id);
     AsyncListCellView* CreatePrefab(const RowKind& kind);
+    // An idle cell still bound to the record forgets it, so that its next display binds afresh.
+    void ForgetIdleBinding(const Record& record);
     void ReturnToPool(AsyncListCellView* cell);
     void CalculateCellPosition(AsyncListCellView* cell);
     void ReCalculateCellPosition();
@@ -124,6 +126,7 @@ private:
     void ReloadByIndex(int index);
     void InsertData(const Record& record, int index);
     void RemoveData(const Record& record, int index);
+    void MoveData(const Record& record, int oldIndex, int newIndex);
     void ReloadActiveCells(bool isClearPooledData = false);
     // Returns every active cell whose row is not in `kept`.
     void ReturnUnkept(const std::vector<int>& kept);

@@ -74,6 +74,8 @@ template <char Letter>
 class Cell final : public AsyncListCellView {
 public:
     CellJournal* journal = nullptr;
+    // The record the cell last drew.
+    std::uint64_t shownId = 0;
 
     RowKind DataType() const override { return RowKind::Of<Row<Letter>>(); }
     void OnCreate() override { ++journal->created; }
@@ -85,6 +87,7 @@ public:
         }
         journal->binds.push_back(std::string(1, Letter) + " " + std::to_string(currentIndex) + " " +
                                  std::to_string(record->id));
+        shownId = record->id;
         const auto over = journal->heightOverride.find(record->id);
         RectTransform()->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical,
                                                    over != journal->heightOverride.end() ? over->second : row->height);

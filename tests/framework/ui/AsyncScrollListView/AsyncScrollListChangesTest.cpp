@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,23 +62,30 @@ public:
 TEST(AsyncScrollListChanges, RemovingARowWithoutACellClearsTheIdleCellStillBoundToIt) {
     ListScene scene({.cellSpace = 10});
     scene.Bind(ListScene::RowsA(Heights(20, 60)));
-    // Row 0 (id 1) scrolls out of view; its cell goes idle still carrying the binding (a check
-    // may keep it a while as the row found beyond the edge).
-    for (int i = 0; i < 20 && scene.ActiveRows().front() == 0; ++i) scene.scroller->MoveContentPosY(20);
-    ASSERT_EQ(scene.ActiveRows().front(), 1);
-    ASSERT_NE(std::find(IdleIds(scene, RowKind::Of<RowA>()).begin(), IdleIds(scene, RowKind::Of<RowA>()).end(), 1u),
-              IdleIds(scene, RowKind::Of<RowA>()).end());
+    // Down a few rows and a little back: the lowest row leaves the view and its cell goes idle
+    // still carrying the binding.
+    for (int i = 0; i < 40 && scene.ActiveRows().front() < 3; ++i) scene.scroller->MoveContentPosY(20);
+    ASSERT_GE(scene.ActiveRows().front(), 3);
+    for (int i = 0; i < 4; ++i) scene.scroller->MoveContentPosY(-20);
+    std::vector<std::uint64_t> idle = IdleIds(scene, RowKind::Of<RowA>());
+    std::erase(idle, 0u);
+    ASSERT_FALSE(idle.empty());
+    const std::uint64_t id = idle.front();
+    const std::vector<std::uint64_t> active = ActiveIds(scene);
+    ASSERT_EQ(std::find(active.begin(), active.end(), id), active.end());
 
-    const AsyncScrollListView::Record removed = scene.rows[0];
-    scene.rows.RemoveAt(0);
-    for (std::uint64_t id : IdleIds(scene, RowKind::Of<RowA>())) EXPECT_NE(id, 1u);
+    const int index = static_cast<int>(id) - 1;
+    ASSERT_EQ(scene.rows[index]->id, id);
+    const AsyncScrollListView::Record removed = scene.rows[index];
+    scene.rows.RemoveAt(index);
+    for (std::uint64_t left : IdleIds(scene, RowKind::Of<RowA>())) EXPECT_NE(left, id);
 
     // Shown again, the record binds afresh.
-    const int bindsBefore = BindsOf(scene, 1);
+    const int bindsBefore = BindsOf(scene, id);
     scene.rows.Insert(0, removed);
     scene.list->ToTop();
-    EXPECT_EQ(ActiveIds(scene).front(), 1u);
-    EXPECT_GT(BindsOf(scene, 1), bindsBefore);
+    EXPECT_EQ(ActiveIds(scene).front(), id);
+    EXPECT_GT(BindsOf(scene, id), bindsBefore);
 }
 
 struct InsertAboveCase {
@@ -142,6 +150,110 @@ TEST(AsyncScrollListChanges, InsertsRemovesAndMovesKeepTheCellsInCollectionOrder
     EXPECT_EQ(scene.list->CurrentDisplayIndexRp().Value(), (std::pair{0, 3}));
     EXPECT_EQ(IdleIds(scene, RowKind::Of<RowB>()), std::vector<std::uint64_t>{9});
     EXPECT_EQ(scene.journal.wrongKind, 0);
+}
+
+// Each active cell drew the record of the row it stands for, and says so.
+void ExpectCellsShowTheirRows(const ListScene& scene) {
+    for (AsyncListCellView* cell : scene.list->ActiveCells()) {
+        const std::uint64_t id = scene.rows[cell->currentIndex]->id;
+        EXPECT_EQ(cell->dataId, id) << "row " << cell->currentIndex;
+        if (auto* a = dynamic_cast<CellA*>(cell)) {
+            EXPECT_EQ(a->shownId, id) << "row " << cell->currentIndex;
+        }
+    }
+}
+
+struct MoveCase {
+    const char* name;
+    int from, to;
+    // The rows after the move, by id, as the cells show them from the top.
+    std::vector<std::uint64_t> shown;
+};
+
+class AMove : public testing::TestWithParam<MoveCase> {};
+
+// A move rebinds the moved row only, wherever it lands; the other rows keep their cells.
+TEST_P(AMove, RebindsOnlyTheMovedRowAndKeepsTheOthersOnTheirCells) {
+    const MoveCase& c = GetParam();
+    ListScene scene({.viewHeight = 400, .cellSpace = 10});
+    scene.Bind(ListScene::RowsA(Heights(30, 90)));
+    std::map<std::uint64_t, AsyncListCellView*> cells;
+    for (AsyncListCellView* cell : scene.list->ActiveCells()) cells[cell->dataId] = cell;
+    const std::size_t bindsBefore = scene.journal.binds.size();
+    const std::uint64_t moved = scene.rows[c.from]->id;
+
+    scene.rows.Move(c.from, c.to);
+    if (c.to == 0) scene.list->ToTop();
+    EXPECT_EQ(ActiveIds(scene), c.shown);
+    ExpectCellsShowTheirRows(scene);
+    // Binds only of the moved row and of rows that had no cell (brought in by the move).
+    for (std::size_t i = bindsBefore; i < scene.journal.binds.size(); ++i) {
+        const std::string& bind = scene.journal.binds[i];
+        const std::uint64_t id = std::stoull(bind.substr(bind.rfind(' ') + 1));
+        EXPECT_TRUE(id == moved || !cells.contains(id)) << bind;
+    }
+    for (AsyncListCellView* cell : scene.list->ActiveCells())
+        if (cell->dataId != moved && cells.contains(cell->dataId)) {
+            EXPECT_EQ(cell, cells[cell->dataId]);
+        }
+    // Rows one below the other from the top padding.
+    const std::vector<float> ys = scene.Positions();
+    for (std::size_t i = 0; i < ys.size(); ++i) EXPECT_FLOAT_EQ(ys[i], -10 - 100.0f * static_cast<float>(i));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AsyncScrollListChanges, AMove,
+    testing::Values(MoveCase{"from_below_the_view_to_the_top", 25, 0, {26, 1, 2, 3, 4, 5}},
+                    MoveCase{"from_below_the_view_into_it", 25, 1, {1, 26, 2, 3, 4}},
+                    MoveCase{"within_the_view", 3, 1, {1, 4, 2, 3, 5}},
+                    MoveCase{"out_of_the_view", 1, 20, {1, 3, 4, 5, 6}},
+                    MoveCase{"in_place", 2, 2, {1, 2, 3, 4, 5}}),
+    [](const auto& info) { return Engine::Testing::CaseName(info.param.name); });
+
+TEST(AsyncScrollListChanges, ARowMovedAboveTheViewLeavesTheRowsOnScreenWhereTheyAre) {
+    ListScene scene({.viewHeight = 400, .cellSpace = 10});
+    scene.Bind(ListScene::RowsA(Heights(30, 90)));
+    for (int i = 0; i < 20; ++i) scene.scroller->MoveContentPosY(50);
+    const std::vector<std::uint64_t> before = ActiveIds(scene);
+    const std::uint64_t watched = before[before.size() / 2];
+    const float top = *scene.ScreenTop(watched);
+
+    scene.rows.Move(28, 0);
+    ASSERT_TRUE(scene.ScreenTop(watched).has_value());
+    EXPECT_FLOAT_EQ(*scene.ScreenTop(watched), top);
+    ExpectCellsShowTheirRows(scene);
+    // Scrolled back up, the moved row and the rows it passed show their own records.
+    for (int i = 0; i < 40; ++i) scene.scroller->MoveContentPosY(-50);
+    EXPECT_FLOAT_EQ(scene.Offset(), 0);
+    EXPECT_EQ(ActiveIds(scene).front(), 29u);
+    ExpectCellsShowTheirRows(scene);
+}
+
+TEST(AsyncScrollListChanges, MovesInOneScopeLayOutOnceAtTheEnd) {
+    ListScene scene({.viewHeight = 400, .cellSpace = 10});
+    scene.Bind(ListScene::RowsA(Heights(30, 90)));
+    const std::size_t bindsBefore = scene.journal.binds.size();
+    {
+        auto scope = scene.list->IgnoreDisplayUpdateScope(false);
+        scene.rows.Move(20, 0);
+        scene.rows.Move(21, 0);
+        scene.list->ToTop();
+    }
+    EXPECT_EQ(ActiveIds(scene), (std::vector<std::uint64_t>{22, 21, 1, 2, 3}));
+    ExpectCellsShowTheirRows(scene);
+    EXPECT_EQ(scene.journal.binds.size() - bindsBefore, 2u);
+}
+
+TEST(AsyncScrollListChanges, ChecksThatFindNothingMovedLeaveEveryCellWhereItIs) {
+    // The row beyond an edge is kept rather than pooled and taken back on every check.
+    ListScene scene({.viewHeight = 400, .cellSpace = 10});
+    scene.Bind(ListScene::RowsA(Heights(30, 90)));
+    for (int i = 0; i < 7; ++i) scene.scroller->MoveContentPosY(35);
+    const std::vector<AsyncListCellView*> active = scene.list->ActiveCells();
+    const std::vector<AsyncListCellView*> idle = scene.list->IdleCells(RowKind::Of<RowA>());
+    for (int i = 0; i < 3; ++i) scene.list->CheckOutBoundsCell();
+    EXPECT_EQ(scene.list->ActiveCells(), active);
+    EXPECT_EQ(scene.list->IdleCells(RowKind::Of<RowA>()), idle);
 }
 
 TEST(AsyncScrollListChanges, AReplacementOfTheSameKindRebindsTheRowsCell) {
@@ -437,9 +549,10 @@ TEST(AsyncScrollListChanges, ARowWithIdZeroComesBackOnItsCellWithoutRebinding) {
     ListScene scene;
     scene.Bind(ListScene::RowsA(Heights(6, 30), 100));
     scene.Bind(ListScene::RowsA(Heights(10, 100), 0));
-    ScrollBy(scene, 150, 50);
+    // Two rows down: row 1 stays as the row beyond the top edge, row 0 goes to the pool.
+    ScrollBy(scene, 250, 50);
     ASSERT_EQ(scene.CellShowing(0), nullptr);
-    ScrollBy(scene, -150, -50);
+    ScrollBy(scene, -250, -50);
     EXPECT_FLOAT_EQ(scene.Offset(), 0);
     ASSERT_NE(scene.CellShowing(0), nullptr);
     EXPECT_EQ(BindsOf(scene, 0), 1);

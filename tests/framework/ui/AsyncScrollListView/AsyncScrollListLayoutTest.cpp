@@ -156,8 +156,11 @@ TEST(AsyncScrollList, AFlatCellCountsAsVisibleWhenItsCentreLineIsNearTheView) {
         scene.Bind(ListScene::RowsA({200.4f, height, 50}));
         scene.list->CheckOutBoundsCell();
         scene.list->CheckOutBoundsCell();
+        // Row 1 is kept either way (in view, or the row beyond the edge); only a row in view
+        // brings the next one in as the row beyond.
         const std::vector<int> rows = scene.ActiveRows();
-        const bool shown = std::find(rows.begin(), rows.end(), 1) != rows.end();
+        ASSERT_NE(std::find(rows.begin(), rows.end(), 1), rows.end()) << "height " << height;
+        const bool shown = std::find(rows.begin(), rows.end(), 2) != rows.end();
         EXPECT_EQ(shown, height == 0) << "height " << height;
     }
 }
