@@ -1,6 +1,7 @@
 #include "app/talklist/Presenter.h"
 
 #include <limits>
+#include <typeinfo>
 #include <utility>
 
 #include "app/chat/GrpcChatClient.h"
@@ -182,8 +183,11 @@ void Presenter::OnReceiveMessage(const pb::MessageInfo& message) {
     if (!view || !talkListDisplayData) return;
     RowCollection& rows = *talkListDisplayData;
     int found = -1;
+    // Every live message walks the whole list: rows are told apart by their exact type, which
+    // costs far less than a cast that fails through the class tree.
     for (int i = 0; i < rows.Count(); ++i) {
-        auto* talk = dynamic_cast<TalkListItemData*>(rows[i].get());
+        const Brivel::AsyncScrollListView::AsyncListItemData* row = rows[i].get();
+        auto* talk = row && typeid(*row) == typeid(TalkListItemData) ? static_cast<const TalkListItemData*>(row) : nullptr;
         if (talk && talk->mid == message.from_mid()) {
             found = i;
             break;
@@ -204,8 +208,14 @@ void Presenter::OnReceiveMessage(const pb::MessageInfo& message) {
     const int firstShown = list ? list->CurrentDisplayIndexRp().Value().first : -1;
     const bool entryFirst = rows.Count() > 0 && dynamic_cast<UI::MessageRequestItemData*>(rows[0].get());
     // A move rebinds the row even when it stays in place.
+    if (firstShown > 0 || !list) {
+        rows.Move(found, entryFirst ? 1 : 0);
+        return;
+    }
+    // Shown from the top: the move and the jump back up are laid out once, at the scope's end.
+    Brivel::AsyncScrollListView::ListScope oneLayout = list->IgnoreDisplayUpdateScope(false);
     rows.Move(found, entryFirst ? 1 : 0);
-    if (firstShown <= 0 && list) list->ToTop();
+    list->ToTop();
 }
 
 Engine::Task<void> Presenter::OpenMessageRequestList() {

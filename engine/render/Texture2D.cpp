@@ -125,10 +125,17 @@ void Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::
     ThrowIfNotReadable();
     CheckBlock(x, y, blockWidth, blockHeight, colors.size(), "SetPixels32");
     auto pixels = pixelBuffer();
-    std::size_t i = 0;
-    for (int row = y; row < y + blockHeight; ++row)
-        for (int column = x; column < x + blockWidth; ++column)
-            pixels[static_cast<std::size_t>(row) * width() + column] = Stored(colors[i++]);
+    // Rows are copied whole: every text drawn to a texture comes through here.
+    const std::size_t stride = static_cast<std::size_t>(width());
+    const std::size_t span = static_cast<std::size_t>(blockWidth);
+    const bool opaque = !KeepsAlpha();
+    for (int row = 0; row < blockHeight; ++row) {
+        const auto from = colors.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * span);
+        const auto to = pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + row) * stride + x);
+        std::copy(from, from + static_cast<std::ptrdiff_t>(span), to);
+        if (opaque)
+            for (auto p = to; p != to + static_cast<std::ptrdiff_t>(span); ++p) p->a = 255;
+    }
 }
 
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {

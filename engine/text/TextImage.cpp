@@ -13,7 +13,14 @@ TextImage::TextImage(int width, int height, Color32 fill) {
         throw ArgumentOutOfRangeException("height", "The image would have more than TextImage::MaxPixels pixels.");
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<std::size_t>(width) * height, fill);
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    // A clear image, as every text starts, is zeroed in one go.
+    if (fill == Color32()) {
+        pixels_.clear();
+        pixels_.resize(count);
+    } else {
+        pixels_.assign(count, fill);
+    }
 }
 
 Color32 TextImage::GetPixel(int x, int y) const {
@@ -33,6 +40,11 @@ void TextImage::Fill(Color32 color) { std::fill(pixels_.begin(), pixels_.end(), 
 void TextImage::Blend(int x, int y, Color32 color, int coverage) {
     if (x < 0 || x >= width_ || y < 0 || y >= height_ || coverage <= 0) return;
     Color32& target = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    // An opaque colour over a clear pixel, as most glyph pixels are: what the blend below gives.
+    if (target.a == 0 && color.a == 255) {
+        target = Color32(color.r, color.g, color.b, static_cast<std::uint8_t>(std::min(coverage, 255)));
+        return;
+    }
     // Alphas scaled to 0 ... 255 * 255 keep the arithmetic in integers.
     const int sourceAlpha = color.a * std::min(coverage, 255);
     if (sourceAlpha == 0) return;

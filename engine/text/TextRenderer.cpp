@@ -104,13 +104,13 @@ std::shared_ptr<Texture2D> TextRenderer::RenderToTexture(const TextLayout& layou
 std::shared_ptr<Texture2D> TextRenderer::ToTexture(const TextImage& image) {
     auto texture = Texture2D::Create(std::max(1, image.width()), std::max(1, image.height()));
     if (image.width() == 0 || image.height() == 0) return texture;
-    std::vector<Color32> bottomUp;
-    bottomUp.reserve(image.pixels().size());
-    for (int row = image.height() - 1; row >= 0; --row) {
-        const auto first = image.pixels().begin() + static_cast<std::ptrdiff_t>(row) * image.width();
-        bottomUp.insert(bottomUp.end(), first, first + image.width());
+    // Straight into the texture, bottom row first: every text drawn goes through here.
+    const std::span<Color32> pixels = texture->pixelBuffer();
+    const auto width = static_cast<std::ptrdiff_t>(image.width());
+    for (int row = 0; row < image.height(); ++row) {
+        const auto first = image.pixels().begin() + static_cast<std::ptrdiff_t>(image.height() - 1 - row) * width;
+        std::copy(first, first + width, pixels.begin() + static_cast<std::ptrdiff_t>(row) * width);
     }
-    texture->SetPixels32(bottomUp);
     texture->Apply();
     return texture;
 }

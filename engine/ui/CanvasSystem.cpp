@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Application.h"
+#include "engine/core/CachedCast.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -52,13 +53,15 @@ struct NodeParts {
     std::vector<std::pair<Component*, NodePart>> parts;
 };
 
+// Objects leave the cache while inactive (a pooled list cell): their parts are found again each
+// time they come back, so the casts are remembered per type.
 NodePart PartOf(Component* c) {
-    if (dynamic_cast<Canvas*>(c)) return NodePart::Canvas;
-    if (dynamic_cast<CanvasGroup*>(c)) return NodePart::Group;
-    if (dynamic_cast<RectMask2D*>(c)) return NodePart::Clipper;
-    if (dynamic_cast<Mask*>(c)) return NodePart::Mask;
-    if (dynamic_cast<MaskableGraphic*>(c)) return NodePart::MaskableGraphic;
-    if (dynamic_cast<Graphic*>(c)) return NodePart::Graphic;
+    if (Detail::CachedCast<Canvas>(c)) return NodePart::Canvas;
+    if (Detail::CachedCast<CanvasGroup>(c)) return NodePart::Group;
+    if (Detail::CachedCast<RectMask2D>(c)) return NodePart::Clipper;
+    if (Detail::CachedCast<Mask>(c)) return NodePart::Mask;
+    if (Detail::CachedCast<MaskableGraphic>(c)) return NodePart::MaskableGraphic;
+    if (Detail::CachedCast<Graphic>(c)) return NodePart::Graphic;
     return NodePart::Other;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -244,6 +246,34 @@ TEST(RenderTest, TranslucentColourKeepsItsHueOnATransparentImage) {
     EXPECT_EQ(pixel.r, 255);
     EXPECT_EQ(pixel.g, 0);
     EXPECT_NEAR(pixel.a, 128, 1);
+}
+
+TEST(RenderTest, BlendOverClearTakesTheColourWithItsCoverageAndOverInkMixes) {
+    // Glyph pixels: an opaque colour at each coverage over a clear pixel, then again over itself.
+    const Color32 colours[] = {Color32(0, 0, 0, 255), Color32(255, 255, 255, 255), Color32(12, 200, 77, 255)};
+    for (const Color32 colour : colours) {
+        for (int coverage : {1, 2, 127, 128, 254, 255, 300}) {
+            TextImage image(2, 1);
+            image.Blend(0, 0, colour, coverage);
+            const int alpha = std::min(coverage, 255);
+            EXPECT_EQ(image.GetPixel(0, 0), Color32(colour.r, colour.g, colour.b, static_cast<std::uint8_t>(alpha)))
+                << "coverage " << coverage;
+            image.Blend(0, 0, colour, coverage);
+            const Color32 twice = image.GetPixel(0, 0);
+            EXPECT_EQ(twice.r, colour.r);
+            EXPECT_GE(twice.a, alpha);
+            EXPECT_EQ(image.GetPixel(1, 0), Color32(0, 0, 0, 0));
+        }
+    }
+    // Over opaque white, half-covered black is mid grey; a translucent colour over clear keeps its hue.
+    TextImage white(1, 1, Color32(255, 255, 255, 255));
+    white.Blend(0, 0, Color32(0, 0, 0, 255), 128);
+    EXPECT_NEAR(white.GetPixel(0, 0).r, 127, 1);
+    EXPECT_EQ(white.GetPixel(0, 0).a, 255);
+    TextImage clear(1, 1);
+    clear.Blend(0, 0, Color32(255, 0, 0, 128), 255);
+    EXPECT_EQ(clear.GetPixel(0, 0).r, 255);
+    EXPECT_NEAR(clear.GetPixel(0, 0).a, 128, 1);
 }
 
 TEST(RenderTest, MarkDrawsABandBehindItsGlyphs) {

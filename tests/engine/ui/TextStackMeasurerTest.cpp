@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/TestClock.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/TextGenerator.h"
@@ -77,4 +79,54 @@ TEST(TextStackMeasurerTest, AMarkedBlankTextStillDrawsItsBand) {
     int green = 0;
     for (const Color32& p : texture->GetPixels32()) green += p == Color32(0, 255, 0, 255) ? 1 : 0;
     EXPECT_GT(green, 50);
+}
+
+TEST(TextStackMeasurerTest, TheSameTextInTheSameBoxIsDrawnOnceAndItsTextureShared) {
+    TestClock clock;
+    Canvas* canvas = OverlayCanvas(800, 600);
+    const auto make = [&](const char* name, Vector2 box) {
+        Text* text = Node(name, canvas->transform(), box)->AddComponent<Text>();
+        text->SetFontSize(24);
+        text->SetText("またね");
+        return text;
+    };
+    Text* first = make("first", {200, 50});
+    Text* twin = make("twin", {200, 50});
+    Text* wider = make("wider", {260, 50});
+    Text* red = make("red", {200, 50});
+    red->SetColor(Color(1, 0, 0, 1));
+    Canvas::ForceUpdateCanvases();
+    ASSERT_NE(first->mainTexture(), nullptr);
+    EXPECT_EQ(twin->mainTexture(), first->mainTexture());
+    EXPECT_NE(wider->mainTexture(), first->mainTexture());
+    EXPECT_NE(red->mainTexture(), first->mainTexture());
+
+    // Switched off and on, as a pooled list cell is: the same pixels without drawing them again.
+    Texture* before = first->mainTexture();
+    first->gameObject()->SetActive(false);
+    Canvas::ForceUpdateCanvases();
+    first->gameObject()->SetActive(true);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(first->mainTexture(), before);
+
+    // A new text is drawn anew, and the old one comes back with its own pixels.
+    first->SetText("いま見たよ");
+    Canvas::ForceUpdateCanvases();
+    EXPECT_NE(first->mainTexture(), before);
+    first->SetText("またね");
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(first->mainTexture(), twin->mainTexture());
+}
+
+TEST(TextStackMeasurerTest, LongTextsAreNotKept) {
+    TestClock clock;
+    Canvas* canvas = OverlayCanvas(800, 600);
+    std::string longText;
+    for (int i = 0; i < 200; ++i) longText += "あ";
+    Text* one = Node("one", canvas->transform(), {600, 400})->AddComponent<Text>();
+    Text* two = Node("two", canvas->transform(), {600, 400})->AddComponent<Text>();
+    for (Text* text : {one, two}) text->SetText(longText);
+    Canvas::ForceUpdateCanvases();
+    ASSERT_NE(one->mainTexture(), nullptr);
+    EXPECT_NE(one->mainTexture(), two->mainTexture());
 }
