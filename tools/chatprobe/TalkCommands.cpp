@@ -227,13 +227,12 @@ std::optional<int> ChatScene::TalkCommand(const std::vector<std::string>& words)
         if (what != "open" && what != "reload" && what != "clear" && what != "back" && what != "requests")
             Malformed(std::string(TalkForms) + ": " + what);
         Arity(words, 1, 1);
-        Talk& shown = EnsureTalk();
         if (what == "open") {
-            shown.presenter->Open({}).Forget();
+            EnsureTalk().presenter->Open({}).Forget();
         } else if (what == "reload") {
-            shown.presenter->ReloadView().Forget();
+            EnsureTalk().presenter->ReloadView().Forget();
         } else if (what == "clear") {
-            shown.presenter->Clear();
+            EnsureTalk().presenter->Clear();
         } else if (what == "back") {
             if (!TalkView()) Malformed("talk back: the talk list is not open (talk open)");
             if (RequestView() || ChatInFront()) Malformed("talk back: the talk list is not in front");
