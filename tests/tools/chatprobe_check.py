@@ -1240,6 +1240,9 @@ def talk_run(probe, folder, lines, what, seed=TALK_SEED, code=0):
     result = run(probe, "\n".join(lines) + "\n", folder, arguments=arguments)
     if result.returncode != code:
         fail(f"{what}: exit {result.returncode}; {result.stderr.strip()}\n{result.stdout}")
+    # The app's errors reach stderr: a run that ends well has none.
+    if code == 0 and result.stderr.strip():
+        fail(f"{what}: the app reported {result.stderr.strip()!r}")
     return result.stdout.splitlines()
 
 
