@@ -1432,7 +1432,15 @@ def check_talk_tap(probe, seed, folder):
 
 def check_talk_pictures(probe, seed, folder):
     bin_dir = Path(probe).parent
-    talk_run(probe, folder, ["talk open", "wait 1", "shot talk", "talk requests", "wait 1", "shot requests"], "pictures")
+    lines = talk_run(probe, folder, ["talk open", "wait 1", "shot talk", "talk requests", "wait 1", "shot requests",
+                                     "requests back", "wait 1"], "pictures")
+    # The back key closes the request list, and the talks are loaded again.
+    closed = with_frames(lines, "requests back")
+    for event in ("requestlist closed", "rpc GetTalkList", "badge CHAT"):
+        if not events(closed, re.escape(event)):
+            fail(f"requests back: no {event!r} in\n" + "\n".join(closed))
+    if events(closed, "talk closed"):
+        fail("requests back closed the talk list too")
     empty = Path(folder) / "empty-seed.json"
     empty.write_text(json.dumps({"accounts": SEED["accounts"]}))
     lines = talk_run(probe, folder, ["talk open", "wait 1", "print", "shot empty"], "the empty list", seed=empty)

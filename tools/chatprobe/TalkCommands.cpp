@@ -2,7 +2,7 @@
 // request entry tapped as a user's finger gives it, the request list paged by drags, and what
 // changed on both printed after each frame.
 
-#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -62,11 +62,6 @@ constexpr int FramesPerDrag = 8;
 constexpr int FramesAfterScroll = 10;
 
 bool IsShown(const Engine::GameObject* part) { return part && part->activeInHierarchy(); }
-
-template <class Part>
-bool IsShown(const Engine::ObjectRef<Part>& part) {
-    return part && part->gameObject()->activeInHierarchy();
-}
 
 UserListView* Live(UserListView* view) { return view && !view->Closed() ? view : nullptr; }
 
