@@ -23,12 +23,20 @@ an own client's stream; the voice tip once per 3 s; focus taking the bar down an
 empty partner; the keyboard, the scrolling rules, the menu's pivots, the picker and the header; a recorded voice uploaded as an archive that only the room's password opens; a held
 upload that ends after the chat closed sending nothing; a partner's voice played through the null
 sink at its pitch; the screen's pictures read back by OCR; and the bad screen lines and
-arguments.
+arguments. The talk list: a seeded list newest first below a request entry reading "99+" for 100
+unread requests, the texts of voice, sticker and empty talks and their dates; a partner's message
+moving their row just below the entry with "scrolled top" while the list stands at its top, and
+not when it is drawn away; my own words moving nothing; 23 requests paged in three calls after the
+server's time cursors, their row ids growing; a request tapped, approved and removed, the last
+removal closing the request list; a tapped talk opening the chat on the list's stream and its
+closing reloading the list; the back key and clear releasing the stream and resetting the chat
+badge; the pictures of the lists read back by OCR; and the bad talk lines.
 
     chatprobe_check.py BIN_DIR [cache|retry|restarts|clock|live|answers|idle|lines|miclines|recorderlines|
                                 tone|leaving|silence|limit|silentlimit|permission|pictures|screendates|screentext|
                                 screenmenus|screenrequest|screenrefs|screentip|screenfocus|screenmoves|screenvoice|screenlate|
-                                screenpeer|screenpictures|screenlines|screenmorelines]  (all parts without one)
+                                screenpeer|screenpictures|screenlines|screenmorelines|talklist|talkrequests|talktap|
+                                talkpictures|talklines|talkmorelines]  (all parts without one)
 """
 import array
 import datetime
@@ -1215,6 +1223,274 @@ def check_screen_more_lines(probe, seed, folder):
         fail("--screen did not size the picture")
 
 
+# The talk list: tests/tools/chatprobe_talk_seed.json holds Ann (two unread, the newest talk), Bob
+# (my sticker yesterday in Tokyo), Cat (a voice three days ago), eight older pals, Dan (no message)
+# and 23 requests a minute apart, the first with 77 unread more: 100 unread requests in all.
+TALK_SEED = Path(__file__).resolve().parent / "chatprobe_talk_seed.json"
+TALK_ORDER = ["mid-ann", "mid-bob", "mid-cat"] + ["mid-p%02d" % i for i in range(1, 9)] + ["mid-dan"]
+TALK_ROW = re.compile(r'trow (\d+) (\S+) room=(\S+) name=("(?:[^"\\]|\\.)*") msg=("(?:[^"\\]|\\.)*") '
+                      r'date=("(?:[^"\\]|\\.)*"|hidden) badge=("(?:[^"\\]|\\.)*"|hidden) login=(\S+)')
+REQUEST_ROW = re.compile(r'rrow (\d+) (\S+) msg=("(?:[^"\\]|\\.)*") badge=("(?:[^"\\]|\\.)*"|hidden)')
+REQUEST_MS = [START_MS - HOUR_MS - i * MINUTE_MS for i in range(1, 24)]
+EMPTY_TEXT = "メッセージが表示されます\n気になる人にメッセージを送ってみましょう"
+
+
+def talk_run(probe, folder, lines, what, seed=TALK_SEED, code=0):
+    arguments = ["--seed", str(seed), "--tz", "+09:00", "--out", str(Path(folder) / "shots")]
+    result = run(probe, "\n".join(lines) + "\n", folder, arguments=arguments)
+    if result.returncode != code:
+        fail(f"{what}: exit {result.returncode}; {result.stderr.strip()}\n{result.stdout}")
+    # The app's errors reach stderr: a run that ends well has none.
+    if code == 0 and result.stderr.strip():
+        fail(f"{what}: the app reported {result.stderr.strip()!r}")
+    return result.stdout.splitlines()
+
+
+def talk_print(printed, what):
+    """The talk line, its rows ({mid or "request": fields} and the mids in order), and the requests
+    line with its rows, of one print."""
+    head = next((line for line in printed if line.startswith("talk ")), None)
+    if head is None:
+        fail(f"{what}: no talk line in\n" + "\n".join(printed))
+    talks, order = {}, []
+    for line in printed:
+        if re.fullmatch(r'trow \d+ request badge=("[^"]*"|hidden)', line):
+            talks["request"] = {"id": int(line.split()[1]), "badge": line.split("badge=")[1]}
+            order.append("request")
+            continue
+        matched = TALK_ROW.fullmatch(line)
+        if matched:
+            row_id, mid, room, name, msg, date, badge, login = matched.groups()
+            talks[mid] = {"id": int(row_id), "room": room, "name": json.loads(name), "msg": json.loads(msg),
+                          "date": date, "badge": badge, "login": login}
+            order.append(mid)
+        elif line.startswith("trow "):
+            fail(f"{what}: a talk row out of form: {line!r}")
+    requests = next((line for line in printed if line.startswith("requests ")), None)
+    request_rows = []
+    for line in printed:
+        matched = REQUEST_ROW.fullmatch(line)
+        if matched:
+            request_rows.append((int(matched.group(1)), matched.group(2), json.loads(matched.group(3)), matched.group(4)))
+        elif re.fullmatch(r"rrow \d+ loading", line):
+            request_rows.append((int(line.split()[1]), "loading", "", ""))
+        elif line.startswith("rrow "):
+            fail(f"{what}: a request row out of form: {line!r}")
+    return head, talks, order, requests, request_rows
+
+
+def check_talk_list(probe, seed, folder):
+    lines = talk_run(probe, folder, [
+        "talk open", "wait 1", "print",
+        # The partner of the third talk writes while the list stands at its top.
+        "peer mid-cat say hello there", "frames 5", "print",
+        # My own words come back on the list's stream too, and move nothing.
+        "open mid-bob room-bob", "say my own words", "frames 10", "print",
+        # Drawn down the list, then a pal far below writes: the row moves, the list stays.
+        "drag 375 1100 375 300 20", "wait 2", "print", "peer mid-p08 say from below", "frames 5", "print",
+        "scroll up 3000", "frames 5", "print",
+        "talk back", "wait 1", "print"], "the talk list")
+    opened = with_frames(lines, "talk open")
+    for event in ("rpc GetTalkList", "badge CHAT", "talk open", "refs 1", "server open 1"):
+        if not events(opened, re.escape(event)):
+            fail(f"talk open: no {event!r} in\n" + "\n".join(opened))
+    head, talks, order, requests, _ = talk_print(blocks(lines, "print")[0], "the seeded list")
+    if head != 'talk rows=13 none=hidden text="" first=0' or requests is not None:
+        fail(f"the seeded list: {head!r}, {requests!r}")
+    # Newest first below the entry, the talk without a message last; 100 unread requests read "99+".
+    if order != ["request"] + TALK_ORDER or talks["request"] != {"id": 1, "badge": '"99+"'}:
+        fail(f"the seeded list's order: {order}, entry {talks.get('request')}")
+    if [talks[mid]["id"] for mid in TALK_ORDER] != list(range(2, 14)):
+        fail(f"the talk rows' ids: {[talks[mid]['id'] for mid in TALK_ORDER]}")
+    expected = {
+        "mid-ann": ("Ann", "see you at nine", '"08:50"', '"2"'),
+        "mid-bob": ("Bob", "スタンプを送りました", '"昨日"', "hidden"),
+        "mid-cat": ("Cat", "ボイスを受け取りました", '"2025/12/29"', '"1"'),
+        "mid-p08": ("Pal 08", "old news 08", '"2025/12/21"', "hidden"),
+        "mid-dan": ("Dan", "", "hidden", "hidden"),
+    }
+    for mid, (name, msg, date, badge) in expected.items():
+        row = talks[mid]
+        if (row["name"], row["msg"], row["date"], row["badge"], row["room"]) != (name, msg, date, badge, "room-" + mid[4:]):
+            fail(f"the row of {mid}: {row}")
+
+    # The writer's row comes just below the entry, online, with its message of now and one unread more.
+    moved = with_frames(lines, "peer mid-cat say hello there")
+    if len(events(moved, "scrolled top")) != 1:
+        fail("a partner writing at the top: no scrolled top in\n" + "\n".join(moved))
+    _, talks, order, _, _ = talk_print(blocks(lines, "print")[1], "after Cat wrote")
+    cat = talks["mid-cat"]
+    if order[:3] != ["request", "mid-cat", "mid-ann"] or (cat["msg"], cat["date"], cat["badge"], cat["login"], cat["id"]) != \
+            ("hello there", '"09:00"', '"2"', "OLINE", 4):
+        fail(f"after Cat wrote: {order}, {cat}")
+    if events(with_frames(lines, "say my own words"), "scrolled top"):
+        fail("my own words scrolled the list")
+    _, own, own_order, _, _ = talk_print(blocks(lines, "print")[2], "after my own words")
+    if own_order != order or own["mid-bob"]["msg"] != "スタンプを送りました":
+        fail(f"my own words moved the list: {own_order}, {own['mid-bob']}")
+
+    # Drawn away from the top, a message moves the row but leaves the list where it stands.
+    drawn = talk_print(blocks(lines, "print")[3], "drawn down")[0]
+    first = int(drawn.split("first=")[1])
+    if first < 2:
+        fail(f"the drag left the list at {drawn!r}")
+    if events(with_frames(lines, "peer mid-p08 say from below"), "scrolled top"):
+        fail("a message scrolled a list drawn away from its top")
+    head, talks, order, _, _ = talk_print(blocks(lines, "print")[4], "after a pal wrote")
+    if order[:2] != ["request", "mid-p08"] or talks["mid-p08"]["badge"] != '"1"' or int(head.split("first=")[1]) < 2:
+        fail(f"after a pal wrote below: {head!r}, {order}")
+    head = talk_print(blocks(lines, "print")[5], "drawn back up")[0]
+    if not head.endswith(" first=0"):
+        fail(f"scroll up did not bring the list back to its top: {head!r}")
+
+    # The back key closes the list: the chat badge is reset and the list's stream goes.
+    closed = with_frames(lines, "talk back")
+    for event in ("badge CHAT", "talk closed", "refs 0", "server close 1"):
+        if not events(closed, re.escape(event)):
+            fail(f"talk back: no {event!r} in\n" + "\n".join(closed))
+    if any(line.startswith("talk ") for line in blocks(lines, "print")[6]):
+        fail("print showed a closed talk list")
+
+
+def check_talk_requests(probe, seed, folder):
+    lines = talk_run(probe, folder, [
+        "talk open", "wait 1", "talk requests", "wait 1", "print", "requests scroll end", "print",
+        # A request answered in the chat a tap opens, then taken off the list as the home scene does.
+        "requests tap mid-r21", "wait 1", "request approve", "wait 1", "requests remove mid-r21", "frames 2", "print",
+        "screen close", "wait 1", "print"] +
+        [f"requests remove mid-r{i:02d}" for i in range(1, 24) if i != 21] + ["wait 1", "print"], "the requests")
+    opened = with_frames(lines, "talk requests")
+    calls = [m.group(1) for _, m in events(lines, r"rpc GetMessageRequestList ?(.*)")]
+    # Three pages, each after the top message time of the last one's last request.
+    if calls != ["", f"offset_time={REQUEST_MS[9]}", f"offset_time={REQUEST_MS[19]}"]:
+        fail(f"the request pages: {calls}")
+    if not events(opened, "requestlist open") or len(events(opened, r"rpc GetMessageRequestList")) != 1:
+        fail("talk requests: the request list did not open with its first page:\n" + "\n".join(opened))
+    _, _, _, requests, request_rows = talk_print(blocks(lines, "print")[0], "the first page")
+    if requests != "requests rows=10 hasnext=true loading=false none=hidden" or \
+            [r[1] for r in request_rows] != [f"mid-r{i:02d}" for i in range(1, 11)]:
+        fail(f"the first page: {requests!r}, {request_rows}")
+    if request_rows[0][2:] != ("request 01", '"78"') or request_rows[1][3] != '"1"':
+        fail(f"the first requests: {request_rows[:2]}")
+    _, _, _, requests, request_rows = talk_print(blocks(lines, "print")[1], "all pages")
+    # The loading rows took their ids: ids keep growing across pages.
+    ids = list(range(1, 11)) + list(range(12, 22)) + list(range(23, 26))
+    if requests != "requests rows=23 hasnext=false loading=false none=hidden" or \
+            [r[0] for r in request_rows] != ids or [r[1] for r in request_rows] != [f"mid-r{i:02d}" for i in range(1, 24)]:
+        fail(f"all pages: {requests!r}, {request_rows}")
+
+    tapped = with_frames(lines, "requests tap mid-r21")
+    if [m.group(0) for _, m in events(tapped, r"select .*")] != ["select mid-r21 room-r21"] or \
+            not events(tapped, r"refs 2") or events(tapped, r"server open \d+"):
+        fail("requests tap: not the chat on the list's stream:\n" + "\n".join(tapped))
+    if not events(with_frames(lines, "request approve"), "approve mid-r21"):
+        fail("the request was not approved")
+    _, _, _, requests, request_rows = talk_print(blocks(lines, "print")[2], "after the removal")
+    if requests is None or "mid-r21" in [r[1] for r in request_rows] or len(request_rows) != 22:
+        fail(f"requests remove: {requests!r}, {request_rows}")
+    # The chat's closing loads the talks again: the approved partner is a talk, 99 requests unread.
+    reloaded = with_frames(lines, "screen close")
+    if not events(reloaded, "rpc GetTalkList") or not events(reloaded, "refs 1"):
+        fail("screen close: the list was not reloaded:\n" + "\n".join(reloaded))
+    _, talks, order, _, _ = talk_print(blocks(lines, "print")[3], "after the approval")
+    if talks["request"]["badge"] != '"99"' or "mid-r21" not in talks or talks["mid-r21"]["room"] != "room-r21":
+        fail(f"after the approval: {order}, {talks.get('request')}")
+    # The last request removed closes the request list and reloads the talks.
+    last = after(lines, "requests remove mid-r23")
+    if not events(last, "requestlist closed") or not events(last, "rpc GetTalkList"):
+        fail("the last request removed: the request list stayed:\n" + "\n".join(until_next_echo(last)))
+    _, _, _, requests, _ = talk_print(blocks(lines, "print")[4], "without requests")
+    if requests is not None:
+        fail(f"the request list printed after it closed: {requests!r}")
+
+
+def check_talk_tap(probe, seed, folder):
+    lines = talk_run(probe, folder, [
+        "talk open", "wait 1", "talk tap mid-ann", "wait 1", "peer mid-ann say while the chat is open", "frames 5",
+        "print", "screen close", "wait 1", "print", "talk clear", "wait 1"], "a tapped talk")
+    tapped = with_frames(lines, "talk tap mid-ann")
+    if [m.group(0) for _, m in events(tapped, r"select .*")] != ["select mid-ann room-ann"]:
+        fail("talk tap: no select line:\n" + "\n".join(tapped))
+    # The chat shares the list's stream: a second reference, no second stream.
+    if not events(tapped, "view open") or not events(tapped, "refs 2") or events(lines, r"server open 2"):
+        fail("talk tap: the chat did not open on the list's stream:\n" + "\n".join(tapped))
+    _, talks, order, _, _ = talk_print(blocks(lines, "print")[0], "with the chat open")
+    if talks["mid-ann"]["msg"] != "while the chat is open" or talks["mid-ann"]["badge"] != '"3"':
+        fail(f"a message while the chat is open: {talks['mid-ann']}")
+    closed = with_frames(lines, "screen close")
+    if not events(closed, "rpc GetTalkList") or not events(closed, "refs 1") or not events(closed, "badge CHAT"):
+        fail("screen close: no reload:\n" + "\n".join(closed))
+    # The server's count: the chat read the partner's messages.
+    _, talks, _, _, _ = talk_print(blocks(lines, "print")[1], "after the chat")
+    if talks["mid-ann"]["badge"] != "hidden":
+        fail(f"after the chat: {talks['mid-ann']}")
+    cleared = with_frames(lines, "talk clear")
+    for event in ("talk closed", "refs 0", "server close 1", "badge CHAT"):
+        if not events(cleared, re.escape(event)):
+            fail(f"talk clear: no {event!r} in\n" + "\n".join(cleared))
+
+
+def check_talk_pictures(probe, seed, folder):
+    bin_dir = Path(probe).parent
+    lines = talk_run(probe, folder, ["talk open", "wait 1", "shot talk", "talk requests", "wait 1", "shot requests",
+                                     "requests back", "wait 1"], "pictures")
+    # The back key closes the request list, and the talks are loaded again.
+    closed = with_frames(lines, "requests back")
+    for event in ("requestlist closed", "rpc GetTalkList", "badge CHAT"):
+        if not events(closed, re.escape(event)):
+            fail(f"requests back: no {event!r} in\n" + "\n".join(closed))
+    if events(closed, "talk closed"):
+        fail("requests back closed the talk list too")
+    empty = Path(folder) / "empty-seed.json"
+    empty.write_text(json.dumps({"accounts": SEED["accounts"]}))
+    lines = talk_run(probe, folder, ["talk open", "wait 1", "print", "shot empty"], "the empty list", seed=empty)
+    head = talk_print(blocks(lines, "print")[0], "the empty list")[0]
+    if head != "talk rows=0 none=shown text=" + json.dumps(EMPTY_TEXT, ensure_ascii=False) + " first=-1":
+        fail(f"the empty list: {head!r}")
+    pictures = [
+        ("talk", ["メッセージ", "メッセージリクエスト", "99+", "Ann", "see you at nine", "昨日"]),
+        ("requests", ["メッセージリクエスト", "Requester 01", "request 01", "78"]),
+        ("empty", ["メッセージ"] + EMPTY_TEXT.split("\n")),
+    ]
+    for name, words in pictures:
+        picture = Path(folder) / "shots" / f"{name}.png"
+        if png_size(picture) != (750, 1334):
+            fail(f"the {name} picture: {png_size(picture) if picture.exists() else 'missing'}")
+        missing = missing_texts(bin_dir, picture, words)
+        if missing:
+            fail(f"the {name} picture: {missing}")
+
+
+TALK_BAD_LINES = [
+    "talk", "talk fly", "talk open now", "talk tap", "talk tap a b", "talk tap mid-ann", "talk back", "talk requests",
+]
+TALK_MORE_BAD_LINES = [
+    "requests", "requests scroll", "requests scroll up", "requests tap mid-r01", "requests back", "requests remove",
+    "requests jump", "scroll up 10",
+]
+TALK_BAD_LATER_LINES = [
+    # With the list open: a partner without a row, and lines for a request list that is not open.
+    ("talk tap mid-nobody", "talk tap mid-nobody"), ("requests back", "requests back"),
+    ("requests scroll end", "requests scroll end"),
+]
+
+
+def check_talk_lines(probe, seed, folder):
+    check_bad_lines(probe, TALK_SEED, folder, TALK_BAD_LINES)
+
+
+def check_talk_more_lines(probe, seed, folder):
+    check_bad_lines(probe, TALK_SEED, folder, TALK_MORE_BAD_LINES)
+    for line, what in TALK_BAD_LATER_LINES:
+        result = run(probe, f"talk open\nwait 1\n{line}\nprint\n", folder, seed=TALK_SEED)
+        if result.returncode != 2 or "line 3" not in result.stderr or "talk rows=" in result.stdout:
+            fail(f"bad line {what!r} on an open list: exit {result.returncode}, stderr {result.stderr!r}")
+    # The chat screen in front takes the list's taps and back key from it.
+    result = run(probe, "talk open\nwait 1\ntalk tap mid-ann\nwait 1\ntalk back\n", folder, seed=TALK_SEED)
+    if result.returncode != 2 or "line 5" not in result.stderr:
+        fail(f"talk back under the chat: exit {result.returncode}, stderr {result.stderr!r}")
+
+
 PARTS = {"cache": check_cache, "retry": check_retry, "restarts": check_restarts, "clock": check_clock,
          "live": check_live, "answers": check_answers, "idle": check_idle, "lines": check_lines,
          "miclines": lambda probe, seed, folder: check_bad_lines(probe, seed, folder, MIC_BAD_LINES),
@@ -1225,7 +1501,9 @@ PARTS = {"cache": check_cache, "retry": check_retry, "restarts": check_restarts,
          "screenrequest": check_screen_request, "screenrefs": check_screen_refs, "screentip": check_screen_tip,
          "screenfocus": check_screen_focus, "screenmoves": check_screen_moves, "screenvoice": check_screen_voice, "screenlate": check_screen_late,
          "screenpeer": check_screen_peer, "screenpictures": check_screen_pictures, "screenlines": check_screen_lines,
-         "screenmorelines": check_screen_more_lines}
+         "screenmorelines": check_screen_more_lines, "talklist": check_talk_list, "talkrequests": check_talk_requests,
+         "talktap": check_talk_tap, "talkpictures": check_talk_pictures, "talklines": check_talk_lines,
+         "talkmorelines": check_talk_more_lines}
 
 
 def main():

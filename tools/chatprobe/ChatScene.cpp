@@ -34,6 +34,7 @@
 #include "tools/RpcCallLines.h"
 #include "tools/chatprobe/Recorder.h"
 #include "tools/chatprobe/Screen.h"
+#include "tools/chatprobe/Talk.h"
 #include "tools/chatprobe/RoomLines.h"
 #include "tools/chatprobe/ScriptWords.h"
 
@@ -196,6 +197,8 @@ ChatScene::~ChatScene() {
     // Teardown's reports must not reach a scene that is going.
     Engine::Debug::SetLogHandler(&ChatScene::ReportFailure);
     recorder.reset();
+    // The talk list first: the chat screen it opened may still hold its stream.
+    talk.reset();
     if (screen) {
         screen.reset();
         Brivel::UI::NativeTextService::Dispose();
@@ -227,6 +230,7 @@ std::optional<int> ChatScene::Command(const std::vector<std::string>& words) {
     if (auto frames = RecorderCommand(words)) return frames;
     if (auto frames = ScreenCommand(words)) return frames;
     if (auto frames = StoreCommand(words)) return frames;
+    if (auto frames = TalkCommand(words)) return frames;
     return RoomCommand(words);
 }
 
@@ -378,6 +382,7 @@ void ChatScene::AfterFrame() {
     AdoptScreenRecorder();
     WatchRecorder();
     WatchScreen();
+    WatchTalk();
     if (clipFailure) throw Engine::IOException(*clipFailure);
     if (storeFailure) throw Engine::IOException(*storeFailure);
 }

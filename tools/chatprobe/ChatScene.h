@@ -25,6 +25,7 @@
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 #include "localserver/ChatStore.h"
+#include "proto/chat.pb.h"
 #include "tools/UnaryCallCounter.h"
 #include "tools/chatprobe/ChannelCounter.h"
 #include "tools/chatprobe/MicSettings.h"
@@ -52,6 +53,7 @@ class Model;
 }
 namespace UI {
 class ExButton;
+class UserListView;
 namespace Chat::Voice {
 class VoiceRecordView;
 }
@@ -99,6 +101,7 @@ private:
     std::optional<int> RecorderCommand(const std::vector<std::string>& words);
     std::optional<int> ScreenCommand(const std::vector<std::string>& words);
     std::optional<int> StoreCommand(const std::vector<std::string>& words);
+    std::optional<int> TalkCommand(const std::vector<std::string>& words);
 
     void NewClient();
     Tamsine::Chat::GrpcChatClient& EnsureClient();
@@ -143,6 +146,30 @@ private:
     // Prints what changed on the chat screen since the last look.
     void WatchScreen();
     void PrintScreen();
+
+    // The talk list: its presenter and model over the app's layers, built on the first talk or
+    // requests command, with the chat screen a tapped row opens.
+    struct Talk;
+    Talk& EnsureTalk();
+    void RaiseChatBadge();
+    void OpenChatFromTalk(const std::string& mid, const std::string& roomId);
+    // The open talk list and request list, and the one of them in front; null for none.
+    Tamsine::UI::UserListView* TalkView() const;
+    Tamsine::UI::UserListView* RequestView() const;
+    Tamsine::UI::UserListView* FrontUserList() const;
+    // The chat screen covers both lists while it is open.
+    bool ChatInFront() const;
+    int TapTalk(const std::string& mid);
+    int TapRequest(const std::string& mid);
+    int TapEntry();
+    // A finger's tap on the middle of the laid-out row's button, once the lock of the last tap
+    // has passed.
+    int TapRow(Tamsine::UI::UserListView& view, std::uint64_t id, const std::string& what);
+    void ScrollRequestsToEnd();
+    // Prints what changed on the talk list and the request list since the last look.
+    void WatchTalk();
+    void OnTalkMessage(const pb::MessageInfo& message);
+    void PrintTalk();
 
     // The object store's requests as the server answered them, and the null sink.
     void PrintHttpEvents();
@@ -189,6 +216,7 @@ private:
     std::optional<std::string> clipFailure;
     std::size_t seenPermissionRequests = 0;
     std::unique_ptr<Screen> screen;
+    std::unique_ptr<Talk> talk;
     std::shared_ptr<Engine::ClipboardBackend> clipboard;
 
     // The object store: where PUTs are written, how many the server took, what it answered.

@@ -9,6 +9,7 @@
 #include "tools/chatprobe/ChatScene.h"
 #include "tools/chatprobe/RoomLines.h"
 #include "tools/chatprobe/ScriptWords.h"
+#include "tools/chatprobe/Talk.h"
 
 namespace ChatProbe {
 
@@ -91,6 +92,7 @@ std::optional<int> ChatScene::RoomCommand(const std::vector<std::string>& words)
 void ChatScene::Print() {
     for (const std::string& line : RoomLines(*model, model->ListDisplayData())) harness.Answer(line);
     PrintScreen();
+    PrintTalk();
 }
 
 }  // namespace ChatProbe

@@ -27,6 +27,7 @@
 #include "app/ui/chat/voice/VoiceRecordView.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/stamp/StampView.h"
+#include "app/ui/userlist/UserListView.h"
 #include "app/user/UserModel.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Guid.h"
@@ -347,11 +348,19 @@ int ChatScene::Scroll(const std::vector<std::string>& words) {
     Arity(words, 2, 2);
     const int pixels = UikitProbe::ParseInt(words[2], "pixels", 0, MaxScrollPixels);
     Brivel::AsyncScrollListView::VerticalScroller* scroller = view ? view->VerticalScroller() : nullptr;
-    if (!list || !scroller) Malformed("scroll: the chat screen is not open");
+    const Engine::GameObject* shown = view ? view->gameObject() : nullptr;
+    if (!list || !scroller) {
+        // Without the chat screen, the talk list or the request list above it.
+        Tamsine::UI::UserListView* front = FrontUserList();
+        list = front ? front->ScrollListView() : nullptr;
+        scroller = list ? list->Scroller() : nullptr;
+        shown = front ? front->gameObject() : nullptr;
+    }
+    if (!list || !scroller) Malformed("scroll: neither the chat screen nor a talk list is open");
     // As a finger drawn down the list by that much, a little each frame, without the fling after it:
     // the list lays out the rows it uncovers as it goes.
     const Engine::ObjectRef<Brivel::AsyncScrollListView::VerticalScroller> moving(scroller);
-    const Engine::Canvas* canvas = view->gameObject()->GetComponentInParent<Engine::Canvas>();
+    const Engine::Canvas* canvas = shown->GetComponentInParent<Engine::Canvas>();
     const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
     for (int left = pixels; left > 0; left -= FingerStepPixels) {
         Brivel::AsyncScrollListView::VerticalScroller* still = moving.Get();

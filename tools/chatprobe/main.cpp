@@ -1,5 +1,5 @@
-// chatprobe: the chat stream client, the chat room model, the voice recorder sheet and the chat
-// screen under the test clock, against an in-process seeded local server, signed in as the seed's
+// chatprobe: the chat stream client, the chat room model, the voice recorder sheet, the chat
+// screen and the talk list under the test clock, against an in-process seeded local server, signed in as the seed's
 // first account, driven by a script on stdin through uikit-probe's harness.
 //
 //   chatprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--clips DIR] [--store DIR] [--sink FILE]
@@ -34,9 +34,9 @@ constexpr const char* Usage =
     "usage: chatprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--clips DIR] [--store DIR] [--sink FILE]\n"
     "                 [--screen W H] [--safe-area X Y W H] < SCRIPT\n"
     "\n"
-    "Runs the app's chat stream client, chat room model, voice recorder sheet and chat screen (its\n"
-    "presenter over the app's layers and templates, with the in-app message bar, a stand-in for the\n"
-    "picker's picks and a clipboard of the probe's own) under the test\n"
+    "Runs the app's chat stream client, chat room model, voice recorder sheet, chat screen and talk\n"
+    "list (the chat screen's presenter over the app's layers and templates, with the in-app message\n"
+    "bar, a stand-in for the picker's picks and a clipboard of the probe's own) under the test\n"
     "clock (frames of 1/60 s from 2026-01-01T00:00:00Z; every client clock, real, scene, monotonic\n"
     "and wall, moves with them) against an in-process local server seeded from FILE (its people,\n"
     "chats and ngwords too), signed in as the seed's first account, with the local database of\n"
@@ -156,6 +156,31 @@ constexpr const char* Usage =
     "  F voice sent URL | F voice dropped REASON   what became of a recorded clip (empty,\n"
     "                              nopassword, upload, closed, room, disposed)\n"
     "  F voice playing MSGID       that voice row started playing\n"
+    "Talk list (its presenter over the app's layers, and the chat screen, are made on the first talk or\n"
+    "requests line; the chat badge then stands raised, as the activity stream raises it, and is raised\n"
+    "again after each reset):\n"
+    "  talk open | talk reload | talk clear   opens the talk list on the Back layer, loads it again, or\n"
+    "                              closes it (with the request list above it)\n"
+    "  talk back                   the back key on the talk list in front\n"
+    "  talk tap MID                a finger's tap on that partner's laid-out row; the chat screen then\n"
+    "                              opens on the list's stream client, and its closing reloads the list,\n"
+    "                              as the home scene has it\n"
+    "  talk requests               a tap on the request entry: the request list opens above the list\n"
+    "  requests scroll end         drags the request list until its last row is laid out, then 10 frames\n"
+    "  requests tap MID            a tap on that partner's laid-out request row (the chat opens as above)\n"
+    "  requests back               the back key on the request list in front\n"
+    "  requests remove MID         takes the partner's request off the list, as the home scene does once\n"
+    "                              the chat screen reports an approval or a deletion\n"
+    "  scroll up PX                without the chat screen, draws the list in front (the request list,\n"
+    "                              else the talk list)\n"
+    "Talk list events:\n"
+    "  F select MID ROOM           a tapped row asked for the chat with MID in ROOM\n"
+    "  F badge CHAT                the chat badge was reset\n"
+    "  F talk open|closed | F requestlist open|closed\n"
+    "  F scrolled top              a partner's message moved their row up and the talk list stands at\n"
+    "                              its top\n"
+    "  F refs N                    the reference count of the list's stream client (0 once it is gone);\n"
+    "                              the probe's own client (client new, open) prints its own as well\n"
     "print -> model mid=M room=R hasnext=B loading=B voice=B permission=NAME login=NAME name=JSON\n"
     "         fan=B items=N, then per row: row ID date YYYY-MM-DD (local day), row ID unread,\n"
     "         row ID typing, row ID text|gif|deleted|voice MSGID own|other read|unread stream|page JSON\n"
@@ -164,7 +189,14 @@ constexpr const char* Usage =
     "         cell in row order: cell ROWID text|gif|deleted own|other balloon=1|-1|none\n"
     "         align=lower-right|lower-left time=JSON readmark=shown|hidden icon=shown|hidden JSON,\n"
     "         cell ROWID voice own|other playing=B pos=SECONDS slider=F time=\"MM:SS\",\n"
-    "         cell ROWID date JSON, cell ROWID unread, cell ROWID typing REMAIN\n"
+    "         cell ROWID date JSON, cell ROWID unread, cell ROWID typing REMAIN; then, while the talk\n"
+    "         list is open, talk rows=N none=shown|hidden text=JSON first=I (the empty-list text, the\n"
+    "         first laid-out row's index) and each row in order, laid out or not: trow ID request\n"
+    "         badge=JSON|hidden, trow ID MID room=R name=JSON msg=JSON date=JSON|hidden\n"
+    "         badge=JSON|hidden login=NAME (a laid-out row's drawn texts; another's as its cell would\n"
+    "         show them, name and message uncut); then, while the request list is open, requests\n"
+    "         rows=N hasnext=B loading=B none=shown|hidden and per row rrow ID MID msg=JSON\n"
+    "         badge=JSON|hidden or rrow ID loading\n"
     "Blank lines are skipped. Exit 0 done, 1 the app failed, 2 a bad argument or line (a line on\n"
     "stderr).\n";
 
