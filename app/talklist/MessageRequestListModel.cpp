@@ -42,7 +42,9 @@ Engine::Task<void> MessageRequestListModel::InitList(Engine::CancellationToken c
 }
 
 Engine::Task<void> MessageRequestListModel::MoreLoadList(Engine::CancellationToken cancellation) {
-    if (isLoading.Value() || !hasNext) co_return;
+    // Already cancelled (its screen is going): a loading row added and taken out at once would
+    // move the list's last row, and a list that pages on that would ask again without end.
+    if (isLoading.Value() || !hasNext || cancellation.IsCancellationRequested()) co_return;
     isLoading.SetValue(true);
     requestViewDataList.Add(std::make_shared<AsyncListLoadingItem::Data>(++listIndex));
     const auto modelAlive = alive;

@@ -228,5 +228,24 @@ TEST_F(TalkListRequestsTest, TheRequestListsBackDropsAHeldPageWithItsLoadingRow)
     EXPECT_EQ(Errors(log), "") << "the loading row goes while its list still follows the rows";
 }
 
+// The request screen destroyed without closing (its layer torn down) while a page is held: the
+// page ends, no page is asked for the screen that goes, and the entry opens a new request list.
+TEST_F(TalkListRequestsTest, ARequestScreenDestroyedWhileAPageIsHeldAsksForNoMorePages) {
+    Seed({{"a", 100, 0}}, 23);
+    OpenList();
+    OpenRequests();
+    HoldNextPage();
+    Engine::Object::Destroy(presenter->RequestListView()->gameObject());
+    Frames(10);
+    EXPECT_EQ(presenter->RequestListView(), nullptr);
+    EXPECT_FALSE(model->MessageRequestListModel().IsLoading().Value());
+    EXPECT_EQ(CallsOf(RequestsMethod), 2u);
+    EXPECT_NE(Describe(RequestRows()).back(), "loading");
+
+    OpenRequests();
+    EXPECT_EQ(CallsOf(RequestsMethod), 3u);
+    EXPECT_EQ(Describe(RequestRows()).size(), 10u);
+}
+
 }  // namespace
 }  // namespace TalkListPresenterTesting
