@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/ScopeExit.h"
 #include "framework/net/IGrpcClient.h"
 #include "framework/net/RpcClients.h"
 #include "framework/net/RpcResult.h"
@@ -11,20 +12,6 @@ namespace Tamsine::LikeList {
 namespace {
 
 using Brivel::Net::RpcResult;
-
-// Runs its action once when it goes out of scope, also when the coroutine holding it is destroyed.
-class ScopeEnd {
-public:
-    explicit ScopeEnd(std::function<void()> end) : end(std::move(end)) {}
-    ~ScopeEnd() {
-        if (end) end();
-    }
-    ScopeEnd(const ScopeEnd&) = delete;
-    ScopeEnd& operator=(const ScopeEnd&) = delete;
-
-private:
-    std::function<void()> end;
-};
 
 }  // namespace
 
@@ -52,7 +39,7 @@ Engine::Disposable Model::GetLoadingScope() {
 
 Engine::Task<bool> Model::Load(std::string postId) {
     const Engine::Disposable loading = GetLoadingScope();
-    const ScopeEnd loadEnd([loading] { loading.Dispose(); });
+    const Engine::ScopeExit loadEnd([loading] { loading.Dispose(); });
     const auto client = Client();
     if (!client) co_return false;
     const std::uint64_t run = ++loadRun;
@@ -83,7 +70,7 @@ Engine::Task<bool> Model::Load(std::string postId) {
 
 Engine::Task<void> Model::MoreLoad(std::string postId, Engine::CancellationToken ct) {
     const Engine::Disposable loading = GetLoadingScope();
-    const ScopeEnd loadEnd([loading] { loading.Dispose(); });
+    const Engine::ScopeExit loadEnd([loading] { loading.Dispose(); });
     if (isMoreLoading || !likeListDataModel.HasNext || likeListDataModel.PostId != postId) co_return;
     const auto client = Client();
     if (!client) co_return;
@@ -92,7 +79,7 @@ Engine::Task<void> Model::MoreLoad(std::string postId, Engine::CancellationToken
     const std::uint64_t generation = rowsGeneration;
     likeListDataModel.AddLoading();
     const auto modelAlive = alive;
-    const ScopeEnd pageEnd([this, modelAlive, run, generation] {
+    const Engine::ScopeExit pageEnd([this, modelAlive, run, generation] {
         // A Dispose meanwhile let a newer page start: its flag and loading row are its own.
         if (!*modelAlive || run != moreLoadRun) return;
         // The row goes while the flag still refuses: a failed page is asked again only when the

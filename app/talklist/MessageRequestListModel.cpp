@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/ui/talklist/TalkListRows.h"
+#include "engine/core/ScopeExit.h"
 #include "framework/core/R7Debug.h"
 #include "framework/net/IGrpcClient.h"
 #include "framework/net/RequestArgs.h"
@@ -17,20 +18,6 @@ namespace {
 
 using Brivel::AsyncScrollListView::AsyncListLoadingItem;
 using Brivel::Net::RpcResult;
-
-// Runs its action once when it goes out of scope, also when the coroutine holding it is destroyed.
-class ScopeEnd {
-public:
-    explicit ScopeEnd(std::function<void()> end) : end(std::move(end)) {}
-    ~ScopeEnd() {
-        if (end) end();
-    }
-    ScopeEnd(const ScopeEnd&) = delete;
-    ScopeEnd& operator=(const ScopeEnd&) = delete;
-
-private:
-    std::function<void()> end;
-};
 
 }  // namespace
 
@@ -46,7 +33,7 @@ Engine::Task<void> MessageRequestListModel::InitList(Engine::CancellationToken c
     if (isLoading.Value()) co_return;
     isLoading.SetValue(true);
     const auto modelAlive = alive;
-    const ScopeEnd loadEnd([this, modelAlive] {
+    const Engine::ScopeExit loadEnd([this, modelAlive] {
         if (*modelAlive) isLoading.SetValue(false);
     });
     Clear();
@@ -55,11 +42,13 @@ Engine::Task<void> MessageRequestListModel::InitList(Engine::CancellationToken c
 }
 
 Engine::Task<void> MessageRequestListModel::MoreLoadList(Engine::CancellationToken cancellation) {
-    if (isLoading.Value() || !hasNext) co_return;
+    // Already cancelled (its screen is going): a loading row added and taken out at once would
+    // move the list's last row, and a list that pages on that would ask again without end.
+    if (isLoading.Value() || !hasNext || cancellation.IsCancellationRequested()) co_return;
     isLoading.SetValue(true);
     requestViewDataList.Add(std::make_shared<AsyncListLoadingItem::Data>(++listIndex));
     const auto modelAlive = alive;
-    const ScopeEnd loadEnd([this, modelAlive] {
+    const Engine::ScopeExit loadEnd([this, modelAlive] {
         if (!*modelAlive) return;
         isLoading.SetValue(false);
         RemoveLoadingRow();

@@ -245,6 +245,7 @@ Engine::Task<void> Presenter::OpenMessageRequestList() {
         co_return;
     }
     requestListView = view;
+    requestPages = Engine::CancellationTokenSource::CreateLinkedTokenSource({view->GetCancellationTokenOnDestroy()});
     auto subscriptions = std::make_shared<Engine::CompositeDisposable>();
     requestDisposable.SetDisposable(Engine::Disposable(subscriptions));
     view->SetupOption(UserListView::BackButton, RequestListTitle, "", "");
@@ -262,7 +263,7 @@ Engine::Task<void> Presenter::OpenMessageRequestList() {
     }));
 
     MessageRequestListModel& requests = model.MessageRequestListModel();
-    const Engine::CancellationToken cancellation = view->GetCancellationTokenOnDestroy();
+    const Engine::CancellationToken cancellation = requestPages.Token();
     Engine::Task<void> loading = requests.InitList(cancellation);
     co_await loading;
     if (!*live || cancellation.IsCancellationRequested() || !view.Get() || requestListView.Get() != view.Get())
@@ -291,10 +292,10 @@ Engine::Task<void> Presenter::MoreLoadMessageRequestList(Engine::ObjectRef<UserL
     MessageRequestListModel& requests = model.MessageRequestListModel();
     if (openState.IsDisposed() || !requests.HasNext() || requests.IsLoading().Value()) co_return;
     UserListView* shown = view.Get();
-    if (!shown) co_return;
+    if (!shown || requestListView.Get() != shown) co_return;
     const auto live = alive;
     const int before = requests.RequestViewDataList().Count();
-    Engine::Task<void> loading = requests.MoreLoadList(shown->GetCancellationTokenOnDestroy());
+    Engine::Task<void> loading = requests.MoreLoadList(requestPages.Token());
     co_await loading;
     if (!*live) co_return;
     shown = view.Get();
@@ -325,6 +326,9 @@ void Presenter::ReleaseChatClient() {
 void Presenter::ForgetRequestList() {
     requestDisposable.SetDisposable({});
     Engine::ObjectRef<UserListView> view = std::exchange(requestListView, Engine::ObjectRef<UserListView>());
+    // A page still on its way ends here, while the screen's list still follows the rows: once the
+    // screen is being destroyed, taking its loading row out would move a dying cell.
+    requestPages.Cancel();
     if (UserListView* shown = view.Get(); shown && !shown->Closed()) shown->Close(false);
 }
 

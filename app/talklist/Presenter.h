@@ -137,6 +137,8 @@ private:
     Engine::SerialDisposable viewDisposable;
     // The subscriptions of the open request list.
     Engine::SerialDisposable requestDisposable;
+    // The open request list's pages: cancelled when the list is let go, before its screen closes.
+    Engine::CancellationTokenSource requestPages;
     // The stream subscription of the current client.
     Engine::SerialDisposable chatDisposable;
     // What lives as long as the open talk list (the callers' scopes).

@@ -3,6 +3,7 @@
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/layer/TemplatePlacement.h"
+#include "app/ui/userlist/BadgedRowParts.h"
 #include "app/ui/userlist/UserListRowParts.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
@@ -21,21 +22,14 @@ using namespace TemplatePlacement;
 
 constexpr float WidthOfRequestEntry = 750;
 const Engine::Color IconColorOfRequestEntry{0.55f, 0.5f, 0.95f, 1};
-const Engine::Color BadgeColorOfRequestEntry{1, 0.86f, 0.9f, 1};
-const Engine::Color BadgeInkOfRequestEntry{0.78f, 0.08f, 0.3f, 1};
+constexpr UserListRowParts::BadgePlace BadgeOfRequestEntry{.x = 660, .y = 35, .width = 70, .height = 40};
 
 Engine::GameObject* BuildMessageRequestItem(Engine::Transform* parent) {
-    Engine::GameObject* root = UserListRowParts::Row("MessageRequestItem", parent, MessageRequestItem::RowHeight,
-                                                     UserListRowParts::RowColor);
-    auto* cell = root->AddComponent<MessageRequestItem>();
-    Engine::GameObject* touch = Stretched("Button", root->transform());
-    auto* touchImage = touch->AddComponent<ExImage>();
-    touchImage->SetColor(Engine::Color(1, 1, 1, 0));
-    auto* button = touch->AddComponent<ExButton>();
-    button->SetTargetGraphic(touchImage);
-    button->useAnimation = false;
-    button->useDisablePanel = false;
-    cell->button = button;
+    const auto row =
+        UserListRowParts::StartBadgedRow<MessageRequestItem>("MessageRequestItem", parent, MessageRequestItem::RowHeight);
+    Engine::GameObject* root = row.root;
+    MessageRequestItem* cell = row.cell;
+    cell->button = row.button;
 
     auto* icon = PlaceTopLeft("Icon", root->transform(), 20, 15, 80, 80)->AddComponent<ExImage>();
     icon->SetColor(IconColorOfRequestEntry);
@@ -45,17 +39,10 @@ Engine::GameObject* BuildMessageRequestItem(Engine::Transform* parent) {
                                           UserListRowParts::InkColor, Engine::TextAnchor::MiddleLeft);
     cell->label->SetText(MessageRequestItem::LabelText);
 
-    Engine::GameObject* badge = PlaceTopLeft("Badge", root->transform(), 660, 35, 70, 40);
-    auto* badgeImage = badge->AddComponent<ExImage>();
-    badgeImage->SetColor(BadgeColorOfRequestEntry);
-    badgeImage->SetShape(Brivel::Figma::FigmaImage::ShapeType::Ellipse);
-    badgeImage->SetRaycastTarget(false);
-    cell->badge = badge;
-    cell->countText = UserListRowParts::Label(Stretched("Count", badge->transform()), 24, BadgeInkOfRequestEntry,
-                                              Engine::TextAnchor::MiddleCenter);
-    badge->SetActive(false);
-
-    UserListRowParts::BottomLine(root->transform(), MessageRequestItem::RowHeight, WidthOfRequestEntry);
+    const UserListRowParts::CountBadge badge = UserListRowParts::FinishBadgedRow(
+        root->transform(), MessageRequestItem::RowHeight, WidthOfRequestEntry, BadgeOfRequestEntry);
+    cell->badge = badge.badge;
+    cell->countText = badge.countText;
     return root;
 }
 

@@ -4,19 +4,17 @@
 #include "app/ui/control/ExButton.h"
 #include "app/ui/layer/TemplatePlacement.h"
 #include "app/ui/parts/UserInfoItem.h"
+#include "app/ui/userlist/BadgedRowParts.h"
 #include "app/ui/userlist/UserListRowParts.h"
-#include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/utility/text/TextExtension.h"
 #include "app/utility/time/TimeExtension.h"
 #include "app/utility/time/TimeUtility.h"
-#include "engine/core/Color.h"
 #include "engine/core/Utf16.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
 #include "framework/core/RectTransformExtension.h"
-#include "framework/figma/FigmaImage.h"
 #include "framework/ui/NativeText.h"
 
 namespace Tamsine::UI::TalkList {
@@ -33,21 +31,13 @@ constexpr float MessageTopOfTalkRow = 94;
 constexpr float MessageWidthOfTalkRow = 470;
 // Two lines of the message's font.
 constexpr float MessageHeightOfTalkRow = 60;
-const Engine::Color BadgeColorOfTalkRow{1, 0.86f, 0.9f, 1};
-const Engine::Color BadgeInkOfTalkRow{0.78f, 0.08f, 0.3f, 1};
+constexpr UserListRowParts::BadgePlace BadgeOfTalkRow{.x = 675, .y = 84, .width = 60, .height = 40};
 
 Engine::GameObject* BuildTalkListItem(Engine::Transform* parent) {
-    Engine::GameObject* root =
-        UserListRowParts::Row("TalkListItem", parent, TalkListItem::RowHeight, UserListRowParts::RowColor);
-    auto* cell = root->AddComponent<TalkListItem>();
-    Engine::GameObject* touch = Stretched("Button", root->transform());
-    auto* touchImage = touch->AddComponent<ExImage>();
-    touchImage->SetColor(Engine::Color(1, 1, 1, 0));
-    auto* button = touch->AddComponent<ExButton>();
-    button->SetTargetGraphic(touchImage);
-    button->useAnimation = false;
-    button->useDisablePanel = false;
-    cell->button = button;
+    const auto row = UserListRowParts::StartBadgedRow<TalkListItem>("TalkListItem", parent, TalkListItem::RowHeight);
+    Engine::GameObject* root = row.root;
+    TalkListItem* cell = row.cell;
+    cell->button = row.button;
 
     Engine::GameObject* info = UserInfoItem::BuildTemplate(root->transform());
     MoveTopLeft(info, 10, 10, 600, 120);
@@ -81,17 +71,10 @@ Engine::GameObject* BuildTalkListItem(Engine::Transform* parent) {
     cell->dateText = UserListRowParts::Label(PlaceTopLeft("Date", root->transform(), 610, 20, 125, 32), 20,
                                              UserListRowParts::SubInkColor, Engine::TextAnchor::MiddleRight);
 
-    Engine::GameObject* badge = PlaceTopLeft("Badge", root->transform(), 675, 84, 60, 40);
-    auto* badgeImage = badge->AddComponent<ExImage>();
-    badgeImage->SetColor(BadgeColorOfTalkRow);
-    badgeImage->SetShape(Brivel::Figma::FigmaImage::ShapeType::Ellipse);
-    badgeImage->SetRaycastTarget(false);
-    cell->badge = badge;
-    cell->badgeText = UserListRowParts::Label(Stretched("Count", badge->transform()), 24, BadgeInkOfTalkRow,
-                                              Engine::TextAnchor::MiddleCenter);
-    badge->SetActive(false);
-
-    UserListRowParts::BottomLine(root->transform(), TalkListItem::RowHeight, WidthOfTalkRow);
+    const UserListRowParts::CountBadge badge =
+        UserListRowParts::FinishBadgedRow(root->transform(), TalkListItem::RowHeight, WidthOfTalkRow, BadgeOfTalkRow);
+    cell->badge = badge.badge;
+    cell->badgeText = badge.countText;
     return root;
 }
 

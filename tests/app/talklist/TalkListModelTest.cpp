@@ -369,6 +369,24 @@ TEST_F(TalkListModelTest, ACancelledOrClearedPageChangesNothing) {
     Wait(std::move(orphan));
 }
 
+TEST_F(TalkListModelTest, APageAskedAlreadyCancelledAddsNoLoadingRowAndAsksNothing) {
+    SeedRequests(23);
+    Wait(RequestModel().InitList({}));
+    Engine::CancellationTokenSource destroyed;
+    destroyed.Cancel();
+    int changes = 0;
+    const Engine::Disposable counting =
+        RequestModel().RequestViewDataList().ObserveCountChanged().Subscribe([&](int) { ++changes; });
+    Wait(RequestModel().MoreLoadList(destroyed.Token()));
+    counting.Dispose();
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(Rows(), RequestRows(1, 23, 14));
+    EXPECT_EQ(server->rpcScript().CallsOf(RequestsMethod).size(), 1u);
+    EXPECT_TRUE(RequestModel().HasNext());
+    Wait(RequestModel().MoreLoadList({}));
+    EXPECT_EQ(RequestOffsets(), (std::vector<std::int64_t>{0, 14000})) << "the next page is asked as usual";
+}
+
 TEST_F(TalkListModelTest, APageEndingWithoutAMessageKeepsThePosition) {
     SeedRequests(12);
     Wait(RequestModel().InitList({}));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/app/talklist/TalkListPresenterFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace TalkListPresenterTesting {
 namespace {
@@ -39,6 +40,22 @@ protected:
         RunUntil([&] { return model->MessageRequestListModel().IsLoading().Value(); }, 2);
         ASSERT_TRUE(RunUntil([&] { return !model->MessageRequestListModel().IsLoading().Value(); }));
         Frames(3);
+    }
+    // Scrolls the request list to its end and runs until the page it asks for is held by the
+    // server.
+    void HoldNextPage() {
+        server->rpcScript().Enqueue(RequestsMethod, LocalServer::RpcOutcome{.hold = true});
+        ListOf(presenter->RequestListView())->ToBottom();
+        ASSERT_TRUE(RunUntil([&] { return server->rpcScript().HeldCount(RequestsMethod) == 1; }));
+        ASSERT_EQ(Describe(RequestRows()).back(), "loading");
+    }
+    // The errors and exceptions logged, one a line.
+    static std::string Errors(const Engine::Testing::LogCapture& log) {
+        std::string out;
+        for (const auto& entry : log.Entries())
+            if (entry.type == Engine::LogType::Error || entry.type == Engine::LogType::Exception)
+                out += entry.message + "\n";
+        return out;
     }
     static std::vector<std::uint64_t> Range(std::uint64_t from, std::uint64_t to) {
         std::vector<std::uint64_t> ids;
@@ -178,9 +195,8 @@ TEST_F(TalkListRequestsTest, ClosingTheTalkListTakesTheRequestListAndItsPageAlon
     Seed({{"a", 100, 0}}, 23);
     OpenList();
     OpenRequests();
-    server->rpcScript().Enqueue(RequestsMethod, LocalServer::RpcOutcome{.hold = true});
-    ListOf(presenter->RequestListView())->ToBottom();
-    ASSERT_TRUE(RunUntil([&] { return server->rpcScript().HeldCount(RequestsMethod) == 1; }));
+    HoldNextPage();
+    const Engine::Testing::LogCapture log;
     presenter->Clear();
     EXPECT_EQ(presenter->RequestListView(), nullptr);
     EXPECT_EQ(presenter->ChatClient(), nullptr);
@@ -189,6 +205,46 @@ TEST_F(TalkListRequestsTest, ClosingTheTalkListTakesTheRequestListAndItsPageAlon
     EXPECT_EQ(layers->GetFirst<UserListView>(Tamsine::LayerType::Back, Tamsine::SubLayerType::UserListView), nullptr);
     EXPECT_EQ(CallsOf(TalksMethod), 1u) << "no reload for a talk list that is gone";
     EXPECT_TRUE(Describe(RequestRows()).empty() || Describe(RequestRows()).back() != "loading");
+    EXPECT_EQ(Errors(log), "") << "the loading row goes while its list still follows the rows";
+}
+
+// The request list's back button while a page is on its way: the page is dropped with its loading
+// row, and the talk list stays and loads again.
+TEST_F(TalkListRequestsTest, TheRequestListsBackDropsAHeldPageWithItsLoadingRow) {
+    Seed({{"a", 100, 0}}, 23);
+    OpenList();
+    OpenRequests();
+    HoldNextPage();
+    const Engine::Testing::LogCapture log;
+    presenter->RequestListView()->Close(false);
+    EXPECT_EQ(presenter->RequestListView(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !model->MessageRequestListModel().IsLoading().Value(); }));
+    ASSERT_TRUE(RunUntil([&] { return CallsOf(TalksMethod) == 2u; }));
+    Frames(10);
+    EXPECT_EQ(Describe(RequestRows()).size(), 10u) << "the first page stays, without the loading row";
+    EXPECT_EQ(Describe(RequestRows()).back().rfind("q14", 0), 0u);
+    EXPECT_EQ(layers->GetFirst<UserListView>(Tamsine::LayerType::Back, Tamsine::SubLayerType::UserListView),
+              presenter->View());
+    EXPECT_EQ(Errors(log), "") << "the loading row goes while its list still follows the rows";
+}
+
+// The request screen destroyed without closing (its layer torn down) while a page is held: the
+// page ends, no page is asked for the screen that goes, and the entry opens a new request list.
+TEST_F(TalkListRequestsTest, ARequestScreenDestroyedWhileAPageIsHeldAsksForNoMorePages) {
+    Seed({{"a", 100, 0}}, 23);
+    OpenList();
+    OpenRequests();
+    HoldNextPage();
+    Engine::Object::Destroy(presenter->RequestListView()->gameObject());
+    Frames(10);
+    EXPECT_EQ(presenter->RequestListView(), nullptr);
+    EXPECT_FALSE(model->MessageRequestListModel().IsLoading().Value());
+    EXPECT_EQ(CallsOf(RequestsMethod), 2u);
+    EXPECT_NE(Describe(RequestRows()).back(), "loading");
+
+    OpenRequests();
+    EXPECT_EQ(CallsOf(RequestsMethod), 3u);
+    EXPECT_EQ(Describe(RequestRows()).size(), 10u);
 }
 
 }  // namespace

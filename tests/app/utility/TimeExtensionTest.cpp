@@ -6,12 +6,12 @@
 
 #include "app/utility/time/TimeExtension.h"
 #include "app/utility/time/TimeUtility.h"
-#include "engine/core/CultureInfo.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/TestClock.h"
 #include "engine/core/TimeSpan.h"
 #include "engine/core/TimeZoneInfo.h"
+#include "tests/support/CultureScope.h"
 
 namespace Tamsine {
 namespace {
@@ -35,13 +35,11 @@ protected:
     void SetUp() override {
         TimeUtility::ResetAllForTesting();
         Engine::TimeZoneInfo::SetLocal(Engine::TimeZoneInfo::CreateCustomTimeZone("JST", TimeSpan(9, 0, 0)));
-        Engine::CultureInfo::SetCurrentCulture(Engine::CultureInfo::GetCultureInfo("ja-JP"));
         SetNow(Jst(2024, 5, 3, 9, 5));
     }
     void TearDown() override {
         TimeUtility::ResetAllForTesting();
         Engine::TimeZoneInfo::ClearCachedData();
-        Engine::CultureInfo::SetCurrentCulture(Engine::CultureInfo::InvariantCulture());
     }
 
     void SetNow(DateTime utc) {
@@ -50,6 +48,7 @@ protected:
         ASSERT_EQ(TimeUtility::UtcNow(), utc);
     }
 
+    CultureScope culture{"ja-JP"};
     Engine::TestClock clock;
     DateTime now;
 };
@@ -98,7 +97,7 @@ TEST_F(TimeExtensionTest, ALocalDateIsUsedAsItStandsAndAnUnspecifiedOneAsUtc) {
 }
 
 TEST_F(TimeExtensionTest, WeekdayNamesAreJapaneseWhateverTheCulture) {
-    Engine::CultureInfo::SetCurrentCulture(Engine::CultureInfo::GetCultureInfo("en-US"));
+    const CultureScope english("en-US");
     const DateTime date = Jst(2024, 5, 3, 9, 5);
     EXPECT_EQ(TimeExtension::FormatDateWithWeek(date, true), "2024/5/3 (金) 09:05");
     EXPECT_EQ(TimeExtension::ToJapaneseDayOfWeek(date), "金曜日");

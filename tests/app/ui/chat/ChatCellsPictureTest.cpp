@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/CultureInfo.h"
 #include "tests/app/ui/chat/ChatCellsFixture.h"
+#include "tests/support/CultureScope.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
 
@@ -17,15 +17,7 @@ class ChatCellsPictureTest : public ScreenText::ViewPictures<ChatCellsFixture> {
 protected:
     ChatCellsPictureTest() : ViewPictures("chat_cells_") {}
 
-    void SetUp() override {
-        ViewPictures::SetUp();
-        Engine::CultureInfo::SetCurrentCulture(Engine::CultureInfo::GetCultureInfo("ja-JP"));
-    }
-    void TearDown() override {
-        Engine::CultureInfo::SetCurrentCulture(Engine::CultureInfo::InvariantCulture());
-        ViewPictures::TearDown();
-    }
-
+    CultureScope culture{"ja-JP"};
     LocalZone zone{"Asia/Tokyo"};
 };
 

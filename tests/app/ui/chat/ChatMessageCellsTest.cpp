@@ -14,7 +14,6 @@
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
-#include "engine/core/CultureInfo.h"
 #include "engine/core/TimeZoneInfo.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/PointerEventData.h"
@@ -22,6 +21,7 @@
 #include "framework/ui/NativeText.h"
 #include "framework/ui/NativeTextService.h"
 #include "tests/app/ui/chat/ChatCellsFixture.h"
+#include "tests/support/CultureScope.h"
 
 namespace ChatCellsTesting {
 namespace {
@@ -43,8 +43,6 @@ void Hold(UiKitTest::UiKitFixture& fixture, Tamsine::UI::ExButton* button, Engin
 
 class ChatMessageCellsTest : public ChatCellsFixture {
 protected:
-    void TearDown() override { Engine::CultureInfo::SetCurrentCulture(Engine::CultureInfo::InvariantCulture()); }
-
     static void Bind(AsyncListCellView* cell, std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData> record) {
         ASSERT_NE(cell, nullptr);
         // As the list binds: the last binding's work is cancelled first.
@@ -151,7 +149,7 @@ TEST_F(ChatMessageCellsTest, DatesAndTimesAreLocalAroundMidnight) {
     std::uint64_t id = 1;
     for (const Case& c : cases) {
         LocalZone zone(c.zone);
-        Engine::CultureInfo::SetCurrentCulture(Engine::CultureInfo::GetCultureInfo(c.culture));
+        CultureScope culture(c.culture);
         Bind(dateCell, std::make_shared<Chat::NativeChatDateItem::Data>(id++, c.utc));
         Bind(textCell, std::make_shared<Chat::NativeChatMessageItem::Data>(Fields(id++, true, false, c.utc), "hi"));
         EXPECT_EQ(dateCell->dateText->text(), c.date) << c.zone;

@@ -5,9 +5,9 @@
 #include "app/ui/chat/NativeChatTypingItem.h"
 #include "app/ui/chat/NativeChatUnReadItem.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/CultureInfo.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/CultureScope.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
 
@@ -18,15 +18,6 @@ namespace {
 class NativeChatPictureTest : public ScreenText::ViewPictures<ChatViewCellsFixture> {
 protected:
     NativeChatPictureTest() : ViewPictures("chatview_", 20) { thumbUrl.SetValue(""); }
-
-    void SetUp() override {
-        ViewPictures::SetUp();
-        Engine::CultureInfo::SetCurrentCulture(Engine::CultureInfo::GetCultureInfo("ja-JP"));
-    }
-    void TearDown() override {
-        Engine::CultureInfo::SetCurrentCulture(Engine::CultureInfo::InvariantCulture());
-        ViewPictures::TearDown();
-    }
 
     // Every kind of row: the day, both sides' texts (the user's read), a GIF, a deleted sticker,
     // the unread line, the user's voice paused at 12.4 s and the partner's not played yet, and the
@@ -69,6 +60,7 @@ protected:
         return header;
     }
 
+    CultureScope culture{"ja-JP"};
     ChatCellsTesting::LocalZone zone{"Asia/Tokyo"};
     Engine::Rx::ReactiveProperty<std::string> name{std::string("さくら")};
     Engine::Rx::ReactiveProperty<std::string> thumb{std::string("https://cdn/partner.png")};
