@@ -34,6 +34,7 @@
 #include "framework/net/GrpcClient.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
+#include "tests/app/StandInUser.h"
 #include "tests/app/TestAccount.h"
 #include "tools/WallTime.h"
 #include "app/ui/talklist/TalkListItem.h"
@@ -186,24 +187,6 @@ void BM_DecreaseTextWithinHeight(benchmark::State& state) {
 }
 BENCHMARK(BM_DecreaseTextWithinHeight)->Unit(benchmark::kMicrosecond);
 
-// The signed-in user as the talk list reads it.
-class BenchUser final : public Tamsine::User::IReadOnlyUserModel {
-public:
-    explicit BenchUser(const Tamsine::User::IReadOnlyAccount& account) : account(account) {}
-    const Tamsine::User::IReadOnlyAccount* Account() const override { return &account; }
-    const Tamsine::User::IReadOnlyUserWalletModel* Wallet() const override { return nullptr; }
-    const Tamsine::User::IReadOnlyUserTicketModel* Ticket() const override { return nullptr; }
-    const Tamsine::IReadOnlyInventoryModel* Inventory() const override { return nullptr; }
-    const Tamsine::User::IReadOnlyProfileModel* Profile() const override { return nullptr; }
-    const Tamsine::IReadOnlyFollowModel* Follow() const override { return nullptr; }
-    const Tamsine::IReadOnlyWishModel* Wish() const override { return nullptr; }
-    Engine::Rx::Observable<pb::AccessToken> UpdateAccessTokenObs() const override { return tokens; }
-
-private:
-    const Tamsine::User::IReadOnlyAccount& account;
-    Engine::Rx::Subject<pb::AccessToken> tokens;
-};
-
 // An open talk list of 500 talks on the local server.
 struct LiveMoveSite {
     static constexpr const char* Token = "bench-talks-token";
@@ -215,7 +198,7 @@ struct LiveMoveSite {
     std::unique_ptr<LocalServer::Server> server;
     std::shared_ptr<Brivel::Net::GrpcClient> core;
     AppTesting::TestAccount account{Self, "uid", "Self"};
-    BenchUser user{account};
+    AppTesting::StandInUser user{account};
     std::unique_ptr<Tamsine::SaveData::LocalDbAccessor> db;
     std::unique_ptr<Tamsine::User::UserActivityModel> activity;
     Tamsine::UIConfiguration config;

@@ -781,6 +781,17 @@ def check_permission(probe, seed, folder):
             fail(f"{what}: settings.json was {before!r} and is {after_run!r}")
 
 
+def expect_pictures(bin_dir, folder, pictures):
+    """Each (name, words): shots/NAME.png is a whole screen and its texts are read back."""
+    for name, words in pictures:
+        picture = Path(folder) / "shots" / f"{name}.png"
+        if png_size(picture) != (750, 1334):
+            fail(f"the {name} picture: {png_size(picture) if picture.exists() else 'missing'}")
+        missing = missing_texts(bin_dir, picture, words)
+        if missing:
+            fail(f"the {name} picture: {missing}")
+
+
 def check_pictures(probe, seed, folder):
     bin_dir = Path(probe).parent
     lines = recorder_run(probe, seed, folder, [
@@ -802,13 +813,7 @@ def check_pictures(probe, seed, folder):
         ("preview", [time_before("preview"), "停止"]),
         ("refused", description + ["音声が録音されていません", "もう一度録音してください", "録音"]),
     ]
-    for name, words in pictures:
-        picture = Path(folder) / "shots" / f"{name}.png"
-        if png_size(picture) != (750, 1334):
-            fail(f"the {name} picture: {png_size(picture) if picture.exists() else 'missing'}")
-        missing = missing_texts(bin_dir, picture, words)
-        if missing:
-            fail(f"the {name} picture: {missing}")
+    expect_pictures(bin_dir, folder, pictures)
 
 
 # --- the chat screen
@@ -1183,13 +1188,7 @@ def check_screen_pictures(probe, seed, folder):
         ("menu", ["コピー", "通報"]),
         ("request", ["Bobさんからのリクエスト"]),
     ]
-    for name, words in pictures:
-        picture = Path(folder) / "shots" / f"{name}.png"
-        if png_size(picture) != (750, 1334):
-            fail(f"the {name} picture: {png_size(picture) if picture.exists() else 'missing'}")
-        missing = missing_texts(bin_dir, picture, words)
-        if missing:
-            fail(f"the {name} picture: {missing}")
+    expect_pictures(bin_dir, folder, pictures)
 
 
 SCREEN_BAD_LINES = [
@@ -1452,13 +1451,7 @@ def check_talk_pictures(probe, seed, folder):
         ("requests", ["メッセージリクエスト", "Requester 01", "request 01", "78"]),
         ("empty", ["メッセージ"] + EMPTY_TEXT.split("\n")),
     ]
-    for name, words in pictures:
-        picture = Path(folder) / "shots" / f"{name}.png"
-        if png_size(picture) != (750, 1334):
-            fail(f"the {name} picture: {png_size(picture) if picture.exists() else 'missing'}")
-        missing = missing_texts(bin_dir, picture, words)
-        if missing:
-            fail(f"the {name} picture: {missing}")
+    expect_pictures(bin_dir, folder, pictures)
 
 
 TALK_BAD_LINES = [

@@ -34,6 +34,7 @@
 #include "framework/ui/AsyncScrollListView/VerticalScroller.h"
 #include "framework/ui/NativeText.h"
 #include "proto/activity_notify.pb.h"
+#include "tools/ListDrags.h"
 #include "tools/ScreenPoint.h"
 #include "tools/chatprobe/ChatScene.h"
 #include "tools/chatprobe/Screen.h"
@@ -328,28 +329,8 @@ void ChatScene::ScrollRequestsToEnd() {
         const auto range = list->CurrentDisplayIndexRp().Value();
         return list->DataCount() == 0 || range.second >= list->DataCount() - 1;
     };
-    // Upward drags through the middle of the screen, below the header (engine screen pixels, y up).
-    const float x = static_cast<float>(Engine::Screen::width()) / 2;
-    const float low = static_cast<float>(Engine::Screen::height()) * 0.3f;
-    const float high = static_cast<float>(Engine::Screen::height()) * 0.7f;
-    // Each drag ends once the last row is laid out: a page it asks for is not scrolled through.
-    for (int drag = 0; drag < MaxScrollDrags && !lastLaidOut(); ++drag) {
-        Engine::InputEvents::PointerDown(0, {x, low});
-        harness.RunFrames(1);
-        float y = low;
-        // One move at least: a finger lifted where it went down would tap the row under it.
-        for (int step = 1; step <= FramesPerDrag; ++step) {
-            y = low + (high - low) * static_cast<float>(step) / FramesPerDrag;
-            Engine::InputEvents::PointerMove(0, {x, y});
-            harness.RunFrames(1);
-            if (lastLaidOut()) break;
-        }
-        Engine::InputEvents::PointerUp(0, {x, y});
-        harness.RunFrames(1);
-    }
-    if (!lastLaidOut())
-        throw Engine::InvalidOperationException("requests scroll end: the last row was not laid out after " +
-                                                std::to_string(MaxScrollDrags) + " drags");
+    Tools::DragUpUntil(lastLaidOut, [this] { harness.RunFrames(1); }, "requests scroll end",
+                       {MaxScrollDrags, FramesPerDrag});
 }
 
 void ChatScene::WatchTalk() {

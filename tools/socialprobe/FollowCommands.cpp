@@ -21,6 +21,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/PointerEventData.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+#include "tools/ListDrags.h"
 #include "tools/OpenScreens.h"
 #include "tools/socialprobe/ShownCells.h"
 #include "tools/socialprobe/SocialScene.h"
@@ -205,27 +206,7 @@ void SocialScene::ScrollToEnd() {
         const auto range = list->CurrentDisplayIndexRp().Value();
         return list->DataCount() == 0 || range.second >= list->DataCount() - 1;
     };
-    // Upward drags through the middle of the screen, where every layout has its list (engine
-    // screen pixels, y up).
-    const float x = static_cast<float>(Engine::Screen::width()) / 2;
-    const float low = static_cast<float>(Engine::Screen::height()) * 0.3f;
-    const float high = static_cast<float>(Engine::Screen::height()) * 0.7f;
-    // Each drag ends once the last row is laid out: a page it asks for is not scrolled through.
-    for (int drag = 0; drag < MaxScrollDrags && !lastLaidOut(); ++drag) {
-        Engine::InputEvents::PointerDown(0, {x, low});
-        harness.RunFrames(1);
-        float y = low;
-        for (int step = 1; step <= FramesPerDrag && !lastLaidOut(); ++step) {
-            y = low + (high - low) * static_cast<float>(step) / FramesPerDrag;
-            Engine::InputEvents::PointerMove(0, {x, y});
-            harness.RunFrames(1);
-        }
-        Engine::InputEvents::PointerUp(0, {x, y});
-        harness.RunFrames(1);
-    }
-    if (!lastLaidOut())
-        throw Engine::InvalidOperationException("scroll end: the last row was not laid out after " +
-                                                std::to_string(MaxScrollDrags) + " drags");
+    Tools::DragUpUntil(lastLaidOut, [this] { harness.RunFrames(1); }, "scroll end", {MaxScrollDrags, FramesPerDrag});
 }
 
 void SocialScene::PressMenu() {
