@@ -211,6 +211,8 @@ protected:
     }
     OptionDialogView* Menu() { return layers->GetFirst<OptionDialogView>(LayerType::Middle, SubLayerType::OptionDialog); }
     OptionDialogView* OpenMenu(CommentView* view, const std::string& commentId) {
+        // A screen just opened may still be loading its rows.
+        Until([&] { return Cell(view, commentId) != nullptr; });
         CommentThreadTopItem* cell = Cell(view, commentId);
         EXPECT_NE(cell, nullptr) << commentId;
         if (!cell) return nullptr;
