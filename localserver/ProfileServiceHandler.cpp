@@ -67,6 +67,18 @@ bool WebAddressOfProfile(const std::string& url) {
     return !host.empty() && host.front() != ':';
 }
 
+// A whole reply a test or tool queued under the method's path (RpcScript::ForceNextReply), which
+// is answered in place of the handler's own and changes nothing; nothing when none is queued.
+std::optional<grpc::Status> ForcedReplyOfProfile(RpcScript& script, const std::string& method,
+                                                 google::protobuf::Message& response) {
+    const auto forced = script.TakeForcedReply("/pb.ProfileService/" + method);
+    if (!forced) return std::nullopt;
+    if (forced->GetDescriptor() != response.GetDescriptor())
+        return grpc::Status(grpc::StatusCode::INTERNAL, "the forced reply does not fit " + method);
+    response.CopyFrom(*forced);
+    return grpc::Status::OK;
+}
+
 // The caller's account, or nothing for a token subject without one.
 std::optional<std::string> AccountOfProfileCaller(const ServiceContext& context, const std::string& uid) {
     return context.accounts.Exists(uid) ? std::optional<std::string>(uid) : std::nullopt;
@@ -79,6 +91,7 @@ grpc::Status ProfileServiceHandler::GetProfile(grpc::ServerContext* context, con
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (auto forced = ForcedReplyOfProfile(context_.script, "GetProfile", *response)) return *forced;
     const auto& mid = request->mid();
     const auto uid = SocialKeyOfMid(context_, mid);
     const auto account = context_.accounts.Profile(uid);
@@ -120,6 +133,7 @@ grpc::Status ProfileServiceHandler::UpdateName(grpc::ServerContext* context, con
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (auto forced = ForcedReplyOfProfile(context_.script, "UpdateName", *response)) return *forced;
     const auto& name = request->name();
     const auto uid = AccountOfProfileCaller(context_, auth.token->subject);
     if (!uid)
@@ -140,6 +154,7 @@ grpc::Status ProfileServiceHandler::UpdateIntro(grpc::ServerContext* context, co
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (auto forced = ForcedReplyOfProfile(context_.script, "UpdateIntro", *response)) return *forced;
     const auto& intro = request->intro();
     const auto uid = AccountOfProfileCaller(context_, auth.token->subject);
     if (!uid)
@@ -186,6 +201,7 @@ grpc::Status ProfileServiceHandler::CheckPlayerCode(grpc::ServerContext* context
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (auto forced = ForcedReplyOfProfile(context_.script, "CheckPlayerCode", *response)) return *forced;
     PlayerCodeOfProfile(context_, auth.token->subject, request->player_code(), false,
                         pb::CheckPlayerCodeResponse::AVAILABLE, *response);
     return grpc::Status::OK;
@@ -197,6 +213,7 @@ grpc::Status ProfileServiceHandler::UpdatePlayerCode(grpc::ServerContext* contex
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (auto forced = ForcedReplyOfProfile(context_.script, "UpdatePlayerCode", *response)) return *forced;
     PlayerCodeOfProfile(context_, auth.token->subject, request->player_code(), true,
                         pb::UpdatePlayerCodeResponse::SUCCESS, *response);
     return grpc::Status::OK;
@@ -207,6 +224,7 @@ grpc::Status ProfileServiceHandler::UpdateLinks(grpc::ServerContext* context, co
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (auto forced = ForcedReplyOfProfile(context_.script, "UpdateLinks", *response)) return *forced;
     const auto uid = AccountOfProfileCaller(context_, auth.token->subject);
     const auto& links = request->links();
     const bool formed = links.size() <= MaxLinks && std::all_of(links.begin(), links.end(), [](const auto& link) {
@@ -234,6 +252,7 @@ grpc::Status ProfileServiceHandler::UpdateThumb(grpc::ServerContext* context, co
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (auto forced = ForcedReplyOfProfile(context_.script, "UpdateThumb", *response)) return *forced;
     const auto& url = request->thumb_url();
     const auto uid = AccountOfProfileCaller(context_, auth.token->subject);
     if (!uid)

@@ -22,8 +22,10 @@ namespace LocalServer {
 //  - UpdateThumb: only an address the upload service handed to the caller, else INVALID_FORMAT.
 //  - GetLoginStatus: the last-login bucket of the mid's account or seeded person (OTHER for a
 //    mid neither has).
-// An update from a caller without an account answers NOT_FOUND. CheckPlayerName answers
-// UNIMPLEMENTED.
+// An update from a caller without an account answers NOT_FOUND. Every method but GetLoginStatus
+// answers a reply forced under its path ("/pb.ProfileService/UpdateThumb",
+// RpcScript::ForceNextReply) as it stands, in place of its own and without its effects.
+// CheckPlayerName answers UNIMPLEMENTED.
 class ProfileServiceHandler final : public pb::ProfileService::Service {
 public:
     static constexpr int MaxNameLength = 30;

@@ -14,6 +14,7 @@
 
 #include "LocalServerFixture.h"
 #include "localserver/ProfileServiceHandler.h"
+#include "localserver/RpcScript.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
@@ -400,6 +401,31 @@ TEST_F(ProfileServiceTest, EveryMethodWantsAValidToken) {
     pb::UpdateNameResponse named;
     auto forged = LocalServerTesting::CallContext("forged");
     EXPECT_EQ(profiles->UpdateName(forged.get(), name, &named).error_code(), grpc::StatusCode::UNAUTHENTICATED);
+    EXPECT_EQ(Mine().name(), "Me");
+}
+
+TEST_F(ProfileServiceTest, AForcedReplyAnswersOneCallAsItStandsAndChangesNothing) {
+    auto refused = std::make_shared<pb::UpdateThumbResponse>();
+    refused->set_result_type(pb::UpdateThumbResponse::INVALID_FORMAT);
+    server->rpcScript().ForceNextReply("/pb.ProfileService/UpdateThumb", refused);
+    const auto address = IssuedThumbAddress(me);
+    EXPECT_EQ(UpdateThumb(address, me), pb::UpdateThumbResponse::INVALID_FORMAT);
+    EXPECT_EQ(Mine().thumb_url(), "");
+    EXPECT_EQ(UpdateThumb(address, me), pb::UpdateThumbResponse::SUCCESS);
+
+    auto unknown = std::make_shared<pb::GetProfileResponse>();
+    unknown->set_result_type(pb::GetProfileResponse::NOT_FOUND);
+    server->rpcScript().ForceNextReply("/pb.ProfileService/GetProfile", unknown);
+    EXPECT_EQ(Get("p-ann", me).result_type(), pb::GetProfileResponse::NOT_FOUND);
+    EXPECT_EQ(Get("p-ann", me).result_type(), pb::GetProfileResponse::SUCCESS);
+
+    // A reply of another message is the test's own mistake, answered as a server fault.
+    server->rpcScript().ForceNextReply("/pb.ProfileService/UpdateName", refused);
+    pb::UpdateNameRequest request;
+    request.set_name("Forced");
+    pb::UpdateNameResponse response;
+    auto context = LocalServerTesting::CallContext(me);
+    EXPECT_EQ(profiles->UpdateName(context.get(), request, &response).error_code(), grpc::StatusCode::INTERNAL);
     EXPECT_EQ(Mine().name(), "Me");
 }
 
