@@ -388,6 +388,41 @@ void AccountStore::SetNgWords(std::vector<std::string> words) {
     ngWords_ = std::move(words);
 }
 
+bool AccountStore::EditProfile(const std::string& uid, const std::function<void(pb::UserProfile&)>& edit) {
+    std::lock_guard lock(mutex_);
+    auto found = accounts_.find(uid);
+    if (found == accounts_.end()) return false;
+    edit(found->second.profile);
+    return true;
+}
+
+PlayerCodeChange AccountStore::ChangePlayerCode(const std::string& uid, const std::string& code, bool takenElsewhere,
+                                                std::int64_t nowMs, std::int64_t intervalMs, bool apply) {
+    using Outcome = PlayerCodeChange::Outcome;
+    std::lock_guard lock(mutex_);
+    auto found = accounts_.find(uid);
+    if (found == accounts_.end()) return {Outcome::NotFound, 0};
+    auto& profile = found->second.profile;
+    if (profile.player_code() == code) return {Outcome::Changed, profile.available_date()};
+    if (nowMs < profile.available_date()) return {Outcome::InInterval, profile.available_date()};
+    const bool held = std::any_of(accounts_.begin(), accounts_.end(), [&](const auto& entry) {
+        return entry.first != uid && entry.second.profile.player_code() == code;
+    });
+    if (held || takenElsewhere) return {Outcome::Duplicate, 0};
+    const auto next = nowMs > INT64_MAX - intervalMs ? INT64_MAX : nowMs + intervalMs;
+    if (apply) {
+        profile.set_player_code(code);
+        profile.set_available_date(next);
+    }
+    return {Outcome::Changed, next};
+}
+
+bool AccountStore::HoldsPlayerCode(const std::string& code) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(accounts_.begin(), accounts_.end(),
+                       [&](const auto& entry) { return entry.second.profile.player_code() == code; });
+}
+
 bool AccountStore::WasIssued(const std::string& uid, const std::string& url) const {
     std::lock_guard lock(mutex_);
     const auto found = accounts_.find(uid);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -59,6 +60,14 @@ struct RefreshLookup {
 };
 enum class ThumbOutcome { Updated, NotFound, InvalidUrl };
 enum class AvatarNameOutcome { Updated, NotFound, InvalidLength, NgWord };
+
+// What a player code change came to; `availableDateMs` is when the account's code may change
+// again (Unix ms), for Changed and InInterval.
+struct PlayerCodeChange {
+    enum class Outcome { Changed, NotFound, Duplicate, InInterval };
+    Outcome outcome = Outcome::NotFound;
+    std::int64_t availableDateMs = 0;
+};
 
 // The server's accounts, in memory: guests made per device, the identity-provider users linked to
 // them, their profiles with avatars, and their owned items. Tests and tools in the same process
@@ -149,6 +158,17 @@ public:
     AvatarNameOutcome UpdateAvatarName(const std::string& uid, std::int64_t avatarId, const std::string& name);
     // The words no avatar name may contain (empty words are dropped); none at first.
     void SetNgWords(std::vector<std::string> words);
+
+    // Edits the account's profile in place under the store's lock; false for an unknown uid.
+    bool EditProfile(const std::string& uid, const std::function<void(pb::UserProfile&)>& edit);
+    // Gives the account `code` (when `apply`; otherwise only says whether it could), checked in
+    // this order: its own code already is no change; before the profile's available date it is
+    // InInterval; a code another account holds, or `takenElsewhere`, is Duplicate. A change moves
+    // the available date `intervalMs` past `nowMs`.
+    PlayerCodeChange ChangePlayerCode(const std::string& uid, const std::string& code, bool takenElsewhere,
+                                      std::int64_t nowMs, std::int64_t intervalMs, bool apply);
+    // Whether an account holds the player code.
+    bool HoldsPlayerCode(const std::string& code) const;
 
     // Whether the address was handed to uid by the upload service.
     bool WasIssued(const std::string& uid, const std::string& url) const;

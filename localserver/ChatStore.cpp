@@ -502,6 +502,12 @@ std::optional<ChatStore::Person> ChatStore::FindPerson(const std::string& mid) c
     return found->second;
 }
 
+bool ChatStore::HoldsPlayerCode(const std::string& code) const {
+    std::lock_guard lock(state_->mutex);
+    return std::any_of(state_->people.begin(), state_->people.end(),
+                       [&](const auto& entry) { return !code.empty() && entry.second.code == code; });
+}
+
 std::optional<ChatStore::Room> ChatStore::FindRoom(const std::string& id) const {
     std::lock_guard lock(state_->mutex);
     const auto found = state_->rooms.find(id);

@@ -32,6 +32,11 @@ public:
         std::string name;
         std::string thumb;
         pb::LoginStatus_Enum online = pb::LoginStatus_Enum_OTHER;
+        // The rest of the profile GetProfile answers.
+        std::string code;
+        std::string intro;
+        std::vector<pb::ProfileLink> links;
+        std::int64_t codeChangedMs = 0;  // Unix ms of the last player code change; 0: never
     };
     struct Message {
         std::string id;
@@ -91,6 +96,8 @@ public:
     // Words no text message may contain (compared ignoring letter case), added to the list.
     void AddNgWords(const std::vector<std::string>& words);
     std::optional<Person> FindPerson(const std::string& mid) const;
+    // Whether a person holds the player code.
+    bool HoldsPlayerCode(const std::string& code) const;
     std::optional<Room> FindRoom(const std::string& id) const;
     // The room the two share, if any.
     std::optional<Room> RoomOf(const std::string& mid, const std::string& otherMid) const;

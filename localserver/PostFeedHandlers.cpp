@@ -271,17 +271,19 @@ grpc::Status PostServiceHandler::GetPostList(grpc::ServerContext* context, const
     const bool log = request->filter_type() == pb::GetPostListRequest::LOG ||
                      request->filter_type() == pb::GetPostListRequest::LOG_BOOKMARK;
     const auto mid = log ? caller.mid : request->mid();
-    if (mid.empty()) {
-        response->set_result(pb::GetPostListResponse::NOT_FOUND);
-        return grpc::Status::OK;
-    }
-    // The list is the caller's own; another member's posts are not handed out through it.
-    if (mid != caller.mid) return grpc::Status(grpc::StatusCode::PERMISSION_DENIED, "the list is the caller's own");
     const auto filter = request->filter_type();
     // Taken before the walk: the store's lock is held while it asks the filter.
     const auto bookmarks = log ? context_.posts->Bookmarks(caller.mid) : std::set<std::string>{};
-    auto ids = context_.posts->IdsNewestFirst(
-        [&](const pb::PostInfo& post) { return KeptByPostListFilter(post, mid, filter, bookmarks); });
+    auto ids = mid.empty() ? std::vector<std::string>{} : context_.posts->IdsNewestFirst([&](const pb::PostInfo& post) {
+        return KeptByPostListFilter(post, mid, filter, bookmarks);
+    });
+    // A member without posts is known by an account, a person or the seed's users.
+    const bool known = !mid.empty() && (!ids.empty() || mid == caller.mid || context_.accounts.UidOfMid(mid) ||
+                                        context_.social->UserExists(mid));
+    if (!known) {
+        response->set_result(pb::GetPostListResponse::NOT_FOUND);
+        return grpc::Status::OK;
+    }
     auto posts = KnownPostsOfFeed(context_, caller, ids);
     if (request->is_pin_to_top())
         std::stable_partition(posts.begin(), posts.end(), [](const pb::PostInfo& post) { return post.is_pinned(); });

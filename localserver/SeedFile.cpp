@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include "localserver/HashTagStore.h"
 #include "localserver/NewsStore.h"
 #include "localserver/PostStore.h"
+#include "localserver/ProfileServiceHandler.h"
 #include "localserver/Server.h"
 #include "localserver/ShopFile.h"
 #include "localserver/ShopStore.h"
@@ -437,24 +439,123 @@ Enum EnumOfSeed(const Json& value, const std::string& where, bool (*parse)(const
     return parsed;
 }
 
+std::string TextOfSeed(const Json& entry, const char* member, const std::string& where) {
+    if (!entry.contains(member)) return {};
+    if (!entry[member].is_string()) FailSeed(where + "." + member, "is not a string");
+    return entry[member].get<std::string>();
+}
+
+// A person's `links`: entries `name` and `url`, kept as they stand (another user's links need not
+// pass the edit rules: clients must cope with whatever a profile holds).
+std::vector<pb::ProfileLink> LinksOfSeed(const Json& list, const std::string& where) {
+    if (!list.is_array()) FailSeed(where, "is not an array");
+    std::vector<pb::ProfileLink> links;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto at = where + "[" + std::to_string(i) + "]";
+        OnlyMembersOfSeed(list[i], at, {"name", "url"});
+        pb::ProfileLink link;
+        link.set_name(TextOfSeed(list[i], "name", at));
+        link.set_url(TextOfSeed(list[i], "url", at));
+        link.set_order(static_cast<std::int32_t>(i));
+        links.push_back(std::move(link));
+    }
+    return links;
+}
+
+// A person's `posts`: entries `id`, `filter` (SOLO, MIX or MASH_UP; default SOLO), `time` (Unix ms,
+// default 0), `pinned` (default false) and `images` (picture addresses, at least one), made into
+// wire posts of that person.
+std::vector<pb::PostInfo> PostsOfPersonOfSeed(const Json& list, const std::string& where, const ChatStore::Person& owner,
+                                              std::set<std::string>& takenIds, Server& server) {
+    if (!list.is_array()) FailSeed(where, "is not an array");
+    std::vector<pb::PostInfo> posts;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto at = where + "[" + std::to_string(i) + "]";
+        const auto& entry = list[i];
+        OnlyMembersOfSeed(entry, at, {"id", "filter", "time", "pinned", "images"});
+        if (!entry.contains("id")) FailSeed(at, "has no id");
+        pb::PostInfo post;
+        post.set_post_id(IdOfSeed(entry["id"], at + ".id"));
+        if (!takenIds.insert(post.post_id()).second || server.posts().Exists(post.post_id()) ||
+            server.social().PostExists(post.post_id()))
+            FailSeed(at + ".id", "the post id " + post.post_id() + " is taken");
+        auto filter = pb::GetPostListRequest::SOLO;
+        if (entry.contains("filter")) {
+            filter = EnumOfSeed(entry["filter"], at + ".filter", &pb::GetPostListRequest::FilterType_Parse);
+            if (filter != pb::GetPostListRequest::SOLO && filter != pb::GetPostListRequest::MIX &&
+                filter != pb::GetPostListRequest::MASH_UP)
+                FailSeed(at + ".filter", "must be SOLO, MIX or MASH_UP");
+        }
+        if (entry.contains("time")) {
+            post.set_create_time(WholeNumberOfSeed<std::int64_t>(entry["time"], at + ".time"));
+            if (post.create_time() < 0) FailSeed(at + ".time", "must be from 0");
+        }
+        if (entry.contains("pinned")) {
+            if (!entry["pinned"].is_boolean()) FailSeed(at + ".pinned", "is not true or false");
+            post.set_is_pinned(entry["pinned"].get<bool>());
+        }
+        const auto images = IdsOfSeed(entry, "images", at);
+        if (images.empty()) FailSeed(at + ".images", "must name at least one picture");
+        pb::UserProfileSummary profile;
+        profile.set_mid(owner.mid);
+        profile.set_name(owner.name);
+        profile.set_thumb_url(owner.thumb);
+        for (std::size_t k = 0; k < images.size(); ++k) {
+            auto& image = *post.add_image_list();
+            image.set_image_id(post.post_id() + "-" + std::to_string(k));
+            image.set_thumb_url(images[k]);
+            if (filter == pb::GetPostListRequest::MIX)
+                *image.mutable_mix_v2()->mutable_post_profile() = profile;
+            else if (filter == pb::GetPostListRequest::MASH_UP)
+                *image.mutable_mash_up_v2()->mutable_post_profile() = profile;
+            else
+                *image.mutable_solo_v2()->mutable_profile() = profile;
+        }
+        post.set_thumb_url(images.front());
+        post.set_post_image_count(static_cast<std::int32_t>(std::min<std::size_t>(images.size(), INT32_MAX)));
+        posts.push_back(std::move(post));
+    }
+    return posts;
+}
+
 void SeedPeople(Server& server, const Json& list, std::vector<TiesOfSeed>& ties) {
     if (!list.is_array()) FailSeed("people", "is not an array");
     std::vector<ChatStore::Person> people;
+    std::vector<pb::PostInfo> posts;
+    std::set<std::string> postIds;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto at = "people[" + std::to_string(i) + "]";
         const auto& entry = list[i];
-        OnlyMembersOfSeed(entry, at, {"mid", "name", "thumb", "online", "follows", "fanclub"});
+        OnlyMembersOfSeed(entry, at,
+                          {"mid", "name", "thumb", "online", "follows", "fanclub", "code", "intro", "links",
+                           "code_changed", "posts"});
         if (!entry.contains("mid")) FailSeed(at, "has no mid");
         ChatStore::Person person;
         person.mid = IdOfSeed(entry["mid"], at + ".mid");
         for (const auto& known : people)
             if (known.mid == person.mid) FailSeed(at + ".mid", "the mid " + person.mid + " is taken");
-        for (const auto* member : {"name", "thumb"})
-            if (entry.contains(member) && !entry[member].is_string()) FailSeed(at + "." + member, "is not a string");
-        person.name = entry.value("name", "");
-        person.thumb = entry.value("thumb", "");
+        person.name = TextOfSeed(entry, "name", at);
+        person.thumb = TextOfSeed(entry, "thumb", at);
+        person.code = TextOfSeed(entry, "code", at);
+        person.intro = TextOfSeed(entry, "intro", at);
+        if (!person.code.empty()) {
+            const bool taken = server.accounts().HoldsPlayerCode(person.code) ||
+                               std::any_of(people.begin(), people.end(), [&](const auto& known) { return known.code == person.code; });
+            if (taken) FailSeed(at + ".code", "the player code " + person.code + " is taken");
+        }
+        if (entry.contains("links")) person.links = LinksOfSeed(entry["links"], at + ".links");
+        if (entry.contains("code_changed")) {
+            person.codeChangedMs = WholeNumberOfSeed<std::int64_t>(entry["code_changed"], at + ".code_changed");
+            // The next allowed change is answered as this plus the interval.
+            if (person.codeChangedMs < 0 || person.codeChangedMs > INT64_MAX - ProfileServiceHandler::PlayerCodeInterval)
+                FailSeed(at + ".code_changed", "is out of range");
+        }
         if (entry.contains("online"))
             person.online = EnumOfSeed(entry["online"], at + ".online", &pb::LoginStatus_Enum_Parse);
+        if (entry.contains("posts")) {
+            auto own = PostsOfPersonOfSeed(entry["posts"], at + ".posts", person, postIds, server);
+            std::move(own.begin(), own.end(), std::back_inserter(posts));
+        }
         auto tie = TiesOfEntry(entry, at, "follows");
         tie.mid = person.mid;
         tie.key = server.accounts().UidOfMid(person.mid).value_or(person.mid);
@@ -465,6 +566,10 @@ void SeedPeople(Server& server, const Json& list, std::vector<TiesOfSeed>& ties)
         // A person can be followed like any user.
         server.social().AddUser(person.mid);
         server.chats().AddPerson(std::move(person));
+    }
+    for (auto& post : posts) {
+        server.social().AddPost(post.post_id());
+        server.posts().AddPost(std::move(post));
     }
 }
 

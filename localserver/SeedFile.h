@@ -50,8 +50,12 @@ class Server;
 // are then its own.
 // The chat and the follow lists: `people` (users without an account, who can be followed:
 // entries `mid`, `name`, `thumb` — the thumbnail address —, `online`, a pb.LoginStatus name,
-// default "OTHER", `follows` (mids) and `fanclub` (`members`: mids that joined its fan club); an
-// account's card wins over a person's of the same mid) and `chats` (`rooms`: entries `id`,
+// default "OTHER", `follows` (mids), `fanclub` (`members`: mids that joined its fan club), the
+// profile's `code` (the player code, no one else's), `intro`, `links` (entries `name`, `url`, kept
+// as they stand) and `code_changed` (Unix ms of the last code change), and `posts` (entries `id` —
+// unique over all posts —, `filter` — SOLO, MIX or MASH_UP, default SOLO —, `time` in Unix ms,
+// `pinned` and `images`: picture addresses, at least one), the person's wire posts; an account's
+// card wins over a person's of the same mid) and `chats` (`rooms`: entries `id`,
 // `members` — two mids of accounts or people; two rooms may not share both —, `permission` (member mid -> a
 // pb.ChatMessagePermissionType name other than "NONE"; default "APPROVED"), `voice` (bool, default
 // false), `voice_encrypt` (the room's voice password, a secret; random when absent), `last_read`

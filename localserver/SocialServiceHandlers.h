@@ -60,8 +60,8 @@ private:
 // and favourite), GetPostImageList, DeletePost
 // (the owner's only) and the pins; over the feed store (PostFeedHandlers.cpp) the favourites list
 // (newest favourite first), SearchPost, GetCollabList, GetNewPostList, GetTrendList and GetGiphyTrendList, each paging
-// by `limits.feed_page`, and GetPostList (the caller's own posts, newest first, by filter, or its
-// bookmarked ones with the bookmark counters; another member's mid is PERMISSION_DENIED); AddPostBookmark and DelPostBookmark on the caller's
+// by `limits.feed_page`, and GetPostList (a member's posts, newest first, by filter, or the caller's
+// own bookmarked ones with the bookmark counters; NOT_FOUND for a mid no one has); AddPostBookmark and DelPostBookmark on the caller's
 // own posts (PostServiceHandler.cpp, up to `limits.bookmark`); the post creation
 // calls (PostCreateHandlers.cpp) NewPost, NewMixPost and NewMashUpPost, which check the caller's
 // avatars, items, rentals and picture addresses, the caption and the source's permissions, and

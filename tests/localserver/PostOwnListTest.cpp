@@ -1,5 +1,5 @@
-// The own-post list of the post service: only the caller's own posts, by filter, newest first,
-// paged by limit and last id.
+// The post list of the post service: a member's posts by filter, newest first, paged by limit and
+// last id; the outfit log is the caller's own.
 #include <gtest/gtest.h>
 
 #include <grpcpp/grpcpp.h>
@@ -79,12 +79,26 @@ protected:
     std::string me;
 };
 
-TEST_F(PostOwnListTest, AnotherMembersListIsRefusedForEveryFilter) {
-    for (const auto filter : {Filter::ALL, Filter::SOLO, Filter::MIX, Filter::MASH_UP, Filter::MIX_OTHER}) {
-        SCOPED_TRACE(filter);
-        const auto page = List("other", filter);
-        EXPECT_EQ(page.status.error_code(), grpc::StatusCode::PERMISSION_DENIED);
-        EXPECT_TRUE(page.ids.empty());
+TEST_F(PostOwnListTest, AnotherMembersListHoldsTheirPostsAndTheLogStaysTheCallers) {
+    struct Case {
+        Filter::FilterType filter;
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        {Filter::ALL, {"om", "o1"}},
+        {Filter::SOLO, {"o1"}},
+        {Filter::MIX, {"om"}},
+        {Filter::MASH_UP, {}},
+        // Me's collabs of other's posts.
+        {Filter::MIX_OTHER, {"u1", "m1"}},
+        // Whatever the mid, the outfit log is the caller's own.
+        {Filter::LOG, {"s3", "u1", "s2", "m1", "s1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        const auto page = List("other", c.filter);
+        ASSERT_TRUE(page.status.ok()) << page.status.error_message();
+        EXPECT_EQ(page.ids, c.ids);
     }
 }
 
