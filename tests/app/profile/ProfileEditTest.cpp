@@ -93,6 +93,80 @@ TEST_F(ProfileEditTest, ALinkEditThatFailsLeavesTheLinksAsTheyWere) {
     EXPECT_EQ(CallsOf(LinksMethod), 3u);
 }
 
+TEST_F(ProfileEditTest, NameAndIntroductionChangeOnlyWhenTheServerTakesThem) {
+    MakeModel();
+    TrackEvents();
+    EXPECT_EQ(Wait(model->ChangeName("New name")), pb::UpdateNameResponse::SUCCESS);
+    EXPECT_EQ(Wait(model->ChangeName(std::string(31, 'n'))), pb::UpdateNameResponse::INVALID_FORMAT);
+    EXPECT_EQ(Wait(model->ChangeName(std::string("a ") + BannedWord)), pb::UpdateNameResponse::NG_WORD);
+    EXPECT_EQ(ownProfile->Name().Value(), "New name");
+    EXPECT_EQ(Wait(model->ChangeName("Newer name")), pb::UpdateNameResponse::SUCCESS);
+    EXPECT_EQ(ownProfile->Name().Value(), "Newer name");
+
+    EXPECT_EQ(Wait(model->ChangeComment("Hello")), pb::UpdateIntroResponse::SUCCESS);
+    EXPECT_EQ(Wait(model->ChangeComment(std::string(321, 'c'))), pb::UpdateIntroResponse::INVALID_FORMAT);
+    EXPECT_EQ(ownProfile->Comment().Value(), "Hello");
+    EXPECT_EQ(Wait(model->ChangeComment("Hello again")), pb::UpdateIntroResponse::SUCCESS);
+    EXPECT_EQ(ownProfile->Comment().Value(), "Hello again");
+    FailNext("/pb.ProfileService/UpdateIntro");
+    EXPECT_EQ(Wait(model->ChangeComment("Lost")), pb::UpdateIntroResponse::NONE);
+    EXPECT_EQ(ownProfile->Comment().Value(), "Hello again");
+    // The first-time events once per user, the others for every change taken.
+    EXPECT_THAT(tracked, ElementsAre(UserEvent::ProfileName1st, UserEvent::ProfileName, UserEvent::ProfileName,
+                                     UserEvent::ProfileText1st, UserEvent::ProfileText, UserEvent::ProfileText));
+}
+
+TEST_F(ProfileEditTest, ANewIdIsTakenOnceAndThenWaitsItsInterval) {
+    MakeModel();
+    EXPECT_EQ(Wait(model->CheckId("fresh.code")), pb::CheckPlayerCodeResponse::AVAILABLE);
+    EXPECT_EQ(Wait(model->ChangeId("fresh.code")), pb::UpdatePlayerCodeResponse::SUCCESS);
+    EXPECT_EQ(ownProfile->Id().Value(), "fresh.code");
+    const auto nextChange = ownProfile->IdEditableDate().Value();
+    EXPECT_GT(nextChange, Engine::DateTime::MinValue);
+    EXPECT_EQ(Wait(model->ChangeId("other.code")), pb::UpdatePlayerCodeResponse::IN_INTERVAL);
+    EXPECT_EQ(ownProfile->Id().Value(), "fresh.code");
+    EXPECT_EQ(ownProfile->IdEditableDate().Value(), nextChange);
+    // The id now held answers without a request.
+    EXPECT_EQ(Wait(model->CheckId("fresh.code")), pb::CheckPlayerCodeResponse::NONE);
+}
+
+TEST_F(ProfileEditTest, ALinkTheServerRefusesIsUndoneAndOneItTakesStays) {
+    MakeModel();
+    SeedLinks();
+    const auto before = Links();
+    EXPECT_EQ(Wait(model->AddLink(BannedWord, "https://example.com/x")), pb::UpdateLinksResponse::NG_WORD);
+    EXPECT_EQ(Links(), before);
+    EXPECT_EQ(Wait(model->ChangeLink(0, "script", "javascript:alert(1)")), pb::UpdateLinksResponse::INVALID_FORMAT);
+    EXPECT_EQ(Links(), before);
+    EXPECT_EQ(Wait(model->ChangeLink(0, "diary", "https://example.com/diary")), pb::UpdateLinksResponse::SUCCESS);
+    EXPECT_EQ(Wait(model->DeleteLink(1)), pb::UpdateLinksResponse::SUCCESS);
+    EXPECT_THAT(Links(), ElementsAre("diary=https://example.com/diary"));
+    EXPECT_EQ(ownProfile->FirstLink().Value(), "https://example.com/diary");
+}
+
+TEST_F(ProfileEditTest, OnlyAPictureTheServerTookIsShownAndCounted) {
+    MakeModel(true);
+    TrackEvents();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Wait(model->ChangeThumb(HalfClearPicture())), pb::UpdateThumbResponse::SUCCESS);
+        const auto shown = ownProfile->ThumbUrl().Value();
+        EXPECT_EQ(shown.second, nullptr);
+        EXPECT_NE(shown.first.find("/file/"), std::string::npos) << shown.first;
+    }
+    EXPECT_THAT(tracked, ElementsAre(UserEvent::ProfileIcon1st, UserEvent::ProfileIcon, UserEvent::ProfileIcon));
+}
+
+TEST_F(ProfileEditTest, APictureTheServerRefusesIsNeitherShownNorCounted) {
+    // Uploaded in another user's name: the server takes no address it did not issue to the caller.
+    MakeModel(true, "someone-else");
+    TrackEvents();
+    EXPECT_EQ(Wait(model->ChangeThumb(HalfClearPicture())), pb::UpdateThumbResponse::INVALID_FORMAT);
+    EXPECT_EQ(ownProfile->ThumbUrl().Value().first, "http://127.0.0.1:1/own-picture.jpg");
+    EXPECT_EQ(ownProfile->ThumbUrl().Value().second, nullptr);
+    EXPECT_TRUE(tracked.empty());
+    EXPECT_EQ(db->TrackEventCountAccessor().GetCount(UserEvent::ProfileIcon1st), 0);
+}
+
 TEST_F(ProfileEditTest, AFailedPictureChangeShowsTheOldPictureAgainAndCountsNothing) {
     MakeModel(true);
     TrackEvents();
