@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +100,30 @@ TEST_F(ProfileHeaderTest, TheOwnProfileNeverShowsAFanRow) {
     ASSERT_NE(ownFollowing, nullptr);
     ownFollowing->SetIsOnWithoutNotify(true);
     EXPECT_THAT(Rows(), ElementsAre("content", "link", "edit", "tab"));
+}
+
+TEST_F(ProfileHeaderTest, AProfileNoSoundServerSendsIsTakenWithinBounds) {
+    auto reply = std::make_shared<pb::GetProfileResponse>();
+    reply->set_result_type(pb::GetProfileResponse::SUCCESS);
+    auto* profile = reply->mutable_profile();
+    profile->set_mid(Other);
+    profile->set_name("Many links");
+    profile->set_online(static_cast<pb::LoginStatus::Enum>(99));
+    profile->set_fanclub_join_status(static_cast<pb::FanclubJoinStatus::Enum>(-7));
+    profile->set_follower_count(std::numeric_limits<std::int32_t>::max());
+    for (int i = 0; i < 40; ++i) {
+        auto* link = profile->add_links();
+        link->set_name("link " + std::to_string(i));
+        link->set_url("https://example.com/" + std::to_string(i));
+    }
+    server->rpcScript().ForceNextReply(ProfileMethod, reply);
+    ASSERT_TRUE(Load(Other));
+    EXPECT_EQ(model->CurrentProfileModel()->Links().Count(), ProfilePostModel::MaxLinksOfProfile);
+    EXPECT_EQ(Content().loginStatus, pb::LoginStatus::OTHER);
+    EXPECT_EQ(fans.GetFanStatus(Other), pb::FanclubJoinStatus::NONE);
+    // A follow on top of the largest count stays at it.
+    follows.GetFollowingInfoModel(Other)->SetIsOnWithoutNotify(true);
+    EXPECT_EQ(model->FollowerCountRp().Value(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(ProfileHeaderTest, AProfileThatCannotBeLoadedLeavesNothingShown) {
