@@ -357,7 +357,11 @@ void ProfilePostModel::AddPostViewData(const WirePosts& posts) {
         } while (post && static_cast<int>(row->postInfos.size()) < ProfilePostGroupListItemData::MaxGroupCount);
         displayListData.Add(row);
     }
-    if (lastGrew) updateCellSubject.OnNext(last->id);
+    if (lastGrew) {
+        // A handler may end the model: the stream and the scope are held here.
+        auto announce = updateCellSubject;
+        announce.OnNext(last->id);
+    }
     scope.Dispose();
 }
 
@@ -372,8 +376,10 @@ Engine::Task<void> ProfilePostModel::InitLoadPostList(FilterType postType, Engin
 
     if (const auto cached = postInfoDic.find(postType); cached != postInfoDic.end()) {
         ResetPostList();
-        AddPostViewData(cached->second);
-        if (cached->second.empty()) AddNoPostsRow();
+        const auto posts = cached->second;
+        AddPostViewData(posts);
+        if (!*isAlive) co_return;
+        if (posts.empty()) AddNoPostsRow();
         SetCanMoreLoad(HasPostNext(postType));
         co_return;
     }
@@ -403,8 +409,10 @@ Engine::Task<void> ProfilePostModel::InitLoadPostList(FilterType postType, Engin
     } else {
         auto posts = TakenPosts(result->Result->post_info());
         postInfoDic[postType] = posts;
+        const std::string lastId = result->Result->last_id();
         AddPostViewData(posts);
-        LastPostIdDic[postType] = result->Result->last_id();
+        if (!*isAlive) co_return;
+        LastPostIdDic[postType] = lastId;
     }
     SetCanMoreLoad(HasPostNext(postType));
 }
@@ -442,6 +450,7 @@ Engine::Task<void> ProfilePostModel::MoreLoadInternalAsync(Engine::CancellationT
             auto posts = TakenPosts(result->Result->post_info());
             AddPostLogicData(filter, posts);
             AddPostViewData(posts);
+            if (!*isAlive) co_return;
             // The same continuation again would page in a circle.
             const auto& lastId = result->Result->last_id();
             LastPostIdDic[filter] = lastId == lastIdSent ? std::string() : lastId;

@@ -269,6 +269,16 @@ TEST_F(ProfilePostPagesTest, TheModelEndingWhileAPageLoadsLeavesTheReplyUnread) 
     Settle();
 }
 
+TEST_F(ProfilePostPagesTest, AnAnnouncedRowWhoseHandlerEndsTheModelEndsThePageThere) {
+    ForcePage({"w1"}, "w1");
+    Init();
+    const Engine::Disposable watching = model->UpdateCellObs().Subscribe([this](std::uint64_t) { model.reset(); });
+    ForcePage({"w2", "w3", "w4"}, "w4");
+    Wait(model->MoreLoadAsync());
+    EXPECT_EQ(model, nullptr);
+    Settle();
+}
+
 TEST_F(ProfilePostPagesTest, PagesNoSoundServerSendsAreCutOrEndThePaging) {
     // A page far over the size asked for is cut.
     ForcePage(Ids("n", 1, 250), "n250");
