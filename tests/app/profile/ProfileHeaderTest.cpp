@@ -102,6 +102,36 @@ TEST_F(ProfileHeaderTest, TheOwnProfileNeverShowsAFanRow) {
     EXPECT_THAT(Rows(), ElementsAre("content", "link", "edit", "tab"));
 }
 
+TEST_F(ProfileHeaderTest, ASeededProfileOfFortyPostsFillsTwelveRowsNewestAndPinnedFirst) {
+    Json posts = Json::array();
+    for (int i = 1; i <= 40; ++i)
+        posts.push_back({{"id", "t" + std::to_string(i)},
+                         {"time", 1000 * i},
+                         {"pinned", i == 5},
+                         {"images", {"http://127.0.0.1:1/t" + std::to_string(i) + ".jpg"}}});
+    const Json seed{{"people",
+                     {{{"mid", "p-many"},
+                       {"name", "Many posts"},
+                       {"links", {{{"name", "blog"}, {"url", "https://example.com/blog"}},
+                                  {{"name", "shop"}, {"url", "https://example.com/shop"}}}},
+                       {"posts", posts}}}}};
+    LocalServer::ApplySeedText(*server, seed.dump());
+    ASSERT_TRUE(Load("p-many"));
+    Wait(model->InitLoadPostList(pb::GetPostListRequest::ALL));
+    if (GroupRows().size() <= 11) Wait(model->MoreLoadAsync());
+    Settle();
+    Settle();
+    const auto rows = GroupRows();
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows.front(), "group t5,t40,t39");
+    EXPECT_EQ(rows.back(), "group t8,t7,t6");
+    EXPECT_EQ(Content().postCount, 40);
+    const auto& link = dynamic_cast<const ProfileRows::ProfileLinkListItemData&>(*model->DisplayListData()[1]);
+    EXPECT_EQ(link.linkCount.Value(), 2);
+    EXPECT_EQ(link.firstLink.Value(), "https://example.com/blog");
+    EXPECT_EQ(server->rpcScript().CallsOf(PostListMethod).size(), 3u);
+}
+
 TEST_F(ProfileHeaderTest, AProfileNoSoundServerSendsIsTakenWithinBounds) {
     auto reply = std::make_shared<pb::GetProfileResponse>();
     reply->set_result_type(pb::GetProfileResponse::SUCCESS);
