@@ -186,7 +186,8 @@ Engine::Task<bool> ProfilePostModel::LoadProfile(std::string mid, Engine::Cancel
     const auto isAlive = alive;
     Clear();
     displayListIndex = 0;
-    const bool isSelfMid = account ? account->Mid() == mid : selfProfileBasicModel && selfProfileBasicModel->Mid() == mid;
+    const bool isSelfMid =
+        account ? account->Mid() == mid : selfProfileBasicModel && selfProfileBasicModel->Mid() == mid;
     const auto linked = LinkedSource(ct);
     profileLoadingCancellation = linked;
     auto client = getClient ? getClient() : nullptr;
@@ -519,7 +520,8 @@ Engine::Task<pb::UpdateIntroResponse::ResultType> ProfilePostModel::ChangeCommen
 
 Engine::Task<pb::CheckPlayerCodeResponse::ResultType> ProfilePostModel::CheckId(std::string newId) {
     if (newId.empty()) co_return pb::CheckPlayerCodeResponse::INVALID_FORMAT;
-    if (selfProfileBasicModel && selfProfileBasicModel->Id().Value() == newId) co_return pb::CheckPlayerCodeResponse::NONE;
+    if (selfProfileBasicModel && selfProfileBasicModel->Id().Value() == newId)
+        co_return pb::CheckPlayerCodeResponse::NONE;
     const auto isAlive = alive;
     auto client = getClient ? getClient() : nullptr;
     if (!client) co_return pb::CheckPlayerCodeResponse::NONE;
