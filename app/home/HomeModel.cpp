@@ -151,9 +151,9 @@ Post::OnePostModel& HomeModel::OnePostModel() { return PostList(onePostModel); }
 
 Profile::ProfilePostModel& HomeModel::ProfileModel() {
     return Keep<Profile::ProfilePostModel>(profileModel, [this] {
-        const auto* own = userModel.ProfileEntity.MyselfClientUserModel();
+        auto* own = userModel.ProfileEntity.MyselfClientUser();
         return std::make_unique<Profile::ProfilePostModel>(
-            getClient, own ? &own->Basic() : nullptr, &userModel.FollowEntity, &userModel.UserFanEntity,
+            getClient, own ? &own->BasicModel() : nullptr, &userModel.FollowEntity, &userModel.UserFanEntity,
             &userModel.FavoritePostEntity, uploader, &account, postEventSubject, &coordDraftAccessor,
             &localDbAccessor.TrackEventCountAccessor(), masterHandler, MessageAction());
     });
