@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ProfileViewFixture.h"
+#include "app/avatar/AvatarInfo.h"
+#include "app/ui/avatar/AvatarProfileListItem.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/profile/ProfileEditView.h"
 #include "app/ui/profile/ProfileLinkBottomLayer.h"
@@ -11,6 +14,7 @@
 #include "app/ui/profile/ProfileOptionView.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/utility/time/TimeUtility.h"
+#include "framework/ui/LayoutGroupScrollRect.h"
 #include "engine/core/Format.h"
 #include "engine/core/TimeSpan.h"
 
@@ -93,6 +97,28 @@ TEST_F(ProfileSheetsTest, TheEditMenuFollowsTheOwnProfile) {
     card.thumb.SetValue({"url/broken", nullptr});
     Settle();
     EXPECT_EQ(edit->thumbImage->texture(), edit->defaultThumb.get());
+}
+
+TEST_F(ProfileSheetsTest, TheAvatarListShowsTheOwnAvatarsAndReportsATappedOne) {
+    Engine::Rx::ReactiveProperty<std::string> name{std::string("Aoi")};
+    std::vector<std::shared_ptr<Tamsine::AvatarInfo>> avatars;
+    for (int i = 0; i < 3; ++i) avatars.push_back(std::make_shared<Tamsine::AvatarInfo>(100 + i, Engine::Texture2D::Create(8, 8), TexturePtr(), name));
+    auto* edit = OpenLayer<ProfileEditView>(Tamsine::SubLayerType::ProfileEditView);
+    ASSERT_NE(edit, nullptr);
+    edit->Setup(card.thumb, card.name, card.id, idAvailable, card.comment, linkCount,
+                [&](int index) { return index >= 0 && index < 3 ? avatars[static_cast<std::size_t>(index)] : nullptr; }, 3);
+    Settle(8);
+    std::vector<std::int64_t> selected;
+    auto listening = edit->SelectObservable().Subscribe([&](std::int64_t id) { selected.push_back(id); });
+    std::vector<Tamsine::UI::Avatar::AvatarProfileListItem*> cells;
+    for (auto* cell : edit->scrollGroup->gameObject()->GetComponentsInChildren<Tamsine::UI::Avatar::AvatarProfileListItem>(false))
+        cells.push_back(cell);
+    ASSERT_GE(cells.size(), 3u);
+    for (auto* cell : cells) Tap(cell->button.Get());
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<std::int64_t>{100, 101, 102}));
+    listening.Dispose();
+    for (auto& info : avatars) info->Dispose();
 }
 
 TEST_F(ProfileSheetsTest, TheLinkSheetListsTheLinksInOrderAndOpensOnlyWebAddresses) {

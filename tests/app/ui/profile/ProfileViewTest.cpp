@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "ProfileViewFixture.h"
+#include "app/avatar/AvatarInfo.h"
 #include "app/ui/control/ExButton.h"
+#include "app/ui/profile/ProfileAvatarUiGroup.h"
 #include "app/ui/control/ExToggle.h"
 #include "app/ui/profile/ProfileEditListItem.h"
 #include "app/ui/profile/ProfileFanListItem.h"
@@ -106,6 +109,46 @@ TEST_F(ProfileViewTest, TheCardFollowsNameCountsAndANewSelfIntroductionFoldedAga
     listening.Dispose();
 }
 
+TEST_F(ProfileViewTest, AvatarsGivenBeforeTheCardExistsShowInTheGroupWithAsManySlots) {
+    std::vector<Engine::Rx::ReactiveProperty<std::string>> names;
+    names.emplace_back(std::string("Aoi"));
+    names.emplace_back(std::string("Ren"));
+    std::vector<std::shared_ptr<Tamsine::AvatarInfo>> two;
+    for (int i = 0; i < 2; ++i)
+        two.push_back(std::make_shared<Tamsine::AvatarInfo>(i + 1, Engine::Texture2D::Create(8, 8), TexturePtr(), names[static_cast<std::size_t>(i)]));
+    rows.Add(ContentRow());
+    view = OpenLayer<ProfileView>(Tamsine::SubLayerType::ProfileView, Tamsine::LayerType::Back);
+    ASSERT_NE(view, nullptr);
+    view->SetupAvatarInfo(two);
+    view->ReloadView(rows);
+    Settle();
+    ProfileContentListItem* content = FirstCell<ProfileContentListItem>();
+    ASSERT_NE(content, nullptr);
+    ProfileAvatarUiGroup* shown = nullptr;
+    for (const auto& group : content->avatarUiGroups)
+        if (group->gameObject()->activeSelf()) {
+            EXPECT_EQ(shown, nullptr) << "one group at a time";
+            shown = group.Get();
+        }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Count(), 2);
+    EXPECT_EQ(shown->avatarUiList[1].nameText->text(), "Ren");
+    EXPECT_EQ(shown->avatarUiList[0].image->texture(), two[0]->thumbTex.get());
+    names[1].SetValue("Ren2");
+    EXPECT_EQ(shown->avatarUiList[1].nameText->text(), "Ren2") << "a rename shows at once";
+    const float withAvatars = HeightOf(content);
+
+    // More avatars than any group holds show none, and the card gives their room back.
+    std::vector<std::shared_ptr<Tamsine::AvatarInfo>> many;
+    for (int i = 0; i < 9; ++i) many.push_back(std::make_shared<Tamsine::AvatarInfo>(i + 10, TexturePtr(), TexturePtr(), names[0]));
+    view->SetupAvatarInfo(many);
+    Settle();
+    for (const auto& group : content->avatarUiGroups) EXPECT_FALSE(group->gameObject()->activeSelf());
+    EXPECT_LT(HeightOf(content), withAvatars);
+    for (auto& info : two) info->Dispose();
+    for (auto& info : many) info->Dispose();
+}
+
 struct LinkCase {
     const char* name;
     std::string firstLink;
@@ -151,6 +194,23 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"One", "https://example.com/plumetta/rina/profile", 1, "https://example.com/pl...", true},
                       LinkCase{"Three", "https://example.com/a", 3, "https://example.com/a 他2件", false}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+TEST(ProfileLinkTextTest, CountsFromTheServerAreCheckedBeforeTheyAreShown) {
+    struct Case {
+        std::int32_t count;
+        const char* text;
+    };
+    for (const Case& c : {Case{-5, ""}, Case{0, ""}, Case{1, "https://a.example"},
+                          Case{std::numeric_limits<std::int32_t>::max(), "https://a.example 他2147483646件"},
+                          Case{std::numeric_limits<std::int32_t>::min(), ""}}) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(ProfileLinkListItem::LinkTextOf("https://a.example", c.count, 25), c.text);
+    }
+    // The cut keeps whole characters: an emoji is never split.
+    const std::string shortened = ProfileLinkListItem::LinkTextOf("https://example.com/😀😀😀😀😀😀😀😀", 1, 25);
+    EXPECT_EQ(shortened, "https://example.com/😀...");
+    EXPECT_LE(Engine::Length16(shortened), 25);
+}
 
 TEST_F(ProfileViewTest, OneLinkThatIsNoWebAddressIsRefusedAndALaterLinkChangeResizesTheRow) {
     rows.Add(LinkRow("javascript:alert(1)", 1));
