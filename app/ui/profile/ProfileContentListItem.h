@@ -88,6 +88,8 @@ public:
     bool IsFoldButtonShown() const;
     // A tap on the fold button.
     void ToggleFold();
+    // While a binding takes the record's first values; the binding lays the card out itself.
+    bool IsBinding() const { return isBinding; }
 
     static void RegisterTemplate();
 

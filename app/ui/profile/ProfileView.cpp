@@ -138,7 +138,8 @@ void ProfileView::WireCell(AsyncListCellView* cell) {
 void ProfileView::OnFoldChanged(bool folded) {
     ProfileContentListItem* content = contentListItem.Get();
     AsyncScrollListView* list = scrollListView.Get();
-    if (!content || !list) return;
+    // A new record folds the card while the list binds it; the list measures it then.
+    if (!content || !list || content->IsBinding()) return;
     if (content->isBound) list->ReloadByDataId(content->dataId);
     if (folded)
         list->ToTop();

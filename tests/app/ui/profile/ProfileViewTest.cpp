@@ -79,6 +79,32 @@ TEST_F(ProfileViewTest, ALongSelfIntroductionFoldsAt145UnitsAndUnfoldsAndFoldsAg
     EXPECT_FLOAT_EQ(view->ScrollListView()->Scroller()->ScrollOffset(), 0);
 }
 
+TEST_F(ProfileViewTest, AnUnfoldedCardReboundToAnotherProfileFoldsWithoutDisturbingTheList) {
+    card.comment.SetValue(LongComment());
+    rows.Add(ContentRow());
+    AddPostRows(12);
+    ASSERT_NE(OpenProfile(), nullptr);
+    ProfileContentListItem* content = FirstCell<ProfileContentListItem>();
+    ASSERT_NE(content, nullptr);
+    Tap(content->commentFoldButton.Get());
+    ASSERT_FALSE(content->IsCommentFolded().Value());
+
+    // The next profile shown in the same screen: its card reuses the cell.
+    Engine::Rx::ReactiveProperty<std::string> otherComment{LongComment() + "別の人です"};
+    auto other = ContentRow();
+    other->comment = otherComment;
+    Rows next;
+    next.Add(other);
+    view->ReloadView(next);
+    Settle();
+    ProfileContentListItem* shown = FirstCell<ProfileContentListItem>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->CurrentData(), other);
+    EXPECT_TRUE(shown->IsCommentFolded().Value());
+    EXPECT_TRUE(shown->commentText->text().ends_with("..."));
+    EXPECT_EQ(view->ScrollListView()->DataCount(), 1);
+}
+
 TEST_F(ProfileViewTest, TheCardFollowsNameCountsAndANewSelfIntroductionFoldedAgain) {
     card.comment.SetValue(LongComment());
     card.followers.SetValue(12345);
