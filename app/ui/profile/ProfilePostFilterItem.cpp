@@ -40,8 +40,15 @@ void ProfilePostFilterItem::SelectToggle(FilterType type) {
 }
 
 void ProfilePostFilterItem::ShowOnly(FilterType type) {
-    for (const FilterToggle& entry : toggles)
-        if (ExToggle* toggle = entry.toggle.Get()) toggle->SetIsOnWithoutNotify(entry.postType == type);
+    // The first toggle of the type is the chosen one, also when the layout repeats a type.
+    bool chosen = false;
+    for (const FilterToggle& entry : toggles) {
+        ExToggle* toggle = entry.toggle.Get();
+        if (!toggle) continue;
+        const bool on = !chosen && entry.postType == type;
+        chosen = chosen || on;
+        toggle->SetIsOnWithoutNotify(on);
+    }
 }
 
 void ProfilePostFilterItem::OnDestroy() { disposables.Dispose(); }
