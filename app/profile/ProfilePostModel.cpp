@@ -58,6 +58,15 @@ std::shared_ptr<const RequestArgs> QuietArgs() {
     return std::make_shared<const RequestArgs>(RequestFlag::None, ErrorNotifyRule::Ignore);
 }
 
+// The server's answer to an edit, or none when the call failed or the model went away meanwhile.
+template <typename Response>
+Engine::Task<std::optional<Response>> AnswerOf(std::shared_ptr<bool> isAlive,
+                                               Engine::Task<RpcResult<Response>> sending) {
+    const auto result = co_await sending;
+    if (!*isAlive || result.HasError() || !result.Result) co_return std::nullopt;
+    co_return *result.Result;
+}
+
 // The reply as the model uses it: its enums drawn through tables, its links capped, and the mid
 // the one asked for, so the follow toggles and pages are keyed by the user the screen shows.
 pb::UserProfile TakenProfile(const pb::UserProfile& received, const std::string& mid) {
@@ -486,11 +495,11 @@ Engine::Task<pb::UpdateNameResponse::ResultType> ProfilePostModel::ChangeName(st
     if (!client) co_return pb::UpdateNameResponse::NONE;
     pb::UpdateNameRequest request;
     request.set_name(newName);
-    Engine::Task<RpcResult<pb::UpdateNameResponse>> sending =
-        client->ProfileService().UpdateNameAsync(std::move(request), DefaultArgs());
+    Engine::Task<std::optional<pb::UpdateNameResponse>> sending =
+        AnswerOf(isAlive, client->ProfileService().UpdateNameAsync(std::move(request), DefaultArgs()));
     const auto result = co_await sending;
-    if (!*isAlive || result.HasError() || !result.Result) co_return pb::UpdateNameResponse::NONE;
-    const auto answer = result.Result->result_type();
+    if (!result) co_return pb::UpdateNameResponse::NONE;
+    const auto answer = result->result_type();
     if (answer == pb::UpdateNameResponse::SUCCESS) {
         TrackFirstTime(UserEvent::ProfileName1st);
         SendUserEvent(UserEvent::ProfileName);
@@ -505,11 +514,11 @@ Engine::Task<pb::UpdateIntroResponse::ResultType> ProfilePostModel::ChangeCommen
     if (!client) co_return pb::UpdateIntroResponse::NONE;
     pb::UpdateIntroRequest request;
     request.set_intro(newComment);
-    Engine::Task<RpcResult<pb::UpdateIntroResponse>> sending =
-        client->ProfileService().UpdateIntroAsync(std::move(request), DefaultArgs());
+    Engine::Task<std::optional<pb::UpdateIntroResponse>> sending =
+        AnswerOf(isAlive, client->ProfileService().UpdateIntroAsync(std::move(request), DefaultArgs()));
     const auto result = co_await sending;
-    if (!*isAlive || result.HasError() || !result.Result) co_return pb::UpdateIntroResponse::NONE;
-    const auto answer = result.Result->result_type();
+    if (!result) co_return pb::UpdateIntroResponse::NONE;
+    const auto answer = result->result_type();
     if (answer == pb::UpdateIntroResponse::SUCCESS) {
         TrackFirstTime(UserEvent::ProfileText1st);
         SendUserEvent(UserEvent::ProfileText);
@@ -527,11 +536,11 @@ Engine::Task<pb::CheckPlayerCodeResponse::ResultType> ProfilePostModel::CheckId(
     if (!client) co_return pb::CheckPlayerCodeResponse::NONE;
     pb::CheckPlayerCodeRequest request;
     request.set_player_code(newId);
-    Engine::Task<RpcResult<pb::CheckPlayerCodeResponse>> sending =
-        client->ProfileService().CheckPlayerCodeAsync(std::move(request), QuietArgs());
+    Engine::Task<std::optional<pb::CheckPlayerCodeResponse>> sending =
+        AnswerOf(isAlive, client->ProfileService().CheckPlayerCodeAsync(std::move(request), QuietArgs()));
     const auto result = co_await sending;
-    if (!*isAlive || result.HasError() || !result.Result) co_return pb::CheckPlayerCodeResponse::NONE;
-    co_return result.Result->result_type();
+    if (!result) co_return pb::CheckPlayerCodeResponse::NONE;
+    co_return result->result_type();
 }
 
 Engine::Task<pb::UpdatePlayerCodeResponse::ResultType> ProfilePostModel::ChangeId(std::string newId) {
@@ -540,15 +549,15 @@ Engine::Task<pb::UpdatePlayerCodeResponse::ResultType> ProfilePostModel::ChangeI
     if (!client) co_return pb::UpdatePlayerCodeResponse::NONE;
     pb::UpdatePlayerCodeRequest request;
     request.set_player_code(newId);
-    Engine::Task<RpcResult<pb::UpdatePlayerCodeResponse>> sending =
-        client->ProfileService().UpdatePlayerCodeAsync(std::move(request), DefaultArgs());
+    Engine::Task<std::optional<pb::UpdatePlayerCodeResponse>> sending =
+        AnswerOf(isAlive, client->ProfileService().UpdatePlayerCodeAsync(std::move(request), DefaultArgs()));
     const auto result = co_await sending;
-    if (!*isAlive || result.HasError() || !result.Result) co_return pb::UpdatePlayerCodeResponse::NONE;
-    const auto answer = result.Result->result_type();
+    if (!result) co_return pb::UpdatePlayerCodeResponse::NONE;
+    const auto answer = result->result_type();
     if (answer == pb::UpdatePlayerCodeResponse::SUCCESS && selfProfileBasicModel) {
         selfProfileBasicModel->id.SetValue(newId);
         selfProfileBasicModel->idEditableDate.SetValue(
-            TimeUtility::ServerTimeToUtcDateTime(result.Result->available_date()));
+            TimeUtility::ServerTimeToUtcDateTime(result->available_date()));
     }
     co_return answer;
 }
@@ -559,11 +568,11 @@ Engine::Task<pb::UpdateLinksResponse::ResultType> ProfilePostModel::SendLinks() 
     if (!client || !selfProfileBasicModel) co_return pb::UpdateLinksResponse::NONE;
     pb::UpdateLinksRequest request;
     for (auto& link : selfProfileBasicModel->CreateProtoLinkModel()) *request.add_links() = std::move(link);
-    Engine::Task<RpcResult<pb::UpdateLinksResponse>> sending =
-        client->ProfileService().UpdateLinksAsync(std::move(request), DefaultArgs());
+    Engine::Task<std::optional<pb::UpdateLinksResponse>> sending =
+        AnswerOf(isAlive, client->ProfileService().UpdateLinksAsync(std::move(request), DefaultArgs()));
     const auto result = co_await sending;
-    if (!*isAlive || result.HasError() || !result.Result) co_return pb::UpdateLinksResponse::NONE;
-    co_return result.Result->result_type();
+    if (!result) co_return pb::UpdateLinksResponse::NONE;
+    co_return result->result_type();
 }
 
 Engine::Task<pb::UpdateLinksResponse::ResultType> ProfilePostModel::AddLink(std::string title, std::string url) {
@@ -669,15 +678,14 @@ Engine::Task<pb::UpdateThumbResponse::ResultType> ProfilePostModel::ChangeThumb(
     }
     pb::UpdateThumbRequest request;
     request.set_thumb_url(*uploaded);
-    Engine::Task<RpcResult<pb::UpdateThumbResponse>> sending =
-        client->ProfileService().UpdateThumbAsync(std::move(request), QuietArgs());
+    Engine::Task<std::optional<pb::UpdateThumbResponse>> sending =
+        AnswerOf(isAlive, client->ProfileService().UpdateThumbAsync(std::move(request), QuietArgs()));
     const auto result = co_await sending;
-    if (!*isAlive) co_return pb::UpdateThumbResponse::NONE;
-    if (result.HasError() || !result.Result) {
-        putBack();
+    if (!result) {
+        if (*isAlive) putBack();
         co_return pb::UpdateThumbResponse::NONE;
     }
-    const auto answer = result.Result->result_type();
+    const auto answer = result->result_type();
     if (answer != pb::UpdateThumbResponse::SUCCESS) {
         putBack();
         co_return answer;
