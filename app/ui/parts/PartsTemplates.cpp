@@ -6,6 +6,7 @@
 #include "app/ui/control/ExToggle.h"
 #include "app/ui/parts/CommonHeader.h"
 #include "app/ui/parts/Item.h"
+#include "app/ui/parts/LabelTabSelector.h"
 #include "app/ui/parts/TabItem.h"
 #include "app/ui/widget/AvatarThumb.h"
 #include "app/ui/widget/ExImage.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -253,6 +255,30 @@ void PartsTemplates::Register() {
     RegisterPart("LabelWithCountTabItem", &BuildLabelWithCountTabItem);
     RegisterPart("TradeTopTabItem", &BuildTradeTopTabItem);
     RegisterPart("IconTabItem", &BuildIconTabItem);
+}
+
+PartsTemplates::StretchedTabs PartsTemplates::AddStretchedLabelTabs(Engine::GameObject* row, float barWidth) {
+    auto* tabs = row->AddComponent<LabelTabSelector>();
+    Engine::GameObject* tabRoot = StretchedOfParts("tabRoot", row->transform());
+    auto* layout = tabRoot->AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->SetChildControlWidth(true);
+    layout->SetChildControlHeight(true);
+    layout->SetChildForceExpandWidth(true);
+    layout->SetChildForceExpandHeight(true);
+    tabs->root = tabRoot->transform();
+    Register();
+    tabs->tabTemplate = Engine::Template<TabItem>::Load(PathOf("LabelTabItem"));
+    // Placed along the tabs' centres, as the tab root lays them out.
+    Engine::GameObject* bar = Engine::GameObject::CreateUI("selector", row->transform());
+    auto* barRect = RectOfParts(bar);
+    barRect->SetAnchorMin({0, 0});
+    barRect->SetAnchorMax({0, 0});
+    barRect->SetPivot({0.5f, 0});
+    barRect->SetSizeDelta({barWidth, 6});
+    tabs->selector = Engine::ObjectRef<Engine::RectTransform>(barRect);
+    tabs->activeColor.id = "Text/Primary";
+    tabs->inactiveColor.id = "Text/Secondary";
+    return {tabs, bar};
 }
 
 }  // namespace Tamsine::UI

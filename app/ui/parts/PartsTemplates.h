@@ -2,7 +2,13 @@
 
 #include <string>
 
+namespace Engine {
+class GameObject;
+}
+
 namespace Tamsine::UI {
+
+class LabelTabSelector;
 
 // The plain built-in templates of the common parts, each at "UI/Parts/<Class>": flat panels,
 // engine texts and the parts' own components, laid out as the classes expect.
@@ -13,6 +19,15 @@ public:
 
     // Registers each unless something registered one at its path before.
     static void Register();
+
+    struct StretchedTabs {
+        LabelTabSelector* tabs = nullptr;
+        // At the row's bottom, following the chosen tab; the caller colours it.
+        Engine::GameObject* selectorBar = nullptr;
+    };
+    // A label tab selector on `row`: the tabs side by side over the whole row, each from the
+    // label tab template, with a selector bar `barWidth` wide.
+    static StretchedTabs AddStretchedLabelTabs(Engine::GameObject* row, float barWidth);
 };
 
 }  // namespace Tamsine::UI

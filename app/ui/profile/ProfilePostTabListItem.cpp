@@ -21,27 +21,9 @@ using FilterType = ProfilePostTabListItem::FilterType;
 LabelTabSelector* BuildTabs(Engine::Transform* parent) {
     Engine::GameObject* row = TemplatePlacement::PlaceTopLeft("tabSelector", parent, 0, 0, ScreenWidth,
                                                               ProfilePostTabListItem::TabRowHeight);
-    auto* tabs = row->AddComponent<LabelTabSelector>();
-    Engine::GameObject* tabRoot = TemplatePlacement::Stretched("tabRoot", row->transform());
-    auto* layout = tabRoot->AddComponent<Engine::HorizontalLayoutGroup>();
-    layout->SetChildControlWidth(true);
-    layout->SetChildControlHeight(true);
-    layout->SetChildForceExpandWidth(true);
-    layout->SetChildForceExpandHeight(true);
-    tabs->root = tabRoot->transform();
-    PartsTemplates::Register();
-    tabs->tabTemplate = Engine::Template<TabItem>::Load(PartsTemplates::PathOf("LabelTabItem"));
-    Engine::GameObject* bar = Engine::GameObject::CreateUI("selector", row->transform());
-    auto* barRect = TemplatePlacement::RectOf(bar);
-    barRect->SetAnchorMin({0, 0});
-    barRect->SetAnchorMax({0, 0});
-    barRect->SetPivot({0.5f, 0});
-    barRect->SetSizeDelta({200, 6});
-    TemplatePlacement::Panel(bar, Accent, false);
-    tabs->selector = Engine::ObjectRef<Engine::RectTransform>(barRect);
-    tabs->activeColor.id = "Text/Primary";
-    tabs->inactiveColor.id = "Text/Secondary";
-    return tabs;
+    const auto built = PartsTemplates::AddStretchedLabelTabs(row, 200);
+    TemplatePlacement::Panel(built.selectorBar, Accent, false);
+    return built.tabs;
 }
 
 ExToggle* BuildFilterToggle(Engine::Transform* parent, float x, const char* label) {

@@ -93,28 +93,9 @@ Engine::GameObject* StackRowOfUserListView(const char* name, Engine::Transform* 
 
 LabelTabSelector* TabRowOfUserListViewBuild(Engine::Transform* parent) {
     Engine::GameObject* row = StackRowOfUserListView("tabSelector", parent, TabRowOfUserListView);
-    auto* tabs = row->AddComponent<LabelTabSelector>();
-    Engine::GameObject* tabRoot = Stretched("tabRoot", row->transform());
-    auto* layout = tabRoot->AddComponent<Engine::HorizontalLayoutGroup>();
-    layout->SetChildControlWidth(true);
-    layout->SetChildControlHeight(true);
-    layout->SetChildForceExpandWidth(true);
-    layout->SetChildForceExpandHeight(true);
-    tabs->root = tabRoot->transform();
-    PartsTemplates::Register();
-    tabs->tabTemplate = Engine::Template<TabItem>::Load(PartsTemplates::PathOf("LabelTabItem"));
-    // Placed along the tabs' centres, as the tab root lays them out.
-    Engine::GameObject* bar = Engine::GameObject::CreateUI("selector", row->transform());
-    auto* barRect = RectOf(bar);
-    barRect->SetAnchorMin({0, 0});
-    barRect->SetAnchorMax({0, 0});
-    barRect->SetPivot({0.5f, 0});
-    barRect->SetSizeDelta({160, 6});
-    PanelOfUserListView(bar, AccentOfUserListView, false);
-    tabs->selector = Engine::ObjectRef<Engine::RectTransform>(barRect);
-    tabs->activeColor.id = "Text/Primary";
-    tabs->inactiveColor.id = "Text/Secondary";
-    return tabs;
+    const auto built = PartsTemplates::AddStretchedLabelTabs(row, 160);
+    PanelOfUserListView(built.selectorBar, AccentOfUserListView, false);
+    return built.tabs;
 }
 
 SortSelector* SortRowOfUserListViewBuild(Engine::Transform* parent) {
