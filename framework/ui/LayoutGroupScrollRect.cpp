@@ -11,6 +11,7 @@
 #include "engine/tasks/Tasks.h"
 #include "framework/core/Tweener.h"
 #include "framework/ui/LayoutGroup.h"
+#include "framework/ui/RectTransformExtension.h"
 
 namespace Brivel::UI {
 namespace {
@@ -48,6 +49,20 @@ Engine::RectTransform* LayoutGroupScrollRect::Rect() {
 Engine::ScrollRect* LayoutGroupScrollRect::ScrollRect() {
     if (!scrollRectCache) scrollRectCache = GetComponent<Engine::ScrollRect>();
     return scrollRectCache.Get();
+}
+
+void LayoutGroupScrollRect::SetupElements(int count, Engine::RectTransform* sample,
+                                          std::function<IListItem*()> createItem) {
+    Engine::ScrollRect* scroll = ScrollRect();
+    Brivel::UI::LayoutGroup* layout = LayoutGroup();
+    if (!scroll || !layout || !sample) return;
+    count = std::max(count, 0);
+    if (layout->Initialized()) {
+        layout->ForceUpdateElementCount(count);
+        return;
+    }
+    layout->Initialize(scroll->horizontal(), scroll->vertical(), scroll->viewport(), count,
+                       Brivel::UI::RectTransformExtension::GetActualRectSize(sample), std::move(createItem));
 }
 
 LayoutGroup* LayoutGroupScrollRect::LayoutGroup() {

@@ -20,6 +20,7 @@
 
 namespace Brivel::UI {
 
+class IListItem;
 class LayoutGroup;
 
 // Sits beside a scroll view and drives the recycling layout group on its content. Dragging,
@@ -92,6 +93,10 @@ public:
     ScrollScope PauseScrollScope();
     // The top of a vertical list, the right end of a horizontal one.
     void ResetScrollPosition();
+    // Lays the list out for `count` elements (none below 0): the first call makes the group live
+    // with cells the size of `sample`, made by `createItem`; later calls only change the count.
+    // Nothing without a scroll view, a group or a sample.
+    void SetupElements(int count, Engine::RectTransform* sample, std::function<IListItem*()> createItem);
 
     void OnBeginDrag(Engine::PointerEventData& eventData) final;
     void OnEndDrag(Engine::PointerEventData& eventData) final;

@@ -67,12 +67,8 @@ void PostThumbListView::Setup(std::int32_t sourceCount, GetSource source, bool e
         for (Engine::Transform* parent = scroll->content(); PostThumbListLayoutItem * cell :
              parent->gameObject()->GetComponentsInChildren<PostThumbListLayoutItem>(true))
             if (cell != sample) BindCell(*cell);
-        layout->ForceUpdateElementCount(count);
-        return;
     }
-    const Engine::Vector2 elementSize = Brivel::UI::RectTransformExtension::GetActualRectSize(sample->RectTransform());
-    layout->Initialize(scroll->horizontal(), scroll->vertical(), scroll->viewport(), count, elementSize,
-                       [this]() -> Brivel::UI::IListItem* { return Create(); });
+    group->SetupElements(count, sample->RectTransform(), [this]() -> Brivel::UI::IListItem* { return Create(); });
 }
 
 void PostThumbListView::UpdateCount(std::int32_t sourceCount) {

@@ -91,18 +91,10 @@ void ProfileEditView::SetComment(const std::string& comment) {
 
 void ProfileEditView::SetupAvatarList(std::int32_t sourceCount) {
     Brivel::UI::LayoutGroupScrollRect* group = scrollGroup.Get();
-    Engine::ScrollRect* scroll = group ? group->ScrollRect() : nullptr;
-    Brivel::UI::LayoutGroup* layout = group ? group->LayoutGroup() : nullptr;
     Avatar::AvatarProfileListItem* sample = itemPrefab.Get();
-    if (!scroll || !layout || !sample) return;
-    const int count = std::max(sourceCount, 0);
-    if (layout->Initialized()) {
-        layout->ForceUpdateElementCount(count);
-        return;
-    }
-    const Engine::Vector2 elementSize = Brivel::UI::RectTransformExtension::GetActualRectSize(sample->RectTransform());
-    layout->Initialize(scroll->horizontal(), scroll->vertical(), scroll->viewport(), count, elementSize,
-                       [this]() -> Brivel::UI::IListItem* { return CreateAvatarItem(); });
+    if (!group || !sample) return;
+    group->SetupElements(sourceCount, sample->RectTransform(),
+                         [this]() -> Brivel::UI::IListItem* { return CreateAvatarItem(); });
 }
 
 Avatar::AvatarProfileListItem* ProfileEditView::CreateAvatarItem() {

@@ -62,18 +62,10 @@ void ThumbnailDownloadListView::Setup(FilterType defFilterType, GetSource source
     getSource = std::move(source);
     if (Profile::ProfilePostFilterItem* filters = postFilterItem.Get()) filters->SelectToggle(defFilterType);
     Brivel::UI::LayoutGroupScrollRect* group = scrollGroup.Get();
-    Engine::ScrollRect* scroll = group ? group->ScrollRect() : nullptr;
-    Brivel::UI::LayoutGroup* layout = Group();
     ThumbnailDownloadListItem* sample = listItemPrefab.Get();
-    if (!scroll || !layout || !sample) return;
-    const int count = std::max(sourceCount, 0);
-    if (layout->Initialized()) {
-        layout->ForceUpdateElementCount(count);
-        return;
-    }
-    const Engine::Vector2 elementSize = Brivel::UI::RectTransformExtension::GetActualRectSize(sample->RectTransform());
-    layout->Initialize(scroll->horizontal(), scroll->vertical(), scroll->viewport(), count, elementSize,
-                       [this]() -> Brivel::UI::IListItem* { return Create(); });
+    if (!group || !sample) return;
+    group->SetupElements(sourceCount, sample->RectTransform(),
+                         [this]() -> Brivel::UI::IListItem* { return Create(); });
 }
 
 ThumbnailDownloadListItem* ThumbnailDownloadListView::Create() {
