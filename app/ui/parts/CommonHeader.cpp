@@ -81,4 +81,11 @@ void CommonHeader::SetPlaceHolder(const std::string& placeHolder) {
     if (input) input->SetPlaceHolder(placeHolder);
 }
 
+void CommonHeader::SetupPostListHeader(const std::string& title, const std::string& subText, bool useSort,
+                                       bool isLightUi) {
+    SetupOption(useSort ? OptionType::WithSort : OptionType::Minimum);
+    SetText(title, subText);
+    SetupColor(isLightUi);
+}
+
 }  // namespace Tamsine::UI

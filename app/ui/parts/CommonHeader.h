@@ -69,6 +69,8 @@ public:
     // The search text trimmed of surrounding white space; "" until the header starts.
     const Engine::Rx::ReadOnlyReactiveProperty<std::string>& InputValue() const { return inputValue; }
     void SetupColor(bool lightColor);
+    // A post list's header: the sort button or none, the texts and the colours.
+    void SetupPostListHeader(const std::string& title, const std::string& subText, bool useSort, bool isLightUi);
     // Used when the native field is created.
     void SetPlaceHolder(const std::string& placeHolder);
 

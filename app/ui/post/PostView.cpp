@@ -315,11 +315,7 @@ void PostView::BindCurrentCell(std::int32_t index, PostRelationGroupItem& cell,
 }
 
 void PostView::SetupOption(const std::string& title, const std::string& subText, bool useSort, bool isLightUi) {
-    CommonHeader* bar = header.Get();
-    if (!bar) return;
-    bar->SetupOption(useSort ? CommonHeader::OptionType::WithSort : CommonHeader::OptionType::Minimum);
-    bar->SetText(title, subText);
-    bar->SetupColor(isLightUi);
+    if (CommonHeader* bar = header.Get()) bar->SetupPostListHeader(title, subText, useSort, isLightUi);
 }
 
 void PostView::SetIndex(std::int32_t vIndex, std::int32_t hIndex, bool isInstantAnim, bool forceNotify) {

@@ -48,11 +48,7 @@ Engine::Rx::Observable<Engine::Rx::Unit> ProfileView::HeaderSortObservable() con
 
 void ProfileView::SetupHeaderOption(const std::string& title, const std::string& subText, bool useSort,
                                     bool isLightUi) {
-    CommonHeader* bar = header.Get();
-    if (!bar) return;
-    bar->SetupOption(useSort ? CommonHeader::OptionType::WithSort : CommonHeader::OptionType::Minimum);
-    bar->SetText(title, subText);
-    bar->SetupColor(isLightUi);
+    if (CommonHeader* bar = header.Get()) bar->SetupPostListHeader(title, subText, useSort, isLightUi);
 }
 
 void ProfileView::TemporaryHidden() {
