@@ -421,6 +421,8 @@ void ProfilePostThumbPresenter::OnScreenClosing(const ViewRef& view) {
     filterChangesRunning = 0;
     ++followMenuShown;
     CloseEditMenu();
+    for (const auto& sheet : std::exchange(screenSheets, {}))
+        if (AbstractSubLayer* open = sheet.Get(); open && !open->Closed()) open->Close(false);
     screenDisposable.Clear();
     closedSubject.OnNext({});
 }
@@ -465,8 +467,14 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenOptionCore(std::shared_ptr<boo
     if (!*alive) co_return;
     Comment::OptionDialogView* dialog = dialogRef.Get();
     if (!dialog || dialog->Closed()) co_return;
+    // The profile closed while it opened.
+    if (!self->CurrentProfileView()) {
+        dialog->Close(true);
+        co_return;
+    }
     const ClientUser::ProfileBasicModel* shown = self->profileModel.CurrentProfileModel();
     const bool other = shown && !shown->IsSelf();
+    self->screenSheets.emplace_back(dialog);
     dialog->SetupButtonActive(other ? OptionType::Report | OptionType::Block : OptionType::None);
     Engine::TakeUntilDestroy(dialog->ButtonClickObs(), *dialog).Subscribe([self, alive, dialogRef](OptionType type) {
         if (!*alive) return;
@@ -497,6 +505,12 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenFollowMenuCore(std::shared_ptr
     if (!*alive) co_return;
     UI::OverlayMenu* menu = menuRef.Get();
     if (!menu || menu->Closed()) co_return;
+    // The profile closed while it opened.
+    if (!self->CurrentProfileView()) {
+        menu->Close(true);
+        co_return;
+    }
+    self->screenSheets.emplace_back(menu);
     UI::OverlayMenuType type = UI::OverlayMenuType::UnFollow;
     switch (self->FanStatusOfShown()) {
         case pb::FanclubJoinStatus::PENDING: type = UI::OverlayMenuType::Pending; break;
@@ -534,6 +548,12 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenLinkSheetCore(std::shared_ptr<
     if (!*alive) co_return;
     UI::Profile::ProfileLinkBottomLayer* sheet = sheetRef.Get();
     if (!sheet || sheet->Closed()) co_return;
+    // The profile closed while it opened.
+    if (!self->CurrentProfileView()) {
+        sheet->Close(true);
+        co_return;
+    }
+    self->screenSheets.emplace_back(sheet);
     std::vector<UI::Profile::ProfileLinkBottomLayer::LinkItem> items;
     if (const ClientUser::ProfileBasicModel* shown = self->profileModel.CurrentProfileModel())
         for (const auto& link : shown->Links())

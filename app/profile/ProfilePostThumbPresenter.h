@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/post/presenter/PostThumbPresenter.h"
 #include "engine/core/Object.h"
@@ -154,6 +155,8 @@ private:
     // The viewer's post-group count while it is open.
     Engine::SerialDisposable viewerCountSubscription;
     ViewRef profileView;
+    // The sheets and menus opened from the open profile screen; they close with it.
+    std::vector<Engine::ObjectRef<AbstractSubLayer>> screenSheets;
     Engine::ObjectRef<UI::Profile::ProfileEditView> profileEditView;
     std::string currentMid;
     // The mid of the last profile whose opening ran to the end.

@@ -79,7 +79,8 @@ protected:
         GridPresenterFixture::TearDown();
     }
 
-    // The other user has `otherPosts` posts o01.. (newest last) and these links.
+    // The other user has this many posts o01.. (o01 the oldest; odd
+    // ones SOLO, even ones MIX) and these links.
     virtual int OtherPostCount() const { return 7; }
     virtual Json OtherLinks() const {
         return Json::array({{{"name", "Shop"}, {"url", "https://example.com/shop"}},
