@@ -449,7 +449,8 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenInternalAsync(bool isBackKeyTh
         self->viewerCountSubscription.SetDisposable(
             Engine::TakeUntilDestroy(self->model.PostGroupInfosCountRp().AsObservable().Skip(1), *viewer)
                 .Subscribe([self, alive](std::int32_t count) {
-                    if (*alive && count == 0 && !self->HasProfileView()) self->ChangeView().Forget();
+                    if (*alive && count == 0 && self->IsViewOpen() && !self->HasProfileView())
+                        self->ChangeView().Forget();
                 }));
     }(profileAlive, this, std::move(opening));
 }
@@ -676,8 +677,15 @@ void ProfilePostThumbPresenter::Close() {
 }
 
 void ProfilePostThumbPresenter::Clear() {
+    // The lists empty below: that is no last post leaving the viewer.
+    viewerCountSubscription.SetDisposable({});
     CloseEditMenu();
-    Close();
+    // At once: a profile opened right after must not find this one still closing.
+    if (ProfileView* view = CurrentProfileView()) {
+        const ViewRef closing(view);
+        view->Close(true);
+        OnScreenClosing(closing);
+    }
     if (UI::PostView* viewer = postView.Get(); viewer && !viewer->Closed()) viewer->Close(false);
     previousMid.clear();
     PostThumbPresenter::Clear();
