@@ -148,6 +148,8 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenThumbList() { return OpenThumb
 Engine::Task<void> ProfilePostThumbPresenter::OpenThumbListCore(std::shared_ptr<bool> alive,
                                                                 ProfilePostThumbPresenter* self) {
     if (self->currentMid.empty() || self->IsDisposed()) co_return;
+    // The opening under way takes the newest mid when its profile comes in.
+    if (self->profileOpening) co_return;
     self->CloseEditMenu();
     if (ProfileView* open = self->CurrentProfileView()) {
         if (open->TemporaryShow()) {
@@ -162,6 +164,10 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenThumbListCore(std::shared_ptr<
     }
 
     const ScopeEnd globalLoading(self->layerHandler.LoadingScope());
+    self->profileOpening = true;
+    const ScopeEnd openingEnd(Engine::Disposable::Create([self, alive] {
+        if (*alive) self->profileOpening = false;
+    }));
     ViewRef viewRef;
     {
         Engine::Task<ProfileView*> adding = self->layerHandler.AddFirstAsync<ProfileView>(
@@ -190,17 +196,19 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenThumbListCore(std::shared_ptr<
 
     const Engine::CancellationToken token = view->GetCancellationTokenOnDestroy();
     const ScopeEnd screenLoading(view->LoadingScope());
-    const std::string mid = self->currentMid;
+    std::string mid;
     bool loaded = false;
-    {
+    // A newer mid asked for meanwhile is loaded on this screen in turn.
+    while (mid != self->currentMid) {
+        mid = self->currentMid;
         Engine::Task<bool> loading = self->profileModel.LoadProfile(mid, token);
         try {
             loaded = co_await loading;
         } catch (const Engine::OperationCanceledException&) {
             loaded = false;
         }
+        if (!*alive || self->profileView.Get() != viewRef.Get() || !self->CurrentProfileView()) co_return;
     }
-    if (!*alive || self->profileView.Get() != viewRef.Get() || !self->CurrentProfileView()) co_return;
     if (!loaded || !self->profileModel.CurrentProfileModel()) {
         self->ShowSimpleDialog(LoadFailedText);
         view->Close(false);

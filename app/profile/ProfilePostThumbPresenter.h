@@ -162,6 +162,8 @@ private:
     // The mid of the last profile whose opening ran to the end.
     std::string previousMid;
     SelectAction selectAction;
+    // A profile screen is being opened and loaded.
+    bool profileOpening = false;
     // Filter changes running: a first page arriving meanwhile must not rebind over the newer filter.
     int filterChangesRunning = 0;
     // Each follow-state menu shown; the menu keeps earlier actions, only the latest one runs.

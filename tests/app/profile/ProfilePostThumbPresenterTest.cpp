@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,6 +334,19 @@ TEST_F(ProfilePostThumbPresenterTest, DisposingWhileTheProfileLoadsClosesTheNewS
     EXPECT_FALSE(grids->HasProfileView());
 }
 
+TEST_F(ProfilePostThumbPresenterTest, TwoOpeningsAtOnceLeaveOneScreenForTheLaterMid) {
+    Engine::Task<void> first = grids->OpenProfile(Other, {});
+    Engine::Task<void> second = grids->OpenProfile(Third, {});
+    Run(std::move(first));
+    Run(std::move(second));
+    Settle();
+    EXPECT_EQ(Open<ProfileView>(SubLayerType::ProfileView).size(), 1u);
+    ASSERT_TRUE(grids->HasProfileView());
+    EXPECT_EQ(grids->CurrentMid(), Third);
+    EXPECT_EQ(profileModel->CurrentMid(), Third);
+    EXPECT_EQ(layers->LoadingCount(), 0);
+}
+
 TEST_F(ProfilePostThumbPresenterTest, TheLinkSheetListsEveryLinkAndOpensOnlyWebAddresses) {
     Engine::Platform::Browser::Instance().Reset();
     ASSERT_NE(Open(Other), nullptr);
@@ -426,20 +440,24 @@ TEST_F(ProfilePostThumbPresenterTest, APostDeletedInTheViewerLeavesEveryFilterAn
     ASSERT_NE(tab, nullptr);
     Tamsine::UI::Profile::ProfilePostFilterItem* filters = tab->filterItem.Get();
     ASSERT_EQ(filters->toggles.size(), 4u);
+    using Ids = std::vector<std::string>;
+    const auto shows = [this](Ids ids) {
+        return [this, ids] { return ShownPostIds() == ids; };
+    };
     filters->toggles[1].toggle->SetIsOn(true);
-    Settle(10);
-    EXPECT_EQ(ShownPostIds(), (std::vector<std::string>{"o07", "o05", "o03", "o01"}));
+    SettleUntil(shows({"o07", "o05", "o03", "o01"}));
+    EXPECT_EQ(ShownPostIds(), (Ids{"o07", "o05", "o03", "o01"}));
     filters->toggles[0].toggle->SetIsOn(true);
-    Settle(10);
+    SettleUntil(shows({"o07", "o06", "o05", "o04", "o03", "o02", "o01"}));
     const std::size_t pageCalls = CallsOf(PostListMethod);
 
     events.OnNext({Tamsine::Post::Model::PostEvent::OneOfCase::DeleteByPostId, "o05", {}, std::nullopt});
-    Settle(10);
-    EXPECT_EQ(ShownPostIds(), (std::vector<std::string>{"o07", "o06", "o04", "o03", "o02", "o01"}));
+    SettleUntil(shows({"o07", "o06", "o04", "o03", "o02", "o01"}));
+    EXPECT_EQ(ShownPostIds(), (Ids{"o07", "o06", "o04", "o03", "o02", "o01"}));
     EXPECT_EQ(profileModel->IndexOf("o05"), 0);
     filters->toggles[1].toggle->SetIsOn(true);
-    Settle(10);
-    EXPECT_EQ(ShownPostIds(), (std::vector<std::string>{"o07", "o03", "o01"}));
+    SettleUntil(shows({"o07", "o03", "o01"}));
+    EXPECT_EQ(ShownPostIds(), (Ids{"o07", "o03", "o01"}));
     // Both filters came from their kept pages.
     EXPECT_EQ(CallsOf(PostListMethod), pageCalls);
 }
@@ -454,12 +472,12 @@ TEST_F(ProfileOfFortyTest, AShortFirstPageAsksForTheNextAtOnceAndTheEndOfTheList
     ProfileView* view = Open(Other);
     ASSERT_NE(view, nullptr);
     // Twelve posts make four rows: the next pages come without scrolling, up to twelve rows.
-    Settle(30);
+    SettleUntil([this] { return GroupRowCount() >= 12; });
     EXPECT_EQ(CallsOf(PostListMethod), 3u);
     EXPECT_EQ(GroupRowCount(), 12);
     const std::size_t calls = CallsOf(PostListMethod);
     view->ScrollListView()->ToBottom();
-    Settle(30);
+    SettleUntil([this] { return GroupRowCount() > 12; });
     EXPECT_GT(CallsOf(PostListMethod), calls);
     EXPECT_EQ(GroupRowCount(), 14);
 }
@@ -484,7 +502,13 @@ TEST_F(ProfileOfFortyTest, ChangingTheFilterScrollsTheTabRowToTheTopOfTheList) {
     auto* tab = FirstCell<Tamsine::UI::Profile::ProfilePostTabListItem>();
     ASSERT_NE(tab, nullptr);
     tab->filterItem->toggles[2].toggle->SetIsOn(true);
-    Settle(10);
+    // Only the even posts are mixes.
+    const auto onlyMixes = [this] {
+        const auto ids = ShownPostIds();
+        return !ids.empty() && std::all_of(ids.begin(), ids.end(), [](const std::string& id) { return (id.back() - '0') % 2 == 0; });
+    };
+    SettleUntil(onlyMixes);
+    EXPECT_TRUE(onlyMixes());
     EXPECT_EQ(profileModel->CurrentPostType(), pb::GetPostListRequest::MIX);
     const auto shown = ShownPostIds();
     ASSERT_FALSE(shown.empty());

@@ -107,6 +107,15 @@ protected:
         return grids->CurrentProfileView();
     }
     void Settle(int frames = 6) { clock.AdvanceFrames(frames); }
+    // Frames, letting the server's answers in between, until `done` holds; then a few more.
+    template <class Done>
+    void SettleUntil(Done done, int frames = 200) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            clock.Advance();
+            clock.PumpUntil(done, 0.01);
+        }
+        Settle();
+    }
     // A tap, then long enough for the app-wide button lock to let the next one through.
     void Press(Engine::Button* button) {
         ASSERT_NE(button, nullptr);
