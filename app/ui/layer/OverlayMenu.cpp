@@ -25,10 +25,16 @@ void OverlayMenu::Show(OverlayMenuType type, OverlayDirection direction, Engine:
     const Engine::Vector2 size = rect ? Engine::Vector2(rect->rect().width(), rect->rect().height()) : Engine::Vector2();
     Engine::Vector2 targetSize;
     if (targetRect) {
-        view->transform()->SetPosition(targetRect->position());
+        // By the rectangles' centres: a target placed by its top-left corner has its pivot there.
+        const Engine::Vector2 middle = targetRect->rect().center();
+        view->transform()->SetPosition(targetRect->TransformPoint({middle.x, middle.y, 0}));
         targetSize = {targetRect->rect().width(), targetRect->rect().height()};
     }
     CalcPosition(view->transform(), targetSize, size, direction);
+    if (rect) {
+        const Engine::Vector2 ownMiddle = rect->rect().center();
+        rect->SetLocalPosition(rect->localPosition() - Engine::Vector3(ownMiddle.x, ownMiddle.y, 0));
+    }
     view->SetActive(true);
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ui/profile/ProfileOtherUserButtonListItem.h"
 #include "tests/app/profile/ProfilePresenterFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
@@ -43,6 +44,18 @@ TEST_F(ProfilePresenterPictureTest, TheFailureDialogAndTheOptionsShowTheirTexts)
     ASSERT_FALSE(options.empty());
     EXPECT_TRUE(ScreenText::Shows(options, {"通報する", "ブロックする"}));
     EXPECT_FALSE(ScreenText::Shows(options, {"削除する"}));
+}
+
+TEST_F(ProfilePresenterPictureTest, TheFollowStateMenuOpensWholeOnScreenUnderItsButton) {
+    ASSERT_NE(Open(Other), nullptr);
+    follows.AddFollowingInfo(Other, pb::FollowRelation::FOLLOWING);
+    Settle();
+    auto* buttons = FirstCell<Tamsine::UI::Profile::ProfileOtherUserButtonListItem>();
+    ASSERT_NE(buttons, nullptr);
+    Press(buttons->unfollowButton.Get());
+    const auto menu = Shot("follow_menu");
+    ASSERT_FALSE(menu.empty());
+    EXPECT_TRUE(ScreenText::Shows(menu, {"フォローを解除"}));
 }
 
 }  // namespace ProfilePresenterTesting

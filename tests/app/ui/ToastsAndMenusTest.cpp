@@ -192,6 +192,24 @@ TEST_F(MenuTest, TheOverlayShowsTheViewOfTheCaseBesideTheTargetAndRunsTheAction)
     EXPECT_FALSE(menu->Closed());
 }
 
+TEST_F(MenuTest, TheOverlayIsPlacedByTheRectanglesWhateverTheirPivots) {
+    // A button placed by its top-left corner, as the profile's follow-state button is.
+    Engine::GameObject* target = Engine::GameObject::CreateUI("target", canvasRoot->transform());
+    RectOfMenus(target)->SetPivot({0, 1});
+    RectOfMenus(target)->SetSizeDelta({100, 40});
+    target->transform()->SetPosition({120, 300, 0});
+    auto* menu = Open<OverlayMenu>(&BuildOverlayOfMenus);
+    Engine::GameObject* unfollow = menu->views[0].view.Get();
+    RectOfMenus(unfollow)->SetPivot({1, 0});
+
+    menu->Show(OverlayMenuType::UnFollow, OverlayDirection::BottomLeft, RectOfMenus(target), [] {});
+    const Engine::Rect shown = RectOfMenus(unfollow)->rect();
+    const Engine::Vector3 topLeft = unfollow->transform()->TransformPoint({shown.xMin(), shown.yMax(), 0});
+    // Below the target, its left edge on the target's left edge.
+    EXPECT_NEAR(topLeft.x, 120, 0.01f);
+    EXPECT_NEAR(topLeft.y, 300 - 40, 0.01f);
+}
+
 // ---- hide timer
 
 TEST_F(MenuTest, TheHideTimerFadesItsElementOutAfterItsTimeAndLeavesItActive) {
