@@ -3,19 +3,28 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string_view>
 #include <utility>
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/dynamic_message.h>
+#include <google/protobuf/util/json_util.h>
 
 #include "app/application/ApplicationOperator.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/followlist/Model.h"
 #include "app/followlist/Presenter.h"
+#include "app/profile/ProfilePostModel.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/tracking/UserEventTracker.h"
 #include "app/ui/layer/OverlayMenu.h"
 #include "app/ui/layer/TopToastLayer.h"
 #include "app/ui/userlist/UserListView.h"
 #include "app/user/UserModel.h"
 #include "engine/core/Debug.h"
+#include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/TestClock.h"
@@ -23,6 +32,7 @@
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/scene/RectTransform.h"
 #include "framework/net/GrpcClient.h"
+#include "localserver/SocialServiceHandlers.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "tools/LoopbackApplication.h"
@@ -69,10 +79,25 @@ const char* MenuName(Tamsine::UI::OverlayMenuType type) {
     return "?";
 }
 
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) throw Engine::IOException("cannot write " + path.string());
+}
+
 }  // namespace
 
-SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& arguments) : harness(harness) {
+SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& arguments)
+    : harness(harness), storeFolder(arguments.store) {
     server = std::make_unique<LocalServer::Server>(LocalServer::ServerOptions{});
+    server->http().SetRequestLog([this](const std::string& method, const std::string& path, int status) {
+        if (method != "PUT" || status != 200) return;
+        {
+            std::lock_guard lock(putMutex);
+            takenPuts.push_back(path);
+        }
+        Engine::MainThread::Post([] {});
+    });
     server->Start();
     const auto uids = LocalServer::ApplySeedFile(*server, arguments.seed);
     if (uids.empty()) throw UikitProbe::UsageError{"the seed has no account to sign in as"};
@@ -111,6 +136,17 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     followPresenter->OpenFanListObs()
         .Subscribe([this](Engine::Rx::Unit) { this->harness.Event("openfanlist"); })
         .AddTo(subscriptions);
+    // As the home model builds it: the own profile writable, pictures through the app's uploader.
+    auto* own = user.ProfileEntity.MyselfClientUser();
+    profileModel = std::make_unique<Tamsine::Profile::ProfilePostModel>(
+        [network] { return network->GetClientEntity(); }, own ? &own->BasicModel() : nullptr, &user.FollowEntity,
+        &user.UserFanEntity, &user.FavoritePostEntity, app->AwsFileUploader(), &user.AccountEntity,
+        Engine::Rx::Subject<Tamsine::Post::Model::PostEvent>{}, app->LocalDbAccessor(),
+        &app->LocalDbAccessor()->TrackEventCountAccessor(), app->Master(),
+        [this](const std::string& text) { this->harness.Event("message " + UikitProbe::Text(text)); });
+    Tamsine::UserEventTracker::SetEventObserver([this](Tamsine::UserEvent event, std::string_view) {
+        if (printing) this->harness.Event("track " + Engine::Enums::ToString(event));
+    });
     // Developer warnings of the app's own code are the script's to see.
     Engine::Debug::SetLogHandler([this](Engine::LogType type, const std::string& message, const Engine::Object*) {
         if (type == Engine::LogType::Warning && printing)
@@ -135,8 +171,11 @@ SocialScene::~SocialScene() {
     printing = false;
     // Teardown's reports must not reach a scene that is going.
     Engine::Debug::SetLogHandler(&SocialScene::ReportFailure);
+    Tamsine::UserEventTracker::SetEventObserver({});
     subscriptions.Dispose();
     ownLayer.reset();
+    if (profileModel) profileModel->Dispose();
+    profileModel.reset();
     if (followPresenter) followPresenter->Dispose();
     followPresenter.reset();
     if (followModel) followModel->Dispose();
@@ -151,6 +190,7 @@ std::optional<int> SocialScene::Command(const std::vector<std::string>& words) {
     stirred = true;
     if (auto frames = ServerCommand(words)) return frames;
     if (auto frames = LayerCommand(words)) return frames;
+    if (auto frames = EditCommand(words)) return frames;
     return FollowCommand(words);
 }
 
@@ -160,8 +200,13 @@ void SocialScene::OnBack() { app->Layer()->OnBack(); }
 
 std::optional<int> SocialScene::ServerCommand(const std::vector<std::string>& words) {
     if (words[0] != "server") return std::nullopt;
-    if (words.size() < 3) Malformed("server takes fail METHOD N, hold METHOD or release METHOD");
+    if (words.size() < 3) Malformed("server takes fail METHOD N, hold METHOD, release METHOD or answer METHOD JSON");
     const std::string& what = words[1];
+    if (what == "answer") {
+        Arity(words, 3, 3);
+        ForceAnswer(words[2], words[3]);
+        return 1;
+    }
     const auto path = Tools::MethodPathOf(words[2]);
     if (!path) Malformed("server " + what + " takes the name of one RPC (GetFollowList, Follow, ...): " + words[2]);
     auto& script = server->rpcScript();
@@ -179,16 +224,55 @@ std::optional<int> SocialScene::ServerCommand(const std::vector<std::string>& wo
         Arity(words, 2, 2);
         if (!script.Release(*path)) Malformed("server release: no call of " + words[2] + " is held or to be held");
     } else {
-        Malformed("server takes fail METHOD N, hold METHOD or release METHOD: " + what);
+        Malformed("server takes fail METHOD N, hold METHOD, release METHOD or answer METHOD JSON: " + what);
     }
     return 1;
 }
 
 // --- frames
 
+void SocialScene::ForceAnswer(const std::string& method, const std::string& json) {
+    const auto path = Tools::MethodPathOf(method);
+    if (!path) Malformed("server answer takes the name of one RPC (GetProfile, UpdateName, ...): " + method);
+    // Only these handlers look for a forced reply: any other would keep it queued for ever.
+    const bool answerable = (path->starts_with("/pb.ProfileService/") && *path != "/pb.ProfileService/GetLoginStatus") ||
+                            *path == LocalServer::PostServiceHandler::GetPostListMethod;
+    if (!answerable) Malformed("server answer: " + method + " answers only as the server does");
+    std::string fullName = path->substr(1);  // "pb.ProfileService.GetProfile"
+    std::replace(fullName.begin(), fullName.end(), '/', '.');
+    const auto* descriptor = google::protobuf::DescriptorPool::generated_pool()->FindMethodByName(fullName);
+    if (!descriptor) Malformed("server answer: no method " + method);
+    const google::protobuf::Message* prototype =
+        google::protobuf::MessageFactory::generated_factory()->GetPrototype(descriptor->output_type());
+    std::shared_ptr<google::protobuf::Message> reply(prototype->New());
+    const std::string text = json.starts_with('"') ? UikitProbe::ParseText(json, "reply") : json;
+    const auto parsed = google::protobuf::util::JsonStringToMessage(text, reply.get());
+    if (!parsed.ok())
+        Malformed("server answer: not a " + descriptor->output_type()->name() + " in JSON: " + std::string(parsed.message()));
+    server->rpcScript().ForceNextReply(*path, std::move(reply));
+}
+
 void SocialScene::AfterFrame() {
     Settle();
+    StoreUploads();
     PollScreens();
+}
+
+void SocialScene::StoreUploads() {
+    std::vector<std::string> paths;
+    {
+        std::lock_guard lock(putMutex);
+        paths.swap(takenPuts);
+    }
+    if (storeFolder.empty()) return;
+    for (const auto& path : paths) {
+        // A later PUT to the same path may have replaced it; what is kept is what was taken.
+        const auto stored = server->http().Upload(path);
+        if (!stored) continue;
+        const std::string number = std::to_string(++putsStored);
+        WriteFile(storeFolder / (number + ".bin"), stored->body);
+        WriteFile(storeFolder / (number + ".type"), stored->contentType);
+    }
 }
 
 bool SocialScene::CallsInFlight() const {
@@ -251,12 +335,6 @@ void SocialScene::PollScreens() {
     shownScreens = std::move(seen);
 }
 
-template <class T>
-T SocialScene::Await(const std::string& what, Engine::Task<T> task) {
-    AwaitFrames(what, [&] { return task.IsCompleted(); });
-    return task.Result();
-}
-
 void SocialScene::AwaitQuiet(const std::string& what) {
     harness.RunFrames(1);
     AwaitFrames(what, [this] {
@@ -265,7 +343,5 @@ void SocialScene::AwaitQuiet(const std::string& what) {
     });
 }
 
-template Tamsine::UI::UserListView* SocialScene::Await<Tamsine::UI::UserListView*>(
-    const std::string&, Engine::Task<Tamsine::UI::UserListView*>);
 
 }  // namespace SocialProbe

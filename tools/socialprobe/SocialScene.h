@@ -2,12 +2,13 @@
 
 // socialprobe's scene on uikit-probe's harness: an in-process seeded local server, the app signed in
 // as the seed's first account (its user model filled from the sign-in, so follow toggles and their
-// toasts are the app's own), the app's layer facade with the user list layer, and the follow lists'
-// model and presenter as the home scene builds them.
+// toasts are the app's own), the app's layer facade with the user list layer, the follow lists'
+// model and presenter, and the profile model, as the home scene builds them.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,6 +36,9 @@ class AsyncListItemData;
 namespace Tamsine {
 class ApplicationOperator;
 class LayerHandler;
+namespace Profile {
+class ProfilePostModel;
+}
 namespace FollowList {
 class Model;
 class Presenter;
@@ -47,7 +51,10 @@ class UserListView;
 
 namespace SocialProbe {
 
-using Arguments = UikitProbe::SeededArguments;
+struct Arguments : UikitProbe::SeededArguments {
+    // Where each object-store upload is written; empty for nowhere.
+    std::filesystem::path store;
+};
 
 class SocialScene final : public UikitProbe::Scene {
 public:
@@ -70,6 +77,9 @@ private:
     std::optional<int> ServerCommand(const std::vector<std::string>& words);
     std::optional<int> LayerCommand(const std::vector<std::string>& words);
     std::optional<int> FollowCommand(const std::vector<std::string>& words);
+    std::optional<int> EditCommand(const std::vector<std::string>& words);
+    // `server answer METHOD JSON`.
+    void ForceAnswer(const std::string& method, const std::string& json);
     // Drags the shown list upward until its last row is laid out.
     void ScrollToEnd();
     void PressMenu();
@@ -110,7 +120,10 @@ private:
     void Settle();
     bool CallsInFlight() const;
     void PrintUnaryCalls();
+    // Writes the uploads the object store took since the last frame to the store folder.
+    void StoreUploads();
     void PollScreens();
+    void PrintProfile() const;
 
     UikitProbe::Harness& harness;
     std::unique_ptr<LocalServer::Server> server;
@@ -123,6 +136,12 @@ private:
     std::unique_ptr<Tamsine::FollowList::Model> followModel;
     std::unique_ptr<Tamsine::FollowList::Presenter> followPresenter;
     std::unique_ptr<OwnLayer> ownLayer;
+    std::unique_ptr<Tamsine::Profile::ProfilePostModel> profileModel;
+    std::filesystem::path storeFolder;
+    // The object store's PUTs, from its serving threads.
+    std::mutex putMutex;
+    std::vector<std::string> takenPuts;
+    int putsStored = 0;
     Engine::CompositeDisposable subscriptions;
     // Toasts and menus already printed, by instance id; one that closed is forgotten.
     std::set<std::int32_t> shownScreens;
@@ -137,6 +156,12 @@ template <class Done>
 void SocialScene::AwaitFrames(const std::string& what, Done done) {
     for (int i = 0; !done() && i < AwaitFrameLimit; ++i) harness.RunFrames(1);
     if (!done()) throw Engine::InvalidOperationException(what + " did not end within " + std::to_string(AwaitFrameLimit) + " frames");
+}
+
+template <class T>
+T SocialScene::Await(const std::string& what, Engine::Task<T> task) {
+    AwaitFrames(what, [&] { return task.IsCompleted(); });
+    return task.Result();
 }
 
 }  // namespace SocialProbe

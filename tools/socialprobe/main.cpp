@@ -9,10 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
@@ -84,11 +87,28 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stdout);
         return 0;
     }
-    UikitProbe::SeededArguments arguments;
+    SocialProbe::Arguments arguments;
     try {
-        arguments = UikitProbe::ParseSeededArguments(argc, argv, true);
+        // --store is the probe's own; the rest as the seeded probes read them.
+        std::vector<char*> rest{argv[0]};
+        for (int i = 1; i < argc;) {
+            if (std::string(argv[i]) == "--store" && i + 1 < argc && argv[i + 1][0] != '\0') {
+                arguments.store = argv[i + 1];
+                i += 2;
+            } else {
+                rest.push_back(argv[i++]);
+            }
+        }
+        static_cast<UikitProbe::SeededArguments&>(arguments) =
+            UikitProbe::ParseSeededArguments(static_cast<int>(rest.size()), rest.data(), true);
     } catch (const UikitProbe::UsageError& error) {
         return UikitProbe::FailProbe("socialprobe", error.message, 2);
+    }
+    if (!arguments.store.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(arguments.store, error);
+        if (!std::filesystem::is_directory(arguments.store, error))
+            return UikitProbe::FailProbe("socialprobe", "--store: " + arguments.store.string() + " cannot be a folder", 2);
     }
     if (arguments.zone) Tools::UseZone(*arguments.zone);
     Engine::Debug::SetLogHandler(&SocialProbe::SocialScene::ReportFailure);
