@@ -16,11 +16,17 @@
 #include "app/define/SubLayerType.h"
 #include "app/followlist/Model.h"
 #include "app/followlist/Presenter.h"
+#include "app/avatar/AvatarInfoService.h"
+#include "app/avatar/MyAvatarProfileEditModel.h"
+#include "app/avatar/ThumbTextureFactory.h"
 #include "app/profile/ProfilePostModel.h"
+#include "app/profile/ProfilePostThumbPresenter.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/tracking/UserEventTracker.h"
 #include "app/ui/layer/OverlayMenu.h"
 #include "app/ui/layer/TopToastLayer.h"
+#include "app/ui/post/PostThumbListView.h"
+#include "app/ui/profile/ProfileView.h"
 #include "app/ui/userlist/UserListView.h"
 #include "app/user/UserModel.h"
 #include "engine/core/Debug.h"
@@ -50,6 +56,8 @@ using UikitProbe::Malformed;
 
 namespace {
 
+// How the profile's link opener begins its warning of an address it refuses.
+constexpr std::string_view LinkRefusedWarning = "profile link refused";
 // How long a frame waits, in the machine's time, for what is in flight.
 constexpr double SettleLimitSeconds = 5;
 // After something moved, how long a frame waits for more to come back over loopback.
@@ -144,14 +152,29 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
         Engine::Rx::Subject<Tamsine::Post::Model::PostEvent>{}, app->LocalDbAccessor(),
         &app->LocalDbAccessor()->TrackEventCountAccessor(), app->Master(),
         [this](const std::string& text) { this->harness.Event("message " + UikitProbe::Text(text)); });
+    // The profile presenter as the home scene builds it, with the signed-in user's avatars.
+    if (!own) throw UikitProbe::UsageError{"the seed's first account has no profile of its own"};
+    Tamsine::UI::Profile::ProfileView::RegisterTemplates();
+    thumbs = std::make_unique<Tamsine::ThumbTextureFactory>("socialprobe", false, 3);
+    avatarService = std::make_unique<Tamsine::AvatarInfoService>("socialprobe", own->BasicModel().avatar);
+    avatarEdit = std::make_unique<Tamsine::MyAvatarProfileEditModel>(
+        [network]() { return std::shared_ptr<Brivel::Net::IGrpcClient>(network->GetClientEntity()); },
+        own->BasicModel().avatar);
+    profilePresenter = std::make_unique<ProfilePresenter>(Engine::Guid::NewGuid(), layers, app->Master(), *profileModel,
+                                                          *thumbs, nullptr, app->Audio(), user.FollowEntity, nullptr,
+                                                          nullptr, *avatarService, *avatarEdit);
+    WatchProfileStreams();
     Tamsine::UserEventTracker::SetEventObserver([this](Tamsine::UserEvent event, std::string_view) {
         if (printing) this->harness.Event("track " + Engine::Enums::ToString(event));
     });
     // Developer warnings of the app's own code are the script's to see.
     Engine::Debug::SetLogHandler([this](Engine::LogType type, const std::string& message, const Engine::Object*) {
-        if (type == Engine::LogType::Warning && printing)
-            this->harness.Event("warn " + UikitProbe::Text(WarningText(message)));
-        else
+        if (type == Engine::LogType::Warning && printing) {
+            const std::string warning = WarningText(message);
+            this->harness.Event("warn " + UikitProbe::Text(warning));
+            // The refusal leaves the address out; the link pressed last is the one refused.
+            if (warning.starts_with(LinkRefusedWarning)) this->harness.Event("browser refused " + UikitProbe::Text(pressedLink));
+        } else
             ReportFailure(type, message, nullptr);
     });
 
@@ -174,8 +197,13 @@ SocialScene::~SocialScene() {
     Tamsine::UserEventTracker::SetEventObserver({});
     subscriptions.Dispose();
     ownLayer.reset();
+    if (profilePresenter) profilePresenter->Dispose();
+    profilePresenter.reset();
     if (profileModel) profileModel->Dispose();
     profileModel.reset();
+    avatarEdit.reset();
+    avatarService.reset();
+    thumbs.reset();
     if (followPresenter) followPresenter->Dispose();
     followPresenter.reset();
     if (followModel) followModel->Dispose();
@@ -191,6 +219,7 @@ std::optional<int> SocialScene::Command(const std::vector<std::string>& words) {
     if (auto frames = ServerCommand(words)) return frames;
     if (auto frames = LayerCommand(words)) return frames;
     if (auto frames = EditCommand(words)) return frames;
+    if (auto frames = ProfileCommand(words)) return frames;
     return FollowCommand(words);
 }
 
@@ -332,6 +361,7 @@ void SocialScene::PollScreens() {
             break;
         }
     }
+    PollProfileScreens(seen);
     shownScreens = std::move(seen);
 }
 

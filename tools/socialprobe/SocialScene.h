@@ -32,24 +32,35 @@ class Server;
 }
 namespace Brivel::AsyncScrollListView {
 class AsyncListItemData;
-}
+class AsyncScrollListView;
+}  // namespace Brivel::AsyncScrollListView
 namespace Tamsine {
 class ApplicationOperator;
 class LayerHandler;
+class AvatarInfoService;
+class MyAvatarProfileEditModel;
+class ThumbTextureFactory;
 namespace Profile {
 class ProfilePostModel;
-}
+class ProfilePostThumbPresenter;
+}  // namespace Profile
 namespace FollowList {
 class Model;
 class Presenter;
 enum class TabStatus : std::int32_t;
 }  // namespace FollowList
 namespace UI {
+class ExButton;
 class UserListView;
+namespace Profile {
+class ProfileView;
 }
+}  // namespace UI
 }  // namespace Tamsine
 
 namespace SocialProbe {
+
+using ProfilePresenter = Tamsine::Profile::ProfilePostThumbPresenter;
 
 struct Arguments : UikitProbe::SeededArguments {
     // Where each object-store upload is written; empty for nowhere.
@@ -78,10 +89,25 @@ private:
     std::optional<int> LayerCommand(const std::vector<std::string>& words);
     std::optional<int> FollowCommand(const std::vector<std::string>& words);
     std::optional<int> EditCommand(const std::vector<std::string>& words);
+    std::optional<int> ProfileCommand(const std::vector<std::string>& words);
+    // `profile press PART [POSTID]`: a tap on that button of the shown profile.
+    void PressProfile(const std::vector<std::string>& words);
+    // The thumbnail button of that post in the shown profile, brought into view; null when its row
+    // shows none.
+    Tamsine::UI::ExButton* PostButton(const std::string& postId);
+    // The open profile screen, or null.
+    Tamsine::UI::Profile::ProfileView* ProfileScreen() const;
+    Tamsine::UI::Profile::ProfileView& ProfileScreenOrFail(const std::string& command) const;
+    // The shown profile's cell of that kind, brought into view when it is not laid out.
+    template <class Cell>
+    Cell& ProfileCellOrFail(const std::string& command);
+    // Runs frames until no call is in flight and the profile loads nothing (held calls aside).
+    void AwaitProfileQuiet(const std::string& what);
+    void WatchProfileStreams();
     // `server answer METHOD JSON`.
     void ForceAnswer(const std::string& method, const std::string& json);
-    // Drags the shown list upward until its last row is laid out.
-    void ScrollToEnd();
+    // Drags the list upward until its last row is laid out; answers the frames to run after it.
+    int ScrollListToEnd(Brivel::AsyncScrollListView::AsyncScrollListView* list, const std::string& what);
     void PressMenu();
     template <class Button>
     void Tap(Button* button);
@@ -123,7 +149,10 @@ private:
     // Writes the uploads the object store took since the last frame to the store folder.
     void StoreUploads();
     void PollScreens();
-    void PrintProfile() const;
+    // The dialogs, option dialogs and browser openings since the last frame; the screens seen are
+    // added to `seen`.
+    void PollProfileScreens(std::set<std::int32_t>& seen);
+    void PrintProfile(const Tamsine::UI::Profile::ProfileView& view) const;
 
     UikitProbe::Harness& harness;
     std::unique_ptr<LocalServer::Server> server;
@@ -137,6 +166,14 @@ private:
     std::unique_ptr<Tamsine::FollowList::Presenter> followPresenter;
     std::unique_ptr<OwnLayer> ownLayer;
     std::unique_ptr<Tamsine::Profile::ProfilePostModel> profileModel;
+    std::unique_ptr<Tamsine::ThumbTextureFactory> thumbs;
+    std::unique_ptr<Tamsine::AvatarInfoService> avatarService;
+    std::unique_ptr<Tamsine::MyAvatarProfileEditModel> avatarEdit;
+    std::unique_ptr<Tamsine::Profile::ProfilePostThumbPresenter> profilePresenter;
+    // The address of the link the script pressed last, for a refusal's line.
+    std::string pressedLink;
+    // The browser's openings printed.
+    std::size_t browserOpened = 0;
     std::filesystem::path storeFolder;
     // The object store's PUTs, from its serving threads.
     std::mutex putMutex;
