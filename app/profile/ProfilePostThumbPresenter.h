@@ -1,35 +1,57 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "app/post/presenter/PostThumbPresenter.h"
-#include "app/utility/screen/ScreenOpenState.h"
+#include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Subjects.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
+#include "proto/post.pb.h"
+
+namespace Engine {
+class RectTransform;
+}
 
 namespace Tamsine {
 class AvatarInfoService;
 class MyAvatarProfileEditModel;
+namespace UI::Profile {
+class ProfileEditView;
+class ProfileView;
+}  // namespace UI::Profile
 }  // namespace Tamsine
 
 namespace Tamsine::Profile {
 
 class ProfilePostModel;
 
-// A user's profile with their posts: the profile view in front of the post grid and its swipe
-// viewer, with the requests of the profile's buttons on its streams. Main thread.
+// A user's profile with their posts: the profile screen is the post grid, a tapped post opens the
+// swipe viewer on the same list, and the screen's buttons become requests on the streams the home
+// scene acts on. Main thread.
 class ProfilePostThumbPresenter final : public Post::PostThumbPresenter {
 public:
     // The profile's select button; empty when the profile offers none.
     using SelectAction = std::function<void()>;
+    using FilterType = pb::GetPostListRequest_FilterType;
 
     struct FollowRequest {
         std::string mid;
         std::string userName;
+        // The follower list (true) or the following list (false).
         bool isFollower = false;
     };
     // (mid, name) of the user to report or block.
     using UserTarget = std::pair<std::string, std::string>;
+
+    static constexpr const char* LoadFailedText = "プロフィールを開けませんでした";
+    // The first page continues by itself while the list holds no more rows of posts than this.
+    static constexpr int FirstPageFollowUpRows = 11;
 
     // Every reference must outlive the presenter; the pointers as the post presenter takes them.
     ProfilePostThumbPresenter(Engine::Guid id, LayerHandler& layerHandler, const IMasterHandler* masterHandler,
@@ -41,56 +63,118 @@ public:
                               MyAvatarProfileEditModel& myAvatarProfileEditModel);
     ~ProfilePostThumbPresenter() override;
 
-    // Makes mid the current profile and opens the profile view, replacing an open one; the view
-    // shows a select button only when onSelect is given. An empty mid, or a call once disposed,
-    // leaves no profile view.
+    // Shows the profile of mid (the one kept behind the viewer again without a request when it is
+    // that mid); the screen shows a select button only with onSelect, whose tap runs it and then
+    // Clear. An empty mid, or a call once disposed, opens nothing.
     Engine::Task<void> OpenProfile(std::string mid, SelectAction onSelect);
-    // Closes the profile view and its swipe viewer and forgets the lists.
+    // Closes the profile screens and the viewer and forgets the lists.
     void Clear() override;
-    // The back button's close of the profile view; the lists stay.
-    void Close() { CloseProfileView(); }
+    // The back button's close of the profile screen.
+    void Close();
     void Dispose() override;
+    // The profile opening; also the way back from the viewer to the profile.
+    Engine::Task<void> OpenThumbList() override;
 
-    bool HasProfileView() const { return openState.IsOpen(); }
-    // The open profile view lies behind the swipe viewer.
+    bool HasProfileView() const { return CurrentProfileView() != nullptr; }
+    // The open profile screen lies hidden behind the viewer.
     bool IsProfileViewHidden() const;
-    // Brings the profile view in front of the swipe viewer.
+    // Brings the profile screen to the front of its layer.
     void MoveFrontProfile();
+    const std::string& CurrentMid() const { return currentMid; }
+    void SetCurrentMid(std::string mid) { currentMid = std::move(mid); }
+    ProfilePostModel& ProfileModel() const { return profileModel; }
+    // The open profile screen (not closing), or null.
+    UI::Profile::ProfileView* CurrentProfileView() const;
+    // The open edit menu, or null.
+    UI::Profile::ProfileEditView* CurrentEditView() const;
     // The select action of the open profile, or empty.
     const SelectAction& CurrentSelectAction() const { return selectAction; }
-    ProfilePostModel& ProfileModel() const { return profileModel; }
 
-    Engine::Rx::Observable<PresentRequest> OpenPresentObs() const { return OpenPresentObservable(); }
+    Engine::Rx::Observable<PresentRequest> OpenPresentObs() const { return openProfilePresentSubject; }
+    // The shown mid.
     Engine::Rx::Observable<std::string> OpenMessageObs() const { return openMessageSubject; }
     Engine::Rx::Observable<FollowRequest> OpenFollowSubject() const { return openFollowSubject; }
-    Engine::Rx::Observable<BasicProfile> OpenFanJoinDialogObs() const { return openFanJoinDialogSubject; }
+    Engine::Rx::Observable<BasicProfile> OpenFanJoinDialogObs() const { return openFanJoinSubject; }
     Engine::Rx::Observable<Engine::Rx::Unit> OpenFanListObs() const { return openFanListSubject; }
-    Engine::Rx::Observable<UserTarget> OpenReportObs() const { return openReportSubject; }
-    Engine::Rx::Observable<UserTarget> OpenBlockObs() const { return openBlockSubject; }
     Engine::Rx::Observable<Engine::Rx::Unit> OpenDlThumbObs() const { return openDlThumbSubject; }
     // A mid whose achievement history to show.
     Engine::Rx::Observable<std::string> OpenAchievementObs() const { return openAchievementSubject; }
-    // Fires each time an open profile view ends; every stream of its own completes on Dispose.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
+    Engine::Rx::Observable<UserTarget> OpenReportObs() const { return openReportSubject; }
+    Engine::Rx::Observable<UserTarget> OpenBlockObs() const { return openBlockSubject; }
+    // Fires each time an open profile screen starts closing; completes on Dispose.
+    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
+
+protected:
+    Engine::Task<void> OpenInternalAsync(bool isBackKeyThrough, PostViewOpenAction postViewOpenAction) override;
 
 private:
-    // Puts the presenter's own fields back to closed.
-    void ResetProfileView();
-    void CloseProfileView();
+    using ViewRef = Engine::ObjectRef<UI::Profile::ProfileView>;
+
+    static Engine::Task<void> OpenProfileCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self,
+                                              std::string mid, SelectAction onSelect);
+    static Engine::Task<void> OpenThumbListCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self);
+    static Engine::Task<void> LoadFirstPageCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self,
+                                                ViewRef view, Engine::CancellationToken token);
+    static Engine::Task<void> ChangeFilterCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self,
+                                               ViewRef view, FilterType filter, Engine::CancellationToken token);
+    static Engine::Task<void> ReloadAfterRemovalCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self,
+                                                     ViewRef view, Engine::CancellationToken token);
+    static Engine::Task<void> OpenOptionCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self);
+    static Engine::Task<void> OpenFollowMenuCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self,
+                                                 Engine::ObjectRef<Engine::RectTransform> anchor);
+    static Engine::Task<void> OpenLinkSheetCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self);
+    static Engine::Task<void> OpenEditMenuCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self);
+    static Engine::Task<void> ShowSimpleDialogCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self,
+                                                   std::string message);
+
+    // Step 8's wiring: the screen's buttons and the list's removals.
+    void WireScreen(UI::Profile::ProfileView& view);
+    // The wiring once the profile is shown: filters, cell updates and posts deleted in the viewer.
+    void WireLoadedScreen(UI::Profile::ProfileView& view, Engine::CancellationToken token);
+    void OnScreenClosing(const ViewRef& view);
+    void CloseEditMenu();
+    void OnSelectPost(const std::string& postId);
+    void PublishPresent();
+    // The shown user's fan-club status as the signed-in user has it; NONE when unknown.
+    pb::FanclubJoinStatus::Enum FanStatusOfShown() const;
+    void RunFollowMenuAction();
+    // A copy of the shown profile for the streams: their receivers keep it after the profile goes.
+    BasicProfile ShownProfileCopy() const;
+    UserTarget ShownUser() const;
+    void ShowSimpleDialog(std::string message);
+    bool IsDisposed() const { return profileDisposable->IsDisposed(); }
 
     ProfilePostModel& profileModel;
-    [[maybe_unused]] AvatarInfoService& avatarInfoService;
+    AvatarInfoService& avatarInfoService;
     [[maybe_unused]] MyAvatarProfileEditModel& myAvatarProfileEditModel;
+    // Every screen and dialog opened here; disposing it closes them.
+    std::shared_ptr<Engine::CompositeDisposable> profileDisposable = std::make_shared<Engine::CompositeDisposable>();
+    // The subscriptions of the open profile screen; they go with it.
+    Engine::CompositeDisposable screenDisposable;
+    // The viewer's post-group count while it is open.
+    Engine::SerialDisposable viewerCountSubscription;
+    ViewRef profileView;
+    Engine::ObjectRef<UI::Profile::ProfileEditView> profileEditView;
+    std::string currentMid;
+    // The mid of the last profile whose opening ran to the end.
+    std::string previousMid;
+    SelectAction selectAction;
+    // Filter changes running: a first page arriving meanwhile must not rebind over the newer filter.
+    int filterChangesRunning = 0;
+    // Each follow-state menu shown; the menu keeps earlier actions, only the latest one runs.
+    std::uint64_t followMenuShown = 0;
+    Engine::Rx::Subject<PresentRequest> openProfilePresentSubject;
     Engine::Rx::Subject<std::string> openMessageSubject;
     Engine::Rx::Subject<FollowRequest> openFollowSubject;
-    Engine::Rx::Subject<BasicProfile> openFanJoinDialogSubject;
+    Engine::Rx::Subject<BasicProfile> openFanJoinSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> openFanListSubject;
-    Engine::Rx::Subject<UserTarget> openReportSubject;
-    Engine::Rx::Subject<UserTarget> openBlockSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> openDlThumbSubject;
     Engine::Rx::Subject<std::string> openAchievementSubject;
-    SelectAction selectAction;
-    ScreenOpenState openState{[this] { ResetProfileView(); }};
+    Engine::Rx::Subject<UserTarget> openReportSubject;
+    Engine::Rx::Subject<UserTarget> openBlockSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
+    // Cleared first by the destructor: work resumed after it touches nothing of the presenter.
+    std::shared_ptr<bool> profileAlive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::Profile

@@ -29,19 +29,32 @@ PostThumbPresenter::PostThumbPresenter(Engine::Guid id, Model& model, ISceneHand
 PostThumbPresenter::~PostThumbPresenter() {
     gridDisposable.Dispose();
     headerDisposable.Dispose();
-    if (UI::PostThumbListView* grid = thumbListView.Get()) {
+    if (AbstractSubLayer* grid = thumbListView.Get()) {
         thumbListView = {};
         grid->Close(true);
     }
 }
 
-UI::IPostThumbView* PostThumbPresenter::ThumbListView() const { return thumbListView.Get(); }
+UI::IPostThumbView* PostThumbPresenter::ThumbListView() const { return ThumbView(); }
+
+UI::IPostThumbView* PostThumbPresenter::ThumbView() const {
+    return dynamic_cast<UI::IPostThumbView*>(thumbListView.Get());
+}
+
+UI::PostThumbListView* PostThumbPresenter::Grid() const {
+    return dynamic_cast<UI::PostThumbListView*>(thumbListView.Get());
+}
+
+void PostThumbPresenter::SetThumbView(AbstractSubLayer* view) {
+    thumbListView = view && dynamic_cast<UI::IPostThumbView*>(view) ? Engine::ObjectRef<AbstractSubLayer>(view)
+                                                                      : Engine::ObjectRef<AbstractSubLayer>();
+}
 
 void PostThumbPresenter::Clear() {
     ++clearGeneration;
     isHeaderParamCacheOnce = false;
     headerDisposable.Clear();
-    if (UI::PostThumbListView* grid = thumbListView.Get()) {
+    if (AbstractSubLayer* grid = thumbListView.Get()) {
         gridDisposable.Clear();
         thumbListView = {};
         currentViewMode.SetValue(ViewMode::Full);
@@ -55,7 +68,7 @@ void PostThumbPresenter::Clear() {
 Engine::Task<void> PostThumbPresenter::OpenThumbList() { return OpenThumbListCore(alive, this); }
 
 bool PostThumbPresenter::ShowKeptGrid() {
-    UI::PostThumbListView* grid = thumbListView.Get();
+    UI::IPostThumbView* grid = ThumbView();
     if (!grid) return false;
     if (grid->TemporaryShow()) currentViewMode.SetValue(ViewMode::List);
     if (IsViewOpen()) postView.Get()->MoveBack();
@@ -131,7 +144,7 @@ Engine::Task<void> PostThumbPresenter::ChangeViewCore(PostThumbPresenter* self) 
             break;
         }
         case ViewMode::List:
-            if (UI::PostThumbListView* grid = self->thumbListView.Get()) {
+            if (UI::IPostThumbView* grid = self->ThumbView()) {
                 grid->TemporaryHidden();
                 if (self->IsViewOpen()) self->postView.Get()->MoveFront();
             }
@@ -171,7 +184,7 @@ void PostThumbPresenter::OnBack() {
             if (!thumbListView.Get()) return;
             break;
         case ViewMode::List:
-            if (UI::PostThumbListView* grid = thumbListView.Get()) grid->Close(false);
+            if (AbstractSubLayer* grid = thumbListView.Get()) grid->Close(false);
             if (UI::PostView* view = postView.Get()) view->Close(false);
             return;
         case ViewMode::Full:
@@ -198,14 +211,23 @@ void PostThumbPresenter::SetupHeader(bool lightUi, const std::string& headerTitl
     ApplyHeader();
 }
 
+void PostThumbPresenter::ReapplyCachedHeader() {
+    if (!isHeaderParamCacheOnce) return;
+    // Copied first: SetupHeader assigns the kept values from its arguments.
+    const std::string keptTitle = title;
+    const std::string keptSubTitle = subTitle;
+    SetupHeader(isLightUi, keptTitle, keptSubTitle, sortIndex, {});
+}
+
 void PostThumbPresenter::ApplyHeader() {
-    UI::PostThumbListView* grid = thumbListView.Get();
-    if (!grid) return;
+    UI::IPostThumbView* grid = ThumbView();
+    AbstractSubLayer* screen = thumbListView.Get();
+    if (!grid || !screen) return;
     grid->SetupHeaderOption(title, subTitle, !sortNames.empty(), isLightUi);
-    headerDisposable.Add(Engine::TakeUntilDestroy(grid->BackObservable(), *grid)
+    headerDisposable.Add(Engine::TakeUntilDestroy(grid->BackObservable(), *screen)
                              .Subscribe([this](const Engine::Rx::Unit&) { OnBackHeader(); }));
     if (!sortIndex) return;
-    headerDisposable.Add(Engine::TakeUntilDestroy(grid->HeaderSortObservable(), *grid)
+    headerDisposable.Add(Engine::TakeUntilDestroy(grid->HeaderSortObservable(), *screen)
                              .Subscribe([this, index = *sortIndex, names = sortNames](const Engine::Rx::Unit&) {
                                  OpenSortSelect(index.Value(), names);
                              }));

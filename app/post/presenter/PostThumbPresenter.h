@@ -69,7 +69,15 @@ public:
     Engine::Rx::ReadOnlyReactiveProperty<ViewMode> CurrentViewMode() const { return currentViewMode; }
 
 protected:
-    UI::PostThumbListView* Grid() const { return thumbListView.Get(); }
+    // The open grid when it is the plain thumbnail grid, else null.
+    UI::PostThumbListView* Grid() const;
+    // Makes `view` (a screen that is an IPostThumbView) the grid the view switching works on, or
+    // forgets the grid with null; the caller then owns its closing.
+    void SetThumbView(AbstractSubLayer* view);
+    // Applies the kept header to the grid again, without sorting; nothing when none is kept.
+    void ReapplyCachedHeader();
+    // Forgets the kept header.
+    void ForgetCachedHeader() { isHeaderParamCacheOnce = false; }
     // Moves the open viewer to post vIndex, picture 0, without animation.
     void MoveViewerTo(std::int32_t vIndex);
     // Hides the grid behind the viewer and then sets Post.
@@ -88,7 +96,10 @@ private:
     void OnBack();
     void ApplyHeader();
 
-    Engine::ObjectRef<UI::PostThumbListView> thumbListView;
+    UI::IPostThumbView* ThumbView() const;
+
+    // A screen that is an IPostThumbView.
+    Engine::ObjectRef<AbstractSubLayer> thumbListView;
     Engine::Rx::Subject<Engine::Rx::Unit> backSubject;
     bool isHeaderParamCacheOnce = false;
     bool isLightUi = false;
