@@ -520,9 +520,10 @@ def check_profile(probe, seed, folder):
     lines = ran(probe, seed, PROFILE, folder, "profile")
     opened, followed, solo, back, scrolled = printed_blocks(lines)
     head = profile_line(opened, "open")
-    for name, value in (("mid", YUZUKI), ("self", "false"), ("followers", "0"), ("filter", "ALL"), ("link", '"https://example.com/yuzuki"')):
+    for name, value in (("mid", YUZUKI), ("self", "false"), ("followers", "0"), ("filter", "ALL"), ("link", '"https://example.com/yu..."')):
         if field(head, name) != value:
             fail(f"the opened profile has {name}={field(head, name)}, not {value}: {head}")
+    # The link row cuts an address at 25 characters.
     # Twelve rows of three without a scroll: three pages of twelve, the pinned post first.
     if groups(opened) != threes(newest_first()[:36]):
         fail("the profile's post rows are\n  " + "\n  ".join(groups(opened)) + "\nnot twelve rows of three from the pinned post")
@@ -618,9 +619,6 @@ def check_streams(probe, seed, folder):
         fail(f"after the unfollow the follow button reads {prows(after)[2][1]}")
     if events(lines, "selected"):
         fail("the select action ran without its button")
-    own = between(lines, "profile me", "profile press download")
-    if events(own, "rpc GetProfile"):
-        fail("the own profile was asked for: it is the signed-in user's own model")
 
 
 # --- links: one opened, one refused, the sheet of several

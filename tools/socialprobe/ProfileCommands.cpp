@@ -32,6 +32,7 @@
 #include "app/ui/profile/ProfileView.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/ProfileBasicModel.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Browser.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
@@ -52,6 +53,13 @@ using Tamsine::UI::ExButton;
 using OptionType = Tamsine::Comment::OptionDialogView::OptionType;
 
 namespace {
+
+// A profile that loads more than this many pages by itself, page after page, is a fault.
+constexpr int MaxQuietRounds = 40;
+// Frames for a page to be laid out and the list to ask for the next.
+constexpr int LayoutFrames = 3;
+// The link row's maxUrlCount, as its template leaves it.
+constexpr int LinkRowUrlCount = 25;
 
 // The cell of type Cell the profile list shows now: the one bound to `id`, or any with no id.
 template <class Cell>
@@ -114,8 +122,8 @@ const char* OptionName(OptionType type) {
 }  // namespace
 
 ProfileUi::ProfileView* SocialScene::ProfileScreen() const {
-    const auto views = Tools::OpenScreens<ProfileUi::ProfileView>(*app->Layer());
-    return views.empty() ? nullptr : views.back();
+    ProfileUi::ProfileView* view = profilePresenter ? profilePresenter->CurrentProfileView() : nullptr;
+    return view && !view->Closed() ? view : nullptr;
 }
 
 ProfileUi::ProfileView& SocialScene::ProfileScreenOrFail(const std::string& command) const {
@@ -211,7 +219,12 @@ std::optional<int> SocialScene::ProfileCommand(const std::vector<std::string>& w
         if (!OnScreen(filters)) Malformed("profile filter: the tab row shows no filters");
         for (const auto& toggle : filters->toggles)
             if (toggle.postType == filter && OnScreen(toggle.toggle)) {
+                // Toggles hold a lock of their own after a tap, as a user's next tap comes after it.
+                AwaitFrames("a toggle tap", [this] {
+                    return Engine::Time::timeAsDouble() - lastToggleTap >= Tamsine::UI::ExToggle::LockSeconds;
+                });
                 Tap(toggle.toggle.Get());
+                lastToggleTap = Engine::Time::timeAsDouble();
                 AwaitProfileQuiet("profile filter");
                 return 0;
             }
@@ -299,11 +312,19 @@ ExButton* SocialScene::PostButton(const std::string& postId) {
 }
 
 void SocialScene::AwaitProfileQuiet(const std::string& what) {
-    harness.RunFrames(1);
-    AwaitFrames(what, [this] {
+    const auto quiet = [this] {
         if (CallsInFlight()) return false;
         return server->rpcScript().HeldCount() > 0 || !profileModel->IsLoading().Value();
-    });
+    };
+    // The list asks for its next page once a page is laid out: quiet means no call came meanwhile.
+    for (int round = 0; round < MaxQuietRounds; ++round) {
+        harness.RunFrames(1);
+        AwaitFrames(what, quiet);
+        const std::size_t calls = server->rpcScript().CallCount();
+        harness.RunFrames(LayoutFrames);
+        if (server->rpcScript().CallCount() == calls && quiet()) return;
+    }
+    throw Engine::InvalidOperationException(what + " kept asking for pages");
 }
 
 void SocialScene::PollProfileScreens(std::set<std::int32_t>& seen) {
@@ -368,6 +389,22 @@ void SocialScene::WatchProfileStreams() {
 
 // --- print
 
+// The link row's text as drawn, or as the row would draw its record while it is not laid out.
+std::string SocialScene::LinkRowText(const ProfileUi::ProfileView& view) const {
+    for (const auto& record : profileModel->DisplayListData()) {
+        const auto* row = dynamic_cast<const ProfileUi::ProfileLinkListItemData*>(record.get());
+        if (!row) continue;
+        if (const auto* link = ShownCell<ProfileUi::ProfileLinkListItem>(view, row->id)) {
+            const bool shown = OnScreen(link->rootObj) && link->linkText;
+            return shown ? UikitProbe::Text(link->linkText->text()) : std::string("hidden");
+        }
+        const std::string text = ProfileUi::ProfileLinkListItem::LinkTextOf(
+            row->firstLink.Value(), row->linkCount.Value(), LinkRowUrlCount);
+        return text.empty() ? std::string("hidden") : UikitProbe::Text(text);
+    }
+    return "hidden";
+}
+
 void SocialScene::PrintProfile(const ProfileUi::ProfileView& view) const {
     const Tamsine::Profile::ProfilePostModel& model = *profileModel;
     std::string line = "profile mid=" + (model.CurrentMid().empty() ? std::string("-") : model.CurrentMid());
@@ -375,13 +412,12 @@ void SocialScene::PrintProfile(const ProfileUi::ProfileView& view) const {
     line += " followers=" + std::to_string(model.FollowerCountRp().Value());
     line += " following=" + std::to_string(model.FollowingCountRp().Value());
     line += " filter=" + FilterName(model.CurrentPostType());
-    const auto* card = ShownCell<ProfileUi::ProfileContentListItem>(view);
+    // The screen keeps its header card while it is scrolled away.
+    const auto* card = view.ContentListItem();
     const bool foldable = card && card->IsFoldButtonShown();
     line += std::string(" fold=") + (!foldable ? "none" : card->IsCommentFolded().Value() ? "folded" : "unfolded");
     line += " comment=" + UikitProbe::Text(card && card->commentText ? card->commentText->text() : std::string());
-    const auto* link = ShownCell<ProfileUi::ProfileLinkListItem>(view);
-    const bool linkShown = link && OnScreen(link->rootObj) && link->linkText;
-    line += " link=" + (linkShown ? UikitProbe::Text(link->linkText->text()) : std::string("hidden"));
+    line += " link=" + LinkRowText(view);
     std::string thumb = "\"\"";
     if (const auto* profile = model.CurrentProfileModel()) {
         const auto& shown = profile->ThumbUrl().Value();

@@ -153,6 +153,7 @@ private:
     // added to `seen`.
     void PollProfileScreens(std::set<std::int32_t>& seen);
     void PrintProfile(const Tamsine::UI::Profile::ProfileView& view) const;
+    std::string LinkRowText(const Tamsine::UI::Profile::ProfileView& view) const;
 
     UikitProbe::Harness& harness;
     std::unique_ptr<LocalServer::Server> server;
@@ -172,6 +173,8 @@ private:
     std::unique_ptr<Tamsine::Profile::ProfilePostThumbPresenter> profilePresenter;
     // The address of the link the script pressed last, for a refusal's line.
     std::string pressedLink;
+    // Game time of the last toggle tap; toggles lock for a moment after one.
+    double lastToggleTap = -1e9;
     // The browser's openings printed.
     std::size_t browserOpened = 0;
     std::filesystem::path storeFolder;
