@@ -579,13 +579,30 @@ frames 20
 menu press
 frames 20
 print
-profile press post y40
+profile press select
 frames 20
+print
+profile p02
+profile press present
+profile p05
+profile press present
 profile me
 profile press download
 profile press edit
 frames 30
 """
+
+
+def blocks_of(lines, echo):
+    """The lines after each echo of `echo`, up to the next echo."""
+    found = []
+    for at, line in enumerate(lines):
+        if line == "> " + echo:
+            end = at + 1
+            while end < len(lines) and not lines[end].startswith("> "):
+                end += 1
+            found.append(lines[at + 1:end])
+    return found
 
 
 def check_streams(probe, seed, folder):
@@ -595,7 +612,6 @@ def check_streams(probe, seed, folder):
         ("profile press message", [f"stream OpenMessage {YUZUKI}"]),
         ("profile press followers", [f"stream OpenFollow {YUZUKI} {name} follower"]),
         ("profile press following", [f"stream OpenFollow {YUZUKI} {name} following"]),
-        ("profile press present", [f"stream OpenPresent {YUZUKI} {name} maySend=true joinedFan=false"]),
         ("profile press fanjoin", [f"stream OpenFanJoinDialog {YUZUKI} {name}"]),
         ("option report", [f"stream OpenReport {YUZUKI} {name}"]),
         ("option block", [f"stream OpenBlock {YUZUKI} {name}"]),
@@ -605,6 +621,13 @@ def check_streams(probe, seed, folder):
         got = events(block(lines, echo), "stream")
         if got != expected:
             fail(f"{echo} sent {got}, not {expected}")
+    # A present may be sent to a mutual follower or a club one belongs to.
+    presents = [events(found, "stream") for found in blocks_of(lines, "profile press present")]
+    expected = [[f"stream OpenPresent {YUZUKI} {name} maySend=false joinedFan=false"],
+                ['stream OpenPresent p02 "Haru" maySend=true joinedFan=false'],
+                ['stream OpenPresent p05 "Sora" maySend=true joinedFan=true']]
+    if presents != expected:
+        fail(f"the present button sent {presents}, not {expected}")
     options = events(between(lines, "profile press option", "option report"), "options")
     if options != ["options Report,Block"]:
         fail(f"another user's option dialog shows {options}")
@@ -617,8 +640,12 @@ def check_streams(probe, seed, folder):
         fail("after the unfollow the count or the fan row stayed:\n" + "\n".join(after[:6]))
     if prows(after)[2][1] != '"フォローする"':
         fail(f"after the unfollow the follow button reads {prows(after)[2][1]}")
-    if events(lines, "selected"):
+    if events(lines[:lines.index("> profile press select")], "selected"):
         fail("the select action ran without its button")
+    if events(block(lines, "profile press select"), "selected") != ["selected"]:
+        fail("the select button did not run the select action")
+    if printed_blocks(lines)[1] != ["layer none"]:
+        fail(f"the select button left the profile open: {printed_blocks(lines)[1]}")
 
 
 # --- links: one opened, one refused, the sheet of several

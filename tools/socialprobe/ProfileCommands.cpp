@@ -270,9 +270,10 @@ void SocialScene::PressProfile(const std::vector<std::string>& words) {
         auto& row = ProfileCellOrFail<ProfileUi::ProfileLinkListItem>(command);
         pressedLink = row.CurrentUrl();
         button = row.linkButton.Get();
-    } else if (part == "option" || part == "achievement") {
+    } else if (part == "option" || part == "achievement" || part == "select") {
         auto& view = ProfileScreenOrFail(command);
-        button = part == "option" ? view.optionButton.Get() : view.achievementButton.Get();
+        button = part == "option" ? view.optionButton.Get() : part == "achievement" ? view.achievementButton.Get()
+                                                                                   : view.selectButton.Get();
     } else if (part == "followers" || part == "following") {
         auto& card = ProfileCellOrFail<ProfileUi::ProfileContentListItem>(command);
         button = part == "followers" ? card.followerListButton.Get() : card.followingListButton.Get();
@@ -284,7 +285,7 @@ void SocialScene::PressProfile(const std::vector<std::string>& words) {
         button = PostButton(words[3]);
     } else {
         Malformed("profile press takes follow, unfollow, message, present, fanjoin, link, option, achievement, "
-                  "followers, following, edit, download or post POSTID: " + part);
+                  "followers, following, edit, download, select or post POSTID: " + part);
     }
     if (!button || !OnScreen(button)) Malformed(command + ": the profile shows no such button");
     Tap(button);
