@@ -780,6 +780,8 @@ shot other
 profile press link
 frames 40
 shot linksheet
+back
+frames 30
 profile {YUZUKI}
 frames 20
 profile press option
@@ -791,11 +793,17 @@ shot options
 def check_profile_pictures(bin_dir, probe, seed, folder):
     out = Path(folder) / "shots"
     ran(probe, seed, PROFILE_PICTURES, folder, "profile pictures", out)
-    for name, words in (("own", ["Mika", "@mika01", "プロフィールを編集", "画像を保存", "フォロワー"]),
-                        ("edit", ["ユーザーIDは、一度変更すると60日間変更ができません。", "Mika"]),
-                        ("other", ["Tomo", "@tomo.links", "フォローする", "メッセージ", "Links below."]),
-                        ("linksheet", ["Site", "Trap", "Shop", "https://example.com/tomo"]),
-                        ("options", ["通報", "ブロック"])):
+    for name, words in (("own", ["Mika", "@mika01", "プロフィールを編集", "画像を保存", "フォロワー", "投稿",
+                                 "https://example.com/mika", "まだ投稿がありません"]),
+                        ("edit", ["プロフィール編集", "画像を変更", "名前", "ユーザーID", "mika01",
+                                  "ユーザーIDは、一度変更すると60日間変更ができません。", "リンク", "自己紹介",
+                                  "Mika's closet: spring coords every week."]),
+                        # White on the follow button's pink is beyond the OCR.
+                        ("other", ["Tomo", "@tomo.links", "メッセージ", "Links below.", "他2件", "マイ投稿",
+                                   "ミックスされた投稿", "すべて", "ソロ", "実績"]),
+                        ("linksheet", ["リンク", "Site", "Trap", "Shop", "https://example.com/tomo",
+                                       "http://shop.example.com/tomo"]),
+                        ("options", ["通報する", "ブロックする", "Yuzuki"])):
         picture = out / f"{name}.png"
         if png_size(picture) != (750, 1334):
             fail(f"{picture} is not a 750 x 1334 picture")
