@@ -13,7 +13,8 @@ refusal and the uploaded picture; the profile pictures read back; --help and the
 arguments.
 
     socialprobe_check.py BIN_DIR SEED [PART]  (all without one)
-    PART: paging follow pages layer pictures lines profile streams links edits profilepictures
+    PART: paging follow pages layer pictures lines profile streams card links edits profilepictures
+          profilelines
 """
 import os
 import re
@@ -648,6 +649,63 @@ def check_streams(probe, seed, folder):
         fail(f"the select button left the profile open: {printed_blocks(lines)[1]}")
 
 
+# --- the header card's fold, the mixes tab, the achievement button and a profile that cannot open
+
+NOZOMI = "r03"
+CARD = f"""profile {NOZOMI}
+print
+profile fold
+print
+profile fold
+print
+profile {YUZUKI}
+profile tab mixed
+print
+profile tab mypost
+print
+profile press achievement
+server answer GetProfile {{"resultType":"NOT_FOUND"}}
+profile {TOMO}
+frames 30
+print
+server fail GetProfile 1
+profile {TOMO}
+frames 30
+"""
+
+
+def check_card(probe, seed, folder):
+    lines = ran(probe, seed, CARD, folder, "card")
+    folded, unfolded, refolded, mixed, mine, missing = printed_blocks(lines)
+    long_intro = "\\n".join(f"Line {n} of a long introduction." for n in range(1, 11))
+    first, second = profile_line(folded, "folded"), profile_line(unfolded, "unfolded")
+    if field(first, "fold") != "folded" or not field(first, "comment").endswith('...."'):
+        fail(f"a long introduction is not folded with an ellipsis: {first}")
+    if field(second, "fold") != "unfolded" or field(second, "comment") != f'"{long_intro}"':
+        fail(f"the fold button did not show the whole introduction: {second}")
+    if profile_line(refolded, "refolded") != first:
+        fail("folding again does not give the folded card back")
+    if field(first, "link") != "hidden":
+        fail("a profile without links shows a link row")
+    short = profile_line(mixed, "short")
+    if field(short, "fold") != "none":
+        fail(f"a short introduction shows a fold button: {short}")
+    # The mixes others made of the user's posts: none in the seed.
+    if events(block(lines, "profile tab mixed"), "rpc GetPostList") != [f'rpc GetPostList mid="{YUZUKI}" limit=12 filter_type=MIX_OTHER is_pin_to_top=true']:
+        fail("the mixes tab did not ask for the mixes of the user's posts:\n" + "\n".join(block(lines, "profile tab mixed")))
+    if field(short, "filter") != "MIX_OTHER" or kinds(mixed)[4:] != ["none"]:
+        fail(f"the mixes tab shows {kinds(mixed)}")
+    if groups(mine) != threes(newest_first()[:36]) or events(block(lines, "profile tab mypost"), "rpc"):
+        fail("back on the own posts tab the kept pages are not shown without a request")
+    if events(block(lines, "profile press achievement"), "stream") != [f"stream OpenAchievement {YUZUKI}"]:
+        fail("the achievement button sent no stream")
+    if events(block(lines, f"profile {TOMO}"), "dialog") != ['dialog "プロフィールを開けませんでした"'] or missing != ["layer none"]:
+        fail("a profile the server does not find left no failure dialog, or a screen:\n" + "\n".join(block(lines, f"profile {TOMO}")))
+    failed = lines[lines.index("> server fail GetProfile 1"):]
+    if 'dialog "プロフィールを開けませんでした"' not in events(failed, "dialog"):
+        fail("a failed profile load left no failure dialog:\n" + "\n".join(failed))
+
+
 # --- links: one opened, one refused, the sheet of several
 
 LINKS = f"""profile {YUZUKI}
@@ -822,10 +880,18 @@ def check_lines(probe, seed, folder):
                     "layer close", "follows MID", "tab follower", "sort asc", "scroll end", "press MID",
                     "menu press", "block MID", "close", "server fail", "server hold", "server release",
                     "F rpc", "F toast top", "F menu", "F select", "F openfanlist", "F moreload", "F inputvalue",
-                    "F warn", "print", "shot NAME"):
+                    "F warn", "print", "shot NAME", "--store DIR", "profile MID [select]", "profile scroll end",
+                    "profile fold", "profile tab mypost|mixed", "profile filter ALL|SOLO|MIX|MASH_UP", "profile press",
+                    "linksheet press N", "option report|block", "profile back", "edit name|comment|checkid|changeid",
+                    "edit addlink", "edit changelink N", "edit deletelink N", "edit thumb FILE.png", "result NAME",
+                    "server answer METHOD JSON", "F browser URL", "F browser refused JSON", "F track EVENT",
+                    "F stream NAME", "F dialog JSON", "F options Report,Block", "prow ID group"):
         if command not in shown.stdout:
             fail(f"--help does not list {command!r}")
-    for arguments, why in (([], "no seed"), (["--seed"], "no seed file"), (["--seed", str(seed), "--tz", "+25:00"], "bad zone"),
+    not_folder = Path(folder) / "a-file"
+    not_folder.write_text("")
+    for arguments, why in (([], "no seed"), (["--seed", str(seed), "--store", str(not_folder)], "store on a file"),
+                           (["--seed", str(seed), "--store"], "store without a folder"), (["--seed"], "no seed file"), (["--seed", str(seed), "--tz", "+25:00"], "bad zone"),
                            (["--seed", str(seed), "--frobnicate"], "unknown argument"),
                            (["--seed", str(Path(folder) / "missing.json")], "missing seed")):
         result = run(probe, "", folder, arguments)
@@ -836,6 +902,19 @@ def check_lines(probe, seed, folder):
                  "server release GetFollowList", "press p01 row", "follows me \"Mika\" nowhere",
                  "layer open\nlayer type middle \"x\"", "menu press", "layer open\nlayer rows nobody",
                  "layer open\nframes 60\nclose\nframes 60\nlayer select on"):
+        result = run(probe, line + "\n", folder, ["--seed", str(seed)])
+        if result.returncode != 2 or len(result.stderr.strip().splitlines()) != 1:
+            fail(f"{line!r}: exit {result.returncode}, stderr {result.stderr!r}")
+
+
+def check_profile_lines(probe, seed, folder):
+    for line in ("server answer Nothing {}", "server answer GetFollowList {}", "server answer UpdateName {\"bogus\":1}",
+                 "server answer UpdateName {\"resultType\":", "server answer UpdateName", "profile press follow",
+                 "profile r01\nprofile press nothing", "profile r01\nprofile press edit", "profile r01 later",
+                 "profile r01\nprofile filter MIX_OTHER", "profile r01\nprofile tab sideways", "profile r03\nprofile press link",
+                 "linksheet press 1", "profile r02\nprofile press link\nframes 30\nlinksheet press 4", "option report",
+                 "edit frobnicate \"x\"", "edit name", "edit thumb missing.png", "edit changelink x \"a\" \"b\"",
+                 "edit deletelink 99999999999"):
         result = run(probe, line + "\n", folder, ["--seed", str(seed)])
         if result.returncode != 2 or len(result.stderr.strip().splitlines()) != 1:
             fail(f"{line!r}: exit {result.returncode}, stderr {result.stderr!r}")
@@ -858,9 +937,11 @@ def main():
             "lines": lambda: check_lines(probe, seed, folder),
             "profile": lambda: check_profile(probe, seed, folder),
             "streams": lambda: check_streams(probe, seed, folder),
+            "card": lambda: check_card(probe, seed, folder),
             "links": lambda: check_links(probe, seed, folder),
             "edits": lambda: check_edits(probe, seed, folder),
             "profilepictures": lambda: check_profile_pictures(bin_dir, probe, seed, folder),
+            "profilelines": lambda: check_profile_lines(probe, seed, folder),
         }
         if part and part not in parts:
             fail(f"no part {part}")

@@ -276,8 +276,11 @@ void SocialScene::ForceAnswer(const std::string& method, const std::string& json
     std::shared_ptr<google::protobuf::Message> reply(prototype->New());
     const std::string text = json.starts_with('"') ? UikitProbe::ParseText(json, "reply") : json;
     const auto parsed = google::protobuf::util::JsonStringToMessage(text, reply.get());
-    if (!parsed.ok())
-        Malformed("server answer: not a " + descriptor->output_type()->name() + " in JSON: " + std::string(parsed.message()));
+    if (!parsed.ok()) {
+        // The parser's message runs over lines; its first says what is wrong.
+        const std::string why(parsed.message());
+        Malformed("server answer: not a " + descriptor->output_type()->name() + " in JSON: " + why.substr(0, why.find('\n')));
+    }
     server->rpcScript().ForceNextReply(*path, std::move(reply));
 }
 
