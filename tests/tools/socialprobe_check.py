@@ -664,19 +664,25 @@ print
 profile tab mypost
 print
 profile press achievement
-server answer GetProfile {{"resultType":"NOT_FOUND"}}
+server hold GetProfile
+profile {NOZOMI}
 profile {TOMO}
+server release GetProfile
+frames 30
+print
+server answer GetProfile {{"resultType":"NOT_FOUND"}}
+profile {YUZUKI}
 frames 30
 print
 server fail GetProfile 1
-profile {TOMO}
+profile {NOZOMI}
 frames 30
 """
 
 
 def check_card(probe, seed, folder):
     lines = ran(probe, seed, CARD, folder, "card")
-    folded, unfolded, refolded, mixed, mine, missing = printed_blocks(lines)
+    folded, unfolded, refolded, mixed, mine, superseded, missing = printed_blocks(lines)
     long_intro = "\\n".join(f"Line {n} of a long introduction." for n in range(1, 11))
     first, second = profile_line(folded, "folded"), profile_line(unfolded, "unfolded")
     if field(first, "fold") != "folded" or not field(first, "comment").endswith('...."'):
@@ -699,8 +705,13 @@ def check_card(probe, seed, folder):
         fail("back on the own posts tab the kept pages are not shown without a request")
     if events(block(lines, "profile press achievement"), "stream") != [f"stream OpenAchievement {YUZUKI}"]:
         fail("the achievement button sent no stream")
-    if events(block(lines, f"profile {TOMO}"), "dialog") != ['dialog "プロフィールを開けませんでした"'] or missing != ["layer none"]:
-        fail("a profile the server does not find left no failure dialog, or a screen:\n" + "\n".join(block(lines, f"profile {TOMO}")))
+    not_found = between(lines, 'server answer GetProfile {"resultType":"NOT_FOUND"}', "print")
+    if events(not_found, "dialog") != ['dialog "プロフィールを開けませんでした"'] or missing != ["layer none"]:
+        fail("a profile the server does not find left no failure dialog, or a screen:\n" + "\n".join(not_found))
+    # A profile asked for while the last one still loads replaces it; the late answer shows nothing.
+    # (The open one again would ask nothing: the server's answers below go to other users.)
+    if field(profile_line(superseded, "superseded"), "mid") != TOMO or groups(superseded) != ["t01"]:
+        fail("a profile opened while the last one loaded:\n" + "\n".join(superseded))
     failed = lines[lines.index("> server fail GetProfile 1"):]
     if 'dialog "プロフィールを開けませんでした"' not in events(failed, "dialog"):
         fail("a failed profile load left no failure dialog:\n" + "\n".join(failed))
@@ -914,7 +925,7 @@ def check_profile_lines(probe, seed, folder):
                  "profile r01\nprofile filter MIX_OTHER", "profile r01\nprofile tab sideways", "profile r03\nprofile press link",
                  "linksheet press 1", "profile r02\nprofile press link\nframes 30\nlinksheet press 4", "option report",
                  "edit frobnicate \"x\"", "edit name", "edit thumb missing.png", "edit changelink x \"a\" \"b\"",
-                 "edit deletelink 99999999999"):
+                 "edit deletelink 99999999999", "server hold UpdateName\nedit name \"Held\""):
         result = run(probe, line + "\n", folder, ["--seed", str(seed)])
         if result.returncode != 2 or len(result.stderr.strip().splitlines()) != 1:
             fail(f"{line!r}: exit {result.returncode}, stderr {result.stderr!r}")

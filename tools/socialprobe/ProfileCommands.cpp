@@ -248,7 +248,12 @@ std::optional<int> SocialScene::ProfileCommand(const std::vector<std::string>& w
     ProfilePresenter::SelectAction onSelect;
     if (words.size() == 3) onSelect = [this] { harness.Event("selected"); };
     Engine::Task<void> opening = profilePresenter->OpenProfile(words[1], std::move(onSelect));
-    Await("profile " + words[1], std::move(opening));
+    // A held call waits for the script: the opening goes on by itself meanwhile.
+    AwaitFrames("profile " + words[1], [&] { return opening.IsCompleted() || server->rpcScript().HeldCount() > 0; });
+    if (opening.IsCompleted())
+        opening.Result();
+    else
+        opening.Forget();
     AwaitProfileQuiet("profile " + words[1]);
     return 0;
 }

@@ -137,6 +137,8 @@ private:
     void AwaitFrames(const std::string& what, Done done);
     template <class T>
     T Await(const std::string& what, Engine::Task<T> task);
+    template <class Result>
+    Result AwaitEdit(const std::string& what, Engine::Task<Result> task);
     // Runs frames until no call is in flight and the follow lists load nothing (held calls aside).
     void AwaitQuiet(const std::string& what);
     bool FollowListsLoading() const;
