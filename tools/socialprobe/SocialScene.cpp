@@ -8,17 +8,17 @@
 #include <utility>
 
 #include <google/protobuf/descriptor.h>
-#include <google/protobuf/dynamic_message.h>
+#include <google/protobuf/message.h>
 #include <google/protobuf/util/json_util.h>
 
 #include "app/application/ApplicationOperator.h"
+#include "app/avatar/AvatarInfoService.h"
+#include "app/avatar/MyAvatarProfileEditModel.h"
+#include "app/avatar/ThumbTextureFactory.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/followlist/Model.h"
 #include "app/followlist/Presenter.h"
-#include "app/avatar/AvatarInfoService.h"
-#include "app/avatar/MyAvatarProfileEditModel.h"
-#include "app/avatar/ThumbTextureFactory.h"
 #include "app/profile/ProfilePostModel.h"
 #include "app/profile/ProfilePostThumbPresenter.h"
 #include "app/savedata/db/LocalDbAccessor.h"
@@ -38,9 +38,9 @@
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/scene/RectTransform.h"
 #include "framework/net/GrpcClient.h"
-#include "localserver/SocialServiceHandlers.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
+#include "localserver/SocialServiceHandlers.h"
 #include "tools/LoopbackApplication.h"
 #include "tools/LoopbackConfiguration.h"
 #include "tools/OpenScreens.h"
@@ -146,14 +146,14 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
         .AddTo(subscriptions);
     // As the home model builds it: the own profile writable, pictures through the app's uploader.
     auto* own = user.ProfileEntity.MyselfClientUser();
+    if (!own) throw UikitProbe::UsageError{"the seed's first account has no profile of its own"};
     profileModel = std::make_unique<Tamsine::Profile::ProfilePostModel>(
-        [network] { return network->GetClientEntity(); }, own ? &own->BasicModel() : nullptr, &user.FollowEntity,
+        [network] { return network->GetClientEntity(); }, &own->BasicModel(), &user.FollowEntity,
         &user.UserFanEntity, &user.FavoritePostEntity, app->AwsFileUploader(), &user.AccountEntity,
         Engine::Rx::Subject<Tamsine::Post::Model::PostEvent>{}, app->LocalDbAccessor(),
         &app->LocalDbAccessor()->TrackEventCountAccessor(), app->Master(),
         [this](const std::string& text) { this->harness.Event("message " + UikitProbe::Text(text)); });
     // The profile presenter as the home scene builds it, with the signed-in user's avatars.
-    if (!own) throw UikitProbe::UsageError{"the seed's first account has no profile of its own"};
     Tamsine::UI::Profile::ProfileView::RegisterTemplates();
     thumbs = std::make_unique<Tamsine::ThumbTextureFactory>("socialprobe", false, 3);
     avatarService = std::make_unique<Tamsine::AvatarInfoService>("socialprobe", own->BasicModel().avatar);
@@ -258,8 +258,6 @@ std::optional<int> SocialScene::ServerCommand(const std::vector<std::string>& wo
     return 1;
 }
 
-// --- frames
-
 void SocialScene::ForceAnswer(const std::string& method, const std::string& json) {
     const auto path = Tools::MethodPathOf(method);
     if (!path) Malformed("server answer takes the name of one RPC (GetProfile, UpdateName, ...): " + method);
@@ -283,6 +281,8 @@ void SocialScene::ForceAnswer(const std::string& method, const std::string& json
     }
     server->rpcScript().ForceNextReply(*path, std::move(reply));
 }
+
+// --- frames
 
 void SocialScene::AfterFrame() {
     Settle();
