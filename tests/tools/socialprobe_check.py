@@ -772,10 +772,13 @@ def results(lines, echo):
 
 
 def check_edits(probe, seed, folder):
-    picture = Path(folder) / "thumb.png"
+    # A data folder of its own: the first-time events are counted there.
+    folder = Path(folder) / "edits"
+    folder.mkdir()
+    picture = folder / "thumb.png"
     # Half-transparent red: the upload is it laid over white.
     write_png(picture, 64, 48, (200, 30, 60, 128))
-    store = Path(folder) / "store"
+    store = folder / "store"
     script = [
         ("edit name \"Mika Two\"", "SUCCESS"),
         ("edit name \"forbiddenword\"", "NG_WORD"),
@@ -833,6 +836,32 @@ def check_edits(probe, seed, folder):
     pixel = header[3][:3]
     if any(abs(got - want) > 12 for got, want in zip(pixel, (227, 142, 157))):
         fail(f"the upload's pixel is {tuple(pixel)}, not the picture over white")
+
+    # Edits while the own profile is shown: the card follows them, a refused picture is put back.
+    shown = f"""profile me
+edit comment "Changed while shown"
+edit addlink "Two" "https://example.com/two"
+edit thumb {picture}
+frames 10
+print
+server answer UpdateThumb {{"resultType":"INVALID_FORMAT"}}
+edit thumb {picture}
+frames 5
+print
+"""
+    lines = ran(probe, seed, shown, folder, "edits while shown")
+    before, after = (profile_line(printed, "shown") for printed in printed_blocks(lines))
+    if field(before, "comment") != '"Changed while shown"' or field(before, "link") != '"https://example.com/mika 他1件"':
+        fail(f"the shown card did not follow the edits: {before}")
+    if not re.fullmatch(r"http://127\.0\.0\.1:\d+/file/\S+", field(before, "thumb") or ""):
+        fail(f"the shown card does not show the uploaded picture: {before}")
+    if results(lines, f"edit thumb {picture}") != ["result SUCCESS"]:
+        fail("the first picture change failed")
+    second = lines[lines.index('> server answer UpdateThumb {"resultType":"INVALID_FORMAT"}'):]
+    if "result INVALID_FORMAT" not in second or events(second, "track"):
+        fail("the refused picture change was not refused, or was counted:\n" + "\n".join(second))
+    if field(after, "thumb") != field(before, "thumb"):
+        fail(f"the refused picture was not put back: {after}")
 
 
 # --- profile pictures, read back
