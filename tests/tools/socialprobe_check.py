@@ -14,7 +14,7 @@ arguments.
 
     socialprobe_check.py BIN_DIR SEED [PART]  (all without one)
     PART: paging follow pages layer pictures lines profile streams card links edits profilepictures
-          profilelines
+          profilelines presslines
 """
 import os
 import re
@@ -947,14 +947,21 @@ def check_lines(probe, seed, folder):
             fail(f"{line!r}: exit {result.returncode}, stderr {result.stderr!r}")
 
 
-def check_profile_lines(probe, seed, folder):
-    for line in ("server answer Nothing {}", "server answer GetFollowList {}", "server answer UpdateName {\"bogus\":1}",
-                 "server answer UpdateName {\"resultType\":", "server answer UpdateName", "profile press follow",
-                 "profile r01\nprofile press nothing", "profile r01\nprofile press edit", "profile r01 later",
-                 "profile r01\nprofile filter MIX_OTHER", "profile r01\nprofile tab sideways", "profile r03\nprofile press link",
-                 "linksheet press 1", "profile r02\nprofile press link\nframes 30\nlinksheet press 4", "option report",
-                 "edit frobnicate \"x\"", "edit name", "edit thumb missing.png", "edit changelink x \"a\" \"b\"",
-                 "edit deletelink 99999999999", "server hold UpdateName\nedit name \"Held\""):
+# The profile's bad lines, in two parts that run side by side.
+PROFILE_BAD_LINES = {
+    "profilelines": ("server answer Nothing {}", "server answer GetFollowList {}", "server answer UpdateName {\"bogus\":1}",
+                     "server answer UpdateName {\"resultType\":", "server answer UpdateName", "edit frobnicate \"x\"",
+                     "edit name", "edit thumb missing.png", "edit changelink x \"a\" \"b\"", "edit deletelink 99999999999",
+                     "server hold UpdateName\nedit name \"Held\"", "linksheet press 1", "option report"),
+    "presslines": ("profile press follow", "profile r01\nprofile press nothing", "profile r01\nprofile press edit",
+                   "profile r01 later", "profile r01\nprofile filter MIX_OTHER", "profile r01\nprofile tab sideways",
+                   "profile r03\nprofile press link", "profile r02\nprofile press link\nframes 30\nlinksheet press 4",
+                   "profile r01\nprofile press post nope", "profile r01\nprofile press post", "profile back"),
+}
+
+
+def check_profile_lines(probe, seed, folder, part):
+    for line in PROFILE_BAD_LINES[part]:
         result = run(probe, line + "\n", folder, ["--seed", str(seed)])
         if result.returncode != 2 or len(result.stderr.strip().splitlines()) != 1:
             fail(f"{line!r}: exit {result.returncode}, stderr {result.stderr!r}")
@@ -981,7 +988,8 @@ def main():
             "links": lambda: check_links(probe, seed, folder),
             "edits": lambda: check_edits(probe, seed, folder),
             "profilepictures": lambda: check_profile_pictures(bin_dir, probe, seed, folder),
-            "profilelines": lambda: check_profile_lines(probe, seed, folder),
+            "profilelines": lambda: check_profile_lines(probe, seed, folder, "profilelines"),
+            "presslines": lambda: check_profile_lines(probe, seed, folder, "presslines"),
         }
         if part and part not in parts:
             fail(f"no part {part}")
