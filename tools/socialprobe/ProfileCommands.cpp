@@ -93,12 +93,13 @@ pb::GetPostListRequest::FilterType FilterOf(const std::string& word) {
     Malformed("profile filter takes ALL, SOLO, MIX or MASH_UP: " + word);
 }
 
-// An address printed as it stands, unless a blank or a control character would split the line.
-std::string AddressWord(const std::string& url) {
-    if (url.empty()) return "\"\"";
-    for (unsigned char c : url)
-        if (c <= ' ' || c == 0x7F || c == '"') return UikitProbe::Text(url);
-    return url;
+// An address or a mid printed as it stands, unless a blank or a control character would split the
+// line: both may come from a server's reply.
+std::string Word(const std::string& text) {
+    if (text.empty()) return "\"\"";
+    for (unsigned char c : text)
+        if (c <= ' ' || c == 0x7F || c == '"') return UikitProbe::Text(text);
+    return text;
 }
 
 const char* OptionName(OptionType type) {
@@ -348,13 +349,13 @@ void SocialScene::PollProfileScreens(std::set<std::int32_t>& seen) {
         if (!shownScreens.contains(menu->GetInstanceID())) harness.Event("options " + (names.empty() ? "-" : names));
     }
     const auto& opened = Engine::Platform::Browser::Instance().Opened();
-    for (; browserOpened < opened.size(); ++browserOpened) harness.Event("browser " + AddressWord(opened[browserOpened]));
+    for (; browserOpened < opened.size(); ++browserOpened) harness.Event("browser " + Word(opened[browserOpened]));
 }
 
 void SocialScene::WatchProfileStreams() {
     using Presenter = ProfilePresenter;
     const auto nameOf = [](const Presenter::BasicProfile& profile) {
-        return profile ? profile->Mid() + " " + UikitProbe::Text(profile->Name().Value()) : std::string("-");
+        return profile ? Word(profile->Mid()) + " " + UikitProbe::Text(profile->Name().Value()) : std::string("-");
     };
     const auto event = [this](const std::string& line) { harness.Event("stream " + line); };
     Presenter& presenter = *profilePresenter;
@@ -365,11 +366,11 @@ void SocialScene::WatchProfileStreams() {
         })
         .AddTo(subscriptions);
     presenter.OpenMessageObs()
-        .Subscribe([event](const std::string& mid) { event("OpenMessage " + mid); })
+        .Subscribe([event](const std::string& mid) { event("OpenMessage " + Word(mid)); })
         .AddTo(subscriptions);
     presenter.OpenFollowSubject()
         .Subscribe([event](const Presenter::FollowRequest& request) {
-            event("OpenFollow " + request.mid + " " + UikitProbe::Text(request.userName) +
+            event("OpenFollow " + Word(request.mid) + " " + UikitProbe::Text(request.userName) +
                   (request.isFollower ? " follower" : " following"));
         })
         .AddTo(subscriptions);
@@ -379,16 +380,16 @@ void SocialScene::WatchProfileStreams() {
     presenter.OpenFanListObs().Subscribe([event](Engine::Rx::Unit) { event("OpenFanList"); }).AddTo(subscriptions);
     presenter.OpenDlThumbObs().Subscribe([event](Engine::Rx::Unit) { event("OpenDlThumb"); }).AddTo(subscriptions);
     presenter.OpenAchievementObs()
-        .Subscribe([event](const std::string& mid) { event("OpenAchievement " + mid); })
+        .Subscribe([event](const std::string& mid) { event("OpenAchievement " + Word(mid)); })
         .AddTo(subscriptions);
     presenter.OpenReportObs()
         .Subscribe([event](const Presenter::UserTarget& target) {
-            event("OpenReport " + target.first + " " + UikitProbe::Text(target.second));
+            event("OpenReport " + Word(target.first) + " " + UikitProbe::Text(target.second));
         })
         .AddTo(subscriptions);
     presenter.OpenBlockObs()
         .Subscribe([event](const Presenter::UserTarget& target) {
-            event("OpenBlock " + target.first + " " + UikitProbe::Text(target.second));
+            event("OpenBlock " + Word(target.first) + " " + UikitProbe::Text(target.second));
         })
         .AddTo(subscriptions);
 }
@@ -413,7 +414,7 @@ std::string SocialScene::LinkRowText(const ProfileUi::ProfileView& view) const {
 
 void SocialScene::PrintProfile(const ProfileUi::ProfileView& view) const {
     const Tamsine::Profile::ProfilePostModel& model = *profileModel;
-    std::string line = "profile mid=" + (model.CurrentMid().empty() ? std::string("-") : model.CurrentMid());
+    std::string line = "profile mid=" + (model.CurrentMid().empty() ? std::string("-") : Word(model.CurrentMid()));
     line += std::string(" self=") + UikitProbe::Bool(model.IsSelf());
     line += " followers=" + std::to_string(model.FollowerCountRp().Value());
     line += " following=" + std::to_string(model.FollowingCountRp().Value());
@@ -427,7 +428,7 @@ void SocialScene::PrintProfile(const ProfileUi::ProfileView& view) const {
     std::string thumb = "\"\"";
     if (const auto* profile = model.CurrentProfileModel()) {
         const auto& shown = profile->ThumbUrl().Value();
-        thumb = shown.second ? "texture" : AddressWord(shown.first);
+        thumb = shown.second ? "texture" : Word(shown.first);
     }
     harness.Answer(line + " thumb=" + thumb);
 
