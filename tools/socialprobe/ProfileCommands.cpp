@@ -166,7 +166,7 @@ std::optional<int> SocialScene::ProfileCommand(const std::vector<std::string>& w
     }
     if (command == "option") {
         Arity(words, 1, 1);
-        OptionType wanted = words[1] == "report" ? OptionType::Report
+        const OptionType wanted = words[1] == "report" ? OptionType::Report
                             : words[1] == "block" ? OptionType::Block
                                                   : OptionType::None;
         if (wanted == OptionType::None) Malformed("option takes report or block: " + words[1]);
