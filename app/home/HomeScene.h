@@ -446,7 +446,7 @@ private:
     // The like hint once the notification screen closed with the reward activity chosen.
     void LikeStepAfterNotice(Engine::Rx::Observable<UI::PostRelationGroupItem*> cells,
                              Engine::Rx::Observable<Engine::Rx::Unit> likes, Engine::Rx::Observable<UiEvent> tabChanges);
-    void WireProfileEvents();
+    void WireProfileEvents(Profile::ProfilePostThumbPresenter& profile);
     void WireNotificationEvents();
     void WireChatEvents();
     void WireMenuAndShopEvents();

@@ -70,6 +70,7 @@ Profile::ProfilePostThumbPresenter* HomeScene::ProfilePresenter() {
         profilePresenterCache, "ProfilePresenter", std::move(presenter),
         [this](Profile::ProfilePostThumbPresenter& profile) {
             SetupAtelier(profile);
+            WireProfileEvents(profile);
             if (ItemDetail::ItemDetailService* detail = Provider()->ItemDetail())
                 Disposable().Add(detail->OpenProfileObservable().Subscribe([this, alive = alive](const std::string& mid) {
                     if (*alive) OpenProfileAsync(mid).Forget();

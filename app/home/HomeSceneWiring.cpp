@@ -152,7 +152,8 @@ void HomeScene::WireLoadEvents() {
     Post::PostThumbPresenter* main = MainPostPresenter();
     Home::Presenter* home = MyHomePresenter();
     if (main && home) WireFeedTutorials(*main, *home);
-    WireProfileEvents();
+    // The profile's streams are wired when its presenter is built.
+    ProfilePresenter();
     WireNotificationEvents();
     WireChatEvents();
     WireMenuAndShopEvents();
@@ -278,15 +279,12 @@ void HomeScene::LikeStepAfterNotice(Engine::Rx::Observable<UI::PostRelationGroup
         .Forget();
 }
 
-void HomeScene::WireProfileEvents() {
-    Profile::ProfilePostThumbPresenter* profile = ProfilePresenter();
-    if (!profile) return;
+void HomeScene::WireProfileEvents(Profile::ProfilePostThumbPresenter& presenter) {
+    Profile::ProfilePostThumbPresenter* profile = &presenter;
     Engine::CompositeDisposable& keep = Disposable();
-    // 1.
     keep.Add(profile->OpenPresentObs().Subscribe([this, alive = alive](const Post::PostPresenter::PresentRequest& ask) {
         if (*alive) OpenPresent(ask.owner, ask.maySend, ask.isJoinedFan);
     }));
-    // 2.
     keep.Add(profile->OpenMessageObs().Subscribe([this, alive = alive](const std::string& mid) {
         if (!*alive) return;
         NativeChat::Presenter* chat = NativeChatPresenter();
@@ -296,7 +294,6 @@ void HomeScene::WireProfileEvents() {
             if (Home::Presenter* home = MyHomePresenter()) home->SetDisableUi(false);
         }, nullptr);
     }));
-    // 3.
     keep.Add(profile->OpenFollowSubject().Subscribe([this, alive = alive](const Profile::ProfilePostThumbPresenter::FollowRequest& ask) {
         if (!*alive) return;
         if (Home::Presenter* home = MyHomePresenter()) home->SetDisableUi(false);
@@ -307,15 +304,13 @@ void HomeScene::WireProfileEvents() {
                                      : FollowList::Presenter::TabStatus::Following,
                       LightScopeFactory(), MoveFooterFrontAction(), {});
     }));
-    // 4.
     keep.Add(profile->OpenFanJoinDialogObs().Subscribe([this, alive = alive](const Post::PostPresenter::BasicProfile& host) {
         if (*alive) OpenFanJoinDialog(host);
     }));
-    // 5.
     keep.Add(profile->OpenFanListObs().Subscribe([this, alive = alive](Unit) {
         if (*alive) OpenFanList();
     }));
-    // 6. and 7.: a block from either flow clears the profile it started from.
+    // A block from either flow clears the profile it started from.
     auto clearProfile = [this, alive = alive] {
         if (!*alive) return;
         if (Profile::ProfilePostThumbPresenter* current = ProfilePresenter()) current->Clear();
@@ -330,7 +325,6 @@ void HomeScene::WireProfileEvents() {
         if (Report::Presenter* report = ReportPresenter())
             report->OpenBlockDialog(user.first, user.second, false, clearProfile).Forget();
     }));
-    // 8.
     keep.Add(profile->OpenDlThumbObs().Subscribe([this, alive = alive](Unit) {
         if (!*alive) return;
         if (ThumbnailDownload::ThumbnailDownloadPresenter* download = ThumbnailDownloadPresenter())

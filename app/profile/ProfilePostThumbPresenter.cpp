@@ -148,6 +148,8 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenThumbList() { return OpenThumb
 Engine::Task<void> ProfilePostThumbPresenter::OpenThumbListCore(std::shared_ptr<bool> alive,
                                                                 ProfilePostThumbPresenter* self) {
     if (self->currentMid.empty() || self->IsDisposed()) co_return;
+    // The opening under way takes the newest mid when its profile comes in.
+    if (self->profileOpening) co_return;
     self->CloseEditMenu();
     if (ProfileView* open = self->CurrentProfileView()) {
         if (open->TemporaryShow()) {
@@ -162,6 +164,10 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenThumbListCore(std::shared_ptr<
     }
 
     const ScopeEnd globalLoading(self->layerHandler.LoadingScope());
+    self->profileOpening = true;
+    const ScopeEnd openingEnd(Engine::Disposable::Create([self, alive] {
+        if (*alive) self->profileOpening = false;
+    }));
     ViewRef viewRef;
     {
         Engine::Task<ProfileView*> adding = self->layerHandler.AddFirstAsync<ProfileView>(
@@ -190,17 +196,19 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenThumbListCore(std::shared_ptr<
 
     const Engine::CancellationToken token = view->GetCancellationTokenOnDestroy();
     const ScopeEnd screenLoading(view->LoadingScope());
-    const std::string mid = self->currentMid;
+    std::string mid;
     bool loaded = false;
-    {
+    // A newer mid asked for meanwhile is loaded on this screen in turn.
+    while (mid != self->currentMid) {
+        mid = self->currentMid;
         Engine::Task<bool> loading = self->profileModel.LoadProfile(mid, token);
         try {
             loaded = co_await loading;
         } catch (const Engine::OperationCanceledException&) {
             loaded = false;
         }
+        if (!*alive || self->profileView.Get() != viewRef.Get() || !self->CurrentProfileView()) co_return;
     }
-    if (!*alive || self->profileView.Get() != viewRef.Get() || !self->CurrentProfileView()) co_return;
     if (!loaded || !self->profileModel.CurrentProfileModel()) {
         self->ShowSimpleDialog(LoadFailedText);
         view->Close(false);
@@ -421,6 +429,8 @@ void ProfilePostThumbPresenter::OnScreenClosing(const ViewRef& view) {
     filterChangesRunning = 0;
     ++followMenuShown;
     CloseEditMenu();
+    for (const auto& sheet : std::exchange(screenSheets, {}))
+        if (AbstractSubLayer* open = sheet.Get(); open && !open->Closed()) open->Close(false);
     screenDisposable.Clear();
     closedSubject.OnNext({});
 }
@@ -447,7 +457,8 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenInternalAsync(bool isBackKeyTh
         self->viewerCountSubscription.SetDisposable(
             Engine::TakeUntilDestroy(self->model.PostGroupInfosCountRp().AsObservable().Skip(1), *viewer)
                 .Subscribe([self, alive](std::int32_t count) {
-                    if (*alive && count == 0 && !self->HasProfileView()) self->ChangeView().Forget();
+                    if (*alive && count == 0 && self->IsViewOpen() && !self->HasProfileView())
+                        self->ChangeView().Forget();
                 }));
     }(profileAlive, this, std::move(opening));
 }
@@ -465,8 +476,14 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenOptionCore(std::shared_ptr<boo
     if (!*alive) co_return;
     Comment::OptionDialogView* dialog = dialogRef.Get();
     if (!dialog || dialog->Closed()) co_return;
+    // The profile closed while it opened.
+    if (!self->CurrentProfileView()) {
+        dialog->Close(true);
+        co_return;
+    }
     const ClientUser::ProfileBasicModel* shown = self->profileModel.CurrentProfileModel();
     const bool other = shown && !shown->IsSelf();
+    self->screenSheets.emplace_back(dialog);
     dialog->SetupButtonActive(other ? OptionType::Report | OptionType::Block : OptionType::None);
     Engine::TakeUntilDestroy(dialog->ButtonClickObs(), *dialog).Subscribe([self, alive, dialogRef](OptionType type) {
         if (!*alive) return;
@@ -497,6 +514,12 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenFollowMenuCore(std::shared_ptr
     if (!*alive) co_return;
     UI::OverlayMenu* menu = menuRef.Get();
     if (!menu || menu->Closed()) co_return;
+    // The profile closed while it opened.
+    if (!self->CurrentProfileView()) {
+        menu->Close(true);
+        co_return;
+    }
+    self->screenSheets.emplace_back(menu);
     UI::OverlayMenuType type = UI::OverlayMenuType::UnFollow;
     switch (self->FanStatusOfShown()) {
         case pb::FanclubJoinStatus::PENDING: type = UI::OverlayMenuType::Pending; break;
@@ -534,6 +557,12 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenLinkSheetCore(std::shared_ptr<
     if (!*alive) co_return;
     UI::Profile::ProfileLinkBottomLayer* sheet = sheetRef.Get();
     if (!sheet || sheet->Closed()) co_return;
+    // The profile closed while it opened.
+    if (!self->CurrentProfileView()) {
+        sheet->Close(true);
+        co_return;
+    }
+    self->screenSheets.emplace_back(sheet);
     std::vector<UI::Profile::ProfileLinkBottomLayer::LinkItem> items;
     if (const ClientUser::ProfileBasicModel* shown = self->profileModel.CurrentProfileModel())
         for (const auto& link : shown->Links())
@@ -656,8 +685,15 @@ void ProfilePostThumbPresenter::Close() {
 }
 
 void ProfilePostThumbPresenter::Clear() {
+    // The lists empty below: that is no last post leaving the viewer.
+    viewerCountSubscription.SetDisposable({});
     CloseEditMenu();
-    Close();
+    // At once: a profile opened right after must not find this one still closing.
+    if (ProfileView* view = CurrentProfileView()) {
+        const ViewRef closing(view);
+        view->Close(true);
+        OnScreenClosing(closing);
+    }
     if (UI::PostView* viewer = postView.Get(); viewer && !viewer->Closed()) viewer->Close(false);
     previousMid.clear();
     PostThumbPresenter::Clear();

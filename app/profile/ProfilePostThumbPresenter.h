@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/post/presenter/PostThumbPresenter.h"
 #include "engine/core/Object.h"
@@ -154,11 +155,15 @@ private:
     // The viewer's post-group count while it is open.
     Engine::SerialDisposable viewerCountSubscription;
     ViewRef profileView;
+    // The sheets and menus opened from the open profile screen; they close with it.
+    std::vector<Engine::ObjectRef<AbstractSubLayer>> screenSheets;
     Engine::ObjectRef<UI::Profile::ProfileEditView> profileEditView;
     std::string currentMid;
     // The mid of the last profile whose opening ran to the end.
     std::string previousMid;
     SelectAction selectAction;
+    // A profile screen is being opened and loaded.
+    bool profileOpening = false;
     // Filter changes running: a first page arriving meanwhile must not rebind over the newer filter.
     int filterChangesRunning = 0;
     // Each follow-state menu shown; the menu keeps earlier actions, only the latest one runs.

@@ -60,6 +60,8 @@ protected:
             server->social().AddPost(id);
         }
         server->feeds().SetMeetUp({"p1", "p2", "p3"});
+        // The posts' owner has a profile to open.
+        server->social().AddUser("other");
         ASSERT_TRUE(server->SeedGuest(guestOfHome));
         Tamsine::UserEventTracker::SetEventObserver([this](Tamsine::UserEvent e, std::string_view) { events.push_back(e); });
         loadSubscription = op->SceneEntity().OnLoadScene().Subscribe([this](Tamsine::SceneHandler::FrameworkScene* scene) {

@@ -339,6 +339,7 @@ TEST_F(HomeSceneWiringTest, TheNoticeLinksToChallengesAchievementsAndTradesRefre
 
 TEST_F(HomeSceneWiringTest, AProfileTappedInTheNoticesReplacesTheOneShown) {
     HomeScene& home = LoadWithTutorial(FinishAll);
+    server->social().AddUser("someone");
     home.OpenProfile("other");
     Run(20);
     (home.NotificationPresenter()->*MemberOf(NoticeProfileTag{})).OnNext(std::string("someone"));

@@ -79,7 +79,8 @@ protected:
         GridPresenterFixture::TearDown();
     }
 
-    // The other user has `otherPosts` posts o01.. (newest last) and these links.
+    // The other user has this many posts o01.. (o01 the oldest; odd
+    // ones SOLO, even ones MIX) and these links.
     virtual int OtherPostCount() const { return 7; }
     virtual Json OtherLinks() const {
         return Json::array({{{"name", "Shop"}, {"url", "https://example.com/shop"}},
@@ -106,6 +107,15 @@ protected:
         return grids->CurrentProfileView();
     }
     void Settle(int frames = 6) { clock.AdvanceFrames(frames); }
+    // Frames, letting the server's answers in between, until `done` holds; then a few more.
+    template <class Done>
+    void SettleUntil(Done done, int frames = 200) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            clock.Advance();
+            clock.PumpUntil(done, 0.01);
+        }
+        Settle();
+    }
     // A tap, then long enough for the app-wide button lock to let the next one through.
     void Press(Engine::Button* button) {
         ASSERT_NE(button, nullptr);
