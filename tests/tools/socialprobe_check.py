@@ -885,6 +885,11 @@ frames 20
 profile press option
 frames 40
 shot options
+back
+frames 30
+profile press post y38
+frames 40
+shot viewer
 """
 
 
@@ -901,7 +906,9 @@ def check_profile_pictures(bin_dir, probe, seed, folder):
                                    "ミックスされた投稿", "すべて", "ソロ", "実績"]),
                         ("linksheet", ["リンク", "Site", "Trap", "Shop", "https://example.com/tomo",
                                        "http://shop.example.com/tomo"]),
-                        ("options", ["通報する", "ブロックする", "Yuzuki"])):
+                        ("options", ["通報する", "ブロックする", "Yuzuki"]),
+                        # A post's thumbnail opens the viewer at that post: y38 is a mix of Yuzuki's.
+                        ("viewer", ["オリジナル投稿者：Yuzuki", "MIX", "いいね", "コメント"])):
         picture = out / f"{name}.png"
         if png_size(picture) != (750, 1334):
             fail(f"{picture} is not a 750 x 1334 picture")
@@ -956,7 +963,9 @@ PROFILE_BAD_LINES = {
     "presslines": ("profile press follow", "profile r01\nprofile press nothing", "profile r01\nprofile press edit",
                    "profile r01 later", "profile r01\nprofile filter MIX_OTHER", "profile r01\nprofile tab sideways",
                    "profile r03\nprofile press link", "profile r02\nprofile press link\nframes 30\nlinksheet press 4",
-                   "profile r01\nprofile press post nope", "profile r01\nprofile press post", "profile back"),
+                   "profile r01\nprofile press post nope", "profile r01\nprofile press post", "profile back",
+                   # The link sheet closes with the profile another one replaced.
+                   "profile r02\nprofile press link\nframes 30\nprofile r01\nframes 30\nlinksheet press 1"),
 }
 
 

@@ -16,7 +16,9 @@
 #include "app/ui/parts/CommonHeader.h"
 #include "app/ui/parts/LabelTabSelector.h"
 #include "app/ui/parts/TabItem.h"
+#include "app/ui/post/IPostThumbView.h"
 #include "app/ui/post/PostThumbListView.h"
+#include "app/ui/post/PostView.h"
 #include "app/ui/profile/ProfileContentListItem.h"
 #include "app/ui/profile/ProfileEditListItem.h"
 #include "app/ui/profile/ProfileFanListItem.h"
@@ -251,10 +253,25 @@ std::optional<int> SocialScene::ProfileCommand(const std::vector<std::string>& w
     Engine::Task<void> opening = profilePresenter->OpenProfile(words[1], std::move(onSelect));
     // A held call waits for the script: the opening goes on by itself meanwhile.
     AwaitFrames("profile " + words[1], [&] { return opening.IsCompleted() || server->rpcScript().HeldCount() > 0; });
-    if (opening.IsCompleted())
-        opening.Result();
-    else
+    if (!opening.IsCompleted()) {
         opening.Forget();
+        AwaitProfileQuiet("profile " + words[1]);
+        return 0;
+    }
+    opening.Result();
+    if (profilePresenter->HasProfileView()) {
+        // As the home scene does next: the posts' grid and viewer open behind the profile, the grid
+        // in front each time the viewer opens.
+        ProfilePresenter* presenter = profilePresenter.get();
+        Engine::Task<void> listing = presenter->OpenListAsync(false, false, [presenter](Tamsine::UI::PostView*) {
+            if (Tamsine::UI::IPostThumbView* grid = presenter->ThumbListView()) grid->MoveFront();
+        });
+        AwaitFrames("profile " + words[1], [&] { return listing.IsCompleted() || server->rpcScript().HeldCount() > 0; });
+        if (listing.IsCompleted())
+            listing.Result();
+        else
+            listing.Forget();
+    }
     AwaitProfileQuiet("profile " + words[1]);
     return 0;
 }

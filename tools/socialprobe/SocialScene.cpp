@@ -25,7 +25,9 @@
 #include "app/tracking/UserEventTracker.h"
 #include "app/ui/layer/OverlayMenu.h"
 #include "app/ui/layer/TopToastLayer.h"
+#include "app/ui/post/PostMixListView.h"
 #include "app/ui/post/PostThumbListView.h"
+#include "app/ui/post/PostView.h"
 #include "app/ui/profile/ProfileView.h"
 #include "app/ui/userlist/UserListView.h"
 #include "app/user/UserModel.h"
@@ -155,6 +157,10 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
         [this](const std::string& text) { this->harness.Event("message " + UikitProbe::Text(text)); });
     // The profile presenter as the home scene builds it, with the signed-in user's avatars.
     Tamsine::UI::Profile::ProfileView::RegisterTemplates();
+    // The post viewer and the grids the profile switches with, as the home scene registers them.
+    Tamsine::UI::PostView::RegisterTemplate();
+    Tamsine::UI::PostThumbListView::RegisterTemplate();
+    Tamsine::UI::PostMixListView::RegisterTemplate();
     thumbs = std::make_unique<Tamsine::ThumbTextureFactory>("socialprobe", false, 3);
     avatarService = std::make_unique<Tamsine::AvatarInfoService>("socialprobe", own->BasicModel().avatar);
     avatarEdit = std::make_unique<Tamsine::MyAvatarProfileEditModel>(
