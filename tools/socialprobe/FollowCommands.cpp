@@ -115,8 +115,8 @@ std::optional<int> SocialScene::FollowCommand(const std::vector<std::string>& wo
     if (command == "scroll") {
         Arity(words, 1, 1);
         if (words[1] != "end") Malformed("scroll takes end: " + words[1]);
-        ScrollToEnd();
-        return FramesAfterScroll;
+        Tamsine::UI::UserListView* view = ShownLayer();
+        return ScrollListToEnd(view ? view->ScrollListView() : nullptr, "scroll end");
     }
     if (command == "menu") {
         Arity(words, 1, 1);
@@ -198,15 +198,14 @@ void SocialScene::PressRow(const std::string& mid, const std::string& part) {
     Tap(button);
 }
 
-void SocialScene::ScrollToEnd() {
-    Tamsine::UI::UserListView* view = ShownLayer();
-    auto* list = view ? view->ScrollListView() : nullptr;
-    if (!list) Malformed("scroll end: no list is shown");
+int SocialScene::ScrollListToEnd(Brivel::AsyncScrollListView::AsyncScrollListView* list, const std::string& what) {
+    if (!list) Malformed(what + ": no list is shown");
     const auto lastLaidOut = [list] {
         const auto range = list->CurrentDisplayIndexRp().Value();
         return list->DataCount() == 0 || range.second >= list->DataCount() - 1;
     };
-    Tools::DragUpUntil(lastLaidOut, [this] { harness.RunFrames(1); }, "scroll end", {MaxScrollDrags, FramesPerDrag});
+    Tools::DragUpUntil(lastLaidOut, [this] { harness.RunFrames(1); }, what, {MaxScrollDrags, FramesPerDrag});
+    return FramesAfterScroll;
 }
 
 void SocialScene::PressMenu() {

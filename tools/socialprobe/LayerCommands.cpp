@@ -18,6 +18,7 @@
 #include "app/ui/control/SortSelector.h"
 #include "app/ui/userlist/FollowLoadingItem.h"
 #include "app/ui/userlist/UserListAccountItem.h"
+#include "app/ui/profile/ProfileView.h"
 #include "app/ui/userlist/UserListView.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/ClientUserModel.h"
@@ -249,9 +250,12 @@ void SocialScene::PrintLayer(const UserListView& view) const {
 }
 
 void SocialScene::Print() {
+    // The profile first: the lists it opens lie on top of it.
+    const Tamsine::UI::Profile::ProfileView* profile = ProfileScreen();
+    if (profile) PrintProfile(*profile);
     UserListView* view = ShownLayer();
     if (!view) {
-        harness.Answer("layer none");
+        if (!profile) harness.Answer("layer none");
         return;
     }
     PrintLayer(*view);

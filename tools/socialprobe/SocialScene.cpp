@@ -3,19 +3,36 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string_view>
 #include <utility>
 
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+#include <google/protobuf/util/json_util.h>
+
 #include "app/application/ApplicationOperator.h"
+#include "app/avatar/AvatarInfoService.h"
+#include "app/avatar/MyAvatarProfileEditModel.h"
+#include "app/avatar/ThumbTextureFactory.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/followlist/Model.h"
 #include "app/followlist/Presenter.h"
+#include "app/profile/ProfilePostModel.h"
+#include "app/profile/ProfilePostThumbPresenter.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/tracking/UserEventTracker.h"
 #include "app/ui/layer/OverlayMenu.h"
 #include "app/ui/layer/TopToastLayer.h"
+#include "app/ui/post/PostMixListView.h"
+#include "app/ui/post/PostThumbListView.h"
+#include "app/ui/post/PostView.h"
+#include "app/ui/profile/ProfileView.h"
 #include "app/ui/userlist/UserListView.h"
 #include "app/user/UserModel.h"
 #include "engine/core/Debug.h"
+#include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/TestClock.h"
@@ -25,6 +42,7 @@
 #include "framework/net/GrpcClient.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
+#include "localserver/SocialServiceHandlers.h"
 #include "tools/LoopbackApplication.h"
 #include "tools/LoopbackConfiguration.h"
 #include "tools/OpenScreens.h"
@@ -40,6 +58,8 @@ using UikitProbe::Malformed;
 
 namespace {
 
+// How the profile's link opener begins its warning of an address it refuses.
+constexpr std::string_view LinkRefusedWarning = "profile link refused";
 // How long a frame waits, in the machine's time, for what is in flight.
 constexpr double SettleLimitSeconds = 5;
 // After something moved, how long a frame waits for more to come back over loopback.
@@ -69,10 +89,25 @@ const char* MenuName(Tamsine::UI::OverlayMenuType type) {
     return "?";
 }
 
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) throw Engine::IOException("cannot write " + path.string());
+}
+
 }  // namespace
 
-SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& arguments) : harness(harness) {
+SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& arguments)
+    : harness(harness), storeFolder(arguments.store) {
     server = std::make_unique<LocalServer::Server>(LocalServer::ServerOptions{});
+    server->http().SetRequestLog([this](const std::string& method, const std::string& path, int status) {
+        if (method != "PUT" || status != 200) return;
+        {
+            std::lock_guard lock(putMutex);
+            takenPuts.push_back(path);
+        }
+        Engine::MainThread::Post([] {});
+    });
     server->Start();
     const auto uids = LocalServer::ApplySeedFile(*server, arguments.seed);
     if (uids.empty()) throw UikitProbe::UsageError{"the seed has no account to sign in as"};
@@ -111,11 +146,41 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     followPresenter->OpenFanListObs()
         .Subscribe([this](Engine::Rx::Unit) { this->harness.Event("openfanlist"); })
         .AddTo(subscriptions);
+    // As the home model builds it: the own profile writable, pictures through the app's uploader.
+    auto* own = user.ProfileEntity.MyselfClientUser();
+    if (!own) throw UikitProbe::UsageError{"the seed's first account has no profile of its own"};
+    profileModel = std::make_unique<Tamsine::Profile::ProfilePostModel>(
+        [network] { return network->GetClientEntity(); }, &own->BasicModel(), &user.FollowEntity,
+        &user.UserFanEntity, &user.FavoritePostEntity, app->AwsFileUploader(), &user.AccountEntity,
+        Engine::Rx::Subject<Tamsine::Post::Model::PostEvent>{}, app->LocalDbAccessor(),
+        &app->LocalDbAccessor()->TrackEventCountAccessor(), app->Master(),
+        [this](const std::string& text) { this->harness.Event("message " + UikitProbe::Text(text)); });
+    // The profile presenter as the home scene builds it, with the signed-in user's avatars.
+    Tamsine::UI::Profile::ProfileView::RegisterTemplates();
+    // The post viewer and the grids the profile switches with, as the home scene registers them.
+    Tamsine::UI::PostView::RegisterTemplate();
+    Tamsine::UI::PostThumbListView::RegisterTemplate();
+    Tamsine::UI::PostMixListView::RegisterTemplate();
+    thumbs = std::make_unique<Tamsine::ThumbTextureFactory>("socialprobe", false, 3);
+    avatarService = std::make_unique<Tamsine::AvatarInfoService>("socialprobe", own->BasicModel().avatar);
+    avatarEdit = std::make_unique<Tamsine::MyAvatarProfileEditModel>(
+        [network]() { return std::shared_ptr<Brivel::Net::IGrpcClient>(network->GetClientEntity()); },
+        own->BasicModel().avatar);
+    profilePresenter = std::make_unique<ProfilePresenter>(Engine::Guid::NewGuid(), layers, app->Master(), *profileModel,
+                                                          *thumbs, nullptr, app->Audio(), user.FollowEntity, nullptr,
+                                                          nullptr, *avatarService, *avatarEdit);
+    WatchProfileStreams();
+    Tamsine::UserEventTracker::SetEventObserver([this](Tamsine::UserEvent event, std::string_view) {
+        if (printing) this->harness.Event("track " + Engine::Enums::ToString(event));
+    });
     // Developer warnings of the app's own code are the script's to see.
     Engine::Debug::SetLogHandler([this](Engine::LogType type, const std::string& message, const Engine::Object*) {
-        if (type == Engine::LogType::Warning && printing)
-            this->harness.Event("warn " + UikitProbe::Text(WarningText(message)));
-        else
+        if (type == Engine::LogType::Warning && printing) {
+            const std::string warning = WarningText(message);
+            this->harness.Event("warn " + UikitProbe::Text(warning));
+            // The refusal leaves the address out; the link pressed last is the one refused.
+            if (warning.starts_with(LinkRefusedWarning)) this->harness.Event("browser refused " + UikitProbe::Text(pressedLink));
+        } else
             ReportFailure(type, message, nullptr);
     });
 
@@ -135,8 +200,16 @@ SocialScene::~SocialScene() {
     printing = false;
     // Teardown's reports must not reach a scene that is going.
     Engine::Debug::SetLogHandler(&SocialScene::ReportFailure);
+    Tamsine::UserEventTracker::SetEventObserver({});
     subscriptions.Dispose();
     ownLayer.reset();
+    if (profilePresenter) profilePresenter->Dispose();
+    profilePresenter.reset();
+    if (profileModel) profileModel->Dispose();
+    profileModel.reset();
+    avatarEdit.reset();
+    avatarService.reset();
+    thumbs.reset();
     if (followPresenter) followPresenter->Dispose();
     followPresenter.reset();
     if (followModel) followModel->Dispose();
@@ -151,6 +224,8 @@ std::optional<int> SocialScene::Command(const std::vector<std::string>& words) {
     stirred = true;
     if (auto frames = ServerCommand(words)) return frames;
     if (auto frames = LayerCommand(words)) return frames;
+    if (auto frames = EditCommand(words)) return frames;
+    if (auto frames = ProfileCommand(words)) return frames;
     return FollowCommand(words);
 }
 
@@ -160,8 +235,13 @@ void SocialScene::OnBack() { app->Layer()->OnBack(); }
 
 std::optional<int> SocialScene::ServerCommand(const std::vector<std::string>& words) {
     if (words[0] != "server") return std::nullopt;
-    if (words.size() < 3) Malformed("server takes fail METHOD N, hold METHOD or release METHOD");
+    if (words.size() < 3) Malformed("server takes fail METHOD N, hold METHOD, release METHOD or answer METHOD JSON");
     const std::string& what = words[1];
+    if (what == "answer") {
+        Arity(words, 3, 3);
+        ForceAnswer(words[2], words[3]);
+        return 1;
+    }
     const auto path = Tools::MethodPathOf(words[2]);
     if (!path) Malformed("server " + what + " takes the name of one RPC (GetFollowList, Follow, ...): " + words[2]);
     auto& script = server->rpcScript();
@@ -179,16 +259,58 @@ std::optional<int> SocialScene::ServerCommand(const std::vector<std::string>& wo
         Arity(words, 2, 2);
         if (!script.Release(*path)) Malformed("server release: no call of " + words[2] + " is held or to be held");
     } else {
-        Malformed("server takes fail METHOD N, hold METHOD or release METHOD: " + what);
+        Malformed("server takes fail METHOD N, hold METHOD, release METHOD or answer METHOD JSON: " + what);
     }
     return 1;
+}
+
+void SocialScene::ForceAnswer(const std::string& method, const std::string& json) {
+    const auto path = Tools::MethodPathOf(method);
+    if (!path) Malformed("server answer takes the name of one RPC (GetProfile, UpdateName, ...): " + method);
+    // Only these handlers look for a forced reply: any other would keep it queued for ever.
+    const bool answerable = (path->starts_with("/pb.ProfileService/") && *path != "/pb.ProfileService/GetLoginStatus") ||
+                            *path == LocalServer::PostServiceHandler::GetPostListMethod;
+    if (!answerable) Malformed("server answer: " + method + " answers only as the server does");
+    std::string fullName = path->substr(1);  // "pb.ProfileService.GetProfile"
+    std::replace(fullName.begin(), fullName.end(), '/', '.');
+    const auto* descriptor = google::protobuf::DescriptorPool::generated_pool()->FindMethodByName(fullName);
+    if (!descriptor) Malformed("server answer: no method " + method);
+    const google::protobuf::Message* prototype =
+        google::protobuf::MessageFactory::generated_factory()->GetPrototype(descriptor->output_type());
+    std::shared_ptr<google::protobuf::Message> reply(prototype->New());
+    const std::string text = json.starts_with('"') ? UikitProbe::ParseText(json, "reply") : json;
+    const auto parsed = google::protobuf::util::JsonStringToMessage(text, reply.get());
+    if (!parsed.ok()) {
+        // The parser's message runs over lines; its first says what is wrong.
+        const std::string why(parsed.message());
+        Malformed("server answer: not a " + descriptor->output_type()->name() + " in JSON: " + why.substr(0, why.find('\n')));
+    }
+    server->rpcScript().ForceNextReply(*path, std::move(reply));
 }
 
 // --- frames
 
 void SocialScene::AfterFrame() {
     Settle();
+    StoreUploads();
     PollScreens();
+}
+
+void SocialScene::StoreUploads() {
+    std::vector<std::string> paths;
+    {
+        std::lock_guard lock(putMutex);
+        paths.swap(takenPuts);
+    }
+    if (storeFolder.empty()) return;
+    for (const auto& path : paths) {
+        // A later PUT to the same path may have replaced it; what is kept is what was taken.
+        const auto stored = server->http().Upload(path);
+        if (!stored) continue;
+        const std::string number = std::to_string(++putsStored);
+        WriteFile(storeFolder / (number + ".bin"), stored->body);
+        WriteFile(storeFolder / (number + ".type"), stored->contentType);
+    }
 }
 
 bool SocialScene::CallsInFlight() const {
@@ -248,13 +370,8 @@ void SocialScene::PollScreens() {
             break;
         }
     }
+    PollProfileScreens(seen);
     shownScreens = std::move(seen);
-}
-
-template <class T>
-T SocialScene::Await(const std::string& what, Engine::Task<T> task) {
-    AwaitFrames(what, [&] { return task.IsCompleted(); });
-    return task.Result();
 }
 
 void SocialScene::AwaitQuiet(const std::string& what) {
@@ -265,7 +382,5 @@ void SocialScene::AwaitQuiet(const std::string& what) {
     });
 }
 
-template Tamsine::UI::UserListView* SocialScene::Await<Tamsine::UI::UserListView*>(
-    const std::string&, Engine::Task<Tamsine::UI::UserListView*>);
 
 }  // namespace SocialProbe

@@ -2,12 +2,13 @@
 
 // socialprobe's scene on uikit-probe's harness: an in-process seeded local server, the app signed in
 // as the seed's first account (its user model filled from the sign-in, so follow toggles and their
-// toasts are the app's own), the app's layer facade with the user list layer, and the follow lists'
-// model and presenter as the home scene builds them.
+// toasts are the app's own), the app's layer facade with the user list layer, the follow lists'
+// model and presenter, and the profile model, as the home scene builds them.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,23 +32,40 @@ class Server;
 }
 namespace Brivel::AsyncScrollListView {
 class AsyncListItemData;
-}
+class AsyncScrollListView;
+}  // namespace Brivel::AsyncScrollListView
 namespace Tamsine {
 class ApplicationOperator;
 class LayerHandler;
+class AvatarInfoService;
+class MyAvatarProfileEditModel;
+class ThumbTextureFactory;
+namespace Profile {
+class ProfilePostModel;
+class ProfilePostThumbPresenter;
+}  // namespace Profile
 namespace FollowList {
 class Model;
 class Presenter;
 enum class TabStatus : std::int32_t;
 }  // namespace FollowList
 namespace UI {
+class ExButton;
 class UserListView;
+namespace Profile {
+class ProfileView;
 }
+}  // namespace UI
 }  // namespace Tamsine
 
 namespace SocialProbe {
 
-using Arguments = UikitProbe::SeededArguments;
+using ProfilePresenter = Tamsine::Profile::ProfilePostThumbPresenter;
+
+struct Arguments : UikitProbe::SeededArguments {
+    // Where each object-store upload is written; empty for nowhere.
+    std::filesystem::path store;
+};
 
 class SocialScene final : public UikitProbe::Scene {
 public:
@@ -70,8 +88,26 @@ private:
     std::optional<int> ServerCommand(const std::vector<std::string>& words);
     std::optional<int> LayerCommand(const std::vector<std::string>& words);
     std::optional<int> FollowCommand(const std::vector<std::string>& words);
-    // Drags the shown list upward until its last row is laid out.
-    void ScrollToEnd();
+    std::optional<int> EditCommand(const std::vector<std::string>& words);
+    std::optional<int> ProfileCommand(const std::vector<std::string>& words);
+    // `profile press PART [POSTID]`: a tap on that button of the shown profile.
+    void PressProfile(const std::vector<std::string>& words);
+    // The thumbnail button of that post in the shown profile, brought into view; null when its row
+    // shows none.
+    Tamsine::UI::ExButton* PostButton(const std::string& postId);
+    // The open profile screen, or null.
+    Tamsine::UI::Profile::ProfileView* ProfileScreen() const;
+    Tamsine::UI::Profile::ProfileView& ProfileScreenOrFail(const std::string& command) const;
+    // The shown profile's cell of that kind, brought into view when it is not laid out.
+    template <class Cell>
+    Cell& ProfileCellOrFail(const std::string& command);
+    // Runs frames until no call is in flight and the profile loads nothing (held calls aside).
+    void AwaitProfileQuiet(const std::string& what);
+    void WatchProfileStreams();
+    // `server answer METHOD JSON`.
+    void ForceAnswer(const std::string& method, const std::string& json);
+    // Drags the list upward until its last row is laid out; answers the frames to run after it.
+    int ScrollListToEnd(Brivel::AsyncScrollListView::AsyncScrollListView* list, const std::string& what);
     void PressMenu();
     template <class Button>
     void Tap(Button* button);
@@ -101,6 +137,8 @@ private:
     void AwaitFrames(const std::string& what, Done done);
     template <class T>
     T Await(const std::string& what, Engine::Task<T> task);
+    template <class Result>
+    Result AwaitEdit(const std::string& what, Engine::Task<Result> task);
     // Runs frames until no call is in flight and the follow lists load nothing (held calls aside).
     void AwaitQuiet(const std::string& what);
     bool FollowListsLoading() const;
@@ -110,7 +148,14 @@ private:
     void Settle();
     bool CallsInFlight() const;
     void PrintUnaryCalls();
+    // Writes the uploads the object store took since the last frame to the store folder.
+    void StoreUploads();
     void PollScreens();
+    // The dialogs, option dialogs and browser openings since the last frame; the screens seen are
+    // added to `seen`.
+    void PollProfileScreens(std::set<std::int32_t>& seen);
+    void PrintProfile(const Tamsine::UI::Profile::ProfileView& view) const;
+    std::string LinkRowText(const Tamsine::UI::Profile::ProfileView& view) const;
 
     UikitProbe::Harness& harness;
     std::unique_ptr<LocalServer::Server> server;
@@ -123,6 +168,22 @@ private:
     std::unique_ptr<Tamsine::FollowList::Model> followModel;
     std::unique_ptr<Tamsine::FollowList::Presenter> followPresenter;
     std::unique_ptr<OwnLayer> ownLayer;
+    std::unique_ptr<Tamsine::Profile::ProfilePostModel> profileModel;
+    std::unique_ptr<Tamsine::ThumbTextureFactory> thumbs;
+    std::unique_ptr<Tamsine::AvatarInfoService> avatarService;
+    std::unique_ptr<Tamsine::MyAvatarProfileEditModel> avatarEdit;
+    std::unique_ptr<Tamsine::Profile::ProfilePostThumbPresenter> profilePresenter;
+    // The address of the link the script pressed last, for a refusal's line.
+    std::string pressedLink;
+    // Game time of the last toggle tap; toggles lock for a moment after one.
+    double lastToggleTap = -1e9;
+    // The browser's openings printed.
+    std::size_t browserOpened = 0;
+    std::filesystem::path storeFolder;
+    // The object store's PUTs, from its serving threads.
+    std::mutex putMutex;
+    std::vector<std::string> takenPuts;
+    int putsStored = 0;
     Engine::CompositeDisposable subscriptions;
     // Toasts and menus already printed, by instance id; one that closed is forgotten.
     std::set<std::int32_t> shownScreens;
@@ -137,6 +198,12 @@ template <class Done>
 void SocialScene::AwaitFrames(const std::string& what, Done done) {
     for (int i = 0; !done() && i < AwaitFrameLimit; ++i) harness.RunFrames(1);
     if (!done()) throw Engine::InvalidOperationException(what + " did not end within " + std::to_string(AwaitFrameLimit) + " frames");
+}
+
+template <class T>
+T SocialScene::Await(const std::string& what, Engine::Task<T> task) {
+    AwaitFrames(what, [&] { return task.IsCompleted(); });
+    return task.Result();
 }
 
 }  // namespace SocialProbe

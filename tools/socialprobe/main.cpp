@@ -1,18 +1,21 @@
-// socialprobe: the shared user list layer and the follower and following lists under the test
-// clock, against an in-process seeded local server, signed in as the seed's first account, driven
-// by a script on stdin through uikit-probe's harness.
+// socialprobe: the shared user list layer, the follower and following lists and the profile under
+// the test clock, against an in-process seeded local server, signed in as the seed's first
+// account, driven by a script on stdin through uikit-probe's harness.
 //
-//   socialprobe --seed FILE [--tz ±HH:MM] [--out DIR] < SCRIPT
+//   socialprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--store DIR] < SCRIPT
 //
 // Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a malformed line.
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
@@ -25,15 +28,17 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: socialprobe --seed FILE [--tz ±HH:MM] [--out DIR] < SCRIPT\n"
+    "usage: socialprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--store DIR] < SCRIPT\n"
     "\n"
-    "Runs the app's user list layer and follow lists under the test clock (frames of 1/60 s from\n"
-    "2026-01-01T00:00:00Z) on a 750 x 1334 screen, against an in-process local server seeded from\n"
-    "FILE, signed in as the seed's first account; follow toggles and their toasts are the app's own.\n"
-    "--tz makes that offset the device's time zone; --out is where shot writes (default .). Each\n"
-    "frame waits for the calls in flight (held ones aside); a command that awaits runs frames until\n"
-    "it ends (600 at most). JSON is a JSON string literal (one word), printed as UTF-8 as it is. Each\n"
-    "line is echoed as \"> LINE\"; events print as \"F WHAT\", F the frame they happened in.\n"
+    "Runs the app's user list layer, follow lists and profile under the test clock (frames of 1/60 s\n"
+    "from 2026-01-01T00:00:00Z) on a 750 x 1334 screen, against an in-process local server seeded\n"
+    "from FILE, signed in as the seed's first account; follow toggles and their toasts are the app's\n"
+    "own. --tz makes that offset the device's time zone; --out is where shot writes (default .);\n"
+    "--store writes each upload the object store takes as DIR/N.bin with its content type in\n"
+    "DIR/N.type, N counting from 1. Each frame waits for the calls in flight (held ones aside); a\n"
+    "command that awaits runs frames until it ends (600 at most). JSON is a JSON string literal (one\n"
+    "word), printed as UTF-8 as it is. Each line is echoed as \"> LINE\"; events print as \"F WHAT\",\n"
+    "F the frame they happened in.\n"
     "Common commands: frames N, wait SECONDS, timescale S, down|move|up X Y [ID], tap X Y,\n"
     "  drag X1 Y1 X2 Y2 STEPS, back, shot NAME (the screen into DIR/NAME.png), print.\n"
     "Layer (a user list layer the script owns):\n"
@@ -56,9 +61,36 @@ constexpr const char* Usage =
     "  menu press                  the open overlay menu's button\n"
     "  block MID                   removes MID from both lists, as a block does\n"
     "  close                       the back key\n"
+    "Profile (through the profile presenter, as the home scene opens it):\n"
+    "  profile MID [select]        opens the profile of MID (me: the signed-in user's), with a\n"
+    "                              select button that prints \"F selected\" with select; the\n"
+    "                              posts' grid and viewer open behind it, as the home scene opens\n"
+    "                              them (profile press post brings the viewer to that post)\n"
+    "  profile scroll end          drags until the profile's last row is laid out, then 10 frames\n"
+    "  profile fold                a tap on the self-introduction's fold button\n"
+    "  profile tab mypost|mixed    a tap on that post tab\n"
+    "  profile filter ALL|SOLO|MIX|MASH_UP   a tap on that filter toggle\n"
+    "  profile press follow|unfollow|message|present|fanjoin|link|option|achievement|followers|\n"
+    "                following|edit|download|select|post POSTID   a tap on that button of the\n"
+    "                              profile (unfollow: the follow state's button, which opens its\n"
+    "                              menu; select: the select button profile MID select shows)\n"
+    "  linksheet press N           a tap on the link sheet's Nth link, from 1\n"
+    "  option report|block         a tap on that button of the option dialog\n"
+    "  menu press                  the open overlay menu's button (the follow-state menu as well)\n"
+    "  profile back                the profile's back button\n"
+    "Edits of the own profile (the profile model's; each awaits the server and answers\n"
+    "\"result NAME\", the result by name, NONE for a failed call or a link it does not hold):\n"
+    "  edit name|comment|checkid|changeid JSON   the name, self-introduction, id check, id\n"
+    "  edit addlink TITLE URL      a link appended (TITLE URL JSON)\n"
+    "  edit changelink N TITLE URL | edit deletelink N   the Nth link, from 1\n"
+    "  edit thumb FILE.png         the picture, uploaded as the app uploads it\n"
     "Server (the call script; METHOD a bare RPC name such as GetFollowList or Follow):\n"
     "  server fail METHOD N        the next N calls fail UNAVAILABLE\n"
     "  server hold METHOD | server release METHOD   the next call waits | the held one answers\n"
+    "  server answer METHOD JSON   the next call is answered with that response, protobuf's JSON\n"
+    "                              form of the method's response type (an object, or a JSON\n"
+    "                              string of it); METHOD a ProfileService method but\n"
+    "                              GetLoginStatus, or GetPostList\n"
     "Events:\n"
     "  F rpc METHOD key=value...   each unary call the server received, its set fields in field\n"
     "                              order, enums by name, texts JSON\n"
@@ -67,13 +99,30 @@ constexpr const char* Usage =
     "  F select MID | F openfanlist   the presenter's streams\n"
     "  F moreload | F inputvalue JSON   the owned layer's paging trigger and input value\n"
     "  F warn JSON                 a developer warning\n"
+    "  F browser URL               the browser stand-in opened that address\n"
+    "  F browser refused JSON      a link pressed was refused: JSON its address\n"
+    "  F track EVENT               a user event sent\n"
+    "  F stream NAME PAYLOAD...    the profile presenter's streams: OpenPresent MID NAME\n"
+    "                              maySend=B joinedFan=B, OpenMessage MID, OpenFollow MID NAME\n"
+    "                              follower|following, OpenFanJoinDialog MID NAME, OpenFanList,\n"
+    "                              OpenDlThumb, OpenAchievement MID, OpenReport MID NAME,\n"
+    "                              OpenBlock MID NAME (NAME JSON)\n"
+    "  F dialog JSON               a dialog opened, JSON its message\n"
+    "  F options Report,Block      an option dialog opened with those buttons shown\n"
+    "  F message JSON              a message the profile model shows\n"
+    "  F selected                  the profile's select button was pressed\n"
     "print -> layer tab=shown|hidden sort=shown|hidden back=shown|hidden title=JSON|hidden\n"
     "         sub=JSON|hidden field=header|body|none placeholder=JSON none=shown|hidden text=JSON\n"
     "         desc=N:shown|hidden (of the owned layer, else of the follow lists' layer; \"layer none\"\n"
     "         without one), then per row of its collection, laid out or not:\n"
     "         row ID MID name=JSON namewidth=W relation=JSON|hidden login=JSON (account rows; a row\n"
     "         not laid out: row ID MID name=JSON offscreen),\n"
-    "         row ID MID name=JSON status=JSON|follow=JSON|mine (follow rows), row ID loading\n"
+    "         row ID MID name=JSON status=JSON|follow=JSON|mine (follow rows), row ID loading.\n"
+    "         An open profile prints first: profile mid=M self=B followers=N following=N\n"
+    "         filter=NAME fold=none|folded|unfolded comment=JSON link=JSON|hidden thumb=URL|texture\n"
+    "         (its header card's and link row's texts as drawn), then per row of its list\n"
+    "         prow ID content|link|edit|buttons JSON|fan|tab|none|loading|initloading (JSON the\n"
+    "         follow button's label) or prow ID group POSTID,...\n"
     "Blank lines are skipped. Exit 0 done, 1 the app failed, 2 a bad argument or line (a line on\n"
     "stderr).\n";
 
@@ -84,11 +133,28 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stdout);
         return 0;
     }
-    UikitProbe::SeededArguments arguments;
+    SocialProbe::Arguments arguments;
     try {
-        arguments = UikitProbe::ParseSeededArguments(argc, argv, true);
+        // --store is the probe's own; the rest as the seeded probes read them.
+        std::vector<char*> rest{argv[0]};
+        for (int i = 1; i < argc;) {
+            if (std::string(argv[i]) == "--store" && i + 1 < argc && argv[i + 1][0] != '\0') {
+                arguments.store = argv[i + 1];
+                i += 2;
+            } else {
+                rest.push_back(argv[i++]);
+            }
+        }
+        static_cast<UikitProbe::SeededArguments&>(arguments) =
+            UikitProbe::ParseSeededArguments(static_cast<int>(rest.size()), rest.data(), true);
     } catch (const UikitProbe::UsageError& error) {
         return UikitProbe::FailProbe("socialprobe", error.message, 2);
+    }
+    if (!arguments.store.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(arguments.store, error);
+        if (!std::filesystem::is_directory(arguments.store, error))
+            return UikitProbe::FailProbe("socialprobe", "--store: " + arguments.store.string() + " cannot be a folder", 2);
     }
     if (arguments.zone) Tools::UseZone(*arguments.zone);
     Engine::Debug::SetLogHandler(&SocialProbe::SocialScene::ReportFailure);
