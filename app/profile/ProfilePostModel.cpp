@@ -278,7 +278,8 @@ void ProfilePostModel::AddHeaderRows(const pb::UserProfile& profile) {
         if (fanModel) fanStatus = fanModel->AddFanStatus(currentMid, profile.fanclub_join_status());
         fanIndex = displayListIndex;
         if (following.Value()) {
-            auto fan = std::make_shared<ProfileFanListItemData>(fanIndex);
+            // A row id of its own: the buttons row holds the counter's value as its id.
+            auto fan = std::make_shared<ProfileFanListItemData>(NextRowId());
             fan->FanStatus = fanStatus;
             displayListData.Add(fan);
         }
@@ -290,7 +291,7 @@ void ProfilePostModel::OnChangeFollowStatus() {
     if (fanIndex == 0 || fanIndex >= static_cast<std::uint64_t>(displayListData.Count())) return;
     RemoveFanRows();
     if (!following.Value()) return;
-    auto fan = std::make_shared<ProfileFanListItemData>(fanIndex);
+    auto fan = std::make_shared<ProfileFanListItemData>(NextRowId());
     fan->FanStatus = fanStatus;
     const auto position = std::min<std::uint64_t>(fanIndex, static_cast<std::uint64_t>(displayListData.Count()));
     displayListData.Insert(static_cast<int>(position), fan);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ TEST_F(ProfileHeaderTest, TheFanRowStaysUnderTheButtonsWithPostsBelow) {
     Wait(model->InitLoadPostList(pb::GetPostListRequest::ALL));
     follows.GetFollowingInfoModel(Other)->SetIsOnWithoutNotify(true);
     EXPECT_THAT(Rows(), ElementsAre("content", "link", "buttons", "fan", "tab", "group q01,q02,q03", "group q04"));
+    // The list binds and reloads rows by id: every row holds its own.
+    std::set<std::uint64_t> ids;
+    for (const auto& row : model->DisplayListData()) EXPECT_TRUE(ids.insert(row->id).second) << row->id;
     follows.GetFollowingInfoModel(Other)->SetIsOnWithoutNotify(false);
     EXPECT_THAT(Rows(), ElementsAre("content", "link", "buttons", "tab", "group q01,q02,q03", "group q04"));
 }
