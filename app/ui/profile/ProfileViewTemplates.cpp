@@ -219,6 +219,8 @@ Engine::GameObject* BuildProfileView(Engine::Transform* parent) {
     PartsTemplates::Register();
     CommonHeader* header = Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader")).Instantiate(at);
     Brivel::RectTransformExtension::TopStretch(RectOf(header->gameObject()), HeaderHeight);
+    // The back button and the title only: the buttons at the right are the screen's own.
+    header->SetupOption(CommonHeader::OptionType::Minimum);
     view->header = header;
     view->achievementButton = FaceButton("achievementButton", at, 540, 20, 90, 60, Field, "実績", Ink, 24);
     view->optionButton = FaceButton("optionButton", at, 640, 20, 90, 60, Field, "・・・", Ink, 24);
