@@ -105,10 +105,14 @@ def check_trade_guard(bin_dir, master, content, folder):
 
 def check_taps(bin_dir, master, content, folder):
     steps = ["tab Shop", "tab Shop", "ui Share", "ui OpenPresent", "tab Home", "header 0", "header 1", "header 2",
-             "tab OpenSelfProfile", "close Profile.ProfilePostThumbPresenter", "ui Unknown", "ui OpenFollowingList",
-             "tab Notice", "close Notification.Presenter", "ui DirectMessage", "close TalkList.Presenter",
-             "footer Home", "trade open", "trade close"]
+             "tab OpenSelfProfile", "frames 120", "close Profile.ProfilePostThumbPresenter", "ui Unknown",
+             "ui OpenFollowingList", "tab Notice", "close Notification.Presenter", "ui DirectMessage",
+             "close TalkList.Presenter", "footer Home", "trade open", "trade close"]
     found, _ = parts(bin_dir, master, content, folder, steps, "the taps")
+    # The own profile loads from the server before the screens it leaves are cleared: the tab's
+    # part runs on through the frames after it.
+    found[8] += found.pop(9)
+    steps.pop(9)
     taps = ("route ", "footer ", "clear ", "dialog ")
     emits = [only(lines, "emit ") for lines in found]
     lights = [only(lines, "light ") for lines in found]
