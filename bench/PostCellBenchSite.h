@@ -36,16 +36,11 @@
 #include "proto/common.pb.h"
 #include "proto/shop_enum.pb.h"
 #include "proto/profile.pb.h"
+#include "tests/support/SetToggle.h"
 
 namespace PostCellBenchSite {
 
-class OffToggleOfBench final : public Tamsine::IToggleModel {
-public:
-    Engine::Rx::ReadOnlyReactiveProperty<bool> IsOn() const override { return state; }
-    void SetIsOn(bool isOn) override { state.SetValue(isOn); }
-    void SetIsOnWithoutNotify(bool isOn) override { state.SetValue(isOn); }
-    Engine::Rx::ReactiveProperty<bool> state{false};
-};
+using OffToggleOfBench = TestSupport::SetToggle;
 
 // The screen, the canvas and the text plug-in one cell needs.
 struct CellRig {

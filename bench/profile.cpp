@@ -44,6 +44,7 @@
 #include "engine/tasks/ThreadPool.h"
 #include "engine/ui/Canvas.h"
 #include "framework/asset/RawImageLoader.h"
+#include "tests/support/SetToggle.h"
 
 namespace {
 
@@ -54,13 +55,7 @@ using Tamsine::UI::Profile::ProfileContentListItem;
 using Tamsine::UI::Profile::ProfilePostGroupListItem;
 using Tamsine::UI::Profile::ProfilePostItem;
 
-class StillToggle final : public Tamsine::IToggleModel {
-public:
-    Engine::Rx::ReadOnlyReactiveProperty<bool> IsOn() const override { return state; }
-    void SetIsOn(bool isOn) override { state.SetValue(isOn); }
-    void SetIsOnWithoutNotify(bool isOn) override { state.SetValue(isOn); }
-    Engine::Rx::ReactiveProperty<bool> state{false};
-};
+using StillToggle = TestSupport::SetToggle;
 
 // A screen, a canvas and the clock, as the cells live in.
 struct Site {

@@ -42,6 +42,7 @@
 #include "framework/ui/NativeText.h"
 #include "tests/app/ui/UiKitFixture.h"
 #include "tests/app/tracking/StartTrackers.h"
+#include "tests/support/SetToggle.h"
 
 namespace PostSharingTesting {
 
@@ -62,13 +63,7 @@ bool Shown(const Engine::ObjectRef<T>& part) {
         return part && Shown(part->gameObject());
 }
 
-class FixedToggle final : public Tamsine::IToggleModel {
-public:
-    Engine::Rx::ReadOnlyReactiveProperty<bool> IsOn() const override { return state; }
-    void SetIsOn(bool isOn) override { state.SetValue(isOn); }
-    void SetIsOnWithoutNotify(bool isOn) override { state.SetValue(isOn); }
-    Engine::Rx::ReactiveProperty<bool> state{false};
-};
+using FixedToggle = TestSupport::SetToggle;
 
 // The campaign the test says runs now.
 class CampaignMaster final : public Tamsine::Master::IPostCampaignMaster {

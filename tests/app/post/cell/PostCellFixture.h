@@ -23,18 +23,12 @@
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/scene/Template.h"
 #include "tests/app/ui/UiKitFixture.h"
+#include "tests/support/SetToggle.h"
 
 namespace PostCellTesting {
 
 // An on/off state set by the test.
-class FixedToggle final : public Tamsine::IToggleModel {
-public:
-    explicit FixedToggle(bool on) : state(on) {}
-    Engine::Rx::ReadOnlyReactiveProperty<bool> IsOn() const override { return state; }
-    void SetIsOn(bool isOn) override { state.SetValue(isOn); }
-    void SetIsOnWithoutNotify(bool isOn) override { state.SetValue(isOn); }
-    Engine::Rx::ReactiveProperty<bool> state;
-};
+using FixedToggle = TestSupport::SetToggle;
 
 // The side menu and tag strip of Post viewer II, as call records.
 class RecordingSideMenu final : public Tamsine::UI::IPostSideMenuItem {

@@ -27,18 +27,12 @@
 #include "framework/ui/NativeText.h"
 #include "tests/app/ui/UiKitFixture.h"
 #include "tests/support/screen/NumberedPicture.h"
+#include "tests/support/SetToggle.h"
 
 namespace CollabTesting {
 
 // An on/off state the test sets.
-class SetToggle final : public Tamsine::IToggleModel {
-public:
-    explicit SetToggle(bool on) : state(on) {}
-    Engine::Rx::ReadOnlyReactiveProperty<bool> IsOn() const override { return state; }
-    void SetIsOn(bool isOn) override { state.SetValue(isOn); }
-    void SetIsOnWithoutNotify(bool isOn) override { state.SetValue(isOn); }
-    Engine::Rx::ReactiveProperty<bool> state;
-};
+using SetToggle = TestSupport::SetToggle;
 
 class CollabDialogFixture : public UiKitTest::UiKitFixture {
 protected:

@@ -31,19 +31,14 @@
 #include "engine/ui/ColorPaletteStore.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "tests/app/ui/UiKitFixture.h"
+#include "tests/support/SetToggle.h"
 
 namespace ProfileViewTesting {
 
 using namespace Tamsine::UI::Profile;
 using Tamsine::UI::ExRawImage;
 
-class StillToggle final : public Tamsine::IToggleModel {
-public:
-    Engine::Rx::ReadOnlyReactiveProperty<bool> IsOn() const override { return state; }
-    void SetIsOn(bool isOn) override { state.SetValue(isOn); }
-    void SetIsOnWithoutNotify(bool isOn) override { state.SetValue(isOn); }
-    Engine::Rx::ReactiveProperty<bool> state{false};
-};
+using StillToggle = TestSupport::SetToggle;
 
 // The header card's observables, which the test changes as the model would.
 struct Card {

@@ -22,18 +22,12 @@
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "proto/profile.pb.h"
 #include "tests/app/ui/UiKitFixture.h"
+#include "tests/support/SetToggle.h"
 
 namespace UserListTesting {
 
 // A follow state as the server last told it; the row only reads it.
-class ServerToggle final : public Tamsine::IToggleModel {
-public:
-    explicit ServerToggle(bool on) : state(on) {}
-    Engine::Rx::ReadOnlyReactiveProperty<bool> IsOn() const override { return state; }
-    void SetIsOn(bool isOn) override { state.SetValue(isOn); }
-    void SetIsOnWithoutNotify(bool isOn) override { state.SetValue(isOn); }
-    Engine::Rx::ReactiveProperty<bool> state;
-};
+using ServerToggle = TestSupport::SetToggle;
 
 struct Person {
     std::string mid = "m1";
