@@ -33,6 +33,7 @@ protected:
     ~ProfileEditDialogFixture() override {
         if (layers) layers->Dispose();
         layers.reset();
+        if (auto* root = canvasRoot.Get()) Engine::Object::DestroyImmediate(root);
         clock.Advance();
     }
 
