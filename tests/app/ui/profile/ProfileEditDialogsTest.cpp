@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct IdCase {
     Caution caution;
     bool done;
 };
+
+void PrintTo(const IdCase& c, std::ostream* os) { *os << c.name; }
 
 class IdDialogTest : public ProfileEditDialogsTest, public ::testing::WithParamInterface<IdCase> {};
 
@@ -177,6 +180,8 @@ struct NameCase {
     std::string text;
     bool done;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 class NameDialogTest : public ProfileEditDialogsTest, public ::testing::WithParamInterface<NameCase> {};
 
