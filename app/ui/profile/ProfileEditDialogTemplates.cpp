@@ -77,6 +77,8 @@ DoneButton* Done(Engine::Transform* parent, Engine::Vector2 offset) {
 
 NativeEditText* TextField(const char* name, Engine::Transform* parent, Engine::Vector2 size, Engine::Vector2 offset,
                       NativeEditText::Mode mode, int characterLimit, const char* placeHolder) {
+    // The platform draws the field itself; its frame shows where it lies while it is hidden.
+    Panel(Centered("fieldFrame", parent, size, offset), ProfileTemplateParts::Field, false);
     Engine::GameObject* go = Centered(name, parent, size, offset);
     // The settings are read when the field starts.
     go->SetActive(false);
