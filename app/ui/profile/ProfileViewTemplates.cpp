@@ -17,6 +17,7 @@
 #include "app/ui/parts/PartsTemplates.h"
 #include "app/ui/profile/ProfileAvatarUiGroup.h"
 #include "app/ui/profile/ProfileContentListItem.h"
+#include "app/ui/profile/ProfileEditDialogTemplates.h"
 #include "app/ui/profile/ProfileEditListItem.h"
 #include "app/ui/profile/ProfileEditView.h"
 #include "app/ui/profile/ProfileFanListItem.h"
@@ -390,6 +391,7 @@ void ProfileView::RegisterTemplates() {
     RegisterLayer(SubLayerType::ProfileEditView, &BuildEditView);
     RegisterLayer(SubLayerType::ProfileLinkDialog, &BuildLinkSheet);
     RegisterLayer(SubLayerType::ProfileOptionView, &BuildOptionSheet);
+    ProfileEditDialogTemplates::Register();
 }
 
 }  // namespace Tamsine::UI::Profile
