@@ -5,7 +5,10 @@
 #include "ProfileLinkDialogsFixture.h"
 #include "app/ui/control/ExButton.h"
 #include "app/utility/input/PinchProcessor.h"
+#include "app/utility/input/ScreenInput.h"
 #include "app/utility/input/SwipeProcessor.h"
+#include "engine/input/EnhancedTouch.h"
+#include "engine/scene/GameObject.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/RawImage.h"
@@ -123,6 +126,43 @@ TEST_F(ProfileThumbEditTest, DoneReportsTheFrameAtTheScaleOfTheCroppedSquare) {
     EXPECT_FLOAT_EQ(ends[1].TotalSize.y, 768);
     EXPECT_EQ(ends[1].TrimSize, Engine::Vector2(256, 256));
     subscription.Dispose();
+}
+
+TEST_F(ProfileThumbEditTest, AScreenSwipeMovesThePicture) {
+    Engine::GameObject* screenInput = Engine::GameObject::Create("Screen Input");
+    screenInput->AddComponent<Tamsine::Input::ScreenInput>();
+    auto* crop = OpenCrop(1000, 1500);
+    ASSERT_NE(crop, nullptr);
+    // One finger up the screen in steps of 40, well past the 175 of room.
+    const auto swipe = [&] {
+        Engine::Vector2 at{375, 400};
+        for (int frame = 0; frame < 12; ++frame) {
+            Engine::Touch touch;
+            touch.fingerId = 1;
+            touch.phase = frame == 0 ? Engine::TouchPhase::Began : Engine::TouchPhase::Moved;
+            touch.startPosition = {375, 400};
+            const Engine::Vector2 next = frame == 0 ? at : at + Engine::Vector2(0, 40);
+            touch.deltaPosition = next - at;
+            touch.position = at = next;
+            Engine::EnhancedTouch::ReplaceActiveTouches(std::vector<Engine::Touch>{touch});
+            clock.Advance();
+        }
+        Engine::Touch up;
+        up.fingerId = 1;
+        up.phase = Engine::TouchPhase::Ended;
+        up.position = at;
+        up.startPosition = {375, 400};
+        Engine::EnhancedTouch::ReplaceActiveTouches(std::vector<Engine::Touch>{up});
+        clock.Advance();
+        Engine::EnhancedTouch::ReplaceActiveTouches(std::vector<Engine::Touch>{});
+        clock.Advance();
+    };
+    swipe();
+    EXPECT_FLOAT_EQ(Position(*crop).y, 175);
+    EXPECT_FLOAT_EQ(Position(*crop).x, 0);
+    Engine::EnhancedTouch::ReplaceActiveTouches(std::nullopt);
+    Engine::Object::Destroy(screenInput);
+    clock.Advance();
 }
 
 }  // namespace
