@@ -46,7 +46,36 @@ bool StartsWithNoCaseOfProfile(const std::string& text, std::string_view prefix)
     return true;
 }
 
-// An absolute http or https address with a host, and no spaces or control characters in it.
+// Two or more non-empty labels of letters, digits, "-", "_" and non-ASCII (international names)
+// joined by dots, then an optional port of digits.
+bool DottedHostOfProfile(const std::string& hostAndPort) {
+    std::string host = hostAndPort;
+    if (const auto colon = hostAndPort.find(':'); colon != std::string::npos) {
+        const auto port = hostAndPort.substr(colon + 1);
+        if (port.empty() || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        host = hostAndPort.substr(0, colon);
+    }
+    int labels = 0;
+    std::size_t start = 0;
+    while (true) {
+        const auto dot = host.find('.', start);
+        const auto label = host.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const bool formed = !label.empty() && std::all_of(label.begin(), label.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                   byte >= 0x80;
+        });
+        if (!formed) return false;
+        ++labels;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return labels >= 2;
+}
+
+// The whole text an absolute http or https address with a dotted host name, and no spaces or
+// control characters in it.
 bool WebAddressOfProfile(const std::string& url) {
     if (std::any_of(url.begin(), url.end(), [](char c) {
             const auto byte = static_cast<unsigned char>(c);
@@ -64,7 +93,7 @@ bool WebAddressOfProfile(const std::string& url) {
     const auto authority = url.substr(start, end - start);
     const auto at = authority.rfind('@');
     const auto host = at == std::string::npos ? authority : authority.substr(at + 1);
-    return !host.empty() && host.front() != ':';
+    return DottedHostOfProfile(host);
 }
 
 // A whole reply a test or tool queued under the method's path (RpcScript::ForceNextReply), which

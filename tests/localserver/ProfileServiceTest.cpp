@@ -348,11 +348,18 @@ TEST_F(ProfileServiceTest, LinksAreReplacedWholeWhenEveryOneIsAWebAddress) {
         {"only a port", {{"x", "https://:80/"}}, pb::UpdateLinksResponse::INVALID_FORMAT},
         {"a space", {{"x", "https://a.test/b c"}}, pb::UpdateLinksResponse::INVALID_FORMAT},
         {"no scheme", {{"x", "a.test"}}, pb::UpdateLinksResponse::INVALID_FORMAT},
+        {"an address behind another scheme", {{"x", "javascript:x//http://a.b"}}, pb::UpdateLinksResponse::INVALID_FORMAT},
+        {"a host without a dot", {{"x", "https://localhost/"}}, pb::UpdateLinksResponse::INVALID_FORMAT},
+        {"a user part before an undotted host", {{"x", "https://a.test@evil/"}}, pb::UpdateLinksResponse::INVALID_FORMAT},
+        {"an empty label", {{"x", "https://a..test/"}}, pb::UpdateLinksResponse::INVALID_FORMAT},
+        {"a trailing dot", {{"x", "https://a.test./"}}, pb::UpdateLinksResponse::INVALID_FORMAT},
+        {"a port that is no number", {{"x", "https://a.test:x/"}}, pb::UpdateLinksResponse::INVALID_FORMAT},
         {"banned title", {{"my badword", "https://a.test/"}}, pb::UpdateLinksResponse::NG_WORD},
         {"banned address", {{"x", "https://badword.test/"}}, pb::UpdateLinksResponse::NG_WORD},
         {"five links", five, pb::UpdateLinksResponse::SUCCESS},
         {"none", {}, pb::UpdateLinksResponse::SUCCESS},
         {"one", {{"only", "http://only.test"}}, pb::UpdateLinksResponse::SUCCESS},
+        {"an international host", {{"x", "https://例え.テスト/パス"}}, pb::UpdateLinksResponse::SUCCESS},
     };
     Links stored;
     for (const auto& c : cases) {
