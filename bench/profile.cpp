@@ -11,6 +11,15 @@
 // breaks, shown whole on the header card, folded again as the card's fold button does it: set
 // whole, shortened to the card's 145 units of height with "...", laid out. Each run unfolds it
 // first, untimed.
+//
+// BM_CropAndEncode (ms): a picked 3000 x 4000 photo cropped as the crop frame's done button gives
+// it (zoomed 1.5 times and moved: a 2000-pixel square of the picture) into the 256 x 256 square,
+// made opaque over white and encoded as JPEG at quality 75, as the profile picture's upload does.
+// The picture has been drawn by the crop frame before its done button is tapped, so the texture
+// filter already holds its texels; one crop right after the picture's pixels changed is reported
+// apart (`cold_ms`). The peer, timed between the crops of the same benchmark: encoding a ready
+// 256 x 256 square alone (`encode_ms`, also BM_JpegEncode256 on its own). Goal: crop_encode_ratio
+// at most 4 in the release tree.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,6 +38,7 @@
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/utility/IToggleModel.h"
+#include "app/utility/graphics/TextureUtility.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
@@ -344,6 +354,120 @@ void BM_CommentFold(benchmark::State& state) {
     state.counters["shown_units"] = Engine::Length16(shown);
 }
 BENCHMARK(BM_CommentFold)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+using App::Scripts::Utility::TextureUtility;
+
+constexpr int ThumbJpegQuality = 75;
+
+// A photo-like picture: smooth gradients under a little deterministic noise, so that the encoder
+// has detail to keep.
+std::shared_ptr<Engine::Texture2D> Photo(int width, int height) {
+    std::vector<Engine::Color32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = static_cast<int>(seed >> 28);
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                Engine::Color32(static_cast<std::uint8_t>((x * 255 / width + noise) & 255),
+                                static_cast<std::uint8_t>((y * 255 / height + noise) & 255),
+                                static_cast<std::uint8_t>(((x + y) / 16 % 2 ? 200 : 60) + noise), 255);
+        }
+    auto texture = Engine::Texture2D::Create(width, height);
+    texture->SetPixels32(pixels);
+    texture->Apply(false);
+    return texture;
+}
+
+// The crop frame's result for a 3000 x 4000 picture zoomed 1.5 times and moved right and down,
+// in the 256-pixel square's scale as the frame gives it.
+struct FramedCrop {
+    static constexpr float FrameSide = 700, TrimSide = 256, Scale = 1.5f;
+    Engine::Vector2 total{FrameSide * Scale * (TrimSide / FrameSide),
+                          FrameSide * 4000.0f / 3000.0f * Scale * (TrimSide / FrameSide)};
+    Engine::Vector2 trim{TrimSide, TrimSide};
+    Engine::Vector2 center{60 * (TrimSide / FrameSide), -80 * (TrimSide / FrameSide)};
+};
+
+std::shared_ptr<Engine::Texture2D> OpaqueSquare(const Engine::Texture2D& picture, const FramedCrop& crop) {
+    auto square = TextureUtility::TrimTextureFromSource(picture, crop.total, crop.trim, crop.center);
+    if (!square) return nullptr;
+    auto opaque = TextureUtility::ConvertTransparentToSolidColor(*square, Engine::Color::white());
+    Engine::Object::DestroyImmediate(square.get());
+    return opaque;
+}
+
+bool IsJpeg(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() > 4 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+}
+
+void BM_CropAndEncode(benchmark::State& state) {
+    Engine::TestClock clock;
+    auto picture = Photo(3000, 4000);
+    const FramedCrop crop;
+    auto ready = OpaqueSquare(*picture, crop);
+    if (!ready || ready->width() != 256 || ready->height() != 256) {
+        state.SkipWithError("the framed square was not cut");
+        return;
+    }
+    picture->Apply(false);
+    const auto coldBegan = Clock::now();
+    auto cold = OpaqueSquare(*picture, crop);
+    const auto coldJpeg = cold ? cold->EncodeToJPG(ThumbJpegQuality) : std::vector<std::uint8_t>();
+    const auto coldEnded = Clock::now();
+    if (!IsJpeg(coldJpeg)) {
+        state.SkipWithError("the framed square was not encoded");
+        return;
+    }
+    Engine::Object::DestroyImmediate(cold.get());
+    Clock::duration cropped{};
+    Clock::duration encoded{};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto began = Clock::now();
+        auto opaque = OpaqueSquare(*picture, crop);
+        const auto jpeg = opaque ? opaque->EncodeToJPG(ThumbJpegQuality) : std::vector<std::uint8_t>();
+        if (opaque) Engine::Object::DestroyImmediate(opaque.get());
+        const auto ended = Clock::now();
+        const auto peer = ready->EncodeToJPG(ThumbJpegQuality);
+        const auto peerEnded = Clock::now();
+        if (!IsJpeg(jpeg) || !IsJpeg(peer)) state.SkipWithError("a square was not encoded");
+        bytes = jpeg.size();
+        cropped += ended - began;
+        encoded += peerEnded - ended;
+        state.SetIterationTime(std::chrono::duration<double>(ended - began).count());
+        clock.Advance();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["crop_encode_ms"] = std::chrono::duration<double, std::milli>(cropped).count() / runs;
+    state.counters["encode_ms"] = std::chrono::duration<double, std::milli>(encoded).count() / runs;
+    if (encoded.count() > 0)
+        state.counters["crop_encode_ratio"] =
+            std::chrono::duration<double>(cropped) / std::chrono::duration<double>(encoded);
+    state.counters["cold_ms"] = std::chrono::duration<double, std::milli>(coldEnded - coldBegan).count();
+    state.counters["jpeg_bytes"] = static_cast<double>(bytes);
+    Engine::Object::DestroyImmediate(ready.get());
+    Engine::Object::DestroyImmediate(picture.get());
+}
+BENCHMARK(BM_CropAndEncode)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_JpegEncode256(benchmark::State& state) {
+    Engine::TestClock clock;
+    auto picture = Photo(3000, 4000);
+    auto ready = OpaqueSquare(*picture, FramedCrop{});
+    Engine::Object::DestroyImmediate(picture.get());
+    if (!ready) {
+        state.SkipWithError("the framed square was not cut");
+        return;
+    }
+    for (auto _ : state) {
+        const auto jpeg = ready->EncodeToJPG(ThumbJpegQuality);
+        if (!IsJpeg(jpeg)) state.SkipWithError("the square was not encoded");
+        benchmark::DoNotOptimize(jpeg.data());
+    }
+    Engine::Object::DestroyImmediate(ready.get());
+}
+BENCHMARK(BM_JpegEncode256)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

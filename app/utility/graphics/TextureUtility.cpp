@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/utility/graphics/RenderTargetScopes.h"
 #include "app/utility/graphics/RenderTextureExtensions.h"
@@ -19,6 +20,37 @@ namespace {
 int TextureTrimPixels(float value) {
     if (!std::isfinite(value)) return 0;
     return static_cast<int>(std::clamp(value, -1.0e9f, 1.0e9f));
+}
+
+// One axis of a window in whole source pixels: `trim` wide, its centre `center` from the middle
+// of `whole` (a positive offset moves it the other way), rounded and moved back inside. A centre
+// far outside is brought near first so that nothing overflows; the window then lies on the edge.
+struct SourceSpan {
+    int start = 0;
+    int size = 0;
+
+    SourceSpan(int whole, double trim, double center) {
+        size = static_cast<int>(std::clamp<long>(std::lround(trim), 1, whole));
+        const double near = std::clamp(center, -2.0 * whole, 2.0 * whole);
+        start = static_cast<int>(std::clamp<long>(std::lround(whole * 0.5 - (near + trim * 0.5)), 0, whole - size));
+    }
+};
+
+bool IsFinite(Engine::Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+std::shared_ptr<Engine::Texture2D> RefuseTrim(const char* why) {
+    Engine::Debug::LogWarning(std::string("Picture crop refused: ") + why + ".");
+    return nullptr;
+}
+
+// The source's region at texture coordinates offset .. offset + scale drawn over a new
+// width x height texture.
+std::shared_ptr<Engine::Texture2D> BlitRegion(const Engine::Texture& texture, int width, int height,
+                                              Engine::Vector2 scale, Engine::Vector2 offset) {
+    Tamsine::Detail::ActiveRenderTargetScope previous;
+    Tamsine::Detail::PooledRenderTarget target(width, height, 32);
+    Engine::Graphics::Blit(&texture, target.get(), scale, offset);
+    return TextureUtility::CreateTexture(*target, Engine::TextureFormat::ARGB32);
 }
 
 }  // namespace
@@ -40,8 +72,6 @@ std::shared_ptr<Engine::Texture2D> TextureUtility::TrimTexture(const Engine::Tex
                                                                Engine::Vector2 totalSize, Engine::Vector2 trimSize,
                                                                Engine::Vector2 trimCenterPos) {
     const int totalWidth = TextureTrimPixels(totalSize.x), totalHeight = TextureTrimPixels(totalSize.y);
-    Tamsine::Detail::ActiveRenderTargetScope previous;
-    Tamsine::Detail::PooledRenderTarget target(totalWidth, totalHeight, 32);
 
     // One axis of the cut: where it starts and how wide it is, kept inside the picture.
     auto cut = [](float total, int whole, float trim, float center, int& start, int& size) {
@@ -56,21 +86,54 @@ std::shared_ptr<Engine::Texture2D> TextureUtility::TrimTexture(const Engine::Tex
     const Engine::Vector2 offset(static_cast<float>(x) / totalSize.x, static_cast<float>(y) / totalSize.y);
     const Engine::Vector2 scale(static_cast<float>(std::min(w, totalWidth - x)) / totalSize.x,
                                 static_cast<float>(std::min(h, totalHeight - y)) / totalSize.y);
-    Engine::Graphics::Blit(&texture, target.get(), scale, offset);
-    return CreateTexture(*target, Engine::TextureFormat::ARGB32);
+    return BlitRegion(texture, totalWidth, totalHeight, scale, offset);
+}
+
+std::shared_ptr<Engine::Texture2D> TextureUtility::TrimTextureFromSource(const Engine::Texture& texture,
+                                                                         Engine::Vector2 totalSize,
+                                                                         Engine::Vector2 trimSize,
+                                                                         Engine::Vector2 trimCenterPos) {
+    if (!IsFinite(totalSize) || !IsFinite(trimSize) || !IsFinite(trimCenterPos))
+        return RefuseTrim("a size is not finite");
+    if (totalSize.x < 1 || totalSize.y < 1 || trimSize.x < 1 || trimSize.y < 1)
+        return RefuseTrim("a size is below one pixel");
+    constexpr float MaxSide = Engine::ImageCodec::MaxSide;
+    if (trimSize.x > MaxSide || trimSize.y > MaxSide) return RefuseTrim("the result is over the side cap");
+    // One pixel of slack for the frame's own rounding.
+    if (trimSize.x > totalSize.x + 1 || trimSize.y > totalSize.y + 1)
+        return RefuseTrim("the frame is larger than the picture");
+
+    const int width = texture.width(), height = texture.height();
+    const double toSourceX = width / static_cast<double>(totalSize.x);
+    const double toSourceY = height / static_cast<double>(totalSize.y);
+    const double trimX = trimSize.x * toSourceX, trimY = trimSize.y * toSourceY;
+    if (trimX < 1 || trimY < 1) return RefuseTrim("the frame covers less than a pixel of the picture");
+
+    const SourceSpan x(width, trimX, trimCenterPos.x * toSourceX);
+    const SourceSpan y(height, trimY, trimCenterPos.y * toSourceY);
+    const Engine::Vector2 offset(static_cast<float>(x.start) / static_cast<float>(width),
+                                 static_cast<float>(y.start) / static_cast<float>(height));
+    const Engine::Vector2 scale(static_cast<float>(x.size) / static_cast<float>(width),
+                                static_cast<float>(y.size) / static_cast<float>(height));
+    return BlitRegion(texture, static_cast<int>(std::lround(trimSize.x)), static_cast<int>(std::lround(trimSize.y)),
+                      scale, offset);
 }
 
 std::shared_ptr<Engine::Texture2D> TextureUtility::ConvertTransparentToSolidColor(const Engine::Texture2D& original,
                                                                                   Engine::Color bgColor) {
-    std::vector<Engine::Color> pixels = original.GetPixels();
+    // In bytes: an opaque pixel comes back from floats unchanged, so only the others are blended
+    // in floats, as they were before.
+    std::vector<Engine::Color32> pixels = original.GetPixels32();
     auto result = Engine::Texture2D::Create(original.width(), original.height(), Engine::TextureFormat::RGBA32, true);
-    for (Engine::Color& p : pixels) {
-        if (p.a >= 1) continue;
+    for (Engine::Color32& stored : pixels) {
+        if (stored.a == 255) continue;
+        const Engine::Color p = stored;
         const float a = Engine::Mathf::Clamp01(p.a);
-        p = Engine::Color(Engine::Mathf::Lerp(bgColor.r, p.r, a), Engine::Mathf::Lerp(bgColor.g, p.g, a),
-                          Engine::Mathf::Lerp(bgColor.b, p.b, a), 1);
+        stored = Engine::Color32(Engine::Color(Engine::Mathf::Lerp(bgColor.r, p.r, a),
+                                               Engine::Mathf::Lerp(bgColor.g, p.g, a),
+                                               Engine::Mathf::Lerp(bgColor.b, p.b, a), 1));
     }
-    result->SetPixels(pixels);
+    result->SetPixels32(pixels);
     result->Apply();
     return result;
 }

@@ -31,6 +31,15 @@ public:
     // the whole totalSize (all in pixels, truncated to whole ones).
     static std::shared_ptr<Engine::Texture2D> TrimTexture(const Engine::Texture& texture, Engine::Vector2 totalSize,
                                                           Engine::Vector2 trimSize, Engine::Vector2 trimCenterPos);
+    // The window TrimTexture picks, cut from the source at its own resolution instead: sizes and
+    // centre are scaled from totalSize to the source's pixels, the window is rounded to whole
+    // source pixels and moved back inside, and drawn once into a new texture of trimSize pixels.
+    // Null, with a warning, for sizes no crop of this picture can have (not finite, below one
+    // pixel, a frame larger than the picture, a result over the codecs' side cap).
+    static std::shared_ptr<Engine::Texture2D> TrimTextureFromSource(const Engine::Texture& texture,
+                                                                    Engine::Vector2 totalSize,
+                                                                    Engine::Vector2 trimSize,
+                                                                    Engine::Vector2 trimCenterPos);
     // A new texture (with mip chain) where every pixel with alpha below 1 lies over `bgColor`
     // and is opaque; opaque pixels stay as they are. InvalidOperationException for a texture
     // that is not readable.

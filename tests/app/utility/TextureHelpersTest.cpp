@@ -155,6 +155,88 @@ TEST(TextureHelpersTest, TrimCutsTheFrameAndKeepsItInside) {
     }
 }
 
+// A 640 x 768 picture (a 5:6 photo) whose pixels carry their own position, sampled by point: the
+// low bytes of x and y in red and green, their high bits in blue.
+Color32 PositionColour(int x, int y) {
+    return Color32(static_cast<std::uint8_t>(x & 255), static_cast<std::uint8_t>(y & 255),
+                   static_cast<std::uint8_t>((x >> 8) << 4 | (y >> 8)), 255);
+}
+
+std::shared_ptr<Texture2D> PositionPicture() {
+    auto texture = FilledTexture(640, 768, PositionColour);
+    texture->SetFilterMode(FilterMode::Point);
+    return texture;
+}
+
+// The crop frame's data as the crop view gives it, in the 256-pixel result's scale: at the opening
+// scale the picture is (256, 307.2), at 2.5 times it is the picture's own size. The window is cut
+// from the picture's own pixels, moved back inside, and fills the 256 x 256 result.
+TEST(TextureHelpersTest, TrimFromSourceCutsTheFramedSquareAtFullResolution) {
+    TestClock clock;
+    auto picture = PositionPicture();
+    struct Case {
+        const char* name;
+        Vector2 total;
+        Vector2 center;
+        // The result's first and last pixels show these picture pixels.
+        int firstX, firstY, lastX, lastY;
+        int tolerance;
+    };
+    constexpr float Int32Max = 2147483647.0f, Int32Min = -2147483648.0f;
+    const Case cases[] = {
+        // 640 x 640 of the picture into 256: every 2.5th pixel.
+        {"centred at the opening scale", {256, 307.2f}, {0, 0}, 1, 65, 638, 702, 1},
+        {"moved down to the top edge", {256, 307.2f}, {0, -25.6f}, 1, 129, 638, 766, 1},
+        {"zoomed to one to one and moved", {640, 768}, {100, -50}, 92, 306, 347, 561, 0},
+        {"partly outside on the left", {640, 768}, {300, 0}, 0, 256, 255, 511, 0},
+        {"partly outside on the right", {640, 768}, {-300, 0}, 384, 256, 639, 511, 0},
+        {"a centre at the int32 extremes", {640, 768}, {Int32Max, Int32Min}, 0, 512, 255, 767, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto square = TextureUtility::TrimTextureFromSource(*picture, c.total, {256, 256}, c.center);
+        ASSERT_TRUE(square);
+        ASSERT_EQ(square->width(), 256);
+        ASSERT_EQ(square->height(), 256);
+        EXPECT_PIXEL(*square, 0, 0, PositionColour(c.firstX, c.firstY), c.tolerance);
+        EXPECT_PIXEL(*square, 255, 255, PositionColour(c.lastX, c.lastY), c.tolerance);
+    }
+    EXPECT_EQ(picture->width(), 640);
+    EXPECT_PIXEL(*picture, 5, 7, PositionColour(5, 7), 0);
+}
+
+// Sizes no crop of the picture can have give nothing, with a warning, and leave no target taken.
+TEST(TextureHelpersTest, TrimFromSourceRefusesHostileSizes) {
+    TestClock clock;
+    auto picture = PositionPicture();
+    const int before = RenderTexture::temporariesInUse();
+    constexpr float Int32Max = 2147483647.0f, Int32Min = -2147483648.0f;
+    const float nan = std::nanf(""), inf = INFINITY;
+    struct Case {
+        const char* name;
+        Vector2 total, trim, center;
+    };
+    const Case cases[] = {
+        {"no total size", {0, 307.2f}, {256, 256}, {0, 0}},
+        {"a negative total size", {256, -307.2f}, {256, 256}, {0, 0}},
+        {"no trim size", {256, 307.2f}, {0, 0}, {0, 0}},
+        {"a negative trim size", {256, 307.2f}, {-256, 256}, {0, 0}},
+        {"a trim of int32 extremes", {256, 307.2f}, {Int32Max, Int32Min}, {0, 0}},
+        {"a frame larger than the picture", {256, 307.2f}, {300, 300}, {0, 0}},
+        {"a frame both huge and inside the total", {Int32Max, Int32Max}, {Int32Max, Int32Max}, {0, 0}},
+        {"a total of int32 max: under a pixel of the picture", {Int32Max, Int32Max}, {256, 256}, {0, 0}},
+        {"a centre not a number", {256, 307.2f}, {256, 256}, {nan, 0}},
+        {"an infinite total", {inf, 307.2f}, {256, 256}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::LogCapture log;
+        EXPECT_FALSE(TextureUtility::TrimTextureFromSource(*picture, c.total, c.trim, c.center));
+        EXPECT_TRUE(log.Contains(LogType::Warning, "Picture crop refused"));
+        EXPECT_EQ(RenderTexture::temporariesInUse(), before);
+    }
+}
+
 TEST(TextureHelpersTest, EdgeColourAveragesOverWhite) {
     TestClock clock;
     struct Case {
@@ -254,6 +336,28 @@ TEST(TextureHelpersTest, FlatteningLaysTransparencyOverTheColour) {
 
     original->Apply(false, true);
     EXPECT_THROW(TextureUtility::ConvertTransparentToSolidColor(*original, Color::white()), InvalidOperationException);
+}
+
+// Every alpha level over a colour with fractions: each pixel is the float blend of its colour over
+// the background, rounded to bytes, and opaque ones are their own bytes.
+TEST(TextureHelpersTest, FlatteningBlendsEveryAlphaLevelAsFloatsRound) {
+    TestClock clock;
+    const Color background(0.3f, 0.65f, 0.9f, 1);
+    auto original = FilledTexture(256, 3, [](int x, int y) {
+        return Color32(static_cast<std::uint8_t>(37 * y + x / 2), static_cast<std::uint8_t>(255 - x),
+                       static_cast<std::uint8_t>(90 * y), static_cast<std::uint8_t>(x));
+    });
+    auto flat = TextureUtility::ConvertTransparentToSolidColor(*original, background);
+    const std::vector<Color32> in = original->GetPixels32(), out = flat->GetPixels32();
+    ASSERT_EQ(out.size(), in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const Color c = in[i];
+        const Color32 want = in[i].a == 255 ? in[i]
+                                            : Color32(Color(background.r + (c.r - background.r) * c.a,
+                                                            background.g + (c.g - background.g) * c.a,
+                                                            background.b + (c.b - background.b) * c.a, 1));
+        ASSERT_TRUE(DrawTest::Near(out[i], want, 0)) << "pixel " << i;
+    }
 }
 
 TEST(TextureHelpersTest, ReadBackWithAndWithoutInvertedAlpha) {
