@@ -18,6 +18,8 @@
 #include "app/ui/profile/ProfileAvatarUiGroup.h"
 #include "app/ui/profile/ProfileContentListItem.h"
 #include "app/ui/profile/ProfileEditDialogTemplates.h"
+#include "app/ui/profile/ProfileEditLinkTopView.h"
+#include "app/ui/profile/ProfileEditLinkView.h"
 #include "app/ui/profile/ProfileEditListItem.h"
 #include "app/ui/profile/ProfileEditView.h"
 #include "app/ui/profile/ProfileFanListItem.h"
@@ -30,6 +32,7 @@
 #include "app/ui/profile/ProfilePostPlaceholderItems.h"
 #include "app/ui/profile/ProfilePostTabListItem.h"
 #include "app/ui/profile/ProfileTemplateParts.h"
+#include "app/ui/profile/ProfileThumbEditView.h"
 #include "app/ui/profile/ProfileView.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/SpriteHolders.h"
@@ -392,6 +395,9 @@ void ProfileView::RegisterTemplates() {
     RegisterLayer(SubLayerType::ProfileLinkDialog, &BuildLinkSheet);
     RegisterLayer(SubLayerType::ProfileOptionView, &BuildOptionSheet);
     ProfileEditDialogTemplates::Register();
+    ProfileEditLinkTopView::RegisterTemplate();
+    ProfileEditLinkView::RegisterTemplate();
+    ProfileThumbEditView::RegisterTemplate();
 }
 
 }  // namespace Tamsine::UI::Profile
