@@ -105,6 +105,9 @@ public:
     Engine::Task<pb::UpdateLinksResponse::ResultType> ChangeLink(int index, std::string title, std::string url);
     Engine::Task<pb::UpdateLinksResponse::ResultType> DeleteLink(int index);
 
+    // The rows of posts in the list, the rows of the header and the loading rows aside.
+    int GroupRowCount() const;
+
 protected:
     Engine::Task<void> MoreLoadInternalAsync(Engine::CancellationToken ct) override;
     Engine::Task<void> ReloadInternalAsync(Engine::CancellationToken ct) override;
@@ -118,7 +121,6 @@ private:
     void RemoveFanRows();
     void ResetPostList();
     int FirstPostAreaRow() const;
-    int GroupRowCount() const;
     void AddPostViewData(const WirePosts& posts);
     void AddPostLogicData(FilterType filter, const WirePosts& posts);
     void AddNoPostsRow();

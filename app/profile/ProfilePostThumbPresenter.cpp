@@ -51,12 +51,6 @@ private:
 
 bool IsOn(const std::optional<Engine::Rx::ReadOnlyReactiveProperty<bool>>& state) { return state && state->Value(); }
 
-int GroupRowCount(const ProfilePostModel::RowCollection& rows) {
-    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const ProfilePostModel::RowRecord& row) {
-        return dynamic_cast<const UI::Profile::ProfilePostGroupListItemData*>(row.get()) != nullptr;
-    }));
-}
-
 // A load that ends with the screen: its cancellation is no error.
 Engine::Task<void> IgnoreCanceled(Engine::Task<void> task) {
     try {
@@ -270,7 +264,7 @@ Engine::Task<void> ProfilePostThumbPresenter::LoadFirstPageCore(std::shared_ptr<
     ProfileView* view = viewRef.Get();
     if (!view || view->Closed() || self->filterChangesRunning > 0) co_return;
     view->ReloadView(self->profileModel.DisplayListData());
-    if (GroupRowCount(self->profileModel.DisplayListData()) <= FirstPageFollowUpRows)
+    if (self->profileModel.GroupRowCount() <= FirstPageFollowUpRows)
         IgnoreCanceled(self->profileModel.MoreLoadAsync(token)).Forget();
     self->screenDisposable.Add(Engine::TakeUntilDestroy(view->MoreLoadObs(), *view)
                                    .Subscribe([self, alive, token](Engine::Rx::Unit) {
