@@ -16,10 +16,13 @@ void OverlayMenu::Show(OverlayMenuType type, OverlayDirection direction, Engine:
     auto found = std::find_if(views.begin(), views.end(), [type](const OverlayView& entry) { return entry.type == type; });
     if (found == views.end()) return;
     Engine::GameObject* view = found->view.Get();
-    if (ExButton* button = found->button.Get())
-        button->onClick().AddListener([action = std::move(onAction)] {
+    // A menu shown again runs only the newest action.
+    if (ExButton* button = found->button.Get()) {
+        if (found->shownAction) button->onClick().RemoveListener(found->shownAction);
+        found->shownAction = button->onClick().AddListener([action = std::move(onAction)] {
             if (action) action();
         });
+    }
     if (!view) return;
     auto* rect = dynamic_cast<Engine::RectTransform*>(view->transform());
     const Engine::Vector2 size = rect ? Engine::Vector2(rect->rect().width(), rect->rect().height()) : Engine::Vector2();

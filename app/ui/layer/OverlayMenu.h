@@ -40,6 +40,8 @@ public:
         Engine::ObjectRef<Engine::GameObject> view;
         // May be absent.
         Engine::ObjectRef<ExButton> button;
+        // The button's listener for the action of the last Show; 0 for none.
+        std::uint64_t shownAction = 0;
     };
 
     // Set by the template.

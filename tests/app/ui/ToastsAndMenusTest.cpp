@@ -192,6 +192,15 @@ TEST_F(MenuTest, TheOverlayShowsTheViewOfTheCaseBesideTheTargetAndRunsTheAction)
     EXPECT_FALSE(menu->Closed());
 }
 
+TEST_F(MenuTest, AMenuShownAgainRunsOnlyTheNewestAction) {
+    auto* menu = Open<OverlayMenu>(&BuildOverlayOfMenus);
+    std::vector<int> ran;
+    menu->Show(OverlayMenuType::UnFollow, OverlayDirection::None, nullptr, [&] { ran.push_back(1); });
+    menu->Show(OverlayMenuType::UnFollow, OverlayDirection::None, nullptr, [&] { ran.push_back(2); });
+    UiKitTest::Click(menu->views[0].button.Get());
+    EXPECT_EQ(ran, std::vector<int>{2});
+}
+
 TEST_F(MenuTest, TheOverlayIsPlacedByTheRectanglesWhateverTheirPivots) {
     // A button placed by its top-left corner, as the profile's follow-state button is.
     Engine::GameObject* target = Engine::GameObject::CreateUI("target", canvasRoot->transform());
