@@ -20,8 +20,12 @@ class RectTransform;
 }
 
 namespace Tamsine {
+class AbstractSubLayer;
 class AvatarInfoService;
 class MyAvatarProfileEditModel;
+namespace ClientUser {
+class IReadOnlyAvatarData;
+}
 namespace UI::Profile {
 class ProfileEditView;
 class ProfileView;
@@ -105,6 +109,31 @@ public:
     // Fires each time an open profile screen starts closing; completes on Dispose.
     Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return closedSubject; }
 
+    // ---- edit flows: menu, name, id, comment, avatar
+    // The edit menu of the own profile.
+    Engine::Task<void> OpenProfileEdit();
+    // The profile name, the user id with its availability check, and the self-introduction; each
+    // stops when its dialog is already open.
+    Engine::Task<void> OpenNameEditView();
+    Engine::Task<void> OpenIdEditView();
+    // The confirmation of a new id: onConfirm after its confirm button closed it, onClose whenever
+    // it starts closing (either may be empty).
+    Engine::Task<void> OpenIdConfirmView(std::string newId, std::function<void()> onConfirm,
+                                         std::function<void()> onClose);
+    Engine::Task<void> OpenCommentEditView();
+    // Renames one of the own avatars.
+    Engine::Task<void> OpenNameEditView(std::shared_ptr<const ClientUser::IReadOnlyAvatarData> avatar);
+    // The rename request and its messages; true on SUCCESS.
+    Engine::Task<bool> UpdateAvatarName(std::int64_t avatarId, std::string name);
+    // Hides the dialog's text fields (showEditText(false)) while any AddDialog dialog or a covering
+    // sub-layer is open over it and shows them again when the last one starts closing; lives as
+    // long as the dialog.
+    void GuardNativeInput(AbstractSubLayer& dialog, std::function<void(bool)> showEditText);
+    // The result code's name of every answered edit, once per answer (not the id checks).
+    Engine::Rx::Observable<std::string> EditResultObs() const { return editResultSubject; }
+
+    // ---- edit flows: picture and links
+
 protected:
     Engine::Task<void> OpenInternalAsync(bool isBackKeyThrough, PostViewOpenAction postViewOpenAction) override;
 
@@ -147,7 +176,7 @@ private:
 
     ProfilePostModel& profileModel;
     AvatarInfoService& avatarInfoService;
-    [[maybe_unused]] MyAvatarProfileEditModel& myAvatarProfileEditModel;
+    MyAvatarProfileEditModel& myAvatarProfileEditModel;
     // Every screen and dialog opened here; disposing it closes them.
     std::shared_ptr<Engine::CompositeDisposable> profileDisposable = std::make_shared<Engine::CompositeDisposable>();
     // The subscriptions of the open profile screen; they go with it.
@@ -180,6 +209,12 @@ private:
     Engine::Rx::Subject<Engine::Rx::Unit> closedSubject;
     // Cleared first by the destructor: work resumed after it touches nothing of the presenter.
     std::shared_ptr<bool> profileAlive = std::make_shared<bool>(true);
+
+    // ---- edit flows: menu, name, id, comment, avatar
+    void PublishEditResult(std::string resultName);
+    Engine::Rx::Subject<std::string> editResultSubject;
+
+    // ---- edit flows: picture and links
 };
 
 }  // namespace Tamsine::Profile
