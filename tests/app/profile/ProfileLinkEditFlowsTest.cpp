@@ -479,6 +479,29 @@ TEST_F(ProfileLinkEditFlowsTest, EachLinkResultHasItsMessageAndOnlySuccessCloses
     }
 }
 
+TEST_F(ProfileLinkEditFlowsTest, TheListTheLinkDialogAndTheCropFrameAreOpenedOnceAndCloseWithThePresenter) {
+    ProfileEditLinkTopView* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    Run(grids->OpenLinkEditTopView());
+    Press(list->LinkItemObjects()[0]->editButton.Get());
+    Run(grids->OpenLinkEditView(1));
+    Settle();
+    EXPECT_EQ(Open<ProfileEditLinkTopView>(SubLayerType::ProfileLinkView).size(), 1u);
+    ProfileEditLinkView* dialog = LinkDialog();
+    ASSERT_NE(dialog, nullptr);
+    // The first one stays as it was opened: the second asked for another link and got nothing.
+    EXPECT_EQ(dialog->titleInput->Text(), TitleOf(0));
+    const auto picture = WritePicture("square.png", 300, 300);
+    ProfileThumbEditView* crop = PickIntoCropFrame(picture);
+    ASSERT_NE(crop, nullptr);
+    EXPECT_EQ(PickIntoCropFrame(picture), crop);
+    grids->Dispose();
+    Settle();
+    EXPECT_TRUE(Open<ProfileEditLinkTopView>(SubLayerType::ProfileLinkView).empty());
+    EXPECT_EQ(LinkDialog(), nullptr);
+    EXPECT_EQ(CropFrame(), nullptr);
+}
+
 // ---- the picture
 
 TEST_F(ProfileLinkEditFlowsTest, APictureMovedAndZoomedIsUploadedAsExactlyTheSquareTheFrameShows) {
