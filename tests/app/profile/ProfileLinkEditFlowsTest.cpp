@@ -87,8 +87,10 @@ protected:
             std::make_shared<const Tamsine::ServerConfiguration>(Tamsine::ServerConfiguration::FromJson(root.dump())),
             fade, Tamsine::NetworkSessionSettings{});
         network->CreateSession(network->Servers().at(0));
-        network->GetClientEntity()->UpdateToken(accessToken, INT64_MAX / 2, [] { return Engine::Tasks::FromResult(true); });
-        uploader = std::make_unique<Tamsine::AwsFileUploader>(*network, Tamsine::AwsFileUploader::LoadingScopeFactory{});
+        network->GetClientEntity()->UpdateToken(accessToken, INT64_MAX / 2,
+                                                [] { return Engine::Tasks::FromResult(true); });
+        uploader =
+            std::make_unique<Tamsine::AwsFileUploader>(*network, Tamsine::AwsFileUploader::LoadingScopeFactory{});
         MakeOwn(2);
     }
     void TearDown() override {
@@ -225,7 +227,8 @@ protected:
         auto texture = Engine::Texture2D::Create(width, height);
         std::vector<Engine::Color32> pixels(static_cast<std::size_t>(width) * height);
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = GradientAt(x, y, width, height);
+            for (int x = 0; x < width; ++x)
+                pixels[static_cast<std::size_t>(y) * width + x] = GradientAt(x, y, width, height);
         texture->SetPixels32(pixels);
         texture->Apply();
         const auto png = texture->EncodeToPNG();
@@ -511,7 +514,8 @@ TEST_F(ProfileLinkEditFlowsTest, APictureMovedAndZoomedIsUploadedAsExactlyTheSqu
     // Twice the size (1400 x 2100 under the 700 frame), pushed up and right into the corner: the
     // frame shows the bottom-left 500 x 500 pixels of the picture.
     crop->OnPinch(Tamsine::Input::PinchEventData(Tamsine::Input::PinchStatus::Running, {}, 100));
-    crop->OnDrag(Tamsine::Input::SwipeEventData(Tamsine::Input::SwipeStatus::Running, 1, {}, {2000, 2000}, {2000, 2000}));
+    crop->OnDrag(
+        Tamsine::Input::SwipeEventData(Tamsine::Input::SwipeStatus::Running, 1, {}, {2000, 2000}, {2000, 2000}));
     const ProfileThumbEditView::EditData shown = crop->CurrentEditData();
     FinishCrop(*crop);
     EXPECT_EQ(CropFrame(), nullptr);
@@ -524,8 +528,8 @@ TEST_F(ProfileLinkEditFlowsTest, APictureMovedAndZoomedIsUploadedAsExactlyTheSqu
 
     const auto source = Tamsine::GalleryImageLoader::LoadPicture(picture);
     ASSERT_NE(source, nullptr);
-    const auto expected = App::Scripts::Utility::TextureUtility::TrimTextureFromSource(*source, shown.TotalSize,
-                                                                                         shown.TrimSize, shown.CenterPos);
+    const auto expected = App::Scripts::Utility::TextureUtility::TrimTextureFromSource(
+        *source, shown.TotalSize, shown.TrimSize, shown.CenterPos);
     ASSERT_NE(expected, nullptr);
     const auto got = uploaded->GetPixels32();
     const auto want = expected->GetPixels32();
