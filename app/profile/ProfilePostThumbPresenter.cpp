@@ -572,6 +572,22 @@ void ProfilePostThumbPresenter::CloseEditMenu() {
 Engine::Task<void> ProfilePostThumbPresenter::OpenEditMenuCore(std::shared_ptr<bool> alive,
                                                                ProfilePostThumbPresenter* self) {
     if (!self->profileModel.IsSelf()) co_return;
+    UI::Profile::ProfileView* screen = self->CurrentProfileView();
+    if (!screen) co_return;
+    // The own avatars come from the service's cache, drawn on first use; the menu opens with them.
+    std::vector<std::shared_ptr<AvatarInfo>> avatars;
+    {
+        Engine::Task<AvatarInfoService::Records> loading =
+            self->avatarInfoService.LoadMyAvatarInfos(screen->GetCancellationTokenOnDestroy());
+        try {
+            avatars = co_await loading;
+        } catch (const Engine::OperationCanceledException&) {
+            co_return;
+        } catch (const std::exception& error) {
+            Engine::Debug::LogWarning(std::string("The own avatars could not be drawn: ") + error.what());
+        }
+    }
+    if (!*alive || self->IsDisposed()) co_return;
     Engine::ObjectRef<ProfileEditView> editRef;
     {
         Engine::Task<ProfileEditView*> adding = self->layerHandler.AddFirstAsync<ProfileEditView>(
@@ -597,19 +613,6 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenEditMenuCore(std::shared_ptr<b
         .Subscribe([self, alive, editRef](bool) {
             if (*alive && self->profileEditView == editRef) self->profileEditView = {};
         });
-    // The own avatars come from the service's cache, drawn on first use.
-    std::vector<std::shared_ptr<AvatarInfo>> avatars;
-    {
-        Engine::Task<AvatarInfoService::Records> loading =
-            self->avatarInfoService.LoadMyAvatarInfos(edit->GetCancellationTokenOnDestroy());
-        try {
-            avatars = co_await loading;
-        } catch (const Engine::OperationCanceledException&) {
-            co_return;
-        } catch (const std::exception& error) {
-            Engine::Debug::LogWarning(std::string("The own avatars could not be drawn: ") + error.what());
-        }
-    }
     if (!*alive) co_return;
     {
         Engine::Task<void> waiting = Engine::Tasks::NextFrame();
