@@ -14,6 +14,7 @@
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 #include "proto/post.pb.h"
+#include "proto/profile.pb.h"
 
 namespace Engine {
 class RectTransform;
@@ -29,6 +30,18 @@ class IReadOnlyAvatarData;
 namespace UI::Profile {
 class ProfileEditView;
 class ProfileView;
+}  // namespace UI::Profile
+}  // namespace Tamsine
+
+// The picture and link flows' types.
+namespace Engine {
+class Texture2D;
+}
+namespace Tamsine {
+class GalleryImageLoader;
+namespace UI::Profile {
+class ProfileEditLinkTopView;
+class ProfileEditLinkView;
 }  // namespace UI::Profile
 }  // namespace Tamsine
 
@@ -133,6 +146,18 @@ public:
     Engine::Rx::Observable<std::string> EditResultObs() const { return editResultSubject; }
 
     // ---- edit flows: picture and links
+    // A picture from the gallery, cropped in the crop frame; the square becomes the own picture.
+    Engine::Task<void> OpenThumbEditView();
+    // The own link list; its rows and add button open the link dialog.
+    Engine::Task<void> OpenLinkEditTopView();
+    // Refills the list from the own profile's links.
+    void ReloadLinkEditTopView(UI::Profile::ProfileEditLinkTopView& layer);
+    // One link: its index in the own profile, or -1 for a new one.
+    Engine::Task<void> OpenLinkEditView(int linkId);
+    // The message of a link result; SUCCESS closes the dialog.
+    void LinkEditPostProcess(UI::Profile::ProfileEditLinkView& layer, pb::UpdateLinksResponse::ResultType result);
+    // "リンクを削除しますか？": its "削除" runs onConfirm, anything else does nothing.
+    Engine::Task<void> OpenLinkDeleteConfirmDialog(std::function<void()> onConfirm);
 
 protected:
     Engine::Task<void> OpenInternalAsync(bool isBackKeyThrough, PostViewOpenAction postViewOpenAction) override;
@@ -215,6 +240,25 @@ private:
     Engine::Rx::Subject<std::string> editResultSubject;
 
     // ---- edit flows: picture and links
+    static Engine::Task<void> OpenThumbEditCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self);
+    static Engine::Task<void> ChangeThumbCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self,
+                                              std::shared_ptr<Engine::Texture2D> square);
+    static Engine::Task<void> OpenLinkEditTopCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self);
+    static Engine::Task<void> OpenLinkEditCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self,
+                                               int linkId);
+    // `sending` is the dialog's one edit under way; `busy` says so until its answer is handled.
+    static Engine::Task<void> SendLinkEditCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self,
+                                               Engine::ObjectRef<UI::Profile::ProfileEditLinkView> layer,
+                                               Engine::Task<pb::UpdateLinksResponse::ResultType> sending,
+                                               std::shared_ptr<bool> busy);
+    static Engine::Task<void> OpenLinkDeleteConfirmCore(std::shared_ptr<bool> alive, ProfilePostThumbPresenter* self,
+                                                        std::function<void()> onConfirm);
+    void FollowLinks(UI::Profile::ProfileEditLinkTopView& layer);
+    // The result's name to the edit results and its message, if the table has one.
+    void ShowLinkResult(pb::UpdateLinksResponse::ResultType result);
+    void ShowThumbResult(pb::UpdateThumbResponse::ResultType result);
+    // Created on first use; shared only so that this header needs no more than its name.
+    std::shared_ptr<GalleryImageLoader> galleryImageLoader;
 };
 
 }  // namespace Tamsine::Profile
