@@ -235,14 +235,16 @@ std::optional<int> SocialScene::EditScreenCommand(const std::vector<std::string>
     if (command == "crop") return CropCommand(words);
     if (command == "dialog") {
         Arity(words, 1, 1);
-        auto& layer = FrontEditDialogOrFail("dialog " + words[1]);
         if (words[1] == "done") {
-            ExButton* done = EditDialogOf(layer)->done;
+            ExButton* done = EditDialogOf(FrontEditDialogOrFail("dialog done"))->done;
             if (!Visible(done)) Malformed("dialog done: the dialog shows no done button");
             // A disabled button takes the tap without effect, as it does a finger's.
             Tap(done);
         } else if (words[1] == "back") {
-            BackOver(layer, "dialog back");
+            // Any edit screen: the link list and the crop frame close by the back key as well.
+            const auto open = OpenEditScreens();
+            if (open.empty()) Malformed("dialog back: no edit screen is open");
+            BackOver(*open.back(), "dialog back");
         } else {
             Malformed("dialog takes done or back: " + words[1]);
         }
