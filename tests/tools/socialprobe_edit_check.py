@@ -309,7 +309,7 @@ def check_gallery(probe, seed, folder):
         ("menu", OPEN_MENU),
         ("cancelled", "gallery next cancel\neditmenu press thumb\nframes 30\nprint"),
         ("refused", "gallery next denied\neditmenu press thumb\nframes 30"),
-        ("settings", "message ok\nframes 30"),
+        ("settings", "back\nframes 30"),
         ("picked", f"gallery next {picture}\neditmenu press thumb\nframes 30\nprint"),
     ], folder, "gallery")
     for label in ("cancelled", "refused"):
@@ -320,6 +320,7 @@ def check_gallery(probe, seed, folder):
         fail("a cancelled pick shows a crop frame")
     if len(events(out["refused"], "dialog ")) != 1:
         fail("a refused permission did not ask for the settings:\n" + "\n".join(out["refused"]))
+    expect_events(out["settings"], "rpc", [], "the settings question's back")
     expect_fields(printed(out["picked"], "crop ", "picked"), "a wide picture", w="1050", h="700", scale="1", x="0", y="0")
 
 
@@ -382,6 +383,7 @@ def check_dialogs(probe, seed, folder):
     expect_events(out["renamed"], "rpc UpdateName", ['rpc UpdateName name="Mika Two"'], "the new name")
     expect_events(out["renamed"], "result", ["result SUCCESS"], "the new name")
     expect_events(out["renamed"], "closed", ["closed ProfileNameEditView"], "the new name")
+    expect_events(out["renamed"], "field", ["field hidden ProfileNameEditView"], "the name dialog's closing")
 
     # The self-introduction: the counter after each change; emptying is a change.
     intro = len("Mika's closet: spring coords every week.")
@@ -403,6 +405,8 @@ def check_dialogs(probe, seed, folder):
     if len(events(out["added"], "rpc UpdateLinks")) != 1:
         fail("the new link was not sent once:\n" + "\n".join(out["added"]))
     expect_events(out["added"], "result", ["result SUCCESS"], "the new link")
+    # Its fields go as the closing starts.
+    expect_events(out["added"], "field", ["field hidden ProfileLinkEditView"], "the link dialog's closing")
     expect_fields(edit("first", "ProfileLinkEditView"), "the first link", header='"リンクを編集"', done="disabled")
     expect_events(out["ask"], "dialog", ['dialog "リンクを削除しますか？"'], "the deletion")
     expect_events(out["ask"], "field", ["field hidden ProfileLinkEditView"], "the fields under the deletion's question")
@@ -488,39 +492,47 @@ def check_pictures(bin_dir, probe, seed, folder):
 
 # --- bad lines
 
+NAME = OPEN_MENU + "editmenu press name\nframes 30\n"
+LINKS = OPEN_MENU + "editmenu press link\nframes 30\n"
+CROP = "gallery next {picture}\n" + OPEN_MENU + "editmenu press thumb\nframes 30\n"
+
+# (script, what its one error line says).
 BAD_LINES = (
-    "editmenu open",
-    "profile me\neditmenu press name",
-    "editmenu",
-    OPEN_MENU + "editmenu press nothing",
-    OPEN_MENU + "editmenu press avatar",
-    OPEN_MENU + "editmenu press avatar 99",
-    OPEN_MENU + "editmenu press name now",
-    "field type \"x\"",
-    "field sideways",
-    OPEN_MENU + "editmenu press name\nframes 30\nfield type 2 \"x\"",
-    OPEN_MENU + "editmenu press name\nframes 30\nfield type 0 \"x\"",
-    OPEN_MENU + "editmenu press name\nframes 30\nfield type x",
-    OPEN_MENU + "editmenu press name\nframes 30\nfield clear 1 2",
-    OPEN_MENU + "editmenu press name\nframes 30\ndialog sideways",
-    "dialog done",
-    "confirm ok",
-    OPEN_MENU + "editmenu press id\nframes 30\nconfirm ok",
-    "linklist press 0",
-    OPEN_MENU + "editmenu press link\nframes 30\nlinklist press 1",
-    OPEN_MENU + "editmenu press link\nframes 30\nlinklist press -1",
-    OPEN_MENU + "editmenu press link\nframes 30\nlinklist tap 0",
-    "linkedit delete",
-    "delete confirm",
-    "message ok",
-    OPEN_MENU + "editmenu press link\nframes 30\nlinklist press 0\nframes 30\ndelete later",
-    "gallery next",
-    "gallery next missing.png",
-    "gallery later cancel",
-    "crop done",
-    "gallery next {picture}\n" + OPEN_MENU + "editmenu press thumb\nframes 30\ncrop drag 1",
-    "gallery next {picture}\n" + OPEN_MENU + "editmenu press thumb\nframes 30\ncrop pinch nan",
-    "gallery next {picture}\n" + OPEN_MENU + "editmenu press thumb\nframes 30\ncrop spin 1",
+    ("editmenu open", "no profile is open"),
+    ("profile me\neditmenu press name", "no edit menu"),
+    ("editmenu", "editmenu takes"),
+    (OPEN_MENU + "editmenu press nothing", "editmenu press takes"),
+    (OPEN_MENU + "editmenu press avatar", "takes ID"),
+    (OPEN_MENU + "editmenu press avatar 99", "no avatar 99"),
+    (OPEN_MENU + "editmenu press name now", "takes nothing after it"),
+    ('field type "x"', "no edit dialog is open"),
+    ("field sideways", "field takes"),
+    (NAME + 'field type 2 "x"', "no field 2"),
+    (NAME + 'field type 0 "x"', "field"),
+    (NAME + "field type x", "text"),
+    (NAME + "field clear 1 2", "field takes"),
+    (NAME + "dialog sideways", "dialog takes"),
+    ("dialog done", "no edit dialog is open"),
+    ("dialog back", "no edit screen is open"),
+    ("confirm ok", "no id confirmation"),
+    (OPEN_MENU + "editmenu press id\nframes 30\nconfirm ok", "no id confirmation"),
+    ("linklist press 0", "no link list"),
+    (LINKS + "linklist press 1", "no link 1"),
+    (LINKS + "linklist press -1", "link"),
+    (LINKS + "linklist tap 0", "linklist takes"),
+    ("linkedit delete", "no link dialog"),
+    ("delete confirm", "no dialog is open"),
+    ("message ok", "no dialog is open"),
+    (LINKS + "linklist press 0\nframes 30\nlinkedit delete\nframes 30\ndelete later", "delete takes"),
+    (LINKS + "linklist press 0\nframes 30\nlinkedit delete\nframes 30\nmessage ok", "not a message"),
+    ("gallery next", "gallery takes"),
+    ("gallery next missing.png", "no file missing.png"),
+    ("gallery later cancel", "gallery takes"),
+    ("crop done", "no crop frame"),
+    (CROP + "crop drag 1", "crop takes"),
+    (CROP + "crop pinch nan", "pinch"),
+    (CROP + "crop drag 1e9 0", "out of range"),
+    (CROP + "crop spin 1", "crop takes"),
 )
 
 
@@ -538,11 +550,12 @@ def check_lines(probe, seed, folder):
             fail(f"--help does not list {command!r}")
     picture = Path(folder) / "bad.png"
     write_small_png(picture, 300, 200)
-    for line in BAD_LINES:
+    for line, why in BAD_LINES:
         line = line.format(picture=picture)
         result = run(probe, line + "\n", folder, ["--seed", str(seed)])
-        if result.returncode != 2 or len(result.stderr.strip().splitlines()) != 1:
-            fail(f"{line!r}: exit {result.returncode}, stderr {result.stderr!r}")
+        said = result.stderr.strip().splitlines()
+        if result.returncode != 2 or len(said) != 1 or why not in said[0]:
+            fail(f"{line!r}: exit {result.returncode}, stderr {result.stderr!r}, not one line saying {why!r}")
 
 
 def main():
