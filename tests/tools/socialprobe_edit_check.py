@@ -416,6 +416,21 @@ def check_dialogs(probe, seed, folder):
     if len(events(out["deleted"], "rpc UpdateLinks")) != 1:
         fail("the confirmed deletion was not sent once:\n" + "\n".join(out["deleted"]))
 
+    # A full list: the add button's disabled colour and the toast.
+    steps = [("menu", OPEN_MENU + "editmenu press link\nframes 30")]
+    for n in range(2, 6):
+        steps.append((f"link{n}", f'linklist press add\nframes 30\nfield type 1 "https://example.com/l{n}"\n'
+                                  f'field type 2 "L{n}"\nframes 2\ndialog done\nframes 30\nprint'))
+    steps.append(("full", "linklist press add\nframes 30\nprint"))
+    full = steps_run(probe, seed, steps, folder, "a full link list")
+    for n in range(2, 6):
+        expect_fields(printed(full[f"link{n}"], "links ", f"link {n}"), f"the list of {n}",
+                      add="enabled" if n < 5 else "disabled")
+    expect_events(full["full"], "toast bottom", ['toast bottom "追加できるリンクは5件までです" 1.5'], "the full list's add")
+    expect_events(full["full"], "opened", [], "the full list's add")
+    if not printed(full["full"], "links ", "full").startswith("links 5 "):
+        fail("the full list does not show five links")
+
     # An avatar's name: an NG word refused, then a new name.
     expect_events(out["avatar"], "opened", ["opened AvatarProfileNameEditView"], "the avatar")
     expect_fields(edit("avatar", "AvatarProfileNameEditView"), "the avatar name as opened", fields="shown")
@@ -471,7 +486,7 @@ PICTURE_TEXTS = (
     ("name", ["名前を変更", "30文字以内で入力してください", "決定", "Mika"]),
     ("comment", ["自己紹介を編集", "決定", "Mika's closet"]),
     ("links", ["リンク", "リンクを追加", "編集", "Blog", "https://example.com/mika"]),
-    ("link", ["リンクを編集", "タイトル", "完了", "このリンクを削除", "Blog"]),
+    ("link", ["リンクを編集", "URL", "https://example.com/mika", "タイトル", "完了", "このリンクを削除", "Blog"]),
     ("crop", ["画像の切り抜き", "ドラッグで移動、ピンチで拡大", "決定"]),
 )
 
