@@ -156,9 +156,12 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenLinkEditTopCore(std::shared_pt
         if (*alive) self->OpenLinkEditView(-1).Forget();
     });
     const int maxLinkCount = layer->MaxLinkCount();
-    Engine::TakeUntilDestroy(layer->OnClickLinkAddDisableObs(), *layer).Subscribe([self, alive, maxLinkCount](Engine::Rx::Unit) {
-        if (*alive) self->layerHandler.AddBottomToast(Engine::Format(LinkLimitToast, maxLinkCount), LinkLimitToastSeconds).Forget();
-    });
+    Engine::TakeUntilDestroy(layer->OnClickLinkAddDisableObs(), *layer)
+        .Subscribe([self, alive, maxLinkCount](Engine::Rx::Unit) {
+            if (!*alive) return;
+            self->layerHandler.AddBottomToast(Engine::Format(LinkLimitToast, maxLinkCount), LinkLimitToastSeconds)
+                .Forget();
+        });
     self->ReloadLinkEditTopView(*layer);
     self->FollowLinks(*layer);
 }
@@ -196,15 +199,12 @@ void ProfilePostThumbPresenter::FollowLinks(ProfileEditLinkTopView& layer) {
             }
             open->AddLinkItem({added.Index, added.Value->Title, added.Value->Url});
         });
-    Engine::TakeUntilDestroy(links.ObserveRemove(), layer).Subscribe([refill](const Engine::Rx::CollectionRemoveEvent<LinkRef>&) {
-        refill();
-    });
-    Engine::TakeUntilDestroy(links.ObserveMove(), layer).Subscribe([refill](const Engine::Rx::CollectionMoveEvent<LinkRef>&) {
-        refill();
-    });
-    Engine::TakeUntilDestroy(links.ObserveReplace(), layer).Subscribe([refill](const Engine::Rx::CollectionReplaceEvent<LinkRef>&) {
-        refill();
-    });
+    Engine::TakeUntilDestroy(links.ObserveRemove(), layer)
+        .Subscribe([refill](const Engine::Rx::CollectionRemoveEvent<LinkRef>&) { refill(); });
+    Engine::TakeUntilDestroy(links.ObserveMove(), layer)
+        .Subscribe([refill](const Engine::Rx::CollectionMoveEvent<LinkRef>&) { refill(); });
+    Engine::TakeUntilDestroy(links.ObserveReplace(), layer)
+        .Subscribe([refill](const Engine::Rx::CollectionReplaceEvent<LinkRef>&) { refill(); });
     Engine::TakeUntilDestroy(links.ObserveReset(), layer).Subscribe([refill](Engine::Rx::Unit) { refill(); });
 }
 
@@ -247,14 +247,16 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenLinkEditCore(std::shared_ptr<b
             SendLinkEditCore(alive, self, dialogRef, std::move(sending), busy).Forget();
         });
     if (linkId >= 0) {
-        Engine::TakeUntilDestroy(dialog->LinkDeleteObs(), *dialog).Subscribe([self, alive, dialogRef, linkId, busy](Engine::Rx::Unit) {
-            if (!*alive || *busy) return;
-            self->OpenLinkDeleteConfirmDialog([self, alive, dialogRef, linkId, busy] {
+        Engine::TakeUntilDestroy(dialog->LinkDeleteObs(), *dialog)
+            .Subscribe([self, alive, dialogRef, linkId, busy](Engine::Rx::Unit) {
                 if (!*alive || *busy) return;
-                *busy = true;
-                SendLinkEditCore(alive, self, dialogRef, self->profileModel.DeleteLink(linkId), busy).Forget();
-            }).Forget();
-        });
+                self->OpenLinkDeleteConfirmDialog([self, alive, dialogRef, linkId, busy] {
+                        if (!*alive || *busy) return;
+                        *busy = true;
+                        SendLinkEditCore(alive, self, dialogRef, self->profileModel.DeleteLink(linkId), busy).Forget();
+                    })
+                    .Forget();
+            });
         if (const LinkRef& link = own->Links()[linkId]) dialog->SetDefaultValue(link->Url.Value(), link->Title.Value());
     }
     dialog->SetDeleteButtonActive(linkId >= 0);

@@ -593,6 +593,10 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenEditMenuCore(std::shared_ptr<b
                                .ToReadOnlyReactiveProperty(static_cast<std::int32_t>(shown->Links().Count()));
     Engine::TakeUntilDestroy(edit->ClosingObservable(), *edit).Where([](bool closing) { return !closing; }).Take(1)
         .Subscribe([linkCount](bool) { linkCount.Dispose(); });
+    Engine::TakeUntilDestroy(edit->ClosingObservable(), *edit).Where([](bool closing) { return closing; }).Take(1)
+        .Subscribe([self, alive, editRef](bool) {
+            if (*alive && self->profileEditView == editRef) self->profileEditView = {};
+        });
     // The own avatars come from the service's cache, drawn on first use.
     std::vector<std::shared_ptr<AvatarInfo>> avatars;
     {
@@ -607,6 +611,11 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenEditMenuCore(std::shared_ptr<b
         }
     }
     if (!*alive) co_return;
+    {
+        Engine::Task<void> waiting = Engine::Tasks::NextFrame();
+        co_await waiting;
+    }
+    if (!*alive) co_return;
     edit = editRef.Get();
     shown = self->profileModel.CurrentProfileModel();
     if (!edit || edit->Closed() || !shown) co_return;
@@ -616,6 +625,7 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenEditMenuCore(std::shared_ptr<b
                     return index >= 0 && index < static_cast<int>(avatars.size()) ? avatars[index] : nullptr;
                 },
                 count);
+    self->WireEditMenu(*edit);
 }
 
 void ProfilePostThumbPresenter::ShowSimpleDialog(std::string message) {

@@ -33,6 +33,19 @@ class ProfileView;
 }  // namespace UI::Profile
 }  // namespace Tamsine
 
+// edit flows: menu, name, id, comment, avatar
+namespace Tamsine::UI {
+class ProfileIdConfirmView;
+namespace Avatar {
+class AvatarProfileNameEditView;
+}
+namespace Profile {
+class ProfileCommentEditView;
+class ProfileEditIdView;
+class ProfileNameEditView;
+}  // namespace Profile
+}  // namespace Tamsine::UI
+
 // The picture and link flows' types.
 namespace Engine {
 class Texture2D;
@@ -236,7 +249,18 @@ private:
     std::shared_ptr<bool> profileAlive = std::make_shared<bool>(true);
 
     // ---- edit flows: menu, name, id, comment, avatar
+    // The running availability check of an open id dialog.
+    struct IdCheck;
     void PublishEditResult(std::string resultName);
+    // Step 7 of the edit menu: its buttons to the flows, for the menu's life.
+    void WireEditMenu(UI::Profile::ProfileEditView& edit);
+    Engine::Task<void> SendName(Engine::ObjectRef<UI::Profile::ProfileNameEditView> dialog, std::string name);
+    Engine::Task<void> CheckIdOfWindow(Engine::ObjectRef<UI::Profile::ProfileEditIdView> dialog,
+                                       std::shared_ptr<IdCheck> check, std::string id);
+    Engine::Task<void> SendId(Engine::ObjectRef<UI::Profile::ProfileEditIdView> dialog, std::string id);
+    Engine::Task<void> SendComment(Engine::ObjectRef<UI::Profile::ProfileCommentEditView> dialog, std::string comment);
+    Engine::Task<void> SendAvatarName(Engine::ObjectRef<UI::Avatar::AvatarProfileNameEditView> dialog,
+                                      std::int64_t avatarId, std::string name);
     Engine::Rx::Subject<std::string> editResultSubject;
 
     // ---- edit flows: picture and links
