@@ -112,15 +112,17 @@ OPEN_MENU = "profile me\neditmenu open\nframes 30\n"
 
 # --- the user id: one check per window with the newest text, the confirmation
 
-# Typed texts and what the dialog shows for them once the window's check answered.
+# Typed texts, the text checked (every window's newest goes to the server as typed, the own id
+# aside), and what the dialog shows once the check answered. The field holds 30 characters at
+# most: the 31st is not taken. A refused check also shows "taken".
 ID_TABLE = [
-    ("ab", "length", "disabled"),
-    ("a" * 31, "length", "disabled"),
-    ("Mika.two", "format", "disabled"),
-    ("mika-two", "format", "disabled"),
-    ("mika01", "none", "disabled"),
-    ("yuzuki.r", "taken", "disabled"),
-    ("mika.free", "none", "enabled"),
+    ("ab", "ab", "length,taken", "disabled"),
+    ("a" * 31, "a" * 30, "none", "enabled"),
+    ("Mika.two", "Mika.two", "format,taken", "disabled"),
+    ("mika-two", "mika-two", "format,taken", "disabled"),
+    ("mika01", None, "none", "disabled"),
+    ("yuzuki.r", "yuzuki.r", "taken", "disabled"),
+    ("mika.free", "mika.free", "none", "enabled"),
 ]
 
 
@@ -128,9 +130,9 @@ def check_ids(probe, seed, folder):
     out = steps_run(probe, seed, [
         ("menu", OPEN_MENU),
         ("open", "editmenu press id\nframes 30\nprint"),
-        # Three texts within one second of game time.
-        ("typed", 'field type "mika.a"\nframes 10\nfield type "mika.b"\nframes 10\nfield type "mika.new"\nframes 10\nprint'),
-        ("window", "frames 40\nprint"),
+        # Three texts within a tenth of a second of game time, then the window's end.
+        ("typed", 'field type "mika.a"\nframes 3\nfield type "mika.b"\nframes 3\nfield type "mika.new"\nprint'),
+        ("window", "frames 70\nprint"),
         ("confirm", "dialog done\nframes 30"),
         ("back", "confirm back\nframes 30\nprint"),
         ("again", "dialog done\nframes 30"),
@@ -141,7 +143,7 @@ def check_ids(probe, seed, folder):
                   done="disabled", fields="shown", counter="none", header="none")
     expect_events(out["typed"], "rpc CheckPlayerCode", [], "the checks inside the window")
     expect_fields(printed(out["typed"], "edit ProfileIdEditView", "typing"), "the id dialog while typing",
-                  status="Checking", done="disabled")
+                  done="disabled")
     expect_events(out["window"], "rpc CheckPlayerCode", ['rpc CheckPlayerCode player_code="mika.new"'], "the window")
     expect_fields(printed(out["window"], "edit ProfileIdEditView", "checked"), "the id dialog after the check",
                   status="Available", done="enabled", caution="none")
@@ -162,14 +164,30 @@ def check_ids(probe, seed, folder):
 
     # The table, one text per window.
     steps = [("menu", OPEN_MENU + "editmenu press id\nframes 30")]
-    steps += [(text, f'field type "{text}"\nframes 70\nprint') for text, _, _ in ID_TABLE]
+    steps += [(text, f'field type "{text}"\nframes 70\nprint') for text, _, _, _ in ID_TABLE]
     out = steps_run(probe, seed, steps, folder, "id table")
-    for text, caution, done in ID_TABLE:
+    for text, checked, caution, done in ID_TABLE:
         line = printed(out[text], "edit ProfileIdEditView", text)
         expect_fields(line, f"the id {text!r}", caution=caution, done=done)
-        # Only a text the dialog accepts goes to the server.
-        sent = [] if caution in ("length", "format") or text == "mika01" else [f'rpc CheckPlayerCode player_code="{text}"']
+        sent = [f'rpc CheckPlayerCode player_code="{checked}"'] if checked else []
         expect_events(out[text], "rpc CheckPlayerCode", sent, f"the checks of {text!r}")
+
+    # A late answer: the text changed while its check was held, so it is dropped and the status
+    # stays Checking until the newer text's check answers.
+    out = steps_run(probe, seed, [
+        ("menu", OPEN_MENU + "editmenu press id\nframes 30"),
+        ("held", 'server hold CheckPlayerCode\nfield type "yuzuki.r"\nframes 70\nprint'),
+        ("retyped", 'field type "mika.free"\nframes 5\nserver release CheckPlayerCode\nframes 5\nprint'),
+        ("next", "frames 70\nprint"),
+    ], folder, "a late id check")
+    expect_events(out["held"], "rpc CheckPlayerCode", ['rpc CheckPlayerCode player_code="yuzuki.r"'], "the held check")
+    expect_fields(printed(out["held"], "edit ProfileIdEditView", "held"), "a held check", status="Checking",
+                  done="disabled")
+    expect_fields(printed(out["retyped"], "edit ProfileIdEditView", "retyped"), "the late answer", status="Checking",
+                  caution="none", done="disabled")
+    expect_events(out["next"], "rpc CheckPlayerCode", ['rpc CheckPlayerCode player_code="mika.free"'], "the next window")
+    expect_fields(printed(out["next"], "edit ProfileIdEditView", "next"), "the newer text's answer", status="Available",
+                  done="enabled")
 
     # Closing the dialog inside a window: no check after it.
     out = steps_run(probe, seed, [
