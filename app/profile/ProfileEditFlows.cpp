@@ -41,78 +41,78 @@ using UI::Profile::ProfileCommentEditView;
 using UI::Profile::ProfileEditIdView;
 using UI::Profile::ProfileEditView;
 using UI::Profile::ProfileNameEditView;
-using IdCheckStatus = ProfileEditIdView::ServerIdCheckStatus;
+using IdCheckStatusOfEditFlows = ProfileEditIdView::ServerIdCheckStatus;
 
-constexpr double IdCheckWindowSeconds = 1.0;
-constexpr const char* NgWordText = "NGワードが含まれています";
-constexpr const char* UserNotFoundText = "ユーザーが見つかりませんでした";
-constexpr const char* AvatarNameFailedText = "名前を変更できませんでした";
+constexpr double IdCheckWindowSecondsOfEditFlows = 1.0;
+constexpr const char* NgWordTextOfEditFlows = "NGワードが含まれています";
+constexpr const char* UserNotFoundTextOfEditFlows = "ユーザーが見つかりませんでした";
+constexpr const char* AvatarNameFailedTextOfEditFlows = "名前を変更できませんでした";
 
 // What a flow does with one result code of its edit.
-enum class ResultAction { Message, CloseDialog, CloseThenMessage };
+enum class ResultActionOfEditFlows { Message, CloseDialog, CloseThenMessage };
 
-struct ResultRow {
+struct ResultRowOfEditFlows {
     int result;
-    ResultAction action;
+    ResultActionOfEditFlows action;
     const char* message;
 };
 
-using ResultTable = std::initializer_list<ResultRow>;
+using ResultTableOfEditFlows = std::initializer_list<ResultRowOfEditFlows>;
 
-const ResultTable NameResults = {
-    {pb::UpdateNameResponse::NONE, ResultAction::Message, "名前を変更できませんでした"},
-    {pb::UpdateNameResponse::SUCCESS, ResultAction::CloseDialog, nullptr},
-    {pb::UpdateNameResponse::NG_WORD, ResultAction::Message, NgWordText},
-    {pb::UpdateNameResponse::INVALID_FORMAT, ResultAction::Message, "名前の形式が不正です"},
-    {pb::UpdateNameResponse::NOT_FOUND, ResultAction::Message, UserNotFoundText},
+const ResultTableOfEditFlows NameResultsOfEditFlows = {
+    {pb::UpdateNameResponse::NONE, ResultActionOfEditFlows::Message, "名前を変更できませんでした"},
+    {pb::UpdateNameResponse::SUCCESS, ResultActionOfEditFlows::CloseDialog, nullptr},
+    {pb::UpdateNameResponse::NG_WORD, ResultActionOfEditFlows::Message, NgWordTextOfEditFlows},
+    {pb::UpdateNameResponse::INVALID_FORMAT, ResultActionOfEditFlows::Message, "名前の形式が不正です"},
+    {pb::UpdateNameResponse::NOT_FOUND, ResultActionOfEditFlows::Message, UserNotFoundTextOfEditFlows},
 };
 
-const ResultTable IdResults = {
-    {pb::UpdatePlayerCodeResponse::NONE, ResultAction::Message, "IDを変更できませんでした"},
-    {pb::UpdatePlayerCodeResponse::SUCCESS, ResultAction::CloseDialog, nullptr},
-    {pb::UpdatePlayerCodeResponse::DUPLICATE, ResultAction::Message, "IDが重複しています"},
-    {pb::UpdatePlayerCodeResponse::NG_WORD, ResultAction::Message, NgWordText},
-    {pb::UpdatePlayerCodeResponse::INVALID_FORMAT, ResultAction::Message, "IDの形式が不正です"},
-    {pb::UpdatePlayerCodeResponse::NOT_FOUND, ResultAction::Message, UserNotFoundText},
-    {pb::UpdatePlayerCodeResponse::IN_INTERVAL, ResultAction::CloseThenMessage, "IDの変更可能期間外です"},
+const ResultTableOfEditFlows IdResultsOfEditFlows = {
+    {pb::UpdatePlayerCodeResponse::NONE, ResultActionOfEditFlows::Message, "IDを変更できませんでした"},
+    {pb::UpdatePlayerCodeResponse::SUCCESS, ResultActionOfEditFlows::CloseDialog, nullptr},
+    {pb::UpdatePlayerCodeResponse::DUPLICATE, ResultActionOfEditFlows::Message, "IDが重複しています"},
+    {pb::UpdatePlayerCodeResponse::NG_WORD, ResultActionOfEditFlows::Message, NgWordTextOfEditFlows},
+    {pb::UpdatePlayerCodeResponse::INVALID_FORMAT, ResultActionOfEditFlows::Message, "IDの形式が不正です"},
+    {pb::UpdatePlayerCodeResponse::NOT_FOUND, ResultActionOfEditFlows::Message, UserNotFoundTextOfEditFlows},
+    {pb::UpdatePlayerCodeResponse::IN_INTERVAL, ResultActionOfEditFlows::CloseThenMessage, "IDの変更可能期間外です"},
 };
 
-const ResultTable CommentResults = {
-    {pb::UpdateIntroResponse::NONE, ResultAction::Message, "コメントを変更できませんでした"},
-    {pb::UpdateIntroResponse::SUCCESS, ResultAction::CloseDialog, nullptr},
-    {pb::UpdateIntroResponse::NG_WORD, ResultAction::Message, NgWordText},
-    {pb::UpdateIntroResponse::INVALID_FORMAT, ResultAction::Message, "コメントの形式が不正です"},
-    {pb::UpdateIntroResponse::NOT_FOUND, ResultAction::Message, UserNotFoundText},
+const ResultTableOfEditFlows CommentResultsOfEditFlows = {
+    {pb::UpdateIntroResponse::NONE, ResultActionOfEditFlows::Message, "コメントを変更できませんでした"},
+    {pb::UpdateIntroResponse::SUCCESS, ResultActionOfEditFlows::CloseDialog, nullptr},
+    {pb::UpdateIntroResponse::NG_WORD, ResultActionOfEditFlows::Message, NgWordTextOfEditFlows},
+    {pb::UpdateIntroResponse::INVALID_FORMAT, ResultActionOfEditFlows::Message, "コメントの形式が不正です"},
+    {pb::UpdateIntroResponse::NOT_FOUND, ResultActionOfEditFlows::Message, UserNotFoundTextOfEditFlows},
 };
 
 // A result the table does not list: nothing.
-const ResultRow* RowOf(const ResultTable& table, int result) {
+const ResultRowOfEditFlows* RowOfEditFlows(const ResultTableOfEditFlows& table, int result) {
     const auto found =
-        std::find_if(table.begin(), table.end(), [result](const ResultRow& row) { return row.result == result; });
+        std::find_if(table.begin(), table.end(), [result](const ResultRowOfEditFlows& row) { return row.result == result; });
     return found == table.end() ? nullptr : &*found;
 }
 
 // The result code's name for the edit stream; a value the schema does not name as its number.
 template <class Response>
-std::string ResultName(typename Response::ResultType result) {
+std::string ResultNameOfEditFlows(typename Response::ResultType result) {
     const std::string& name = Response::ResultType_Name(result);
     return name.empty() ? std::to_string(static_cast<int>(result)) : name;
 }
 
 template <class T>
-T* OpenOf(const Engine::ObjectRef<T>& ref) {
+T* OpenOfEditFlows(const Engine::ObjectRef<T>& ref) {
     T* open = ref.Get();
     return open && !open->Closed() ? open : nullptr;
 }
 
 // The open own profile: the edit dialogs are filled from it.
-const ClientUser::ProfileBasicModel* OwnShown(const ProfilePostModel& model) {
+const ClientUser::ProfileBasicModel* OwnShownOfEditFlows(const ProfilePostModel& model) {
     const ClientUser::ProfileBasicModel* shown = model.CurrentProfileModel();
     return shown && shown->IsSelf() ? shown : nullptr;
 }
 
 // One cover of an edit dialog (a message or a sub-layer above it) taken away at most once.
-struct GuardState {
+struct GuardStateOfEditFlows {
     Engine::ObjectRef<AbstractSubLayer> dialog;
     std::function<void(bool)> showEditText;
     int covers = 0;
@@ -123,12 +123,12 @@ struct GuardState {
         if (covers++ == 0 && dialog.Get()) showEditText(false);
     }
     void Uncover() {
-        if (covers > 0 && --covers == 0 && OpenOf(dialog)) showEditText(true);
+        if (covers > 0 && --covers == 0 && OpenOfEditFlows(dialog)) showEditText(true);
     }
 };
 
 // Calls `uncover` once, when `closing` says the cover starts closing or ends without saying so.
-void OnCoverEnds(const Engine::Rx::Observable<bool>& closing, const AbstractSubLayer& dialog,
+void OnCoverEndsOfEditFlows(const Engine::Rx::Observable<bool>& closing, const AbstractSubLayer& dialog,
                  std::function<void()> uncover) {
     auto once = std::make_shared<std::function<void()>>(std::move(uncover));
     auto end = [once] {
@@ -167,15 +167,18 @@ void ProfilePostThumbPresenter::WireEditMenu(ProfileEditView& edit) {
         if (auto avatar = myAvatarProfileEditModel.UserAvatarModel().GetReadOnlyAvatar(avatarId))
             OpenNameEditView(std::move(avatar)).Forget();
     });
+    untilGone(edit.OnClickThumbEditObs()).Subscribe(run(&ProfilePostThumbPresenter::OpenThumbEditView));
+    untilGone(edit.OnClickThumbImageEditObs()).Subscribe(run(&ProfilePostThumbPresenter::OpenThumbEditView));
     untilGone(edit.OnClickNameEditObs()).Subscribe(run(&ProfilePostThumbPresenter::OpenNameEditView));
     untilGone(edit.OnClickIdEditObs()).Subscribe(run(&ProfilePostThumbPresenter::OpenIdEditView));
     untilGone(edit.OnClickCommentEditObs()).Subscribe(run(&ProfilePostThumbPresenter::OpenCommentEditView));
+    untilGone(edit.OnClickLinkEditObs()).Subscribe(run(&ProfilePostThumbPresenter::OpenLinkEditTopView));
 }
 
 // ---- the native-input guard
 
 void ProfilePostThumbPresenter::GuardNativeInput(AbstractSubLayer& dialog, std::function<void(bool)> showEditText) {
-    auto state = std::make_shared<GuardState>();
+    auto state = std::make_shared<GuardStateOfEditFlows>();
     state->dialog = Engine::ObjectRef<AbstractSubLayer>(&dialog);
     state->showEditText = std::move(showEditText);
     // Every dialog opened through AddDialog covers it, wherever it lies: the messages are such.
@@ -184,14 +187,14 @@ void ProfilePostThumbPresenter::GuardNativeInput(AbstractSubLayer& dialog, std::
             AbstractSubLayer* guarded = state->dialog.Get();
             if (!guarded) return;
             state->Cover();
-            OnCoverEnds(closing, *guarded, [state] { state->Uncover(); });
+            OnCoverEndsOfEditFlows(closing, *guarded, [state] { state->Uncover(); });
         });
     // Any other screen that opens on its layer or above and hides the native texts below it.
     const std::int32_t order = LayerTypeExtension::ToOrder(dialog.Key());
     Engine::TakeUntilDestroy(layerHandler.handler().AddObservable(), dialog)
         .Where([](SubLayerType kind) { return kind != SubLayerType::Dialog; })
         .Subscribe([this, state, order](SubLayerType kind) {
-            AbstractSubLayer* guarded = OpenOf(state->dialog);
+            AbstractSubLayer* guarded = OpenOfEditFlows(state->dialog);
             if (!guarded) return;
             for (LayerType layer : layerHandler.LayerTypes()) {
                 if (LayerTypeExtension::ToOrder(layer) < order) continue;
@@ -204,7 +207,7 @@ void ProfilePostThumbPresenter::GuardNativeInput(AbstractSubLayer& dialog, std::
                 const std::int32_t id = cover->GetId();
                 if (!state->followed.insert(id).second) continue;
                 state->Cover();
-                OnCoverEnds(cover->ClosingObservable(), *guarded, [state, id] {
+                OnCoverEndsOfEditFlows(cover->ClosingObservable(), *guarded, [state, id] {
                     state->followed.erase(id);
                     state->Uncover();
                 });
@@ -224,12 +227,12 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenNameEditView() {
         dialogRef = Engine::ObjectRef<ProfileNameEditView>(co_await adding);
     }
     if (!*alive) co_return;
-    ProfileNameEditView* dialog = OpenOf(dialogRef);
+    ProfileNameEditView* dialog = OpenOfEditFlows(dialogRef);
     if (!dialog) co_return;
     GuardNativeInput(*dialog, [dialogRef](bool show) {
         if (ProfileNameEditView* open = dialogRef.Get()) open->ShowEditText(show);
     });
-    if (const ClientUser::ProfileBasicModel* own = OwnShown(profileModel)) dialog->SetDefaultName(own->Name().Value());
+    if (const ClientUser::ProfileBasicModel* own = OwnShownOfEditFlows(profileModel)) dialog->SetDefaultName(own->Name().Value());
     Engine::TakeUntilDestroy(dialog->NameEditedObs(), *dialog).Subscribe([this, alive, dialogRef](const std::string& name) {
         if (*alive) SendName(dialogRef, name).Forget();
     });
@@ -241,18 +244,18 @@ namespace {
 
 // Applies the table's row for `result` to the dialog; `show` puts up a message.
 template <class Show>
-void ApplyResult(const ResultTable& table, int result, AbstractSubLayer* dialog, Show show) {
-    const ResultRow* row = RowOf(table, result);
+void ApplyResultOfEditFlows(const ResultTableOfEditFlows& table, int result, AbstractSubLayer* dialog, Show show) {
+    const ResultRowOfEditFlows* row = RowOfEditFlows(table, result);
     if (!row) return;
     switch (row->action) {
-        case ResultAction::CloseDialog:
+        case ResultActionOfEditFlows::CloseDialog:
             if (dialog) dialog->Close(false);
             return;
-        case ResultAction::CloseThenMessage:
+        case ResultActionOfEditFlows::CloseThenMessage:
             if (dialog) dialog->Close(false);
             show(row->message);
             return;
-        case ResultAction::Message:
+        case ResultActionOfEditFlows::Message:
             show(row->message);
             return;
     }
@@ -269,8 +272,8 @@ Engine::Task<void> ProfilePostThumbPresenter::SendName(Engine::ObjectRef<Profile
         result = co_await changing;
     }
     if (!*alive) co_return;
-    PublishEditResult(ResultName<pb::UpdateNameResponse>(result));
-    ApplyResult(NameResults, result, OpenOf(dialog), [this](const char* message) { ShowSimpleDialog(message); });
+    PublishEditResult(ResultNameOfEditFlows<pb::UpdateNameResponse>(result));
+    ApplyResultOfEditFlows(NameResultsOfEditFlows, result, OpenOfEditFlows(dialog), [this](const char* message) { ShowSimpleDialog(message); });
 }
 
 // ---- user id
@@ -285,12 +288,12 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenIdEditView() {
         dialogRef = Engine::ObjectRef<ProfileEditIdView>(co_await adding);
     }
     if (!*alive) co_return;
-    ProfileEditIdView* dialog = OpenOf(dialogRef);
+    ProfileEditIdView* dialog = OpenOfEditFlows(dialogRef);
     if (!dialog) co_return;
     GuardNativeInput(*dialog, [dialogRef](bool show) {
         if (ProfileEditIdView* open = dialogRef.Get()) open->ShowEditText(show);
     });
-    if (const ClientUser::ProfileBasicModel* own = OwnShown(profileModel)) dialog->SetDefaultId(own->Id().Value());
+    if (const ClientUser::ProfileBasicModel* own = OwnShownOfEditFlows(profileModel)) dialog->SetDefaultId(own->Id().Value());
 
     auto check = std::make_shared<IdCheck>();
     check->dialogGone = dialog->GetCancellationTokenOnDestroy();
@@ -300,18 +303,18 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenIdEditView() {
     });
     // One check per window of game time, with the newest text typed in it.
     Engine::TakeUntilDestroy(dialog->IdInputRp().AsObservable(), *dialog)
-        .Sample(IdCheckWindowSeconds)
+        .Sample(IdCheckWindowSecondsOfEditFlows)
         .Subscribe([this, alive, dialogRef, check](const std::string& id) {
-            if (*alive && OpenOf(dialogRef)) CheckIdOfWindow(dialogRef, check, id).Forget();
+            if (*alive && OpenOfEditFlows(dialogRef)) CheckIdOfWindow(dialogRef, check, id).Forget();
         });
     Engine::TakeUntilDestroy(dialog->IdEditedObs(), *dialog).Subscribe([this, alive, dialogRef](const std::string& id) {
         if (!*alive) return;
-        ProfileEditIdView* open = OpenOf(dialogRef);
+        ProfileEditIdView* open = OpenOfEditFlows(dialogRef);
         if (!open) return;
         open->HideInput();
         OpenIdConfirmView(
             id, [this, alive, dialogRef, id] { if (*alive) SendId(dialogRef, id).Forget(); },
-            [dialogRef] { if (ProfileEditIdView* shown = OpenOf(dialogRef)) shown->ShowInput(); })
+            [dialogRef] { if (ProfileEditIdView* shown = OpenOfEditFlows(dialogRef)) shown->ShowInput(); })
             .Forget();
     });
 }
@@ -322,16 +325,16 @@ Engine::Task<void> ProfilePostThumbPresenter::CheckIdOfWindow(Engine::ObjectRef<
     check->source.Cancel();
     check->source = Engine::CancellationTokenSource::CreateLinkedTokenSource({check->dialogGone});
     const Engine::CancellationToken token = check->source.Token();
-    if (ProfileEditIdView* open = OpenOf(dialog)) open->ServerIdCheckStatusRp().SetValue(IdCheckStatus::Checking);
+    if (ProfileEditIdView* open = OpenOfEditFlows(dialog)) open->ServerIdCheckStatusRp().SetValue(IdCheckStatusOfEditFlows::Checking);
     pb::CheckPlayerCodeResponse::ResultType result = pb::CheckPlayerCodeResponse::NONE;
     {
         Engine::Task<pb::CheckPlayerCodeResponse::ResultType> checking = profileModel.CheckId(std::move(id));
         result = co_await checking;
     }
     if (!*alive || token.IsCancellationRequested()) co_return;
-    if (ProfileEditIdView* open = OpenOf(dialog))
-        open->ServerIdCheckStatusRp().SetValue(result == pb::CheckPlayerCodeResponse::AVAILABLE ? IdCheckStatus::Available
-                                                                                                  : IdCheckStatus::Unavailable);
+    if (ProfileEditIdView* open = OpenOfEditFlows(dialog))
+        open->ServerIdCheckStatusRp().SetValue(result == pb::CheckPlayerCodeResponse::AVAILABLE ? IdCheckStatusOfEditFlows::Available
+                                                                                                  : IdCheckStatusOfEditFlows::Unavailable);
 }
 
 Engine::Task<void> ProfilePostThumbPresenter::SendId(Engine::ObjectRef<ProfileEditIdView> dialog, std::string id) {
@@ -342,8 +345,8 @@ Engine::Task<void> ProfilePostThumbPresenter::SendId(Engine::ObjectRef<ProfileEd
         result = co_await changing;
     }
     if (!*alive) co_return;
-    PublishEditResult(ResultName<pb::UpdatePlayerCodeResponse>(result));
-    ApplyResult(IdResults, result, OpenOf(dialog), [this](const char* message) { ShowSimpleDialog(message); });
+    PublishEditResult(ResultNameOfEditFlows<pb::UpdatePlayerCodeResponse>(result));
+    ApplyResultOfEditFlows(IdResultsOfEditFlows, result, OpenOfEditFlows(dialog), [this](const char* message) { ShowSimpleDialog(message); });
 }
 
 Engine::Task<void> ProfilePostThumbPresenter::OpenIdConfirmView(std::string newId, std::function<void()> onConfirm,
@@ -357,17 +360,17 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenIdConfirmView(std::string newI
         confirmRef = Engine::ObjectRef<UI::ProfileIdConfirmView>(co_await adding);
     }
     if (!*alive) co_return;
-    UI::ProfileIdConfirmView* confirm = OpenOf(confirmRef);
+    UI::ProfileIdConfirmView* confirm = OpenOfEditFlows(confirmRef);
     if (!confirm) co_return;
     confirm->Setup(newId);
     if (onClose)
-        OnCoverEnds(confirm->ClosingObservable(), *confirm, [alive, onClose = std::move(onClose)] {
+        OnCoverEndsOfEditFlows(confirm->ClosingObservable(), *confirm, [alive, onClose = std::move(onClose)] {
             if (*alive) onClose();
         });
     Engine::TakeUntilDestroy(confirm->OnConfirmObs(), *confirm)
         .Take(1)
         .Subscribe([alive, confirmRef, onConfirm = std::move(onConfirm)](Engine::Rx::Unit) {
-            if (UI::ProfileIdConfirmView* open = OpenOf(confirmRef)) open->Close(false);
+            if (UI::ProfileIdConfirmView* open = OpenOfEditFlows(confirmRef)) open->Close(false);
             if (*alive && onConfirm) onConfirm();
         });
 }
@@ -384,12 +387,12 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenCommentEditView() {
         dialogRef = Engine::ObjectRef<ProfileCommentEditView>(co_await adding);
     }
     if (!*alive) co_return;
-    ProfileCommentEditView* dialog = OpenOf(dialogRef);
+    ProfileCommentEditView* dialog = OpenOfEditFlows(dialogRef);
     if (!dialog) co_return;
     GuardNativeInput(*dialog, [dialogRef](bool show) {
         if (ProfileCommentEditView* open = dialogRef.Get()) open->ShowEditText(show);
     });
-    if (const ClientUser::ProfileBasicModel* own = OwnShown(profileModel))
+    if (const ClientUser::ProfileBasicModel* own = OwnShownOfEditFlows(profileModel))
         dialog->SetDefaultComment(own->Comment().Value());
     Engine::TakeUntilDestroy(dialog->CommentEditedObs(), *dialog)
         .Subscribe([this, alive, dialogRef](const std::string& comment) {
@@ -406,8 +409,8 @@ Engine::Task<void> ProfilePostThumbPresenter::SendComment(Engine::ObjectRef<Prof
         result = co_await changing;
     }
     if (!*alive) co_return;
-    PublishEditResult(ResultName<pb::UpdateIntroResponse>(result));
-    ApplyResult(CommentResults, result, OpenOf(dialog), [this](const char* message) { ShowSimpleDialog(message); });
+    PublishEditResult(ResultNameOfEditFlows<pb::UpdateIntroResponse>(result));
+    ApplyResultOfEditFlows(CommentResultsOfEditFlows, result, OpenOfEditFlows(dialog), [this](const char* message) { ShowSimpleDialog(message); });
 }
 
 // ---- avatar names
@@ -425,7 +428,7 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenNameEditView(
         dialogRef = Engine::ObjectRef<AvatarProfileNameEditView>(co_await adding);
     }
     if (!*alive) co_return;
-    AvatarProfileNameEditView* dialog = OpenOf(dialogRef);
+    AvatarProfileNameEditView* dialog = OpenOfEditFlows(dialogRef);
     if (!dialog) co_return;
     dialog->SetDefaultName(avatar->Name().Value());
     GuardNativeInput(*dialog, [dialogRef](bool show) {
@@ -447,7 +450,7 @@ Engine::Task<void> ProfilePostThumbPresenter::SendAvatarName(
         renamed = co_await renaming;
     }
     if (!*alive || !renamed) co_return;
-    if (auto* open = OpenOf(dialog)) open->Close(false);
+    if (auto* open = OpenOfEditFlows(dialog)) open->Close(false);
 }
 
 Engine::Task<bool> ProfilePostThumbPresenter::UpdateAvatarName(std::int64_t avatarId, std::string name) {
@@ -459,9 +462,9 @@ Engine::Task<bool> ProfilePostThumbPresenter::UpdateAvatarName(std::int64_t avat
         result = co_await renaming;
     }
     if (!*alive) co_return false;
-    PublishEditResult(ResultName<pb::UpdateAvatarNameResponse>(result));
+    PublishEditResult(ResultNameOfEditFlows<pb::UpdateAvatarNameResponse>(result));
     if (result == pb::UpdateAvatarNameResponse::SUCCESS) co_return true;
-    layerHandler.ShowSimpleDialog(result == pb::UpdateAvatarNameResponse::NG_WORD ? NgWordText : AvatarNameFailedText)
+    layerHandler.ShowSimpleDialog(result == pb::UpdateAvatarNameResponse::NG_WORD ? NgWordTextOfEditFlows : AvatarNameFailedTextOfEditFlows)
         .Forget();
     co_return false;
 }

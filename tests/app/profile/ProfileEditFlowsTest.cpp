@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,7 +21,9 @@
 #include "app/ui/profile/ProfileEditView.h"
 #include "app/ui/profile/ProfileIdConfirmView.h"
 #include "app/ui/profile/ProfileNameEditView.h"
+#include "engine/platform/Gallery.h"
 #include "engine/platform/LoopbackNativeInput.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/NativeMessages.h"
 #include "framework/input/NativeEditText.h"
 #include "proto/profile.pb.h"
@@ -39,6 +43,7 @@ using Tamsine::UI::Profile::ProfileEditIdView;
 using Tamsine::UI::Profile::ProfileEditView;
 using Tamsine::UI::Profile::ProfileNameEditView;
 using Status = ProfileEditIdView::ServerIdCheckStatus;
+using Gallery = Engine::Platform::Gallery;
 
 const std::string CheckMethod = "/pb.ProfileService/CheckPlayerCode";
 const std::string ChangeIdMethod = "/pb.ProfileService/UpdatePlayerCode";
@@ -50,6 +55,8 @@ class ProfileEditFlowsTest : public ProfilePresenterFixture {
 protected:
     void SetUp() override {
         ProfilePresenterFixture::SetUp();
+        Gallery::Instance().Reset();
+        Gallery::Instance().SetPermission(Engine::Platform::GalleryPermission::Granted);
         LocalServer::ApplySeedText(*server, Json({{"ngwords", {BannedWord}}}).dump());
         server->accounts().EditProfile(self, [](pb::UserProfile& profile) {
             auto* avatar = profile.add_avatars();
@@ -74,6 +81,9 @@ protected:
         grids.reset();
         clock.AdvanceFrames(2);
         ProfilePresenterFixture::TearDown();
+        Gallery::Instance().Reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 
     // The field as the platform reports a user's edit: the whole text.
@@ -151,12 +161,27 @@ protected:
         return seen;
     }
 
+    // A small PNG in the temporary folder for the gallery to answer with.
+    std::filesystem::path WritePicture() {
+        auto texture = Engine::Texture2D::Create(40, 60);
+        texture->SetPixels32(std::vector<Engine::Color32>(40 * 60, Engine::Color32(200, 120, 40, 255)));
+        texture->Apply();
+        const auto png = texture->EncodeToPNG();
+        std::filesystem::create_directories(folder);
+        const auto path = folder / "picked.png";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                    static_cast<std::streamsize>(png.size()));
+        return path;
+    }
+
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("profile-edit-flows-" + Engine::Guid::NewGuid().ToString());
     std::shared_ptr<Engine::Platform::LoopbackNativeInput> native = Engine::Platform::LoopbackNativeInput::Create();
     std::vector<Engine::Platform::AndroidClassRegistration> nativeRegistrations = native->Register();
     std::unique_ptr<StreamLog<std::string>> results;
 };
 
-TEST_F(ProfileEditFlowsTest, TheEditMenuButtonsOpenTheirDialogsFilledFromTheOwnProfileEachOnce) {
+TEST_F(ProfileEditFlowsTest, TheEditMenuButtonsOpenTheirScreensFilledFromTheOwnProfileEachOnce) {
     ownProfile->name.SetValue("Self name");
     ownProfile->comment.SetValue("About me");
     grids->OpenProfileEdit().Forget();
@@ -177,6 +202,20 @@ TEST_F(ProfileEditFlowsTest, TheEditMenuButtonsOpenTheirDialogsFilledFromTheOwnP
     Press(menu->idEditButton.Get());
     Settle();
     EXPECT_NE(Only<ProfileEditIdView>(SubLayerType::ProfileIdEditView), nullptr);
+    Press(menu->editLinkButton.Get());
+    Settle();
+    EXPECT_EQ(Open<Tamsine::AbstractSubLayer>(SubLayerType::ProfileLinkView).size(), 1u);
+    // Both picture buttons ask the gallery; a picked picture opens the crop frame.
+    const auto picture = WritePicture();
+    for (auto* button : {menu->thumbEditButton.Get(), menu->thumbImageButton.Get()}) {
+        Gallery::Instance().SetPickAnswer(picture.string());
+        Press(button);
+        SettleUntil([&] { return !Open<Tamsine::AbstractSubLayer>(SubLayerType::ProfileIconEditView).empty(); });
+        auto crops = Open<Tamsine::AbstractSubLayer>(SubLayerType::ProfileIconEditView);
+        ASSERT_EQ(crops.size(), 1u);
+        crops[0]->Close(true);
+        Settle();
+    }
 
     // Closing the menu forgets it.
     menu->Close(true);
