@@ -65,7 +65,7 @@ const char* ThumbMessageOf(ThumbResult result) {
 }
 
 // The shown profile when it is the own one: the links the flows edit are its links.
-const ClientUser::ProfileBasicModel* OwnShown(const ProfilePostModel& model) {
+const ClientUser::ProfileBasicModel* OwnProfileOfLinks(const ProfilePostModel& model) {
     const ClientUser::ProfileBasicModel* shown = model.CurrentProfileModel();
     return shown && shown->IsSelf() ? shown : nullptr;
 }
@@ -134,7 +134,7 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenLinkEditTopView() { return Ope
 
 Engine::Task<void> ProfilePostThumbPresenter::OpenLinkEditTopCore(std::shared_ptr<bool> alive,
                                                                   ProfilePostThumbPresenter* self) {
-    if (self->IsDisposed() || !OwnShown(self->profileModel)) co_return;
+    if (self->IsDisposed() || !OwnProfileOfLinks(self->profileModel)) co_return;
     Engine::ObjectRef<ProfileEditLinkTopView> layerRef;
     {
         Engine::Task<ProfileEditLinkTopView*> adding = self->layerHandler.AddFirstAsync<ProfileEditLinkTopView>(
@@ -145,7 +145,7 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenLinkEditTopCore(std::shared_pt
     ProfileEditLinkTopView* layer = layerRef.Get();
     if (!layer || layer->Closed()) co_return;
     // Another profile came up while it opened.
-    if (!OwnShown(self->profileModel)) {
+    if (!OwnProfileOfLinks(self->profileModel)) {
         layer->Close(true);
         co_return;
     }
@@ -168,7 +168,7 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenLinkEditTopCore(std::shared_pt
 
 void ProfilePostThumbPresenter::ReloadLinkEditTopView(ProfileEditLinkTopView& layer) {
     std::vector<ProfileLinkEditItem::LinkItem> items;
-    if (const ClientUser::ProfileBasicModel* own = OwnShown(profileModel)) {
+    if (const ClientUser::ProfileBasicModel* own = OwnProfileOfLinks(profileModel)) {
         const auto& links = own->Links();
         for (int i = 0; i < links.Count(); ++i)
             if (const LinkRef& link = links[i]) items.push_back({i, link->Title, link->Url});
@@ -177,7 +177,7 @@ void ProfilePostThumbPresenter::ReloadLinkEditTopView(ProfileEditLinkTopView& la
 }
 
 void ProfilePostThumbPresenter::FollowLinks(ProfileEditLinkTopView& layer) {
-    const ClientUser::ProfileBasicModel* own = OwnShown(profileModel);
+    const ClientUser::ProfileBasicModel* own = OwnProfileOfLinks(profileModel);
     if (!own) return;
     const std::shared_ptr<bool> alive = profileAlive;
     const Engine::ObjectRef<ProfileEditLinkTopView> layerRef(&layer);
@@ -216,7 +216,7 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenLinkEditView(int linkId) {
 
 Engine::Task<void> ProfilePostThumbPresenter::OpenLinkEditCore(std::shared_ptr<bool> alive,
                                                                ProfilePostThumbPresenter* self, int linkId) {
-    if (self->IsDisposed() || !OwnShown(self->profileModel)) co_return;
+    if (self->IsDisposed() || !OwnProfileOfLinks(self->profileModel)) co_return;
     Engine::ObjectRef<ProfileEditLinkView> dialogRef;
     {
         Engine::Task<ProfileEditLinkView*> adding = self->layerHandler.AddFirstAsync<ProfileEditLinkView>(
@@ -226,7 +226,7 @@ Engine::Task<void> ProfilePostThumbPresenter::OpenLinkEditCore(std::shared_ptr<b
     if (!*alive) co_return;
     ProfileEditLinkView* dialog = dialogRef.Get();
     if (!dialog || dialog->Closed()) co_return;
-    const ClientUser::ProfileBasicModel* own = OwnShown(self->profileModel);
+    const ClientUser::ProfileBasicModel* own = OwnProfileOfLinks(self->profileModel);
     // The profile changed, or the row's link went, while the dialog opened.
     if (!own || linkId >= own->Links().Count()) {
         dialog->Close(true);

@@ -562,7 +562,7 @@ TEST_F(ProfileLinkEditFlowsTest, NoPictureFromTheGalleryOpensNoCropFrame) {
     } cases[] = {
         {"cancelled", GalleryPermission::Granted, std::nullopt, {}},
         {"refused", GalleryPermission::Denied, "tall.png", {"ご利用端末の設定画面より\n権限の変更が必要です"}},
-        {"over the pixel cap", GalleryPermission::Granted, "wide.png", {}},
+        {"wider than the codecs allow", GalleryPermission::Granted, "wide.png", {}},
         {"no picture", GalleryPermission::Granted, "notes.png", {}},
     };
     WritePicture("tall.png", 1000, 1500);
