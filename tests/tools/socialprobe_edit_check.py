@@ -1,13 +1,12 @@
 #!/usr/bin/env python3
 """Runs socialprobe over the own profile's edit screens and checks what it prints: a typed user id
 checked once per second of game time with the newest text, a late answer dropped, a check
-cancelled by closing the dialog,
-the confirmation's back sending nothing, the id changed after the confirmation; a picked
-1000 x 1500 picture moved and zoomed in the crop frame and uploaded as exactly the 256 x 256 square
-the frame showed; a scripted run over the name, self-introduction, link list (filled to its limit),
-link and avatar name dialogs with the fields hidden under a message and as each closes; the
-gallery's cancel and refusal; the pictures of
-every edit dialog and the id confirmation read back with OCR; the bad lines.
+cancelled by closing the dialog, the confirmation's back sending nothing, the id changed after the
+confirmation; a picked 1000 x 1500 picture moved and zoomed in the crop frame and uploaded as
+exactly the 256 x 256 square the frame showed; a scripted run over the name, self-introduction,
+link list (filled to its limit), link and avatar name dialogs with the fields hidden under a
+message and as each closes; the gallery's cancel and refusal; the pictures of every edit dialog
+and the id confirmation read back with OCR; the bad lines.
 
     socialprobe_edit_check.py BIN_DIR SEED [PART]  (all without one)
     PART: idcheck crop dialogs gallery pictures lines
