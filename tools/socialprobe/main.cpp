@@ -1,5 +1,5 @@
-// socialprobe: the shared user list layer, the follower and following lists and the profile under
-// the test clock, against an in-process seeded local server, signed in as the seed's first
+// socialprobe: the shared user list layer, the follower and following lists, the profile and its
+// edit screens under the test clock, against an in-process seeded local server, signed in as the seed's first
 // account, driven by a script on stdin through uikit-probe's harness.
 //
 //   socialprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--store DIR] < SCRIPT
@@ -30,15 +30,15 @@ namespace {
 constexpr const char* Usage =
     "usage: socialprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--store DIR] < SCRIPT\n"
     "\n"
-    "Runs the app's user list layer, follow lists and profile under the test clock (frames of 1/60 s\n"
-    "from 2026-01-01T00:00:00Z) on a 750 x 1334 screen, against an in-process local server seeded\n"
-    "from FILE, signed in as the seed's first account; follow toggles and their toasts are the app's\n"
-    "own. --tz makes that offset the device's time zone; --out is where shot writes (default .);\n"
-    "--store writes each upload the object store takes as DIR/N.bin with its content type in\n"
-    "DIR/N.type, N counting from 1. Each frame waits for the calls in flight (held ones aside); a\n"
-    "command that awaits runs frames until it ends (600 at most). JSON is a JSON string literal (one\n"
-    "word), printed as UTF-8 as it is. Each line is echoed as \"> LINE\"; events print as \"F WHAT\",\n"
-    "F the frame they happened in.\n"
+    "Runs the app's user list layer, follow lists, profile and its edit screens under the test clock\n"
+    "(frames of 1/60 s from 2026-01-01T00:00:00Z) on a 750 x 1334 screen, against an in-process local\n"
+    "server seeded from FILE, signed in as the seed's first account; follow toggles and their toasts\n"
+    "are the app's own. --tz makes that offset the device's time zone; --out is where shot writes\n"
+    "(default .); --store writes each upload the object store takes as DIR/N.bin with its content\n"
+    "type in DIR/N.type, N counting from 1. Each frame waits for the calls in flight (held ones\n"
+    "aside); a command that awaits runs frames until it ends (600 at most). JSON is a JSON string\n"
+    "literal (one word), printed as UTF-8 as it is. Each line is echoed as \"> LINE\"; events print as\n"
+    "\"F WHAT\", F the frame they happened in.\n"
     "Common commands: frames N, wait SECONDS, timescale S, down|move|up X Y [ID], tap X Y,\n"
     "  drag X1 Y1 X2 Y2 STEPS, back, shot NAME (the screen into DIR/NAME.png), print.\n"
     "Layer (a user list layer the script owns):\n"
