@@ -471,15 +471,25 @@ TEST_F(ProfileEditFlowsTableTest, EachDialogsFieldHidesUnderAMessageUntilTheLast
 }
 
 TEST_F(ProfileEditFlowsTest, AScreenOpenedOverAnEditDialogHidesItsFieldUntilItCloses) {
-    auto* name = Opened<ProfileNameEditView>(grids->OpenNameEditView(), SubLayerType::ProfileNameEditView);
-    ASSERT_NE(name, nullptr);
-    auto* comment = Opened<ProfileCommentEditView>(grids->OpenCommentEditView(), SubLayerType::ProfileCommentEditView);
-    ASSERT_NE(comment, nullptr);
-    EXPECT_FALSE(FieldShown(name->nameInput.Get()));
-    EXPECT_TRUE(FieldShown(comment->commentInput.Get()));
-    comment->Close(false);
-    Settle(30);
-    EXPECT_TRUE(FieldShown(name->nameInput.Get()));
+    // Opened in one frame, the lower dialog's opening ends while the upper one already watches.
+    for (const bool sameFrame : {false, true}) {
+        SCOPED_TRACE(sameFrame ? "in one frame" : "one after the other");
+        grids->OpenNameEditView().Forget();
+        if (!sameFrame) Settle(30);
+        grids->OpenCommentEditView().Forget();
+        Settle(30);
+        auto* name = Only<ProfileNameEditView>(SubLayerType::ProfileNameEditView);
+        auto* comment = Only<ProfileCommentEditView>(SubLayerType::ProfileCommentEditView);
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(comment, nullptr);
+        EXPECT_FALSE(FieldShown(name->nameInput.Get()));
+        EXPECT_TRUE(FieldShown(comment->commentInput.Get()));
+        comment->Close(false);
+        Settle(30);
+        EXPECT_TRUE(FieldShown(name->nameInput.Get()));
+        name->Close(true);
+        Settle();
+    }
 }
 
 TEST_F(ProfileEditFlowsTest, AnNgWordNameOnTheServerShowsItsMessageOverTheHiddenField) {
