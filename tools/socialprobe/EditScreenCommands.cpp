@@ -3,18 +3,16 @@
 // delete dialogs, the gallery stand-in's answers and the crop frame's gestures; their events and
 // print lines.
 
-#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <set>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/avatar/AvatarInfo.h"
+#include "app/application/ApplicationOperator.h"
 #include "app/define/SubLayerType.h"
-#include "app/profile/ProfilePostThumbPresenter.h"
 #include "app/ui/avatar/AvatarProfileListItem.h"
 #include "app/ui/avatar/AvatarProfileNameEditView.h"
 #include "app/ui/control/DoneButton.h"
@@ -40,11 +38,11 @@
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "framework/input/DefaultEditText.h"
 #include "framework/input/DefaultEditTextComponent.h"
 #include "framework/input/NativeEditText.h"
-#include "framework/ui/NativeText.h"
 #include "tools/OpenScreens.h"
 #include "tools/socialprobe/SocialScene.h"
 #include "tools/uikit-probe/ScriptWords.h"
