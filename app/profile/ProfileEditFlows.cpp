@@ -190,15 +190,17 @@ void ProfilePostThumbPresenter::GuardNativeInput(AbstractSubLayer& dialog, std::
             OnCoverEndsOfEditFlows(closing, *guarded, [state] { state->Uncover(); });
         });
     // Any other screen that opens on its layer or above and hides the native texts below it.
+    // The layer handler holds the dialog, so it outlives this subscription; the presenter may not.
+    LayerHandler* layers = &layerHandler;
     const std::int32_t order = LayerTypeExtension::ToOrder(dialog.Key());
-    Engine::TakeUntilDestroy(layerHandler.handler().AddObservable(), dialog)
+    Engine::TakeUntilDestroy(layers->handler().AddObservable(), dialog)
         .Where([](SubLayerType kind) { return kind != SubLayerType::Dialog; })
-        .Subscribe([this, state, order](SubLayerType kind) {
+        .Subscribe([layers, state, order](SubLayerType kind) {
             AbstractSubLayer* guarded = OpenOfEditFlows(state->dialog);
             if (!guarded) return;
-            for (LayerType layer : layerHandler.LayerTypes()) {
+            for (LayerType layer : layers->LayerTypes()) {
                 if (LayerTypeExtension::ToOrder(layer) < order) continue;
-                AbstractSubLayer* cover = layerHandler.GetFirst<AbstractSubLayer>(layer, kind);
+                AbstractSubLayer* cover = layers->GetFirst<AbstractSubLayer>(layer, kind);
                 if (!cover || cover == guarded || cover->Closed() || !cover->HideNativeText()) continue;
                 // A screen whose opening ends late may lie below the dialog.
                 if (layer == guarded->Key() &&

@@ -237,6 +237,21 @@ TEST_F(ProfileEditFlowsTest, AnAvatarTappedInTheMenuOpensItsRenameFromTheAvatarM
     EXPECT_EQ(rename->InputText(), "Mio");
 }
 
+TEST_F(ProfileEditFlowsTest, EveryEditDialogClosesWithThePresenter) {
+    grids->OpenNameEditView().Forget();
+    grids->OpenIdEditView().Forget();
+    grids->OpenCommentEditView().Forget();
+    grids->OpenNameEditView(avatarEdit->UserAvatarModel().GetReadOnlyAvatar(AvatarId)).Forget();
+    Settle(30);
+    const std::vector<SubLayerType> kinds = {SubLayerType::ProfileNameEditView, SubLayerType::ProfileIdEditView,
+                                             SubLayerType::ProfileCommentEditView,
+                                             SubLayerType::AvatarProfileNameEditView};
+    for (SubLayerType kind : kinds) ASSERT_EQ(Open<Tamsine::AbstractSubLayer>(kind).size(), 1u);
+    grids->Dispose();
+    Settle();
+    for (SubLayerType kind : kinds) EXPECT_TRUE(Open<Tamsine::AbstractSubLayer>(kind).empty());
+}
+
 TEST_F(ProfileEditFlowsTest, TheIdIsCheckedOncePerSecondOfGameTimeWithTheNewestTextOfThatSecond) {
     auto* dialog = Opened<ProfileEditIdView>(grids->OpenIdEditView(), SubLayerType::ProfileIdEditView);
     ASSERT_NE(dialog, nullptr);
