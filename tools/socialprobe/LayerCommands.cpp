@@ -253,6 +253,8 @@ void SocialScene::Print() {
     // The profile first: the lists it opens lie on top of it.
     const Tamsine::UI::Profile::ProfileView* profile = ProfileScreen();
     if (profile) PrintProfile(*profile);
+    // The edit screens lie on top of the profile.
+    PrintEditScreens();
     UserListView* view = ShownLayer();
     if (!view) {
         if (!profile) harness.Answer("layer none");

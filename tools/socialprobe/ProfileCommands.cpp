@@ -399,6 +399,9 @@ void SocialScene::WatchProfileStreams() {
     presenter.OpenAchievementObs()
         .Subscribe([event](const std::string& mid) { event("OpenAchievement " + Word(mid)); })
         .AddTo(subscriptions);
+    presenter.EditResultObs()
+        .Subscribe([this](const std::string& result) { harness.Event("result " + result); })
+        .AddTo(subscriptions);
     presenter.OpenReportObs()
         .Subscribe([event](const Presenter::UserTarget& target) {
             event("OpenReport " + Word(target.first) + " " + UikitProbe::Text(target.second));
@@ -447,7 +450,10 @@ void SocialScene::PrintProfile(const ProfileUi::ProfileView& view) const {
         const auto& shown = profile->ThumbUrl().Value();
         thumb = shown.second ? "texture" : Word(shown.first);
     }
-    harness.Answer(line + " thumb=" + thumb);
+    line += " thumb=" + thumb;
+    // The card's name and id as drawn; empty while the card is not built.
+    line += " name=" + UikitProbe::Text(card && card->userNameText ? card->userNameText->text() : std::string());
+    harness.Answer(line + " id=" + UikitProbe::Text(card && card->userIdText ? card->userIdText->text() : std::string()));
 
     for (const auto& record : model.DisplayListData()) {
         if (!record) continue;

@@ -226,6 +226,7 @@ std::optional<int> SocialScene::Command(const std::vector<std::string>& words) {
     if (auto frames = LayerCommand(words)) return frames;
     if (auto frames = EditCommand(words)) return frames;
     if (auto frames = ProfileCommand(words)) return frames;
+    if (auto frames = EditScreenCommand(words)) return frames;
     return FollowCommand(words);
 }
 
@@ -371,6 +372,7 @@ void SocialScene::PollScreens() {
         }
     }
     PollProfileScreens(seen);
+    PollEditScreens(seen);
     shownScreens = std::move(seen);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/config/ApplicationConfiguration.h"
+#include "app/define/SubLayerType.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
@@ -35,6 +37,7 @@ class AsyncListItemData;
 class AsyncScrollListView;
 }  // namespace Brivel::AsyncScrollListView
 namespace Tamsine {
+class AbstractSubLayer;
 class ApplicationOperator;
 class LayerHandler;
 class AvatarInfoService;
@@ -51,8 +54,10 @@ enum class TabStatus : std::int32_t;
 }  // namespace FollowList
 namespace UI {
 class ExButton;
+class DialogLayer;
 class UserListView;
 namespace Profile {
+class ProfileThumbEditView;
 class ProfileView;
 }
 }  // namespace UI
@@ -90,6 +95,27 @@ private:
     std::optional<int> FollowCommand(const std::vector<std::string>& words);
     std::optional<int> EditCommand(const std::vector<std::string>& words);
     std::optional<int> ProfileCommand(const std::vector<std::string>& words);
+    // The edit screens: editmenu, field, dialog, confirm, linklist, linkedit, delete, message,
+    // gallery and crop.
+    std::optional<int> EditScreenCommand(const std::vector<std::string>& words);
+    std::optional<int> EditMenuCommand(const std::vector<std::string>& words);
+    std::optional<int> FieldCommand(const std::vector<std::string>& words);
+    std::optional<int> GalleryCommand(const std::vector<std::string>& words);
+    std::optional<int> CropCommand(const std::vector<std::string>& words);
+    // The edit menu and the screens it opens that are open and not closing, lowest first.
+    std::vector<Tamsine::AbstractSubLayer*> OpenEditScreens() const;
+    template <class Screen>
+    Screen& FrontScreenOrFail(const std::string& command, const char* what) const;
+    Tamsine::AbstractSubLayer& FrontEditDialogOrFail(const std::string& command) const;
+    Tamsine::UI::DialogLayer& FrontDialogOrFail(const std::string& command) const;
+    void BackOver(Tamsine::AbstractSubLayer& layer, const std::string& command);
+    // Prints the crop's edit data each time its done button reports it.
+    void WatchCrop(Tamsine::UI::Profile::ProfileThumbEditView& crop);
+    // Notes when the screen starts closing.
+    void WatchClosing(Tamsine::AbstractSubLayer& layer);
+    // Bottom toasts, the edit screens' openings and closings and their fields shown or hidden.
+    void PollEditScreens(std::set<std::int32_t>& seen);
+    void PrintEditScreens() const;
     // `profile press PART [POSTID]`: a tap on that button of the shown profile.
     void PressProfile(const std::vector<std::string>& words);
     // The thumbnail button of that post in the shown profile, brought into view; null when its row
@@ -185,6 +211,19 @@ private:
     std::vector<std::string> takenPuts;
     int putsStored = 0;
     Engine::CompositeDisposable subscriptions;
+    // An edit screen as the last frame saw it.
+    struct EditScreenSeen {
+        Tamsine::SubLayerType kind;
+        // Whether its text fields are shown; nothing before they are created.
+        std::optional<bool> fieldsShown;
+        bool closing = false;
+    };
+    // The edit screens open after the last frame, by instance id.
+    std::map<std::int32_t, EditScreenSeen> editScreens;
+    // The screens of the edit kinds that started closing, by instance id.
+    std::set<std::int32_t> closingScreens;
+    // The crop frames whose edit data prints, by instance id.
+    std::set<std::int32_t> watchedCrops;
     // Toasts and menus already printed, by instance id; one that closed is forgotten.
     std::set<std::int32_t> shownScreens;
     std::size_t printedCalls = 0;

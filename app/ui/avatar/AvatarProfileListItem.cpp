@@ -47,6 +47,8 @@ bool AvatarProfileListItem::UpdateData(int index) {
     return true;
 }
 
+std::int64_t AvatarProfileListItem::AvatarId() const { return record ? record->avatarId : 0; }
+
 void AvatarProfileListItem::Release() {
     subscriptions.Clear();
     record.reset();

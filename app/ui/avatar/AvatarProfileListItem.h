@@ -26,6 +26,8 @@ public:
     void Release() override;
     bool DataEquals(int index) override { return false; }
 
+    // The bound avatar's id; 0 with none bound.
+    std::int64_t AvatarId() const;
     // Clicks while a record is bound, as its avatar id. Completes when the cell is destroyed.
     Engine::Rx::Observable<std::int64_t> SelectObservable() const { return selectSubject; }
 

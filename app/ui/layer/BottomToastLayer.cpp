@@ -9,6 +9,7 @@ BottomToastLayer::~BottomToastLayer() = default;
 
 BottomToastLayer& BottomToastLayer::SetCloseTime(float durationSec) {
     if (closeTimerDisposable) closeTimerDisposable->Cancel();
+    closeSeconds = durationSec;
     closeTimerDisposable = std::make_unique<Engine::CancellationTokenSource>(
         Engine::CancellationTokenSource::CreateLinkedTokenSource({GetCancellationTokenOnDestroy()}));
     // A time that is not a number closes it at once rather than never.

@@ -22,6 +22,8 @@ public:
     // Closes the toast `durationSec` seconds of game time from now (not forced); a later call
     // restarts the time.
     BottomToastLayer& SetCloseTime(float durationSec);
+    // The time the last SetCloseTime gave, in seconds.
+    float CloseSeconds() const { return closeSeconds; }
     BottomToastLayer& SetMessage(const std::string& message);
     // The request now shown: its token closes the toast. A reused toast follows only its latest
     // request, so an earlier caller's cancellation no longer closes another's message.
@@ -35,6 +37,7 @@ private:
     Engine::Task<void> CloseAfter(float durationSec, Engine::CancellationToken token);
 
     std::unique_ptr<Engine::CancellationTokenSource> closeTimerDisposable;
+    float closeSeconds = 0;
     std::shared_ptr<Engine::CancellationTokenSource> requestSource;
     Engine::CancellationTokenRegistration requestRegistration;
 };
