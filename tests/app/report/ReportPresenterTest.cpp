@@ -76,6 +76,8 @@ protected:
 
     // A new server for the next case of a table: a seeded account cannot be seeded again.
     void Restart() {
+        // The last case's toasts leave the screen first.
+        Run(2);
         presenter.reset();
         blocks.reset();
         reports.reset();
