@@ -19,6 +19,8 @@
 #include "app/ui/popup/RewardEarnAnimationLayer.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/popup/SortSelectView.h"
+#include "app/ui/report/ContentReportView.h"
+#include "app/ui/block/UserBlockDialog.h"
 #include "app/ui/filter/FilterTemplates.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
@@ -393,6 +395,8 @@ void BuiltInTemplates::Register() {
     PartsTemplates::Register();
     Filter::FilterTemplates::Register();
     SortSelectView::RegisterTemplate();
+    ContentReportView::RegisterTemplate();
+    Block::UserBlockDialog::RegisterTemplate();
 }
 
 }  // namespace Tamsine::UI
