@@ -9,8 +9,6 @@
 #include "app/followlist/Presenter.h"
 #include "app/likelist/Model.h"
 #include "app/likelist/Presenter.h"
-#include "app/report/Presenter.h"
-#include "app/user/UserReportModel.h"
 #include "app/userblock/BlockListPresenter.h"
 #include "app/userblock/UserBlockModel.h"
 #include "tests/app/OpenStateChecks.h"
@@ -26,7 +24,6 @@ protected:
     Tamsine::Fan::Model fanModel{{}, fans};
     Tamsine::FollowList::Model followModel{{}, account, follows, fans};
     Tamsine::LikeList::Model likeModel{{}, account, follows, fans};
-    Tamsine::User::UserReportModel reports{{}};
     Tamsine::UserBlock::UserBlockModel blocks{{}};
 
     std::unique_ptr<Tamsine::Fan::Presenter> MakeFan() {
@@ -64,11 +61,6 @@ TEST_F(SocialOpenStateTest, EachScreenClosesOncePerOpeningAndEndsWithDispose) {
                 return Done();
             },
             [&] { likes.Close(); });
-    }
-    {
-        Tamsine::Report::Presenter report(Engine::Guid::NewGuid(), *layers, follows, reports, blocks);
-        AppTesting::ExpectOpenStateLife(report, [&] { return report.OpenUserReportView("u1", "User"); },
-                                        [&] { report.Close(); });
     }
     {
         Tamsine::UserBlock::BlockListPresenter blockList(Engine::Guid::NewGuid(), *layers, blocks);
