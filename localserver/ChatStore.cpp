@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -60,6 +61,12 @@ struct ChatStore::State {
     std::map<std::string, Person> people;
     std::map<std::string, Room> rooms;
     std::set<std::string> messageIds;
+    // viewer mid -> the mids whose messages it does not see
+    std::map<std::string, std::set<std::string>> withheld;
+    bool Withholds(const std::string& viewer, const std::string& from) const {
+        const auto it = withheld.find(viewer);
+        return it != withheld.end() && it->second.contains(from);
+    }
     std::vector<icu::UnicodeString> ngWords;  // case-folded
     std::uint64_t madeMessages = 0;
     std::uint64_t madeRooms = 0;
@@ -269,12 +276,12 @@ void ChatStore::State::TakeMessage(const std::string& from, const std::string& t
     Response echo;
     *echo.mutable_new_message() = InfoOf(*room, stored);
     QueueTo(from, echo, touched);
-    QueueTo(to, echo, touched);
+    if (!Withholds(to, from)) QueueTo(to, echo, touched);
 }
 
 void ChatStore::State::TakeTyping(const std::string& from, const std::string& to, const pb::TypingInfo& typing,
                                   std::set<Call*>& touched) {
-    if (!SharedRoom(from, to)) return;
+    if (!SharedRoom(from, to) || Withholds(to, from)) return;
     Response notice;
     auto& info = *notice.mutable_typing();
     info.set_typing(typing.typing());
@@ -522,6 +529,14 @@ std::optional<ChatStore::Room> ChatStore::RoomOf(const std::string& mid, const s
     return *room;
 }
 
+void ChatStore::Withhold(const std::string& viewerMid, const std::string& fromMid, bool withheld) {
+    std::lock_guard lock(state_->mutex);
+    if (withheld)
+        state_->withheld[viewerMid].insert(fromMid);
+    else if (const auto it = state_->withheld.find(viewerMid); it != state_->withheld.end())
+        it->second.erase(fromMid);
+}
+
 bool ChatStore::HasMessage(const std::string& id) const {
     std::lock_guard lock(state_->mutex);
     return state_->messageIds.contains(id);
@@ -740,7 +755,11 @@ pb::GetChatMessageListResponse ChatStore::Page(const std::string& mid, const pb:
         if (room) response.set_voice_encrypt(room->voiceEncrypt);
     }
     if (!room) return response;
-    const auto& messages = room->messages;
+    std::vector<Message> shown;
+    if (state_->Withholds(mid, target))
+        std::copy_if(room->messages.begin(), room->messages.end(), std::back_inserter(shown),
+                     [&](const Message& message) { return message.from != target; });
+    const auto& messages = state_->Withholds(mid, target) ? shown : room->messages;
     const auto offset = request.offset_time();
     const auto atOrAfter = std::lower_bound(messages.begin(), messages.end(), offset,
                                             [](const Message& message, std::int64_t time) { return message.time < time; });
@@ -811,6 +830,7 @@ std::vector<ChatStore::TalkOfRoom> ChatStore::TalksOf(const std::string& mid, bo
             const bool awaitsApproval = permission != room.permission.end() &&
                                         permission->second == pb::ChatMessagePermissionType_Enum_APPROVE_PENDING;
             if (awaitsApproval != requests) continue;
+            if (state_->Withholds(mid, PartnerInRoom(room, mid))) continue;
             TalkOfRoom talk{id, PartnerInRoom(room, mid), std::nullopt, 0};
             if (!room.messages.empty()) talk.top = State::InfoOf(room, room.messages.back());
             const auto read = room.lastRead.find(mid);

@@ -103,6 +103,9 @@ public:
     std::optional<Room> RoomOf(const std::string& mid, const std::string& otherMid) const;
     // Whether a message has this id in any room.
     bool HasMessage(const std::string& id) const;
+    // `viewerMid` no longer sees the messages of `fromMid` (a block): their room leaves its talk and
+    // request lists, their messages its pages, and their new messages are not forwarded to it.
+    void Withhold(const std::string& viewerMid, const std::string& fromMid, bool withheld);
 
     // Driving the streams.
     void RefuseNextStreams(int count);  // the next `count` calls fail UNAVAILABLE

@@ -253,7 +253,27 @@ struct TiesOfSeed {
     const char* followsMember = "follows";
     std::vector<std::string> follows;
     std::vector<std::string> members;
+    std::vector<BlockRecord> blocked;  // an account's only
 };
+
+// An account's `blocked`: entries `mid`, `id` (the record's name) and `time` (Unix ms from 0).
+std::vector<BlockRecord> BlocksOfSeed(const Json& entry, const std::string& where) {
+    std::vector<BlockRecord> blocks;
+    if (!entry.contains("blocked")) return blocks;
+    const auto& list = entry["blocked"];
+    if (!list.is_array()) FailSeed(where + ".blocked", "is not an array");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto at = where + ".blocked[" + std::to_string(i) + "]";
+        OnlyMembersOfSeed(list[i], at, {"mid", "id", "time"});
+        for (const char* member : {"mid", "id", "time"})
+            if (!list[i].contains(member)) FailSeed(at, std::string("has no ") + member);
+        BlockRecord record{IdOfSeed(list[i]["id"], at + ".id"), IdOfSeed(list[i]["mid"], at + ".mid"),
+                           WholeNumberOfSeed<std::int64_t>(list[i]["time"], at + ".time")};
+        if (record.time < 0) FailSeed(at + ".time", "must be a whole number from 0");
+        blocks.push_back(std::move(record));
+    }
+    return blocks;
+}
 
 std::vector<std::string> DistinctIdsOfSeed(const Json& object, const char* member, const std::string& where) {
     auto ids = IdsOfSeed(object, member, where);
@@ -295,12 +315,22 @@ void ApplyTiesOfSeed(Server& server, const std::vector<TiesOfSeed>& ties) {
             check(member, tie, tie.where + ".fanclub.members[" + std::to_string(i) + "]");
             social.SetFanclubStatus(server.accounts().UidOfMid(member).value_or(member), tie.mid, JoinedStatusOfSeed);
         }
+    // Last, as a block ends the follows and fan-club ties between the two.
+    for (const auto& tie : ties)
+        for (std::size_t i = 0; i < tie.blocked.size(); ++i) {
+            const auto& record = tie.blocked[i];
+            const auto at = tie.where + ".blocked[" + std::to_string(i) + "]";
+            check(record.mid, tie, at + ".mid");
+            if (!social.SeedBlock(tie.key, tie.mid, record, server.accounts().UidOfMid(record.mid).value_or(record.mid)))
+                FailSeed(at, "blocks " + record.mid + " twice or repeats the id " + record.id);
+            server.chats().Withhold(tie.mid, record.mid, true);
+        }
 }
 
 TiesOfSeed SeedOneAccount(Server& server, const Json& entry, const std::string& where) {
     OnlyMembersOfSeed(entry, where,
                       {"uid", "signin", "items", "following", "fanclubs", "fanclub", "favorites", "tag_history",
-                       "tag_recommend", "tag_campaign"});
+                       "tag_recommend", "tag_campaign", "blocked"});
     if (!entry.contains("uid")) FailSeed(where, "has no uid");
     const auto uid = IdOfSeed(entry["uid"], where + ".uid");
     const auto picker = TagPickerOfSeed(server, entry, where);
@@ -314,6 +344,7 @@ TiesOfSeed SeedOneAccount(Server& server, const Json& entry, const std::string& 
             items.push_back(MessageOfSeed<pb::OwnedItem>(list[i], where + ".items[" + std::to_string(i) + "]"));
     }
     auto ties = TiesOfEntry(entry, where, "following");
+    ties.blocked = BlocksOfSeed(entry, where);
     const auto favorites = IdsOfSeed(entry, "favorites", where);
     std::vector<std::string> joined;
     if (entry.contains("fanclubs")) {
@@ -715,16 +746,18 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
         OnlyMembersOfSeed(limits, "limits",
                           {"favorite", "wish", "follow_daily", "report_daily", "like_daily", "image_page", "pin", "bookmark",
                            "meetup_page", "feed_page", "comment_daily", "comment_thread_daily", "comment_like_daily",
-                           "like_page", "follow_page", "request_page"});
+                           "like_page", "follow_page", "request_page", "block", "block_page"});
         if (const auto requestPage = LimitOfSeed(limits, "request_page")) {
             if (*requestPage == 0) FailSeed("limits.request_page", "must be a whole number from 1");
             server.chats().SetRequestPageSize(*requestPage);
         }
         const auto followPage = LimitOfSeed(limits, "follow_page");
         if (followPage && *followPage == 0) FailSeed("limits.follow_page", "must be a whole number from 1");
+        const auto blockPage = LimitOfSeed(limits, "block_page");
+        if (blockPage && *blockPage == 0) FailSeed("limits.block_page", "must be a whole number from 1");
         social.SetLimits(SocialLimits{LimitOfSeed(limits, "favorite"), LimitOfSeed(limits, "wish"),
                                       LimitOfSeed(limits, "follow_daily"), LimitOfSeed(limits, "report_daily"),
-                                      followPage});
+                                      followPage, LimitOfSeed(limits, "block"), blockPage});
         server.posts().SetLimits(
             PostLimits{LimitOfSeed(limits, "like_daily"), LimitOfSeed(limits, "image_page"), LimitOfSeed(limits, "pin"),
                        LimitOfSeed(limits, "bookmark"), LimitOfSeed(limits, "like_page")});

@@ -12,7 +12,9 @@ class Server;
 // Seeds a started server from a JSON object: `accounts` (each `uid`, `signin` — a
 // pb.SignInResponse in protobuf's JSON form whose result, tokens and times the server sets —,
 // `items` (pb.OwnedItems), `following` (mids), `fanclubs` (mid -> "JOINED": the fan clubs it joined),
-// `fanclub` (its own fan club: `members`, mids that joined it), `favorites` (post
+// `fanclub` (its own fan club: `members`, mids that joined it), `blocked` (its blocks: entries
+// `mid`, `id` — the record's name, once per account — and `time`, Unix ms from 0; applied after
+// the follows, whose ties between the two they end), `favorites` (post
 // ids, oldest favourite first), and for the tag picker `tag_history` and `tag_recommend` (ids of
 // `hashtags`, in order) and `tag_campaign` (one id of `hashtags`); an id no entry has is refused),
 // `users` and `posts` (the mids and post ids that exist), `wire_posts` (whole pb.PostInfo posts
@@ -39,7 +41,8 @@ class Server;
 // is sent with, default 10), `pin` (default 3), `bookmark` (bookmarked posts per account, default
 // 10), `meetup_page` and `feed_page` (posts a recommendation page and a page of the other feeds,
 // default 10), `follow_page` (entries of a follow list page, from 1, default 10), `request_page`
-// (rooms of a message-request page, from 1, default 10), `comment_daily` (comments and replies an account posts a server day),
+// (rooms of a message-request page, from 1, default 10), `block` (blocks per account, default
+// 100), `block_page` (entries of a blocked-user page, from 1, default 10), `comment_daily` (comments and replies an account posts a server day),
 // `comment_thread_daily` (of them, replies to one top-level comment) and
 // `comment_like_daily` (comment likes an account gives a server day); no cap when absent), `news`
 // (pb.NewsInfo notices in protobuf's JSON form, each with a unique `id`; `isForce` ones are added

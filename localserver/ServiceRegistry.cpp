@@ -40,6 +40,7 @@
 #include "localserver/SocialServiceHandlers.h"
 #include "localserver/UploadServiceHandler.h"
 #include "localserver/UserItemServiceHandler.h"
+#include "localserver/UserServiceHandler.h"
 
 namespace LocalServer {
 
@@ -72,7 +73,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<pb::TopService::Service>());
     services.push_back(std::make_unique<pb::TradeService::Service>());
     services.push_back(std::make_unique<UploadServiceHandler>(context));
-    services.push_back(std::make_unique<pb::UserService::Service>());
+    services.push_back(std::make_unique<UserServiceHandler>(context));
     services.push_back(std::make_unique<UserItemServiceHandler>(context));
     return services;
 }

@@ -30,12 +30,19 @@ bool KnownUserOfSocial(const ServiceContext& context, const std::string& mid) {
     return context.accounts.UidOfMid(mid) || context.social->UserExists(mid);
 }
 
+// Whether either of the two blocks the other: the server keeps them apart.
+bool BlockedBetween(const ServiceContext& context, const std::string& callerUid, const std::string& mid) {
+    const auto& social = *context.social;
+    return social.Blocks(callerUid, mid) || social.Blocks(SocialKeyOfMid(context, mid), MidOfCaller(context, callerUid));
+}
+
 // The page of `mids` (oldest follow first) after `offsetId` in the asked order.
 pb::FollowList FollowPageOf(const ServiceContext& context, const std::string& callerUid, const std::string& callerMid,
                             std::vector<std::string> mids, pb::FollowListType listType,
                             const pb::GetFollowListRequest& request) {
     pb::FollowList page;
     page.set_list_type(listType);
+    std::erase_if(mids, [&](const std::string& mid) { return context.social->Blocks(callerUid, mid); });
     if (request.order_type() == pb::GetFollowListRequest::DESC) std::reverse(mids.begin(), mids.end());
     auto from = mids.begin();
     if (!request.offset_id().empty()) {
@@ -102,6 +109,10 @@ grpc::Status SocialServiceHandler::Follow(grpc::ServerContext* context, const pb
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
     if (request->mid().size() > MaxIdBytes) return TooLongIdOfSocial();
+    if (BlockedBetween(context_, auth.token->subject, request->mid())) {
+        response->set_result(pb::FollowResponse::NOT_FOUND);
+        return grpc::Status::OK;
+    }
     response->set_result(static_cast<pb::FollowResponse::ResultType>(
         context_.social->Follow(auth.token->subject, request->mid(), ServerDayOfSocial(context_))));
     return grpc::Status::OK;
@@ -124,6 +135,10 @@ grpc::Status FanclubServiceHandler::RequestJoin(grpc::ServerContext* context,
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (BlockedBetween(context_, auth.token->subject, request->target_mid())) {
+        response->set_result(pb::RequestJoinFanclubResponse::NOT_FOUND);
+        return grpc::Status::OK;
+    }
     response->set_result(static_cast<pb::RequestJoinFanclubResponse::Result>(context_.social->RequestJoin(
         auth.token->subject, request->target_mid(), request->do_follow(), ServerDayOfSocial(context_))));
     return grpc::Status::OK;

@@ -12,6 +12,8 @@ constexpr int joinSuccess = 1, joinAlreadyJoined = 2, joinPending = 3, joinNotFo
 constexpr int leaveSuccess = 1, leaveNotFound = 2;
 constexpr int favoriteSuccess = 1, favoriteNotFound = 2, favoriteCapacityFull = 3;
 constexpr int joinedStatus = 2, pendingStatus = 1;
+constexpr int blockSuccess = 1, blockAlreadyBlocked = 3, blockLimitExceeded = 4;
+constexpr int unblockSuccess = 1, unblockNotBlocked = 3;
 
 std::vector<std::string> InFollowOrder(std::vector<std::pair<std::uint64_t, std::string>> follows) {
     std::sort(follows.begin(), follows.end());
@@ -162,6 +164,86 @@ bool SocialStore::TakeReport(const std::string& uid, std::int64_t day) {
 void SocialStore::RecordReadNews(const std::string& uid, const std::string& newsId) {
     std::lock_guard lock(mutex_);
     accounts_[uid].readNews.push_back(newsId);
+}
+
+bool SocialStore::HoldsBlockOf(const Account& account, const std::string& mid) {
+    return std::any_of(account.blocks.begin(), account.blocks.end(),
+                       [&](const BlockRecord& record) { return record.mid == mid; });
+}
+
+void SocialStore::EndTies(const std::string& uid, const std::string& callerMid, const std::string& mid,
+                          const std::string& blockedKey) {
+    auto& caller = accounts_[uid];
+    caller.following.erase(mid);
+    caller.fanclubs.erase(mid);
+    const auto blocked = accounts_.find(blockedKey);
+    if (blocked == accounts_.end()) return;
+    blocked->second.following.erase(callerMid);
+    blocked->second.fanclubs.erase(callerMid);
+}
+
+int SocialStore::Block(const std::string& uid, const std::string& callerMid, const std::string& mid,
+                       const std::string& blockedKey, std::int64_t timeMs) {
+    std::lock_guard lock(mutex_);
+    auto& account = accounts_[uid];
+    if (HoldsBlockOf(account, mid)) return blockAlreadyBlocked;
+    if (static_cast<std::int64_t>(account.blocks.size()) >= limits_.block.value_or(DefaultBlockLimit))
+        return blockLimitExceeded;
+    std::string id;
+    // A seeded record may already hold a name of this form.
+    do id = "block-" + std::to_string(++blockCount_);
+    while (std::any_of(account.blocks.begin(), account.blocks.end(),
+                       [&](const BlockRecord& record) { return record.id == id; }));
+    account.blocks.push_back(BlockRecord{std::move(id), mid, timeMs});
+    EndTies(uid, callerMid, mid, blockedKey);
+    return blockSuccess;
+}
+
+bool SocialStore::SeedBlock(const std::string& uid, const std::string& callerMid, const BlockRecord& record,
+                            const std::string& blockedKey) {
+    std::lock_guard lock(mutex_);
+    auto& account = accounts_[uid];
+    if (HoldsBlockOf(account, record.mid) ||
+        std::any_of(account.blocks.begin(), account.blocks.end(),
+                    [&](const BlockRecord& other) { return other.id == record.id; }))
+        return false;
+    account.blocks.push_back(record);
+    EndTies(uid, callerMid, record.mid, blockedKey);
+    return true;
+}
+
+int SocialStore::Unblock(const std::string& uid, const std::string& mid) {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(uid);
+    if (it == accounts_.end()) return unblockNotBlocked;
+    auto& blocks = it->second.blocks;
+    const auto record = std::find_if(blocks.begin(), blocks.end(), [&](const BlockRecord& r) { return r.mid == mid; });
+    if (record == blocks.end()) return unblockNotBlocked;
+    blocks.erase(record);
+    return unblockSuccess;
+}
+
+bool SocialStore::Blocks(const std::string& uid, const std::string& mid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(uid);
+    return it != accounts_.end() && HoldsBlockOf(it->second, mid);
+}
+
+std::vector<BlockRecord> SocialStore::BlocksNewestFirst(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(uid);
+    if (it == accounts_.end()) return {};
+    // Kept oldest first, so a stable sort by time keeps the later of equal times after the earlier.
+    std::vector<BlockRecord> blocks = it->second.blocks;
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const BlockRecord& a, const BlockRecord& b) { return a.time < b.time; });
+    std::reverse(blocks.begin(), blocks.end());
+    return blocks;
+}
+
+int SocialStore::BlockPage() const {
+    std::lock_guard lock(mutex_);
+    return limits_.blockPage.value_or(DefaultBlockPage);
 }
 
 bool SocialStore::UserExists(const std::string& mid) const {

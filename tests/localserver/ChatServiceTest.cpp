@@ -25,6 +25,7 @@
 #include "localserver/ServerClock.h"
 #include "proto/chat.grpc.pb.h"
 #include "proto/profile.grpc.pb.h"
+#include "proto/user.grpc.pb.h"
 
 namespace ChatServiceTesting {
 
@@ -777,6 +778,37 @@ TEST_F(ChatServiceTest, ShuttingDownEndsOpenStreamsPromptlyAndRefusesNewOnes) {
     for (auto& call : calls) EXPECT_FALSE(call->End().ok());
     EXPECT_EQ(server->chats().OpenStreamCount(), 0u);
     EXPECT_EQ(server->chats().InFlight(), 0u);
+}
+
+TEST_F(ChatServiceTest, ABlockedPartnersMessagesAndTypingNoLongerReachTheBlockersStream) {
+    auto calls = OpenAll({"ann", "ben"});
+    auto &ann = *calls[0], &ben = *calls[1];
+    pb::BlockUserRequest block;
+    block.set_target_user_mid("mid-ben");
+    pb::BlockUserResponse blocked;
+    auto context = LocalServerTesting::CallContext(Token("ann"));
+    ASSERT_TRUE(pb::UserService::NewStub(LocalServerTesting::LoopbackChannel(server->grpcTarget()))
+                    ->BlockUser(context.get(), block, &blocked)
+                    .ok());
+    ASSERT_EQ(blocked.result(), pb::BlockUserResponse::SUCCESS);
+
+    pb::ChatStreamRequest typing;
+    typing.set_send_mid("mid-ann");
+    typing.mutable_typing()->set_typing(true);
+    ben.Send(typing);
+    ben.Say("mid-ann", "after the block");
+    const auto echo = ben.Next();
+    ASSERT_EQ(echo.action_case(), Response::kNewMessage);
+    EXPECT_EQ(echo.new_message().content().content(), "after the block") << "the sender is not told of the block";
+
+    // Ben's requests were handled in order before Ann's: had they reached her, they would come first.
+    ann.Say("mid-ben", "ping");
+    const auto first = ann.Next();
+    ASSERT_EQ(first.action_case(), Response::kNewMessage);
+    EXPECT_EQ(first.new_message().content().content(), "ping");
+    EXPECT_EQ(ben.Next().new_message().content().content(), "ping") << "the blocker's messages still go out";
+    EXPECT_EQ(Page("ben", "mid-ann", 0, true).message_info_list_size(), 6) << "kept for the sender";
+    EXPECT_EQ(Page("ann", "mid-ben", 0, true).message_info_list_size(), 4) << "the blocked user's m4 and new one are withheld";
 }
 
 }  // namespace ChatServiceTesting

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+
+#include "localserver/ServiceContext.h"
+#include "proto/user.grpc.pb.h"
+
+namespace LocalServer {
+
+// pb.UserService's blocks over the social store. BlockUser: NOT_FOUND_USER for the caller's own
+// mid or one no account, person or seed user has, ALREADY_BLOCKED, LIMIT_EXCEEDED at
+// `limits.block` (default 100); a block ends the follows both ways and the fan-club memberships
+// and requests between the two, and from then on the blocked user's chat messages, message
+// requests and follow-list entries are withheld from the blocker and follows or join requests
+// between the two answer NOT_FOUND. UnblockUser: NOT_FOUND_USER, NOT_BLOCKED. GetBlockedUserList:
+// newest block first, `limits.block_page` (default 10) a page after the record `offset_id` names
+// (a name the list lacks gives an empty last page), each entry's `id` its record's. A mid or
+// cursor over MaxIdBytes is RESOURCE_EXHAUSTED. Needs a valid access token; the other RPCs answer
+// UNIMPLEMENTED.
+class UserServiceHandler final : public pb::UserService::Service {
+public:
+    explicit UserServiceHandler(ServiceContext& context) : context_(context) {}
+
+    static constexpr std::size_t MaxIdBytes = 256;
+
+    grpc::Status BlockUser(grpc::ServerContext* context, const pb::BlockUserRequest* request,
+                           pb::BlockUserResponse* response) override;
+    grpc::Status UnblockUser(grpc::ServerContext* context, const pb::UnblockUserRequest* request,
+                             pb::UnblockUserResponse* response) override;
+    grpc::Status GetBlockedUserList(grpc::ServerContext* context, const pb::GetBlockedUserListRequest* request,
+                                    pb::GetBlockedUserListResponse* response) override;
+
+private:
+    ServiceContext& context_;
+};
+
+}  // namespace LocalServer
