@@ -152,7 +152,7 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     profileModel = std::make_unique<Tamsine::Profile::ProfilePostModel>(
         [network] { return network->GetClientEntity(); }, &own->BasicModel(), &user.FollowEntity,
         &user.UserFanEntity, &user.FavoritePostEntity, app->AwsFileUploader(), &user.AccountEntity,
-        Engine::Rx::Subject<Tamsine::Post::Model::PostEvent>{}, app->LocalDbAccessor(),
+        postEvents, app->LocalDbAccessor(),
         &app->LocalDbAccessor()->TrackEventCountAccessor(), app->Master(),
         [this](const std::string& text) { this->harness.Event("message " + UikitProbe::Text(text)); });
     // The profile presenter as the home scene builds it, with the signed-in user's avatars.
@@ -170,6 +170,7 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
                                                           *thumbs, nullptr, app->Audio(), user.FollowEntity, nullptr,
                                                           nullptr, *avatarService, *avatarEdit);
     WatchProfileStreams();
+    BuildBlocking();
     Tamsine::UserEventTracker::SetEventObserver([this](Tamsine::UserEvent event, std::string_view) {
         if (printing) this->harness.Event("track " + Engine::Enums::ToString(event));
     });
@@ -202,6 +203,7 @@ SocialScene::~SocialScene() {
     Engine::Debug::SetLogHandler(&SocialScene::ReportFailure);
     Tamsine::UserEventTracker::SetEventObserver({});
     subscriptions.Dispose();
+    DisposeBlocking();
     ownLayer.reset();
     if (profilePresenter) profilePresenter->Dispose();
     profilePresenter.reset();
@@ -227,6 +229,7 @@ std::optional<int> SocialScene::Command(const std::vector<std::string>& words) {
     if (auto frames = EditCommand(words)) return frames;
     if (auto frames = ProfileCommand(words)) return frames;
     if (auto frames = EditScreenCommand(words)) return frames;
+    if (auto frames = BlockCommand(words)) return frames;
     return FollowCommand(words);
 }
 
@@ -371,6 +374,7 @@ void SocialScene::PollScreens() {
             break;
         }
     }
+    PollBlockScreens(seen);
     PollProfileScreens(seen);
     PollEditScreens(seen);
     shownScreens = std::move(seen);

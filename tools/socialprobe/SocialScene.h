@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@
 
 #include "app/config/ApplicationConfiguration.h"
 #include "app/define/SubLayerType.h"
+#include "app/post/Model.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
@@ -47,6 +49,21 @@ namespace Profile {
 class ProfilePostModel;
 class ProfilePostThumbPresenter;
 }  // namespace Profile
+namespace Comment {
+class Model;
+}
+namespace Fan {
+class Model;
+}
+namespace TalkList {
+class Model;
+}
+namespace UserBlock {
+class UserBlockModel;
+}  // namespace UserBlock
+namespace Report {
+class Presenter;
+}
 namespace FollowList {
 class Model;
 class Presenter;
@@ -56,6 +73,10 @@ namespace UI {
 class ExButton;
 class DialogLayer;
 class UserListView;
+class ContentReportView;
+namespace Block {
+class UserBlockDialog;
+}
 namespace Profile {
 class ProfileThumbEditView;
 class ProfileView;
@@ -95,6 +116,19 @@ private:
     std::optional<int> FollowCommand(const std::vector<std::string>& words);
     std::optional<int> EditCommand(const std::vector<std::string>& words);
     std::optional<int> ProfileCommand(const std::vector<std::string>& words);
+    // Blocking and reporting: report, blockdialog and relation.
+    std::optional<int> BlockCommand(const std::vector<std::string>& words);
+    void ReportCommand(const std::vector<std::string>& words);
+    // The block model and the report presenter, and the clean-up after
+    // a block, as the home model and the home scene build them.
+    void BuildBlocking();
+    void DisposeBlocking();
+    // The caller's action after a block from a report or block flow.
+    std::function<void()> BlockAction(const std::string& mid);
+    Tamsine::UI::ContentReportView& FrontReportViewOrFail(const std::string& command) const;
+    Tamsine::UI::Block::UserBlockDialog& FrontBlockDialogOrFail(const std::string& command) const;
+    // Report views and block dialogs opened, their selections and closings.
+    void PollBlockScreens(std::set<std::int32_t>& seen);
     // The edit screens: editmenu, field, dialog, confirm, linklist, linkedit, delete, message,
     // gallery and crop.
     std::optional<int> EditScreenCommand(const std::vector<std::string>& words);
@@ -199,6 +233,17 @@ private:
     std::unique_ptr<Tamsine::AvatarInfoService> avatarService;
     std::unique_ptr<Tamsine::MyAvatarProfileEditModel> avatarEdit;
     std::unique_ptr<Tamsine::Profile::ProfilePostThumbPresenter> profilePresenter;
+    // The post events the profile's lists share, as the home model's stream.
+    Engine::Rx::Subject<Tamsine::Post::Model::PostEvent> postEvents;
+    std::unique_ptr<Tamsine::UserBlock::UserBlockModel> blockModel;
+    std::unique_ptr<Tamsine::Comment::Model> commentModel;
+    std::unique_ptr<Tamsine::Fan::Model> fanModel;
+    std::unique_ptr<Tamsine::TalkList::Model> talkListModel;
+    std::unique_ptr<Tamsine::Report::Presenter> reportPresenter;
+    // The report views open after the last frame, by instance id, with the reason shown selected.
+    std::map<std::int32_t, std::string> reportViews;
+    // The block dialogs open after the last frame, by instance id.
+    std::set<std::int32_t> blockDialogs;
     // The address of the link the script pressed last, for a refusal's line.
     std::string pressedLink;
     // Game time of the last toggle tap; toggles lock for a moment after one.
