@@ -174,7 +174,7 @@ wait 1
 report comment c01 p03 "Ren"
 report send
 wait 1
-blockdialog back
+back
 wait 1
 report user p04 "Yui"
 report user p03 "Ren"
@@ -203,7 +203,7 @@ def check_reports(probe, seed, folder):
                       ["toast top " + text("コメントの報告に失敗しました") + " 1.5"]), "the comment's toast", sent)
     offered = names(sent, "blockdialog title=")
     expect(bool(offered) == ("コメントを報告しました" in toasts[0]), "a block offer follows a successful one only", sent)
-    dismissed = after(lines, "blockdialog back") + after(lines, "wait 1", 3)
+    dismissed = after(lines, "back") + after(lines, "wait 1", 3)
     if offered:
         expect(names(dismissed) == ["blockdialog closed"] and not names(dismissed, "cleanup"),
                "the back key closes the offer without blocking", dismissed)
