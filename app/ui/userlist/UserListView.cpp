@@ -19,6 +19,7 @@
 #include "app/ui/userlist/HeaderItem.h"
 #include "app/ui/userlist/LikeListItem.h"
 #include "app/ui/userlist/UserListAccountItem.h"
+#include "app/ui/userlist/UserListUnblockItem.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Color.h"
@@ -257,6 +258,7 @@ const std::vector<std::string>& UserListView::RowTemplatePaths() {
         FollowList::FollowListItem::TemplatePath,
         TalkList::TalkListItem::TemplatePath,
         MessageRequestItem::TemplatePath,
+        UserListUnblockItem::TemplatePath,
     };
     return paths;
 }
@@ -270,6 +272,7 @@ void UserListView::RegisterTemplates() {
     FollowList::FollowListItem::RegisterTemplate();
     TalkList::TalkListItem::RegisterTemplate();
     MessageRequestItem::RegisterTemplate();
+    UserListUnblockItem::RegisterTemplate();
     const std::string& path = SubLayerTypeExtension::ToResourcePath(SubLayerType::UserListView);
     if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, &BuildUserListView);
 }

@@ -19,6 +19,7 @@
 #include "app/ui/userlist/LikeListItem.h"
 #include "app/ui/userlist/LikeListRows.h"
 #include "app/ui/userlist/UserListView.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "app/utility/IToggleModel.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
