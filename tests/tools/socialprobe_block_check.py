@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Runs socialprobe's blocking and reporting scripts against its in-process seeded local server and
-checks what it prints: a user report whose block offer comes 0.2 s after its
+checks what it prints: the blocked-accounts list empty (its explanation, no loading row) and paged
+newest first with the server's cursors, a failed further page that stops the paging, unblocks that
+remove the row only when the server answered; a user report whose block offer comes 0.2 s after its
 toast and whose block runs the clean-up in order, clears both follow marks without a request and
 toasts the name; the post, comment and message reports with their toasts, the daily limit's dialog
 and the message report view that closes only after the block dialog closed; the block dialog's
 results; a second report view refused; the pictures read back with OCR; the bad lines.
 
     socialprobe_block_check.py BIN_DIR SEED BLOCK_SEED [PART]  (all without one)
-    PART: userreport reports limit message blockresults pictures lines
+    PART: emptylist paging unblock userreport reports limit message blockresults pictures lines
 """
 import json
 import os
@@ -112,6 +114,78 @@ def seed_variant(seed, folder, name, blocked=None, **limits):
     path = Path(folder) / f"{name}_seed.json"
     path.write_text(json.dumps(document, ensure_ascii=False), encoding="utf-8")
     return path
+
+
+# --- the blocked-accounts list
+
+def check_empty_list(probe, seed, folder):
+    seed = seed_variant(seed, folder, "empty", blocked=[])
+    lines = ran(probe, seed, "blocklist open\nprint\nblocklist back\nframes 30\nprint\n", folder, "empty list")
+    printed = after(lines, "print")
+    line = list_line(printed, "empty list")
+    expect(field(line, "rows") == "0" and field(line, "hasnext") == "false" and field(line, "loading") == "false",
+           "an empty list has no rows, no next page and no loading row", printed)
+    expect(field(line, "none") == "shown" and field(line, "text") == text(EMPTY_TEXT),
+           "an empty list shows the explanation", printed)
+    expect(not [l for l in printed if l.startswith("brow ")], "an empty list prints no row", printed)
+    calls = names(lines, "rpc GetBlockedUserList")
+    expect(len(calls) == 1 and "offset_id" not in calls[0], "the first page asks once, without a cursor", lines)
+    expect(not [l for l in after(lines, "print", 2) if l.startswith("blocklist ")], "back closes the list", lines)
+
+
+PAGING = """blocklist open
+print
+blocklist scroll end
+print
+blocklist scroll end
+print
+"""
+
+
+def check_paging(probe, seed, folder):
+    lines = ran(probe, seed, PAGING, folder, "paging")
+    calls = names(lines, "rpc GetBlockedUserList")
+    shown = brows(after(lines, "print", 3))
+    expect(shown == BLOCKED, "all 23 blocks newest first, each once", after(lines, "print", 3))
+    # Each further page starts after the last entry received.
+    cursors = [field(call, "offset_id") for call in calls]
+    expect(cursors == [None, '"k14"', '"k04"'], f"three pages with the cursors of the last rows: {cursors}", lines)
+    final = list_line(after(lines, "print", 3), "paging")
+    expect(field(final, "hasnext") == "false" and field(final, "loading") == "false" and field(final, "none") == "hidden",
+           "the last page ends the paging", lines)
+    # Pages keep coming while the last row stays in view: whole pages, or all of them.
+    first = brows(after(lines, "print"))
+    expect(first == BLOCKED[:len(first)] and (len(first) in (10, 20, 23)), "whole pages after the opening", lines)
+
+    # A failed further page stops the paging: no further request on the next scroll.
+    lines = ran(probe, seed, "blocklist open\nserver fail GetBlockedUserList 1\nblocklist scroll end\nprint\n"
+                "blocklist scroll end\nprint\n", folder, "failed page")
+    calls = names(lines, "rpc GetBlockedUserList")
+    printed = after(lines, "print", 2)
+    line = list_line(printed, "failed page")
+    expect(field(line, "hasnext") == "false" and field(line, "loading") == "false", "a failed page ends the paging", printed)
+    expect(len(calls) == len(brows(after(lines, "print"))) // 10 + 1, "no page is asked after the failed one", lines)
+    expect(brows(printed) == BLOCKED[:len(brows(printed))] and len(brows(printed)) % 10 == 0,
+           "the pages received stay", printed)
+
+
+def check_unblock(probe, seed, folder):
+    lines = ran(probe, seed, "blocklist open\nblocklist unblock b23\nframes 10\nprint\nblocklist back\nframes 30\n"
+                "blocklist open\nprint\n", folder, "unblock")
+    expect(names(lines, "rpc UnblockUser") == ['rpc UnblockUser target_user_mid="b23"'],
+           "a press sends one unblock, without a confirmation", lines)
+    expect(not names(lines, "dialog") and not names(lines, "toast"), "an unblock shows nothing", lines)
+    first = brows(after(lines, "print"))
+    expect("b23" not in first and first[0] == "b22", "a successful unblock removes the row", after(lines, "print"))
+    again = brows(after(lines, "print", 2))
+    expect("b23" not in again and again[0] == "b22", "the server kept the unblock: the reopened list lacks it",
+           after(lines, "print", 2))
+
+    # A failed call leaves the row; the error processor tells the user.
+    lines = ran(probe, seed, "blocklist open\nprint\nserver fail UnblockUser 1\nblocklist unblock b22\nframes 10\nprint\n",
+                folder, "failed unblock")
+    expect(names(lines, "rpc UnblockUser") == ['rpc UnblockUser target_user_mid="b22"'], "the unblock is sent", lines)
+    expect(brows(after(lines, "print", 2)) == brows(after(lines, "print")), "a failed unblock leaves the row", lines)
 
 
 # --- the report flows
@@ -303,7 +377,12 @@ def check_block_results(probe, seed, folder):
 
 # --- pictures and bad lines
 
-PICTURES = """blockdialog p04 "Yui"
+PICTURES = """blocklist open
+frames 30
+shot blocklist
+blocklist back
+frames 30
+blockdialog p04 "Yui"
 frames 30
 shot blockdialog
 blockdialog back
@@ -321,8 +400,12 @@ shot thanks
 def check_pictures(bin_dir, probe, seed, block_seed, folder):
     out = Path(folder) / "shots"
     ran(probe, block_seed, PICTURES, folder, "pictures", out)
+    ran(probe, seed_variant(block_seed, folder, "empty", blocked=[]), "blocklist open\nframes 30\nshot emptylist\n",
+        folder, "empty picture", out)
     description = ["さんをブロックしてあなたのフォロー", "この設定は相手には通知されません"]
-    for name, words in (("blockdialog", ["Yuiさんをブロック"] + description),
+    for name, words in (("blocklist", ["ブロックしたアカウント", "Blocked 23", "Blocked 22"]),
+                        ("emptylist", ["ブロックしたアカウント", "ユーザーのプロフィールからブロックできます"]),
+                        ("blockdialog", ["Yuiさんをブロック"] + description),
                         ("reportview", ["報告する理由を選んでください", "スパム・宣伝", "暴力的な内容", "報告する"]),
                         ("thanks", [THANKS] + description)):
         picture = out / f"{name}.png"
@@ -334,6 +417,9 @@ def check_pictures(bin_dir, probe, seed, block_seed, folder):
 
 
 BAD_LINES = [
+    ("blocklist", "blocklist takes"),
+    ("blocklist unblock b01", "no blocked-accounts list is open"),
+    ("blocklist scroll up", "blocklist scroll takes end"),
     ("report reason SPAM", "no report view is open"),
     ("report user p03", "report takes 3 arguments"),
     ("report send", "no report view is open"),
@@ -351,8 +437,11 @@ def check_lines(probe, seed, folder):
     result = run(probe, seed, 'report user p03 "Ren"\nreport reason NOPE\n', folder)
     if result.returncode != 2 or "no reason NOPE" not in result.stderr:
         fail(f"an unknown reason: exit {result.returncode}, {result.stderr.strip()!r}")
+    result = run(probe, seed, 'report post y01 r01\nblocklist unblock b99\n', folder)
+    if result.returncode != 2:
+        fail(f"an unblock without a list: exit {result.returncode}")
     helped = subprocess.run([probe, "--help"], capture_output=True, text=True, timeout=60)
-    if helped.returncode != 0 or "report user" not in helped.stdout or "F cleanup" not in helped.stdout:
+    if helped.returncode != 0 or "blocklist open" not in helped.stdout or "F cleanup" not in helped.stdout:
         fail("--help tells the blocking and reporting commands")
 
 
@@ -366,6 +455,9 @@ def main():
     probe = str(bin_dir / "socialprobe")
     with tempfile.TemporaryDirectory() as folder:
         parts = {
+            "emptylist": lambda: check_empty_list(probe, block_seed, folder),
+            "paging": lambda: check_paging(probe, block_seed, folder),
+            "unblock": lambda: check_unblock(probe, block_seed, folder),
             "userreport": lambda: check_user_report(probe, block_seed, folder),
             "reports": lambda: check_reports(probe, block_seed, folder),
             "limit": lambda: check_limit(probe, block_seed, folder),

@@ -1,5 +1,5 @@
-// socialprobe's blocking and reporting: the report views and the block dialog through the report
-// presenter, with the clean-up after a block wired as the home scene
+// socialprobe's blocking and reporting: the blocked-accounts list, the report views and the block
+// dialog through the report presenter, with the clean-up after a block wired as the home scene
 // wires it, and the follow marks the block resets.
 
 #include <functional>
@@ -18,15 +18,23 @@
 #include "app/talklist/Model.h"
 #include "app/ui/block/UserBlockDialog.h"
 #include "app/ui/control/ExButton.h"
+#include "app/ui/parts/CommonHeader.h"
 #include "app/ui/report/ContentReportToggle.h"
 #include "app/ui/report/ContentReportView.h"
+#include "app/ui/userlist/UserListUnblockItem.h"
+#include "app/ui/userlist/UserListView.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "app/user/UserModel.h"
+#include "app/userblock/BlockListPresenter.h"
 #include "app/userblock/UserBlockModel.h"
 #include "app/utility/IToggleModel.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "framework/ui/AsyncScrollListView/AsyncListLoadingItem.h"
+#include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "proto/report.pb.h"
 #include "tools/OpenScreens.h"
+#include "tools/socialprobe/ShownCells.h"
 #include "tools/socialprobe/SocialScene.h"
 #include "tools/socialprobe/Words.h"
 #include "tools/uikit-probe/ScriptWords.h"
@@ -35,6 +43,7 @@ namespace SocialProbe {
 
 using UikitProbe::Arity;
 using UikitProbe::Malformed;
+using UnblockItem = Tamsine::UI::UserListUnblockItem;
 
 namespace {
 
@@ -58,7 +67,7 @@ void SocialScene::BuildBlocking() {
     auto& user = *app->UserModel();
     auto* network = &app->NetworkEntity();
     const auto getClient = [network]() -> std::shared_ptr<Brivel::Net::IGrpcClient> { return network->GetClientEntity(); };
-    // As the home model builds them: one block model the report presenter shares.
+    // As the home model builds them: one block model shared by the list and the report presenter.
     blockModel = std::make_unique<Tamsine::UserBlock::UserBlockModel>(getClient);
     commentModel = std::make_unique<Tamsine::Comment::Model>(getClient, app->Master()->BannedGiphy());
     fanModel = std::make_unique<Tamsine::Fan::Model>(getClient, user.UserFanEntity);
@@ -85,6 +94,7 @@ void SocialScene::BuildBlocking() {
         .AddTo(subscriptions);
 
     Tamsine::LayerHandler& layers = *app->Layer();
+    blockListPresenter = std::make_unique<Tamsine::UserBlock::BlockListPresenter>(Engine::Guid::NewGuid(), layers, *blockModel);
     reportPresenter = std::make_unique<Tamsine::Report::Presenter>(Engine::Guid::NewGuid(), layers, user.FollowEntity,
                                                                    user.ReportEntity, *blockModel);
     reportPresenter->BlockUserObs()
@@ -95,6 +105,8 @@ void SocialScene::BuildBlocking() {
 void SocialScene::DisposeBlocking() {
     if (reportPresenter) reportPresenter->Dispose();
     reportPresenter.reset();
+    if (blockListPresenter) blockListPresenter->Dispose();
+    blockListPresenter.reset();
     if (talkListModel) talkListModel->Dispose();
     talkListModel.reset();
     if (fanModel) fanModel->Dispose();
@@ -110,6 +122,10 @@ std::function<void()> SocialScene::BlockAction(const std::string& mid) {
 
 std::optional<int> SocialScene::BlockCommand(const std::vector<std::string>& words) {
     const std::string& command = words[0];
+    if (command == "blocklist") {
+        BlockListCommand(words);
+        return words.size() > 1 && words[1] == "scroll" ? 0 : 1;
+    }
     if (command == "report") {
         ReportCommand(words);
         return 1;
@@ -141,6 +157,40 @@ std::optional<int> SocialScene::BlockCommand(const std::vector<std::string>& wor
         return 0;
     }
     return std::nullopt;
+}
+
+void SocialScene::BlockListCommand(const std::vector<std::string>& words) {
+    if (words.size() < 2) Malformed("blocklist takes open, scroll end, unblock MID or back");
+    const std::string& what = words[1];
+    if (what == "open") {
+        Arity(words, 1, 1);
+        blockListPresenter->OpenBlockedUserList();
+        AwaitFrames("blocklist open", [this] { return BlockList() != nullptr; });
+        AwaitBlockListQuiet("blocklist open");
+        return;
+    }
+    if (what == "scroll") {
+        Arity(words, 2, 2);
+        if (words[2] != "end") Malformed("blocklist scroll takes end: " + words[2]);
+        auto& view = BlockListOrFail("blocklist scroll end");
+        harness.RunFrames(ScrollListToEnd(view.ScrollListView(), "blocklist scroll end"));
+        AwaitBlockListQuiet("blocklist scroll end");
+        return;
+    }
+    if (what == "unblock") {
+        Arity(words, 2, 2);
+        PressUnblock(words[2]);
+        return;
+    }
+    if (what == "back") {
+        Arity(words, 1, 1);
+        auto& view = BlockListOrFail("blocklist back");
+        auto* header = view.header.Get();
+        if (!header || !Displayed(header->backButton)) Malformed("blocklist back: the list shows no back button");
+        Tap(header->backButton.Get());
+        return;
+    }
+    Malformed("blocklist takes open, scroll end, unblock MID or back: " + what);
 }
 
 void SocialScene::ReportCommand(const std::vector<std::string>& words) {
@@ -195,6 +245,52 @@ Tamsine::UI::Block::UserBlockDialog& SocialScene::FrontBlockDialogOrFail(const s
     return *open.back();
 }
 
+Tamsine::UI::UserListView* SocialScene::BlockList() const {
+    Tamsine::UI::UserListView* view = blockListPresenter->View();
+    return view && !view->Closed() ? view : nullptr;
+}
+
+Tamsine::UI::UserListView& SocialScene::BlockListOrFail(const std::string& command) const {
+    auto* view = BlockList();
+    if (!view) Malformed(command + ": no blocked-accounts list is open");
+    return *view;
+}
+
+void SocialScene::AwaitBlockListQuiet(const std::string& what) {
+    harness.RunFrames(1);
+    // The list asks for its next page again while its last row stays in view.
+    for (int round = 0; round < AwaitFrameLimit; ++round) {
+        AwaitFrames(what, [this] {
+            return !CallsInFlight() && (server->rpcScript().HeldCount() > 0 || !blockModel->IsLoading().Value());
+        });
+        const std::size_t calls = server->rpcScript().CallCount();
+        harness.RunFrames(2);
+        if (server->rpcScript().CallCount() == calls && !blockModel->IsLoading().Value()) return;
+        if (server->rpcScript().HeldCount() > 0) return;
+    }
+    throw Engine::InvalidOperationException(what + " kept asking for pages");
+}
+
+void SocialScene::PressUnblock(const std::string& mid) {
+    auto& view = BlockListOrFail("blocklist unblock");
+    const auto& rows = blockModel->BlockedUserViewList();
+    for (int i = 0; i < rows.Count(); ++i) {
+        const auto* row = dynamic_cast<const UnblockItem::Data*>(rows[i].get());
+        if (!row || row->mid != mid) continue;
+        UnblockItem* cell = CellOf<UnblockItem>(view, row->id);
+        if (!cell) {
+            // Brought into view first, as a user scrolls to it.
+            view.ScrollListView()->ToIndex(i);
+            harness.RunFrames(2);
+            cell = CellOf<UnblockItem>(view, row->id);
+        }
+        if (!cell || !Displayed(cell->unblockButton))
+            throw Engine::InvalidOperationException("blocklist unblock: the row of " + mid + " was not laid out");
+        return Tap(cell->unblockButton.Get());
+    }
+    Malformed("blocklist unblock: the list has no row of " + mid);
+}
+
 void SocialScene::PollBlockScreens(std::set<std::int32_t>& seen) {
     Tamsine::LayerHandler& layers = *app->Layer();
     std::map<std::int32_t, std::string> reportViewsNow;
@@ -233,6 +329,25 @@ void SocialScene::PollBlockScreens(std::set<std::int32_t>& seen) {
     for (const std::int32_t id : blockDialogs)
         if (!dialogsNow.contains(id)) harness.Event("blockdialog closed");
     blockDialogs = std::move(dialogsNow);
+}
+
+bool SocialScene::PrintBlockList() const {
+    const auto* view = BlockList();
+    if (!view) return false;
+    const auto& rows = blockModel->BlockedUserViewList();
+    bool loading = false;
+    for (int i = 0; i < rows.Count(); ++i)
+        loading = loading || dynamic_cast<const Brivel::AsyncScrollListView::AsyncListLoadingItem::Data*>(rows[i].get());
+    harness.Answer("blocklist rows=" + std::to_string(rows.Count()) + " hasnext=" + UikitProbe::Bool(blockModel->HasNext) +
+                   " loading=" + UikitProbe::Bool(loading) + " none=" + (Displayed(view->noneObject.Get()) ? "shown" : "hidden") +
+                   " text=" + UikitProbe::Text(view->noneObjectText ? view->noneObjectText->text() : std::string()));
+    for (int i = 0; i < rows.Count(); ++i) {
+        if (const auto* row = dynamic_cast<const UnblockItem::Data*>(rows[i].get()))
+            harness.Answer("brow " + Word(row->dataId) + " " + Word(row->mid) + " name=" + UikitProbe::Text(row->userName));
+        else
+            harness.Answer("brow loading");
+    }
+    return true;
 }
 
 }  // namespace SocialProbe

@@ -59,6 +59,7 @@ namespace TalkList {
 class Model;
 }
 namespace UserBlock {
+class BlockListPresenter;
 class UserBlockModel;
 }  // namespace UserBlock
 namespace Report {
@@ -116,10 +117,11 @@ private:
     std::optional<int> FollowCommand(const std::vector<std::string>& words);
     std::optional<int> EditCommand(const std::vector<std::string>& words);
     std::optional<int> ProfileCommand(const std::vector<std::string>& words);
-    // Blocking and reporting: report, blockdialog and relation.
+    // Blocking and reporting: blocklist, report, blockdialog and relation.
     std::optional<int> BlockCommand(const std::vector<std::string>& words);
+    void BlockListCommand(const std::vector<std::string>& words);
     void ReportCommand(const std::vector<std::string>& words);
-    // The block model and the report presenter, and the clean-up after
+    // The block model, the blocked-accounts list and the report presenter, and the clean-up after
     // a block, as the home model and the home scene build them.
     void BuildBlocking();
     void DisposeBlocking();
@@ -127,8 +129,17 @@ private:
     std::function<void()> BlockAction(const std::string& mid);
     Tamsine::UI::ContentReportView& FrontReportViewOrFail(const std::string& command) const;
     Tamsine::UI::Block::UserBlockDialog& FrontBlockDialogOrFail(const std::string& command) const;
+    // The front-most blocked-accounts list, or null.
+    Tamsine::UI::UserListView* BlockList() const;
+    Tamsine::UI::UserListView& BlockListOrFail(const std::string& command) const;
+    // Runs frames until the blocked-accounts list loads nothing and asks for no further page.
+    void AwaitBlockListQuiet(const std::string& what);
+    // A click on the unblock button of the row of `mid`.
+    void PressUnblock(const std::string& mid);
     // Report views and block dialogs opened, their selections and closings.
     void PollBlockScreens(std::set<std::int32_t>& seen);
+    // The open blocked-accounts list's lines; false when none is open.
+    bool PrintBlockList() const;
     // The edit screens: editmenu, field, dialog, confirm, linklist, linkedit, delete, message,
     // gallery and crop.
     std::optional<int> EditScreenCommand(const std::vector<std::string>& words);
@@ -239,6 +250,7 @@ private:
     std::unique_ptr<Tamsine::Comment::Model> commentModel;
     std::unique_ptr<Tamsine::Fan::Model> fanModel;
     std::unique_ptr<Tamsine::TalkList::Model> talkListModel;
+    std::unique_ptr<Tamsine::UserBlock::BlockListPresenter> blockListPresenter;
     std::unique_ptr<Tamsine::Report::Presenter> reportPresenter;
     // The report views open after the last frame, by instance id, with the reason shown selected.
     std::map<std::int32_t, std::string> reportViews;
