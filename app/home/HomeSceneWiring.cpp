@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -143,6 +144,24 @@ Engine::Task<void> OpenScheduleCommentThread(HomeScene* self, std::shared_ptr<bo
         comments->OpenThreadTop(pb::CommentTargetId::kScheduleId, std::move(scheduleId), "", count, nullptr);
     Comment::CommentView* view = co_await opening;
     if (*alive && view) view->SetCurtainBg(true);
+}
+
+
+// The chat's input bar is drawn above every layer: hidden from the report dialog's opening to the
+// end of its closing.
+Engine::Task<void> HideChatInputWhileOpen(Engine::Task<UI::ContentReportView*> opening,
+                                          std::function<void(bool)> showInput) {
+    Engine::ObjectRef<UI::ContentReportView> viewRef;
+    {
+        auto waiting = std::move(opening);
+        viewRef = co_await waiting;
+    }
+    UI::ContentReportView* view = viewRef.Get();
+    if (!view || view->Closed()) co_return;
+    showInput(false);
+    view->ClosingObservable().Where([](bool closing) { return !closing; }).Take(1).Subscribe([showInput](bool) {
+        showInput(true);
+    });
 }
 
 }  // namespace
@@ -459,16 +478,14 @@ void HomeScene::WireChatEvents() {
             if (!*alive) return;
             Report::Presenter* report = ReportPresenter();
             if (!report) return;
-            report->OpenMessageReportView(ask.messageId, ask.mid, ask.name, [this, alive] {
+            auto opening = report->OpenMessageReportView(ask.messageId, ask.mid, ask.name, [this, alive] {
                 if (!*alive) return;
                 if (NativeChat::Presenter* current = NativeChatPresenter()) current->CloseView();
-            }).Forget();
-            if (!report->IsOpen()) return;
-            if (NativeChat::Presenter* current = NativeChatPresenter()) current->ShowNativeInput(false);
-            report->ClosedObservable().Take(1).Subscribe([this, alive](Unit) {
-                if (!*alive) return;
-                if (NativeChat::Presenter* current = NativeChatPresenter()) current->ShowNativeInput(true);
             });
+            HideChatInputWhileOpen(std::move(opening), [this, alive](bool show) {
+                if (!*alive) return;
+                if (NativeChat::Presenter* current = NativeChatPresenter()) current->ShowNativeInput(show);
+            }).Forget();
         }));
         // 30.
         keep.Add(chat->RequestApproveObs().Merge(chat->RequestDeleteObs()).Subscribe([this, alive = alive](const std::string& mid) {

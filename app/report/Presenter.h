@@ -1,47 +1,45 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "app/utility/screen/ScreenOpenState.h"
+#include "app/ui/report/ContentReportView.h"
 #include "engine/core/Guid.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
-#include "engine/rx/Observer.h"
 #include "engine/rx/Subjects.h"
 #include "engine/tasks/Task.h"
+#include "proto/report.pb.h"
 
 namespace Tamsine {
-class IReadOnlyFollowModel;
 class LayerHandler;
+class UserFollowModel;
 namespace User {
 class UserReportModel;
 }
 namespace UserBlock {
 class UserBlockModel;
 }
+namespace UI::Block {
+class UserBlockDialog;
+}
 }  // namespace Tamsine
 
 namespace Tamsine::Report {
 
-// The report screens for posts, comments, users and chat messages, and the block dialog. One
-// screen at a time: opening another replaces the open one. Main thread.
+// Reports of users, posts, comments and chat messages with their outcome messages, and the block
+// dialog, offered after a report of someone. One report dialog and one block dialog at most: an
+// open while one is open gives null. Results are shown even when their dialog has closed since.
+// Main thread.
 class Presenter {
 public:
-    // What the open screen reports or blocks.
-    enum class ViewKind : std::int32_t { None = 0, Post = 1, Comment = 2, User = 3, Message = 4, Block = 5 };
-
-    struct Target {
-        ViewKind kind = ViewKind::None;
-        // The post, comment or message id; empty for users and blocks.
-        std::string targetId;
-        std::string mid;
-        std::string name;
-        bool isOptional = false;
-    };
+    // Between a report's success message and the block offer.
+    static constexpr double BlockDialogDelay = 0.2;
+    static constexpr const char* DailyLimitMessage = "1日の報告上限数に達したため報告できませんでした";
 
     // Everything is borrowed and must outlive the presenter.
-    Presenter(Engine::Guid id, LayerHandler& layerHandler, const IReadOnlyFollowModel& followModel,
+    Presenter(Engine::Guid id, LayerHandler& layerHandler, UserFollowModel& userFollowModel,
               User::UserReportModel& reportModel, UserBlock::UserBlockModel& userBlockModel);
     ~Presenter();
     Presenter(const Presenter&) = delete;
@@ -49,49 +47,80 @@ public:
 
     const Engine::Guid& Id() const { return id; }
 
-    // The mid of each user blocked from a report or block flow; completes on Dispose.
+    // The mid of each user blocked through the block dialog, after the server said so; completes
+    // on Dispose.
     Engine::Rx::Observable<std::string> BlockUserObs() const { return blockUserSubject; }
 
-    Engine::Task<void> OpenPostReportView(const std::string& postId, const std::string& mid);
-    // blockAction runs only after the writer was blocked from this flow.
-    Engine::Task<void> OpenCommentReportView(const std::string& commentId, const std::string& mid,
-                                             const std::string& name, std::function<void()> blockAction);
-    // onBlockSuccess runs only after the user was blocked from this flow.
-    Engine::Task<void> OpenUserReportView(const std::string& mid, const std::string& name,
-                                          std::function<void()> onBlockSuccess = {});
-    Engine::Task<void> OpenMessageReportView(const std::string& messageId, const std::string& mid,
-                                             const std::string& name, std::function<void()> onBlockSuccess);
-    // onBlockSuccess runs only after the block succeeded.
-    Engine::Task<void> OpenBlockDialog(const std::string& mid, const std::string& name, bool isOptional,
-                                       std::function<void()> onBlockSuccess);
+    // A block action (may be empty) runs after a block from the offer that follows the report.
+    Engine::Task<UI::ContentReportView*> OpenUserReportView(std::string mid, std::string userName,
+                                                            std::function<void()> blockSuccessAction);
+    Engine::Task<UI::ContentReportView*> OpenPostReportView(std::string postId, std::string targetUserMid);
+    Engine::Task<UI::ContentReportView*> OpenCommentReportView(std::string commentId, std::string targetUserMid,
+                                                               std::string targetUserName,
+                                                               std::function<void()> blockSuccessAction);
+    // The view stays open until the block offer after a successful report has finished closing.
+    Engine::Task<UI::ContentReportView*> OpenMessageReportView(std::string messageId, std::string targetUserMid,
+                                                               std::string targetUserName,
+                                                               std::function<void()> blockSuccessAction);
+    Engine::Task<UI::Block::UserBlockDialog*> OpenBlockDialog(std::string userMid, std::string userName,
+                                                              bool isOptional,
+                                                              std::function<void()> blockSuccessAction);
 
-    bool IsOpen() const { return openState.IsOpen(); }
-    // The open screen's target; kind None while closed.
-    const Target& OpenTarget() const { return target; }
-    // The open flow blocked its user: BlockUserObs tells the mid, the screen closes, then the
-    // flow's block action runs. Nothing while no flow is open.
-    void CompleteBlock();
-    // Closes the open screen without a report; its block action does not run.
-    void Close();
-    // Fires each time an open screen ends; completes on Dispose.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
+    // Clears both follow marks towards the user without a request: the block ended them on the
+    // server.
+    void ResetRelation(const std::string& mid);
 
+    // Closes the dialogs it opened; later results are dropped.
     void Dispose();
 
 private:
-    // Puts the presenter's own fields back to closed.
-    void ResetTarget();
-    void Show(Target next, std::function<void()> onBlockSuccess);
+    using Alive = std::shared_ptr<bool>;
+    using ReportType = UI::ContentReportView::ReportType;
+    using Result = pb::ReportResponse::ResultType;
+    using OnReason = std::function<void(Engine::ObjectRef<UI::ContentReportView>, pb::ReportReason)>;
+    // A reason tapped while the last report of the same dialog is still on its way is dropped.
+    struct SendGuard {
+        bool sending = false;
+    };
+
+    static Engine::Task<UI::ContentReportView*> OpenReportCore(Alive alive, Presenter* self, ReportType type,
+                                                               OnReason onReason);
+    static Engine::Task<void> UserReportCore(Alive alive, Presenter* self, Engine::ObjectRef<UI::ContentReportView> view,
+                                             std::string mid, std::string userName, pb::ReportReason reason,
+                                             std::function<void()> blockSuccessAction);
+    static Engine::Task<void> PostReportCore(Alive alive, Presenter* self, std::string postId,
+                                             std::string targetUserMid, pb::ReportReason reason);
+    static Engine::Task<void> CommentReportCore(Alive alive, Presenter* self, std::string commentId,
+                                                std::string targetUserMid, std::string targetUserName,
+                                                pb::ReportReason reason, std::function<void()> blockSuccessAction);
+    static Engine::Task<void> MessageReportCore(Alive alive, Presenter* self,
+                                                Engine::ObjectRef<UI::ContentReportView> view,
+                                                std::shared_ptr<SendGuard> guard, std::string messageId,
+                                                std::string targetUserMid, std::string targetUserName,
+                                                pb::ReportReason reason, std::function<void()> blockSuccessAction);
+    // The optional block dialog after the delay; null when it did not open.
+    static Engine::Task<UI::Block::UserBlockDialog*> OfferBlockCore(Alive alive, Presenter* self, std::string mid,
+                                                                    std::string userName,
+                                                                    std::function<void()> blockSuccessAction);
+    static Engine::Task<UI::Block::UserBlockDialog*> OpenBlockDialogCore(Alive alive, Presenter* self,
+                                                                         std::string userMid, std::string userName,
+                                                                         bool isOptional,
+                                                                         std::function<void()> blockSuccessAction);
+    static Engine::Task<void> BlockCore(Alive alive, Presenter* self, std::string userMid, std::string userName,
+                                        std::function<void()> blockSuccessAction);
+
+    void Toast(std::string message);
+    void ShowDailyLimit();
 
     const Engine::Guid id;
-    [[maybe_unused]] LayerHandler& layerHandler;
-    [[maybe_unused]] const IReadOnlyFollowModel& followModel;
-    [[maybe_unused]] User::UserReportModel& reportModel;
-    [[maybe_unused]] UserBlock::UserBlockModel& userBlockModel;
+    LayerHandler& layerHandler;
+    UserFollowModel& userFollowModel;
+    User::UserReportModel& reportModel;
+    UserBlock::UserBlockModel& userBlockModel;
     Engine::Rx::Subject<std::string> blockUserSubject;
-    Target target;
-    std::function<void()> blockSuccessAction;
-    ScreenOpenState openState{[this] { ResetTarget(); }};
+    std::shared_ptr<Engine::CompositeDisposable> disposable = std::make_shared<Engine::CompositeDisposable>();
+    // Read by awaits that may resume after Dispose.
+    Alive alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::Report

@@ -25,6 +25,8 @@
 #include "app/present/Presenter.h"
 #include "app/profile/ProfilePostModel.h"
 #include "app/profile/ProfilePostThumbPresenter.h"
+#include "app/ui/report/ContentReportToggle.h"
+#include "app/ui/report/ContentReportView.h"
 #include "app/report/Presenter.h"
 #include "app/ui/parts/CommonHeader.h"
 #include "app/ui/post/PostView.h"
@@ -80,6 +82,10 @@ const std::string searchPath = "/pb.PostService/SearchPost";
 
 class HomeSceneAtelierTest : public HomeSceneFixture {
 public:
+    Tamsine::UI::ContentReportView* ReportView() const {
+        return op->Layer()->GetFirst<Tamsine::UI::ContentReportView>(Tamsine::LayerType::Middle,
+                                                                     Tamsine::SubLayerType::ReportDialog);
+    }
     int RoutesOf(UiEvent e) const { return static_cast<int>(std::count(routes.begin(), routes.end(), e)); }
     std::size_t AvatarPickers() const {
         return op->Layer()
@@ -204,12 +210,11 @@ TEST_F(HomeSceneAtelierTest, EachStreamOfTheMainViewerRunsItsActionWithItsArgume
         {"shop", [](PostPresenter& p, HomeScene&) { ViewerStreams::Shop(p, "shop-1"); },
          [](HomeScene& h, HomeSceneAtelierTest&) { EXPECT_EQ(h.ItemShopPresenter()->OpenedDetailShopId(), "shop-1"); }},
         {"report", [](PostPresenter& p, HomeScene&) { ViewerStreams::Report(p, {"p1", "other", "Other Name"}); },
-         [](HomeScene& h, HomeSceneAtelierTest&) {
-             const auto& target = h.ReportPresenter()->OpenTarget();
-             EXPECT_EQ(target.kind, Tamsine::Report::Presenter::ViewKind::Post);
-             EXPECT_EQ(target.targetId, "p1");
-             EXPECT_EQ(target.mid, "other");
-             EXPECT_EQ(target.name, "");
+         [](HomeScene&, HomeSceneAtelierTest& t) {
+             Tamsine::UI::ContentReportView* view = t.ReportView();
+             ASSERT_NE(view, nullptr);
+             EXPECT_TRUE(view->toggles.back()->gameObject()->activeSelf()) << "the stamp reason is for posts";
+             view->Close(true);
          }},
         {"draft", [](PostPresenter& p, HomeScene&) { ViewerStreams::Draft(p); },
          [](HomeScene&, HomeSceneAtelierTest& t) {

@@ -17,6 +17,10 @@
 #include "app/profile/ProfilePostModel.h"
 #include "app/profile/ProfilePostThumbPresenter.h"
 #include "app/report/Presenter.h"
+#include "app/ui/block/UserBlockDialog.h"
+#include "app/ui/report/ContentReportToggle.h"
+#include "app/ui/report/ContentReportView.h"
+#include "framework/ui/NativeText.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "app/user/ProfileBasicModel.h"
 #include "tests/app/home/HomeSceneFixture.h"
@@ -122,17 +126,20 @@ const std::vector<ProfileStreamCase>& ProfileStreamCases() {
          }},
         {"report",
          [](HomeScene&, ProfilePostThumbPresenter& p) { (p.*MemberOf(ReportTag{})).OnNext({"other", "Other"}); },
-         [](HomeScene& home, Tamsine::LayerHandler&) {
-             const auto& target = home.ReportPresenter()->OpenTarget();
-             EXPECT_EQ(target.kind, Tamsine::Report::Presenter::ViewKind::User);
-             EXPECT_EQ(target.mid, "other");
+         [](HomeScene&, Tamsine::LayerHandler& layers) {
+             auto* view = layers.GetFirst<Tamsine::UI::ContentReportView>(Tamsine::LayerType::Middle,
+                                                                          Tamsine::SubLayerType::ReportDialog);
+             ASSERT_NE(view, nullptr);
+             EXPECT_EQ(view->toggles.size(), 8u);
+             EXPECT_FALSE(view->toggles.back()->gameObject()->activeSelf()) << "no stamp reason for a user";
          }},
         {"block", [](HomeScene&, ProfilePostThumbPresenter& p) { (p.*MemberOf(BlockTag{})).OnNext({"other", "Other"}); },
-         [](HomeScene& home, Tamsine::LayerHandler&) {
-             const auto& target = home.ReportPresenter()->OpenTarget();
-             EXPECT_EQ(target.kind, Tamsine::Report::Presenter::ViewKind::Block);
-             EXPECT_EQ(target.mid, "other");
-             EXPECT_FALSE(target.isOptional);
+         [](HomeScene&, Tamsine::LayerHandler& layers) {
+             auto* dialog = layers.GetFirst<Tamsine::UI::Block::UserBlockDialog>(Tamsine::LayerType::Middle,
+                                                                                 Tamsine::SubLayerType::BlockDialog);
+             ASSERT_NE(dialog, nullptr);
+             EXPECT_EQ(dialog->title->text(), "Otherさんをブロック");
+             EXPECT_FALSE(dialog->optionalText->activeSelf());
          }},
         {"bulk save", [](HomeScene&, ProfilePostThumbPresenter& p) { (p.*MemberOf(DownloadTag{})).OnNext({}); },
          [](HomeScene&, Tamsine::LayerHandler& layers) {

@@ -22,6 +22,7 @@
 #include "app/trade/TradePresenter.h"
 #include "app/itemshop/Presenter.h"
 #include "app/notification/NewsInfoModel.h"
+#include "app/ui/block/UserBlockDialog.h"
 #include "app/ui/news/NewsPopUpView.h"
 #include "engine/scene/GameObject.h"
 #include "app/nativechat/Presenter.h"
@@ -266,6 +267,7 @@ TEST_F(HomeSceneWiringTest, ABlockClosesTheCommentsOnlyOfThatUsersPostButAlwaysT
         bool commentsStay;
     };
     HomeScene& home = LoadWithTutorial(FinishAll);
+    server->social().AddUser("someone-else");
     for (const Case& c : {Case{"someone-else", true}, Case{"other", false}}) {
         SCOPED_TRACE(c.blocked);
         Tamsine::Comment::Presenter* comments = home.CommentPresenter();
@@ -282,7 +284,12 @@ TEST_F(HomeSceneWiringTest, ABlockClosesTheCommentsOnlyOfThatUsersPostButAlwaysT
 
         Tamsine::Report::Presenter* report = home.ReportPresenter();
         report->OpenBlockDialog(c.blocked, "name", false, {}).Forget();
-        report->CompleteBlock();
+        Run(10);
+        auto* dialog = op->Layer()->GetFirst<Tamsine::UI::Block::UserBlockDialog>(Tamsine::LayerType::Middle,
+                                                                                  Tamsine::SubLayerType::BlockDialog);
+        ASSERT_NE(dialog, nullptr);
+        UiKitTest::Click(dialog->blockButton.Get());
+        for (int i = 0; i < 300 && chat->IsOpen(); ++i) Run(1);
         Run(30);
         EXPECT_EQ(comments->ThreadView() != nullptr, c.commentsStay);
         EXPECT_FALSE(chat->IsOpen());
