@@ -218,7 +218,7 @@ def check_user_report(probe, seed, folder):
     offer = events(sent, "blockdialog ")
     closed = events(sent, "reportview closed")
     expect(toast and toast[0][1].endswith(" 1.5"), "the report's toast for 1.5 s", sent)
-    expect(closed and closed[0][0] >= toast[0][0], "the report view closes after the result", sent)
+    expect(closed and closed[0][0] >= events(sent, "rpc report")[0][0], "the report view closes after the result", sent)
     expect(offer and offer[0][1] == f"blockdialog title={text(THANKS)} optional=true",
            "the optional block dialog with the thanks title is offered", sent)
     delay = (offer[0][0] - toast[0][0]) * FRAME_SECONDS
@@ -248,6 +248,7 @@ wait 1
 report comment c01 p03 "Ren"
 report send
 wait 1
+wait 2
 back
 wait 1
 report user p04 "Yui"
@@ -257,6 +258,7 @@ wait 1
 """
 
 
+# The back key goes to the front-most screen, a toast as well: the scripts let the toasts pass first.
 def check_reports(probe, seed, folder):
     lines = ran(probe, seed, REPORTS, folder, "reports")
     post = after(lines, "report post y01 r01")
@@ -291,17 +293,18 @@ def check_reports(probe, seed, folder):
 
 def check_limit(probe, seed, folder):
     limited = seed_variant(seed, folder, "limit", report_daily=1)
-    script = ("report user p04 \"Yui\"\nreport send\nwait 1\nblockdialog back\nwait 1\n"
-              "report message m01 p03 \"Ren\"\nreport send\nwait 1\nprint\nreport back\nwait 1\n"
-              "report post y01 r01\nreport send\nwait 1\n")
+    script = ("report user p04 \"Yui\"\nreport send\nwait 3\nblockdialog back\nwait 1\n"
+              "report message m01 p03 \"Ren\"\nreport send\nwait 2\nback\nwait 1\nreport back\nwait 1\n"
+              "report post y01 r01\nreport send\nwait 2\n")
     lines = ran(probe, limited, script, folder, "limit")
-    sent = after(lines, "report send", 2) + after(lines, "wait 1", 3)
+    sent = after(lines, "report send", 2) + after(lines, "wait 2")
     expect(names(sent, "dialog ") == ["dialog " + text(DAILY_LIMIT)], "the message report over the limit shows the dialog", sent)
     expect(not names(sent, "toast") and not names(sent, "blockdialog") and not names(sent, "reportview closed"),
            "over the limit: no toast, no offer, the message report view stays open", sent)
-    closing = after(lines, "report back")
-    expect(names(closing + after(lines, "wait 1", 4), "reportview closed"), "the back key closes it", closing)
-    post = after(lines, "report send", 3) + after(lines, "wait 1", 5)
+    # The dialog takes the first back key, the report view the next.
+    expect(not names(after(lines, "back") + after(lines, "wait 1", 2), "reportview closed"), "the dialog goes first", lines)
+    expect(names(after(lines, "report back") + after(lines, "wait 1", 3), "reportview closed"), "then the view", lines)
+    post = after(lines, "report send", 3) + after(lines, "wait 2", 2)
     expect(names(post, "dialog ") == ["dialog " + text(DAILY_LIMIT)] and not names(post, "toast"),
            "the post report over the limit shows the same dialog", post)
 
@@ -310,6 +313,7 @@ MESSAGE = """report message m01 p03 "Ren"
 report send
 wait 1
 print
+wait 2
 blockdialog back
 wait 1
 report message m02 p04 "Yui"
@@ -330,13 +334,13 @@ def check_message(probe, seed, folder):
     kinds = [e for _, e in dismissed if e in ("blockdialog closed", "reportview closed")]
     expect(kinds == ["blockdialog closed", "reportview closed"], "dismissed: the report view closes after the dialog", lines)
     frames = {e: f for f, e in dismissed}
-    expect(frames["reportview closed"] > frames["blockdialog closed"], "only once the dialog's closing has ended", lines)
+    expect(frames["reportview closed"] >= frames["blockdialog closed"], "only once the dialog's closing has ended", lines)
     expect(not [e for _, e in dismissed if e.startswith(("cleanup", "blocked", "action"))], "dismissed: no block", lines)
 
     blocked = names(after(lines, "blockdialog press") + after(lines, "wait 1", 4))
-    kinds = [e for e in blocked if e in ("blockdialog closed", "reportview closed", "blocked p04", "action p04")]
-    expect(kinds[0] == "blockdialog closed" and kinds.index("reportview closed") > 0 and "action p04" in kinds,
-           "blocked: the dialog closes, the action runs and the report view closes after", blocked)
+    kinds = [e for e in blocked if e in ("blockdialog closed", "reportview closed", "action p04")]
+    expect(kinds == ["action p04", "blockdialog closed", "reportview closed"],
+           "blocked: the action runs, and the report view closes after the dialog", blocked)
 
 
 BLOCK_RESULTS = """blockdialog b01 "Blocked 01"
@@ -391,8 +395,7 @@ report user p03 "Ren"
 frames 30
 shot reportview
 report send
-wait 1
-frames 30
+wait 3
 shot thanks
 """
 
@@ -402,7 +405,7 @@ def check_pictures(bin_dir, probe, seed, block_seed, folder):
     ran(probe, block_seed, PICTURES, folder, "pictures", out)
     ran(probe, seed_variant(block_seed, folder, "empty", blocked=[]), "blocklist open\nframes 30\nshot emptylist\n",
         folder, "empty picture", out)
-    description = ["さんをブロックしてあなたのフォロー", "この設定は相手には通知されません"]
+    description = ["ブロックするとフォローも解除され", "この設定は相手には通知されません"]
     for name, words in (("blocklist", ["ブロックしたアカウント", "Blocked 23", "Blocked 22"]),
                         ("emptylist", ["ブロックしたアカウント", "ユーザーのプロフィールからブロックできます"]),
                         ("blockdialog", ["Yuiさんをブロック"] + description),

@@ -293,6 +293,21 @@ void SocialScene::PressUnblock(const std::string& mid) {
 
 void SocialScene::PollBlockScreens(std::set<std::int32_t>& seen) {
     Tamsine::LayerHandler& layers = *app->Layer();
+    // The dialogs first: a report view that waits for a dialog closes after it in the same frame.
+    std::set<std::int32_t> dialogsNow;
+    for (auto* dialog : Tools::OpenScreens<Tamsine::UI::Block::UserBlockDialog>(layers)) {
+        const std::int32_t id = dialog->GetInstanceID();
+        seen.insert(id);
+        dialogsNow.insert(id);
+        if (blockDialogs.contains(id)) continue;
+        const std::string title = dialog->title ? dialog->title->text() : std::string();
+        harness.Event("blockdialog title=" + UikitProbe::Text(title) +
+                      " optional=" + UikitProbe::Bool(Displayed(dialog->optionalText.Get())));
+    }
+    for (const std::int32_t id : blockDialogs)
+        if (!dialogsNow.contains(id)) harness.Event("blockdialog closed");
+    blockDialogs = std::move(dialogsNow);
+
     std::map<std::int32_t, std::string> reportViewsNow;
     for (auto* view : Tools::OpenScreens<Tamsine::UI::ContentReportView>(layers)) {
         const std::int32_t id = view->GetInstanceID();
@@ -316,19 +331,6 @@ void SocialScene::PollBlockScreens(std::set<std::int32_t>& seen) {
     for (const auto& [id, selected] : reportViews)
         if (!reportViewsNow.contains(id)) harness.Event("reportview closed");
     reportViews = std::move(reportViewsNow);
-
-    std::set<std::int32_t> dialogsNow;
-    for (auto* dialog : Tools::OpenScreens<Tamsine::UI::Block::UserBlockDialog>(layers)) {
-        const std::int32_t id = dialog->GetInstanceID();
-        seen.insert(id);
-        dialogsNow.insert(id);
-        if (blockDialogs.contains(id)) continue;
-        const std::string title = dialog->title ? dialog->title->text() : std::string();
-        harness.Event("blockdialog title=" + UikitProbe::Text(title) + " optional=" + UikitProbe::Bool(Displayed(dialog->optionalText.Get())));
-    }
-    for (const std::int32_t id : blockDialogs)
-        if (!dialogsNow.contains(id)) harness.Event("blockdialog closed");
-    blockDialogs = std::move(dialogsNow);
 }
 
 bool SocialScene::PrintBlockList() const {

@@ -36,10 +36,12 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/TestClock.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/scene/RectTransform.h"
 #include "framework/net/GrpcClient.h"
+#include "framework/ui/NativeTextService.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/SocialServiceHandlers.h"
@@ -133,6 +135,8 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     }
     layers.ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
 
+    // The dialogs' texts are native texts: without the service they are neither measured nor drawn.
+    Brivel::UI::NativeTextService::Init({UikitProbe::Harness::ReferenceWidth, UikitProbe::Harness::ReferenceHeight});
     Tamsine::UI::UserListView::RegisterTemplates();
     auto* network = &app->NetworkEntity();
     // As the home model and the home scene build them.
@@ -217,6 +221,7 @@ SocialScene::~SocialScene() {
     if (followModel) followModel->Dispose();
     followModel.reset();
     server->rpcScript().StopHolding();
+    Brivel::UI::NativeTextService::Dispose();
     if (app) app->Dispose();
     app.reset();
     server->Shutdown();
@@ -295,6 +300,7 @@ void SocialScene::ForceAnswer(const std::string& method, const std::string& json
 // --- frames
 
 void SocialScene::AfterFrame() {
+    Brivel::UI::NativeTextService::Update(Engine::Time::frameCount());
     Settle();
     StoreUploads();
     PollScreens();

@@ -23,6 +23,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
 #include "engine/core/TimeSpan.h"
+#include "engine/platform/NativeTextPlugin.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/ReactiveCollection.h"
 #include "engine/scene/GameObject.h"
@@ -229,6 +230,9 @@ private:
     std::string LinkRowText(const Tamsine::UI::Profile::ProfileView& view) const;
 
     UikitProbe::Harness& harness;
+    // Native texts are drawn, so a shot shows them as the app does.
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText = std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
     std::unique_ptr<LocalServer::Server> server;
     Tools::UnaryCallCounter unaryCalls;
     Tamsine::ApplicationConfiguration configuration;
