@@ -23,6 +23,7 @@
 #include "app/itemshop/Presenter.h"
 #include "app/notification/NewsInfoModel.h"
 #include "app/ui/block/UserBlockDialog.h"
+#include "engine/ui/PointerEventData.h"
 #include "app/ui/news/NewsPopUpView.h"
 #include "engine/scene/GameObject.h"
 #include "app/nativechat/Presenter.h"
@@ -288,7 +289,9 @@ TEST_F(HomeSceneWiringTest, ABlockClosesTheCommentsOnlyOfThatUsersPostButAlwaysT
         auto* dialog = op->Layer()->GetFirst<Tamsine::UI::Block::UserBlockDialog>(Tamsine::LayerType::Middle,
                                                                                   Tamsine::SubLayerType::BlockDialog);
         ASSERT_NE(dialog, nullptr);
-        UiKitTest::Click(dialog->blockButton.Get());
+        Engine::PointerEventData tap;
+        tap.SetButton(Engine::PointerEventData::InputButton::Left);
+        dialog->blockButton->OnPointerClick(tap);
         for (int i = 0; i < 300 && chat->IsOpen(); ++i) Run(1);
         Run(30);
         EXPECT_EQ(comments->ThreadView() != nullptr, c.commentsStay);
