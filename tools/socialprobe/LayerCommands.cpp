@@ -255,9 +255,11 @@ void SocialScene::Print() {
     if (profile) PrintProfile(*profile);
     // The edit screens lie on top of the profile.
     PrintEditScreens();
+    // The blocked-accounts lists overlap every other list.
+    const bool blockList = PrintBlockList();
     UserListView* view = ShownLayer();
     if (!view) {
-        if (!profile) harness.Answer("layer none");
+        if (!profile && !blockList) harness.Answer("layer none");
         return;
     }
     PrintLayer(*view);

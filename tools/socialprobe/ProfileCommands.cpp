@@ -44,6 +44,7 @@
 #include "framework/ui/NativeText.h"
 #include "tools/OpenScreens.h"
 #include "tools/socialprobe/SocialScene.h"
+#include "tools/socialprobe/Words.h"
 #include "tools/uikit-probe/ScriptWords.h"
 
 namespace SocialProbe {
@@ -93,15 +94,6 @@ pb::GetPostListRequest::FilterType FilterOf(const std::string& word) {
                         pb::GetPostListRequest::MASH_UP})
         if (word == FilterName(filter)) return filter;
     Malformed("profile filter takes ALL, SOLO, MIX or MASH_UP: " + word);
-}
-
-// An address or a mid printed as it stands, unless a blank or a control character would split the
-// line: both may come from a server's reply.
-std::string Word(const std::string& text) {
-    if (text.empty()) return "\"\"";
-    for (unsigned char c : text)
-        if (c <= ' ' || c == 0x7F || c == '"') return UikitProbe::Text(text);
-    return text;
 }
 
 const char* OptionName(OptionType type) {

@@ -36,10 +36,12 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/TestClock.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/scene/RectTransform.h"
 #include "framework/net/GrpcClient.h"
+#include "framework/ui/NativeTextService.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/SocialServiceHandlers.h"
@@ -133,6 +135,8 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     }
     layers.ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
 
+    // The dialogs' texts are native texts: without the service they are neither measured nor drawn.
+    Brivel::UI::NativeTextService::Init({UikitProbe::Harness::ReferenceWidth, UikitProbe::Harness::ReferenceHeight});
     Tamsine::UI::UserListView::RegisterTemplates();
     auto* network = &app->NetworkEntity();
     // As the home model and the home scene build them.
@@ -152,7 +156,7 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     profileModel = std::make_unique<Tamsine::Profile::ProfilePostModel>(
         [network] { return network->GetClientEntity(); }, &own->BasicModel(), &user.FollowEntity,
         &user.UserFanEntity, &user.FavoritePostEntity, app->AwsFileUploader(), &user.AccountEntity,
-        Engine::Rx::Subject<Tamsine::Post::Model::PostEvent>{}, app->LocalDbAccessor(),
+        postEvents, app->LocalDbAccessor(),
         &app->LocalDbAccessor()->TrackEventCountAccessor(), app->Master(),
         [this](const std::string& text) { this->harness.Event("message " + UikitProbe::Text(text)); });
     // The profile presenter as the home scene builds it, with the signed-in user's avatars.
@@ -170,6 +174,7 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
                                                           *thumbs, nullptr, app->Audio(), user.FollowEntity, nullptr,
                                                           nullptr, *avatarService, *avatarEdit);
     WatchProfileStreams();
+    BuildBlocking();
     Tamsine::UserEventTracker::SetEventObserver([this](Tamsine::UserEvent event, std::string_view) {
         if (printing) this->harness.Event("track " + Engine::Enums::ToString(event));
     });
@@ -202,6 +207,7 @@ SocialScene::~SocialScene() {
     Engine::Debug::SetLogHandler(&SocialScene::ReportFailure);
     Tamsine::UserEventTracker::SetEventObserver({});
     subscriptions.Dispose();
+    DisposeBlocking();
     ownLayer.reset();
     if (profilePresenter) profilePresenter->Dispose();
     profilePresenter.reset();
@@ -215,6 +221,7 @@ SocialScene::~SocialScene() {
     if (followModel) followModel->Dispose();
     followModel.reset();
     server->rpcScript().StopHolding();
+    Brivel::UI::NativeTextService::Dispose();
     if (app) app->Dispose();
     app.reset();
     server->Shutdown();
@@ -227,6 +234,7 @@ std::optional<int> SocialScene::Command(const std::vector<std::string>& words) {
     if (auto frames = EditCommand(words)) return frames;
     if (auto frames = ProfileCommand(words)) return frames;
     if (auto frames = EditScreenCommand(words)) return frames;
+    if (auto frames = BlockCommand(words)) return frames;
     return FollowCommand(words);
 }
 
@@ -292,6 +300,7 @@ void SocialScene::ForceAnswer(const std::string& method, const std::string& json
 // --- frames
 
 void SocialScene::AfterFrame() {
+    Brivel::UI::NativeTextService::Update(Engine::Time::frameCount());
     Settle();
     StoreUploads();
     PollScreens();
@@ -371,6 +380,7 @@ void SocialScene::PollScreens() {
             break;
         }
     }
+    PollBlockScreens(seen);
     PollProfileScreens(seen);
     PollEditScreens(seen);
     shownScreens = std::move(seen);

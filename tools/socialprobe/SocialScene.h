@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,10 +18,12 @@
 
 #include "app/config/ApplicationConfiguration.h"
 #include "app/define/SubLayerType.h"
+#include "app/post/Model.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
 #include "engine/core/TimeSpan.h"
+#include "engine/platform/NativeTextPlugin.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/ReactiveCollection.h"
 #include "engine/scene/GameObject.h"
@@ -47,6 +50,22 @@ namespace Profile {
 class ProfilePostModel;
 class ProfilePostThumbPresenter;
 }  // namespace Profile
+namespace Comment {
+class Model;
+}
+namespace Fan {
+class Model;
+}
+namespace TalkList {
+class Model;
+}
+namespace UserBlock {
+class BlockListPresenter;
+class UserBlockModel;
+}  // namespace UserBlock
+namespace Report {
+class Presenter;
+}
 namespace FollowList {
 class Model;
 class Presenter;
@@ -56,6 +75,10 @@ namespace UI {
 class ExButton;
 class DialogLayer;
 class UserListView;
+class ContentReportView;
+namespace Block {
+class UserBlockDialog;
+}
 namespace Profile {
 class ProfileThumbEditView;
 class ProfileView;
@@ -95,6 +118,29 @@ private:
     std::optional<int> FollowCommand(const std::vector<std::string>& words);
     std::optional<int> EditCommand(const std::vector<std::string>& words);
     std::optional<int> ProfileCommand(const std::vector<std::string>& words);
+    // Blocking and reporting: blocklist, report, blockdialog and relation.
+    std::optional<int> BlockCommand(const std::vector<std::string>& words);
+    void BlockListCommand(const std::vector<std::string>& words);
+    void ReportCommand(const std::vector<std::string>& words);
+    // The block model, the blocked-accounts list and the report presenter, and the clean-up after
+    // a block, as the home model and the home scene build them.
+    void BuildBlocking();
+    void DisposeBlocking();
+    // The caller's action after a block from a report or block flow.
+    std::function<void()> BlockAction(const std::string& mid);
+    Tamsine::UI::ContentReportView& FrontReportViewOrFail(const std::string& command) const;
+    Tamsine::UI::Block::UserBlockDialog& FrontBlockDialogOrFail(const std::string& command) const;
+    // The front-most blocked-accounts list, or null.
+    Tamsine::UI::UserListView* BlockList() const;
+    Tamsine::UI::UserListView& BlockListOrFail(const std::string& command) const;
+    // Runs frames until the blocked-accounts list loads nothing and asks for no further page.
+    void AwaitBlockListQuiet(const std::string& what);
+    // A click on the unblock button of the row of `mid`.
+    void PressUnblock(const std::string& mid);
+    // Report views and block dialogs opened, their selections and closings.
+    void PollBlockScreens(std::set<std::int32_t>& seen);
+    // The open blocked-accounts list's lines; false when none is open.
+    bool PrintBlockList() const;
     // The edit screens: editmenu, field, dialog, confirm, linklist, linkedit, delete, message,
     // gallery and crop.
     std::optional<int> EditScreenCommand(const std::vector<std::string>& words);
@@ -184,6 +230,9 @@ private:
     std::string LinkRowText(const Tamsine::UI::Profile::ProfileView& view) const;
 
     UikitProbe::Harness& harness;
+    // Native texts are drawn, so a shot shows them as the app does.
+    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText = std::make_shared<Engine::Platform::NativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
     std::unique_ptr<LocalServer::Server> server;
     Tools::UnaryCallCounter unaryCalls;
     Tamsine::ApplicationConfiguration configuration;
@@ -199,6 +248,18 @@ private:
     std::unique_ptr<Tamsine::AvatarInfoService> avatarService;
     std::unique_ptr<Tamsine::MyAvatarProfileEditModel> avatarEdit;
     std::unique_ptr<Tamsine::Profile::ProfilePostThumbPresenter> profilePresenter;
+    // The post events the profile's lists share, as the home model's stream.
+    Engine::Rx::Subject<Tamsine::Post::Model::PostEvent> postEvents;
+    std::unique_ptr<Tamsine::UserBlock::UserBlockModel> blockModel;
+    std::unique_ptr<Tamsine::Comment::Model> commentModel;
+    std::unique_ptr<Tamsine::Fan::Model> fanModel;
+    std::unique_ptr<Tamsine::TalkList::Model> talkListModel;
+    std::unique_ptr<Tamsine::UserBlock::BlockListPresenter> blockListPresenter;
+    std::unique_ptr<Tamsine::Report::Presenter> reportPresenter;
+    // The report views open after the last frame, by instance id, with the reason shown selected.
+    std::map<std::int32_t, std::string> reportViews;
+    // The block dialogs open after the last frame, by instance id.
+    std::set<std::int32_t> blockDialogs;
     // The address of the link the script pressed last, for a refusal's line.
     std::string pressedLink;
     // Game time of the last toggle tap; toggles lock for a moment after one.

@@ -1,5 +1,5 @@
 // socialprobe: the shared user list layer, the follower and following lists, the profile and its
-// edit screens under the test clock, against an in-process seeded local server, signed in as the seed's first
+// edit screens, blocking and reporting under the test clock, against an in-process seeded local server, signed in as the seed's first
 // account, driven by a script on stdin through uikit-probe's harness.
 //
 //   socialprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--store DIR] < SCRIPT
@@ -106,6 +106,20 @@ constexpr const char* Usage =
     "  crop drag DX DY             a swipe of the crop frame's picture by (DX, DY) screen units\n"
     "  crop pinch DELTA            a pinch of the crop frame by DELTA (positive spreads)\n"
     "  crop done                   a tap on the crop frame's done button\n"
+    "Blocking and reporting (through the report presenter and the blocked-accounts list, as the home\n"
+    "scene opens them; a block runs the home model's clean-up):\n"
+    "  blocklist open              opens the blocked-accounts list and awaits its first page\n"
+    "  blocklist scroll end        drags until its last row is laid out, then awaits the pages\n"
+    "  blocklist unblock MID       a click on the unblock button of that row\n"
+    "  blocklist back              a tap on the list's back button\n"
+    "  report user MID NAME | report post POSTID MID | report comment CID MID NAME |\n"
+    "  report message MSGID MID NAME   opens that report view (NAME JSON or a word); a block from\n"
+    "                              it prints \"F action MID\"\n"
+    "  report reason NAME          a tap on that reason's toggle (SPAM, ABUSE, ..., STAMP_ABUSE)\n"
+    "  report send | report back   a tap on the report button | the back key\n"
+    "  blockdialog MID NAME        opens the block dialog, not optional; a block prints \"F action MID\"\n"
+    "  blockdialog press|back      a tap on its block button | the back key\n"
+    "  relation MID                answers relation MID following=B followed=B (the follow marks)\n"
     "Server (the call script; METHOD a bare RPC name such as GetFollowList or Follow):\n"
     "  server fail METHOD N        the next N calls fail UNAVAILABLE\n"
     "  server hold METHOD | server release METHOD   the next call waits | the held one answers\n"
@@ -130,6 +144,13 @@ constexpr const char* Usage =
     "                              OpenDlThumb, OpenAchievement MID, OpenReport MID NAME,\n"
     "                              OpenBlock MID NAME (NAME JSON)\n"
     "  F dialog JSON               a dialog opened, JSON its message\n"
+    "  F reportview open|closed    a report view opened | its closing ended\n"
+    "  F toggles NAME,...          the reason toggles the report view shows at opening, in order\n"
+    "  F selected NAME             the reason shown selected changed\n"
+    "  F blockdialog title=JSON optional=B | F blockdialog closed   a block dialog opened (its\n"
+    "                              title, its optional text shown) | its closing ended\n"
+    "  F blocked MID | F action MID   the report presenter's block stream | the caller's action\n"
+    "  F cleanup posts|follows|comments|fans|requests MID   a step of the clean-up after a block\n"
     "  F options Report,Block      an option dialog opened with those buttons shown\n"
     "  F message JSON              a message the profile model shows\n"
     "  F selected                  the profile's select button was pressed\n"
@@ -162,6 +183,9 @@ constexpr const char* Usage =
     "         dialog's cautions shown, comma separated, and its check status; the comment's counter;\n"
     "         the link dialog's header), for the crop frame crop x=X y=Y w=W h=H scale=S (the\n"
     "         picture's position, size and scale), for the link list links N add=enabled|disabled.\n"
+    "         An open blocked-accounts list follows them: blocklist rows=N hasnext=B loading=B\n"
+    "         none=shown|hidden text=JSON, then per row brow ID MID name=JSON (ID the block's id)\n"
+    "         or brow loading.\n"
     "Blank lines are skipped. Exit 0 done, 1 the app failed, 2 a bad argument or line (a line on\n"
     "stderr).\n";
 
