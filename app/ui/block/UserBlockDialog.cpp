@@ -1,5 +1,7 @@
 #include "app/ui/block/UserBlockDialog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "app/define/SubLayerType.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "framework/core/RectTransformExtension.h"
 #include "framework/ui/NativeText.h"
+#include "framework/ui/NativeTextService.h"
 
 namespace Tamsine::UI::Block {
 
@@ -68,7 +71,7 @@ Engine::GameObject* BuildUserBlockDialog(Engine::Transform* parent) {
     dialog->optionalText = optional->gameObject();
 
     Brivel::UI::NativeText* description =
-        LabelOfBlockDialog("description", panel->transform(), 18, TextColorOfBlockDialog);
+        LabelOfBlockDialog("description", panel->transform(), UserBlockDialog::DescriptionFontSize, TextColorOfBlockDialog);
     PlaceOfBlockDialog(description->gameObject(), {20, 140}, {-20, -170});
     dialog->description = description;
 
@@ -109,7 +112,22 @@ std::string UserBlockDialog::DescriptionFor(const std::string& userName) {
 void UserBlockDialog::Setup(const std::string& userName, bool isOptional) {
     if (Brivel::UI::NativeText* text = title.Get()) text->SetText(TitleFor(userName, isOptional));
     if (Engine::GameObject* text = optionalText.Get()) text->SetActive(isOptional);
-    if (Brivel::UI::NativeText* text = description.Get()) text->SetText(DescriptionFor(userName));
+    if (Brivel::UI::NativeText* text = description.Get()) {
+        text->SetText(DescriptionFor(userName));
+        FitDescription(*text);
+    }
+}
+
+// The lines do not wrap, and the first one carries the name: the font shrinks until the widest
+// line fits the panel.
+void UserBlockDialog::FitDescription(Brivel::UI::NativeText& text) {
+    text.SetFontSize(DescriptionFontSize);
+    const float width = text.rectTransform()->rect().width();
+    constexpr float Unbounded = 1.0e6f;
+    const float measured = Brivel::UI::NativeTextService::GetDisplaySize(text, text.text(), {Unbounded, Unbounded}).x;
+    if (!(width > 0) || !(measured > width)) return;
+    const int fitted = static_cast<int>(std::floor(DescriptionFontSize * width / measured));
+    text.SetFontSize(std::max(MinDescriptionFontSize, fitted));
 }
 
 Engine::Rx::Observable<Engine::Rx::Unit> UserBlockDialog::BlockButtonClickObs() const {

@@ -16,6 +16,9 @@ namespace Tamsine::UI::Block {
 class UserBlockDialog : public AbstractSubLayer {
 public:
     static constexpr const char* OptionalTitle = "ご協力いただきありがとうございます";
+    static constexpr int DescriptionFontSize = 18;
+    // Still legible on the smallest phones.
+    static constexpr int MinDescriptionFontSize = 12;
 
     // Set by the template.
     Engine::ObjectRef<Brivel::UI::NativeText> title;
@@ -34,6 +37,7 @@ public:
     static std::string DescriptionFor(const std::string& userName);
 
     static void RegisterTemplate();
+    static void FitDescription(Brivel::UI::NativeText& text);
 
 protected:
     Engine::Task<void> OnOpen() override;

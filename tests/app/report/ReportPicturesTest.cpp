@@ -60,8 +60,8 @@ TEST_F(ReportPicturesTest, TheBlockDialogShowsTheThanksOrTheNameTitleAndTheDescr
         dialog->Setup("あかね", c.isOptional);
         clock.AdvanceSeconds(0.5, 0.25);
         EXPECT_TRUE(ScreenText::Shows(Shot(std::string("block_") + c.name),
-                                      {c.title, "switch/mixは削除されます", "この設定は相手には通知されません",
-                                       "ブロックする"}));
+                                      {c.title, "コンタクト全般をできなくします", "switch/mixは削除されます",
+                                       "この設定は相手には通知されません", "ブロックする"}));
         dialog->Close(true);
         clock.AdvanceSeconds(0.5, 0.25);
     }
