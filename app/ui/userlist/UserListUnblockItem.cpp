@@ -3,6 +3,7 @@
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/layer/TemplatePlacement.h"
+#include "app/ui/parts/FollowRelationItem.h"
 #include "app/ui/parts/UserInfoItem.h"
 #include "app/ui/userlist/UserListRowParts.h"
 #include "framework/ui/NativeText.h"
