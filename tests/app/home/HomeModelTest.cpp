@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/achievement/AchievementModel.h"
 #include "app/avatar/MyAvatarProfileEditModel.h"
 #include "app/challenge/Model.h"
+#include "app/comment/CommentRowData.h"
 #include "app/comment/Model.h"
 #include "app/fan/Model.h"
 #include "app/followlist/Model.h"
@@ -44,10 +48,14 @@
 #include "app/savedata/draft/PostTempDraftAccessor.h"
 #include "app/stamp/Model.h"
 #include "app/thumbnaildownload/ThumbnailDownloadModel.h"
+#include "app/ui/followlist/FollowListItem.h"
+#include "app/ui/talklist/TalkListRows.h"
 #include "app/user/AvatarData.h"
 #include "framework/net/GrpcClient.h"
+#include "localserver/CommentStore.h"
 #include "localserver/FeedStore.h"
 #include "localserver/PostStore.h"
+#include "localserver/SeedFile.h"
 #include "localserver/SocialStore.h"
 #include "tests/app/application/SignInFixture.h"
 
@@ -249,6 +257,114 @@ TEST_F(HomeModelTest, ABlockBeforeTheSocialListsWereOpenedBuildsThemAndEmptiesTh
     model->UserBlockModel().OnBlocked("another");
     EXPECT_EQ(&model->FollowListModel(), &follows);
     EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(HomeModelTest, ABlockWithEveryListLoadedClearsThatUserFromEachInTurnAndKeepsTheOthers) {
+    Build();
+    const std::string self = user().AccountEntity.Mid();
+    const std::string blocked = "blocked-user";
+    const std::string kept = "kept-user";
+    nlohmann::json people = nlohmann::json::array();
+    nlohmann::json rooms = nlohmann::json::array();
+    for (const auto& mid : {blocked, kept}) {
+        people.push_back({{"mid", mid}, {"name", "name " + mid}, {"follows", {self}}});
+        rooms.push_back({{"id", "room-" + mid},
+                         {"members", {self, mid}},
+                         {"permission", {{self, "APPROVE_PENDING"}, {mid, "REQUEST_PENDING"}}},
+                         {"messages", {{{"id", "msg-" + mid}, {"from", mid}, {"time", 1000}, {"content", "hi"}}}}});
+    }
+    const auto problems =
+        LocalServer::ApplySeedText(*server, nlohmann::json{{"people", people}, {"chats", {{"rooms", rooms}}}}.dump());
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    for (const auto& mid : {blocked, kept}) {
+        server->social().SetFollowing(guest, mid);
+        pb::Comment comment;
+        comment.set_comment_id("comment-" + mid);
+        comment.mutable_target_id()->set_news_id("n1");
+        comment.set_comment("text of " + mid);
+        comment.set_create_time(1767225600000);
+        comment.mutable_writer_profile()->set_mid(mid);
+        const auto problem = server->comments().Seed(comment);
+        ASSERT_FALSE(problem) << *problem;
+    }
+
+    auto& posts = model->HashTagPostModel();
+    posts.AddPostInfo(WirePost("post-" + blocked, blocked));
+    posts.AddPostInfo(WirePost("post-" + kept, kept));
+    auto& follows = model->FollowListModel();
+    auto followLoad = follows.Load(self);
+    ASSERT_TRUE(Await(std::move(followLoad)));
+    auto& comments = model->CommentModel();
+    auto commentLoad = comments.InitThreadData(pb::CommentTargetId::kNewsId, "n1", pb::NEW, nullptr, {});
+    Await(std::move(commentLoad));
+    auto& requests = model->TalkListModel().MessageRequestListModel();
+    auto requestLoad = requests.InitList({});
+    Await(std::move(requestLoad));
+
+    using Rows = std::vector<std::string>;
+    const auto followRows = [](Tamsine::FollowList::RowCollection& rows) {
+        Rows mids;
+        for (const auto& row : rows)
+            if (auto user = std::dynamic_pointer_cast<Tamsine::UI::FollowList::FollowListItem::Data>(row))
+                mids.push_back(user->Mid);
+        return mids;
+    };
+    const auto postRows = [&] {
+        Rows ids;
+        for (int i = 0; i < posts.PostInfos().Count(); ++i) ids.push_back(posts.PostInfos()[i]->postId);
+        return ids;
+    };
+    const auto commentRows = [&] {
+        Rows mids;
+        for (const auto& row : comments.ThreadDisplayCollection())
+            if (auto comment = std::dynamic_pointer_cast<Tamsine::Comment::CommentThreadTopItemData>(row))
+                mids.push_back(comment->commentUserMid);
+        return mids;
+    };
+    const auto requestRows = [&] {
+        Rows mids;
+        const auto& list = requests.RequestViewDataList();
+        for (int i = 0; i < list.Count(); ++i)
+            if (const auto* request = dynamic_cast<const Tamsine::UI::TalkList::TalkListItemData*>(list[i].get()))
+                mids.push_back(request->mid);
+        return mids;
+    };
+    const Rows both = {blocked, kept};
+    const auto sorted = [](Rows rows) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    ASSERT_EQ(postRows(), (Rows{"post-" + blocked, "post-" + kept}));
+    ASSERT_EQ(sorted(followRows(follows.FollowingDisplayData())), both);
+    ASSERT_EQ(sorted(followRows(follows.FollowerDisplayData())), both);
+    ASSERT_EQ(sorted(commentRows()), both);
+    ASSERT_EQ(sorted(requestRows()), both);
+
+    // Each list notes its first change; a reset counts as one too.
+    std::vector<std::string> order;
+    const auto note = [&order](std::string name) {
+        return [&order, name] {
+            if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
+        };
+    };
+    const auto watch = [&](const auto& rows, const std::string& name) {
+        rows.ObserveRemove().Subscribe([done = note(name)](const auto&) { done(); }).AddTo(subscriptions);
+        rows.ObserveReset().Subscribe([done = note(name)](const auto&) { done(); }).AddTo(subscriptions);
+    };
+    watch(posts.PostInfos(), "posts");
+    watch(follows.FollowingDisplayData(), "following");
+    watch(follows.FollowerDisplayData(), "follower");
+    watch(comments.ThreadDisplayCollection(), "comments");
+    watch(requests.RequestViewDataList(), "requests");
+
+    // The fan rows have no load call to fill them, so they take no part here.
+    model->UserBlockModel().OnBlocked(blocked);
+    EXPECT_EQ(order, (Rows{"posts", "following", "follower", "comments", "requests"}));
+    EXPECT_EQ(postRows(), Rows{"post-" + kept});
+    EXPECT_EQ(followRows(follows.FollowingDisplayData()), Rows{kept});
+    EXPECT_EQ(followRows(follows.FollowerDisplayData()), Rows{kept});
+    EXPECT_EQ(commentRows(), Rows{kept});
+    EXPECT_EQ(requestRows(), Rows{kept});
 }
 
 TEST_F(HomeModelTest, ABundleDisposedByAListenerOfTheBlockEventFinishesTheBlockQuietly) {
