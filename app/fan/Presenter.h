@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/fan/FanDataModel.h"
 #include "app/user/IClearable.h"
 #include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
@@ -31,8 +32,7 @@ class Model;
 // Main thread.
 class Presenter final : public User::IClearable {
 public:
-    // The tabs of the own club.
-    enum class TabStatus : std::int32_t { Fan = 0, Request = 1 };
+    using TabStatus = Fan::TabStatus;
     enum class Screen : std::int32_t { None = 0, FanJoinDialog = 1, FanList = 2, MyFanClub = 3 };
 
     using BasicProfile = std::shared_ptr<const ClientUser::IReadOnlyProfileBasicModel>;

@@ -249,7 +249,7 @@ TEST_F(HomeModelTest, ABlockBeforeTheSocialListsWereOpenedBuildsThemAndEmptiesTh
     EXPECT_EQ(model->FollowListModel().FollowingDisplayData().Count(), 0);
     EXPECT_EQ(model->FollowListModel().FollowerDisplayData().Count(), 0);
     EXPECT_EQ(model->CommentModel().ThreadDisplayCollection().Count(), 0);
-    EXPECT_TRUE(model->FanModel().Rows().empty());
+    EXPECT_EQ(model->FanModel().MemberList().Count(), 0);
     EXPECT_TRUE(model->TalkListModel().MessageRequestListModel().RequestViewDataList().Count() == 0);
 
     // A second block reaches the lists built by the first.

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/rx/Observable.h"
+#include "engine/rx/ReactiveCollection.h"
+#include "engine/rx/Subjects.h"
+#include "framework/ui/AsyncScrollListView/AsyncListItemData.h"
+#include "proto/fanclub.pb.h"
+
+namespace Tamsine::Fan {
+
+// The tabs of the own club.
+enum class TabStatus : std::int32_t { Fan = 0, Request = 1 };
+
+using RowRecord = std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>;
+// The rows of one list, in display order; the type an AsyncScrollListView binds.
+using RowCollection = Engine::Rx::ReactiveCollection<RowRecord>;
+
+// The rows of the three fan club lists (own club's members and requests, clubs joined) with their
+// paging state. Main thread.
+class FanDataModel {
+public:
+    // Entries past this many in one page are dropped, with a warning.
+    static constexpr int MaxEntriesOfPage = 200;
+
+    FanDataModel();
+    ~FanDataModel();
+    FanDataModel(const FanDataModel&) = delete;
+    FanDataModel& operator=(const FanDataModel&) = delete;
+
+    RowCollection& MemberList() { return memberList; }
+    RowCollection& RequestList() { return requestList; }
+    RowCollection& FanList() { return fanList; }
+    // A tapped row's mid.
+    Engine::Rx::Observable<std::string> ProfileObservable() const { return profileSubject; }
+    // A member row's menu button: (mid, isMyFanClub).
+    Engine::Rx::Observable<std::pair<std::string, bool>> OptionObservable() const { return optionSubject; }
+    // A request row's accept (true) or reject (false) button: (mid, accept).
+    Engine::Rx::Observable<std::pair<std::string, bool>> AcceptOrRejectObservable() const {
+        return acceptOrRejectSubject;
+    }
+
+    // Appends the page's entries as member rows (own club when isMyFanClub, else joined clubs) and
+    // takes its has_next and last join time; an absent page is empty without a further page.
+    void FillMembers(RowCollection& list, const pb::FanclubListInfoList* page, bool isMyFanClub);
+    // The same for join requests, with the last request time.
+    void FillRequests(const pb::FanclubListInfoList* page);
+    // A loading row at the end of that list, with its next id.
+    void AddLoading(RowCollection& list);
+    // Removes the last loading row of that list; nothing when there is none.
+    void RemoveLoading(RowCollection& list);
+    // Empties the three lists; the next rows have id 1 again. Paging state stays.
+    void Clear();
+
+    TabStatus CurrentTab = TabStatus::Fan;
+    bool MemberHasNext = false;
+    bool RequestHasNext = false;
+    bool FanHasNext = false;
+    // ms since 1970 UTC of the last loaded entry of that list; 0 when none.
+    std::int64_t MemberLastTime = 0;
+    std::int64_t RequestLastTime = 0;
+    std::int64_t FanLastTime = 0;
+
+private:
+    RowCollection memberList;
+    RowCollection requestList;
+    RowCollection fanList;
+    Engine::Rx::Subject<std::string> profileSubject;
+    Engine::Rx::Subject<std::pair<std::string, bool>> optionSubject;
+    Engine::Rx::Subject<std::pair<std::string, bool>> acceptOrRejectSubject;
+    std::uint64_t memberListIndex = 0;
+    std::uint64_t requestListIndex = 0;
+    std::uint64_t fanListIndex = 0;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+}  // namespace Tamsine::Fan
