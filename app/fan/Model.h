@@ -91,12 +91,15 @@ public:
 private:
     std::shared_ptr<Brivel::Net::IGrpcClient> Client() const;
     std::shared_ptr<const Brivel::Net::RequestArgs> Args() const;
+    // Empties the three lists for new rows.
+    void ReplaceRows();
 
     GetClient getClient;
     UserFanModel& userFanModel;
     FanDataModel fanDataModel;
     Engine::CancellationTokenSource cancellation;
     bool isMoreLoading = false;
+    bool replacingRows = false;
     Engine::Rx::ReactiveProperty<bool> isLoading{false};
     int loadingScopes = 0;
     // Counts replacements of the rows, so a page that outlived its rows is dropped.

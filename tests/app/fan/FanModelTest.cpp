@@ -297,7 +297,7 @@ TEST_F(FanModelFixture, AnEmptyLastPageEndsTheOwnClubsPagingAndTheJoinedList) {
     EXPECT_EQ(Calls(JoinedMethod), 2u);
 }
 
-TEST_F(FanModelFixture, APageAskedForFromInsideAFullLoadsFillContinuesAfterItsLastRow) {
+TEST_F(FanModelFixture, APageAskedForFromInsideAFullLoadsFillContinuesAfterItsLastRowAndNoneStartsWhileTheOldRowsGo) {
     // A bound list whose end is in view asks for the next page as soon as a row goes in.
     Seed(7, 0, 0, 3);
     ASSERT_TRUE(Wait(model->Load()));
@@ -323,8 +323,27 @@ TEST_F(FanModelFixture, APageAskedForFromInsideAFullLoadsFillContinuesAfterItsLa
     EXPECT_EQ(Mids(model->MemberList()), (Rows{"m1", "m2", "m3", "m4", "m5", "m6"}));
     EXPECT_EQ(Data().MemberLastTime, TimeOf(6));
     EXPECT_FALSE(model->IsMoreLoading());
+    ASSERT_TRUE(Data().MemberHasNext);
+
+    // Asked for while the old rows go, a page would continue them: it is not sent, and leaves no
+    // loading row among the new rows.
+    const auto calls = Calls(InfoMethod);
+    std::vector<Engine::Task<void>> early;
+    Engine::CompositeDisposable watchingReset;
+    model->MemberList()
+        .ObserveReset()
+        .Subscribe([&](const auto&) { early.push_back(model->MoreLoadFanClub()); })
+        .AddTo(watchingReset);
+    model->CurrentOrder = pb::GetMyFanclubInfoRequest::DESC;
+    ASSERT_TRUE(Wait(model->Load()));
+    watchingReset.Dispose();
+    ASSERT_FALSE(early.empty());
+    for (auto& task : early) Wait(std::move(task));
+    EXPECT_EQ(Calls(InfoMethod), calls + 1);
+    EXPECT_EQ(Shown(model->MemberList()), (Rows{"1:m7", "2:m6", "3:m5"}));
+    EXPECT_FALSE(model->IsMoreLoading());
     PageToEnd();
-    EXPECT_EQ(Mids(model->MemberList()), (Rows{"m1", "m2", "m3", "m4", "m5", "m6", "m7"}));
+    EXPECT_EQ(Mids(model->MemberList()), (Rows{"m7", "m6", "m5", "m4", "m3", "m2", "m1"}));
 }
 
 TEST_F(FanModelFixture, AnEmptyOrAbsentFurtherPageEndsThatTabWhateverItsFlag) {
