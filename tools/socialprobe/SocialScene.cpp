@@ -17,6 +17,7 @@
 #include "app/avatar/ThumbTextureFactory.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
+#include "app/fan/Presenter.h"
 #include "app/followlist/Model.h"
 #include "app/followlist/Presenter.h"
 #include "app/profile/ProfilePostModel.h"
@@ -30,7 +31,9 @@
 #include "app/ui/post/PostView.h"
 #include "app/ui/profile/ProfileView.h"
 #include "app/ui/userlist/UserListView.h"
+#include "app/user/ProfileBasicModel.h"
 #include "app/user/UserModel.h"
+#include "app/utility/IToggleModel.h"
 #include "engine/core/Debug.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"
@@ -175,6 +178,7 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
                                                           nullptr, *avatarService, *avatarEdit);
     WatchProfileStreams();
     BuildBlocking();
+    BuildFans();
     Tamsine::UserEventTracker::SetEventObserver([this](Tamsine::UserEvent event, std::string_view) {
         if (printing) this->harness.Event("track " + Engine::Enums::ToString(event));
     });
@@ -207,6 +211,7 @@ SocialScene::~SocialScene() {
     Engine::Debug::SetLogHandler(&SocialScene::ReportFailure);
     Tamsine::UserEventTracker::SetEventObserver({});
     subscriptions.Dispose();
+    DisposeFans();
     DisposeBlocking();
     ownLayer.reset();
     if (profilePresenter) profilePresenter->Dispose();
@@ -235,6 +240,7 @@ std::optional<int> SocialScene::Command(const std::vector<std::string>& words) {
     if (auto frames = ProfileCommand(words)) return frames;
     if (auto frames = EditScreenCommand(words)) return frames;
     if (auto frames = BlockCommand(words)) return frames;
+    if (auto frames = FanCommand(words)) return frames;
     return FollowCommand(words);
 }
 
