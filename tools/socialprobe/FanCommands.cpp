@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -65,9 +66,7 @@ constexpr const char* FanListTitle = "参加中のファンクラブ";
 constexpr const char* FanTabLabel = "ファン";
 constexpr const char* RequestTabLabel = "リクエスト";
 // A request row turns red when no more than this is left.
-constexpr Engine::TimeSpan AlertTime = Engine::TimeSpan::FromDays(1);
-
-bool Shown(const Engine::GameObject* object) { return object && object->activeInHierarchy(); }
+const Engine::TimeSpan AlertTime = Engine::TimeSpan::FromDays(1);
 
 template <class Part>
 bool Shown(const Engine::ObjectRef<Part>& part) {
