@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string_view>
@@ -47,6 +48,7 @@
 #include "framework/ui/NativeTextService.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
+#include "localserver/ServerClock.h"
 #include "localserver/SocialServiceHandlers.h"
 #include "tools/LoopbackApplication.h"
 #include "tools/LoopbackConfiguration.h"
@@ -104,7 +106,11 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 
 SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& arguments)
     : harness(harness), storeFolder(arguments.store) {
-    server = std::make_unique<LocalServer::Server>(LocalServer::ServerOptions{});
+    // The server's clock runs with the frames from the test clock's start, so the times it stamps
+    // and the app's server-synchronised now agree with a seed's times.
+    LocalServer::ServerOptions options;
+    options.clock = serverClock;
+    server = std::make_unique<LocalServer::Server>(options);
     server->http().SetRequestLog([this](const std::string& method, const std::string& path, int status) {
         if (method != "PUT" || status != 200) return;
         {
@@ -306,6 +312,8 @@ void SocialScene::ForceAnswer(const std::string& method, const std::string& json
 // --- frames
 
 void SocialScene::AfterFrame() {
+    serverClock->SetUnixMilliseconds(LocalServer::ManualServerClock::DefaultUnixMilliseconds +
+                                     std::llround(harness.FramesRun() * 1000.0 * UikitProbe::Harness::FrameSeconds));
     Brivel::UI::NativeTextService::Update(Engine::Time::frameCount());
     Settle();
     StoreUploads();

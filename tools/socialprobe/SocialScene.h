@@ -28,6 +28,7 @@
 #include "engine/rx/ReactiveCollection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Task.h"
+#include "localserver/ServerClock.h"
 #include "tools/UnaryCallCounter.h"
 #include "tools/uikit-probe/ProbeHarness.h"
 #include "tools/uikit-probe/SeededProbe.h"
@@ -258,6 +259,7 @@ private:
     // Native texts are drawn, so a shot shows them as the app does.
     std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText = std::make_shared<Engine::Platform::NativeTextPlugin>();
     Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
+    std::shared_ptr<LocalServer::ManualServerClock> serverClock = std::make_shared<LocalServer::ManualServerClock>();
     std::unique_ptr<LocalServer::Server> server;
     Tools::UnaryCallCounter unaryCalls;
     Tamsine::ApplicationConfiguration configuration;
