@@ -5,11 +5,17 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/DateTime.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/ReactiveCollection.h"
 #include "engine/rx/Subjects.h"
 #include "framework/ui/AsyncScrollListView/AsyncListItemData.h"
 #include "proto/fanclub.pb.h"
+
+namespace Tamsine::UI {
+struct FanMemberListItemData;
+struct FanRequestListItemData;
+}  // namespace Tamsine::UI
 
 namespace Tamsine::Fan {
 
@@ -35,6 +41,9 @@ public:
     RowCollection& MemberList() { return memberList; }
     RowCollection& RequestList() { return requestList; }
     RowCollection& FanList() { return fanList; }
+    const RowCollection& MemberList() const { return memberList; }
+    const RowCollection& RequestList() const { return requestList; }
+    const RowCollection& FanList() const { return fanList; }
     // A tapped row's mid.
     Engine::Rx::Observable<std::string> ProfileObservable() const { return profileSubject; }
     // A member row's menu button: (mid, isMyFanClub).
@@ -49,6 +58,21 @@ public:
     void FillMembers(RowCollection& list, const pb::FanclubListInfoList* page, bool isMyFanClub);
     // The same for join requests, with the last request time.
     void FillRequests(const pb::FanclubListInfoList* page);
+    // A further page of the own club for that tab: the entries of both lists in the response become
+    // that tab's rows. A page without entries ends the tab's paging.
+    void AppendFurtherPage(TabStatus tab, const pb::GetMyFanclubInfoResponse& response);
+    // A further page of the joined clubs; one without entries ends the paging.
+    void AppendJoinedPage(const pb::GetJoinedFanclubListResponse& response);
+    // A member row at the end of that list (memberList or fanList), with its next id.
+    void AddMember(RowCollection& list, const std::string& mid, const std::string& thumbUrl,
+                   const std::string& userName, bool fanOfSelf, Engine::DateTime date, bool isMyFanClub);
+    // The first member row of that list with this mid, or null.
+    std::shared_ptr<UI::FanMemberListItemData> FindMember(const RowCollection& list, const std::string& mid) const;
+    // The first request row with this mid, or null.
+    std::shared_ptr<UI::FanRequestListItemData> FindRequest(const std::string& mid) const;
+    // Remove the first such row; false when there was none.
+    bool RemoveMember(RowCollection& list, const std::string& mid);
+    bool RemoveRequest(const std::string& mid);
     // A loading row at the end of that list, with its next id.
     void AddLoading(RowCollection& list);
     // Removes the last loading row of that list; nothing when there is none.
@@ -66,6 +90,14 @@ public:
     std::int64_t FanLastTime = 0;
 
 private:
+    std::uint64_t& CounterOf(const RowCollection& list);
+    void AddMember(RowCollection& list, const pb::UserProfileSummary& profile, std::int64_t joinTime, bool isMyFanClub);
+    void AddRequest(RowCollection& list, const pb::FanclubListInfo& info);
+    // Appends the listed entries of the page (at most MaxEntriesOfPage) and moves lastTime to the
+    // last of them; returns how many were listed.
+    int AppendPage(RowCollection& list, const pb::FanclubListInfoList& page, bool asRequests, bool isMyFanClub,
+                   std::int64_t& lastTime);
+
     RowCollection memberList;
     RowCollection requestList;
     RowCollection fanList;

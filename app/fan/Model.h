@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -16,7 +17,8 @@
 
 namespace Brivel::Net {
 class IGrpcClient;
-}
+class RequestArgs;
+}  // namespace Brivel::Net
 
 namespace Tamsine {
 class UserFanModel;
@@ -88,6 +90,7 @@ public:
 
 private:
     std::shared_ptr<Brivel::Net::IGrpcClient> Client() const;
+    std::shared_ptr<const Brivel::Net::RequestArgs> Args() const;
 
     GetClient getClient;
     UserFanModel& userFanModel;
@@ -98,6 +101,11 @@ private:
     int loadingScopes = 0;
     // Counts replacements of the rows, so a page that outlived its rows is dropped.
     std::uint64_t rowsGeneration = 0;
+    // A newer full load supersedes an older one still on its way; a Dispose ends the pages.
+    std::uint64_t loadRun = 0;
+    std::uint64_t moreLoadRun = 0;
+    // Mids whose request is being accepted or rejected.
+    std::set<std::string> answering;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
