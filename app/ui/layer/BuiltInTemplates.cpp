@@ -21,6 +21,8 @@
 #include "app/ui/popup/SortSelectView.h"
 #include "app/ui/report/ContentReportView.h"
 #include "app/ui/block/UserBlockDialog.h"
+#include "app/ui/fan/FanJoinDialog.h"
+#include "app/ui/fan/FanOptionDialog.h"
 #include "app/ui/filter/FilterTemplates.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
@@ -397,6 +399,8 @@ void BuiltInTemplates::Register() {
     SortSelectView::RegisterTemplate();
     ContentReportView::RegisterTemplate();
     Block::UserBlockDialog::RegisterTemplate();
+    FanJoinDialog::RegisterTemplate();
+    FanOptionDialog::RegisterTemplate();
 }
 
 }  // namespace Tamsine::UI

@@ -6,6 +6,8 @@
 #include "app/define/SubLayerTypeExtension.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/control/SortSelector.h"
+#include "app/ui/fan/FanMemberListItem.h"
+#include "app/ui/fan/FanRequestListItem.h"
 #include "app/ui/followlist/FollowListItem.h"
 #include "app/ui/layer/TemplatePlacement.h"
 #include "app/ui/layer/TransitionType.h"
@@ -259,6 +261,8 @@ const std::vector<std::string>& UserListView::RowTemplatePaths() {
         TalkList::TalkListItem::TemplatePath,
         MessageRequestItem::TemplatePath,
         UserListUnblockItem::TemplatePath,
+        FanMemberListItem::TemplatePath,
+        FanRequestListItem::TemplatePath,
     };
     return paths;
 }
@@ -273,6 +277,8 @@ void UserListView::RegisterTemplates() {
     TalkList::TalkListItem::RegisterTemplate();
     MessageRequestItem::RegisterTemplate();
     UserListUnblockItem::RegisterTemplate();
+    FanMemberListItem::RegisterTemplate();
+    FanRequestListItem::RegisterTemplate();
     const std::string& path = SubLayerTypeExtension::ToResourcePath(SubLayerType::UserListView);
     if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, &BuildUserListView);
 }
