@@ -183,7 +183,7 @@ Engine::Task<void> HomeScene::OpenMyFanClubCore(HomeScene* self, std::shared_ptr
     const Fan::Presenter::TabStatus tab =
         uiEvent == UiEvent::OpenMyFanMember ? Fan::Presenter::TabStatus::Fan : Fan::Presenter::TabStatus::Request;
     {
-        Engine::Task<void> opening = fans->OpenMyFanClub(
+        Engine::Task<UI::UserListView*> opening = fans->OpenMyFanClub(
             MyFanClubTitle, tab, self->LightScopeFactory(),
             [self, alive](const std::string& mid) {
                 if (*alive) self->OpenProfileAsync(mid).Forget();

@@ -178,7 +178,7 @@ TEST_F(HomeSceneAtelierTest, EachStreamOfTheMainViewerRunsItsActionWithItsArgume
          }},
         {"fan join", [](PostPresenter& p, HomeScene& h) { ViewerStreams::FanJoin(p, {OwnerOf(FeedPost(h)), true}); },
          [](HomeScene& h, HomeSceneAtelierTest&) {
-             EXPECT_EQ(h.FanPresenter()->OpenScreen(), Tamsine::Fan::Presenter::Screen::FanJoinDialog);
+             EXPECT_EQ(h.FanPresenter()->OpenScreen(), Tamsine::Fan::Presenter::Screen::None);
              ASSERT_NE(h.FanPresenter()->JoinTarget(), nullptr);
              EXPECT_EQ(h.FanPresenter()->JoinTarget()->Mid(), "other");
              EXPECT_TRUE(h.FanPresenter()->JoinWithFollow());

@@ -33,11 +33,18 @@ protected:
 
 Engine::Task<void> Done() { co_return; }
 
+// The own club's screen comes later; its open state holds from the call on.
+Engine::Task<void> Started(Engine::Task<Tamsine::UI::UserListView*> opening) {
+    opening.Forget();
+    return Done();
+}
+
 TEST_F(SocialOpenStateTest, EachScreenClosesOncePerOpeningAndEndsWithDispose) {
     {
         auto fan = MakeFan();
         AppTesting::ExpectOpenStateLife(
-            *fan, [&] { return fan->OpenMyFanClub("ファン", {}, scopes.Factory(), {}, {}); }, [&] { fan->Close(); });
+            *fan, [&] { return Started(fan->OpenMyFanClub("ファン", {}, scopes.Factory(), {}, {})); },
+            [&] { fan->Close(); });
         EXPECT_EQ(scopes.held, 0);
     }
     {
@@ -77,7 +84,7 @@ TEST_F(SocialOpenStateTest, EachScreenClosesOncePerOpeningAndEndsWithDispose) {
 TEST_F(SocialOpenStateTest, APresenterDestroyedByItsClosingHandlerLeavesNothingTouchingIt) {
     AppTesting::ExpectDestroyFromClosingHandlerIsSafe<Tamsine::Fan::Presenter>(
         [&] { return MakeFan(); },
-        [&](Tamsine::Fan::Presenter& fan) { return fan.OpenMyFanClub("ファン", {}, scopes.Factory(), {}, {}); },
+        [&](Tamsine::Fan::Presenter& fan) { return Started(fan.OpenMyFanClub("ファン", {}, scopes.Factory(), {}, {})); },
         [](Tamsine::Fan::Presenter& fan) { fan.Close(); });
     AppTesting::ExpectDestroyFromClosingHandlerIsSafe<Tamsine::FollowList::Presenter>(
         [&] { return std::make_unique<Tamsine::FollowList::Presenter>(Engine::Guid::NewGuid(), *layers, followModel); },
