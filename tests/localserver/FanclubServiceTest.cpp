@@ -217,6 +217,18 @@ TEST_F(FanclubServiceTest, MembersPageInBothOrdersThroughToAnEmptyLastPage) {
     EXPECT_TRUE(first.list(0).profile_summary().fan_of_self()) << "every member is a fan of the caller";
 }
 
+TEST_F(FanclubServiceTest, BareSeedMembersPageInTheirListOrder) {
+    Json members = Json::array();
+    for (int i = 1; i <= 15; ++i) members.push_back(Fan(i));
+    StartWith({{"members", members}}, {{"fan_page", 5}});
+    const auto paged = PageThrough([&](std::int64_t offset) { return Members(Info::DESC, offset); }, true);
+    EXPECT_EQ(paged.sizes, (std::vector<int>{5, 5, 5, 0}));
+    ASSERT_EQ(paged.mids.size(), 15u);
+    EXPECT_EQ(paged.mids.front(), "f15") << "the last listed joined last";
+    EXPECT_EQ(paged.mids.back(), "f01");
+    EXPECT_EQ(Members(Info::DESC).list(0).join_time(), Now);
+}
+
 TEST_F(FanclubServiceTest, BothAnswersTheFirstPageOfEachListAndOneListOnlyItself) {
     StartWithFifteen({{{"mid", "r1"}, {"time", Now - 3 * Hour}},
                       {{"mid", "r2"}, {"time", Now - 2 * Hour}},

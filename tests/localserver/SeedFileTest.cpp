@@ -427,9 +427,10 @@ TEST_F(SeedFileTest, AFanClubStartsWithItsMembersAndRequestsAtTheirTimes) {
     ASSERT_EQ(members.size(), 3u);
     EXPECT_EQ(members[0].who, "p2");
     EXPECT_EQ(members[0].time, 7);
-    EXPECT_EQ(members[1].who, "p1") << "a bare mid joined at the seed's start";
-    EXPECT_EQ(members[1].time, start);
-    EXPECT_EQ(members[2].time, start);
+    EXPECT_EQ(members[1].who, "p1") << "bare mids join in list order, a millisecond apart";
+    EXPECT_EQ(members[1].time, start - 2);
+    EXPECT_EQ(members[2].who, "p3");
+    EXPECT_EQ(members[2].time, start) << "the last at the seed's start";
     const auto requests = social.FanclubRequests("mid-a");
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].expire, 1767225000000 + SocialStore::JoinRequestLifetimeMs);
