@@ -173,7 +173,10 @@ def check_paging(probe, seed, folder):
     expect(all("ASC" not in call for call in calls), "newest first until the sort changes", lines)
 
     first = after(lines, "print")
-    expect(frows(first) == MEMBERS[:5], "the opening shows the first five members, newest first", first)
+    # Pages keep coming while the last row stays in view: whole pages.
+    opened = frows(first)
+    expect(opened == MEMBERS[:len(opened)] and len(opened) in (5, 10, 15),
+           "the opening shows whole pages of members, newest first", first)
     line = list_line(first, "paging")
     expect(field(line, "tab") == "fan" and field(line, "none") == "hidden" and field(line, "desc") == "hidden",
            "the members tab shows rows, no empty text and no description", first)
