@@ -264,6 +264,7 @@ ANSWERS = """fan my Request
 fan accept r01
 print
 fan reject r02
+frames 120
 print
 fan tab fan
 fan scroll end
@@ -281,7 +282,8 @@ def check_answers(probe, seed, folder):
     expect(names(accepted, "rpc AcceptJoin") == ['rpc AcceptJoin target_mid="r01"'], "one accept of r01", accepted)
     expect(f"toast top {text(ACCEPTED)} 1.5" in names(accepted, "toast top"), "the accept's toast for 1.5 s", accepted)
     expect(frows(after(lines, "print")) == ["r02", "r03"], "the accepted request leaves the list", lines)
-    rejected = after(lines, "fan reject r02")
+    # Toasts queue: the reject's shows once the accept's has gone.
+    rejected = after(lines, "fan reject r02") + after(lines, "frames 120")
     expect(names(rejected, "rpc RejectJoin") == ['rpc RejectJoin target_mid="r02"'], "one reject of r02", rejected)
     expect(f"toast top {text(REJECTED)} 1.5" in names(rejected, "toast top"), "the reject's toast for 1.5 s", rejected)
     expect(frows(after(lines, "print", 2)) == ["r03"], "the rejected request leaves the list", lines)
@@ -325,7 +327,8 @@ def check_options(probe, seed, folder):
     removed = after(lines, "fanoption delete")
     expect(names(removed, "rpc Kick") == ['rpc Kick target_mid="m15"'], "the own club's option removes the member",
            removed)
-    expect(frows(after(lines, "print", 2)) == MEMBERS[1:5], "the removed member's row goes", lines)
+    before = frows(after(lines, "print"))
+    expect(before[0] == "m15" and frows(after(lines, "print", 2)) == before[1:], "the removed member's row goes", lines)
     joined = after(lines, "print", 3)
     line = list_line(joined, "joined")
     expect(field(line, "tab") == "joined" and frows(joined) == JOINED, "the clubs joined, newest join first", joined)
@@ -374,10 +377,10 @@ def check_empty(probe, seed, folder):
 JOIN = """fan join u01 follow
 print
 joindialog press
-frames 30
+frames 120
 fan join u01 follow
 joindialog press
-frames 30
+frames 120
 """
 
 
@@ -387,13 +390,13 @@ def check_join(probe, seed, folder):
     expect(field(dialog, "name") == text("Umi") and field(dialog, "id") == text("umi.u") and
            field(dialog, "label") == text("フォロー＆参加リクエストを送る") and field(dialog, "follow") == "label",
            "the join dialog of a user I do not follow offers the follow with the join", [dialog])
-    sent = after(lines, "joindialog press") + after(lines, "frames 30")
+    sent = after(lines, "joindialog press") + after(lines, "frames 120")
     expect(names(sent, "rpc RequestJoin") == ['rpc RequestJoin target_mid="u01" do_follow=true'],
            "one join request with the follow", sent)
     expect(not [e for e in names(lines, "rpc ") if e.split(" ")[1] == "Follow"],
            "no follow of its own: the server followed within the join", lines)
     expect(f"toast top {text('ファンリクエストを送りました')} 1.5" in names(sent, "toast top"), "the join's toast", sent)
-    again = after(lines, "joindialog press", 2) + after(lines, "frames 30", 2)
+    again = after(lines, "joindialog press", 2) + after(lines, "frames 120", 2)
     # Now followed: the second join goes without the follow and finds the pending request.
     expect(names(again, "rpc RequestJoin") == ['rpc RequestJoin target_mid="u01"'], "the follow is not asked twice",
            again)
@@ -446,6 +449,7 @@ shot myfanclub
 fan tab request
 frames 30
 shot requests
+fan tab fan
 fan menu m15
 frames 30
 shot option
@@ -456,6 +460,14 @@ frames 30
 fan joined
 frames 30
 shot joined
+fan menu o01
+frames 30
+shot withdraw
+fanoption withdraw
+frames 30
+shot leave
+dialog press 1
+frames 30
 fan back
 frames 30
 fan join u01 follow
@@ -470,11 +482,14 @@ def check_pictures(bin_dir, probe, seed, folder):
     empty = seed_variant(seed, folder, "empty", members=[], requests=[], joined=[])
     ran(probe, empty, "fan joined\nframes 30\nshot emptyjoined\n", folder, "empty picture", out)
     for name, words in (("myfanclub", ["Myファンクラブ", "ファン", "リクエスト", "Member 15", "Member 11"]),
-                        ("requests", ["Myファンクラブ", "Rio", "あと22時間", "あと2日"]),
-                        ("option", ["Member 15"]),
+                        ("requests", ["Myファンクラブ", "承認するとファンクラブのメンバーになります", "Rio", "あと22時間",
+                                      "あと2日", "承認", "拒否"]),
+                        ("option", ["ファンクラブから削除", "Member 15"]),
+                        ("withdraw", ["ファンクラブを退会", "Owner One"]),
+                        ("leave", ["ファンクラブから退会", "利用できなくなります", "OK", "キャンセル"]),
                         ("joined", ["参加中のファンクラブ", "Owner Two", "Owner One"]),
                         ("emptyjoined", ["参加中のファンクラブ", JOINED_EMPTY]),
-                        ("joindialog", ["Umi", "フォロー＆参加リクエストを送る"])):
+                        ("joindialog", ["Umi", "umi.u", "フォロー＆参加リクエストを送る"])):
         picture = out / f"{name}.png"
         if png_size(picture) != (750, 1334):
             fail(f"{picture} is not a 750 x 1334 picture")
@@ -488,7 +503,8 @@ BAD_LINES = [
     ("fan my", "fan takes 2 arguments"),
     ("fan my Both", "fan my takes Fan or Request"),
     ("fan tab fan", "no fan club list is open"),
-    ("fan scroll up", "no fan club list is open"),
+    ("fan scroll end", "no fan club list is open"),
+    ("fan scroll up", "fan scroll takes end"),
     ("fan accept r01", "no fan club list is open"),
     ("fan join nobody", "no seeded user"),
     ("fan join u01 unfollow", "fan join takes MID [follow]"),
@@ -505,8 +521,7 @@ def check_lines(probe, seed, folder):
         if result.returncode != 2 or message not in result.stderr:
             fail(f"{line!r}: exit {result.returncode}, {result.stderr.strip()!r}; wanted 2 and {message!r}")
     for script, message in (("fan my Fan\nfan accept m15\n", "no request row of m15"),
-                            ("fan my Request\nfan menu r01\n", "no member row of r01"),
-                            ("fan my Fan\nfan scroll up\n", "fan scroll takes end")):
+                            ("fan my Request\nfan menu r01\n", "no member row of r01")):
         result = run(probe, seed, script, folder)
         if result.returncode != 2 or message not in result.stderr:
             fail(f"{script!r}: exit {result.returncode}, {result.stderr.strip()!r}; wanted 2 and {message!r}")

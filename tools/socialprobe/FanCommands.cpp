@@ -38,6 +38,7 @@
 #include "framework/ui/AsyncScrollListView/AsyncListLoadingItem.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "framework/ui/NativeText.h"
+#include "localserver/ChatStore.h"
 #include "localserver/Server.h"
 #include "localserver/SocialStore.h"
 #include "localserver/UserCard.h"
@@ -293,7 +294,10 @@ void SocialScene::OpenJoinDialog(const std::string& mid, bool withFollow) {
     if (mid == selfMid || !server->social().UserExists(mid)) Malformed("fan join: no seeded user other than me has the mid " + mid);
     // The user as the server shows them to me, with the follow marks registered as the profile
     // screen registers them before it offers the join.
-    const pb::UserProfileSummary card = LocalServer::CardAsSeenBy(server->services(), selfUid, selfMid, mid);
+    pb::UserProfileSummary card = LocalServer::CardAsSeenBy(server->services(), selfUid, selfMid, mid);
+    // A card of a person leaves the player code out; the profile the dialog opens from has it.
+    if (card.player_code().empty())
+        if (const auto person = server->chats().FindPerson(mid)) card.set_player_code(person->code);
     auto& user = *app->UserModel();
     joinToggles.push_back(user.FollowEntity.AddFollowingInfo(mid, card.follow_relation()));
     joinToggles.push_back(user.FollowEntity.AddFollowedInfo(mid, card.follow_relation()));
