@@ -411,6 +411,15 @@ def check_join(probe, seed, folder):
         expect(field(dialog, "follow") == follow and field(dialog, "label") == text(label),
                f"the join dialog of {mid} shows {follow} and {label}", [dialog])
 
+    # A second opening over an open dialog: one tap joins the user shown, only.
+    lines = ran(probe, seed, "fan join u01 follow\nfan join u02\nprint\njoindialog press\nframes 120\n", folder,
+                "second join dialog")
+    dialog = joindialog(after(lines, "print"), "second join dialog")
+    expect(field(dialog, "name") == text("Kaede") and field(dialog, "follow") == "status:" + text("フォロー中"),
+           "the dialog shows the user of the last opening", [dialog])
+    expect(names(lines, "rpc RequestJoin") == ['rpc RequestJoin target_mid="u02"'],
+           "one join request, for the user shown", lines)
+
     # The results' toasts.
     for script, wanted in (("fan join u02 follow\njoindialog press\nframes 30\n", "ファンリクエストを送りました"),
                            ("fan join u01\njoindialog press\nframes 30\n", "相手をフォローしていません"),
