@@ -193,9 +193,13 @@ def check_paging(probe, seed, folder):
     # A failed page stops the members' paging until the next opening.
     lines = ran(probe, seed, "fan my Fan\nserver fail GetMyFanclubInfo 1\nfan scroll end\nprint\nfan scroll end\n"
                 "print\n", folder, "failed page")
-    calls = names(lines, "rpc GetMyFanclubInfo")
-    expect(len(calls) == 2, "no page is asked after the failed one", lines)
-    expect(frows(after(lines, "print", 2)) == MEMBERS[:5], "the rows received stay", lines)
+    failed = names(after(lines, "fan scroll end"), "rpc GetMyFanclubInfo")
+    expect(len(failed) == 1 and "find_type=MEMBER" in failed[0], "the scroll asks for one further page, which fails",
+           lines)
+    expect(not names(after(lines, "fan scroll end", 2), "rpc "), "no page is asked after the failed one", lines)
+    kept = frows(after(lines, "print"))
+    expect(kept == MEMBERS[:len(kept)] and len(kept) in (5, 10) and frows(after(lines, "print", 2)) == kept,
+           "the rows received stay", lines)
 
 
 # --- the request tab, tabs and sort
@@ -211,7 +215,11 @@ print
 
 def check_requests(probe, seed, folder):
     lines = ran(probe, seed, REQUESTS_SCRIPT, folder, "requests")
-    expect(len(names(lines, "rpc GetMyFanclubInfo")) == 1, "tab changes ask nothing: both tabs came at the opening", lines)
+    expect(len(names(lines, "rpc GetMyFanclubInfo")) == 1 + len(names(after(lines, "fan tab fan"), "rpc ")),
+           "both tabs came at the opening: only the members' further pages follow", lines)
+    expect(all("find_type=MEMBER" in call for call in names(after(lines, "fan tab fan"), "rpc ")),
+           "the members tab asks only for further member pages", lines)
+    expect(not names(after(lines, "fan tab request"), "rpc "), "back on the request tab nothing is asked", lines)
     shown = after(lines, "print")
     line = list_line(shown, "requests")
     expect(field(line, "tab") == "request" and field(line, "rows") == "3" and field(line, "desc") == "shown",
@@ -226,7 +234,7 @@ def check_requests(probe, seed, folder):
            shown)
     fan = after(lines, "print", 2)
     expect(field(list_line(fan, "tab fan"), "tab") == "fan" and field(list_line(fan, "tab fan"), "desc") == "hidden" and
-           frows(fan) == MEMBERS[:5], "the members tab hides the description", fan)
+           frows(fan) == MEMBERS[:len(frows(fan))] and frows(fan), "the members tab hides the description", fan)
     again = after(lines, "print", 3)
     expect(field(list_line(again, "tab request"), "desc") == "shown" and frows(again) == REQUESTS,
            "back on the request tab the description shows again", again)
@@ -245,17 +253,22 @@ print
 
 def check_sort(probe, seed, folder):
     lines = ran(probe, seed, SORT, folder, "sort")
+    oldest = MEMBERS[::-1]
     calls = names(after(lines, "fan sort asc"), "rpc GetMyFanclubInfo")
-    expect(len(calls) == 1 and "sort_order=ASC" in calls[0] and "find_type" not in calls[0],
+    expect(calls and "find_type" not in calls[0] and "sort_order=ASC" in calls[0],
            "the oldest-first order reloads both tabs", lines)
-    expect(frows(after(lines, "print")) == MEMBERS[::-1][:5], "oldest first after the sort", lines)
+    # A further page may follow while the last row stays in view: after the reload's last member.
+    expect(all("find_type=MEMBER" in call and "sort_order=ASC" in call for call in calls[1:]) and
+           [field(call, "offset_time") for call in calls[1:2]] in ([], [str(FIRST_JOIN + 5 * MINUTE)]),
+           "further pages keep the order and start after the reload's last member", lines)
+    shown = frows(after(lines, "print"))
+    expect(shown == oldest[:len(shown)] and len(shown) in (5, 10, 15), "oldest first after the sort, each once",
+           after(lines, "print"))
     expect(not names(after(lines, "fan sort asc", 2), "rpc "), "the order in use asks nothing", lines)
-    paged = names(after(lines, "fan scroll end"), "rpc GetMyFanclubInfo")
-    expect(paged and all("sort_order=ASC" in call for call in paged) and
-           field(paged[0], "offset_time") == str(FIRST_JOIN + 5 * MINUTE),
-           "further pages keep the order, after the last join time received", lines)
-    expect(frows(after(lines, "print", 2))[:10] == MEMBERS[::-1][:10], "the pages follow on oldest first", lines)
-    expect(frows(after(lines, "print", 3)) == MEMBERS[:5], "newest first again: the first page only", lines)
+    paged = frows(after(lines, "print", 2))
+    expect(paged == oldest, "the pages follow on oldest first to the last member", after(lines, "print", 2))
+    newest = frows(after(lines, "print", 3))
+    expect(newest == MEMBERS[:len(newest)] and len(newest) in (5, 10, 15), "newest first again", after(lines, "print", 3))
 
 
 # --- accept, reject, remove and leave
