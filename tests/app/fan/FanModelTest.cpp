@@ -54,6 +54,8 @@ constexpr const char* Self = "test-user";
 // 2026-01-01 00:00 UTC; entry i of a list is i minutes later.
 constexpr std::int64_t T0 = 1767225600000;
 constexpr std::int64_t Minute = 60000;
+// Seeded requests lapse then (2100-01-01 UTC), long after the test runs.
+constexpr std::int64_t Lapse = 4102444800000;
 
 std::int64_t TimeOf(int index) { return T0 + index * Minute; }
 
@@ -82,7 +84,7 @@ protected:
         for (int i = 1; i <= requests; ++i) {
             const std::string mid = "r" + std::to_string(i);
             people.push_back({{"mid", mid}, {"name", "asker " + std::to_string(i)}, {"follows", {Self}}});
-            requestList.push_back({{"mid", mid}, {"time", TimeOf(i)}, {"expire", TimeOf(i) + 3 * 24 * 60 * Minute}});
+            requestList.push_back({{"mid", mid}, {"time", TimeOf(i)}, {"expire", Lapse + i}});
         }
         for (int i = 1; i <= joined; ++i) {
             const std::string mid = "o" + std::to_string(i);
@@ -97,8 +99,7 @@ protected:
                         {"following", owners}};
         if (members + requests > 0) account["fanclub"] = {{"members", memberList}, {"requests", requestList}};
         const Json seed = {{"accounts", {account}}, {"people", people}, {"limits", {{"fan_page", pageSize}}}};
-        const auto problems = LocalServer::ApplySeedText(*server, seed.dump());
-        ASSERT_TRUE(problems.empty()) << problems.front();
+        ASSERT_NO_THROW(LocalServer::ApplySeedText(*server, seed.dump()));
         model = std::make_unique<Model>([this] { return core; }, serverFans);
     }
 
@@ -210,7 +211,7 @@ TEST_F(FanModelFixture, AFullLoadFillsBothTabsNewestFirstAndEachTabPagesOnItsOwn
     const auto r4 = std::dynamic_pointer_cast<FanRequestListItemData>(model->RequestList()[0]);
     ASSERT_TRUE(r4);
     EXPECT_EQ(r4->Date, Tamsine::TimeUtility::ServerTimeToUtcDateTime(TimeOf(4)));
-    EXPECT_EQ(r4->Expire, Tamsine::TimeUtility::ServerTimeToUtcDateTime(TimeOf(4) + 3 * 24 * 60 * Minute));
+    EXPECT_EQ(r4->Expire, Tamsine::TimeUtility::ServerTimeToUtcDateTime(Lapse + 4));
 
     // A further member page: its loading row takes the next id while it loads and goes after.
     Hold(InfoMethod);
@@ -365,7 +366,7 @@ TEST_F(FanModelFixture, APageStaysWithTheTabItWasAskedForWhenTheUserSwitchesMean
     EXPECT_EQ(model->CurrentTab(), TabStatus::Request);
     Wait(model->MoreLoadFanClub());
     EXPECT_EQ(LastInfoRequest().find_type(), pb::GetMyFanclubInfoRequest::REQUEST);
-    EXPECT_EQ(Shown(model->RequestList()), (Rows{"1:r5", "2:r4", "3:r3", "4:r2"}));
+    EXPECT_EQ(Shown(model->RequestList()), (Rows{"1:r5", "2:r4", "4:r3", "5:r2"}));
 }
 
 TEST_F(FanModelFixture, AFailedPageStopsOnlyThatListUntilTheNextFullLoad) {
@@ -434,14 +435,19 @@ TEST_F(FanModelFixture, OneFurtherPageLoadsAtATimeAcrossTheOwnClubAndTheJoinedLi
 TEST_F(FanModelFixture, AReloadInAnotherOrderDropsAPageOfTheOlderOrderThatArrivesAfterIt) {
     Seed(6, 0, 0, 2);
     ASSERT_TRUE(Wait(model->Load()));
+    // The client sends one call at a time: a page asked for while the reload runs answers after it,
+    // with the cursor of the rows the reload replaced.
     Hold(InfoMethod);
-    auto more = model->MoreLoadFanClub();
-    ASSERT_TRUE(WaitHeld(InfoMethod));
     model->CurrentOrder = pb::GetMyFanclubInfoRequest::ASC;
-    ASSERT_TRUE(Wait(model->Load()));
-    EXPECT_EQ(Shown(model->MemberList()), (Rows{"1:m1", "2:m2"}));
+    auto reload = model->Load();
+    ASSERT_TRUE(WaitHeld(InfoMethod));
+    auto more = model->MoreLoadFanClub();
+    EXPECT_EQ(Shown(model->MemberList()), (Rows{"1:m6", "2:m5", "3:loading"}));
     server->rpcScript().Release(InfoMethod);
+    EXPECT_TRUE(Wait(std::move(reload)));
     Wait(std::move(more));
+    ASSERT_EQ(Calls(InfoMethod), 3u);
+    EXPECT_EQ(Sent<pb::GetMyFanclubInfoRequest>(InfoMethod, 2).offset_time(), TimeOf(5));
     EXPECT_EQ(Shown(model->MemberList()), (Rows{"1:m1", "2:m2"}));
     EXPECT_EQ(Data().MemberLastTime, TimeOf(2));
     EXPECT_TRUE(Data().MemberHasNext);
@@ -450,16 +456,18 @@ TEST_F(FanModelFixture, AReloadInAnotherOrderDropsAPageOfTheOlderOrderThatArrive
     Wait(model->MoreLoadFanClub());
     EXPECT_EQ(Shown(model->MemberList()), (Rows{"1:m1", "2:m2", "4:m3", "5:m4"}));
     EXPECT_EQ(LastInfoRequest().sort_order(), pb::GetMyFanclubInfoRequest::ASC);
+    EXPECT_EQ(LastInfoRequest().offset_time(), TimeOf(2));
 
-    // Two full loads on their way: the later one holds the rows, whichever answers last.
+    // Two full loads on their way: the later one holds the rows.
     Hold(InfoMethod);
     model->CurrentOrder = pb::GetMyFanclubInfoRequest::DESC;
     auto older = model->Load();
     ASSERT_TRUE(WaitHeld(InfoMethod));
     model->CurrentOrder = pb::GetMyFanclubInfoRequest::ASC;
-    EXPECT_TRUE(Wait(model->Load()));
+    auto newer = model->Load();
     server->rpcScript().Release(InfoMethod);
     EXPECT_FALSE(Wait(std::move(older)));
+    EXPECT_TRUE(Wait(std::move(newer)));
     EXPECT_EQ(Mids(model->MemberList()), (Rows{"m1", "m2"}));
     EXPECT_FALSE(model->IsLoading().Value());
 }
@@ -651,14 +659,12 @@ TEST_F(FanModelFixture, DisposeOrDestructionWhileCallsAreOnTheirWayChangesNothin
     Hold(InfoMethod);
     auto more = model->MoreLoadFanClub();
     ASSERT_TRUE(WaitHeld(InfoMethod));
-    Hold(AcceptMethod);
+    // Queued behind the page in the client.
     auto accept = model->OnAcceptOrReject({"r4", true});
-    ASSERT_TRUE(WaitHeld(AcceptMethod));
     model->Dispose();
     EXPECT_FALSE(model->IsMoreLoading());
     EXPECT_EQ(model->MemberList().Count() + model->RequestList().Count() + model->FanList().Count(), 0);
     server->rpcScript().Release(InfoMethod);
-    server->rpcScript().Release(AcceptMethod);
     Wait(std::move(more));
     EXPECT_FALSE(Wait(std::move(accept)));
     EXPECT_EQ(model->MemberList().Count() + model->RequestList().Count(), 0);
@@ -672,21 +678,16 @@ TEST_F(FanModelFixture, DisposeOrDestructionWhileCallsAreOnTheirWayChangesNothin
     EXPECT_EQ(server->rpcScript().CallCount(), calls);
     EXPECT_EQ(model->MemberList().Count(), 0);
 
-    // Destroyed with a page, a full load and a leave on their way.
+    // Destroyed with a page on the server and a full load and a leave queued behind it.
     model = std::make_unique<Model>([this] { return core; }, serverFans);
     ASSERT_TRUE(Wait(model->LoadFanList()));
     Hold(JoinedMethod);
     auto page = model->MoreLoadFanList();
     ASSERT_TRUE(WaitHeld(JoinedMethod));
-    Hold(InfoMethod);
     auto load = model->Load();
-    Hold("/pb.FanclubService/Leave");
     auto leave = model->Leave("o4");
-    ASSERT_TRUE(Settle([&] { return server->rpcScript().HeldCount() >= 3; }));
     model.reset();
-    while (server->rpcScript().Release(JoinedMethod) || server->rpcScript().Release(InfoMethod) ||
-           server->rpcScript().Release("/pb.FanclubService/Leave")) {
-    }
+    server->rpcScript().Release(JoinedMethod);
     Wait(std::move(page));
     EXPECT_FALSE(Wait(std::move(load)));
     EXPECT_FALSE(Wait(std::move(leave)));
