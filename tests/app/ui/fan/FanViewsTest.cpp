@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "app/define/LayerType.h"
@@ -22,12 +24,16 @@
 #include "app/ui/fan/FanRequestListItem.h"
 #include "app/ui/parts/UserInfoItem.h"
 #include "app/ui/userlist/HeaderItem.h"
+#include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/ProfileBasicModel.h"
 #include "app/utility/time/TimeUtility.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/TimeSpan.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/rx/Subjects.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/ColorPaletteStore.h"
 #include "framework/ui/NativeText.h"
@@ -310,6 +316,76 @@ TEST_F(FanDialogsTest, TheJoinButtonReportsOnceAClickAfterEachSetupAndTheNameIsC
     EXPECT_FALSE(dialog->userName->supportRichText());
     // No picture address: the default picture, not the loading state.
     EXPECT_FALSE(dialog->thumb->IsLoadingTexture());
+    watch.Dispose();
+}
+
+TEST_F(FanDialogsTest, TheJoinDialogsPictureFollowsTheProfileAndFallsBackWhenTheLoadYieldsNothing) {
+    // Each load waits for the test to answer it.
+    std::map<std::string, Engine::Rx::Subject<std::shared_ptr<Engine::Texture2D>>> loads;
+    const auto loading = Engine::Texture2D::Create(4, 4);
+    Tamsine::UI::ExRawImage::SetLoadMethod(
+        Engine::Sprite::Create(loading, Engine::Rect(0, 0, 4, 4), {0.5f, 0.5f}),
+        [&loads](const std::string& url, Engine::CancellationToken)
+            -> Engine::Rx::Observable<std::shared_ptr<Engine::Texture2D>> { return loads[url]; },
+        [](float) {});
+    struct Restore {
+        ~Restore() {
+            Tamsine::UI::ExRawImage::SetLoadMethod(nullptr, Tamsine::UI::ExRawImage::LoadDelegate(),
+                                                   Tamsine::UI::ExRawImage::CompressDelegate());
+        }
+    } restore;
+
+    pb::UserProfileSummary card;
+    card.set_mid("owner");
+    card.set_name("あかね");
+    card.set_thumb_url("https://pictures.invalid/a.png");
+    auto profile = std::make_shared<Tamsine::ClientUser::ProfileBasicModel>(card, &fans, false);
+    FanJoinDialog* dialog =
+        Await(layers->AddAsync<FanJoinDialog>(Tamsine::LayerType::Front, Tamsine::SubLayerType::FanJoinDialog), 30);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->defaultThumb, nullptr);
+    dialog->Setup(profile, false, false, true);
+    ASSERT_EQ(loads.count("https://pictures.invalid/a.png"), 1u);
+    EXPECT_TRUE(dialog->thumb->IsLoadingTexture());
+    // Nothing came: the default picture.
+    loads["https://pictures.invalid/a.png"].OnNext(nullptr);
+    loads["https://pictures.invalid/a.png"].OnCompleted();
+    clock.AdvanceFrames(2);
+    EXPECT_EQ(dialog->thumb->texture(), dialog->defaultThumb.get());
+    Tamsine::UI::ExImage* spinner = dialog->thumb->LoadingChild();
+    EXPECT_TRUE(spinner == nullptr || !spinner->gameObject()->activeSelf());
+
+    // A picture the profile holds shows at once.
+    const auto own = Engine::Texture2D::Create(8, 8);
+    profile->SetThumb("https://pictures.invalid/b.png", own);
+    EXPECT_EQ(dialog->thumb->texture(), own.get());
+
+    // A load still running when the dialog ends answers into nothing.
+    profile->SetThumb("https://pictures.invalid/c.png", nullptr);
+    ASSERT_EQ(loads.count("https://pictures.invalid/c.png"), 1u);
+    dialog->Close(true);
+    clock.AdvanceSeconds(0.5, 0.25);
+    loads["https://pictures.invalid/c.png"].OnNext(Engine::Texture2D::Create(2, 2));
+    loads["https://pictures.invalid/c.png"].OnCompleted();
+    clock.AdvanceFrames(2);
+    // Neither a later profile change.
+    profile->SetThumb("https://pictures.invalid/d.png", nullptr);
+    EXPECT_EQ(loads.count("https://pictures.invalid/d.png"), 0u);
+    profile->Dispose();
+}
+
+TEST_F(FanDialogsTest, AJoinDialogSetUpWithoutAProfileShowsTheLabelAndFollowMarksOnly) {
+    FanJoinDialog* dialog =
+        Await(layers->AddAsync<FanJoinDialog>(Tamsine::LayerType::Front, Tamsine::SubLayerType::FanJoinDialog), 30);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Setup(nullptr, true, false, true);
+    EXPECT_EQ(dialog->joinBtnLabel->text(), "参加リクエストを送る");
+    EXPECT_EQ(dialog->followStatusLabel->text(), "フォロー中");
+    EXPECT_TRUE(dialog->userName->text().empty());
+    int joins = 0;
+    auto watch = dialog->JoinObs().Subscribe([&](Engine::Rx::Unit) { ++joins; });
+    Tap(dialog->joinBtn.Get());
+    EXPECT_EQ(joins, 1);
     watch.Dispose();
 }
 
