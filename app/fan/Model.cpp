@@ -70,8 +70,9 @@ Engine::Task<bool> Model::Load() {
     Engine::Task<RpcResult<pb::GetMyFanclubInfoResponse>> sending =
         client->FanclubService().GetMyFanclubInfoAsync(std::move(request), Args());
     auto answer = co_await sending;
-    // A later full load holds the rows once it answers.
-    if (!*modelAlive || run != loadRun || !Succeeded(answer, token)) co_return false;
+    // Rows of a full load asked for later (or a Dispose) are newer than these.
+    if (!*modelAlive || run < appliedLoadRun || !Succeeded(answer, token)) co_return false;
+    appliedLoadRun = run;
     const pb::GetMyFanclubInfoResponse& response = *answer.Result;
     fanDataModel.Clear();
     ++rowsGeneration;
@@ -94,7 +95,8 @@ Engine::Task<bool> Model::LoadFanList() {
     Engine::Task<RpcResult<pb::GetJoinedFanclubListResponse>> sending =
         client->FanclubService().GetJoinedFanclubListAsync(std::move(request), Args());
     auto answer = co_await sending;
-    if (!*modelAlive || run != loadRun || !Succeeded(answer, token)) co_return false;
+    if (!*modelAlive || run < appliedLoadRun || !Succeeded(answer, token)) co_return false;
+    appliedLoadRun = run;
     const pb::GetJoinedFanclubListResponse& response = *answer.Result;
     fanDataModel.Clear();
     ++rowsGeneration;
@@ -269,7 +271,7 @@ void Model::RemoveUser(const std::string& mid) {
 void Model::Dispose() {
     isMoreLoading = false;
     ++moreLoadRun;
-    ++loadRun;
+    appliedLoadRun = ++loadRun;
     ++rowsGeneration;
     answering.clear();
     fanDataModel.Clear();

@@ -458,7 +458,7 @@ TEST_F(FanModelFixture, AReloadInAnotherOrderDropsAPageOfTheOlderOrderThatArrive
     EXPECT_EQ(LastInfoRequest().sort_order(), pb::GetMyFanclubInfoRequest::ASC);
     EXPECT_EQ(LastInfoRequest().offset_time(), TimeOf(2));
 
-    // Two full loads on their way: the later one holds the rows.
+    // Two full loads on their way answer in the order asked: the later one holds the rows.
     Hold(InfoMethod);
     model->CurrentOrder = pb::GetMyFanclubInfoRequest::DESC;
     auto older = model->Load();
@@ -466,9 +466,21 @@ TEST_F(FanModelFixture, AReloadInAnotherOrderDropsAPageOfTheOlderOrderThatArrive
     model->CurrentOrder = pb::GetMyFanclubInfoRequest::ASC;
     auto newer = model->Load();
     server->rpcScript().Release(InfoMethod);
-    EXPECT_FALSE(Wait(std::move(older)));
+    EXPECT_TRUE(Wait(std::move(older)));
     EXPECT_TRUE(Wait(std::move(newer)));
     EXPECT_EQ(Mids(model->MemberList()), (Rows{"m1", "m2"}));
+    EXPECT_FALSE(model->IsLoading().Value());
+
+    // The same load asked for again while it runs is refused by the client; the first still lands.
+    Hold(InfoMethod);
+    model->CurrentOrder = pb::GetMyFanclubInfoRequest::DESC;
+    auto first = model->Load();
+    ASSERT_TRUE(WaitHeld(InfoMethod));
+    auto again = model->Load();
+    server->rpcScript().Release(InfoMethod);
+    EXPECT_TRUE(Wait(std::move(first)));
+    Wait(std::move(again));
+    EXPECT_EQ(Mids(model->MemberList()), (Rows{"m6", "m5"}));
     EXPECT_FALSE(model->IsLoading().Value());
 }
 
@@ -661,12 +673,14 @@ TEST_F(FanModelFixture, DisposeOrDestructionWhileCallsAreOnTheirWayChangesNothin
     ASSERT_TRUE(WaitHeld(InfoMethod));
     // Queued behind the page in the client.
     auto accept = model->OnAcceptOrReject({"r4", true});
+    auto reload = model->Load();
     model->Dispose();
     EXPECT_FALSE(model->IsMoreLoading());
     EXPECT_EQ(model->MemberList().Count() + model->RequestList().Count() + model->FanList().Count(), 0);
     server->rpcScript().Release(InfoMethod);
     Wait(std::move(more));
     EXPECT_FALSE(Wait(std::move(accept)));
+    EXPECT_FALSE(Wait(std::move(reload)));
     EXPECT_EQ(model->MemberList().Count() + model->RequestList().Count(), 0);
     EXPECT_FALSE(model->IsLoading().Value());
     // Nothing after Dispose reaches the server or the rows.
