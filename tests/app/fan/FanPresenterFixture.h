@@ -35,6 +35,7 @@
 #include "app/ui/parts/LabelTabSelector.h"
 #include "app/ui/parts/TabItem.h"
 #include "app/ui/userlist/UserListView.h"
+#include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/ProfileBasicModel.h"

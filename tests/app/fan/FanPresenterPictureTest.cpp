@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ColorPaletteStore.h"
 #include "tests/app/fan/FanPresenterFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
@@ -20,12 +21,18 @@ protected:
     void SetUp() override {
         ViewPictures::SetUp();
         if (IsSkipped()) return;
+        // The tab labels and the remaining time take their colours from the app's palette.
+        previousPalette = Engine::ColorPaletteStore::ActivePalette();
+        EXPECT_TRUE(Engine::ColorPaletteStore::SetActivePalette("Default"));
         FanFixture::SetUp();
     }
     void TearDown() override {
         if (server) FanFixture::TearDown();
+        Engine::ColorPaletteStore::SetActivePalette(previousPalette);
         ViewPictures::TearDown();
     }
+
+    std::shared_ptr<Engine::ColorPalette> previousPalette;
 };
 
 TEST_F(FanPresenterPictureTest, TheOwnClubShowsItsMembersAndThenItsRequestsWithTheExplanation) {
@@ -34,13 +41,13 @@ TEST_F(FanPresenterPictureTest, TheOwnClubShowsItsMembersAndThenItsRequestsWithT
     UserListView* view = OpenMyFanClub(TabStatus::Fan);
     ASSERT_NE(view, nullptr);
     clock.AdvanceSeconds(2, 0.25);
-    EXPECT_TRUE(ScreenText::Shows(Shot("members"), {"Myファンクラブ", "古い順", "新しい順", "ユーザーm2", "ユーザーm1"}));
+    EXPECT_TRUE(ScreenText::Shows(Shot("members"), {"Myファンクラブ", "リクエスト", "古い順", "新しい順", "ユーザーm2", "ユーザーm1"}));
 
     TapTab(view, 1);
     clock.AdvanceSeconds(2, 0.25);
     EXPECT_TRUE(DescriptionShown(view));
     EXPECT_TRUE(ScreenText::Shows(Shot("requests"), {"Myファンクラブ", "承認するとファンクラブのメンバーになります",
-                                                     "ユーザーr2", "ユーザーr1", "承認", "拒否"}));
+                                                     "ユーザーr2", "ユーザーr1", "あと2日", "承認", "拒否"}));
 }
 
 TEST_F(FanPresenterPictureTest, AnEmptyRequestTabSaysSoWithoutTheExplanation) {
