@@ -297,6 +297,36 @@ TEST_F(FanModelFixture, AnEmptyLastPageEndsTheOwnClubsPagingAndTheJoinedList) {
     EXPECT_EQ(Calls(JoinedMethod), 2u);
 }
 
+TEST_F(FanModelFixture, APageAskedForFromInsideAFullLoadsFillContinuesAfterItsLastRow) {
+    // A bound list whose end is in view asks for the next page as soon as a row goes in.
+    Seed(7, 0, 0, 3);
+    ASSERT_TRUE(Wait(model->Load()));
+    std::vector<Engine::Task<void>> pages;
+    bool asked = false;
+    Engine::CompositeDisposable watching;
+    model->MemberList()
+        .ObserveAdd()
+        .Subscribe([&](const auto&) {
+            if (asked) return;
+            asked = true;
+            pages.push_back(model->MoreLoadFanClub());
+        })
+        .AddTo(watching);
+    model->CurrentOrder = pb::GetMyFanclubInfoRequest::ASC;
+    ASSERT_TRUE(Wait(model->Load()));
+    watching.Dispose();
+    ASSERT_EQ(pages.size(), 1u);
+    Wait(std::move(pages.front()));
+    const auto page = LastInfoRequest();
+    EXPECT_EQ(page.find_type(), pb::GetMyFanclubInfoRequest::MEMBER);
+    EXPECT_EQ(page.offset_time(), TimeOf(3));
+    EXPECT_EQ(Mids(model->MemberList()), (Rows{"m1", "m2", "m3", "m4", "m5", "m6"}));
+    EXPECT_EQ(Data().MemberLastTime, TimeOf(6));
+    EXPECT_FALSE(model->IsMoreLoading());
+    PageToEnd();
+    EXPECT_EQ(Mids(model->MemberList()), (Rows{"m1", "m2", "m3", "m4", "m5", "m6", "m7"}));
+}
+
 TEST_F(FanModelFixture, AnEmptyOrAbsentFurtherPageEndsThatTabWhateverItsFlag) {
     // Pages the server could send, applied as further pages of the member tab.
     struct Case {
