@@ -298,7 +298,7 @@ std::int64_t FanTimeOfSeed(const Json& value, const std::string& where) {
     return time;
 }
 
-// `fanclub`: `members` (mids, joined at `seedStart`, or {mid, time}) and `requests` ({mid, time,
+// `fanclub`: `members` (mids, joined by `seedStart`, or {mid, time}) and `requests` ({mid, time,
 // expire}: made at `time`, counted as absent from `expire`, by default 3 days later).
 void FanclubOfSeed(const Json& club, const std::string& at, std::int64_t seedStart, TiesOfSeed& ties) {
     OnlyMembersOfSeed(club, at, {"members", "requests"});
@@ -311,7 +311,10 @@ void FanclubOfSeed(const Json& club, const std::string& at, std::int64_t seedSta
         if (!list.is_array()) FailSeed(at + ".members", "is not an array");
         for (std::size_t i = 0; i < list.size(); ++i) {
             const auto where = at + ".members[" + std::to_string(i) + "]";
-            FanTieOfSeed member{{}, FanclubTie{JoinedStatusOfSeed, seedStart, 0}};
+            // Bare mids joined in file order a millisecond apart, the last at the seed's start, so
+            // that a list of them pages by time like one of real joins.
+            const auto later = static_cast<std::int64_t>(list.size() - 1 - i);
+            FanTieOfSeed member{{}, FanclubTie{JoinedStatusOfSeed, seedStart > later ? seedStart - later : 1, 0}};
             if (list[i].is_object()) {
                 OnlyMembersOfSeed(list[i], where, {"mid", "time"});
                 if (!list[i].contains("mid")) FailSeed(where, "has no mid");

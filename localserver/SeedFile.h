@@ -12,8 +12,8 @@ class Server;
 // Seeds a started server from a JSON object: `accounts` (each `uid`, `signin` — a
 // pb.SignInResponse in protobuf's JSON form whose result, tokens and times the server sets —,
 // `items` (pb.OwnedItems), `following` (mids), `fanclubs` (mid -> "JOINED": the fan clubs it joined),
-// `fanclub` (its own fan club: `members`, mids that joined it at the seed's start on the server
-// clock or {`mid`, `time`} joined then, and `requests`, {`mid`, `time`, `expire`} waiting join
+// `fanclub` (its own fan club: `members`, mids that joined it in list order a millisecond apart,
+// the last at the seed's start on the server clock, or {`mid`, `time`} joined then, and `requests`, {`mid`, `time`, `expire`} waiting join
 // requests made at `time` and absent from `expire`, by default 3 days later; times Unix ms from
 // 1, a mid named once per club), `blocked` (its blocks: entries
 // `mid`, `id` — the record's name, once per account — and `time`, Unix ms from 0; applied after

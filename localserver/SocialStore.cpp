@@ -407,7 +407,8 @@ std::vector<FanclubEntry> SocialStore::JoinedFanclubs(const std::string& uid) co
 
 int SocialStore::FanPage() const {
     std::lock_guard lock(mutex_);
-    return limits_.fanPage.value_or(DefaultFanPage);
+    // A page of none would read as full for ever.
+    return std::max(1, limits_.fanPage.value_or(DefaultFanPage));
 }
 
 std::set<std::string> SocialStore::Favorites(const std::string& uid) const {

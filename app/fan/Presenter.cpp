@@ -271,7 +271,7 @@ Engine::Task<void> Presenter::OpenOption(std::pair<std::string, bool> option) {
     dialog->Setup(isMyFanClub);
     // A second tap while the first one's work runs is not a second request.
     auto pressed = std::make_shared<bool>(false);
-    disposable.Add(Engine::TakeUntilDestroy(dialog->ButtonObs(), *added)
+    optionWatch.SetDisposable(Engine::TakeUntilDestroy(dialog->ButtonObs(), *added)
                        .Subscribe([this, live, dialog, mid, isMyFanClub, pressed](Engine::Rx::Unit) {
                            if (*pressed || !*live || openState.IsDisposed()) return;
                            *pressed = true;
@@ -344,16 +344,18 @@ Engine::Task<void> Presenter::ShowJoinDialog(BasicProfile profile, bool withFoll
     // Already following: the request goes without follow, as the button says.
     const bool sendFollow = withFollow && !isFollowing;
     auto pressed = std::make_shared<bool>(false);
-    disposable.Add(dialog->ClosingObservable().Subscribe([live, forget](bool closing) {
+    auto watch = std::make_shared<Engine::CompositeDisposable>();
+    joinWatch.SetDisposable(Engine::Disposable(watch));
+    watch->Add(dialog->ClosingObservable().Subscribe([live, forget](bool closing) {
         if (closing && *live) forget();
     }));
-    disposable.Add(Engine::TakeUntilDestroy(dialog->JoinObs(), *added)
-                       .Subscribe([this, live, dialog, mid, sendFollow, pressed](Engine::Rx::Unit) {
-                           if (*pressed || !*live || openState.IsDisposed()) return;
-                           *pressed = true;
-                           if (UI::FanJoinDialog* open = dialog.Get(); open && !open->Closed()) open->Close(false);
-                           if (*live) RequestJoin(mid, sendFollow).Forget();
-                       }));
+    watch->Add(Engine::TakeUntilDestroy(dialog->JoinObs(), *added)
+                   .Subscribe([this, live, dialog, mid, sendFollow, pressed](Engine::Rx::Unit) {
+                       if (*pressed || !*live || openState.IsDisposed()) return;
+                       *pressed = true;
+                       if (UI::FanJoinDialog* open = dialog.Get(); open && !open->Closed()) open->Close(false);
+                       if (*live) RequestJoin(mid, sendFollow).Forget();
+                   }));
     added->Setup(profile, isFollowing, isFollowed, withFollow);
 }
 
@@ -404,6 +406,8 @@ void Presenter::Dispose() {
     if (openState.IsDisposed()) return;
     const auto live = alive;
     disposable.Dispose();
+    optionWatch.Dispose();
+    joinWatch.Dispose();
     toastCancel.Cancel();
     Engine::ObjectRef<UserListView> view = fanListView;
     ForgetView();

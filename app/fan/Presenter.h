@@ -154,6 +154,10 @@ private:
     Engine::CompositeDisposable disposable;
     // The dialogs opened: they close when it is disposed.
     std::shared_ptr<Engine::CompositeDisposable> dialogs = std::make_shared<Engine::CompositeDisposable>();
+    // The watches of the open option and join dialogs: a dialog opened again is the same one, and
+    // only its latest opening acts on a tap.
+    Engine::SerialDisposable optionWatch;
+    Engine::SerialDisposable joinWatch;
     // The subscriptions to the current list screen.
     Engine::SerialDisposable viewDisposable;
     // The empty-list watch of the shown list.

@@ -24,6 +24,7 @@
 #include "proto/social.grpc.pb.h"
 #include "proto/user.grpc.pb.h"
 
+namespace UserBlockServiceTests {
 namespace {
 
 using namespace LocalServer;
@@ -445,3 +446,4 @@ TEST_F(UserBlockServiceTest, CallsNeedATokenAndBoundedIds) {
 }
 
 }  // namespace
+}  // namespace UserBlockServiceTests

@@ -32,7 +32,10 @@
 #include "app/ui/layer/DialogLayer.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "app/ui/layer/TopToastLayer.h"
+#include "app/ui/parts/LabelTabSelector.h"
+#include "app/ui/parts/TabItem.h"
 #include "app/ui/userlist/UserListView.h"
+#include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/ProfileBasicModel.h"
@@ -324,6 +327,16 @@ protected:
     static void Tap(Engine::Button* button) {
         Tamsine::UI::ExButton::SetAnyProcess(false);
         UiKitTest::Click(button);
+    }
+    // A tap on the tab at that index of the screen's tab row.
+    void TapTab(UserListView* view, int index) {
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->tabSelector.Get(), nullptr);
+        const auto& tabs = view->tabSelector->TabItems();
+        ASSERT_EQ(tabs.size(), 2u);
+        ASSERT_NE(tabs[index].Get(), nullptr);
+        Tap(tabs[index]->button.Get());
+        clock.AdvanceFrames(5);
     }
     void PressDialogButton(int index) {
         Tamsine::UI::DialogLayer* top = LeaveDialog();

@@ -34,7 +34,7 @@ TEST_F(FanPresenterTest, EachTabSaysItIsEmptyOnlyOnceNothingLoads) {
     }
     EXPECT_TRUE(view->IsNoneObjectShown());
 
-    presenter->OnChangeTab(TabStatus::Request);
+    TapTab(view, 1);
     EXPECT_EQ(model->CurrentTab(), TabStatus::Request);
     EXPECT_EQ(NoneText(view), Presenter::RequestEmptyText);
     EXPECT_TRUE(view->IsNoneObjectShown());
@@ -95,10 +95,10 @@ TEST_F(FanPresenterTest, TheExplanationFollowsTheRequestsAtEachTabChange) {
     UserListView* view = OpenMyFanClub(TabStatus::Fan);
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(DescriptionShown(view));
-    presenter->OnChangeTab(TabStatus::Request);
+    TapTab(view, 1);
     EXPECT_TRUE(DescriptionShown(view));
     EXPECT_FALSE(view->IsNoneObjectShown());
-    presenter->OnChangeTab(TabStatus::Fan);
+    TapTab(view, 0);
     EXPECT_FALSE(DescriptionShown(view));
     EXPECT_EQ(NoneText(view), Presenter::FanEmptyText);
     EXPECT_TRUE(view->IsNoneObjectShown());
@@ -318,6 +318,32 @@ TEST_F(FanPresenterTest, AJoinWithFollowFollowsWithinTheRequestAndOnlyMarksTheTo
         clock.AdvanceSeconds(3);
     }
     EXPECT_TRUE(followService.Follows().empty());
+}
+
+TEST_F(FanPresenterTest, ADialogOpenedAgainActsOnceForItsLatestOpening) {
+    presenter->OpenFanJoinDialog(Profile("first"), false);
+    presenter->OpenFanJoinDialog(Profile("second"), false);
+    ASSERT_TRUE(Settle([&] { return JoinDialog() != nullptr; }));
+    clock.AdvanceFrames(10);
+    EXPECT_EQ(presenter->JoinTarget()->Mid(), "second");
+    Tap(JoinDialog()->joinBtn.Get());
+    ASSERT_TRUE(Settle([&] { return !Toasts().empty(); }));
+    clock.AdvanceFrames(30);
+    EXPECT_EQ(service.Joins(), std::vector<std::string>{"second"});
+
+    service.members = FanService::Seed("m", 2);
+    ASSERT_NE(OpenMyFanClub(TabStatus::Fan), nullptr);
+    for (const auto& row : model->MemberList()) {
+        auto member = std::dynamic_pointer_cast<MemberRow>(row);
+        ASSERT_NE(member, nullptr);
+        member->OnOption({member->Mid, true});
+    }
+    ASSERT_TRUE(Settle([&] { return OptionDialog() != nullptr; }));
+    clock.AdvanceFrames(10);
+    Tap(OptionDialog()->deleteBtn.Get());
+    ASSERT_TRUE(Settle([&] { return OptionDialog() == nullptr && !service.Calls().empty(); }));
+    clock.AdvanceFrames(30);
+    EXPECT_EQ(service.Calls(), std::vector<std::string>{"kick m1"});
 }
 
 TEST_F(FanPresenterTest, ClosingTheListWhileTheFirstPagesLoadShowsNothingAndTheCloseActionHasRun) {
