@@ -9,7 +9,11 @@
 // fan-club flags subscribed merged, the user part filled and its relation label set.
 // BM_FollowRowBind (µs per row): UpdateData of a recycled FollowListItem: the user part filled and
 // the follow buttons bound to the user's following and followed flags.
-// Goal: account_vs_set and follow_vs_set at most 3 in the release tree. Each row benchmark times a
+// BM_RequestRowBind (µs per row): UpdateData of a recycled FanRequestListItem: the user part
+// filled, the request date and the time left until the request lapses written, the colour of the
+// latter picked; timed against follow row passes on a FollowListItem of its own.
+// Goal: account_vs_set and follow_vs_set at most 3, request_vs_follow at most 1.5 in the release
+// tree. Each row benchmark times a
 // floor pass on a cell of its own between its row passes, so the ratio compares the two under the
 // same conditions however the machine's speed drifts between benchmarks.
 #include <benchmark/benchmark.h>
@@ -17,15 +21,21 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/ui/fan/FanRequestListItem.h"
 #include "app/ui/followlist/FollowListItem.h"
 #include "app/ui/parts/UserInfoItem.h"
 #include "app/ui/userlist/UserListAccountItem.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "app/user/ClientUserModel.h"
 #include "app/user/UserFanModel.h"
 #include "app/user/UserFollowModel.h"
+#include "app/utility/time/TimeUtility.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/TestClock.h"
+#include "engine/core/TimeSpan.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
@@ -184,30 +194,93 @@ void BM_AccountRowBind(benchmark::State& state) {
     for (const auto& model : models) model->Dispose();
 }
 
+// A recycled FollowListItem with a record for each sample user, as the follow lists bind them.
+struct FollowRows {
+    using Cell = Tamsine::UI::FollowList::FollowListItem;
+    std::vector<SampleUser> users = SampleUsers();
+    SharedFlags flags{users};
+    int taps = 0;
+    Cell* cell = nullptr;
+    std::vector<std::shared_ptr<Cell::Data>> records;
+
+    explicit FollowRows(Site& site) {
+        Cell::RegisterTemplate();
+        cell = Engine::Template<Cell>::Load(Cell::TemplatePath).Instantiate(site.canvas->transform());
+        cell->OnCreate();
+        for (std::size_t i = 0; i < users.size(); ++i) {
+            const auto& user = users[i];
+            records.push_back(std::make_shared<Cell::Data>(
+                i + 1, user.mid, "", user.name, user.playerCode, SharedFlags::RelationOf(i),
+                flags.fans.GetFanStatusRp(user.mid), user.fanOfSelf, [this](const std::string&) { ++taps; },
+                [this](const std::string&) { ++taps; },
+                [this](const std::string&, pb::FanclubJoinStatus::Enum, Engine::ObjectRef<Engine::RectTransform>) { ++taps; },
+                flags.follows.GetFollowingReactiveProperty(user.mid), flags.follows.GetFollowedReactiveProperty(user.mid)));
+        }
+    }
+    bool ShowsLast() const { return cell->userInfo && cell->userInfo->CurrentUserName() == users.back().name; }
+};
+
 void BM_FollowRowBind(benchmark::State& state) {
-    using Tamsine::UI::FollowList::FollowListItem;
     Site site;
-    FollowListItem::RegisterTemplate();
-    auto* cell =
-        Engine::Template<FollowListItem>::Load(FollowListItem::TemplatePath).Instantiate(site.canvas->transform());
+    FollowRows rows(site);
+    const auto spent = BindAll(state, site, *rows.cell, rows.records);
+    if (!rows.ShowsLast()) state.SkipWithError("the follow row did not show the last user");
+    ReportAgainstFloor(state, spent, "follow_us", "follow_vs_set");
+}
+
+// Binds every record in turn on the request cell, then every follow record on the follow cell; the
+// time of each alone.
+template <class Record>
+Spent BindAgainstFollow(benchmark::State& state, Site& site, Brivel::AsyncScrollListView::AsyncListCellView& cell,
+                        const std::vector<std::shared_ptr<Record>>& records, FollowRows& follow) {
+    Spent spent;
+    const auto pass = [&state](Brivel::AsyncScrollListView::AsyncListCellView& on, const auto& bound) {
+        const auto began = Clock::now();
+        for (const auto& record : bound) {
+            Engine::Task<void> binding = on.UpdateData(record);
+            if (!binding.IsCompleted()) state.SkipWithError("a row bind did not end at once");
+        }
+        return Clock::now() - began;
+    };
+    for (auto _ : state) {
+        spent.rows += pass(cell, records);
+        spent.floor += pass(*follow.cell, follow.records);
+        site.clock.Advance();
+    }
+    return spent;
+}
+
+void BM_RequestRowBind(benchmark::State& state) {
+    using Tamsine::UI::FanRequestListItem;
+    Site site;
+    FollowRows follow(site);
+    FanRequestListItem::RegisterTemplate();
+    auto* cell = Engine::Template<FanRequestListItem>::Load(FanRequestListItem::TemplatePath)
+                     .Instantiate(site.canvas->transform());
     cell->OnCreate();
     const auto users = SampleUsers();
-    SharedFlags flags(users);
+    const Engine::DateTime now = Tamsine::TimeUtility::UtcNow();
     int taps = 0;
-    std::vector<std::shared_ptr<FollowListItem::Data>> records;
+    std::vector<std::shared_ptr<FanRequestListItem::Data>> records;
     for (std::size_t i = 0; i < users.size(); ++i) {
-        const auto& user = users[i];
-        records.push_back(std::make_shared<FollowListItem::Data>(
-            i + 1, user.mid, "", user.name, user.playerCode, SharedFlags::RelationOf(i),
-            flags.fans.GetFanStatusRp(user.mid), user.fanOfSelf, [&taps](const std::string&) { ++taps; },
-            [&taps](const std::string&) { ++taps; },
-            [&taps](const std::string&, pb::FanclubJoinStatus::Enum, Engine::ObjectRef<Engine::RectTransform>) { ++taps; },
-            flags.follows.GetFollowingReactiveProperty(user.mid), flags.follows.GetFollowedReactiveProperty(user.mid)));
+        // Within the last day, days ahead and lapsed in turn: both colours and every text form.
+        const Engine::TimeSpan left = i % 3 == 0   ? Engine::TimeSpan::FromHours(23)
+                                      : i % 3 == 1 ? Engine::TimeSpan::FromDays(2)
+                                                   : Engine::TimeSpan::FromMinutes(-5);
+        records.push_back(std::make_shared<FanRequestListItem::Data>(
+            i + 1, users[i].mid, "", users[i].name, users[i].fanOfSelf, now - Engine::TimeSpan::FromDays(1), now + left,
+            [&taps](const std::string&) { ++taps; }, [&taps](const std::pair<std::string, bool>&) { ++taps; }));
     }
-    const auto spent = BindAll(state, site, *cell, records);
-    if (!cell->userInfo || cell->userInfo->CurrentUserName() != users.back().name)
-        state.SkipWithError("the follow row did not show the last user");
-    ReportAgainstFloor(state, spent, "follow_us", "follow_vs_set");
+    const auto spent = BindAgainstFollow(state, site, *cell, records, follow);
+    if (!cell->userInfo || cell->userInfo->CurrentUserName() != users.back().name || !cell->remainText ||
+        cell->remainText->text().empty())
+        state.SkipWithError("the request row did not show the last request");
+    if (!follow.ShowsLast()) state.SkipWithError("the follow row did not show the last user");
+    state.counters["request_us"] = MicrosPerRow(spent.rows, state);
+    state.counters["follow_us"] = MicrosPerRow(spent.floor, state);
+    if (spent.floor.count() > 0)
+        state.counters["request_vs_follow"] =
+            std::chrono::duration<double>(spent.rows) / std::chrono::duration<double>(spent.floor);
 }
 
 }  // namespace
@@ -215,5 +288,6 @@ void BM_FollowRowBind(benchmark::State& state) {
 BENCHMARK(BM_UserInfoSet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AccountRowBind)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FollowRowBind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RequestRowBind)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

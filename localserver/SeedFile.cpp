@@ -32,6 +32,7 @@ using Json = nlohmann::json;
 
 constexpr std::uintmax_t MaxSeedBytes = 64ull << 20;
 constexpr int JoinedStatusOfSeed = 2;
+constexpr int PendingStatusOfSeed = 1;
 
 [[noreturn]] void FailSeed(const std::string& where, const std::string& what) {
     throw std::runtime_error("seed: " + where + ": " + what);
@@ -244,15 +245,22 @@ void SeedFeeds(Server& server, const Json& document) {
     }
 }
 
-// Whom one user follows and who joined its fan club, as the seed names them. Applied once every
-// account and person exists, the accounts' first, so follows happen in file order.
+// One member or request of a seeded fan club: whose, and its times in Unix ms.
+struct FanTieOfSeed {
+    std::string mid;
+    FanclubTie tie;
+};
+
+// Whom one user follows and who joined or asked to join its fan club, as the seed names them.
+// Applied once every account and person exists, the accounts' first, so follows happen in file order.
 struct TiesOfSeed {
     std::string where;  // "accounts[0]" or "people[3]"
     std::string key;    // the social store's: the account's uid, or the person's mid
     std::string mid;
     const char* followsMember = "follows";
     std::vector<std::string> follows;
-    std::vector<std::string> members;
+    std::vector<FanTieOfSeed> members;
+    std::vector<FanTieOfSeed> requests;
     std::vector<BlockRecord> blocked;  // an account's only
 };
 
@@ -283,17 +291,73 @@ std::vector<std::string> DistinctIdsOfSeed(const Json& object, const char* membe
     return ids;
 }
 
-// `follows` (or an account's `following`) and `fanclub` (`members`) of one entry.
-TiesOfSeed TiesOfEntry(const Json& entry, const std::string& where, const char* followsMember) {
+// A fan-club time of the seed: Unix ms from 1, as 0 stands for the start of a list.
+std::int64_t FanTimeOfSeed(const Json& value, const std::string& where) {
+    const auto time = WholeNumberOfSeed<std::int64_t>(value, where);
+    if (time < 1) FailSeed(where, "must be a whole number from 1");
+    return time;
+}
+
+// `fanclub`: `members` (mids, joined by `seedStart`, or {mid, time}) and `requests` ({mid, time,
+// expire}: made at `time`, counted as absent from `expire`, by default 3 days later).
+void FanclubOfSeed(const Json& club, const std::string& at, std::int64_t seedStart, TiesOfSeed& ties) {
+    OnlyMembersOfSeed(club, at, {"members", "requests"});
+    std::set<std::string> named;
+    const auto add = [&](const std::string& mid, const std::string& where) {
+        if (!named.insert(mid).second) FailSeed(where, "names " + mid + " twice");
+    };
+    if (club.contains("members")) {
+        const auto& list = club["members"];
+        if (!list.is_array()) FailSeed(at + ".members", "is not an array");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto where = at + ".members[" + std::to_string(i) + "]";
+            // Bare mids joined in file order a millisecond apart, the last at the seed's start, so
+            // that a list of them pages by time like one of real joins.
+            const auto later = static_cast<std::int64_t>(list.size() - 1 - i);
+            FanTieOfSeed member{{}, FanclubTie{JoinedStatusOfSeed, seedStart > later ? seedStart - later : 1, 0}};
+            if (list[i].is_object()) {
+                OnlyMembersOfSeed(list[i], where, {"mid", "time"});
+                if (!list[i].contains("mid")) FailSeed(where, "has no mid");
+                member.mid = IdOfSeed(list[i]["mid"], where + ".mid");
+                if (list[i].contains("time")) member.tie.time = FanTimeOfSeed(list[i]["time"], where + ".time");
+            } else {
+                member.mid = IdOfSeed(list[i], where);
+            }
+            add(member.mid, where);
+            ties.members.push_back(std::move(member));
+        }
+    }
+    if (club.contains("requests")) {
+        const auto& list = club["requests"];
+        if (!list.is_array()) FailSeed(at + ".requests", "is not an array");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto where = at + ".requests[" + std::to_string(i) + "]";
+            OnlyMembersOfSeed(list[i], where, {"mid", "time", "expire"});
+            for (const char* member : {"mid", "time"})
+                if (!list[i].contains(member)) FailSeed(where, std::string("has no ") + member);
+            FanTieOfSeed request{IdOfSeed(list[i]["mid"], where + ".mid"),
+                                 FanclubTie{PendingStatusOfSeed, FanTimeOfSeed(list[i]["time"], where + ".time"), 0}};
+            const auto lifetime = SocialStore::JoinRequestLifetimeMs;
+            request.tie.expire = request.tie.time > std::numeric_limits<std::int64_t>::max() - lifetime
+                                     ? std::numeric_limits<std::int64_t>::max()
+                                     : request.tie.time + lifetime;
+            if (list[i].contains("expire")) {
+                request.tie.expire = WholeNumberOfSeed<std::int64_t>(list[i]["expire"], where + ".expire");
+                if (request.tie.expire <= request.tie.time) FailSeed(where + ".expire", "must be after its time");
+            }
+            add(request.mid, where);
+            ties.requests.push_back(std::move(request));
+        }
+    }
+}
+
+// `follows` (or an account's `following`) and `fanclub` of one entry.
+TiesOfSeed TiesOfEntry(const Json& entry, const std::string& where, const char* followsMember, std::int64_t seedStart) {
     TiesOfSeed ties;
     ties.where = where;
     ties.followsMember = followsMember;
     ties.follows = DistinctIdsOfSeed(entry, followsMember, where);
-    if (entry.contains("fanclub")) {
-        const auto at = where + ".fanclub";
-        OnlyMembersOfSeed(entry["fanclub"], at, {"members"});
-        ties.members = DistinctIdsOfSeed(entry["fanclub"], "members", at);
-    }
+    if (entry.contains("fanclub")) FanclubOfSeed(entry["fanclub"], where + ".fanclub", seedStart, ties);
     return ties;
 }
 
@@ -310,11 +374,13 @@ void ApplyTiesOfSeed(Server& server, const std::vector<TiesOfSeed>& ties) {
             social.SetFollowing(tie.key, tie.follows[i]);
         }
     for (const auto& tie : ties)
-        for (std::size_t i = 0; i < tie.members.size(); ++i) {
-            const auto& member = tie.members[i];
-            check(member, tie, tie.where + ".fanclub.members[" + std::to_string(i) + "]");
-            social.SetFanclubStatus(server.accounts().UidOfMid(member).value_or(member), tie.mid, JoinedStatusOfSeed);
-        }
+        for (const auto* list : {&tie.members, &tie.requests})
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const auto& [mid, fanTie] = (*list)[i];
+                check(mid, tie, tie.where + ".fanclub." + (list == &tie.members ? "members[" : "requests[") +
+                                    std::to_string(i) + "]");
+                social.SetFanclubTie(server.accounts().UidOfMid(mid).value_or(mid), tie.mid, fanTie);
+            }
     // Last, as a block ends the follows and fan-club ties between the two.
     for (const auto& tie : ties)
         for (std::size_t i = 0; i < tie.blocked.size(); ++i) {
@@ -343,7 +409,7 @@ TiesOfSeed SeedOneAccount(Server& server, const Json& entry, const std::string& 
         for (std::size_t i = 0; i < list.size(); ++i)
             items.push_back(MessageOfSeed<pb::OwnedItem>(list[i], where + ".items[" + std::to_string(i) + "]"));
     }
-    auto ties = TiesOfEntry(entry, where, "following");
+    auto ties = TiesOfEntry(entry, where, "following", server.clock().NowUnixMilliseconds());
     ties.blocked = BlocksOfSeed(entry, where);
     const auto favorites = IdsOfSeed(entry, "favorites", where);
     std::vector<std::string> joined;
@@ -587,7 +653,7 @@ void SeedPeople(Server& server, const Json& list, std::vector<TiesOfSeed>& ties)
             auto own = PostsOfPersonOfSeed(entry["posts"], at + ".posts", person, postIds, server);
             std::move(own.begin(), own.end(), std::back_inserter(posts));
         }
-        auto tie = TiesOfEntry(entry, at, "follows");
+        auto tie = TiesOfEntry(entry, at, "follows", server.clock().NowUnixMilliseconds());
         tie.mid = person.mid;
         tie.key = server.accounts().UidOfMid(person.mid).value_or(person.mid);
         ties.push_back(std::move(tie));
@@ -746,7 +812,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
         OnlyMembersOfSeed(limits, "limits",
                           {"favorite", "wish", "follow_daily", "report_daily", "like_daily", "image_page", "pin", "bookmark",
                            "meetup_page", "feed_page", "comment_daily", "comment_thread_daily", "comment_like_daily",
-                           "like_page", "follow_page", "request_page", "block", "block_page"});
+                           "like_page", "follow_page", "request_page", "block", "block_page", "fan_page"});
         if (const auto requestPage = LimitOfSeed(limits, "request_page")) {
             if (*requestPage == 0) FailSeed("limits.request_page", "must be a whole number from 1");
             server.chats().SetRequestPageSize(*requestPage);
@@ -755,9 +821,11 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
         if (followPage && *followPage == 0) FailSeed("limits.follow_page", "must be a whole number from 1");
         const auto blockPage = LimitOfSeed(limits, "block_page");
         if (blockPage && *blockPage == 0) FailSeed("limits.block_page", "must be a whole number from 1");
+        const auto fanPage = LimitOfSeed(limits, "fan_page");
+        if (fanPage && *fanPage == 0) FailSeed("limits.fan_page", "must be a whole number from 1");
         social.SetLimits(SocialLimits{LimitOfSeed(limits, "favorite"), LimitOfSeed(limits, "wish"),
                                       LimitOfSeed(limits, "follow_daily"), LimitOfSeed(limits, "report_daily"),
-                                      followPage, LimitOfSeed(limits, "block"), blockPage});
+                                      followPage, LimitOfSeed(limits, "block"), blockPage, fanPage});
         server.posts().SetLimits(
             PostLimits{LimitOfSeed(limits, "like_daily"), LimitOfSeed(limits, "image_page"), LimitOfSeed(limits, "pin"),
                        LimitOfSeed(limits, "bookmark"), LimitOfSeed(limits, "like_page")});

@@ -12,7 +12,10 @@ class Server;
 // Seeds a started server from a JSON object: `accounts` (each `uid`, `signin` — a
 // pb.SignInResponse in protobuf's JSON form whose result, tokens and times the server sets —,
 // `items` (pb.OwnedItems), `following` (mids), `fanclubs` (mid -> "JOINED": the fan clubs it joined),
-// `fanclub` (its own fan club: `members`, mids that joined it), `blocked` (its blocks: entries
+// `fanclub` (its own fan club: `members`, mids that joined it in list order a millisecond apart,
+// the last at the seed's start on the server clock, or {`mid`, `time`} joined then, and `requests`, {`mid`, `time`, `expire`} waiting join
+// requests made at `time` and absent from `expire`, by default 3 days later; times Unix ms from
+// 1, a mid named once per club), `blocked` (its blocks: entries
 // `mid`, `id` — the record's name, once per account — and `time`, Unix ms from 0; applied after
 // the follows, whose ties between the two they end), `favorites` (post
 // ids, oldest favourite first), and for the tag picker `tag_history` and `tag_recommend` (ids of
@@ -42,7 +45,8 @@ class Server;
 // 10), `meetup_page` and `feed_page` (posts a recommendation page and a page of the other feeds,
 // default 10), `follow_page` (entries of a follow list page, from 1, default 10), `request_page`
 // (rooms of a message-request page, from 1, default 10), `block` (blocks per account, default
-// 100), `block_page` (entries of a blocked-user page, from 1, default 10), `comment_daily` (comments and replies an account posts a server day),
+// 100), `block_page` (entries of a blocked-user page, from 1, default 10), `fan_page` (entries of a
+// fan-club list page, from 1, default 10), `comment_daily` (comments and replies an account posts a server day),
 // `comment_thread_daily` (of them, replies to one top-level comment) and
 // `comment_like_daily` (comment likes an account gives a server day); no cap when absent), `news`
 // (pb.NewsInfo notices in protobuf's JSON form, each with a unique `id`; `isForce` ones are added
@@ -53,7 +57,7 @@ class Server;
 // are then its own.
 // The chat and the follow lists: `people` (users without an account, who can be followed:
 // entries `mid`, `name`, `thumb` — the thumbnail address —, `online`, a pb.LoginStatus name,
-// default "OTHER", `follows` (mids), `fanclub` (`members`: mids that joined its fan club), the
+// default "OTHER", `follows` (mids), `fanclub` (`members` and `requests`, as an account's), the
 // profile's `code` (the player code, no one else's), `intro`, `links` (entries `name`, `url`, kept
 // as they stand) and `code_changed` (Unix ms of the last code change), and `posts` (entries `id` —
 // unique over all posts —, `filter` — SOLO, MIX or MASH_UP, default SOLO —, `time` in Unix ms,

@@ -46,7 +46,7 @@ Server::Server(ServerOptions options)
     context_.uploadSlots = std::make_shared<UploadSlotScript>();
     context_.notifyStreams = std::make_shared<NotifyStreamHub>();
     context_.auth = std::make_shared<AuthRecord>();
-    context_.social = std::make_shared<SocialStore>();
+    context_.social = std::make_shared<SocialStore>(*clock_);
     context_.posts = std::make_shared<PostStore>();
     context_.feeds = std::make_shared<FeedStore>();
     context_.hashTags = std::make_shared<HashTagStore>();

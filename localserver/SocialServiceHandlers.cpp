@@ -129,13 +129,44 @@ grpc::Status SocialServiceHandler::Unfollow(grpc::ServerContext* context, const 
     return grpc::Status::OK;
 }
 
+namespace {
+
+grpc::Status TooLongIdOfFanclub() {
+    return {grpc::StatusCode::RESOURCE_EXHAUSTED,
+            "a mid may hold at most " + std::to_string(FanclubServiceHandler::MaxIdBytes) + " bytes"};
+}
+
+// Whether `mid` names a user other than the caller whom the caller may deal with.
+bool OtherReachableUser(const ServiceContext& context, const std::string& callerUid, const std::string& mid) {
+    return !mid.empty() && mid != MidOfCaller(context, callerUid) && KnownUserOfSocial(context, mid) &&
+           !BlockedBetween(context, callerUid, mid);
+}
+
+// One page of `entries` (oldest first; `who` a mid) strictly after `offset` in the asked order,
+// 0 naming the start. A page that would end inside a run of equal times takes the whole run, so
+// that the next page, strictly after that time, neither skips nor repeats an entry.
+std::vector<FanclubEntry> FanPageOf(std::vector<FanclubEntry> entries, bool newestFirst, std::int64_t offset,
+                                    int pageSize, bool* hasNext) {
+    if (newestFirst) std::reverse(entries.begin(), entries.end());
+    if (offset != 0)
+        std::erase_if(entries, [&](const FanclubEntry& e) { return newestFirst ? e.time >= offset : e.time <= offset; });
+    auto size = std::min(entries.size(), static_cast<std::size_t>(pageSize));
+    while (size > 0 && size < entries.size() && entries[size].time == entries[size - 1].time) ++size;
+    entries.resize(size);
+    *hasNext = size >= static_cast<std::size_t>(pageSize);
+    return entries;
+}
+
+}  // namespace
+
 grpc::Status FanclubServiceHandler::RequestJoin(grpc::ServerContext* context,
                                                 const pb::RequestJoinFanclubRequest* request,
                                                 pb::RequestJoinFanclubResponse* response) {
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
-    if (BlockedBetween(context_, auth.token->subject, request->target_mid())) {
+    if (request->target_mid().size() > MaxIdBytes) return TooLongIdOfFanclub();
+    if (!OtherReachableUser(context_, auth.token->subject, request->target_mid())) {
         response->set_result(pb::RequestJoinFanclubResponse::NOT_FOUND);
         return grpc::Status::OK;
     }
@@ -144,13 +175,126 @@ grpc::Status FanclubServiceHandler::RequestJoin(grpc::ServerContext* context,
     return grpc::Status::OK;
 }
 
+grpc::Status FanclubServiceHandler::AcceptJoin(grpc::ServerContext* context,
+                                               const pb::AcceptJoinFanclubRequest* request,
+                                               pb::AcceptJoinFanclubResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (request->target_mid().size() > MaxIdBytes) return TooLongIdOfFanclub();
+    const auto& mid = request->target_mid();
+    response->set_result(
+        OtherReachableUser(context_, auth.token->subject, mid)
+            ? static_cast<pb::AcceptJoinFanclubResponse::Result>(context_.social->AcceptJoin(
+                  MidOfCaller(context_, auth.token->subject), SocialKeyOfMid(context_, mid)))
+            : pb::AcceptJoinFanclubResponse::NOT_FOUND);
+    return grpc::Status::OK;
+}
+
+grpc::Status FanclubServiceHandler::RejectJoin(grpc::ServerContext* context,
+                                               const pb::RejectJoinFanclubRequest* request,
+                                               pb::RejectJoinFanclubResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (request->target_mid().size() > MaxIdBytes) return TooLongIdOfFanclub();
+    const auto& mid = request->target_mid();
+    response->set_result(
+        OtherReachableUser(context_, auth.token->subject, mid)
+            ? static_cast<pb::RejectJoinFanclubResponse::Result>(context_.social->RejectJoin(
+                  MidOfCaller(context_, auth.token->subject), SocialKeyOfMid(context_, mid)))
+            : pb::RejectJoinFanclubResponse::NOT_FOUND);
+    return grpc::Status::OK;
+}
+
+grpc::Status FanclubServiceHandler::Kick(grpc::ServerContext* context, const pb::KickFanclubMemberRequest* request,
+                                         pb::KickFanclubMemberResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (request->target_mid().size() > MaxIdBytes) return TooLongIdOfFanclub();
+    const auto& mid = request->target_mid();
+    const bool other = !mid.empty() && mid != MidOfCaller(context_, auth.token->subject);
+    response->set_result(other ? static_cast<pb::KickFanclubMemberResponse::Result>(context_.social->Kick(
+                                     MidOfCaller(context_, auth.token->subject), SocialKeyOfMid(context_, mid)))
+                               : pb::KickFanclubMemberResponse::NOT_FOUND);
+    return grpc::Status::OK;
+}
+
 grpc::Status FanclubServiceHandler::Leave(grpc::ServerContext* context, const pb::LeaveFanclubRequest* request,
                                           pb::LeaveFanclubResponse* response) {
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (request->target_mid().size() > MaxIdBytes) return TooLongIdOfFanclub();
     response->set_result(static_cast<pb::LeaveFanclubResponse::Result>(
         context_.social->Leave(auth.token->subject, request->target_mid())));
+    return grpc::Status::OK;
+}
+
+grpc::Status FanclubServiceHandler::GetMyFanclubInfo(grpc::ServerContext* context,
+                                                     const pb::GetMyFanclubInfoRequest* request,
+                                                     pb::GetMyFanclubInfoResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    const auto findType = request->find_type();
+    if (!pb::GetMyFanclubInfoRequest::FindType_IsValid(findType))
+        return {grpc::StatusCode::INVALID_ARGUMENT, "unknown find_type " + std::to_string(findType)};
+    if (!pb::GetMyFanclubInfoRequest::SortOrder_IsValid(request->sort_order()))
+        return {grpc::StatusCode::INVALID_ARGUMENT, "unknown sort_order " + std::to_string(request->sort_order())};
+    if (request->offset_time() < 0)
+        return {grpc::StatusCode::INVALID_ARGUMENT, "offset_time must be 0 or a time from 1"};
+    if (findType == pb::GetMyFanclubInfoRequest::BOTH && request->offset_time() != 0)
+        return {grpc::StatusCode::INVALID_ARGUMENT, "a cursor pages one list: name MEMBER or REQUEST"};
+    const std::string& callerUid = auth.token->subject;
+    const std::string callerMid = MidOfCaller(context_, callerUid);
+    const bool newestFirst = request->sort_order() == pb::GetMyFanclubInfoRequest::DESC;
+    const auto fill = [&](std::vector<FanclubEntry> entries, bool members, pb::FanclubListInfoList& list) {
+        for (auto& entry : entries) entry.who = MidOfSocialKey(context_, entry.who);
+        std::erase_if(entries, [&](const FanclubEntry& e) { return BlockedBetween(context_, callerUid, e.who); });
+        bool hasNext = false;
+        for (const auto& entry : FanPageOf(std::move(entries), newestFirst, request->offset_time(),
+                                           context_.social->FanPage(), &hasNext)) {
+            auto& info = *list.add_list();
+            *info.mutable_profile_summary() = CardAsSeenBy(context_, callerUid, callerMid, entry.who);
+            if (members) {
+                info.set_join_time(entry.time);
+            } else {
+                info.set_request_time(entry.time);
+                info.set_expire_time(entry.expire);
+            }
+        }
+        list.set_has_next(hasNext);
+    };
+    if (findType != pb::GetMyFanclubInfoRequest::REQUEST)
+        fill(context_.social->FanclubMembers(callerMid), true, *response->mutable_member_list());
+    if (findType != pb::GetMyFanclubInfoRequest::MEMBER)
+        fill(context_.social->FanclubRequests(callerMid), false, *response->mutable_request_list());
+    return grpc::Status::OK;
+}
+
+grpc::Status FanclubServiceHandler::GetJoinedFanclubList(grpc::ServerContext* context,
+                                                         const pb::GetJoinedFanclubListRequest* request,
+                                                         pb::GetJoinedFanclubListResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (request->offset_join_time() < 0)
+        return {grpc::StatusCode::INVALID_ARGUMENT, "offset_join_time must be 0 or a time from 1"};
+    const std::string& callerUid = auth.token->subject;
+    const std::string callerMid = MidOfCaller(context_, callerUid);
+    auto entries = context_.social->JoinedFanclubs(callerUid);
+    std::erase_if(entries, [&](const FanclubEntry& e) { return BlockedBetween(context_, callerUid, e.who); });
+    bool hasNext = false;
+    auto& list = *response->mutable_list();
+    for (const auto& entry :
+         FanPageOf(std::move(entries), true, request->offset_join_time(), context_.social->FanPage(), &hasNext)) {
+        auto& info = *list.add_list();
+        *info.mutable_profile_summary() = CardAsSeenBy(context_, callerUid, callerMid, entry.who);
+        info.set_join_time(entry.time);
+    }
+    list.set_has_next(hasNext);
     return grpc::Status::OK;
 }
 

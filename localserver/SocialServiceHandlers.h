@@ -38,16 +38,42 @@ private:
     ServiceContext& context_;
 };
 
-// pb.FanclubService: RequestJoin (SUCCESS records a pending request, following too with
-// do_follow; PENDING while one waits; ALREADY_JOINED; NOT_FOUND) and Leave. Needs a valid access token.
+// pb.FanclubService. RequestJoin records a request to the owner's club that expires 3 days
+// after it is made: SUCCESS, following the owner in the same call with do_follow (FOLLOW_OVER_DAILY
+// at the daily cap); NOT_FOLLOWED without it while the caller does not follow the owner; PENDING
+// while one waits; ALREADY_JOINED; NOT_FOUND for an unknown owner, oneself or a block between the
+// two. Leave ends a membership or withdraws a request (NOT_FOUND without either). The owner's
+// calls: AcceptJoin makes the requester a member at the server's time, RejectJoin drops the
+// request (both NOT_FOUND without a live request), Kick removes a member (NOT_FOUND for none).
+// GetMyFanclubInfo pages the caller's club: members by join time, requests by request time, newest
+// first for DESC, oldest for ASC; BOTH answers the first page of each, MEMBER or REQUEST the page
+// of that list strictly after `offset_time` (0: from the start). GetJoinedFanclubList pages the
+// clubs the caller joined, newest join first, strictly before `offset_join_time` (0: from the
+// start). A page holds `limits.fan_page` entries and never ends inside a run of equal times, so it
+// may hold more; `has_next` is true whenever the page is full, so a list may end on an empty page.
+// Users blocked either way are left out. A find type or order the schema lacks, a cursor with BOTH
+// or a negative cursor is INVALID_ARGUMENT; a mid over MaxIdBytes RESOURCE_EXHAUSTED. Needs a
+// valid access token.
 class FanclubServiceHandler final : public pb::FanclubService::Service {
 public:
     explicit FanclubServiceHandler(ServiceContext& context) : context_(context) {}
 
+    static constexpr std::size_t MaxIdBytes = 256;
+
     grpc::Status RequestJoin(grpc::ServerContext* context, const pb::RequestJoinFanclubRequest* request,
                              pb::RequestJoinFanclubResponse* response) override;
+    grpc::Status AcceptJoin(grpc::ServerContext* context, const pb::AcceptJoinFanclubRequest* request,
+                            pb::AcceptJoinFanclubResponse* response) override;
+    grpc::Status RejectJoin(grpc::ServerContext* context, const pb::RejectJoinFanclubRequest* request,
+                            pb::RejectJoinFanclubResponse* response) override;
+    grpc::Status Kick(grpc::ServerContext* context, const pb::KickFanclubMemberRequest* request,
+                      pb::KickFanclubMemberResponse* response) override;
     grpc::Status Leave(grpc::ServerContext* context, const pb::LeaveFanclubRequest* request,
                        pb::LeaveFanclubResponse* response) override;
+    grpc::Status GetMyFanclubInfo(grpc::ServerContext* context, const pb::GetMyFanclubInfoRequest* request,
+                                  pb::GetMyFanclubInfoResponse* response) override;
+    grpc::Status GetJoinedFanclubList(grpc::ServerContext* context, const pb::GetJoinedFanclubListRequest* request,
+                                      pb::GetJoinedFanclubListResponse* response) override;
 
 private:
     ServiceContext& context_;

@@ -1,15 +1,23 @@
 #include "localserver/SocialStore.h"
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
+#include <tuple>
 #include <utility>
+
+#include "localserver/ServerClock.h"
 
 namespace LocalServer {
 namespace {
 
 // Response numbers, as the schema has them.
 constexpr int followSuccess = 0, followNotFound = 1, followNotAllowUnfollowMember = 4, followOverDaily = 5;
-constexpr int joinSuccess = 1, joinAlreadyJoined = 2, joinPending = 3, joinNotFound = 4, joinFollowOverDaily = 8;
+constexpr int joinSuccess = 1, joinAlreadyJoined = 2, joinPending = 3, joinNotFound = 4, joinNotFollowed = 5,
+              joinFollowOverDaily = 8;
 constexpr int leaveSuccess = 1, leaveNotFound = 2;
+// AcceptJoin, RejectJoin and Kick share these numbers.
+constexpr int answerSuccess = 1, answerNotFound = 2;
 constexpr int favoriteSuccess = 1, favoriteNotFound = 2, favoriteCapacityFull = 3;
 constexpr int joinedStatus = 2, pendingStatus = 1;
 constexpr int blockSuccess = 1, blockAlreadyBlocked = 3, blockLimitExceeded = 4;
@@ -23,7 +31,25 @@ std::vector<std::string> InFollowOrder(std::vector<std::pair<std::uint64_t, std:
     return names;
 }
 
+// `time` plus `span`, held at the int64 end.
+std::int64_t SaturatedAdd(std::int64_t time, std::int64_t span) {
+    return time > std::numeric_limits<std::int64_t>::max() - span ? std::numeric_limits<std::int64_t>::max()
+                                                                   : time + span;
+}
+
+void SortByTime(std::vector<FanclubEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const FanclubEntry& a, const FanclubEntry& b) {
+        return std::tie(a.time, a.who) < std::tie(b.time, b.who);
+    });
+}
+
 }  // namespace
+
+std::int64_t SocialStore::NowMs() const {
+    if (clock_) return clock_->NowUnixMilliseconds();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 void SocialStore::AddUser(const std::string& mid) {
     std::lock_guard lock(mutex_);
@@ -50,12 +76,30 @@ void SocialStore::AddFollow(Account& account, const std::string& mid) {
 }
 
 void SocialStore::SetFanclubStatus(const std::string& uid, const std::string& mid, int status) {
+    const auto now = NowMs();
     std::lock_guard lock(mutex_);
     auto& fanclubs = accounts_[uid].fanclubs;
     if (status == 0)
         fanclubs.erase(mid);
     else
-        fanclubs[mid] = status;
+        fanclubs[mid] = FanclubTie{status, now, status == pendingStatus ? SaturatedAdd(now, JoinRequestLifetimeMs) : 0};
+}
+
+void SocialStore::SetFanclubTie(const std::string& uid, const std::string& mid, FanclubTie tie) {
+    std::lock_guard lock(mutex_);
+    accounts_[uid].fanclubs[mid] = tie;
+}
+
+FanclubTie* SocialStore::LiveTie(const std::string& uid, const std::string& mid, std::int64_t now) {
+    const auto account = accounts_.find(uid);
+    if (account == accounts_.end()) return nullptr;
+    const auto club = account->second.fanclubs.find(mid);
+    if (club == account->second.fanclubs.end()) return nullptr;
+    if (club->second.status == pendingStatus && club->second.expire <= now) {
+        account->second.fanclubs.erase(club);
+        return nullptr;
+    }
+    return &club->second;
 }
 
 void SocialStore::SetWishes(const std::string& uid, std::vector<std::string> itemIds) {
@@ -88,32 +132,60 @@ int SocialStore::Unfollow(const std::string& uid, const std::string& mid) {
     if (!users_.contains(mid)) return followNotFound;
     auto& account = accounts_[uid];
     const auto club = account.fanclubs.find(mid);
-    if (club != account.fanclubs.end() && club->second == joinedStatus) return followNotAllowUnfollowMember;
+    if (club != account.fanclubs.end() && club->second.status == joinedStatus) return followNotAllowUnfollowMember;
     account.following.erase(mid);
     return followSuccess;
 }
 
 int SocialStore::RequestJoin(const std::string& uid, const std::string& mid, bool doFollow, std::int64_t day) {
+    const auto now = NowMs();
     std::lock_guard lock(mutex_);
     if (!users_.contains(mid)) return joinNotFound;
+    if (const auto* tie = LiveTie(uid, mid, now)) return tie->status == joinedStatus ? joinAlreadyJoined : joinPending;
     auto& account = accounts_[uid];
-    const auto club = account.fanclubs.find(mid);
-    if (club != account.fanclubs.end() && club->second == joinedStatus) return joinAlreadyJoined;
-    if (club != account.fanclubs.end() && club->second == pendingStatus) return joinPending;
-    if (doFollow && !account.following.contains(mid)) {
+    if (!account.following.contains(mid)) {
+        if (!doFollow) return joinNotFollowed;
         if (!CountFollow(account, day)) return joinFollowOverDaily;
         AddFollow(account, mid);
     }
-    account.fanclubs[mid] = pendingStatus;
+    account.fanclubs[mid] = FanclubTie{pendingStatus, now, SaturatedAdd(now, JoinRequestLifetimeMs)};
     return joinSuccess;
 }
 
 int SocialStore::Leave(const std::string& uid, const std::string& mid) {
+    const auto now = NowMs();
     std::lock_guard lock(mutex_);
-    if (!users_.contains(mid)) return leaveNotFound;
-    auto& fanclubs = accounts_[uid].fanclubs;
-    if (fanclubs.erase(mid) == 0) return leaveNotFound;
+    if (!users_.contains(mid) || !LiveTie(uid, mid, now)) return leaveNotFound;
+    accounts_[uid].fanclubs.erase(mid);
     return leaveSuccess;
+}
+
+int SocialStore::AcceptJoin(const std::string& ownerMid, const std::string& requesterKey) {
+    const auto now = NowMs();
+    std::lock_guard lock(mutex_);
+    auto* tie = LiveTie(requesterKey, ownerMid, now);
+    if (!tie || tie->status != pendingStatus) return answerNotFound;
+    *tie = FanclubTie{joinedStatus, now, 0};
+    return answerSuccess;
+}
+
+int SocialStore::RejectJoin(const std::string& ownerMid, const std::string& requesterKey) {
+    const auto now = NowMs();
+    std::lock_guard lock(mutex_);
+    const auto* tie = LiveTie(requesterKey, ownerMid, now);
+    if (!tie || tie->status != pendingStatus) return answerNotFound;
+    accounts_[requesterKey].fanclubs.erase(ownerMid);
+    return answerSuccess;
+}
+
+int SocialStore::Kick(const std::string& ownerMid, const std::string& memberKey) {
+    std::lock_guard lock(mutex_);
+    const auto account = accounts_.find(memberKey);
+    if (account == accounts_.end()) return answerNotFound;
+    const auto club = account->second.fanclubs.find(ownerMid);
+    if (club == account->second.fanclubs.end() || club->second.status != joinedStatus) return answerNotFound;
+    account->second.fanclubs.erase(club);
+    return answerSuccess;
 }
 
 int SocialStore::Favorite(const std::string& uid, const std::string& postId) {
@@ -290,11 +362,53 @@ int SocialStore::FollowPage() const {
 }
 
 int SocialStore::FanclubStatus(const std::string& uid, const std::string& mid) const {
+    const auto now = NowMs();
     std::lock_guard lock(mutex_);
     const auto it = accounts_.find(uid);
     if (it == accounts_.end()) return 0;
     const auto club = it->second.fanclubs.find(mid);
-    return club == it->second.fanclubs.end() ? 0 : club->second;
+    if (club == it->second.fanclubs.end()) return 0;
+    if (club->second.status == pendingStatus && club->second.expire <= now) return 0;
+    return club->second.status;
+}
+
+std::vector<FanclubEntry> SocialStore::ClubEntries(const std::string& ownerMid, int status) const {
+    const auto now = NowMs();
+    std::lock_guard lock(mutex_);
+    std::vector<FanclubEntry> entries;
+    for (const auto& [key, account] : accounts_) {
+        const auto club = account.fanclubs.find(ownerMid);
+        if (club == account.fanclubs.end() || club->second.status != status) continue;
+        if (status == pendingStatus && club->second.expire <= now) continue;
+        entries.push_back(FanclubEntry{key, club->second.time, club->second.expire});
+    }
+    SortByTime(entries);
+    return entries;
+}
+
+std::vector<FanclubEntry> SocialStore::FanclubMembers(const std::string& ownerMid) const {
+    return ClubEntries(ownerMid, joinedStatus);
+}
+
+std::vector<FanclubEntry> SocialStore::FanclubRequests(const std::string& ownerMid) const {
+    return ClubEntries(ownerMid, pendingStatus);
+}
+
+std::vector<FanclubEntry> SocialStore::JoinedFanclubs(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    std::vector<FanclubEntry> entries;
+    const auto it = accounts_.find(uid);
+    if (it != accounts_.end())
+        for (const auto& [mid, tie] : it->second.fanclubs)
+            if (tie.status == joinedStatus) entries.push_back(FanclubEntry{mid, tie.time, 0});
+    SortByTime(entries);
+    return entries;
+}
+
+int SocialStore::FanPage() const {
+    std::lock_guard lock(mutex_);
+    // A page of none would read as full for ever.
+    return std::max(1, limits_.fanPage.value_or(DefaultFanPage));
 }
 
 std::set<std::string> SocialStore::Favorites(const std::string& uid) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/ui/fan/FanListRows.h"
 #include "app/ui/userlist/FollowLoadingItem.h"
@@ -66,13 +67,10 @@ void FanDataModel::AddRequest(RowCollection& list, const pb::FanclubListInfo& in
         [action](const std::pair<std::string, bool>& answer) { action.OnNext(answer); }));
 }
 
-int FanDataModel::AppendPage(RowCollection& list, const pb::FanclubListInfoList& page, bool asRequests,
-                             bool isMyFanClub, std::int64_t& lastTime) {
-    const int count = ListedCount(page, asRequests ? "fan club request" : "fan club member");
+void FanDataModel::AppendEntries(RowCollection& list, const pb::FanclubListInfoList& page, int count, bool asRequests,
+                                 bool isMyFanClub) {
     for (int index = 0; index < count; ++index) {
         const pb::FanclubListInfo& info = page.list(index);
-        // The cursor moves past every listed entry, also one without a mid, so no page comes twice.
-        lastTime = asRequests ? info.request_time() : info.join_time();
         // Without a mid a row could open no profile and answer no request.
         if (info.profile_summary().mid().empty()) {
             Brivel::R7Debug::LogWarning("fan club entry without a mid: not listed");
@@ -83,7 +81,20 @@ int FanDataModel::AppendPage(RowCollection& list, const pb::FanclubListInfoList&
         else
             AddMember(list, info.profile_summary(), info.join_time(), isMyFanClub);
     }
-    return count;
+}
+
+void FanDataModel::AppendPage(RowCollection& list, const pb::FanclubListInfoList& page, bool asRequests,
+                              bool isMyFanClub, bool& hasNext, std::int64_t& lastTime) {
+    const int count = ListedCount(page, asRequests ? "fan club request" : "fan club member");
+    // The paging state is final before the first row goes in: a bound list may ask for the next
+    // page from inside that row's insertion. The cursor passes every listed entry, also one without
+    // a mid, so no page comes twice; entries cut from an over-long page come again after it.
+    if (count > 0) {
+        const pb::FanclubListInfo& last = page.list(count - 1);
+        lastTime = asRequests ? last.request_time() : last.join_time();
+    }
+    hasNext = page.has_next() || count < page.list_size();
+    AppendEntries(list, page, count, asRequests, isMyFanClub);
 }
 
 void FanDataModel::FillMembers(RowCollection& list, const pb::FanclubListInfoList* page, bool isMyFanClub) {
@@ -95,9 +106,7 @@ void FanDataModel::FillMembers(RowCollection& list, const pb::FanclubListInfoLis
         hasNext = false;
         return;
     }
-    const int listed = AppendPage(list, *page, false, isMyFanClub, lastTime);
-    // Entries cut from an over-long page come again after the cursor.
-    hasNext = page->has_next() || listed < page->list_size();
+    AppendPage(list, *page, false, isMyFanClub, hasNext, lastTime);
 }
 
 void FanDataModel::FillRequests(const pb::FanclubListInfoList* page) {
@@ -106,8 +115,7 @@ void FanDataModel::FillRequests(const pb::FanclubListInfoList* page) {
         RequestHasNext = false;
         return;
     }
-    const int listed = AppendPage(requestList, *page, true, false, RequestLastTime);
-    RequestHasNext = page->has_next() || listed < page->list_size();
+    AppendPage(requestList, *page, true, false, RequestHasNext, RequestLastTime);
 }
 
 void FanDataModel::AppendFurtherPage(TabStatus tab, const pb::GetMyFanclubInfoResponse& response) {
@@ -117,18 +125,28 @@ void FanDataModel::AppendFurtherPage(TabStatus tab, const pb::GetMyFanclubInfoRe
     std::int64_t& lastTime = requests ? RequestLastTime : MemberLastTime;
     // The server fills the list named by the request; whatever either list holds continues the tab
     // it was asked for.
-    bool appended = false;
-    for (const pb::FanclubListInfoList* page :
-         {response.has_member_list() ? &response.member_list() : nullptr,
-          response.has_request_list() ? &response.request_list() : nullptr}) {
-        if (!page || page->list_size() == 0) continue;
-        const int listed = AppendPage(list, *page, requests, !requests, lastTime);
-        hasNext = page->has_next() || listed < page->list_size();
-        appended = true;
-    }
+    std::vector<const pb::FanclubListInfoList*> pages;
+    if (response.has_member_list() && response.member_list().list_size() > 0) pages.push_back(&response.member_list());
+    if (response.has_request_list() && response.request_list().list_size() > 0)
+        pages.push_back(&response.request_list());
     // An empty page cannot move the cursor: asking again would get the same empty page, forever
     // once its removed loading row brings the end of the list back into view.
-    if (!appended) hasNext = false;
+    if (pages.empty()) {
+        hasNext = false;
+        return;
+    }
+    // The last list with entries gives the paging state, set before any row goes in.
+    std::vector<int> counts;
+    for (const pb::FanclubListInfoList* page : pages) {
+        const int count = ListedCount(*page, requests ? "fan club request" : "fan club member");
+        counts.push_back(count);
+        if (count > 0) {
+            const pb::FanclubListInfo& last = page->list(count - 1);
+            lastTime = requests ? last.request_time() : last.join_time();
+        }
+        hasNext = page->has_next() || count < page->list_size();
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) AppendEntries(list, *pages[i], counts[i], requests, !requests);
 }
 
 void FanDataModel::AppendJoinedPage(const pb::GetJoinedFanclubListResponse& response) {
@@ -136,9 +154,7 @@ void FanDataModel::AppendJoinedPage(const pb::GetJoinedFanclubListResponse& resp
         FanHasNext = false;
         return;
     }
-    const pb::FanclubListInfoList& page = response.list();
-    const int listed = AppendPage(fanList, page, false, false, FanLastTime);
-    FanHasNext = page.has_next() || listed < page.list_size();
+    AppendPage(fanList, response.list(), false, false, FanHasNext, FanLastTime);
 }
 
 void FanDataModel::AddLoading(RowCollection& list) {

@@ -93,10 +93,12 @@ private:
     std::uint64_t& CounterOf(const RowCollection& list);
     void AddMember(RowCollection& list, const pb::UserProfileSummary& profile, std::int64_t joinTime, bool isMyFanClub);
     void AddRequest(RowCollection& list, const pb::FanclubListInfo& info);
-    // Appends the listed entries of the page (at most MaxEntriesOfPage) and moves lastTime to the
-    // last of them; returns how many were listed.
-    int AppendPage(RowCollection& list, const pb::FanclubListInfoList& page, bool asRequests, bool isMyFanClub,
-                   std::int64_t& lastTime);
+    // Appends the listed entries of the page (at most MaxEntriesOfPage), having first set the
+    // list's paging state from them.
+    void AppendPage(RowCollection& list, const pb::FanclubListInfoList& page, bool asRequests, bool isMyFanClub,
+                    bool& hasNext, std::int64_t& lastTime);
+    void AppendEntries(RowCollection& list, const pb::FanclubListInfoList& page, int count, bool asRequests,
+                       bool isMyFanClub);
 
     RowCollection memberList;
     RowCollection requestList;

@@ -42,6 +42,15 @@ std::shared_ptr<const RequestArgs> Model::Args() const {
                                                cancellation.Token());
 }
 
+void Model::ReplaceRows() {
+    // A bound list that sees its rows go asks for a next page; the paging state still belongs to
+    // the rows that went, so no page starts until the new rows have set their own.
+    replacingRows = true;
+    const Engine::ScopeExit replaced([this] { replacingRows = false; });
+    fanDataModel.Clear();
+    ++rowsGeneration;
+}
+
 Engine::Disposable Model::GetLoadingScope() {
     ++loadingScopes;
     isLoading.SetValue(true);
@@ -70,11 +79,11 @@ Engine::Task<bool> Model::Load() {
     Engine::Task<RpcResult<pb::GetMyFanclubInfoResponse>> sending =
         client->FanclubService().GetMyFanclubInfoAsync(std::move(request), Args());
     auto answer = co_await sending;
-    // A later full load holds the rows once it answers.
-    if (!*modelAlive || run != loadRun || !Succeeded(answer, token)) co_return false;
+    // Rows of a full load asked for later (or a Dispose) are newer than these.
+    if (!*modelAlive || run < appliedLoadRun || !Succeeded(answer, token)) co_return false;
+    appliedLoadRun = run;
     const pb::GetMyFanclubInfoResponse& response = *answer.Result;
-    fanDataModel.Clear();
-    ++rowsGeneration;
+    ReplaceRows();
     fanDataModel.FillMembers(fanDataModel.MemberList(), response.has_member_list() ? &response.member_list() : nullptr,
                              true);
     fanDataModel.FillRequests(response.has_request_list() ? &response.request_list() : nullptr);
@@ -94,10 +103,10 @@ Engine::Task<bool> Model::LoadFanList() {
     Engine::Task<RpcResult<pb::GetJoinedFanclubListResponse>> sending =
         client->FanclubService().GetJoinedFanclubListAsync(std::move(request), Args());
     auto answer = co_await sending;
-    if (!*modelAlive || run != loadRun || !Succeeded(answer, token)) co_return false;
+    if (!*modelAlive || run < appliedLoadRun || !Succeeded(answer, token)) co_return false;
+    appliedLoadRun = run;
     const pb::GetJoinedFanclubListResponse& response = *answer.Result;
-    fanDataModel.Clear();
-    ++rowsGeneration;
+    ReplaceRows();
     fanDataModel.FillMembers(fanDataModel.FanList(), response.has_list() ? &response.list() : nullptr, false);
     co_return true;
 }
@@ -105,7 +114,7 @@ Engine::Task<bool> Model::LoadFanList() {
 Engine::Task<void> Model::MoreLoadFanClub() {
     const Engine::Disposable loading = GetLoadingScope();
     const Engine::ScopeExit loadEnd([loading] { loading.Dispose(); });
-    if (isMoreLoading) co_return;
+    if (isMoreLoading || replacingRows) co_return;
     const TabStatus tab = fanDataModel.CurrentTab;
     const bool requests = tab == TabStatus::Request;
     if (!(requests ? fanDataModel.RequestHasNext : fanDataModel.MemberHasNext)) co_return;
@@ -147,7 +156,7 @@ Engine::Task<void> Model::MoreLoadFanClub() {
 Engine::Task<void> Model::MoreLoadFanList() {
     const Engine::Disposable loading = GetLoadingScope();
     const Engine::ScopeExit loadEnd([loading] { loading.Dispose(); });
-    if (isMoreLoading || !fanDataModel.FanHasNext) co_return;
+    if (isMoreLoading || replacingRows || !fanDataModel.FanHasNext) co_return;
     const auto client = Client();
     if (!client || cancellation.IsCancellationRequested()) co_return;
     isMoreLoading = true;
@@ -269,10 +278,9 @@ void Model::RemoveUser(const std::string& mid) {
 void Model::Dispose() {
     isMoreLoading = false;
     ++moreLoadRun;
-    ++loadRun;
-    ++rowsGeneration;
+    appliedLoadRun = ++loadRun;
     answering.clear();
-    fanDataModel.Clear();
+    ReplaceRows();
     cancellation.Cancel();
 }
 

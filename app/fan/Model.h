@@ -91,18 +91,24 @@ public:
 private:
     std::shared_ptr<Brivel::Net::IGrpcClient> Client() const;
     std::shared_ptr<const Brivel::Net::RequestArgs> Args() const;
+    // Empties the three lists for new rows.
+    void ReplaceRows();
 
     GetClient getClient;
     UserFanModel& userFanModel;
     FanDataModel fanDataModel;
     Engine::CancellationTokenSource cancellation;
     bool isMoreLoading = false;
+    bool replacingRows = false;
     Engine::Rx::ReactiveProperty<bool> isLoading{false};
     int loadingScopes = 0;
     // Counts replacements of the rows, so a page that outlived its rows is dropped.
     std::uint64_t rowsGeneration = 0;
-    // A newer full load supersedes an older one still on its way; a Dispose ends the pages.
+    // Full loads in the order asked for, and the latest whose rows are shown: an older load that
+    // answers after a newer one landed is dropped. A Dispose counts as the newest.
     std::uint64_t loadRun = 0;
+    std::uint64_t appliedLoadRun = 0;
+    // Counts further pages, so a page that outlived a Dispose leaves a newer page's flag alone.
     std::uint64_t moreLoadRun = 0;
     // Mids whose request is being accepted or rejected.
     std::set<std::string> answering;

@@ -229,6 +229,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadSeedCase{"CommentWithAVote", R"({"comments": [{"commentId": "c", "targetId": {"newsId": "n"},
                         "comment": "t", "myReaction": "LIKE", "writerProfile": {"mid": "m"}}]})",
                     "comments[0].myReaction"},
+        BadSeedCase{"FanMemberWithoutMid", R"({"people": [{"mid": "p"}, {"mid": "q", "fanclub": {"members": [{"time": 5}]}}]})",
+                    "people[1].fanclub.members[0]: has no mid"},
+        BadSeedCase{"FanMemberAtTimeZero",
+                    R"({"people": [{"mid": "p"}, {"mid": "q", "fanclub": {"members": [{"mid": "p", "time": 0}]}}]})",
+                    "people[1].fanclub.members[0].time: must be a whole number from 1"},
+        BadSeedCase{"FanMemberUnknownField",
+                    R"({"people": [{"mid": "p"}, {"mid": "q", "fanclub": {"members": [{"mid": "p", "joined": 5}]}}]})",
+                    "members[0]: unknown member joined"},
+        BadSeedCase{"FanRequestWithoutTime", R"({"people": [{"mid": "p"}, {"mid": "q", "fanclub": {"requests": [{"mid": "p"}]}}]})",
+                    "people[1].fanclub.requests[0]: has no time"},
+        BadSeedCase{"FanRequestAsAMid", R"({"people": [{"mid": "p"}, {"mid": "q", "fanclub": {"requests": ["p"]}}]})",
+                    "people[1].fanclub.requests[0]: is not an object"},
+        BadSeedCase{"FanRequestEndingAtItsTime", R"({"people": [{"mid": "p"}, {"mid": "q",
+                        "fanclub": {"requests": [{"mid": "p", "time": 10, "expire": 10}]}}]})",
+                    "people[1].fanclub.requests[0].expire: must be after its time"},
+        BadSeedCase{"FanRequestTimePastInt64", R"({"people": [{"mid": "p"}, {"mid": "q",
+                        "fanclub": {"requests": [{"mid": "p", "time": 9223372036854775808}]}}]})",
+                    "people[1].fanclub.requests[0].time: is out of range"},
+        BadSeedCase{"FanMemberAndRequester", R"({"people": [{"mid": "p"}, {"mid": "q",
+                        "fanclub": {"members": ["p"], "requests": [{"mid": "p", "time": 10}]}}]})",
+                    "people[1].fanclub.requests[0]: names p twice"},
+        BadSeedCase{"FanRequestOfNoUser", R"({"people": [{"mid": "q", "fanclub": {"requests": [{"mid": "ghost", "time": 10}]}}]})",
+                    "people[0].fanclub.requests[0]: names no user: ghost"},
+        BadSeedCase{"FanRequestToItself", R"({"people": [{"mid": "q", "fanclub": {"requests": [{"mid": "q", "time": 10}]}}]})",
+                    "people[0].fanclub.requests[0]: names its own mid q"},
+        BadSeedCase{"FanPageZero", R"({"limits": {"fan_page": 0}})", "limits.fan_page: must be a whole number from 1"},
         BadSeedCase{"PeopleNotAnArray", R"({"people": {}})", "people: is not an array"},
         BadSeedCase{"PersonWithoutMid", R"({"people": [{"name": "P"}]})", "people[0]: has no mid"},
         BadSeedCase{"PersonMidTaken", R"({"people": [{"mid": "p"}, {"mid": "p"}]})", "people[1].mid"},
@@ -382,6 +408,37 @@ TEST_F(SeedFileTest, TheChatWorldStartsAsSeededAndTheBannedWordsAreOneListForEve
 
     EXPECT_EQ(server->accounts().UpdateAvatarName("guest-a", 7, "my badword"), AvatarNameOutcome::NgWord);
     EXPECT_EQ(server->hashTags().Check("badword"), HashTagStore::Verdict::NgWord);
+}
+
+TEST_F(SeedFileTest, AFanClubStartsWithItsMembersAndRequestsAtTheirTimes) {
+    auto& clock = static_cast<ManualServerClock&>(server->clock());
+    clock.SetUnixMilliseconds(ManualServerClock::DefaultUnixMilliseconds);
+    const auto start = ManualServerClock::DefaultUnixMilliseconds;
+    ApplySeedText(*server, R"({
+      "accounts": [{"uid": "guest-a", "signin": {"profile": {"mid": "mid-a"}},
+                    "fanclub": {"members": ["p1", {"mid": "p2", "time": 7}, {"mid": "p3"}],
+                                "requests": [{"mid": "p4", "time": 1767225000000},
+                                             {"mid": "p5", "time": 1767225000000, "expire": 1767225600001}]}}],
+      "people": [{"mid": "p1"}, {"mid": "p2"}, {"mid": "p3"}, {"mid": "p4"}, {"mid": "p5"}],
+      "limits": {"fan_page": 3}
+    })");
+    auto& social = server->social();
+    const auto members = social.FanclubMembers("mid-a");
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[0].who, "p2");
+    EXPECT_EQ(members[0].time, 7);
+    EXPECT_EQ(members[1].who, "p1") << "bare mids join in list order, a millisecond apart";
+    EXPECT_EQ(members[1].time, start - 2);
+    EXPECT_EQ(members[2].who, "p3");
+    EXPECT_EQ(members[2].time, start) << "the last at the seed's start";
+    const auto requests = social.FanclubRequests("mid-a");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].expire, 1767225000000 + SocialStore::JoinRequestLifetimeMs);
+    EXPECT_EQ(requests[1].expire, 1767225600001);
+    EXPECT_EQ(social.FanclubStatus("p5", "mid-a"), 1);
+    clock.Advance(1ms);
+    EXPECT_EQ(social.FanclubStatus("p5", "mid-a"), 0) << "the seed's own end";
+    EXPECT_EQ(social.FanPage(), 3);
 }
 
 TEST_F(SeedFileTest, AFileIsReadWholeAndAMissingOneIsAnError) {

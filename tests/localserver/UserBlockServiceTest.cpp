@@ -24,6 +24,7 @@
 #include "proto/social.grpc.pb.h"
 #include "proto/user.grpc.pb.h"
 
+namespace UserBlockServiceTests {
 namespace {
 
 using namespace LocalServer;
@@ -293,6 +294,8 @@ TEST_F(UserBlockServiceTest, ABlockEndsTheFollowsAndFanClubTiesBothWays) {
     EXPECT_EQ(Unblock("mb"), pb::UnblockUserResponse::SUCCESS);
     EXPECT_FALSE(store.Following("ub").contains("ma")) << "nothing comes back with an unblock";
     EXPECT_EQ(Follow("ma", "ub"), pb::FollowResponse::SUCCESS);
+    EXPECT_EQ(RequestJoin("mb", "ua"), pb::RequestJoinFanclubResponse::NOT_FOLLOWED) << "the ended follow stays ended";
+    EXPECT_EQ(Follow("mb", "ua"), pb::FollowResponse::SUCCESS);
     EXPECT_EQ(RequestJoin("mb", "ua"), pb::RequestJoinFanclubResponse::SUCCESS);
 }
 
@@ -443,3 +446,4 @@ TEST_F(UserBlockServiceTest, CallsNeedATokenAndBoundedIds) {
 }
 
 }  // namespace
+}  // namespace UserBlockServiceTests

@@ -232,6 +232,18 @@ std::optional<int> SocialScene::EditScreenCommand(const std::vector<std::string>
     if (command == "gallery") return GalleryCommand(words);
     if (command == "crop") return CropCommand(words);
     if (command == "dialog") {
+        Arity(words, 1, 2);
+        if (words[1] == "press") {
+            // Any common dialog: button N in the order the dialog added them, from 0.
+            Arity(words, 2, 2);
+            auto& dialog = FrontDialogOrFail("dialog press");
+            const auto buttons = DialogButtons(dialog);
+            const int index = UikitProbe::ParseInt(words[2], "button", 0, 99);
+            if (index >= static_cast<int>(buttons.size()))
+                Malformed("dialog press: the open dialog has " + std::to_string(buttons.size()) + " buttons");
+            Tap(buttons[static_cast<std::size_t>(index)].first);
+            return 1;
+        }
         Arity(words, 1, 1);
         if (words[1] == "done") {
             ExButton* done = EditDialogOf(FrontEditDialogOrFail("dialog done"))->done;
@@ -244,7 +256,7 @@ std::optional<int> SocialScene::EditScreenCommand(const std::vector<std::string>
             if (open.empty()) Malformed("dialog back: no edit screen is open");
             BackOver(*open.back(), "dialog back");
         } else {
-            Malformed("dialog takes done or back: " + words[1]);
+            Malformed("dialog takes done, back or press N: " + words[1]);
         }
         return 1;
     }

@@ -257,9 +257,11 @@ void SocialScene::Print() {
     PrintEditScreens();
     // The blocked-accounts lists overlap every other list.
     const bool blockList = PrintBlockList();
+    // The fan club lists and the join dialog, over whatever the follow lists show.
+    const bool fans = PrintFanScreens();
     UserListView* view = ShownLayer();
     if (!view) {
-        if (!profile && !blockList) harness.Answer("layer none");
+        if (!profile && !blockList && !fans) harness.Answer("layer none");
         return;
     }
     PrintLayer(*view);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "app/avatar/ThumbTextureFactory.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
+#include "app/fan/Presenter.h"
 #include "app/followlist/Model.h"
 #include "app/followlist/Presenter.h"
 #include "app/profile/ProfilePostModel.h"
@@ -30,7 +32,9 @@
 #include "app/ui/post/PostView.h"
 #include "app/ui/profile/ProfileView.h"
 #include "app/ui/userlist/UserListView.h"
+#include "app/user/ProfileBasicModel.h"
 #include "app/user/UserModel.h"
+#include "app/utility/IToggleModel.h"
 #include "engine/core/Debug.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"
@@ -44,6 +48,7 @@
 #include "framework/ui/NativeTextService.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
+#include "localserver/ServerClock.h"
 #include "localserver/SocialServiceHandlers.h"
 #include "tools/LoopbackApplication.h"
 #include "tools/LoopbackConfiguration.h"
@@ -101,7 +106,11 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 
 SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& arguments)
     : harness(harness), storeFolder(arguments.store) {
-    server = std::make_unique<LocalServer::Server>(LocalServer::ServerOptions{});
+    // The server's clock runs with the frames from the test clock's start, so the times it stamps
+    // and the app's server-synchronised now agree with a seed's times.
+    LocalServer::ServerOptions options;
+    options.clock = serverClock;
+    server = std::make_unique<LocalServer::Server>(options);
     server->http().SetRequestLog([this](const std::string& method, const std::string& path, int status) {
         if (method != "PUT" || status != 200) return;
         {
@@ -175,6 +184,7 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
                                                           nullptr, *avatarService, *avatarEdit);
     WatchProfileStreams();
     BuildBlocking();
+    BuildFans();
     Tamsine::UserEventTracker::SetEventObserver([this](Tamsine::UserEvent event, std::string_view) {
         if (printing) this->harness.Event("track " + Engine::Enums::ToString(event));
     });
@@ -207,6 +217,7 @@ SocialScene::~SocialScene() {
     Engine::Debug::SetLogHandler(&SocialScene::ReportFailure);
     Tamsine::UserEventTracker::SetEventObserver({});
     subscriptions.Dispose();
+    DisposeFans();
     DisposeBlocking();
     ownLayer.reset();
     if (profilePresenter) profilePresenter->Dispose();
@@ -235,6 +246,7 @@ std::optional<int> SocialScene::Command(const std::vector<std::string>& words) {
     if (auto frames = ProfileCommand(words)) return frames;
     if (auto frames = EditScreenCommand(words)) return frames;
     if (auto frames = BlockCommand(words)) return frames;
+    if (auto frames = FanCommand(words)) return frames;
     return FollowCommand(words);
 }
 
@@ -300,6 +312,8 @@ void SocialScene::ForceAnswer(const std::string& method, const std::string& json
 // --- frames
 
 void SocialScene::AfterFrame() {
+    serverClock->SetUnixMilliseconds(LocalServer::ManualServerClock::DefaultUnixMilliseconds +
+                                     std::llround(harness.FramesRun() * 1000.0 * UikitProbe::Harness::FrameSeconds));
     Brivel::UI::NativeTextService::Update(Engine::Time::frameCount());
     Settle();
     StoreUploads();

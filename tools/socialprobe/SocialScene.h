@@ -28,6 +28,7 @@
 #include "engine/rx/ReactiveCollection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Task.h"
+#include "localserver/ServerClock.h"
 #include "tools/UnaryCallCounter.h"
 #include "tools/uikit-probe/ProbeHarness.h"
 #include "tools/uikit-probe/SeededProbe.h"
@@ -55,6 +56,11 @@ class Model;
 }
 namespace Fan {
 class Model;
+class Presenter;
+}  // namespace Fan
+class IToggleModel;
+namespace ClientUser {
+class ProfileBasicModel;
 }
 namespace TalkList {
 class Model;
@@ -141,6 +147,26 @@ private:
     void PollBlockScreens(std::set<std::int32_t>& seen);
     // The open blocked-accounts list's lines; false when none is open.
     bool PrintBlockList() const;
+    // Fan clubs: fan, fanoption, joindialog and fanstatus.
+    std::optional<int> FanCommand(const std::vector<std::string>& words);
+    // The fan presenter over the fan model BuildBlocking made, as the home scene builds it.
+    void BuildFans();
+    void DisposeFans();
+    enum class FanScreen { None, MyClub, Joined };
+    // The fan club list the presenter opened, or null once it closed.
+    Tamsine::UI::UserListView* FanListLayer() const;
+    Tamsine::UI::UserListView& FanListLayerOrFail(const std::string& command) const;
+    // The rows the open fan club list shows: the current tab's or the joined clubs'.
+    const Engine::Rx::ReactiveCollection<std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>>* FanRows() const;
+    void TakeFanList(FanScreen screen, const std::string& what);
+    // Runs frames until the fan model loads nothing and asks for no further page.
+    void AwaitFanQuiet(const std::string& what);
+    // A click on the accept, reject or menu button of that user's row in the shown fan list.
+    void PressFanRow(const std::string& mid, const std::string& part);
+    // The join dialog of that seeded user's club.
+    void OpenJoinDialog(const std::string& mid, bool withFollow);
+    // The open fan club list's and join dialog's lines; false when neither is open.
+    bool PrintFanScreens() const;
     // The edit screens: editmenu, field, dialog, confirm, linklist, linkedit, delete, message,
     // gallery and crop.
     std::optional<int> EditScreenCommand(const std::vector<std::string>& words);
@@ -233,6 +259,7 @@ private:
     // Native texts are drawn, so a shot shows them as the app does.
     std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeText = std::make_shared<Engine::Platform::NativeTextPlugin>();
     Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
+    std::shared_ptr<LocalServer::ManualServerClock> serverClock = std::make_shared<LocalServer::ManualServerClock>();
     std::unique_ptr<LocalServer::Server> server;
     Tools::UnaryCallCounter unaryCalls;
     Tamsine::ApplicationConfiguration configuration;
@@ -256,6 +283,14 @@ private:
     std::unique_ptr<Tamsine::TalkList::Model> talkListModel;
     std::unique_ptr<Tamsine::UserBlock::BlockListPresenter> blockListPresenter;
     std::unique_ptr<Tamsine::Report::Presenter> reportPresenter;
+    std::unique_ptr<Tamsine::Fan::Presenter> fanPresenter;
+    Engine::ObjectRef<Tamsine::UI::UserListView> fanView;
+    FanScreen fanScreen = FanScreen::None;
+    // The last own-club opening, whatever its result type, kept while it may still run.
+    std::shared_ptr<void> pendingFanOpening;
+    // The profiles join dialogs were opened for and their follow marks, kept to the end.
+    std::vector<std::shared_ptr<Tamsine::ClientUser::ProfileBasicModel>> joinProfiles;
+    std::vector<std::shared_ptr<Tamsine::IToggleModel>> joinToggles;
     // The report views open after the last frame, by instance id, with the reason shown selected.
     std::map<std::int32_t, std::string> reportViews;
     // The block dialogs open after the last frame, by instance id.

@@ -1,6 +1,7 @@
 // socialprobe: the shared user list layer, the follower and following lists, the profile and its
-// edit screens, blocking and reporting under the test clock, against an in-process seeded local server, signed in as the seed's first
-// account, driven by a script on stdin through uikit-probe's harness.
+// edit screens, blocking and reporting, and the fan clubs under the test clock, against an
+// in-process seeded local server, signed in as the seed's first account, driven by a script on
+// stdin through uikit-probe's harness.
 //
 //   socialprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--store DIR] < SCRIPT
 //
@@ -30,10 +31,11 @@ namespace {
 constexpr const char* Usage =
     "usage: socialprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--store DIR] < SCRIPT\n"
     "\n"
-    "Runs the app's user list layer, follow lists, profile and its edit screens under the test clock\n"
-    "(frames of 1/60 s from 2026-01-01T00:00:00Z) on a 750 x 1334 screen, against an in-process local\n"
-    "server seeded from FILE, signed in as the seed's first account; follow toggles and their toasts\n"
-    "are the app's own. --tz makes that offset the device's time zone; --out is where shot writes\n"
+    "Runs the app's user list layer, follow lists, profile and its edit screens, blocking and the fan\n"
+    "clubs under the test clock (frames of 1/60 s from 2026-01-01T00:00:00Z) on a 750 x 1334\n"
+    "screen, against an in-process local server seeded from FILE, signed in as the seed's first\n"
+    "account; follow toggles and their toasts are the app's own. --tz makes that offset the device's\n"
+    "time zone; --out is where shot writes\n"
     "(default .); --store writes each upload the object store takes as DIR/N.bin with its content\n"
     "type in DIR/N.type, N counting from 1. Each frame waits for the calls in flight (held ones\n"
     "aside); a command that awaits runs frames until it ends (600 at most). JSON is a JSON string\n"
@@ -120,6 +122,21 @@ constexpr const char* Usage =
     "  blockdialog MID NAME        opens the block dialog, not optional; a block prints \"F action MID\"\n"
     "  blockdialog press|back      a tap on its block button | the back key\n"
     "  relation MID                answers relation MID following=B followed=B (the follow marks)\n"
+    "Fan clubs (through the fan presenter, as the home scene opens them; each awaits its pages):\n"
+    "  fan my Fan|Request          opens the own club on that tab\n"
+    "  fan joined                  opens the clubs joined\n"
+    "  fan tab fan|request | fan sort asc|desc   a tap on that tab | sort button of the own club\n"
+    "  fan scroll end              drags until the list's last row is laid out, then awaits the pages\n"
+    "  fan accept|reject MID       a tap on that button of the request row of MID\n"
+    "  fan menu MID                a tap on the menu button of the member row of MID (the option\n"
+    "                              dialog)\n"
+    "  fanoption delete|withdraw   a tap on that button of the open fan option dialog\n"
+    "  dialog press N              a tap on button N of the open common dialog, from 0\n"
+    "  fan join MID [follow]       opens the join dialog of MID's club, with follow when given\n"
+    "  joindialog press            a tap on the join dialog's button\n"
+    "  fan back                    a tap on the list's back button\n"
+    "  fanstatus JSON              answers status N: the side menu's fan-club flags of that\n"
+    "                              UserFanclubSummary (protobuf's JSON form)\n"
     "Server (the call script; METHOD a bare RPC name such as GetFollowList or Follow):\n"
     "  server fail METHOD N        the next N calls fail UNAVAILABLE\n"
     "  server hold METHOD | server release METHOD   the next call waits | the held one answers\n"
@@ -186,6 +203,11 @@ constexpr const char* Usage =
     "         An open blocked-accounts list follows them: blocklist rows=N hasnext=B loading=B\n"
     "         none=shown|hidden text=JSON, then per row brow ID MID name=JSON (ID the block's id)\n"
     "         or brow loading.\n"
+    "         An open fan club list follows: fanlist tab=fan|request|joined rows=N none=shown|hidden\n"
+    "         text=JSON desc=shown|hidden, then per row of the shown list frow ID MID name=JSON\n"
+    "         date=JSON remain=JSON|none color=red|gray|none (the date and remaining time as the cell\n"
+    "         draws them, the remaining time's colour) or frow ID loading; an open join dialog:\n"
+    "         joindialog name=JSON id=JSON label=JSON follow=label|status:JSON.\n"
     "Blank lines are skipped. Exit 0 done, 1 the app failed, 2 a bad argument or line (a line on\n"
     "stderr).\n";
 

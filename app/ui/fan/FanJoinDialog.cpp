@@ -57,6 +57,11 @@ Engine::GameObject* BuildFanJoinDialog(Engine::Transform* parent) {
     dialog->nameMaxWidth = PanelWidthOfJoinDialog - 120;
     Engine::GameObject* panel = Parts::Panel(screen->transform(), {PanelWidthOfJoinDialog, PanelHeightOfJoinDialog});
 
+    // A frame behind the picture, so that its place shows while it loads.
+    Engine::GameObject* frame = TopCentred("thumbFrame", panel->transform(), 36, {168, 168});
+    auto* frameImage = frame->AddComponent<ExImage>();
+    frameImage->SetColor(Parts::QuietColor);
+    frameImage->SetRaycastTarget(false);
     Engine::GameObject* thumb = TopCentred("thumb", panel->transform(), 40, {160, 160});
     dialog->thumb = thumb->AddComponent<ExRawImage>();
     if (auto asset = Engine::Resources::Load("UI/None")) {

@@ -22,7 +22,9 @@ namespace RowParts = UserListRowParts;
 using TemplatePlacement::PlaceTopLeft;
 using TemplatePlacement::Stretched;
 
-constexpr Engine::Color AcceptColorOfRequestRow{1, 0.36f, 0.54f, 1};
+// A pale accent under a deep one: the label reads on small buttons.
+constexpr Engine::Color AcceptColorOfRequestRow{1, 0.88f, 0.92f, 1};
+constexpr Engine::Color AcceptInkOfRequestRow{0.78f, 0.1f, 0.36f, 1};
 constexpr float ButtonWidthOfRequestRow = 120;
 
 Engine::GameObject* BuildFanRequestListItem(Engine::Transform* parent) {
@@ -43,7 +45,7 @@ Engine::GameObject* BuildFanRequestListItem(Engine::Transform* parent) {
     const float acceptLeft = rejectLeft - 12 - ButtonWidthOfRequestRow;
     cell->acceptButton = FanRowParts::LabelledButton("acceptButton", root->transform(), acceptLeft, 38,
                                                      ButtonWidthOfRequestRow, 64, AcceptColorOfRequestRow,
-                                                     Engine::Color(1, 1, 1, 1), FanRequestListItem::AcceptLabel);
+                                                     AcceptInkOfRequestRow, FanRequestListItem::AcceptLabel);
     cell->rejectButton = FanRowParts::LabelledButton("rejectButton", root->transform(), rejectLeft, 38,
                                                      ButtonWidthOfRequestRow, 64, RowParts::HeadingColor,
                                                      RowParts::InkColor, FanRequestListItem::RejectLabel);

@@ -14,6 +14,7 @@
 #include "app/comment/CommentRowData.h"
 #include "app/comment/Model.h"
 #include "app/fan/Model.h"
+#include "app/ui/fan/FanListRows.h"
 #include "app/followlist/Model.h"
 #include "app/likelist/Model.h"
 #include "app/nativechat/Model.h"
@@ -287,6 +288,9 @@ TEST_F(HomeModelTest, ABlockWithEveryListLoadedClearsThatUserFromEachInTurnAndKe
         const auto problem = server->comments().Seed(comment);
         ASSERT_FALSE(problem) << *problem;
     }
+    // Both are members of the guest's fan club; the blocked user joined last, so shows first.
+    server->social().SetFanclubTie(kept, self, LocalServer::FanclubTie{2, 1767225600000, 0});
+    server->social().SetFanclubTie(blocked, self, LocalServer::FanclubTie{2, 1767225660000, 0});
 
     auto& posts = model->HashTagPostModel();
     posts.AddPostInfo(WirePost("post-" + blocked, blocked));
@@ -300,6 +304,9 @@ TEST_F(HomeModelTest, ABlockWithEveryListLoadedClearsThatUserFromEachInTurnAndKe
     auto& requests = model->TalkListModel().MessageRequestListModel();
     auto requestLoad = requests.InitList({});
     Await(std::move(requestLoad));
+    auto& fans = model->FanModel();
+    auto fanLoad = fans.Load();
+    ASSERT_TRUE(Await(std::move(fanLoad)));
 
     using Rows = std::vector<std::string>;
     const auto followRows = [](Tamsine::FollowList::RowCollection& rows) {
@@ -329,6 +336,13 @@ TEST_F(HomeModelTest, ABlockWithEveryListLoadedClearsThatUserFromEachInTurnAndKe
                 mids.push_back(request->mid);
         return mids;
     };
+    const auto fanRows = [&] {
+        Rows mids;
+        for (const auto& row : fans.MemberList())
+            if (auto member = std::dynamic_pointer_cast<Tamsine::UI::FanMemberListItemData>(row))
+                mids.push_back(member->Mid);
+        return mids;
+    };
     const Rows both = {blocked, kept};
     const auto sorted = [](Rows rows) {
         std::sort(rows.begin(), rows.end());
@@ -339,6 +353,7 @@ TEST_F(HomeModelTest, ABlockWithEveryListLoadedClearsThatUserFromEachInTurnAndKe
     ASSERT_EQ(sorted(followRows(follows.FollowerDisplayData())), both);
     ASSERT_EQ(sorted(commentRows()), both);
     ASSERT_EQ(sorted(requestRows()), both);
+    ASSERT_EQ(fanRows(), both);
 
     // Each list notes its first change; a reset counts as one too.
     std::vector<std::string> order;
@@ -355,16 +370,17 @@ TEST_F(HomeModelTest, ABlockWithEveryListLoadedClearsThatUserFromEachInTurnAndKe
     watch(follows.FollowingDisplayData(), "following");
     watch(follows.FollowerDisplayData(), "follower");
     watch(comments.ThreadDisplayCollection(), "comments");
+    watch(fans.MemberList(), "fans");
     watch(requests.RequestViewDataList(), "requests");
 
-    // The fan rows have no load call to fill them, so they take no part here.
     model->UserBlockModel().OnBlocked(blocked);
-    EXPECT_EQ(order, (Rows{"posts", "following", "follower", "comments", "requests"}));
+    EXPECT_EQ(order, (Rows{"posts", "following", "follower", "comments", "fans", "requests"}));
     EXPECT_EQ(postRows(), Rows{"post-" + kept});
     EXPECT_EQ(followRows(follows.FollowingDisplayData()), Rows{kept});
     EXPECT_EQ(followRows(follows.FollowerDisplayData()), Rows{kept});
     EXPECT_EQ(commentRows(), Rows{kept});
     EXPECT_EQ(requestRows(), Rows{kept});
+    EXPECT_EQ(fanRows(), Rows{kept});
 }
 
 TEST_F(HomeModelTest, ABundleDisposedByAListenerOfTheBlockEventFinishesTheBlockQuietly) {

@@ -224,6 +224,8 @@ class JoinRequestTest : public RelationModelsTest, public ::testing::WithParamIn
 TEST_P(JoinRequestTest, OnlySuccessMakesTheStatusPending) {
     const auto& c = GetParam();
     server->social().SetFanclubStatus(self, c.mid, c.serverStatus);
+    // A request without a follow is only taken from a follower.
+    server->social().SetFollowing(self, c.mid);
     fan->AddFanStatus(c.mid, c.registered);
     Engine::Task<pb::RequestJoinFanclubResponse::Result> joining = fan->JoinRequest(c.mid, false, {});
     EXPECT_EQ(Await(std::move(joining)), c.expect);
