@@ -182,8 +182,16 @@ TEST_F(FanPresenterTest, AnAcceptOrRejectTheServerTookShowsItsToastAndAFailedOne
         ASSERT_TRUE(row->OnAction);
         const std::size_t before = service.Calls().size();
         row->OnAction({row->Mid, c.accept});
-        ASSERT_TRUE(Settle([&] { return service.Calls().size() == before + 1; }));
-        clock.AdvanceFrames(20);
+        if (c.fails) {
+            // A refused answer leaves nothing to wait on; a second tap reaches the server only once
+            // the first answer has been taken in.
+            ASSERT_TRUE(Settle([&] {
+                if (service.Calls().size() == before + 1) row->OnAction({row->Mid, c.accept});
+                return service.Calls().size() >= before + 2;
+            }));
+        } else {
+            ASSERT_TRUE(Settle([&] { return Mids(model->RequestList()).size() == 1 && !Toasts().empty(); }));
+        }
         EXPECT_EQ(service.Calls().back(), std::string(c.accept ? "accept " : "reject ") + "r2");
         EXPECT_EQ(Toasts(), c.toasts);
         if (auto* toast = layers->GetFirst<Tamsine::UI::TopToastLayer>(Tamsine::LayerType::Front,
@@ -248,6 +256,8 @@ TEST_F(FanPresenterTest, TheMenuOfAMemberRemovesItAndThatOfAJoinedClubAsksBefore
         clock.AdvanceFrames(10);
         EXPECT_EQ(service.Calls(), c.calls);
     }
+    // The row goes once the server's answer is in.
+    Settle([&] { return Mids(model->FanList()).size() == 1; });
     EXPECT_EQ(Mids(model->FanList()), std::vector<std::string>{"o1"});
 }
 
