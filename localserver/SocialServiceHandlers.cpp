@@ -175,36 +175,37 @@ grpc::Status FanclubServiceHandler::RequestJoin(grpc::ServerContext* context,
     return grpc::Status::OK;
 }
 
+namespace {
+
+// The owner answers one user's join request; anyone but another reachable user reads as NOT_FOUND.
+template <class Request, class Response>
+grpc::Status AnswerJoinRequest(ServiceContext& service, grpc::ServerContext& context, const Request& request,
+                               Response& response,
+                               int (SocialStore::*answer)(const std::string&, const std::string&)) {
+    auto auth = Authenticate(context, service.tokens);
+    if (!auth.ok()) return auth.status;
+    if (service.script.AnswersInstead(context)) return grpc::Status::OK;
+    if (request.target_mid().size() > FanclubServiceHandler::MaxIdBytes) return TooLongIdOfFanclub();
+    const auto& mid = request.target_mid();
+    response.set_result(OtherReachableUser(service, auth.token->subject, mid)
+                            ? static_cast<typename Response::Result>(((*service.social).*answer)(
+                                  MidOfCaller(service, auth.token->subject), SocialKeyOfMid(service, mid)))
+                            : Response::NOT_FOUND);
+    return grpc::Status::OK;
+}
+
+}  // namespace
+
 grpc::Status FanclubServiceHandler::AcceptJoin(grpc::ServerContext* context,
                                                const pb::AcceptJoinFanclubRequest* request,
                                                pb::AcceptJoinFanclubResponse* response) {
-    auto auth = Authenticate(*context, context_.tokens);
-    if (!auth.ok()) return auth.status;
-    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
-    if (request->target_mid().size() > MaxIdBytes) return TooLongIdOfFanclub();
-    const auto& mid = request->target_mid();
-    response->set_result(
-        OtherReachableUser(context_, auth.token->subject, mid)
-            ? static_cast<pb::AcceptJoinFanclubResponse::Result>(context_.social->AcceptJoin(
-                  MidOfCaller(context_, auth.token->subject), SocialKeyOfMid(context_, mid)))
-            : pb::AcceptJoinFanclubResponse::NOT_FOUND);
-    return grpc::Status::OK;
+    return AnswerJoinRequest(context_, *context, *request, *response, &SocialStore::AcceptJoin);
 }
 
 grpc::Status FanclubServiceHandler::RejectJoin(grpc::ServerContext* context,
                                                const pb::RejectJoinFanclubRequest* request,
                                                pb::RejectJoinFanclubResponse* response) {
-    auto auth = Authenticate(*context, context_.tokens);
-    if (!auth.ok()) return auth.status;
-    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
-    if (request->target_mid().size() > MaxIdBytes) return TooLongIdOfFanclub();
-    const auto& mid = request->target_mid();
-    response->set_result(
-        OtherReachableUser(context_, auth.token->subject, mid)
-            ? static_cast<pb::RejectJoinFanclubResponse::Result>(context_.social->RejectJoin(
-                  MidOfCaller(context_, auth.token->subject), SocialKeyOfMid(context_, mid)))
-            : pb::RejectJoinFanclubResponse::NOT_FOUND);
-    return grpc::Status::OK;
+    return AnswerJoinRequest(context_, *context, *request, *response, &SocialStore::RejectJoin);
 }
 
 grpc::Status FanclubServiceHandler::Kick(grpc::ServerContext* context, const pb::KickFanclubMemberRequest* request,
