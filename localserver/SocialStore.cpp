@@ -37,6 +37,9 @@ std::int64_t SaturatedAdd(std::int64_t time, std::int64_t span) {
                                                                    : time + span;
 }
 
+// A join request counts as absent from its expiry on.
+bool Lapsed(const FanclubTie& tie, std::int64_t now) { return tie.status == pendingStatus && tie.expire <= now; }
+
 void SortByTime(std::vector<FanclubEntry>& entries) {
     std::sort(entries.begin(), entries.end(), [](const FanclubEntry& a, const FanclubEntry& b) {
         return std::tie(a.time, a.who) < std::tie(b.time, b.who);
@@ -95,7 +98,7 @@ FanclubTie* SocialStore::LiveTie(const std::string& uid, const std::string& mid,
     if (account == accounts_.end()) return nullptr;
     const auto club = account->second.fanclubs.find(mid);
     if (club == account->second.fanclubs.end()) return nullptr;
-    if (club->second.status == pendingStatus && club->second.expire <= now) {
+    if (Lapsed(club->second, now)) {
         account->second.fanclubs.erase(club);
         return nullptr;
     }
@@ -368,7 +371,7 @@ int SocialStore::FanclubStatus(const std::string& uid, const std::string& mid) c
     if (it == accounts_.end()) return 0;
     const auto club = it->second.fanclubs.find(mid);
     if (club == it->second.fanclubs.end()) return 0;
-    if (club->second.status == pendingStatus && club->second.expire <= now) return 0;
+    if (Lapsed(club->second, now)) return 0;
     return club->second.status;
 }
 
@@ -379,7 +382,7 @@ std::vector<FanclubEntry> SocialStore::ClubEntries(const std::string& ownerMid, 
     for (const auto& [key, account] : accounts_) {
         const auto club = account.fanclubs.find(ownerMid);
         if (club == account.fanclubs.end() || club->second.status != status) continue;
-        if (status == pendingStatus && club->second.expire <= now) continue;
+        if (Lapsed(club->second, now)) continue;
         entries.push_back(FanclubEntry{key, club->second.time, club->second.expire});
     }
     SortByTime(entries);

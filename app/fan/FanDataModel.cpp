@@ -26,11 +26,24 @@ int ListedCount(const pb::FanclubListInfoList& page, const char* what) {
     return FanDataModel::MaxEntriesOfPage;
 }
 
+// Takes the page's has-next and the time of its last listed entry; returns how many are listed.
+// The cursor passes every listed entry, also one without a mid, so no page comes twice; entries cut
+// from an over-long page come again after it.
+int TakePagingState(const pb::FanclubListInfoList& page, bool requests, bool& hasNext, std::int64_t& lastTime) {
+    const int count = ListedCount(page, requests ? "fan club request" : "fan club member");
+    if (count > 0) {
+        const pb::FanclubListInfo& last = page.list(count - 1);
+        lastTime = requests ? last.request_time() : last.join_time();
+    }
+    hasNext = page.has_next() || count < page.list_size();
+    return count;
+}
+
 }  // namespace
 
 FanDataModel::FanDataModel() = default;
 
-FanDataModel::~FanDataModel() { *alive = false; }
+FanDataModel::~FanDataModel() = default;
 
 std::uint64_t& FanDataModel::CounterOf(const RowCollection& list) {
     if (&list == &requestList) return requestListIndex;
@@ -85,15 +98,9 @@ void FanDataModel::AppendEntries(RowCollection& list, const pb::FanclubListInfoL
 
 void FanDataModel::AppendPage(RowCollection& list, const pb::FanclubListInfoList& page, bool asRequests,
                               bool isMyFanClub, bool& hasNext, std::int64_t& lastTime) {
-    const int count = ListedCount(page, asRequests ? "fan club request" : "fan club member");
     // The paging state is final before the first row goes in: a bound list may ask for the next
-    // page from inside that row's insertion. The cursor passes every listed entry, also one without
-    // a mid, so no page comes twice; entries cut from an over-long page come again after it.
-    if (count > 0) {
-        const pb::FanclubListInfo& last = page.list(count - 1);
-        lastTime = asRequests ? last.request_time() : last.join_time();
-    }
-    hasNext = page.has_next() || count < page.list_size();
+    // page from inside that row's insertion.
+    const int count = TakePagingState(page, asRequests, hasNext, lastTime);
     AppendEntries(list, page, count, asRequests, isMyFanClub);
 }
 
@@ -137,15 +144,7 @@ void FanDataModel::AppendFurtherPage(TabStatus tab, const pb::GetMyFanclubInfoRe
     }
     // The last list with entries gives the paging state, set before any row goes in.
     std::vector<int> counts;
-    for (const pb::FanclubListInfoList* page : pages) {
-        const int count = ListedCount(*page, requests ? "fan club request" : "fan club member");
-        counts.push_back(count);
-        if (count > 0) {
-            const pb::FanclubListInfo& last = page->list(count - 1);
-            lastTime = requests ? last.request_time() : last.join_time();
-        }
-        hasNext = page->has_next() || count < page->list_size();
-    }
+    for (const pb::FanclubListInfoList* page : pages) counts.push_back(TakePagingState(*page, requests, hasNext, lastTime));
     for (std::size_t i = 0; i < pages.size(); ++i) AppendEntries(list, *pages[i], counts[i], requests, !requests);
 }
 

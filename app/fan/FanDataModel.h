@@ -109,7 +109,6 @@ private:
     std::uint64_t memberListIndex = 0;
     std::uint64_t requestListIndex = 0;
     std::uint64_t fanListIndex = 0;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::Fan
