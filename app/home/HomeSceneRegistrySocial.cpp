@@ -34,6 +34,7 @@
 #include "app/userblock/BlockListPresenter.h"
 #include "app/userblock/UserBlockModel.h"
 #include "app/usersearch/Model.h"
+#include "app/ui/userlist/UserListAccountItem.h"
 #include "app/usersearch/UserSearchPresenter.h"
 #include "engine/render/Camera.h"
 #include "engine/tasks/Tasks.h"
@@ -82,7 +83,7 @@ Profile::ProfilePostThumbPresenter* HomeScene::ProfilePresenter() {
 UserSearch::UserSearchPresenter* HomeScene::UserSearchPresenter() {
     if (!RegistryOpen() || !model) return nullptr;
     if (Cached(userSearchPresenterCache)) return userSearchPresenterCache.value;
-    auto presenter = std::make_unique<UserSearch::UserSearchPresenter>(SceneId(), *Layer(), model->UserSearchModel(),
+    auto presenter = std::make_unique<UserSearch::UserSearchPresenter>(SceneId(), *Layer(), &model->UserSearchModel(),
                                                                        Provider()->HashTag());
     return Keep<UserSearch::UserSearchPresenter>(
         userSearchPresenterCache, "UserSearchPresenter", std::move(presenter),
@@ -190,8 +191,12 @@ void HomeScene::OpenFanJoinDialog(const std::shared_ptr<const ClientUser::IReadO
 void HomeScene::OpenSelectAccount(const std::function<void(const std::shared_ptr<ClientUser::ClientUserModel>&)>& action) {
     UserSearch::UserSearchPresenter* search = UserSearchPresenter();
     if (!search) return;
-    search->OpenSelectAccountModeAsync([action](const std::shared_ptr<ClientUser::ClientUserModel>& row) {
-              if (action) action(row);
+    search->OpenSelectAccountModeAsync([action](const std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>& row) {
+              const auto* account = dynamic_cast<const UI::UserListAccountItem::Data*>(row.get());
+              if (!action || !account) return;
+              // The trade screen takes the chosen user as a model of its own.
+              action(std::const_pointer_cast<ClientUser::ClientUserModel>(
+                  std::dynamic_pointer_cast<const ClientUser::ClientUserModel>(account->clientUserModel)));
           })
         .Forget();
 }

@@ -1,43 +1,36 @@
 #include "app/usersearch/CoordHashtagSearchPresenter.h"
 
-#include "engine/core/Exceptions.h"
+#include "app/hashtag/HashTagService.h"
+#include "app/ui/userlist/CoordHashtagSearchView.h"
 
 namespace Tamsine::UserSearch {
 
 CoordHashtagSearchPresenter::CoordHashtagSearchPresenter(Engine::Guid id, LayerHandler* layerHandler,
-                                                         Model* userSearchModel,
                                                          HashTag::HashTagService* hashTagService)
-    : id(std::move(id)), layerHandler(layerHandler), userSearchModel(userSearchModel), hashTagService(hashTagService) {}
+    : id(std::move(id)),
+      layerHandler(layerHandler),
+      hashTagService(hashTagService),
+      cts(std::make_unique<Engine::CancellationTokenSource>()) {}
 
-CoordHashtagSearchPresenter::~CoordHashtagSearchPresenter() { Dispose(); }
-
-Engine::Task<void> CoordHashtagSearchPresenter::OpenSelectTagModeAsync() {
-    if (disposed) throw Engine::ObjectDisposedException("CoordHashtagSearchPresenter");
-    isOpen = true;
-    co_return;
+CoordHashtagSearchPresenter::~CoordHashtagSearchPresenter() {
+    Dispose();
+    *alive = false;
 }
 
-void CoordHashtagSearchPresenter::SelectTag(const std::string& tag) {
-    if (!isOpen || disposed || tag.empty()) return;
-    isOpen = false;
-    selectTagSubject.OnNext(tag);
-}
+Engine::Task<void> CoordHashtagSearchPresenter::OpenSelectTagModeAsync() { co_return; }
 
-void CoordHashtagSearchPresenter::Close() {
-    if (!isOpen || disposed) return;
-    isOpen = false;
-    closingSubject.OnNext({});
-}
+UI::CoordHashtagSearchView* CoordHashtagSearchPresenter::ListView() const { return listView.Get(); }
+
+void CoordHashtagSearchPresenter::Clear() {}
 
 void CoordHashtagSearchPresenter::Dispose() {
     if (disposed) return;
-    const bool wasOpen = isOpen;
     disposed = true;
-    isOpen = false;
-    // Whoever waits for a choice hears that none comes.
-    if (wasOpen) closingSubject.OnNext({});
+    if (!cts->IsCancellationRequested()) cts->Cancel();
+    disposable.Dispose();
+    rowDisposable.Dispose();
+    displayModel.Clear();
     selectTagSubject.OnCompleted();
-    closingSubject.OnCompleted();
 }
 
 }  // namespace Tamsine::UserSearch

@@ -1,57 +1,74 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "app/user/IClearable.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
+#include "engine/rx/ReactiveCollection.h"
 #include "engine/rx/Subjects.h"
+#include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
+
+namespace Brivel::AsyncScrollListView {
+class AsyncListItemData;
+}
 
 namespace Tamsine {
 class LayerHandler;
 namespace HashTag {
 class HashTagService;
 }
+namespace UI {
+class CoordHashtagSearchView;
+}
 }  // namespace Tamsine
 
 namespace Tamsine::UserSearch {
 
-class Model;
-
-// The hashtag picker of the post caption. The outfit scene builds it without a user-search model.
-class CoordHashtagSearchPresenter {
+// The hashtag picker of a post caption: the hashtag service's rows without hidden campaigns and
+// campaign explanations, and the typed tag handed out on done. Main thread.
+class CoordHashtagSearchPresenter final : public User::IClearable {
 public:
-    // Everything is borrowed and may be null.
-    CoordHashtagSearchPresenter(Engine::Guid id, LayerHandler* layerHandler, Model* userSearchModel,
-                                HashTag::HashTagService* hashTagService);
-    ~CoordHashtagSearchPresenter();
+    using RowCollection =
+        Engine::Rx::ReactiveCollection<std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>>;
+
+    static constexpr const char* Title = "#タグ";
+
+    // Both are borrowed and must outlive the presenter; without either nothing opens.
+    CoordHashtagSearchPresenter(Engine::Guid id, LayerHandler* layerHandler, HashTag::HashTagService* hashTagService);
+    ~CoordHashtagSearchPresenter() override;
     CoordHashtagSearchPresenter(const CoordHashtagSearchPresenter&) = delete;
     CoordHashtagSearchPresenter& operator=(const CoordHashtagSearchPresenter&) = delete;
 
     const Engine::Guid& Id() const { return id; }
-    // Opens the picker in its tag-choosing mode; refused once disposed.
+    // Opens the picker; completes once it is set up, or at once when it is open already.
     Engine::Task<void> OpenSelectTagModeAsync();
-    bool IsOpen() const { return isOpen; }
-    // The user chose a tag in the open picker: it goes out on SelectTagObservable and the picker
-    // closes. Ignored while closed or for an empty tag.
-    void SelectTag(const std::string& tag);
-    // Closes the open picker without a choice; ClosingObservable tells it.
-    void Close();
+    // The open picker, or null; its closing tells that no tag (or no further tag) comes.
+    UI::CoordHashtagSearchView* ListView() const;
+    // The chosen tag without its "#", before the picker starts closing; completes on Dispose.
     Engine::Rx::Observable<std::string> SelectTagObservable() const { return selectTagSubject; }
-    // Emits when the open picker closes without a choice (Close, or the presenter disposed); it
-    // completes on Dispose.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosingObservable() const { return closingSubject; }
+    // The rows the picker shows.
+    RowCollection& DisplayModel() { return displayModel; }
+    // Closes the open picker.
+    void Clear() override;
     void Dispose();
 
 private:
-    Engine::Guid id;
-    [[maybe_unused]] LayerHandler* layerHandler;
-    [[maybe_unused]] Model* userSearchModel;
-    [[maybe_unused]] HashTag::HashTagService* hashTagService;
+    const Engine::Guid id;
+    LayerHandler* layerHandler;
+    HashTag::HashTagService* hashTagService;
+    RowCollection displayModel;
+    Engine::ObjectRef<UI::CoordHashtagSearchView> listView;
     Engine::Rx::Subject<std::string> selectTagSubject;
-    Engine::Rx::Subject<Engine::Rx::Unit> closingSubject;
-    bool isOpen = false;
+    Engine::CompositeDisposable disposable;
+    Engine::CompositeDisposable rowDisposable;
+    std::unique_ptr<Engine::CancellationTokenSource> cts;
     bool disposed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::UserSearch

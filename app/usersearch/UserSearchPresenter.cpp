@@ -1,36 +1,59 @@
 #include "app/usersearch/UserSearchPresenter.h"
 
+#include "app/hashtag/HashTagService.h"
+#include "app/ui/userlist/UserListView.h"
 #include "app/usersearch/Model.h"
 
 namespace Tamsine::UserSearch {
 
-UserSearchPresenter::UserSearchPresenter(Engine::Guid id, LayerHandler& layerHandler, Model& model,
+const std::vector<std::pair<UserSearchPresenter::TabType, std::string>>& UserSearchPresenter::TabLabels() {
+    static const std::vector<std::pair<TabType, std::string>> labels{{TabType::HashTag, "タグ"},
+                                                                      {TabType::User, "アカウント"}};
+    return labels;
+}
+
+UserSearchPresenter::UserSearchPresenter(Engine::Guid id, LayerHandler& layerHandler, Model* model,
                                          HashTag::HashTagService* hashTagService)
-    : id(id), layerHandler(layerHandler), model(model), hashTagService(hashTagService) {}
-
-UserSearchPresenter::~UserSearchPresenter() { Dispose(); }
-
-Engine::Task<void> UserSearchPresenter::OpenAsync(TabType tabType) {
-    if (openState.IsDisposed()) co_return;
-    // Opening an open search keeps it: only its mode changes.
-    if (!IsOpen() && !openState.Open()) co_return;
-    rowAction = nullptr;
-    if (tabType != TabType::None) currentTab = tabType;
+    : id(id),
+      layerHandler(layerHandler),
+      model(model),
+      hashTagService(hashTagService),
+      cts(std::make_unique<Engine::CancellationTokenSource>()) {
+    displayModels[TabType::HashTag];
+    displayModels[TabType::User];
 }
 
-Engine::Task<void> UserSearchPresenter::OpenSelectAccountModeAsync(RowAction action) {
-    if (openState.IsDisposed()) co_return;
-    if (!IsOpen() && !openState.Open()) co_return;
-    currentTab = TabType::User;
-    rowAction = std::move(action);
+UserSearchPresenter::~UserSearchPresenter() {
+    Dispose();
+    *alive = false;
 }
 
-void UserSearchPresenter::ResetSearch() { rowAction = nullptr; }
+Engine::Task<void> UserSearchPresenter::OpenAsync(TabType defTabType) {
+    tabType.SetValue(defTabType);
+    co_return;
+}
 
-void UserSearchPresenter::Close() { openState.Close(); }
+Engine::Task<void> UserSearchPresenter::OpenSelectAccountModeAsync(OnSelectUser select) {
+    onSelectUser = std::move(select);
+    co_return;
+}
+
+UI::UserListView* UserSearchPresenter::ListView() const { return listView.Get(); }
+
+UserSearchPresenter::RowCollection& UserSearchPresenter::DisplayModel(TabType tab) { return displayModels[tab]; }
+
+void UserSearchPresenter::Clear() {}
 
 void UserSearchPresenter::Dispose() {
-    openState.DisposeWith(false, selectTagSubject, selectAccountSubject, openNewsSubject);
+    if (disposed) return;
+    disposed = true;
+    if (!cts->IsCancellationRequested()) cts->Cancel();
+    disposable.Dispose();
+    tagRowDisposable.Dispose();
+    accountRowDisposable.Dispose();
+    selectTagSubject.OnCompleted();
+    selectAccountSubject.OnCompleted();
+    openNewsSubject.OnCompleted();
 }
 
 }  // namespace Tamsine::UserSearch

@@ -2,25 +2,34 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/user/IClearable.h"
-#include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
-#include "engine/rx/Observer.h"
+#include "engine/rx/ReactiveCollection.h"
+#include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subjects.h"
+#include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
+
+namespace Brivel::AsyncScrollListView {
+class AsyncListItemData;
+}
 
 namespace Tamsine {
 class LayerHandler;
-namespace ClientUser {
-class ClientUserModel;
-}
 namespace HashTag {
 class HashTagService;
+}
+namespace UI {
+class UserListView;
 }
 }  // namespace Tamsine
 
@@ -28,18 +37,29 @@ namespace Tamsine::UserSearch {
 
 class Model;
 
-// The search screen with its hashtag and user tabs, also opened to choose an account. Main thread.
+// The search screen: hashtags and accounts on two tabs, or an account picker for another
+// feature. Main thread.
 class UserSearchPresenter final : public User::IClearable {
 public:
     enum class TabType : std::int32_t { None = 0, HashTag = 1, User = 2 };
-
-    // Runs for the account chosen in select mode.
-    using RowAction = std::function<void(const std::shared_ptr<ClientUser::ClientUserModel>& clientUserModel)>;
-    // What a chosen user's profile offers as its select action; may be empty.
+    using RowCollection =
+        Engine::Rx::ReactiveCollection<std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>>;
+    // Runs with the account row chosen in the select mode (a UserListAccountItem::Data).
+    using OnSelectUser =
+        std::function<void(const std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>& row)>;
+    // What a chosen user's profile offers as its select action; empty outside the select mode.
     using SelectAction = std::function<void()>;
 
-    // Everything is borrowed and must outlive the presenter; the hashtag service may be null.
-    UserSearchPresenter(Engine::Guid id, LayerHandler& layerHandler, Model& model,
+    static constexpr const char* NormalPlaceholder = "キーワードから検索";
+    static constexpr const char* SelectModePlaceholder = "ID または ユーザー名から検索";
+    static constexpr const char* SelectModeEmptyText = "アカウントを検索してみましょう";
+    static constexpr const char* NotFoundText = "見つかりませんでした";
+    // The tab labels, in tab order.
+    static const std::vector<std::pair<TabType, std::string>>& TabLabels();
+
+    // Everything is borrowed and must outlive the presenter; without a model the account tab
+    // stays empty, without a hashtag service the tag tab.
+    UserSearchPresenter(Engine::Guid id, LayerHandler& layerHandler, Model* model,
                         HashTag::HashTagService* hashTagService);
     ~UserSearchPresenter() override;
     UserSearchPresenter(const UserSearchPresenter&) = delete;
@@ -47,46 +67,52 @@ public:
 
     const Engine::Guid& Id() const { return id; }
 
-    // Opens the search on that tab (None keeps the tab shown last, HashTag at first), leaving
-    // select mode. Ignored once disposed.
-    Engine::Task<void> OpenAsync(TabType tabType);
-    // Opens the user tab to choose an account: rowAction gets the chosen row's user.
-    Engine::Task<void> OpenSelectAccountModeAsync(RowAction rowAction);
+    // Opens the search with both tabs on `defTabType`. While open, only the tab and the mode's
+    // settings change.
+    Engine::Task<void> OpenAsync(TabType defTabType);
+    // Opens the account tab alone to choose an account: `onSelectUser` gets the chosen row.
+    Engine::Task<void> OpenSelectAccountModeAsync(OnSelectUser onSelectUser);
 
-    bool IsOpen() const { return openState.IsOpen(); }
-    bool IsSelectAccountMode() const { return static_cast<bool>(rowAction); }
-    TabType CurrentTab() const { return currentTab; }
+    // The open screen, or null.
+    UI::UserListView* ListView() const;
+    bool IsOpen() const { return ListView() != nullptr; }
+    bool IsSelectAccountMode() const { return static_cast<bool>(onSelectUser); }
+    TabType CurrentTab() const { return tabType.Value(); }
+    // The rows of a tab as the screen shows them.
+    RowCollection& DisplayModel(TabType tab);
 
-    // A hashtag chosen in the search; completes on Dispose.
+    // A chosen tag name; completes on Dispose.
     Engine::Rx::Observable<std::string> SelectTagObservable() const { return selectTagSubject; }
-    // A chosen user row: its mid and the select action its profile offers; completes on Dispose.
+    // A chosen account's mid and the select action its profile offers; completes on Dispose.
     Engine::Rx::Observable<std::pair<std::string, SelectAction>> SelectAccountObservable() const {
         return selectAccountSubject;
     }
     // A news id to open; completes on Dispose.
     Engine::Rx::Observable<std::string> OpenNewsObservable() const { return openNewsSubject; }
 
-    // Closes the search: ClosedObservable fires, select mode ends.
-    void Close();
-    void Clear() override { Close(); }
-    // Fires each time an open search ends; completes on Dispose.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
-
+    // Closes the open screen.
+    void Clear() override;
     void Dispose();
 
 private:
-    // Puts the presenter's own fields back to closed.
-    void ResetSearch();
     const Engine::Guid id;
-    [[maybe_unused]] LayerHandler& layerHandler;
-    [[maybe_unused]] Model& model;
-    [[maybe_unused]] HashTag::HashTagService* hashTagService;
+    LayerHandler& layerHandler;
+    Model* model;
+    HashTag::HashTagService* hashTagService;
+    Engine::Rx::ReactiveProperty<TabType> tabType{TabType::HashTag};
+    std::map<TabType, RowCollection> displayModels;
+    Engine::ObjectRef<UI::UserListView> listView;
+    OnSelectUser onSelectUser;
+    bool isShowRecommendUser = false;
     Engine::Rx::Subject<std::string> selectTagSubject;
     Engine::Rx::Subject<std::pair<std::string, SelectAction>> selectAccountSubject;
     Engine::Rx::Subject<std::string> openNewsSubject;
-    TabType currentTab = TabType::HashTag;
-    RowAction rowAction;
-    ScreenOpenState openState{[this] { ResetSearch(); }};
+    Engine::CompositeDisposable disposable;
+    Engine::CompositeDisposable tagRowDisposable;
+    Engine::CompositeDisposable accountRowDisposable;
+    std::unique_ptr<Engine::CancellationTokenSource> cts;
+    bool disposed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::UserSearch

@@ -17,6 +17,9 @@
 #include "app/define/UserEvent.h"
 #include "app/tracking/UserEventTracker.h"
 #include "app/ui/coord/CoordPostViews.h"
+#include "app/ui/control/DoneButton.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/userlist/CoordHashtagSearchView.h"
 #include "app/usersearch/CoordHashtagSearchPresenter.h"
 #include "app/utility/TemporaryData.h"
 #include "engine/core/EnumInfo.h"
@@ -332,9 +335,14 @@ void Commands::Tag(const std::string& name, Tamsine::ApplicationOperator& app, T
         Tamsine::Coord::CoordScene* still = OutfitScene(app);
         return still ? &still->CoordHashtagSearchPresenter() : nullptr;
     };
-    for (int i = 0; i < MaxOpenFrames && picker() && !picker()->IsOpen(); ++i) frame();
-    if (!picker() || !picker()->IsOpen()) throw BadLine{"post tag: the add-tag button opened no hashtag picker"};
-    picker()->SelectTag(name);
+    const auto view = [&picker]() { return picker() ? picker()->ListView() : nullptr; };
+    for (int i = 0; i < MaxOpenFrames && !view(); ++i) frame();
+    if (!view()) throw BadLine{"post tag: the add-tag button opened no hashtag picker"};
+    // Typed into the picker's field, then done, as a finger would.
+    view()->SetInput(name.starts_with('#') ? name : "#" + name);
+    Settle(SettleFrames);
+    if (!view()) throw BadLine{"post tag: the hashtag picker closed before done"};
+    if (Tamsine::UI::DoneButton* done = view()->doneButton.Get(); done && done->button) done->button->onClick().Invoke();
     Settle(SettleFrames);
 }
 

@@ -30,6 +30,7 @@
 #include "app/ui/deco/Dragger.h"
 #include "app/ui/layer/DialogLayer.h"
 #include "app/ui/layer/LayerHandler.h"
+#include "app/ui/userlist/CoordHashtagSearchView.h"
 #include "app/usersearch/CoordHashtagSearchPresenter.h"
 #include "app/utility/graphics/Texture2DExtension.h"
 #include "app/utility/time/TimeUtility.h"
@@ -473,8 +474,17 @@ Engine::Task<void> CoordFinishPresenter::PickCaptionTag(std::shared_ptr<PostDial
             if (UI::CoordPostDialog* open = OpenOfPost(held->dialog)) open->SetCaptionTag(held->selectedTags);
         },
         [finish] { finish(); }));
-    answer->Add(picker->ClosingObservable().Subscribe([finish](const Engine::Rx::Unit&) { finish(); },
-                                                      [finish] { finish(); }));
+    // A picker that is not open (or not any more) yields no tag.
+    UI::CoordHashtagSearchView* view = picker->ListView();
+    if (!view) {
+        finish();
+        co_return;
+    }
+    answer->Add(view->ClosingObservable().Subscribe(
+        [finish](bool closing) {
+            if (closing) finish();
+        },
+        [finish] { finish(); }));
 }
 
 Engine::Task<void> CoordFinishPresenter::OpenPostSetting(std::shared_ptr<PostDialogState> state) {

@@ -348,7 +348,7 @@ CoordUsingListReactions& CoordScene::UsingListReactions() {
 UserSearch::CoordHashtagSearchPresenter& CoordScene::CoordHashtagSearchPresenter() {
     return Lazy(coordHashtagSearchPresenterCache, SceneId(), [this] {
         return std::make_unique<UserSearch::CoordHashtagSearchPresenter>(
-            SceneId(), Layer(), nullptr, Provider() ? Provider()->HashTag() : nullptr);
+            SceneId(), Layer(), Provider() ? Provider()->HashTag() : nullptr);
     });
 }
 

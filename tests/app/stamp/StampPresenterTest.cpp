@@ -19,7 +19,6 @@
 #include "app/ui/stamp/GifItemGroup.h"
 #include "app/ui/stamp/StampLabelCellView.h"
 #include "app/ui/stamp/StickerItemGroup.h"
-#include "app/usersearch/CoordHashtagSearchPresenter.h"
 #include "app/utility/GiphyUtility.h"
 #include "app/utility/graphics/AnimatedImage.h"
 #include "engine/rx/Subjects.h"
@@ -530,24 +529,6 @@ TEST(StampHistory, HistoryLeavesBannedGifsOutAndOutlivesTheModel) {
     Tamsine::Stamp::Model none(nullptr, nullptr, nullptr, nullptr);
     none.SaveStickerHistory(Gif("x"));
     EXPECT_TRUE(none.StickerHistory().empty());
-}
-
-// ---- the caption hashtag picker
-
-TEST(CoordHashtagSearchPresenter, AChosenTagGoesOutOnceAndClosesThePicker) {
-    Tamsine::UserSearch::CoordHashtagSearchPresenter picker(Engine::Guid::NewGuid(), nullptr, nullptr, nullptr);
-    std::vector<std::string> tags;
-    auto subscription = picker.SelectTagObservable().Subscribe([&](const std::string& tag) { tags.push_back(tag); });
-    picker.SelectTag("early");
-    picker.OpenSelectTagModeAsync().Result();
-    EXPECT_TRUE(picker.IsOpen());
-    picker.SelectTag("");
-    picker.SelectTag("summer");
-    picker.SelectTag("again");
-    EXPECT_EQ(tags, std::vector<std::string>{"summer"});
-    EXPECT_FALSE(picker.IsOpen());
-    picker.Dispose();
-    EXPECT_THROW(picker.OpenSelectTagModeAsync().Result(), Engine::ObjectDisposedException);
 }
 
 }  // namespace
