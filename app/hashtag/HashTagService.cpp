@@ -28,10 +28,12 @@ using UI::UserListHashTagCampaignItemData;
 using UI::UserListHashTagItemData;
 
 // One server call's options: no loading mark, no retry, no dialog, cancelled with either token.
+// An equal call still pending is no reason to refuse one: after a Clear the cancelled call may
+// wait in the client's queue until the next frame, and the keyword guard keeps live calls apart.
 struct CallOfHashTags {
     CallOfHashTags(Engine::CancellationToken serviceToken, Engine::CancellationToken callerToken)
         : linked(Engine::CancellationTokenSource::CreateLinkedTokenSource({serviceToken, callerToken})),
-          args(std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::None,
+          args(std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::AllowDuplicate,
                                                                 Brivel::Net::ErrorNotifyRule::Ignore, linked.Token())) {}
 
     template <class Response>

@@ -21,10 +21,12 @@ namespace Tamsine::UserSearch {
 namespace {
 
 // One server call's options: no loading mark, no retry, no dialog, cancelled with either token.
+// An equal call still pending is no reason to refuse one: after a Clear the cancelled call may
+// wait in the client's queue until the next frame, and the keyword guard keeps live calls apart.
 struct CallOfAccounts {
     CallOfAccounts(Engine::CancellationToken modelToken, Engine::CancellationToken callerToken)
         : linked(Engine::CancellationTokenSource::CreateLinkedTokenSource({modelToken, callerToken})),
-          args(std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::None,
+          args(std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::AllowDuplicate,
                                                                 Brivel::Net::ErrorNotifyRule::Ignore, linked.Token())) {}
 
     template <class Response>

@@ -19,6 +19,7 @@
 #include "app/ui/userlist/CautionItem.h"
 #include "app/ui/userlist/HeaderItem.h"
 #include "app/ui/userlist/UserListRows.h"
+#include "proto/fanclub.pb.h"
 #include "localserver/FeedStore.h"
 #include "localserver/HashTagStore.h"
 #include "engine/core/Exceptions.h"
@@ -329,6 +330,33 @@ TEST_F(HashTagServiceTest, ClearForgetsRunningCallsWhichNeitherPublishNorBlockTh
     Await(std::move(top));
     Settle();
     EXPECT_EQ(service->TagDataList().Value(), HashTagService::TagData{});
+}
+
+TEST_F(HashTagServiceTest, AKeywordAskedRightAfterAClearIsAnsweredWhileTheForgottenCallStillEnds) {
+    // Queued behind another call when cleared (the core sends one call at a time), the search
+    // ends only later; the next screen's search for the same keyword and a post count loading the
+    // top page meanwhile make calls of their own.
+    LocalServer::RpcOutcome held;
+    held.hold = true;
+    server->rpcScript().Enqueue("/pb.FanclubService/Leave", held);
+    pb::LeaveFanclubRequest other;
+    other.set_target_mid("someone");
+    auto ahead = session->FanclubService().LeaveAsync(other);
+    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount() > 0; }, 30));
+    auto queued = service->SearchTagAsync("su", {});
+    auto queuedTop = service->SearchTagAsync("", {});
+    service->Clear();
+    ASSERT_FALSE(queued.IsCompleted());
+    auto again = service->SearchTagAsync("su", {});
+    EXPECT_FALSE(again.IsCompleted()) << "not left to the forgotten call";
+    auto counting = service->GetTargetTagPostCount("winter");
+    server->rpcScript().Release("/pb.FanclubService/Leave");
+    Await(std::move(ahead));
+    Await(std::move(queued));
+    Await(std::move(queuedTop));
+    Await(std::move(again));
+    EXPECT_EQ(Await(std::move(counting)), 99);
+    EXPECT_EQ(Shown(), (Lines{"normal sun 40", "normal sunset 40", "normal summer 10"}));
 }
 
 TEST_F(HashTagServiceTest, DisposingEndsRunningCallsQuietly) {

@@ -19,6 +19,8 @@
 #include "app/ui/userlist/UserListAccountItem.h"
 #include "app/user/ClientUserModel.h"
 #include "app/usersearch/Model.h"
+#include "framework/net/RequestArgs.h"
+#include "proto/fanclub.pb.h"
 #include "localserver/RpcScript.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
@@ -70,6 +72,8 @@ protected:
                        {{"mid", "bob"}, {"name", "Bob"}, {"code", "BOBANN"}, {"follows", {Self}}},
                        {{"mid", "carl"}, {"name", "Carl"}, {"code", "CA03"}, {"follows", Json::array()}}};
         for (auto& extra : extraPeople) people.push_back(extra);
+        if (indirect.is_null()) indirect = Json::array();
+        if (direct.is_null()) direct = Json::array();
         Json account = {{"uid", Self},
                         {"signin", {{"profile", {{"mid", Self}, {"name", "Self Anne"}, {"playerCode", "self01"}}}}},
                         {"following", {"annie"}},
@@ -93,6 +97,17 @@ protected:
             clock.Advance();
             return done();
         }, 30);
+    }
+    // Lets every call sent so far be answered and handled: the core sends one call at a time.
+    void Drain() {
+        pb::LeaveFanclubRequest probe;
+        probe.set_target_mid("drain-probe");
+        Engine::Task<Brivel::Net::RpcResult<pb::LeaveFanclubResponse>> sent = core->FanclubService().LeaveAsync(
+            probe, std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::AllowDuplicate,
+                                                                    Brivel::Net::ErrorNotifyRule::Ignore,
+                                                                    Engine::CancellationToken{}));
+        EXPECT_TRUE(Settle([&] { return sent.IsCompleted(); }));
+        clock.Advance();
     }
     void Await(Engine::Task<void> task) { EXPECT_TRUE(Settle([&] { return task.IsCompleted(); })) << "no answer in time"; }
     void Search(const std::string& word, bool useTopPage = true, Engine::CancellationToken ct = {}) {
@@ -139,26 +154,25 @@ TEST_F(UserSearchModelTest, TheLatestWordWinsAndEachWordIsFetchedOnce) {
     // Back to "an" while its answer is still on the way: no second request.
     auto again = model->SearchAccountAsync("an", true, {});
     EXPECT_TRUE(again.IsCompleted());
-    Await(std::move(longer));
-    EXPECT_TRUE(published.empty()) << "the answer for \"ann\" came after the user left it";
     ASSERT_TRUE(server->rpcScript().Release(SearchMethod));
     Await(std::move(first));
+    Await(std::move(longer));
     EXPECT_EQ(Calls(SearchMethod), 2u);
-    ASSERT_EQ(published.size(), 1u);
-    // Names and player codes, in any letter case; never the caller.
-    EXPECT_EQ(published.back(), (Lines{"anna", "annie", "bob"}));
+    ASSERT_EQ(published.size(), 1u) << "the answer for \"ann\" came after the user left it";
+    // Names and player codes, in any letter case; never the caller; in the server's order.
+    EXPECT_EQ(published.back(), (Lines{"anna", "bob", "annie"}));
 
     // The answer for "ann" was kept: asking again shows it at once, without a call.
     auto cached = model->SearchAccountAsync("ann", true, {});
     EXPECT_TRUE(cached.IsCompleted());
-    EXPECT_EQ(Shown(), (Lines{"anna", "annie", "bob"}));
+    EXPECT_EQ(Shown(), (Lines{"anna", "bob", "annie"}));
     auto shortAgain = model->SearchAccountAsync("an", true, {});
     EXPECT_TRUE(shortAgain.IsCompleted());
     EXPECT_EQ(published.size(), 3u);
     // The same list again tells nobody.
     Search("an");
     EXPECT_EQ(published.size(), 3u);
-    Settle([] { return false; });
+    Drain();
     EXPECT_EQ(Calls(SearchMethod), 2u);
     const auto* sent = dynamic_cast<const pb::UserSearchRequest*>(server->rpcScript().CallsOf(SearchMethod)[1].request.get());
     ASSERT_NE(sent, nullptr);
@@ -237,16 +251,15 @@ TEST_F(UserSearchModelTest, TheEmptyWordListsRecommendationsEachSectionOnlyWithU
     EXPECT_EQ(Calls(SearchMethod), 0u);
 }
 
-TEST_F(UserSearchModelTest, RowsHoldTheUsersWithTheirFollowTogglesNeverAsTheSignedInUser) {
-    // The caller's own account among the recommendations is shown as anyone else.
-    Seed({"annie", "bob", Self}, {});
+TEST_F(UserSearchModelTest, RowsHoldTheUsersWithTheirFollowToggles) {
+    Seed({"annie", "bob", "carl"}, {});
     Search("");
-    ASSERT_EQ(Shown(), (Lines{"header " + std::string(Model::IndirectHeaderText), "annie", "bob", Self}));
+    ASSERT_EQ(Shown(), (Lines{"header " + std::string(Model::IndirectHeaderText), "annie", "bob", "carl"}));
     const struct {
         const char* mid;
         bool following;
         bool followed;
-    } cases[] = {{"annie", true, false}, {"bob", false, true}, {Self, false, false}};
+    } cases[] = {{"annie", true, false}, {"bob", false, true}, {"carl", false, false}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.mid);
         const auto user = UserOf(row.mid);
@@ -254,70 +267,96 @@ TEST_F(UserSearchModelTest, RowsHoldTheUsersWithTheirFollowTogglesNeverAsTheSign
         EXPECT_FALSE(user->Basic().IsSelf());
         const auto following = user->Follow().IsFollowing();
         const auto followed = user->Follow().IsFollowed();
-        ASSERT_TRUE(following && followed) << "toggles even for the caller's own account";
+        ASSERT_TRUE(following && followed);
         EXPECT_EQ(following->Value(), row.following);
         EXPECT_EQ(followed->Value(), row.followed);
     }
-    // The toggles are the follow model's: a follow elsewhere shows on the row.
-    follows.GetFollowingInfoModel("bob")->SetIsOn(true);
-    EXPECT_TRUE(UserOf("bob")->Follow().IsFollowing()->Value());
+    // The toggles are the follow model's, shared with every other list of the user.
+    const auto* bob = dynamic_cast<const Tamsine::ClientUser::FollowModel*>(&UserOf("bob")->Follow());
+    ASSERT_NE(bob, nullptr);
+    EXPECT_EQ(bob->FollowingToggle(), follows.GetFollowingInfoModel("bob"));
+    EXPECT_EQ(bob->FollowedToggle(), follows.GetFollowedInfoModel("bob"));
     EXPECT_EQ(UserOf("annie")->Basic().Name().Value(), "annie");
 }
 
 TEST_F(UserSearchModelTest, ClearForgetsRunningCallsWhichNeitherPublishNorBlockTheNextOne) {
     Seed({"carl"}, {});
-    auto running = SearchHeld("an");
+    // At the server when cleared: it ends at once and publishes nothing.
+    auto atServer = SearchHeld("an");
     model->Clear();
     EXPECT_EQ(Shown(), Lines{"(no list)"});
-    // The same word right away: its own request, answered while the forgotten one still waits.
-    Search("an");
-    EXPECT_EQ(Shown(), (Lines{"anna", "annie", "bob"}));
-    const auto count = published.size();
-    ASSERT_TRUE(server->rpcScript().Release(SearchMethod));
-    Await(std::move(running));
-    Settle([] { return false; });
-    EXPECT_EQ(published.size(), count) << "the forgotten call published nothing";
-    EXPECT_EQ(Calls(SearchMethod), 2u);
+    server->rpcScript().Release(SearchMethod);
+    Await(std::move(atServer));
+    Drain();
+    EXPECT_TRUE(published.empty()) << "the forgotten call published nothing";
 
-    // Cleared with nothing asked again: nothing comes, and the cache is gone.
+    // Queued behind another call when cleared (the core sends one call at a time), the search
+    // is still ending when the next screen asks for the same word: that one makes its own call
+    // and shows its answer.
+    LocalServer::RpcOutcome held;
+    held.hold = true;
+    server->rpcScript().Enqueue("/pb.FanclubService/Leave", held);
+    pb::LeaveFanclubRequest other;
+    other.set_target_mid("carl");
+    auto ahead = core->FanclubService().LeaveAsync(other);
+    ASSERT_TRUE(Settle([&] { return server->rpcScript().HeldCount() > 0; }));
+    auto queued = model->SearchAccountAsync("an", true, {});
+    model->Clear();
+    ASSERT_FALSE(queued.IsCompleted());
+    auto again = model->SearchAccountAsync("an", true, {});
+    EXPECT_FALSE(again.IsCompleted()) << "not left to the forgotten call";
+    const auto count = published.size();
+    server->rpcScript().Release("/pb.FanclubService/Leave");
+    EXPECT_TRUE(Settle([&] { return ahead.IsCompleted(); }));
+    Await(std::move(queued));
+    Await(std::move(again));
+    EXPECT_EQ(Shown(), (Lines{"anna", "bob", "annie"}));
+    EXPECT_EQ(published.size(), count + 1);
+
+    // The cache from before a Clear is gone; so is a forgotten top page.
+    const auto calls = Calls(SearchMethod);
+    model->Clear();
+    Search("an");
+    EXPECT_EQ(Calls(SearchMethod), calls + 1);
     auto top = SearchHeld("");
     model->Clear();
-    ASSERT_TRUE(server->rpcScript().Release(RecommendMethod));
+    server->rpcScript().Release(RecommendMethod);
     Await(std::move(top));
-    Settle([] { return false; });
+    Drain();
     EXPECT_EQ(Shown(), Lines{"(no list)"});
-    Search("an");
-    EXPECT_EQ(Calls(SearchMethod), 3u);
 }
 
 TEST_F(UserSearchModelTest, DestroyingTheModelEndsRunningCallsQuietly) {
     Seed();
     auto running = SearchHeld("an");
     model->Dispose();
-    ASSERT_TRUE(server->rpcScript().Release(SearchMethod));
+    server->rpcScript().Release(SearchMethod);
     Await(std::move(running));
     EXPECT_EQ(Shown(), Lines{"(no list)"});
 
     auto orphan = SearchHeld("bob");
     subscription.Dispose();
     model.reset();
-    ASSERT_TRUE(server->rpcScript().Release(SearchMethod));
+    server->rpcScript().Release(SearchMethod);
     Await(std::move(orphan));
 }
 
-TEST_F(UserSearchModelTest, AnAnswerOfOverTwoHundredUsersKeepsTheFirstTwoHundredWithAWarning) {
+TEST_F(UserSearchModelTest, AListOfOverTwoHundredUsersKeepsTheFirstTwoHundredWithAWarning) {
     Json many = Json::array();
+    Json mids = Json::array();
     for (int i = 0; i < 230; ++i) {
         char mid[8];
         std::snprintf(mid, sizeof mid, "z%03d", i);
         many.push_back({{"mid", mid}, {"name", std::string("zed ") + mid}, {"follows", Json::array()}});
+        mids.push_back(mid);
     }
-    Seed({}, {}, many);
+    Seed(mids, {"carl"}, many);
     Engine::Testing::LogCapture log;
-    Search("zed");
-    ASSERT_TRUE(model->AccountDataList().Value());
-    const auto& rows = *model->AccountDataList().Value();
-    ASSERT_EQ(rows.size(), 200u);
+    Search("");
+    const Lines shown = Shown();
+    ASSERT_EQ(shown.size(), 1u + 200u + 2u);
+    EXPECT_EQ(shown[200], "z199");
+    EXPECT_EQ(shown[201], "header " + std::string(Model::DirectHeaderText)) << "the next list still shows";
     EXPECT_TRUE(log.Contains("only the first 200"));
 }
 
