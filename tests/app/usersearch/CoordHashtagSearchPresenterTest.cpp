@@ -238,6 +238,22 @@ TEST_F(CoordHashtagSearchPresenterTest, OpeningAgainWhileThePickerComesOrStandsO
     EXPECT_EQ(CallsOf(TagInfoMethod), 1u);
 }
 
+TEST_F(CoordHashtagSearchPresenterTest, APickerArrivingAfterTheDisposeIsClosedAgain) {
+    BuildPicker();
+    auto opening = picker->OpenSelectTagModeAsync();
+    picker->Dispose();
+    Wait(std::move(opening));
+    clock.AdvanceFrames(30);
+    EXPECT_EQ(Pickers(), 0u);
+    EXPECT_EQ(picker->ListView(), nullptr);
+    auto again = std::make_unique<CoordHashtagSearchPresenter>(Engine::Guid::NewGuid(), layers.get(), hashTags.get());
+    auto coming = again->OpenSelectTagModeAsync();
+    again.reset();
+    Wait(std::move(coming));
+    clock.AdvanceFrames(30);
+    EXPECT_EQ(Pickers(), 0u);
+}
+
 TEST_F(CoordHashtagSearchPresenterTest, ASubscriberMayEndThePresenterOnTheTag) {
     BuildPicker();
     ASSERT_NE(OpenPicker(), nullptr);

@@ -300,6 +300,23 @@ TEST_F(UserSearchPresenterTest, OpeningAgainWhileTheScreenComesOrStandsOpensOneS
     EXPECT_EQ(Shown(TabType::HashTag), TopPage);
 }
 
+TEST_F(UserSearchPresenterTest, AScreenArrivingAfterTheDisposeIsClosedAgain) {
+    Build();
+    auto opening = presenter->OpenAsync(TabType::HashTag);
+    presenter->Dispose();
+    Wait(std::move(opening));
+    clock.AdvanceFrames(30);
+    EXPECT_EQ(UserListViews(), 0u);
+    EXPECT_EQ(presenter->ListView(), nullptr);
+    // And a presenter destroyed while its screen comes.
+    presenter = std::make_unique<Presenter>(Engine::Guid::NewGuid(), *layers, model.get(), hashTags.get());
+    auto again = presenter->OpenAsync(TabType::User);
+    presenter.reset();
+    Wait(std::move(again));
+    clock.AdvanceFrames(30);
+    EXPECT_EQ(UserListViews(), 0u);
+}
+
 TEST_F(UserSearchPresenterTest, ATagAnswerArrivingOnTheAccountTabOnlyRefillsTheTagRows) {
     Build();
     ASSERT_NE(Open(TabType::HashTag), nullptr);
