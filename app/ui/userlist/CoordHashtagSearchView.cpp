@@ -281,8 +281,9 @@ void CoordHashtagSearchView::OnInputText(const std::string& text) {
         SetInput(whiteSpace.Replace(text, ""));
         return;
     }
-    inputTextRp.SetValue(text);
+    // The counter first: a listener of the value may end the view.
     ShowCount();
+    inputTextRp.SetValue(text);
 }
 
 void CoordHashtagSearchView::ShowCount() {

@@ -257,6 +257,24 @@ TEST_F(CoordHashtagSearchViewTest, DoneTapsReachTheOwnerWhileEnabledAndTheStream
     watching.Dispose();
 }
 
+TEST_F(CoordHashtagSearchViewTest, AListenerMayEndTheViewWhenAValueIsAccepted) {
+    // An owner that ends the view from its value listener: the view touches nothing after it
+    // publishes, and the layers forget it.
+    auto* shown = Await(layers->AddAsync<CoordHashtagSearchView>(LayerType::Front, SubLayerType::CoordHashtagSearchView));
+    ASSERT_NE(shown, nullptr);
+    clock.AdvanceFrames(3);
+    std::vector<std::string> seen;
+    auto ending = shown->InputValue().Subscribe([&](const std::string& value) {
+        seen.push_back(value);
+        if (value == "#bye") Engine::Object::DestroyImmediate(shown->gameObject());
+    });
+    shown->SetInput("#b y e");
+    clock.AdvanceFrames(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"#", "#bye"}));
+    EXPECT_EQ(layers->GetFirst<CoordHashtagSearchView>(LayerType::Front, SubLayerType::CoordHashtagSearchView), nullptr);
+    ending.Dispose();
+}
+
 TEST_F(CoordHashtagSearchViewTest, TheBackButtonClosesThePicker) {
     ASSERT_NE(Open(), nullptr);
     view->SetupOption("#タグ");
