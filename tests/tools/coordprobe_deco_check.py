@@ -182,7 +182,7 @@ def main_run(tool_dir, tool, seed, work):
     # picture with the bare input strip; the typed text is drawn and read in the maker's own
     # picture test, and the field's text is checked above with print text.
     read_back(tool_dir, shots["color"], ["完了", "テキスト", "背景"], "the create button and the colour panel's tabs")
-    read_back(tool_dir, shots["hashtag"], ["キャンペーン中", "#summer", "120件"], "the hashtag suggestions")
+    read_back(tool_dir, shots["hashtag"], ["キャンペーン中", "summer", "120 件"], "the hashtag suggestions")
     read_back(tool_dir, shots["size"], ["サイズ", "LL"], "the size panel")
     read_back(tool_dir, shots["align"], ["配置", "中央"], "the align panel")
     read_back(tool_dir, shots["tabs"], ["シンプル", "マンガ", "アクセサリー"], "the balloon picker's tabs")

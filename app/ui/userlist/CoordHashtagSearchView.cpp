@@ -1,36 +1,360 @@
 #include "app/ui/userlist/CoordHashtagSearchView.h"
 
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "app/define/SubLayerType.h"
+#include "app/define/SubLayerTypeExtension.h"
 #include "app/ui/control/DoneButton.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/layer/TemplatePlacement.h"
+#include "app/ui/layer/TransitionType.h"
+#include "app/ui/parts/CommonHeader.h"
+#include "app/ui/parts/PartsTemplates.h"
+#include "app/ui/userlist/CautionItem.h"
+#include "app/ui/userlist/HashTagRowCells.h"
+#include "app/ui/userlist/HeaderItem.h"
+#include "app/ui/userlist/UserListHashTagCampaignItem.h"
+#include "app/ui/userlist/UserListHashTagItem.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "engine/core/Color.h"
+#include "engine/core/Regex.h"
+#include "engine/core/Utf16.h"
+#include "engine/rx/Factories.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "framework/core/R7Debug.h"
+#include "framework/core/RectTransformExtension.h"
+#include "framework/input/NativeEditText.h"
+#include "framework/ui/AsyncScrollListView/AsyncListCellView.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+#include "framework/ui/AsyncScrollListView/VerticalScroller.h"
 
 namespace Tamsine::UI {
+
+namespace {
+
+using Brivel::AsyncScrollListView::AsyncListCellView;
+using Brivel::AsyncScrollListView::AsyncScrollListView;
+using Brivel::AsyncScrollListView::RowKind;
+using Brivel::Input::NativeEditText;
+using namespace TemplatePlacement;
+
+constexpr float WidthOfHashtagPicker = 750;
+constexpr float HeaderOfHashtagPicker = 100;
+constexpr float FieldRowOfHashtagPicker = 110;
+// Far above the counter's limit: the counter warns, the server refuses a tag too long.
+constexpr int FieldLimitOfHashtagPicker = 200;
+const Engine::Color InkOfHashtagPicker{0.15f, 0.15f, 0.18f, 1};
+const Engine::Color SubInkOfHashtagPicker{0.45f, 0.45f, 0.5f, 1};
+const Engine::Color FieldOfHashtagPicker{0.95f, 0.95f, 0.97f, 1};
+const Engine::Color LineOfHashtagPicker{0.9f, 0.9f, 0.92f, 1};
+
+ExImage* PanelOfHashtagPicker(Engine::GameObject* go, Engine::Color color, bool takesTouches) {
+    auto* image = go->AddComponent<ExImage>();
+    image->SetColor(color);
+    image->SetRaycastTarget(takesTouches);
+    return image;
+}
+
+ExTmpText* LabelOfHashtagPicker(Engine::GameObject* go, int size, Engine::Color color, Engine::TextAnchor anchor,
+                                const std::string& value) {
+    auto* text = go->AddComponent<ExTmpText>();
+    text->SetFontSize(size);
+    text->SetColor(color);
+    text->SetAlignment(anchor);
+    text->SetRaycastTarget(false);
+    text->SetSupportRichText(false);
+    text->SetText(value);
+    return text;
+}
+
+DoneButton* DoneOfHashtagPicker(Engine::Transform* parent) {
+    Engine::GameObject* go = PlaceTopLeft("doneButton", parent, 620, 20, 110, 70);
+    ExImage* face = PanelOfHashtagPicker(go, Engine::Color(1, 1, 1, 1), true);
+    auto* button = go->AddComponent<ExButton>();
+    button->useAnimation = false;
+    button->useDisablePanel = false;
+    button->SetTargetGraphic(face);
+    LabelOfHashtagPicker(Stretched("label", go->transform()), 26, Engine::Color(1, 1, 1, 1),
+                         Engine::TextAnchor::MiddleCenter, "完了");
+    auto* done = go->AddComponent<DoneButton>();
+    done->button = button;
+    done->buttonImage = face;
+    done->defaultColor.id = "Button/Positive";
+    done->disableColor.id = "Button/Negative";
+    done->SetInteractable(true);
+    return done;
+}
+
+NativeEditText* FieldOfHashtagPickerBuild(Engine::Transform* parent) {
+    // The platform draws the field itself; its frame shows where it lies.
+    PanelOfHashtagPicker(PlaceTopLeft("fieldFrame", parent, 30, 20, 470, 70), FieldOfHashtagPicker, false);
+    Engine::GameObject* go = PlaceTopLeft("inputField", parent, 30, 20, 470, 70);
+    // The settings are read when the field starts.
+    go->SetActive(false);
+    auto* field = go->AddComponent<NativeEditText>();
+    auto& settings = field->settings();
+    settings.editMode = NativeEditText::Mode::SingleLine;
+    settings.lineLimit = 1;
+    settings.fontSize = 30;
+    settings.fontColor = InkOfHashtagPicker;
+    settings.backGroundColor = FieldOfHashtagPicker;
+    settings.characterLimit = FieldLimitOfHashtagPicker;
+    settings.verticalAlign = NativeEditText::VAlign::Middle;
+    settings.placeHolder = "#";
+    go->SetActive(true);
+    return field;
+}
+
+AsyncScrollListView* ListOfHashtagPicker(Engine::Transform* parent) {
+    Engine::GameObject* view = Engine::GameObject::CreateUI("scrollListView", parent);
+    auto* element = view->AddComponent<Engine::LayoutElement>();
+    element->SetFlexibleHeight(1);
+    PanelOfHashtagPicker(view, Engine::Color(1, 1, 1, 0), true);
+    Engine::GameObject* content = Engine::GameObject::CreateUI("Content", view->transform());
+    // The scroller hangs its content from the top centre, so the content carries the width.
+    auto* contentRect = RectOf(content);
+    contentRect->SetAnchorMin({0.5f, 1});
+    contentRect->SetAnchorMax({0.5f, 1});
+    contentRect->SetPivot({0.5f, 1});
+    contentRect->SetSizeDelta({WidthOfHashtagPicker, 0});
+    auto* scroller = view->AddComponent<Brivel::AsyncScrollListView::VerticalScroller>();
+    scroller->view = Engine::ObjectRef<Engine::RectTransform>(RectOf(view));
+    scroller->content = Engine::ObjectRef<Engine::RectTransform>(contentRect);
+    auto* list = view->AddComponent<AsyncScrollListView>();
+    list->verticalScroller = Engine::ObjectRef<Brivel::AsyncScrollListView::VerticalScroller>(scroller);
+    return list;
+}
+
+Engine::GameObject* BuildCoordHashtagSearchView(Engine::Transform* parent) {
+    Engine::GameObject* root = Engine::GameObject::CreateUI("CoordHashtagSearchView", parent);
+    Brivel::RectTransformExtension::Stretch(RectOf(root));
+    auto* view = root->AddComponent<CoordHashtagSearchView>();
+    view->inTransitionType = TransitionType::Right;
+    view->outTransitionType = TransitionType::Right;
+    PanelOfHashtagPicker(Stretched("Sheet", root->transform()), Engine::Color(1, 1, 1, 1), true);
+
+    PartsTemplates::Register();
+    CommonHeader* header =
+        Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader")).Instantiate(root->transform());
+    Brivel::RectTransformExtension::TopStretch(RectOf(header->gameObject()), HeaderOfHashtagPicker);
+    view->header = header;
+
+    // The field, the characters left and done, under the header.
+    Engine::GameObject* fieldRow = PlaceTopLeft("fieldRow", root->transform(), 0, HeaderOfHashtagPicker,
+                                                WidthOfHashtagPicker, FieldRowOfHashtagPicker);
+    view->inputField = FieldOfHashtagPickerBuild(fieldRow->transform());
+    view->countText = LabelOfHashtagPicker(PlaceTopLeft("countText", fieldRow->transform(), 505, 20, 105, 70), 28,
+                                           SubInkOfHashtagPicker, Engine::TextAnchor::MiddleCenter, "");
+    view->defaultCountTextColor.id = "Text/Secondary";
+    view->limitCountTextColor.id = "Text/Alert";
+    view->doneButton = DoneOfHashtagPicker(fieldRow->transform());
+    PanelOfHashtagPicker(PlaceTopLeft("line", fieldRow->transform(), 0, FieldRowOfHashtagPicker - 2, WidthOfHashtagPicker, 2),
+                         LineOfHashtagPicker, false);
+
+    // The list in the space left.
+    Engine::GameObject* body = Stretched("layoutGroup", root->transform());
+    RectOf(body)->SetOffsetMin({0, 0});
+    RectOf(body)->SetOffsetMax({0, -(HeaderOfHashtagPicker + FieldRowOfHashtagPicker)});
+    auto* layout = body->AddComponent<Engine::VerticalLayoutGroup>();
+    layout->SetChildControlWidth(true);
+    layout->SetChildControlHeight(true);
+    layout->SetChildForceExpandWidth(true);
+    layout->SetChildForceExpandHeight(false);
+    view->layoutGroup = layout;
+    view->scrollRect = Engine::ObjectRef<Engine::RectTransform>(RectOf(body));
+    view->scrollListView = ListOfHashtagPicker(body->transform());
+    for (const char* path : {UserListHashTagItem::TemplatePath, HeaderItem::TemplatePath, CautionItem::TemplatePath,
+                             UserListHashTagCampaignItem::TemplatePath})
+        view->prefabs.push_back(CoordHashtagSearchView::RowTemplate::Load(path));
+
+    Engine::GameObject* none = Centered("noneObject", root->transform(), {600, 160}, {0, 0});
+    view->noneObjectText = LabelOfHashtagPicker(none, 28, SubInkOfHashtagPicker, Engine::TextAnchor::MiddleCenter,
+                                                CoordHashtagSearchView::DefaultNoneText);
+    none->SetActive(false);
+    view->noneObject = none;
+    return root;
+}
+
+// The outfit module's single-line rule (runs of white space and line breaks; ICU's \s takes
+// U+3000 too). The UI kit cannot link the outfit module, so the picker compiles its own copy.
+const Engine::Regex& WhiteSpaceOfHashtagPicker() {
+    static const Engine::Regex regex("[\\s\\n\\r\\t]+");
+    return regex;
+}
+
+void SetActiveOfHashtagPicker(Engine::GameObject* go, bool active) {
+    if (go) go->SetActive(active);
+}
+
+}  // namespace
 
 CoordHashtagSearchView::CoordHashtagSearchView() = default;
 CoordHashtagSearchView::~CoordHashtagSearchView() = default;
 
-void CoordHashtagSearchView::RegisterTemplates() {}
+void CoordHashtagSearchView::RegisterTemplates() {
+    RegisterHashTagRowCellTemplates();
+    const std::string& path = SubLayerTypeExtension::ToResourcePath(SubLayerType::CoordHashtagSearchView);
+    if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, &BuildCoordHashtagSearchView);
+}
 
 Engine::Rx::Observable<Engine::Rx::Unit> CoordHashtagSearchView::DoneButtonObs() const {
-    return Engine::Rx::Subject<Engine::Rx::Unit>();
+    DoneButton* done = doneButton.Get();
+    return done ? done->OnClickObs() : Engine::Rx::Never<Engine::Rx::Unit>();
 }
 
-Brivel::AsyncScrollListView::AsyncScrollListView* CoordHashtagSearchView::ScrollListView() const {
-    return scrollListView.Get();
+AsyncScrollListView* CoordHashtagSearchView::ScrollListView() const { return scrollListView.Get(); }
+
+void CoordHashtagSearchView::SetupOption(const std::string& title) {
+    if (CommonHeader* commonHeader = header.Get()) {
+        commonHeader->SetupOption(CommonHeader::OptionType::Minimum);
+        commonHeader->SetText(title, "");
+    }
+    if (Engine::VerticalLayoutGroup* layout = layoutGroup.Get())
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<Engine::RectTransform*>(layout->transform()));
+    isInitialized = true;
 }
 
-void CoordHashtagSearchView::SetupOption(const std::string&) { isInitialized = true; }
-void CoordHashtagSearchView::UpdateList(const RowCollection&) {}
-void CoordHashtagSearchView::ShowNoneObject(bool) {}
-bool CoordHashtagSearchView::IsNoneObjectShown() const { return false; }
-void CoordHashtagSearchView::SetEnableDoneButton(bool) {}
-bool CoordHashtagSearchView::IsDoneButtonEnabled() const { return false; }
-void CoordHashtagSearchView::SetInput(const std::string&) {}
-std::string CoordHashtagSearchView::FieldText() const { return {}; }
-std::string CoordHashtagSearchView::CountText() const { return {}; }
+void CoordHashtagSearchView::UpdateList(const RowCollection& rows) {
+    if (!isInitialized) Brivel::R7Debug::LogWarning(UpdateListBeforeSetupWarning, this);
+    if (AsyncScrollListView* list = scrollListView.Get())
+        list->ReloadAllData(rows, Brivel::AsyncScrollListView::ScrollPos::Top);
+}
+
+void CoordHashtagSearchView::ShowNoneObject(bool isShow) { SetActiveOfHashtagPicker(noneObject.Get(), isShow); }
+
+bool CoordHashtagSearchView::IsNoneObjectShown() const {
+    Engine::GameObject* none = noneObject.Get();
+    return none && none->activeSelf();
+}
+
+void CoordHashtagSearchView::SetEnableDoneButton(bool isEnable) {
+    if (DoneButton* done = doneButton.Get()) done->SetInteractable(isEnable);
+}
+
+bool CoordHashtagSearchView::IsDoneButtonEnabled() const {
+    DoneButton* done = doneButton.Get();
+    return done && done->Interactable();
+}
+
+void CoordHashtagSearchView::SetInput(const std::string& text) {
+    if (NativeEditText* field = inputField.Get()) field->SetText(text);
+    // The platform's field tells only of the user's edits; a text the program sets is handled
+    // as one here, so the field's rules hold for it too.
+    OnInputText(Engine::Trim(text));
+}
+
+std::string CoordHashtagSearchView::FieldText() const {
+    NativeEditText* field = inputField.Get();
+    return field ? field->Text() : inputTextRp.Value();
+}
+
+std::string CoordHashtagSearchView::CountText() const {
+    ExTmpText* text = countText.Get();
+    return text ? text->text() : std::string();
+}
+
 bool CoordHashtagSearchView::IsCountAtLimit() const { return countAtLimit; }
-void CoordHashtagSearchView::ForceRebuildLayout() {}
+
+void CoordHashtagSearchView::ForceRebuildLayout() {
+    Engine::RectTransform* area = scrollRect.Get();
+    if (!area) return;
+    for (Engine::LayoutGroup* group : area->gameObject()->GetComponentsInChildren<Engine::LayoutGroup>(true))
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<Engine::RectTransform*>(group->transform()));
+}
+
+void CoordHashtagSearchView::OnInputText(const std::string& text) {
+    if (text.empty() || text.front() != '#') {
+        SetInput("#");
+        return;
+    }
+    const Engine::Regex& whiteSpace = WhiteSpaceOfHashtagPicker();
+    if (whiteSpace.IsMatch(text)) {
+        SetInput(whiteSpace.Replace(text, ""));
+        return;
+    }
+    inputTextRp.SetValue(text);
+    ShowCount();
+}
+
+void CoordHashtagSearchView::ShowCount() {
+    // UTF-16 units, as the server measures a tag; "+ 1" leaves the "#" out. Wide, so a layout's
+    // limit near the int range cannot wrap.
+    const std::int64_t left =
+        static_cast<std::int64_t>(maxCommentCount) - Engine::Length16(FieldText()) + 1;
+    countAtLimit = left < 1;
+    if (ExTmpText* text = countText.Get()) {
+        text->SetText(std::to_string(left));
+        text->SetColor(countAtLimit ? limitCountTextColor.Color() : defaultCountTextColor.Color());
+    }
+}
+
+void CoordHashtagSearchView::RegisterPrefabFor(const RowKind& kind) {
+    AsyncScrollListView* list = scrollListView.Get();
+    if (!list || !kind.IsRowKind()) return;
+    prefabKinds.resize(prefabs.size());
+    for (std::size_t i = 0; i < prefabs.size(); ++i) {
+        if (!prefabKinds[i]) {
+            // Read from a copy that never wakes, once per template.
+            RowKind read;
+            if (!prefabs[i].IsEmpty()) {
+                Engine::GameObject* holder = Engine::GameObject::CreateUI("TemplateProbe", transform());
+                holder->SetActive(false);
+                try {
+                    Engine::GameObject* copy = prefabs[i].Instantiate(holder->transform());
+                    if (auto* cell = copy ? copy->GetComponent<AsyncListCellView>() : nullptr) read = cell->DataType();
+                } catch (const std::exception&) {
+                    read = RowKind();
+                }
+                Engine::Object::DestroyImmediate(holder);
+            }
+            prefabKinds[i] = read;
+        }
+        if (*prefabKinds[i] == kind) {
+            if (std::find(registeredKinds.begin(), registeredKinds.end(), kind) == registeredKinds.end()) {
+                registeredKinds.push_back(kind);
+                list->RegisterPrefab(prefabs[i]);
+            }
+            return;
+        }
+    }
+}
 
 Engine::Task<void> CoordHashtagSearchView::OnOpen() {
+    if (ExTmpText* text = countText.Get()) {
+        text->SetText(std::to_string(maxCommentCount));
+        text->SetColor(defaultCountTextColor.Color());
+    }
+    countAtLimit = false;
+    SetActiveOfHashtagPicker(noneObject.Get(), false);
+    if (AsyncScrollListView* list = scrollListView.Get())
+        viewDisposables.Add(list->OnTryGetPrefabObs().Subscribe([this](const RowKind& kind) { RegisterPrefabFor(kind); }));
+    CommonHeader* commonHeader = header.Get();
+    if (commonHeader)
+        viewDisposables.Add(commonHeader->BackObservable().Subscribe([this](Engine::Rx::Unit) { Close(false); }));
+
+    // The field's edits, trimmed, and the header's own value (the header shows no field here).
+    NativeEditText* field = inputField.Get();
+    if (field) {
+        Engine::ObjectRef<NativeEditText> fieldRef(field);
+        const auto id = field->onTextChanged().AddListener([this](const std::string& text) { OnInputText(Engine::Trim(text)); });
+        viewDisposables.Add(Engine::Disposable::Create([fieldRef, id] {
+            if (NativeEditText* still = fieldRef.Get()) still->onTextChanged().RemoveListener(id);
+        }));
+    }
+    if (commonHeader)
+        viewDisposables.Add(commonHeader->InputValue().Skip(1).Subscribe(
+            [this](const std::string& value) { OnInputText(value); }));
+    OnInputText(Engine::Trim(FieldText()));
+
     Engine::Task<void> opening = AbstractSubLayer::OnOpen();
     co_await opening;
 }

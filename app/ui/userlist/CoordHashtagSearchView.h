@@ -49,6 +49,8 @@ public:
     static constexpr const char* UpdateListBeforeSetupWarning =
         "[注意] SetupOption()が呼ばれる前にUpdateList()が呼ばれています。"
         "スクロール領域の縦幅が正しくない可能性があるため確認してください。";
+    // The empty-list object's text.
+    static constexpr const char* DefaultNoneText = "タグが見つかりませんでした";
 
     // Set by the template.
     Engine::ObjectRef<DoneButton> doneButton;
@@ -101,7 +103,15 @@ protected:
     void OnDestroy() override;
 
 private:
+    // One value of the text stream: the field made valid, or the value accepted.
+    void OnInputText(const std::string& text);
+    void ShowCount();
+    void RegisterPrefabFor(const Brivel::AsyncScrollListView::RowKind& kind);
+
     Engine::Rx::ReactiveProperty<std::string> inputTextRp{std::string()};
+    // The row kind of each template in `prefabs`, read once when first needed.
+    std::vector<std::optional<Brivel::AsyncScrollListView::RowKind>> prefabKinds;
+    std::vector<Brivel::AsyncScrollListView::RowKind> registeredKinds;
     bool isInitialized = false;
     bool countAtLimit = false;
     Engine::CompositeDisposable viewDisposables;

@@ -1,6 +1,7 @@
 #include "app/ui/userlist/HashTagRowCells.h"
 
 #include "app/ui/control/ExButton.h"
+#include "app/ui/userlist/UserListHashTagCampaignItem.h"
 #include "app/ui/userlist/UserListHashTagItem.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Color.h"
@@ -104,12 +105,14 @@ void RegisterHashTagRowCellTemplates() {
     RegisterOfHashTagCells(UserListHashTagItem::TemplatePath, &BuildHashTagItem);
     HeaderItem::RegisterTemplate();
     CautionItem::RegisterTemplate();
+    UserListHashTagCampaignItem::RegisterTemplate();
 }
 
 void RegisterHashTagRowCells(Brivel::AsyncScrollListView::AsyncScrollListView& list) {
     RegisterHashTagRowCellTemplates();
     using CellTemplate = Brivel::AsyncScrollListView::AsyncScrollListView::CellTemplate;
-    for (const char* path : {UserListHashTagItem::TemplatePath, HeaderItem::TemplatePath, CautionItem::TemplatePath})
+    for (const char* path : {UserListHashTagItem::TemplatePath, HeaderItem::TemplatePath, CautionItem::TemplatePath,
+                             UserListHashTagCampaignItem::TemplatePath})
         list.RegisterPrefab(CellTemplate::Load(path));
 }
 

@@ -6,9 +6,10 @@ class AsyncScrollListView;
 
 namespace Tamsine::UI {
 
-// Registers the templates of the hashtag, header and caution cells (once per process).
+// Registers the templates of the hashtag, header, caution and campaign explanation cells (once per
+// process).
 void RegisterHashTagRowCellTemplates();
-// Registers those templates and hands all three cells to the list, so it can draw the hashtag
+// Registers those templates and hands all four cells to the list, so it can draw the hashtag
 // service's rows.
 void RegisterHashTagRowCells(Brivel::AsyncScrollListView::AsyncScrollListView& list);
 

@@ -20,6 +20,12 @@ class UserListHashTagCampaignItem : public Brivel::AsyncScrollListView::AsyncLis
 public:
     using Data = UserListHashTagCampaignItemData;
     static constexpr const char* TemplatePath = "UI/UserList/UserListHashTagCampaignItem";
+    static constexpr float RowHeight = 120;
+    // The open-news button's label.
+    static constexpr const char* OpenNewsLabel = "詳しく見る";
+
+    // Registers the cell's template, unless registered.
+    static void RegisterTemplate();
 
     // Set by the template.
     Engine::ObjectRef<ExTmpText> detailText;

@@ -34,8 +34,8 @@ void UserListHashTagItem::OnCreate() {
 Engine::Task<void> UserListHashTagItem::UpdateData(std::shared_ptr<AsyncListItemData> data) {
     current = std::dynamic_pointer_cast<Data>(data);
     if (current) {
-        if (nameText) nameText->SetText("#" + current->tagName);
-        if (countText) countText->SetText(StringUtility::ConvertLargeNumberToMinimumString(current->tagCount) + "件");
+        if (nameText) nameText->SetText(current->tagName);
+        if (countText) countText->SetText(StringUtility::ConvertLargeNumberToMinimumString(current->tagCount) + " 件");
     }
     ShowDelete();
     SetRowHeightOfHashTagCells(*this, RowHeight);

@@ -13,7 +13,7 @@ namespace Tamsine::UI {
 class ExButton;
 class ExTmpText;
 
-// One hashtag row: "#" + the tag, its post count and, when the row allows it, a delete button.
+// One hashtag row: the tag name, its post count and, when the row allows it, a delete button.
 // A tap on the row emits the record's OnSelectSubject, one on the delete button its OnDeleteSubject.
 class UserListHashTagItem : public Brivel::AsyncScrollListView::AsyncListCellView {
 public:
@@ -21,8 +21,9 @@ public:
     static constexpr float RowHeight = 96;
     static constexpr const char* TemplatePath = "UI/UserList/UserListHashTagItem";
 
-    // Whether campaign rows may show their delete button; lists that must never offer it clear it.
-    bool CanDeleteCampaign = true;
+    // Whether campaign rows may show their delete button; only a list that handles hiding a
+    // campaign sets it.
+    bool CanDeleteCampaign = false;
 
     // Set by the template.
     Engine::ObjectRef<ExTmpText> nameText;

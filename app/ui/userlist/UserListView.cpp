@@ -18,9 +18,12 @@
 #include "app/ui/talklist/TalkListItem.h"
 #include "app/ui/userlist/CautionItem.h"
 #include "app/ui/userlist/FollowLoadingItem.h"
+#include "app/ui/userlist/HashTagRowCells.h"
 #include "app/ui/userlist/HeaderItem.h"
 #include "app/ui/userlist/LikeListItem.h"
 #include "app/ui/userlist/UserListAccountItem.h"
+#include "app/ui/userlist/UserListHashTagCampaignItem.h"
+#include "app/ui/userlist/UserListHashTagItem.h"
 #include "app/ui/userlist/UserListUnblockItem.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
@@ -263,6 +266,8 @@ const std::vector<std::string>& UserListView::RowTemplatePaths() {
         UserListUnblockItem::TemplatePath,
         FanMemberListItem::TemplatePath,
         FanRequestListItem::TemplatePath,
+        UserListHashTagItem::TemplatePath,
+        UserListHashTagCampaignItem::TemplatePath,
     };
     return paths;
 }
@@ -279,6 +284,7 @@ void UserListView::RegisterTemplates() {
     UserListUnblockItem::RegisterTemplate();
     FanMemberListItem::RegisterTemplate();
     FanRequestListItem::RegisterTemplate();
+    RegisterHashTagRowCellTemplates();
     const std::string& path = SubLayerTypeExtension::ToResourcePath(SubLayerType::UserListView);
     if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, &BuildUserListView);
 }
