@@ -189,31 +189,24 @@ Engine::Task<HashTagService::TagData> HashTagService::LoadTopPageAsync(std::shar
     co_return data;
 }
 
-Engine::Task<std::int64_t> HashTagService::GetTargetTagPostCount(std::string tag, Engine::CancellationToken ct) {
-    return GetTargetTagPostCountCore(alive, this, std::move(tag), ct);
+Engine::Task<std::int64_t> HashTagService::GetTargetTagPostCount(std::string targetTag) {
+    return GetTargetTagPostCountCore(alive, this, std::move(targetTag));
 }
 
 Engine::Task<std::int64_t> HashTagService::GetTargetTagPostCountCore(std::shared_ptr<bool> alive, HashTagService* self,
-                                                                     std::string tag, Engine::CancellationToken ct) {
-    if (tag.starts_with('#')) tag.erase(0, 1);
-    std::shared_ptr<Brivel::Net::GrpcClient> client = self->getClient ? self->getClient() : nullptr;
-    if (!client) throw Brivel::Net::GrpcClientException(*Brivel::Net::GrpcClientException::CreateNotReachable());
-    const CallOfHashTags call(self->cts->Token(), ct);
-    pb::SearchHashTagRequest request;
-    request.set_tag(tag);
-    Engine::Task<Brivel::Net::RpcResult<pb::SearchHashTagResponse>> sending =
-        client->HashTagService().SearchHashTagAsync(std::move(request), call.args);
-    const auto result = co_await sending;
-    if (!*alive || call.linked.IsCancellationRequested() || result.Cancelled())
-        throw Engine::OperationCanceledException();
-    if (result.HasError()) throw Brivel::Net::GrpcClientException(*result.Error);
-    if (!result.Result) throw Brivel::Net::GrpcClientException(*Brivel::Net::Detail::NoResultError());
-    const pb::SearchHashTagResponse& response = *result.Result;
-    // The answer lists every tag starting with the keyword; only the tag itself counts.
-    if (response.result() != pb::SearchHashTagResponse::SUCCESS) co_return 0;
-    for (const pb::HashTag& found : response.tag_list())
-        if (found.tag() == tag) co_return std::max<std::int64_t>(found.count(), 0);
-    co_return 0;
+                                                                     std::string targetTag) {
+    if (auto known = self->tagCountDic.find(targetTag); known != self->tagCountDic.end() && known->second != 0)
+        co_return known->second;
+    // A load of its own: the cached top page may be older, and the lists see nothing of it.
+    Engine::Task<TagData> loading = LoadTopPageAsync(alive, self, Engine::CancellationToken::None());
+    const TagData data = co_await loading;
+    if (!*alive) co_return 0;
+    if (data.rows)
+        for (const auto& row : *data.rows)
+            if (const auto* tag = dynamic_cast<const UserListHashTagItemData*>(row.get()))
+                self->tagCountDic[tag->tagName] = tag->tagCount;
+    const auto found = self->tagCountDic.find(targetTag);
+    co_return found == self->tagCountDic.end() ? 0 : found->second;
 }
 
 void HashTagService::Publish(const TagData& data) { tagDataList.SetValueAndForceNotify(data); }
@@ -229,6 +222,7 @@ void HashTagService::Clear() {
     ++generation;
     tagDataList.SetValue(TagData{});
     tagCache.clear();
+    tagCountDic.clear();
 }
 
 void HashTagService::DeleteHistory(std::int64_t tagId, Engine::CancellationToken ct) {

@@ -69,10 +69,10 @@ public:
     // Makes the keyword current and publishes its rows when they come (at once when cached),
     // unless another keyword was asked for meanwhile. The keyword goes to the server as it is.
     Engine::Task<void> SearchTagAsync(std::string tag, Engine::CancellationToken ct);
-    // The number of posts carrying the tag (one leading "#" is not part of it): 0 for a tag no
-    // post carries or one the server refuses. Fails with the call's GrpcClientException; ends
-    // cancelled (OperationCanceledException) with `ct`, Clear or Dispose.
-    Engine::Task<std::int64_t> GetTargetTagPostCount(std::string tag, Engine::CancellationToken ct = {});
+    // The post count of the tag as the top page's lists give it (names compared exactly): a known
+    // nonzero count at once, else after a fresh top page load; 0 for a tag in none of its lists or
+    // when the load fails. Never fails itself.
+    Engine::Task<std::int64_t> GetTargetTagPostCount(std::string targetTag);
     // Cancels every running call and forgets every answer.
     void Clear();
     // Takes the tag's history row out of the top page and asks the server to forget it.
@@ -94,7 +94,7 @@ private:
     static Engine::Task<TagData> LoadTopPageAsync(std::shared_ptr<bool> alive, HashTagService* self,
                                                   Engine::CancellationToken ct);
     static Engine::Task<std::int64_t> GetTargetTagPostCountCore(std::shared_ptr<bool> alive, HashTagService* self,
-                                                                std::string tag, Engine::CancellationToken ct);
+                                                                std::string targetTag);
     void Publish(const TagData& data);
     // The top page's cache entry, or null.
     TagData* CachedTopPage();
@@ -104,6 +104,8 @@ private:
     SaveData::SimpleStringAccessor& hideCampaignIdAccessor;
     Engine::Rx::ReactiveProperty<TagData> tagDataList;
     std::map<std::string, TagData> tagCache;
+    // Post counts by tag name, learnt from top page loads of the count.
+    std::map<std::string, std::int64_t> tagCountDic;
     std::string currentName;
     // (generation, keyword) of every fetch under way: a fetch begun before a Clear neither blocks
     // the same keyword after it nor publishes.

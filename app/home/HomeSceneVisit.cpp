@@ -131,14 +131,8 @@ Engine::Task<void> HomeScene::VisitHashTagCore(HomeScene* self, std::shared_ptr<
         sortIndex.Dispose();
         co_return;
     }
-    std::int64_t count = 0;
-    try {
-        Engine::Task<std::int64_t> counting = service->GetTargetTagPostCount(tag, self->DestroyToken());
-        count = co_await counting;
-    } catch (...) {
-        sortIndex.Dispose();
-        throw;
-    }
+    Engine::Task<std::int64_t> counting = service->GetTargetTagPostCount(tag);
+    const std::int64_t count = co_await counting;
     if (!stands()) {
         sortIndex.Dispose();
         co_return;

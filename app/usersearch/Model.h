@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,11 +67,29 @@ public:
     bool IsDisposed() const { return disposed; }
 
 private:
+    static Engine::Task<void> SearchAccountCore(std::shared_ptr<bool> alive, Model* self, std::string word,
+                                                bool useTopPage, Engine::CancellationToken ct);
+    static Engine::Task<AccountData> SearchAccountInternalAsync(std::shared_ptr<bool> alive, Model* self,
+                                                                std::string word, Engine::CancellationToken ct);
+    static Engine::Task<AccountData> LoadTopPageAsync(std::shared_ptr<bool> alive, Model* self,
+                                                      Engine::CancellationToken ct);
+    // One account row per entry, at most MaxUsersOfList of them.
+    void AddAccountRows(Rows& rows, const google::protobuf::RepeatedPtrField<pb::UserProfileSummary>& users);
+    // Never the signed-in user's own model, even for the user's own account.
+    std::shared_ptr<ClientUser::ClientUserModel> ConvertToClientUserModel(const pb::UserProfileSummary& summary);
+
     GetClient getClient;
     UserFollowModel& followModel;
     UserFanModel& fanModel;
     Engine::Rx::ReactiveProperty<AccountData> accountDataList;
+    std::map<std::string, Rows> accountCache;
+    std::string currentName;
+    // (generation, word) of every fetch under way: a fetch begun before a Clear neither blocks the
+    // same word after it nor publishes.
+    std::vector<std::pair<std::uint64_t, std::string>> currentLoadings;
+    std::uint64_t generation = 0;
     std::uint64_t dataIndex = 0;
+    std::unique_ptr<Engine::CancellationTokenSource> cts;
     bool disposed = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

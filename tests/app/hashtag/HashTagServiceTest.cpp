@@ -1,6 +1,7 @@
 // The hashtag service against the local server: the top page's sections, completion with the
 // latest keyword winning and one request per keyword, cached answers, refusals as caution rows,
-// history deletion, hidden campaigns, Clear while calls run, the row ids, and a tag's post count.
+// history deletion, hidden campaigns, Clear while calls run, the row ids, and a tag's post count
+// learnt from the top page.
 
 #include <gtest/gtest.h>
 
@@ -342,68 +343,84 @@ TEST_F(HashTagServiceTest, DisposingEndsRunningCallsQuietly) {
     Settle();
 }
 
-TEST_F(HashTagServiceTest, ThePostCountIsTheTagsOwnWithOrWithoutOneLeadingHash) {
+TEST_F(HashTagServiceTest, ThePostCountComesFromTheTopPagesListsByExactName) {
+    // "sun" has posts but is on none of the top page's lists; "zero" is listed with none.
+    server->hashTags().SetPicker(self, {{5, 1}, {4, 7}, 6});
+    auto entries = std::vector<LocalServer::HashTagEntry>{{1, "summer", 10, {}}, {3, "sun", 40, {}},
+                                                          {4, "winter", 99, {}}, {5, "なつ休み", 7, {}},
+                                                          {6, "夏コーデ", 8, {}},  {7, "zero", 0, {}}};
+    server->feeds().SetHashTags(entries);
+    // A top page already shown is not used for counts.
+    Search("");
+    const auto shown = published.size();
+    ASSERT_EQ(CallsOf(InfoMethod), 1u);
+
     const struct {
         std::string tag;
         std::int64_t count;
-        std::string sent;
+        std::size_t loads;  // top page loads this lookup makes
     } cases[] = {
-        {"sun", 40, "sun"},
-        {"#sun", 40, "sun"},
-        {"summer", 10, "summer"},
-        {"夏コーデ", 8, "夏コーデ"},
-        // Tags starting with the keyword are no match for it.
-        {"su", 0, "su"},
-        {"moon", 0, "moon"},
-        // Refused keywords name no tag.
-        {"##sun", 0, "#sun"},
-        {"sobad", 0, "sobad"},
+        {"summer", 10, 1},    // history, learnt by the first lookup's load
+        {"winter", 99, 0},    // recommended, learnt by the same load
+        {"夏コーデ", 8, 0},   // the campaign
+        {"summer", 10, 0},    // known: no load
+        {"sun", 0, 1},        // on no list: every lookup loads afresh
+        {"sun", 0, 1},
+        {"zero", 0, 1},       // a known 0 loads afresh too
+        {"Summer", 0, 1},     // names compared exactly
+        {"#summer", 0, 1},
+        {"", 0, 1},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.tag);
-        const auto before = CallsOf(SearchMethod);
+        const auto before = CallsOf(InfoMethod);
         EXPECT_EQ(Await(service->GetTargetTagPostCount(row.tag)), row.count);
-        ASSERT_EQ(CallsOf(SearchMethod), before + 1) << "every count is asked afresh";
-        const auto* sent =
-            dynamic_cast<const pb::SearchHashTagRequest*>(server->rpcScript().CallsOf(SearchMethod).back().request.get());
-        ASSERT_NE(sent, nullptr);
-        EXPECT_EQ(sent->tag(), row.sent);
+        EXPECT_EQ(CallsOf(InfoMethod), before + row.loads);
     }
-    EXPECT_TRUE(published.empty()) << "a count publishes no rows";
+    EXPECT_EQ(CallsOf(SearchMethod), 0u);
+    EXPECT_EQ(published.size(), shown) << "a count publishes no rows";
+    const auto calls = CallsOf(InfoMethod);
+    Search("");
+    EXPECT_EQ(CallsOf(InfoMethod), calls) << "the shown top page stays cached";
+
+    // A count learnt stays until Clear, which forgets it.
+    entries[0].count = 11;
+    server->feeds().SetHashTags(entries);
+    EXPECT_EQ(Await(service->GetTargetTagPostCount("summer")), 10);
+    service->Clear();
+    EXPECT_EQ(Await(service->GetTargetTagPostCount("summer")), 11);
 }
 
-TEST_F(HashTagServiceTest, ACountThatFailsEndsWithTheErrorOrCancelled) {
+TEST_F(HashTagServiceTest, ACountWhoseLoadFailsIsZeroAndNeverAnError) {
     LocalServer::RpcOutcome failure;
     failure.code = grpc::StatusCode::INTERNAL;
-    server->rpcScript().Enqueue(SearchMethod, failure);
-    EXPECT_THROW(Await(service->GetTargetTagPostCount("sun")), Brivel::Net::GrpcClientException);
+    server->rpcScript().Enqueue(InfoMethod, failure);
+    EXPECT_EQ(Await(service->GetTargetTagPostCount("summer")), 0);
     withClient = false;
-    EXPECT_THROW(Await(service->GetTargetTagPostCount("sun")), Brivel::Net::GrpcClientException);
+    EXPECT_EQ(Await(service->GetTargetTagPostCount("summer")), 0);
     withClient = true;
+    EXPECT_EQ(Await(service->GetTargetTagPostCount("summer")), 10) << "a failure is not remembered";
 
-    Engine::CancellationTokenSource gone;
-    gone.Cancel();
-    EXPECT_THROW(Await(service->GetTargetTagPostCount("sun", gone.Token())), Engine::OperationCanceledException);
-
-    // Clear while the answer is on the way: cancelled, and the next count is answered.
+    // Clear while the load is on the way: 0, and the next count loads again.
+    service->Clear();
     LocalServer::RpcOutcome held;
     held.hold = true;
-    server->rpcScript().Enqueue(SearchMethod, held);
-    auto running = service->GetTargetTagPostCount("sun");
-    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(SearchMethod) > 0; }, 30));
+    server->rpcScript().Enqueue(InfoMethod, held);
+    auto running = service->GetTargetTagPostCount("winter");
+    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(InfoMethod) > 0; }, 30));
     service->Clear();
-    server->rpcScript().Release(SearchMethod);
-    EXPECT_THROW(Await(std::move(running)), Engine::OperationCanceledException);
-    EXPECT_EQ(Await(service->GetTargetTagPostCount("sun")), 40);
+    server->rpcScript().Release(InfoMethod);
+    EXPECT_EQ(Await(std::move(running)), 0);
+    EXPECT_EQ(Await(service->GetTargetTagPostCount("winter")), 99);
 
     // Destroyed while a count is on the way.
-    server->rpcScript().Enqueue(SearchMethod, held);
-    auto orphan = service->GetTargetTagPostCount("winter");
-    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(SearchMethod) > 0; }, 30));
+    server->rpcScript().Enqueue(InfoMethod, held);
+    auto orphan = service->GetTargetTagPostCount("sun");
+    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(InfoMethod) > 0; }, 30));
     subscription.Dispose();
     service.reset();
-    server->rpcScript().Release(SearchMethod);
-    EXPECT_THROW(Await(std::move(orphan)), Engine::OperationCanceledException);
+    server->rpcScript().Release(InfoMethod);
+    EXPECT_EQ(Await(std::move(orphan)), 0);
 }
 
 TEST(HashTagServiceIdTest, RowIdsStartAtOneAndWrapPastTheLargestButOne) {

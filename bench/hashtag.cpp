@@ -1,0 +1,157 @@
+// The hashtag lists' costs, under the test clock on the built-in templates.
+//
+// BM_FollowRowBind (µs per row): UpdateData of a recycled FollowListItem over 200 users, the user
+// part filled and the follow buttons bound to the user's flags: the peer of the tag row.
+// BM_TagRowBind (µs per row): UpdateData of a recycled UserListHashTagItem over 200 tags of
+// Japanese and Latin names, history, campaign and plain rows in turn, counts up to the billions
+// (the large-number rule), the select and delete taps wired; follow row passes on a cell of their
+// own are timed between its passes (tag_vs_follow; goal at most 1.2 in the release tree).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ui/followlist/FollowListItem.h"
+#include "app/ui/parts/UserInfoItem.h"
+#include "app/ui/userlist/HashTagRowCells.h"
+#include "app/ui/userlist/UserListHashTagItem.h"
+#include "app/ui/userlist/UserListRows.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "app/user/UserFanModel.h"
+#include "app/user/UserFollowModel.h"
+#include "engine/core/TestClock.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "framework/ui/AsyncScrollListView/AsyncListCellView.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int Rows = 200;
+
+// A screen, a canvas and the clock, as the rows live in.
+struct Site {
+    Engine::TestClock clock;
+    Engine::GameObject* canvas = nullptr;
+
+    Site() {
+        Engine::Screen::SetResolution(750, 1334);
+        canvas = Engine::GameObject::CreateUI("Canvas");
+        canvas->AddComponent<Engine::Canvas>();
+    }
+    ~Site() { Engine::Object::DestroyImmediate(canvas); }
+};
+
+double MicrosPerRow(Clock::duration spent, const benchmark::State& state) {
+    return std::chrono::duration<double, std::micro>(spent).count() / (static_cast<double>(state.iterations()) * Rows);
+}
+
+// Binds every record in turn on the cell; the time it took.
+template <class Record>
+Clock::duration BindPass(benchmark::State& state, Brivel::AsyncScrollListView::AsyncListCellView& cell,
+                         const std::vector<std::shared_ptr<Record>>& records) {
+    const auto began = Clock::now();
+    for (const auto& record : records) {
+        Engine::Task<void> binding = cell.UpdateData(record);
+        if (!binding.IsCompleted()) state.SkipWithError("a row bind did not end at once");
+    }
+    return Clock::now() - began;
+}
+
+// A recycled FollowListItem with a record for each of 200 users with follow and fan flags of their
+// own, as the follow lists bind them.
+struct FollowRows {
+    using Cell = Tamsine::UI::FollowList::FollowListItem;
+    Tamsine::UserFollowModel follows{nullptr, nullptr};
+    Tamsine::UserFanModel fans{nullptr};
+    int taps = 0;
+    Cell* cell = nullptr;
+    std::vector<std::shared_ptr<Cell::Data>> records;
+    std::string lastName;
+
+    explicit FollowRows(Site& site) {
+        Cell::RegisterTemplate();
+        cell = Engine::Template<Cell>::Load(Cell::TemplatePath).Instantiate(site.canvas->transform());
+        cell->OnCreate();
+        for (int i = 0; i < Rows; ++i) {
+            const std::string mid = "mid-" + std::to_string(i);
+            const auto relation = static_cast<pb::FollowRelation::Enum>(i % 4);
+            follows.AddFollowingInfo(mid, relation);
+            follows.AddFollowedInfo(mid, relation);
+            fans.AddFanStatus(mid, i % 5 == 0 ? pb::FanclubJoinStatus::JOINED : pb::FanclubJoinStatus::NONE);
+            lastName = "ユーザー" + std::to_string(i) + "さん";
+            records.push_back(std::make_shared<Cell::Data>(
+                i + 1, mid, "", lastName, "code" + std::to_string(i), relation, fans.GetFanStatusRp(mid), i % 3 == 0,
+                [this](const std::string&) { ++taps; }, [this](const std::string&) { ++taps; },
+                [this](const std::string&, pb::FanclubJoinStatus::Enum, Engine::ObjectRef<Engine::RectTransform>) { ++taps; },
+                follows.GetFollowingReactiveProperty(mid), follows.GetFollowedReactiveProperty(mid)));
+        }
+    }
+    bool ShowsLast() const { return cell->userInfo && cell->userInfo->CurrentUserName() == lastName; }
+};
+
+void BM_FollowRowBind(benchmark::State& state) {
+    Site site;
+    FollowRows rows(site);
+    Clock::duration spent{};
+    for (auto _ : state) {
+        spent += BindPass(state, *rows.cell, rows.records);
+        site.clock.Advance();
+    }
+    if (!rows.ShowsLast()) state.SkipWithError("the follow row did not show the last user");
+    state.counters["follow_us"] = MicrosPerRow(spent, state);
+}
+
+// 200 tag records: history, campaign and plain rows in turn, counts from single posts to billions.
+std::vector<std::shared_ptr<Tamsine::UI::UserListHashTagItemData>> TagRecords() {
+    using Tamsine::UI::TagDataType;
+    std::vector<std::shared_ptr<Tamsine::UI::UserListHashTagItemData>> records;
+    std::int64_t count = 1;
+    for (int i = 0; i < Rows; ++i) {
+        const TagDataType type = i % 3 == 0 ? TagDataType::History : i % 3 == 1 ? TagDataType::Campaign : TagDataType::Normal;
+        const std::string name = (i % 2 == 0 ? "夏コーデ" : "summer_style") + std::to_string(i);
+        records.push_back(std::make_shared<Tamsine::UI::UserListHashTagItemData>(
+            static_cast<std::uint64_t>(i + 1), i + 1, name, count, type != TagDataType::Normal, type, false));
+        count = count >= 1'000'000'000'000 ? 1 : count * 7 + 3;
+    }
+    return records;
+}
+
+void BM_TagRowBind(benchmark::State& state) {
+    using Tamsine::UI::UserListHashTagItem;
+    Site site;
+    FollowRows follow(site);
+    Tamsine::UI::RegisterHashTagRowCellTemplates();
+    auto* cell = Engine::Template<UserListHashTagItem>::Load(UserListHashTagItem::TemplatePath)
+                     .Instantiate(site.canvas->transform());
+    cell->OnCreate();
+    const auto records = TagRecords();
+    Clock::duration tags{};
+    Clock::duration follows{};
+    for (auto _ : state) {
+        tags += BindPass(state, *cell, records);
+        follows += BindPass(state, *follow.cell, follow.records);
+        site.clock.Advance();
+    }
+    if (cell->Current() != records.back() || !cell->nameText || cell->nameText->text().find(records.back()->tagName) ==
+                                                                     std::string::npos)
+        state.SkipWithError("the tag row did not show the last tag");
+    if (!follow.ShowsLast()) state.SkipWithError("the follow row did not show the last user");
+    state.counters["tag_us"] = MicrosPerRow(tags, state);
+    state.counters["follow_us"] = MicrosPerRow(follows, state);
+    if (follows.count() > 0)
+        state.counters["tag_vs_follow"] = std::chrono::duration<double>(tags) / std::chrono::duration<double>(follows);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FollowRowBind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TagRowBind)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
