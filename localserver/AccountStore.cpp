@@ -190,6 +190,14 @@ bool AccountStore::Exists(const std::string& uid) const {
     return accounts_.contains(uid);
 }
 
+std::vector<std::string> AccountStore::Uids() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> uids;
+    uids.reserve(accounts_.size());
+    for (const auto& [uid, account] : accounts_) uids.push_back(uid);
+    return uids;
+}
+
 void AccountStore::SetSignInRefusal(const std::string& uid, int result) {
     std::lock_guard lock(mutex_);
     auto found = accounts_.find(uid);

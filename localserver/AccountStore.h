@@ -109,6 +109,8 @@ public:
     bool SignInHasProfile(const std::string& uid) const;
 
     bool Exists(const std::string& uid) const;
+    // Every account's uid, in uid order.
+    std::vector<std::string> Uids() const;
     // From now on a sign-in of the account is answered with this result (a SignInResponse
     // ResultType other than SUCCESS), for tests of clients' refusals; SUCCESS lifts it.
     void SetSignInRefusal(const std::string& uid, int result);

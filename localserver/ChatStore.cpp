@@ -509,6 +509,14 @@ std::optional<ChatStore::Person> ChatStore::FindPerson(const std::string& mid) c
     return found->second;
 }
 
+std::vector<ChatStore::Person> ChatStore::People() const {
+    std::lock_guard lock(state_->mutex);
+    std::vector<Person> people;
+    people.reserve(state_->people.size());
+    for (const auto& [mid, person] : state_->people) people.push_back(person);
+    return people;
+}
+
 bool ChatStore::HoldsPlayerCode(const std::string& code) const {
     std::lock_guard lock(state_->mutex);
     return std::any_of(state_->people.begin(), state_->people.end(),

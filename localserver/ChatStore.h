@@ -96,6 +96,8 @@ public:
     // Words no text message may contain (compared ignoring letter case), added to the list.
     void AddNgWords(const std::vector<std::string>& words);
     std::optional<Person> FindPerson(const std::string& mid) const;
+    // Every seeded person, by mid.
+    std::vector<Person> People() const;
     // Whether a person holds the player code.
     bool HoldsPlayerCode(const std::string& code) const;
     std::optional<Room> FindRoom(const std::string& id) const;

@@ -4,6 +4,7 @@
 #include "localserver/HashTagStore.h"
 #include "localserver/RpcAuth.h"
 #include "localserver/RpcScript.h"
+#include "localserver/ServerClock.h"
 
 namespace LocalServer {
 namespace {
@@ -22,10 +23,23 @@ const HashTagEntry* FindOfHashTags(const std::vector<HashTagEntry>& tags, std::i
 
 }  // namespace
 
+grpc::Status HashTagServiceHandler::HoldBack(grpc::ServerContext& context, const std::string& keyword) {
+    const auto delay = context_.hashTags->DelayOf(keyword);
+    if (delay <= 0) return grpc::Status::OK;
+    switch (context_.hashTags->WaitOnClock(context_.clock, delay, [&context] { return context.IsCancelled(); })) {
+        case HashTagStore::WaitEnd::Reached: return grpc::Status::OK;
+        case HashTagStore::WaitEnd::Cancelled: return {grpc::StatusCode::CANCELLED, "the caller gave up"};
+        case HashTagStore::WaitEnd::Stopping: break;
+    }
+    return {grpc::StatusCode::UNAVAILABLE, "the local server is stopping"};
+}
+
 grpc::Status HashTagServiceHandler::SearchHashTag(grpc::ServerContext* context, const pb::SearchHashTagRequest* request,
                                                   pb::SearchHashTagResponse* response) {
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
+    // The answer is made when the delay is over, from the tags as they stand then.
+    if (auto held = HoldBack(*context, request->tag()); !held.ok()) return held;
     const auto verdict = context_.hashTags->Check(request->tag());
     response->set_result(static_cast<pb::SearchHashTagResponse::ResultType>(verdict));
     if (verdict != HashTagStore::Verdict::Success) return grpc::Status::OK;
@@ -38,6 +52,7 @@ grpc::Status HashTagServiceHandler::GetHashTagInfo(grpc::ServerContext* context,
                                                    pb::GetHashTagInfoResponse* response) {
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
+    if (auto held = HoldBack(*context, ""); !held.ok()) return held;
     const auto tags = context_.feeds->HashTags();
     const auto picker = context_.hashTags->Picker(auth.token->subject);
     for (auto id : picker.history)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "localserver/ServiceContext.h"
 #include "proto/hash_tag.grpc.pb.h"
 
@@ -9,7 +11,9 @@ namespace LocalServer {
 // starting with the keyword, most posts first; INVALID_CHAR, INVALID_LENGTH or NG_WORD for a
 // refused keyword, see HashTagStore::Check), GetHashTagInfo (the caller's history, recommended
 // tags and campaign tag) and DeleteHashTagHistory (FAILED when the id is not in the history).
-// Needs a valid access token.
+// Needs a valid access token. A keyword with a delay (HashTagStore::SetDelays; "" for
+// GetHashTagInfo) is answered once the server clock has moved that far: CANCELLED when the caller
+// gives up first, UNAVAILABLE when the server stops meanwhile.
 class HashTagServiceHandler final : public pb::HashTagService::Service {
 public:
     explicit HashTagServiceHandler(ServiceContext& context) : context_(context) {}
@@ -22,6 +26,9 @@ public:
                                       pb::DeleteHashTagHistoryResponse* response) override;
 
 private:
+    // Waits out the keyword's delay; not OK when the call is to end without an answer.
+    grpc::Status HoldBack(grpc::ServerContext& context, const std::string& keyword);
+
     ServiceContext& context_;
 };
 

@@ -4,6 +4,11 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+
+#include "localserver/ServerClock.h"
 
 namespace LocalServer {
 
@@ -15,6 +20,62 @@ void HashTagStore::SetNgWords(std::vector<std::string> words) {
 void HashTagStore::SetPicker(const std::string& uid, TagPickerEntry entry) {
     std::lock_guard lock(mutex_);
     pickers_[uid] = std::move(entry);
+}
+
+void HashTagStore::SetDelays(std::map<std::string, std::int64_t> delays) {
+    std::lock_guard lock(mutex_);
+    delays_ = std::move(delays);
+}
+
+std::int64_t HashTagStore::DelayOf(const std::string& keyword) const {
+    std::lock_guard lock(mutex_);
+    const auto found = delays_.find(keyword);
+    return found == delays_.end() ? 0 : std::max<std::int64_t>(found->second, 0);
+}
+
+HashTagStore::WaitEnd HashTagStore::WaitOnClock(const ServerClock& clock, std::int64_t delayMs,
+                                                const std::function<bool()>& cancelled) {
+    constexpr std::chrono::milliseconds pollInterval{2};
+    std::unique_lock lock(mutex_);
+    const auto start = clock.NowUnixMilliseconds();
+    // A huge delay waits for the end of time rather than wrapping into the past.
+    const auto until = delayMs <= 0                                                 ? start
+                       : start > std::numeric_limits<std::int64_t>::max() - delayMs ? std::numeric_limits<std::int64_t>::max()
+                                                                                     : start + delayMs;
+    ++waiting_;
+    auto end = WaitEnd::Reached;
+    while (true) {
+        if (stopping_) {
+            end = WaitEnd::Stopping;
+            break;
+        }
+        if (clock.NowUnixMilliseconds() >= until) break;
+        if (cancelled && cancelled()) {
+            end = WaitEnd::Cancelled;
+            break;
+        }
+        stopped_.wait_for(lock, pollInterval, [this] { return stopping_; });
+    }
+    --waiting_;
+    return end;
+}
+
+std::size_t HashTagStore::Waiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_;
+}
+
+void HashTagStore::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
+}
+
+void HashTagStore::Allow() {
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
 }
 
 HashTagStore::Verdict HashTagStore::Check(const std::string& keyword) const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -11,6 +14,8 @@
 
 namespace LocalServer {
 
+class ServerClock;
+
 // What one account's tag picker shows first: ids of hashtags of the feed store.
 struct TagPickerEntry {
     std::vector<std::int64_t> history;
@@ -18,8 +23,9 @@ struct TagPickerEntry {
     std::optional<std::int64_t> campaign;
 };
 
-// The words no hashtag may contain and each account's tag history, recommendations and running
-// campaign tag. The tags themselves are the feed store's. Thread-safe.
+// The words no hashtag may contain, each account's tag history, recommendations and running
+// campaign tag, and how long answers for a keyword are held back on the server clock. The tags
+// themselves are the feed store's. Thread-safe.
 class HashTagStore {
 public:
     // A keyword's verdict, as pb.SearchHashTagResponse.ResultType numbers it.
@@ -28,6 +34,21 @@ public:
 
     void SetNgWords(std::vector<std::string> words);
     void SetPicker(const std::string& uid, TagPickerEntry entry);
+    // Keyword -> milliseconds of server time an answer for it waits: SearchHashTag's keyword, or ""
+    // for GetHashTagInfo. Replaces the earlier ones; negative values are taken as 0.
+    void SetDelays(std::map<std::string, std::int64_t> delays);
+    // 0 for a keyword without a delay.
+    std::int64_t DelayOf(const std::string& keyword) const;
+
+    enum class WaitEnd { Reached, Cancelled, Stopping };
+    // Blocks the calling server thread until `clock` has moved `delayMs` past where it stands now,
+    // `cancelled` says the caller gave up, or the server stops; looks every few milliseconds.
+    WaitEnd WaitOnClock(const ServerClock& clock, std::int64_t delayMs, const std::function<bool()>& cancelled);
+    // The waits under way whose start is taken; for tests that move the clock next.
+    std::size_t Waiting() const;
+    // The server stops: waits end at once, and later ones too, until Allow.
+    void Stop();
+    void Allow();
 
     // Checked in this order: a character other than a letter, a digit or "_" (invalid UTF-8
     // included), more than MaxKeywordLength UTF-16 units, a banned word anywhere in it.
@@ -47,6 +68,10 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> ngWords_;
     std::map<std::string, TagPickerEntry> pickers_;
+    std::map<std::string, std::int64_t> delays_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
+    std::size_t waiting_ = 0;
 };
 
 }  // namespace LocalServer

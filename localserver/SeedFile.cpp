@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -194,6 +196,26 @@ std::optional<TagPickerEntry> TagPickerOfSeed(Server& server, const Json& entry,
     return picker;
 }
 
+// Keyword -> milliseconds of server time its hashtag answers wait.
+std::map<std::string, std::int64_t> DelaysOfSeed(const Json& delays) {
+    if (!delays.is_object()) FailSeed("delays", "is not an object");
+    std::map<std::string, std::int64_t> result;
+    for (const auto& [keyword, value] : delays.items()) {
+        const auto at = "delays." + keyword;
+        const auto ms = WholeNumberOfSeed<std::int64_t>(value, at);
+        if (ms < 0) FailSeed(at, "must be a whole number from 0");
+        result[keyword] = ms;
+    }
+    return result;
+}
+
+// The account's recommended users: `indirect` and `direct` mids, kept as listed; the answer leaves
+// out those that name no user or are blocked when asked.
+RecommendedUsers RecommendedUsersOfSeed(const Json& entry, const std::string& where) {
+    OnlyMembersOfSeed(entry, where, {"indirect", "direct"});
+    return RecommendedUsers{IdsOfSeed(entry, "indirect", where), IdsOfSeed(entry, "direct", where)};
+}
+
 void SeedCollabs(FeedStore& feeds, const Json& collabs) {
     if (!collabs.is_object()) FailSeed("collabs", "is not an object");
     for (const auto& [parent, entry] : collabs.items()) {
@@ -238,6 +260,7 @@ void SeedFeeds(Server& server, const Json& document) {
     if (document.contains("trend")) feeds.SetTrend(TrendOfSeed(document["trend"]));
     if (document.contains("hashtags")) feeds.SetHashTags(HashTagsOfSeed(document["hashtags"]));
     if (document.contains("ngwords")) server.AddNgWords(NgWordsOfSeed(document["ngwords"]));
+    if (document.contains("delays")) server.hashTags().SetDelays(DelaysOfSeed(document["delays"]));
     if (document.contains("collabs")) SeedCollabs(feeds, document["collabs"]);
     if (document.contains("client_update_required")) {
         if (!document["client_update_required"].is_boolean()) FailSeed("client_update_required", "is not true or false");
@@ -396,10 +419,12 @@ void ApplyTiesOfSeed(Server& server, const std::vector<TiesOfSeed>& ties) {
 TiesOfSeed SeedOneAccount(Server& server, const Json& entry, const std::string& where) {
     OnlyMembersOfSeed(entry, where,
                       {"uid", "signin", "items", "following", "fanclubs", "fanclub", "favorites", "tag_history",
-                       "tag_recommend", "tag_campaign", "blocked"});
+                       "tag_recommend", "tag_campaign", "blocked", "recommend"});
     if (!entry.contains("uid")) FailSeed(where, "has no uid");
     const auto uid = IdOfSeed(entry["uid"], where + ".uid");
     const auto picker = TagPickerOfSeed(server, entry, where);
+    std::optional<RecommendedUsers> recommended;
+    if (entry.contains("recommend")) recommended = RecommendedUsersOfSeed(entry["recommend"], where + ".recommend");
     pb::SignInResponse signIn;
     if (entry.contains("signin")) signIn = MessageOfSeed<pb::SignInResponse>(entry["signin"], where + ".signin");
     std::vector<pb::OwnedItem> items;
@@ -434,6 +459,7 @@ TiesOfSeed SeedOneAccount(Server& server, const Json& entry, const std::string& 
         if (social.Favorite(uid, favorites[i]) != favoriteTaken)
             FailSeed(where + ".favorites[" + std::to_string(i) + "]", "is no post or passes limits.favorite");
     if (picker) server.hashTags().SetPicker(uid, *picker);
+    if (recommended) social.SetRecommendedUsers(uid, std::move(*recommended));
     const auto profile = server.accounts().Profile(uid);
     ties.key = uid;
     ties.mid = profile && !profile->mid().empty() ? profile->mid() : uid;
@@ -781,7 +807,8 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     OnlyMembersOfSeed(document, "file",
                       {"accounts", "users", "posts", "wire_posts", "limits", "meetup", "timeline", "trend",
                        "new_posts", "hashtags", "ngwords", "collabs", "client_update_required", "rental_shops",
-                       "shops", "post_rewards", "comments", "giphy_trend", "news", "schedules", "people", "chats"});
+                       "shops", "post_rewards", "comments", "giphy_trend", "news", "schedules", "people", "chats",
+                       "delays"});
     auto& social = server.social();
     std::vector<std::string> uids;
     std::vector<TiesOfSeed> ties;

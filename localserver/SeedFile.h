@@ -20,12 +20,16 @@ class Server;
 // the follows, whose ties between the two they end), `favorites` (post
 // ids, oldest favourite first), and for the tag picker `tag_history` and `tag_recommend` (ids of
 // `hashtags`, in order) and `tag_campaign` (one id of `hashtags`); an id no entry has is refused),
+// `recommend` (the users UserService.GetRecommendUserList answers it: `indirect` and `direct`, mids
+// in order; those naming no user when asked are left out then),
 // `users` and `posts` (the mids and post ids that exist), `wire_posts` (whole pb.PostInfo posts
 // with all their pictures; their ids exist too), the feeds over the wire posts — `meetup`
 // (recommended ids, in order), `timeline` (ids), `trend` (entries `id`, `rank`), `new_posts`
 // (ids), `hashtags` (entries `id` — the wire's `tag_id` —, `tag`, `count` and `posts`: ids, newest
 // first), `collabs` (parent id -> `mix` and `mash_up` ids) and `client_update_required` (bool) —,
 // `giphy_trend` (the stickers most used in posts: GIF ids or addresses, most used first),
+// `delays` (keyword -> milliseconds of server time, from 0, that SearchHashTag answers for the
+// keyword wait; "" delays GetHashTagInfo),
 // `ngwords` (words no avatar name, hashtag keyword, post caption, comment nor chat text may contain,
 // joined to ServerOptions::ngWords; the chat compares them ignoring letter case), `rental_shops` (entries `id`,
 // `end_time` — Unix ms after which its items are no longer rented, 0 or absent for no end — and

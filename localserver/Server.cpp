@@ -105,6 +105,7 @@ void Server::Start() {
     script_.AllowHolding();
     context_.notifyStreams->Allow();
     context_.chats->Allow();
+    context_.hashTags->Allow();
     grpc_ = builder.BuildAndStart();
     if (!grpc_ || selected == 0) {
         grpc_.reset();
@@ -121,6 +122,7 @@ void Server::Shutdown() {
         script_.StopHolding();
         context_.notifyStreams->Stop();
         context_.chats->Stop();
+        context_.hashTags->Stop();
         grpc_->Shutdown(std::chrono::system_clock::now() + shutdownGrace);
         grpc_->Wait();
         grpc_.reset();

@@ -110,6 +110,11 @@ void SocialStore::SetWishes(const std::string& uid, std::vector<std::string> ite
     accounts_[uid].wishes = std::move(itemIds);
 }
 
+void SocialStore::SetRecommendedUsers(const std::string& uid, RecommendedUsers users) {
+    std::lock_guard lock(mutex_);
+    accounts_[uid].recommended = std::move(users);
+}
+
 bool SocialStore::CountFollow(Account& account, std::int64_t day) {
     if (account.followDay != day) {
         account.followDay = day;
@@ -437,6 +442,12 @@ std::vector<std::string> SocialStore::ReadNews(const std::string& uid) const {
     std::lock_guard lock(mutex_);
     const auto it = accounts_.find(uid);
     return it == accounts_.end() ? std::vector<std::string>{} : it->second.readNews;
+}
+
+RecommendedUsers SocialStore::RecommendedUsersOf(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(uid);
+    return it == accounts_.end() ? RecommendedUsers{} : it->second.recommended;
 }
 
 }  // namespace LocalServer

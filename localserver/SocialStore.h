@@ -47,6 +47,12 @@ struct BlockRecord {
     std::int64_t time = 0;
 };
 
+// The users recommended to one account: mids, as the seed lists them.
+struct RecommendedUsers {
+    std::vector<std::string> indirect;  // much in touch with the account's followers
+    std::vector<std::string> direct;    // much in touch with the account itself
+};
+
 // The social world of the local server, in memory: the users and posts that exist, and per
 // account (token subject) whom it follows, its fan-club statuses, its favourite posts and its
 // wishes. A user without an account (a seeded person) is kept under its mid. Follows are numbered
@@ -74,6 +80,7 @@ public:
     // The tie of `uid` (a social key) with the fan club of `mid` as it stands.
     void SetFanclubTie(const std::string& uid, const std::string& mid, FanclubTie tie);
     void SetWishes(const std::string& uid, std::vector<std::string> itemIds);
+    void SetRecommendedUsers(const std::string& uid, RecommendedUsers users);
 
     // pb.FollowResponse results; `day` is the server day the follow counts against.
     int Follow(const std::string& uid, const std::string& mid, std::int64_t day);
@@ -139,6 +146,8 @@ public:
     std::vector<std::string> FavoritesInOrder(const std::string& uid) const;
     std::vector<std::string> Wishes(const std::string& uid) const;
     std::vector<std::string> ReadNews(const std::string& uid) const;
+    // Empty lists for an account without.
+    RecommendedUsers RecommendedUsersOf(const std::string& uid) const;
 
 private:
     struct Account {
@@ -152,6 +161,7 @@ private:
         std::vector<std::string> readNews;
         // oldest block first
         std::vector<BlockRecord> blocks;
+        RecommendedUsers recommended;
         std::int64_t followDay = -1;
         int followsToday = 0;
         std::int64_t reportDay = -1;

@@ -29,6 +29,7 @@ pb::UserProfileSummary CardAsSeenBy(const ServiceContext& context, const std::st
         card.set_thumb_url(known->thumb_url());
     } else if (const auto person = context.chats ? context.chats->FindPerson(mid) : std::nullopt) {
         card.set_name(person->name);
+        card.set_player_code(person->code);
         card.set_online(person->online);
         card.set_thumb_url(person->thumb);
     }

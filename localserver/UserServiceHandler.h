@@ -15,13 +15,27 @@ namespace LocalServer {
 // between the two answer NOT_FOUND. UnblockUser: NOT_FOUND_USER, NOT_BLOCKED. GetBlockedUserList:
 // newest block first, `limits.block_page` (default 10) a page after the record `offset_id` names
 // (a name the list lacks gives an empty last page), each entry's `id` its record's. A mid or
-// cursor over MaxIdBytes is RESOURCE_EXHAUSTED. Needs a valid access token; the other RPCs answer
-// UNIMPLEMENTED.
+// cursor over MaxIdBytes is RESOURCE_EXHAUSTED.
+// SearchUser: the accounts and seeded people whose name or player code holds the keyword, letter
+// case ignored (Unicode case folding); never the caller nor a user blocked either way; ordered by
+// name (UTF-8 bytes), then mid; at most MaxSearchUsers; an empty keyword finds no one and one over
+// MaxKeywordBytes is RESOURCE_EXHAUSTED. GetRecommendUserList: the caller's seeded `recommend`
+// lists in seed order, leaving out mids no user has, the caller, users blocked either way and a
+// mid named again in the same list.
+// Entries are the users as the caller sees them (CardAsSeenBy). Needs a valid access token; the
+// other RPCs answer UNIMPLEMENTED.
 class UserServiceHandler final : public pb::UserService::Service {
 public:
     explicit UserServiceHandler(ServiceContext& context) : context_(context) {}
 
     static constexpr std::size_t MaxIdBytes = 256;
+    static constexpr std::size_t MaxKeywordBytes = 1024;
+    static constexpr int MaxSearchUsers = 100;
+
+    grpc::Status SearchUser(grpc::ServerContext* context, const pb::UserSearchRequest* request,
+                            pb::UserSearchResponse* response) override;
+    grpc::Status GetRecommendUserList(grpc::ServerContext* context, const pb::GetRecommendUserListRequest* request,
+                                      pb::GetRecommendUserListResponse* response) override;
 
     grpc::Status BlockUser(grpc::ServerContext* context, const pb::BlockUserRequest* request,
                            pb::BlockUserResponse* response) override;

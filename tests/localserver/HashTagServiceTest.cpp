@@ -1,12 +1,20 @@
 // The local server's hashtag calls over a seeded world: completion and its refusals, the caller's
-// tag picker page, history deletion, and the seed members they read.
+// tag picker page, history deletion, answers held back on the server clock, and the seed members
+// they read.
 
 #include <gtest/gtest.h>
 
 #include <grpcpp/grpcpp.h>
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -14,6 +22,7 @@
 #include "localserver/HashTagStore.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
+#include "localserver/ServerClock.h"
 #include "proto/hash_tag.grpc.pb.h"
 
 namespace HashTagServiceTesting {
@@ -37,6 +46,12 @@ constexpr const char* seed = R"({
   "accounts": [{"uid": "test-user", "tag_history": [5, 1], "tag_recommend": [4], "tag_campaign": 6},
                {"uid": "quiet"}]
 })";
+
+Tags Names(const google::protobuf::RepeatedPtrField<pb::HashTag>& list) {
+    Tags names;
+    for (const auto& tag : list) names.push_back(tag.tag());
+    return names;
+}
 
 class HashTagServiceTest : public ::testing::Test {
 protected:
@@ -74,12 +89,6 @@ protected:
         return response.result();
     }
 
-    static Tags Names(const google::protobuf::RepeatedPtrField<pb::HashTag>& list) {
-        Tags names;
-        for (const auto& tag : list) names.push_back(tag.tag());
-        return names;
-    }
-
     std::unique_ptr<Server> server;
     std::unique_ptr<pb::HashTagService::Stub> stub;
 };
@@ -104,6 +113,11 @@ TEST_F(HashTagServiceTest, SearchAnswersTheTagsStartingWithTheKeywordOrWhyItIsRe
         {"kanji, katakana and digits", "夏コーデ20", pb::SearchHashTagResponse::SUCCESS, {"夏コーデ2024"}},
         {"underscore and long vowel mark", "a_ー", pb::SearchHashTagResponse::SUCCESS, {}},
         {"50 units", fifty, pb::SearchHashTagResponse::SUCCESS, {}},
+        {"48 units and a non-BMP letter: 50", std::string(48, 'a') + "\xF0\xA0\x80\x8B", pb::SearchHashTagResponse::SUCCESS, {}},
+        {"full-width digits and letters", "\xEF\xBC\x92\xEF\xBC\x90\xEF\xBD\x81", pb::SearchHashTagResponse::SUCCESS, {}},
+        {"tab", "sun\tset", pb::SearchHashTagResponse::INVALID_CHAR, {}},
+        {"line break", "sun\n", pb::SearchHashTagResponse::INVALID_CHAR, {}},
+        {"full stop", "sun.", pb::SearchHashTagResponse::INVALID_CHAR, {}},
         {"51 units", fifty + "a", pb::SearchHashTagResponse::INVALID_LENGTH, {}},
         {"49 units and a non-BMP letter", std::string(49, 'a') + "\xF0\xA0\x80\x8B", pb::SearchHashTagResponse::INVALID_LENGTH, {}},
         {"space", "sun set", pb::SearchHashTagResponse::INVALID_CHAR, {}},
@@ -160,6 +174,148 @@ TEST_F(HashTagServiceTest, CallsWithoutAValidTokenAreRefused) {
     EXPECT_EQ(stub->GetHashTagInfo(LocalServerTesting::CallContext("forged").get(), google::protobuf::Empty{}, &info)
                   .error_code(),
               grpc::StatusCode::UNAUTHENTICATED);
+}
+
+// "su" and the top page wait on a clock the test moves; "sun" does not wait.
+constexpr const char* delayedSeed = R"({
+  "hashtags": [
+    {"id": 1, "tag": "summer", "count": 10},
+    {"id": 9, "tag": "sunset", "count": 40},
+    {"id": 3, "tag": "sun", "count": 40}
+  ],
+  "delays": {"su": 1000, "": 500, "sunset": 0},
+  "accounts": [{"uid": "test-user", "tag_history": [1]}]
+})";
+
+// One call under way on the async API: its answer arrives on `done`.
+template <typename Response>
+struct PendingCall {
+    std::unique_ptr<grpc::ClientContext> context = LocalServerTesting::CallContext(token);
+    Response response;
+    std::promise<grpc::Status> status;
+    std::future<grpc::Status> done = status.get_future();
+};
+
+class HashTagDelayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock = std::make_shared<ManualServerClock>();
+        ServerOptions options;
+        options.testToken = token;
+        options.clock = clock;
+        server = std::make_unique<Server>(options);
+        server->Start();
+        ApplySeedText(*server, delayedSeed);
+        stub = pb::HashTagService::NewStub(LocalServerTesting::LoopbackChannel(server->grpcTarget()));
+    }
+    void TearDown() override { server->Shutdown(); }
+
+    std::shared_ptr<PendingCall<pb::SearchHashTagResponse>> StartSearch(const std::string& keyword) {
+        auto call = std::make_shared<PendingCall<pb::SearchHashTagResponse>>();
+        auto request = std::make_shared<pb::SearchHashTagRequest>();
+        request->set_tag(keyword);
+        stub->async()->SearchHashTag(call->context.get(), request.get(), &call->response,
+                                     [call, request](grpc::Status status) { call->status.set_value(std::move(status)); });
+        return call;
+    }
+    std::shared_ptr<PendingCall<pb::GetHashTagInfoResponse>> StartInfo() {
+        auto call = std::make_shared<PendingCall<pb::GetHashTagInfoResponse>>();
+        auto request = std::make_shared<google::protobuf::Empty>();
+        stub->async()->GetHashTagInfo(call->context.get(), request.get(), &call->response,
+                                      [call, request](grpc::Status status) { call->status.set_value(std::move(status)); });
+        return call;
+    }
+    // Until `count` answers wait on the clock, their start taken, so the test may move the clock.
+    void AwaitWaiting(std::size_t count) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server->hashTags().Waiting() < count && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(server->hashTags().Waiting(), count);
+    }
+    template <typename Call>
+    static bool Answered(const Call& call, std::chrono::milliseconds within) {
+        return call->done.wait_for(within) == std::future_status::ready;
+    }
+
+    std::shared_ptr<ManualServerClock> clock;
+    std::unique_ptr<Server> server;
+    std::unique_ptr<pb::HashTagService::Stub> stub;
+};
+
+TEST_F(HashTagDelayTest, ADelayedKeywordIsAnsweredOnlyOnceTheServerClockPassedItsDelay) {
+    auto held = StartSearch("su");
+    AwaitWaiting(1);
+    // Other keywords are answered meanwhile: a held call holds up no other, and 0 is no delay.
+    for (const char* keyword : {"sun", "sunset"}) {
+        auto other = StartSearch(keyword);
+        ASSERT_TRUE(Answered(other, std::chrono::seconds(10))) << keyword;
+        EXPECT_TRUE(other->done.get().ok());
+    }
+    clock->Advance(std::chrono::milliseconds(999));
+    EXPECT_FALSE(Answered(held, std::chrono::milliseconds(50))) << "answered 1 ms early";
+    clock->Advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(Answered(held, std::chrono::seconds(10)));
+    const auto status = held->done.get();
+    ASSERT_TRUE(status.ok()) << status.error_message();
+    EXPECT_EQ(held->response.result(), pb::SearchHashTagResponse::SUCCESS);
+    EXPECT_EQ(Names(held->response.tag_list()), (Tags{"sun", "sunset", "summer"}));
+
+    // The empty keyword's delay holds the top page back.
+    auto page = StartInfo();
+    AwaitWaiting(1);
+    clock->Advance(std::chrono::milliseconds(499));
+    EXPECT_FALSE(Answered(page, std::chrono::milliseconds(50)));
+    clock->Advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(Answered(page, std::chrono::seconds(10)));
+    EXPECT_TRUE(page->done.get().ok());
+    EXPECT_EQ(Names(page->response.history_tag_list()), (Tags{"summer"}));
+}
+
+TEST_F(HashTagDelayTest, TheServerStoppingWhileAnAnswerIsHeldEndsTheCallUnavailable) {
+    auto held = StartSearch("su");
+    auto page = StartInfo();
+    AwaitWaiting(2);
+    server->Shutdown();  // returns, though the clock never moves
+    for (auto status : {held->done.get(), page->done.get()}) EXPECT_EQ(status.error_code(), grpc::StatusCode::UNAVAILABLE);
+}
+
+TEST(HashTagWaitTest, AWaitOnTheServerClockEndsWhenReachedCancelledOrStopped) {
+    constexpr auto end = std::numeric_limits<std::int64_t>::max();
+    struct {
+        const char* name;
+        std::int64_t start;
+        std::int64_t delay;
+        bool stop;
+        // Asked while waiting: may move the clock, true cancels.
+        std::function<bool(ManualServerClock&)> meanwhile;
+        HashTagStore::WaitEnd expected;
+    } cases[] = {
+        {"reached", 0, 10, false, [](ManualServerClock& c) { c.Advance(std::chrono::milliseconds(10)); return false; },
+         HashTagStore::WaitEnd::Reached},
+        {"a delay past the end of time never wraps into the past", ManualServerClock::DefaultUnixMilliseconds, end, false,
+         [asked = 0](ManualServerClock& c) mutable {
+             c.Advance(std::chrono::hours(24 * 365));
+             return ++asked == 3;
+         },
+         HashTagStore::WaitEnd::Cancelled},
+        {"the caller gives up", 0, end, false, [](ManualServerClock&) { return true; }, HashTagStore::WaitEnd::Cancelled},
+        {"the server stops", 0, end, true, [](ManualServerClock&) { return false; }, HashTagStore::WaitEnd::Stopping},
+    };
+    for (auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        HashTagStore store;
+        ManualServerClock clock(row.start);
+        if (row.stop) store.Stop();
+        int asked = 0;
+        const auto ended = store.WaitOnClock(clock, row.delay, [&] {
+            ++asked;
+            return row.meanwhile(clock);
+        });
+        EXPECT_EQ(ended, row.expected);
+        if (row.expected != HashTagStore::WaitEnd::Stopping) {
+            EXPECT_GE(asked, 1) << "ended before the clock moved";
+        }
+    }
 }
 
 TEST(HashTagSeedTest, PickerIdsAndBannedWordsAreCheckedWhenTheSeedLoads) {

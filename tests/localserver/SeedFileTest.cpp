@@ -336,7 +336,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "chats.rooms[1].messages[0].id: the message id m is taken"},
         BadSeedCase{"CommentLikeCountPastInt64", R"({"comments": [{"commentId": "c", "targetId": {"newsId": "n"},
                         "comment": "t", "likeCount": "9223372036854775808", "writerProfile": {"mid": "m"}}]})",
-                    "comments[0]"}),
+                    "comments[0]"},
+        BadSeedCase{"DelaysAsAList", R"({"delays": [["su", 100]]})", "delays: is not an object"},
+        BadSeedCase{"NegativeDelay", R"({"delays": {"su": -1}})", "delays.su: must be a whole number from 0"},
+        BadSeedCase{"DelayAsText", R"({"delays": {"": "100"}})", "delays.: is not a whole number"},
+        BadSeedCase{"FractionalDelay", R"({"delays": {"su": 2.5}})", "delays.su: is not a whole number"},
+        BadSeedCase{"RecommendAsAList", R"({"accounts": [{"uid": "a", "recommend": ["m"]}]})",
+                    "accounts[0].recommend: is not an object"},
+        BadSeedCase{"RecommendUnknownMember", R"({"accounts": [{"uid": "a", "recommend": {"friends": []}}]})",
+                    "accounts[0].recommend: unknown member friends"},
+        BadSeedCase{"RecommendedMidNotText", R"({"accounts": [{"uid": "a", "recommend": {"direct": ["m", 7]}}]})",
+                    "accounts[0].recommend.direct[1]"},
+        BadSeedCase{"RecommendedListNotAList", R"({"accounts": [{"uid": "a", "recommend": {"indirect": "m"}}]})",
+                    "accounts[0].recommend.indirect: is not an array"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SeedFileTest, CommentsAndTheirCapsStartAsSeeded) {
