@@ -230,25 +230,27 @@ def check_toppage(probe, seed, master, folder):
     expect(any(" news=news-spring" in line for line in printed if " campaign " in line), "the news button shows",
            printed)
 
-    campaign_at = row_index(printed, lambda line: " tag Campaign " in line, "the campaign row")
     news_at = row_index(printed, lambda line: " campaign " in line, "the explanation row")
     sakura_at = row_index(printed, lambda line: " tag History \"sakura\"" in line, "the history row")
     summer_at = row_index(printed, lambda line: " tag Normal \"summer\"" in line, "the recommendation")
-    script = (TOP_PAGE + f"search tap {summer_at}\nsearch tap {news_at}\nsearch delete {sakura_at}\nprint\n"
-              f"search delete {sakura_at}\nprint\nhide 7\nsearch back\nsearch open Tag\nprint\n")
+    # The two history rows and their header go before the recommendation is tapped.
+    script = (TOP_PAGE + f"search tap {news_at}\nsearch delete {sakura_at}\nprint\nsearch delete {sakura_at}\nprint\n"
+              f"search tap {summer_at - 3}\nhide 7\nsearch open Tag\nprint\n")
     lines = ran(probe, seed, master, script, folder, "the top page's taps")
-    expect(events(after(lines, f"search tap {summer_at}"), "selecttag") == ["selecttag \"summer\""],
-           "a tap on a tag row chooses its tag", lines)
     expect(events(after(lines, f"search tap {news_at}"), "opennews") == ["opennews news-spring"],
            "the explanation's news button opens its news", lines)
     deleted = after(lines, f"search delete {sakura_at}")
     expect(any("tag_id=1" in call for call in events(deleted, "rpc DeleteHashTagHistory")),
            "the delete asks the server to forget that history row", deleted)
     once = after(lines, "print", 2)
-    expect(top_page(once)[3:5] == [f"header {text(HISTORY_HEADER)}", "History ribbon"], "the deleted row is gone", once)
+    expect(top_page(once)[3:5] == [f"header {text(HISTORY_HEADER)}", "History ribbon"], "the deleted row is gone at once",
+           once)
     last = after(lines, "print", 3)
     expect(f"header {text(HISTORY_HEADER)}" not in top_page(last) and "History ribbon" not in top_page(last),
            "deleting the last history row takes its header with it", last)
+    chosen = after(lines, f"search tap {summer_at - 3}")
+    expect(events(chosen, "selecttag") == ["selecttag \"summer\""] and events(chosen, "closed") == ["closed UserListView"],
+           "a tap on a tag row hands out its tag once and closes the screen", chosen)
     reopened = after(lines, "print", 4)
     expect(field(tag_row(reopened, "はるコーデ"), "hidden") == "true" and "Campaign はるコーデ" in top_page(reopened),
            "a hidden campaign stays listed on the search screen, marked hidden", reopened)
@@ -277,13 +279,14 @@ search type "hana"
 print
 search type "hana  "
 print
-search account 0 profile
 search tab tag
 print
 search tab user
 print
 search type "zzz"
 print
+search type "hana"
+search account 0 profile
 """
 
 
@@ -299,17 +302,17 @@ def check_accounts(probe, seed, master, folder):
     expect(all(field(line, "select") == "hidden" for line in found if " account " in line),
            "no select buttons outside the select mode", found)
     expect(len([call for call in events(lines, "rpc SearchUser") if "hana" in call]) == 1,
-           "trailing spaces search nothing again", events(lines, "rpc "))
-    expect(events(after(lines, "search account 0 profile"), "selectaccount") == ["selectaccount u01 none"],
-           "a profile opened from the search has no select action", lines)
+           "trailing spaces search nothing again, and the cached answer is not asked for", events(lines, "rpc "))
     tags = after(lines, "print", 4)
-    expect(field(list_line(tags, "tag tab"), "result") != "OK" or rows(tags) != rows(found),
-           "the tag tab shows tags, not accounts", tags)
-    expect(not any(kind == "account" for kind, _ in rows(tags)), "no account rows on the tag tab", tags)
+    expect(not any(kind == "account" for kind, _ in rows(tags)), "the tag tab shows no account rows", tags)
+    expect(search_calls(lines, "hana"), "the tag tab searches the text on its own", events(lines, "rpc "))
     expect(shown_rows(after(lines, "print", 5)) == ["account u01", "account u02"], "back on the account tab", lines)
     missing = after(lines, "print", 6)
     expect(not rows(missing) and field(list_line(missing, "zzz"), "none") == "shown", "no user found: the empty text",
            missing)
+    chosen = after(lines, "search account 0 profile")
+    expect(events(chosen, "selectaccount") == ["selectaccount u01 none"] and events(chosen, "closed") == ["closed UserListView"],
+           "a profile opened from the search has no select action; the screen closes", chosen)
 
     # A section shows only with users.
     direct_only = seed_variant(seed, folder, "direct", lambda document: document["accounts"][0]["recommend"].update(indirect=[]))
@@ -326,8 +329,10 @@ search type "zzz"
 print
 search type "hana"
 print
-search account 1 select
 search account 0 profile
+search select
+search type "hana"
+search account 1 select
 """
 
 
@@ -345,10 +350,11 @@ def check_select(probe, seed, master, folder):
     expect(shown_rows(found) == ["account u01", "account u02"] and
            all(field(row, "select") == "shown" for row in found if " account " in row),
            "the rows found show their select buttons", found)
-    expect(events(after(lines, "search account 1 select"), "selected") == ["selected u02"],
-           "the select button hands the row to the caller", lines)
     expect(events(after(lines, "search account 0 profile"), "selectaccount") == ["selectaccount u01 action"],
            "the profile opened from the select mode offers the select action", lines)
+    chosen = after(lines, "search account 1 select")
+    expect(events(chosen, "selected") == ["selected u02"] and events(chosen, "closed") == ["closed UserListView"],
+           "the select button hands the row to the caller and closes the screen", chosen)
 
 
 # --- post counts
@@ -435,7 +441,6 @@ print
 picker type "#"
 picker done
 picker open
-picker type "#"
 print
 hide 7
 picker back
@@ -449,6 +454,7 @@ picker type {text("#" + "x" * 51)}
 print
 picker type "#sa"
 picker tap 0
+print
 picker done
 """
 
@@ -456,29 +462,39 @@ picker done
 def check_picker(probe, seed, master, folder):
     lines = ran(probe, seed, master, PICKER, folder, "the picker")
     opened = list_line(after(lines, "print", 1), "opened")
-    expect(field(opened, "field") == text("#"), "the picker opens with \"#\"", [opened])
+    expect(field(opened, "field") == text("#") and field(opened, "left") == text("50") and field(opened, "done") == "enabled",
+           "the picker opens with \"#\", the whole count left and the top page", [opened])
     typed = after(lines, "print", 2)
     expect(field(list_line(typed, "# a b"), "field") == text("#ab"), "white space is removed at once", typed)
-    expect(events(after(lines, "picker done", 1), "pickertag") == ["pickertag \"ab\""], "done hands out the tag without \"#\"",
-           lines)
+    expect(events(after(lines, "picker done", 1), "pickertag") == ["pickertag \"ab\""],
+           "done hands out the tag without \"#\"", lines)
     expect(events(after(lines, "picker done", 1), "closed") == ["closed CoordHashtagSearchView"], "and closes", lines)
-    for nth, wanted, what in ((3, "#sa", "a text without \"#\" gets one"), (4, "#sak", "a tab and a line break go"),
+    for nth, wanted, what in ((3, "#", "a text without \"#\" becomes \"#\""), (4, "#sak", "a tab and a line break go"),
                               (5, "#sak", "an ideographic space goes"), (6, "#", "a cleared field keeps \"#\"")):
         printed = after(lines, "print", nth)
         expect(field(list_line(printed, what), "field") == text(wanted), what, printed)
-    expect(not events(after(lines, "picker done", 2), "pickertag"), "done with \"#\" alone hands out no tag", lines)
+    second = after(lines, "picker done", 2)
+    expect(not events(second, "pickertag") and events(second, "closed") == ["closed CoordHashtagSearchView"],
+           "done with \"#\" alone hands out no tag and closes", second)
     top = after(lines, "print", 7)
     expect(not any(kind == "campaign" for kind, _ in rows(top)), "the picker leaves explanation rows out", top)
-    expect("Campaign はるコーデ" in shown_rows(top), "a campaign shows while not hidden", top)
+    expect(shown_rows(top)[:2] == [f"header {text(CAMPAIGN_HEADER)}", "Campaign はるコーデ"],
+           "a campaign shows while not hidden", top)
+    expect(field(tag_row(top, "はるコーデ"), "delete") == "hidden" and field(tag_row(top, "sakura"), "delete") == "shown",
+           "history rows offer their delete, the campaign row does not", top)
     hidden = after(lines, "print", 8)
-    expect("Campaign はるコーデ" not in shown_rows(hidden), "a hidden campaign is left out of the picker", hidden)
+    expect("Campaign はるコーデ" not in shown_rows(hidden) and f"header {text(CAMPAIGN_HEADER)}" not in shown_rows(hidden),
+           "a hidden campaign and its header are left out of the picker", hidden)
     counters = [list_line(after(lines, "print", nth), "counter") for nth in (9, 10, 11)]
     expect([field(line, "color") for line in counters] == ["default", "limit", "limit"],
            "the counter turns to the limit colour at 0 left and below", counters)
     expect([field(line, "left") for line in counters] == [text("1"), text("0"), text("-1")],
            "the characters left count down from 50", counters)
+    tapped = after(lines, "print", 12)
+    expect(field(list_line(tapped, "tapped"), "field") == text("#sakura"), "a tapped suggestion fills the field", tapped)
+    expect(not events(after(lines, "picker tap 0"), "pickertag"), "a tap hands out nothing by itself", lines)
     expect(events(after(lines, "picker done", 3), "pickertag") == ["pickertag \"sakura\""],
-           "a tapped suggestion is the tag done hands out", lines)
+           "done hands out the tapped suggestion", lines)
 
 
 # --- pictures
@@ -492,7 +508,6 @@ shot accounttab
 search back
 frames 30
 search select
-search type "zzz"
 frames 30
 shot selectmode
 search back
@@ -509,7 +524,7 @@ def check_pictures(bin_dir, probe, seed, master, folder):
     for name, words in (("tagtab", ["タグ", "アカウント", "キーワードから検索", CAMPAIGN_HEADER, HISTORY_HEADER,
                                     RECOMMEND_HEADER, "sakura", "120 件"]),
                         ("accounttab", ["タグ", "アカウント", INDIRECT_HEADER, DIRECT_HEADER, "Sora", "Yui"]),
-                        ("selectmode", ["ID または ユーザー名から検索", NOT_FOUND]),
+                        ("selectmode", ["ID または ユーザー名から検索", SELECT_EMPTY]),
                         ("picker", ["#タグ", "50", "sakura", "ribbon"])):
         picture = out / f"{name}.png"
         if png_size(picture) != (750, 1334):

@@ -47,6 +47,7 @@
 #include "framework/net/GrpcClient.h"
 #include "framework/ui/AsyncScrollListView/AsyncListLoadingItem.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+#include "localserver/HashTagStore.h"
 #include "localserver/Server.h"
 #include "proto/hash_tag.pb.h"
 #include "tools/socialprobe/ShownCells.h"
@@ -220,7 +221,7 @@ void SocialScene::WatchSearchClosing(Tamsine::AbstractSubLayer& layer, const std
 }
 
 int SocialScene::SearchCallsWaiting() const {
-    return static_cast<int>(server->rpcScript().HeldCount());
+    return static_cast<int>(server->rpcScript().HeldCount() + server->hashTags().Waiting());
 }
 
 void SocialScene::AwaitSearchQuiet(const std::string& what) {

@@ -51,6 +51,7 @@
 #include "engine/scene/RectTransform.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/ui/NativeTextService.h"
+#include "localserver/HashTagStore.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
@@ -360,8 +361,9 @@ void SocialScene::StoreUploads() {
 }
 
 bool SocialScene::CallsInFlight() const {
-    // A held call waits for the script; the frames go on meanwhile.
-    return unaryCalls.Live() > static_cast<int>(server->rpcScript().HeldCount());
+    // A held call waits for the script, a delayed hashtag answer for the server's clock; the frames
+    // go on meanwhile.
+    return unaryCalls.Live() > static_cast<int>(server->rpcScript().HeldCount() + server->hashTags().Waiting());
 }
 
 void SocialScene::Settle() {
