@@ -3,8 +3,8 @@
 // BM_FollowRowBind (µs per row): UpdateData of a recycled FollowListItem over 200 users, the user
 // part filled and the follow buttons bound to the user's flags: the peer of the tag row.
 // BM_TagRowBind (µs per row): UpdateData of a recycled UserListHashTagItem over 200 tags of
-// Japanese and Latin names, history, campaign and plain rows in turn, counts up to the billions
-// (the large-number rule), the select and delete taps wired; follow row passes on a cell of their
+// Japanese and Latin names, history, campaign and plain rows in turn, three in ten counts shortened
+// by the large-number rule ("万", "億"), the delete button shown and hidden in turn; follow row passes on a cell of their
 // own are timed between its passes (tag_vs_follow; goal at most 1.2 in the release tree).
 #include <benchmark/benchmark.h>
 
@@ -108,17 +108,20 @@ void BM_FollowRowBind(benchmark::State& state) {
     state.counters["follow_us"] = MicrosPerRow(spent, state);
 }
 
-// 200 tag records: history, campaign and plain rows in turn, counts from single posts to billions.
+// 200 tag records: history, campaign and plain rows in turn.
 std::vector<std::shared_ptr<Tamsine::UI::UserListHashTagItemData>> TagRecords() {
     using Tamsine::UI::TagDataType;
     std::vector<std::shared_ptr<Tamsine::UI::UserListHashTagItemData>> records;
-    std::int64_t count = 1;
     for (int i = 0; i < Rows; ++i) {
+        // Mostly under ten thousand posts, one in five in the ten thousands and one in ten in the
+        // hundred millions, as tag lists run.
+        const std::int64_t count = i % 10 < 7    ? (i * 37) % 10000
+                                   : i % 10 < 9 ? 12345 + i * 1000
+                                                : 123456789LL * (1 + i % 5);
         const TagDataType type = i % 3 == 0 ? TagDataType::History : i % 3 == 1 ? TagDataType::Campaign : TagDataType::Normal;
         const std::string name = (i % 2 == 0 ? "夏コーデ" : "summer_style") + std::to_string(i);
         records.push_back(std::make_shared<Tamsine::UI::UserListHashTagItemData>(
             static_cast<std::uint64_t>(i + 1), i + 1, name, count, type != TagDataType::Normal, type, false));
-        count = count >= 1'000'000'000'000 ? 1 : count * 7 + 3;
     }
     return records;
 }

@@ -220,9 +220,10 @@ void HashTagService::Clear() {
     if (!cts->IsCancellationRequested()) cts->Cancel();
     cts = std::make_unique<Engine::CancellationTokenSource>();
     ++generation;
-    tagDataList.SetValue(TagData{});
     tagCache.clear();
     tagCountDic.clear();
+    // Last: a listener may end the service.
+    tagDataList.SetValue(TagData{});
 }
 
 void HashTagService::DeleteHistory(std::int64_t tagId, Engine::CancellationToken ct) {
@@ -247,7 +248,12 @@ void HashTagService::DeleteHistory(std::int64_t tagId, Engine::CancellationToken
     }
     const TagData updated{top->result, std::move(rows)};
     tagCache[std::string()] = updated;
-    if (currentName.empty()) Publish(updated);
+    if (currentName.empty()) {
+        // A listener may end the service.
+        const std::shared_ptr<bool> stands = alive;
+        Publish(updated);
+        if (!*stands) return;
+    }
 
     std::shared_ptr<Brivel::Net::GrpcClient> client = getClient ? getClient() : nullptr;
     if (!client) return;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/user/IClearable.h"
 #include "engine/core/Guid.h"
@@ -58,6 +60,15 @@ public:
     void Dispose();
 
 private:
+    using Row = std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>;
+
+    // The service's rows without what the picker never shows; `success` enables done.
+    void OnTagRows(const std::optional<std::vector<Row>>& rows, bool success);
+    void WatchView(UI::CoordHashtagSearchView& view);
+    Engine::Task<void> OnSearch(std::string value);
+    void Done();
+    void ForgetView();
+
     const Engine::Guid id;
     LayerHandler* layerHandler;
     HashTag::HashTagService* hashTagService;
@@ -66,7 +77,11 @@ private:
     Engine::Rx::Subject<std::string> selectTagSubject;
     Engine::CompositeDisposable disposable;
     Engine::CompositeDisposable rowDisposable;
+    // The open picker's own subscriptions.
+    Engine::SerialDisposable viewDisposable;
     std::unique_ptr<Engine::CancellationTokenSource> cts;
+    // An opening waits for its picker: a further one does nothing.
+    bool opening = false;
     bool disposed = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -156,8 +156,9 @@ void Model::Clear() {
     if (!cts->IsCancellationRequested()) cts->Cancel();
     cts = std::make_unique<Engine::CancellationTokenSource>();
     ++generation;
-    accountDataList.SetValue(std::nullopt);
     accountCache.clear();
+    // Last: a listener may end the model.
+    accountDataList.SetValue(std::nullopt);
 }
 
 std::uint64_t Model::DataIndex() {

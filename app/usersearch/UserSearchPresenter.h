@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,9 +93,29 @@ public:
 
     // Closes the open screen.
     void Clear() override;
+    // The same as Clear, for the home scene's back handling.
+    void Close() { Clear(); }
     void Dispose();
 
 private:
+    using Row = std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>;
+
+    Engine::Task<void> OpenInternalAsync(OnSelectUser select, TabType defTabType, bool showRecommendUser,
+                                         std::string searchPlaceholder, std::vector<TabType> tabTypes);
+    // Everything the open screen does for as long as it stands.
+    void WatchScreen(UI::UserListView& view, bool withTabs);
+    Engine::Task<void> OnSearchText(std::string text);
+    Engine::Task<void> OnChangeTab(TabType tab);
+    Engine::Task<void> LoadData(std::string text);
+    void OnTagRows(const std::optional<std::vector<Row>>& rows);
+    void OnAccountRows(const std::optional<std::vector<Row>>& rows);
+    void SelectTag(const std::string& tagName);
+    void SelectAccount(const Row& row, bool openProfile);
+    // Forgets the screen and ends its subscriptions; the screen itself is left as it is.
+    void ForgetView();
+    // The screen starts closing: it is forgotten with the account answers.
+    void OnScreenClosing();
+
     const Engine::Guid id;
     LayerHandler& layerHandler;
     Model* model;
@@ -110,7 +131,11 @@ private:
     Engine::CompositeDisposable disposable;
     Engine::CompositeDisposable tagRowDisposable;
     Engine::CompositeDisposable accountRowDisposable;
+    // The open screen's own subscriptions.
+    Engine::SerialDisposable screenDisposable;
     std::unique_ptr<Engine::CancellationTokenSource> cts;
+    // An opening waits for its screen: a further one only changes the settings.
+    bool opening = false;
     bool disposed = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

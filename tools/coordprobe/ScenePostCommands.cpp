@@ -339,10 +339,18 @@ void Commands::Tag(const std::string& name, Tamsine::ApplicationOperator& app, T
     for (int i = 0; i < MaxOpenFrames && !view(); ++i) frame();
     if (!view()) throw BadLine{"post tag: the add-tag button opened no hashtag picker"};
     // Typed into the picker's field, then done, as a finger would.
-    view()->SetInput(name.starts_with('#') ? name : "#" + name);
-    Settle(SettleFrames);
+    const std::string typed = name.starts_with('#') ? name : "#" + name;
+    view()->SetInput(typed);
+    const auto taken = [&view, &typed] { return view() && view()->InputValue().Value() == typed; };
+    for (int i = 0; i < MaxOpenFrames && view() && !taken(); ++i) frame();
     if (!view()) throw BadLine{"post tag: the hashtag picker closed before done"};
-    if (Tamsine::UI::DoneButton* done = view()->doneButton.Get(); done && done->button) done->button->onClick().Invoke();
+    if (!taken())
+        throw BadLine{"post tag: the hashtag picker's field holds \"" + view()->InputValue().Value() + "\", not \"" +
+                      typed + "\""};
+    Tamsine::UI::DoneButton* done = view()->doneButton.Get();
+    if (!done || !done->button) throw BadLine{"post tag: the hashtag picker has no done button"};
+    done->button->onClick().Invoke();
+    for (int i = 0; i < MaxOpenFrames && view(); ++i) frame();
     Settle(SettleFrames);
 }
 

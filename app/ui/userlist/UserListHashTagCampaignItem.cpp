@@ -78,9 +78,10 @@ bool UserListHashTagCampaignItem::IsOpenNewsShown() const { return current && !c
 
 void UserListHashTagCampaignItem::TapOpenNews() {
     if (!IsOpenNewsShown()) return;
-    // A listener may rebind or end this cell: emit a copy.
+    // A listener may rebind or end this cell: the id and the stream outlive it for the call.
     const std::string newsId = current->newsId;
-    openNewsSubject.OnNext(newsId);
+    auto stream = openNewsSubject;
+    stream.OnNext(newsId);
 }
 
 void UserListHashTagCampaignItem::RegisterTemplate() { RowParts::RegisterOnce(TemplatePath, &BuildHashTagCampaignItem); }

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ui/control/ExButton.h"
 #include "app/ui/userlist/HashTagRowCells.h"
+#include "app/ui/userlist/UserListHashTagCampaignItem.h"
 #include "app/ui/userlist/UserListHashTagItem.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "engine/render/CameraRenderer.h"
@@ -57,11 +59,32 @@ struct CellStage : SwiperTest::SwiperStage {
 TEST(HashTagRowCellsTest, ATagRowShowsItsNameAndCountAndOffersDeleteOnlyWhereAllowed) {
     CellStage stage;
     UserListHashTagItem* cell = stage.Cell();
-    stage.Bind(cell, Tag(1, "なつ休み", 12, false, TagDataType::Normal));
-    EXPECT_EQ(cell->nameText->text(), "#なつ休み");
-    EXPECT_EQ(cell->countText->text(), "12件");
-    stage.Bind(cell, Tag(2, "big", 123456, false, TagDataType::Normal));
-    EXPECT_EQ(cell->countText->text(), "12.3万件");
+    // The name as the server wrote it; the count by the app's large-number rule, then " 件".
+    const struct {
+        std::string name;
+        std::int64_t count;
+        std::string shownName;
+        std::string shownCount;
+    } texts[] = {
+        {"なつ休み", 12, "なつ休み", "12 件"},
+        {"big", 123456, "big", "12.3万 件"},
+        {"#twice", 0, "#twice", "0 件"},
+        {"t", 9999, "t", "9999 件"},
+    };
+    for (const auto& text : texts) {
+        stage.Bind(cell, Tag(1, text.name, text.count, false, TagDataType::Normal));
+        EXPECT_EQ(cell->nameText->text(), text.shownName);
+        EXPECT_EQ(cell->countText->text(), text.shownCount);
+    }
+    // Counts at the ends of the range and a name far wider than the row still bind.
+    for (std::int64_t extreme : {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
+        stage.Bind(cell, Tag(2, std::string(20000, 'w'), extreme, false, TagDataType::Normal));
+        EXPECT_FALSE(cell->countText->text().empty());
+        EXPECT_TRUE(cell->countText->text().ends_with(" 件")) << cell->countText->text();
+    }
+
+    // A cell no list has granted it never offers to delete a campaign.
+    EXPECT_FALSE(stage.Cell()->CanDeleteCampaign);
 
     const struct {
         bool canDelete;
@@ -102,7 +125,7 @@ TEST(HashTagRowCellsTest, TapsEmitOnTheBoundRowsSubjectsAndTextsStayPlain) {
     cell->selectButton->onClick().Invoke();
     cell->TapDelete();
     EXPECT_EQ(taps, (std::vector<std::string>{"select first", "delete first", "select second"}));
-    EXPECT_EQ(cell->nameText->text(), "#<color=red>赤</color>");
+    EXPECT_EQ(cell->nameText->text(), "<color=red>赤</color>");
     EXPECT_FALSE(cell->nameText->supportRichText());
 
     auto* header = Engine::Template<HeaderItem>::Load(HeaderItem::TemplatePath).Instantiate(stage.canvas);
@@ -112,6 +135,38 @@ TEST(HashTagRowCellsTest, TapsEmitOnTheBoundRowsSubjectsAndTextsStayPlain) {
     auto* caution = Engine::Template<CautionItem>::Load(CautionItem::TemplatePath).Instantiate(stage.canvas);
     stage.Bind(caution, std::make_shared<CautionItem::Data>(6, "使用できない文字が含まれています"));
     EXPECT_EQ(caution->text->text(), "使用できない文字が含まれています");
+}
+
+TEST(HashTagRowCellsTest, TheCampaignExplanationOffersItsNewsOnlyWithANewsIdAndEmitsTheBoundOne) {
+    CellStage stage;
+    using Tamsine::UI::UserListHashTagCampaignItem;
+    auto* cell = Engine::Template<UserListHashTagCampaignItem>::Load(UserListHashTagCampaignItem::TemplatePath)
+                     .Instantiate(CellStage::MakeRect("row", stage.canvas, 0, 0, 750, 120));
+    cell->OnCreate();
+    std::vector<std::string> news;
+    auto listening = cell->OpenNewsObservable().Subscribe([&](const std::string& id) { news.push_back(id); });
+    const auto tap = [&] { cell->openNewsButton->onClick().Invoke(); };
+
+    stage.Bind(cell, std::make_shared<UserListHashTagCampaignItem::Data>(1, "<b>夏の</b>キャンペーン", "news-1"));
+    EXPECT_EQ(cell->detailText->text(), "<b>夏の</b>キャンペーン");
+    EXPECT_FALSE(cell->detailText->supportRichText());
+    EXPECT_TRUE(cell->openNewsButton->gameObject()->activeSelf());
+    tap();
+    // Bound again: one emission per tap, of the row now bound; a row without news shows no button.
+    stage.Bind(cell, std::make_shared<UserListHashTagCampaignItem::Data>(2, "次", "news-2"));
+    tap();
+    stage.Bind(cell, std::make_shared<UserListHashTagCampaignItem::Data>(3, "お知らせなし", ""));
+    EXPECT_FALSE(cell->openNewsButton->gameObject()->activeSelf());
+    cell->TapOpenNews();
+    EXPECT_EQ(news, (std::vector<std::string>{"news-1", "news-2"}));
+
+    // A listener that ends the cell in its callback.
+    stage.Bind(cell, std::make_shared<UserListHashTagCampaignItem::Data>(4, "x", "news-4"));
+    auto ending = cell->OpenNewsObservable().Subscribe([&](const std::string&) { Engine::Object::DestroyImmediate(cell->gameObject()); });
+    tap();
+    EXPECT_EQ(news.back(), "news-4");
+    listening.Dispose();
+    ending.Dispose();
 }
 
 TEST(HashTagRowCellsTest, AListWithTheThreeCellsDrawsTheirTexts) {
@@ -151,7 +206,7 @@ TEST(HashTagRowCellsTest, AListWithTheThreeCellsDrawsTheirTexts) {
     }
     const auto file = ScreenText::NativeTextPictures::Shot("hashtag_rows");
     ASSERT_FALSE(file.empty());
-    EXPECT_TRUE(ScreenText::Shows(file, {"キャンペーン中", "#夏コーデ", "8件", "履歴", "#なつ休み", "7件",
+    EXPECT_TRUE(ScreenText::Shows(file, {"キャンペーン中", "夏コーデ", "8 件", "履歴", "なつ休み", "7 件",
                                          "使用できない文字が含まれています"}));
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -341,6 +342,31 @@ TEST_F(HashTagServiceTest, DisposingEndsRunningCallsQuietly) {
     service.reset();
     server->rpcScript().Release(SearchMethod);
     Settle();
+}
+
+TEST_F(HashTagServiceTest, AListenerMayEndTheServiceOnAnyPublication) {
+    campaigns.Run(6, "c-summer", "夏", "");
+    const struct {
+        const char* what;
+        std::function<void(HashTagService&)> act;
+    } cases[] = {
+        {"a history row deleted", [](HashTagService& s) { s.DeleteHistory(5, {}); }},
+        {"a campaign hidden", [](HashTagService& s) { s.HideCampaign(6); }},
+        {"a cached page", [](HashTagService& s) { s.SearchTagAsync("", {}).Forget(); }},
+        {"a Clear", [](HashTagService& s) { s.Clear(); }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        if (!service)
+            service = std::make_unique<HashTagService>([this] { return session; }, campaigns, db->HideCampaignIdAccessor());
+        Search("");
+        ASSERT_TRUE(service->TagDataList().Value().rows);
+        const Engine::Disposable ending =
+            service->TagDataList().Skip(1).Subscribe([this](const HashTagService::TagData&) { service.reset(); });
+        row.act(*service);
+        EXPECT_EQ(service, nullptr);
+        Settle();
+    }
 }
 
 TEST_F(HashTagServiceTest, ThePostCountComesFromTheTopPagesListsByExactName) {

@@ -279,14 +279,23 @@ TEST_F(UserListViewTest, EveryGenericRowKindFindsItsTemplateAndAnUnknownKindShow
     rows.Add(std::make_shared<CautionItem::Data>(2, "使用できない文字が含まれています"));
     rows.Add(Row(3, {.mid = "m3"}));
     rows.Add(std::make_shared<FollowLoadingItem::Data>(4));
-    rows.Add(std::make_shared<Tamsine::UI::UserListHashTagCampaignItemData>(5, "no template here", ""));
+    // The search screen's tag tab shows the hashtag rows in this screen too.
+    rows.Add(std::make_shared<Tamsine::UI::UserListHashTagItemData>(5, 50, "夏", 3, true,
+                                                                    Tamsine::UI::TagDataType::History, false));
+    rows.Add(std::make_shared<Tamsine::UI::UserListHashTagCampaignItemData>(6, "説明", "n1"));
+    struct NoTemplateRow : Brivel::AsyncScrollListView::AsyncListItemData {
+        using AsyncListItemData::AsyncListItemData;
+    };
+    rows.Add(std::make_shared<NoTemplateRow>(7));
     view->UpdateList(rows);
     clock.AdvanceFrames(3);
     std::vector<std::string> kinds;
     for (auto* cell : view->ScrollListView()->ActiveCells()) kinds.push_back(cell->DataType().Name());
     EXPECT_EQ(kinds, (std::vector<std::string>{"Tamsine::UI::HeaderItem::Data", "Tamsine::UI::CautionItem::Data",
                                                "Tamsine::UI::UserListAccountItem::Data",
-                                               "Tamsine::UI::FollowLoadingItem::Data"}));
+                                               "Tamsine::UI::FollowLoadingItem::Data",
+                                               "Tamsine::UI::UserListHashTagItemData",
+                                               "Tamsine::UI::UserListHashTagCampaignItemData"}));
 }
 
 TEST_F(UserListViewTest, TheSortRowSendsTheTappedDirectionAndTheBackButtonCloses) {
