@@ -256,12 +256,11 @@ def check_toppage(probe, seed, master, folder):
            "a hidden campaign stays listed on the search screen, marked hidden", reopened)
     expect(any(" campaign " in line for line in reopened), "with its explanation", reopened)
 
-    # No campaign row shows for a campaign the master does not run.
+    # A campaign tag the master runs no campaign for: its row without an explanation.
     without = seed_variant(seed, folder, "nocampaign", lambda document: document["accounts"][0].update(tag_campaign=8))
     printed = after(ran(probe, without, master, TOP_PAGE, folder, "a campaign without its master row"), "print")
-    expect(not any(kind in ("campaign",) for kind, _ in rows(printed)) and
-           f"header {text(CAMPAIGN_HEADER)}" not in top_page(printed),
-           "a campaign tag without a running master campaign shows no campaign section", printed)
+    expect(top_page(printed)[:3] == [f"header {text(CAMPAIGN_HEADER)}", "Campaign ab", f"header {text(HISTORY_HEADER)}"],
+           "a campaign tag without a running master campaign has no explanation row", printed)
     # An empty top page: no rows, the empty text.
     empty = seed_variant(seed, folder, "notags", lambda document: [document["accounts"][0].pop(member)
                                                                   for member in ("tag_history", "tag_recommend",
@@ -273,7 +272,93 @@ def check_toppage(probe, seed, master, folder):
 
 # --- the account tab
 
-ACCOUNTS = """tags count "sakura"
+ACCOUNTS = """search open User
+print
+search type "hana"
+print
+search type "hana  "
+print
+search tab tag
+print
+search tab user
+print
+search type "zzz"
+print
+search type "hana"
+search account 0 profile
+"""
+
+
+def check_accounts(probe, seed, master, folder):
+    lines = ran(probe, seed, master, ACCOUNTS, folder, "the account tab")
+    recommended = after(lines, "print", 1)
+    expect(shown_rows(recommended) == [f"header {text(INDIRECT_HEADER)}", "account u03",
+                                       f"header {text(DIRECT_HEADER)}", "account u04"],
+           "the two recommendation sections, blocked users left out", recommended)
+    found = after(lines, "print", 2)
+    expect(shown_rows(found) == ["account u01", "account u02"],
+           "name or player code, case-insensitive; never the blocked user or the caller", found)
+    expect(all(field(line, "select") == "hidden" for line in found if " account " in line),
+           "no select buttons outside the select mode", found)
+    expect(len([call for call in events(lines, "rpc SearchUser") if "hana" in call]) == 1,
+           "trailing spaces search nothing again, and the cached answer is not asked for", events(lines, "rpc "))
+    tags = after(lines, "print", 4)
+    expect(not any(kind == "account" for kind, _ in rows(tags)), "the tag tab shows no account rows", tags)
+    expect(search_calls(lines, "hana"), "the tag tab searches the text on its own", events(lines, "rpc "))
+    expect(shown_rows(after(lines, "print", 5)) == ["account u01", "account u02"], "back on the account tab", lines)
+    missing = after(lines, "print", 6)
+    expect(not rows(missing) and field(list_line(missing, "zzz"), "none") == "shown", "no user found: the empty text",
+           missing)
+    chosen = after(lines, "search account 0 profile")
+    expect(events(chosen, "selectaccount") == ["selectaccount u01 none"] and events(chosen, "closed") == ["closed UserListView"],
+           "a profile opened from the search has no select action; the screen closes", chosen)
+
+    # A section shows only with users.
+    direct_only = seed_variant(seed, folder, "direct", lambda document: document["accounts"][0]["recommend"].update(indirect=[]))
+    printed = after(ran(probe, direct_only, master, "search open User\nprint\n", folder, "only direct"), "print")
+    expect(shown_rows(printed) == [f"header {text(DIRECT_HEADER)}", "account u04"], "an empty section has no header",
+           printed)
+
+
+# --- the select mode
+
+SELECT = """search select
+print
+search type "zzz"
+print
+search type "hana"
+print
+search account 0 profile
+search select
+search type "hana"
+search account 1 select
+"""
+
+
+def check_select(probe, seed, master, folder):
+    lines = ran(probe, seed, master, SELECT, folder, "the select mode")
+    opened = after(lines, "print", 1)
+    line = list_line(opened, "select")
+    expect(field(line, "none") == "shown" and field(line, "text") == text(SELECT_EMPTY) and not rows(opened),
+           "the select mode starts empty with its call to search", opened)
+    expect(not events(lines, "rpc GetRecommendUserList"), "the select mode recommends nobody", lines)
+    missing = after(lines, "print", 2)
+    expect(field(list_line(missing, "zzz"), "text") == text(NOT_FOUND) and field(list_line(missing, "zzz"), "none") == "shown",
+           "nobody found", missing)
+    found = after(lines, "print", 3)
+    expect(shown_rows(found) == ["account u01", "account u02"] and
+           all(field(row, "select") == "shown" for row in found if " account " in row),
+           "the rows found show their select buttons", found)
+    expect(events(after(lines, "search account 0 profile"), "selectaccount") == ["selectaccount u01 action"],
+           "the profile opened from the select mode offers the select action", lines)
+    chosen = after(lines, "search account 1 select")
+    expect(events(chosen, "selected") == ["selected u02"] and events(chosen, "closed") == ["closed UserListView"],
+           "the select button hands the row to the caller and closes the screen", chosen)
+
+
+# --- post counts
+
+COUNTS = """tags count "sakura"
 tags count "sakura"
 tags count "ribbon"
 tags count "Sakura"
@@ -467,7 +552,7 @@ BAD_LINES = [
     ("search open Both", "search open takes Tag or User"),
     ("search type \"sa\"", "no search screen is open"),
     ("search open Tag\nsearch type sa", "text"),
-    ("search open Tag\nsearch type \"sa", "text"),
+    ("search open Tag\nsearch type \"sa", "unterminated string"),
     ("search open Tag\nsearch tab both", "search tab takes tag or user"),
     ("search open Tag\nsearch tap 99", "row 99 is past the list's"),
     ("search open Tag\nsearch tap -1", "row"),
