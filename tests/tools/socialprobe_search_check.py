@@ -255,6 +255,9 @@ def check_toppage(probe, seed, master, folder):
     expect(field(tag_row(reopened, "はるコーデ"), "hidden") == "true" and "Campaign はるコーデ" in top_page(reopened),
            "a hidden campaign stays listed on the search screen, marked hidden", reopened)
     expect(any(" campaign " in line for line in reopened), "with its explanation", reopened)
+    # The hidden campaign is the user's: a later run with the same local data keeps it hidden.
+    later = after(ran(probe, seed, master, TOP_PAGE, folder, "a later run"), "print")
+    expect(field(tag_row(later, "はるコーデ"), "hidden") == "true", "the hidden campaign stays hidden for the user", later)
 
     # A campaign tag the master runs no campaign for: its row without an explanation.
     without = seed_variant(seed, folder, "nocampaign", lambda document: document["accounts"][0].update(tag_campaign=8))
@@ -473,6 +476,14 @@ picker done
 
 
 def check_picker(probe, seed, master, folder):
+    # The history row's delete button: one deletion, the row gone at once. (Before the script below
+    # hides the campaign: that stays hidden for the user.)
+    lines = ran(probe, seed, master, "picker open\npicker delete 3\nprint\n", folder, "the picker's delete")
+    deleted = after(lines, "picker delete 3")
+    expect([call for call in events(deleted, "rpc ")] == ["rpc DeleteHashTagHistory tag_id=1"],
+           "a history row's delete button asks the server once", deleted)
+    expect("History sakura" not in shown_rows(after(lines, "print")), "the deleted row is gone", lines)
+
     lines = ran(probe, seed, master, PICKER, folder, "the picker")
     opened = list_line(after(lines, "print", 1), "opened")
     expect(field(opened, "field") == text("#") and field(opened, "left") == text("50") and field(opened, "done") == "enabled",
@@ -508,6 +519,7 @@ def check_picker(probe, seed, master, folder):
     expect(not events(after(lines, "picker tap 0"), "pickertag"), "a tap hands out nothing by itself", lines)
     expect(events(after(lines, "picker done", 3), "pickertag") == ["pickertag \"sakura\""],
            "done hands out the tapped suggestion", lines)
+
 
 
 # --- pictures
