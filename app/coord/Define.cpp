@@ -1,12 +1,11 @@
 #include "app/coord/Define.h"
 
+#include "app/utility/text/StringUtility.h"
 #include "engine/core/Regex.h"
 
 namespace Tamsine::Coord {
 
-const Engine::Regex& Define::SingleLineRegex() {
-    static const Engine::Regex regex("[\\s\\n\\r\\t]+");
-    return regex;
-}
+// The one rule the UI kit's pickers share.
+const Engine::Regex& Define::SingleLineRegex() { return StringUtility::SingleLineRegex(); }
 
 }  // namespace Tamsine::Coord

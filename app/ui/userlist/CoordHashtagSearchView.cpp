@@ -19,6 +19,7 @@
 #include "app/ui/userlist/UserListHashTagItem.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
+#include "app/utility/text/StringUtility.h"
 #include "engine/core/Color.h"
 #include "engine/core/Regex.h"
 #include "engine/core/Utf16.h"
@@ -184,13 +185,6 @@ Engine::GameObject* BuildCoordHashtagSearchView(Engine::Transform* parent) {
     return root;
 }
 
-// The outfit module's single-line rule (runs of white space and line breaks; ICU's \s takes
-// U+3000 too). The UI kit cannot link the outfit module, so the picker compiles its own copy.
-const Engine::Regex& WhiteSpaceOfHashtagPicker() {
-    static const Engine::Regex regex("[\\s\\n\\r\\t]+");
-    return regex;
-}
-
 void SetActiveOfHashtagPicker(Engine::GameObject* go, bool active) {
     if (go) go->SetActive(active);
 }
@@ -276,13 +270,14 @@ void CoordHashtagSearchView::OnInputText(const std::string& text) {
         SetInput("#");
         return;
     }
-    const Engine::Regex& whiteSpace = WhiteSpaceOfHashtagPicker();
+    const Engine::Regex& whiteSpace = StringUtility::SingleLineRegex();
     if (whiteSpace.IsMatch(text)) {
         SetInput(whiteSpace.Replace(text, ""));
         return;
     }
-    inputTextRp.SetValue(text);
+    // The counter first: a listener of the value may end the view.
     ShowCount();
+    inputTextRp.SetValue(text);
 }
 
 void CoordHashtagSearchView::ShowCount() {

@@ -1,6 +1,10 @@
 #include "app/ui/userlist/UserListHashTagItem.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "app/ui/control/ExButton.h"
+#include "app/ui/userlist/UserListRowParts.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/utility/text/StringUtility.h"
 #include "engine/scene/GameObject.h"
@@ -13,9 +17,14 @@ namespace {
 using Brivel::AsyncScrollListView::AsyncListItemData;
 using Brivel::AsyncScrollListView::RowKind;
 
-void SetRowHeightOfHashTagCells(Brivel::AsyncScrollListView::AsyncListCellView& cell, float height) {
-    cell.RectTransform()->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, height);
-    cell.ForceRebuild();
+// The count's text. Lists show the same counts again and again and the shortened forms take
+// the decimal formatting, so those are kept (main thread; the table is emptied when it fills).
+std::string CountTextOfHashTagCells(std::int64_t count) {
+    if (count > -10000 && count < 10000) return std::to_string(count) + " 件";
+    static std::unordered_map<std::int64_t, std::string> shortened;
+    if (auto found = shortened.find(count); found != shortened.end()) return found->second;
+    if (shortened.size() >= 4096) shortened.clear();
+    return shortened.emplace(count, StringUtility::ConvertLargeNumberToMinimumString(count) + " 件").first->second;
 }
 
 }  // namespace
@@ -35,10 +44,11 @@ Engine::Task<void> UserListHashTagItem::UpdateData(std::shared_ptr<AsyncListItem
     current = std::dynamic_pointer_cast<Data>(data);
     if (current) {
         if (nameText) nameText->SetText(current->tagName);
-        if (countText) countText->SetText(StringUtility::ConvertLargeNumberToMinimumString(current->tagCount) + " 件");
+        if (countText) countText->SetText(CountTextOfHashTagCells(current->tagCount));
     }
     ShowDelete();
-    SetRowHeightOfHashTagCells(*this, RowHeight);
+    // The parts never change the row's size: laid out again only when the list moved it.
+    UserListRowParts::KeepRowHeight(*this, RowHeight, laidOut);
     co_return;
 }
 

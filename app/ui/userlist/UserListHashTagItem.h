@@ -46,6 +46,7 @@ private:
 
     std::shared_ptr<Data> current;
     bool listening = false;
+    bool laidOut = false;
 };
 
 }  // namespace Tamsine::UI

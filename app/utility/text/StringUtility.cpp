@@ -10,6 +10,7 @@
 #include "engine/core/CultureInfo.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
+#include "engine/core/Regex.h"
 #include "engine/core/Utf16.h"
 
 namespace Tamsine {
@@ -86,6 +87,11 @@ std::string StringUtility::ConvertLargeNumberToMinimumString(std::int64_t number
     if (x < 1e12f && !ReachesNextUnit(number, 100000000.0f))
         return FormatDivisionNumberFirstDecimalSpace(number, 100000000.0f, useSeparator) + UnitOku;
     return FormatDivisionNumberFirstDecimalSpace(number, 1e12f, useSeparator) + UnitCho;
+}
+
+const Engine::Regex& StringUtility::SingleLineRegex() {
+    static const Engine::Regex regex("[\\s\\n\\r\\t]+");
+    return regex;
 }
 
 std::string StringUtility::RemoveAllSpaces(std::string_view input) {

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace Engine {
+class Regex;
+}
+
 namespace Tamsine {
 
 // Count abbreviations with Japanese units, and word matching with the Japanese culture's rules
@@ -17,6 +21,9 @@ public:
     // without a trailing ".0".
     static std::string FormatDivisionNumberFirstDecimalSpace(std::int64_t number, float div, bool useSeparator);
 
+    // Runs of white space and line breaks ("[\\s\\n\\r\\t]+" on ICU, so U+3000 too), for folding
+    // a text onto one line; compiled once.
+    static const Engine::Regex& SingleLineRegex();
     // Without U+0020 and U+3000.
     static std::string RemoveAllSpaces(std::string_view input);
     // Whether `word` occurs in `target` once its spaces are removed and every "-" is "ー".

@@ -25,6 +25,8 @@
 #include "framework/input/NativeEditText.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "tests/app/ui/UiKitFixture.h"
+#include "tests/support/screen/NativeTextPictures.h"
+#include "tests/support/screen/ScreenText.h"
 
 namespace HashtagPickerTesting {
 namespace {
@@ -48,8 +50,9 @@ std::string Repeat(const std::string& unit, int count) {
 // platform reports them: in a later frame, with the field's whole text.
 class HashtagPickerFixture : public UiKitTest::UiKitFixture {
 protected:
-    HashtagPickerFixture() {
-        registrations = native->Register();
+    // Over the fallback field, which the UI draws itself, when `drawn`.
+    explicit HashtagPickerFixture(bool drawn = false) {
+        if (!drawn) registrations = native->Register();
         previousPalette = Engine::ColorPaletteStore::ActivePalette();
         Engine::ColorPaletteStore::SetActivePalette("Default");
         CoordHashtagSearchView::RegisterTemplates();
@@ -254,6 +257,24 @@ TEST_F(CoordHashtagSearchViewTest, DoneTapsReachTheOwnerWhileEnabledAndTheStream
     watching.Dispose();
 }
 
+TEST_F(CoordHashtagSearchViewTest, AListenerMayEndTheViewWhenAValueIsAccepted) {
+    // An owner that ends the view from its value listener: the view touches nothing after it
+    // publishes, and the layers forget it.
+    auto* shown = Await(layers->AddAsync<CoordHashtagSearchView>(LayerType::Front, SubLayerType::CoordHashtagSearchView));
+    ASSERT_NE(shown, nullptr);
+    clock.AdvanceFrames(3);
+    std::vector<std::string> seen;
+    auto ending = shown->InputValue().Subscribe([&](const std::string& value) {
+        seen.push_back(value);
+        if (value == "#bye") Engine::Object::DestroyImmediate(shown->gameObject());
+    });
+    shown->SetInput("#b y e");
+    clock.AdvanceFrames(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"#", "#bye"}));
+    EXPECT_EQ(layers->GetFirst<CoordHashtagSearchView>(LayerType::Front, SubLayerType::CoordHashtagSearchView), nullptr);
+    ending.Dispose();
+}
+
 TEST_F(CoordHashtagSearchViewTest, TheBackButtonClosesThePicker) {
     ASSERT_NE(Open(), nullptr);
     view->SetupOption("#タグ");
@@ -261,6 +282,66 @@ TEST_F(CoordHashtagSearchViewTest, TheBackButtonClosesThePicker) {
     UiKitTest::Click(view->header->backButton.Get());
     clock.AdvanceFrames(30);
     EXPECT_EQ(layers->GetFirst<CoordHashtagSearchView>(LayerType::Front, SubLayerType::CoordHashtagSearchView), nullptr);
+}
+
+class CoordHashtagSearchViewPictureTest : public ScreenText::ViewPictures<HashtagPickerFixture> {
+protected:
+    CoordHashtagSearchViewPictureTest() : ViewPictures("hashtag_picker_", 60, true) {}
+
+    static std::shared_ptr<UserListHashTagItem::Data> Tag(std::uint64_t id, const std::string& name, std::int64_t count,
+                                                          TagDataType type) {
+        return std::make_shared<UserListHashTagItem::Data>(id, id * 10, name, count, type == TagDataType::History, type,
+                                                           false);
+    }
+};
+
+TEST_F(CoordHashtagSearchViewPictureTest, ThePickerDrawsItsTitleFieldCounterAndRows) {
+    ASSERT_NE(Open(), nullptr);
+    view->SetupOption("#タグ");
+    // A top page without a campaign.
+    CoordHashtagSearchView::RowCollection rows;
+    rows.Add(std::make_shared<HeaderItem::Data>(1, "履歴"));
+    rows.Add(Tag(2, "夏コーデ", 12, TagDataType::History));
+    rows.Add(Tag(3, "ゆめかわ", 3, TagDataType::History));
+    rows.Add(std::make_shared<HeaderItem::Data>(4, "おすすめのタグ"));
+    rows.Add(Tag(5, "春服", 123456, TagDataType::Normal));
+    rows.Add(Tag(6, "ワンピース", 45, TagDataType::Normal));
+    view->UpdateList(rows);
+    const auto top = Shot("top");
+    std::vector<bool> deletes;
+    for (auto* cell : view->ScrollListView()->ActiveCells())
+        if (auto* tag = dynamic_cast<UserListHashTagItem*>(cell)) deletes.push_back(tag->IsDeleteShown());
+    EXPECT_EQ(deletes, (std::vector<bool>{true, true, false, false}));
+    EXPECT_TRUE(ScreenText::Shows(top, {"#タグ", "#", "50", "完了", "履歴", "夏コーデ", "12 件", "ゆめかわ", "3 件",
+                                        "おすすめのタグ", "春服", "12.3万 件", "ワンピース", "45 件"}));
+
+    // A rejected tag: the service's caution row, done shut.
+    CoordHashtagSearchView::RowCollection caution;
+    caution.Add(std::make_shared<CautionItem::Data>(1, "使用できない文字が含まれています"));
+    view->SetInput("#なつ!");
+    view->UpdateList(caution);
+    view->SetEnableDoneButton(false);
+    EXPECT_TRUE(ScreenText::Shows(Shot("caution"), {"#タグ", "#なつ!", "47", "使用できない文字が含まれています"}));
+
+    // Nothing found.
+    CoordHashtagSearchView::RowCollection none;
+    view->UpdateList(none);
+    view->ShowNoneObject(true);
+    EXPECT_TRUE(ScreenText::Shows(Shot("none"), {"タグが見つかりませんでした"}));
+}
+
+TEST_F(CoordHashtagSearchViewPictureTest, TheCounterIsDrawnAtOneZeroAndMinusOneLeft) {
+    ASSERT_NE(Open(), nullptr);
+    view->SetupOption("#タグ");
+    const struct {
+        const char* name;
+        int characters;
+        const char* left;
+    } counts[] = {{"count_49", 49, "1"}, {"count_50", 50, "0"}, {"count_51", 51, "-1"}};
+    for (const auto& count : counts) {
+        view->SetInput("#" + Repeat("x", count.characters));
+        EXPECT_TRUE(ScreenText::Shows(Shot(count.name), {"#タグ", count.left})) << count.name;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/ui/ColorPaletteStore.h"
 #include "app/ui/userlist/FollowLoadingItem.h"
 #include "app/ui/userlist/HeaderItem.h"
+#include "app/ui/userlist/UserListHashTagCampaignItem.h"
+#include "app/ui/userlist/UserListHashTagItem.h"
 #include "tests/app/ui/userlist/UserListFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
@@ -99,6 +101,37 @@ TEST_F(UserListPictureTest, TheTabAndSortRowsAndADescriptionAreDrawnAboveTheList
     tab.SetValue(Tab::Following);
     EXPECT_TRUE(ScreenText::Shows(Shot("tabs_following"), {"フォロー中"}));
 
+}
+
+TEST_F(UserListPictureTest, TheTagTabDrawsHashtagRowsAndCampaignExplanationsWithTheirNewsButtonOnlyWithNews) {
+    using Tamsine::UI::TagDataType;
+    using Tamsine::UI::UserListHashTagCampaignItem;
+    using Tamsine::UI::UserListHashTagItem;
+    UserListView* view = Open();
+    enum class Tab { HashTag = 1, User = 2 };
+    Engine::Rx::ReactiveProperty<Tab> tab{Tab::HashTag};
+    view->SetupOption(UserListView::HeaderSearch, "", "", "キーワードから検索");
+    view->SetupTab<Tab>(tab, {{Tab::HashTag, "タグ"}, {Tab::User, "アカウント"}});
+    Rows rows;
+    rows.Add(std::make_shared<HeaderItem::Data>(1, "キャンペーン中"));
+    rows.Add(std::make_shared<UserListHashTagItem::Data>(2, 20, "夏コーデ", 120, true, TagDataType::Campaign, false));
+    rows.Add(std::make_shared<UserListHashTagCampaignItem::Data>(3, "夏のコーデを投稿しよう", "news-1"));
+    rows.Add(std::make_shared<HeaderItem::Data>(4, "履歴"));
+    rows.Add(std::make_shared<UserListHashTagItem::Data>(5, 50, "ゆめかわ", 7, true, TagDataType::History, false));
+    rows.Add(std::make_shared<UserListHashTagCampaignItem::Data>(6, "お知らせのないキャンペーン", ""));
+    view->UpdateList(rows);
+    const auto file = Shot("tag_tab");
+    std::vector<std::string> shown;
+    for (auto* cell : view->ScrollListView()->ActiveCells()) {
+        if (auto* tag = dynamic_cast<UserListHashTagItem*>(cell)) shown.push_back(tag->IsDeleteShown() ? "delete" : "tag");
+        if (auto* campaign = dynamic_cast<UserListHashTagCampaignItem*>(cell))
+            shown.push_back(campaign->IsOpenNewsShown() ? "news" : "explanation");
+    }
+    // A list that grants nothing shows no delete button on a campaign row.
+    EXPECT_EQ(shown, (std::vector<std::string>{"tag", "news", "delete", "explanation"}));
+    EXPECT_TRUE(ScreenText::Shows(file, {"タグ", "アカウント", "キャンペーン中", "夏コーデ", "120 件", "夏のコーデを投稿しよう",
+                                         UserListHashTagCampaignItem::OpenNewsLabel, "履歴", "ゆめかわ", "7 件",
+                                         "お知らせのないキャンペーン"}));
 }
 
 }  // namespace
