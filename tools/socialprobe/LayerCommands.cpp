@@ -259,9 +259,11 @@ void SocialScene::Print() {
     const bool blockList = PrintBlockList();
     // The fan club lists and the join dialog, over whatever the follow lists show.
     const bool fans = PrintFanScreens();
+    // The search screen and the hashtag picker lie over the lists.
+    const bool search = PrintSearchScreens();
     UserListView* view = ShownLayer();
     if (!view) {
-        if (!profile && !blockList && !fans) harness.Answer("layer none");
+        if (!profile && !blockList && !fans && !search) harness.Answer("layer none");
         return;
     }
     PrintLayer(*view);

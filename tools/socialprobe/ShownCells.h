@@ -10,9 +10,10 @@
 
 namespace SocialProbe {
 
-// The cell of type Cell bound to the row `id`, or null when that row is not laid out.
-template <class Cell>
-Cell* CellOf(const Tamsine::UI::UserListView& view, std::uint64_t id) {
+// The cell of type Cell bound to the row `id` of the screen's list (a user list layer's or the
+// hashtag picker's), or null when that row is not laid out.
+template <class Cell, class View = Tamsine::UI::UserListView>
+Cell* CellOf(const View& view, std::uint64_t id) {
     auto* list = view.ScrollListView();
     if (!list) return nullptr;
     for (auto* cell : list->ActiveCells())

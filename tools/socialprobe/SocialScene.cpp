@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include <google/protobuf/util/json_util.h>
 
 #include "app/application/ApplicationOperator.h"
+#include "app/master/MasterHandler.h"
 #include "app/avatar/AvatarInfoService.h"
 #include "app/avatar/MyAvatarProfileEditModel.h"
 #include "app/avatar/ThumbTextureFactory.h"
@@ -34,6 +36,9 @@
 #include "app/ui/userlist/UserListView.h"
 #include "app/user/ProfileBasicModel.h"
 #include "app/user/UserModel.h"
+#include "app/usersearch/CoordHashtagSearchPresenter.h"
+#include "app/usersearch/Model.h"
+#include "app/usersearch/UserSearchPresenter.h"
 #include "app/utility/IToggleModel.h"
 #include "engine/core/Debug.h"
 #include "engine/core/EnumInfo.h"
@@ -46,6 +51,7 @@
 #include "engine/scene/RectTransform.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/ui/NativeTextService.h"
+#include "localserver/HashTagStore.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
@@ -111,6 +117,13 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     LocalServer::ServerOptions options;
     options.clock = serverClock;
     server = std::make_unique<LocalServer::Server>(options);
+    if (!arguments.master.empty()) {
+        try {
+            server->master().LoadFolder(arguments.master);
+        } catch (const std::runtime_error& error) {
+            throw UikitProbe::UsageError{std::string("--master: ") + error.what()};
+        }
+    }
     server->http().SetRequestLog([this](const std::string& method, const std::string& path, int status) {
         if (method != "PUT" || status != 200) return;
         {
@@ -134,6 +147,13 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     });
     selfMid = user.AccountEntity.Mid();
     if (selfMid.empty()) throw UikitProbe::UsageError{"the seed's first account has no mid"};
+    // The tag campaigns the hashtag service reads come from the server's master tables.
+    if (!arguments.master.empty()) {
+        Engine::Task<bool> loading = app->Master()->LoadAsync();
+        if (!this->harness.Clock().PumpUntil([&loading] { return loading.IsCompleted(); }, SettleLimitSeconds) ||
+            !loading.Result())
+            throw Engine::InvalidOperationException("the master tables did not load");
+    }
 
     // No scene takes the start-up splash down here: it goes before the script's first frame (the
     // frames it takes to come are not the script's), so nothing the script shows is under it.
@@ -185,6 +205,7 @@ SocialScene::SocialScene(UikitProbe::Harness& harness, const Arguments& argument
     WatchProfileStreams();
     BuildBlocking();
     BuildFans();
+    BuildSearch();
     Tamsine::UserEventTracker::SetEventObserver([this](Tamsine::UserEvent event, std::string_view) {
         if (printing) this->harness.Event("track " + Engine::Enums::ToString(event));
     });
@@ -217,6 +238,7 @@ SocialScene::~SocialScene() {
     Engine::Debug::SetLogHandler(&SocialScene::ReportFailure);
     Tamsine::UserEventTracker::SetEventObserver({});
     subscriptions.Dispose();
+    DisposeSearch();
     DisposeFans();
     DisposeBlocking();
     ownLayer.reset();
@@ -247,6 +269,7 @@ std::optional<int> SocialScene::Command(const std::vector<std::string>& words) {
     if (auto frames = EditScreenCommand(words)) return frames;
     if (auto frames = BlockCommand(words)) return frames;
     if (auto frames = FanCommand(words)) return frames;
+    if (auto frames = SearchCommand(words)) return frames;
     return FollowCommand(words);
 }
 
@@ -338,8 +361,9 @@ void SocialScene::StoreUploads() {
 }
 
 bool SocialScene::CallsInFlight() const {
-    // A held call waits for the script; the frames go on meanwhile.
-    return unaryCalls.Live() > static_cast<int>(server->rpcScript().HeldCount());
+    // A held call waits for the script, a delayed hashtag answer for the server's clock; the frames
+    // go on meanwhile.
+    return unaryCalls.Live() > static_cast<int>(server->rpcScript().HeldCount() + server->hashTags().Waiting());
 }
 
 void SocialScene::Settle() {

@@ -65,6 +65,11 @@ class ProfileBasicModel;
 namespace TalkList {
 class Model;
 }
+namespace UserSearch {
+class CoordHashtagSearchPresenter;
+class Model;
+class UserSearchPresenter;
+}  // namespace UserSearch
 namespace UserBlock {
 class BlockListPresenter;
 class UserBlockModel;
@@ -82,6 +87,7 @@ class ExButton;
 class DialogLayer;
 class UserListView;
 class ContentReportView;
+class CoordHashtagSearchView;
 namespace Block {
 class UserBlockDialog;
 }
@@ -99,6 +105,8 @@ using ProfilePresenter = Tamsine::Profile::ProfilePostThumbPresenter;
 struct Arguments : UikitProbe::SeededArguments {
     // Where each object-store upload is written; empty for nowhere.
     std::filesystem::path store;
+    // The master tables the server serves and the app loads; empty for none.
+    std::filesystem::path master;
 };
 
 class SocialScene final : public UikitProbe::Scene {
@@ -167,6 +175,34 @@ private:
     void OpenJoinDialog(const std::string& mid, bool withFollow);
     // The open fan club list's and join dialog's lines; false when neither is open.
     bool PrintFanScreens() const;
+    // Hashtags and search: search, picker, tags and hide.
+    std::optional<int> SearchCommand(const std::vector<std::string>& words);
+    std::optional<int> SearchScreenCommand(const std::vector<std::string>& words);
+    std::optional<int> PickerCommand(const std::vector<std::string>& words);
+    // The account search model and the search and picker presenters over the app's hashtag
+    // service, as the home scene and the outfit finish screen build them.
+    void BuildSearch();
+    void DisposeSearch();
+    // The open search screen or picker, or null.
+    Tamsine::UI::UserListView* SearchScreen() const;
+    Tamsine::UI::CoordHashtagSearchView* PickerScreen() const;
+    // The rows the open search screen shows on its current tab.
+    Engine::Rx::ReactiveCollection<std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>>& SearchRowsOrFail(
+        const std::string& command) const;
+    // The record of row `word` (from 0) of `rows` and its cell, brought into view when not laid out.
+    template <class Cell, class View>
+    std::pair<const typename Cell::Data*, Cell*> RowCellOrFail(
+        View& view, const Engine::Rx::ReactiveCollection<std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>>& rows,
+        const std::string& word, const std::string& command, const char* kind);
+    void TapShown(Tamsine::UI::ExButton* button, const std::string& command, const std::string& what);
+    // Prints "closed KIND" when the screen starts closing.
+    void WatchSearchClosing(Tamsine::AbstractSubLayer& layer, const std::string& kind);
+    // The calls the server keeps back for the script or for its clock.
+    int SearchCallsWaiting() const;
+    // Runs frames until the field change's or the tap's calls are answered (kept-back ones aside).
+    void AwaitSearchQuiet(const std::string& what);
+    // The open search screen's and picker's lines; false when neither is open.
+    bool PrintSearchScreens() const;
     // The edit screens: editmenu, field, dialog, confirm, linklist, linkedit, delete, message,
     // gallery and crop.
     std::optional<int> EditScreenCommand(const std::vector<std::string>& words);
@@ -284,6 +320,14 @@ private:
     std::unique_ptr<Tamsine::UserBlock::BlockListPresenter> blockListPresenter;
     std::unique_ptr<Tamsine::Report::Presenter> reportPresenter;
     std::unique_ptr<Tamsine::Fan::Presenter> fanPresenter;
+    std::unique_ptr<Tamsine::UserSearch::Model> searchModel;
+    std::unique_ptr<Tamsine::UserSearch::UserSearchPresenter> searchPresenter;
+    std::unique_ptr<Tamsine::UserSearch::CoordHashtagSearchPresenter> pickerPresenter;
+    // The last openings, kept while they may still run.
+    std::shared_ptr<Engine::Task<void>> pendingSearchOpening;
+    std::shared_ptr<Engine::Task<void>> pendingPickerOpening;
+    // The search screens whose closing prints, by instance id.
+    std::set<std::int32_t> watchedSearchScreens;
     Engine::ObjectRef<Tamsine::UI::UserListView> fanView;
     FanScreen fanScreen = FanScreen::None;
     // The last own-club opening, whatever its result type, kept while it may still run.

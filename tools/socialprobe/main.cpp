@@ -1,9 +1,10 @@
 // socialprobe: the shared user list layer, the follower and following lists, the profile and its
-// edit screens, blocking and reporting, and the fan clubs under the test clock, against an
+// edit screens, blocking and reporting, the fan clubs, the search screen and the caption's hashtag
+// picker under the test clock, against an
 // in-process seeded local server, signed in as the seed's first account, driven by a script on
 // stdin through uikit-probe's harness.
 //
-//   socialprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--store DIR] < SCRIPT
+//   socialprobe --seed FILE [--master DIR] [--tz ±HH:MM] [--out DIR] [--store DIR] < SCRIPT
 //
 // Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a malformed line.
 
@@ -29,15 +30,16 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: socialprobe --seed FILE [--tz ±HH:MM] [--out DIR] [--store DIR] < SCRIPT\n"
+    "usage: socialprobe --seed FILE [--master DIR] [--tz ±HH:MM] [--out DIR] [--store DIR] < SCRIPT\n"
     "\n"
-    "Runs the app's user list layer, follow lists, profile and its edit screens, blocking and the fan\n"
-    "clubs under the test clock (frames of 1/60 s from 2026-01-01T00:00:00Z) on a 750 x 1334\n"
+    "Runs the app's user list layer, follow lists, profile and its edit screens, blocking, the fan\n"
+    "clubs, the search screen and the caption's hashtag picker under the test clock (frames of 1/60 s from 2026-01-01T00:00:00Z) on a 750 x 1334\n"
     "screen, against an in-process local server seeded from FILE, signed in as the seed's first\n"
     "account; follow toggles and their toasts are the app's own. --tz makes that offset the device's\n"
-    "time zone; --out is where shot writes\n"
-    "(default .); --store writes each upload the object store takes as DIR/N.bin with its content\n"
-    "type in DIR/N.type, N counting from 1. Each frame waits for the calls in flight (held ones\n"
+    "time zone; --out is where shot writes (default .); --store writes each upload the object store takes as DIR/N.bin with its content\n"
+    "type in DIR/N.type, N counting from 1; --master serves the master tables in DIR (one JSON\n"
+    "MasterData per file, as userprobe serves them) and loads them before the script, the tag\n"
+    "campaigns among them. Each frame waits for the calls in flight (held ones\n"
     "aside); a command that awaits runs frames until it ends (600 at most). JSON is a JSON string\n"
     "literal (one word), printed as UTF-8 as it is. Each line is echoed as \"> LINE\"; events print as\n"
     "\"F WHAT\", F the frame they happened in.\n"
@@ -137,6 +139,27 @@ constexpr const char* Usage =
     "  fan back                    a tap on the list's back button\n"
     "  fanstatus JSON              answers status N: the side menu's fan-club flags of that\n"
     "                              UserFanclubSummary (protobuf's JSON form)\n"
+    "Hashtags and search (through the search and picker presenters over the app's hashtag service,\n"
+    "as the home scene and the outfit finish screen open them; each awaits its calls, those the\n"
+    "server keeps back aside; N a row of the shown list, from 0):\n"
+    "  search open Tag|User        opens the search screen on that tab\n"
+    "  search select               opens it to choose an account; the choice prints \"F selected MID\"\n"
+    "  search type JSON            replaces the header field's text as typing would\n"
+    "  search tab tag|user         a tap on that tab\n"
+    "  search tap N                a tap on row N (a tag row; a campaign row's news button; an\n"
+    "                              account row's profile button)\n"
+    "  search delete N             a tap on row N's delete button\n"
+    "  search account N profile|select   a tap on that button of account row N\n"
+    "  search back                 a tap on the screen's back button\n"
+    "  picker open                 opens the caption's hashtag picker\n"
+    "  picker type JSON            replaces the picker's field text as typing would\n"
+    "  picker tap N | picker delete N   a tap on row N | on its delete button (the search\n"
+    "                              presenter, listening to the same rows, deletes the history entry\n"
+    "                              as the outfit finish screen does)\n"
+    "  picker done | picker back   a tap on the done button | the back button\n"
+    "  tags clear                  the hashtag service forgets its answers and cancels its calls\n"
+    "  tags count JSON             answers count N: the posts carrying that tag\n"
+    "  hide TAGID                  hides that tag's campaign for the signed-in user\n"
     "Server (the call script; METHOD a bare RPC name such as GetFollowList or Follow):\n"
     "  server fail METHOD N        the next N calls fail UNAVAILABLE\n"
     "  server hold METHOD | server release METHOD   the next call waits | the held one answers\n"
@@ -179,6 +202,11 @@ constexpr const char* Usage =
     "                              AvatarProfileNameEditView)\n"
     "  F field shown|hidden KIND   the text fields of the open dialog of KIND were shown | hidden\n"
     "  F result NAME               an edit through the edit screens was answered: its result code\n"
+    "  F selecttag JSON | F selectaccount MID action|none | F opennews ID   the search screen's\n"
+    "                              streams: a tag chosen, an account chosen with or without the\n"
+    "                              select action its profile offers, a news item to open\n"
+    "  F pickertag JSON            the picker's tag, without its \"#\"\n"
+    "  F closed UserListView|CoordHashtagSearchView   the search screen | the picker started closing\n"
     "  F editdata CX CY TW TH SW SH   the crop frame's done: the frame's centre, the picture's\n"
     "                              total size and the trimmed size, in pixels of the trimmed square\n"
     "print -> layer tab=shown|hidden sort=shown|hidden back=shown|hidden title=JSON|hidden\n"
@@ -208,6 +236,13 @@ constexpr const char* Usage =
     "         date=JSON remain=JSON|none color=red|gray|none (the date and remaining time as the cell\n"
     "         draws them, the remaining time's colour) or frow ID loading; an open join dialog:\n"
     "         joindialog name=JSON id=JSON label=JSON follow=label|status:JSON.\n"
+    "         An open search screen, then an open picker: list result=NAME rows=N none=shown|hidden\n"
+    "         text=JSON done=enabled|disabled field=JSON left=JSON color=default|limit (the hashtag\n"
+    "         answer's result, OK or NONE on the account tab; the empty text; the field; the\n"
+    "         picker's characters left and their colour), then per row of the shown list\n"
+    "         trow ID header JSON, trow ID caution JSON, trow ID tag Normal|History|Campaign JSON\n"
+    "         count=JSON delete=shown|hidden hidden=B (the name and count as drawn), trow ID\n"
+    "         campaign JSON news=ID|none, trow ID account MID name=JSON select=shown|hidden.\n"
     "Blank lines are skipped. Exit 0 done, 1 the app failed, 2 a bad argument or line (a line on\n"
     "stderr).\n";
 
@@ -220,11 +255,12 @@ int main(int argc, char** argv) {
     }
     SocialProbe::Arguments arguments;
     try {
-        // --store is the probe's own; the rest as the seeded probes read them.
+        // --store and --master are the probe's own; the rest as the seeded probes read them.
         std::vector<char*> rest{argv[0]};
         for (int i = 1; i < argc;) {
-            if (std::string(argv[i]) == "--store" && i + 1 < argc && argv[i + 1][0] != '\0') {
-                arguments.store = argv[i + 1];
+            const std::string name = argv[i];
+            if ((name == "--store" || name == "--master") && i + 1 < argc && argv[i + 1][0] != '\0') {
+                (name == "--store" ? arguments.store : arguments.master) = argv[i + 1];
                 i += 2;
             } else {
                 rest.push_back(argv[i++]);
