@@ -71,7 +71,7 @@ Engine::GameObject* BuildHashTagItem(Engine::Transform* parent) {
     select->useDisablePanel = false;
     cell->selectButton = Engine::ObjectRef<ExButton>(select);
     cell->nameText = Engine::ObjectRef<ExTmpText>(
-        LabelOfHashTagCells(BandOfHashTagCells("nameText", root->transform(), 32, 300), 30, TextColorOfHashTagCells,
+        LabelOfHashTagCells(BandOfHashTagCells("nameText", root->transform(), 32, 750 - 32 - UserListHashTagItem::NameMaxWidth), 30, TextColorOfHashTagCells,
                             Engine::TextAnchor::MiddleLeft));
     cell->countText = Engine::ObjectRef<ExTmpText>(
         LabelOfHashTagCells(BandOfHashTagCells("countText", root->transform(), 450, 120), 26,

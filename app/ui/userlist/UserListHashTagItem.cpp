@@ -7,6 +7,7 @@
 #include "app/ui/userlist/UserListRowParts.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/utility/text/StringUtility.h"
+#include "app/utility/text/TextExtension.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 
@@ -43,7 +44,11 @@ void UserListHashTagItem::OnCreate() {
 Engine::Task<void> UserListHashTagItem::UpdateData(std::shared_ptr<AsyncListItemData> data) {
     current = std::dynamic_pointer_cast<Data>(data);
     if (current) {
-        if (nameText) nameText->SetText(current->tagName);
+        if (ExTmpText* name = nameText.Get()) {
+            name->SetText(current->tagName);
+            // Another user's tag may run past the count: cut to its band with "...".
+            TextExtension::DecreaseTextWithinWidth(name, NameMaxWidth, "...");
+        }
         if (countText) countText->SetText(CountTextOfHashTagCells(current->tagCount));
     }
     ShowDelete();

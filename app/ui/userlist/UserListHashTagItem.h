@@ -19,6 +19,8 @@ class UserListHashTagItem : public Brivel::AsyncScrollListView::AsyncListCellVie
 public:
     using Data = UserListHashTagItemData;
     static constexpr float RowHeight = 96;
+    // The width the tag name may take before the count.
+    static constexpr float NameMaxWidth = 418;
     static constexpr const char* TemplatePath = "UI/UserList/UserListHashTagItem";
 
     // Whether campaign rows may show their delete button; only a list that handles hiding a

@@ -81,7 +81,12 @@ TEST(HashTagRowCellsTest, ATagRowShowsItsNameAndCountAndOffersDeleteOnlyWhereAll
         stage.Bind(cell, Tag(2, std::string(20000, 'w'), extreme, false, TagDataType::Normal));
         EXPECT_FALSE(cell->countText->text().empty());
         EXPECT_TRUE(cell->countText->text().ends_with(" 件")) << cell->countText->text();
+        // The name is cut to its band.
+        EXPECT_TRUE(cell->nameText->text().ends_with("...")) << cell->nameText->text().size();
+        EXPECT_LE(cell->nameText->preferredWidth(), UserListHashTagItem::NameMaxWidth);
     }
+    stage.Bind(cell, Tag(3, "夏コーデ", 1, false, TagDataType::Normal));
+    EXPECT_EQ(cell->nameText->text(), "夏コーデ");
 
     // A cell no list has granted it never offers to delete a campaign.
     EXPECT_FALSE(stage.Cell()->CanDeleteCampaign);
