@@ -486,7 +486,8 @@ private:
     // The header's light colours for a screen opened over the feed, while it is open.
     GetDisposable LightScopeFactory();
     void OpenFanJoinDialog(const std::shared_ptr<const ClientUser::IReadOnlyProfileBasicModel>& profile);
-    void OpenSelectAccount(const std::function<void(const std::shared_ptr<ClientUser::ClientUserModel>&)>& action);
+    void OpenSelectAccount(
+        const std::function<void(const std::shared_ptr<const ClientUser::IReadOnlyClientUserModel>&)>& action);
     void OpenDirectMessage(const std::string& mid);
 
     void End(LoadEnd end);

@@ -188,15 +188,13 @@ void HomeScene::OpenFanJoinDialog(const std::shared_ptr<const ClientUser::IReadO
     if (Fan::Presenter* fans = FanPresenter()) fans->OpenFanJoinDialog(profile, false);
 }
 
-void HomeScene::OpenSelectAccount(const std::function<void(const std::shared_ptr<ClientUser::ClientUserModel>&)>& action) {
+void HomeScene::OpenSelectAccount(
+    const std::function<void(const std::shared_ptr<const ClientUser::IReadOnlyClientUserModel>&)>& action) {
     UserSearch::UserSearchPresenter* search = UserSearchPresenter();
     if (!search) return;
     search->OpenSelectAccountModeAsync([action](const std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>& row) {
               const auto* account = dynamic_cast<const UI::UserListAccountItem::Data*>(row.get());
-              if (!action || !account) return;
-              // The trade screen takes the chosen user as a model of its own.
-              action(std::const_pointer_cast<ClientUser::ClientUserModel>(
-                  std::dynamic_pointer_cast<const ClientUser::ClientUserModel>(account->clientUserModel)));
+              if (action && account) action(account->clientUserModel);
           })
         .Forget();
 }

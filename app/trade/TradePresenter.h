@@ -20,7 +20,7 @@ namespace Tamsine {
 class LayerHandler;
 class UserWishModel;
 namespace ClientUser {
-class ClientUserModel;
+class IReadOnlyClientUserModel;
 }
 namespace Master {
 class ISettingMaster;
@@ -42,7 +42,7 @@ class TradeModel;
 class TradePresenter final : public User::IClearable {
 public:
     using OnSelectItem = std::function<void(const std::string& itemId)>;
-    using OnSelectUser = std::function<void(const std::shared_ptr<ClientUser::ClientUserModel>& user)>;
+    using OnSelectUser = std::function<void(const std::shared_ptr<const ClientUser::IReadOnlyClientUserModel>& user)>;
     using UiLightScope = std::function<Engine::Disposable()>;
 
     // A request to choose an item from the inventory or the wish list.
