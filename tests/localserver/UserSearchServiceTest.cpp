@@ -112,7 +112,7 @@ TEST_F(UserSearchServiceTest, SearchFindsNamesAndCodesIgnoringCaseWithoutTheCall
         {"a person's code", "PX", {"p1"}},
         {"kana", "ボ", {"mc"}},
         {"full-width letters in another case", "\xEF\xBD\x82\xEF\xBC\xAF\xEF\xBC\xA2", {"mf"}},  // "ｂＯＢ"
-        {"a space is part of the keyword", "b s", {"mb"}},
+        {"a space counts in the keyword", "b s", {"mb"}},
         {"the caller's own name finds no one", "bobcaller", {}},
         {"a blocked user's code", "cat1", {}},
         {"no match", "zzz", {}},
