@@ -6,15 +6,41 @@
 // Japanese and Latin names, history, campaign and plain rows in turn, three in ten counts shortened
 // by the large-number rule ("万", "億"), the delete button shown and hidden in turn; follow row passes on a cell of their
 // own are timed between its passes (tag_vs_follow; goal at most 1.2 in the release tree).
+// BM_PickerKeystroke (µs per keystroke): one change of the open caption hashtag picker's field
+// between "#tag" and "#tag1" (the first keystroke) over the in-process local server, both keywords'
+// 20 tags already answered: the white-space test, the characters-left counter, the cached search
+// published at once and the picker's 20 rows rebuilt (keystroke_us), then the frame that lays the
+// list out and binds its cells (frame_us); the time is their sum. Goal: at most 300 µs in the
+// release tree.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/config/UIConfiguration.h"
+#include "app/hashtag/HashTagService.h"
+#include "app/master/ITagCampaignMaster.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/savedata/db/SimpleStringAccessor.h"
+#include "app/ui/control/ExButton.h"
 #include "app/ui/followlist/FollowListItem.h"
+#include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/layer/LayerHandler.h"
+#include "app/ui/userlist/CoordHashtagSearchView.h"
+#include "app/usersearch/CoordHashtagSearchPresenter.h"
+#include "engine/core/Guid.h"
+#include "framework/input/NativeEditText.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/RecordingNativeTextPlugin.h"
+#include "framework/net/GrpcClient.h"
+#include "localserver/SeedFile.h"
+#include "tools/WallTime.h"
+#include "localserver/Server.h"
 #include "app/ui/parts/UserInfoItem.h"
 #include "app/ui/userlist/HashTagRowCells.h"
 #include "app/ui/userlist/UserListHashTagItem.h"
@@ -152,8 +178,122 @@ void BM_TagRowBind(benchmark::State& state) {
         state.counters["tag_vs_follow"] = std::chrono::duration<double>(tags) / std::chrono::duration<double>(follows);
 }
 
+// No campaign runs.
+class NoCampaigns final : public Tamsine::Master::ITagCampaignMaster {
+public:
+    std::vector<Campaign> All() const override { return {}; }
+    std::vector<Campaign> GetValidCampaigns() const override { return {}; }
+    Campaign GetValidCampaign(std::int64_t) const override { return nullptr; }
+    std::int64_t GetNextChangeValidTime() const override { return 0; }
+    bool IsExistValidCampaign() const override { return false; }
+};
+
+// The picker over the in-process local server with tags tag0..tag19: "tag" answers all 20, "tag1"
+// tag1 and tag10..tag19.
+struct PickerSite {
+    static constexpr const char* Token = "bench-hashtag-token";
+    Engine::TestClock clock;
+    std::shared_ptr<Engine::Platform::RecordingNativeTextPlugin> nativeText =
+        std::make_shared<Engine::Platform::RecordingNativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
+    Tamsine::UIConfiguration config;
+    Engine::ObjectRef<Engine::GameObject> canvasRoot;
+    std::unique_ptr<Tamsine::LayerHandler> layers;
+    std::unique_ptr<LocalServer::Server> server;
+    std::shared_ptr<Brivel::Net::GrpcClient> core;
+    NoCampaigns campaigns;
+    std::unique_ptr<Tamsine::SaveData::LocalDbAccessor> db;
+    std::unique_ptr<Tamsine::HashTag::HashTagService> service;
+    std::unique_ptr<Tamsine::UserSearch::CoordHashtagSearchPresenter> picker;
+
+    PickerSite() {
+        Engine::Screen::SetResolution(750, 1334);
+        Tamsine::UI::ExButton::SetAnyProcess(false);
+        canvasRoot = Engine::GameObject::CreateUI("CanvasRoot");
+        layers = std::make_unique<Tamsine::LayerHandler>(canvasRoot->transform(), config, false);
+        LocalServer::ServerOptions options;
+        options.testToken = Token;
+        server = std::make_unique<LocalServer::Server>(options);
+        server->Start();
+        std::string tags;
+        for (int i = 0; i < Rows / 10; ++i)
+            tags += std::string(i ? "," : "") + R"({"id":)" + std::to_string(i + 1) + R"(,"tag":"tag)" +
+                    std::to_string(i) + R"(","count":)" + std::to_string(i * 997) + "}";
+        LocalServer::ApplySeedText(*server, R"({"hashtags":[)" + tags + R"(],"accounts":[{"uid":"bench"}]})");
+        core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(), Brivel::Net::GrpcChannelOptions{},
+                                                         std::make_shared<Tools::WallTime>(), nullptr);
+        core->UpdateToken(Token, INT64_MAX / 2, []() -> Engine::Task<bool> { co_return false; });
+        db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("bench");
+        service = std::make_unique<Tamsine::HashTag::HashTagService>([this] { return core; }, campaigns,
+                                                                     db->HideCampaignIdAccessor());
+        picker = std::make_unique<Tamsine::UserSearch::CoordHashtagSearchPresenter>(Engine::Guid::NewGuid(), layers.get(),
+                                                                                     service.get());
+    }
+    ~PickerSite() {
+        picker.reset();
+        service.reset();
+        db.reset();
+        auto ending = core->ShutdownAsync();
+        clock.PumpUntil([&] { return ending.IsCompleted(); }, 30);
+        core.reset();
+        server->Shutdown();
+        layers->Dispose();
+        layers.reset();
+        Tamsine::AbstractSubLayer::SetStaticMethod(nullptr, {});
+    }
+    bool Settle(const std::function<bool()>& done) {
+        return clock.PumpUntil([&] {
+            if (done()) return true;
+            clock.Advance();
+            return done();
+        }, 30);
+    }
+    Tamsine::UI::CoordHashtagSearchView* View() const { return picker->ListView(); }
+    void Type(const std::string& text) { View()->inputField->onTextChanged().Invoke(text); }
+    bool Shows(std::size_t rows) { return picker->DisplayModel().Count() == static_cast<int>(rows); }
+};
+
+void BM_PickerKeystroke(benchmark::State& state) {
+    PickerSite site;
+    auto opening = site.picker->OpenSelectTagModeAsync();
+    if (!site.Settle([&] { return opening.IsCompleted() && site.View() && site.View()->inputField; })) {
+        state.SkipWithError("the picker did not open");
+        return;
+    }
+    site.clock.AdvanceFrames(10);
+    // Both keywords answered once: from here on every keystroke is served from the cache.
+    const std::size_t tags = Rows / 10;
+    const std::string texts[] = {"#tag", "#tag1"};
+    const std::size_t shown[] = {tags, 11};
+    for (int i = 0; i < 2; ++i) {
+        site.Type(texts[i]);
+        if (!site.Settle([&] { return site.Shows(shown[i]); })) {
+            state.SkipWithError("the picker did not show the tags of a keyword");
+            return;
+        }
+    }
+    Clock::duration keystrokes{};
+    Clock::duration frames{};
+    int turn = 0;
+    for (auto _ : state) {
+        const auto began = Clock::now();
+        site.Type(texts[turn]);
+        const auto typed = Clock::now();
+        site.clock.Advance();
+        frames += Clock::now() - typed;
+        keystrokes += typed - began;
+        if (!site.Shows(shown[turn])) state.SkipWithError("a keystroke did not show its keyword's tags at once");
+        turn = 1 - turn;
+    }
+    if (site.View()->InputValue().Value() != texts[1 - turn]) state.SkipWithError("the picker did not take the typed text");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["keystroke_us"] = std::chrono::duration<double, std::micro>(keystrokes).count() / n;
+    state.counters["frame_us"] = std::chrono::duration<double, std::micro>(frames).count() / n;
+}
+
 }  // namespace
 
+BENCHMARK(BM_PickerKeystroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FollowRowBind)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TagRowBind)->Unit(benchmark::kMicrosecond);
 

@@ -74,6 +74,7 @@ HashTagService::HashTagService(ClientGetter getClient, Master::ITagCampaignMaste
     : getClient(std::move(getClient)),
       tagCampaignMaster(tagCampaignMaster),
       hideCampaignIdAccessor(hideCampaignIdAccessor),
+      tagDataList(TagData{}),
       cts(std::make_unique<Engine::CancellationTokenSource>()) {}
 
 HashTagService::~HashTagService() {
