@@ -247,10 +247,14 @@ void UserSearchPresenter::OnAccountRows(const std::optional<std::vector<Row>>& r
         accounts.Add(row);
         auto* account = dynamic_cast<UI::UserListAccountItem::Data*>(row.get());
         if (!account) continue;
-        accountRowDisposable.Add(
-            account->OpenProfileSubject.Subscribe([this, row](Engine::Rx::Unit) { SelectAccount(row, true); }));
-        accountRowDisposable.Add(
-            account->SelectSubject.Subscribe([this, row](Engine::Rx::Unit) { SelectAccount(row, false); }));
+        // Weak: the row's own subjects hold these handlers.
+        const std::weak_ptr<Brivel::AsyncScrollListView::AsyncListItemData> weak = row;
+        accountRowDisposable.Add(account->OpenProfileSubject.Subscribe([this, weak](Engine::Rx::Unit) {
+            if (const Row held = weak.lock()) SelectAccount(held, true);
+        }));
+        accountRowDisposable.Add(account->SelectSubject.Subscribe([this, weak](Engine::Rx::Unit) {
+            if (const Row held = weak.lock()) SelectAccount(held, false);
+        }));
     }
 }
 

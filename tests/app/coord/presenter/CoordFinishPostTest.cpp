@@ -12,12 +12,16 @@
 #include "app/config/ServerConfiguration.h"
 #include "app/define/SceneType.h"
 #include "app/define/TemporaryKey.h"
+#include "app/hashtag/HashTagService.h"
 #include "app/home/HomeSceneParam.h"
 #include "app/master/ITagCampaignMaster.h"
 #include "app/network/AwsFileUploader.h"
 #include "app/network/NetworkHandler.h"
 #include "app/scenes/ISceneHandler.h"
+#include "app/ui/control/DoneButton.h"
+#include "app/ui/control/ExButton.h"
 #include "app/ui/coord/CoordPostViews.h"
+#include "app/ui/userlist/CoordHashtagSearchView.h"
 #include "app/usersearch/CoordHashtagSearchPresenter.h"
 #include "app/utility/TemporaryData.h"
 #include "app/utility/time/TimeUtility.h"
@@ -48,7 +52,9 @@ using Model = Tamsine::Coord::Model;
 constexpr const char* NewPostPath = "/pb.PostService/NewPost";
 constexpr const char* NewMashUpPath = "/pb.PostService/NewMashUpPost";
 constexpr const char* PostSeed = R"({
-  "accounts": [{"uid": "poster", "signin": {"profile": {"mid": "poster", "name": "Poster"}}}],
+  "hashtags": [{"id": 11, "tag": "summer", "count": 4}, {"id": 12, "tag": "sun", "count": 2}],
+  "accounts": [{"uid": "poster", "signin": {"profile": {"mid": "poster", "name": "Poster"}},
+                "tag_history": [12], "tag_recommend": [11]}],
   "ngwords": ["bad"]
 })";
 
@@ -133,8 +139,11 @@ protected:
                 nullptr, site.avatars, site.inventory, &site.wishes, nullptr, uploader.get(), *site.db, nullptr,
                 siteMode.rentalShopId, siteMode.rentalItems, Engine::DateTime(), siteMode.initShopData, nullptr);
         };
-        picker = std::make_unique<Tamsine::UserSearch::CoordHashtagSearchPresenter>(Engine::Guid::NewGuid(), nullptr,
-                                                                                    nullptr, nullptr);
+        hashTags = std::make_unique<Tamsine::HashTag::HashTagService>(
+            [this] { return network ? network->GetClientEntity() : nullptr; }, campaigns,
+            site.db->HideCampaignIdAccessor());
+        picker = std::make_unique<Tamsine::UserSearch::CoordHashtagSearchPresenter>(Engine::Guid::NewGuid(), layers.get(),
+                                                                                    hashTags.get());
     }
     void TearDown() override {
         finish.reset();
@@ -142,6 +151,7 @@ protected:
         if (model) model->Dispose();
         model.reset();
         picker.reset();
+        hashTags.reset();
         uploader.reset();
         if (network) {
             if (auto core = network->GetClientEntity()) {
@@ -221,11 +231,35 @@ protected:
         return top && top->message ? top->message->text() : std::string("(none)");
     }
     std::size_t Requests(const std::string& path) { return server->rpcScript().CallsOf(path).size(); }
+    // The open hashtag picker once its top page is in, or null.
+    Tamsine::UI::CoordHashtagSearchView* Picker() {
+        const auto ready = [&] {
+            Tamsine::UI::CoordHashtagSearchView* view = picker->ListView();
+            return view && view->IsDoneButtonEnabled();
+        };
+        return Settle(ready) ? picker->ListView() : nullptr;
+    }
+    // Types the tag into the open picker and presses done once the server has answered it.
+    void PickTag(const std::string& tag) {
+        Tamsine::UI::CoordHashtagSearchView* view = Picker();
+        ASSERT_NE(view, nullptr) << "no hashtag picker";
+        view->SetInput("#" + tag);
+        ASSERT_TRUE(Settle([&] {
+            const auto& shown = hashTags->TagDataList().Value();
+            return view->InputValue().Value() == "#" + tag && shown.rows && view->IsDoneButtonEnabled();
+        })) << "the picker never took " << tag;
+        Tamsine::UI::ExButton::SetAnyProcess(false);
+        ASSERT_NE(view->doneButton.Get(), nullptr);
+        ASSERT_NE(view->doneButton->button, nullptr);
+        view->doneButton->button->onClick().Invoke();
+        Frames(0.2);
+    }
 
     std::unique_ptr<LocalServer::Server> server;
     Tools::RecordingFadeHandler fade;
     std::unique_ptr<Tamsine::NetworkHandler> network;
     std::unique_ptr<Tamsine::AwsFileUploader> uploader;
+    std::unique_ptr<Tamsine::HashTag::HashTagService> hashTags;
     std::unique_ptr<Tamsine::UserSearch::CoordHashtagSearchPresenter> picker;
     ScenesOfPostTest scenes;
     Tamsine::TemporaryData temporary;
@@ -323,19 +357,22 @@ TEST_F(CoordFinishPostTest, TheSameTagAddedTwiceIsKeptTwiceAndADeleteTakesOne) {
     ASSERT_NE(dialog, nullptr);
     for (int i = 0; i < 2; ++i) {
         dialog->PressAddTag();
-        ASSERT_TRUE(Settle([&] { return picker->IsOpen(); }));
-        picker->SelectTag("summer");
-        Frames(0.2);
+        PickTag("summer");
     }
     // A pick closed without a tag adds nothing, and the next pick works again.
     dialog->PressAddTag();
-    ASSERT_TRUE(Settle([&] { return picker->IsOpen(); }));
-    picker->Close();
+    ASSERT_NE(Picker(), nullptr);
+    picker->Clear();
     Frames(0.2);
+    // Done on "#" alone closes the picker without a tag.
     dialog->PressAddTag();
-    ASSERT_TRUE(Settle([&] { return picker->IsOpen(); }));
-    picker->SelectTag("sun");
+    ASSERT_NE(Picker(), nullptr);
+    Tamsine::UI::ExButton::SetAnyProcess(false);
+    picker->ListView()->doneButton->button->onClick().Invoke();
     Frames(0.2);
+    EXPECT_EQ(picker->ListView(), nullptr);
+    dialog->PressAddTag();
+    PickTag("sun");
     EXPECT_EQ(model->GetCaptionTempDraftData().second, (std::vector<std::string>{"summer", "summer", "sun"}));
     EXPECT_EQ(dialog->TagTexts(), (std::vector<std::string>{"#summer", "#summer", "#sun"}));
     dialog->PressDeleteTag(0);
@@ -344,10 +381,10 @@ TEST_F(CoordFinishPostTest, TheSameTagAddedTwiceIsKeptTwiceAndADeleteTakesOne) {
     EXPECT_EQ(dialog->TagTexts(), (std::vector<std::string>{"#summer", "#sun"}));
     // A tag chosen after the dialog went is dropped.
     dialog->PressAddTag();
-    ASSERT_TRUE(Settle([&] { return picker->IsOpen(); }));
+    ASSERT_NE(Picker(), nullptr);
     dialog->Close(true);
     Frames(0.2);
-    picker->SelectTag("late");
+    if (picker->ListView()) PickTag("late");
     EXPECT_EQ(model->GetCaptionTempDraftData().second, (std::vector<std::string>{"summer", "sun"}));
 }
 
