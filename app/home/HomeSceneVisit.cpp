@@ -131,7 +131,8 @@ Engine::Task<void> HomeScene::VisitHashTagCore(HomeScene* self, std::shared_ptr<
         sortIndex.Dispose();
         co_return;
     }
-    Engine::Task<std::int64_t> counting = service->GetTargetTagPostCount(tag);
+    // The count is the tag's own name's, without the one "#" the title shows.
+    Engine::Task<std::int64_t> counting = service->GetTargetTagPostCount(tag.starts_with('#') ? tag.substr(1) : tag);
     const std::int64_t count = co_await counting;
     if (!stands()) {
         sortIndex.Dispose();

@@ -21,6 +21,7 @@
 #include "engine/ui/ColorPaletteStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "localserver/HashTagStore.h"
 #include "localserver/FeedStore.h"
 #include "localserver/RpcScript.h"
 #include "tests/app/application/SceneScreens.h"
@@ -34,7 +35,7 @@ namespace {
 using Tamsine::Home::VisitType;
 
 constexpr const char* searchPostPath = "/pb.PostService/SearchPost";
-constexpr const char* searchTagPath = "/pb.HashTagService/SearchHashTag";
+constexpr const char* tagInfoPath = "/pb.HashTagService/GetHashTagInfo";
 
 template <class Base>
 class VisitFixture : public Base {
@@ -43,6 +44,8 @@ protected:
         Base::SetUp();
         this->server->feeds().SetTimeline({"p3", "p2"});
         this->server->feeds().SetHashTags({{1, "summer", 2, {"p1", "p2"}}, {2, "winter", 1, {"p3"}}, {3, "sun", 5, {}}});
+        // Counts come from the top page: summer in the history, sun recommended, winter on neither.
+        this->server->hashTags().SetPicker(guestOfHome, {{1}, {3}, std::nullopt});
     }
 
     HomeScene& Loaded() {
@@ -167,13 +170,20 @@ TEST_F(HomeSceneVisitTest, TheHashtagListIsTitledWithOneHashAndCountsThePostsOfT
     EXPECT_EQ(TagRequestsSince(before), std::vector<std::string>{"summer TREND"}) << "the first page, by trend";
     ASSERT_EQ(home.HashTagPostPresenter()->PostModel().PostInfos().Count(), 2);
 
-    // The count fails: the visit ends before the header, which keeps the tag shown before.
+    // A tag on none of the top page's lists, and a count whose load fails, read 0.
+    Visit(home, VisitType::HashTag, "winter");
+    EXPECT_EQ(TitleOf(home), "#winter");
+    EXPECT_EQ(SubTitleOf(home), "0 件");
     LocalServer::RpcOutcome failure;
     failure.code = grpc::StatusCode::INTERNAL;
-    server->rpcScript().Enqueue(searchTagPath, failure);
-    Visit(home, VisitType::HashTag, "winter");
-    EXPECT_EQ(TitleOf(home), "#summer");
-    EXPECT_EQ(home.HashTagPostPresenter()->PostModel().PostInfos().Count(), 1) << "the list itself was loaded";
+    server->rpcScript().Enqueue(tagInfoPath, failure);
+    Visit(home, VisitType::HashTag, "sun");
+    EXPECT_EQ(TitleOf(home), "#sun");
+    EXPECT_EQ(SubTitleOf(home), "5 件") << "a count learnt before stays";
+    server->rpcScript().Enqueue(tagInfoPath, failure);
+    Visit(home, VisitType::HashTag, "autumn");
+    EXPECT_EQ(TitleOf(home), "#autumn");
+    EXPECT_EQ(SubTitleOf(home), "0 件");
 }
 
 TEST_F(HomeSceneVisitTest, AfterTwoHashtagVisitsASortReloadsOnlyTheLatestTagFromItsFirstPage) {
@@ -198,15 +208,15 @@ TEST_F(HomeSceneVisitTest, AHashtagVisitOvertakenByAnotherLeavesOnlyTheLaterOne)
     // The first visit's count waits while the second visit runs to its end.
     LocalServer::RpcOutcome held;
     held.hold = true;
-    server->rpcScript().Enqueue(searchTagPath, held);
+    server->rpcScript().Enqueue(tagInfoPath, held);
     home.InvokeVisit({VisitType::HashTag, "summer"});
     Run(20);
-    ASSERT_GT(server->rpcScript().HeldCount(searchTagPath), 0u);
+    ASSERT_GT(server->rpcScript().HeldCount(tagInfoPath), 0u);
     home.InvokeVisit({VisitType::HashTag, "winter"});
     Run(20);
     EXPECT_EQ(TitleOf(home), "") << "no header while the counts are on the way";
     // The first count comes first; its visit has been overtaken and stops there.
-    server->rpcScript().Release(searchTagPath);
+    server->rpcScript().Release(tagInfoPath);
     Run(40);
     EXPECT_EQ(TitleOf(home), "#winter");
 
