@@ -24,13 +24,16 @@ MARK = "temp FromCreateAccount"
 QUESTION = "dialog 作成が中断されたコーデがあります。\\n再開しますか? | 再開,破棄"
 REBUILD_FAILED = "dialog 再現に失敗しました\\n下書きは破棄されます | OK"
 TRACED = ("scene ", "arg ", "dialog ", "draft ", "picker ", "menu ", "track ", "title ", "subtitle ", "action ",
-          "send PostService.SearchPost", "send HashTagService.SearchHashTag")
+          "send PostService.SearchPost", "send HashTagService.")
 # The feed's posts: p1 of one picture and p3 of two, both mixable.
 SEED = json.loads(json.dumps(SIGNED_IN))
 SEED["wire_posts"][0].update({"mixPublishOption": "ALL", "mashUpPublishOption": "FOLLOWER"})
 SEED["wire_posts"].append(dict(json.loads(json.dumps(SEED["wire_posts"][1])), postId="p3", postImageCount=2))
 SEED["wire_posts"][2]["imageList"].append(dict(SEED["wire_posts"][2]["imageList"][0], imageId="p3-1"))
-SEED["hashtags"] = [{"tag": "summer", "count": 2, "posts": ["p1", "p2"]}, {"tag": "winter", "count": 1, "posts": ["p2"]}]
+SEED["hashtags"] = [{"id": 1, "tag": "summer", "count": 2, "posts": ["p1", "p2"]},
+                   {"id": 2, "tag": "winter", "count": 1, "posts": ["p2"]}]
+# A hashtag list's post count comes from the tag picker's top page: summer in the history, winter recommended.
+SEED["accounts"][0].update({"tag_history": [1], "tag_recommend": [2]})
 
 
 def probe(bin_dir, master, content, folder, script, extra=(), what="homeprobe"):
@@ -154,10 +157,10 @@ def check_visits(bin_dir, master, content, folder):
                   ["visit HashTag summer", "visit HashTag winter", "sort 古い順", f"shot {shot}", "sort 新着"],
                   what="the hashtag visits")
     expect(found[0], ['send PostService.SearchPost tag: "summer" sort_type: TREND',
-                      'send HashTagService.SearchHashTag tag: "summer"', "title #summer", "subtitle 2 件"],
+                      "send HashTagService.GetHashTagInfo {}", "title #summer", "subtitle 2 件"],
            "the first hashtag visit")
-    expect(found[1], ['send PostService.SearchPost tag: "winter" sort_type: TREND',
-                      'send HashTagService.SearchHashTag tag: "winter"', "title #winter", "subtitle 1 件"],
+    # The first top page taught the count of winter too.
+    expect(found[1], ['send PostService.SearchPost tag: "winter" sort_type: TREND', "title #winter", "subtitle 1 件"],
            "the second visit")
     expect(found[2], ['send PostService.SearchPost tag: "winter" sort_type: REG_ASC'], "古い順 after two visits")
     expect(found[4], ['send PostService.SearchPost tag: "winter" sort_type: REG_DESC'], "新着")
