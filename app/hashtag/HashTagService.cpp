@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/master/ITagCampaignMaster.h"
+#include "app/network/QuietCall.h"
 #include "app/savedata/db/SimpleStringAccessor.h"
 #include "app/ui/userlist/CautionItem.h"
 #include "app/ui/userlist/HeaderItem.h"
@@ -14,7 +15,6 @@
 #include "framework/core/R7Debug.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/net/HashTagServiceRpcClient.h"
-#include "framework/net/RequestArgs.h"
 #include "framework/ui/AsyncScrollListView/AsyncListItemData.h"
 
 namespace Tamsine::HashTag {
@@ -27,27 +27,9 @@ using UI::TagDataType;
 using UI::UserListHashTagCampaignItemData;
 using UI::UserListHashTagItemData;
 
-// One server call's options: no loading mark, no retry, no dialog, cancelled with either token.
-// An equal call still pending is no reason to refuse one: after a Clear the cancelled call may
-// wait in the client's queue until the next frame, and the keyword guard keeps live calls apart.
-struct CallOfHashTags {
-    CallOfHashTags(Engine::CancellationToken serviceToken, Engine::CancellationToken callerToken)
-        : linked(Engine::CancellationTokenSource::CreateLinkedTokenSource({serviceToken, callerToken})),
-          args(std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::AllowDuplicate,
-                                                                Brivel::Net::ErrorNotifyRule::Ignore, linked.Token())) {}
-
-    template <class Response>
-    bool Accepts(const Brivel::Net::RpcResult<Response>& result) const {
-        return !result.HasError() && result.Result && !linked.IsCancellationRequested();
-    }
-
-    Engine::CancellationTokenSource linked;
-    std::shared_ptr<const Brivel::Net::RequestArgs> args;
-};
-
 // Waits for a call nobody reads, keeping its tokens linked until it ends.
 Engine::Task<void> ForgetOfHashTags(Engine::Task<Brivel::Net::RpcResult<pb::DeleteHashTagHistoryResponse>> sending,
-                                    std::shared_ptr<CallOfHashTags> call) {
+                                    std::shared_ptr<QuietCall> call) {
     co_await sending;
     call.reset();
 }
@@ -89,22 +71,9 @@ Engine::Task<void> HashTagService::SearchTagAsync(std::string tag, Engine::Cance
 Engine::Task<void> HashTagService::SearchTagCore(std::shared_ptr<bool> alive, HashTagService* self, std::string tag,
                                                  Engine::CancellationToken ct) {
     self->currentName = tag;
-    const std::uint64_t generation = self->generation;
-    const std::pair<std::uint64_t, std::string> loading{generation, tag};
-    auto& loadings = self->currentLoadings;
     // The fetch under way for this keyword publishes when it ends.
-    if (std::find(loadings.begin(), loadings.end(), loading) != loadings.end()) co_return;
-    loadings.push_back(loading);
-    struct LoadingEntry {
-        std::shared_ptr<bool> alive;
-        HashTagService* self;
-        std::pair<std::uint64_t, std::string> loading;
-        ~LoadingEntry() {
-            if (!*alive) return;
-            auto& list = self->currentLoadings;
-            if (auto it = std::find(list.begin(), list.end(), loading); it != list.end()) list.erase(it);
-        }
-    } entry{alive, self, loading};
+    std::optional<KeywordFetches::Fetch> fetch = self->currentLoadings.Begin(tag);
+    if (!fetch) co_return;
 
     TagData data;
     if (auto cached = self->tagCache.find(tag); cached != self->tagCache.end()) {
@@ -114,7 +83,7 @@ Engine::Task<void> HashTagService::SearchTagCore(std::shared_ptr<bool> alive, Ha
             tag.empty() ? LoadTopPageAsync(alive, self, ct) : SearchTagInternalAsync(alive, self, tag, ct);
         data = co_await fetching;
         // A Clear meanwhile forgot everything asked before it.
-        if (!*alive || self->generation != generation || !data.rows) co_return;
+        if (!*alive || !self->currentLoadings.IsCurrent(*fetch) || !data.rows) co_return;
         self->tagCache[tag] = data;
     }
     if (self->currentName == tag) self->Publish(data);
@@ -125,7 +94,7 @@ Engine::Task<HashTagService::TagData> HashTagService::SearchTagInternalAsync(std
                                                                             Engine::CancellationToken ct) {
     std::shared_ptr<Brivel::Net::GrpcClient> client = self->getClient ? self->getClient() : nullptr;
     if (!client) co_return TagData{};
-    const CallOfHashTags call(self->cts->Token(), ct);
+    const QuietCall call(self->cts->Token(), ct);
     pb::SearchHashTagRequest request;
     request.set_tag(tag);
     Engine::Task<Brivel::Net::RpcResult<pb::SearchHashTagResponse>> sending =
@@ -158,7 +127,7 @@ Engine::Task<HashTagService::TagData> HashTagService::LoadTopPageAsync(std::shar
                                                                       Engine::CancellationToken ct) {
     std::shared_ptr<Brivel::Net::GrpcClient> client = self->getClient ? self->getClient() : nullptr;
     if (!client) co_return TagData{};
-    const CallOfHashTags call(self->cts->Token(), ct);
+    const QuietCall call(self->cts->Token(), ct);
     Engine::Task<Brivel::Net::RpcResult<pb::GetHashTagInfoResponse>> sending =
         client->HashTagService().GetHashTagInfoAsync(google::protobuf::Empty{}, call.args);
     const auto result = co_await sending;
@@ -222,7 +191,7 @@ HashTagService::TagData* HashTagService::CachedTopPage() {
 void HashTagService::Clear() {
     if (!cts->IsCancellationRequested()) cts->Cancel();
     cts = std::make_unique<Engine::CancellationTokenSource>();
-    ++generation;
+    currentLoadings.Forget();
     tagCache.clear();
     tagCountDic.clear();
     // Last: a listener may end the service.
@@ -261,7 +230,7 @@ void HashTagService::DeleteHistory(std::int64_t tagId, Engine::CancellationToken
     std::shared_ptr<Brivel::Net::GrpcClient> client = getClient ? getClient() : nullptr;
     if (!client) return;
     // Sent and forgotten: whatever the server answers, the row stays gone.
-    auto call = std::make_shared<CallOfHashTags>(cts->Token(), ct);
+    auto call = std::make_shared<QuietCall>(cts->Token(), ct);
     pb::DeleteHashTagHistoryRequest request;
     request.set_tag_id(tagId);
     Engine::Task<Brivel::Net::RpcResult<pb::DeleteHashTagHistoryResponse>> sending =

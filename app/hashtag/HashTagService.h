@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/utility/KeywordFetches.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
@@ -107,10 +108,7 @@ private:
     // Post counts by tag name, learnt from top page loads of the count.
     std::map<std::string, std::int64_t> tagCountDic;
     std::string currentName;
-    // (generation, keyword) of every fetch under way: a fetch begun before a Clear neither blocks
-    // the same keyword after it nor publishes.
-    std::vector<std::pair<std::uint64_t, std::string>> currentLoadings;
-    std::uint64_t generation = 0;
+    KeywordFetches currentLoadings;
     std::uint64_t dataIndex = 0;
     std::unique_ptr<Engine::CancellationTokenSource> cts;
     bool disposed = false;

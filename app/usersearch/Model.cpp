@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/network/QuietCall.h"
 #include "app/ui/userlist/HeaderItem.h"
 #include "app/ui/userlist/UserListAccountItem.h"
 #include "app/user/ClientUserModel.h"
@@ -11,34 +12,11 @@
 #include "app/user/UserFollowModel.h"
 #include "framework/core/R7Debug.h"
 #include "framework/net/IGrpcClient.h"
-#include "framework/net/RequestArgs.h"
 #include "framework/net/RpcClients.h"
 #include "framework/net/RpcResult.h"
 #include "framework/ui/AsyncScrollListView/AsyncListItemData.h"
 
 namespace Tamsine::UserSearch {
-
-namespace {
-
-// One server call's options: no loading mark, no retry, no dialog, cancelled with either token.
-// An equal call still pending is no reason to refuse one: after a Clear the cancelled call may
-// wait in the client's queue until the next frame, and the keyword guard keeps live calls apart.
-struct CallOfAccounts {
-    CallOfAccounts(Engine::CancellationToken modelToken, Engine::CancellationToken callerToken)
-        : linked(Engine::CancellationTokenSource::CreateLinkedTokenSource({modelToken, callerToken})),
-          args(std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::AllowDuplicate,
-                                                                Brivel::Net::ErrorNotifyRule::Ignore, linked.Token())) {}
-
-    template <class Response>
-    bool Accepts(const Brivel::Net::RpcResult<Response>& result) const {
-        return !result.HasError() && result.Result && !linked.IsCancellationRequested();
-    }
-
-    Engine::CancellationTokenSource linked;
-    std::shared_ptr<const Brivel::Net::RequestArgs> args;
-};
-
-}  // namespace
 
 Model::Model(GetClient getClient, UserFollowModel& followModel, UserFanModel& fanModel)
     : getClient(std::move(getClient)),
@@ -58,22 +36,9 @@ Engine::Task<void> Model::SearchAccountAsync(std::string word, bool useTopPage, 
 Engine::Task<void> Model::SearchAccountCore(std::shared_ptr<bool> alive, Model* self, std::string word, bool useTopPage,
                                             Engine::CancellationToken ct) {
     self->currentName = word;
-    const std::uint64_t generation = self->generation;
-    const std::pair<std::uint64_t, std::string> loading{generation, word};
-    auto& loadings = self->currentLoadings;
     // The fetch under way for this word publishes when it ends.
-    if (std::find(loadings.begin(), loadings.end(), loading) != loadings.end()) co_return;
-    loadings.push_back(loading);
-    struct LoadingEntry {
-        std::shared_ptr<bool> alive;
-        Model* self;
-        std::pair<std::uint64_t, std::string> loading;
-        ~LoadingEntry() {
-            if (!*alive) return;
-            auto& list = self->currentLoadings;
-            if (auto it = std::find(list.begin(), list.end(), loading); it != list.end()) list.erase(it);
-        }
-    } entry{alive, self, loading};
+    std::optional<KeywordFetches::Fetch> fetch = self->currentLoadings.Begin(word);
+    if (!fetch) co_return;
 
     AccountData data;
     if (auto cached = self->accountCache.find(word); cached != self->accountCache.end()) {
@@ -86,7 +51,7 @@ Engine::Task<void> Model::SearchAccountCore(std::shared_ptr<bool> alive, Model* 
             word.empty() ? LoadTopPageAsync(alive, self, ct) : SearchAccountInternalAsync(alive, self, word, ct);
         data = co_await fetching;
         // A Clear meanwhile forgot everything asked before it.
-        if (!*alive || self->generation != generation) co_return;
+        if (!*alive || !self->currentLoadings.IsCurrent(*fetch)) co_return;
         if (data) self->accountCache[word] = *data;
     }
     if (self->currentName == word) self->accountDataList.SetValue(std::move(data));
@@ -96,7 +61,7 @@ Engine::Task<Model::AccountData> Model::SearchAccountInternalAsync(std::shared_p
                                                                    std::string word, Engine::CancellationToken ct) {
     std::shared_ptr<Brivel::Net::IGrpcClient> client = self->getClient ? self->getClient() : nullptr;
     if (!client) co_return std::nullopt;
-    const CallOfAccounts call(self->cts->Token(), ct);
+    const QuietCall call(self->cts->Token(), ct);
     pb::UserSearchRequest request;
     request.set_keyword(word);
     Engine::Task<Brivel::Net::RpcResult<pb::UserSearchResponse>> sending =
@@ -112,7 +77,7 @@ Engine::Task<Model::AccountData> Model::LoadTopPageAsync(std::shared_ptr<bool> a
                                                          Engine::CancellationToken ct) {
     std::shared_ptr<Brivel::Net::IGrpcClient> client = self->getClient ? self->getClient() : nullptr;
     if (!client) co_return std::nullopt;
-    const CallOfAccounts call(self->cts->Token(), ct);
+    const QuietCall call(self->cts->Token(), ct);
     Engine::Task<Brivel::Net::RpcResult<pb::GetRecommendUserListResponse>> sending =
         client->UserService().GetRecommendUserListAsync(pb::GetRecommendUserListRequest(), call.args);
     const auto result = co_await sending;
@@ -157,7 +122,7 @@ std::shared_ptr<ClientUser::ClientUserModel> Model::ConvertToClientUserModel(con
 void Model::Clear() {
     if (!cts->IsCancellationRequested()) cts->Cancel();
     cts = std::make_unique<Engine::CancellationTokenSource>();
-    ++generation;
+    currentLoadings.Forget();
     accountCache.clear();
     // Last: a listener may end the model.
     accountDataList.SetValue(std::nullopt);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/utility/KeywordFetches.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
@@ -84,10 +85,7 @@ private:
     Engine::Rx::ReactiveProperty<AccountData> accountDataList;
     std::map<std::string, Rows> accountCache;
     std::string currentName;
-    // (generation, word) of every fetch under way: a fetch begun before a Clear neither blocks the
-    // same word after it nor publishes.
-    std::vector<std::pair<std::uint64_t, std::string>> currentLoadings;
-    std::uint64_t generation = 0;
+    KeywordFetches currentLoadings;
     std::uint64_t dataIndex = 0;
     std::unique_ptr<Engine::CancellationTokenSource> cts;
     bool disposed = false;
