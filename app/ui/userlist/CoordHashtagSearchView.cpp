@@ -44,17 +44,14 @@ namespace Tamsine::UI {
 
 namespace {
 
-using Brivel::AsyncScrollListView::AsyncListCellView;
+constexpr float FieldRowOfHashtagPicker = 110;
+// Far above the counter's limit: the counter warns, the server refuses a tag too long.
+constexpr int FieldLimitOfHashtagPicker = 200;
+
 using Brivel::AsyncScrollListView::AsyncScrollListView;
 using Brivel::AsyncScrollListView::RowKind;
 using Brivel::Input::NativeEditText;
 using namespace TemplatePlacement;
-
-constexpr float WidthOfHashtagPicker = UserListTemplateParts::ScreenWidth;
-constexpr float HeaderOfHashtagPicker = UserListTemplateParts::HeaderHeight;
-constexpr float FieldRowOfHashtagPicker = 110;
-// Far above the counter's limit: the counter warns, the server refuses a tag too long.
-constexpr int FieldLimitOfHashtagPicker = 200;
 
 DoneButton* DoneOfHashtagPicker(Engine::Transform* parent) {
     Engine::GameObject* go = PlaceTopLeft("doneButton", parent, 620, 20, 110, 70);
@@ -96,29 +93,30 @@ NativeEditText* FieldOfHashtagPickerBuild(Engine::Transform* parent) {
 Engine::GameObject* BuildCoordHashtagSearchView(Engine::Transform* parent) {
     auto* view = UserListTemplateParts::Screen<CoordHashtagSearchView>("CoordHashtagSearchView", parent);
     Engine::Transform* root = view->transform();
-    view->header = UserListTemplateParts::Header(root, HeaderOfHashtagPicker);
+    view->header = UserListTemplateParts::Header(root, UserListTemplateParts::HeaderHeight);
 
     // The field, the characters left and done, under the header.
-    Engine::GameObject* fieldRow =
-        PlaceTopLeft("fieldRow", root, 0, HeaderOfHashtagPicker, WidthOfHashtagPicker, FieldRowOfHashtagPicker);
+    Engine::GameObject* fieldRow = PlaceTopLeft("fieldRow", root, 0, UserListTemplateParts::HeaderHeight,
+                                                UserListTemplateParts::ScreenWidth, FieldRowOfHashtagPicker);
     view->inputField = FieldOfHashtagPickerBuild(fieldRow->transform());
     view->countText = PlainTextOn(PlaceTopLeft("countText", fieldRow->transform(), 505, 20, 105, 70), 28,
-                            UserListTemplateParts::SubInkColor, Engine::TextAnchor::MiddleCenter, "");
+                                  UserListTemplateParts::SubInkColor, Engine::TextAnchor::MiddleCenter, "");
     view->defaultCountTextColor.id = "Text/Secondary";
     view->limitCountTextColor.id = "Text/Alert";
     view->doneButton = DoneOfHashtagPicker(fieldRow->transform());
-    Panel(PlaceTopLeft("line", fieldRow->transform(), 0, FieldRowOfHashtagPicker - 2, WidthOfHashtagPicker, 2),
+    Panel(PlaceTopLeft("line", fieldRow->transform(), 0, FieldRowOfHashtagPicker - 2,
+                       UserListTemplateParts::ScreenWidth, 2),
           UserListTemplateParts::LineColor, false);
 
     // The list in the space left.
     Engine::VerticalLayoutGroup* layout =
-        UserListTemplateParts::Body(root, 0, HeaderOfHashtagPicker + FieldRowOfHashtagPicker);
+        UserListTemplateParts::Body(root, 0, UserListTemplateParts::HeaderHeight + FieldRowOfHashtagPicker);
     Engine::GameObject* body = layout->gameObject();
     view->layoutGroup = layout;
     view->scrollRect = Engine::ObjectRef<Engine::RectTransform>(RectOf(body));
     Engine::GameObject* listView = Engine::GameObject::CreateUI("scrollListView", body->transform());
     listView->AddComponent<Engine::LayoutElement>()->SetFlexibleHeight(1);
-    view->scrollListView = UserListTemplateParts::ScrollList(listView, WidthOfHashtagPicker);
+    view->scrollListView = UserListTemplateParts::ScrollList(listView, UserListTemplateParts::ScreenWidth);
     for (const char* path : {UserListHashTagItem::TemplatePath, HeaderItem::TemplatePath, CautionItem::TemplatePath,
                              UserListHashTagCampaignItem::TemplatePath})
         view->prefabs.push_back(CoordHashtagSearchView::RowTemplate::Load(path));
