@@ -17,8 +17,10 @@
 #include "app/ui/userlist/HeaderItem.h"
 #include "app/ui/userlist/UserListHashTagCampaignItem.h"
 #include "app/ui/userlist/UserListHashTagItem.h"
+#include "app/ui/userlist/UserListTemplateParts.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
+#include "app/ui/widget/TemplateWidgets.h"
 #include "app/utility/text/StringUtility.h"
 #include "engine/core/Color.h"
 #include "engine/core/Regex.h"
@@ -42,50 +44,23 @@ namespace Tamsine::UI {
 
 namespace {
 
-using Brivel::AsyncScrollListView::AsyncListCellView;
+constexpr float FieldRowOfHashtagPicker = 110;
+// Far above the counter's limit: the counter warns, the server refuses a tag too long.
+constexpr int FieldLimitOfHashtagPicker = 200;
+
 using Brivel::AsyncScrollListView::AsyncScrollListView;
 using Brivel::AsyncScrollListView::RowKind;
 using Brivel::Input::NativeEditText;
 using namespace TemplatePlacement;
 
-constexpr float WidthOfHashtagPicker = 750;
-constexpr float HeaderOfHashtagPicker = 100;
-constexpr float FieldRowOfHashtagPicker = 110;
-// Far above the counter's limit: the counter warns, the server refuses a tag too long.
-constexpr int FieldLimitOfHashtagPicker = 200;
-const Engine::Color InkOfHashtagPicker{0.15f, 0.15f, 0.18f, 1};
-const Engine::Color SubInkOfHashtagPicker{0.45f, 0.45f, 0.5f, 1};
-const Engine::Color FieldOfHashtagPicker{0.95f, 0.95f, 0.97f, 1};
-const Engine::Color LineOfHashtagPicker{0.9f, 0.9f, 0.92f, 1};
-
-ExImage* PanelOfHashtagPicker(Engine::GameObject* go, Engine::Color color, bool takesTouches) {
-    auto* image = go->AddComponent<ExImage>();
-    image->SetColor(color);
-    image->SetRaycastTarget(takesTouches);
-    return image;
-}
-
-ExTmpText* LabelOfHashtagPicker(Engine::GameObject* go, int size, Engine::Color color, Engine::TextAnchor anchor,
-                                const std::string& value) {
-    auto* text = go->AddComponent<ExTmpText>();
-    text->SetFontSize(size);
-    text->SetColor(color);
-    text->SetAlignment(anchor);
-    text->SetRaycastTarget(false);
-    text->SetSupportRichText(false);
-    text->SetText(value);
-    return text;
-}
-
 DoneButton* DoneOfHashtagPicker(Engine::Transform* parent) {
     Engine::GameObject* go = PlaceTopLeft("doneButton", parent, 620, 20, 110, 70);
-    ExImage* face = PanelOfHashtagPicker(go, Engine::Color(1, 1, 1, 1), true);
+    ExImage* face = Panel(go, Engine::Color(1, 1, 1, 1), true);
     auto* button = go->AddComponent<ExButton>();
     button->useAnimation = false;
     button->useDisablePanel = false;
     button->SetTargetGraphic(face);
-    LabelOfHashtagPicker(Stretched("label", go->transform()), 26, Engine::Color(1, 1, 1, 1),
-                         Engine::TextAnchor::MiddleCenter, "完了");
+    PlainTextOn(Stretched("label", go->transform()), 26, Engine::Color(1, 1, 1, 1), Engine::TextAnchor::MiddleCenter, "完了");
     auto* done = go->AddComponent<DoneButton>();
     done->button = button;
     done->buttonImage = face;
@@ -97,7 +72,7 @@ DoneButton* DoneOfHashtagPicker(Engine::Transform* parent) {
 
 NativeEditText* FieldOfHashtagPickerBuild(Engine::Transform* parent) {
     // The platform draws the field itself; its frame shows where it lies.
-    PanelOfHashtagPicker(PlaceTopLeft("fieldFrame", parent, 30, 20, 470, 70), FieldOfHashtagPicker, false);
+    Panel(PlaceTopLeft("fieldFrame", parent, 30, 20, 470, 70), UserListTemplateParts::FieldColor, false);
     Engine::GameObject* go = PlaceTopLeft("inputField", parent, 30, 20, 470, 70);
     // The settings are read when the field starts.
     go->SetActive(false);
@@ -106,8 +81,8 @@ NativeEditText* FieldOfHashtagPickerBuild(Engine::Transform* parent) {
     settings.editMode = NativeEditText::Mode::SingleLine;
     settings.lineLimit = 1;
     settings.fontSize = 30;
-    settings.fontColor = InkOfHashtagPicker;
-    settings.backGroundColor = FieldOfHashtagPicker;
+    settings.fontColor = UserListTemplateParts::InkColor;
+    settings.backGroundColor = UserListTemplateParts::FieldColor;
     settings.characterLimit = FieldLimitOfHashtagPicker;
     settings.verticalAlign = NativeEditText::VAlign::Middle;
     settings.placeHolder = "#";
@@ -115,78 +90,41 @@ NativeEditText* FieldOfHashtagPickerBuild(Engine::Transform* parent) {
     return field;
 }
 
-AsyncScrollListView* ListOfHashtagPicker(Engine::Transform* parent) {
-    Engine::GameObject* view = Engine::GameObject::CreateUI("scrollListView", parent);
-    auto* element = view->AddComponent<Engine::LayoutElement>();
-    element->SetFlexibleHeight(1);
-    PanelOfHashtagPicker(view, Engine::Color(1, 1, 1, 0), true);
-    Engine::GameObject* content = Engine::GameObject::CreateUI("Content", view->transform());
-    // The scroller hangs its content from the top centre, so the content carries the width.
-    auto* contentRect = RectOf(content);
-    contentRect->SetAnchorMin({0.5f, 1});
-    contentRect->SetAnchorMax({0.5f, 1});
-    contentRect->SetPivot({0.5f, 1});
-    contentRect->SetSizeDelta({WidthOfHashtagPicker, 0});
-    auto* scroller = view->AddComponent<Brivel::AsyncScrollListView::VerticalScroller>();
-    scroller->view = Engine::ObjectRef<Engine::RectTransform>(RectOf(view));
-    scroller->content = Engine::ObjectRef<Engine::RectTransform>(contentRect);
-    auto* list = view->AddComponent<AsyncScrollListView>();
-    list->verticalScroller = Engine::ObjectRef<Brivel::AsyncScrollListView::VerticalScroller>(scroller);
-    return list;
-}
-
 Engine::GameObject* BuildCoordHashtagSearchView(Engine::Transform* parent) {
-    Engine::GameObject* root = Engine::GameObject::CreateUI("CoordHashtagSearchView", parent);
-    Brivel::RectTransformExtension::Stretch(RectOf(root));
-    auto* view = root->AddComponent<CoordHashtagSearchView>();
-    view->inTransitionType = TransitionType::Right;
-    view->outTransitionType = TransitionType::Right;
-    PanelOfHashtagPicker(Stretched("Sheet", root->transform()), Engine::Color(1, 1, 1, 1), true);
-
-    PartsTemplates::Register();
-    CommonHeader* header =
-        Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader")).Instantiate(root->transform());
-    Brivel::RectTransformExtension::TopStretch(RectOf(header->gameObject()), HeaderOfHashtagPicker);
-    view->header = header;
+    auto* view = UserListTemplateParts::Screen<CoordHashtagSearchView>("CoordHashtagSearchView", parent);
+    Engine::Transform* root = view->transform();
+    view->header = UserListTemplateParts::Header(root, UserListTemplateParts::HeaderHeight);
 
     // The field, the characters left and done, under the header.
-    Engine::GameObject* fieldRow = PlaceTopLeft("fieldRow", root->transform(), 0, HeaderOfHashtagPicker,
-                                                WidthOfHashtagPicker, FieldRowOfHashtagPicker);
+    Engine::GameObject* fieldRow = PlaceTopLeft("fieldRow", root, 0, UserListTemplateParts::HeaderHeight,
+                                                UserListTemplateParts::ScreenWidth, FieldRowOfHashtagPicker);
     view->inputField = FieldOfHashtagPickerBuild(fieldRow->transform());
-    view->countText = LabelOfHashtagPicker(PlaceTopLeft("countText", fieldRow->transform(), 505, 20, 105, 70), 28,
-                                           SubInkOfHashtagPicker, Engine::TextAnchor::MiddleCenter, "");
+    view->countText = PlainTextOn(PlaceTopLeft("countText", fieldRow->transform(), 505, 20, 105, 70), 28,
+                                  UserListTemplateParts::SubInkColor, Engine::TextAnchor::MiddleCenter, "");
     view->defaultCountTextColor.id = "Text/Secondary";
     view->limitCountTextColor.id = "Text/Alert";
     view->doneButton = DoneOfHashtagPicker(fieldRow->transform());
-    PanelOfHashtagPicker(PlaceTopLeft("line", fieldRow->transform(), 0, FieldRowOfHashtagPicker - 2, WidthOfHashtagPicker, 2),
-                         LineOfHashtagPicker, false);
+    Panel(PlaceTopLeft("line", fieldRow->transform(), 0, FieldRowOfHashtagPicker - 2,
+                       UserListTemplateParts::ScreenWidth, 2),
+          UserListTemplateParts::LineColor, false);
 
     // The list in the space left.
-    Engine::GameObject* body = Stretched("layoutGroup", root->transform());
-    RectOf(body)->SetOffsetMin({0, 0});
-    RectOf(body)->SetOffsetMax({0, -(HeaderOfHashtagPicker + FieldRowOfHashtagPicker)});
-    auto* layout = body->AddComponent<Engine::VerticalLayoutGroup>();
-    layout->SetChildControlWidth(true);
-    layout->SetChildControlHeight(true);
-    layout->SetChildForceExpandWidth(true);
-    layout->SetChildForceExpandHeight(false);
+    Engine::VerticalLayoutGroup* layout =
+        UserListTemplateParts::Body(root, 0, UserListTemplateParts::HeaderHeight + FieldRowOfHashtagPicker);
+    Engine::GameObject* body = layout->gameObject();
     view->layoutGroup = layout;
     view->scrollRect = Engine::ObjectRef<Engine::RectTransform>(RectOf(body));
-    view->scrollListView = ListOfHashtagPicker(body->transform());
+    Engine::GameObject* listView = Engine::GameObject::CreateUI("scrollListView", body->transform());
+    listView->AddComponent<Engine::LayoutElement>()->SetFlexibleHeight(1);
+    view->scrollListView = UserListTemplateParts::ScrollList(listView, UserListTemplateParts::ScreenWidth);
     for (const char* path : {UserListHashTagItem::TemplatePath, HeaderItem::TemplatePath, CautionItem::TemplatePath,
                              UserListHashTagCampaignItem::TemplatePath})
         view->prefabs.push_back(CoordHashtagSearchView::RowTemplate::Load(path));
 
-    Engine::GameObject* none = Centered("noneObject", root->transform(), {600, 160}, {0, 0});
-    view->noneObjectText = LabelOfHashtagPicker(none, 28, SubInkOfHashtagPicker, Engine::TextAnchor::MiddleCenter,
-                                                CoordHashtagSearchView::DefaultNoneText);
-    none->SetActive(false);
-    view->noneObject = none;
-    return root;
-}
-
-void SetActiveOfHashtagPicker(Engine::GameObject* go, bool active) {
-    if (go) go->SetActive(active);
+    const auto none = UserListTemplateParts::None(root, CoordHashtagSearchView::DefaultNoneText);
+    view->noneObjectText = none.text;
+    view->noneObject = none.object;
+    return view->gameObject();
 }
 
 }  // namespace
@@ -223,7 +161,7 @@ void CoordHashtagSearchView::UpdateList(const RowCollection& rows) {
         list->ReloadAllData(rows, Brivel::AsyncScrollListView::ScrollPos::Top);
 }
 
-void CoordHashtagSearchView::ShowNoneObject(bool isShow) { SetActiveOfHashtagPicker(noneObject.Get(), isShow); }
+void CoordHashtagSearchView::ShowNoneObject(bool isShow) { UserListTemplateParts::SetActiveOf(noneObject.Get(), isShow); }
 
 bool CoordHashtagSearchView::IsNoneObjectShown() const {
     Engine::GameObject* none = noneObject.Get();
@@ -258,12 +196,7 @@ std::string CoordHashtagSearchView::CountText() const {
 
 bool CoordHashtagSearchView::IsCountAtLimit() const { return countAtLimit; }
 
-void CoordHashtagSearchView::ForceRebuildLayout() {
-    Engine::RectTransform* area = scrollRect.Get();
-    if (!area) return;
-    for (Engine::LayoutGroup* group : area->gameObject()->GetComponentsInChildren<Engine::LayoutGroup>(true))
-        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<Engine::RectTransform*>(group->transform()));
-}
+void CoordHashtagSearchView::ForceRebuildLayout() { UserListTemplateParts::RebuildLayoutGroups(scrollRect.Get()); }
 
 void CoordHashtagSearchView::OnInputText(const std::string& text) {
     if (text.empty() || text.front() != '#') {
@@ -295,31 +228,11 @@ void CoordHashtagSearchView::ShowCount() {
 void CoordHashtagSearchView::RegisterPrefabFor(const RowKind& kind) {
     AsyncScrollListView* list = scrollListView.Get();
     if (!list || !kind.IsRowKind()) return;
-    prefabKinds.resize(prefabs.size());
-    for (std::size_t i = 0; i < prefabs.size(); ++i) {
-        if (!prefabKinds[i]) {
-            // Read from a copy that never wakes, once per template.
-            RowKind read;
-            if (!prefabs[i].IsEmpty()) {
-                Engine::GameObject* holder = Engine::GameObject::CreateUI("TemplateProbe", transform());
-                holder->SetActive(false);
-                try {
-                    Engine::GameObject* copy = prefabs[i].Instantiate(holder->transform());
-                    if (auto* cell = copy ? copy->GetComponent<AsyncListCellView>() : nullptr) read = cell->DataType();
-                } catch (const std::exception&) {
-                    read = RowKind();
-                }
-                Engine::Object::DestroyImmediate(holder);
-            }
-            prefabKinds[i] = read;
-        }
-        if (*prefabKinds[i] == kind) {
-            if (std::find(registeredKinds.begin(), registeredKinds.end(), kind) == registeredKinds.end()) {
-                registeredKinds.push_back(kind);
-                list->RegisterPrefab(prefabs[i]);
-            }
-            return;
-        }
+    const RowTemplate* row = UserListTemplateParts::RowTemplateOf(kind, prefabs, prefabKinds, transform());
+    if (!row) return;
+    if (std::find(registeredKinds.begin(), registeredKinds.end(), kind) == registeredKinds.end()) {
+        registeredKinds.push_back(kind);
+        list->RegisterPrefab(*row);
     }
 }
 
@@ -329,7 +242,7 @@ Engine::Task<void> CoordHashtagSearchView::OnOpen() {
         text->SetColor(defaultCountTextColor.Color());
     }
     countAtLimit = false;
-    SetActiveOfHashtagPicker(noneObject.Get(), false);
+    UserListTemplateParts::SetActiveOf(noneObject.Get(), false);
     if (AsyncScrollListView* list = scrollListView.Get())
         viewDisposables.Add(list->OnTryGetPrefabObs().Subscribe([this](const RowKind& kind) { RegisterPrefabFor(kind); }));
     CommonHeader* commonHeader = header.Get();

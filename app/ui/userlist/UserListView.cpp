@@ -24,9 +24,11 @@
 #include "app/ui/userlist/UserListAccountItem.h"
 #include "app/ui/userlist/UserListHashTagCampaignItem.h"
 #include "app/ui/userlist/UserListHashTagItem.h"
+#include "app/ui/userlist/UserListTemplateParts.h"
 #include "app/ui/userlist/UserListUnblockItem.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
+#include "app/ui/widget/TemplateWidgets.h"
 #include "engine/core/Color.h"
 #include "engine/core/Utf16.h"
 #include "engine/scene/Component.h"
@@ -54,8 +56,8 @@ using Brivel::AsyncScrollListView::AsyncScrollListView;
 using Brivel::AsyncScrollListView::RowKind;
 using namespace TemplatePlacement;
 
-constexpr float WidthOfUserListView = 750;
-constexpr float HeaderOfUserListView = 100;
+constexpr float WidthOfUserListView = UserListTemplateParts::ScreenWidth;
+constexpr float HeaderOfUserListView = UserListTemplateParts::HeaderHeight;
 // Lists that keep the app's footer leave it this much room.
 constexpr float FooterOfUserListView = 120;
 constexpr float TabRowOfUserListView = 80;
@@ -63,29 +65,14 @@ constexpr float EditRowOfUserListView = 80;
 constexpr float InputRowOfUserListView = 90;
 constexpr float SortRowOfUserListView = 70;
 constexpr float DescriptionOfUserListView = 110;
-const Engine::Color InkOfUserListView{0.15f, 0.15f, 0.18f, 1};
-const Engine::Color SubInkOfUserListView{0.45f, 0.45f, 0.5f, 1};
-const Engine::Color FieldOfUserListView{0.95f, 0.95f, 0.97f, 1};
+constexpr Engine::Color InkOfUserListView = UserListTemplateParts::InkColor;
+constexpr Engine::Color SubInkOfUserListView = UserListTemplateParts::SubInkColor;
+constexpr Engine::Color FieldOfUserListView = UserListTemplateParts::FieldColor;
 const Engine::Color AccentOfUserListView{1, 0.4f, 0.55f, 1};
 const Engine::Color ChosenOfUserListView{1, 0.86f, 0.9f, 1};
-const Engine::Color LineOfUserListView{0.9f, 0.9f, 0.92f, 1};
-
-ExImage* PanelOfUserListView(Engine::GameObject* go, Engine::Color color, bool takesTouches) {
-    auto* image = go->AddComponent<ExImage>();
-    image->SetColor(color);
-    image->SetRaycastTarget(takesTouches);
-    return image;
-}
 
 ExTmpText* LabelOfUserListView(Engine::GameObject* go, int size, Engine::Color color, const std::string& value) {
-    auto* text = go->AddComponent<ExTmpText>();
-    text->SetFontSize(size);
-    text->SetColor(color);
-    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
-    text->SetSupportRichText(false);
-    text->SetText(value);
-    return text;
+    return PlainTextOn(go, size, color, Engine::TextAnchor::MiddleCenter, value);
 }
 
 // A row of the vertical stack, `height` high.
@@ -100,7 +87,7 @@ Engine::GameObject* StackRowOfUserListView(const char* name, Engine::Transform* 
 LabelTabSelector* TabRowOfUserListViewBuild(Engine::Transform* parent) {
     Engine::GameObject* row = StackRowOfUserListView("tabSelector", parent, TabRowOfUserListView);
     const auto built = PartsTemplates::AddStretchedLabelTabs(row, 160);
-    PanelOfUserListView(built.selectorBar, AccentOfUserListView, false);
+    Panel(built.selectorBar, AccentOfUserListView, false);
     return built.tabs;
 }
 
@@ -114,15 +101,15 @@ SortSelector* SortRowOfUserListViewBuild(Engine::Transform* parent) {
     };
     for (const Side& side : {Side{"ascButton", 370, "古い順"}, Side{"descButton", 560, "新しい順"}}) {
         Engine::GameObject* button = PlaceTopLeft(side.name, row->transform(), side.x, 10, 170, 50);
-        auto* image = PanelOfUserListView(button, Engine::Color(1, 1, 1, 0), true);
+        auto* image = Panel(button, Engine::Color(1, 1, 1, 0), true);
         auto* exButton = button->AddComponent<ExButton>();
         exButton->SetTargetGraphic(image);
         exButton->useDisablePanel = false;
         Engine::GameObject* on = Stretched("on", button->transform());
-        PanelOfUserListView(on, ChosenOfUserListView, false);
+        Panel(on, ChosenOfUserListView, false);
         LabelOfUserListView(Stretched("label", on->transform()), 22, InkOfUserListView, side.label);
         Engine::GameObject* off = Stretched("off", button->transform());
-        PanelOfUserListView(off, FieldOfUserListView, false);
+        Panel(off, FieldOfUserListView, false);
         LabelOfUserListView(Stretched("label", off->transform()), 22, SubInkOfUserListView, side.label);
         const bool asc = side.x < 400;
         // The newest first until the owner's first choice.
@@ -143,96 +130,58 @@ SortSelector* SortRowOfUserListViewBuild(Engine::Transform* parent) {
 
 Engine::GameObject* BuildFanRequestDescription(Engine::Transform* parent) {
     Engine::GameObject* root = StackRowOfUserListView("FanRequestDesc", parent, DescriptionOfUserListView);
-    PanelOfUserListView(root, FieldOfUserListView, false);
+    Panel(root, FieldOfUserListView, false);
     auto* text = LabelOfUserListView(Stretched("text", root->transform()), 22, SubInkOfUserListView,
                                      "承認するとファンクラブのメンバーになります");
     text->SetAlignment(Engine::TextAnchor::MiddleCenter);
     return root;
 }
 
-AsyncScrollListView* ListOfUserListView(Engine::Transform* parent) {
-    Engine::GameObject* view = StackRowOfUserListView("scrollListView", parent, 0);
-    view->GetComponent<Engine::LayoutElement>()->SetFlexibleHeight(1);
-    PanelOfUserListView(view, Engine::Color(1, 1, 1, 0), true);
-    Engine::GameObject* content = Engine::GameObject::CreateUI("Content", view->transform());
-    // The scroller hangs its content from the top centre, so the content carries the width.
-    auto* contentRect = RectOf(content);
-    contentRect->SetAnchorMin({0.5f, 1});
-    contentRect->SetAnchorMax({0.5f, 1});
-    contentRect->SetPivot({0.5f, 1});
-    contentRect->SetSizeDelta({WidthOfUserListView, 0});
-    auto* scroller = view->AddComponent<Brivel::AsyncScrollListView::VerticalScroller>();
-    scroller->view = Engine::ObjectRef<Engine::RectTransform>(RectOf(view));
-    scroller->content = Engine::ObjectRef<Engine::RectTransform>(contentRect);
-    auto* list = view->AddComponent<AsyncScrollListView>();
-    list->verticalScroller = Engine::ObjectRef<Brivel::AsyncScrollListView::VerticalScroller>(scroller);
-    return list;
-}
-
 Engine::GameObject* BuildUserListView(Engine::Transform* parent) {
-    Engine::GameObject* root = Engine::GameObject::CreateUI("UserListView", parent);
-    Brivel::RectTransformExtension::Stretch(RectOf(root));
-    auto* view = root->AddComponent<UserListView>();
-    view->inTransitionType = TransitionType::Right;
-    view->outTransitionType = TransitionType::Right;
-    PanelOfUserListView(Stretched("Sheet", root->transform()), Engine::Color(1, 1, 1, 1), true);
-
-    PartsTemplates::Register();
-    CommonHeader* header =
-        Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader")).Instantiate(root->transform());
-    Brivel::RectTransformExtension::TopStretch(RectOf(header->gameObject()), HeaderOfUserListView);
-    view->header = header;
+    auto* view = UserListTemplateParts::Screen<UserListView>("UserListView", parent);
+    Engine::Transform* root = view->transform();
+    view->header = UserListTemplateParts::Header(root, HeaderOfUserListView);
 
     // The stack below the header: option rows, descriptions, then the list in the space left.
-    Engine::GameObject* body = Stretched("layoutGroup", root->transform());
-    RectOf(body)->SetOffsetMin({0, FooterOfUserListView});
-    RectOf(body)->SetOffsetMax({0, -HeaderOfUserListView});
-    auto* layout = body->AddComponent<Engine::VerticalLayoutGroup>();
-    layout->SetChildControlWidth(true);
-    layout->SetChildControlHeight(true);
-    layout->SetChildForceExpandWidth(true);
-    layout->SetChildForceExpandHeight(false);
+    Engine::VerticalLayoutGroup* layout = UserListTemplateParts::Body(root, FooterOfUserListView, HeaderOfUserListView);
+    Engine::GameObject* body = layout->gameObject();
     view->layoutGroup = layout;
     view->scrollRect = Engine::ObjectRef<Engine::RectTransform>(RectOf(body));
 
     view->tabSelector = TabRowOfUserListViewBuild(body->transform());
 
     Engine::GameObject* edit = StackRowOfUserListView("editRow", body->transform(), EditRowOfUserListView);
-    PanelOfUserListView(PlaceTopLeft("field", edit->transform(), 30, 10, 690, 60), FieldOfUserListView, false);
+    Panel(PlaceTopLeft("field", edit->transform(), 30, 10, 690, 60), FieldOfUserListView, false);
     view->editRow = edit;
 
     Engine::GameObject* inputRow = StackRowOfUserListView("inputRoot", body->transform(), InputRowOfUserListView);
     Engine::GameObject* field = PlaceTopLeft("input", inputRow->transform(), 30, 10, 690, 70);
-    PanelOfUserListView(field, FieldOfUserListView, false);
+    Panel(field, FieldOfUserListView, false);
     view->input = field->AddComponent<Brivel::Input::NativeEditText>();
     view->inputRoot = inputRow;
 
     view->sortRow = SortRowOfUserListViewBuild(body->transform());
 
     Engine::GameObject* descriptions = Engine::GameObject::CreateUI("descriptionRoot", body->transform());
-    auto* descriptionLayout = descriptions->AddComponent<Engine::VerticalLayoutGroup>();
-    descriptionLayout->SetChildControlWidth(true);
-    descriptionLayout->SetChildControlHeight(true);
-    descriptionLayout->SetChildForceExpandWidth(true);
-    descriptionLayout->SetChildForceExpandHeight(false);
+    UserListTemplateParts::Stack(descriptions);
     view->descriptionRoot = descriptions;
     view->descriptionObject.push_back(
         {UserListView::DescriptionKey::FanRequestDesc, UserListView::RowTemplate(&BuildFanRequestDescription)});
 
-    PanelOfUserListView(StackRowOfUserListView("line", body->transform(), 2), LineOfUserListView, false);
-    view->scrollListView = ListOfUserListView(body->transform());
+    Panel(StackRowOfUserListView("line", body->transform(), 2), UserListTemplateParts::LineColor, false);
+    Engine::GameObject* listView = StackRowOfUserListView("scrollListView", body->transform(), 0);
+    listView->GetComponent<Engine::LayoutElement>()->SetFlexibleHeight(1);
+    view->scrollListView = UserListTemplateParts::ScrollList(listView, WidthOfUserListView);
     for (const std::string& path : UserListView::RowTemplatePaths())
         view->prefabs.push_back(UserListView::RowTemplate::Load(path));
 
     for (Engine::GameObject* row : {view->tabSelector->gameObject(), edit, inputRow, view->sortRow->gameObject()})
         row->SetActive(false);
 
-    // Room for a two-line text.
-    Engine::GameObject* none = Centered("noneObject", root->transform(), {600, 160}, {0, 0});
-    view->noneObjectText = LabelOfUserListView(none, 28, SubInkOfUserListView, "ユーザーがいません");
-    none->SetActive(false);
-    view->noneObject = none;
-    return root;
+    const auto none = UserListTemplateParts::None(root, "ユーザーがいません");
+    view->noneObjectText = none.text;
+    view->noneObject = none.object;
+    return view->gameObject();
 }
 
 Engine::TextAnchor AnchorOf(UserListView::HorizontalAlignment horizontal, UserListView::VerticalAlignment vertical) {
@@ -242,9 +191,7 @@ Engine::TextAnchor AnchorOf(UserListView::HorizontalAlignment horizontal, UserLi
     return static_cast<Engine::TextAnchor>(row * 3 + column);
 }
 
-void SetActiveOf(Engine::GameObject* go, bool active) {
-    if (go) go->SetActive(active);
-}
+using UserListTemplateParts::SetActiveOf;
 
 }  // namespace
 
@@ -334,29 +281,8 @@ Engine::Task<void> UserListView::OnOpen() {
 void UserListView::RegisterPrefabFor(const RowKind& kind) {
     AsyncScrollListView* list = scrollListView.Get();
     if (!list || !kind.IsRowKind()) return;
-    prefabKinds.resize(prefabs.size());
-    for (std::size_t i = 0; i < prefabs.size(); ++i) {
-        if (!prefabKinds[i]) {
-            // Read from a copy that never wakes, once per template.
-            RowKind read;
-            if (!prefabs[i].IsEmpty()) {
-                Engine::GameObject* holder = Engine::GameObject::CreateUI("TemplateProbe", transform());
-                holder->SetActive(false);
-                try {
-                    Engine::GameObject* copy = prefabs[i].Instantiate(holder->transform());
-                    if (auto* cell = copy ? copy->GetComponent<AsyncListCellView>() : nullptr) read = cell->DataType();
-                } catch (const std::exception&) {
-                    read = RowKind();
-                }
-                Engine::Object::DestroyImmediate(holder);
-            }
-            prefabKinds[i] = read;
-        }
-        if (*prefabKinds[i] == kind) {
-            if (registeredKinds.insert(kind).second) list->RegisterPrefab(prefabs[i]);
-            return;
-        }
-    }
+    const RowTemplate* row = UserListTemplateParts::RowTemplateOf(kind, prefabs, prefabKinds, transform());
+    if (row && registeredKinds.insert(kind).second) list->RegisterPrefab(*row);
 }
 
 void UserListView::SetupOption(std::int32_t optionType, const std::string& title, const std::string& countText,
@@ -443,12 +369,7 @@ Engine::Task<void> UserListView::AdjustContentSizeNextFrame() {
 
 void UserListView::SetSelectMode(bool on) { isSelectMode.SetValue(on); }
 
-void UserListView::ForceRebuildLayout() {
-    Engine::RectTransform* area = scrollRect.Get();
-    if (!area) return;
-    for (Engine::LayoutGroup* group : area->gameObject()->GetComponentsInChildren<Engine::LayoutGroup>(true))
-        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<Engine::RectTransform*>(group->transform()));
-}
+void UserListView::ForceRebuildLayout() { UserListTemplateParts::RebuildLayoutGroups(scrollRect.Get()); }
 
 AsyncScrollListView* UserListView::ScrollListView() const { return scrollListView.Get(); }
 
