@@ -6,6 +6,7 @@
 #include "app/define/SubLayerType.h"
 #include "app/hashtag/HashTagService.h"
 #include "app/ui/layer/LayerHandler.h"
+#include "app/ui/layer/OwnedSubLayer.h"
 #include "app/ui/userlist/UserListAccountItem.h"
 #include "app/ui/userlist/UserListHashTagCampaignItem.h"
 #include "app/ui/userlist/UserListHashTagItem.h"
@@ -73,27 +74,10 @@ Engine::Task<void> UserSearchPresenter::OpenInternalAsync(OnSelectUser select, T
     tabType.SetValue(defTabType);
     if (!*live || disposed || opening || ListView()) co_return;
 
-    opening = true;
-    Engine::Task<UserListView*> adding = layerHandler.AddFirstAsync<UserListView>(LayerType::Middle,
-                                                                                  SubLayerType::UserListView);
-    UserListView* added = nullptr;
-    try {
-        added = co_await adding;
-    } catch (...) {
-        if (*live) opening = false;
-        throw;
-    }
-    if (!*live) {
-        // Nobody would close a screen that came for a presenter gone meanwhile.
-        if (added) added->Close(false);
-        co_return;
-    }
-    opening = false;
-    if (!added) co_return;
-    if (disposed) {
-        added->Close(false);
-        co_return;
-    }
+    Engine::Task<UserListView*> adding = UI::AddFirstForOwner<UserListView>(
+        layerHandler, LayerType::Middle, SubLayerType::UserListView, live, &opening, &disposed);
+    UserListView* added = co_await adding;
+    if (!*live || !added) co_return;
     listView = added;
 
     added->ForceRebuildLayout();
