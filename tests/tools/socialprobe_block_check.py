@@ -20,6 +20,7 @@ import tempfile
 from pathlib import Path
 
 from screentext import missing_texts, png_size
+from socialprobe_lines import fail, after, field, text, expect
 
 EVENT = re.compile(r"^(\d+) (.*)$")
 FRAME_SECONDS = 1 / 60
@@ -33,11 +34,6 @@ DAILY_LIMIT = "1日の報告上限数に達したため報告できませんで�
 CLEANUP = ["posts", "follows", "comments", "fans", "requests"]
 
 
-def fail(message):
-    print(f"FAIL: {message}")
-    sys.exit(1)
-
-
 def run(probe, seed, script, folder, out=None):
     environment = dict(os.environ, PLUMETTA_DATA=str(Path(folder) / "data"), PLUMETTA_CACHE=str(Path(folder) / "cache"))
     arguments = [probe, "--seed", str(seed)] + (["--out", str(out)] if out else [])
@@ -49,20 +45,6 @@ def ran(probe, seed, script, folder, what, out=None):
     if result.returncode != 0:
         fail(f"{what}: exit {result.returncode}; {result.stderr.strip()}\n{result.stdout}")
     return result.stdout.splitlines()
-
-
-def after(lines, echo, nth=1):
-    """The lines after the nth echo of `echo` up to the next echo."""
-    marker = "> " + echo
-    at = -1
-    for _ in range(nth):
-        if marker not in lines[at + 1:]:
-            fail(f"no echo {nth} of {echo!r} in:\n" + "\n".join(lines))
-        at = lines.index(marker, at + 1)
-    end = at + 1
-    while end < len(lines) and not lines[end].startswith("> "):
-        end += 1
-    return lines[at + 1:end]
 
 
 def events(lines, prefix=""):
@@ -79,11 +61,6 @@ def names(lines, prefix=""):
     return [what for _, what in events(lines, prefix)]
 
 
-def field(line, name):
-    match = re.search(r"(?:^| )" + re.escape(name) + r"=(\"(?:[^\"\\]|\\.)*\"|\S+)", line)
-    return match.group(1) if match else None
-
-
 def list_line(printed, what):
     for line in printed:
         if line.startswith("blocklist "):
@@ -93,15 +70,6 @@ def list_line(printed, what):
 
 def brows(printed):
     return [line.split(" ")[2] for line in printed if line.startswith("brow ") and line != "brow loading"]
-
-
-def text(value):
-    return json.dumps(value, ensure_ascii=False)
-
-
-def expect(condition, what, lines):
-    if not condition:
-        fail(f"{what}:\n" + "\n".join(lines))
 
 
 def seed_variant(seed, folder, name, blocked=None, **limits):

@@ -24,6 +24,7 @@ import tempfile
 from pathlib import Path
 
 from screentext import missing_texts, png_size
+from socialprobe_lines import fail, field
 
 EVENT = re.compile(r"^(\d+) (.*)$")
 ME = "me"
@@ -31,11 +32,6 @@ ME = "me"
 FOLLOWERS = ["p%02d" % n for n in range(1, 24)]
 # Whom I follow, in the order I followed them.
 FOLLOWING = ["p02", "p05", "p09", "p14", "q01", "q02", "q03"]
-
-
-def fail(message):
-    print(f"FAIL: {message}")
-    sys.exit(1)
 
 
 def run(probe, script, folder, arguments):
@@ -114,11 +110,6 @@ def layer_line(printed, what):
         if line.startswith("layer "):
             return line
     fail(f"{what}: no layer line in:\n" + "\n".join(printed))
-
-
-def field(line, name):
-    match = re.search(r"(?:^| )" + re.escape(name) + r"=(\"(?:[^\"\\]|\\.)*\"|\S+)", line)
-    return match.group(1) if match else None
 
 
 def page_request(mid, list_type=None, offset=None, order=None):

@@ -23,15 +23,11 @@ import zlib
 from pathlib import Path
 
 from screentext import missing_texts, png_size
+from socialprobe_lines import fail, field
 
 EVENT = re.compile(r"^(\d+) (.*)$")
 # The avatars the edit menu lists: the seed's account gets them.
 AVATARS = [{"avatarId": 41, "name": "Rin"}, {"avatarId": 42, "name": "Ren"}]
-
-
-def fail(message):
-    print(f"FAIL: {message}")
-    sys.exit(1)
 
 
 def run(probe, script, folder, arguments):
@@ -74,11 +70,6 @@ def events(lines, prefix):
         if match and match.group(2).startswith(prefix):
             found.append(match.group(2))
     return found
-
-
-def field(line, name):
-    match = re.search(r"(?:^| )" + re.escape(name) + r"=(\"(?:[^\"\\]|\\.)*\"|\S+)", line)
-    return match.group(1) if match else None
 
 
 def printed(lines, start, what):

@@ -21,6 +21,7 @@ import tempfile
 from pathlib import Path
 
 from screentext import missing_texts, png_size
+from socialprobe_lines import fail, after, field, text, expect
 
 EVENT = re.compile(r"^(\d+) (.*)$")
 MINUTE = 60000
@@ -39,11 +40,6 @@ ACCEPTED = "ファンリクエストを承認しました"
 REJECTED = "ファンリクエストを拒否しました"
 
 
-def fail(message):
-    print(f"FAIL: {message}")
-    sys.exit(1)
-
-
 def run(probe, seed, script, folder, out=None, tz="+09:00"):
     environment = dict(os.environ, PLUMETTA_DATA=str(Path(folder) / "data"), PLUMETTA_CACHE=str(Path(folder) / "cache"))
     arguments = [probe, "--seed", str(seed), "--tz", tz] + (["--out", str(out)] if out else [])
@@ -57,20 +53,6 @@ def ran(probe, seed, script, folder, what, out=None, tz="+09:00"):
     return result.stdout.splitlines()
 
 
-def after(lines, echo, nth=1):
-    """The lines after the nth echo of `echo` up to the next echo."""
-    marker = "> " + echo
-    at = -1
-    for _ in range(nth):
-        if marker not in lines[at + 1:]:
-            fail(f"no echo {nth} of {echo!r} in:\n" + "\n".join(lines))
-        at = lines.index(marker, at + 1)
-    end = at + 1
-    while end < len(lines) and not lines[end].startswith("> "):
-        end += 1
-    return lines[at + 1:end]
-
-
 def names(lines, prefix=""):
     found = []
     for line in lines:
@@ -78,20 +60,6 @@ def names(lines, prefix=""):
         if match and match.group(2).startswith(prefix):
             found.append(match.group(2))
     return found
-
-
-def field(line, name):
-    match = re.search(r"(?:^| )" + re.escape(name) + r"=(\"(?:[^\"\\]|\\.)*\"|\S+)", line)
-    return match.group(1) if match else None
-
-
-def text(value):
-    return json.dumps(value, ensure_ascii=False)
-
-
-def expect(condition, what, lines):
-    if not condition:
-        fail(f"{what}:\n" + "\n".join(lines))
 
 
 def list_line(printed, what):

@@ -23,6 +23,7 @@ import tempfile
 from pathlib import Path
 
 from screentext import missing_texts, png_size
+from socialprobe_lines import fail, after, field, text, expect
 
 EVENT = re.compile(r"^(\d+) (.*)$")
 # The seed's server holds the answer for "sak" back this long, in server time (frames of 1/60 s).
@@ -35,11 +36,6 @@ DIRECT_HEADER = "あなたとやりとりが多いユーザー"
 SELECT_EMPTY = "アカウントを検索してみましょう"
 NOT_FOUND = "見つかりませんでした"
 CAMPAIGN_TEXT = "はるコーデを投稿してプレゼントをもらおう"
-
-
-def fail(message):
-    print(f"FAIL: {message}")
-    sys.exit(1)
 
 
 def run(probe, seed, master, script, folder, out=None):
@@ -56,20 +52,6 @@ def ran(probe, seed, master, script, folder, what, out=None):
     return result.stdout.splitlines()
 
 
-def after(lines, echo, nth=1):
-    """The lines after the nth echo of `echo` up to the next echo."""
-    marker = "> " + echo
-    at = -1
-    for _ in range(nth):
-        if marker not in lines[at + 1:]:
-            fail(f"no echo {nth} of {echo!r} in:\n" + "\n".join(lines))
-        at = lines.index(marker, at + 1)
-    end = at + 1
-    while end < len(lines) and not lines[end].startswith("> "):
-        end += 1
-    return lines[at + 1:end]
-
-
 def events(lines, prefix=""):
     found = []
     for line in lines:
@@ -77,20 +59,6 @@ def events(lines, prefix=""):
         if match and match.group(2).startswith(prefix):
             found.append(match.group(2))
     return found
-
-
-def field(line, name):
-    match = re.search(r"(?:^| )" + re.escape(name) + r"=(\"(?:[^\"\\]|\\.)*\"|\S+)", line)
-    return match.group(1) if match else None
-
-
-def text(value):
-    return json.dumps(value, ensure_ascii=False)
-
-
-def expect(condition, what, lines):
-    if not condition:
-        fail(f"{what}:\n" + "\n".join(lines))
 
 
 def list_line(printed, what):
