@@ -48,6 +48,12 @@ CoordHashtagSearchPresenter::~CoordHashtagSearchPresenter() {
 }
 
 void CoordHashtagSearchPresenter::OnTagRows(const std::optional<std::vector<Row>>& rows, bool success) {
+    // The publication is laid out once, when the list is given it: each row added alone would
+    // lay out and bind the rows on screen again.
+    Brivel::AsyncScrollListView::ListScope oneLayout;
+    if (CoordHashtagSearchView* shown = ListView())
+        if (Brivel::AsyncScrollListView::AsyncScrollListView* list = shown->ScrollListView())
+            oneLayout = list->IgnoreDisplayUpdateScope(false);
     rowDisposable.Clear();
     displayModel.Clear();
     if (!rows) return;

@@ -219,6 +219,29 @@ TEST_F(CoordHashtagSearchPresenterTest, CampaignRowsOfferNoDeleteInThePicker) {
     EXPECT_EQ(campaignCells, 1);
 }
 
+TEST_F(CoordHashtagSearchPresenterTest, APublicationShowsItsRowsInOrderEachBoundOnce) {
+    BuildPicker();
+    CoordHashtagSearchView* view = OpenPicker();
+    ASSERT_NE(view, nullptr);
+    Brivel::AsyncScrollListView::AsyncScrollListView* list = view->ScrollListView();
+    ASSERT_NE(list, nullptr);
+    Lines displayed;
+    Engine::Disposable watching = list->OnDisplayObs().Subscribe(
+        [&displayed](const auto& shown) { displayed.push_back(Describe(shown.first.get())); });
+    TypeTag("#su");
+    const Lines rows{"normal sun 40", "normal summer 30", "normal sunset 5", "normal sunny 0"};
+    ASSERT_EQ(Picked(), rows);
+    // Every row is bound once, in the collection's order, on a cell showing that very row.
+    EXPECT_EQ(displayed, rows);
+    const auto cells = list->ActiveCells();
+    ASSERT_EQ(cells.size(), rows.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_EQ(cells[i]->currentIndex, static_cast<int>(i));
+        EXPECT_EQ(cells[i]->dataId, picker->DisplayModel()[static_cast<int>(i)]->id);
+    }
+    watching.Dispose();
+}
+
 // ---- asked again and going away
 
 TEST_F(CoordHashtagSearchPresenterTest, OpeningAgainWhileThePickerComesOrStandsOpensOne) {
