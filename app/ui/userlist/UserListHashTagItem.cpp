@@ -28,6 +28,21 @@ std::string CountTextOfHashTagCells(std::int64_t count) {
     return shortened.emplace(count, StringUtility::ConvertLargeNumberToMinimumString(count) + " 件").first->second;
 }
 
+// Another user's tag may run past the count: cut to its band with "...". Measuring the text is
+// the dearest part of a bind and the same tags come back on every keystroke and scroll, so the
+// cut of each name is kept (main thread; the table is emptied when it fills).
+void SetNameOfHashTagCells(ExTmpText& name, const std::string& tagName) {
+    static std::unordered_map<std::string, std::string> fitted;
+    if (auto found = fitted.find(tagName); found != fitted.end()) {
+        name.SetText(found->second);
+        return;
+    }
+    name.SetText(tagName);
+    TextExtension::DecreaseTextWithinWidth(&name, UserListHashTagItem::NameMaxWidth, "...");
+    if (fitted.size() >= 4096) fitted.clear();
+    fitted.emplace(tagName, name.text());
+}
+
 }  // namespace
 
 RowKind UserListHashTagItem::DataType() const { return RowKind::Of<Data>(); }
@@ -44,11 +59,7 @@ void UserListHashTagItem::OnCreate() {
 Engine::Task<void> UserListHashTagItem::UpdateData(std::shared_ptr<AsyncListItemData> data) {
     current = std::dynamic_pointer_cast<Data>(data);
     if (current) {
-        if (ExTmpText* name = nameText.Get()) {
-            name->SetText(current->tagName);
-            // Another user's tag may run past the count: cut to its band with "...".
-            TextExtension::DecreaseTextWithinWidth(name, NameMaxWidth, "...");
-        }
+        if (ExTmpText* name = nameText.Get()) SetNameOfHashTagCells(*name, current->tagName);
         if (countText) countText->SetText(CountTextOfHashTagCells(current->tagCount));
     }
     ShowDelete();
