@@ -23,7 +23,7 @@ struct Look {
     Engine::Color paper;
     Engine::Color ink;
 };
-constexpr Look BlackLook{{0.12f, 0.12f, 0.14f, 0.94f}, {1, 1, 1, 1}};
+constexpr Look BlackLook{{0.12f, 0.12f, 0.14f, 1}, {1, 1, 1, 1}};
 constexpr Look WhiteLook{{1, 1, 1, 1}, {0.16f, 0.16f, 0.2f, 1}};
 constexpr Look AccentLook{{1, 0.36f, 0.54f, 1}, {1, 1, 1, 1}};
 
@@ -34,6 +34,7 @@ constexpr float TailSide = 30;
 constexpr float TailReach = TailSide * 0.7071f;
 constexpr int PopFontSize = 26;
 constexpr float IconColumn = 96;
+constexpr float TextLeft = 28;
 
 // A text of the bubble: callers' texts are shown as given, their bold markup drawn bold.
 ExTmpText* RichTextOn(Engine::GameObject* go, int fontSize, Engine::Color color, Engine::TextAnchor anchor) {
@@ -59,9 +60,11 @@ void BuildBody(TutorialPopObject* pop, Engine::Vector2 size, Engine::Vector2 off
     icon->SetActive(false);
 
     Engine::GameObject* label = TemplatePlacement::Stretched("Text", body->transform());
-    RectOf(label)->SetOffsetMin({IconColumn, 12});
-    RectOf(label)->SetOffsetMax({-24, -12});
+    RectOf(label)->SetOffsetMin({TextLeft, 12});
+    RectOf(label)->SetOffsetMax({-TextLeft, -12});
     pop->text = RichTextOn(label, PopFontSize, look.ink, Engine::TextAnchor::MiddleLeft);
+    pop->textLeft = TextLeft;
+    pop->iconRoom = IconColumn - TextLeft;
 }
 
 // The tail: a square on its corner whose lower half the body covers, so one corner points.

@@ -24,6 +24,9 @@ public:
     Engine::ObjectRef<Engine::RectTransform> root;
     Engine::ObjectRef<ExImage> image;
     Engine::ObjectRef<ExTmpText> text;
+    // The text's left inset from the body's edge, and the room it leaves for the icon when one shows.
+    float textLeft = 0;
+    float iconRoom = 0;
 
     // Hides the icon.
     void Init();
@@ -48,6 +51,9 @@ public:
 
 protected:
     void OnDestroy() override;
+
+private:
+    void ShowIcon(bool shown);
 };
 
 }  // namespace Tamsine::UI::Tutorial
