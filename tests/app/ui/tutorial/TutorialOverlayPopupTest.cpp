@@ -6,6 +6,7 @@
 
 #include "OverlayFixture.h"
 #include "engine/core/Vector3.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ActiveStateTrigger.h"
 
@@ -56,6 +57,19 @@ TEST_F(TutorialOverlayPopupTest, AFollowingPopStaysOnAMovingAnchorAndAnUnfollowi
     ExpectAt(TailOf(placed), OnOverlay({50, 100}) + tailOffset);
     EXPECT_TRUE(Shown(following));
     EXPECT_TRUE(Shown(placed));
+}
+
+TEST_F(TutorialOverlayPopupTest, OnADenserScreenTheOverlayUnitsAreTwoPixelsAndThePopFollowsInThem) {
+    Engine::Screen::SetResolution(1500, 2668);
+    clock.Advance();
+    TutorialOverlayPopup* overlay = Open();
+    // The anchor tree, too, is 750 x 1334 units now: a unit of each is two pixels.
+    Engine::RectTransform* button = Anchor({50, 100});
+    TutorialPopObject* pop = overlay->SetupTailCenterMessagePop("dense", button, true, PopColorType::Black, {}, {});
+    ExpectAt(TailOf(pop), {50, 100});
+    button->SetAnchoredPosition({100, 100});  // 100 pixels to the right
+    clock.Advance();
+    ExpectAt(TailOf(pop), {100, 100});
 }
 
 TEST_F(TutorialOverlayPopupTest, APopHidesAndShowsWithItsAnchorAndRejoinsItWhereItIsNow) {
