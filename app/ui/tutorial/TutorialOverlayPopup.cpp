@@ -118,7 +118,8 @@ TutorialPopObject* BuildFixedPop(Engine::Transform* parent, const char* name, bo
 
 ExTmpText* Line(Engine::Transform* parent, const char* name, Engine::Vector2 size, Engine::Vector2 offset, int fontSize,
                 Engine::Color color, const std::string& value) {
-    ExTmpText* text = RichTextOn(Centered(name, parent, size, offset), fontSize, color, Engine::TextAnchor::MiddleCenter);
+    ExTmpText* text =
+        RichTextOn(Centered(name, parent, size, offset), fontSize, color, Engine::TextAnchor::MiddleCenter);
     text->SetText(value);
     return text;
 }
@@ -133,7 +134,8 @@ BaseTutorialObject* BuildShopPanel(Engine::Transform* parent) {
     Panel(body, WhiteLook.paper, false);
     BuildTail(go->transform(), {0, 0}, WhiteLook);
     Line(body->transform(), "Title", {520, 50}, {0, 80}, 28, AccentLook.paper, "<b>ダイヤとチケット</b>");
-    Line(body->transform(), "Diamond", {520, 70}, {0, 15}, 23, WhiteLook.ink, "ダイヤはガチャやアイテムの\n購入に使えます");
+    Line(body->transform(), "Diamond", {520, 70}, {0, 15}, 23, WhiteLook.ink,
+         "ダイヤはガチャやアイテムの\n購入に使えます");
     Line(body->transform(), "Ticket", {520, 70}, {0, -70}, 23, WhiteLook.ink, "チケットはガチャを\n引くときに使えます");
     return panel;
 }
@@ -181,9 +183,11 @@ TutorialOverlayPopup* BuildOverlay(Engine::Transform* parent) {
 
     Engine::Transform* at = root->transform();
     overlay->coordDescriptionPop =
-        BuildDescriptionPanel(at, "coordDescriptionPop", "コーデを投稿しよう", "アイテムを選んでアバターを着せ替え、\nお気に入りのコーデを\nみんなに見てもらおう");
-    overlay->multiCoordDescriptionPop = BuildDescriptionPanel(at, "multiCoordDescriptionPop", "複数のコーデを投稿しよう",
-                                                              "いくつかのコーデを作って\nひとつの投稿に\nまとめられます");
+        BuildDescriptionPanel(at, "coordDescriptionPop", "コーデを投稿しよう",
+                              "アイテムを選んでアバターを着せ替え、\nお気に入りのコーデを\nみんなに見てもらおう");
+    overlay->multiCoordDescriptionPop =
+        BuildDescriptionPanel(at, "multiCoordDescriptionPop", "複数のコーデを投稿しよう",
+                              "いくつかのコーデを作って\nひとつの投稿に\nまとめられます");
     overlay->shopPopObject = BuildShopPanel(at);
     overlay->centerPop = BuildFixedPop(at, "centerPop", false);
     overlay->topPop = BuildFixedPop(at, "topPop", true);
@@ -231,16 +235,18 @@ void TutorialOverlayPopup::SetupFixedPop(const std::string& text, IconType iconT
 
 TutorialPopObject* TutorialOverlayPopup::CopyTailPop(const Engine::Template<TutorialPopObject>& source,
                                                      const std::string& message, Engine::RectTransform* anchor,
-                                                     bool follow, Engine::Vector2 tailOffset, Engine::Vector2 popOffset) {
+                                                     bool follow, Engine::Vector2 tailOffset,
+                                                     Engine::Vector2 popOffset) {
     if (source.IsEmpty() || !gameObject()) return nullptr;
     TutorialPopObject* pop = source.Instantiate(transform());
     pop->SetupTailPop(message, anchor, follow, tailOffset, popOffset);
     return pop;
 }
 
-TutorialPopObject* TutorialOverlayPopup::SetupTailCenterMessagePop(const std::string& message, Engine::RectTransform* anchor,
-                                                                   bool follow, PopColorType color,
-                                                                   Engine::Vector2 tailOffset, Engine::Vector2 popOffset) {
+TutorialPopObject* TutorialOverlayPopup::SetupTailCenterMessagePop(const std::string& message,
+                                                                   Engine::RectTransform* anchor, bool follow,
+                                                                   PopColorType color, Engine::Vector2 tailOffset,
+                                                                   Engine::Vector2 popOffset) {
     return CopyTailPop(color == PopColorType::White ? tailCenterWhitePop : tailCenterBlackPop, message, anchor, follow,
                        tailOffset, popOffset);
 }
@@ -254,15 +260,17 @@ TutorialPopObject* TutorialOverlayPopup::SetupTailCenterIconMessagePop(const std
     return pop;
 }
 
-TutorialPopObject* TutorialOverlayPopup::SetupTailLeftMessagePop(const std::string& message, Engine::RectTransform* anchor,
-                                                                 bool follow, Engine::Vector2 tailOffset,
+TutorialPopObject* TutorialOverlayPopup::SetupTailLeftMessagePop(const std::string& message,
+                                                                 Engine::RectTransform* anchor, bool follow,
+                                                                 Engine::Vector2 tailOffset,
                                                                  Engine::Vector2 popOffset) {
     return CopyTailPop(tailLeftPop, message, anchor, follow, tailOffset, popOffset);
 }
 
-TutorialPopObject* TutorialOverlayPopup::SetupTailTopMessagePop(const std::string& message, Engine::RectTransform* anchor,
-                                                                bool follow, PopColorType color,
-                                                                Engine::Vector2 tailOffset, Engine::Vector2 popOffset) {
+TutorialPopObject* TutorialOverlayPopup::SetupTailTopMessagePop(const std::string& message,
+                                                                Engine::RectTransform* anchor, bool follow,
+                                                                PopColorType color, Engine::Vector2 tailOffset,
+                                                                Engine::Vector2 popOffset) {
     return CopyTailPop(color == PopColorType::White ? tailTopPopWhite : tailTopPopBlack, message, anchor, follow,
                        tailOffset, popOffset);
 }
@@ -289,9 +297,8 @@ void TutorialOverlayPopup::SetupToastPop(const std::string& text) {
 void TutorialOverlayPopup::RegisterTemplate() {
     const std::string path = SubLayerTypeExtension::ToResourcePath(SubLayerType::TutorialOverlayPopup);
     if (Engine::Templates::IsRegistered(path)) return;
-    Engine::Templates::Register(path, [](Engine::Transform* parent) -> Engine::GameObject* {
-        return BuildOverlay(parent)->gameObject();
-    });
+    Engine::Templates::Register(
+        path, [](Engine::Transform* parent) -> Engine::GameObject* { return BuildOverlay(parent)->gameObject(); });
 }
 
 }  // namespace Tamsine::UI::Tutorial

@@ -40,8 +40,8 @@ public:
 
     // Init, the message, the tail on the anchor (plus tailOffset), the body moved by popOffset,
     // then the appear animation.
-    void SetupTailPop(const std::string& message, Engine::RectTransform* anchor, bool follow, Engine::Vector2 tailOffset,
-                      Engine::Vector2 popOffset);
+    void SetupTailPop(const std::string& message, Engine::RectTransform* anchor, bool follow,
+                      Engine::Vector2 tailOffset, Engine::Vector2 popOffset);
 
     ExTmpText* Text() const { return text.Get(); }
     Engine::RectTransform* Root() const { return root.Get(); }

@@ -52,7 +52,7 @@ TEST_F(ViewCameraTest, EachKindOfCanvasIsSeenThroughItsOwnCamera) {
         Camera* seenThrough;
     };
     const Case cases[] = {
-        {RenderMode::ScreenSpaceOverlay, own, nullptr},   // an overlay ignores a camera set on it
+        {RenderMode::ScreenSpaceOverlay, own, nullptr},  // an overlay ignores a camera set on it
         {RenderMode::ScreenSpaceCamera, own, own},
         {RenderMode::ScreenSpaceCamera, nullptr, nullptr},  // drawn as an overlay then
         {RenderMode::WorldSpace, own, own},

@@ -4,11 +4,11 @@
 // in a separate UI tree drawn by a camera at twice the overlay's scale: an anchor at (x, y) of its
 // tree shows at (2x, 2y) of an overlay (both origins at the screen's centre).
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
@@ -96,9 +96,10 @@ protected:
         if (layers) layers->Dispose();
         layers.reset();
         clock.Advance();
-        for (Engine::Object* object : {static_cast<Engine::Object*>(eventSystem.Get()),
-                                       static_cast<Engine::Object*>(anchorCanvas ? anchorCanvas->gameObject() : nullptr),
-                                       static_cast<Engine::Object*>(anchorCamera ? anchorCamera->gameObject() : nullptr)})
+        for (Engine::Object* object :
+             {static_cast<Engine::Object*>(eventSystem.Get()),
+              static_cast<Engine::Object*>(anchorCanvas ? anchorCanvas->gameObject() : nullptr),
+              static_cast<Engine::Object*>(anchorCamera ? anchorCamera->gameObject() : nullptr)})
             if (object) Engine::Object::DestroyImmediate(object);
         Engine::Templates::Unregister(Path(BelowKind));
     }
@@ -123,8 +124,12 @@ protected:
     // Where an anchor tree point shows on an overlay.
     static Engine::Vector2 OnOverlay(Engine::Vector2 anchorPoint) { return anchorPoint * 2.0f; }
 
-    static Engine::Vector2 TailOf(const BaseTutorialObject* pop) { return RectOf(const_cast<BaseTutorialObject*>(pop))->anchoredPosition(); }
-    static Engine::Vector2 BodyOf(const TutorialPopObject* pop) { return TailOf(pop) + pop->Root()->anchoredPosition(); }
+    static Engine::Vector2 TailOf(const BaseTutorialObject* pop) {
+        return RectOf(const_cast<BaseTutorialObject*>(pop))->anchoredPosition();
+    }
+    static Engine::Vector2 BodyOf(const TutorialPopObject* pop) {
+        return TailOf(pop) + pop->Root()->anchoredPosition();
+    }
     static bool Shown(const Engine::Component* component) {
         return component && component->gameObject() && component->gameObject()->activeSelf();
     }

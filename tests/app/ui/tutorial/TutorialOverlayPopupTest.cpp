@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "OverlayFixture.h"
 #include "engine/core/Vector3.h"
@@ -139,7 +139,8 @@ TEST_F(TutorialOverlayPopupTest, WithoutAnAnchorATailPopStaysHiddenAndUnplaced) 
 TEST_F(TutorialOverlayPopupTest, ThePopOffsetMovesTheBodyAndLeavesTheTailOnTheAnchor) {
     TutorialOverlayPopup* overlay = Open();
     Engine::RectTransform* button = Anchor({120, -200});
-    TutorialPopObject* plain = overlay->SetupTailCenterMessagePop("p", button, false, PopColorType::Black, {0, 0}, {0, 0});
+    TutorialPopObject* plain =
+        overlay->SetupTailCenterMessagePop("p", button, false, PopColorType::Black, {0, 0}, {0, 0});
     TutorialPopObject* shifted =
         overlay->SetupTailCenterMessagePop("s", button, false, PopColorType::Black, {0, 0}, {-250, 30});
     ExpectAt(TailOf(shifted), TailOf(plain));
@@ -179,7 +180,8 @@ TEST_F(TutorialOverlayPopupTest, ColourAndKindChooseTheTemplate) {
         EXPECT_TRUE(Shown(c.pop)) << c.templateName;
     }
     // The white and black twins differ in their paper.
-    EXPECT_NE(cases[0].pop->Root()->GetComponent<ExImage>()->color(), cases[1].pop->Root()->GetComponent<ExImage>()->color());
+    EXPECT_NE(cases[0].pop->Root()->GetComponent<ExImage>()->color(),
+              cases[1].pop->Root()->GetComponent<ExImage>()->color());
     // Where each kind puts its body from the tail: above, to the right, below.
     EXPECT_GT(BodyOf(cases[0].pop).y, 0);
     EXPECT_GT(BodyOf(cases[4].pop).x, 0);
@@ -274,7 +276,8 @@ TEST_F(TutorialOverlayPopupTest, TheBodyGrowsFromHalfSizeOverAFifthOfASecondAndR
         EXPECT_FLOAT_EQ(body->localScale().z, 1);
     }
     // Linear: a tenth more every 0.02 s, then held at full size.
-    for (std::size_t i = 0; i + 1 < scales.size() && i < 9; ++i) EXPECT_NEAR(scales[i + 1] - scales[i], 0.05f, 0.011f) << i;
+    for (std::size_t i = 0; i + 1 < scales.size() && i < 9; ++i)
+        EXPECT_NEAR(scales[i + 1] - scales[i], 0.05f, 0.011f) << i;
     EXPECT_FLOAT_EQ(scales.back(), 1);
     EXPECT_FLOAT_EQ(body->localScale().y, 1);
 

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "OverlayFixture.h"
 #include "engine/ui/Canvas.h"
@@ -38,8 +38,8 @@ TEST_F(TutorialOverlayScreenTest, TouchesOnTheBubblesReachTheScreenBelowWhichKee
     EXPECT_TRUE(belowCanvas->enabled());
 
     // The centre pop, the tail pop's body, the shop panel below the anchor, the top pop, the toast.
-    const std::vector<Engine::Vector2> points = {{375, 667}, {275, 667 - 300 + 120}, {375, 667 - 300 - 150},
-                                                 {375, 1334 - 230}, {375, 260}};
+    const std::vector<Engine::Vector2> points = {
+        {375, 667}, {275, 667 - 300 + 120}, {375, 667 - 300 - 150}, {375, 1334 - 230}, {375, 260}};
     for (std::size_t i = 0; i < points.size(); ++i) {
         input.Tap(points[i]);
         EXPECT_EQ(below->clicks, static_cast<int>(i + 1)) << "tap at " << points[i];
@@ -67,8 +67,8 @@ TEST_F(TutorialOverlayPictureTest, TheBubblesTheirBoldTitlesAndTheToastAreDrawnO
     overlay->SetupToastPop("ショップへようこそ");
     const auto png = Shot("overlay");
     const std::string read = ScreenText::Read(png);
-    EXPECT_TRUE(ScreenText::Shows(png, {"スワイプして次の投稿を見よう", "プレゼントゲージ", "ガチャの回数に応じて増加します",
-                                        "ショップへようこそ"}));
+    EXPECT_TRUE(ScreenText::Shows(png, {"スワイプして次の投稿を見よう", "プレゼントゲージ",
+                                        "ガチャの回数に応じて増加します", "ショップへようこそ"}));
     EXPECT_EQ(read.find("<b>"), std::string::npos) << read;
 }
 
@@ -80,9 +80,10 @@ TEST_F(TutorialOverlayPictureTest, TheReadyMadePanelsAndTheWhiteBubblesCarryThei
     overlay->SetupShopTutorialPop(currencies);
     overlay->SetupCoordDescriptionPop();
     overlay->SetupTailLeftMessagePop("ここをタップ", Anchor({-170, -150}), false, {0, 0}, {0, 0});
-    overlay->SetupTailCenterIconMessagePop("ピンチで拡大", IconType::Pinch, Anchor({0, -290}), false, PopColorType::White,
-                                           {0, 0}, {0, 0});
-    EXPECT_TRUE(ScreenText::Shows(Shot("panels"), {"ダイヤとチケット", "コーデを投稿しよう", "ここをタップ", "ピンチで拡大"}));
+    overlay->SetupTailCenterIconMessagePop("ピンチで拡大", IconType::Pinch, Anchor({0, -290}), false,
+                                           PopColorType::White, {0, 0}, {0, 0});
+    EXPECT_TRUE(
+        ScreenText::Shows(Shot("panels"), {"ダイヤとチケット", "コーデを投稿しよう", "ここをタップ", "ピンチで拡大"}));
 }
 
 }  // namespace
