@@ -1,19 +1,17 @@
 #include "app/itemdetail/ItemTutorialModel.h"
 
-#include "app/savedata/TutorialDataAccessor.h"
+#include "app/tutorial/RecordFlags.h"
 
 namespace Tamsine::Tutorial {
 
-bool ItemTutorialModel::IsWishTutorialShown() const {
-    auto data = accessor_.GetItemData();
-    return data && data->IsWishOnce;
+using SaveData::TutorialData::ItemData;
+
+bool ItemTutorialModel::IsWishOnce() const {
+    return ReadFlag(tutorialDataAccessor, &TutorialDataAccessor::GetItemData, &ItemData::IsWishOnce);
 }
 
-void ItemTutorialModel::SetWishTutorialShown() {
-    auto data = accessor_.GetItemData();
-    if (!data || data->IsWishOnce) return;
-    data->IsWishOnce = true;
-    accessor_.Save();
+void ItemTutorialModel::SetWishOnce() {
+    SetFlagAndSave(tutorialDataAccessor, &TutorialDataAccessor::GetItemData, &ItemData::IsWishOnce);
 }
 
 }  // namespace Tamsine::Tutorial

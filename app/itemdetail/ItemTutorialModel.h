@@ -1,22 +1,24 @@
 #pragma once
 
-namespace Tamsine::SaveData::TutorialData {
-class TutorialDataAccessor;
-}
+#include "app/savedata/TutorialDataAccessor.h"
+#include "engine/rx/Disposable.h"
 
 namespace Tamsine::Tutorial {
 
-// Whether the item pop-up's wish-list hint was shown, kept in the local tutorial record.
-class ItemTutorialModel {
+// Whether the item pop-up's wish-list hint is done. Kept in the user's tutorial record; main thread.
+class ItemTutorialModel : public Engine::IDisposable {
 public:
-    explicit ItemTutorialModel(SaveData::TutorialData::TutorialDataAccessor& accessor) : accessor_(accessor) {}
+    explicit ItemTutorialModel(SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor)
+        : tutorialDataAccessor(tutorialDataAccessor) {}
 
-    bool IsWishTutorialShown() const;
-    // Records it and writes the record back.
-    void SetWishTutorialShown();
+    bool IsWishOnce() const;
+    // Sets the flag and saves the record, every time it is called.
+    void SetWishOnce();
+
+    void Dispose() override {}
 
 private:
-    SaveData::TutorialData::TutorialDataAccessor& accessor_;
+    SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor;
 };
 
 }  // namespace Tamsine::Tutorial

@@ -20,7 +20,7 @@ ItemTutorialPresenter::ItemTutorialPresenter(std::string id, std::unique_ptr<Ite
 ItemTutorialPresenter::~ItemTutorialPresenter() { Dispose(); }
 
 Engine::Task<void> ItemTutorialPresenter::ShowWishTutorial(UI::ItemDetailView* view) {
-    if (!view || model_->IsWishTutorialShown() || pop_) co_return;
+    if (!view || model_->IsWishOnce() || pop_) co_return;
     Engine::RectTransform* anchor = view->WishToggleRect();
     if (!anchor || !anchor->gameObject()->activeInHierarchy()) co_return;
     Engine::RectTransform* front = layerHandler_.GetContentTransform(LayerType::Front);
@@ -41,7 +41,7 @@ Engine::Task<void> ItemTutorialPresenter::ShowWishTutorial(UI::ItemDetailView* v
     text->SetRaycastTarget(false);
     text->SetText(WishTutorialText);
     pop_ = pop;
-    model_->SetWishTutorialShown();
+    model_->SetWishOnce();
 
     popSubscriptions_.Add(view->WishObservable().Subscribe([this](const UI::ItemDetailView::WishChange&) { ClosePop(); }));
     popSubscriptions_.Add(view->ClosingObservable().Subscribe([this](bool) { ClosePop(); }));

@@ -1,14 +1,17 @@
 #include "app/tutorial/AchievementTutorialModel.h"
 
-#include "app/savedata/TutorialDataAccessor.h"
+#include "app/tutorial/RecordFlags.h"
 
 namespace Tamsine::Tutorial {
 
-bool AchievementTutorialModel::IsOpenAchievementView() const { return tutorialDataAccessor.GetAchievementData()->IsOpenAchievementView; }
+using SaveData::TutorialData::AchievementData;
+
+bool AchievementTutorialModel::IsOpenAchievementView() const {
+    return ReadFlag(tutorialDataAccessor, &TutorialDataAccessor::GetAchievementData, &AchievementData::IsOpenAchievementView);
+}
 
 void AchievementTutorialModel::SetOpenAchievementView() {
-    tutorialDataAccessor.GetAchievementData()->IsOpenAchievementView = true;
-    tutorialDataAccessor.Save();
+    SetFlagAndSave(tutorialDataAccessor, &TutorialDataAccessor::GetAchievementData, &AchievementData::IsOpenAchievementView);
 }
 
 }  // namespace Tamsine::Tutorial

@@ -1,20 +1,21 @@
 #pragma once
 
-namespace Tamsine::SaveData::TutorialData {
-class TutorialDataAccessor;
-}
+#include "app/savedata/TutorialDataAccessor.h"
+#include "engine/rx/Disposable.h"
 
 namespace Tamsine::Tutorial {
 
-// Whether the achievement screen's tutorial was shown, kept in the user's tutorial record.
-class AchievementTutorialModel {
+// Whether the achievement screen's description hint is done: set when the user takes an achievement reward. Kept in the user's tutorial record; main thread.
+class AchievementTutorialModel : public Engine::IDisposable {
 public:
     explicit AchievementTutorialModel(SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor)
         : tutorialDataAccessor(tutorialDataAccessor) {}
 
     bool IsOpenAchievementView() const;
-    // Records it and saves the record.
+    // Sets the flag and saves the record, every time it is called.
     void SetOpenAchievementView();
+
+    void Dispose() override {}
 
 private:
     SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor;

@@ -1,14 +1,17 @@
 #include "app/tutorial/ChallengeTutorialModel.h"
 
-#include "app/savedata/TutorialDataAccessor.h"
+#include "app/tutorial/RecordFlags.h"
 
 namespace Tamsine::Tutorial {
 
-bool ChallengeTutorialModel::IsOpenChallengeView() const { return tutorialDataAccessor.GetChallengeData()->IsOpenChallengeView; }
+using SaveData::TutorialData::ChallengeData;
+
+bool ChallengeTutorialModel::IsOpenChallengeView() const {
+    return ReadFlag(tutorialDataAccessor, &TutorialDataAccessor::GetChallengeData, &ChallengeData::IsOpenChallengeView);
+}
 
 void ChallengeTutorialModel::SetOpenChallengeView() {
-    tutorialDataAccessor.GetChallengeData()->IsOpenChallengeView = true;
-    tutorialDataAccessor.Save();
+    SetFlagAndSave(tutorialDataAccessor, &TutorialDataAccessor::GetChallengeData, &ChallengeData::IsOpenChallengeView);
 }
 
 }  // namespace Tamsine::Tutorial

@@ -1,20 +1,21 @@
 #pragma once
 
-namespace Tamsine::SaveData::TutorialData {
-class TutorialDataAccessor;
-}
+#include "app/savedata/TutorialDataAccessor.h"
+#include "engine/rx/Disposable.h"
 
 namespace Tamsine::Tutorial {
 
-// Whether the challenge screen's tutorial was shown, kept in the user's tutorial record.
-class ChallengeTutorialModel {
+// Whether the challenge screen's description hint is done: set when the user takes a challenge reward. Kept in the user's tutorial record; main thread.
+class ChallengeTutorialModel : public Engine::IDisposable {
 public:
     explicit ChallengeTutorialModel(SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor)
         : tutorialDataAccessor(tutorialDataAccessor) {}
 
     bool IsOpenChallengeView() const;
-    // Records it and saves the record.
+    // Sets the flag and saves the record, every time it is called.
     void SetOpenChallengeView();
+
+    void Dispose() override {}
 
 private:
     SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor;

@@ -1,14 +1,17 @@
 #include "app/tutorial/InventoryTutorialModel.h"
 
-#include "app/savedata/TutorialDataAccessor.h"
+#include "app/tutorial/RecordFlags.h"
 
 namespace Tamsine::Tutorial {
 
-bool InventoryTutorialModel::IsOpenInventoryView() const { return tutorialDataAccessor.GetInventoryData()->IsOpenInventoryView; }
+using SaveData::TutorialData::InventoryData;
+
+bool InventoryTutorialModel::IsOpenInventoryView() const {
+    return ReadFlag(tutorialDataAccessor, &TutorialDataAccessor::GetInventoryData, &InventoryData::IsOpenInventoryView);
+}
 
 void InventoryTutorialModel::SetOpenInventoryView() {
-    tutorialDataAccessor.GetInventoryData()->IsOpenInventoryView = true;
-    tutorialDataAccessor.Save();
+    SetFlagAndSave(tutorialDataAccessor, &TutorialDataAccessor::GetInventoryData, &InventoryData::IsOpenInventoryView);
 }
 
 }  // namespace Tamsine::Tutorial

@@ -14,4 +14,11 @@ Model::Model(SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor)
 
 Model::~Model() = default;
 
+void Model::Dispose() {
+    disposed = true;
+    postViewModel->Dispose();
+    postCreateModel->Dispose();
+    shopModel->Dispose();
+}
+
 }  // namespace Tamsine::Tutorial

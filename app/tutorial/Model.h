@@ -14,8 +14,8 @@ class PostCreateTutorialModel;
 class PostViewTutorialModel;
 class ShopTutorialModel;
 
-// The home scene's tutorial step models over one tutorial record, built with the bundle and
-// handed to the tutorial presenters and the item shop. Main thread.
+// The home scene's tutorial models over one tutorial record, built with the bundle and handed to
+// the tutorial presenters and the item shop. Main thread.
 class Model : public Engine::IDisposable {
 public:
     explicit Model(SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor);
@@ -23,12 +23,12 @@ public:
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
-    PostViewTutorialModel& PostViewModel() { return *postViewModel; }
-    PostCreateTutorialModel& PostCreateModel() { return *postCreateModel; }
-    ShopTutorialModel& ShopModel() { return *shopModel; }
+    PostViewTutorialModel& PostViewModel() const { return *postViewModel; }
+    PostCreateTutorialModel& PostCreateModel() const { return *postCreateModel; }
+    ShopTutorialModel& ShopModel() const { return *shopModel; }
 
-    // The record is shared with the scene's other tutorial models, so it stays held and saved.
-    void Dispose() override { disposed = true; }
+    // Disposes the three models; the record keeps everything they wrote.
+    void Dispose() override;
     bool IsDisposed() const { return disposed; }
 
 private:

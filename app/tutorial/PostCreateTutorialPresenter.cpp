@@ -40,7 +40,7 @@ Engine::Task<void> PostCreateTutorialPresenter::SetupPostDialogTutorialAsync(UI:
 
 void PostCreateTutorialPresenter::OnOpenPostCreateMenu() {
     calls.push_back("OnOpenPostCreateMenu");
-    if (model) model->SetOpenPostCreateMenuOnce();
+    if (model) model->SetOpenPostCreateMenu();
 }
 
 Engine::Task<AbstractSubLayer*> PostCreateTutorialPresenter::SetupPostCreateMenuTutorial() {

@@ -2,39 +2,52 @@
 
 #include <cstdint>
 
-namespace Tamsine::SaveData::TutorialData {
-class TutorialDataAccessor;
-}
+#include "app/savedata/TutorialDataAccessor.h"
+#include "engine/rx/Disposable.h"
 
 namespace Tamsine::Tutorial {
 
-// The feed viewer tutorial's steps, read from and written to the user's tutorial record. Main
-// thread.
-class PostViewTutorialModel {
+// The feed tutorial's steps in the user's tutorial record. Reads go to the held record; each
+// write saves it before returning. Main thread.
+class PostViewTutorialModel : public Engine::IDisposable {
 public:
-    // Likes counted for the tutorial stop here.
-    static constexpr std::int32_t MaxLikeCount = 5;
-    // Swipes counted for the sharing step stop here.
-    static constexpr std::int32_t MaxPostSwipeCount = 100;
-
     explicit PostViewTutorialModel(SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor)
         : tutorialDataAccessor(tutorialDataAccessor) {}
 
-    // True once the user swiped a post in the feed viewer.
-    bool IsSwipePostFirst() const;
-    bool IsRewardActivitySelected() const;
-    bool IsOpenNoticeView() const;
-    std::int32_t GetLikeCount() const;
-    bool IsOpenProfileView() const;
-    bool IsOpenSharingViewOnce() const;
-    bool IsOpenSubMenu() const;
-    bool IsClickShareButtonOnce() const;
+    // Swipes the feed must have had before opening a sharing view counts as the sharing step.
+    static constexpr std::int32_t SwipeMinCountForShare = 10;
+    static constexpr std::int32_t SwipeMaxCountForShare = 15;
+    // Likes counted for the tutorial stop here.
+    static constexpr std::int32_t LikeMaxCount = 5;
 
-    // Each write saves the record.
-    void SetOpenSharingView();
+    bool IsSwipePostFirst() const;
+    std::int32_t GetPostSwipeCount() const;
     void IncrementPostSwipeCount();
-    // Counts one like, up to MaxLikeCount.
+
+    bool IsOpenSharingViewOnce() const;
+    // Nothing until the feed has had SwipeMinCountForShare swipes.
+    void SetOpenSharingView();
+    bool IsLookUsingItemListOnce() const;
+    void SetLookUsingItemListOnce();
+    bool IsClickShareButtonOnce() const;
+    void SetClickShareButton();
+    bool IsOpenProfileView() const;
+    void SetOpenProfileView();
+    bool IsLikeOnce() const;
+    void SetLikeOnce();
+    std::int32_t GetLikeCount() const;
+    // Counts one like, up to LikeMaxCount.
     void LikePost();
+    bool IsTutorialPopShownOnce() const;
+    void SetTutorialPopShowOnce();
+    bool IsOpenNoticeView() const;
+    void SetOpenNoticeView();
+    bool IsRewardActivitySelected() const;
+    void SetRewardActivitySelected();
+    bool IsOpenSubMenu() const;
+    void SetOpenSubMenu();
+
+    void Dispose() override {}
 
 private:
     SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor;

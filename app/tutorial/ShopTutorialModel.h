@@ -1,28 +1,34 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
-namespace Tamsine::SaveData::TutorialData {
-class TutorialDataAccessor;
-}
+#include "app/savedata/TutorialDataAccessor.h"
+#include "engine/rx/Disposable.h"
 
 namespace Tamsine::Tutorial {
 
-// The shop tutorial's steps in the user's tutorial record. Main thread.
-class ShopTutorialModel {
+// The shop tutorial's steps in the user's tutorial record. Each write saves the record before
+// returning, and only when it changes something. Main thread.
+class ShopTutorialModel : public Engine::IDisposable {
 public:
     explicit ShopTutorialModel(SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor)
         : tutorialDataAccessor(tutorialDataAccessor) {}
 
-    bool IsOpenShopConfirmViewFirst() const;
-    bool IsOpenSpinBonusPopOnce() const;
-    std::int32_t SpinCount() const;
-    bool HasOpenRentalPostCreateOnce() const;
+    static constexpr std::int32_t MaxSpinCount = 1;
 
-    // Each write saves the record.
+    bool IsOpenShopConfirmViewFirst() const;
     void SetOpenShopConfirmView();
-    void SetOpenSpinBonusPop();
-    void SetOpenRentalPostCreate();
+    bool IsOpenSpinBonusPopOnce() const;
+    void SetOpenSpinBonusPopOnce();
+    // Counts the user's draws (despite its name), up to MaxSpinCount.
+    void IncrementPostCreateCount();
+    void SetOpenRentalPostCreateOnce();
+    // (draws counted, a rental outfit was once started); a record without the shop part reads as
+    // (0, false).
+    std::pair<std::int32_t, bool> GetShopListViewTutorialInfo() const;
+
+    void Dispose() override {}
 
 private:
     SaveData::TutorialData::TutorialDataAccessor& tutorialDataAccessor;

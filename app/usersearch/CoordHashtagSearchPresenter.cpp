@@ -7,6 +7,7 @@
 #include "app/define/SubLayerType.h"
 #include "app/hashtag/HashTagService.h"
 #include "app/ui/layer/LayerHandler.h"
+#include "app/ui/layer/OwnedSubLayer.h"
 #include "app/ui/userlist/CoordHashtagSearchView.h"
 #include "app/ui/userlist/HeaderItem.h"
 #include "app/ui/userlist/UserListHashTagItem.h"
@@ -87,27 +88,10 @@ void CoordHashtagSearchPresenter::OnTagRows(const std::optional<std::vector<Row>
 Engine::Task<void> CoordHashtagSearchPresenter::OpenSelectTagModeAsync() {
     if (disposed || !layerHandler || !hashTagService || opening || ListView()) co_return;
     const auto live = alive;
-    opening = true;
-    Engine::Task<CoordHashtagSearchView*> adding =
-        layerHandler->AddFirstAsync<CoordHashtagSearchView>(LayerType::Front, SubLayerType::CoordHashtagSearchView);
-    CoordHashtagSearchView* added = nullptr;
-    try {
-        added = co_await adding;
-    } catch (...) {
-        if (*live) opening = false;
-        throw;
-    }
-    if (!*live) {
-        // Nobody would close a picker that came for a presenter gone meanwhile.
-        if (added) added->Close(false);
-        co_return;
-    }
-    opening = false;
-    if (!added) co_return;
-    if (disposed) {
-        added->Close(false);
-        co_return;
-    }
+    Engine::Task<CoordHashtagSearchView*> adding = UI::AddFirstForOwner<CoordHashtagSearchView>(
+        *layerHandler, LayerType::Front, SubLayerType::CoordHashtagSearchView, live, &opening, &disposed);
+    CoordHashtagSearchView* added = co_await adding;
+    if (!*live || !added) co_return;
     listView = added;
     added->ForceRebuildLayout();
     added->SetupOption(Title);

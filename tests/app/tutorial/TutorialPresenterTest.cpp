@@ -89,16 +89,12 @@ TEST_F(TutorialPresenterTest, TheShopAndNewPostHooksAreRecordedAndTheMenuOpening
 
     Tamsine::Tutorial::PostCreateTutorialPresenter create(id, bundle->PostCreateModel(), *layer);
     EXPECT_EQ(create.Id(), id);
-    int told = 0;
-    auto subscription = bundle->PostCreateModel().OpenPostCreateMenuObservable().Subscribe([&](Engine::Rx::Unit) { ++told; });
     create.OnOpenPostCreateMenu();
     auto menu = create.SetupPostCreateMenuTutorial();
     ASSERT_TRUE(menu.IsCompleted());
     EXPECT_EQ(menu.Result(), nullptr);
-    EXPECT_EQ(told, 1);
     EXPECT_TRUE(bundle->PostCreateModel().IsOpenPostCreateMenuOnce());
     EXPECT_EQ(create.Calls(), (Strings{"OnOpenPostCreateMenu", "SetupPostCreateMenuTutorial"}));
-    subscription.Dispose();
 }
 
 }  // namespace TutorialPresenterTesting

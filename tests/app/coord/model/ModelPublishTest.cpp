@@ -128,7 +128,7 @@ TEST_F(ModelPublishTest, ASoloPostWithTwoAvatarsOfMineUploadsTheirHeadsFirstAndS
     EXPECT_EQ(OwnedCount(RewardItem), 1);
     EXPECT_EQ(CountOf(UserEvent::PostFinish1st), 1);
     EXPECT_EQ(Tracked(), (std::vector<std::string>{NameOf(UserEvent::PostFinish1st), NameOf(UserEvent::PostFinish)}));
-    EXPECT_EQ(tutorial->PostCreateCount(), 1);
+    EXPECT_EQ(tutorial->GetPostCreateCount(), 1);
     EXPECT_TRUE(model->isSavingPost) << "a post the server took keeps the stores off while the scene leaves";
     EXPECT_FALSE(model->IsPublishing());
 
@@ -151,7 +151,7 @@ TEST_F(ModelPublishTest, AnInitialTrialPostNamesItsShopAndSendsTheTrialsFirstEve
     EXPECT_EQ(CountOf(UserEvent::StartPostFinish), 1);
     EXPECT_EQ(CountOf(UserEvent::PostFinish1st), 0);
     EXPECT_EQ(Tracked(), (std::vector<std::string>{NameOf(UserEvent::StartPostFinish), NameOf(UserEvent::PostFinish)}));
-    EXPECT_EQ(tutorial->PostCreateCount(), 0) << "the trial's post is not counted for the post tutorial";
+    EXPECT_EQ(tutorial->GetPostCreateCount(), 0) << "the trial's post is not counted for the post tutorial";
 }
 
 TEST_F(ModelPublishTest, WithoutSavingOutfitsOnlyThePictureIsUploadedAndOneAvatarKeepsItsSwitchSetting) {
@@ -521,7 +521,7 @@ TEST_F(ModelPublishMultiTest, ThreePagesGoInOneUrlRequestAndTheirPicturesFollowP
     EXPECT_EQ(request.rental_item_id_list_size(), 0);
     EXPECT_EQ(request.caption_body(), "three");
     EXPECT_TRUE(tutorial->HasCreatedMultiPostOnce());
-    EXPECT_EQ(tutorial->PostCreateCount(), 1);
+    EXPECT_EQ(tutorial->GetPostCreateCount(), 1);
     factory.Dispose();
 }
 
