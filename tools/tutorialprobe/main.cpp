@@ -101,8 +101,10 @@ int main(int argc, char** argv) {
     const std::string sceneName = argv[at];
     const std::vector<std::string> options(argv + at + 1, argv + argc);
     {
+        // A folder made here is the user's alone, as the app makes its own data folder.
         std::error_code error;
-        std::filesystem::create_directories(*data, error);
+        if (std::filesystem::create_directories(*data, error))
+            std::filesystem::permissions(*data, std::filesystem::perms::owner_all, error);
         if (!std::filesystem::is_directory(*data, error)) return Fail(*data + " cannot be a folder", 2);
     }
     Engine::Paths::SetPersistentDataPath(std::filesystem::absolute(*data));
