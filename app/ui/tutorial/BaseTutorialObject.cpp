@@ -8,7 +8,8 @@
 
 namespace Tamsine::UI::Tutorial {
 
-void BaseTutorialObject::SetPositionToRectTransform(Engine::RectTransform* anchor, Engine::Vector2 offset, bool follow) {
+void BaseTutorialObject::SetPositionToRectTransform(Engine::RectTransform* anchor, Engine::Vector2 offset,
+                                                    bool follow) {
     disposables.Clear();
     followed = {};
     followOffset = offset;

@@ -23,7 +23,7 @@ struct Look {
     Engine::Color paper;
     Engine::Color ink;
 };
-constexpr Look BlackLook{{0.12f, 0.12f, 0.14f, 0.94f}, {1, 1, 1, 1}};
+constexpr Look BlackLook{{0.12f, 0.12f, 0.14f, 1}, {1, 1, 1, 1}};
 constexpr Look WhiteLook{{1, 1, 1, 1}, {0.16f, 0.16f, 0.2f, 1}};
 constexpr Look AccentLook{{1, 0.36f, 0.54f, 1}, {1, 1, 1, 1}};
 
@@ -34,6 +34,7 @@ constexpr float TailSide = 30;
 constexpr float TailReach = TailSide * 0.7071f;
 constexpr int PopFontSize = 26;
 constexpr float IconColumn = 96;
+constexpr float TextLeft = 28;
 
 // A text of the bubble: callers' texts are shown as given, their bold markup drawn bold.
 ExTmpText* RichTextOn(Engine::GameObject* go, int fontSize, Engine::Color color, Engine::TextAnchor anchor) {
@@ -59,9 +60,11 @@ void BuildBody(TutorialPopObject* pop, Engine::Vector2 size, Engine::Vector2 off
     icon->SetActive(false);
 
     Engine::GameObject* label = TemplatePlacement::Stretched("Text", body->transform());
-    RectOf(label)->SetOffsetMin({IconColumn, 12});
-    RectOf(label)->SetOffsetMax({-24, -12});
+    RectOf(label)->SetOffsetMin({TextLeft, 12});
+    RectOf(label)->SetOffsetMax({-TextLeft, -12});
     pop->text = RichTextOn(label, PopFontSize, look.ink, Engine::TextAnchor::MiddleLeft);
+    pop->textLeft = TextLeft;
+    pop->iconRoom = IconColumn - TextLeft;
 }
 
 // The tail: a square on its corner whose lower half the body covers, so one corner points.
@@ -115,7 +118,8 @@ TutorialPopObject* BuildFixedPop(Engine::Transform* parent, const char* name, bo
 
 ExTmpText* Line(Engine::Transform* parent, const char* name, Engine::Vector2 size, Engine::Vector2 offset, int fontSize,
                 Engine::Color color, const std::string& value) {
-    ExTmpText* text = RichTextOn(Centered(name, parent, size, offset), fontSize, color, Engine::TextAnchor::MiddleCenter);
+    ExTmpText* text =
+        RichTextOn(Centered(name, parent, size, offset), fontSize, color, Engine::TextAnchor::MiddleCenter);
     text->SetText(value);
     return text;
 }
@@ -130,7 +134,8 @@ BaseTutorialObject* BuildShopPanel(Engine::Transform* parent) {
     Panel(body, WhiteLook.paper, false);
     BuildTail(go->transform(), {0, 0}, WhiteLook);
     Line(body->transform(), "Title", {520, 50}, {0, 80}, 28, AccentLook.paper, "<b>ダイヤとチケット</b>");
-    Line(body->transform(), "Diamond", {520, 70}, {0, 15}, 23, WhiteLook.ink, "ダイヤはガチャやアイテムの\n購入に使えます");
+    Line(body->transform(), "Diamond", {520, 70}, {0, 15}, 23, WhiteLook.ink,
+         "ダイヤはガチャやアイテムの\n購入に使えます");
     Line(body->transform(), "Ticket", {520, 70}, {0, -70}, 23, WhiteLook.ink, "チケットはガチャを\n引くときに使えます");
     return panel;
 }
@@ -178,9 +183,11 @@ TutorialOverlayPopup* BuildOverlay(Engine::Transform* parent) {
 
     Engine::Transform* at = root->transform();
     overlay->coordDescriptionPop =
-        BuildDescriptionPanel(at, "coordDescriptionPop", "コーデを投稿しよう", "アイテムを選んでアバターを着せ替え、\nお気に入りのコーデを\nみんなに見てもらおう");
-    overlay->multiCoordDescriptionPop = BuildDescriptionPanel(at, "multiCoordDescriptionPop", "複数のコーデを投稿しよう",
-                                                              "いくつかのコーデを作って\nひとつの投稿に\nまとめられます");
+        BuildDescriptionPanel(at, "coordDescriptionPop", "コーデを投稿しよう",
+                              "アイテムを選んでアバターを着せ替え、\nお気に入りのコーデを\nみんなに見てもらおう");
+    overlay->multiCoordDescriptionPop =
+        BuildDescriptionPanel(at, "multiCoordDescriptionPop", "複数のコーデを投稿しよう",
+                              "いくつかのコーデを作って\nひとつの投稿に\nまとめられます");
     overlay->shopPopObject = BuildShopPanel(at);
     overlay->centerPop = BuildFixedPop(at, "centerPop", false);
     overlay->topPop = BuildFixedPop(at, "topPop", true);
@@ -228,16 +235,18 @@ void TutorialOverlayPopup::SetupFixedPop(const std::string& text, IconType iconT
 
 TutorialPopObject* TutorialOverlayPopup::CopyTailPop(const Engine::Template<TutorialPopObject>& source,
                                                      const std::string& message, Engine::RectTransform* anchor,
-                                                     bool follow, Engine::Vector2 tailOffset, Engine::Vector2 popOffset) {
+                                                     bool follow, Engine::Vector2 tailOffset,
+                                                     Engine::Vector2 popOffset) {
     if (source.IsEmpty() || !gameObject()) return nullptr;
     TutorialPopObject* pop = source.Instantiate(transform());
     pop->SetupTailPop(message, anchor, follow, tailOffset, popOffset);
     return pop;
 }
 
-TutorialPopObject* TutorialOverlayPopup::SetupTailCenterMessagePop(const std::string& message, Engine::RectTransform* anchor,
-                                                                   bool follow, PopColorType color,
-                                                                   Engine::Vector2 tailOffset, Engine::Vector2 popOffset) {
+TutorialPopObject* TutorialOverlayPopup::SetupTailCenterMessagePop(const std::string& message,
+                                                                   Engine::RectTransform* anchor, bool follow,
+                                                                   PopColorType color, Engine::Vector2 tailOffset,
+                                                                   Engine::Vector2 popOffset) {
     return CopyTailPop(color == PopColorType::White ? tailCenterWhitePop : tailCenterBlackPop, message, anchor, follow,
                        tailOffset, popOffset);
 }
@@ -251,15 +260,17 @@ TutorialPopObject* TutorialOverlayPopup::SetupTailCenterIconMessagePop(const std
     return pop;
 }
 
-TutorialPopObject* TutorialOverlayPopup::SetupTailLeftMessagePop(const std::string& message, Engine::RectTransform* anchor,
-                                                                 bool follow, Engine::Vector2 tailOffset,
+TutorialPopObject* TutorialOverlayPopup::SetupTailLeftMessagePop(const std::string& message,
+                                                                 Engine::RectTransform* anchor, bool follow,
+                                                                 Engine::Vector2 tailOffset,
                                                                  Engine::Vector2 popOffset) {
     return CopyTailPop(tailLeftPop, message, anchor, follow, tailOffset, popOffset);
 }
 
-TutorialPopObject* TutorialOverlayPopup::SetupTailTopMessagePop(const std::string& message, Engine::RectTransform* anchor,
-                                                                bool follow, PopColorType color,
-                                                                Engine::Vector2 tailOffset, Engine::Vector2 popOffset) {
+TutorialPopObject* TutorialOverlayPopup::SetupTailTopMessagePop(const std::string& message,
+                                                                Engine::RectTransform* anchor, bool follow,
+                                                                PopColorType color, Engine::Vector2 tailOffset,
+                                                                Engine::Vector2 popOffset) {
     return CopyTailPop(color == PopColorType::White ? tailTopPopWhite : tailTopPopBlack, message, anchor, follow,
                        tailOffset, popOffset);
 }
@@ -286,9 +297,8 @@ void TutorialOverlayPopup::SetupToastPop(const std::string& text) {
 void TutorialOverlayPopup::RegisterTemplate() {
     const std::string path = SubLayerTypeExtension::ToResourcePath(SubLayerType::TutorialOverlayPopup);
     if (Engine::Templates::IsRegistered(path)) return;
-    Engine::Templates::Register(path, [](Engine::Transform* parent) -> Engine::GameObject* {
-        return BuildOverlay(parent)->gameObject();
-    });
+    Engine::Templates::Register(
+        path, [](Engine::Transform* parent) -> Engine::GameObject* { return BuildOverlay(parent)->gameObject(); });
 }
 
 }  // namespace Tamsine::UI::Tutorial

@@ -65,7 +65,8 @@ public:
                                                Engine::Vector2 tailOffset, Engine::Vector2 popOffset);
     // A bubble with its tail on top, below the anchor.
     TutorialPopObject* SetupTailTopMessagePop(const std::string& message, Engine::RectTransform* anchor, bool follow,
-                                              PopColorType color, Engine::Vector2 tailOffset, Engine::Vector2 popOffset);
+                                              PopColorType color, Engine::Vector2 tailOffset,
+                                              Engine::Vector2 popOffset);
     // The shop panel 60 units below the anchor's pivot, following it and shown while it is.
     void SetupShopTutorialPop(Engine::RectTransform* anchor);
     void SetupCoordDescriptionPop();

@@ -11,8 +11,14 @@
 
 namespace Tamsine::UI::Tutorial {
 
-void TutorialPopObject::Init() {
-    if (ExImage* icon = image.Get()) icon->gameObject()->SetActive(false);
+void TutorialPopObject::Init() { ShowIcon(false); }
+
+void TutorialPopObject::ShowIcon(bool shown) {
+    if (ExImage* icon = image.Get()) icon->gameObject()->SetActive(shown);
+    if (ExTmpText* label = text.Get()) {
+        auto* area = static_cast<Engine::RectTransform*>(label->transform());
+        area->SetOffsetMin({textLeft + (shown ? iconRoom : 0), area->offsetMin().y});
+    }
 }
 
 void TutorialPopObject::SetRootOffset(Engine::Vector2 offset) {
@@ -23,12 +29,12 @@ void TutorialPopObject::SetImage(std::shared_ptr<Engine::Sprite> sprite) {
     ExImage* icon = image.Get();
     if (!icon) return;
     if (!sprite) {
-        icon->gameObject()->SetActive(false);
+        ShowIcon(false);
         return;
     }
     icon->SetSprite(std::move(sprite));
     icon->SetNativeSize();
-    icon->gameObject()->SetActive(true);
+    ShowIcon(true);
 }
 
 void TutorialPopObject::SetText(const std::string& value) {

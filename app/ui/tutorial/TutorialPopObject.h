@@ -24,6 +24,9 @@ public:
     Engine::ObjectRef<Engine::RectTransform> root;
     Engine::ObjectRef<ExImage> image;
     Engine::ObjectRef<ExTmpText> text;
+    // The text's left inset from the body's edge, and the room it leaves for the icon when one shows.
+    float textLeft = 0;
+    float iconRoom = 0;
 
     // Hides the icon.
     void Init();
@@ -37,8 +40,8 @@ public:
 
     // Init, the message, the tail on the anchor (plus tailOffset), the body moved by popOffset,
     // then the appear animation.
-    void SetupTailPop(const std::string& message, Engine::RectTransform* anchor, bool follow, Engine::Vector2 tailOffset,
-                      Engine::Vector2 popOffset);
+    void SetupTailPop(const std::string& message, Engine::RectTransform* anchor, bool follow,
+                      Engine::Vector2 tailOffset, Engine::Vector2 popOffset);
 
     ExTmpText* Text() const { return text.Get(); }
     Engine::RectTransform* Root() const { return root.Get(); }
@@ -48,6 +51,9 @@ public:
 
 protected:
     void OnDestroy() override;
+
+private:
+    void ShowIcon(bool shown);
 };
 
 }  // namespace Tamsine::UI::Tutorial

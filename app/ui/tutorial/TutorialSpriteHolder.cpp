@@ -44,12 +44,18 @@ float Box(float u, float v, float left, float bottom, float right, float top) {
     return inside * IconSide / 2;
 }
 
-// A fingertip with a double arrow across: swipe sideways.
+// An arrow head pointing left (dir -1) or right (dir 1) with its tip at (tipU, v0).
+float Head(float u, float v, float tipU, float v0, float dir) {
+    const float along = (u - tipU) * -dir;  // distance back from the tip
+    const float inside = std::fmin(std::fmin(along * 0.8f - std::fabs(v - v0), 0.32f - along), along);
+    return inside * IconSide / 2;
+}
+
+// A fingertip under a double arrow: swipe sideways.
 float Swipe(float u, float v) {
-    const float shaft = Box(u, v, -0.8f, 0.45f, 0.8f, 0.55f);
-    const float left = Box(u, v, -0.9f, 0.5f - (0.25f - (u + 0.9f)), -0.65f, 0.5f + (0.25f - (u + 0.9f)));
-    const float right = Box(u, v, 0.65f, 0.5f - (0.25f - (0.9f - u)), 0.9f, 0.5f + (0.25f - (0.9f - u)));
-    return std::fmax(std::fmax(shaft, std::fmax(left, right)), Disc(u, v, 0, -0.3f, 0.35f));
+    const float shaft = Box(u, v, -0.7f, 0.44f, 0.7f, 0.56f);
+    const float heads = std::fmax(Head(u, v, -0.92f, 0.5f, -1), Head(u, v, 0.92f, 0.5f, 1));
+    return std::fmax(std::fmax(shaft, heads), Disc(u, v, 0, -0.3f, 0.35f));
 }
 
 // A fingertip inside a ring: tap.
