@@ -92,15 +92,18 @@ def check_offset(probe):
     lines = probe.lines("anchor A 375 500 120 60\nopen Front\n"
                         "tail 1 center White A fixed 0 0 0 0 plain\n"
                         "tail 1 center White A fixed 0 0 -250 0 slid\n"
+                        "tail 1 top White A fixed 0 0 0 0 hanging\n"
                         "tail 1 top White A fixed 0 0 0 -40 lowered\nframes 1\nprint\n")
     (block,) = prints(lines)
-    plain, slid, lowered = block["pops"]["1.1"], block["pops"]["1.2"], block["pops"]["1.3"]
-    expect(near(plain.tail, (0, -167)) and near(slid.tail, plain.tail), "the tails stay on the anchor", lines)
+    plain, slid, hanging, lowered = (block["pops"][f"1.{n}"] for n in range(1, 5))
+    expect(all(near(pop.tail, (0, -167)) for pop in (plain, slid, hanging, lowered)), "the tails stay on the anchor",
+           lines)
     expect(near((slid.body[0] - plain.body[0], slid.body[1] - plain.body[1]), (-250, 0)),
            "the pop offset moves the bubble 250 units to the left", lines)
-    top = lines  # the top-tailed twin: its body below the tail, moved 40 further down
-    expect(near((lowered.body[0] - lowered.tail[0], 0), (0, 0)) and lowered.body[1] < lowered.tail[1],
-           "a top-tailed bubble hangs below its tail", top)
+    expect(hanging.body[1] < hanging.tail[1] and abs(hanging.body[0] - hanging.tail[0]) < 0.011,
+           "a top-tailed bubble hangs below its tail", lines)
+    expect(near((lowered.body[0] - hanging.body[0], lowered.body[1] - hanging.body[1]), (0, -40)),
+           "and an offset of -40 lowers it by 40 units", lines)
 
 
 def check_visibility(probe):
