@@ -1,0 +1,134 @@
+// tutorialprobe: the tutorial progress models over a user's tutorial record, and the tutorial
+// overlay over the app's layers, driven by a script on stdin under the test clock.
+//
+//   tutorialprobe --data DIR --user MID SCENE [OPTION...] < SCRIPT
+//
+// Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a malformed line.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Exceptions.h"
+#include "engine/core/Paths.h"
+#include "tools/ToolSupport.h"
+#include "tools/tutorialprobe/Script.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: tutorialprobe --data DIR --user MID SCENE [OPTION...] < SCRIPT\n"
+    "\n"
+    "Runs the app's tutorial models or its tutorial overlay under the test clock (frames of 1/60 s\n"
+    "from 2026-01-01T00:00:00Z), with the local database of user MID in the data folder DIR (made\n"
+    "when missing; the password setting LocalDbPassword, else the folder's own). One command a line;\n"
+    "blank lines and lines starting with # are skipped. TEXT is the rest of the line.\n"
+    "\n"
+    "Scene record: the home bundle's models Post, PostCreate and Shop, a second feed model Post2, a\n"
+    "second post-creation model PostCreate2 (as the outfit scene builds one), and Item, Achievement,\n"
+    "Challenge and Inventory, all over one store of the record.\n"
+    "  call MODEL.OP       runs the operation OP of MODEL -> MODEL.OP VALUE (true, false, a number,\n"
+    "                      N,B for a pair, ok for an operation without result)\n"
+    "  record              from a new accessor on the database file (not the models' cache): for\n"
+    "                      every field of the seven parts, in stored order, PART.FIELD VALUE\n"
+    "  reopen              drops every model and the store and opens them again\n"
+    "  Events, as they fire: event PostCreate|PostCreate2 OpenPostCreateMenu|ShowItemSelect\n"
+    "\n"
+    "Scene overlay [--screen W H]: screen W x H pixels (default 750 1334), the layers as the app sets\n"
+    "them up (canvas scaler reference 750 x 1334, match mode Expand) drawn through the UI camera, and\n"
+    "a screen on the Back layer holding the anchors. Positions X Y are screen pixels from the\n"
+    "bottom-left; DX DY too.\n"
+    "  anchor NAME X Y W H a rectangle of W x H pixels centred at X Y on the Back screen\n"
+    "  open Back|Middle|Front   opens an overlay on the layer -> overlay K (from 1) | overlay none\n"
+    "  tail K center|left|top Black|White ANCHOR follow|fixed TX TY PX PY TEXT\n"
+    "                      a tail pop on overlay K (the colour is ignored for left), anchored to\n"
+    "                      ANCHOR (- for none) with tail offset TX TY and pop offset PX PY in\n"
+    "                      overlay units -> pop K.J (J counts that overlay's tail pops from 1)\n"
+    "  icontail K ICON Black|White ANCHOR follow|fixed TX TY PX PY TEXT\n"
+    "                      a centre-tailed pop with the icon ICON (None Swipe Tap Pinch Notice)\n"
+    "  fixedpop K Top|Center ICON TEXT   the fixed pop at that place\n"
+    "  shop K ANCHOR       the shop panel at the anchor\n"
+    "  toast K TEXT        the toast\n"
+    "  desc K single|multi the outfit-description or the multi-outfit-description panel\n"
+    "  move NAME DX DY     moves an anchor; hide NAME | show NAME hides or shows it\n"
+    "  frames N            runs N frames\n"
+    "  close K             closes overlay K with its transition; dispose K force-closes it\n"
+    "  tap X Y             a tap at the point -> tap NAME (the anchor that got the click) | tap none\n"
+    "  print               per overlay: overlay K open|closing|closed; then per pop:\n"
+    "                      pop K.J TEMPLATE shown|hidden TAIL_X TAIL_Y BODY_X BODY_Y SCALE TEXT\n"
+    "                      (overlay root units from its centre, two decimals; TAIL the pop's\n"
+    "                      anchored position, BODY that plus its bubble's offset; fixed pops, the\n"
+    "                      panels and the toast have J -); last: below drawing|hidden (the Back\n"
+    "                      screen)\n"
+    "\n"
+    "Exit 0 done, 1 the app failed, 2 a bad argument or line (one line on stderr).\n";
+
+int Fail(const std::string& message, int code) {
+    std::cerr << "tutorialprobe: " << message << '\n';
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (Tools::AsksForHelp(argc, argv)) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    std::optional<std::string> data;
+    std::optional<std::string> user;
+    int at = 1;
+    for (; at < argc; ++at) {
+        const std::string arg = argv[at];
+        if (arg == "--data" || arg == "--user") {
+            if (at + 1 >= argc || argv[at + 1][0] == '\0') return Fail(arg + " needs a value (see --help)", 2);
+            (arg == "--data" ? data : user) = argv[++at];
+        } else if (arg.starts_with("-")) {
+            return Fail("unknown option: " + arg + " (see --help)", 2);
+        } else {
+            break;
+        }
+    }
+    if (!data) return Fail("missing --data DIR (see --help)", 2);
+    if (!user) return Fail("missing --user MID (see --help)", 2);
+    if (at >= argc) return Fail("missing SCENE: record or overlay (see --help)", 2);
+    const std::string sceneName = argv[at];
+    const std::vector<std::string> options(argv + at + 1, argv + argc);
+    {
+        // A folder made here is the user's alone, as the app makes its own data folder.
+        std::error_code error;
+        if (std::filesystem::create_directories(*data, error))
+            std::filesystem::permissions(*data, std::filesystem::perms::owner_all, error);
+        if (!std::filesystem::is_directory(*data, error)) return Fail(*data + " cannot be a folder", 2);
+    }
+    Engine::Paths::SetPersistentDataPath(std::filesystem::absolute(*data));
+
+    int line = 0;
+    try {
+        std::unique_ptr<TutorialProbe::Scene> scene;
+        if (sceneName == "record") scene = TutorialProbe::MakeRecordScene(*user, options);
+        else if (sceneName == "overlay") scene = TutorialProbe::MakeOverlayScene(*user, options);
+        else return Fail("unknown scene: " + sceneName + " (record, overlay)", 2);
+        for (std::string text; std::getline(std::cin, text);) {
+            ++line;
+            const std::vector<std::string> words = TutorialProbe::Words(text);
+            if (words.empty() || words[0].starts_with("#")) continue;
+            scene->Run(words);
+            std::cout.flush();
+        }
+        scene.reset();
+    } catch (const TutorialProbe::ScriptError& error) {
+        std::cout.flush();
+        return Fail(line ? "line " + std::to_string(line) + ": " + error.message : error.message, 2);
+    } catch (const std::exception& error) {
+        std::cout.flush();
+        return Fail(Engine::ExceptionMessage(error), 1);
+    }
+    return 0;
+}
