@@ -194,7 +194,7 @@ TEST_F(LikeToggleFactoryTest, TheSharedCancellationEndsEveryToggleRequest) {
     EXPECT_TRUE(alone.token.IsCancellationRequested());
 }
 
-TEST_F(LikeToggleFactoryTest, ATogglePendingWhenItsFactoryIsGoneStillEnds) {
+TEST_F(LikeToggleFactoryTest, AToggleOutlivingItsFactoryEndsQuietly) {
     server->rpcScript().Enqueue(LikeMethod, {.hold = true});
     std::shared_ptr<Tamsine::IToggleModel> toggle;
     {
@@ -202,11 +202,15 @@ TEST_F(LikeToggleFactoryTest, ATogglePendingWhenItsFactoryIsGoneStillEnds) {
         toggle = factory.CreateLikeModel("missing", pb::PostOrigin::NONE, false);
         toggle->SetIsOn(true);
     }
+    // The request on its way still ends and sets the toggle back, without a message.
     ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(LikeMethod) == 1; }));
     server->rpcScript().Release(LikeMethod);
-    ASSERT_TRUE(clock.PumpUntil([&] { return !messages.empty(); }));
+    ASSERT_TRUE(clock.PumpUntil([&] { return !toggle->IsOn().Value(); }));
+    // A later tap sends nothing: the connection went with the factory.
+    toggle->SetIsOn(true);
     EXPECT_FALSE(toggle->IsOn().Value());
-    EXPECT_EQ(messages, (std::vector<std::string>{"コーデが見つかりませんでした"}));
+    EXPECT_EQ(CallsOf(LikeMethod), 1u);
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
