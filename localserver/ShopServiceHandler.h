@@ -16,7 +16,8 @@ namespace LocalServer {
 // INVALID_TICKET_TYPE, expired EXPIRED_TICKET, fewer valid ones of its type than the price
 // NOT_ENOUGH_CURRENCY; a chosen item outside the shop NOT_EXISTS_RARITY_ITEM. A sale it does not
 // know or sell answers NONE. ReceiveSpinGaugeReward needs a full gauge, an item of the shop and
-// the detail's shop_sch_id (else FAILED; an ended or withdrawn shop CLOSED).
+// the detail's shop_sch_id (else FAILED; an ended or withdrawn shop CLOSED). A reply queued with
+// RpcScript::ForceNextReply under the method's path answers in place of its own and changes nothing.
 class ShopServiceHandler final : public pb::ShopService::Service {
 public:
     explicit ShopServiceHandler(ServiceContext& context) : context_(context) {}

@@ -319,6 +319,27 @@ TEST_F(ShopPurchaseTest, EveryCallNeedsAValidToken) {
     EXPECT_TRUE(Owned().empty());
 }
 
+// Replies the server would never make itself, for tests of clients: answered once, changing nothing.
+TEST_F(ShopPurchaseTest, AForcedReplyIsAnsweredInsteadOfTheShopsOwnOnce) {
+    auto forced = std::make_shared<Bought>();
+    forced->set_result(Bought::SUCCESS);
+    forced->add_shop_item_list()->add_item_list("made_up");
+    server->rpcScript().ForceNextReply("/pb.ShopService/Purchase", forced);
+    const auto before = SignInOf("buyer");
+    EXPECT_EQ(Prizes(Buy("gacha", "coin1", 5)), std::vector<std::string>{"made_up"});
+    EXPECT_EQ(SignInOf("buyer").DebugString(), before.DebugString());
+    EXPECT_TRUE(Owned().empty());
+    EXPECT_EQ(Prizes(Buy("gacha", "coin1", 5)), std::vector<std::string>{"hat"}) << "the next one is the shop's";
+
+    auto reward = std::make_shared<Rewarded>();
+    reward->set_result(Rewarded::SUCCESS);
+    server->rpcScript().ForceNextReply("/pb.ShopService/ReceiveSpinGaugeReward", reward);
+    const auto taken = Reward("gacha", "hat", "sch_1");
+    EXPECT_EQ(taken.result(), Rewarded::SUCCESS);
+    EXPECT_EQ(taken.reward_item_id(), "");
+    EXPECT_EQ(Reward("gacha", "hat", "sch_1").result(), Rewarded::FAILED);
+}
+
 // The lists over shops of every term: the open ones in file order, the ended ones paged.
 class ShopListTest : public ShopPurchaseTest {
 public:
