@@ -123,6 +123,8 @@ private:
     // Re-publishes the inventory's record of itemId on every place of the first slot holding it.
     void RefreshSlot(DetailData& detail, const std::string& itemId) const;
 
+    // First: the like toggles' message sink holds it from construction on.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     ClientFactory getClient;
     const Master::IItemMaster* itemMaster;
     const ClientUser::IReadOnlyClientUserAvatarModel* ownAvatar;
@@ -145,7 +147,6 @@ private:
     bool exsistClosedShop = false;
     Engine::CancellationTokenSource cts;
     bool disposed = false;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::ItemShop
