@@ -17,6 +17,8 @@
 #include "localserver/RpcScript.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
+#include "localserver/ServerClock.h"
+#include "localserver/ShopStore.h"
 #include "proto/shop.pb.h"
 #include "tests/app/SocialServerFixture.h"
 #include "tests/support/LogCapture.h"
@@ -37,7 +39,7 @@ constexpr std::int64_t Hour = 3600000;
 class ItemClosedShopModelTest : public SocialTesting::SocialServerFixture {
 protected:
     void SetUp() override {
-        StartServer(TokenOfArchive);
+        StartServerAtT0(TokenOfArchive);
         // e1..e5 ended one hour apart, e5 last; "open" still runs and "endless" never ends.
         Json shops = Json::array();
         for (int i = 1; i <= 5; ++i)
@@ -47,9 +49,22 @@ protected:
                                {"endTime", std::to_string(T0 - (6 - i) * Hour)}}}});
         shops.push_back({{"detail", {{"shopId", "open"}, {"endTime", std::to_string(T0 + Hour)}}}});
         shops.push_back({{"detail", {{"shopId", "endless"}, {"endTime", "0"}}}});
-        ASSERT_NO_THROW(LocalServer::ApplySeedText(
-            *server, Json{{"shops", shops}, {"limits", {{"closed_shop_page", 2}}}}.dump()));
+        ASSERT_NO_THROW(LocalServer::ApplySeedText(*server, Json{{"shops", shops}}.dump()));
+        server->shops().SetClosedPageSize(2);
         model = std::make_unique<ItemClosedShopModel>([this] { return core; });
+    }
+    // The server's clock stands at T0, as the client's.
+    void StartServerAtT0(const std::string& token) {
+        LocalServer::ServerOptions options;
+        options.testToken = token;
+        options.clock = std::make_shared<LocalServer::ManualServerClock>(T0);
+        server = std::make_unique<LocalServer::Server>(options);
+        server->Start();
+        core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),
+                                                         Brivel::Net::GrpcChannelOptions{},
+                                                         std::make_shared<UserServerFixtures::WallTimeOfUserFixture>(),
+                                                         nullptr);
+        core->UpdateToken(token, INT64_MAX / 2, []() -> Engine::Task<bool> { co_return false; });
     }
     void TearDown() override {
         model.reset();

@@ -32,6 +32,7 @@
 #include "localserver/RpcScript.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
+#include "localserver/ServerClock.h"
 #include "proto/shop.pb.h"
 #include "tests/app/SocialServerFixture.h"
 #include "tests/support/RowItemMaster.h"
@@ -107,11 +108,26 @@ protected:
         Tamsine::TimeUtility::UpdateServerTime(T0);
         for (const char* id : {"A", "B", "T1", "T2"}) Put(id, pb::AVATAR);
         Put("S", pb::SCENE);
-        StartServer(TokenOfShops);
-        db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("item-shop-model-user");
+        StartServerAtT0(TokenOfShops);
+        // Each test its own user: the tutorial record outlives the accessor.
+        db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>(
+            std::string("item-shop-model-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         tickets = std::make_unique<Tamsine::User::UserTicketModel>(push, db->NotificationDataAccessor());
         activity = std::make_unique<Tamsine::User::UserActivityModel>(db->ActivityTimestampAccessor());
         tutorial = std::make_unique<Tamsine::Tutorial::ShopTutorialModel>(db->TutorialDataAccessor());
+    }
+    // The server's clock stands at T0, as the client's.
+    void StartServerAtT0(const std::string& token) {
+        LocalServer::ServerOptions options;
+        options.testToken = token;
+        options.clock = std::make_shared<LocalServer::ManualServerClock>(T0);
+        server = std::make_unique<LocalServer::Server>(options);
+        server->Start();
+        core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),
+                                                         Brivel::Net::GrpcChannelOptions{},
+                                                         std::make_shared<UserServerFixtures::WallTimeOfUserFixture>(),
+                                                         nullptr);
+        core->UpdateToken(token, INT64_MAX / 2, []() -> Engine::Task<bool> { co_return false; });
     }
     void TearDown() override {
         model.reset();
@@ -162,7 +178,7 @@ protected:
     void Restart() {
         model.reset();
         StopServer();
-        StartServer(TokenOfShops);
+        StartServerAtT0(TokenOfShops);
     }
     void RaiseShopBadge() {
         pb::NotifySummary summary;
@@ -276,7 +292,7 @@ TEST_F(ItemShopModelTest, AChoiceTicketIsRefusedWithoutACallWhenNoneOfItsTypeIsV
         SCOPED_TRACE(c.name);
         Restart();
         Seed(Json::array({ShopEntry(GachaDetail())}), c.tickets);
-        const auto draw = Wait(model->UseChoiceTicket("gacha", "choice", pb::ShopTicketType::CHOICE_SR, "T1", 1));
+        const auto draw = Wait(model->UseChoiceTicket("gacha", "choice", pb::ShopTicketType::CHOICE_SR, "A", 1));
         EXPECT_EQ(draw.second, c.result);
         if (c.result != Purchase::SUCCESS) {
             EXPECT_EQ(Calls(PurchaseMethod), 0u);
@@ -284,9 +300,9 @@ TEST_F(ItemShopModelTest, AChoiceTicketIsRefusedWithoutACallWhenNoneOfItsTypeIsV
         }
         const auto sent = Sent<pb::ShopPurchaseRequest>(PurchaseMethod);
         EXPECT_EQ(sent.ticket_id(), "c4");
-        EXPECT_EQ(sent.item_id(), "T1");
-        EXPECT_EQ(IdsOf(draw), std::vector<std::string>{"T1"});
-        EXPECT_EQ(inventory.GetOrDefault("T1")->Count.Value(), 1);
+        EXPECT_EQ(sent.item_id(), "A");
+        EXPECT_EQ(IdsOf(draw), std::vector<std::string>{"A"});
+        EXPECT_EQ(inventory.GetOrDefault("A")->Count.Value(), 1);
     }
 }
 
@@ -411,10 +427,12 @@ TEST_F(ItemShopModelTest, TheCacheAnswersWithoutACallAndAReplacedDetailGoesWithI
     EXPECT_EQ(Calls(DetailMethod), 1u);
     EXPECT_EQ(model->LiveDetailCount(), 1);
 
-    const auto [cachedResult, cached] = Wait(model->LoadGachaDetailAsync("gacha", false));
-    EXPECT_EQ(cachedResult, pb::GetShopDetailResponse::SUCCESS);
-    EXPECT_EQ(cached, first);
-    EXPECT_EQ(Calls(DetailMethod), 1u) << "the cache answered";
+    {
+        const auto [cachedResult, cached] = Wait(model->LoadGachaDetailAsync("gacha", false));
+        EXPECT_EQ(cachedResult, pb::GetShopDetailResponse::SUCCESS);
+        EXPECT_EQ(cached, first);
+        EXPECT_EQ(Calls(DetailMethod), 1u) << "the cache answered";
+    }
 
     auto second = Open("gacha", true);
     EXPECT_EQ(Calls(DetailMethod), 2u);
