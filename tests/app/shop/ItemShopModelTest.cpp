@@ -35,6 +35,7 @@
 #include "localserver/ServerClock.h"
 #include "proto/shop.pb.h"
 #include "tests/app/SocialServerFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RowItemMaster.h"
 
 namespace ItemShopModelTesting {
@@ -512,6 +513,36 @@ TEST_F(ItemShopModelTest, TheRewardNeedsACachedDetailAndAFullGauge) {
     EXPECT_FALSE(shop->spinGaugeBonusData.HasReward());
     EXPECT_FLOAT_EQ(shop->spinGaugeBonusData.PreviousCount(), 1.0f);
     EXPECT_FLOAT_EQ(shop->spinGaugeBonusData.CurrentCount(), 0.0f);
+
+    // A success that names no reward item gives nothing.
+    auto nameless = std::make_shared<pb::ReceiveShopSpinGaugeRewardResponse>();
+    nameless->set_result(pb::ReceiveShopSpinGaugeRewardResponse::SUCCESS);
+    nameless->mutable_spin_gauge()->set_is_enable(true);
+    nameless->mutable_spin_gauge()->set_current_count(50);
+    server->rpcScript().ForceNextReply(RewardMethod, nameless);
+    const auto empty = Wait(model->ReceiveShopSpinBonus("gacha", "A"));
+    EXPECT_EQ(empty.second, pb::ReceiveShopSpinGaugeRewardResponse::FAILED);
+    EXPECT_FALSE(empty.first.has_value());
+    EXPECT_EQ(inventory.GetOrDefault("A")->Count.Value(), -1);
+    EXPECT_FLOAT_EQ(shop->spinGaugeBonusData.CurrentCount(), 0.0f) << "the gauge stays as it was";
+}
+
+TEST_F(ItemShopModelTest, AnOversizedListKeepsTwoHundredShopsWithOneWarning) {
+    Seed(Json::array());
+    auto big = std::make_shared<pb::GetShopListResponse>();
+    for (int i = 0; i < Model::MaxShopsOfList + 30; ++i) {
+        auto* shop = big->add_shop_list();
+        shop->set_shop_id("s" + std::to_string(i));
+        shop->set_start_time(INT64_MIN);
+        shop->set_end_time(INT64_MAX);
+    }
+    server->rpcScript().ForceNextReply(ListMethod, big);
+    Engine::Testing::LogCapture log;
+    Wait(model->LoadListAsync());
+    ASSERT_EQ(model->ShopList().Value().size(), static_cast<std::size_t>(Model::MaxShopsOfList));
+    EXPECT_EQ(model->ShopList().Value().back()->shopId, "s199");
+    EXPECT_EQ(log.Count(Engine::LogType::Warning), 1u);
+    EXPECT_TRUE(log.Contains("shop list of 230 shops"));
 }
 
 TEST_F(ItemShopModelTest, WithoutAServerConnectionEveryCallFailsAtOnce) {
