@@ -103,7 +103,8 @@ Engine::Task<void> Model::LoadListAsync() {
     shops.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) shops.push_back(std::make_shared<ListData>(response->shop_list(i), i == rental));
     shopList.SetValue(std::move(shops));
-    if (activity) activity->ResetBadgeTimestamp(pb::NotifyBadge::SHOP);
+    // A listener of the list may have ended the model.
+    if (*live && activity) activity->ResetBadgeTimestamp(pb::NotifyBadge::SHOP);
 }
 
 Engine::Task<std::pair<Model::DetailResult, std::shared_ptr<DetailData>>> Model::LoadGachaDetailAsync(
@@ -211,8 +212,15 @@ Engine::Task<Model::Draw> Model::SpinGachaInternalAsync(pb::ShopPurchaseRequest 
     if (!*live || disposed || !response) co_return Draw{std::nullopt, pb::ShopPurchaseResponse::NONE};
     if (response->result() != pb::ShopPurchaseResponse::SUCCESS) co_return Draw{std::nullopt, response->result()};
 
+    // The server took the draw: what follows is applied while the model lives, and listeners of
+    // each user model may end it.
+    const auto drawnSoFar = [](std::vector<UserItemDataGroup> groups) {
+        return Draw{std::move(groups), pb::ShopPurchaseResponse::SUCCESS};
+    };
     if (wallet) wallet->UpdateCoin(response->has_wallet() ? &response->wallet() : nullptr);
+    if (!*live) co_return drawnSoFar({});
     if (ticket) ticket->UpdateTickets(response->has_ticket_book() ? &response->ticket_book() : nullptr);
+    if (!*live) co_return drawnSoFar({});
 
     std::vector<UserItemDataGroup> groups;
     std::vector<std::string> drawn;
@@ -224,7 +232,7 @@ Engine::Task<Model::Draw> Model::SpinGachaInternalAsync(pb::ShopPurchaseRequest 
         cut = cut || ids.size() > DetailData::MaxItemsPerSlot;
         std::vector<std::string> slotIds(ids.begin(), ids.begin() + count);
         drawn.insert(drawn.end(), slotIds.begin(), slotIds.end());
-        if (inventory) {
+        if (inventory && *live) {
             groups.push_back(inventory->Upsert(slotIds, 1));
         } else {
             groups.emplace_back(std::vector<UserItemChange>{});
@@ -235,22 +243,29 @@ Engine::Task<Model::Draw> Model::SpinGachaInternalAsync(pb::ShopPurchaseRequest 
                                     " slots: only the first " + std::to_string(DetailData::MaxSlots) + " slots of " +
                                     std::to_string(DetailData::MaxItemsPerSlot) + " items are kept");
 
+    if (!*live) co_return drawnSoFar(std::move(groups));
     if (const auto detail = GetShopDetail(req.shop_id())) {
         detail->saleInfos.assign(response->sale_list().begin(), response->sale_list().end());
         detail->badgeInfo.SetValueAndForceNotify(response->shop_badge());
-        for (const std::string& id : drawn) RefreshSlot(*detail, id);
+        for (const std::string& id : drawn) {
+            if (!*live) co_return drawnSoFar(std::move(groups));
+            RefreshSlot(*detail, id);
+        }
+        if (!*live) co_return drawnSoFar(std::move(groups));
         detail->spinGaugeBonusData.Update(response->has_spin_gauge() ? &response->spin_gauge() : nullptr);
     }
-    if (tutorial) tutorial->IncrementPostCreateCount();
+    if (*live && tutorial) tutorial->IncrementPostCreateCount();
     co_return Draw{std::move(groups), pb::ShopPurchaseResponse::SUCCESS};
 }
 
 void Model::RefreshSlot(DetailData& detail, const std::string& itemId) const {
     if (!inventory || itemId.empty()) return;
-    ForEachSlot(detail, [this, &itemId](const ShopUserItemGroupData& slot) {
+    // The inventory outlives the model, which a listener of the slot may end.
+    UserInventoryModel* owned = inventory;
+    ForEachSlot(detail, [owned, &itemId](const ShopUserItemGroupData& slot) {
         const std::vector<std::int32_t> places = slot.GetItemDataIndexList(itemId);
         if (places.empty()) return false;
-        for (const std::int32_t place : places) slot.GetItem(place)->UpdateItemData(inventory->GetOrDefault(itemId));
+        for (const std::int32_t place : places) slot.GetItem(place)->UpdateItemData(owned->GetOrDefault(itemId));
         return true;
     });
 }
@@ -268,7 +283,9 @@ Engine::Task<Model::Reward> Model::ReceiveShopSpinBonus(std::string shopId, std:
     if (response->reward_item_id().empty() || !inventory)
         co_return Reward{std::nullopt, pb::ReceiveShopSpinGaugeRewardResponse::FAILED};
     UserItemChange record = inventory->Upsert(response->reward_item_id(), 1);
+    if (!*live) co_return Reward{std::move(record), pb::ReceiveShopSpinGaugeRewardResponse::SUCCESS};
     RefreshSlot(*detail, response->reward_item_id());
+    if (!*live) co_return Reward{std::move(record), pb::ReceiveShopSpinGaugeRewardResponse::SUCCESS};
     detail->spinGaugeBonusData.Update(response->has_spin_gauge() ? &response->spin_gauge() : nullptr);
     co_return Reward{std::move(record), pb::ReceiveShopSpinGaugeRewardResponse::SUCCESS};
 }

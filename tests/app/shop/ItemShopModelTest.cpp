@@ -591,6 +591,26 @@ TEST_F(ItemShopModelTest, ADisposeWhileADrawIsOnItsWayAppliesNothing) {
     model.reset();
 }
 
+TEST_F(ItemShopModelTest, AListenerThatEndsTheModelDuringADrawStopsWhatFollows) {
+    Seed(Json::array({ShopEntry(GachaDetail(), Json::array(), Json::array({{"T1", "T2"}}))}));
+    const auto detail = Open("gacha");
+    ASSERT_NE(detail, nullptr);
+    Engine::CompositeDisposable subscriptions;
+    int published = 0;
+    // The first place of the twin slot ends the model when it is refreshed.
+    detail->avatarDataList.at(0).itemGroupData.at(1).GetItem(0)->UserItemData().Subscribe([&](const auto&) {
+        if (++published > 1) model.reset();
+    }).AddTo(subscriptions);
+    auto draw = model->SpinGachaByPrimaryCoin("gacha", "coin", 300);
+    const auto result = Wait(std::move(draw));
+    EXPECT_EQ(result.second, Purchase::SUCCESS) << "the server took the draw";
+    EXPECT_EQ(model, nullptr);
+    EXPECT_EQ(inventory.GetOrDefault("T1")->Count.Value(), 1);
+    EXPECT_FLOAT_EQ(detail->spinGaugeBonusData.CurrentCount(), 0.7f) << "nothing is applied after the model ended";
+    EXPECT_TRUE(detail->IsDisposed());
+    EXPECT_EQ(tutorial->GetShopListViewTutorialInfo().first, 0);
+}
+
 TEST_F(ItemShopModelTest, WishInfosReadTheWishListOncePerItem) {
     Build([this] { return core; });
     wishes.AddWishInfo("A", true);
