@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Tamsine::Post {
 class PostThumbInfo;
@@ -10,7 +13,14 @@ namespace Tamsine::ItemShop {
 
 // One model post of a shop: the picture whose avatars give a start outfit.
 struct DetailModelData {
+    DetailModelData() = default;
+    // thumbInfo may be null: a post without a usable picture, which shows no items.
+    DetailModelData(std::shared_ptr<Post::PostThumbInfo> thumbInfo);  // NOLINT(google-explicit-constructor)
+
     std::shared_ptr<Post::PostThumbInfo> thumbInfo;
+    // Every item the picture shows: the fashion items of each of its avatars, then of each avatar of
+    // its origin post, then the room items; repeats kept. Absent without a picture.
+    std::optional<std::vector<std::string>> itemIds;
 };
 
 }  // namespace Tamsine::ItemShop

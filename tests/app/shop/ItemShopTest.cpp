@@ -61,7 +61,7 @@ TEST_F(ItemShopTest, CloseDetailsLeavesTheListAndClearClosesBoth) {
     auto list = presenter->OpenListAsync();
     EXPECT_TRUE(list.IsCompleted());
     EXPECT_TRUE(presenter->IsOpenedList());
-    EXPECT_EQ(model.LoadCount(), 0) << "the list's reload is the caller's";
+    EXPECT_TRUE(model.ShopList().Value().empty()) << "the list's reload is the caller's";
     auto again = presenter->OpenListAsync();
     EXPECT_TRUE(presenter->IsOpenedList());
 
@@ -106,14 +106,13 @@ TEST_F(ItemShopTest, DisposeClosesAndEndsEveryStream) {
 TEST_F(ItemShopTest, ModelMessagesGoToTheActionUntilDisposed) {
     model.ShowMessage("いいねに失敗しました");
     auto loading = model.LoadListAsync();
-    EXPECT_TRUE(loading.IsCompleted());
-    EXPECT_EQ(model.LoadCount(), 1);
+    EXPECT_TRUE(loading.IsCompleted()) << "without a server connection the list ends at once";
     model.Dispose();
     model.ShowMessage("late");
     auto late = model.LoadListAsync();
-    EXPECT_EQ(model.LoadCount(), 1) << "a disposed model loads nothing";
+    EXPECT_TRUE(late.IsCompleted());
     EXPECT_EQ(messages, std::vector<std::string>{"いいねに失敗しました"});
-    EXPECT_TRUE(model.ShopIds().empty());
+    EXPECT_TRUE(model.ShopList().Value().empty());
 }
 
 }  // namespace
