@@ -27,6 +27,16 @@
 #include <vector>
 
 #include "app/application/ApplicationOperator.h"
+#include "app/itemshop/DetailData.h"
+#include "app/itemshop/ListData.h"
+#include "app/itemshop/Model.h"
+#include "app/itemshop/ShopItemListData.h"
+#include "app/itemshop/ShopUserItemData.h"
+#include "app/itemshop/ShopUserItemGroupData.h"
+#include "app/network/INetwork.h"
+#include "app/network/proto/IItemMasterData.h"
+#include "app/user/UserItemData.h"
+#include "app/utility/IToggleModel.h"
 #include "app/master/MasterHandler.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/tutorial/Model.h"
@@ -116,7 +126,7 @@ std::optional<std::int64_t> ParseWhole(std::string_view text, std::int64_t low, 
     return value;
 }
 
-[[maybe_unused]] std::int32_t ParseCount(const std::string& text, const char* what) {
+std::int32_t ParseCount(const std::string& text, const char* what) {
     const auto value = ParseWhole(text, 0, INT32_MAX);
     if (!value) throw UsageError{std::string(what) + " takes a whole number from 0 to 2147483647: " + text};
     return static_cast<std::int32_t>(*value);
@@ -127,6 +137,26 @@ pb::ShopTicketType::Enum ParseTicketType(const std::string& text) {
     if (!pb::ShopTicketType::Enum_Parse(text, &type) || type == pb::ShopTicketType::NONE)
         throw UsageError{"unknown ticket type: " + text};
     return type;
+}
+
+const char* TextOfBool(bool value) { return value ? "true" : "false"; }
+
+// One decimal, as the gauge line shows its floats.
+std::string TenthsText(float value) {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(1);
+    out << value;
+    return out.str();
+}
+
+// The id of an item record: its master row's; "?" for an item the master lacks.
+std::string ItemIdOf(const Tamsine::UserItemData::MasterData& master) { return master ? master->ItemId() : "?"; }
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const auto& part : parts) out += (out.empty() ? "" : ",") + part;
+    return out;
 }
 
 std::int64_t WallTicksOf(std::int64_t unixMilliseconds) {
@@ -197,6 +227,8 @@ public:
     }
 
     ~Probe() {
+        shop->Dispose();
+        shop.reset();
         tutorial.reset();
         app->Dispose();
         app.reset();
@@ -209,7 +241,55 @@ public:
         const auto argumentsAre = [&](std::size_t count) {
             if (words.size() != count + 1) throw UsageError{Tools::ArgumentCountMessage(command, count)};
         };
-        if (command == "wallet") {
+        if (command == "list") {
+            argumentsAre(0);
+            RunList();
+        } else if (command == "detail") {
+            if (words.size() != 2 && !(words.size() == 3 && words[2] == "force"))
+                throw UsageError{"detail takes ID [force] (see --help)"};
+            RunDetail(words[1], words.size() == 3);
+        } else if (command == "slots") {
+            argumentsAre(1);
+            RunSlots(words[1]);
+        } else if (command == "draw") {
+            RunDraw(words);
+        } else if (command == "reward") {
+            argumentsAre(2);
+            Engine::Task<Tamsine::ItemShop::Model::Reward> taking = shop->ReceiveShopSpinBonus(words[1], words[2]);
+            Until([&] { return taking.IsCompleted(); });
+            const auto& [record, result] = taking.Result();
+            const std::string id = record ? ItemIdOf(record->Master) : std::string();
+            Print("reward " + pb::ReceiveShopSpinGaugeRewardResponse::ResultType_Name(result) + " " +
+                  (record ? id + " " + std::to_string(user.InventoryEntity.PossessCount(id)) : std::string("none 0")));
+        } else if (command == "closed") {
+            argumentsAre(1);
+            if (words[1] != "ASC" && words[1] != "DESC") throw UsageError{"closed takes ASC or DESC: " + words[1]};
+            const auto sort = words[1] == "ASC" ? pb::GetClosedShopListRequest::ASC : pb::GetClosedShopListRequest::DESC;
+            Engine::Task<void> loading = shop->ClosedShopModel().LoadListAsync(sort, Engine::CancellationToken());
+            Until([&] { return loading.IsCompleted(); });
+            loading.Result();
+            PrintClosed();
+        } else if (command == "more") {
+            argumentsAre(0);
+            Engine::Task<void> loading = shop->ClosedShopModel().MoreLoadListAsync();
+            Until([&] { return loading.IsCompleted(); });
+            loading.Result();
+            PrintClosed();
+        } else if (command == "like") {
+            argumentsAre(2);
+            if (words[2] != "on" && words[2] != "off") throw UsageError{"like takes SHOP on|off: " + words[2]};
+            const auto detail = shop->GetShopDetail(words[1]);
+            if (!detail || !detail->likeModel) throw UsageError{"no like toggle for " + words[1] + " (open it with detail)"};
+            detail->likeModel->SetIsOn(words[2] == "on");
+            Settle();
+            PrintLike(*detail);
+        } else if (command == "live") {
+            argumentsAre(0);
+            Print("live " + std::to_string(shop->LiveDetailCount()));
+        } else if (command == "dispose") {
+            argumentsAre(0);
+            shop->Dispose();
+        } else if (command == "wallet") {
             argumentsAre(0);
             Print("wallet " + user.WalletEntity.PaidPrimaryCoin().Value().ToString() + " " +
                   user.WalletEntity.FreePrimaryCoin().Value().ToString());
@@ -261,7 +341,106 @@ private:
     }
 
     void BuildModels() {
+        auto& user = *app->UserModel();
         tutorial = std::make_unique<Tamsine::Tutorial::Model>(app->LocalDbAccessor()->TutorialDataAccessor());
+        Tamsine::INetwork* network = app->Network();
+        const auto* own = user.ProfileEntity.MyselfClientUserModel();
+        shop = std::make_unique<Tamsine::ItemShop::Model>(
+            [network] { return network ? network->Client() : nullptr; }, &app->Master()->Item(),
+            own ? &own->Basic().Avatar() : nullptr, &app->Master()->BannedGiphy(), &user.InventoryEntity,
+            &user.WishEntity, &user.WalletEntity, &user.TicketEntity, &user.ActivityEntity, &tutorial->ShopModel(),
+            [this](const std::string& text) { Print("message " + text); });
+    }
+
+    void RunList() {
+        Engine::Task<void> loading = shop->LoadListAsync();
+        Until([&] { return loading.IsCompleted(); });
+        loading.Result();
+        const auto shops = shop->ShopList().Value();
+        Print("list " + std::to_string(shops.size()) + " closed=" + TextOfBool(shop->ExsistClosedShop()));
+        for (const auto& entry : shops)
+            Print("shop " + entry->shopId + " rental=" + TextOfBool(entry->isRentalTutorial) +
+                  " wish=" + TextOfBool(entry->hasWishItem.Value()));
+    }
+
+    void RunDetail(const std::string& shopId, bool force) {
+        Engine::Task<std::pair<Tamsine::ItemShop::Model::DetailResult, std::shared_ptr<Tamsine::ItemShop::DetailData>>>
+            loading = shop->LoadGachaDetailAsync(shopId, force);
+        Until([&] { return loading.IsCompleted(); });
+        // Only the model keeps the detail past this line.
+        const auto [result, detail] = loading.Result();
+        Print("detail " + pb::GetShopDetailResponse::ResultType_Name(result));
+        if (!detail) return;
+        Print("rows " + std::to_string(detail->avatarDataList.size()) + " " + std::to_string(detail->roomDataList.size()) +
+              " all=" + std::to_string(detail->allItemCount) +
+              " owned=" + std::to_string(detail->allOwnedItemCountRp().Value()));
+        const auto& gauge = detail->spinGaugeBonusData;
+        Print(std::string("gauge enable=") + TextOfBool(gauge.isEnable()) + " cur=" + TenthsText(gauge.CurrentCount()) +
+              " prev=" + TenthsText(gauge.PreviousCount()) + " max=" + TenthsText(gauge.maxCount()) +
+              " reward=" + TextOfBool(gauge.HasReward()) + " bonus=" + TextOfBool(gauge.hasBonus()) +
+              " rate=" + TenthsText(gauge.bonusRate()));
+        Print(std::string("closed ") + TextOfBool(detail->IsShopClosed()));
+        Print("models " + std::to_string(detail->modelList.size()));
+        PrintLike(*detail);
+    }
+
+    void PrintLike(const Tamsine::ItemShop::DetailData& detail) {
+        const bool on = detail.likeModel && detail.likeModel->IsOn().Value();
+        Print(std::string("like ") + (on ? "on " : "off ") + std::to_string(detail.likeCount.Value()));
+    }
+
+    void RunSlots(const std::string& shopId) {
+        const auto detail = shop->GetShopDetail(shopId);
+        if (!detail) {
+            Print("slots none");
+            return;
+        }
+        for (const auto* rows : {&detail->avatarDataList, &detail->roomDataList})
+            for (const auto& row : *rows)
+                for (std::size_t i = 0; i < row.itemGroupData.size(); ++i) {
+                    std::vector<std::string> ids;
+                    std::vector<std::string> counts;
+                    for (const auto& item : row.itemGroupData[i].UserItemData()) {
+                        const auto record = item->UserItemData().Value();
+                        ids.push_back(record ? ItemIdOf(record->Master) : "?");
+                        counts.push_back(std::to_string(record ? record->Count.Value() : -1));
+                    }
+                    Print("slot " + pb::ItemRarity::Enum_Name(row.rarity) + " " + std::to_string(i) + " ids=" +
+                          Joined(ids) + " counts=" + Joined(counts));
+                }
+    }
+
+    void RunDraw(const std::vector<std::string>& words) {
+        const std::string kind = words.size() > 1 ? words[1] : std::string();
+        std::optional<Engine::Task<Tamsine::ItemShop::Model::Draw>> drawing;
+        if (kind == "coin" && words.size() == 5) {
+            drawing.emplace(shop->SpinGachaByPrimaryCoin(words[2], words[3], ParseCount(words[4], "draw coin")));
+        } else if (kind == "ticket" && words.size() == 6) {
+            drawing.emplace(shop->SpinGachaByTicket(words[2], words[3], ParseTicketType(words[4]),
+                                                    ParseCount(words[5], "draw ticket")));
+        } else if (kind == "choice" && words.size() == 7) {
+            drawing.emplace(shop->UseChoiceTicket(words[2], words[3], ParseTicketType(words[4]), words[5],
+                                                  ParseCount(words[6], "draw choice")));
+        } else {
+            throw UsageError{"draw takes coin SHOP SALE PRICE, ticket SHOP SALE TYPE PRICE or choice SHOP SALE TYPE ITEM "
+                             "PRICE (see --help)"};
+        }
+        Until([&] { return drawing->IsCompleted(); });
+        const auto& [groups, result] = drawing->Result();
+        Print("draw " + pb::ShopPurchaseResponse::ResultType_Name(result));
+        if (!groups) return;
+        for (const auto& group : *groups) {
+            std::vector<std::string> ids;
+            for (const auto& item : group.Items()) ids.push_back(ItemIdOf(item.Master));
+            Print("group " + Joined(ids));
+        }
+    }
+
+    void PrintClosed() {
+        auto& closed = shop->ClosedShopModel();
+        std::vector<std::string> ids;
+        for (const auto& entry : closed.ShopList().Value()) ids.push_back(entry->shopId);
+        Print("closed " + std::to_string(ids.size()) + " hasnext=" + TextOfBool(closed.HasNext()) + " ids=" + Joined(ids));
     }
 
     void Print(const std::string& line) {
@@ -329,6 +508,7 @@ private:
     Engine::ObjectRef<Engine::GameObject> root;
     std::unique_ptr<Tamsine::ApplicationOperator> app;
     std::unique_ptr<Tamsine::Tutorial::Model> tutorial;
+    std::unique_ptr<Tamsine::ItemShop::Model> shop;
     std::size_t callsSeen = 0;
 };
 
