@@ -28,24 +28,31 @@ std::shared_ptr<const Brivel::Net::RequestArgs> QuietArgs(Engine::CancellationTo
 }  // namespace
 
 LikeToggleFactory::LikeToggleFactory(ClientGetter getClient, MessageCallback onMessage)
-    : getClient(std::move(getClient)), onMessage(std::move(onMessage)) {}
+    : state(std::make_shared<const State>(State{std::move(getClient), std::move(onMessage)})) {}
 
 std::shared_ptr<IToggleModel> LikeToggleFactory::CreateLikeModel(const std::string& postId,
                                                                  pb::PostOrigin::Enum postOrigin, bool isLike,
                                                                  std::function<void()> onExecuteLike,
                                                                  CancelSource allCancelSource) const {
-    // The toggle keeps its own copy of the factory's two fields, so it outlives the factory safely.
-    const LikeToggleFactory factory = *this;
+    std::weak_ptr<const State> weak = state;
+    const auto clientOf = [weak]() -> std::shared_ptr<Brivel::Net::IGrpcClient> {
+        const auto alive = weak.lock();
+        return alive && alive->getClient ? alive->getClient() : nullptr;
+    };
+    const auto report = [weak](const std::string& text) {
+        const auto alive = weak.lock();
+        if (alive && alive->onMessage) alive->onMessage(text);
+    };
     return std::make_shared<LikeToggle>(
         isLike,
-        [factory, postId, postOrigin, onExecuteLike, allCancelSource](Engine::CancellationToken token) {
+        [clientOf, postId, postOrigin, onExecuteLike, allCancelSource](Engine::CancellationToken token) {
             auto link = OpenTryLinkCancellationTokenSource(std::move(token), allCancelSource);
-            auto request = factory.RequestLike(postId, postOrigin, onExecuteLike, link.token);
+            auto request = SendLike(clientOf(), postId, postOrigin, onExecuteLike, link.token);
             return HoldWhileRunning(std::move(link), std::move(request));
         },
-        [factory, postId, allCancelSource](Engine::CancellationToken token) {
+        [clientOf, postId, allCancelSource](Engine::CancellationToken token) {
             auto link = OpenTryLinkCancellationTokenSource(std::move(token), allCancelSource);
-            auto request = factory.RequestUnlike(postId, link.token);
+            auto request = SendUnlike(clientOf(), postId, link.token);
             return HoldWhileRunning(std::move(link), std::move(request));
         },
         [](const std::shared_ptr<pb::LikeToPostResponse>& response) {
@@ -54,8 +61,8 @@ std::shared_ptr<IToggleModel> LikeToggleFactory::CreateLikeModel(const std::stri
         [](const std::shared_ptr<pb::UnlikeToPostResponse>& response) {
             return response && response->result() == pb::UnlikeToPostResponse::SUCCESS;
         },
-        [factory](const std::shared_ptr<pb::LikeToPostResponse>& response) { factory.OnLikeFailed(response); },
-        [factory](const std::shared_ptr<pb::UnlikeToPostResponse>& response) { factory.OnUnlikeFailed(response); },
+        [report](const std::shared_ptr<pb::LikeToPostResponse>& response) { report(LikeFailedText(response)); },
+        [report](const std::shared_ptr<pb::UnlikeToPostResponse>& response) { report(UnlikeFailedText(response)); },
         [] {}, [] {}, true);
 }
 
@@ -63,7 +70,18 @@ Engine::Task<RpcResult<pb::LikeToPostResponse>> LikeToggleFactory::RequestLike(s
                                                                                pb::PostOrigin::Enum postOrigin,
                                                                                std::function<void()> onExecuteLike,
                                                                                Engine::CancellationToken token) const {
-    auto client = getClient ? getClient() : nullptr;
+    return SendLike(state->getClient ? state->getClient() : nullptr, std::move(postId), postOrigin,
+                    std::move(onExecuteLike), std::move(token));
+}
+
+Engine::Task<RpcResult<pb::UnlikeToPostResponse>> LikeToggleFactory::RequestUnlike(std::string postId,
+                                                                                   Engine::CancellationToken token) const {
+    return SendUnlike(state->getClient ? state->getClient() : nullptr, std::move(postId), std::move(token));
+}
+
+Engine::Task<RpcResult<pb::LikeToPostResponse>> LikeToggleFactory::SendLike(
+    std::shared_ptr<Brivel::Net::IGrpcClient> client, std::string postId, pb::PostOrigin::Enum postOrigin,
+    std::function<void()> onExecuteLike, Engine::CancellationToken token) {
     if (!client) co_return RpcResult<pb::LikeToPostResponse>(Brivel::Net::GrpcClientException::CreateNotReachable());
     if (onExecuteLike) onExecuteLike();
     pb::LikeToPostRequest request;
@@ -74,9 +92,8 @@ Engine::Task<RpcResult<pb::LikeToPostResponse>> LikeToggleFactory::RequestLike(s
     co_return co_await sending;
 }
 
-Engine::Task<RpcResult<pb::UnlikeToPostResponse>> LikeToggleFactory::RequestUnlike(std::string postId,
-                                                                                   Engine::CancellationToken token) const {
-    auto client = getClient ? getClient() : nullptr;
+Engine::Task<RpcResult<pb::UnlikeToPostResponse>> LikeToggleFactory::SendUnlike(
+    std::shared_ptr<Brivel::Net::IGrpcClient> client, std::string postId, Engine::CancellationToken token) {
     if (!client) co_return RpcResult<pb::UnlikeToPostResponse>(Brivel::Net::GrpcClientException::CreateNotReachable());
     pb::UnlikeToPostRequest request;
     request.set_post_id(postId);
@@ -86,11 +103,11 @@ Engine::Task<RpcResult<pb::UnlikeToPostResponse>> LikeToggleFactory::RequestUnli
 }
 
 void LikeToggleFactory::OnLikeFailed(const std::shared_ptr<pb::LikeToPostResponse>& response) const {
-    if (onMessage) onMessage(LikeFailedText(response));
+    if (state->onMessage) state->onMessage(LikeFailedText(response));
 }
 
 void LikeToggleFactory::OnUnlikeFailed(const std::shared_ptr<pb::UnlikeToPostResponse>& response) const {
-    if (onMessage) onMessage(UnlikeFailedText(response));
+    if (state->onMessage) state->onMessage(UnlikeFailedText(response));
 }
 
 std::string LikeToggleFactory::LikeFailedText(const std::shared_ptr<pb::LikeToPostResponse>& response) {

@@ -19,7 +19,8 @@ namespace Tamsine::ItemShop {
 // Makes the like toggles of model posts: an optimistic on/off whose on-request likes the post and
 // whose off-request takes the like back, without loading indicator, retries or the global error
 // dialog. A refused or failed request flips the toggle back and sends a short text to the message
-// callback. The toggles keep nothing of the factory alive. Main thread only.
+// callback. The toggles keep nothing of the factory alive: once the factory (and every copy of it)
+// is gone, their requests fail as not reachable and their failures stay silent. Main thread only.
 class LikeToggleFactory {
 public:
     // Asked anew before every request; null while there is no server connection.
@@ -61,8 +62,17 @@ public:
                                                                  const CancelSource& allCancelSource);
 
 private:
-    ClientGetter getClient;
-    MessageCallback onMessage;
+    struct State {
+        ClientGetter getClient;
+        MessageCallback onMessage;
+    };
+    static Engine::Task<Brivel::Net::RpcResult<pb::LikeToPostResponse>> SendLike(
+        std::shared_ptr<Brivel::Net::IGrpcClient> client, std::string postId, pb::PostOrigin::Enum postOrigin,
+        std::function<void()> onExecuteLike, Engine::CancellationToken token);
+    static Engine::Task<Brivel::Net::RpcResult<pb::UnlikeToPostResponse>> SendUnlike(
+        std::shared_ptr<Brivel::Net::IGrpcClient> client, std::string postId, Engine::CancellationToken token);
+
+    std::shared_ptr<const State> state;
 };
 
 }  // namespace Tamsine::ItemShop

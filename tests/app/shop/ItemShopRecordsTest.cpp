@@ -271,6 +271,27 @@ TEST_F(ItemShopRecordsTest, OwnedCountFollowsRecordsRepublishedAfterAGrant) {
     watch.Dispose();
 }
 
+TEST_F(ItemShopRecordsTest, ADetailDestroyedByItsOwnedCountsListenerEndsCleanly) {
+    pb::ShopDetail info;
+    AddSlot(AddRow(info.mutable_avatar_rarity_list(), pb::ItemRarity::SR, "1%"), {"A", "B"});
+    auto detail = Build(info);
+    // A screen still holds the item when the detail goes.
+    const auto item = detail->avatarDataList[0].itemGroupData[0].GetItem(0);
+    int seen = 0;
+    const auto watch = detail->allOwnedItemCountRp().Skip(1).Subscribe([&](std::int32_t owned) {
+        seen = owned;
+        detail.reset();
+    });
+    inventory.Upsert("A", 1);
+    item->UpdateItemData(inventory.GetOrDefault("A"));
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(detail, nullptr);
+    // The item outlives its detail and no longer counts anywhere.
+    item->UpdateItemData(inventory.GetOrDefault("A"));
+    EXPECT_EQ(item->UserItemData().Value()->Count.Value(), 1);
+    watch.Dispose();
+}
+
 TEST_F(ItemShopRecordsTest, WishFlagsAreTheSharedOnesAndNewItemsGetANotWishedToggle) {
     const auto wished = wishes.AddWishInfoReturnReactiveProperty("A", true);
     pb::ShopDetail info;
