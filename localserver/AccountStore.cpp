@@ -1,6 +1,7 @@
 #include "localserver/AccountStore.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "localserver/TokenIssuer.h"
 
@@ -472,6 +473,34 @@ std::vector<std::string> AccountStore::GrantItems(const std::string& uid, const 
         added.push_back(id);
     }
     return added;
+}
+
+bool AccountStore::EditPurse(const std::string& uid, const std::function<void(Purse&)>& edit) {
+    std::lock_guard lock(mutex_);
+    const auto found = accounts_.find(uid);
+    if (found == accounts_.end()) return false;
+    auto& account = found->second;
+    auto& seeded = account.seededSignIn;
+    Purse purse{seeded ? *seeded->mutable_wallet() : account.wallet,
+                seeded ? *seeded->mutable_ticket_book() : account.tickets, account.items};
+    edit(purse);
+    return true;
+}
+
+void AccountStore::AddOwnedItems(std::vector<pb::OwnedItem>& items, const std::vector<std::string>& itemIds,
+                                 std::int64_t nowMs) {
+    for (const auto& id : itemIds) {
+        const auto owned = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.id() == id; });
+        if (owned == items.end()) {
+            pb::OwnedItem item;
+            item.set_id(id);
+            item.set_count(1);
+            item.set_acquisition_time(nowMs);
+            items.push_back(std::move(item));
+        } else if (owned->count() < std::numeric_limits<std::int32_t>::max()) {
+            owned->set_count(std::max(owned->count(), 0) + 1);
+        }
+    }
 }
 
 std::vector<pb::UserAvatarInfo> AccountStore::SaveAvatarOutfits(const std::string& uid,

@@ -181,6 +181,19 @@ public:
     // Adds one of each item the account does not own yet; answers the ids added.
     std::vector<std::string> GrantItems(const std::string& uid, const std::vector<std::string>& itemIds,
                                         std::int64_t nowMs);
+    // What a purchase spends and gains, edited together under the store's lock: the diamonds and
+    // tickets its sign-ins answer (the seeded answer's, so a later sign-in tells what is left) and
+    // the owned items.
+    struct Purse {
+        pb::Wallet& wallet;
+        pb::ShopTicketBook& tickets;
+        std::vector<pb::OwnedItem>& items;
+    };
+    // Runs `edit` on the account's purse; false (and no call) for an unknown uid.
+    bool EditPurse(const std::string& uid, const std::function<void(Purse&)>& edit);
+    // One more of each id in `items` (a repeated id counts each time; counts stop at the int32
+    // limit); an id not owned yet is acquired at `nowMs`.
+    static void AddOwnedItems(std::vector<pb::OwnedItem>& items, const std::vector<std::string>& itemIds, std::int64_t nowMs);
     // Replaces the outfit, placement and (when not empty) thumbnail of each of the account's avatars
     // named; answers them as stored. Avatars the account lacks are skipped.
     std::vector<pb::UserAvatarInfo> SaveAvatarOutfits(const std::string& uid, const std::vector<pb::UserAvatarInfo>& avatars);
@@ -204,6 +217,9 @@ private:
         std::optional<pb::SignInResponse> seededSignIn;  // its profile lives in `profile`
         bool signInHasProfile = true;
         std::optional<std::vector<pb::EquippedItem>> roomItems;  // once a post saved them
+        // The purse of an account without a seeded answer.
+        pb::Wallet wallet;
+        pb::ShopTicketBook tickets;
     };
     // Call with the lock held.
     Account& Add(const std::string& uid, const std::string& refreshToken);

@@ -33,9 +33,10 @@ class Server;
 // `ngwords` (words no avatar name, hashtag keyword, post caption, comment nor chat text may contain,
 // joined to ServerOptions::ngWords; the chat compares them ignoring letter case), `rental_shops` (entries `id`,
 // `end_time` — Unix ms after which its items are no longer rented, 0 or absent for no end — and
-// `items`: the ids a post may wear without owning them), `shops` (what ShopService.GetShopDetail
-// answers: entries `detail` — a pb.ShopDetail in protobuf's JSON form — and `withdrawn` (bool,
-// default false: a withdrawn shop answers CLOSED), read by ReadShopEntries of ShopFile.h; each
+// `items`: the ids a post may wear without owning them), `shops` (what ShopService answers:
+// entries `detail` — a pb.ShopDetail in protobuf's JSON form —, `summary`, `tickets`, `draws` and
+// `withdrawn` (bool, default false: a withdrawn shop answers CLOSED), read by ReadShopEntries of
+// ShopFile.h; each
 // shop's `rentalItemIdList` may be worn in posts until its `rentalEndTime`, which a shop without
 // one or a withdrawn shop has passed; a shop id may not repeat nor be one of `rental_shops`),
 // `post_rewards` (item ids every NewPost grants), `comments` (pb.Comments in protobuf's JSON form,

@@ -19,6 +19,7 @@
 #include "engine/platform/token/IdentityToken.h"
 #include "proto/auth.grpc.pb.h"
 #include "proto/sandbox.grpc.pb.h"
+#include "proto/shop.grpc.pb.h"
 
 extern char** environ;
 
@@ -207,6 +208,44 @@ TEST(LocalServerProgramTest, SeedsAccountsFromTheSeedFileAndRefusesABadOne) {
     Program missingSeed({"--seed", seedFile.string()});
     ASSERT_TRUE(missingSeed.started());
     EXPECT_EQ(missingSeed.Wait(), 1);
+}
+
+TEST(LocalServerProgramTest, ServesTheShopsOfTheShopsFileAndRefusesABadOne) {
+    const auto stem = fs::temp_directory_path() / ("localserver-shops-" + std::to_string(getpid()));
+    const fs::path seedFile = stem.string() + "-seed.json", shopsFile = stem.string() + ".json";
+    std::ofstream(seedFile) << R"({"accounts": [{"uid": "buyer"}]})";
+    std::ofstream(shopsFile) << R"({"shops": [{"detail": {"shopId": "gacha", "shopName": "Gacha"}}]})";
+    {
+        Program program({"--seed", seedFile.string(), "--shops", shopsFile.string()});
+        ASSERT_TRUE(program.started());
+        const auto line = program.ReadLine(30s);
+        int grpcPort = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "grpc=127.0.0.1:%d", &grpcPort), 1) << line;
+        const auto channel = LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(grpcPort));
+        grpc::ClientContext signInContext;
+        signInContext.set_deadline(std::chrono::system_clock::now() + 10s);
+        pb::SignInRequest request;
+        request.set_uid("buyer");
+        request.set_device_id("device");
+        request.set_sign_in_type(pb::SignInType::GUEST);
+        pb::SignInResponse signIn;
+        ASSERT_TRUE(pb::AuthService::NewStub(channel)->SignIn(&signInContext, request, &signIn).ok());
+        auto context = LocalServerTesting::CallContext(signIn.access_token().token());
+        pb::GetShopListResponse list;
+        ASSERT_TRUE(pb::ShopService::NewStub(channel)->GetShopList(context.get(), {}, &list).ok());
+        ASSERT_EQ(list.shop_list_size(), 1);
+        EXPECT_EQ(list.shop_list(0).shop_name(), "Gacha");
+        EXPECT_EQ(program.StopWith(SIGTERM), 0);
+    }
+    std::ofstream(shopsFile) << R"({"shops": [{"detail": {"shopId": "gacha"}, "colour": "red"}]})";
+    Program badShops({"--shops", shopsFile.string()});
+    ASSERT_TRUE(badShops.started());
+    EXPECT_EQ(badShops.Wait(), 1);
+    fs::remove(shopsFile);
+    fs::remove(seedFile);
+    Program missingShops({"--shops", shopsFile.string()});
+    ASSERT_TRUE(missingShops.started());
+    EXPECT_EQ(missingShops.Wait(), 1);
 }
 
 TEST(LocalServerProgramTest, TheAuthenticationFlagsSetTheServersPolicy) {
