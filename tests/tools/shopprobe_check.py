@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Runs shopprobe scripts against its in-process local server seeded with the account and shops
-fixtures and checks what it prints: ten ticket draws that send the ticket expiring first, and nine
-valid tickets refused with no call; choice tickets that are only expired or missing; the shop
-details with their rows, slots, gauge, end and model posts, the cases that give no detail, the
-cache with and without force and the replaced detail let go; the model post's like toggle with
-the daily limit's text; the shop tutorial record; --now; --help and the bad lines and arguments.
+fixtures and checks what it prints: ten ticket draws whose request carries the ticket that expires
+first, nine valid tickets refused with no call, choice tickets expired, missing and valid; diamond
+draws with an old price, the spending order and a twin prize refreshing both places; the rental
+mark before and after the first draw and once the rental outfit opened; the gauge filled, its
+reward taken once and its bonus ending on the frame clock; the closed shops paged both ways; the
+shop details that can and cannot be shown, the cache with and without force and the replaced
+detail let go; the model post's like toggle with the daily limit's text; --now; --help and the bad
+lines and arguments.
 
     shopprobe_check.py BIN_DIR MASTER_DIR
 """
@@ -24,53 +27,110 @@ START_MS = 1767225600000  # 2026-01-01T00:00:00Z, where the probe's clock starts
 
 SSR_DRAW = "draw ticket open-1 open-1-ssr10 SSR 10"
 SSR_PURCHASE = 'rpc Purchase {"shopId":"open-1","saleId":"open-1-ssr10","price":10,"ticketId":"s-first"}'
-OPEN_1 = ['rpc GetShopDetail {"shopId":"open-1"}', "detail SUCCESS",
-          # The room item (SCENE) sits in the room row although the file lists it beside avatar rows.
-          "rows 2 1 all=5 owned=2",
-          # 25 and 100 tenths, a rate of 15 tenths.
-          "gauge enable=true cur=2.5 prev=2.5 max=10.0 reward=false bonus=false rate=1.5",
-          "closed false", "models 2", "like off 4"]
+COIN_DRAW = "draw coin open-1 open-1-coin 10"
+COIN_PURCHASE = 'rpc Purchase {"shopId":"open-1","saleId":"open-1-coin","price":10}'
+LIST_CALL = "rpc GetShopList {}"
+MODELS_AND_LIKE = ["closed false", "models 2", "like off 4"]
 
-LIKE_LINES = OPEN_1 + ['rpc GetShopDetail {"shopId":"ended-1"}', "detail SUCCESS", "rows 1 0 all=1 owned=0",
-                       "gauge enable=false cur=0.0 prev=0.0 max=0.0 reward=false bonus=false rate=0.0",
-                       "closed true", "models 1", "like off 0",
-                       'rpc LikeToPost {"postId":"post-model-1"}', "like on 5",
-                       'rpc LikeToPost {"postId":"post-model-2"}', "message いいね回数の上限に達しました", "like off 0",
-                       'rpc UnlikeToPost {"postId":"post-model-1"}', "like off 4"]
+
+def gauge(current, previous, reward=False, maximum="10.0", bonus=False, rate="1.5"):
+    return (f"gauge enable=true cur={current} prev={previous} max={maximum} reward={str(reward).lower()} "
+            f"bonus={str(bonus).lower()} rate={rate}")
+
+
+def open_1(owned=2, current="2.5", previous="2.5", reward=False, call=True):
+    """The lines of `detail open-1`: asked of the server, or from the cache."""
+    return ((['rpc GetShopDetail {"shopId":"open-1"}'] if call else []) +
+            ["detail SUCCESS", f"rows 2 1 all=5 owned={owned}", gauge(current, previous, reward)] + MODELS_AND_LIKE)
+
+
+def listed(rental_first, bonus_shop=True):
+    return [LIST_CALL, f"list {3 if bonus_shop else 2} closed=true", f"shop open-1 rental={str(rental_first).lower()} wish=true",
+            "shop nopost rental=false wish=false", "shop bonus-1 rental=false wish=false"]
+
+
+# The prizes of open-1 come in turn: item-004, the twin item-005 and item-009, item-002.
+PRIZES = ["group item-004", "group item-005,item-009", "group item-002"]
+# The room item (SCENE) sits in the room row; the twin slot is owned in part.
+SLOTS = ["slot R 0 ids=item-001 counts=2", "slot R 1 ids=item-005,item-009 counts=1,-1",
+         "slot N 0 ids=item-004 counts=-1", "slot SR 0 ids=item-002 counts=-1"]
+ENDED_1 = ['rpc GetShopDetail {"shopId":"ended-1"}', "detail SUCCESS", "rows 1 0 all=1 owned=0",
+           # A gauge of max 0 reads as disabled; a first post without a like state is not liked.
+           "gauge enable=false cur=0.0 prev=0.0 max=0.0 reward=false bonus=false rate=0.0", "closed true",
+           "models 1", "like off 0"]
+
+
+def bonus_1(owned, current, previous, bonus):
+    return ["detail SUCCESS", f"rows 1 0 all=1 owned={owned}", gauge(current, previous, False, "5.0", bonus, "2.0"),
+            "closed false", "models 1", "like off 0"]
+
 
 CASES = [
-    ("ten valid tickets send the one that expires first; nine give NOT_ENOUGH_CURRENCY with no call",
+    ("ten valid tickets: the request carries the one that expires first, and all ten are spent",
      # s-first ends a minute in and sorts last by id; three more SSR tickets have expired.
-     f"tickets SSR\n{SSR_DRAW}\nadvance 61\ntickets SSR\n{SSR_DRAW}\n",
-     ["tickets SSR 10", SSR_PURCHASE], ["tickets SSR 9", "draw NOT_ENOUGH_CURRENCY"]),
-    ("choice tickets: only expired ones, none of the type, neither asks the server",
-     "draw choice open-1 c1 CHOICE_SR item-001 1\ndraw choice open-1 c1 CHOICE_R item-001 1\n"
-     "draw ticket open-1 s1 N 1\ntickets CHOICE_SR\n",
-     [], ["draw EXPIRED_TICKET", "draw INVALID_TICKET", "draw NOT_ENOUGH_CURRENCY", "tickets CHOICE_SR 0"]),
-    ("a detail: its rows, slots with a twin owned in part, gauge, model posts and like count",
-     "detail open-1\nslots open-1\nslots ended-1\n",
-     [], OPEN_1 + ["slot R 0 ids=item-001 counts=2", "slot R 1 ids=item-005,item-009 counts=1,-1",
-                   "slot N 0 ids=item-004 counts=-1", "slot SR 0 ids=item-002 counts=-1", "slots none"]),
-    ("details that cannot be shown, and an ended shop that can",
-     "detail nopost\ndetail gone\ndetail unknown\ndetail ended-1\nlive\n",
-     [], ['rpc GetShopDetail {"shopId":"nopost"}', "detail NONE", 'rpc GetShopDetail {"shopId":"gone"}',
-          "detail NONE", 'rpc GetShopDetail {"shopId":"unknown"}', "detail NONE",
-          'rpc GetShopDetail {"shopId":"ended-1"}', "detail SUCCESS", "rows 1 0 all=1 owned=0",
-          # A gauge of max 0 reads as disabled; a first post without a like state is not liked.
-          "gauge enable=false cur=0.0 prev=0.0 max=0.0 reward=false bonus=false rate=0.0", "closed true",
-          "models 1", "like off 0", "live 1"]),
+     f"tickets SSR\n{SSR_DRAW}\ntickets SSR\n",
+     ["tickets SSR 10", SSR_PURCHASE, "draw SUCCESS"] + (PRIZES * 4)[:10] + ["tickets SSR 0"]),
+    ("nine valid tickets and three expired: NOT_ENOUGH_CURRENCY with no call",
+     f"advance 61\ntickets SSR\n{SSR_DRAW}\n",
+     ["tickets SSR 9", "draw NOT_ENOUGH_CURRENCY"]),
+    ("choice tickets: only expired ones, none of the type, then a valid one for a chosen item",
+     "draw choice open-1 open-1-choice CHOICE_SR item-001 1\ndraw choice open-1 open-1-choice CHOICE_R item-001 1\n"
+     "draw choice open-1 open-1-choice CHOICE_N item-002 1\ntickets CHOICE_N\npossess item-002\n",
+     ["draw EXPIRED_TICKET", "draw INVALID_TICKET",
+      'rpc Purchase {"shopId":"open-1","saleId":"open-1-choice","price":1,"ticketId":"cn1","itemId":"item-002"}',
+      "draw SUCCESS", "group item-002", "tickets CHOICE_N 0", "possess item-002 1"]),
+    ("diamond draws: an old price changes nothing; free diamonds go first; a twin prize refreshes both places",
+     f"detail open-1\ndraw coin open-1 open-1-coin 9\nwallet\ndetail open-1\n{COIN_DRAW}\nwallet\nslots open-1\n"
+     f"detail open-1\n{COIN_DRAW}\nslots open-1\n",
+     open_1() + ['rpc Purchase {"shopId":"open-1","saleId":"open-1-coin","price":9}', "draw UPDATED_PRICE",
+                 "wallet 100.5 30"] + open_1(call=False) +
+     [COIN_PURCHASE, "draw SUCCESS", PRIZES[0], "wallet 100.5 20"] + SLOTS[:2] + ["slot N 0 ids=item-004 counts=1"] +
+     SLOTS[3:] + open_1(3, "3.5", "2.5", call=False) + [COIN_PURCHASE, "draw SUCCESS", PRIZES[1]] +
+     [SLOTS[0], "slot R 1 ids=item-005,item-009 counts=2,1", "slot N 0 ids=item-004 counts=1", SLOTS[3]]),
+    ("the rental mark: none before a draw, the first rental shop after it, none once the rental outfit opened",
+     f"tutorial\nlist\n{COIN_DRAW}\n{COIN_DRAW}\ntutorial\nlist\nrental-opened\ntutorial\nlist\n",
+     ["tutorial 0 false"] + listed(False) + [COIN_PURCHASE, "draw SUCCESS", PRIZES[0], COIN_PURCHASE, "draw SUCCESS",
+                                             PRIZES[1], "tutorial 1 false"] + listed(True) +
+     ["tutorial 1 true"] + listed(False)),
+    ("the gauge's reward: none without a cached detail, filled by ten draws, taken once",
+     f"reward open-1 item-001\ndetail open-1\n{SSR_DRAW}\ndetail open-1\nreward open-1 item-001\ndetail open-1\n"
+     "reward open-1 item-001\n",
+     ["reward FAILED none 0"] + open_1() + [SSR_PURCHASE, "draw SUCCESS"] + (PRIZES * 4)[:10] +
+     open_1(5, "10.0", "2.5", True, call=False) +
+     ['rpc ReceiveSpinGaugeReward {"shopId":"open-1","itemId":"item-001","shopSchId":"sch-open-1"}',
+      "reward SUCCESS item-001 3"] + open_1(5, "0.0", "10.0", call=False) +
+     ['rpc ReceiveSpinGaugeReward {"shopId":"open-1","itemId":"item-001","shopSchId":"sch-open-1"}',
+      "reward FAILED none 0"]),
+    ("the gauge's bonus doubles a draw's share until it ends on the frame clock",
+     "detail bonus-1\ndraw coin bonus-1 bonus-1-coin 5\ndetail bonus-1\nadvance 3\ndetail bonus-1\n"
+     "draw coin bonus-1 bonus-1-coin 5\ndetail bonus-1\n",
+     ['rpc GetShopDetail {"shopId":"bonus-1"}'] + bonus_1(0, "0.0", "0.0", True) +
+     ['rpc Purchase {"shopId":"bonus-1","saleId":"bonus-1-coin","price":5}', "draw SUCCESS", "group item-016"] +
+     bonus_1(1, "2.0", "0.0", True) + bonus_1(1, "2.0", "0.0", False) +
+     ['rpc Purchase {"shopId":"bonus-1","saleId":"bonus-1-coin","price":5}', "draw SUCCESS", "group item-016"] +
+     bonus_1(1, "3.0", "2.0", False)),
+    ("the closed shops: newest end first in pages of two, no call past the last, then oldest first",
+     "closed DESC\nmore\nmore\nclosed ASC\n",
+     ['rpc GetClosedShopList {"sortType":"DESC"}', "closed 2 hasnext=true ids=ended-1,ended-3",
+      'rpc GetClosedShopList {"offsetId":"ended-3","sortType":"DESC"}',
+      "closed 3 hasnext=false ids=ended-1,ended-3,ended-2", "closed 3 hasnext=false ids=ended-1,ended-3,ended-2",
+      'rpc GetClosedShopList {"sortType":"ASC"}', "closed 2 hasnext=true ids=ended-2,ended-3"]),
+    ("a detail's slots, and details that cannot be shown beside an ended shop that can",
+     "detail open-1\nslots open-1\nslots ended-1\ndetail nopost\ndetail gone\ndetail unknown\ndetail ended-1\nlive\n",
+     open_1() + SLOTS + ["slots none", 'rpc GetShopDetail {"shopId":"nopost"}', "detail NONE",
+                         'rpc GetShopDetail {"shopId":"gone"}', "detail NONE", 'rpc GetShopDetail {"shopId":"unknown"}',
+                         "detail NONE"] + ENDED_1 + ["live 2"]),
     ("the cache: no call without force, a new detail with it; the replaced one goes once let go",
-     "detail open-1\ndetail open-1\nlive\ndetail open-1 force\nlive\ndispose\nlive\ndetail open-1\n",
-     [], OPEN_1 + ["detail SUCCESS", "rows 2 1 all=5 owned=2",
-                   "gauge enable=true cur=2.5 prev=2.5 max=10.0 reward=false bonus=false rate=1.5",
-                   "closed false", "models 2", "like off 4", "live 1"] + OPEN_1 +
-     ["live 1", "live 0", "detail NONE"]),
+     "detail open-1\ndetail open-1\nlive\ndetail open-1 force\nlive\ndispose\nlive\ndetail open-1\nlist\n",
+     open_1() + open_1(call=False) + ["live 1"] + open_1() + ["live 1", "live 0", "detail NONE", "list 0 closed=false"]),
     ("the like toggle: a like, the daily limit's text and the toggle back, an unlike",
      "detail open-1\ndetail ended-1\nlike open-1 on\nlike ended-1 on\nlike open-1 off\n",
-     [], LIKE_LINES),
-    ("the shop tutorial record: no draw yet, then the rental outfit opened",
-     "tutorial\nrental-opened\ntutorial\nwallet\npossess item-001\npossess item-004\n",
-     [], ["tutorial 0 false", "tutorial 0 true", "wallet 100.5 30", "possess item-001 2", "possess item-004 -1"]),
+     open_1() + ENDED_1 + ['rpc LikeToPost {"postId":"post-model-1"}', "like on 5",
+                           'rpc LikeToPost {"postId":"post-model-2"}', "message いいね回数の上限に達しました", "like off 0",
+                           'rpc UnlikeToPost {"postId":"post-model-1"}', "like off 4"]),
+    ("the wallet and owned counts as signed in",
+     "wallet\npossess item-001\npossess item-004\n",
+     ["wallet 100.5 30", "possess item-001 2", "possess item-004 -1"]),
 ]
 
 BAD = ["bogus", "list now", "detail", "detail open-1 now", "slots", "draw", "draw coin open-1 s", "draw coin open-1 s -1",
@@ -96,21 +156,16 @@ def lines_of(probe, arguments, script, what):
 
 
 def check_cases(probe, base):
-    for name, script, head, tail in CASES:
+    for name, script, expected in CASES:
         lines = lines_of(probe, base, script, name)
-        if head and lines[:len(head)] != head:
-            fail(f"{name}: printed {lines}, expected it to start {head}")
-        if lines[len(lines) - len(tail):] != tail or len(lines) < len(head) + len(tail):
-            fail(f"{name}: printed {lines}, expected it to end {tail}")
-        # What the refused draws print comes with no purchase sent.
-        if name.startswith("ten valid") and sum(line.startswith("rpc Purchase") for line in lines) != 1:
-            fail(f"{name}: nine valid tickets still sent a purchase: {lines}")
+        if lines != expected:
+            fail(f"{name}: printed\n" + "\n".join(lines) + "\nexpected\n" + "\n".join(expected))
 
 
 def check_now(probe, base):
     # Two minutes in, the ticket that ends first has ended: the next one goes.
     lines = lines_of(probe, base + ["--now", str(START_MS + 120000)], f"tickets SSR\n{SSR_DRAW}\n", "--now")
-    if lines[0] != "tickets SSR 9" or lines[1:] != ["draw NOT_ENOUGH_CURRENCY"]:
+    if lines != ["tickets SSR 9", "draw NOT_ENOUGH_CURRENCY"]:
         fail(f"--now two minutes in printed {lines}")
 
 

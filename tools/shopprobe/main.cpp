@@ -10,13 +10,11 @@
 // remains. Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a malformed line.
 
 #include <google/protobuf/util/json_util.h>
-#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -56,7 +54,6 @@
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
-#include "localserver/ShopFile.h"
 #include "localserver/ShopStore.h"
 #include "tools/LoopbackApplication.h"
 #include "tools/LoopbackConfiguration.h"
@@ -163,37 +160,6 @@ std::int64_t WallTicksOf(std::int64_t unixMilliseconds) {
     return Engine::Clocks::UnixEpochTicks + unixMilliseconds * (Engine::Clocks::TicksPerSecond / 1000);
 }
 
-// Puts the shops of a shops file ({"shops": [ENTRY, ...], ...}) on the server.
-void SeedShopsFile(LocalServer::Server& server, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError{"cannot read the shops file " + path};
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& error) {
-        throw UsageError{path + ": not JSON: " + error.what()};
-    }
-    if (!document.is_object() || !document.contains("shops") || !document["shops"].is_array())
-        throw UsageError{path + ": needs an object with a shops array"};
-    nlohmann::json entries = nlohmann::json::array();
-    for (const auto& shop : document["shops"]) {
-        nlohmann::json entry = nlohmann::json::object();
-        if (shop.is_object()) {
-            if (shop.contains("detail")) entry["detail"] = shop["detail"];
-            if (shop.contains("withdrawn")) entry["withdrawn"] = shop["withdrawn"];
-        }
-        entries.push_back(std::move(entry));
-    }
-    try {
-        LocalServer::ShopStore::Install(server.shops(), server.posts(), LocalServer::ReadShopEntries(entries, "shops"),
-                                        "shops");
-    } catch (const std::runtime_error& error) {
-        throw UsageError{path + ": " + error.what()};
-    }
-}
-
 // The calls whose requests the probe prints: the shop service's and the two like calls.
 bool IsShownCall(const std::string& path) {
     return path.starts_with("/pb.ShopService/") || path == "/pb.PostService/LikeToPost" ||
@@ -217,7 +183,11 @@ public:
             throw UsageError{error.what()};
         }
         if (uids.empty()) throw UsageError{"the seed has no account to sign in: " + arguments.seedFile};
-        SeedShopsFile(*server, arguments.shopsFile);
+        try {
+            LocalServer::ShopStore::InstallFile(server->shops(), server->posts(), arguments.shopsFile);
+        } catch (const std::runtime_error& error) {
+            throw UsageError{error.what()};
+        }
 
         configuration = Tools::LoopbackConfiguration(*server);
         app = Tools::StartApplication(root, configuration, unaryCalls);
