@@ -16,6 +16,7 @@ import os
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 from socialprobe_lines import fail
@@ -138,7 +139,7 @@ BAD = ["bogus", "list now", "detail", "detail open-1 now", "slots", "draw", "dra
        "draw ticket open-1 s NONE 1", "draw choice open-1 s CHOICE_R 1", "draw gift open-1 s 1", "reward open-1",
        "closed", "closed SIDEWAYS", "more now", "like open-1", "like open-1 maybe", "like unopened on", "wallet now",
        "tickets", "tickets XX", "possess", "tutorial now", "rental-opened now", "live now", "advance",
-       "advance -1", "advance x", "dispose now"]
+       "advance -1", "advance x", "advance 601", "dispose now"]
 
 
 def run(probe, arguments, script, folder):
@@ -155,9 +156,14 @@ def lines_of(probe, arguments, script, what):
     return [line for line in result.stdout.splitlines() if line]
 
 
+# Each run is a process of its own with its own data folder; a few at a time.
+WORKERS = 3
+
+
 def check_cases(probe, base):
-    for name, script, expected in CASES:
-        lines = lines_of(probe, base, script, name)
+    with ThreadPoolExecutor(WORKERS) as pool:
+        printed = list(pool.map(lambda case: lines_of(probe, base, case[1], case[0]), CASES))
+    for (name, _, expected), lines in zip(CASES, printed):
         if lines != expected:
             fail(f"{name}: printed\n" + "\n".join(lines) + "\nexpected\n" + "\n".join(expected))
 
@@ -170,8 +176,13 @@ def check_now(probe, base):
 
 
 def check_bad(probe, base, folder):
-    for line in BAD:
-        result = run(probe, base, "# a comment\n\nwallet\n" + line + "\nwallet\n", folder)
+    def run_bad(line):
+        with tempfile.TemporaryDirectory() as own:
+            return run(probe, base, "# a comment\n\nwallet\n" + line + "\nwallet\n", own)
+
+    with ThreadPoolExecutor(WORKERS) as pool:
+        results = list(pool.map(run_bad, BAD))
+    for line, result in zip(BAD, results):
         errors = result.stderr.strip().splitlines()
         printed = [text for text in result.stdout.splitlines() if text]
         if result.returncode != 2 or len(errors) != 1 or "line 4" not in errors[0] or printed != ["wallet 100.5 30"]:

@@ -90,7 +90,7 @@ constexpr const char* Usage =
     "  tutorial                      -> tutorial SPIN RENTAL\n"
     "  rental-opened                 marks the rental outfit as opened from a shop\n"
     "  live                          -> live N (shop details not yet disposed)\n"
-    "  advance SECONDS               frames of 1/60 s\n"
+    "  advance SECONDS               frames of 1/60 s, up to 600 seconds\n"
     "  dispose                       disposes the item shop model\n"
     "Events: rpc METHOD JSON for each shop or like call the server receives (the request in\n"
     "protobuf JSON), message TEXT for each text sent to the model's message sink.\n"
@@ -101,6 +101,7 @@ constexpr const char* Usage =
 constexpr int SettleFrameLimit = 3000;
 constexpr double FrameSeconds = 1.0 / 60;
 constexpr double DrainWaitSeconds = 5;
+constexpr double MaxAdvanceSeconds = 600;
 // 9999-12-31T23:59:59.999Z: the clock reads no later instant.
 constexpr std::int64_t LatestMilliseconds = 253402300799999LL;
 
@@ -280,8 +281,9 @@ public:
             tutorial->ShopModel().SetOpenRentalPostCreateOnce();
         } else if (command == "advance") {
             argumentsAre(1);
-            const auto seconds = Tools::ScriptNumber(words[1], 86400);
-            if (!seconds) throw UsageError{"advance takes seconds from 0 to a day: " + words[1]};
+            // Every second of it runs as frames, so the timers tick as in the app.
+            const auto seconds = Tools::ScriptNumber(words[1], MaxAdvanceSeconds);
+            if (!seconds) throw UsageError{"advance takes seconds from 0 to 600: " + words[1]};
             const auto frames = static_cast<long>(std::llround(*seconds / FrameSeconds));
             for (long frame = 0; frame < frames; ++frame) Frame();
         } else {
