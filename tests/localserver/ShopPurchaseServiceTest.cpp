@@ -5,6 +5,7 @@
 
 #include <grpcpp/grpcpp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LocalServerFixture.h"
@@ -239,6 +241,33 @@ TEST_F(ShopPurchaseTest, TicketsAreSpentFromTheOneSentThenSoonestExpiry) {
     EXPECT_EQ(Buy("gacha", "sr3", 3, "sr_3h").result(), Bought::NOT_ENOUGH_CURRENCY);
     // The "other" account's own ticket is its own to spend.
     EXPECT_EQ(Buy("gacha", "sr3", 3, "theirs", "", "other").result(), Bought::NOT_ENOUGH_CURRENCY);
+}
+
+// Purchases sent at once are judged one after the other: four valid tickets pay for one draw of three.
+TEST_F(ShopPurchaseTest, PurchasesAtOnceNeverSpendATicketTwice) {
+    const std::vector<std::string> sent{"sr_1h", "sr_2h", "sr_3h", "sr_4h"};
+    std::vector<Bought::ResultType> results(sent.size());
+    std::vector<std::string> tokens;
+    for (std::size_t i = 0; i < sent.size(); ++i) tokens.push_back(TokenOf("buyer"));
+    std::vector<std::thread> buyers;
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        buyers.emplace_back([&, i] {
+            pb::ShopPurchaseRequest request;
+            request.set_shop_id("gacha");
+            request.set_sale_id("sr3");
+            request.set_price(3);
+            request.set_ticket_id(sent[i]);
+            Bought reply;
+            auto context = LocalServerTesting::CallContext(tokens[i]);
+            if (shops->Purchase(context.get(), request, &reply).ok()) results[i] = reply.result();
+        });
+    for (auto& buyer : buyers) buyer.join();
+    EXPECT_EQ(std::count(results.begin(), results.end(), Bought::SUCCESS), 1);
+    for (const auto result : results)
+        EXPECT_TRUE(result == Bought::SUCCESS || result == Bought::NOT_ENOUGH_CURRENCY || result == Bought::INVALID_TICKET)
+            << result;
+    EXPECT_EQ(TicketIds(SignInOf("buyer").ticket_book()).size(), 5u);
+    EXPECT_EQ(Owned().size(), 1u);
 }
 
 TEST_F(ShopPurchaseTest, AChoiceTicketGivesTheChosenPrizeWholeAndExpiresWithTime) {
