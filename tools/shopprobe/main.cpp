@@ -151,9 +151,9 @@ std::string TenthsText(float value) {
 // The id of an item record: its master row's; "?" for an item the master lacks.
 std::string ItemIdOf(const Tamsine::UserItemData::MasterData& master) { return master ? master->ItemId() : "?"; }
 
-std::string Joined(const std::vector<std::string>& parts) {
+std::string Joined(const std::vector<std::string>& texts) {
     std::string out;
-    for (const auto& part : parts) out += (out.empty() ? "" : ",") + part;
+    for (const auto& text : texts) out += (out.empty() ? "" : ",") + text;
     return out;
 }
 
