@@ -137,6 +137,18 @@ pb::ShopTicketType::Enum ParseTicketType(const std::string& text) {
     return type;
 }
 
+// A text on one line: each line break becomes a backslash and an n.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c != '\r')
+            out.push_back(c);
+    }
+    return out;
+}
+
 const char* TextOfBool(bool value) { return value ? "true" : "false"; }
 
 // One decimal, as the gauge line shows its floats.
@@ -321,7 +333,7 @@ private:
             [network] { return network ? network->Client() : nullptr; }, &app->Master()->Item(),
             own ? &own->Basic().Avatar() : nullptr, &app->Master()->BannedGiphy(), &user.InventoryEntity,
             &user.WishEntity, &user.WalletEntity, &user.TicketEntity, &user.ActivityEntity, &tutorial->ShopModel(),
-            [this](const std::string& text) { Print("message " + text); });
+            [this](const std::string& text) { Print("message " + OneLine(text)); });
     }
 
     void RunList() {
