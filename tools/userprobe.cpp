@@ -65,6 +65,7 @@
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
 #include "tools/LoopbackApplication.h"
+#include "tools/LoopbackFrames.h"
 #include "tools/UnaryCallCounter.h"
 
 namespace {
@@ -110,9 +111,7 @@ constexpr const char* Usage =
     "Blank lines and lines starting with # are skipped. Exit 0 done, 1 the app failed, 2 a bad\n"
     "argument or line.\n";
 
-constexpr int SettleFrameLimit = 3000;
-constexpr double FrameSeconds = 1.0 / 60;
-constexpr double DrainWaitSeconds = 5;
+constexpr double FrameSeconds = Tools::LoopbackFrames::FrameSeconds;
 
 struct UsageError {
     std::string message;
@@ -491,41 +490,14 @@ private:
         }
     }
 
-    void SyncServerClock() {
-        serverClock->SetUnixMilliseconds((Engine::Clocks::WallTicks() - Engine::Clocks::UnixEpochTicks) /
-                                         (Engine::Clocks::TicksPerSecond / 1000));
-    }
-
-    bool Idle() const { return unaryCalls.Live() == 0 && Engine::MainThread::PendingCount() == 0; }
-
-    // One frame of 1/60 s, after waiting (at most 5 s) until no unary call is in flight and the
-    // posted work is drained.
-    void Frame() {
-        clock.PumpUntil([this] { return Idle(); }, DrainWaitSeconds);
-        clock.Advance(FrameSeconds);
-        SyncServerClock();
-        Poll();
-    }
-
-    // Frames until `done`. Past the frame limit game time stands still and only the machine's own
-    // work is waited for (a loopback stream on a loaded machine), for at most a minute.
+    void SyncServerClock() { pump.SyncServerClock(); }
+    bool Idle() const { return pump.Idle(); }
+    void Frame() { pump.Frame(); }
     template <class Done>
     void Until(Done done, const char* what = "the command did not finish") {
-        for (int i = 0; !done() && i < SettleFrameLimit; ++i) Frame();
-        if (done()) return;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= giveUp) throw Engine::InvalidOperationException(what);
-            clock.PumpUntil(done, 0.05);
-            Poll();
-        }
+        pump.Until(done, what);
     }
-
-    void Settle() {
-        Frame();
-        for (int i = 0; i < SettleFrameLimit && !Idle(); ++i) Frame();
-        Poll();
-    }
+    void Settle() { pump.Settle(); }
 
     void Poll() {
         CatchUp();
@@ -546,6 +518,7 @@ private:
     std::shared_ptr<LocalServer::ManualServerClock> serverClock = std::make_shared<LocalServer::ManualServerClock>();
     std::unique_ptr<LocalServer::Server> server;
     Tools::UnaryCallCounter unaryCalls;
+    Tools::LoopbackFrames pump{clock, unaryCalls, serverClock, [this] { Poll(); }};
     Tamsine::ApplicationConfiguration configuration;
     Engine::ObjectRef<Engine::GameObject> root;
     std::unique_ptr<Tamsine::ApplicationOperator> app;

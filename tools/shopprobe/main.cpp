@@ -58,6 +58,7 @@
 #include "tools/LoopbackApplication.h"
 #include "tools/LoopbackConfiguration.h"
 #include "tools/ToolSupport.h"
+#include "tools/LoopbackFrames.h"
 #include "tools/UnaryCallCounter.h"
 
 namespace {
@@ -98,9 +99,7 @@ constexpr const char* Usage =
     "folder. Blank lines and lines starting with # are skipped. Exit 0 done, 1 the app failed, 2 a\n"
     "bad argument or line.\n";
 
-constexpr int SettleFrameLimit = 3000;
-constexpr double FrameSeconds = 1.0 / 60;
-constexpr double DrainWaitSeconds = 5;
+constexpr double FrameSeconds = Tools::LoopbackFrames::FrameSeconds;
 constexpr double MaxAdvanceSeconds = 600;
 // 9999-12-31T23:59:59.999Z: the clock reads no later instant.
 constexpr std::int64_t LatestMilliseconds = 253402300799999LL;
@@ -447,39 +446,14 @@ private:
         }
     }
 
-    void SyncServerClock() {
-        serverClock->SetUnixMilliseconds((Engine::Clocks::WallTicks() - Engine::Clocks::UnixEpochTicks) /
-                                         (Engine::Clocks::TicksPerSecond / 1000));
-    }
-
-    bool Idle() const { return unaryCalls.Live() == 0 && Engine::MainThread::PendingCount() == 0; }
-
-    void Frame() {
-        clock.PumpUntil([this] { return Idle(); }, DrainWaitSeconds);
-        clock.Advance(FrameSeconds);
-        SyncServerClock();
-        CatchUp();
-    }
-
-    // Frames until `done`; past the frame limit only the machine's own work is waited for, for at
-    // most a minute.
+    void SyncServerClock() { pump.SyncServerClock(); }
+    bool Idle() const { return pump.Idle(); }
+    void Frame() { pump.Frame(); }
     template <class Done>
     void Until(Done done, const char* what = "the command did not finish") {
-        for (int i = 0; !done() && i < SettleFrameLimit; ++i) Frame();
-        if (done()) return;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= giveUp) throw Engine::InvalidOperationException(what);
-            clock.PumpUntil(done, 0.05);
-            CatchUp();
-        }
+        pump.Until(done, what);
     }
-
-    void Settle() {
-        Frame();
-        for (int i = 0; i < SettleFrameLimit && !Idle(); ++i) Frame();
-        CatchUp();
-    }
+    void Settle() { pump.Settle(); }
 
     Engine::TestClock clock;
     std::shared_ptr<Engine::Platform::RecordingNativeTextPlugin> nativeText =
@@ -488,6 +462,7 @@ private:
     std::shared_ptr<LocalServer::ManualServerClock> serverClock;
     std::unique_ptr<LocalServer::Server> server;
     Tools::UnaryCallCounter unaryCalls;
+    Tools::LoopbackFrames pump{clock, unaryCalls, serverClock, [this] { CatchUp(); }};
     Tamsine::ApplicationConfiguration configuration;
     Engine::ObjectRef<Engine::GameObject> root;
     std::unique_ptr<Tamsine::ApplicationOperator> app;
