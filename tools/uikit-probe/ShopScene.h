@@ -1,0 +1,146 @@
+#pragma once
+
+// The shop scene of uikit-probe: the item shop's widgets and screens (the spin-bonus gauge and
+// bonus line, the shop badge, the shop list, the owned tickets and the closed shop screen) built
+// headless over the layer facade, with the server clock at --now and the engine's time zone at
+// --tz. The scene reads the --fixture file, owns the facade, the item master and the clocks, and
+// runs the shop list's commands itself; every other area of the scene is a command file of its
+// own (ShopGaugeCommands.cpp, ShopTicketCommands.cpp, ShopClosedCommands.cpp) that enters its
+// command function in the table below and gets the context with each line.
+//
+// The scene's answers and events print bare through ShopSceneContext::Print (no frame number in
+// front); the harness's echo "> LINE" and the frames after each command stay as they are.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "proto/item_enum.pb.h"
+#include "proto/shop.pb.h"
+#include "tools/uikit-probe/ProbeHarness.h"
+
+namespace Tamsine {
+class LayerHandler;
+namespace Master {
+class IItemMaster;
+}
+namespace ItemShop {
+class ListData;
+}
+}  // namespace Tamsine
+
+namespace UikitProbe {
+
+using Words = std::vector<std::string>;
+
+// The --fixture file:
+// {"shops": [ShopSummary JSON...], "rental": SHOP_ID|null, "closed_exists": B,
+//  "closed": [ShopSummary JSON...], "tickets": [ShopTicket JSON...],
+//  "items": [{"id", "category", "rarity"}]}
+// Wire records in their JSON mapping (field names as in the schema or camel case, enum names or
+// numbers). Every member may be left out (empty lists, no rental shop, no closed shops).
+struct ShopFixture {
+    struct Item {
+        std::string id;
+        pb::ItemCategory category = pb::ITEM_CATEGORY_NONE;
+        pb::ItemRarity::Enum rarity = pb::ItemRarity::NONE;
+    };
+    std::vector<pb::ShopSummary> shops;
+    // The shop that carries the rental tutorial.
+    std::optional<std::string> rental;
+    bool closedExists = false;
+    std::vector<pb::ShopSummary> closed;
+    std::vector<pb::ShopTicket> tickets;
+    // Item ids unique.
+    std::vector<Item> items;
+};
+
+// A fixture the scene cannot use; the message names the member and why.
+struct ShopFixtureError {
+    std::string message;
+};
+ShopFixture ParseShopFixture(std::string_view json);
+
+// What an area keeps between its commands (a widget, a presenter, its subscriptions). The scene
+// destroys every area's state before the facade and the clocks go, areas in reverse order of
+// creation.
+class ShopAreaState {
+public:
+    virtual ~ShopAreaState() = default;
+};
+
+class ShopSceneContext {
+public:
+    Harness& harness;
+    const ShopFixture& fixture;
+    Tamsine::LayerHandler& layers;
+    // The fixture's "items" (category and rarity; the name is the id).
+    const Tamsine::Master::IItemMaster& itemMaster;
+    // The entries of "shops" (the rental mark from "rental") and of "closed", in the file's order,
+    // built once at start-up.
+    const std::vector<std::shared_ptr<Tamsine::ItemShop::ListData>>& shops;
+    const std::vector<std::shared_ptr<Tamsine::ItemShop::ListData>>& closedShops;
+
+    // Frames the harness runs after a command answered true; the scene sets 1 before each line, a
+    // command that runs its frames itself sets 0.
+    int frames = 1;
+    // One state per area, by the area's name; kept until the scene ends.
+    std::map<std::string, std::unique_ptr<ShopAreaState>> states;
+
+    ShopSceneContext(Harness& harness, const ShopFixture& fixture, Tamsine::LayerHandler& layers,
+                     const Tamsine::Master::IItemMaster& itemMaster,
+                     const std::vector<std::shared_ptr<Tamsine::ItemShop::ListData>>& shops,
+                     const std::vector<std::shared_ptr<Tamsine::ItemShop::ListData>>& closedShops);
+    ShopSceneContext(const ShopSceneContext&) = delete;
+    ShopSceneContext& operator=(const ShopSceneContext&) = delete;
+    ~ShopSceneContext();
+
+    // The server-synchronised clock (milliseconds since 1970-01-01 UTC); it starts at --now and
+    // runs with the frames (1/60 s each).
+    std::int64_t ServerNow() const;
+    // Moves the server clock to `millis` at once (the frames go on from there).
+    void SetServerNow(std::int64_t millis);
+    // Frames run so far (the N of "f=N").
+    int Frame() const;
+    // Runs `count` frames now (within the command).
+    void RunFrames(int count);
+    // One answer or event line, printed at once and bare.
+    void Print(const std::string& line);
+    // Calls `watch` after each frame (after the clock step and the server clock's streams) until it
+    // answers false or the scene ends. A watch may add further watches; it must not remove itself
+    // other than by answering false.
+    void WatchFrames(std::function<bool()> watch);
+
+    // Run by the scene after each frame.
+    void RunWatches();
+
+private:
+    std::vector<std::function<bool()>> watches_;
+};
+
+// An area's command: runs the line and answers true when it is the area's own, answers false for
+// any other line (the scene then asks the next area); bad arguments throw ScriptError.
+using ShopCommand = bool (*)(ShopSceneContext& context, const Words& words);
+
+// Enters an area's command into the scene's table; one per command file, at namespace scope:
+//     const ShopCommandRegistration registration{"gauge", GaugeCommand};
+// The shop list's own commands are asked first, then the areas by name.
+struct ShopCommandRegistration {
+    ShopCommandRegistration(const char* area, ShopCommand command);
+};
+const std::map<std::string, ShopCommand>& ShopCommands();
+
+// The areas' functions, by their files:
+// ShopGaugeCommands.cpp:  gauge, gaugeanim, destroy gauge, bonusinfo
+// ShopTicketCommands.cpp: tickets, expire, hour
+// ShopClosedCommands.cpp: closedlist, sorttap
+bool GaugeCommand(ShopSceneContext& context, const Words& words);
+bool TicketCommand(ShopSceneContext& context, const Words& words);
+bool ClosedCommand(ShopSceneContext& context, const Words& words);
+
+}  // namespace UikitProbe
