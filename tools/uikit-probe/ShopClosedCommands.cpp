@@ -32,25 +32,25 @@ namespace UikitProbe {
 
 namespace {
 
-constexpr const char* AreaOfClosed = "closed";
+constexpr const char* AreaNameOfClosed = "closed";
 // Frames the opening transition may take before the probe gives up on it.
 constexpr int OpeningFramesOfClosed = 120;
 
 using Tamsine::UI::ClosedShopListItem;
 using Tamsine::UI::ClosedShopView;
 
-class ClosedArea final : public ShopAreaState {
+class ClosedShopArea final : public ShopAreaState {
 public:
-    ~ClosedArea() override { subscriptions.Dispose(); }
+    ~ClosedShopArea() override { subscriptions.Dispose(); }
 
     Engine::ObjectRef<ClosedShopView> view;
     Engine::CompositeDisposable subscriptions;
 };
 
-ClosedArea& AreaOf(ShopSceneContext& context) {
-    auto& state = context.states[AreaOfClosed];
-    if (!state) state = std::make_unique<ClosedArea>();
-    return static_cast<ClosedArea&>(*state);
+ClosedShopArea& AreaOfClosed(ShopSceneContext& context) {
+    auto& state = context.states[AreaNameOfClosed];
+    if (!state) state = std::make_unique<ClosedShopArea>();
+    return static_cast<ClosedShopArea&>(*state);
 }
 
 int CountOfClosed(const ShopSceneContext& context) { return static_cast<int>(context.closedShops.size()); }
@@ -62,7 +62,7 @@ void ReloadOfClosed(ShopSceneContext& context, ClosedShopView& view) {
     view.SetFirstPageLoading(false);
 }
 
-ClosedShopView* OpenOfClosed(ShopSceneContext& context, ClosedArea& area) {
+ClosedShopView* OpenOfClosed(ShopSceneContext& context, ClosedShopArea& area) {
     if (ClosedShopView* open = area.view.Get(); open && !open->Closed()) return open;
     area.subscriptions.Dispose();
     area.subscriptions = Engine::CompositeDisposable();
@@ -120,7 +120,7 @@ void PrintRowsOfClosed(ShopSceneContext& context, ClosedShopView& view) {
 
 void SortTapOfClosed(ShopSceneContext& context, const Words& words) {
     Arity(words, 1, 1);
-    ClosedShopView* view = AreaOf(context).view.Get();
+    ClosedShopView* view = AreaOfClosed(context).view.Get();
     if (!view || view->Closed()) Malformed("sorttap: the closed shop screen is not open (closedlist opens it)");
     Tamsine::UI::ClosedShopSortTab* tab = view->sortTab.Get();
     const int count = tab ? static_cast<int>(tab->toggles.size()) : 0;
@@ -142,7 +142,7 @@ bool ClosedCommand(ShopSceneContext& context, const Words& words) {
     if (words.empty()) return false;
     if (words[0] == "closedlist") {
         Arity(words, 0, 0);
-        ClosedArea& area = AreaOf(context);
+        ClosedShopArea& area = AreaOfClosed(context);
         OpenOfClosed(context, area);
         // The list lays its rows out in the frame's late update.
         context.RunFrames(1);
@@ -157,7 +157,7 @@ bool ClosedCommand(ShopSceneContext& context, const Words& words) {
 }
 
 namespace {
-const ShopCommandRegistration registrationOfClosed{AreaOfClosed, ClosedCommand};
+const ShopCommandRegistration registrationOfClosed{AreaNameOfClosed, ClosedCommand};
 }  // namespace
 
 }  // namespace UikitProbe

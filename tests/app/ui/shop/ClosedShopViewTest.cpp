@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClosedShopFixture.h"
@@ -183,6 +184,27 @@ TEST_F(ClosedShopViewTest, ARowShowsItsShopsNameAsPlainTextAndOnlyTheMarksItHas)
         EXPECT_FALSE(Shown(Row(i)->completed.Get()));
         EXPECT_FALSE(Shown(Row(i)->gachaW.Get()));
     }
+}
+
+TEST_F(ClosedShopViewTest, OnlyWebAddressesFromTheServerAreLoadedAsPictures) {
+    const std::vector<std::pair<std::string, bool>> addresses = {
+        {"https://img.test/a.png", true},   {"http://img.test/b.png", true}, {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},      {"ftp://img.test/c.png", false}, {"", false},
+    };
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        pb::ShopSummary summary;
+        summary.set_shop_id("s" + std::to_string(i));
+        summary.set_start_time(Now - Hour);
+        summary.mutable_model_post()->set_thumb_url(addresses[i].first);
+        shops.push_back(std::make_shared<ListData>(summary, false));
+    }
+    ASSERT_NE(OpenOver(), nullptr);
+    std::vector<std::string> loaded;
+    for (const Load& load : loads) loaded.push_back(load.url);
+    std::vector<std::string> expected;
+    for (const auto& [address, web] : addresses)
+        if (web) expected.push_back(address);
+    EXPECT_EQ(loaded, expected);
 }
 
 TEST_F(ClosedShopViewTest, ATapSelectsTheShopTheRowShowsAtThatMoment) {
