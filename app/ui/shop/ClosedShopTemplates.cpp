@@ -74,7 +74,7 @@ Engine::GameObject* MarkOfClosedShop(const char* name, Engine::Transform* parent
     return mark;
 }
 
-ClosedShopListItem* BuildRow(Engine::Transform* parent) {
+ClosedShopListItem* BuildRowOfClosedShop(Engine::Transform* parent) {
     Engine::GameObject* root =
         PlaceInClosedShop("ClosedShopListItem", parent, 0, 0, ScreenWidthOfClosedShop, RowHeightOfClosedShop);
     auto* row = root->AddComponent<ClosedShopListItem>();
@@ -124,7 +124,7 @@ ClosedShopSortToggle* SortToggleOfClosedShop(Engine::Transform* parent, float x,
     return toggle;
 }
 
-ClosedShopSortTab* BuildSortRow(Engine::Transform* parent) {
+ClosedShopSortTab* BuildSortRowOfClosedShop(Engine::Transform* parent) {
     Engine::GameObject* row = PlaceInClosedShop("sortTab", parent, 0, HeaderHeightOfClosedShop, ScreenWidthOfClosedShop,
                                                 SortRowHeightOfClosedShop);
     PanelOfClosedShop(row, BarOfClosedShop, false);
@@ -134,7 +134,7 @@ ClosedShopSortTab* BuildSortRow(Engine::Transform* parent) {
     return tab;
 }
 
-Brivel::UI::LayoutGroupScrollRect* BuildList(Engine::Transform* parent, float top, float height) {
+Brivel::UI::LayoutGroupScrollRect* BuildListOfClosedShop(Engine::Transform* parent, float top, float height) {
     Engine::GameObject* scrollObject = PlaceInClosedShop("scrollGroup", parent, 0, top, ScreenWidthOfClosedShop, height);
     auto* scroll = scrollObject->AddComponent<Engine::ScrollRect>();
     scroll->SetHorizontal(false);
@@ -153,7 +153,7 @@ Brivel::UI::LayoutGroupScrollRect* BuildList(Engine::Transform* parent, float to
     return scrollObject->AddComponent<Brivel::UI::LayoutGroupScrollRect>();
 }
 
-Engine::GameObject* BuildNone(Engine::Transform* parent, float top, float height) {
+Engine::GameObject* BuildNoneOfClosedShop(Engine::Transform* parent, float top, float height) {
     Engine::GameObject* none = PlaceInClosedShop("noneObject", parent, 0, top, ScreenWidthOfClosedShop, height);
     // An empty shelf: a frame with a line through it, and the words under it.
     Engine::GameObject* frame = PlaceInClosedShop("nonePicture", none->transform(), 305, 300, 140, 200);
@@ -168,7 +168,7 @@ Engine::GameObject* BuildNone(Engine::Transform* parent, float top, float height
     return none;
 }
 
-ClosedShopView* BuildScreen(Engine::Transform* parent) {
+ClosedShopView* BuildScreenOfClosedShop(Engine::Transform* parent) {
     Engine::GameObject* root = StretchedInClosedShop("ClosedShopThumbListView", parent);
     PanelOfClosedShop(root, BackdropOfClosedShop, true);
     auto* view = root->AddComponent<ClosedShopView>();
@@ -176,12 +176,12 @@ ClosedShopView* BuildScreen(Engine::Transform* parent) {
 
     const float listTop = HeaderHeightOfClosedShop + SortRowHeightOfClosedShop;
     const float listHeight = ScreenHeightOfClosedShop - listTop;
-    view->noneObject = Engine::ObjectRef<Engine::GameObject>(BuildNone(at, listTop, listHeight));
-    view->scrollGroup = Engine::ObjectRef<Brivel::UI::LayoutGroupScrollRect>(BuildList(at, listTop, listHeight));
+    view->noneObject = Engine::ObjectRef<Engine::GameObject>(BuildNoneOfClosedShop(at, listTop, listHeight));
+    view->scrollGroup = Engine::ObjectRef<Brivel::UI::LayoutGroupScrollRect>(BuildListOfClosedShop(at, listTop, listHeight));
     // The sample row only gives the elements their size; it stays out of the list.
-    view->listItemPrefab = Engine::ObjectRef<ClosedShopListItem>(BuildRow(at));
+    view->listItemPrefab = Engine::ObjectRef<ClosedShopListItem>(BuildRowOfClosedShop(at));
     view->listItemSource = Engine::Template<ClosedShopListItem>::Load(RowPathOfClosedShop);
-    view->sortTab = Engine::ObjectRef<ClosedShopSortTab>(BuildSortRow(at));
+    view->sortTab = Engine::ObjectRef<ClosedShopSortTab>(BuildSortRowOfClosedShop(at));
     PartsTemplates::Register();
     view->header = Engine::ObjectRef<CommonHeader>(
         Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader")).Instantiate(at));
@@ -196,9 +196,9 @@ void RegisterOfClosedShop(const std::string& path, Engine::GameObject* (*builder
 }  // namespace
 
 void ClosedShopView::RegisterTemplate() {
-    RegisterOfClosedShop(RowPathOfClosedShop, [](Engine::Transform* parent) { return BuildRow(parent)->gameObject(); });
+    RegisterOfClosedShop(RowPathOfClosedShop, [](Engine::Transform* parent) { return BuildRowOfClosedShop(parent)->gameObject(); });
     RegisterOfClosedShop(SubLayerTypeExtension::ToResourcePath(SubLayerType::ClosedShopThumbListView),
-                         [](Engine::Transform* parent) { return BuildScreen(parent)->gameObject(); });
+                         [](Engine::Transform* parent) { return BuildScreenOfClosedShop(parent)->gameObject(); });
 }
 
 }  // namespace Tamsine::UI
