@@ -146,7 +146,9 @@ TEST_F(ClosedShopViewTest, AShopNotStartedOnTheServerClockIsHiddenInItsPlaceUnti
                         2 * rowHeight);
         EXPECT_EQ(Row(2)->CurrentShopId(), "c");
         EXPECT_EQ(Row(1)->CurrentShopId(), c.shown ? "x" : "");
-        if (!c.shown) EXPECT_EQ(LastLoadOf(UrlOf("x")), nullptr);
+        if (!c.shown) {
+            EXPECT_EQ(LastLoadOf(UrlOf("x")), nullptr);
+        }
 
         // Two hours on, a new count binds the row again, and a shop that was ahead now shows.
         Tamsine::TimeUtility::UpdateServerTime(Now + 2 * Hour);
