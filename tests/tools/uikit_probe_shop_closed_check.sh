@@ -79,7 +79,21 @@ row 0 c1 shown name=Spring fair completed=true twin=false
 row 1 c2 hidden name= completed=false twin=false
 row 2 c3 shown name=<b>Ocean</b> night completed=false twin=true"
 
+check "the back key closes the screen and closedlist opens it again" \
+"closedlist\nback\nframes 30\nclosedlist\n" \
+"> closedlist
+row 0 c1 shown name=Spring fair completed=true twin=false
+row 1 c2 hidden name= completed=false twin=false
+row 2 c3 shown name=<b>Ocean</b> night completed=false twin=true
+> back
+> frames 30
+> closedlist
+row 0 c1 shown name=Spring fair completed=true twin=false
+row 1 c2 hidden name= completed=false twin=false
+row 2 c3 shown name=<b>Ocean</b> night completed=false twin=true"
+
 expect_malformed "sorttap 0\n"
+expect_malformed "closedlist\nback\nframes 30\nsorttap 0\n"
 expect_malformed "closedlist\nsorttap 2\n"
 expect_malformed "closedlist\nsorttap\n"
 expect_malformed "closedlist extra\n"
