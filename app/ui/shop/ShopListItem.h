@@ -22,6 +22,7 @@ namespace Engine {
 class CanvasGroup;
 class GameObject;
 class RectTransform;
+class Transform;
 }  // namespace Engine
 
 namespace Tamsine::ItemShop {

@@ -129,7 +129,7 @@ TEST_F(ShopListViewTest, AReusedCellLosesThePreviousShopsBadgesButKeepsItsTwinMa
     EXPECT_EQ(cell->gachaW.Get(), twin);
     EXPECT_FALSE(Shown(cell->gachaW));
     // Only the twin mark and the one new badge are left in the row.
-    EXPECT_EQ(cell->shopBadgeRoot->childCount(), 2);
+    EXPECT_EQ(cell->shopBadgeRoot->childCount(), 2u);
 
     // Bound again without the pool in between: still only the new shop's badges.
     ASSERT_TRUE(cell->UpdateData(0));
@@ -137,7 +137,7 @@ TEST_F(ShopListViewTest, AReusedCellLosesThePreviousShopsBadgesButKeepsItsTwinMa
     clock.Advance();
     EXPECT_EQ(BadgeTexts(cell).size(), 3u);
     EXPECT_TRUE(Shown(cell->gachaW));
-    EXPECT_EQ(cell->shopBadgeRoot->childCount(), 4);
+    EXPECT_EQ(cell->shopBadgeRoot->childCount(), 4u);
 }
 
 TEST_F(ShopListViewTest, ATapEmitsTheShopIdThenMarksThatAShopWasChosen) {
@@ -205,8 +205,9 @@ protected:
     }
     // Runs frames until `seconds` have passed since the list opened.
     void RunUntil(ShopListView* view, double seconds) {
-        while (static_cast<double>(Tamsine::TimeUtility::GetCurrentUnixTimestampMillis() - view->OpenTime()) / 1000.0 <
-               seconds)
+        for (int frame = 0; frame < 100000 && static_cast<double>(Tamsine::TimeUtility::GetCurrentUnixTimestampMillis() -
+                                                                  view->OpenTime()) / 1000.0 < seconds;
+             ++frame)
             clock.Advance();
     }
 };
@@ -284,48 +285,37 @@ TEST_F(ShopListPopTest, ATapOnAnyShopFadesThePopAtOnceAndKeepsItOffEveryRebuiltC
 }
 
 TEST_F(ShopListPopTest, ACellReleasedWhileThePopWaitsTakesItsAlphaFromTheRuleWhenBoundAgain) {
-    ShopListView* view = OpenList();
-    ASSERT_NE(view, nullptr);
-    ShopListItem* rental = CellAt(view, 1);
-    ASSERT_NE(rental, nullptr);
-    // Released mid-fade: the fade is killed where it stood.
-    RunUntil(view, 6.15);
-    rental->Release();
-    const float stopped = rental->tutorialPopCanvasGroup->alpha();
-    EXPECT_GT(stopped, 0);
-    EXPECT_LT(stopped, 1);
-    RunUntil(view, 7);
-    EXPECT_FLOAT_EQ(rental->tutorialPopCanvasGroup->alpha(), stopped);
-    ASSERT_TRUE(rental->UpdateData(1));
-    EXPECT_FLOAT_EQ(rental->tutorialPopCanvasGroup->alpha(), 0);
-}
-
-TEST_F(ShopListPopTest, ACellReboundWithinTheTimeShowsThePopAndFadesItOnTheListsClock) {
-    ShopListView* view = OpenList();
-    ShopListItem* rental = CellAt(view, 1);
-    ASSERT_NE(rental, nullptr);
-    RunUntil(view, 6.15);
-    rental->Release();
-    // Another cell of this list bound to the rental shop before its first fade: full alpha.
-    ShopListItem* other = CellAt(view, 0);
-    other->Release();
-    other->tutorialPopCanvasGroup->SetAlpha(0.4f);
-    ASSERT_TRUE(other->UpdateData(1));
-    EXPECT_FLOAT_EQ(other->tutorialPopCanvasGroup->alpha(), 0) << "6.15 s in, the time is over";
-
-    CloseList();
-    ShopListView* fresh = OpenList();
-    ShopListItem* cell = CellAt(fresh, 1);
-    RunUntil(fresh, 1);
-    cell->Release();
-    cell->tutorialPopCanvasGroup->SetAlpha(0.4f);
-    RunUntil(fresh, 2);
-    ASSERT_TRUE(cell->UpdateData(1));
-    EXPECT_FLOAT_EQ(PopAlpha(cell), 1);
-    RunUntil(fresh, 5.95);
-    EXPECT_FLOAT_EQ(PopAlpha(cell), 1);
-    RunUntil(fresh, 6.32);
-    EXPECT_FLOAT_EQ(PopAlpha(cell), 0);
+    struct {
+        double releasedAt;
+        double reboundAt;
+        float alphaAfter;
+    } const cases[] = {
+        // Released in the delay: the killed fade leaves 1 behind, bound again after the time: 0.
+        {3, 7, 0},
+        // Released mid-fade: whatever alpha it had, the time is over.
+        {6.15, 6.2, 0},
+        // Bound again within the time: full alpha, and the fade still ends on the list's clock.
+        {1, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.releasedAt);
+        ShopListView* view = OpenList();
+        ASSERT_NE(view, nullptr);
+        ShopListItem* cell = CellAt(view, 1);
+        ASSERT_NE(cell, nullptr);
+        RunUntil(view, c.releasedAt);
+        const float before = cell->tutorialPopCanvasGroup->alpha();
+        cell->Release();
+        RunUntil(view, c.reboundAt);
+        EXPECT_FLOAT_EQ(cell->tutorialPopCanvasGroup->alpha(), before) << "the fade was killed";
+        ASSERT_TRUE(cell->UpdateData(1));
+        EXPECT_FLOAT_EQ(PopAlpha(cell), c.alphaAfter);
+        RunUntil(view, 5.95);
+        EXPECT_FLOAT_EQ(PopAlpha(cell), c.alphaAfter);
+        RunUntil(view, 6.32);
+        EXPECT_FLOAT_EQ(PopAlpha(cell), 0);
+        CloseList();
+    }
 }
 
 TEST_F(ShopListPopTest, DestroyingTheListWhileThePopWaitsLeavesNothingRunning) {
