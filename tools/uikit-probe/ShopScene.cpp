@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -467,8 +468,7 @@ private:
         Arity(words, 0, 0);
         // A list already open is closed first: the new one is a fresh opening.
         if (ShopListView* open = list_.Get()) {
-            listSubscriptions_.Dispose();
-            listSubscriptions_ = Engine::CompositeDisposable();
+            listSubscriptions_.Clear();
             auto closing = layers_->RemoveAsync(true, LayerType::Back, {SubLayerType::ShopThumbListView});
             for (int i = 0; i < OpenFramesOfShop && !closing.IsCompleted(); ++i) harness_.RunFrames(1);
             (void)open;
