@@ -16,7 +16,7 @@ namespace Tamsine::UI {
 
 namespace {
 
-void ShowOfBadge(const Engine::ObjectRef<Engine::GameObject>& part, bool shown) {
+void ShowOfShopBadge(const Engine::ObjectRef<Engine::GameObject>& part, bool shown) {
     if (Engine::GameObject* object = part.Get()) object->SetActive(shown);
 }
 
@@ -41,8 +41,8 @@ std::string ShopBadgeItem::RateBonusText(std::int32_t rate) {
 }
 
 void ShopBadgeItem::Set(const pb::ShopBadge& badgeInfo, bool showDetail, bool isEmphasizeFree) {
-    ShowOfBadge(commonBadgeRoot, false);
-    ShowOfBadge(rateBonusRoot, false);
+    ShowOfShopBadge(commonBadgeRoot, false);
+    ShowOfShopBadge(rateBonusRoot, false);
     shownType = BadgeType::None;
     switch (badgeInfo.badge_type()) {
     case pb::LAST_DAY:
@@ -72,7 +72,7 @@ void ShopBadgeItem::Set(const pb::ShopBadge& badgeInfo, bool showDetail, bool is
 
 void ShopBadgeItem::ShowCommon(const std::string& value, BadgeType type) {
     if (ExTmpText* label = text.Get()) label->SetText(value);
-    ShowOfBadge(commonBadgeRoot, true);
+    ShowOfShopBadge(commonBadgeRoot, true);
     shownType = type;
     const auto entry = std::find_if(colorPropertiesList.begin(), colorPropertiesList.end(),
                                     [type](const ColorProperties& set) { return set.badgeType == type; });

@@ -74,7 +74,7 @@ Engine::GameObject* MarkOfShopList(const char* name, Engine::Transform* parent, 
     return mark;
 }
 
-ShopListItem* BuildCell(Engine::Transform* parent) {
+ShopListItem* BuildCellOfShopList(Engine::Transform* parent) {
     Engine::GameObject* root =
         PlaceInShopList("ShopListItem", parent, 0, 0, ScreenWidthOfShopList, CellHeightOfShopList);
     // Built inactive, so the cell wakes with its parts in place.
@@ -129,7 +129,7 @@ ShopListItem* BuildCell(Engine::Transform* parent) {
     return item;
 }
 
-Brivel::UI::LayoutGroupScrollRect* BuildList(Engine::Transform* parent, float top, float height) {
+Brivel::UI::LayoutGroupScrollRect* BuildListOfShopList(Engine::Transform* parent, float top, float height) {
     Engine::GameObject* scrollObject = PlaceInShopList("scrollGroup", parent, 0, top, ScreenWidthOfShopList, height);
     auto* scroll = scrollObject->AddComponent<Engine::ScrollRect>();
     scroll->SetHorizontal(false);
@@ -147,7 +147,7 @@ Brivel::UI::LayoutGroupScrollRect* BuildList(Engine::Transform* parent, float to
     return scrollObject->AddComponent<Brivel::UI::LayoutGroupScrollRect>();
 }
 
-void BuildClosedShopBlock(ShopListView& view, Engine::Transform* parent) {
+void BuildClosedBlockOfShopList(ShopListView& view, Engine::Transform* parent) {
     const float top = ScreenHeightOfShopList - ClosedBlockHeightOfShopList;
     Engine::GameObject* block =
         PlaceInShopList("closedShopButtonRoot", parent, 0, top, ScreenWidthOfShopList, ClosedBlockHeightOfShopList);
@@ -161,18 +161,18 @@ void BuildClosedShopBlock(ShopListView& view, Engine::Transform* parent) {
     view.closedShopButton = Engine::ObjectRef<ExButton>(button);
 }
 
-ShopListView* BuildScreen(Engine::Transform* parent) {
+ShopListView* BuildScreenOfShopList(Engine::Transform* parent) {
     Engine::GameObject* root = StretchedInShopList("ShopThumbListView", parent);
     PanelOfShopList(root, BackdropOfShopList, true);
     auto* view = root->AddComponent<ShopListView>();
     Engine::Transform* at = root->transform();
 
     view->scrollGroup = Engine::ObjectRef<Brivel::UI::LayoutGroupScrollRect>(
-        BuildList(at, HeaderHeightOfShopList, ScreenHeightOfShopList - HeaderHeightOfShopList));
+        BuildListOfShopList(at, HeaderHeightOfShopList, ScreenHeightOfShopList - HeaderHeightOfShopList));
     // The sample cell only gives the elements their size; it stays out of the list.
-    view->listItemPrefab = Engine::ObjectRef<ShopListItem>(BuildCell(at));
+    view->listItemPrefab = Engine::ObjectRef<ShopListItem>(BuildCellOfShopList(at));
     view->listItemSource = Engine::Template<ShopListItem>::Load(CellPathOfShopList);
-    BuildClosedShopBlock(*view, at);
+    BuildClosedBlockOfShopList(*view, at);
     PartsTemplates::Register();
     CommonHeader* bar = Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader")).Instantiate(at);
     view->header = Engine::ObjectRef<CommonHeader>(bar);
@@ -196,9 +196,9 @@ void RegisterOfShopList(const std::string& path, Engine::GameObject* (*builder)(
 void ShopListView::RegisterTemplate() {
     RegisterOfShopList(BadgePathOfShopList,
                        [](Engine::Transform* parent) { return ShopBadgeItem::Build(parent, false)->gameObject(); });
-    RegisterOfShopList(CellPathOfShopList, [](Engine::Transform* parent) { return BuildCell(parent)->gameObject(); });
+    RegisterOfShopList(CellPathOfShopList, [](Engine::Transform* parent) { return BuildCellOfShopList(parent)->gameObject(); });
     RegisterOfShopList(SubLayerTypeExtension::ToResourcePath(SubLayerType::ShopThumbListView),
-                       [](Engine::Transform* parent) { return BuildScreen(parent)->gameObject(); });
+                       [](Engine::Transform* parent) { return BuildScreenOfShopList(parent)->gameObject(); });
 }
 
 }  // namespace Tamsine::UI
