@@ -31,7 +31,7 @@
 #include "app/network/proto/ItemMasterRow.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/layer/LayerHandler.h"
-#include "app/ui/shop/ShopBadgeItem.h"
+#include "app/ui/parts/ShopBadgeItem.h"
 #include "app/ui/shop/ShopListItem.h"
 #include "app/ui/shop/ShopListView.h"
 #include "app/ui/widget/ExTmpText.h"
@@ -448,9 +448,10 @@ private:
         const bool detail = FlagOfShop(words[4], "DETAIL");
         const bool free = FlagOfShop(words[5], "FREE");
         if (!badgeObject_) {
-            ShopBadgeItem* built = ShopBadgeItem::Build(harness_.Canvas(), true);
-            Harness::Place(static_cast<Engine::RectTransform*>(built->transform()), 280, 40, ShopBadgeItem::BuiltWidth,
-                           ShopBadgeItem::BuiltHeight);
+            Engine::GameObject* object = ShopBadgeItem::BuildTemplate(harness_.Canvas(), true);
+            auto* built = object->GetComponent<ShopBadgeItem>();
+            Harness::Place(static_cast<Engine::RectTransform*>(object->transform()), 300, 40, ShopBadgeItem::TemplateWidth,
+                           ShopBadgeItem::TemplateHeight);
             badge_ = Engine::ObjectRef<ShopBadgeItem>(built);
             badgeObject_ = Engine::ObjectRef<Engine::GameObject>(built->gameObject());
         }

@@ -6,7 +6,7 @@
 #include "app/itemshop/ListData.h"
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
-#include "app/ui/shop/ShopBadgeItem.h"
+#include "app/ui/parts/ShopBadgeItem.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/utility/time/TimeUtility.h"

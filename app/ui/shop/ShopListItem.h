@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/shop/ShopBadgeItem.h"
+#include "app/ui/parts/ShopBadgeItem.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"

@@ -13,7 +13,7 @@
 #include "app/ui/parts/CommonHeader.h"
 #include "app/ui/parts/CurrencyItem.h"
 #include "app/ui/parts/PartsTemplates.h"
-#include "app/ui/shop/ShopBadgeItem.h"
+#include "app/ui/parts/ShopBadgeItem.h"
 #include "app/ui/shop/ShopListItem.h"
 #include "app/ui/shop/ShopListView.h"
 #include "app/ui/widget/ExImage.h"
@@ -111,9 +111,10 @@ ShopListItem* BuildCellOfShopList(Engine::Transform* parent) {
     item->wishBadge = Engine::ObjectRef<Engine::GameObject>(MarkOfShopList("wishBadge", at, 524, 150, 90, AccentOfShopList, "ほしい"));
     item->reproductionIcon = Engine::ObjectRef<Engine::GameObject>(MarkOfShopList("reproductionIcon", at, 624, 150, 80, ReprintOfShopList, "復刻"));
 
-    ShopBadgeItem* fixed = ShopBadgeItem::Build(at, true);
-    TemplatePlacement::MoveTopLeft(fixed->gameObject(), 244, 206, ShopBadgeItem::BuiltWidth, ShopBadgeItem::BuiltHeight);
-    fixed->gameObject()->SetActive(false);
+    Engine::GameObject* fixedObject = ShopBadgeItem::BuildTemplate(at, true);
+    TemplatePlacement::MoveTopLeft(fixedObject, 244, 206, ShopBadgeItem::TemplateWidth, ShopBadgeItem::TemplateHeight);
+    fixedObject->SetActive(false);
+    auto* fixed = fixedObject->GetComponent<ShopBadgeItem>();
     item->rateBonusBadgeItem = Engine::ObjectRef<ShopBadgeItem>(fixed);
 
     Engine::GameObject* pop = PlaceInShopList("tutorialPopObject", at, 300, 176, 420, 100);
@@ -194,8 +195,12 @@ void RegisterOfShopList(const std::string& path, Engine::GameObject* (*builder)(
 }  // namespace
 
 void ShopListView::RegisterTemplate() {
-    RegisterOfShopList(BadgePathOfShopList,
-                       [](Engine::Transform* parent) { return ShopBadgeItem::Build(parent, false)->gameObject(); });
+    RegisterOfShopList(BadgePathOfShopList, [](Engine::Transform* parent) {
+        Engine::GameObject* badge = ShopBadgeItem::BuildTemplate(parent, false);
+        // Badges are placed along their row from its top-left corner.
+        TemplatePlacement::MoveTopLeft(badge, 0, 4, ShopBadgeItem::TemplateWidth, ShopBadgeItem::TemplateHeight);
+        return badge;
+    });
     RegisterOfShopList(CellPathOfShopList, [](Engine::Transform* parent) { return BuildCellOfShopList(parent)->gameObject(); });
     RegisterOfShopList(SubLayerTypeExtension::ToResourcePath(SubLayerType::ShopThumbListView),
                        [](Engine::Transform* parent) { return BuildScreenOfShopList(parent)->gameObject(); });

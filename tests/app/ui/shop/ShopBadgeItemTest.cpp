@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ui/shop/ShopBadgeItem.h"
+#include "app/ui/parts/ShopBadgeItem.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/utility/graphics/PaletteColorProperty.h"
@@ -18,8 +18,8 @@ using BadgeType = ShopBadgeItem::BadgeType;
 class ShopBadgeItemTest : public ShopListFixture {
 protected:
     ShopBadgeItemTest() {
-        withBonus = ShopBadgeItem::Build(canvasRoot->transform(), true);
-        plain = ShopBadgeItem::Build(canvasRoot->transform(), false);
+        withBonus = ShopBadgeItem::BuildTemplate(canvasRoot->transform(), true)->GetComponent<ShopBadgeItem>();
+        plain = ShopBadgeItem::BuildTemplate(canvasRoot->transform(), false)->GetComponent<ShopBadgeItem>();
     }
     ~ShopBadgeItemTest() override {
         Engine::Object::DestroyImmediate(withBonus->gameObject());
@@ -124,8 +124,9 @@ TEST_F(ShopBadgeItemTest, TheRateBonusShowsOnlyWhereTheTemplateHasItsRoot) {
 }
 
 TEST(ShopBadgeDiscountText, HugeCountsAndRatesStayReadable) {
-    EXPECT_EQ(ShopBadgeItem::DiscountText(INT32_MAX, INT32_MAX, true, false), "初回2147483647連 無料");
-    EXPECT_EQ(ShopBadgeItem::DiscountText(INT32_MIN, INT32_MIN, false, true), "0%OFF");
+    EXPECT_EQ(ShopBadgeItem::DiscountText(BadgeOf(pb::FIRST_DISCOUNT, INT32_MAX, INT32_MAX), true, false),
+              "初回2147483647連 無料");
+    EXPECT_EQ(ShopBadgeItem::DiscountText(BadgeOf(pb::DISCOUNT, INT32_MIN, INT32_MIN), false, true), "0%OFF");
     EXPECT_EQ(ShopBadgeItem::RateBonusText(INT32_MIN), "BONUS x-214748364.8");
 }
 
