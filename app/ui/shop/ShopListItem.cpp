@@ -9,6 +9,7 @@
 #include "app/ui/parts/ShopBadgeItem.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
+#include "app/utility/text/StringExtension.h"
 #include "app/utility/time/TimeUtility.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -29,9 +30,6 @@ template <class T>
 void ShowOfShopCell(const Engine::ObjectRef<T>& part, bool shown) {
     if (T* component = part.Get()) component->gameObject()->SetActive(shown);
 }
-
-// Only web addresses reach the loader; anything else shows the none picture.
-bool IsWebAddressOfShopCell(const std::string& url) { return url.starts_with("https://") || url.starts_with("http://"); }
 
 }  // namespace
 
@@ -83,8 +81,10 @@ bool ShopListItem::UpdateData(int index) {
     if (entry->startTime > TimeUtility::GetCurrentUnixTimestampMillis()) return false;
     currentShopId = entry->shopId;
 
+    // Only web addresses reach the loader; anything else shows the none picture.
     if (ExRawImage* image = shopThumbImage.Get())
-        image->SetUrlAsync(IsWebAddressOfShopCell(entry->thumbUrl) ? entry->thumbUrl : std::string(), false, cts->Token());
+        image->SetUrlAsync(StringExtension::IsValidUrl(entry->thumbUrl) ? entry->thumbUrl : std::string(), false,
+                           cts->Token());
 
     ShowOfShopCell(gachaW, entry->isGachaW);
     if (ExTmpText* name = shopNameText.Get()) name->SetText(entry->shopName);
