@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,7 +31,7 @@
 #include "app/network/proto/ItemMasterRow.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/layer/LayerHandler.h"
-#include "app/ui/shop/ShopBadgeItem.h"
+#include "app/ui/parts/ShopBadgeItem.h"
 #include "app/ui/shop/ShopListItem.h"
 #include "app/ui/shop/ShopListView.h"
 #include "app/ui/widget/ExTmpText.h"
@@ -58,15 +60,15 @@ namespace {
 
 using Json = nlohmann::json;
 
-[[noreturn]] void FixtureFault(const std::string& message) { throw ShopFixtureError{message}; }
+[[noreturn]] void FixtureFaultOfShop(const std::string& message) { throw ShopFixtureError{message}; }
 
 template <class Message>
 Message WireOfShop(const Json& value, const std::string& where) {
-    if (!value.is_object()) FixtureFault(where + " is not an object");
+    if (!value.is_object()) FixtureFaultOfShop(where + " is not an object");
     Message message;
     google::protobuf::util::JsonParseOptions options;
     const auto status = google::protobuf::util::JsonStringToMessage(value.dump(), &message, options);
-    if (!status.ok()) FixtureFault(where + ": " + std::string(status.message()));
+    if (!status.ok()) FixtureFaultOfShop(where + ": " + std::string(status.message()));
     return message;
 }
 
@@ -75,7 +77,7 @@ std::vector<Message> WireListOfShop(const Json& root, const char* member) {
     std::vector<Message> list;
     const auto found = root.find(member);
     if (found == root.end() || found->is_null()) return list;
-    if (!found->is_array()) FixtureFault(std::string(member) + " is not a list");
+    if (!found->is_array()) FixtureFaultOfShop(std::string(member) + " is not a list");
     for (std::size_t i = 0; i < found->size(); ++i)
         list.push_back(WireOfShop<Message>((*found)[i], std::string(member) + "[" + std::to_string(i) + "]"));
     return list;
@@ -83,7 +85,7 @@ std::vector<Message> WireListOfShop(const Json& root, const char* member) {
 
 const Json& MemberOfShop(const Json& object, const char* member, const std::string& where) {
     const auto found = object.find(member);
-    if (found == object.end()) FixtureFault(where + " has no " + member);
+    if (found == object.end()) FixtureFaultOfShop(where + " has no " + member);
     return *found;
 }
 
@@ -94,46 +96,46 @@ ShopFixture ParseShopFixture(std::string_view text) {
     try {
         root = Json::parse(text);
     } catch (const Json::exception& error) {
-        FixtureFault(std::string("not JSON: ") + error.what());
+        FixtureFaultOfShop(std::string("not JSON: ") + error.what());
     }
-    if (!root.is_object()) FixtureFault("the file is not a JSON object");
+    if (!root.is_object()) FixtureFaultOfShop("the file is not a JSON object");
     for (const auto& [key, value] : root.items()) {
         static const char* const known[] = {"shops", "rental", "closed_exists", "closed", "tickets", "items"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* name) { return key == name; }) ==
             std::end(known))
-            FixtureFault("unknown member " + key);
+            FixtureFaultOfShop("unknown member " + key);
     }
     ShopFixture fixture;
     fixture.shops = WireListOfShop<pb::ShopSummary>(root, "shops");
     fixture.closed = WireListOfShop<pb::ShopSummary>(root, "closed");
     fixture.tickets = WireListOfShop<pb::ShopTicket>(root, "tickets");
     if (const auto rental = root.find("rental"); rental != root.end() && !rental->is_null()) {
-        if (!rental->is_string()) FixtureFault("rental is neither a shop id nor null");
+        if (!rental->is_string()) FixtureFaultOfShop("rental is neither a shop id nor null");
         fixture.rental = rental->get<std::string>();
     }
     if (const auto exists = root.find("closed_exists"); exists != root.end()) {
-        if (!exists->is_boolean()) FixtureFault("closed_exists is not true or false");
+        if (!exists->is_boolean()) FixtureFaultOfShop("closed_exists is not true or false");
         fixture.closedExists = exists->get<bool>();
     }
     if (const auto items = root.find("items"); items != root.end() && !items->is_null()) {
-        if (!items->is_array()) FixtureFault("items is not a list");
+        if (!items->is_array()) FixtureFaultOfShop("items is not a list");
         for (std::size_t i = 0; i < items->size(); ++i) {
             const Json& object = (*items)[i];
             const std::string where = "items[" + std::to_string(i) + "]";
-            if (!object.is_object()) FixtureFault(where + " is not an object");
+            if (!object.is_object()) FixtureFaultOfShop(where + " is not an object");
             ShopFixture::Item item;
             const Json& id = MemberOfShop(object, "id", where);
-            if (!id.is_string() || id.get<std::string>().empty()) FixtureFault(where + ".id is not a text");
+            if (!id.is_string() || id.get<std::string>().empty()) FixtureFaultOfShop(where + ".id is not a text");
             item.id = id.get<std::string>();
             for (const ShopFixture::Item& before : fixture.items)
-                if (before.id == item.id) FixtureFault(where + ".id " + item.id + " is listed twice");
+                if (before.id == item.id) FixtureFaultOfShop(where + ".id " + item.id + " is listed twice");
             if (const auto category = object.find("category"); category != object.end()) {
                 if (!category->is_string() || !pb::ItemCategory_Parse(category->get<std::string>(), &item.category))
-                    FixtureFault(where + ".category is no item category");
+                    FixtureFaultOfShop(where + ".category is no item category");
             }
             if (const auto rarity = object.find("rarity"); rarity != object.end()) {
                 if (!rarity->is_string() || !pb::ItemRarity::Enum_Parse(rarity->get<std::string>(), &item.rarity))
-                    FixtureFault(where + ".rarity is no rarity");
+                    FixtureFaultOfShop(where + ".rarity is no rarity");
             }
             fixture.items.push_back(std::move(item));
         }
@@ -298,7 +300,7 @@ bool BoolOfShop(const std::string& word) {
     Malformed("not true or false: " + word);
 }
 
-const char* BadgeTypeName(ShopBadgeItem::BadgeType type) {
+const char* BadgeTypeNameOfShop(ShopBadgeItem::BadgeType type) {
     switch (type) {
     case ShopBadgeItem::BadgeType::Sale: return "Sale";
     case ShopBadgeItem::BadgeType::LastDay: return "LastDay";
@@ -446,16 +448,17 @@ private:
         const bool detail = FlagOfShop(words[4], "DETAIL");
         const bool free = FlagOfShop(words[5], "FREE");
         if (!badgeObject_) {
-            ShopBadgeItem* built = ShopBadgeItem::Build(harness_.Canvas(), true);
-            Harness::Place(static_cast<Engine::RectTransform*>(built->transform()), 280, 40, ShopBadgeItem::BuiltWidth,
-                           ShopBadgeItem::BuiltHeight);
+            Engine::GameObject* object = ShopBadgeItem::BuildTemplate(harness_.Canvas(), true);
+            auto* built = object->GetComponent<ShopBadgeItem>();
+            Harness::Place(static_cast<Engine::RectTransform*>(object->transform()), 300, 40, ShopBadgeItem::TemplateWidth,
+                           ShopBadgeItem::TemplateHeight);
             badge_ = Engine::ObjectRef<ShopBadgeItem>(built);
             badgeObject_ = Engine::ObjectRef<Engine::GameObject>(built->gameObject());
         }
         ShopBadgeItem* item = badge_.Get();
         item->Set(info, detail, free);
         if (ShownOfShop(item->commonBadgeRoot) && item->text)
-            harness_.Answer("badge " + item->text->text() + " " + BadgeTypeName(item->ShownType()));
+            harness_.Answer("badge " + item->text->text() + " " + BadgeTypeNameOfShop(item->ShownType()));
         else
             harness_.Answer("badge hidden");
         if (ShownOfShop(item->rateBonusRoot) && item->rateBonusText) harness_.Answer("bonus " + item->rateBonusText->text());
@@ -466,8 +469,7 @@ private:
         Arity(words, 0, 0);
         // A list already open is closed first: the new one is a fresh opening.
         if (ShopListView* open = list_.Get()) {
-            listSubscriptions_.Dispose();
-            listSubscriptions_ = Engine::CompositeDisposable();
+            listSubscriptions_.Clear();
             auto closing = layers_->RemoveAsync(true, LayerType::Back, {SubLayerType::ShopThumbListView});
             for (int i = 0; i < OpenFramesOfShop && !closing.IsCompleted(); ++i) harness_.RunFrames(1);
             (void)open;

@@ -6,9 +6,10 @@
 #include "app/itemshop/ListData.h"
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
-#include "app/ui/shop/ShopBadgeItem.h"
+#include "app/ui/parts/ShopBadgeItem.h"
 #include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
+#include "app/utility/text/StringExtension.h"
 #include "app/utility/time/TimeUtility.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -21,17 +22,14 @@ namespace Tamsine::UI {
 
 namespace {
 
-void ShowOfCell(const Engine::ObjectRef<Engine::GameObject>& part, bool shown) {
+void ShowOfShopCell(const Engine::ObjectRef<Engine::GameObject>& part, bool shown) {
     if (Engine::GameObject* object = part.Get()) object->SetActive(shown);
 }
 
 template <class T>
-void ShowOfCell(const Engine::ObjectRef<T>& part, bool shown) {
+void ShowOfShopCell(const Engine::ObjectRef<T>& part, bool shown) {
     if (T* component = part.Get()) component->gameObject()->SetActive(shown);
 }
-
-// Only web addresses reach the loader; anything else shows the none picture.
-bool IsWebAddress(const std::string& url) { return url.starts_with("https://") || url.starts_with("http://"); }
 
 }  // namespace
 
@@ -83,16 +81,18 @@ bool ShopListItem::UpdateData(int index) {
     if (entry->startTime > TimeUtility::GetCurrentUnixTimestampMillis()) return false;
     currentShopId = entry->shopId;
 
+    // Only web addresses reach the loader; anything else shows the none picture.
     if (ExRawImage* image = shopThumbImage.Get())
-        image->SetUrlAsync(IsWebAddress(entry->thumbUrl) ? entry->thumbUrl : std::string(), false, cts->Token());
+        image->SetUrlAsync(StringExtension::IsValidUrl(entry->thumbUrl) ? entry->thumbUrl : std::string(), false,
+                           cts->Token());
 
-    ShowOfCell(gachaW, entry->isGachaW);
+    ShowOfShopCell(gachaW, entry->isGachaW);
     if (ExTmpText* name = shopNameText.Get()) name->SetText(entry->shopName);
-    ShowOfCell(completed, entry->isCompleted);
-    ShowOfCell(reproductionIcon, entry->isReprint);
+    ShowOfShopCell(completed, entry->isCompleted);
+    ShowOfShopCell(reproductionIcon, entry->isReprint);
 
-    ShowOfCell(rateBonusBadgeItem, false);
-    ShowOfCell(rentalBadge, false);
+    ShowOfShopCell(rateBonusBadgeItem, false);
+    ShowOfShopCell(rentalBadge, false);
     for (const pb::ShopBadge& info : entry->badges) {
         switch (info.badge_type()) {
         case pb::SPIN_BONUS_UP:
@@ -102,7 +102,7 @@ bool ShopListItem::UpdateData(int index) {
             }
             break;
         case pb::ENABLE_RENTAL:
-            ShowOfCell(rentalBadge, true);
+            ShowOfShopCell(rentalBadge, true);
             break;
         default:
             AddCommonBadge(info);
@@ -111,8 +111,8 @@ bool ShopListItem::UpdateData(int index) {
     }
 
     const Engine::ObjectRef<Engine::GameObject> wish = wishBadge;
-    entry->hasWishItem.Subscribe([wish](bool has) { ShowOfCell(wish, has); }).AddTo(*subscriptions);
-    ShowOfCell(badge, entry->isNew);
+    entry->hasWishItem.Subscribe([wish](bool has) { ShowOfShopCell(wish, has); }).AddTo(*subscriptions);
+    ShowOfShopCell(badge, entry->isNew);
 
     BindTutorialPop(*entry);
     return true;
@@ -143,7 +143,7 @@ void ShopListItem::BindTutorialPop(const ItemShop::ListData& entry) {
         static_cast<double>(TimeUtility::GetCurrentUnixTimestampMillis() - viewOpenTime) / 1000.0;
     const double remaining = static_cast<double>(tutorialPopFadeTime) - elapsed;
 
-    ShowOfCell(tutorialPopObject, !selected && entry.isRentalTutorial);
+    ShowOfShopCell(tutorialPopObject, !selected && entry.isRentalTutorial);
     if (ExTmpText* popText = tutorialPopText.Get()) popText->SetText(entry.isRentalTutorial ? RentalTutorialText : "");
     // Set on every binding: a fade killed on release must not leave its alpha to the next shop.
     const bool showing = remaining > 0 && !selected;
@@ -181,7 +181,7 @@ void ShopListItem::Release() {
     ClearBadges();
     currentShopId.clear();
     if (ExRawImage* image = shopThumbImage.Get()) image->SetTexture(nullptr);
-    ShowOfCell(badge, false);
+    ShowOfShopCell(badge, false);
     KillPopFade();
 }
 

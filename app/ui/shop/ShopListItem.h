@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/parts/ShopBadgeItem.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -22,6 +23,7 @@ namespace Engine {
 class CanvasGroup;
 class GameObject;
 class RectTransform;
+class Transform;
 }  // namespace Engine
 
 namespace Tamsine::ItemShop {
@@ -33,7 +35,6 @@ namespace Tamsine::UI {
 class ExButton;
 class ExRawImage;
 class ExTmpText;
-class ShopBadgeItem;
 
 // One shop of the shop list: its picture, name, marks and badges, and the rental-tutorial pop that
 // shows on the rental shop for the first seconds after the list opened. A tap only emits the shop

@@ -13,7 +13,7 @@
 #include "app/ui/parts/CommonHeader.h"
 #include "app/ui/parts/CurrencyItem.h"
 #include "app/ui/parts/PartsTemplates.h"
-#include "app/ui/shop/ShopBadgeItem.h"
+#include "app/ui/parts/ShopBadgeItem.h"
 #include "app/ui/shop/ShopListItem.h"
 #include "app/ui/shop/ShopListView.h"
 #include "app/ui/widget/ExImage.h"
@@ -74,7 +74,7 @@ Engine::GameObject* MarkOfShopList(const char* name, Engine::Transform* parent, 
     return mark;
 }
 
-ShopListItem* BuildCell(Engine::Transform* parent) {
+ShopListItem* BuildCellOfShopList(Engine::Transform* parent) {
     Engine::GameObject* root =
         PlaceInShopList("ShopListItem", parent, 0, 0, ScreenWidthOfShopList, CellHeightOfShopList);
     // Built inactive, so the cell wakes with its parts in place.
@@ -111,9 +111,10 @@ ShopListItem* BuildCell(Engine::Transform* parent) {
     item->wishBadge = Engine::ObjectRef<Engine::GameObject>(MarkOfShopList("wishBadge", at, 524, 150, 90, AccentOfShopList, "ほしい"));
     item->reproductionIcon = Engine::ObjectRef<Engine::GameObject>(MarkOfShopList("reproductionIcon", at, 624, 150, 80, ReprintOfShopList, "復刻"));
 
-    ShopBadgeItem* fixed = ShopBadgeItem::Build(at, true);
-    TemplatePlacement::MoveTopLeft(fixed->gameObject(), 244, 206, ShopBadgeItem::BuiltWidth, ShopBadgeItem::BuiltHeight);
-    fixed->gameObject()->SetActive(false);
+    Engine::GameObject* fixedObject = ShopBadgeItem::BuildTemplate(at, true);
+    TemplatePlacement::MoveTopLeft(fixedObject, 244, 206, ShopBadgeItem::TemplateWidth, ShopBadgeItem::TemplateHeight);
+    fixedObject->SetActive(false);
+    auto* fixed = fixedObject->GetComponent<ShopBadgeItem>();
     item->rateBonusBadgeItem = Engine::ObjectRef<ShopBadgeItem>(fixed);
 
     Engine::GameObject* pop = PlaceInShopList("tutorialPopObject", at, 300, 176, 420, 100);
@@ -129,7 +130,7 @@ ShopListItem* BuildCell(Engine::Transform* parent) {
     return item;
 }
 
-Brivel::UI::LayoutGroupScrollRect* BuildList(Engine::Transform* parent, float top, float height) {
+Brivel::UI::LayoutGroupScrollRect* BuildListOfShopList(Engine::Transform* parent, float top, float height) {
     Engine::GameObject* scrollObject = PlaceInShopList("scrollGroup", parent, 0, top, ScreenWidthOfShopList, height);
     auto* scroll = scrollObject->AddComponent<Engine::ScrollRect>();
     scroll->SetHorizontal(false);
@@ -147,7 +148,7 @@ Brivel::UI::LayoutGroupScrollRect* BuildList(Engine::Transform* parent, float to
     return scrollObject->AddComponent<Brivel::UI::LayoutGroupScrollRect>();
 }
 
-void BuildClosedShopBlock(ShopListView& view, Engine::Transform* parent) {
+void BuildClosedBlockOfShopList(ShopListView& view, Engine::Transform* parent) {
     const float top = ScreenHeightOfShopList - ClosedBlockHeightOfShopList;
     Engine::GameObject* block =
         PlaceInShopList("closedShopButtonRoot", parent, 0, top, ScreenWidthOfShopList, ClosedBlockHeightOfShopList);
@@ -161,18 +162,18 @@ void BuildClosedShopBlock(ShopListView& view, Engine::Transform* parent) {
     view.closedShopButton = Engine::ObjectRef<ExButton>(button);
 }
 
-ShopListView* BuildScreen(Engine::Transform* parent) {
+ShopListView* BuildScreenOfShopList(Engine::Transform* parent) {
     Engine::GameObject* root = StretchedInShopList("ShopThumbListView", parent);
     PanelOfShopList(root, BackdropOfShopList, true);
     auto* view = root->AddComponent<ShopListView>();
     Engine::Transform* at = root->transform();
 
     view->scrollGroup = Engine::ObjectRef<Brivel::UI::LayoutGroupScrollRect>(
-        BuildList(at, HeaderHeightOfShopList, ScreenHeightOfShopList - HeaderHeightOfShopList));
+        BuildListOfShopList(at, HeaderHeightOfShopList, ScreenHeightOfShopList - HeaderHeightOfShopList));
     // The sample cell only gives the elements their size; it stays out of the list.
-    view->listItemPrefab = Engine::ObjectRef<ShopListItem>(BuildCell(at));
+    view->listItemPrefab = Engine::ObjectRef<ShopListItem>(BuildCellOfShopList(at));
     view->listItemSource = Engine::Template<ShopListItem>::Load(CellPathOfShopList);
-    BuildClosedShopBlock(*view, at);
+    BuildClosedBlockOfShopList(*view, at);
     PartsTemplates::Register();
     CommonHeader* bar = Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader")).Instantiate(at);
     view->header = Engine::ObjectRef<CommonHeader>(bar);
@@ -194,11 +195,15 @@ void RegisterOfShopList(const std::string& path, Engine::GameObject* (*builder)(
 }  // namespace
 
 void ShopListView::RegisterTemplate() {
-    RegisterOfShopList(BadgePathOfShopList,
-                       [](Engine::Transform* parent) { return ShopBadgeItem::Build(parent, false)->gameObject(); });
-    RegisterOfShopList(CellPathOfShopList, [](Engine::Transform* parent) { return BuildCell(parent)->gameObject(); });
+    RegisterOfShopList(BadgePathOfShopList, [](Engine::Transform* parent) {
+        Engine::GameObject* badge = ShopBadgeItem::BuildTemplate(parent, false);
+        // Badges are placed along their row from its top-left corner.
+        TemplatePlacement::MoveTopLeft(badge, 0, 4, ShopBadgeItem::TemplateWidth, ShopBadgeItem::TemplateHeight);
+        return badge;
+    });
+    RegisterOfShopList(CellPathOfShopList, [](Engine::Transform* parent) { return BuildCellOfShopList(parent)->gameObject(); });
     RegisterOfShopList(SubLayerTypeExtension::ToResourcePath(SubLayerType::ShopThumbListView),
-                       [](Engine::Transform* parent) { return BuildScreen(parent)->gameObject(); });
+                       [](Engine::Transform* parent) { return BuildScreenOfShopList(parent)->gameObject(); });
 }
 
 }  // namespace Tamsine::UI
