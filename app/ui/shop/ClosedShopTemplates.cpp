@@ -54,10 +54,12 @@ constexpr Engine::Color OffOfClosedShop{0.9f, 0.9f, 0.92f, 1};
 // A chosen order: pale, so its label reads as well as the other.
 constexpr Engine::Color ChosenOfClosedShop{1.0f, 0.84f, 0.89f, 1};
 constexpr Engine::Color AccentOfClosedShop{1.0f, 0.36f, 0.54f, 1};
-constexpr Engine::Color CompleteOfClosedShop{0.96f, 0.7f, 0.16f, 1};
-constexpr Engine::Color TwinOfClosedShop{0.36f, 0.5f, 0.95f, 1};
+// The marks: pale panels with dark words, easy to read at their small size.
+constexpr Engine::Color CompleteOfClosedShop{1.0f, 0.9f, 0.62f, 1};
+constexpr Engine::Color CompleteInkOfClosedShop{0.45f, 0.27f, 0.02f, 1};
+constexpr Engine::Color TwinOfClosedShop{0.83f, 0.87f, 1.0f, 1};
+constexpr Engine::Color TwinInkOfClosedShop{0.12f, 0.2f, 0.55f, 1};
 constexpr Engine::Color ClearOfClosedShop{0, 0, 0, 0};
-constexpr Engine::Color WhiteOfClosedShop{1, 1, 1, 1};
 
 constexpr auto RectOfClosedShop = TemplatePlacement::RectOf;
 constexpr auto PlaceInClosedShop = TemplatePlacement::PlaceTopLeft;
@@ -66,10 +68,10 @@ constexpr auto PanelOfClosedShop = TemplatePlacement::Panel;
 constexpr auto TextOfClosedShop = TemplatePlacement::FillText;
 
 Engine::GameObject* MarkOfClosedShop(const char* name, Engine::Transform* parent, float x, float width,
-                                     Engine::Color color, const char* label) {
-    Engine::GameObject* mark = PlaceInClosedShop(name, parent, x, 150, width, 44);
+                                     Engine::Color color, Engine::Color ink, const char* label) {
+    Engine::GameObject* mark = PlaceInClosedShop(name, parent, x, 150, width, 48);
     PanelOfClosedShop(mark, color, false);
-    TextOfClosedShop(mark, 24, WhiteOfClosedShop, Engine::TextAnchor::MiddleCenter, label);
+    TextOfClosedShop(mark, 26, ink, Engine::TextAnchor::MiddleCenter, label);
     mark->SetActive(false);
     return mark;
 }
@@ -93,8 +95,8 @@ ClosedShopListItem* BuildRowOfClosedShop(Engine::Transform* parent) {
     ExTmpText* nameText = TemplatePlacement::PlainTextOn(name, 32, InkOfClosedShop, Engine::TextAnchor::UpperLeft, "");
     row->shopNameText = Engine::ObjectRef<ExTmpText>(nameText);
     row->completed = Engine::ObjectRef<Engine::GameObject>(
-        MarkOfClosedShop("completed", at, 200, 180, CompleteOfClosedShop, "コンプリート"));
-    row->gachaW = Engine::ObjectRef<Engine::GameObject>(MarkOfClosedShop("gachaW", at, 396, 130, TwinOfClosedShop, "Wガチャ"));
+        MarkOfClosedShop("completed", at, 200, 180, CompleteOfClosedShop, CompleteInkOfClosedShop, "コンプリート"));
+    row->gachaW = Engine::ObjectRef<Engine::GameObject>(MarkOfClosedShop("gachaW", at, 396, 140, TwinOfClosedShop, TwinInkOfClosedShop, "Wガチャ"));
 
     // The whole row takes the tap.
     Engine::GameObject* tap = StretchedInClosedShop("button", at);

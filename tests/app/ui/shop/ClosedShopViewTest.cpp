@@ -135,6 +135,7 @@ TEST_F(ClosedShopViewTest, AShopNotStartedOnTheServerClockIsHiddenInItsPlaceUnti
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        loads.clear();
         shops = {Shop("a"), Shop("x", "", c.startTime), Shop("c")};
         ASSERT_NE(OpenOver(), nullptr);
         ASSERT_TRUE(RowShown(Row(0)));
@@ -261,7 +262,7 @@ TEST_F(ClosedShopViewTest, ARowBoundAgainCancelsItsEarlierPictureLoadSoALatePict
             const auto picture = Engine::Texture2D::Create(8, 8);
             second->answer.OnNext(picture);
             clock.Advance();
-            EXPECT_EQ(row->shopThumbImage->texture(), picture);
+            EXPECT_EQ(row->shopThumbImage->texture(), picture.get());
         } else {
             EXPECT_EQ(LastLoadOf(UrlOf("b")), nullptr);
         }
