@@ -316,6 +316,29 @@ TEST_F(ClosedShopViewTest, TheNonePictureShowsOnlyWhileNoRowIsThereAndNoFirstPag
     }
 }
 
+TEST_F(ClosedShopViewTest, ACountBeforeTheSetUpWaitsForItAndASecondSetUpReachesTheRowsMadeBefore) {
+    view = Keep(Await(layers->AddFirstAsync<ClosedShopView>(Tamsine::LayerType::Back,
+                                                            Tamsine::SubLayerType::ClosedShopThumbListView)));
+    ASSERT_NE(view, nullptr);
+    view->UpdateCount(5);
+    view->UpdateCount(-3);
+    Settle();
+    EXPECT_TRUE(Rows().empty());
+
+    shops = {Shop("a"), Shop("b")};
+    view->Setup(Source(), 2);
+    view->SetFirstPageLoading(false);
+    Settle();
+    ASSERT_EQ(Row(1)->CurrentShopId(), "b");
+
+    std::vector<std::shared_ptr<ListData>> other = {Shop("c"), Shop("d"), Shop("e")};
+    view->Setup([other](int i) { return i >= 0 && i < 3 ? other[static_cast<std::size_t>(i)] : nullptr; }, 3);
+    Settle();
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Row(0)->CurrentShopId(), "c");
+    EXPECT_EQ(Row(2)->CurrentShopId(), "e");
+}
+
 TEST_F(ClosedShopViewTest, TheHeadersBackButtonClosesTheScreen) {
     shops = {Shop("a")};
     ASSERT_NE(OpenOver(), nullptr);
