@@ -99,9 +99,10 @@ ShopFixture ParseShopFixture(std::string_view text) {
         FixtureFaultOfShop(std::string("not JSON: ") + error.what());
     }
     if (!root.is_object()) FixtureFaultOfShop("the file is not a JSON object");
-    for (const auto& [key, value] : root.items()) {
-        static const char* const known[] = {"shops", "rental", "closed_exists", "closed", "tickets", "items"};
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* name) { return key == name; }) ==
+    static const char* const known[] = {"shops", "rental", "closed_exists", "closed", "tickets", "items"};
+    for (const auto& member : root.items()) {
+        const std::string key = member.key();
+        if (std::find_if(std::begin(known), std::end(known), [&key](const char* name) { return key == name; }) ==
             std::end(known))
             FixtureFaultOfShop("unknown member " + key);
     }

@@ -15,6 +15,7 @@
 #include "app/define/SubLayerType.h"
 #include "app/itemshop/ListData.h"
 #include "app/ui/parts/ShopBadgeItem.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "app/ui/shop/ShopListItem.h"
 #include "app/ui/shop/ShopListView.h"
 #include "app/utility/time/TimeUtility.h"
