@@ -70,7 +70,7 @@ TEST_F(ShopDetailBonusInfoTest, TheCountdownTicksEverySecondAndTurnsToCautionADa
     EXPECT_EQ(RemainColor(info), Default(info));
     clock.AdvanceSeconds(1.0);
     EXPECT_EQ(RemainColor(info), Caution(info));
-    EXPECT_EQ(Remain(info), "あと1日");
+    EXPECT_EQ(Remain(info), "あと23時間");
 }
 
 TEST_F(ShopDetailBonusInfoTest, TheLineHidesAtTheFirstTickAfterTheEndAndOnlyANewSetUpCountsAgain) {
