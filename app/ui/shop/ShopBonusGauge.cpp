@@ -188,10 +188,12 @@ Engine::Task<bool> ShopBonusGauge::Animate(Engine::ObjectRef<ShopBonusGauge> sel
     } catch (const Engine::OperationCanceledException&) {
         co_return true;
     }
-    co_return !self;
+    // The gauge's own end kills the tween while the gauge is still being destroyed.
+    co_return !self || self->destroying;
 }
 
 void ShopBonusGauge::OnDestroy() {
+    destroying = true;
     bonusSubscription.Dispose();
     if (runningTween) runningTween.Kill();
 }

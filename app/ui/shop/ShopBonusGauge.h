@@ -88,6 +88,7 @@ private:
     Engine::Disposable bonusSubscription;
     Engine::Tween runningTween;
     std::string lastFullGaugeState;
+    bool destroying = false;
 };
 
 }  // namespace Tamsine::UI
