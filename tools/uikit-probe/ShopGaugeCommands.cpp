@@ -36,9 +36,9 @@ namespace {
 using Tamsine::UI::ShopBonusGauge;
 using Tamsine::UI::ShopDetailBonusInfo;
 
-constexpr const char* AreaOfGauge = "gauge";
+constexpr const char* AreaNameOfGauge = "gauge";
 
-struct GaugeArea final : ShopAreaState {
+struct GaugeAreaState final : ShopAreaState {
     Engine::ObjectRef<ShopBonusGauge> gauge;
     Engine::ObjectRef<ShopDetailBonusInfo> info;
     // The shop's bonus flag as the gauge follows it.
@@ -49,18 +49,18 @@ struct GaugeArea final : ShopAreaState {
 };
 
 // Null once the scene has let the area go.
-GaugeArea* FindArea(ShopSceneContext& context) {
-    const auto found = context.states.find(AreaOfGauge);
-    return found == context.states.end() ? nullptr : static_cast<GaugeArea*>(found->second.get());
+GaugeAreaState* FindAreaOfGauge(ShopSceneContext& context) {
+    const auto found = context.states.find(AreaNameOfGauge);
+    return found == context.states.end() ? nullptr : static_cast<GaugeAreaState*>(found->second.get());
 }
 
-GaugeArea& AreaOf(ShopSceneContext& context) {
-    auto& state = context.states[AreaOfGauge];
-    if (!state) state = std::make_unique<GaugeArea>();
-    return static_cast<GaugeArea&>(*state);
+GaugeAreaState& AreaStateOfGauge(ShopSceneContext& context) {
+    auto& state = context.states[AreaNameOfGauge];
+    if (!state) state = std::make_unique<GaugeAreaState>();
+    return static_cast<GaugeAreaState&>(*state);
 }
 
-ShopBonusGauge& GaugeOf(ShopSceneContext& context, GaugeArea& area) {
+ShopBonusGauge& GaugeOfArea(ShopSceneContext& context, GaugeAreaState& area) {
     if (ShopBonusGauge* gauge = area.gauge.Get()) return *gauge;
     ShopBonusGauge* gauge = ShopBonusGauge::Build(context.harness.Canvas(), {520, 44});
     Harness::Place(static_cast<Engine::RectTransform*>(gauge->transform()), 375, 200, 520, 44);
@@ -68,7 +68,7 @@ ShopBonusGauge& GaugeOf(ShopSceneContext& context, GaugeArea& area) {
     return *gauge;
 }
 
-ShopDetailBonusInfo& InfoOf(ShopSceneContext& context, GaugeArea& area) {
+ShopDetailBonusInfo& BonusInfoOfArea(ShopSceneContext& context, GaugeAreaState& area) {
     if (ShopDetailBonusInfo* info = area.info.Get()) return *info;
     ShopDetailBonusInfo* info = ShopDetailBonusInfo::Build(context.harness.Canvas(), {520, 44});
     Harness::Place(static_cast<Engine::RectTransform*>(info->transform()), 375, 270, 520, 44);
@@ -76,27 +76,27 @@ ShopDetailBonusInfo& InfoOf(ShopSceneContext& context, GaugeArea& area) {
     return *info;
 }
 
-std::string TextOf(const Engine::ObjectRef<Tamsine::UI::ExTmpText>& text) {
+std::string TextOfGaugeArea(const Engine::ObjectRef<Tamsine::UI::ExTmpText>& text) {
     const Tamsine::UI::ExTmpText* shown = text.Get();
     return shown ? shown->text() : std::string();
 }
 
 // "fill=F text=T": the bar's width over its full width, four decimals.
-std::string GaugeLine(ShopBonusGauge& gauge) {
+std::string LineOfGauge(ShopBonusGauge& gauge) {
     const Engine::RectTransform* fill = gauge.fillRect.Get();
     const float full = gauge.DefaultFillWidth();
     const float ratio = fill && full > 0 ? fill->rect().width() / full : 0.0f;
     char number[32];
     std::snprintf(number, sizeof number, "%.4f", static_cast<double>(ratio));
-    return std::string("fill=") + number + " text=" + TextOf(gauge.progressText);
+    return std::string("fill=") + number + " text=" + TextOfGaugeArea(gauge.progressText);
 }
 
-std::string InfoLine(ShopDetailBonusInfo& info) {
-    return "remain=" + TextOf(info.bonusRemainTimeText) + (info.ShowsCaution() ? " caution" : " default") +
+std::string LineOfBonusInfo(ShopDetailBonusInfo& info) {
+    return "remain=" + TextOfGaugeArea(info.bonusRemainTimeText) + (info.ShowsCaution() ? " caution" : " default") +
            (info.gameObject()->activeSelf() ? " shown" : " hidden");
 }
 
-std::int64_t ParseMillis(const std::string& word) {
+std::int64_t ParseMillisOfGaugeArea(const std::string& word) {
     std::int64_t value = 0;
     const char* end = word.data() + word.size();
     const auto result = std::from_chars(word.data(), end, value);
@@ -105,12 +105,12 @@ std::int64_t ParseMillis(const std::string& word) {
     return value;
 }
 
-void GaugeSetup(ShopSceneContext& context, const Words& words) {
+void SetUpGaugeCommand(ShopSceneContext& context, const Words& words) {
     Arity(words, 2, 3);
     const float progress = ParseNumber(words[1], "P");
     const float max = ParseNumber(words[2], "MAX");
-    GaugeArea& area = AreaOf(context);
-    ShopBonusGauge& gauge = GaugeOf(context, area);
+    GaugeAreaState& area = AreaStateOfGauge(context);
+    ShopBonusGauge& gauge = GaugeOfArea(context, area);
     if (words.size() == 4) {
         if (words[3] == "max") {
             gauge.SetupAsMax();
@@ -122,27 +122,27 @@ void GaugeSetup(ShopSceneContext& context, const Words& words) {
         }
     }
     gauge.SetProgress(progress, max);
-    context.Print("gauge " + GaugeLine(gauge) + " look=" + Engine::Enums::ToString(gauge.CurrentColorType()));
+    context.Print("gauge " + LineOfGauge(gauge) + " look=" + Engine::Enums::ToString(gauge.CurrentColorType()));
 }
 
-void GaugeAnimation(ShopSceneContext& context, const Words& words) {
+void GaugeAnimationCommand(ShopSceneContext& context, const Words& words) {
     Arity(words, 3, 3);
     const float start = ParseNumber(words[1], "START");
     const float end = ParseNumber(words[2], "END");
     const float max = ParseNumber(words[3], "MAX");
-    GaugeArea& area = AreaOf(context);
-    ShopBonusGauge& gauge = GaugeOf(context, area);
+    GaugeAreaState& area = AreaStateOfGauge(context);
+    ShopBonusGauge& gauge = GaugeOfArea(context, area);
     const int generation = ++area.animation;
     auto task = std::make_shared<Engine::Task<bool>>(gauge.StartProgressAnimation(start, end, max));
     const std::string state = gauge.LastFullGaugeState().empty() ? "none" : gauge.LastFullGaugeState();
-    auto last = std::make_shared<std::string>(GaugeLine(gauge));
+    auto last = std::make_shared<std::string>(LineOfGauge(gauge));
     context.Print("f=" + std::to_string(context.Frame()) + " gauge " + *last);
     ShopSceneContext* scene = &context;
     context.WatchFrames([scene, generation, task, state, last] {
-        GaugeArea* watched = FindArea(*scene);
+        GaugeAreaState* watched = FindAreaOfGauge(*scene);
         if (!watched) return false;
         if (ShopBonusGauge* shown = watched->gauge.Get(); shown && generation == watched->animation) {
-            std::string line = GaugeLine(*shown);
+            std::string line = LineOfGauge(*shown);
             if (line != *last) {
                 scene->Print("f=" + std::to_string(scene->Frame()) + " gauge " + line);
                 *last = std::move(line);
@@ -154,24 +154,24 @@ void GaugeAnimation(ShopSceneContext& context, const Words& words) {
     });
 }
 
-void BonusInfo(ShopSceneContext& context, const Words& words) {
+void BonusInfoCommand(ShopSceneContext& context, const Words& words) {
     Arity(words, 2, 2);
     const float rate = ParseNumber(words[1], "RATE");
-    const std::int64_t expiry = ParseMillis(words[2]);
-    GaugeArea& area = AreaOf(context);
-    ShopDetailBonusInfo& info = InfoOf(context, area);
+    const std::int64_t expiry = ParseMillisOfGaugeArea(words[2]);
+    GaugeAreaState& area = AreaStateOfGauge(context);
+    ShopDetailBonusInfo& info = BonusInfoOfArea(context, area);
     // The screens show the line before they set it up.
     info.gameObject()->SetActive(true);
     info.Setup(rate, Tamsine::TimeUtility::ServerTimeToUtcDateTime(expiry));
-    auto last = std::make_shared<std::string>(InfoLine(info));
-    context.Print("bonusinfo rate=" + TextOf(info.bonusRateText) + " " + *last);
+    auto last = std::make_shared<std::string>(LineOfBonusInfo(info));
+    context.Print("bonusinfo rate=" + TextOfGaugeArea(info.bonusRateText) + " " + *last);
     const int generation = ++area.setup;
     ShopSceneContext* scene = &context;
     context.WatchFrames([scene, generation, last] {
-        GaugeArea* watched = FindArea(*scene);
+        GaugeAreaState* watched = FindAreaOfGauge(*scene);
         ShopDetailBonusInfo* shown = watched ? watched->info.Get() : nullptr;
         if (!shown || generation != watched->setup) return false;
-        std::string line = InfoLine(*shown);
+        std::string line = LineOfBonusInfo(*shown);
         if (line != *last) {
             scene->Print("f=" + std::to_string(scene->Frame()) + " bonusinfo " + line);
             *last = std::move(line);
@@ -186,16 +186,16 @@ bool GaugeCommand(ShopSceneContext& context, const Words& words) {
     if (words.empty()) return false;
     const std::string& name = words[0];
     if (name == "gauge") {
-        GaugeSetup(context, words);
+        SetUpGaugeCommand(context, words);
     } else if (name == "gaugeanim") {
-        GaugeAnimation(context, words);
+        GaugeAnimationCommand(context, words);
     } else if (name == "destroy" && words.size() == 2 && words[1] == "gauge") {
-        GaugeArea& area = AreaOf(context);
+        GaugeAreaState& area = AreaStateOfGauge(context);
         ShopBonusGauge* gauge = area.gauge.Get();
         if (!gauge) Malformed("there is no gauge to destroy");
         Engine::Object::Destroy(gauge->gameObject());
     } else if (name == "bonusinfo") {
-        BonusInfo(context, words);
+        BonusInfoCommand(context, words);
     } else {
         return false;
     }
@@ -203,7 +203,7 @@ bool GaugeCommand(ShopSceneContext& context, const Words& words) {
 }
 
 namespace {
-const ShopCommandRegistration registration{"gauge", GaugeCommand};
+const ShopCommandRegistration registrationOfGauge{"gauge", GaugeCommand};
 }  // namespace
 
 }  // namespace UikitProbe

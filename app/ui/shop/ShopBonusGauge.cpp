@@ -37,7 +37,7 @@ namespace Tamsine::UI {
 namespace {
 
 // The trigger ids, computed once for the process.
-int TriggerId(ShopBonusGauge::ColorType type) {
+int TriggerIdOfGauge(ShopBonusGauge::ColorType type) {
     static const int normal = Engine::Animator::StringToHash("SetNormal");
     static const int bonus = Engine::Animator::StringToHash("SetBonus");
     static const int max = Engine::Animator::StringToHash("SetMax");
@@ -48,12 +48,12 @@ int TriggerId(ShopBonusGauge::ColorType type) {
     }
 }
 
-std::string CountText(float value) {
+std::string CountTextOfGauge(float value) {
     return Engine::Format(std::fmod(value, 1.0f) != 0 ? "{0:0.0}" : "{0:0}", value);
 }
 
-constexpr const char* FillOfLook[] = {"normal", "bonus", "max"};
-constexpr Engine::Color FillColorOfLook[] = {
+constexpr const char* FillOfGaugeLook[] = {"normal", "bonus", "max"};
+constexpr Engine::Color FillColorOfGaugeLook[] = {
     {1.0f, 0.55f, 0.69f, 1},  // pink
     {1.0f, 0.65f, 0.19f, 1},  // orange
     {0.96f, 0.77f, 0.26f, 1},  // gold
@@ -64,16 +64,16 @@ constexpr Engine::Color InkOfGauge{0.2f, 0.2f, 0.2f, 1};
 constexpr float TextWidthOfGauge = 150;
 constexpr float InsetOfGauge = 4;
 
-std::shared_ptr<Engine::AnimationClip> LookClip(int shown) {
-    auto clip = Engine::AnimationClip::Create(std::string("Look.") + FillOfLook[shown]);
+std::shared_ptr<Engine::AnimationClip> LookClipOfGauge(int shown) {
+    auto clip = Engine::AnimationClip::Create(std::string("Look.") + FillOfGaugeLook[shown]);
     for (int i = 0; i < 3; ++i)
-        clip->SetCurve<Engine::GameObject>(std::string("fillRect/") + FillOfLook[i], "m_IsActive",
+        clip->SetCurve<Engine::GameObject>(std::string("fillRect/") + FillOfGaugeLook[i], "m_IsActive",
                                            Engine::AnimationCurve::Constant(0, 1.0f / 60, i == shown ? 1.0f : 0.0f));
     return clip;
 }
 
 // The flash over the bar, gone at the end; the bonus one also swells the count.
-std::shared_ptr<Engine::AnimationClip> FullGaugeClip(const char* name, bool swellsText) {
+std::shared_ptr<Engine::AnimationClip> FullStateClipOfGauge(const char* name, bool swellsText) {
     constexpr float end = ShopBonusGauge::FullGaugeSeconds;
     auto clip = Engine::AnimationClip::Create(name);
     clip->SetCurve<Engine::GameObject>("flash", "m_IsActive",
@@ -102,7 +102,7 @@ const char* ShopBonusGauge::FullGaugeStateName(ColorType type) {
 }
 
 std::string ShopBonusGauge::ProgressText(float progress, float maxProgress) {
-    return CountText(progress) + "/" + CountText(maxProgress);
+    return CountTextOfGauge(progress) + "/" + CountTextOfGauge(maxProgress);
 }
 
 void ShopBonusGauge::Setup(Engine::Rx::ReadOnlyReactiveProperty<bool> hasBonus) {
@@ -127,7 +127,7 @@ void ShopBonusGauge::SetupAsMax() {
 }
 
 void ShopBonusGauge::ApplyLook(ColorType type) {
-    if (Engine::Animator* animator = gaugeAnimator.Get()) animator->SetTrigger(TriggerId(type));
+    if (Engine::Animator* animator = gaugeAnimator.Get()) animator->SetTrigger(TriggerIdOfGauge(type));
 }
 
 float ShopBonusGauge::DefaultFillWidth() {
@@ -205,15 +205,15 @@ std::shared_ptr<Engine::RuntimeAnimatorController> ShopBonusGauge::CreateControl
 
     auto& full = controller->AddLayer("Base Layer").stateMachine();
     full.AddState("Idle");
-    full.AddState("GaugeMAXAnim", FullGaugeClip("GaugeMAXAnim", false));
-    full.AddState("BonusGaugeMAXAnim", FullGaugeClip("BonusGaugeMAXAnim", true));
+    full.AddState("GaugeMAXAnim", FullStateClipOfGauge("GaugeMAXAnim", false));
+    full.AddState("BonusGaugeMAXAnim", FullStateClipOfGauge("BonusGaugeMAXAnim", true));
 
     auto& lookLayer = controller->AddLayer("Look");
     auto& looks = lookLayer.stateMachine();
     const char* stateOfLook[] = {"Normal", "Bonus", "Max"};
     for (ColorType type : {ColorType::Normal, ColorType::Bonus, ColorType::Max}) {
         const int index = static_cast<int>(type);
-        auto& state = looks.AddState(stateOfLook[index], LookClip(index));
+        auto& state = looks.AddState(stateOfLook[index], LookClipOfGauge(index));
         looks.AddAnyStateTransition(state).AddCondition(Engine::AnimatorConditionMode::If, 0, TriggerName(type));
     }
     return controller;
@@ -235,8 +235,8 @@ ShopBonusGauge* ShopBonusGauge::Build(Engine::Transform* parent, Engine::Vector2
     fillRect->SetAnchoredPosition({InsetOfGauge, 0});
     fillRect->SetSizeDelta({barWidth - 2 * InsetOfGauge, size.y - 2 * InsetOfGauge});
     for (int i = 0; i < 3; ++i) {
-        Engine::GameObject* look = Stretched(FillOfLook[i], fill->transform());
-        Panel(look, FillColorOfLook[i], false);
+        Engine::GameObject* look = Stretched(FillOfGaugeLook[i], fill->transform());
+        Panel(look, FillColorOfGaugeLook[i], false);
         look->SetActive(i == 0);
     }
     gauge->fillRect = Engine::ObjectRef<Engine::RectTransform>(fillRect);
