@@ -61,7 +61,7 @@ constexpr Engine::Color FillColorOfGaugeLook[] = {
 constexpr Engine::Color FrameColorOfGauge{0.88f, 0.86f, 0.9f, 1};
 constexpr Engine::Color FlashColorOfGauge{1, 1, 1, 0.6f};
 constexpr Engine::Color InkOfGauge{0.2f, 0.2f, 0.2f, 1};
-constexpr float TextWidthOfGauge = 150;
+constexpr float TextWidthOfGauge = 200;
 constexpr float InsetOfGauge = 4;
 
 std::shared_ptr<Engine::AnimationClip> LookClipOfGauge(int shown) {
@@ -127,7 +127,12 @@ void ShopBonusGauge::SetupAsMax() {
 }
 
 void ShopBonusGauge::ApplyLook(ColorType type) {
-    if (Engine::Animator* animator = gaugeAnimator.Get()) animator->SetTrigger(TriggerIdOfGauge(type));
+    Engine::Animator* animator = gaugeAnimator.Get();
+    if (!animator) return;
+    // Only the latest look may still be pending: two set-ups in one frame end on the second.
+    for (ColorType other : {ColorType::Normal, ColorType::Bonus, ColorType::Max})
+        if (other != type) animator->ResetTrigger(TriggerIdOfGauge(other));
+    animator->SetTrigger(TriggerIdOfGauge(type));
 }
 
 float ShopBonusGauge::DefaultFillWidth() {
@@ -245,9 +250,10 @@ ShopBonusGauge* ShopBonusGauge::Build(Engine::Transform* parent, Engine::Vector2
     Panel(flash, FlashColorOfGauge, false);
     flash->SetActive(false);
 
-    Engine::GameObject* label = PlaceTopLeft("progressText", root->transform(), barWidth, 0, TextWidthOfGauge, size.y);
+    Engine::GameObject* label =
+        PlaceTopLeft("progressText", root->transform(), barWidth + 16, 0, TextWidthOfGauge - 16, size.y);
     gauge->progressText = Engine::ObjectRef<ExTmpText>(PlainTextOn(
-        label, static_cast<int>(std::max(12.0f, size.y * 0.75f)), InkOfGauge, Engine::TextAnchor::MiddleRight, ""));
+        label, static_cast<int>(std::max(12.0f, size.y * 0.6f)), InkOfGauge, Engine::TextAnchor::MiddleLeft, ""));
 
     auto* animator = root->AddComponent<Engine::Animator>();
     animator->SetRuntimeAnimatorController(CreateController());
