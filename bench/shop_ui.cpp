@@ -25,6 +25,8 @@
 #include "app/utility/time/TimeUtility.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/RecordingNativeTextPlugin.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tasks/Task.h"
@@ -69,6 +71,9 @@ std::vector<std::shared_ptr<ListData>> MakeShops() {
 void BM_ShopListScroll(benchmark::State& state) {
     Engine::TestClock clock;
     Engine::Screen::SetResolution(750, 1334);
+    // The facade starts the native text service; the stand-in takes its calls.
+    auto nativeText = std::make_shared<Engine::Platform::RecordingNativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
     Tamsine::TimeUtility::ResetAllForTesting();
     Tamsine::TimeUtility::UpdateServerTime(T0);
     ShopListView::RegisterTemplate();

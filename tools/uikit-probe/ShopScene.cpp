@@ -99,9 +99,10 @@ ShopFixture ParseShopFixture(std::string_view text) {
         FixtureFaultOfShop(std::string("not JSON: ") + error.what());
     }
     if (!root.is_object()) FixtureFaultOfShop("the file is not a JSON object");
-    for (const auto& [key, value] : root.items()) {
-        static const char* const known[] = {"shops", "rental", "closed_exists", "closed", "tickets", "items"};
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* name) { return key == name; }) ==
+    static const char* const known[] = {"shops", "rental", "closed_exists", "closed", "tickets", "items"};
+    for (const auto& member : root.items()) {
+        const std::string key = member.key();
+        if (std::find_if(std::begin(known), std::end(known), [&key](const char* name) { return key == name; }) ==
             std::end(known))
             FixtureFaultOfShop("unknown member " + key);
     }
@@ -208,6 +209,8 @@ using Tamsine::UI::ShopListView;
 constexpr std::int64_t DefaultNowOfShop = 1767225600000;
 // Frames a screen may take to open or close.
 constexpr int OpenFramesOfShop = 600;
+// Frames a list needs before its first cells exist.
+constexpr int FirstCellFramesOfShop = 4;
 constexpr std::size_t MaxFileOfShop = 16 << 20;
 
 class ItemMasterOfShop final : public Tamsine::Master::IItemMaster {
@@ -492,7 +495,8 @@ private:
             static_cast<std::int32_t>(shops_.size()));
         view->EnableClosedShopButton(fixture_.closedExists);
         view->UpdateCount(static_cast<std::int32_t>(shops_.size()));
-        return 1;
+        // The list makes its first cells in the late update of its fourth frame.
+        return FirstCellFramesOfShop;
     }
 
     int TapCell(const std::vector<std::string>& words) {
@@ -548,7 +552,8 @@ const char* const ShopHelp =
     "    then f=N bonusinfo remain=TEXT caution|default shown|hidden on each change |\n"
     "    badge TYPE RATE SPIN DETAIL FREE (a ShopBadgeType name; DETAIL, FREE 0 or 1) -> badge TEXT SET |\n"
     "    badge hidden, and bonus TEXT while the rate-bonus root shows |\n"
-    "    list (opens the shop list as the presenter does; an open one is closed first) |\n"
+    "    list (opens the shop list as the presenter does, an open one closed first, and runs its first\n"
+    "    4 frames) |\n"
     "    tapcell INDEX -> select ID (a hidden or unbuilt cell takes no tap) | wish ID true|false |\n"
     "    tickets -> count TYPE xN, tab Gacha|Choice N badge=N|hidden noitem=B, row TAB INDEX TICKET_ID\n"
     "    name=TEXT expire=TEXT soon|normal | expire ID | hour |\n"

@@ -70,11 +70,11 @@ void ShopBadgeItem::Set(const pb::ShopBadge& badgeInfo, bool showDetail, bool is
 
 std::vector<ShopBadgeItem::ColorProperties> ShopBadgeItem::DefaultColorSets() {
     return {
-        {BadgeType::Sale, {"Shop/BadgeSale"}, {"White"}},
+        {BadgeType::Sale, {"Shop/BadgeSale"}, {"Shop/BadgeSaleText"}},
         {BadgeType::SaleFree, {"Shop/BadgeSaleFree"}, {"Shop/BadgeSaleFreeText"}},
-        {BadgeType::LastDay, {"Shop/BadgeLastDay"}, {"White"}},
-        {BadgeType::Wish, {"Shop/BadgeWish"}, {"White"}},
-        {BadgeType::RFixed, {"Shop/BadgeRFixed"}, {"White"}},
+        {BadgeType::LastDay, {"Shop/BadgeLastDay"}, {"Shop/BadgeLastDayText"}},
+        {BadgeType::Wish, {"Shop/BadgeWish"}, {"Shop/BadgeWishText"}},
+        {BadgeType::RFixed, {"Shop/BadgeRFixed"}, {"Shop/BadgeRFixedText"}},
     };
 }
 

@@ -133,6 +133,11 @@ void ShopListItem::AddCommonBadge(const pb::ShopBadge& info) {
     rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
     copy->gameObject()->SetActive(true);
     copy->Set(info, false, true);
+    // A badge is as wide as its text needs, never narrower than the template.
+    if (ExTmpText* label = copy->text.Get()) {
+        const float needed = label->preferredWidth() + 2 * badgePadding;
+        if (needed > rect->sizeDelta().x) rect->SetSizeDelta({needed, rect->sizeDelta().y});
+    }
     commonBadges.emplace_back(copy);
 }
 

@@ -67,6 +67,8 @@ public:
     float tutorialPopFadeTime = 6;
     // Room left between two badges of the row.
     float badgeSpacing = 8;
+    // Room left on each side of a badge's text.
+    float badgePadding = 10;
 
     ShopListItem();
     ~ShopListItem() override;

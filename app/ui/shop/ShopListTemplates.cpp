@@ -41,6 +41,11 @@ constexpr const char* BadgePathOfShopList = "UI/Shop/ShopBadgeItem";
 constexpr float ScreenWidthOfShopList = 750;
 constexpr float ScreenHeightOfShopList = 1334;
 constexpr float HeaderHeightOfShopList = 100;
+constexpr float CurrencyRowHeightOfShopList = 76;
+// Badges of the list read larger than the template's.
+constexpr float BadgeWidthOfShopList = 120;
+constexpr float BadgeHeightOfShopList = 44;
+constexpr int BadgeFontOfShopList = 26;
 constexpr float CellHeightOfShopList = 300;
 constexpr float ClosedBlockHeightOfShopList = 140;
 
@@ -72,6 +77,16 @@ Engine::GameObject* MarkOfShopList(const char* name, Engine::Transform* parent, 
     TextOfShopList(mark, 22, WhiteOfShopList, Engine::TextAnchor::MiddleCenter, word);
     mark->SetActive(false);
     return mark;
+}
+
+// The shared badge at the list's size.
+ShopBadgeItem* ListBadgeOfShopList(Engine::Transform* parent, bool withRateBonus) {
+    Engine::GameObject* object = ShopBadgeItem::BuildTemplate(parent, withRateBonus);
+    TemplatePlacement::MoveTopLeft(object, 0, 0, BadgeWidthOfShopList, BadgeHeightOfShopList);
+    auto* badge = object->GetComponent<ShopBadgeItem>();
+    if (badge->text) badge->text->SetFontSize(BadgeFontOfShopList);
+    if (badge->rateBonusText) badge->rateBonusText->SetFontSize(BadgeFontOfShopList);
+    return badge;
 }
 
 ShopListItem* BuildCellOfShopList(Engine::Transform* parent) {
@@ -106,18 +121,18 @@ ShopListItem* BuildCellOfShopList(Engine::Transform* parent) {
     item->gachaW = Engine::ObjectRef<Engine::GameObject>(MarkOfShopList("gachaW", row->transform(), 0, 2, 56, TwinOfShopList, "W"));
     item->badgeTemplate = Engine::Template<ShopBadgeItem>::Load(BadgePathOfShopList);
 
-    item->completed = Engine::ObjectRef<Engine::GameObject>(MarkOfShopList("completed", at, 244, 150, 150, DoneOfShopList, "コンプリート"));
-    item->rentalBadge = Engine::ObjectRef<Engine::GameObject>(MarkOfShopList("rentalBadge", at, 404, 150, 110, RentalOfShopList, "レンタル"));
-    item->wishBadge = Engine::ObjectRef<Engine::GameObject>(MarkOfShopList("wishBadge", at, 524, 150, 90, AccentOfShopList, "ほしい"));
-    item->reproductionIcon = Engine::ObjectRef<Engine::GameObject>(MarkOfShopList("reproductionIcon", at, 624, 150, 80, ReprintOfShopList, "復刻"));
+    item->completed = Engine::ObjectRef<Engine::GameObject>(MarkOfShopList("completed", at, 244, 148, 150, DoneOfShopList, "コンプリート"));
+    item->rentalBadge = Engine::ObjectRef<Engine::GameObject>(MarkOfShopList("rentalBadge", at, 404, 148, 110, RentalOfShopList, "レンタル"));
+    item->wishBadge = Engine::ObjectRef<Engine::GameObject>(MarkOfShopList("wishBadge", at, 524, 148, 90, AccentOfShopList, "ほしい"));
+    item->reproductionIcon = Engine::ObjectRef<Engine::GameObject>(MarkOfShopList("reproductionIcon", at, 624, 148, 80, ReprintOfShopList, "復刻"));
 
-    Engine::GameObject* fixedObject = ShopBadgeItem::BuildTemplate(at, true);
-    TemplatePlacement::MoveTopLeft(fixedObject, 244, 206, ShopBadgeItem::TemplateWidth, ShopBadgeItem::TemplateHeight);
-    fixedObject->SetActive(false);
-    auto* fixed = fixedObject->GetComponent<ShopBadgeItem>();
+    // The rate bonus sits over the foot of the picture.
+    ShopBadgeItem* fixed = ListBadgeOfShopList(at, true);
+    TemplatePlacement::MoveTopLeft(fixed->gameObject(), 32, 226, 190, BadgeHeightOfShopList);
+    fixed->gameObject()->SetActive(false);
     item->rateBonusBadgeItem = Engine::ObjectRef<ShopBadgeItem>(fixed);
 
-    Engine::GameObject* pop = PlaceInShopList("tutorialPopObject", at, 300, 176, 420, 100);
+    Engine::GameObject* pop = PlaceInShopList("tutorialPopObject", at, 300, 196, 420, 88);
     item->tutorialPopCanvasGroup = Engine::ObjectRef<Engine::CanvasGroup>(pop->AddComponent<Engine::CanvasGroup>());
     PanelOfShopList(pop, PopOfShopList, false);
     item->tutorialPopText =
@@ -168,8 +183,9 @@ ShopListView* BuildScreenOfShopList(Engine::Transform* parent) {
     auto* view = root->AddComponent<ShopListView>();
     Engine::Transform* at = root->transform();
 
+    const float listTop = HeaderHeightOfShopList + CurrencyRowHeightOfShopList;
     view->scrollGroup = Engine::ObjectRef<Brivel::UI::LayoutGroupScrollRect>(
-        BuildListOfShopList(at, HeaderHeightOfShopList, ScreenHeightOfShopList - HeaderHeightOfShopList));
+        BuildListOfShopList(at, listTop, ScreenHeightOfShopList - listTop));
     // The sample cell only gives the elements their size; it stays out of the list.
     view->listItemPrefab = Engine::ObjectRef<ShopListItem>(BuildCellOfShopList(at));
     view->listItemSource = Engine::Template<ShopListItem>::Load(CellPathOfShopList);
@@ -177,7 +193,11 @@ ShopListView* BuildScreenOfShopList(Engine::Transform* parent) {
     PartsTemplates::Register();
     CommonHeader* bar = Engine::Template<CommonHeader>::Load(PartsTemplates::PathOf("CommonHeader")).Instantiate(at);
     view->header = Engine::ObjectRef<CommonHeader>(bar);
-    Engine::GameObject* currency = CurrencyItem::BuildParts(bar ? bar->transform() : at);
+    // The balances take a row of their own under the header, clear of the title.
+    Engine::GameObject* currencyRow =
+        PlaceInShopList("currencyRow", at, 0, HeaderHeightOfShopList, ScreenWidthOfShopList, CurrencyRowHeightOfShopList);
+    PanelOfShopList(currencyRow, CellOfShopList, false);
+    Engine::GameObject* currency = CurrencyItem::BuildParts(currencyRow->transform());
     auto* currencyRect = RectOfShopList(currency);
     currencyRect->SetAnchorMin({1, 0.5f});
     currencyRect->SetAnchorMax({1, 0.5f});
@@ -195,12 +215,8 @@ void RegisterOfShopList(const std::string& path, Engine::GameObject* (*builder)(
 }  // namespace
 
 void ShopListView::RegisterTemplate() {
-    RegisterOfShopList(BadgePathOfShopList, [](Engine::Transform* parent) {
-        Engine::GameObject* badge = ShopBadgeItem::BuildTemplate(parent, false);
-        // Badges are placed along their row from its top-left corner.
-        TemplatePlacement::MoveTopLeft(badge, 0, 4, ShopBadgeItem::TemplateWidth, ShopBadgeItem::TemplateHeight);
-        return badge;
-    });
+    RegisterOfShopList(BadgePathOfShopList,
+                       [](Engine::Transform* parent) { return ListBadgeOfShopList(parent, false)->gameObject(); });
     RegisterOfShopList(CellPathOfShopList, [](Engine::Transform* parent) { return BuildCellOfShopList(parent)->gameObject(); });
     RegisterOfShopList(SubLayerTypeExtension::ToResourcePath(SubLayerType::ShopThumbListView),
                        [](Engine::Transform* parent) { return BuildScreenOfShopList(parent)->gameObject(); });

@@ -22,6 +22,8 @@ namespace Tamsine::UI {
 ShopListView::ShopListView() = default;
 ShopListView::~ShopListView() = default;
 
+UI::CurrencyItem* ShopListView::CurrencyItem() const { return currencyItem.Get(); }
+
 Brivel::UI::LayoutGroup* ShopListView::Group() const {
     Brivel::UI::LayoutGroupScrollRect* group = scrollGroup.Get();
     return group ? group->LayoutGroup() : nullptr;

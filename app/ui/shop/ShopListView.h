@@ -61,7 +61,7 @@ public:
 
     Engine::Rx::Observable<std::string> SelectObservable() const { return selectSubject; }
     Engine::Rx::Observable<Engine::Rx::Unit> ClosedShopButtonObservable() const { return closedShopSubject; }
-    UI::CurrencyItem* CurrencyItem() const { return currencyItem.Get(); }
+    UI::CurrencyItem* CurrencyItem() const;
     Engine::Rx::ReadOnlyReactiveProperty<bool> HasSelectedAny() const { return hasSelectedAny; }
     std::int64_t OpenTime() const { return openTime; }
     Brivel::UI::LayoutGroup* Group() const;

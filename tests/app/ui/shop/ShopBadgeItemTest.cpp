@@ -89,7 +89,7 @@ TEST_F(ShopBadgeItemTest, TheColourSetPaintsTheFillAndTheText) {
     EXPECT_EQ(withBonus->text->color(), PaletteColor("Shop/BadgeSaleFreeText"));
     withBonus->Set(BadgeOf(pb::DISCOUNT, 100, 10), false, false);
     EXPECT_EQ(withBonus->bg->color(), PaletteColor("Shop/BadgeSale"));
-    EXPECT_EQ(withBonus->text->color(), PaletteColor("White"));
+    EXPECT_EQ(withBonus->text->color(), PaletteColor("Shop/BadgeSaleText"));
     EXPECT_NE(PaletteColor("Shop/BadgeSale"), PaletteColor("Shop/BadgeSaleFree"));
     withBonus->Set(BadgeOf(pb::LAST_DAY), false, true);
     EXPECT_EQ(withBonus->bg->color(), PaletteColor("Shop/BadgeLastDay"));

@@ -15,6 +15,7 @@
 #include "app/define/SubLayerType.h"
 #include "app/itemshop/ListData.h"
 #include "app/ui/parts/ShopBadgeItem.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "app/ui/shop/ShopListItem.h"
 #include "app/ui/shop/ShopListView.h"
 #include "app/utility/time/TimeUtility.h"
@@ -50,7 +51,7 @@ struct ShopOf {
     std::string id;
     std::string name = "ショップ";
     std::int64_t start = T0 - 1000;
-    std::vector<pb::ShopBadge> badges;
+    std::vector<pb::ShopBadge> badges = {};
     bool isNew = false;
     bool twin = false;
     bool completed = false;
@@ -106,7 +107,8 @@ protected:
             static_cast<std::int32_t>(entries.size()));
         view->EnableClosedShopButton(closedExists);
         view->UpdateCount(static_cast<std::int32_t>(entries.size()));
-        clock.Advance();
+        // The list makes its first cells in the late update of its fourth frame.
+        clock.AdvanceFrames(4);
         return view;
     }
     void CloseList() {

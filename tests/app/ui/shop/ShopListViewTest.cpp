@@ -322,11 +322,10 @@ TEST_F(ShopListPopTest, DestroyingTheListWhileThePopWaitsLeavesNothingRunning) {
     ShopListView* view = OpenList();
     ASSERT_NE(view, nullptr);
     RunUntil(view, 3);
-    const int before = Engine::Tweens::ActiveCount();
-    EXPECT_GE(before, 1);
+    EXPECT_GE(Engine::Tweens::ActiveCount(), 1);
     CloseList();
     // The pop's fade went with its cell; nothing fires on the destroyed screen later.
-    EXPECT_EQ(Engine::Tweens::ActiveCount(), before - 1);
+    EXPECT_EQ(Engine::Tweens::ActiveCount(), 0);
     clock.AdvanceSeconds(5);
 }
 
