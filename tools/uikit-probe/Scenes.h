@@ -60,4 +60,8 @@ std::unique_ptr<Scene> MakeItemsScene(Harness& harness, const std::vector<std::s
 extern const char* const PostCellHelp;
 std::unique_ptr<Scene> MakePostCellScene(Harness& harness, const std::vector<std::string>& options);
 
+// shop: the item shop's gauge, badge, shop list, owned tickets and closed shops (ShopScene.h).
+extern const char* const ShopHelp;
+std::unique_ptr<Scene> MakeShopScene(Harness& harness, const std::vector<std::string>& options);
+
 }  // namespace UikitProbe

@@ -67,8 +67,7 @@ struct ShopFixtureError {
 ShopFixture ParseShopFixture(std::string_view json);
 
 // What an area keeps between its commands (a widget, a presenter, its subscriptions). The scene
-// destroys every area's state before the facade and the clocks go, areas in reverse order of
-// creation.
+// destroys every area's state before the facade and the clocks go.
 class ShopAreaState {
 public:
     virtual ~ShopAreaState() = default;

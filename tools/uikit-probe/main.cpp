@@ -39,6 +39,7 @@ const std::vector<SceneEntry>& SceneTable() {
         {"deco", "", UikitProbe::DecoHelp, UikitProbe::MakeDecoScene},
         {"items", "--fixture FILE [--tz ±HH:MM]", UikitProbe::ItemsHelp, UikitProbe::MakeItemsScene},
         {"postcell", "", UikitProbe::PostCellHelp, UikitProbe::MakePostCellScene},
+        {"shop", "--fixture FILE [--tz ±HH:MM] [--now MS]", UikitProbe::ShopHelp, UikitProbe::MakeShopScene},
     };
     return table;
 }

@@ -1,61 +1,66 @@
 #include "app/ui/parts/ShopBadgeItem.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
+#include "engine/core/Color.h"
+#include "engine/core/Format.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/text/TextGenerationSettings.h"
 #include "framework/core/RectTransformExtension.h"
 #include "proto/shop_enum.pb.h"
 
 namespace Tamsine::UI {
 
 std::string ShopBadgeItem::DiscountText(const pb::ShopBadge& badge, bool first, bool showDetail) {
-    if (badge.rate() <= 99 && !showDetail) return "割引あり";
+    // Past the ends reads as the ends.
+    const std::int32_t rate = std::clamp(badge.rate(), 0, 100);
+    if (rate <= 99 && !showDetail) return DiscountSummaryText;
     std::string shown;
     if (first) shown += "初回";
-    if (badge.spin_count() >= 2) shown += std::to_string(badge.spin_count()) + "連 ";
-    shown += badge.rate() < 100 ? std::to_string(badge.rate()) + "%OFF" : std::string("無料");
+    if (badge.spin_count() >= 2) shown += Engine::Format("{0}連 ", badge.spin_count());
+    shown += rate < 100 ? Engine::Format("{0}%OFF", rate) : std::string("無料");
     return shown;
 }
 
-void ShopBadgeItem::ApplyColors(BadgeType type) {
+std::string ShopBadgeItem::RateBonusText(std::int32_t rate) {
+    return Engine::Format(RateBonusFormat, static_cast<double>(rate) / 10.0);
+}
+
+void ShopBadgeItem::ShowCommon(const std::string& value, BadgeType type) {
+    if (text) text->SetText(value);
     if (commonBadgeRoot) commonBadgeRoot->SetActive(true);
-    for (const ColorProperties& entry : colorPropertiesList) {
-        if (entry.badgeType != type) continue;
-        if (bg) bg->SetColor(entry.fillColor);
-        if (text) text->SetColor(entry.textColor);
-        return;
-    }
+    shownType = type;
+    // Without an entry for the set the colours stay as they are.
+    const auto entry = std::find_if(colorPropertiesList.begin(), colorPropertiesList.end(),
+                                    [type](const ColorProperties& set) { return set.badgeType == type; });
+    if (entry == colorPropertiesList.end()) return;
+    if (bg) bg->SetColor(entry->fillColor.Color());
+    if (text) text->SetColor(entry->textColor.Color());
 }
 
 void ShopBadgeItem::Set(const pb::ShopBadge& badgeInfo, bool showDetail, bool isEmphasizeFree) {
     if (commonBadgeRoot) commonBadgeRoot->SetActive(false);
     if (rateBonusRoot) rateBonusRoot->SetActive(false);
-    const auto saleType = [&] {
-        return isEmphasizeFree && badgeInfo.rate() >= 100 ? BadgeType::SaleFree : BadgeType::Sale;
-    };
+    shownType = BadgeType::None;
     switch (badgeInfo.badge_type()) {
     case pb::LAST_DAY:
-        if (text) text->SetText("最終日");
-        ApplyColors(BadgeType::LastDay);
+        ShowCommon(LastDayText, BadgeType::LastDay);
         break;
     case pb::FIRST_DISCOUNT:
     case pb::DISCOUNT:
-        if (text) text->SetText(DiscountText(badgeInfo, badgeInfo.badge_type() == pb::FIRST_DISCOUNT, showDetail));
-        ApplyColors(saleType());
+        ShowCommon(DiscountText(badgeInfo, badgeInfo.badge_type() == pb::FIRST_DISCOUNT, showDetail),
+                   isEmphasizeFree && badgeInfo.rate() >= 100 ? BadgeType::SaleFree : BadgeType::Sale);
         break;
     case pb::R_FIXED:
-        if (text) text->SetText("<size=28>10</size>個目<size=28>R</size>以上確定");
-        ApplyColors(BadgeType::RFixed);
+        ShowCommon(RFixedText, BadgeType::RFixed);
         break;
     case pb::SPIN_BONUS_UP:
         if (rateBonusRoot && rateBonusText) {
+            rateBonusText->SetText(RateBonusText(badgeInfo.rate()));
             rateBonusRoot->SetActive(true);
-            char bonus[32];
-            std::snprintf(bonus, sizeof bonus, "BONUS x%.1f", static_cast<double>(badgeInfo.rate()) / 10.0);
-            rateBonusText->SetText(bonus);
         }
         break;
     default:
@@ -63,16 +68,21 @@ void ShopBadgeItem::Set(const pb::ShopBadge& badgeInfo, bool showDetail, bool is
     }
 }
 
+std::vector<ShopBadgeItem::ColorProperties> ShopBadgeItem::DefaultColorSets() {
+    return {
+        {BadgeType::Sale, {"Shop/BadgeSale"}, {"White"}},
+        {BadgeType::SaleFree, {"Shop/BadgeSaleFree"}, {"Shop/BadgeSaleFreeText"}},
+        {BadgeType::LastDay, {"Shop/BadgeLastDay"}, {"White"}},
+        {BadgeType::Wish, {"Shop/BadgeWish"}, {"White"}},
+        {BadgeType::RFixed, {"Shop/BadgeRFixed"}, {"White"}},
+    };
+}
+
 Engine::GameObject* ShopBadgeItem::BuildTemplate(Engine::Transform* parent, bool withRateBonus) {
     auto* root = Engine::GameObject::CreateUI("ShopBadgeItem", parent);
-    static_cast<Engine::RectTransform*>(root->transform())->SetSizeDelta({150, 36});
+    static_cast<Engine::RectTransform*>(root->transform())->SetSizeDelta({TemplateWidth, TemplateHeight});
     auto* badge = root->AddComponent<ShopBadgeItem>();
-    badge->colorPropertiesList = {
-        {BadgeType::Sale, Engine::Color(0.9f, 0.2f, 0.3f, 1), Engine::Color(1, 1, 1, 1)},
-        {BadgeType::SaleFree, Engine::Color(1, 0.75f, 0.1f, 1), Engine::Color(0.2f, 0.1f, 0, 1)},
-        {BadgeType::LastDay, Engine::Color(0.3f, 0.3f, 0.35f, 1), Engine::Color(1, 1, 1, 1)},
-        {BadgeType::RFixed, Engine::Color(0.45f, 0.3f, 0.85f, 1), Engine::Color(1, 1, 1, 1)},
-    };
+    badge->colorPropertiesList = DefaultColorSets();
     auto part = [&](const char* name, Engine::ObjectRef<Engine::GameObject>& holder, Engine::ObjectRef<ExTmpText>& label) {
         auto* go = Engine::GameObject::CreateUI(name, root->transform());
         Brivel::RectTransformExtension::Stretch(static_cast<Engine::RectTransform*>(go->transform()));

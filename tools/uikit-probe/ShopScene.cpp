@@ -1,0 +1,585 @@
+// The shop scene: the option parsing, the --fixture file, the clocks, the layer facade and the
+// item master the areas share, the shop badge and the shop list's commands, and the dispatch of
+// every other line to the areas' command files (see ShopScene.h).
+
+#include "tools/uikit-probe/ShopScene.h"
+
+#include <google/protobuf/util/json_util.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "app/config/UIConfiguration.h"
+#include "app/define/LayerType.h"
+#include "app/define/SubLayerType.h"
+#include "app/itemshop/ListData.h"
+#include "app/master/IItemMaster.h"
+#include "app/network/proto/ItemMasterRow.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/layer/LayerHandler.h"
+#include "app/ui/parts/ShopBadgeItem.h"
+#include "app/ui/shop/ShopListItem.h"
+#include "app/ui/shop/ShopListView.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "app/utility/time/TimeUtility.h"
+#include "engine/core/Exceptions.h"
+#include "engine/core/TestClock.h"
+#include "engine/core/TimeSpan.h"
+#include "engine/core/TimeZoneInfo.h"
+#include "engine/rx/Disposable.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/tasks/Task.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ColorPaletteStore.h"
+#include "engine/ui/PointerEventData.h"
+#include "framework/ui/LayoutGroup.h"
+#include "proto/shop_enum.pb.h"
+#include "tools/uikit-probe/Scenes.h"
+#include "tools/uikit-probe/ScriptWords.h"
+
+namespace UikitProbe {
+
+// ---- the fixture -------------------------------------------------------------------------------
+
+namespace {
+
+using Json = nlohmann::json;
+
+[[noreturn]] void FixtureFaultOfShop(const std::string& message) { throw ShopFixtureError{message}; }
+
+template <class Message>
+Message WireOfShop(const Json& value, const std::string& where) {
+    if (!value.is_object()) FixtureFaultOfShop(where + " is not an object");
+    Message message;
+    google::protobuf::util::JsonParseOptions options;
+    const auto status = google::protobuf::util::JsonStringToMessage(value.dump(), &message, options);
+    if (!status.ok()) FixtureFaultOfShop(where + ": " + std::string(status.message()));
+    return message;
+}
+
+template <class Message>
+std::vector<Message> WireListOfShop(const Json& root, const char* member) {
+    std::vector<Message> list;
+    const auto found = root.find(member);
+    if (found == root.end() || found->is_null()) return list;
+    if (!found->is_array()) FixtureFaultOfShop(std::string(member) + " is not a list");
+    for (std::size_t i = 0; i < found->size(); ++i)
+        list.push_back(WireOfShop<Message>((*found)[i], std::string(member) + "[" + std::to_string(i) + "]"));
+    return list;
+}
+
+const Json& MemberOfShop(const Json& object, const char* member, const std::string& where) {
+    const auto found = object.find(member);
+    if (found == object.end()) FixtureFaultOfShop(where + " has no " + member);
+    return *found;
+}
+
+}  // namespace
+
+ShopFixture ParseShopFixture(std::string_view text) {
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::exception& error) {
+        FixtureFaultOfShop(std::string("not JSON: ") + error.what());
+    }
+    if (!root.is_object()) FixtureFaultOfShop("the file is not a JSON object");
+    for (const auto& [key, value] : root.items()) {
+        static const char* const known[] = {"shops", "rental", "closed_exists", "closed", "tickets", "items"};
+        if (std::find_if(std::begin(known), std::end(known), [&](const char* name) { return key == name; }) ==
+            std::end(known))
+            FixtureFaultOfShop("unknown member " + key);
+    }
+    ShopFixture fixture;
+    fixture.shops = WireListOfShop<pb::ShopSummary>(root, "shops");
+    fixture.closed = WireListOfShop<pb::ShopSummary>(root, "closed");
+    fixture.tickets = WireListOfShop<pb::ShopTicket>(root, "tickets");
+    if (const auto rental = root.find("rental"); rental != root.end() && !rental->is_null()) {
+        if (!rental->is_string()) FixtureFaultOfShop("rental is neither a shop id nor null");
+        fixture.rental = rental->get<std::string>();
+    }
+    if (const auto exists = root.find("closed_exists"); exists != root.end()) {
+        if (!exists->is_boolean()) FixtureFaultOfShop("closed_exists is not true or false");
+        fixture.closedExists = exists->get<bool>();
+    }
+    if (const auto items = root.find("items"); items != root.end() && !items->is_null()) {
+        if (!items->is_array()) FixtureFaultOfShop("items is not a list");
+        for (std::size_t i = 0; i < items->size(); ++i) {
+            const Json& object = (*items)[i];
+            const std::string where = "items[" + std::to_string(i) + "]";
+            if (!object.is_object()) FixtureFaultOfShop(where + " is not an object");
+            ShopFixture::Item item;
+            const Json& id = MemberOfShop(object, "id", where);
+            if (!id.is_string() || id.get<std::string>().empty()) FixtureFaultOfShop(where + ".id is not a text");
+            item.id = id.get<std::string>();
+            for (const ShopFixture::Item& before : fixture.items)
+                if (before.id == item.id) FixtureFaultOfShop(where + ".id " + item.id + " is listed twice");
+            if (const auto category = object.find("category"); category != object.end()) {
+                if (!category->is_string() || !pb::ItemCategory_Parse(category->get<std::string>(), &item.category))
+                    FixtureFaultOfShop(where + ".category is no item category");
+            }
+            if (const auto rarity = object.find("rarity"); rarity != object.end()) {
+                if (!rarity->is_string() || !pb::ItemRarity::Enum_Parse(rarity->get<std::string>(), &item.rarity))
+                    FixtureFaultOfShop(where + ".rarity is no rarity");
+            }
+            fixture.items.push_back(std::move(item));
+        }
+    }
+    return fixture;
+}
+
+// ---- the context and the areas' table ----------------------------------------------------------
+
+ShopSceneContext::ShopSceneContext(Harness& harness, const ShopFixture& fixture, Tamsine::LayerHandler& layers,
+                                   const Tamsine::Master::IItemMaster& itemMaster,
+                                   const std::vector<std::shared_ptr<Tamsine::ItemShop::ListData>>& shops,
+                                   const std::vector<std::shared_ptr<Tamsine::ItemShop::ListData>>& closedShops)
+    : harness(harness), fixture(fixture), layers(layers), itemMaster(itemMaster), shops(shops), closedShops(closedShops) {}
+
+ShopSceneContext::~ShopSceneContext() = default;
+
+std::int64_t ShopSceneContext::ServerNow() const { return Tamsine::TimeUtility::GetCurrentUnixTimestampMillis(); }
+
+void ShopSceneContext::SetServerNow(std::int64_t millis) { Tamsine::TimeUtility::UpdateServerTime(millis); }
+
+int ShopSceneContext::Frame() const { return harness.FramesRun(); }
+
+void ShopSceneContext::RunFrames(int count) { harness.RunFrames(count); }
+
+void ShopSceneContext::Print(const std::string& line) { harness.Answer(line); }
+
+void ShopSceneContext::WatchFrames(std::function<bool()> watch) {
+    if (watch) watches_.push_back(std::move(watch));
+}
+
+void ShopSceneContext::RunWatches() {
+    // Watches added while these run start with the next frame.
+    std::vector<std::function<bool()>> running = std::move(watches_);
+    watches_.clear();
+    std::vector<std::function<bool()>> kept;
+    for (std::function<bool()>& watch : running)
+        if (watch()) kept.push_back(std::move(watch));
+    for (std::function<bool()>& added : watches_) kept.push_back(std::move(added));
+    watches_ = std::move(kept);
+}
+
+namespace {
+
+std::map<std::string, ShopCommand>& CommandTableOfShop() {
+    static std::map<std::string, ShopCommand> table;
+    return table;
+}
+
+}  // namespace
+
+ShopCommandRegistration::ShopCommandRegistration(const char* area, ShopCommand command) {
+    if (area && command) CommandTableOfShop()[area] = command;
+}
+
+const std::map<std::string, ShopCommand>& ShopCommands() { return CommandTableOfShop(); }
+
+// ---- the scene ---------------------------------------------------------------------------------
+
+namespace {
+
+using Tamsine::LayerType;
+using Tamsine::SubLayerType;
+using Tamsine::ItemShop::ListData;
+using Tamsine::UI::ShopBadgeItem;
+using Tamsine::UI::ShopListItem;
+using Tamsine::UI::ShopListView;
+
+// 2026-01-01 00:00 UTC.
+constexpr std::int64_t DefaultNowOfShop = 1767225600000;
+// Frames a screen may take to open or close.
+constexpr int OpenFramesOfShop = 600;
+constexpr std::size_t MaxFileOfShop = 16 << 20;
+
+class ItemMasterOfShop final : public Tamsine::Master::IItemMaster {
+public:
+    void Add(pb::ItemMaster::Data data) {
+        const std::string id = data.item_id();
+        rows_[id] = Tamsine::Proto::ItemMasterRow::Create(std::move(data));
+    }
+    std::vector<std::string> Keys() const override {
+        std::vector<std::string> keys;
+        for (const auto& [id, row] : rows_) keys.push_back(id);
+        return keys;
+    }
+    ItemData GetOrDefault(std::string_view id) const override {
+        const auto row = rows_.find(std::string(id));
+        return row == rows_.end() ? nullptr : row->second;
+    }
+    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemType>& types) const override {
+        std::vector<ItemData> found;
+        for (const auto& [id, row] : rows_)
+            if (std::find(types.begin(), types.end(), row->Type()) != types.end()) found.push_back(row);
+        return found;
+    }
+    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemCategory>& categories) const override {
+        std::vector<ItemData> found;
+        for (const auto& [id, row] : rows_)
+            if (std::find(categories.begin(), categories.end(), row->Category()) != categories.end()) found.push_back(row);
+        return found;
+    }
+    bool TryGet(std::string_view id, ItemData& result) const override {
+        result = GetOrDefault(id);
+        return result != nullptr;
+    }
+    std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> All() const override {
+        std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> all;
+        for (const auto& [id, row] : rows_) all.push_back(row);
+        return all;
+    }
+
+private:
+    std::map<std::string, std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> rows_;
+};
+
+std::string ReadFileOfShop(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) throw UsageError{"cannot read " + path + ": not a file"};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw UsageError{"cannot read " + path};
+    std::string text(MaxFileOfShop + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) throw UsageError{"cannot read " + path};
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MaxFileOfShop) throw UsageError{path + " is larger than 16 MiB"};
+    return text;
+}
+
+// "+HH:MM" or "-HH:MM", within -14:00..+14:00.
+Engine::TimeZoneInfo ZoneOfShop(const std::string& text) {
+    const auto digit = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || !digit(1) || !digit(2) || text[3] != ':' ||
+        !digit(4) || !digit(5))
+        throw UsageError{"shop: --tz takes +HH:MM or -HH:MM: " + text};
+    const int hours = (text[1] - '0') * 10 + (text[2] - '0');
+    const int minutes = (text[4] - '0') * 10 + (text[5] - '0');
+    if (hours > 14 || minutes > 59 || (hours == 14 && minutes > 0))
+        throw UsageError{"shop: --tz is out of range -14:00..+14:00: " + text};
+    const int offset = (text[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
+    return Engine::TimeZoneInfo::CreateCustomTimeZone(text, Engine::TimeSpan::FromMinutes(offset));
+}
+
+// Milliseconds since 1970 within years 1970..9999.
+std::int64_t MillisOfShop(const std::string& word) {
+    std::int64_t value = 0;
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, value);
+    if (word.empty() || result.ec != std::errc() || result.ptr != end || value < 0 || value > 253402300799999)
+        throw UsageError{"shop: --now takes milliseconds since 1970 up to the year 9999: " + word};
+    return value;
+}
+
+bool FlagOfShop(const std::string& word, const char* what) {
+    if (word == "1") return true;
+    if (word == "0") return false;
+    Malformed(std::string(what) + " takes 0 or 1: " + word);
+}
+
+bool BoolOfShop(const std::string& word) {
+    if (word == "true") return true;
+    if (word == "false") return false;
+    Malformed("not true or false: " + word);
+}
+
+const char* BadgeTypeNameOfShop(ShopBadgeItem::BadgeType type) {
+    switch (type) {
+    case ShopBadgeItem::BadgeType::Sale: return "Sale";
+    case ShopBadgeItem::BadgeType::LastDay: return "LastDay";
+    case ShopBadgeItem::BadgeType::Wish: return "Wish";
+    case ShopBadgeItem::BadgeType::RFixed: return "RFixed";
+    case ShopBadgeItem::BadgeType::SaleFree: return "SaleFree";
+    case ShopBadgeItem::BadgeType::None: break;
+    }
+    return "None";
+}
+
+bool ShownOfShop(const Engine::GameObject* part) { return part && part->activeSelf(); }
+template <class T>
+bool ShownOfShop(const Engine::ObjectRef<T>& part) {
+    if constexpr (std::is_same_v<T, Engine::GameObject>)
+        return ShownOfShop(part.Get());
+    else
+        return part && ShownOfShop(part->gameObject());
+}
+
+// A left click, as the event system delivers it.
+void ClickOfShop(Tamsine::UI::ExButton* button) {
+    if (!button) return;
+    Engine::PointerEventData data;
+    data.SetButton(Engine::PointerEventData::InputButton::Left);
+    button->OnPointerClick(data);
+}
+
+class ShopScene final : public Scene {
+public:
+    ShopScene(Harness& harness, ShopFixture fixture, Engine::TimeZoneInfo zone, std::int64_t now)
+        : harness_(harness), fixture_(std::move(fixture)), previousZone_(Engine::TimeZoneInfo::Local()) {
+        Engine::TimeZoneInfo::SetLocal(zone);
+        Tamsine::TimeUtility::ResetAllForTesting();
+        Tamsine::TimeUtility::UpdateServerTime(now);
+        formerPalette_ = Engine::ColorPaletteStore::ActivePalette();
+        if (!Engine::ColorPaletteStore::SetActivePalette("Default"))
+            throw Engine::IOException("cannot load the Default palette");
+
+        for (const ShopFixture::Item& item : fixture_.items) {
+            pb::ItemMaster::Data data;
+            data.set_item_id(item.id);
+            data.set_name(item.id);
+            data.set_category(item.category);
+            data.set_rarity(item.rarity);
+            itemMaster_.Add(std::move(data));
+        }
+        for (const pb::ShopSummary& summary : fixture_.shops)
+            shops_.push_back(std::make_shared<ListData>(summary, fixture_.rental && *fixture_.rental == summary.shop_id()));
+        for (const pb::ShopSummary& summary : fixture_.closed) closedShops_.push_back(std::make_shared<ListData>(summary, false));
+
+        ShopListView::RegisterTemplate();
+        const Tamsine::UIConfiguration config = Tamsine::UIConfiguration::FromJson(
+            R"({"referenceResolution": {"x": 750, "y": 1334}, "renderMode": "ScreenSpaceOverlay"})");
+        layerRoot_ = Engine::ObjectRef<Engine::GameObject>(Engine::GameObject::CreateUI("CanvasRoot"));
+        layers_ = std::make_unique<Tamsine::LayerHandler>(layerRoot_->transform(), config, false);
+        context_ = std::make_unique<ShopSceneContext>(harness_, fixture_, *layers_, itemMaster_, shops_, closedShops_);
+        harness_.SetFrameHook([this] {
+            Tamsine::TimeUtility::Update();
+            if (context_) context_->RunWatches();
+        });
+    }
+
+    ~ShopScene() override {
+        // Teardown reports nothing: the script has ended.
+        harness_.SetFrameHook({});
+        listSubscriptions_.Dispose();
+        Engine::TestClock& clock = harness_.Clock();
+        if (context_) {
+            // The areas go newest first, before the facade they opened their screens on.
+            while (!context_->states.empty()) context_->states.erase(std::prev(context_->states.end()));
+        }
+        clock.AdvanceFrames(2);
+        if (Engine::GameObject* badge = badgeObject_.Get()) Engine::Object::DestroyImmediate(badge);
+        layers_->Dispose();
+        clock.AdvanceFrames(3);
+        context_.reset();
+        layers_.reset();
+        if (Engine::GameObject* root = layerRoot_.Get()) Engine::Object::DestroyImmediate(root);
+        Engine::ColorPaletteStore::SetActivePalette(formerPalette_);
+        Tamsine::TimeUtility::ResetAllForTesting();
+        Engine::TimeZoneInfo::SetLocal(previousZone_);
+    }
+
+    std::optional<int> Command(const std::vector<std::string>& words) override {
+        const std::string& command = words[0];
+        if (command == "badge") return Badge(words);
+        if (command == "list") return OpenList(words);
+        if (command == "tapcell") return TapCell(words);
+        if (command == "wish") return Wish(words);
+        context_->frames = 1;
+        for (const auto& [area, run] : ShopCommands())
+            if (run(*context_, words)) return context_->frames;
+        return std::nullopt;
+    }
+
+    void Print() override {
+        ShopListView* view = list_.Get();
+        if (!view) Malformed("print needs the open list (list)");
+        Brivel::UI::LayoutGroup* group = view->Group();
+        if (!group) return;
+        const bool closedButton = ShownOfShop(view->closedShopButtonRoot);
+        const int margin = group->padding.bottom;
+        for (const auto& [index, item] : group->activeItems()) {
+            auto* cell = dynamic_cast<ShopListItem*>(item);
+            if (!cell) continue;
+            const std::string id = index >= 0 && static_cast<std::size_t>(index) < shops_.size()
+                                       ? shops_[static_cast<std::size_t>(index)]->shopId
+                                       : cell->CurrentShopId();
+            const bool shown = cell->gameObject()->activeSelf();
+            float pop = 0;
+            if (ShownOfShop(cell->tutorialPopObject) && cell->tutorialPopCanvasGroup)
+                pop = cell->tutorialPopCanvasGroup->alpha();
+            std::string fixed = "null";
+            if (ShopBadgeItem* bonus = cell->rateBonusBadgeItem.Get(); bonus && ShownOfShop(bonus->gameObject()) &&
+                                                                       ShownOfShop(bonus->rateBonusRoot) && bonus->rateBonusText)
+                fixed = Text(bonus->rateBonusText->text());
+            std::string badges = "[";
+            for (ShopBadgeItem* common : cell->CommonBadges()) {
+                if (!ShownOfShop(common->commonBadgeRoot) || !common->text) continue;
+                if (badges.size() > 1) badges += ",";
+                badges += Text(common->text->text());
+            }
+            badges += "]";
+            harness_.Answer("cell " + std::to_string(index) + " " + id + " " + (shown ? "shown" : "hidden") +
+                            " rental=" + Bool(ShownOfShop(cell->rentalBadge)) + " wish=" + Bool(ShownOfShop(cell->wishBadge)) +
+                            " new=" + Bool(ShownOfShop(cell->badge)) + " twin=" + Bool(ShownOfShop(cell->gachaW)) +
+                            " completed=" + Bool(ShownOfShop(cell->completed)) + " pop=" + Number(pop) +
+                            " closedbutton=" + Bool(closedButton) + " margin=" + std::to_string(margin) +
+                            " fixed=" + fixed + " badges=" + badges);
+        }
+    }
+
+    void OnBack() override { layers_->OnBack(); }
+
+private:
+    int Badge(const std::vector<std::string>& words) {
+        Arity(words, 5, 5);
+        pb::ShopBadge info;
+        pb::ShopBadgeType type = pb::SHOP_BADGE_NONE;
+        if (!pb::ShopBadgeType_Parse(words[1], &type)) Malformed("not a shop badge type: " + words[1]);
+        info.set_badge_type(type);
+        info.set_rate(ParseInt(words[2], "rate", INT32_MIN, INT32_MAX));
+        info.set_spin_count(ParseInt(words[3], "spin count", INT32_MIN, INT32_MAX));
+        const bool detail = FlagOfShop(words[4], "DETAIL");
+        const bool free = FlagOfShop(words[5], "FREE");
+        if (!badgeObject_) {
+            Engine::GameObject* object = ShopBadgeItem::BuildTemplate(harness_.Canvas(), true);
+            auto* built = object->GetComponent<ShopBadgeItem>();
+            Harness::Place(static_cast<Engine::RectTransform*>(object->transform()), 300, 40, ShopBadgeItem::TemplateWidth,
+                           ShopBadgeItem::TemplateHeight);
+            badge_ = Engine::ObjectRef<ShopBadgeItem>(built);
+            badgeObject_ = Engine::ObjectRef<Engine::GameObject>(built->gameObject());
+        }
+        ShopBadgeItem* item = badge_.Get();
+        item->Set(info, detail, free);
+        if (ShownOfShop(item->commonBadgeRoot) && item->text)
+            harness_.Answer("badge " + item->text->text() + " " + BadgeTypeNameOfShop(item->ShownType()));
+        else
+            harness_.Answer("badge hidden");
+        if (ShownOfShop(item->rateBonusRoot) && item->rateBonusText) harness_.Answer("bonus " + item->rateBonusText->text());
+        return 1;
+    }
+
+    int OpenList(const std::vector<std::string>& words) {
+        Arity(words, 0, 0);
+        // A list already open is closed first: the new one is a fresh opening.
+        if (ShopListView* open = list_.Get()) {
+            listSubscriptions_.Clear();
+            auto closing = layers_->RemoveAsync(true, LayerType::Back, {SubLayerType::ShopThumbListView});
+            for (int i = 0; i < OpenFramesOfShop && !closing.IsCompleted(); ++i) harness_.RunFrames(1);
+            (void)open;
+            list_ = Engine::ObjectRef<ShopListView>();
+        }
+        auto opening = layers_->AddAsync<ShopListView>(LayerType::Back, SubLayerType::ShopThumbListView);
+        for (int i = 0; i < OpenFramesOfShop && !opening.IsCompleted(); ++i) harness_.RunFrames(1);
+        if (!opening.IsCompleted()) throw ScriptError{"the shop list did not open"};
+        ShopListView* view = opening.Result();
+        if (!view) throw ScriptError{"the shop list did not open"};
+        list_ = Engine::ObjectRef<ShopListView>(view);
+        view->SelectObservable().Subscribe([this](const std::string& id) { harness_.Answer("select " + id); }).AddTo(listSubscriptions_);
+        // As the presenter does: the list over the model's entries, then each refresh.
+        const std::vector<std::shared_ptr<ListData>>* source = &shops_;
+        view->Setup(
+            [source](int index) -> std::shared_ptr<ListData> {
+                if (index < 0 || static_cast<std::size_t>(index) >= source->size()) return nullptr;
+                return (*source)[static_cast<std::size_t>(index)];
+            },
+            static_cast<std::int32_t>(shops_.size()));
+        view->EnableClosedShopButton(fixture_.closedExists);
+        view->UpdateCount(static_cast<std::int32_t>(shops_.size()));
+        return 1;
+    }
+
+    int TapCell(const std::vector<std::string>& words) {
+        Arity(words, 1, 1);
+        const int index = ParseInt(words[1], "cell index", 0, INT32_MAX);
+        ShopListView* view = list_.Get();
+        if (!view) Malformed("tapcell needs the open list (list)");
+        Brivel::UI::LayoutGroup* group = view->Group();
+        auto* cell = group ? dynamic_cast<ShopListItem*>(group->ActiveItem(index)) : nullptr;
+        // A hidden cell, or one out of view, takes no tap.
+        if (cell && cell->gameObject()->activeInHierarchy()) ClickOfShop(cell->button.Get());
+        return 1;
+    }
+
+    int Wish(const std::vector<std::string>& words) {
+        Arity(words, 2, 2);
+        const bool has = BoolOfShop(words[2]);
+        for (const std::shared_ptr<ListData>& entry : shops_) {
+            if (entry->shopId != words[1]) continue;
+            entry->hasWishItem.SetValue(has);
+            return 1;
+        }
+        Malformed("no shop " + words[1] + " in the fixture's shops");
+    }
+
+    Harness& harness_;
+    ShopFixture fixture_;
+    Engine::TimeZoneInfo previousZone_;
+    std::shared_ptr<Engine::ColorPalette> formerPalette_;
+    ItemMasterOfShop itemMaster_;
+    std::vector<std::shared_ptr<ListData>> shops_;
+    std::vector<std::shared_ptr<ListData>> closedShops_;
+    Engine::ObjectRef<Engine::GameObject> layerRoot_;
+    std::unique_ptr<Tamsine::LayerHandler> layers_;
+    std::unique_ptr<ShopSceneContext> context_;
+    Engine::ObjectRef<ShopListView> list_;
+    Engine::CompositeDisposable listSubscriptions_;
+    Engine::ObjectRef<ShopBadgeItem> badge_;
+    Engine::ObjectRef<Engine::GameObject> badgeObject_;
+};
+
+}  // namespace
+
+const char* const ShopHelp =
+    "    the item shop's widgets and screens over the layer facade; the server clock at MS (default\n"
+    "    2026-01-01 00:00 UTC), local time in the --tz zone (UTC by default); FILE: {\"shops\":\n"
+    "    [ShopSummary JSON], \"rental\": SHOP_ID|null, \"closed_exists\": B, \"closed\": [ShopSummary JSON],\n"
+    "    \"tickets\": [ShopTicket JSON], \"items\": [{\"id\", \"category\", \"rarity\"}]} (every member optional).\n"
+    "    Answers and events print bare, without a frame number:\n"
+    "    gauge P MAX [bonus|nobonus|max] -> gauge fill=F text=T look=Normal|Bonus|Max |\n"
+    "    gaugeanim START END MAX -> f=N gauge fill=F text=T ..., gauge done CUT state=NAME|none |\n"
+    "    destroy gauge | bonusinfo RATE EXPIRY_MS -> bonusinfo rate=TEXT remain=TEXT caution|default shown,\n"
+    "    then f=N bonusinfo remain=TEXT caution|default shown|hidden on each change |\n"
+    "    badge TYPE RATE SPIN DETAIL FREE (a ShopBadgeType name; DETAIL, FREE 0 or 1) -> badge TEXT SET |\n"
+    "    badge hidden, and bonus TEXT while the rate-bonus root shows |\n"
+    "    list (opens the shop list as the presenter does; an open one is closed first) |\n"
+    "    tapcell INDEX -> select ID (a hidden or unbuilt cell takes no tap) | wish ID true|false |\n"
+    "    tickets -> count TYPE xN, tab Gacha|Choice N badge=N|hidden noitem=B, row TAB INDEX TICKET_ID\n"
+    "    name=TEXT expire=TEXT soon|normal | expire ID | hour |\n"
+    "    closedlist -> row INDEX ID shown|hidden name=TEXT completed=B twin=B | sorttap INDEX -> sort ASC|DESC\n"
+    "    print: cell INDEX ID shown|hidden rental=B wish=B new=B twin=B completed=B pop=ALPHA\n"
+    "    closedbutton=B margin=M fixed=JSON badges=JSON for each built cell of the open list\n";
+
+std::unique_ptr<Scene> MakeShopScene(Harness& harness, const std::vector<std::string>& options) {
+    std::optional<std::string> file;
+    Engine::TimeZoneInfo zone = Engine::TimeZoneInfo::Utc();
+    std::int64_t now = DefaultNowOfShop;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const std::string& option = options[i];
+        if (option != "--fixture" && option != "--tz" && option != "--now") throw UsageError{"shop: unknown option: " + option};
+        if (i + 1 >= options.size()) throw UsageError{"shop: " + option + " needs a value"};
+        const std::string& value = options[++i];
+        if (option == "--fixture")
+            file = value;
+        else if (option == "--tz")
+            zone = ZoneOfShop(value);
+        else
+            now = MillisOfShop(value);
+    }
+    if (!file) throw UsageError{"shop: --fixture FILE is required"};
+    ShopFixture fixture;
+    try {
+        fixture = ParseShopFixture(ReadFileOfShop(*file));
+    } catch (const ShopFixtureError& error) {
+        throw UsageError{*file + ": " + error.message};
+    }
+    return std::make_unique<ShopScene>(harness, std::move(fixture), zone, now);
+}
+
+}  // namespace UikitProbe
