@@ -22,7 +22,7 @@ namespace {
 using TabType = Define::TabType;
 
 // A getter over one tab's list as it stands at each call; none past either end.
-UI::TicketOwnedListView::GetTicketInfo GetterOver(std::shared_ptr<bool> live, const std::vector<TicketOwnedData>* list) {
+UI::TicketOwnedListView::GetTicketInfo GetterOfTicketPresenter(std::shared_ptr<bool> live, const std::vector<TicketOwnedData>* list) {
     return [live, list](std::int32_t index) -> std::optional<TicketOwnedData> {
         if (!*live || index < 0 || static_cast<std::size_t>(index) >= list->size()) return std::nullopt;
         return (*list)[static_cast<std::size_t>(index)];
@@ -74,8 +74,8 @@ Engine::Task<void> Presenter::OpenAsync() {
 
     auto subscriptions = std::make_shared<Engine::CompositeDisposable>();
     viewDisposable.SetDisposable(Engine::Disposable(subscriptions));
-    added->SetupList(TabType::Gacha, GetterOver(live, &gachaTickets), 0);
-    added->SetupList(TabType::Choice, GetterOver(live, &choiceTickets), 0);
+    added->SetupList(TabType::Gacha, GetterOfTicketPresenter(live, &gachaTickets), 0);
+    added->SetupList(TabType::Choice, GetterOfTicketPresenter(live, &choiceTickets), 0);
 
     const Engine::ObjectRef<UI::TicketOwnedListView> ref(added);
     subscriptions->Add(added->ClosingObservable().Subscribe([this, live, ref](bool closing) {

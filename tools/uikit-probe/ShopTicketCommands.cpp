@@ -47,9 +47,9 @@ std::int64_t LastMillisOfTicketProbe() {
     return Tamsine::TimeUtility::UtcDateTimeToServerTime(Engine::DateTime::MaxValue);
 }
 
-class TicketAreaState final : public ShopAreaState {
+class TicketAreaStateOfTicketProbe final : public ShopAreaState {
 public:
-    explicit TicketAreaState(ShopSceneContext& context) {
+    explicit TicketAreaStateOfTicketProbe(ShopSceneContext& context) {
         // The expiry colours are palette entries.
         if (!Engine::ColorPaletteStore::ActivePalette()) Engine::ColorPaletteStore::SetActivePalette("Default");
         db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("ticket-probe");
@@ -60,7 +60,7 @@ public:
         presenter = std::make_unique<Tamsine::Ticket::Presenter>(Engine::Guid::NewGuid(), &context.layers,
                                                                  model.get(), &context.itemMaster);
     }
-    ~TicketAreaState() override {
+    ~TicketAreaStateOfTicketProbe() override {
         presenter.reset();
         model.reset();
         db.reset();
@@ -73,17 +73,17 @@ public:
     std::unique_ptr<Tamsine::Ticket::Presenter> presenter;
 };
 
-TicketAreaState& StateOfTicketProbe(ShopSceneContext& context) {
+TicketAreaStateOfTicketProbe& StateOfTicketProbe(ShopSceneContext& context) {
     auto& slot = context.states["tickets"];
-    if (!slot) slot = std::make_unique<TicketAreaState>(context);
-    return static_cast<TicketAreaState&>(*slot);
+    if (!slot) slot = std::make_unique<TicketAreaStateOfTicketProbe>(context);
+    return static_cast<TicketAreaStateOfTicketProbe&>(*slot);
 }
 
 const char* TabNameOfTicketProbe(TabTypeOfTicketProbe tab) {
     return tab == TabTypeOfTicketProbe::Gacha ? "Gacha" : "Choice";
 }
 
-void PrintTab(ShopSceneContext& context, Tamsine::UI::TicketOwnedListView& view, TabTypeOfTicketProbe tab) {
+void PrintTabOfTicketProbe(ShopSceneContext& context, Tamsine::UI::TicketOwnedListView& view, TabTypeOfTicketProbe tab) {
     Brivel::UI::LayoutGroup* list = view.GetLayoutGroup(tab);
     const int count = list ? list->count() : 0;
     std::string badgeText = "hidden";
@@ -107,14 +107,14 @@ void PrintTab(ShopSceneContext& context, Tamsine::UI::TicketOwnedListView& view,
     }
 }
 
-void PrintTickets(ShopSceneContext& context, Tamsine::UI::TicketOwnedListView& view) {
+void PrintTicketsOfTicketProbe(ShopSceneContext& context, Tamsine::UI::TicketOwnedListView& view) {
     for (const auto& item : view.countItems) {
         if (!item) continue;
         context.Print("count " + pb::ShopTicketType::Enum_Name(item->TicketType()) + " " +
                       (item->countText ? item->countText->text() : std::string()));
     }
-    PrintTab(context, view, TabTypeOfTicketProbe::Gacha);
-    PrintTab(context, view, TabTypeOfTicketProbe::Choice);
+    PrintTabOfTicketProbe(context, view, TabTypeOfTicketProbe::Gacha);
+    PrintTabOfTicketProbe(context, view, TabTypeOfTicketProbe::Choice);
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ bool TicketCommand(ShopSceneContext& context, const Words& words) {
     const std::string& command = words[0];
     if (command == "tickets") {
         if (words.size() != 1) throw ScriptError{"tickets takes no argument"};
-        TicketAreaState& state = StateOfTicketProbe(context);
+        TicketAreaStateOfTicketProbe& state = StateOfTicketProbe(context);
         if (!state.presenter->View()) {
             state.presenter->OpenTicketOwnedListView();
             for (int i = 0; i < 60 && !state.presenter->View(); ++i) context.RunFrames(1);
@@ -134,7 +134,7 @@ bool TicketCommand(ShopSceneContext& context, const Words& words) {
         }
         Tamsine::UI::TicketOwnedListView* view = state.presenter->View();
         if (!view) throw ScriptError{"the owned tickets screen did not open"};
-        PrintTickets(context, *view);
+        PrintTicketsOfTicketProbe(context, *view);
         return true;
     }
     if (command == "expire") {

@@ -35,6 +35,8 @@
 
 namespace TicketTesting {
 
+using Tamsine::LayerType;
+using Tamsine::SubLayerType;
 using Tamsine::UI::TicketOwnedListItem;
 using Tamsine::UI::TicketOwnedListView;
 using TabType = Tamsine::Ticket::Define::TabType;
