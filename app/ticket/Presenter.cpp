@@ -80,9 +80,11 @@ Engine::Task<void> Presenter::OpenAsync() {
     const Engine::ObjectRef<UI::TicketOwnedListView> ref(added);
     subscriptions->Add(added->ClosingObservable().Subscribe([this, live, ref](bool closing) {
         if (!closing || !*live || view.Get() != ref.Get()) return;
-        // Closed by the user: the presenter's open state ends with it.
-        ForgetView();
-        openState.CloseQuietly();
+        // Closed by the user: the presenter's open state ends with it. Forgetting the screen ends
+        // this very subscription, so nothing of it is read after.
+        Presenter* self = this;
+        self->ForgetView();
+        self->openState.CloseQuietly();
     }));
     if (!ticket) co_return;
     // A property made for this screen: it leaves the model's streams when the screen goes.
