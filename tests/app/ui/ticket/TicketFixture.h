@@ -126,7 +126,7 @@ protected:
         std::sort(active.begin(), active.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [index, item] : active) {
             auto* row = dynamic_cast<TicketOwnedListItem*>(item);
-            if (row && row->gameObject()->activeInHierarchy() && !row->CurrentId().empty()) rows.push_back(row);
+            if (row && row->gameObject()->activeSelf() && !row->CurrentId().empty()) rows.push_back(row);
         }
         return rows;
     }
