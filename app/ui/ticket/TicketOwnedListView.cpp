@@ -145,7 +145,7 @@ Engine::Task<void> TicketOwnedListView::OnOpen() {
     if (LabelTabSelector* tabs = tabSelector.Get()) {
         std::vector<std::pair<TabType, std::string>> labels(Ticket::Define::TabLabelDict.begin(),
                                                             Ticket::Define::TabLabelDict.end());
-        const Engine::Rx::ReactiveProperty<TabType> selected = currentTabTypeRp;
+        Engine::Rx::ReactiveProperty<TabType> selected = currentTabTypeRp;
         const Engine::ObjectRef<TicketOwnedListView> self(this);
         tabs->Setup<TabType>(
             currentTabTypeRp, [selected](TabType tab) mutable { selected.SetValue(tab); }, labels,
