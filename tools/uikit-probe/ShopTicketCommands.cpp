@@ -129,7 +129,7 @@ bool TicketCommand(ShopSceneContext& context, const Words& words) {
             state.presenter->OpenTicketOwnedListView();
             for (int i = 0; i < 60 && !state.presenter->View(); ++i) context.RunFrames(1);
             // The rows bind in the frames after the lists are laid out.
-            context.RunFrames(2);
+            context.RunFrames(6);
             context.frames = 0;
         }
         Tamsine::UI::TicketOwnedListView* view = state.presenter->View();

@@ -106,14 +106,15 @@ protected:
     TicketOwnedListView* Open() {
         presenter->OpenTicketOwnedListView();
         for (int i = 0; i < 10 && !presenter->View(); ++i) clock.Advance();
-        clock.AdvanceFrames(3);
+        // The lists make their rows in the frames after they were laid out.
+        clock.AdvanceFrames(6);
         return presenter->View();
     }
     // Moves the server clock on by `millis` and lets the frame's clock streams run.
     void Pass(std::int64_t millis) {
         clock.AdvanceRealTime(static_cast<double>(millis) / 1000.0);
         Tamsine::TimeUtility::Update();
-        clock.AdvanceFrames(2);
+        clock.AdvanceFrames(3);
     }
 
     // The bound rows of a tab, top down.
