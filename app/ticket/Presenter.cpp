@@ -127,6 +127,8 @@ void Presenter::ForgetView() {
     viewDisposable.SetDisposable(Engine::Disposable());
 }
 
+UI::TicketOwnedListView* Presenter::View() const { return view.Get(); }
+
 void Presenter::Close() { openState.Close(); }
 
 void Presenter::Dispose() {

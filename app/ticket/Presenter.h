@@ -53,7 +53,7 @@ public:
     Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
 
     // The open screen; null while none is.
-    UI::TicketOwnedListView* View() const { return view.Get(); }
+    UI::TicketOwnedListView* View() const;
     // The tabs' tickets as last rebuilt.
     const std::vector<TicketOwnedData>& GachaTickets() const { return gachaTickets; }
     const std::vector<TicketOwnedData>& ChoiceTickets() const { return choiceTickets; }
