@@ -214,6 +214,26 @@ TEST_F(TicketOwnedListTest, APresenterGoneWhileTheScreenComesLeavesNoScreenBehin
     EXPECT_FALSE(layers->Exists(LayerType::Front, SubLayerType::TicketOwnedListView));
 }
 
+TEST_F(TicketOwnedListTest, APresenterDestroyedByItsClosingCallbackWhenTheUserLeavesTouchesNothingAfter) {
+    Give({MakeTicket("n", pb::ShopTicketType::N, Now + 30 * Hour, "N")});
+    TicketOwnedListView* view = Keep(Open());
+    ASSERT_NE(view, nullptr);
+    int closings = 0;
+    Engine::CompositeDisposable subscriptions;
+    subscriptions.Add(presenter->ClosedObservable().Subscribe([&](Engine::Rx::Unit) {
+        ++closings;
+        presenter.reset();
+    }));
+    layers->handler().OnBack();
+    clock.AdvanceFrames(30);
+    EXPECT_EQ(closings, 1);
+    EXPECT_EQ(presenter, nullptr);
+    EXPECT_TRUE(view->Closed());
+    // The model lives on; its later books reach no presenter.
+    Give({});
+    clock.AdvanceFrames(2);
+}
+
 TEST_F(TicketOwnedListTest, AScreenClosedByItsPresenterWhileComingIsClosedAsItComes) {
     presenter->OpenTicketOwnedListView();
     presenter->Close();
