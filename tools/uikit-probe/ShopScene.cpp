@@ -559,7 +559,8 @@ const char* const ShopHelp =
     "    name=TEXT expire=TEXT soon|normal | expire ID | hour |\n"
     "    closedlist -> row INDEX ID shown|hidden name=TEXT completed=B twin=B | sorttap INDEX -> sort ASC|DESC\n"
     "    print: cell INDEX ID shown|hidden rental=B wish=B new=B twin=B completed=B pop=ALPHA\n"
-    "    closedbutton=B margin=M fixed=JSON badges=JSON for each built cell of the open list\n";
+    "    closedbutton=B margin=M fixed=JSON badges=JSON for each built cell of the open list. Taps within\n"
+    "    0.3 s of an accepted tap are dropped by the app's button lock.\n";
 
 std::unique_ptr<Scene> MakeShopScene(Harness& harness, const std::vector<std::string>& options) {
     std::optional<std::string> file;

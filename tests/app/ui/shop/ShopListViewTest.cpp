@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,34 @@ TEST_F(ShopListViewTest, AShopNotStartedKeepsItsSlotHiddenUntilTheListRebuildsAf
     ASSERT_NE(later, nullptr);
     EXPECT_TRUE(later->gameObject()->activeSelf());
     EXPECT_EQ(later->CurrentShopId(), "B");
+}
+
+TEST_F(ShopListViewTest, StartTimesAtTheInt64EndsAreJudgedWithoutArithmetic) {
+    entries = {EntryOf({.id = "Past", .start = INT64_MIN}), EntryOf({.id = "Never", .start = INT64_MAX}),
+               EntryOf({.id = "Now", .start = T0})};
+    ShopListView* view = OpenList();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(CellAt(view, 0)->gameObject()->activeSelf());
+    EXPECT_FALSE(CellAt(view, 1)->gameObject()->activeSelf());
+    EXPECT_TRUE(CellAt(view, 2)->gameObject()->activeSelf());
+}
+
+TEST_F(ShopListViewTest, AListClosedFromItsOwnSelectCallbackEndsQuietly) {
+    entries = {EntryOf({.id = "A"}), EntryOf({.id = "R"}, true)};
+    ShopListView* view = OpenList();
+    ASSERT_NE(view, nullptr);
+    ShopListItem* cell = CellAt(view, 0);
+    ASSERT_NE(cell, nullptr);
+    view->SelectObservable()
+        .Subscribe([this](const std::string&) {
+            // The presenter leaves the list for the detail at once.
+            auto closing = layers->RemoveAsync(true, Tamsine::LayerType::Back, {Tamsine::SubLayerType::ShopThumbListView});
+        })
+        .AddTo(subscriptions);
+    UiKitTest::Click(cell->button.Get());
+    clock.AdvanceSeconds(7);
+    EXPECT_EQ(selected, std::vector<std::string>{"A"});
+    EXPECT_EQ(Engine::Tweens::ActiveCount(), 0);
 }
 
 TEST_F(ShopListViewTest, TheCellShowsTheEntrysMarksAndFollowsItsWishFlag) {
