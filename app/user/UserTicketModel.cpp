@@ -58,10 +58,7 @@ int UserTicketModel::GetTotalTicketCount() const { return CountValid(*state_); }
 
 Engine::Rx::ReadOnlyReactiveProperty<int> UserTicketModel::GetTicketCountProperty() const {
     std::vector<Engine::Rx::Observable<Engine::Rx::Unit>> sources;
-    for (const auto& entry : state_->entries)
-        sources.push_back(Engine::Rx::Observable<TicketList>(entry).Select([](const TicketList&) {
-            return Engine::Rx::Unit{};
-        }));
+    sources.push_back(state_->replaced);
     sources.push_back(
         TimeUtility::GetHourUpdateObservable(false).Select([](const Engine::DateTime&) { return Engine::Rx::Unit{}; }));
     std::weak_ptr<State> weakState = state_;
@@ -155,10 +152,18 @@ void UserTicketModel::UpdateTickets(const pb::ShopTicketBook* book) {
     }
     // Also without reminders: the channel's earlier ones are cancelled.
     pushService_.Add(LocalPushType::TicketExpire, true, reminders);
+    NotifyReplaced();
 }
 
 void UserTicketModel::Clear() {
     for (auto& entry : state_->entries) entry.SetValue(EmptyTicketList());
+    NotifyReplaced();
+}
+
+void UserTicketModel::NotifyReplaced() {
+    // A subscriber may drop the model: the state is held for the call.
+    const std::shared_ptr<State> state = state_;
+    state->replaced.OnNext({});
 }
 
 }  // namespace Tamsine::User

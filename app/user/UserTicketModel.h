@@ -9,6 +9,7 @@
 
 #include "app/user/IClearable.h"
 #include "engine/rx/ReactiveProperty.h"
+#include "engine/rx/Subjects.h"
 #include "proto/shop.pb.h"
 #include "proto/shop_enum.pb.h"
 
@@ -31,8 +32,8 @@ public:
     virtual ~IReadOnlyUserTicketModel() = default;
     // Valid tickets of every type.
     virtual int GetTotalTicketCount() const = 0;
-    // A new property on every call, recounted on each ticket change and each hour of the server
-    // clock.
+    // A new property on every call, recounted after each replacement of the tickets and each hour
+    // of the server clock; it notifies changed counts only.
     virtual Engine::Rx::ReadOnlyReactiveProperty<int> GetTicketCountProperty() const = 0;
     virtual std::vector<TicketCount> GetTicketCountMap() const = 0;
     // The valid tickets, soonest expiry first.
@@ -74,8 +75,11 @@ public:
 private:
     struct State {
         std::array<Engine::Rx::ReactiveProperty<TicketList>, 9> entries;
+        // Fires once after a whole replacement, so the counts never see a book half applied.
+        Engine::Rx::Subject<Engine::Rx::Unit> replaced;
     };
     static int CountValid(const State& state);
+    void NotifyReplaced();
 
     LocalPushService& pushService_;
     SaveData::NotificationDataAccessor& notificationDataAccessor_;

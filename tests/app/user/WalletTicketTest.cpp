@@ -180,13 +180,27 @@ TEST_F(TicketTest, AnEmptyTypeStaysQuietAndTheCountFollowsChangesAndHours) {
     Update({Ticket("soon", pb::ShopTicketType::N, now + hour), Ticket("later", pb::ShopTicketType::R, now + 30 * hour)});
     Update({Ticket("soon", pb::ShopTicketType::N, now + hour), Ticket("later", pb::ShopTicketType::R, now + 30 * hour)});
     EXPECT_EQ(lengths, std::vector<int>{0});
-    EXPECT_EQ(counts, (std::vector<int>{0, 1, 2}));
+    // One count per book: the types it fills are not counted one by one.
+    EXPECT_EQ(counts, (std::vector<int>{0, 2}));
 
     // Past the hour the expired ticket drops out without a new book.
     clock.AdvanceRealTime(1.0);
     Tamsine::TimeUtility::Update();
-    EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 1}));
+    EXPECT_EQ(counts, (std::vector<int>{0, 2, 1}));
     EXPECT_EQ(count.Value(), 1);
+}
+
+TEST_F(TicketTest, ABookThatSwapsOneTicketForAnotherOfAnotherTypeKeepsTheCountQuiet) {
+    Update({Ticket("n1", pb::ShopTicketType::N, now + 5 * hour), Ticket("n2", pb::ShopTicketType::N, now + 6 * hour)});
+    auto count = tickets->GetTicketCountProperty();
+    std::vector<int> counts;
+    auto countSub = count.Subscribe([&](int n) { counts.push_back(n); });
+    // n1 spent on a draw that also gave a choice ticket: the N list shrinks before the choice one grows.
+    Update({Ticket("n2", pb::ShopTicketType::N, now + 6 * hour), Ticket("c1", pb::ShopTicketType::CHOICE_R, now + hour)});
+    EXPECT_EQ(counts, std::vector<int>{2});
+    // Emptied at sign-out: one drop to nothing.
+    tickets->Clear();
+    EXPECT_EQ(counts, (std::vector<int>{2, 0}));
 }
 
 TEST(LocalPushServiceTest, ChannelsClearOnlyWhatTheyScheduledAndDelaysAreWholeSeconds) {
