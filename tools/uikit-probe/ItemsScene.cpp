@@ -74,6 +74,7 @@
 #include "tools/CallStartRecorder.h"
 #include "tools/CoordViewLines.h"
 #include "tools/uikit-probe/ItemsFixture.h"
+#include "tools/uikit-probe/ProbeItemMaster.h"
 #include "tools/uikit-probe/Scenes.h"
 
 namespace UikitProbe {
@@ -103,47 +104,6 @@ public:
     std::int64_t GetCurrentUnixTimestampMillis() override {
         return (Engine::Clocks::WallTicks() - Engine::Clocks::UnixEpochTicks) / (Engine::Clocks::TicksPerSecond / 1000);
     }
-};
-
-class ItemMasterOfItems final : public Tamsine::Master::IItemMaster {
-public:
-    void Add(pb::ItemMaster::Data data) {
-        const std::string id = data.item_id();
-        rows_[id] = Tamsine::Proto::ItemMasterRow::Create(std::move(data));
-    }
-    std::vector<std::string> Keys() const override {
-        std::vector<std::string> keys;
-        for (const auto& [id, row] : rows_) keys.push_back(id);
-        return keys;
-    }
-    ItemData GetOrDefault(std::string_view id) const override {
-        const auto row = rows_.find(std::string(id));
-        return row == rows_.end() ? nullptr : row->second;
-    }
-    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemType>& types) const override {
-        std::vector<ItemData> found;
-        for (const auto& [id, row] : rows_)
-            if (std::find(types.begin(), types.end(), row->Type()) != types.end()) found.push_back(row);
-        return found;
-    }
-    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemCategory>& categories) const override {
-        std::vector<ItemData> found;
-        for (const auto& [id, row] : rows_)
-            if (std::find(categories.begin(), categories.end(), row->Category()) != categories.end()) found.push_back(row);
-        return found;
-    }
-    bool TryGet(std::string_view id, ItemData& result) const override {
-        result = GetOrDefault(id);
-        return result != nullptr;
-    }
-    std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> All() const override {
-        std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> all;
-        for (const auto& [id, row] : rows_) all.push_back(row);
-        return all;
-    }
-
-private:
-    std::map<std::string, std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> rows_;
 };
 
 // Themes in the file's order, which is the master's.
@@ -715,7 +675,7 @@ private:
     Tools::CallStartRecorder recorder_;
     std::unique_ptr<LocalServer::Server> server_;
     std::shared_ptr<Brivel::Net::GrpcClient> client_;
-    ItemMasterOfItems itemMaster_;
+    UikitProbe::ProbeItemMaster itemMaster_;
     ThemeMasterOfItems themeMaster_;
     std::shared_ptr<const Tamsine::BalloonSpriteHolder> balloons_;
     Engine::ObjectRef<Engine::GameObject> layerRoot_;

@@ -49,6 +49,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "framework/ui/LayoutGroup.h"
 #include "proto/shop_enum.pb.h"
+#include "tools/uikit-probe/ProbeItemMaster.h"
 #include "tools/uikit-probe/Scenes.h"
 #include "tools/uikit-probe/ScriptWords.h"
 
@@ -212,47 +213,6 @@ constexpr int OpenFramesOfShop = 600;
 // Frames a list needs before its first cells exist.
 constexpr int FirstCellFramesOfShop = 4;
 constexpr std::size_t MaxFileOfShop = 16 << 20;
-
-class ItemMasterOfShop final : public Tamsine::Master::IItemMaster {
-public:
-    void Add(pb::ItemMaster::Data data) {
-        const std::string id = data.item_id();
-        rows_[id] = Tamsine::Proto::ItemMasterRow::Create(std::move(data));
-    }
-    std::vector<std::string> Keys() const override {
-        std::vector<std::string> keys;
-        for (const auto& [id, row] : rows_) keys.push_back(id);
-        return keys;
-    }
-    ItemData GetOrDefault(std::string_view id) const override {
-        const auto row = rows_.find(std::string(id));
-        return row == rows_.end() ? nullptr : row->second;
-    }
-    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemType>& types) const override {
-        std::vector<ItemData> found;
-        for (const auto& [id, row] : rows_)
-            if (std::find(types.begin(), types.end(), row->Type()) != types.end()) found.push_back(row);
-        return found;
-    }
-    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemCategory>& categories) const override {
-        std::vector<ItemData> found;
-        for (const auto& [id, row] : rows_)
-            if (std::find(categories.begin(), categories.end(), row->Category()) != categories.end()) found.push_back(row);
-        return found;
-    }
-    bool TryGet(std::string_view id, ItemData& result) const override {
-        result = GetOrDefault(id);
-        return result != nullptr;
-    }
-    std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> All() const override {
-        std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> all;
-        for (const auto& [id, row] : rows_) all.push_back(row);
-        return all;
-    }
-
-private:
-    std::map<std::string, std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> rows_;
-};
 
 std::string ReadFileOfShop(const std::string& path) {
     std::error_code error;
@@ -526,7 +486,7 @@ private:
     ShopFixture fixture_;
     Engine::TimeZoneInfo previousZone_;
     std::shared_ptr<Engine::ColorPalette> formerPalette_;
-    ItemMasterOfShop itemMaster_;
+    UikitProbe::ProbeItemMaster itemMaster_;
     std::vector<std::shared_ptr<ListData>> shops_;
     std::vector<std::shared_ptr<ListData>> closedShops_;
     Engine::ObjectRef<Engine::GameObject> layerRoot_;
