@@ -5,6 +5,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/net/GrpcClient.h"
 #include "localserver/Server.h"
@@ -15,9 +16,11 @@ namespace SocialTesting {
 
 class SocialServerFixture : public SocialFixture {
 protected:
-    void StartServer(const std::string& token) {
+    // The server runs on the machine's clock unless a clock is given.
+    void StartServer(const std::string& token, std::shared_ptr<LocalServer::ServerClock> serverClock = nullptr) {
         LocalServer::ServerOptions options;
         options.testToken = token;
+        options.clock = std::move(serverClock);
         server = std::make_unique<LocalServer::Server>(options);
         server->Start();
         core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),

@@ -119,16 +119,7 @@ protected:
     }
     // The server's clock stands at T0, as the client's.
     void StartServerAtT0(const std::string& token) {
-        LocalServer::ServerOptions options;
-        options.testToken = token;
-        options.clock = std::make_shared<LocalServer::ManualServerClock>(T0);
-        server = std::make_unique<LocalServer::Server>(options);
-        server->Start();
-        core = std::make_shared<Brivel::Net::GrpcClient>("http://" + server->grpcTarget(),
-                                                         Brivel::Net::GrpcChannelOptions{},
-                                                         std::make_shared<UserServerFixtures::WallTimeOfUserFixture>(),
-                                                         nullptr);
-        core->UpdateToken(token, INT64_MAX / 2, []() -> Engine::Task<bool> { co_return false; });
+        StartServer(token, std::make_shared<LocalServer::ManualServerClock>(T0));
     }
     void TearDown() override {
         model.reset();
