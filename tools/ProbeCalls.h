@@ -16,11 +16,32 @@
 
 namespace Tools {
 
-// Prints each call received since `printed` and moves `printed` past them.
-inline void PrintSentCalls(const LocalServer::RpcScript& script, std::size_t& printed) {
+// The server records a call when its headers arrive and adds its request a moment later, on its
+// own thread. A call polled in between is held back for a while, so its line shows the request;
+// one whose request never comes prints "{}" after RequestWaitPolls polls.
+inline constexpr int RequestWaitPolls = 120;
+
+struct SentCallCursor {
+    std::size_t printed = 0;
+    int waits = 0;
+};
+
+// True while the call at the cursor should wait for its request.
+inline bool HoldBackForRequest(const LocalServer::ReceivedCall& call, SentCallCursor& cursor) {
+    if (call.request || cursor.waits >= RequestWaitPolls) {
+        cursor.waits = 0;
+        return false;
+    }
+    ++cursor.waits;
+    return true;
+}
+
+// Prints each call received since the cursor and moves it past them.
+inline void PrintSentCalls(const LocalServer::RpcScript& script, SentCallCursor& cursor) {
     const auto calls = script.Calls();
-    for (; printed < calls.size(); ++printed) {
-        const auto& call = calls[printed];
+    for (; cursor.printed < calls.size(); ++cursor.printed) {
+        const auto& call = calls[cursor.printed];
+        if (HoldBackForRequest(call, cursor)) return;
         auto method = call.method.substr(call.method.find('.') + 1);  // "/pb.PostService/GetPost"
         std::replace(method.begin(), method.end(), '/', '.');
         const auto text = call.request ? call.request->ShortDebugString() : std::string();

@@ -281,7 +281,7 @@ public:
         Tamsine::Comment::CommentInputFieldView::RegisterTemplates();
         screenLines.emplace(*app->Layer(), [](const std::string& line) { std::cout << line << '\n'; });
         Settle();
-        printedCalls = server->rpcScript().CallCount();
+        printedCalls.printed = server->rpcScript().CallCount();
     }
 
     ~Probe() {
@@ -886,7 +886,7 @@ private:
     } barSeen;
     pb::CommentTargetId::TargetCase targetKind = pb::CommentTargetId::TARGET_NOT_SET;
     std::string targetId;
-    std::size_t printedCalls = 0;
+    Tools::SentCallCursor printedCalls;
 };
 
 }  // namespace

@@ -87,6 +87,7 @@
 #include "tools/ToolSupport.h"
 #include "tools/ToolTime.h"
 #include "tools/LoopbackApplication.h"
+#include "tools/ProbeCalls.h"
 #include "tools/UnaryCallCounter.h"
 #include "tools/ViewerSwipe.h"
 #include "tools/homeprobe/BarCommands.h"
@@ -388,7 +389,7 @@ public:
             [this](const std::string& line) { Print(line); });
         Subscribe();
         // What the sign-in did is not the scene's: the trace starts with the scene's load.
-        callsSeen = server->rpcScript().CallCount();
+        callsSeen.printed = server->rpcScript().CallCount();
         tracing = true;
         app->SceneEntity().LoadScene(Tamsine::SceneType::Home, Tamsine::SceneLoadParam(), MakeSceneArgs(arguments.sceneArgs));
         Until([this] { return app->SceneEntity().CurrentType() == Tamsine::SceneType::Home &&
@@ -715,8 +716,9 @@ private:
     void PrintSent() {
         if (!tracing) return;
         const auto calls = server->rpcScript().Calls();
-        for (; callsSeen < calls.size(); ++callsSeen) {
-            const auto& call = calls[callsSeen];
+        for (; callsSeen.printed < calls.size(); ++callsSeen.printed) {
+            const auto& call = calls[callsSeen.printed];
+            if (Tools::HoldBackForRequest(call, callsSeen)) return;
             const std::string method = MethodOfCall(call.method);
             std::string text = call.request ? call.request->ShortDebugString() : std::string();
             if (CarriesSecrets(method)) text = "(hidden)";
@@ -873,7 +875,7 @@ private:
     Engine::CompositeDisposable subscriptions;
     Engine::Disposable eventSubscription;
     Tamsine::Home::HomeModel* eventModel = nullptr;
-    std::size_t callsSeen = 0;
+    Tools::SentCallCursor callsSeen;
     bool tracing = false;
     std::set<std::int32_t> screensSeen;
     std::set<std::int32_t> dialogsSeen;

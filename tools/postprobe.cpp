@@ -268,7 +268,7 @@ public:
         subscriptions.Add(list->PostRemovedObservable().Subscribe(
             [](const Tamsine::Post::Model::PostInfoPtr& post) { std::cout << "removed " << post->postId << '\n'; }));
         Settle();
-        printedCalls = server->rpcScript().CallCount();
+        printedCalls.printed = server->rpcScript().CallCount();
     }
 
     ~Probe() {
@@ -781,7 +781,7 @@ private:
     std::unique_ptr<PostProbe::CollabCommands> collab;
     std::unique_ptr<PostProbe::GridCommands> grids;
     std::string uid;
-    std::size_t printedCalls = 0;
+    Tools::SentCallCursor printedCalls;
     Engine::Rx::ReadOnlyReactiveProperty<std::int32_t> count;
     std::map<std::string, Engine::Disposable> scopes;
     Engine::CompositeDisposable subscriptions;

@@ -314,7 +314,7 @@ public:
             WatchFirstPages(*picker->model);
         }
         Settle();
-        printedCalls = server->rpcScript().CallCount();
+        printedCalls.printed = server->rpcScript().CallCount();
         printedRequests = server->http().Requests().size();
     }
 
@@ -771,7 +771,7 @@ private:
     bool pickerClosing = false;
     std::set<TabType> loadedTabs;
     std::set<TabType> shownTabs;
-    std::size_t printedCalls = 0;
+    Tools::SentCallCursor printedCalls;
     std::size_t printedRequests = 0;
 };
 

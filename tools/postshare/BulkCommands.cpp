@@ -66,6 +66,7 @@
 #include "tools/ToolSupport.h"
 #include "tools/ToolTime.h"
 #include "tools/LoopbackApplication.h"
+#include "tools/ProbeCalls.h"
 #include "tools/RpcCallLines.h"
 #include "tools/UnaryCallCounter.h"
 
@@ -237,7 +238,7 @@ public:
         factory = std::make_unique<Tamsine::ThumbTextureFactory>("postshare", true, 1);
         BuildBulkSave();
         Settle();
-        printedCalls = server->rpcScript().CallCount();
+        printedCalls.printed = server->rpcScript().CallCount();
         printedSleep = Engine::Screen::sleepTimeout();
         // What the start-up showed is not the script's.
         ready = true;
@@ -414,16 +415,7 @@ private:
         }
     }
 
-    void PrintSent() {
-        const auto calls = server->rpcScript().Calls();
-        for (auto i = printedCalls; i < calls.size(); ++i) {
-            auto method = calls[i].method.substr(calls[i].method.find('.') + 1);
-            std::replace(method.begin(), method.end(), '/', '.');
-            const auto text = calls[i].request ? calls[i].request->ShortDebugString() : std::string();
-            std::cout << "send " << method << ' ' << (text.empty() ? "{}" : text) << '\n';
-        }
-        printedCalls = calls.size();
-    }
+    void PrintSent() { Tools::PrintSentCalls(server->rpcScript(), printedCalls); }
 
     void SyncServerClock() {
         serverClock->SetUnixMilliseconds((Engine::Clocks::WallTicks() - Engine::Clocks::UnixEpochTicks) /
@@ -476,7 +468,7 @@ private:
     Engine::ObjectRef<Tamsine::UI::ThumbnailDownloadListView> printedView;
     std::string printedCount;
     std::string printedArrow;
-    std::size_t printedCalls = 0;
+    Tools::SentCallCursor printedCalls;
     std::set<int> printedDialogs;
     std::set<int> printedToasts;
     std::set<std::string> albumSeen;
