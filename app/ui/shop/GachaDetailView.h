@@ -13,6 +13,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subjects.h"
+#include "engine/scene/Template.h"
 #include "engine/tasks/Task.h"
 
 namespace Engine {
@@ -75,11 +76,12 @@ public:
     Engine::ObjectRef<ShopDetailBonusInfo> bonusInfo;
     Engine::ObjectRef<ExTmpText> gachaTitleText;
     Engine::ObjectRef<ExTmpText> gachaTermText;
-    // Thumb: the template copy holds an optional raw image, button and "Select" child.
+    // Thumb: a thumbnail copy holds an optional raw image and button, and an optional "Select"
+    // child; thumbListParent holds nothing else.
     Engine::ObjectRef<ExButton> bgButton;
     Engine::ObjectRef<PostRenderItem> mainThumb;
     Engine::ObjectRef<Engine::Transform> thumbListParent;
-    Engine::ObjectRef<Engine::GameObject> thumbTemplate;
+    Engine::Template<Engine::GameObject> thumbTemplate;
     // Side menu
     Engine::ObjectRef<PostSideMenuItem> sideMenuItem;
     // Item list
