@@ -96,6 +96,8 @@ struct ShopFixtureError {
     std::string message;
 };
 ShopFixture ParseShopFixture(std::string_view json);
+// A "ticket_counts" list on its own ([[TYPE, COUNT, SOONEST_MS]...]); ShopFixtureError when bad.
+std::vector<ShopTicketCount> ParseShopTicketCounts(std::string_view json);
 
 // What an area keeps between its commands (a widget, a presenter, its subscriptions). The scene
 // destroys every area's state before the facade and the clocks go.
