@@ -354,6 +354,21 @@ ShopCommandRegistration::ShopCommandRegistration(const char* area, ShopCommand c
 
 const std::map<std::string, ShopCommand>& ShopCommands() { return CommandTableOfShop(); }
 
+namespace {
+
+ShopBackHandler& BackHandlerOfShop() {
+    static ShopBackHandler handler = nullptr;
+    return handler;
+}
+
+}  // namespace
+
+ShopBackRegistration::ShopBackRegistration(ShopBackHandler handler) {
+    if (handler) BackHandlerOfShop() = handler;
+}
+
+ShopBackHandler ShopBack() { return BackHandlerOfShop(); }
+
 // ---- the scene ---------------------------------------------------------------------------------
 
 namespace {
@@ -573,7 +588,12 @@ public:
         }
     }
 
-    void OnBack() override { layers_->OnBack(); }
+    void OnBack() override {
+        if (ShopBackHandler handler = ShopBack())
+            handler(*context_);
+        else
+            layers_->OnBack();
+    }
 
 private:
     int Badge(const std::vector<std::string>& words) {
@@ -684,7 +704,9 @@ const char* const ShopHelp =
     "    the item shop's widgets and screens over the layer facade; the server clock at MS (default\n"
     "    2026-01-01 00:00 UTC), local time in the --tz zone (UTC by default); FILE: {\"shops\":\n"
     "    [ShopSummary JSON], \"rental\": SHOP_ID|null, \"closed_exists\": B, \"closed\": [ShopSummary JSON],\n"
-    "    \"tickets\": [ShopTicket JSON], \"items\": [{\"id\", \"category\", \"rarity\"}]} (every member optional).\n"
+    "    \"tickets\": [ShopTicket JSON], \"items\": [{\"id\", \"category\", \"rarity\", \"type\"}], \"detail\":\n"
+    "    ShopDetail JSON, \"details\": {KEY: ShopDetail JSON}, \"owned\": {ID: COUNT}, \"wished\": [ID],\n"
+    "    \"ticket_counts\": [[TYPE, COUNT, SOONEST_MS]]} (every member optional).\n"
     "    Answers and events print bare, without a frame number:\n"
     "    gauge P MAX [bonus|nobonus|max] -> gauge fill=F text=T look=Normal|Bonus|Max |\n"
     "    gaugeanim START END MAX -> f=N gauge fill=F text=T ..., gauge done CUT state=NAME|none |\n"
@@ -698,7 +720,11 @@ const char* const ShopHelp =
     "    tickets -> count TYPE xN, tab Gacha|Choice N badge=N|hidden noitem=B, row TAB INDEX TICKET_ID\n"
     "    name=TEXT expire=TEXT soon|normal | expire ID | hour |\n"
     "    closedlist -> row INDEX ID shown|hidden name=TEXT completed=B twin=B | sorttap INDEX -> sort ASC|DESC\n"
-    "    print: cell INDEX ID shown|hidden rental=B wish=B new=B twin=B completed=B pop=ALPHA\n"
+    "    detail [KEY] (opens the shop detail of \"detail\" or \"details\"[KEY], an open one closed first;\n"
+    "    print then describes it: term TEXT, closed B, footer|rental|allrented shown|hidden, spintext TEXT,\n"
+    "    gachawtext|ticketnote|gauge shown|hidden, badge TEXT SET|hidden, row TITLE RATE|- ITEM[+ITEM]:owned|\n"
+    "    notowned,... per rarity row) | thumb I -> thumbindex I |\n"
+    "    print (after list): cell INDEX ID shown|hidden rental=B wish=B new=B twin=B completed=B pop=ALPHA\n"
     "    closedbutton=B margin=M fixed=JSON badges=JSON for each built cell of the open list. Taps within\n"
     "    0.3 s of an accepted tap are dropped by the app's button lock.\n";
 

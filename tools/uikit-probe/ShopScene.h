@@ -197,6 +197,15 @@ struct ShopCommandRegistration {
 };
 const std::map<std::string, ShopCommand>& ShopCommands();
 
+// The harness's `back` line: without a handler the scene offers the back key to the layers; an
+// area that reports what the back key did enters its handler once, at namespace scope:
+//     const ShopBackRegistration backRegistration{ShopSceneBack};
+using ShopBackHandler = void (*)(ShopSceneContext& context);
+struct ShopBackRegistration {
+    explicit ShopBackRegistration(ShopBackHandler handler);
+};
+ShopBackHandler ShopBack();
+
 // The areas' functions, by their files:
 // ShopGaugeCommands.cpp:  gauge, gaugeanim, destroy gauge, bonusinfo
 // ShopTicketCommands.cpp: tickets, expire, hour

@@ -307,7 +307,7 @@ TEST_F(GachaDetailViewTest, TilesShowOwnedWornAndWishMarksAndReportTaps) {
     EXPECT_FALSE(tile("A")->HasOption(ItemShow::SelectFrame));
 
     // A drawn item gets its mark in every row that shows it.
-    auto drawn = inventory.Upsert("F", 1);
+    inventory.Upsert("F", 1);
     view->UpdateGetBadge({inventory.GetOrDefault("F")});
     EXPECT_TRUE(tile("F")->HasOption(ItemShow::GetBadge));
     EXPECT_FALSE(tile("B")->HasOption(ItemShow::GetBadge));
