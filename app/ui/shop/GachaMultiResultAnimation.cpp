@@ -8,7 +8,6 @@
 #include "app/ui/parts/Item.h"
 #include "app/ui/popup/GachaResultItemAnimator.h"
 #include "app/utility/animation/AnimationEventInvoker.h"
-#include "app/utility/animation/AnimatorExtension.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tasks/Tasks.h"
@@ -58,6 +57,13 @@ Engine::Task<void> ViewStepOfMultiResult(Engine::ObjectRef<GachaResultItem> item
     token.ThrowIfCancellationRequested();
 }
 
+// In the open state, or fading into it, on an animator that is shown.
+bool OpeningOfMultiResult(const Engine::Animator* animator, const std::string& state) {
+    if (!animator || !animator->gameObject() || !animator->gameObject()->activeInHierarchy()) return false;
+    if (animator->GetCurrentAnimatorStateInfo(0).IsName(state)) return true;
+    return animator->IsInTransition(0) && animator->GetNextAnimatorStateInfo(0).IsName(state);
+}
+
 Engine::Task<void> OpenStepOfMultiResult(Engine::ObjectRef<GachaResultItem> item, std::string state,
                                          Engine::CancellationToken token) {
     AnimationEventInvoker* invoker = item ? item->AnimationEventInvoker() : nullptr;
@@ -68,7 +74,8 @@ Engine::Task<void> OpenStepOfMultiResult(Engine::ObjectRef<GachaResultItem> item
     Engine::Task<void> taken = Engine::Tasks::NextFrame(token);
     co_await taken;
     const Engine::ObjectRef<Engine::Animator> watched(animator);
-    Engine::Task<void> opening = AnimatorExtension::WaitAsync(watched.Get(), state, 0, token);
+    Engine::Task<void> opening =
+        Engine::Tasks::WaitWhile([watched, state] { return OpeningOfMultiResult(watched.Get(), state); }, token);
     co_await opening;
 }
 
