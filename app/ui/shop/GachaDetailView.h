@@ -159,6 +159,7 @@ private:
     void SetupFooter();
     void ShowThumb(std::int32_t index);
     bool GaugeOnScreen() const;
+    void DropSetup();
 
     std::shared_ptr<ItemShop::DetailData> detail;
     ThumbList thumbInfos;
@@ -167,12 +168,15 @@ private:
     Engine::Rx::Subject<Engine::Rx::Unit> backSubject;
     Engine::Rx::Subject<std::string> itemTapSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> bonusGaugeShownSubject;
-    // Waiting for the gauge to show after the last set-up.
+    // Waiting for the gauge to show after the last set-up, made on setupFrame.
     bool gaugeShownPending = false;
-    std::string defaultGachaBaseText;
+    int setupFrame = 0;
+    std::string defaultGachaBase;
     bool defaultGachaBaseKept = false;
-    // The set-up's subscriptions; the thumbnails' own die with their copies.
+    // The set-up's subscriptions, the thumbnail copies' and the screen's own.
     Engine::CompositeDisposable disposables;
+    Engine::CompositeDisposable thumbDisposables;
+    Engine::CompositeDisposable lifetime;
     // What follows the chosen picture (its header colour); replaced on each choice.
     Engine::SerialDisposable selectedDisposable;
 };

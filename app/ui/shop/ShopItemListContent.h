@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "app/utility/graphics/PaletteColorProperty.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -41,8 +41,8 @@ public:
     Engine::ObjectRef<ExTmpText> ownedItemCountText;
     Engine::ObjectRef<Engine::GameObject> completeObject;
     Engine::ObjectRef<ExImage> completeBg;
-    Engine::Color noneCompleteColor{1, 1, 1, 1};
-    Engine::Color completeColor{1, 0.9f, 0.6f, 1};
+    PaletteColorProperty noneCompleteColor{"Background/Sub"};
+    PaletteColorProperty completeColor{"Shop/BadgeSaleFree"};
     Engine::ObjectRef<Engine::Transform> avatarItemListParent;
     Engine::ObjectRef<Engine::Transform> roomItemListParent;
     Engine::Template<ShopItemListItem> rowTemplate;
