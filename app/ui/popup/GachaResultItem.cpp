@@ -27,7 +27,7 @@ namespace {
 constexpr Engine::Color NewOfResultItem{1.0f, 0.36f, 0.54f, 1};
 constexpr Engine::Color WishOfResultItem{0.95f, 0.4f, 0.55f, 1};
 constexpr Engine::Color CoverOfResultItem{0.36f, 0.32f, 0.52f, 1};
-constexpr Engine::Color CoverInkOfResultItem{0.85f, 0.8f, 1.0f, 1};
+constexpr Engine::Color CoverInkOfResultItem{0.85f, 0.8f, 1.0f, 0.35f};
 constexpr Engine::Color WhiteOfResultItem{1, 1, 1, 1};
 // The gap between the halves of a twin item.
 constexpr float TwinGapOfResultItem = 12;
@@ -77,8 +77,7 @@ void CoverOfResultItemOn(Engine::Transform* parent) {
     auto* rect = TemplatePlacement::RectOf(inner);
     rect->SetOffsetMin({10, 10});
     rect->SetOffsetMax({-10, -10});
-    TemplatePlacement::Panel(inner, CoverInkOfResultItem, false)->SetColor({CoverInkOfResultItem.r, CoverInkOfResultItem.g,
-                                                                            CoverInkOfResultItem.b, 0.35f});
+    TemplatePlacement::Panel(inner, CoverInkOfResultItem, false);
     cover->SetActive(false);
 }
 
