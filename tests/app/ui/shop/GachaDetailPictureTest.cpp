@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/ScrollRect.h"
 #include "tests/app/ui/shop/ShopDetailFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
@@ -39,9 +40,16 @@ TEST_F(GachaDetailPictureTest, TheDetailShowsItsTitlePeriodGaugePicturesRowsAndF
     ownedCount.OnNext(1);
     const auto png = Shot("open");
     EXPECT_TRUE(ScreenText::Shows(png, {"春のガチャ", "販売期間", "2026/1/2 00:00", "3.5/10", "割引あり", "ガチャを回す",
-                                        "レンタル", "GET 1 / 4", "SR", "3.5%", "96.5%", "プレゼントゲージ",
-                                        "チケット"}))
+                                        "レンタル", "いいね", "コメント"}))
         << ScreenText::Read(png);
+
+    // Scrolled to the end: the notes and the rows.
+    auto* scroll = view->gameObject()->GetComponentInChildren<Engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->SetVerticalNormalizedPosition(0);
+    const auto rows = Shot("rows");
+    EXPECT_TRUE(ScreenText::Shows(rows, {"プレゼントゲージ", "チケット", "GET 1 / 4", "SR", "3.5%", "96.5%", "ガチャを回す"}))
+        << ScreenText::Read(rows);
 }
 
 TEST_F(GachaDetailPictureTest, AClosedTwinShopShowsPairsAndTheClosedMarkWithoutItsFooter) {
@@ -52,10 +60,17 @@ TEST_F(GachaDetailPictureTest, AClosedTwinShopShowsPairsAndTheClosedMarkWithoutI
     AddRowOfDetail(shop.mutable_avatar_rarity_list(), pb::ItemRarity::SR, "5", {{"A", "B"}, {"B"}});
     GachaDetailView* view = Open(shop);
     ASSERT_NE(view, nullptr);
-    ownedCount.OnNext(3);
-    const auto png = Shot("closed_twin");
-    EXPECT_TRUE(ScreenText::Shows(png, {"ツインの福袋", "販売終了", "ツインガチャ", "GET 3 / 4", "COMPLETE"})) << ScreenText::Read(png);
-    EXPECT_EQ(ScreenText::Read(png).find("ガチャを回す"), std::string::npos) << ScreenText::Read(png);
+    ownedCount.OnNext(detail->allItemCount);
+    const std::string all = std::to_string(detail->allItemCount);
+    const auto top = Shot("closed_twin");
+    EXPECT_TRUE(ScreenText::Shows(top, {"ツインの福袋", "販売終了"})) << ScreenText::Read(top);
+    // The footer block, draw button and all, is gone.
+    EXPECT_EQ(ScreenText::Read(top).find("ガチャを回す"), std::string::npos) << ScreenText::Read(top);
+    auto* scroll = view->gameObject()->GetComponentInChildren<Engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->SetVerticalNormalizedPosition(0);
+    const auto rows = Shot("closed_twin_rows");
+    EXPECT_TRUE(ScreenText::Shows(rows, {"ツインガチャ", "GET " + all + " / " + all, "COMPLETE", "5%"})) << ScreenText::Read(rows);
 }
 
 }  // namespace
