@@ -6,6 +6,7 @@
 //   block avatar|room owned|notowned ID:COUNT,...   (one line per part shown, avatar first)
 // COUNT is the count the tile shows.
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>

@@ -289,7 +289,7 @@ TEST_F(GachaResultItemTest, AGroupShowsItsFirstItemWithItsWishFlagAndAnEmptyGrou
     item->Setup(*record, Tamsine::Size::X350, false, false);
     UiKitTest::Click(item->itemThumb->btnMain.Get());
     EXPECT_EQ(taps, std::vector<std::string>{"a-r"});
-    EXPECT_FALSE(Shown(item->newBadge)) << "the entry is no longer new";
+    EXPECT_FALSE(Shown(item->newBadge)) << "the stored entry is not marked new";
 }
 
 TEST_F(GachaResultItemTest, ATwinItemShowsBothHalvesAndATapOnEitherEmitsThatHalf) {
