@@ -7,6 +7,7 @@
 
 #include "app/ui/layer/AbstractSubLayer.h"
 #include "app/ui/popup/GachaResultItem.h"
+#include "app/ui/shop/GachaResultRoot.h"
 #include "app/user/UserItemData.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
@@ -32,7 +33,6 @@ namespace Tamsine::UI {
 
 class ExButton;
 class ExTmpText;
-class GachaResultRoot;
 class ShopBonusGauge;
 
 // The draw result: reveals the drawn groups, then fades in the owned count (or the complete mark),
