@@ -2,69 +2,80 @@
 
 #include <utility>
 
+#include "app/network/proto/IItemMasterData.h"
 #include "app/ui/parts/Item.h"
-#include "app/user/UserItemData.h"
-#include "app/utility/animation/AnimatorExtension.h"
-#include "engine/animation/AnimationClip.h"
-#include "engine/animation/AnimationCurve.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
-#include "engine/scene/GameObject.h"
+#include "app/ui/popup/GachaResultItemAnimator.h"
+#include "engine/core/Exceptions.h"
+#include "engine/tasks/CancellationToken.h"
 
 namespace Tamsine::UI {
 
-namespace {
+GachaOneResultAnimation::GachaOneResultAnimation()
+    : startAnimationMap(GachaResultItemAnimator::StateMap(GachaResultItemAnimator::Reveal::Single)) {}
 
-constexpr float StateSecondsOfGacha = 0.3f;
-constexpr const char* ResultNodeOfGacha = "ResultItem";
+GachaOneResultAnimation::~GachaOneResultAnimation() = default;
 
-}  // namespace
-
-std::string GachaOneResultAnimation::StateName(pb::ItemRarity::Enum rarity) {
-    switch (rarity) {
-        case pb::ItemRarity::R: return "singleRare1Start";
-        case pb::ItemRarity::SR: return "singleSRare1Start";
-        case pb::ItemRarity::SSR: return "singleSSR1Start";
-        default: return "singleNormal1Start";
-    }
+const std::string& GachaOneResultAnimation::StartAnimationName(pb::ItemRarity::Enum rarity) const {
+    const auto found = startAnimationMap.find(rarity);
+    if (found != startAnimationMap.end()) return found->second;
+    return startAnimationMap.at(pb::ItemRarity::N);
 }
 
-std::shared_ptr<Engine::RuntimeAnimatorController> GachaOneResultAnimation::CreateController() {
-    auto controller = Engine::AnimatorController::Create("GachaOneResultAnimation");
-    auto& machine = controller->AddLayer("Base Layer").stateMachine();
-    machine.AddState("Idle");
-    for (auto rarity : {pb::ItemRarity::N, pb::ItemRarity::R, pb::ItemRarity::SR, pb::ItemRarity::SSR}) {
-        const std::string name = StateName(rarity);
-        auto clip = Engine::AnimationClip::Create(name);
-        for (const char* axis : {"m_LocalScale.x", "m_LocalScale.y"})
-            clip->SetCurve<Engine::Transform>(ResultNodeOfGacha, axis,
-                                              Engine::AnimationCurve::Linear(0, 0, StateSecondsOfGacha, 1));
-        machine.AddState(name, clip);
-    }
-    return controller;
+void GachaOneResultAnimation::Setup(const UserItemDataGroup& group, const IsWishFunc& isWishFunc) {
+    itemData.reset();
+    if (!group.Items().empty()) itemData = group.Items().front();
+    if (GachaResultItem* item = resultItem.Get()) item->Setup(group, Size::X350, isWishFunc);
+    ForwardTaps();
 }
 
-void GachaOneResultAnimation::Setup(std::shared_ptr<UserItemData> itemData, bool isWish) {
-    item = std::move(itemData);
-    if (wishMark) wishMark->SetActive(isWish);
-    if (!resultItem || !item || !item->Master) return;
-    resultItem->Setup(item->Master->ItemId(), item->Master->Category(), item->Master->Rarity(),
-                      [this](const std::string& itemId) {
-                          if (!animating) tapSubject.OnNext(itemId);
-                      });
+void GachaOneResultAnimation::Setup(const UserItemData& data, bool isWish) {
+    GachaResultItem* item = resultItem.Get();
+    if (item) {
+        item->Setup(data, Size::X350, isWish, false);
+        itemData = item->ItemData();
+    } else {
+        itemData = UserItemChange{data.Master, data.Count.Value(), data.AcquisitionTime, data.LastUseTime, data.IsNew};
+    }
+    ForwardTaps();
+}
+
+void GachaOneResultAnimation::ForwardTaps() {
+    GachaResultItem* item = resultItem.Get();
+    if (!item || !tapForwarding.IsEmpty()) return;
+    const Engine::ObjectRef<GachaOneResultAnimation> self(this);
+    const Engine::Rx::Subject<UserItemChange> to = selectSubject;
+    tapForwarding = item->OnClick().Subscribe([self, to](const UserItemChange& tapped) {
+        const GachaOneResultAnimation* animation = self.Get();
+        if (animation && !animation->isAnimating) to.OnNext(tapped);
+    });
 }
 
 Engine::Task<void> GachaOneResultAnimation::StartAnimation() {
-    const pb::ItemRarity::Enum rarity = item && item->Master ? item->Master->Rarity() : pb::ItemRarity::NONE;
-    return Play(Engine::ObjectRef<GachaOneResultAnimation>(this), StateName(rarity));
+    const pb::ItemRarity::Enum rarity =
+        itemData && itemData->Master ? itemData->Master->Rarity() : pb::ItemRarity::NONE;
+    return Play(Engine::ObjectRef<GachaOneResultAnimation>(this), StartAnimationName(rarity));
 }
 
 Engine::Task<void> GachaOneResultAnimation::Play(Engine::ObjectRef<GachaOneResultAnimation> self, std::string state) {
-    self->animating = true;
-    Engine::Task<void> playing = AnimatorExtension::PlayAsync(self->animator.Get(), state, 1, 0, 0, 1,
-                                                             self->GetCancellationTokenOnDestroy());
-    co_await playing;
-    if (self) self->animating = false;
+    self->isAnimating = true;
+    const Engine::CancellationToken token = self->GetCancellationTokenOnDestroy();
+    GachaResultItem* item = self->resultItem.Get();
+    try {
+        if (item) {
+            Engine::Task<void> playing = item->PlayAnimation(state, token);
+            co_await playing;
+        }
+    } catch (...) {
+        if (GachaOneResultAnimation* animation = self.Get()) animation->isAnimating = false;
+        throw;
+    }
+    if (GachaOneResultAnimation* animation = self.Get()) animation->isAnimating = false;
+}
+
+void GachaOneResultAnimation::OnDestroy() {
+    tapForwarding.Dispose();
+    selectSubject.OnCompleted();
+    isAnimating = false;
 }
 
 }  // namespace Tamsine::UI

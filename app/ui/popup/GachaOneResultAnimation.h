@@ -1,57 +1,62 @@
 #pragma once
 
-#include <memory>
+#include <map>
+#include <optional>
 #include <string>
 
+#include "app/ui/popup/GachaResultItem.h"
+#include "app/user/UserItemData.h"
 #include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
 #include "engine/scene/MonoBehaviour.h"
 #include "engine/tasks/Task.h"
 #include "proto/item_enum.pb.h"
 
-namespace Engine {
-class Animator;
-class GameObject;
-class RuntimeAnimatorController;
-}  // namespace Engine
-
-namespace Tamsine {
-class Item;
-class UserItemData;
-}  // namespace Tamsine
-
 namespace Tamsine::UI {
 
-// The result of a single draw: the item's tile with its wish mark, played in by the animation of
-// its rarity.
+// The result of a single draw: one result item played in by the single state of its rarity. Also
+// the item-get layer's animation of one received item.
 class GachaOneResultAnimation : public Engine::MonoBehaviour {
 public:
-    // Set by the template.
-    Engine::ObjectRef<Item> resultItem;
-    Engine::ObjectRef<Engine::Animator> animator;
-    Engine::ObjectRef<Engine::GameObject> wishMark;
+    using IsWishFunc = GachaResultItem::IsWishFunc;
 
-    void Setup(std::shared_ptr<UserItemData> item, bool isWish);
-    // Plays the rarity's state and completes when it has played; cancelled when the component goes.
+    // Set by the template: a GachaResultItem, or a GachaResultItemW in the twin variant.
+    Engine::ObjectRef<GachaResultItem> resultItem;
+
+    GachaOneResultAnimation();
+    ~GachaOneResultAnimation() override;
+
+    // Shows the group's first item (both halves on a twin item).
+    void Setup(const UserItemDataGroup& group, const IsWishFunc& isWishFunc);
+    // Shows the inventory's record of one item.
+    void Setup(const UserItemData& itemData, bool isWish);
+    // Plays the shown item's state to its end. Cancelled when this component goes; IsAnimating is
+    // cleared however it ends.
     Engine::Task<void> StartAnimation();
 
+    bool IsAnimating() const { return isAnimating; }
     // Taps on the result item while no animation runs.
-    Engine::Rx::Observable<std::string> TapObservable() const { return tapSubject; }
-    const std::shared_ptr<UserItemData>& ItemData() const { return item; }
-    bool IsAnimating() const { return animating; }
+    Engine::Rx::Observable<UserItemChange> OnSelectItem() const { return selectSubject; }
+    // The item shown; none before a Setup or for an empty group.
+    const std::optional<UserItemChange>& ItemData() const { return itemData; }
+    // The state played for that rarity; N's for NONE and for rarities it does not know.
+    const std::string& StartAnimationName(pb::ItemRarity::Enum rarity) const;
 
-    // "singleNormal1Start" for NONE and N, "singleRare1Start", "singleSRare1Start", "singleSSR1Start".
-    static std::string StateName(pb::ItemRarity::Enum rarity);
-    // The stand-in states of the four rarities, 0.3 s each, over the result item.
-    static std::shared_ptr<Engine::RuntimeAnimatorController> CreateController();
+protected:
+    void OnDestroy() override;
 
 private:
     static Engine::Task<void> Play(Engine::ObjectRef<GachaOneResultAnimation> self, std::string state);
+    void ForwardTaps();
 
-    std::shared_ptr<UserItemData> item;
-    Engine::Rx::Subject<std::string> tapSubject;
-    bool animating = false;
+    std::map<pb::ItemRarity::Enum, std::string> startAnimationMap;
+    std::optional<UserItemChange> itemData;
+    bool isAnimating = false;
+    Engine::Rx::Subject<UserItemChange> selectSubject;
+    // The forwarding of the result item's taps; one for the component's life.
+    Engine::Disposable tapForwarding;
 };
 
 }  // namespace Tamsine::UI

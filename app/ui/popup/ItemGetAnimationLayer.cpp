@@ -5,15 +5,12 @@
 
 #include "app/define/SubLayerTypeExtension.h"
 #include "app/ui/parts/Item.h"
-#include "app/ui/parts/PartsTemplates.h"
 #include "app/ui/popup/GachaOneResultAnimation.h"
+#include "app/ui/popup/GachaResultItem.h"
 #include "app/user/UserItemData.h"
-#include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/scene/Template.h"
 #include "engine/scene/Templates.h"
-#include "engine/ui/Image.h"
 #include "framework/core/RectTransformExtension.h"
 
 namespace Tamsine::UI {
@@ -30,20 +27,9 @@ Engine::GameObject* BuildItemGetLayer(Engine::Transform* parent) {
     Engine::GameObject* stage = Engine::GameObject::CreateUI("GachaOneResult", root->transform());
     Brivel::RectTransformExtension::Stretch(RectOfItemGet(stage));
     auto* result = stage->AddComponent<GachaOneResultAnimation>();
-    Item* tile = Engine::Template<Item>::Load(PartsTemplates::PathOf("Item")).Instantiate(stage->transform());
-    if (tile) {
-        tile->gameObject()->SetName("ResultItem");
-        RectOfItemGet(tile->gameObject())->SetSizeDelta({256, 256});
-        result->resultItem = tile;
-        Engine::GameObject* mark = Engine::GameObject::CreateUI("wishMark", tile->transform());
-        RectOfItemGet(mark)->SetSizeDelta({48, 48});
-        mark->AddComponent<Engine::Image>()->SetColor({0.95f, 0.4f, 0.55f, 1});
-        mark->SetActive(false);
-        result->wishMark = mark;
-    }
-    auto* animator = stage->AddComponent<Engine::Animator>();
-    animator->SetRuntimeAnimatorController(GachaOneResultAnimation::CreateController());
-    result->animator = animator;
+    GachaResultItem* item = GachaResultItem::Build(stage->transform(), Size::X350);
+    item->gameObject()->SetName("ResultItem");
+    result->resultItem = item;
     layer->gachaOneResultAnimation = result;
     return root;
 }
@@ -56,7 +42,7 @@ void ItemGetAnimationLayer::RegisterTemplate() {
 }
 
 Engine::Task<void> ItemGetAnimationLayer::SetupAndPlay(std::shared_ptr<UserItemData> userItemData, bool isWish) {
-    if (gachaOneResultAnimation) gachaOneResultAnimation->Setup(std::move(userItemData), isWish);
+    if (gachaOneResultAnimation && userItemData) gachaOneResultAnimation->Setup(*userItemData, isWish);
     return Play(Engine::ObjectRef<ItemGetAnimationLayer>(this));
 }
 

@@ -12,6 +12,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "app/ui/popup/GachaOneResultAnimation.h"
+#include "app/ui/popup/GachaResultItem.h"
+#include "app/utility/animation/AnimationEventInvoker.h"
 #include "app/ui/popup/ItemGetAnimationLayer.h"
 #include "app/ui/popup/RewardEarnAnimationLayer.h"
 #include "app/ui/popup/RewardEarnItem.h"
@@ -153,26 +155,32 @@ TEST_F(RewardAnimationTest, ACancellationClosesTheLayerAtOnceWithFalse) {
 }
 
 TEST_F(RewardAnimationTest, TheItemGetLayerPlaysTheRaritysStateAndCloses) {
-    EXPECT_EQ(GachaOneResultAnimation::StateName(pb::ItemRarity::NONE), "singleNormal1Start");
-    EXPECT_EQ(GachaOneResultAnimation::StateName(pb::ItemRarity::N), "singleNormal1Start");
-    EXPECT_EQ(GachaOneResultAnimation::StateName(pb::ItemRarity::R), "singleRare1Start");
-    EXPECT_EQ(GachaOneResultAnimation::StateName(pb::ItemRarity::SR), "singleSRare1Start");
-    EXPECT_EQ(GachaOneResultAnimation::StateName(pb::ItemRarity::SSR), "singleSSR1Start");
-
     auto* layer = Keep(Await(layers->AddFirstAsync<ItemGetAnimationLayer>(LayerType::Middle, SubLayerType::ItemGetAnimLayer)));
     ASSERT_NE(layer, nullptr);
     GachaOneResultAnimation* result = Keep(layer->gachaOneResultAnimation.Get());
+    const struct {
+        pb::ItemRarity::Enum rarity;
+        const char* state;
+    } states[] = {{pb::ItemRarity::NONE, "singleNormal1Start"}, {pb::ItemRarity::N, "singleNormal1Start"},
+                  {pb::ItemRarity::R, "singleRare1Start"},      {pb::ItemRarity::SR, "singleSRare1Start"},
+                  {pb::ItemRarity::SSR, "singleSSR1Start"},     {static_cast<pb::ItemRarity::Enum>(9), "singleNormal1Start"}};
+    for (const auto& row : states) EXPECT_EQ(result->StartAnimationName(row.rarity), row.state) << row.rarity;
+
+    Tamsine::UI::GachaResultItem* item = result->resultItem.Get();
+    ASSERT_NE(item, nullptr);
     std::vector<std::string> taps;
-    auto tapSub = result->TapObservable().Subscribe([&](const std::string& id) { taps.push_back(id); });
+    auto tapSub = result->OnSelectItem().Subscribe(
+        [&](const Tamsine::UserItemChange& tapped) { taps.push_back(tapped.Master ? tapped.Master->ItemId() : ""); });
     Engine::Task<void> playing = layer->SetupAndPlay(ItemOfReward("ssr", 1, pb::ItemRarity::SSR), true);
-    EXPECT_TRUE(result->wishMark->activeSelf());
+    EXPECT_TRUE(item->wishObj->activeSelf());
+    EXPECT_EQ(item->itemThumb->ItemId(), "ssr");
     EXPECT_TRUE(result->IsAnimating());
-    EXPECT_TRUE(result->animator->GetCurrentAnimatorStateInfo(0).IsName("singleSSR1Start"));
-    UiKitTest::Click(result->resultItem->btnMain.Get());
+    EXPECT_TRUE(item->AnimationEventInvoker()->Animator()->GetCurrentAnimatorStateInfo(0).IsName("singleSSR1Start"));
+    UiKitTest::Click(item->itemThumb->btnMain.Get());
     EXPECT_TRUE(taps.empty()) << "no taps while it plays";
     clock.AdvanceSeconds(0.2);
     EXPECT_FALSE(playing.IsCompleted());
-    clock.AdvanceSeconds(0.2);
+    clock.AdvanceSeconds(0.25);
     EXPECT_TRUE(playing.IsCompleted());
     EXPECT_TRUE(layer->Closed());
     EXPECT_FALSE(result->IsAnimating());
