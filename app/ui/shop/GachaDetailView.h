@@ -13,6 +13,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subjects.h"
+#include "engine/scene/Template.h"
 #include "engine/tasks/Task.h"
 
 namespace Engine {
@@ -75,11 +76,12 @@ public:
     Engine::ObjectRef<ShopDetailBonusInfo> bonusInfo;
     Engine::ObjectRef<ExTmpText> gachaTitleText;
     Engine::ObjectRef<ExTmpText> gachaTermText;
-    // Thumb: the template copy holds an optional raw image, button and "Select" child.
+    // Thumb: a thumbnail copy holds an optional raw image and button, and an optional "Select"
+    // child; thumbListParent holds nothing else.
     Engine::ObjectRef<ExButton> bgButton;
     Engine::ObjectRef<PostRenderItem> mainThumb;
     Engine::ObjectRef<Engine::Transform> thumbListParent;
-    Engine::ObjectRef<Engine::GameObject> thumbTemplate;
+    Engine::Template<Engine::GameObject> thumbTemplate;
     // Side menu
     Engine::ObjectRef<PostSideMenuItem> sideMenuItem;
     // Item list
@@ -157,6 +159,7 @@ private:
     void SetupFooter();
     void ShowThumb(std::int32_t index);
     bool GaugeOnScreen() const;
+    void DropSetup();
 
     std::shared_ptr<ItemShop::DetailData> detail;
     ThumbList thumbInfos;
@@ -165,12 +168,15 @@ private:
     Engine::Rx::Subject<Engine::Rx::Unit> backSubject;
     Engine::Rx::Subject<std::string> itemTapSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> bonusGaugeShownSubject;
-    // Waiting for the gauge to show after the last set-up.
+    // Waiting for the gauge to show after the last set-up, made on setupFrame.
     bool gaugeShownPending = false;
-    std::string defaultGachaBaseText;
+    int setupFrame = 0;
+    std::string defaultGachaBase;
     bool defaultGachaBaseKept = false;
-    // The set-up's subscriptions; the thumbnails' own die with their copies.
+    // The set-up's subscriptions, the thumbnail copies' and the screen's own.
     Engine::CompositeDisposable disposables;
+    Engine::CompositeDisposable thumbDisposables;
+    Engine::CompositeDisposable lifetime;
     // What follows the chosen picture (its header colour); replaced on each choice.
     Engine::SerialDisposable selectedDisposable;
 };
