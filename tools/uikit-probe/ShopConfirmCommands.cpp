@@ -172,11 +172,7 @@ constexpr SubLayerType ShopKindsOfConfirm[] = {
     SubLayerType::ShopThumbListView};
 constexpr LayerType LayersOfConfirm[] = {LayerType::Back, LayerType::Middle, LayerType::Front};
 
-}  // namespace
-
 // The scene's back key (the harness's "back" line).
-void ShopSceneBack(ShopSceneContext& context);
-
 void ShopSceneBack(ShopSceneContext& context) {
     struct Watched {
         Engine::ObjectRef<Tamsine::AbstractSubLayer> screen;
@@ -208,8 +204,6 @@ void ShopSceneBack(ShopSceneContext& context) {
     }
     context.Print("back blocked");
 }
-
-namespace {
 
 // ---- the ticket choice
 
@@ -279,35 +273,14 @@ void TicketConfirmOfConfirm(ShopSceneContext& context, const Words& words) {
     SetupTicketsOfConfirm(context, area, *view);
 }
 
-pb::ShopTicketType::Enum TicketTypeOfConfirm(const nlohmann::json& value) {
-    pb::ShopTicketType::Enum type = pb::ShopTicketType::NONE;
-    if (value.is_string() && pb::ShopTicketType::Enum_Parse(value.get<std::string>(), &type)) return type;
-    if (value.is_number_integer()) {
-        const auto number = value.get<std::int64_t>();
-        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max() &&
-            pb::ShopTicketType::Enum_IsValid(static_cast<int>(number)))
-            return static_cast<pb::ShopTicketType::Enum>(number);
-    }
-    Malformed("counts: " + value.dump() + " is no ticket type");
-}
-
 std::vector<ShopTicketCount> ParseCountsOfConfirm(const Words& words) {
     std::string text;
     for (std::size_t i = 1; i < words.size(); ++i) text += (i > 1 ? " " : "") + words[i];
-    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (!parsed.is_array()) Malformed("counts takes a JSON list of [TYPE, COUNT, SOONEST_MS]");
-    std::vector<ShopTicketCount> counts;
-    for (const nlohmann::json& entry : parsed) {
-        if (!entry.is_array() || entry.size() != 3 || !entry[1].is_number_integer() || !entry[2].is_number_integer())
-            Malformed("counts: each entry is [TYPE, COUNT, SOONEST_MS], not " + entry.dump());
-        const auto count = entry[1].get<std::int64_t>();
-        if (count < std::numeric_limits<std::int32_t>::min() || count > std::numeric_limits<std::int32_t>::max())
-            Malformed("counts: " + entry[1].dump() + " is out of the int32 range");
-        if (entry[2].is_number_unsigned() && entry[2].get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            Malformed("counts: " + entry[2].dump() + " is out of the int64 range");
-        counts.push_back({TicketTypeOfConfirm(entry[0]), static_cast<std::int32_t>(count), entry[2].get<std::int64_t>()});
+    try {
+        return ParseShopTicketCounts(text);
+    } catch (const ShopFixtureError& error) {
+        Malformed("counts: " + error.message);
     }
-    return counts;
 }
 
 void CountsOfConfirm(ShopSceneContext& context, const Words& words) {
@@ -352,6 +325,7 @@ bool ConfirmCommand(ShopSceneContext& context, const Words& words) {
 }
 
 const ShopCommandRegistration registrationOfConfirm{AreaNameOfConfirm, ConfirmCommand};
+const ShopBackRegistration backOfConfirm{ShopSceneBack};
 }  // namespace
 
 }  // namespace UikitProbe
