@@ -73,12 +73,12 @@ closed ShopSpinConfirmView"
 
 items_first='ticket N shown count=所持数：2 use=1 enabled=true today=true
 ticket R shown count=所持数：0 use=1 enabled=false today=false
-ticket SR hidden count= use=0 enabled=true today=false
+ticket SR hidden count=所持数：0 use=0 enabled=false today=false
 ticket SSR shown count=所持数：1 use=1 enabled=true today=false
 ticket MS_10 hidden count=所持数：0 use=2 enabled=false today=false
 ticket CHOICE_N shown count=所持数：1 use=0 enabled=false today=true
 ticket CHOICE_R shown count=所持数：0 use=0 enabled=false today=false
-ticket CHOICE_SR hidden count= use=0 enabled=true today=false
+ticket CHOICE_SR hidden count=所持数：0 use=0 enabled=false today=false
 ticket CHOICE_SSR shown count=所持数：0 use=0 enabled=false today=false'
 
 only_choice='[["N",0,0],["R",0,0],["SR",0,0],["SSR",0,0],["MS_10",0,0],["CHOICE_N",2,1767398400000],["CHOICE_R",0,0],["CHOICE_SR",0,0],["CHOICE_SSR",0,0]]'
@@ -101,12 +101,12 @@ tabbadge Gacha hidden
 tabbadge Choice 2
 ticket N shown count=所持数：0 use=1 enabled=false today=false
 ticket R shown count=所持数：0 use=1 enabled=false today=false
-ticket SR hidden count= use=0 enabled=true today=false
+ticket SR hidden count=所持数：0 use=0 enabled=false today=false
 ticket SSR shown count=所持数：0 use=1 enabled=false today=false
 ticket MS_10 hidden count=所持数：0 use=2 enabled=false today=false
 ticket CHOICE_N shown count=所持数：2 use=0 enabled=false today=false
 ticket CHOICE_R shown count=所持数：0 use=0 enabled=false today=false
-ticket CHOICE_SR hidden count= use=0 enabled=true today=false
+ticket CHOICE_SR hidden count=所持数：0 use=0 enabled=false today=false
 ticket CHOICE_SSR shown count=所持数：0 use=0 enabled=false today=false
 separator hidden
 choicetext hidden
@@ -117,12 +117,12 @@ tabbadge Gacha 4
 tabbadge Choice 2
 ticket N shown count=所持数：0 use=1 enabled=false today=false
 ticket R shown count=所持数：0 use=1 enabled=false today=false
-ticket SR hidden count= use=0 enabled=true today=false
+ticket SR hidden count=所持数：0 use=0 enabled=false today=false
 ticket SSR shown count=所持数：0 use=1 enabled=false today=false
 ticket MS_10 shown count=所持数：4 use=2 enabled=true today=false
 ticket CHOICE_N shown count=所持数：2 use=0 enabled=false today=false
 ticket CHOICE_R shown count=所持数：0 use=0 enabled=false today=false
-ticket CHOICE_SR hidden count= use=0 enabled=true today=false
+ticket CHOICE_SR hidden count=所持数：0 use=0 enabled=false today=false
 ticket CHOICE_SSR shown count=所持数：0 use=0 enabled=false today=false
 separator shown
 choicetext hidden
@@ -137,13 +137,13 @@ tabbadge Gacha 2
 tabbadge Choice 1
 ticket N shown count=所持数：2 use=0 enabled=true today=true
 ticket R shown count=所持数：0 use=0 enabled=false today=false
-ticket SR hidden count= use=0 enabled=true today=false
-ticket SSR hidden count= use=0 enabled=true today=false
+ticket SR hidden count=所持数：0 use=0 enabled=false today=false
+ticket SSR hidden count=所持数：0 use=0 enabled=false today=false
 ticket MS_10 hidden count=所持数：0 use=0 enabled=false today=false
 ticket CHOICE_N shown count=所持数：1 use=1 enabled=true today=true
 ticket CHOICE_R shown count=所持数：0 use=1 enabled=false today=false
-ticket CHOICE_SR hidden count= use=0 enabled=true today=false
-ticket CHOICE_SSR hidden count= use=0 enabled=true today=false
+ticket CHOICE_SR hidden count=所持数：0 use=0 enabled=false today=false
+ticket CHOICE_SSR hidden count=所持数：0 use=0 enabled=false today=false
 separator hidden
 choicetext shown
 notsupport hidden"

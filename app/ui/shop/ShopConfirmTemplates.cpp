@@ -28,6 +28,7 @@
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/widget/TemplateWidgets.h"
 #include "engine/core/Color.h"
+#include "engine/core/Format.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Template.h"
@@ -42,7 +43,10 @@ namespace {
 
 constexpr const char* TabPathOfConfirm = "UI/Shop/ShopTicketConfirmTabItem";
 constexpr float PanelWidthOfConfirm = 670;
-constexpr float SpinPanelHeightOfConfirm = 1060;
+constexpr float SpinPanelHeightOfConfirm = 1040;
+// Draw buttons the column has room for.
+constexpr int SpinButtonSlotsOfConfirm = 3;
+constexpr float SpinButtonSpacingOfConfirm = 16;
 constexpr float TicketPanelHeightOfConfirm = 1000;
 constexpr float SpinButtonWidthOfConfirm = 600;
 constexpr float SpinButtonHeightOfConfirm = 170;
@@ -122,9 +126,9 @@ ShopSpinButton* BuildSpinButtonOfConfirm(Engine::Transform* parent) {
 
     Engine::GameObject* discount = PlaceTopLeft("discountRoot", face, 270, 0, 320, buttonHeight);
     spin->originPriceText = Engine::ObjectRef<ExTmpText>(
-        LabelOfConfirm("originPriceText", discount->transform(), 0, 0, 110, buttonHeight, 30, PaleAccentOfConfirm, Engine::TextAnchor::MiddleRight, "0"));
-    // The struck-through line over the undiscounted price.
-    Panel(PlaceTopLeft("strike", discount->transform(), 20, buttonHeight / 2 - 2, 90, 4), PaleAccentOfConfirm, false);
+        LabelOfConfirm("originPriceText", discount->transform(), 0, 0, 110, buttonHeight, 32, WhiteOfConfirm, Engine::TextAnchor::MiddleRight, "0"));
+    // The struck-through line over the undiscounted price, faint so the digits stay legible.
+    Panel(PlaceTopLeft("strike", discount->transform(), 20, buttonHeight / 2 - 1, 90, 2), {1, 1, 1, 0.6f}, false);
     LabelOfConfirm("arrow", discount->transform(), 112, 0, 40, buttonHeight, 30, WhiteOfConfirm, Engine::TextAnchor::MiddleCenter, "→");
     DiamondOfConfirmAt(discount->transform(), 156, (buttonHeight - 30) / 2);
     spin->discountedPriceText = Engine::ObjectRef<ExTmpText>(
@@ -173,11 +177,13 @@ ShopSpinConfirmView* BuildSpinConfirmScreen(Engine::Transform* parent) {
     gaugeRoot->SetActive(false);
     view->bonusGaugeRoot = Engine::ObjectRef<Engine::GameObject>(gaugeRoot);
 
-    // Room for four draw buttons, one under the other.
+    // The draw buttons one under the other.
+    const float columnHeight =
+        SpinButtonSlotsOfConfirm * SpinButtonHeightOfConfirm + (SpinButtonSlotsOfConfirm - 1) * SpinButtonSpacingOfConfirm;
     Engine::GameObject* column = PlaceTopLeft("spinButtonRoot", at, (PanelWidthOfConfirm - SpinButtonWidthOfConfirm) / 2, 240,
-                                              SpinButtonWidthOfConfirm, 4 * SpinButtonHeightOfConfirm + 3 * 16);
+                                              SpinButtonWidthOfConfirm, columnHeight);
     auto* layout = column->AddComponent<Engine::VerticalLayoutGroup>();
-    layout->SetSpacing(16);
+    layout->SetSpacing(SpinButtonSpacingOfConfirm);
     layout->SetChildControlWidth(false);
     layout->SetChildControlHeight(false);
     layout->SetChildForceExpandWidth(false);
@@ -187,11 +193,11 @@ ShopSpinConfirmView* BuildSpinConfirmScreen(Engine::Transform* parent) {
     view->spinButtonPrefab = Engine::ObjectRef<ShopSpinButton>(BuildSpinButtonOfConfirm(column->transform()));
     view->spinButtonSource = Engine::Template<ShopSpinButton>::Load(ShopSpinButton::TemplatePath);
 
-    ExButton* tickets = FootButtonOfConfirm("ticketButton", at, 32 + 240 + 4 * SpinButtonHeightOfConfirm + 3 * 16, 100,
-                                            PaleAccentOfConfirm, InkOfConfirm, 32, "チケットを使う");
+    ExButton* tickets = FootButtonOfConfirm("ticketButton", at, 240 + columnHeight + 24, 100, PaleAccentOfConfirm,
+                                            InkOfConfirm, 32, "チケットを使う");
     tickets->gameObject()->SetActive(false);
     view->ticketButton = Engine::ObjectRef<ExButton>(tickets);
-    ExButton* legal = FootButtonOfConfirm("openSctButton", at, SpinPanelHeightOfConfirm - 80, 56, ClearOfConfirm,
+    ExButton* legal = FootButtonOfConfirm("openSctButton", at, SpinPanelHeightOfConfirm - 76, 56, ClearOfConfirm,
                                           FaintOfConfirm, 24, "特定商取引法に基づく表記");
     legal->useAnimation = false;
     view->openSctButton = Engine::ObjectRef<ExButton>(legal);
@@ -248,16 +254,19 @@ ShopTicketConfirmItem* BuildTicketItemOfConfirm(Engine::Transform* parent, const
     item->ticketImage = Engine::ObjectRef<ExImage>(Panel(icon, WhiteOfConfirm, false));
     LabelOfConfirm("ticketName", at, 90, 10, 300, 46, 28, InkOfConfirm, Engine::TextAnchor::MiddleLeft, row.name);
     item->ticketCountText = Engine::ObjectRef<ExTmpText>(
-        LabelOfConfirm("ticketCountText", at, 90, 56, 190, 44, 24, FaintOfConfirm, Engine::TextAnchor::MiddleLeft, ""));
-    Engine::GameObject* soon = PlaceTopLeft("expireTodayObject", at, 284, 62, 110, 34);
+        LabelOfConfirm("ticketCountText", at, 90, 56, 190, 44, 24, FaintOfConfirm, Engine::TextAnchor::MiddleLeft,
+                       Engine::Format(ShopTicketConfirmItem::CountFormat, 0)));
+    Engine::GameObject* soon = PlaceTopLeft("expireTodayObject", at, 270, 58, 130, 42);
     Panel(soon, SoonOfConfirm, false);
-    FillText(soon, 20, WhiteOfConfirm, Engine::TextAnchor::MiddleCenter, "本日まで");
+    FillText(soon, 26, WhiteOfConfirm, Engine::TextAnchor::MiddleCenter, "本日まで");
     soon->SetActive(false);
     item->expireTodayObject = Engine::ObjectRef<Engine::GameObject>(soon);
 
     Engine::GameObject* tap = PlaceTopLeft("button", at, 410, 20, 210, 70);
     auto* button = tap->AddComponent<ExButton>();
     button->SetTargetGraphic(Panel(tap, PaleAccentOfConfirm, true));
+    // Until a set-up says otherwise the item reads as holding none.
+    button->SetInteractable(false);
     item->button = Engine::ObjectRef<ExButton>(button);
     item->useTicketCountText = Engine::ObjectRef<ExTmpText>(
         LabelOfConfirm("useTicketCountText", tap->transform(), 0, 0, 70, 70, 30, InkOfConfirm, Engine::TextAnchor::MiddleRight, "0"));
@@ -273,7 +282,7 @@ Engine::GameObject* BuildTicketTabOfConfirm(Engine::Transform* parent) {
     PartsTemplates::Register();
     TabItem* tab = Engine::Template<TabItem>::Load(PartsTemplates::PathOf("LabelTabItem")).Instantiate(parent);
     auto* badge = tab->gameObject()->AddComponent<TabBadge>();
-    Engine::GameObject* mark = TemplatePlacement::Centered("badge", tab->transform(), {48, 34}, {90, 20});
+    Engine::GameObject* mark = TemplatePlacement::Centered("badge", tab->transform(), {48, 34}, {110, 22});
     Panel(mark, BadgeOfConfirm, false);
     badge->text = Engine::ObjectRef<ExTmpText>(
         PlainTextOn(Stretched("count", mark->transform()), 22, WhiteOfConfirm, Engine::TextAnchor::MiddleCenter, "0"));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/parts/ShopBadgeItem.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -21,7 +22,6 @@ namespace Tamsine::UI {
 
 class ExButton;
 class ExTmpText;
-class ShopBadgeItem;
 
 // One diamond draw of the draw confirmation: the number of draws, the price (both prices when the
 // sale is discounted) and the sale's badges. A tap only emits the sale.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/shop/ShopSpinButton.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -29,7 +30,6 @@ class ExButton;
 class ExTmpText;
 class ShopBonusGauge;
 class ShopDetailBonusInfo;
-class ShopSpinButton;
 
 // The draw confirmation of a shop: its name, its spin gauge, one button per diamond sale, the
 // ticket button when the shop sells draws for tickets, and the legal-notice link. It only shows

@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 namespace Tamsine::UI {
 
@@ -142,6 +143,9 @@ void ShopTicketConfirmView::ChooseTabNextFrame(std::int32_t gachaCount, std::int
     nextFrameChoice.SetDisposable(Engine::Rx::TimerFrame(1).Subscribe([self, chosen](std::int64_t) {
         ShopTicketConfirmView* view = self.Get();
         if (!view) return;
+        // The tabs made by the set-up are laid out before the selection moves under one of them.
+        if (LabelTabSelector* tabs = view->tabSelector.Get(); tabs && tabs->root)
+            Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<Engine::RectTransform*>(tabs->root.Get()));
         // Kept from the first layout on, so later set-ups do not resize the footer.
         if (Engine::LayoutElement* footer = view->footerLayoutElement.Get())
             footer->SetPreferredHeight(static_cast<Engine::RectTransform*>(footer->transform())->rect().height());

@@ -235,12 +235,13 @@ TEST_F(ShopTicketConfirmViewTest, TheItemsLoadTheirTypesIconsAndATypeWithoutOneS
     auto texture = Engine::Texture2D::Create(4, 4);
     const auto picture = Engine::Sprite::Create(texture, Engine::Rect(0, 0, 4, 4), {0.5f, 0.5f});
     const auto noneIcon = Engine::Sprite::Create(texture, Engine::Rect(0, 0, 2, 2), {0.5f, 0.5f});
+    const auto loadIcon = Engine::Sprite::Create(texture, Engine::Rect(0, 0, 3, 3), {0.5f, 0.5f});
     std::vector<std::string> loads;
     struct LoaderReset {
         ~LoaderReset() { Tamsine::UI::ExImage::SetLoadMethod(nullptr, nullptr, Tamsine::UI::ExImage::LoadDelegate()); }
     } loaderReset;
     // As the asset layer answers: nothing for an empty id.
-    Tamsine::UI::ExImage::SetLoadMethod(noneIcon, nullptr,
+    Tamsine::UI::ExImage::SetLoadMethod(noneIcon, loadIcon,
                                         [&](Tamsine::IconType type, Tamsine::IconSize, const std::string& id, const std::string&) {
                                             if (type == Tamsine::IconType::Ticket) loads.push_back(id);
                                             return Engine::Rx::Return(id.empty() ? nullptr : picture);
