@@ -28,6 +28,8 @@ void TextOfSpinButton(const Engine::ObjectRef<ExTmpText>& part, std::int32_t amo
 ShopSpinButton::ShopSpinButton() = default;
 ShopSpinButton::~ShopSpinButton() = default;
 
+ExButton* ShopSpinButton::SpinButton() const { return spinButton.Get(); }
+
 bool ShopSpinButton::IsDiscounted(const pb::ShopSale& saleInfo) {
     return ShownAmount(saleInfo.discount_price()) < ShownAmount(saleInfo.price());
 }

@@ -55,7 +55,7 @@ public:
 
     // The sale set up last, on each tap.
     Engine::Rx::Observable<pb::ShopSale> SpinObservable() const { return spinSubject; }
-    ExButton* SpinButton() const { return spinButton.Get(); }
+    ExButton* SpinButton() const;
     // The sale of the last set-up.
     const pb::ShopSale& SaleInfo() const { return sale; }
     // The badges the last set-up made, in the sale's order.
