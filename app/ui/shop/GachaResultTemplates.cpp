@@ -168,9 +168,9 @@ void BuildHeaderOfResult(GachaResultView& view, Engine::Transform* parent) {
 void BuildGaugeOfResult(GachaResultView& view, Engine::Transform* parent) {
     Engine::GameObject* block = PlaceInResult("bonusGauge", parent, 0, GaugeTopOfResult, ScreenWidthOfResult, 100);
     view.bonusGaugeCanvasGroup = Engine::ObjectRef<Engine::CanvasGroup>(block->AddComponent<Engine::CanvasGroup>());
-    Engine::GameObject* rate = PlaceInResult("bonusRateRoot", block->transform(), 115, 0, 520, 40);
+    Engine::GameObject* rate = PlaceInResult("bonusRateRoot", block->transform(), 115, 0, 520, 48);
     view.bonusRateText = Engine::ObjectRef<ExTmpText>(
-        TemplatePlacement::PlainTextOn(rate, 30, BonusOfResult, Engine::TextAnchor::MiddleLeft, ""));
+        TemplatePlacement::PlainTextOn(rate, 28, BonusOfResult, Engine::TextAnchor::MiddleLeft, ""));
     view.bonusRateRoot = Engine::ObjectRef<Engine::GameObject>(rate);
     ShopBonusGauge* gauge = ShopBonusGauge::Build(block->transform(), {520, 44});
     CentreInResult(gauge->gameObject(), {ScreenWidthOfResult / 2, 70});
