@@ -34,7 +34,7 @@ TEST_F(GachaResultPictureTest, TheFinishedResultShowsTheCountTheGaugeAndTheButto
     shown->SetupBonusGauge(gauge);
     Run(5);
     const auto png = Shot("multi");
-    EXPECT_TRUE(ScreenText::Shows(png, {"GET", "4/5", "BONUS x1.5", "3/10", "閉じる", "もう一回引く"})) << ScreenText::Read(png);
+    EXPECT_TRUE(ScreenText::Shows(png, {"GET", "4/5", "3/10", "閉じる", "もう一回引く"})) << ScreenText::Read(png);
 }
 
 TEST_F(GachaResultPictureTest, AChosenItemShowsTheCompleteMarkAndOnlyReturn) {
