@@ -129,7 +129,7 @@ void PrintOfPicker(ShopSceneContext& context, const ShopItemSelectViewBase& view
 
 bool PickerCommand(ShopSceneContext& context, const Words& words) {
     if (words.empty() || words[0] != "picker") return false;
-    Arity(words, 2, 3);
+    Arity(words, 1, 2);
     const bool bonus = words[1] == "bonus";
     if (!bonus && words[1] != "choice") Malformed("picker: bonus or choice, not " + words[1]);
     if (bonus && words.size() > 2) Malformed("picker bonus takes no ticket type");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/parts/Item.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -15,13 +16,10 @@ class GameObject;
 class Transform;
 }  // namespace Engine
 
-namespace Tamsine {
-class Item;
-namespace ItemShop {
+namespace Tamsine::ItemShop {
 struct ShopItemListData;
 class ShopUserItemData;
-}  // namespace ItemShop
-}  // namespace Tamsine
+}  // namespace Tamsine::ItemShop
 
 namespace Tamsine::UI {
 
