@@ -168,14 +168,15 @@ void BuildHeaderOfResult(GachaResultView& view, Engine::Transform* parent) {
 void BuildGaugeOfResult(GachaResultView& view, Engine::Transform* parent) {
     Engine::GameObject* block = PlaceInResult("bonusGauge", parent, 0, GaugeTopOfResult, ScreenWidthOfResult, 100);
     view.bonusGaugeCanvasGroup = Engine::ObjectRef<Engine::CanvasGroup>(block->AddComponent<Engine::CanvasGroup>());
+    Engine::GameObject* rate = PlaceInResult("bonusRateRoot", block->transform(), 115, 0, 520, 48);
+    view.bonusRateText = Engine::ObjectRef<ExTmpText>(
+        TemplatePlacement::PlainTextOn(rate, 28, BonusOfResult, Engine::TextAnchor::MiddleLeft, ""));
+    view.bonusRateRoot = Engine::ObjectRef<Engine::GameObject>(rate);
     ShopBonusGauge* gauge = ShopBonusGauge::Build(block->transform(), {520, 44});
     CentreInResult(gauge->gameObject(), {ScreenWidthOfResult / 2, 70});
+    // The count reads light on the result's dark backdrop.
+    if (ExTmpText* count = gauge->progressText.Get()) count->SetColor(InkOfResult);
     view.bonusGauge = Engine::ObjectRef<ShopBonusGauge>(gauge);
-    Engine::GameObject* rate = PlaceInResult("bonusRateRoot", block->transform(), 115, 0, 520, 40);
-    view.bonusRateText = Engine::ObjectRef<ExTmpText>(
-        TemplatePlacement::PlainTextOn(rate, 30, BonusOfResult, Engine::TextAnchor::MiddleLeft, ""));
-    rate->SetActive(false);
-    view.bonusRateRoot = Engine::ObjectRef<Engine::GameObject>(rate);
     block->SetActive(false);
 }
 

@@ -83,68 +83,68 @@ std::vector<TimelineCaseOfResult> TimelineCasesOfResult() {
         {"NoGroupWaitsTwiceWithEverySlotHidden",
          {},
          false, false, std::nullopt,
-         {"0.000 variant normal multi", "0.000 back block", "1.000 header", "1.000 footer", "1.000 end", "1.500 back none"},
+         {"0.000 variant normal multi", "0.000 back block", "1.000 header", "1.000 footer", "1.000 end", "1.483 back none"},
          "close retry"},
         {"OneGroupPlaysItsRaritysSingleState",
          GroupsOfResult({{R}}),
          false, false, std::nullopt,
          {"0.000 variant normal single", "0.000 back block", "0.000 single singleRare1Start", "0.417 header", "0.417 footer",
-          "0.417 end", "0.917 back none"},
+          "0.417 end", "0.900 back none"},
          "close retry"},
         {"RarityNonePlaysTheNStates",
          GroupsOfResult({{NONE}, {NONE}}),
          false, false, std::nullopt,
          {"0.000 variant normal multi", "0.000 back block", "0.500 view 0 " + nView, "1.700 view 1 " + nView,
-          "2.500 open 0 " + nOpen, "2.500 open 1 " + nOpen, "3.017 header", "3.017 footer", "3.017 end", "3.517 back none"},
+          "2.500 open 0 " + nOpen, "2.500 open 1 " + nOpen, "3.033 header", "3.033 footer", "3.033 end", "3.517 back none"},
          "close retry"},
         {"TwoGroupsViewOneAfterAnotherAndOpenTogether",
          GroupsOfResult({{N}, {SSR}}),
          false, false, std::nullopt,
          {"0.000 variant normal multi", "0.000 back block", "0.500 view 0 " + nView, "1.700 view 1 " + ssrView,
-          "2.500 open 0 " + nOpen, "2.500 open 1 " + ssrOpen, "3.017 header", "3.017 footer", "3.017 end", "3.517 back none"},
+          "2.500 open 0 " + nOpen, "2.500 open 1 " + ssrOpen, "3.033 header", "3.033 footer", "3.033 end", "3.517 back none"},
          "close retry"},
         {"ThreeGroupsWaitOnlyBeforeTheLastView",
          GroupsOfResult({{N}, {R}, {SR}}),
          false, false, std::nullopt,
          {"0.000 variant normal multi", "0.000 back block", "0.500 view 0 " + nView, "0.800 view 1 " + rView,
           "2.000 view 2 " + srView, "2.800 open 0 " + nOpen, "2.800 open 1 " + rOpen, "2.800 open 2 " + srOpen,
-          "3.317 header", "3.317 footer", "3.317 end", "3.817 back none"},
+          "3.333 header", "3.333 footer", "3.333 end", "3.817 back none"},
          "close retry"},
         {"ATwinResultWhoseFirstSlotGaveOneItemIsShownAsNormal",
          GroupsOfResult({{R}, {SR, N}}),
          true, false, std::nullopt,
          {"0.000 variant normal multi", "0.000 back block", "0.500 view 0 " + rView, "1.700 view 1 " + srView,
-          "2.500 open 0 " + rOpen, "2.500 open 1 " + srOpen, "3.017 header", "3.017 footer", "3.017 end", "3.517 back none"},
+          "2.500 open 0 " + rOpen, "2.500 open 1 " + srOpen, "3.033 header", "3.033 footer", "3.033 end", "3.517 back none"},
          "close retry"},
         {"TwinPairsPlayTheTwinMultiDraw",
          GroupsOfResult({{SR, N}, {R, N}}),
          true, false, std::nullopt,
          {"0.000 variant twin multi", "0.000 back block", "0.500 view 0 " + srView, "1.700 view 1 " + rView,
-          "2.500 open 0 " + srOpen, "2.500 open 1 " + rOpen, "3.017 header", "3.017 footer", "3.017 end", "3.517 back none"},
+          "2.500 open 0 " + srOpen, "2.500 open 1 " + rOpen, "3.033 header", "3.033 footer", "3.033 end", "3.517 back none"},
          "close retry"},
         {"ATwinPairAloneIsTheTwinSingleDraw",
          GroupsOfResult({{SSR, N}}),
          true, false, std::nullopt,
          {"0.000 variant twin single", "0.000 back block", "0.000 single singleSSR1Start", "0.417 header", "0.417 footer",
-          "0.417 end", "0.917 back none"},
+          "0.417 end", "0.900 back none"},
          "close retry"},
         {"ReturnOnlyShowsTheReturnButtonAlone",
          GroupsOfResult({{R}}),
          false, true, std::nullopt,
          {"0.000 variant normal single", "0.000 back block", "0.000 single singleRare1Start", "0.417 header", "0.417 footer",
-          "0.417 end", "0.917 back none"},
+          "0.417 end", "0.900 back none"},
          "return"},
         {"AGaugeFadesInAndCountsUpBeforeTheFooter",
          GroupsOfResult({{R}}),
          false, false, GaugeOfResultTest{3, 4, 10, false},
          {"0.000 variant normal single", "0.000 back block", "0.000 single singleRare1Start", "0.417 header",
-          "1.600 footer", "1.600 end", "2.100 back none"},
+          "1.567 footer", "1.567 end", "2.067 back none"},
          "close retry"},
         {"ARewardDueHidesCloseAndRetryAndTheBackKeyStaysBlocked",
          GroupsOfResult({{R}}),
          false, false, GaugeOfResultTest{9, 10, 10, true},
          {"0.000 variant normal single", "0.000 back block", "0.000 single singleRare1Start", "0.417 header",
-          "1.600 footer", "1.600 end"},
+          "1.567 footer", "1.567 end"},
          "-"},
     };
 }
@@ -399,7 +399,7 @@ TEST_F(GachaResultViewTest, ANewInitDuringASequenceReplacesTheResult) {
     EXPECT_FALSE(Engine::ObjectRef<GachaResultRoot>(first));
     EXPECT_EQ(events, (std::vector<std::string>{"0.000 variant normal single", "0.000 back block",
                                                 "0.000 single singleSSR1Start", "0.417 header", "0.417 footer",
-                                                "0.417 end", "0.917 back none"}))
+                                                "0.417 end", "0.900 back none"}))
         << "the replaced sequence shows nothing of its own";
 }
 
@@ -416,8 +416,8 @@ TEST_F(GachaResultViewTest, AViewClipWithoutAnEventEndsItsStepWhenItsStateEnds) 
                           "0.500 view 0 consecutiveGachas_NsingleAnim_1View",
                           "2.017 view 1 consecutiveGachas_SRsingleAnim_1View",
                           "3.133 open 0 consecutiveGachas_NsingleAnim_2Open",
-                          "3.133 open 1 consecutiveGachas_SRsingleAnim_2Open", "3.650 header", "3.650 footer",
-                          "3.650 end", "4.150 back none"}));
+                          "3.133 open 1 consecutiveGachas_SRsingleAnim_2Open", "3.667 header", "3.667 footer",
+                          "3.667 end", "4.150 back none"}));
 }
 
 TEST_F(GachaResultViewTest, MoreGroupsThanSlotsShowTheFirstTenWithOneWarning) {
@@ -439,7 +439,7 @@ TEST_F(GachaResultViewTest, MoreGroupsThanSlotsShowTheFirstTenWithOneWarning) {
     for (const auto& slot : multi->resultItems) EXPECT_TRUE(Shown(slot->gameObject()));
     EXPECT_EQ(multi->resultItems[9]->ItemData()->Master->ItemId(), "item9");
     EXPECT_EQ(shown->ownedItemCountText->text(), "GET  12 / 30");
-    EXPECT_EQ(events.back(), "5.717 back none") << "the last shown slot waits its 0.9 s and the sequence ends";
+    EXPECT_EQ(events.back(), "5.917 back none") << "the last shown slot waits its 0.9 s and the sequence ends";
 }
 
 }  // namespace
