@@ -550,11 +550,11 @@ void HomeScene::WireMenuAndShopEvents() {
     }
     if (ItemShop::Presenter* shop = ItemShopPresenter()) {
         // 39.
-        keep.Add(shop->OpenCommentObservable().Subscribe([this, alive = alive](const std::pair<std::string, int>& post) {
+        keep.Add(shop->OpenCommentObservable().Subscribe([this, alive = alive](const ItemShop::Presenter::CommentRequest& post) {
             if (!*alive) return;
             Comment::Presenter* comments = CommentPresenter();
             if (!comments) return;
-            auto count = std::make_shared<Engine::Rx::ReactiveProperty<std::int64_t>>(post.second < 0 ? 0 : post.second);
+            auto count = post.second ? post.second : std::make_shared<Engine::Rx::ReactiveProperty<std::int64_t>>(0);
             comments->OpenThreadTop(pb::CommentTargetId::kPostId, post.first, "", count, nullptr).Forget();
         }));
         // 40.
