@@ -20,17 +20,29 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "proto/item_enum.pb.h"
 #include "proto/shop.pb.h"
+#include "proto/shop_enum.pb.h"
 #include "tools/uikit-probe/ProbeHarness.h"
 
 namespace Tamsine {
 class LayerHandler;
+class UserInventoryModel;
+class UserWishModel;
 namespace Master {
+class IBannedGiphyMaster;
 class IItemMaster;
-}
+}  // namespace Master
 namespace ItemShop {
+class DetailData;
 class ListData;
+}  // namespace ItemShop
+namespace Post {
+class PostThumbInfo;
+}
+namespace UI {
+class GachaDetailView;
 }
 }  // namespace Tamsine
 
@@ -41,14 +53,26 @@ using Words = std::vector<std::string>;
 // The --fixture file:
 // {"shops": [ShopSummary JSON...], "rental": SHOP_ID|null, "closed_exists": B,
 //  "closed": [ShopSummary JSON...], "tickets": [ShopTicket JSON...],
-//  "items": [{"id", "category", "rarity"}]}
+//  "items": [{"id", "category", "rarity", "type"}], "detail": ShopDetail JSON,
+//  "details": {KEY: ShopDetail JSON}, "owned": {ITEM_ID: COUNT}, "wished": [ITEM_ID...],
+//  "ticket_counts": [[TYPE, COUNT, SOONEST_MS]...]}
 // Wire records in their JSON mapping (field names as in the schema or camel case, enum names or
 // numbers). Every member may be left out (empty lists, no rental shop, no closed shops).
+// One entry of "ticket_counts": TYPE a ShopTicketType name or number.
+struct ShopTicketCount {
+    pb::ShopTicketType::Enum type = pb::ShopTicketType::NONE;
+    std::int32_t count = 0;
+    // The soonest expiry among them (milliseconds since 1970), 0 for none.
+    std::int64_t soonest = 0;
+};
+
 struct ShopFixture {
     struct Item {
         std::string id;
         pb::ItemCategory category = pb::ITEM_CATEGORY_NONE;
         pb::ItemRarity::Enum rarity = pb::ItemRarity::NONE;
+        // AVATAR unless given: FACE and AVATAR items fill the avatar rows, SCENE items the room rows.
+        pb::ItemType type = pb::AVATAR;
     };
     std::vector<pb::ShopSummary> shops;
     // The shop that carries the rental tutorial.
@@ -58,6 +82,13 @@ struct ShopFixture {
     std::vector<pb::ShopTicket> tickets;
     // Item ids unique.
     std::vector<Item> items;
+    std::optional<pb::ShopDetail> detail;
+    std::map<std::string, pb::ShopDetail> details;
+    // Owned counts by item id (the inventory's seed).
+    std::map<std::string, std::int32_t> owned;
+    // The wish list's seed.
+    std::vector<std::string> wished;
+    std::vector<ShopTicketCount> ticketCounts;
 };
 
 // A fixture the scene cannot use; the message names the member and why.
@@ -85,6 +116,32 @@ public:
     const std::vector<std::shared_ptr<Tamsine::ItemShop::ListData>>& shops;
     const std::vector<std::shared_ptr<Tamsine::ItemShop::ListData>>& closedShops;
 
+    // The user's inventory (seeded from "owned") and wish list (seeded from "wished"), and the
+    // banned GIF master (empty) the model posts' pictures are read with.
+    Tamsine::UserInventoryModel& inventory;
+    Tamsine::UserWishModel& wishes;
+    const Tamsine::Master::IBannedGiphyMaster& bannedGifs;
+    // The user's tickets as counts per type, from "ticket_counts"; a command may replace them.
+    std::vector<ShopTicketCount> ticketCounts;
+
+    // A new record of "detail" (key empty) or "details"[key], as the shop model builds it: the
+    // first model post's like toggle off, likes and comments from that post. ScriptError when the
+    // fixture has no such detail.
+    std::shared_ptr<Tamsine::ItemShop::DetailData> MakeDetail(const std::string& key = {});
+    // The model posts' pictures of a record, in order (null where a post has none).
+    static std::vector<std::shared_ptr<Tamsine::Post::PostThumbInfo>> ThumbsOf(
+        const Tamsine::ItemShop::DetailData& detail);
+    // The detail last opened by "detail" and its screen (null once closed); both null before.
+    std::shared_ptr<Tamsine::ItemShop::DetailData> openDetail;
+    Tamsine::UI::GachaDetailView* OpenDetailView() const;
+    void SetOpenDetail(std::shared_ptr<Tamsine::ItemShop::DetailData> detail, Tamsine::UI::GachaDetailView* view);
+
+    // "print" goes to the area that most recently opened a screen: each area that opens one sets
+    // its printer (the list's is the default).
+    void SetPrinter(std::function<void()> printer) { printer_ = std::move(printer); }
+    // False when no area has set one.
+    bool RunPrinter() const;
+
     // Frames the harness runs after a command answered true; the scene sets 1 before each line, a
     // command that runs its frames itself sets 0.
     int frames = 1;
@@ -94,7 +151,9 @@ public:
     ShopSceneContext(Harness& harness, const ShopFixture& fixture, Tamsine::LayerHandler& layers,
                      const Tamsine::Master::IItemMaster& itemMaster,
                      const std::vector<std::shared_ptr<Tamsine::ItemShop::ListData>>& shops,
-                     const std::vector<std::shared_ptr<Tamsine::ItemShop::ListData>>& closedShops);
+                     const std::vector<std::shared_ptr<Tamsine::ItemShop::ListData>>& closedShops,
+                     Tamsine::UserInventoryModel& inventory, Tamsine::UserWishModel& wishes,
+                     const Tamsine::Master::IBannedGiphyMaster& bannedGifs);
     ShopSceneContext(const ShopSceneContext&) = delete;
     ShopSceneContext& operator=(const ShopSceneContext&) = delete;
     ~ShopSceneContext();
@@ -120,6 +179,8 @@ public:
 
 private:
     std::vector<std::function<bool()>> watches_;
+    std::function<void()> printer_;
+    Engine::ObjectRef<Tamsine::UI::GachaDetailView> openDetailView_;
 };
 
 // An area's command: runs the line and answers true when it is the area's own, answers false for
@@ -138,6 +199,8 @@ const std::map<std::string, ShopCommand>& ShopCommands();
 // ShopGaugeCommands.cpp:  gauge, gaugeanim, destroy gauge, bonusinfo
 // ShopTicketCommands.cpp: tickets, expire, hour
 // ShopClosedCommands.cpp: closedlist, sorttap
+// ShopDetailCommands.cpp: detail, thumb (and the detail's print)
+bool DetailCommand(ShopSceneContext& context, const Words& words);
 bool GaugeCommand(ShopSceneContext& context, const Words& words);
 bool TicketCommand(ShopSceneContext& context, const Words& words);
 bool ClosedCommand(ShopSceneContext& context, const Words& words);
