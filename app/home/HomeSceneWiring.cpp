@@ -41,6 +41,7 @@
 #include "app/ui/parts/CurrencyHeader.h"
 #include "app/ui/news/NewsPopUpView.h"
 #include "app/ui/popup/ShopDetailView.h"
+#include "app/ui/shop/GachaDetailView.h"
 #include "app/ui/popup/SpinConfirmView.h"
 #include "app/ui/post/PostView.h"
 #include "app/user/ClientUserModel.h"
@@ -567,7 +568,7 @@ void HomeScene::WireMenuAndShopEvents() {
                     tutorial->SetupShopTutorial(opened.first, opened.second);
             }));
         // 42.
-        keep.Add(shop->OpenShopDetailViewObservable().Subscribe([this, alive = alive](UI::ShopDetailView* view) {
+        keep.Add(shop->OpenShopDetailViewObservable().Subscribe([this, alive = alive](UI::GachaDetailView* view) {
             if (!*alive) return;
             if (Tutorial::ShopTutorialPresenter* tutorial = ShopTutorialPresenter()) tutorial->SetupSpinBonusTutorial(view);
         }));

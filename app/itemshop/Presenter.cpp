@@ -1,5 +1,6 @@
 #include "app/itemshop/Presenter.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
@@ -9,12 +10,22 @@
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/define/UserEvent.h"
+#include "app/avatar/ThumbTextureFactory.h"
+#include "app/avatar/ThumbnailCreator.h"
+#include "app/avatar/ThumbnailRigParameters.h"
 #include "app/itemdetail/ItemDetailService.h"
 #include "app/itemshop/DetailData.h"
 #include "app/itemshop/ItemClosedShopModel.h"
 #include "app/itemshop/ListData.h"
 #include "app/itemshop/Model.h"
+#include "app/itemshop/ShopItemListData.h"
 #include "app/itemshop/ShopUserItemData.h"
+#include "app/itemshop/ShopUserItemGroupData.h"
+#include "app/post/PostAtelier.h"
+#include "app/post/PostAtelierCreator.h"
+#include "app/post/PostThumbInfo.h"
+#include "app/post/UiEvent.h"
+#include "app/postsharing/Presenter.h"
 #include "app/savedata/TrackEventCountAccessor.h"
 #include "app/tracking/UserEventTracker.h"
 #include "app/tutorial/ShopTutorialModel.h"
@@ -23,12 +34,15 @@
 #include "app/ui/parts/CurrencyItem.h"
 #include "app/ui/popup/ItemDetailView.h"
 #include "app/ui/shop/ClosedShopView.h"
+#include "app/ui/shop/GachaDetailView.h"
 #include "app/ui/shop/ShopListView.h"
 #include "app/ui/tutorial/TutorialOverlayPopup.h"
 #include "app/user/UserTicketModel.h"
 #include "app/user/UserWalletModel.h"
 #include "app/user/UserWishModel.h"
 #include "app/utility/IToggleModel.h"
+#include "app/utility/device/Vibration.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/Debug.h"
 #include "engine/rx/Operators.h"
 #include "engine/rx/TimeOperators.h"
@@ -80,6 +94,7 @@ Presenter::Presenter(Engine::Guid id, LayerHandler* layer, ISceneHandler* scene,
         UI::ShopListView::RegisterTemplate();
         UI::ClosedShopView::RegisterTemplate();
         TutorialOverlayPopup::RegisterTemplate();
+        UI::GachaDetailView::RegisterTemplate();
     }
 }
 
@@ -93,7 +108,10 @@ bool Presenter::IsOpenedList() const {
     return shown && !shown->Closed();
 }
 
-bool Presenter::IsOpenedDetail() const { return !detailShopId.empty(); }
+bool Presenter::IsOpenedDetail() const {
+    const UI::GachaDetailView* shown = gachaDetailView.Get();
+    return shown && !shown->Closed();
+}
 
 const std::string& Presenter::OpenedDetailShopId() const { return detailShopId; }
 
@@ -114,9 +132,13 @@ Engine::Task<UI::ShopListView*> Presenter::OpenListCore(std::shared_ptr<bool> li
     if (self->disposed || !self->layer || self->listOpening) co_return nullptr;
     // A clean slate: the last opening's subscriptions go and its screens close at once.
     self->disposable->Clear();
+    if (!*live) co_return nullptr;
     self->listView = {};
     self->closedShopView = {};
+    self->closedShopSource = nullptr;
+    self->gachaDetailView = {};
     self->detailShopId.clear();
+    self->DisposeAtelier();
     self->listOpening = true;
     UI::ShopListView* list = nullptr;
     try {
@@ -240,22 +262,23 @@ Engine::Task<void> Presenter::OpenClosedShopListCore(std::shared_ptr<bool> live,
     keep.Add(archive->OnDestroyAsObservable().Subscribe([loads](Engine::Rx::Unit) { loads->Cancel(); }));
     keep.Add(ClosingStart(*archive).Subscribe([self, live, ref, loads](bool) {
         loads->Cancel();
-        if (*live && self->closedShopView == ref) self->closedShopView = {};
+        if (!*live || self->closedShopView != ref) return;
+        self->closedShopView = {};
+        self->closedShopSource = nullptr;
     }));
     const Engine::CancellationToken token = loads->Token();
 
     ItemClosedShopModel* closed = &self->model.ClosedShopModel();
-    archive->Setup(
-        [live, closed](int index) -> std::shared_ptr<ListData> {
-            if (!*live || index < 0) return nullptr;
-            const ItemClosedShopModel::Shops current = closed->ShopList().Value();
-            if (static_cast<std::size_t>(index) >= current.size()) return nullptr;
-            // The last row asks for the next page; the model starts one only when there is one
-            // and none is loading.
-            if (static_cast<std::size_t>(index) + 1 == current.size()) closed->MoreLoadListAsync().Forget();
-            return current[static_cast<std::size_t>(index)];
-        },
-        static_cast<int>(closed->ShopList().Value().size()));
+    self->closedShopSource = [live, closed, token](int index) -> std::shared_ptr<ListData> {
+        if (!*live || index < 0 || token.IsCancellationRequested()) return nullptr;
+        const ItemClosedShopModel::Shops current = closed->ShopList().Value();
+        if (static_cast<std::size_t>(index) >= current.size()) return nullptr;
+        // The last row asks for the next page; the model starts one only when there is one and
+        // none is loading.
+        if (static_cast<std::size_t>(index) + 1 == current.size()) closed->MoreLoadListAsync().Forget();
+        return current[static_cast<std::size_t>(index)];
+    };
+    archive->Setup(self->closedShopSource, static_cast<int>(closed->ShopList().Value().size()));
     keep.Add(Engine::TakeUntilDestroy(archive->SelectObservable(), *archive)
                  .Subscribe([self, live](const std::string& shopId) {
                      if (*live) self->OpenDetailAsync(shopId).Forget();
@@ -287,6 +310,10 @@ Engine::Task<void> Presenter::OpenClosedShopListCore(std::shared_ptr<bool> live,
     }
     if (!*live || token.IsCancellationRequested()) co_return;
     if (UI::ClosedShopView* shown = ref.Get()) shown->SetFirstPageLoading(false);
+}
+
+std::shared_ptr<ListData> Presenter::ClosedShopRowAt(int index) const {
+    return closedShopView.Get() && closedShopSource ? closedShopSource(index) : nullptr;
 }
 
 // ---- the first-visit hint
@@ -376,9 +403,9 @@ Engine::Task<void> Presenter::OpenDetailAsync(std::string shopId) { return OpenD
 
 Engine::Task<void> Presenter::OpenDetailCore(std::shared_ptr<bool> live, Presenter* self, std::string shopId) {
     if (self->disposed || shopId.empty()) co_return;
-    // The detail on screen keeps the record it shows: a fresh load would replace it under the
-    // screen, and later draws would change a record nobody sees.
-    if (self->detailShopId == shopId) co_return;
+    // The detail on screen (or on its way) keeps the record it shows: a fresh load would replace
+    // it in the cache under the screen, and later draws would change a record nobody sees.
+    if ((self->IsOpenedDetail() && self->detailShopId == shopId) || self->openingShopId == shopId) co_return;
     std::pair<Model::DetailResult, std::shared_ptr<DetailData>> loaded;
     {
         Engine::Task<std::pair<Model::DetailResult, std::shared_ptr<DetailData>>> loading =
@@ -388,8 +415,204 @@ Engine::Task<void> Presenter::OpenDetailCore(std::shared_ptr<bool> live, Present
     if (!*live || self->disposed) co_return;
     if (loaded.first != pb::GetShopDetailResponse::SUCCESS) self->ShowDetailFailedCore(live, self).Forget();
     if (!loaded.second || !self->layer) co_return;
-    // A detail screen is open: the cache is fresh, nothing more opens.
-    if (self->IsOpenedDetail()) co_return;
+    // One detail at a time: another shop's load only refreshed the cache.
+    if (self->IsOpenedDetail() || !self->openingShopId.empty()) co_return;
+    self->openingShopId = shopId;
+    UI::GachaDetailView* view = nullptr;
+    try {
+        Engine::Task<UI::GachaDetailView*> adding = self->layer->AddFirstAsync<UI::GachaDetailView>(
+            LayerType::Middle, SubLayerType::GachaDetailView, self->disposable);
+        view = co_await adding;
+    } catch (const std::exception& error) {
+        Engine::Debug::LogWarning(std::string("The shop detail did not open: ") + error.what());
+    }
+    if (!*live) co_return;
+    if (!view || view->Closed() || self->disposed) {
+        self->openingShopId.clear();
+        co_return;
+    }
+    Engine::Task<void> wiring = WireDetailCore(live, self, view, shopId, loaded.second);
+    co_await wiring;
+}
+
+std::string Presenter::ThumbnailId(const std::string& shopName, const std::string& shopId, std::size_t index) {
+    return shopName + "_" + shopId + "_avatar" + std::to_string(index);
+}
+
+void Presenter::MarkEquipped(const DetailData& detail, std::int32_t index) {
+    const std::vector<std::string>* worn = nullptr;
+    if (index >= 0 && static_cast<std::size_t>(index) < detail.modelList.size()) {
+        const auto& ids = detail.modelList[static_cast<std::size_t>(index)].itemIds;
+        if (ids) worn = &*ids;
+    }
+    const auto mark = [worn](const std::vector<ShopItemListData>& rows) {
+        for (const ShopItemListData& row : rows)
+            for (const ShopUserItemGroupData& group : row.itemGroupData) {
+                for (const auto& item : group.UserItemData()) {
+                    if (!item) continue;
+                    const ShopUserItemData::ItemRecord record = item->UserItemData().Value();
+                    const bool on = worn && record && record->Master &&
+                                    std::find(worn->begin(), worn->end(), record->Master->ItemId()) != worn->end();
+                    item->isEquipped.SetValue(on);
+                }
+            }
+    };
+    mark(detail.avatarDataList);
+    mark(detail.roomDataList);
+}
+
+namespace {
+
+std::vector<Post::PostAtelier::AvatarParameter> RigAvatarsOfShop(const Post::PostThumbInfo& picture) {
+    std::vector<ThumbnailCreator::CreateParameter> avatars;
+    for (const auto* avatar : picture.GetAvatarParams())
+        if (avatar) avatars.emplace_back(avatar->fashionItems, avatar->clientAvatarPosition);
+    return ToRigAvatars(avatars);
+}
+
+// Dresses the rig with the picture; a cancelled update ends quietly, a failed one leaves the rig
+// as it was.
+Engine::Task<void> UpdateRigOfShop(std::shared_ptr<Post::PostAtelier> rig, std::shared_ptr<Post::PostThumbInfo> picture,
+                                   Engine::CancellationToken token) {
+    try {
+        Engine::Task<void> dressing = rig->UpdateItemsAsync(RigAvatarsOfShop(*picture), picture->GetRoomParam(), token);
+        Engine::Task<void> decorating = rig->UpdateDecoItemsAsync(picture->decoItems, token);
+        co_await dressing;
+        co_await decorating;
+    } catch (const Engine::OperationCanceledException&) {
+    } catch (const std::exception& error) {
+        Engine::Debug::LogWarning(std::string("A shop model picture could not be built: ") + error.what());
+    }
+}
+
+}  // namespace
+
+void Presenter::SelectModelPost(const DetailData& detail, std::int32_t index, Engine::CancellationToken token) {
+    MarkEquipped(detail, index);
+    if (!postAtelier || index < 0 || static_cast<std::size_t>(index) >= detail.modelList.size()) return;
+    const std::shared_ptr<Post::PostThumbInfo> picture = detail.modelList[static_cast<std::size_t>(index)].thumbInfo;
+    if (!picture) return;
+    UpdateRigOfShop(postAtelier, picture, token).Forget();
+}
+
+void Presenter::DisposeAtelier() {
+    if (const std::shared_ptr<Post::PostAtelier> rig = std::exchange(postAtelier, nullptr)) rig->Dispose();
+}
+
+Engine::Task<void> Presenter::WireDetailCore(std::shared_ptr<bool> live, Presenter* self, UI::GachaDetailView* view,
+                                             std::string shopId, std::shared_ptr<DetailData> detail) {
+    const Engine::ObjectRef<UI::GachaDetailView> ref(view);
+    Engine::CompositeDisposable& keep = *self->disposable;
+    // The screen's own work (the rig and its updates) stops when the screen goes.
+    auto screenCts = std::make_shared<Engine::CancellationTokenSource>();
+    keep.Add(Engine::Disposable::Create([screenCts] { screenCts->Cancel(); }));
+    keep.Add(view->OnDestroyAsObservable().Subscribe([screenCts](Engine::Rx::Unit) { screenCts->Cancel(); }));
+    const Engine::CancellationToken screenToken = screenCts->Token();
+
+    self->DisposeAtelier();
+    std::shared_ptr<Post::PostAtelier> rig;
+    try {
+        Engine::Task<std::unique_ptr<Post::PostAtelier>> creating = Post::PostAtelierCreator::CreateSetAsync(false, screenToken);
+        rig = co_await creating;
+    } catch (const std::exception& error) {
+        Engine::Debug::LogWarning(std::string("The shop detail has no picture rig: ") + error.what());
+    }
+    if (!*live) {
+        if (rig) rig->Dispose();
+        co_return;
+    }
+    self->openingShopId.clear();
+    UI::GachaDetailView* shown = ref.Get();
+    if (!shown || shown->Closed() || self->disposed || screenToken.IsCancellationRequested()) {
+        if (rig) rig->Dispose();
+        co_return;
+    }
+    self->postAtelier = rig;
+    self->gachaDetailView = ref;
+    self->detailShopId = shopId;
+    keep.Add(ClosingStart(*shown).Subscribe([self, live, ref](bool) {
+        if (!*live || self->gachaDetailView != ref) return;
+        self->DisposeAtelier();
+        self->gachaDetailView = {};
+        self->detailShopId.clear();
+        self->SyncOpenState();
+    }));
+    self->SyncOpenState();
+    if (!*live) co_return;
+    self->openShopDetailViewSubject.OnNext(shown);
+    if (!*live || !(shown = ref.Get()) || shown->Closed() || self->disposed) co_return;
+
+    // Every model post's thumbnail, rendered until the presenter goes.
+    if (self->thumbFactory) {
+        for (std::size_t i = 0; i < detail->modelList.size(); ++i)
+            if (const auto& picture = detail->modelList[i].thumbInfo)
+                self->thumbFactory->CreateTexture(ThumbnailId(detail->shopName, detail->shopId, i), picture, true,
+                                                  self->cts.Token());
+    }
+    UI::GachaDetailView::ThumbList thumbs;
+    for (const DetailModelData& post : detail->modelList) thumbs.push_back(post.thumbInfo);
+    Engine::Rx::Observable<std::string> wishFailures =
+        self->wish ? self->wish->OnWishFailedObs() : Engine::Rx::Observable<std::string>(Engine::Rx::Subject<std::string>());
+    shown->Setup(
+        detail, std::move(thumbs), self->countUpdateSubject,
+        [self, live](const std::string& itemId, bool isOn) {
+            if (*live) self->OnWish(itemId, isOn);
+        },
+        wishFailures);
+    self->countUpdateSubject.OnNext(detail->allOwnedItemCountRp().Value());
+    if (!*live || !(shown = ref.Get()) || shown->Closed()) co_return;
+
+    const auto bound = [&shown](auto source) { return Engine::TakeUntilDestroy(source, *shown); };
+    keep.Add(bound(shown->OnBackObservable()).Subscribe([ref](Engine::Rx::Unit) { CloseIfOpen(ref, false); }));
+    keep.Add(bound(shown->SpinObservable()).Subscribe([self, live, shopId](Engine::Rx::Unit) {
+        if (*live) self->OpenSpinConfirmAsync(shopId).Forget();
+    }));
+    keep.Add(bound(shown->RentalObservable()).Subscribe([self, live, shopId](Engine::Rx::Unit) {
+        if (*live) self->OpenRentalPostDraftConfirm(shopId);
+    }));
+    keep.Add(bound(shown->AllRentedObservable()).Subscribe([self, live](Engine::Rx::Unit) {
+        if (*live && self->layer) self->layer->AddTopToast(AllRentedText, AllRentedSeconds).Forget();
+    }));
+    keep.Add(bound(shown->OnSelectItemObservable()).Subscribe([self, live](const std::string& itemId) {
+        if (*live && !self->disposed) self->openItemDetailSubject.OnNext(itemId);
+    }));
+    keep.Add(bound(shown->PostUiEventObservable()).Subscribe([self, live, detail](Post::UiEvent event) {
+        if (!*live || self->disposed) return;
+        if (event == Post::UiEvent::Like) {
+            Vibration::Do(VibrationType::Tap);
+            if (detail->likeModel) detail->likeModel->SetIsOn(!detail->likeModel->IsOn().Value());
+        } else if (event == Post::UiEvent::Comment) {
+            // The thread keeps the detail's own count current.
+            self->openCommentSubject.OnNext(
+                {detail->postId, std::shared_ptr<Engine::Rx::ReactiveProperty<std::int64_t>>(detail, &detail->commentCount)});
+        }
+    }));
+    keep.Add(bound(Engine::Rx::Observable<std::int32_t>(shown->ThumbIndex()))
+                 .Subscribe([self, live, detail, screenToken](std::int32_t index) {
+                     if (*live && !self->disposed) self->SelectModelPost(*detail, index, screenToken);
+                 }));
+    keep.Add(bound(shown->OpenShopModelThumbObservable()).Subscribe([self, live, detail, ref](Engine::Rx::Unit) {
+        UI::GachaDetailView* open = ref.Get();
+        if (!*live || self->disposed || !open) return;
+        const std::int32_t index = open->ThumbIndex().Value();
+        if (index < 0 || static_cast<std::size_t>(index) >= detail->modelList.size()) return;
+        const std::shared_ptr<Post::PostThumbInfo> picture = detail->modelList[static_cast<std::size_t>(index)].thumbInfo;
+        self->Entry("OpenShopModelThumb", detail->postId);
+        if (self->postSharing)
+            self->postSharing->OpenShopModelThumb(detail->postId, picture,
+                                                  self->postAtelier ? self->postAtelier->RenderTex() : nullptr);
+    }));
+    self->SetupCurrency(shown->CurrencyItem(), keep);
+    keep.Add(shown->OnDestroyAsObservable().Subscribe([self, live](Engine::Rx::Unit) {
+        // Leaving a detail opened from the list brings the list up to date.
+        if (*live && !self->disposed && !self->disposable->IsDisposed() && self->IsOpenedList())
+            self->model.LoadListAsync().Forget();
+    }));
+
+    if (detail->spinGaugeBonusData.hasRewardRp().Value()) {
+        Engine::Task<void> selecting = self->OpenPurchaseBonusSelectView(detail);
+        co_await selecting;
+    }
 }
 
 Engine::Task<void> Presenter::ShowDetailFailedCore(std::shared_ptr<bool> live, Presenter* self) {
@@ -430,7 +653,8 @@ Engine::Task<void> Presenter::OpenPurchaseBonusSelectView(std::shared_ptr<Detail
 
 void Presenter::CloseDetails(bool force) {
     // The confirm and result screens come with the draw flows; the detail is the last to go.
-    (void)force;
+    const Engine::ObjectRef<UI::GachaDetailView> detail = gachaDetailView;
+    CloseIfOpen(detail, force);
 }
 
 void Presenter::Clear() {
@@ -448,8 +672,11 @@ void Presenter::Dispose() {
     disposable->Dispose();
     if (!*live) return;
     cts.Cancel();
+    DisposeAtelier();
     listView = {};
     closedShopView = {};
+    closedShopSource = nullptr;
+    gachaDetailView = {};
     detailShopId.clear();
     countUpdateSubject.OnCompleted();
     openState.DisposeWith(false, openCommentSubject, openTicketDetailSubject, openItemDetailSubject,

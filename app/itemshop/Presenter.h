@@ -36,6 +36,10 @@ namespace Master {
 class ITagCampaignMaster;
 class WebUrlRepository;
 }  // namespace Master
+namespace Post {
+class PostAtelier;
+class PostThumbInfo;
+}  // namespace Post
 namespace PostSharing {
 class Presenter;
 }
@@ -47,7 +51,7 @@ namespace UI {
 class ClosedShopView;
 class CurrencyHeader;
 class CurrencyItem;
-class ShopDetailView;
+class GachaDetailView;
 class ShopListView;
 class SpinConfirmView;
 }  // namespace UI
@@ -60,6 +64,7 @@ class IReadOnlyUserWalletModel;
 namespace Tamsine::ItemShop {
 
 class DetailData;
+class ListData;
 class Model;
 class ShopUserItemData;
 
@@ -73,6 +78,14 @@ public:
     static constexpr const char* ItemConfirmButtonText = "決定";
     static constexpr const char* ItemConfirmNote = "決定後はアイテムを変更できません";
     static constexpr const char* DetailFailedText = "ショップ情報の取得に失敗しました";
+    static constexpr const char* AllRentedText = "すべてのアイテムをレンタルしました";
+    static constexpr float AllRentedSeconds = 1.5f;
+
+    // The thumbnail cache id of a shop's model post: "{name}_{id}_avatar{index}".
+    static std::string ThumbnailId(const std::string& shopName, const std::string& shopId, std::size_t index);
+    // Marks the shop items worn in the model post at `index` and unmarks the others; an index
+    // outside the posts marks none.
+    static void MarkEquipped(const DetailData& detail, std::int32_t index);
 
     // The model and the pointers are borrowed and must outlive the presenter; a missing one turns
     // off what needs it (no layer facade: nothing opens).
@@ -132,18 +145,26 @@ public:
     const std::string& OpenedDetailShopId() const;
     UI::ShopListView* ListView() const { return listView.Get(); }
     UI::ClosedShopView* ClosedShopListView() const { return closedShopView.Get(); }
+    UI::GachaDetailView* DetailView() const { return gachaDetailView.Get(); }
+    // The open archive's row at `index`, asked for as the archive asks for its rows (the last one
+    // starts the next page); null without an open archive or past either end.
+    std::shared_ptr<ListData> ClosedShopRowAt(int index) const;
+    // The post picture rig of the open detail; null when none (or none could be built).
+    Post::PostAtelier* PostAtelier() const { return postAtelier.get(); }
 
     // (post id, the post's comment count, which the thread keeps current) of a model post whose
     // comments are to open.
     using CommentRequest = std::pair<std::string, std::shared_ptr<Engine::Rx::ReactiveProperty<std::int64_t>>>;
     Engine::Rx::Observable<CommentRequest> OpenCommentObservable() const { return openCommentSubject; }
     Engine::Rx::Observable<Engine::Rx::Unit> OpenTicketDetailObservable() const { return openTicketDetailSubject; }
+    // The owned counts of the shown shop's items as the detail screen is given them.
+    Engine::Rx::Observable<std::int32_t> CountUpdateObservable() const { return countUpdateSubject; }
     // Item id of an item to show in the item detail.
     Engine::Rx::Observable<std::string> OpenItemDetailObservable() const { return openItemDetailSubject; }
     Engine::Rx::Observable<std::pair<UI::SpinConfirmView*, UI::CurrencyHeader*>> OpenSpinConfirmObservable() const {
         return openSpinConfirmSubject;
     }
-    Engine::Rx::Observable<UI::ShopDetailView*> OpenShopDetailViewObservable() const {
+    Engine::Rx::Observable<UI::GachaDetailView*> OpenShopDetailViewObservable() const {
         return openShopDetailViewSubject;
     }
     // Fires each time the last open shop screen closes (Clear, the user's back, dispose).
@@ -164,6 +185,12 @@ private:
     static Engine::Task<void> OpenItemConfirmCore(std::shared_ptr<bool> live, Presenter* self, std::string itemId,
                                                   std::function<void()> onSelect);
     static Engine::Task<void> ShowDetailFailedCore(std::shared_ptr<bool> live, Presenter* self);
+    // Wires an opened detail screen; false when it went meanwhile.
+    static Engine::Task<void> WireDetailCore(std::shared_ptr<bool> live, Presenter* self, UI::GachaDetailView* view,
+                                             std::string shopId, std::shared_ptr<DetailData> detail);
+    // The worn marks and the rig follow the chosen model post.
+    void SelectModelPost(const DetailData& detail, std::int32_t index, Engine::CancellationToken token);
+    void DisposeAtelier();
     // Binds the balance display and forwards its ticket-detail button, each for the screen's life.
     void SetupCurrency(UI::CurrencyItem* currency, Engine::CompositeDisposable& lifetime);
     void TrackOnce(int onceEvent, int everyEvent);
@@ -190,8 +217,13 @@ private:
 
     Engine::ObjectRef<UI::ShopListView> listView;
     Engine::ObjectRef<UI::ClosedShopView> closedShopView;
+    Engine::ObjectRef<UI::GachaDetailView> gachaDetailView;
+    std::function<std::shared_ptr<ListData>(int)> closedShopSource;
+    std::shared_ptr<Post::PostAtelier> postAtelier;
     // The shop shown by the open detail screen; empty when none.
     std::string detailShopId;
+    // The shop whose detail screen is being opened; empty when none.
+    std::string openingShopId;
     // Subscriptions and screens that live until the list is reopened or the presenter is disposed.
     std::shared_ptr<Engine::CompositeDisposable> disposable = std::make_shared<Engine::CompositeDisposable>();
     Engine::CancellationTokenSource cts;
@@ -202,7 +234,7 @@ private:
     Engine::Rx::Subject<Engine::Rx::Unit> openTicketDetailSubject;
     Engine::Rx::Subject<std::string> openItemDetailSubject;
     Engine::Rx::Subject<std::pair<UI::SpinConfirmView*, UI::CurrencyHeader*>> openSpinConfirmSubject;
-    Engine::Rx::Subject<UI::ShopDetailView*> openShopDetailViewSubject;
+    Engine::Rx::Subject<UI::GachaDetailView*> openShopDetailViewSubject;
     Engine::Rx::Subject<std::pair<std::string, std::string>> entrySubject;
     ScreenOpenState openState;
 };

@@ -106,7 +106,7 @@ TEST_F(ItemShopPresenterTest, TheListFollowsTheModelsShopsAndTheClosedShopsFlag)
 
     Wait(model->LoadListAsync());
     Settle(3);
-    EXPECT_EQ(list->Group()->count(), 2);
+    EXPECT_EQ(list->Group()->count(), 3) << "S1, S2 and full";
     EXPECT_TRUE(list->closedShopButtonRoot->activeSelf()) << "ended shops exist";
 }
 

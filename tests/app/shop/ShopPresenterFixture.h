@@ -1,8 +1,9 @@
 #pragma once
 
 // The item shop presenter over the shop model, the layer facade and the local server under the
-// test clock: open shops "Aurora" (S1, three model posts) and "Borealis" (S2), five ended shops
-// e1..e5 one hour apart (pages of two), and a withdrawn shop "gone". Tracked events are recorded.
+// test clock: open shops "Aurora" (S1), "Borealis" (S2) and "Full" (a spin-gauge reward waiting),
+// each with three model posts; five ended shops e1..e5 one hour apart (pages of two); a withdrawn
+// shop "gone". Tracked events and the thumbnails asked for are recorded.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/avatar/ThumbTextureFactory.h"
+#include "app/avatar/ThumbnailCreator.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/define/UserEvent.h"
@@ -129,11 +132,21 @@ protected:
         model = std::make_unique<Tamsine::ItemShop::Model>(
             [this] { return core; }, &master, nullptr, &bannedGifs, &inventory, &wishes, &wallets, tickets.get(),
             activity.get(), tutorial.get(), [this](const std::string& text) { messages.push_back(text); });
+        // A stand-in renderer: it notes each picture asked for and makes none.
+        thumbs = std::make_unique<Tamsine::ThumbTextureFactory>(
+            "shop", false, 1,
+            [this](Tamsine::ThumbnailCreator&, const Tamsine::ThumbTextureFactory::QueueData& entry)
+                -> Engine::Task<Tamsine::ThumbnailCreator::TexturePtr> {
+                rendered.push_back(entry.id);
+                co_return nullptr;
+            });
         presenter = Make();
     }
     void TearDown() override {
         presenter.reset();
         clock.AdvanceFrames(3);
+        if (thumbs) thumbs->Dispose();
+        thumbs.reset();
         model.reset();
         StopServer();
         Tamsine::UserEventTracker::SetEventObserver({});
@@ -147,7 +160,7 @@ protected:
 
     std::unique_ptr<ShopPresenter> Make() {
         return std::make_unique<ShopPresenter>(Engine::Guid::NewGuid(), layers.get(), nullptr, &wallets, tickets.get(),
-                                               *model, &wishes, nullptr, nullptr, &db->TrackEventCountAccessor(),
+                                               *model, &wishes, thumbs.get(), nullptr, &db->TrackEventCountAccessor(),
                                                nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 
@@ -167,6 +180,9 @@ protected:
             shops.push_back({{"detail", Detail(id, "Ended " + id, T0 - 100 * Hour, T0 - (6 - i) * Hour)}});
         }
         shops.push_back({{"detail", Detail("gone", "Gone", T0 - Hour, T0 + Hour)}, {"withdrawn", true}});
+        Json full = Detail("full", "Full", T0 - Hour, T0 + Hour);
+        full["spinGauge"] = {{"isEnable", true}, {"currentCount", 100}, {"maxCount", 100}, {"hasReward", true}};
+        shops.push_back({{"detail", full}});
         const Json account = {{"uid", Self},
                               {"signin", {{"profile", {{"mid", Self}, {"name", "Self"}, {"playerCode", "self01"}}}}}};
         ASSERT_NO_THROW(LocalServer::ApplySeedText(*server, Json{{"accounts", {account}}, {"shops", shops}}.dump()));
@@ -259,6 +275,8 @@ protected:
     std::vector<std::string> messages;
     std::vector<std::pair<UserEvent, std::string>> events;
     std::unique_ptr<Tamsine::ItemShop::Model> model;
+    std::vector<std::string> rendered;
+    std::unique_ptr<Tamsine::ThumbTextureFactory> thumbs;
     std::unique_ptr<ShopPresenter> presenter;
     Engine::CompositeDisposable subscriptions;
 };
