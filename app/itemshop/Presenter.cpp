@@ -652,17 +652,25 @@ Engine::Task<void> Presenter::OpenPurchaseBonusSelectView(std::shared_ptr<Detail
 // ---- closing
 
 void Presenter::CloseDetails(bool force) {
-    // The confirm and result screens come with the draw flows; the detail is the last to go.
-    const Engine::ObjectRef<UI::GachaDetailView> detail = gachaDetailView;
+    // The confirm and result screens come with the draw flows; the detail is the last to go. A
+    // screen asked to close is forgotten at once, as its closing start would have it.
+    const Engine::ObjectRef<UI::GachaDetailView> detail = std::exchange(gachaDetailView, {});
+    if (!detail.Get()) return;
+    const auto live = alive;
+    detailShopId.clear();
+    DisposeAtelier();
     CloseIfOpen(detail, force);
+    if (*live) SyncOpenState();
 }
 
 void Presenter::Clear() {
     const auto live = alive;
     CloseDetails(false);
     if (!*live) return;
-    const Engine::ObjectRef<UI::ShopListView> list = listView;
+    const Engine::ObjectRef<UI::ShopListView> list = std::exchange(listView, {});
+    if (!list.Get()) return;
     CloseIfOpen(list, false);
+    if (*live) SyncOpenState();
 }
 
 void Presenter::Dispose() {

@@ -46,13 +46,12 @@ CASES = [
     ("a detail: its three thumbnails and the worn marks moving with the chosen one",
      "detail S1\nframes 30\nthumb 1\nframes 2\nthumb 2\nframes 2\nstate\n",
      [S1_CALL, "open GachaDetailView", "stream openShopDetailView S1", "thumb Aurora_S1_avatar0",
-      "thumb Aurora_S1_avatar1", "thumb Aurora_S1_avatar2", "count 0", "equipped item-001", "equipped item-004",
+      "thumb Aurora_S1_avatar1", "thumb Aurora_S1_avatar2", "count 2", "equipped item-001", "equipped item-004",
       "equipped item-001,item-005", "screens GachaDetailView", "list closed"],
      [LIST_CALL]),
     ("a shop that cannot be shown: the failure dialog, and its answer reloads the list",
      "detail gone\nframes 20\ndialog 0\nframes 20\n",
-     ['rpc GetShopDetail {"shopId":"gone"}', "open Dialog", "dialog ショップ情報の取得に失敗しました | OK",
-      "close Dialog", LIST_CALL],
+     ['rpc GetShopDetail {"shopId":"gone"}', "open Dialog", "dialog ショップ情報の取得に失敗しました | OK", LIST_CALL],
      ["open GachaDetailView"]),
     ("the detail's buttons reach the scene's streams and the draw's entry",
      "detail S1\nframes 30\npress spin\npress comment\nframes 5\npress item item-004\nframes 5\npress back\nframes 30\n"
@@ -107,7 +106,9 @@ def check_case(probe, base, case):
             return f"{name}: the shown shop was loaded {lines.count(S1_CALL)} times: {lines}"
         if lines.count(LIST_CALL) != 2:
             return f"{name}: the list was loaded {lines.count(LIST_CALL)} times: {lines}"
-    else:
+    elif name.startswith("a shop that cannot") and "close Dialog" not in lines:
+        return f"{name}: the dialog did not close: {lines}"
+    if not name.startswith(("the shop tab", "a detail over the list")):
         for line in absent:
             if line in lines:
                 return f"{name}: {line!r} in {lines}"

@@ -116,7 +116,8 @@ std::vector<Tamsine::AbstractSubLayer*> OpenScreensOfUi(Tamsine::LayerHandler& l
     for (Tamsine::LayerType layer : {Tamsine::LayerType::Front, Tamsine::LayerType::Middle, Tamsine::LayerType::Back}) {
         Engine::RectTransform* content = layers.GetContentTransform(layer);
         if (!content) continue;
-        const auto children = content->children();
+        std::vector<Engine::Transform*> children;
+        for (Engine::Transform* child : content->children()) children.push_back(child);
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             Engine::Transform* child = *it;
             if (child->gameObject()->IsBeingDestroyed()) continue;
