@@ -26,7 +26,16 @@
 #include "app/config/UIConfiguration.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
+#include "app/itemshop/DetailData.h"
+#include "app/itemshop/DetailModelData.h"
 #include "app/itemshop/ListData.h"
+#include "app/master/IBannedGiphyMaster.h"
+#include "app/post/PostThumbInfo.h"
+#include "app/ui/shop/GachaDetailView.h"
+#include "app/user/UserInventoryModel.h"
+#include "app/user/UserWishModel.h"
+#include "app/utility/IToggleModel.h"
+#include "engine/rx/ReactiveProperty.h"
 #include "app/master/IItemMaster.h"
 #include "app/network/proto/ItemMasterRow.h"
 #include "app/ui/control/ExButton.h"
@@ -84,6 +93,13 @@ std::vector<Message> WireListOfShop(const Json& root, const char* member) {
     return list;
 }
 
+std::int32_t Int32OfShop(const Json& value, const std::string& where) {
+    if (!value.is_number_integer()) FixtureFaultOfShop(where + " is not a whole number");
+    const std::int64_t number = value.get<std::int64_t>();
+    if (number < INT32_MIN || number > INT32_MAX) FixtureFaultOfShop(where + " is out of range");
+    return static_cast<std::int32_t>(number);
+}
+
 const Json& MemberOfShop(const Json& object, const char* member, const std::string& where) {
     const auto found = object.find(member);
     if (found == object.end()) FixtureFaultOfShop(where + " has no " + member);
@@ -100,7 +116,8 @@ ShopFixture ParseShopFixture(std::string_view text) {
         FixtureFaultOfShop(std::string("not JSON: ") + error.what());
     }
     if (!root.is_object()) FixtureFaultOfShop("the file is not a JSON object");
-    static const char* const known[] = {"shops", "rental", "closed_exists", "closed", "tickets", "items"};
+    static const char* const known[] = {"shops",  "rental", "closed_exists", "closed", "tickets",      "items",
+                                        "detail", "details", "owned",        "wished", "ticket_counts"};
     for (const auto& member : root.items()) {
         const std::string key = member.key();
         if (std::find_if(std::begin(known), std::end(known), [&key](const char* name) { return key == name; }) ==
@@ -139,10 +156,73 @@ ShopFixture ParseShopFixture(std::string_view text) {
                 if (!rarity->is_string() || !pb::ItemRarity::Enum_Parse(rarity->get<std::string>(), &item.rarity))
                     FixtureFaultOfShop(where + ".rarity is no rarity");
             }
+            if (const auto type = object.find("type"); type != object.end()) {
+                if (!type->is_string() || !pb::ItemType_Parse(type->get<std::string>(), &item.type))
+                    FixtureFaultOfShop(where + ".type is no item type");
+            }
             fixture.items.push_back(std::move(item));
         }
     }
+    if (const auto detail = root.find("detail"); detail != root.end() && !detail->is_null())
+        fixture.detail = WireOfShop<pb::ShopDetail>(*detail, "detail");
+    if (const auto details = root.find("details"); details != root.end() && !details->is_null()) {
+        if (!details->is_object()) FixtureFaultOfShop("details is not an object");
+        for (const auto& entry : details->items())
+            fixture.details[entry.key()] = WireOfShop<pb::ShopDetail>(entry.value(), "details." + entry.key());
+    }
+    if (const auto owned = root.find("owned"); owned != root.end() && !owned->is_null()) {
+        if (!owned->is_object()) FixtureFaultOfShop("owned is not an object");
+        for (const auto& entry : owned->items()) {
+            if (entry.key().empty()) FixtureFaultOfShop("owned has an empty item id");
+            fixture.owned[entry.key()] = Int32OfShop(entry.value(), "owned." + entry.key());
+        }
+    }
+    if (const auto wished = root.find("wished"); wished != root.end() && !wished->is_null()) {
+        if (!wished->is_array()) FixtureFaultOfShop("wished is not a list");
+        for (std::size_t i = 0; i < wished->size(); ++i) {
+            const Json& id = (*wished)[i];
+            if (!id.is_string() || id.get<std::string>().empty())
+                FixtureFaultOfShop("wished[" + std::to_string(i) + "] is not an item id");
+            fixture.wished.push_back(id.get<std::string>());
+        }
+    }
+    if (const auto counts = root.find("ticket_counts"); counts != root.end() && !counts->is_null())
+        fixture.ticketCounts = ParseShopTicketCounts(counts->dump());
     return fixture;
+}
+
+std::vector<ShopTicketCount> ParseShopTicketCounts(std::string_view text) {
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::exception& error) {
+        FixtureFaultOfShop(std::string("ticket counts: not JSON: ") + error.what());
+    }
+    if (!root.is_array()) FixtureFaultOfShop("ticket counts are not a list");
+    std::vector<ShopTicketCount> counts;
+    for (std::size_t i = 0; i < root.size(); ++i) {
+        const std::string where = "ticket_counts[" + std::to_string(i) + "]";
+        const Json& entry = root[i];
+        if (!entry.is_array() || entry.size() != 3) FixtureFaultOfShop(where + " is not [TYPE, COUNT, SOONEST_MS]");
+        ShopTicketCount count;
+        const Json& type = entry[0];
+        if (type.is_string()) {
+            if (!pb::ShopTicketType::Enum_Parse(type.get<std::string>(), &count.type))
+                FixtureFaultOfShop(where + " has no ticket type " + type.get<std::string>());
+        } else if (type.is_number_integer()) {
+            const std::int64_t number = type.get<std::int64_t>();
+            if (number < INT32_MIN || number > INT32_MAX || !pb::ShopTicketType::Enum_IsValid(static_cast<int>(number)))
+                FixtureFaultOfShop(where + " has no ticket type " + type.dump());
+            count.type = static_cast<pb::ShopTicketType::Enum>(number);
+        } else {
+            FixtureFaultOfShop(where + "'s type is neither a name nor a number");
+        }
+        count.count = Int32OfShop(entry[1], where + "'s count");
+        if (!entry[2].is_number_integer()) FixtureFaultOfShop(where + "'s soonest expiry is not a whole number");
+        count.soonest = entry[2].get<std::int64_t>();
+        counts.push_back(count);
+    }
+    return counts;
 }
 
 // ---- the context and the areas' table ----------------------------------------------------------
@@ -150,10 +230,89 @@ ShopFixture ParseShopFixture(std::string_view text) {
 ShopSceneContext::ShopSceneContext(Harness& harness, const ShopFixture& fixture, Tamsine::LayerHandler& layers,
                                    const Tamsine::Master::IItemMaster& itemMaster,
                                    const std::vector<std::shared_ptr<Tamsine::ItemShop::ListData>>& shops,
-                                   const std::vector<std::shared_ptr<Tamsine::ItemShop::ListData>>& closedShops)
-    : harness(harness), fixture(fixture), layers(layers), itemMaster(itemMaster), shops(shops), closedShops(closedShops) {}
+                                   const std::vector<std::shared_ptr<Tamsine::ItemShop::ListData>>& closedShops,
+                                   Tamsine::UserInventoryModel& inventory, Tamsine::UserWishModel& wishes,
+                                   const Tamsine::Master::IBannedGiphyMaster& bannedGifs)
+    : harness(harness),
+      fixture(fixture),
+      layers(layers),
+      itemMaster(itemMaster),
+      shops(shops),
+      closedShops(closedShops),
+      inventory(inventory),
+      wishes(wishes),
+      bannedGifs(bannedGifs),
+      ticketCounts(fixture.ticketCounts) {}
 
 ShopSceneContext::~ShopSceneContext() = default;
+
+namespace {
+
+// The first model post's like toggle: the probe has no server, so a switch simply holds.
+class LocalLikeOfShop final : public Tamsine::IToggleModel {
+public:
+    explicit LocalLikeOfShop(bool isOn) : state(isOn) {}
+    Engine::Rx::ReadOnlyReactiveProperty<bool> IsOn() const override { return state; }
+    void SetIsOn(bool isOn) override { state.SetValue(isOn); }
+    void SetIsOnWithoutNotify(bool isOn) override { state.SetValue(isOn); }
+
+private:
+    Engine::Rx::ReactiveProperty<bool> state;
+};
+
+}  // namespace
+
+std::shared_ptr<Tamsine::ItemShop::DetailData> ShopSceneContext::MakeDetail(const std::string& key) {
+    const pb::ShopDetail* shop = nullptr;
+    if (key.empty()) {
+        if (!fixture.detail) throw ScriptError{"the fixture has no detail"};
+        shop = &*fixture.detail;
+    } else {
+        const auto found = fixture.details.find(key);
+        if (found == fixture.details.end()) throw ScriptError{"the fixture's details have no " + key};
+        shop = &found->second;
+    }
+    // As the shop model reads the first model post; a shop without one has no post to like.
+    std::string postId;
+    bool liked = false;
+    std::int64_t likes = 0;
+    std::int64_t comments = 0;
+    if (shop->model_post_list_size() > 0) {
+        const pb::PostInfo& post = shop->model_post_list(0);
+        postId = post.post_id();
+        liked = post.has_like_state() && post.like_state().is_liked();
+        likes = post.has_like_state() ? post.like_state().count() : 0;
+        comments = post.comment_count();
+    }
+    return std::shared_ptr<Tamsine::ItemShop::DetailData>(
+        new Tamsine::ItemShop::DetailData(postId, *shop, inventory, wishes, itemMaster, bannedGifs,
+                                          std::make_shared<LocalLikeOfShop>(liked), likes, comments),
+        [](Tamsine::ItemShop::DetailData* built) {
+            built->Dispose();
+            delete built;
+        });
+}
+
+std::vector<std::shared_ptr<Tamsine::Post::PostThumbInfo>> ShopSceneContext::ThumbsOf(
+    const Tamsine::ItemShop::DetailData& detail) {
+    std::vector<std::shared_ptr<Tamsine::Post::PostThumbInfo>> thumbs;
+    for (const Tamsine::ItemShop::DetailModelData& model : detail.modelList) thumbs.push_back(model.thumbInfo);
+    return thumbs;
+}
+
+Tamsine::UI::GachaDetailView* ShopSceneContext::OpenDetailView() const { return openDetailView_.Get(); }
+
+void ShopSceneContext::SetOpenDetail(std::shared_ptr<Tamsine::ItemShop::DetailData> detail,
+                                     Tamsine::UI::GachaDetailView* view) {
+    openDetail = std::move(detail);
+    openDetailView_ = Engine::ObjectRef<Tamsine::UI::GachaDetailView>(view);
+}
+
+bool ShopSceneContext::RunPrinter() const {
+    if (!printer_) return false;
+    printer_();
+    return true;
+}
 
 std::int64_t ShopSceneContext::ServerNow() const { return Tamsine::TimeUtility::GetCurrentUnixTimestampMillis(); }
 
@@ -194,6 +353,21 @@ ShopCommandRegistration::ShopCommandRegistration(const char* area, ShopCommand c
 }
 
 const std::map<std::string, ShopCommand>& ShopCommands() { return CommandTableOfShop(); }
+
+namespace {
+
+ShopBackHandler& BackHandlerOfShop() {
+    static ShopBackHandler handler = nullptr;
+    return handler;
+}
+
+}  // namespace
+
+ShopBackRegistration::ShopBackRegistration(ShopBackHandler handler) {
+    if (handler) BackHandlerOfShop() = handler;
+}
+
+ShopBackHandler ShopBack() { return BackHandlerOfShop(); }
 
 // ---- the scene ---------------------------------------------------------------------------------
 
@@ -292,6 +466,12 @@ void ClickOfShop(Tamsine::UI::ExButton* button) {
     button->OnPointerClick(data);
 }
 
+// The probe's master of banned GIF stickers: none is banned.
+class NoBannedGifsOfShop final : public Tamsine::Master::IBannedGiphyMaster {
+public:
+    bool Contains(std::string_view) const override { return false; }
+};
+
 class ShopScene final : public Scene {
 public:
     ShopScene(Harness& harness, ShopFixture fixture, Engine::TimeZoneInfo zone, std::int64_t now)
@@ -309,8 +489,13 @@ public:
             data.set_name(item.id);
             data.set_category(item.category);
             data.set_rarity(item.rarity);
+            data.set_type(item.type);
             itemMaster_.Add(std::move(data));
         }
+        // Counts below 0 mean not owned; the inventory keeps those as its placeholders.
+        for (const auto& [id, count] : fixture_.owned)
+            if (count >= 0) inventory_.Upsert(id, count);
+        for (const std::string& id : fixture_.wished) wishes_.AddWishInfoReturnReactiveProperty(id, true);
         for (const pb::ShopSummary& summary : fixture_.shops)
             shops_.push_back(std::make_shared<ListData>(summary, fixture_.rental && *fixture_.rental == summary.shop_id()));
         for (const pb::ShopSummary& summary : fixture_.closed) closedShops_.push_back(std::make_shared<ListData>(summary, false));
@@ -320,7 +505,8 @@ public:
             R"({"referenceResolution": {"x": 750, "y": 1334}, "renderMode": "ScreenSpaceOverlay"})");
         layerRoot_ = Engine::ObjectRef<Engine::GameObject>(Engine::GameObject::CreateUI("CanvasRoot"));
         layers_ = std::make_unique<Tamsine::LayerHandler>(layerRoot_->transform(), config, false);
-        context_ = std::make_unique<ShopSceneContext>(harness_, fixture_, *layers_, itemMaster_, shops_, closedShops_);
+        context_ = std::make_unique<ShopSceneContext>(harness_, fixture_, *layers_, itemMaster_, shops_, closedShops_,
+                                                      inventory_, wishes_, bannedGifs_);
         harness_.SetFrameHook([this] {
             Tamsine::TimeUtility::Update();
             if (context_) context_->RunWatches();
@@ -361,6 +547,11 @@ public:
     }
 
     void Print() override {
+        if (context_ && context_->RunPrinter()) return;
+        PrintList();
+    }
+
+    void PrintList() {
         ShopListView* view = list_.Get();
         if (!view) Malformed("print needs the open list (list)");
         Brivel::UI::LayoutGroup* group = view->Group();
@@ -397,7 +588,12 @@ public:
         }
     }
 
-    void OnBack() override { layers_->OnBack(); }
+    void OnBack() override {
+        if (ShopBackHandler handler = ShopBack())
+            handler(*context_);
+        else
+            layers_->OnBack();
+    }
 
 private:
     int Badge(const std::vector<std::string>& words) {
@@ -444,6 +640,7 @@ private:
         ShopListView* view = opening.Result();
         if (!view) throw ScriptError{"the shop list did not open"};
         list_ = Engine::ObjectRef<ShopListView>(view);
+        context_->SetPrinter([this] { PrintList(); });
         view->SelectObservable().Subscribe([this](const std::string& id) { harness_.Answer("select " + id); }).AddTo(listSubscriptions_);
         // As the presenter does: the list over the model's entries, then each refresh.
         const std::vector<std::shared_ptr<ListData>>* source = &shops_;
@@ -487,6 +684,9 @@ private:
     Engine::TimeZoneInfo previousZone_;
     std::shared_ptr<Engine::ColorPalette> formerPalette_;
     UikitProbe::ProbeItemMaster itemMaster_;
+    Tamsine::UserInventoryModel inventory_{{}, [this](const std::string& id) { return itemMaster_.GetOrDefault(id); }};
+    Tamsine::UserWishModel wishes_;
+    NoBannedGifsOfShop bannedGifs_;
     std::vector<std::shared_ptr<ListData>> shops_;
     std::vector<std::shared_ptr<ListData>> closedShops_;
     Engine::ObjectRef<Engine::GameObject> layerRoot_;
@@ -504,7 +704,9 @@ const char* const ShopHelp =
     "    the item shop's widgets and screens over the layer facade; the server clock at MS (default\n"
     "    2026-01-01 00:00 UTC), local time in the --tz zone (UTC by default); FILE: {\"shops\":\n"
     "    [ShopSummary JSON], \"rental\": SHOP_ID|null, \"closed_exists\": B, \"closed\": [ShopSummary JSON],\n"
-    "    \"tickets\": [ShopTicket JSON], \"items\": [{\"id\", \"category\", \"rarity\"}]} (every member optional).\n"
+    "    \"tickets\": [ShopTicket JSON], \"items\": [{\"id\", \"category\", \"rarity\", \"type\"}], \"detail\":\n"
+    "    ShopDetail JSON, \"details\": {KEY: ShopDetail JSON}, \"owned\": {ID: COUNT}, \"wished\": [ID],\n"
+    "    \"ticket_counts\": [[TYPE, COUNT, SOONEST_MS]]} (every member optional).\n"
     "    Answers and events print bare, without a frame number:\n"
     "    gauge P MAX [bonus|nobonus|max] -> gauge fill=F text=T look=Normal|Bonus|Max |\n"
     "    gaugeanim START END MAX -> f=N gauge fill=F text=T ..., gauge done CUT state=NAME|none |\n"
@@ -518,7 +720,11 @@ const char* const ShopHelp =
     "    tickets -> count TYPE xN, tab Gacha|Choice N badge=N|hidden noitem=B, row TAB INDEX TICKET_ID\n"
     "    name=TEXT expire=TEXT soon|normal | expire ID | hour |\n"
     "    closedlist -> row INDEX ID shown|hidden name=TEXT completed=B twin=B | sorttap INDEX -> sort ASC|DESC\n"
-    "    print: cell INDEX ID shown|hidden rental=B wish=B new=B twin=B completed=B pop=ALPHA\n"
+    "    detail [KEY] (opens the shop detail of \"detail\" or \"details\"[KEY], an open one closed first;\n"
+    "    print then describes it: term TEXT, closed B, footer|rental|allrented shown|hidden, spintext TEXT,\n"
+    "    gachawtext|ticketnote|gauge shown|hidden, badge TEXT SET|hidden, row TITLE RATE|- ITEM[+ITEM]:owned|\n"
+    "    notowned,... per rarity row) | thumb I -> thumbindex I |\n"
+    "    print (after list): cell INDEX ID shown|hidden rental=B wish=B new=B twin=B completed=B pop=ALPHA\n"
     "    closedbutton=B margin=M fixed=JSON badges=JSON for each built cell of the open list. Taps within\n"
     "    0.3 s of an accepted tap are dropped by the app's button lock.\n";
 

@@ -96,6 +96,8 @@ struct ShopFixtureError {
     std::string message;
 };
 ShopFixture ParseShopFixture(std::string_view json);
+// A "ticket_counts" list on its own ([[TYPE, COUNT, SOONEST_MS]...]); ShopFixtureError when bad.
+std::vector<ShopTicketCount> ParseShopTicketCounts(std::string_view json);
 
 // What an area keeps between its commands (a widget, a presenter, its subscriptions). The scene
 // destroys every area's state before the facade and the clocks go.
@@ -194,6 +196,15 @@ struct ShopCommandRegistration {
     ShopCommandRegistration(const char* area, ShopCommand command);
 };
 const std::map<std::string, ShopCommand>& ShopCommands();
+
+// The harness's `back` line: without a handler the scene offers the back key to the layers; an
+// area that reports what the back key did enters its handler once, at namespace scope:
+//     const ShopBackRegistration backRegistration{ShopSceneBack};
+using ShopBackHandler = void (*)(ShopSceneContext& context);
+struct ShopBackRegistration {
+    explicit ShopBackRegistration(ShopBackHandler handler);
+};
+ShopBackHandler ShopBack();
 
 // The areas' functions, by their files:
 // ShopGaugeCommands.cpp:  gauge, gaugeanim, destroy gauge, bonusinfo

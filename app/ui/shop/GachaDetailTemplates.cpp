@@ -69,7 +69,8 @@ constexpr Engine::Color FaintOfDetail{0.45f, 0.45f, 0.5f, 1};
 constexpr Engine::Color AccentOfDetail{1.0f, 0.36f, 0.54f, 1};
 constexpr Engine::Color RentalOfDetail{0.16f, 0.56f, 0.5f, 1};
 constexpr Engine::Color ClosedOfDetail{0.35f, 0.35f, 0.4f, 1};
-constexpr Engine::Color GreyOfDetail{0.5f, 0.5f, 0.5f, 1};
+// The backdrop before any picture is chosen.
+constexpr Engine::Color GreyOfDetail{0.9f, 0.88f, 0.92f, 1};
 constexpr Engine::Color PictureOfDetail{0.88f, 0.87f, 0.9f, 1};
 constexpr Engine::Color MarkerOfDetail{1.0f, 0.36f, 0.54f, 0.45f};
 constexpr Engine::Color HeaderOfDetail{1, 1, 1, 1};

@@ -329,6 +329,8 @@ bool GachaDetailView::GaugeOnScreen() const {
             if (auto* clip = dynamic_cast<Engine::RectTransform*>(at)) visible = Intersect(visible, ExtentOf(*clip));
         if (auto* group = at->gameObject()->GetComponent<Engine::CanvasGroup>(); group && group->alpha() <= 0) return false;
     }
+    // The screen's own fade, while it is still fully transparent.
+    if (auto* group = gameObject()->GetComponent<Engine::CanvasGroup>(); group && group->alpha() <= 0) return false;
     return HasArea(visible);
 }
 
