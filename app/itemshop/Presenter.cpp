@@ -114,6 +114,9 @@ bool Presenter::IsOpenedDetail() const {
 }
 
 const std::string& Presenter::OpenedDetailShopId() const { return detailShopId; }
+UI::ShopListView* Presenter::ListView() const { return listView.Get(); }
+UI::ClosedShopView* Presenter::ClosedShopListView() const { return closedShopView.Get(); }
+UI::GachaDetailView* Presenter::DetailView() const { return gachaDetailView.Get(); }
 
 void Presenter::SyncOpenState() {
     if (disposed) return;

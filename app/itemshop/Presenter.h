@@ -143,9 +143,9 @@ public:
     bool IsOpen() const { return openState.IsOpen(); }
     // The shop whose detail screen is open; empty when none.
     const std::string& OpenedDetailShopId() const;
-    UI::ShopListView* ListView() const { return listView.Get(); }
-    UI::ClosedShopView* ClosedShopListView() const { return closedShopView.Get(); }
-    UI::GachaDetailView* DetailView() const { return gachaDetailView.Get(); }
+    UI::ShopListView* ListView() const;
+    UI::ClosedShopView* ClosedShopListView() const;
+    UI::GachaDetailView* DetailView() const;
     // The open archive's row at `index`, asked for as the archive asks for its rows (the last one
     // starts the next page); null without an open archive or past either end.
     std::shared_ptr<ListData> ClosedShopRowAt(int index) const;

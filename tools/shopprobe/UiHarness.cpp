@@ -37,10 +37,10 @@
 #include "app/ui/shop/ClosedShopSortToggle.h"
 #include "app/ui/shop/ClosedShopView.h"
 #include "app/ui/shop/GachaDetailView.h"
+#include "app/ui/shop/ShopItemListItem.h"  // before the list content, whose template names it
 #include "app/ui/shop/ShopItemListContent.h"
 #include "app/ui/shop/ShopListItem.h"
 #include "app/ui/shop/ShopListView.h"
-#include "app/ui/tutorial/TutorialOverlayPopup.h"
 #include "app/ui/tutorial/TutorialToastObject.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/UserModel.h"
@@ -436,9 +436,9 @@ void UiHarness::WatchScreens() {
     // A hint's text is set once its overlay has opened.
     std::vector<std::string> hints;
     for (Tamsine::AbstractSubLayer* screen : screens)
-        if (auto* hint = dynamic_cast<Tamsine::UI::Tutorial::TutorialOverlayPopup*>(screen))
-            if (Tamsine::UI::Tutorial::TutorialToastObject* pop = hint->toastPop.Get();
-                pop && pop->gameObject()->activeInHierarchy() && pop->Text()) {
+        if (screen->SubKey() == Tamsine::SubLayerType::TutorialOverlayPopup)
+            if (auto* pop = screen->GetComponentInChildren<Tamsine::UI::Tutorial::TutorialToastObject>();
+                pop && pop->Text()) {
                 const std::string key = std::to_string(screen->GetInstanceID());
                 if (std::find(printedHints.begin(), printedHints.end(), key) == printedHints.end()) {
                     printedHints.push_back(key);
