@@ -2,8 +2,9 @@
 # Checks the shop detail screen of build/bin/uikit-probe's shop scene against
 # uikit_probe_shop_detail.json: the sales period in the --tz zone, an open shop's footer, rental
 # button, draw text, notes, gauge and badge, its rows with the owned marks from "owned", a closed
-# twin shop's pairs, a shop without an end or badge and a row of an unknown rarity, a detail opened
-# over another, the thumbnail taps, and bad lines.
+# twin shop's pairs, a shop without an end or badge whose rental items are all rented with a row of
+# an unknown rarity, a detail opened over another, the thumbnail taps, and bad lines. Parts inside
+# a hidden footer print hidden, as a user sees them.
 # Usage: uikit_probe_shop_detail_check.sh TOOL_DIR
 set -euo pipefail
 probe="$1/uikit-probe"
@@ -75,7 +76,7 @@ term 販売期間 :  2025/12/31 16:53 - 2025/12/31 23:00
 closed true
 footer hidden
 rental hidden
-allrented shown
+allrented hidden
 spintext ツインガチャを回す
 gachawtext shown
 ticketnote hidden
@@ -83,7 +84,7 @@ gauge hidden
 badge hidden
 row SR 5% A+B:notowned,B+B:notowned"
 
-check "no end, no badge, the rental over, a rarity without a title; opened over another detail" \
+check "no end, no badge, every rental item rented, a rarity without a title; opened over another detail" \
 "detail\ndetail plain\nprint\n" \
 "> detail
 > detail plain
@@ -92,7 +93,7 @@ term 販売期間 :  2025/12/31 23:00 -
 closed false
 footer shown
 rental hidden
-allrented hidden
+allrented shown
 spintext ガチャを回す
 gachawtext hidden
 ticketnote hidden
@@ -100,7 +101,7 @@ gauge hidden
 badge hidden
 row unknown 1% C:notowned"
 
-check "the shop's end passes while the clock runs on" \
+check "a shop opened after its end: the closed mark, and the footer with its buttons and badge hidden" \
 "detail\nprint\n" \
 "> detail
 > print
@@ -113,7 +114,7 @@ spintext ガチャを回す
 gachawtext hidden
 ticketnote shown
 gauge shown
-badge 割引あり Sale
+badge hidden
 row SR 3.5% A:owned,B:notowned
 row N - F:notowned
 row N 100% S:notowned" --now 1767312000001

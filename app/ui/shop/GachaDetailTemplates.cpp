@@ -161,17 +161,17 @@ ShopItemListItem* BuildRowOfDetail(Engine::Transform* parent) {
     Engine::Transform* at = root->transform();
 
     Engine::GameObject* header = BlockOfDetail("headerRoot", at, 56);
-    Engine::GameObject* title = PlaceInDetail("titleText", header->transform(), 16, 6, 200, 44);
+    Engine::GameObject* title = PlaceInDetail("titleText", header->transform(), 16, 3, 200, 50);
     row->titleText = Engine::ObjectRef<ExTmpText>(
-        TemplatePlacement::PlainTextOn(title, 34, AccentOfDetail, Engine::TextAnchor::MiddleLeft, ""));
+        TemplatePlacement::PlainTextOn(title, 32, AccentOfDetail, Engine::TextAnchor::MiddleLeft, ""));
     Engine::GameObject* icon = PlaceInDetail("titleIcon", header->transform(), 220, 14, 28, 28);
     PanelOfDetail(icon, AccentOfDetail, false);
     icon->SetActive(false);
     row->titleIcon = Engine::ObjectRef<Engine::GameObject>(icon);
-    Engine::GameObject* rate = PlaceInDetail("rateRoot", header->transform(), 470, 8, 220, 40);
-    Engine::GameObject* rateLabel = PlaceInDetail("rateText", rate->transform(), 0, 0, 220, 40);
+    Engine::GameObject* rate = PlaceInDetail("rateRoot", header->transform(), 470, 6, 220, 44);
+    Engine::GameObject* rateLabel = PlaceInDetail("rateText", rate->transform(), 0, 0, 220, 44);
     row->rateText = Engine::ObjectRef<ExTmpText>(
-        TemplatePlacement::PlainTextOn(rateLabel, 28, FaintOfDetail, Engine::TextAnchor::MiddleRight, ""));
+        TemplatePlacement::PlainTextOn(rateLabel, 26, FaintOfDetail, Engine::TextAnchor::MiddleRight, ""));
     row->rateRoot = Engine::ObjectRef<Engine::GameObject>(rate);
     row->headerRoot = Engine::ObjectRef<Engine::GameObject>(header);
 
@@ -233,10 +233,10 @@ void BuildTitleOfDetail(GachaDetailView& view, Engine::Transform* column) {
     Engine::GameObject* block = BlockOfDetail("title", column, 230);
     Engine::Transform* at = block->transform();
     PanelOfDetail(block, BarOfDetail, false);
-    Engine::GameObject* name = PlaceInDetail("gachaTitleText", at, 24, 14, 540, 52);
+    Engine::GameObject* name = PlaceInDetail("gachaTitleText", at, 24, 10, 540, 56);
     // Shop names come from the server: shown as written, tags and all.
     view.gachaTitleText = Engine::ObjectRef<ExTmpText>(
-        TemplatePlacement::PlainTextOn(name, 36, InkOfDetail, Engine::TextAnchor::MiddleLeft, ""));
+        TemplatePlacement::PlainTextOn(name, 34, InkOfDetail, Engine::TextAnchor::MiddleLeft, ""));
     Engine::GameObject* term = PlaceInDetail("gachaTermText", at, 24, 72, 702, 36);
     view.gachaTermText = Engine::ObjectRef<ExTmpText>(
         TemplatePlacement::PlainTextOn(term, 24, FaintOfDetail, Engine::TextAnchor::MiddleLeft, ""));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/shop/ShopItemListItem.h"
 #include "app/utility/graphics/PaletteColorProperty.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
@@ -27,7 +28,6 @@ namespace Tamsine::UI {
 
 class ExImage;
 class ExTmpText;
-class ShopItemListItem;
 
 // A shop's items: one row per rarity, the avatar items' rows and then the room items', under the
 // owned count and the complete mark.

@@ -269,7 +269,9 @@ TEST_F(GachaDetailViewTest, RowsShowTheirRarityTitleAndRateAndHideAnEmptyHeader)
         EXPECT_EQ(TextOf(rows[i]->titleText), expected[i].title);
         EXPECT_FALSE(Shown(rows[i]->titleIcon));
         EXPECT_EQ(Shown(rows[i]->rateRoot), expected[i].rate.has_value());
-        if (expected[i].rate) EXPECT_EQ(TextOf(rows[i]->rateText), *expected[i].rate);
+        if (expected[i].rate) {
+            EXPECT_EQ(TextOf(rows[i]->rateText), *expected[i].rate);
+        }
         EXPECT_EQ(Shown(rows[i]->headerRoot), expected[i].header);
     }
     // No room rows: their block is hidden.
