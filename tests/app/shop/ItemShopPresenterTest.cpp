@@ -193,7 +193,8 @@ TEST_F(ItemShopPresenterTest, WishesGoToTheItemsToggleAndAnItemWithoutOneIsNotWi
     wishes.AddWishInfo("B", true);
     EXPECT_TRUE(presenter->IsWishItem("B"));
     presenter->OnWish("B", false);
-    EXPECT_FALSE(wishes.GetWishInfoModel("B")->IsOn().Value()) << "the toggle shows the change at once";
+    ASSERT_TRUE(Until([&] { return Calls(UnwishMethod) == 1; })) << "the toggle asks the server";
+    EXPECT_TRUE(Until([&] { return !presenter->IsWishItem("B"); }));
 }
 
 TEST_F(ItemShopPresenterTest, AShopThatCannotBeShownAsksForADialogWhoseDismissalReloadsTheList) {
@@ -229,8 +230,11 @@ TEST_F(ItemShopPresenterTest, DisposingWithTheArchiveLoadingStopsItsLoadsAndEnds
     auto spins = AppTesting::Record(presenter->OpenSpinConfirmObservable(), subscriptions);
     auto details = AppTesting::Record(presenter->OpenShopDetailViewObservable(), subscriptions);
     ASSERT_NE(OpenList(), nullptr);
+    LocalServer::RpcOutcome held;
+    held.hold = true;
+    server->rpcScript().Enqueue(ClosedMethod, held);
     auto opening = presenter->OpenClosedShopListAsync();
-    ASSERT_TRUE(Until([&] { return presenter->ClosedShopListView() != nullptr; }, 30));
+    ASSERT_TRUE(Until([&] { return server->rpcScript().HeldCount(ClosedMethod) == 1; }));
     ASSERT_EQ(Hints().size(), 1u);
 
     // The first page is on its way when the presenter goes.
@@ -239,6 +243,7 @@ TEST_F(ItemShopPresenterTest, DisposingWithTheArchiveLoadingStopsItsLoadsAndEnds
     for (bool ended : {closed->completed, items->completed, comments->completed, ticketsAsked->completed,
                        spins->completed, details->completed})
         EXPECT_TRUE(ended);
+    server->rpcScript().Release(ClosedMethod);
     clock.AdvanceSeconds(6);
     Settle(60);
     EXPECT_TRUE(ClosedIds().empty()) << "a page of a disposed presenter's archive is dropped";

@@ -17,6 +17,7 @@
 #include "app/post/cell/PostSideMenuItem.h"
 #include "app/ui/shop/GachaDetailView.h"
 #include "app/utility/IToggleModel.h"
+#include "proto/post.pb.h"
 #include "tests/app/shop/ShopPresenterFixture.h"
 
 namespace ShopPresenterTesting {
@@ -142,6 +143,7 @@ TEST_F(ShopDetailFlowTest, TheScreensEventsReachTheSceneAndTheFlowsOverIt) {
     const auto detail = view->Detail();
 
     UiKitTest::Click(view->spinButton.Get());
+    clock.AdvanceSeconds(0.4);
     Settle(3);
     ASSERT_FALSE(entries->values.empty());
     EXPECT_EQ(entries->values.back(), (std::pair<std::string, std::string>{"OpenSpinConfirmAsync", "S1"}));
@@ -149,6 +151,7 @@ TEST_F(ShopDetailFlowTest, TheScreensEventsReachTheSceneAndTheFlowsOverIt) {
     Tamsine::UI::PostSideMenuItem* side = view->sideMenuItem.Get();
     ASSERT_NE(side, nullptr);
     UiKitTest::Click(side->commentButton.Get());
+    clock.AdvanceSeconds(0.4);
     Settle(3);
     ASSERT_EQ(comments->values.size(), 1u);
     EXPECT_EQ(comments->values[0].first, "post-S1-0");
@@ -158,10 +161,13 @@ TEST_F(ShopDetailFlowTest, TheScreensEventsReachTheSceneAndTheFlowsOverIt) {
     EXPECT_EQ(comments->values[0].second->Value(), 5) << "the thread holds the post's own count";
 
     ASSERT_NE(detail->likeModel, nullptr);
-    const bool liked = detail->likeModel->IsOn().Value();
+    ASSERT_FALSE(detail->likeModel->IsOn().Value());
     UiKitTest::Click(side->likeButton.Get());
-    Settle(3);
-    EXPECT_NE(detail->likeModel->IsOn().Value(), liked);
+    EXPECT_TRUE(detail->likeModel->IsOn().Value()) << "the tap flips the toggle";
+    ASSERT_TRUE(Until([&] { return Calls("/pb.PostService/LikeToPost") == 1; }));
+    const auto like = server->rpcScript().CallsOf("/pb.PostService/LikeToPost");
+    ASSERT_NE(like[0].request, nullptr);
+    EXPECT_EQ(dynamic_cast<const pb::LikeToPostRequest&>(*like[0].request).post_id(), "post-S1-0");
     EXPECT_TRUE(items->values.empty());
 }
 

@@ -64,6 +64,7 @@ using ShopPresenter = Tamsine::ItemShop::Presenter;
 constexpr const char* ListMethod = "/pb.ShopService/GetShopList";
 constexpr const char* DetailMethod = "/pb.ShopService/GetShopDetail";
 constexpr const char* ClosedMethod = "/pb.ShopService/GetClosedShopList";
+constexpr const char* UnwishMethod = "/pb.UserItemService/Unwish";
 constexpr const char* TokenOfPresenter = "shop-presenter-token";
 constexpr const char* Self = "test-user";
 // 2026-01-01 00:00 UTC, the server's and the client's clock.
@@ -270,7 +271,7 @@ protected:
     TestSupport::RowItemMaster master;
     NoBannedGifsOfShops bannedGifs;
     Tamsine::UserInventoryModel inventory{{}, [this](const std::string& id) { return master.GetOrDefault(id); }};
-    Tamsine::UserWishModel wishes;
+    Tamsine::UserWishModel wishes{[this] { return core; }};
     Tamsine::User::UserWalletModel wallets;
     Tamsine::LocalPushService push;
     std::unique_ptr<Tamsine::SaveData::LocalDbAccessor> db;
