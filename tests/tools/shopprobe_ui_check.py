@@ -30,7 +30,7 @@ OPEN_LIST = "home shop\nframes 20\n"
 CASES = [
     ("the shop tab: the list, its tracking and the first-visit hint for five seconds",
      OPEN_LIST + "state\nframes 240\nstate\nframes 90\nstate\nhome shop\nframes 10\n",
-     [LIST_CALL, "open ShopThumbListView", "track ShopList1st", "track ShopList", "open TutorialOverlayPopup", HINT,
+     [LIST_CALL, "track ShopList1st", "track ShopList", "open ShopThumbListView", "open TutorialOverlayPopup", HINT,
       "screens TutorialOverlayPopup,ShopThumbListView", "list open",
       "screens TutorialOverlayPopup,ShopThumbListView", "close TutorialOverlayPopup", "screens ShopThumbListView",
       "list open"],
@@ -39,14 +39,13 @@ CASES = [
     ("the archive: newest first, its rows, the other order, and gone with the list",
      OPEN_LIST + "closedshops\nframes 30\nclosedrow 0\nclosedrow 9\nsort ASC\nframes 30\nclosedrow 0\nclear\nframes 40\n"
      "state\n",
-     ["open ClosedShopThumbListView", 'rpc GetClosedShopList {"sortType":"DESC"}', "closedrow 0 E1", "closedrow 9 none",
-      'rpc GetClosedShopList {"sortType":"ASC"}', "closedrow 0 E3", "close ClosedShopThumbListView",
-      "list closed"],
+     ['rpc GetClosedShopList {"sortType":"DESC"}', 'rpc GetClosedShopList {"offsetId":"E2","sortType":"DESC"}', "closedrow 0 E1", "closedrow 9 none",
+      'rpc GetClosedShopList {"sortType":"ASC"}', "closedrow 0 E3", "close ClosedShopThumbListView", "list closed"],
      []),
     ("a detail: its three thumbnails and the worn marks moving with the chosen one",
      "detail S1\nframes 30\nthumb 1\nframes 2\nthumb 2\nframes 2\nstate\n",
-     [S1_CALL, "open GachaDetailView", "stream openShopDetailView S1", "thumb Aurora_S1_avatar0",
-      "thumb Aurora_S1_avatar1", "thumb Aurora_S1_avatar2", "count 2", "equipped item-001", "equipped item-004",
+     [S1_CALL, "stream openShopDetailView S1", "count 2", "open GachaDetailView", "equipped item-001",
+      "thumb Aurora_S1_avatar0", "thumb Aurora_S1_avatar1", "thumb Aurora_S1_avatar2", "equipped item-004",
       "equipped item-001,item-005", "screens GachaDetailView", "list closed"],
      [LIST_CALL]),
     ("a shop that cannot be shown: the failure dialog, and its answer reloads the list",
@@ -54,19 +53,19 @@ CASES = [
      ['rpc GetShopDetail {"shopId":"gone"}', "open Dialog", "dialog ショップ情報の取得に失敗しました | OK", LIST_CALL],
      ["open GachaDetailView"]),
     ("the detail's buttons reach the scene's streams and the draw's entry",
-     "detail S1\nframes 30\npress spin\npress comment\nframes 5\npress item item-004\nframes 5\npress back\nframes 30\n"
-     "state\n",
+     "detail S1\nframes 30\npress spin\nframes 30\npress comment\nframes 30\npress item item-004\nframes 30\npress back\n"
+     "frames 30\nstate\n",
      ["open GachaDetailView", "entry OpenSpinConfirmAsync S1", "stream openComment post-S1-0 3",
       "stream openItemDetail item-004", "close GachaDetailView", "screens "],
      [LIST_CALL]),
     ("a waiting spin-gauge reward opens its selection right after the screen",
      "detail S2\nframes 30\n",
-     ['rpc GetShopDetail {"shopId":"S2"}', "open GachaDetailView", "stream openShopDetailView S2",
-      "entry OpenPurchaseBonusSelectView S2"],
+     ['rpc GetShopDetail {"shopId":"S2"}', "stream openShopDetailView S2", "entry OpenPurchaseBonusSelectView S2",
+      "open GachaDetailView"],
      []),
     ("a detail over the list reloads the list on closing; the shown shop again loads nothing",
      OPEN_LIST + "select 0\nframes 30\ndetail S1\nframes 10\npress back\nframes 30\n",
-     [LIST_CALL, "open ShopThumbListView", S1_CALL, "open GachaDetailView", "close GachaDetailView", LIST_CALL],
+     [LIST_CALL, "open ShopThumbListView", S1_CALL, "open GachaDetailView", LIST_CALL, "close GachaDetailView"],
      []),
 ]
 
@@ -108,6 +107,8 @@ def check_case(probe, base, case):
             return f"{name}: the list was loaded {lines.count(LIST_CALL)} times: {lines}"
     elif name.startswith("a shop that cannot") and "close Dialog" not in lines:
         return f"{name}: the dialog did not close: {lines}"
+    elif name.startswith("the archive") and lines.count("open ClosedShopThumbListView") != 1:
+        return f"{name}: the archive did not open once: {lines}"
     if not name.startswith(("the shop tab", "a detail over the list")):
         for line in absent:
             if line in lines:

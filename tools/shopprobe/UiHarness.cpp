@@ -197,8 +197,9 @@ Presenter& UiHarness::Shop() {
                                              nullptr, nullptr, nullptr);
     Presenter& presenter = *built;
     presenters[sceneId.ToString()] = std::move(built);
-    streams.Add(presenter.OpenShopDetailViewObservable().Subscribe([this](Tamsine::UI::GachaDetailView* view) {
-        print("stream openShopDetailView " + (view && view->Detail() ? view->Detail()->shopId : std::string("none")));
+    // The screen is set up after it is announced: the presenter names the shop.
+    streams.Add(presenter.OpenShopDetailViewObservable().Subscribe([this, &presenter](Tamsine::UI::GachaDetailView* view) {
+        print("stream openShopDetailView " + (view ? presenter.OpenedDetailShopId() : std::string("none")));
     }));
     streams.Add(presenter.OpenItemDetailObservable().Subscribe(
         [this](const std::string& itemId) { print("stream openItemDetail " + itemId); }));
