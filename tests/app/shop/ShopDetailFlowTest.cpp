@@ -15,6 +15,7 @@
 #include "app/itemshop/ShopUserItemGroupData.h"
 #include "app/post/PostThumbInfo.h"
 #include "app/post/cell/PostSideMenuItem.h"
+#include "app/ui/popup/ItemDetailView.h"
 #include "app/ui/shop/GachaDetailView.h"
 #include "app/utility/IToggleModel.h"
 #include "proto/post.pb.h"
@@ -205,6 +206,33 @@ TEST_F(ShopDetailFlowTest, ClosingTheDetailReloadsTheListOnlyWhileTheListIsOpen)
     Settle();
     EXPECT_EQ(Calls(ListMethod), lists);
     EXPECT_FALSE(presenter->IsOpen());
+}
+
+TEST_F(ShopDetailFlowTest, TheItemConfirmationRunsItsActionOnceAndClosesItsScreen) {
+    server->itemDetails().PutEmpty("B");
+    GachaDetailView* view = OpenDetail("S1");
+    ASSERT_NE(view, nullptr);
+    // Item B of the first avatar row's second slot.
+    const auto item = view->Detail()->avatarDataList.at(0).itemGroupData.at(1).UserItemData().at(0);
+    int runs = 0;
+    Wait(presenter->OpenItemConfirmView(item, [&runs] { ++runs; }));
+    Settle(5);
+    Tamsine::UI::ItemDetailView* confirm = itemDetails->Layer();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->ItemId(), "B");
+    EXPECT_EQ(confirm->footerButtonLabel->text(), "決定");
+    EXPECT_EQ(confirm->noteText->text(), "決定後はアイテムを変更できません");
+    EXPECT_TRUE(confirm->footerButton->interactable());
+
+    const Engine::ObjectRef<Tamsine::UI::ItemDetailView> confirmRef(confirm);
+    Tamsine::UI::ExButton* footer = confirm->footerButton.Get();
+    UiKitTest::Click(footer);
+    Tamsine::UI::ExButton::SetAnyProcess(false);
+    UiKitTest::Click(footer);
+    Settle(30);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(!confirmRef.Get() || confirmRef.Get()->Closed()) << "the confirmation closes";
+    EXPECT_TRUE(presenter->IsOpenedDetail()) << "the detail under it stays";
 }
 
 TEST_F(ShopDetailFlowTest, ReopeningTheListClosesADetailLeftOpenAndDisposingClosesEverything) {

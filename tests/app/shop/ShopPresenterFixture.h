@@ -20,9 +20,11 @@
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/define/UserEvent.h"
+#include "app/itemdetail/ItemDetailService.h"
 #include "app/itemshop/Model.h"
 #include "app/itemshop/Presenter.h"
 #include "app/master/IBannedGiphyMaster.h"
+#include "app/master/IThemeMaster.h"
 #include "app/notification/LocalPushService.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/system/PushAnalyticsCore.h"
@@ -46,6 +48,7 @@
 #include "app/user/UserWishModel.h"
 #include "app/utility/time/TimeUtility.h"
 #include "framework/ui/NativeText.h"
+#include "localserver/ItemDetailStore.h"
 #include "localserver/RpcScript.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
@@ -108,6 +111,11 @@ public:
     bool Contains(std::string_view) const override { return false; }
 };
 
+class NoThemesOfShops final : public Tamsine::Master::IThemeMaster {
+public:
+    std::vector<std::shared_ptr<const Tamsine::Proto::ThemeMasterRow>> All() const override { return {}; }
+};
+
 class ShopPresenterFixture : public SocialTesting::SocialServerFixture {
 protected:
     void SetUp() override {
@@ -146,6 +154,8 @@ protected:
                 rendered.push_back(entry.id);
                 co_return nullptr;
             });
+        itemDetails = std::make_unique<Tamsine::ItemDetail::ItemDetailService>(
+            [this] { return core; }, *layers, master, themes, wishes, inventory, db->TutorialDataAccessor());
         presenter = Make();
     }
     void TearDown() override {
@@ -153,6 +163,9 @@ protected:
         clock.AdvanceFrames(3);
         if (thumbs) thumbs->Dispose();
         thumbs.reset();
+        if (itemDetails) itemDetails->Dispose();
+        clock.AdvanceFrames(3);
+        itemDetails.reset();
         model.reset();
         StopServer();
         Tamsine::UserEventTracker::SetEventObserver({});
@@ -167,7 +180,7 @@ protected:
     std::unique_ptr<ShopPresenter> Make() {
         return std::make_unique<ShopPresenter>(Engine::Guid::NewGuid(), layers.get(), nullptr, &wallets, tickets.get(),
                                                *model, &wishes, thumbs.get(), nullptr, &db->TrackEventCountAccessor(),
-                                               nullptr, nullptr, nullptr, nullptr, nullptr);
+                                               itemDetails.get(), nullptr, nullptr, nullptr, nullptr);
     }
 
     void Put(const std::string& id, pb::ItemType type) {
@@ -270,6 +283,7 @@ protected:
 
     TestSupport::RowItemMaster master;
     NoBannedGifsOfShops bannedGifs;
+    NoThemesOfShops themes;
     Tamsine::UserInventoryModel inventory{{}, [this](const std::string& id) { return master.GetOrDefault(id); }};
     Tamsine::UserWishModel wishes{[this] { return core; }};
     Tamsine::User::UserWalletModel wallets;
@@ -283,6 +297,7 @@ protected:
     std::unique_ptr<Tamsine::ItemShop::Model> model;
     std::vector<std::string> rendered;
     std::unique_ptr<Tamsine::ThumbTextureFactory> thumbs;
+    std::unique_ptr<Tamsine::ItemDetail::ItemDetailService> itemDetails;
     std::unique_ptr<ShopPresenter> presenter;
     Engine::CompositeDisposable subscriptions;
 };
