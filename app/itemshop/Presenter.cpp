@@ -408,14 +408,20 @@ Engine::Task<void> Presenter::OpenDetailCore(std::shared_ptr<bool> live, Present
     if (self->disposed || shopId.empty()) co_return;
     // The detail on screen (or on its way) keeps the record it shows: a fresh load would replace
     // it in the cache under the screen, and later draws would change a record nobody sees.
-    if ((self->IsOpenedDetail() && self->detailShopId == shopId) || self->openingShopId == shopId) co_return;
+    // A second request while one for the same shop loads would replace the record it brings.
+    if ((self->IsOpenedDetail() && self->detailShopId == shopId) || self->openingShopId == shopId ||
+        self->loadingShopIds.contains(shopId))
+        co_return;
+    self->loadingShopIds.insert(shopId);
     std::pair<Model::DetailResult, std::shared_ptr<DetailData>> loaded;
     {
         Engine::Task<std::pair<Model::DetailResult, std::shared_ptr<DetailData>>> loading =
             self->model.LoadGachaDetailAsync(shopId, true);
         loaded = co_await loading;
     }
-    if (!*live || self->disposed) co_return;
+    if (!*live) co_return;
+    self->loadingShopIds.erase(shopId);
+    if (self->disposed) co_return;
     if (loaded.first != pb::GetShopDetailResponse::SUCCESS) self->ShowDetailFailedCore(live, self).Forget();
     if (!loaded.second || !self->layer) co_return;
     // One detail at a time: another shop's load only refreshed the cache.

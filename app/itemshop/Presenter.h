@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -224,6 +225,8 @@ private:
     std::string detailShopId;
     // The shop whose detail screen is being opened; empty when none.
     std::string openingShopId;
+    // The shops whose details are being loaded.
+    std::set<std::string> loadingShopIds;
     // Subscriptions and screens that live until the list is reopened or the presenter is disposed.
     std::shared_ptr<Engine::CompositeDisposable> disposable = std::make_shared<Engine::CompositeDisposable>();
     Engine::CancellationTokenSource cts;

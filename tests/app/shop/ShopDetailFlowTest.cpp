@@ -109,13 +109,28 @@ TEST_F(ShopDetailFlowTest, OneDetailAtATimeAndTheRecordUnderTheOpenOneIsNeverRep
     EXPECT_EQ(view->Detail(), shown);
     EXPECT_EQ(opened->values.size(), 1u);
 
+    // Asked twice at once for a closed detail: one load, one screen, and the record under it is
+    // the one cached.
+    presenter->CloseDetails(true);
+    Settle();
+    const std::size_t before = Calls(DetailMethod);
+    auto first = presenter->OpenDetailAsync("S2");
+    auto second = presenter->OpenDetailAsync("S2");
+    Wait(std::move(first));
+    Settle(5);
+    EXPECT_TRUE(second.IsCompleted());
+    EXPECT_EQ(Calls(DetailMethod), before + 1);
+    ASSERT_NE(presenter->DetailView(), nullptr);
+    EXPECT_EQ(presenter->DetailView()->Detail(), model->GetShopDetail("S2"));
+    EXPECT_EQ(DetailScreens().size(), 1u);
+
     // Closed, the same shop opens again with a fresh record.
     presenter->CloseDetails(false);
     Settle();
     EXPECT_FALSE(presenter->IsOpenedDetail());
     GachaDetailView* again = OpenDetail("S1");
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(Calls(DetailMethod), loads + 2);
+    EXPECT_EQ(Calls(DetailMethod), before + 2);
     EXPECT_NE(again->Detail(), shown);
 }
 
