@@ -35,7 +35,7 @@ ItemShop::Presenter* HomeScene::ItemShopPresenter() {
     User::UserModel* user = UserModel();
     SaveData::LocalDbAccessor* db = LocalDbAccessor();
     auto presenter = std::make_unique<ItemShop::Presenter>(
-        SceneId(), Layer(), Scene(), &user->WalletEntity, &user->TicketEntity, &user->NoticeLabelEntity,
+        SceneId(), Layer(), Scene(), &user->WalletEntity, &user->TicketEntity,
         model->ItemShopModel(), &user->WishEntity, factory, &master->WebUrl(), &db->TrackEventCountAccessor(),
         provider->ItemDetail(), db, &master->TagCampaign(), chooser, sharing);
     return Keep<ItemShop::Presenter>(

@@ -245,7 +245,7 @@ Engine::Task<void> HomeScene::OpenShopListCore(HomeScene* self, std::shared_ptr<
     if (!shop || shop->IsOpenedList()) co_return;
     if (HomeModel* bundle = self->Model()) bundle->ItemShopModel().LoadListAsync().Forget();
     {
-        Engine::Task<void> opening = shop->OpenListAsync();
+        Engine::Task<UI::ShopListView*> opening = shop->OpenListAsync();
         co_await opening;
     }
     // The presenter may have gone with an unload meanwhile.

@@ -41,6 +41,7 @@
 #include "app/ui/parts/CurrencyHeader.h"
 #include "app/ui/news/NewsPopUpView.h"
 #include "app/ui/popup/ShopDetailView.h"
+#include "app/ui/shop/GachaDetailView.h"
 #include "app/ui/popup/SpinConfirmView.h"
 #include "app/ui/post/PostView.h"
 #include "app/user/ClientUserModel.h"
@@ -550,11 +551,11 @@ void HomeScene::WireMenuAndShopEvents() {
     }
     if (ItemShop::Presenter* shop = ItemShopPresenter()) {
         // 39.
-        keep.Add(shop->OpenCommentObservable().Subscribe([this, alive = alive](const std::pair<std::string, int>& post) {
+        keep.Add(shop->OpenCommentObservable().Subscribe([this, alive = alive](const ItemShop::Presenter::CommentRequest& post) {
             if (!*alive) return;
             Comment::Presenter* comments = CommentPresenter();
             if (!comments) return;
-            auto count = std::make_shared<Engine::Rx::ReactiveProperty<std::int64_t>>(post.second < 0 ? 0 : post.second);
+            auto count = post.second ? post.second : std::make_shared<Engine::Rx::ReactiveProperty<std::int64_t>>(0);
             comments->OpenThreadTop(pb::CommentTargetId::kPostId, post.first, "", count, nullptr).Forget();
         }));
         // 40.
@@ -567,7 +568,7 @@ void HomeScene::WireMenuAndShopEvents() {
                     tutorial->SetupShopTutorial(opened.first, opened.second);
             }));
         // 42.
-        keep.Add(shop->OpenShopDetailViewObservable().Subscribe([this, alive = alive](UI::ShopDetailView* view) {
+        keep.Add(shop->OpenShopDetailViewObservable().Subscribe([this, alive = alive](UI::GachaDetailView* view) {
             if (!*alive) return;
             if (Tutorial::ShopTutorialPresenter* tutorial = ShopTutorialPresenter()) tutorial->SetupSpinBonusTutorial(view);
         }));

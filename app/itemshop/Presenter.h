@@ -1,15 +1,25 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/user/IClearable.h"
+#include "app/user/UserItemData.h"
 #include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Observer.h"
+#include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subjects.h"
+#include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
 namespace Tamsine {
@@ -27,6 +37,10 @@ namespace Master {
 class ITagCampaignMaster;
 class WebUrlRepository;
 }  // namespace Master
+namespace Post {
+class PostAtelier;
+class PostThumbInfo;
+}  // namespace Post
 namespace PostSharing {
 class Presenter;
 }
@@ -35,29 +49,50 @@ class ICoordDraftAccessor;
 class TrackEventCountAccessor;
 }  // namespace SaveData
 namespace UI {
+class ClosedShopView;
 class CurrencyHeader;
-class ShopDetailView;
+class CurrencyItem;
+class GachaDetailView;
+class ShopListView;
 class SpinConfirmView;
 }  // namespace UI
 namespace User {
-class UserNoticeLabelModel;
-class UserTicketModel;
-class UserWalletModel;
+class IReadOnlyUserTicketModel;
+class IReadOnlyUserWalletModel;
 }  // namespace User
 }  // namespace Tamsine
 
 namespace Tamsine::ItemShop {
 
+class DetailData;
+class ListData;
 class Model;
+class ShopUserItemData;
 
-// The item shops: the shop list (a main screen of the footer) and one shop's detail with its
-// confirm and result screens over it. Main thread.
+// The item shops: the shop list (a main screen of the footer) with its archive of ended shops and
+// its first-visit hint, and one shop's detail with its confirm and result screens over it. Holds
+// no shop data of its own: that lives in the model. Main thread.
 class Presenter final : public User::IClearable {
 public:
-    // The model and the pointers are borrowed and must outlive the presenter.
-    Presenter(Engine::Guid id, LayerHandler* layer, ISceneHandler* scene, User::UserWalletModel* wallet,
-              User::UserTicketModel* ticket, User::UserNoticeLabelModel* noticeLabel, Model& model,
-              UserWishModel* wish, ThumbTextureFactory* thumbFactory, const Master::WebUrlRepository* webUrl,
+    static constexpr const char* FirstTutorialText = "ショップではコーデに使用するアイテムを\nガチャで入手します";
+    static constexpr float FirstTutorialSeconds = 5.0f;
+    static constexpr const char* ItemConfirmButtonText = "決定";
+    static constexpr const char* ItemConfirmNote = "決定後はアイテムを変更できません";
+    static constexpr const char* DetailFailedText = "ショップ情報の取得に失敗しました";
+    static constexpr const char* AllRentedText = "すべてのアイテムをレンタルしました";
+    static constexpr float AllRentedSeconds = 1.5f;
+
+    // The thumbnail cache id of a shop's model post: "{name}_{id}_avatar{index}".
+    static std::string ThumbnailId(const std::string& shopName, const std::string& shopId, std::size_t index);
+    // Marks the shop items worn in the model post at `index` and unmarks the others; an index
+    // outside the posts marks none.
+    static void MarkEquipped(const DetailData& detail, std::int32_t index);
+
+    // The model and the pointers are borrowed and must outlive the presenter; a missing one turns
+    // off what needs it (no layer facade: nothing opens).
+    Presenter(Engine::Guid id, LayerHandler* layer, ISceneHandler* scene, const User::IReadOnlyUserWalletModel* wallet,
+              const User::IReadOnlyUserTicketModel* ticket, Model& model, UserWishModel* wish,
+              ThumbTextureFactory* thumbFactory, const Master::WebUrlRepository* webUrl,
               SaveData::TrackEventCountAccessor* trackEventCount, ItemDetail::ItemDetailService* itemDetail,
               SaveData::ICoordDraftAccessor* draftStore, const Master::ITagCampaignMaster* tagCampaign,
               Coord::CoordAvatarSelectPresenter* avatarSelect, PostSharing::Presenter* postSharing);
@@ -65,60 +100,111 @@ public:
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
+    // The scene that owns it.
     const Engine::Guid& Id() const { return id; }
 
-    // Opens the shop list over the data the model holds (the caller starts its reload); an open
-    // list stays as it is.
-    Engine::Task<void> OpenListAsync();
-    // Opens the detail of `shopId`, closing another shop's detail first. An empty id opens nothing.
+    // Drops everything the last opening registered (closing its screens), then opens the shop list
+    // over what the model holds; the caller starts the model's reload. Null when a list is open
+    // already: then nothing is registered.
+    Engine::Task<UI::ShopListView*> OpenListAsync();
+    // The archive of ended shops over the list, closed with it; ends once its first page (newest
+    // first) has come, or at once when one is open.
+    Engine::Task<void> OpenClosedShopListAsync();
+    // The first-visit toast over the list for a few seconds, gone as soon as the list starts closing.
+    Engine::Task<void> ShowFirstTutorialPop();
+    // Loads the shop afresh and opens its detail; a failure shows a dialog whose dismissal reloads
+    // the list. While a detail is open another opening only refreshes the model's cache (and, for
+    // the shop shown, not even that).
     Engine::Task<void> OpenDetailAsync(std::string shopId);
-    // Closes the detail with its confirm and result screens when one is open, whatever `force`
-    // says: nothing holds them open.
+    // Closes the confirm, result and detail screens, each when it exists.
     void CloseDetails(bool force);
-    // Closes the details and the shop list.
+    // Closes the details, then the list.
     void Clear() override;
     // The back button's close of the shop screens, the same as Clear.
     void Close() { Clear(); }
 
-    // The shop screens' requests; each is published only while a shop screen is open.
-    void RequestItemDetail(const std::string& itemId);
-    void RequestComment(const std::string& postId, int commentCount);
-    void RequestTicketDetail();
+    // The item's wish toggle takes isOn; nothing for an item without one.
+    void OnWish(const std::string& itemId, bool isOn);
+    // The item's wished flag as it stands; false without one.
+    bool IsWishItem(const std::string& itemId) const;
+    // The once-only and the every-time events of a one- or ten-result draw; nothing for any other.
+    void TrackShopEvent(const std::optional<std::vector<UserItemDataGroup>>& resultItems);
+    // The item's detail with a "決定" footer; its press runs onSelect once and closes the screen.
+    Engine::Task<void> OpenItemConfirmView(std::shared_ptr<ShopUserItemData> itemData, std::function<void()> onSelect);
 
-    bool IsOpenedList() const { return listOpen; }
-    bool IsOpenedDetail() const { return !detailShopId.empty(); }
+    // The flows of the draw, the reward selection and the rental outfit over the detail screen.
+    Engine::Task<void> OpenSpinConfirmAsync(std::string shopId);
+    void OpenRentalPostDraftConfirm(const std::string& shopId);
+    Engine::Task<void> OpenPurchaseBonusSelectView(std::shared_ptr<DetailData> detailData);
+
+    // The shop list screen exists.
+    bool IsOpenedList() const;
+    bool IsOpenedDetail() const;
+    // The list or a detail is open.
     bool IsOpen() const { return openState.IsOpen(); }
-    // The shop whose detail is open; empty when none.
-    const std::string& OpenedDetailShopId() const { return detailShopId; }
+    // The shop whose detail screen is open; empty when none.
+    const std::string& OpenedDetailShopId() const;
+    UI::ShopListView* ListView() const;
+    UI::ClosedShopView* ClosedShopListView() const;
+    UI::GachaDetailView* DetailView() const;
+    // The open archive's row at `index`, asked for as the archive asks for its rows (the last one
+    // starts the next page); null without an open archive or past either end.
+    std::shared_ptr<ListData> ClosedShopRowAt(int index) const;
+    // The post picture rig of the open detail; null when none (or none could be built).
+    Post::PostAtelier* PostAtelier() const { return postAtelier.get(); }
 
+    // (post id, the post's comment count, which the thread keeps current) of a model post whose
+    // comments are to open.
+    using CommentRequest = std::pair<std::string, std::shared_ptr<Engine::Rx::ReactiveProperty<std::int64_t>>>;
+    Engine::Rx::Observable<CommentRequest> OpenCommentObservable() const { return openCommentSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> OpenTicketDetailObservable() const { return openTicketDetailSubject; }
+    // The owned counts of the shown shop's items as the detail screen is given them.
+    Engine::Rx::Observable<std::int32_t> CountUpdateObservable() const { return countUpdateSubject; }
     // Item id of an item to show in the item detail.
     Engine::Rx::Observable<std::string> OpenItemDetailObservable() const { return openItemDetailSubject; }
-    // (post id, comment count) of a model post whose comments are to open.
-    Engine::Rx::Observable<std::pair<std::string, int>> OpenCommentObservable() const { return openCommentSubject; }
-    Engine::Rx::Observable<Engine::Rx::Unit> OpenTicketDetailObservable() const { return openTicketDetailSubject; }
     Engine::Rx::Observable<std::pair<UI::SpinConfirmView*, UI::CurrencyHeader*>> OpenSpinConfirmObservable() const {
         return openSpinConfirmSubject;
     }
-    Engine::Rx::Observable<UI::ShopDetailView*> OpenShopDetailViewObservable() const {
+    Engine::Rx::Observable<UI::GachaDetailView*> OpenShopDetailViewObservable() const {
         return openShopDetailViewSubject;
     }
-    // Fires each time the last open shop screen closes (Clear, CloseDetails with no list, dispose).
+    // Fires each time the last open shop screen closes (Clear, the user's back, dispose).
     Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
+    // Each entry the flows of the draw, the reward and the rental outfit were asked for, as
+    // (name, argument); they open nothing of their own yet.
+    Engine::Rx::Observable<std::pair<std::string, std::string>> EntryObservable() const { return entrySubject; }
 
-    // Clears and ends every stream.
+    // Closes every registered screen, cancels the pending work and ends every stream.
     void Dispose();
+    bool IsDisposed() const { return disposed; }
 
 private:
-    // Fires the closing stream when nothing is open any more and something was.
-    // Puts the presenter's own fields back to closed.
-    void ResetShop();
+    static Engine::Task<UI::ShopListView*> OpenListCore(std::shared_ptr<bool> live, Presenter* self);
+    static Engine::Task<void> OpenClosedShopListCore(std::shared_ptr<bool> live, Presenter* self);
+    static Engine::Task<void> ShowFirstTutorialPopCore(std::shared_ptr<bool> live, Presenter* self);
+    static Engine::Task<void> OpenDetailCore(std::shared_ptr<bool> live, Presenter* self, std::string shopId);
+    static Engine::Task<void> OpenItemConfirmCore(std::shared_ptr<bool> live, Presenter* self, std::string itemId,
+                                                  std::function<void()> onSelect);
+    static Engine::Task<void> ShowDetailFailedCore(std::shared_ptr<bool> live, Presenter* self);
+    // Wires an opened detail screen; false when it went meanwhile.
+    static Engine::Task<void> WireDetailCore(std::shared_ptr<bool> live, Presenter* self, UI::GachaDetailView* view,
+                                             std::string shopId, std::shared_ptr<DetailData> detail);
+    // The worn marks and the rig follow the chosen model post.
+    void SelectModelPost(const DetailData& detail, std::int32_t index, Engine::CancellationToken token);
+    void DisposeAtelier();
+    // Binds the balance display and forwards its ticket-detail button, each for the screen's life.
+    void SetupCurrency(UI::CurrencyItem* currency, Engine::CompositeDisposable& lifetime);
+    void TrackOnce(int onceEvent, int everyEvent);
+    // Opens or ends the presenter's open state as the list and the detail exist.
+    void SyncOpenState();
+    void Entry(const std::string& name, const std::string& argument);
 
+    const std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     Engine::Guid id;
     LayerHandler* layer;
     ISceneHandler* scene;
-    User::UserWalletModel* wallet;
-    User::UserTicketModel* ticket;
-    User::UserNoticeLabelModel* noticeLabel;
+    const User::IReadOnlyUserWalletModel* wallet;
+    const User::IReadOnlyUserTicketModel* ticket;
     Model& model;
     UserWishModel* wish;
     ThumbTextureFactory* thumbFactory;
@@ -129,14 +215,31 @@ private:
     const Master::ITagCampaignMaster* tagCampaign;
     Coord::CoordAvatarSelectPresenter* avatarSelect;
     PostSharing::Presenter* postSharing;
-    bool listOpen = false;
+
+    Engine::ObjectRef<UI::ShopListView> listView;
+    Engine::ObjectRef<UI::ClosedShopView> closedShopView;
+    Engine::ObjectRef<UI::GachaDetailView> gachaDetailView;
+    std::function<std::shared_ptr<ListData>(int)> closedShopSource;
+    std::shared_ptr<Post::PostAtelier> postAtelier;
+    // The shop shown by the open detail screen; empty when none.
     std::string detailShopId;
-    Engine::Rx::Subject<std::string> openItemDetailSubject;
-    Engine::Rx::Subject<std::pair<std::string, int>> openCommentSubject;
+    // The shop whose detail screen is being opened; empty when none.
+    std::string openingShopId;
+    // The shops whose details are being loaded.
+    std::set<std::string> loadingShopIds;
+    // Subscriptions and screens that live until the list is reopened or the presenter is disposed.
+    std::shared_ptr<Engine::CompositeDisposable> disposable = std::make_shared<Engine::CompositeDisposable>();
+    Engine::CancellationTokenSource cts;
+    bool disposed = false;
+    bool listOpening = false;
+    Engine::Rx::Subject<std::int32_t> countUpdateSubject;
+    Engine::Rx::Subject<CommentRequest> openCommentSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> openTicketDetailSubject;
+    Engine::Rx::Subject<std::string> openItemDetailSubject;
     Engine::Rx::Subject<std::pair<UI::SpinConfirmView*, UI::CurrencyHeader*>> openSpinConfirmSubject;
-    Engine::Rx::Subject<UI::ShopDetailView*> openShopDetailViewSubject;
-    ScreenOpenState openState{[this] { ResetShop(); }};
+    Engine::Rx::Subject<UI::GachaDetailView*> openShopDetailViewSubject;
+    Engine::Rx::Subject<std::pair<std::string, std::string>> entrySubject;
+    ScreenOpenState openState;
 };
 
 }  // namespace Tamsine::ItemShop

@@ -2,12 +2,14 @@
 // test clock, against an in-process local server seeded with accounts and shops, driven by a
 // script on stdin.
 //
-//   shopprobe --seed FILE --shops FILE --master DIR [--now MS] < SCRIPT
+//   shopprobe --seed FILE --shops FILE --master DIR [--now MS] [--ui] < SCRIPT
 //
 // The probe signs in as the seed's first account, loads the master tables DIR serves and the owned
 // items, then runs the script. Each frame of 1/60 s first waits (at most 5 s) until no unary call
 // is in flight and the posted work is drained; after each command frames run until neither
-// remains. Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a malformed line.
+// remains. With --ui the item shop presenter runs in a headless home harness over the model (see
+// UiHarness.h). Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or a malformed
+// line.
 
 #include <google/protobuf/util/json_util.h>
 
@@ -60,11 +62,12 @@
 #include "tools/ToolSupport.h"
 #include "tools/LoopbackFrames.h"
 #include "tools/UnaryCallCounter.h"
+#include "tools/shopprobe/UiHarness.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: shopprobe --seed FILE --shops FILE --master DIR [--now MS] < SCRIPT\n"
+    "usage: shopprobe --seed FILE --shops FILE --master DIR [--now MS] [--ui] < SCRIPT\n"
     "\n"
     "Runs the app's item shop model under the test clock against an in-process local server seeded\n"
     "with the accounts of FILE (--seed), the shops of FILE (--shops) and the master tables of DIR,\n"
@@ -113,6 +116,7 @@ struct Arguments {
     std::string shopsFile;
     std::string masterFolder;
     std::int64_t nowMilliseconds = LocalServer::ManualServerClock::DefaultUnixMilliseconds;
+    bool ui = false;
 };
 
 std::optional<std::int64_t> ParseWhole(std::string_view text, std::int64_t low, std::int64_t high) {
@@ -205,10 +209,14 @@ public:
         app = Tools::StartApplication(root, configuration, unaryCalls);
         SignIn(uids.front());
         BuildModels();
+        if (arguments.ui)
+            ui = std::make_unique<ShopProbe::UiHarness>(
+                *app, *shop, [this](const std::string& line) { Print(line); }, [this] { Frame(); });
         Settle();
     }
 
     ~Probe() {
+        ui.reset();
         shop->Dispose();
         shop.reset();
         tutorial.reset();
@@ -223,6 +231,18 @@ public:
         const auto argumentsAre = [&](std::size_t count) {
             if (words.size() != count + 1) throw UsageError{Tools::ArgumentCountMessage(command, count)};
         };
+        if (ui) {
+            bool ran = false;
+            try {
+                ran = ui->Run(words);
+            } catch (const ShopProbe::UiUsageError& error) {
+                throw UsageError{error.what()};
+            }
+            if (ran) {
+                Settle();
+                return;
+            }
+        }
         if (command == "list") {
             argumentsAre(0);
             RunList();
@@ -462,12 +482,16 @@ private:
     std::shared_ptr<LocalServer::ManualServerClock> serverClock;
     std::unique_ptr<LocalServer::Server> server;
     Tools::UnaryCallCounter unaryCalls;
-    Tools::LoopbackFrames pump{clock, unaryCalls, serverClock, [this] { CatchUp(); }};
+    Tools::LoopbackFrames pump{clock, unaryCalls, serverClock, [this] {
+                                   CatchUp();
+                                   if (ui) ui->AfterFrame();
+                               }};
     Tamsine::ApplicationConfiguration configuration;
     Engine::ObjectRef<Engine::GameObject> root;
     std::unique_ptr<Tamsine::ApplicationOperator> app;
     std::unique_ptr<Tamsine::Tutorial::Model> tutorial;
     std::unique_ptr<Tamsine::ItemShop::Model> shop;
+    std::unique_ptr<ShopProbe::UiHarness> ui;
     std::size_t callsSeen = 0;
 };
 
@@ -475,7 +499,7 @@ private:
 
 int main(int argc, char** argv) {
     if (Tools::AsksForHelp(argc, argv)) {
-        std::cout << Usage;
+        std::cout << Usage << ShopProbe::UiHarness::Commands();
         return 0;
     }
     Arguments arguments;
@@ -485,6 +509,10 @@ int main(int argc, char** argv) {
         if (hasValue && (name == "--seed" || name == "--shops" || name == "--master")) {
             (name == "--seed" ? arguments.seedFile : name == "--shops" ? arguments.shopsFile : arguments.masterFolder) =
                 argv[++i];
+            continue;
+        }
+        if (name == "--ui") {
+            arguments.ui = true;
             continue;
         }
         if (hasValue && name == "--now") {

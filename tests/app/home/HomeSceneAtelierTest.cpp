@@ -32,6 +32,7 @@
 #include "app/ui/post/PostView.h"
 #include "app/usersearch/UserSearchPresenter.h"
 #include "localserver/RpcScript.h"
+#include "localserver/SeedFile.h"
 #include "proto/post.pb.h"
 #include "app/ui/avatar/AvatarSelectListView.h"
 #include "tests/app/home/HomeSceneFixture.h"
@@ -141,6 +142,8 @@ struct StreamCase {
 TEST_F(HomeSceneAtelierTest, EachStreamOfTheMainViewerRunsItsActionWithItsArguments) {
     HomeScene& home = Loaded();
     ASSERT_NE(FeedPost(home), nullptr);
+    // The shop a feed post names: its detail opens when the server has it.
+    ASSERT_NO_THROW(LocalServer::ApplySeedText(*server, R"({"shops":[{"detail":{"shopId":"shop-1","shopName":"Rental","modelPostList":[{"postId":"model-shop-1","imageList":[{"imageId":"i1","shopSoloV2":{}}]}]}}]})"));
     const std::string ownMid = user().AccountEntity.Mid();
     const std::vector<StreamCase> cases = {
         {"sharing", [](PostPresenter& p, HomeScene& h) { ViewerStreams::Share(p, FeedPost(h), 0); },

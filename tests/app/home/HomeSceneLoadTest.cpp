@@ -15,6 +15,7 @@
 #include "app/savedata/PromptDataAccessor.h"
 #include "app/utility/time/TimeUtility.h"
 #include "proto/avatar.pb.h"
+#include "localserver/SeedFile.h"
 #include "tests/app/home/HomeSceneFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -172,6 +173,7 @@ TEST_F(HomeSceneLoadTest, ThePostToastIsShownAtMostOnceOnEachPostLoadBranch) {
 }
 
 TEST_F(HomeSceneLoadTest, ARentalShopToReopenSelectsTheShopTabAndOpensItsDetailBeforeTheSplashGoes) {
+    ASSERT_NO_THROW(LocalServer::ApplySeedText(*server, R"({"shops":[{"detail":{"shopId":"shop-7","shopName":"Rental","modelPostList":[{"postId":"model-shop-7","imageList":[{"imageId":"i1","shopSoloV2":{}}]}]}}]})"));
     SignIn();
     Tamsine::Home::ReturnFromCoordParam back;
     back.rentalShopId = "shop-7";

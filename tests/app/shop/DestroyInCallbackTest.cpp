@@ -8,8 +8,6 @@
 #include "app/giftbox/Presenter.h"
 #include "app/inventory/Model.h"
 #include "app/inventory/Presenter.h"
-#include "app/itemshop/Model.h"
-#include "app/itemshop/Presenter.h"
 #include "app/present/Model.h"
 #include "app/present/Presenter.h"
 #include "app/ticket/Presenter.h"
@@ -43,13 +41,7 @@ TEST(DestroyInCallbackTest, EveryPresenterSurvivesBeingDestroyedByItsClosingCall
         std::make_unique<Tamsine::Inventory::Presenter>(id, nullptr, inventoryModel, nullptr, nullptr),
         [](auto& p) { p.OpenInventory({}, false, false, "", "", {}, false); });
 
-    Tamsine::ItemShop::Model shopModel{{}, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                       nullptr, nullptr, nullptr, nullptr, {}};
-    DestroyedWhileDisposing<Tamsine::ItemShop::Presenter>(
-        std::make_unique<Tamsine::ItemShop::Presenter>(id, nullptr, nullptr, nullptr, nullptr, nullptr, shopModel,
-                                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                       nullptr, nullptr),
-        [](auto& p) { auto opening = p.OpenDetailAsync("shop"); });
+    // The item shop presenter opens only over a layer facade: its case is with its own tests.
 
     Tamsine::Trade::TradeModel tradeModel{nullptr, {}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     DestroyedWhileDisposing<Tamsine::Trade::TradePresenter>(

@@ -1,0 +1,87 @@
+#pragma once
+
+// shopprobe --ui: a headless home harness around the item shop presenter. Each harness scene
+// builds its presenter on first use over the app's layer facade, screen templates, item detail
+// service and the probe's shop model, with a thumbnail factory on a stand-in renderer; the shop
+// tab loads the list, then opens it unless it is open. What the screens and streams do is
+// printed as it happens.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Guid.h"
+#include "engine/rx/Disposable.h"
+
+namespace Tamsine {
+class ApplicationOperator;
+class ThumbTextureFactory;
+namespace ItemShop {
+class Model;
+class Presenter;
+}  // namespace ItemShop
+namespace UI {
+class ClosedShopView;
+class GachaDetailView;
+class ShopListView;
+}  // namespace UI
+}  // namespace Tamsine
+
+namespace ShopProbe {
+
+// A malformed command of the harness.
+struct UiUsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class UiHarness {
+public:
+    using Print = std::function<void(const std::string&)>;
+    using Frame = std::function<void()>;
+
+    UiHarness(Tamsine::ApplicationOperator& app, Tamsine::ItemShop::Model& shop, Print print, Frame frame);
+    ~UiHarness();
+    UiHarness(const UiHarness&) = delete;
+    UiHarness& operator=(const UiHarness&) = delete;
+
+    // Runs a harness command; false when the command is not one of the harness's.
+    bool Run(const std::vector<std::string>& words);
+    // The screens, dialogs, toasts, hints and worn marks that changed since the last frame.
+    void AfterFrame();
+
+    static const char* Commands();
+
+private:
+    Tamsine::ItemShop::Presenter* Current();
+    Tamsine::ItemShop::Presenter& Shop();
+    Tamsine::UI::ShopListView& List();
+    Tamsine::UI::ClosedShopView& Archive();
+    Tamsine::UI::GachaDetailView& Detail();
+    void OpenShopTab();
+    void Press(const std::vector<std::string>& words);
+    void AnswerDialog(const std::string& answer);
+    void AnswerItemConfirm(const std::string& answer);
+    void PrintState();
+    void WatchScreens();
+    void WatchMarks();
+    void DropPresenter();
+
+    Tamsine::ApplicationOperator& app;
+    Tamsine::ItemShop::Model& shop;
+    Print print;
+    Frame frame;
+    std::unique_ptr<Tamsine::ThumbTextureFactory> thumbs;
+    // One presenter per harness scene, keyed by the scene's id.
+    Engine::Guid sceneId = Engine::Guid::NewGuid();
+    std::map<std::string, std::unique_ptr<Tamsine::ItemShop::Presenter>> presenters;
+    Engine::CompositeDisposable streams;
+    // The screens seen open at the last frame, by object id, with their kind names.
+    std::map<int, std::string> shownScreens;
+    std::string lastMarks;
+    std::vector<std::string> printedHints;
+};
+
+}  // namespace ShopProbe
