@@ -53,6 +53,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEventData.h"
 #include "proto/shop.pb.h"
+#include "tools/GachaResultTimeline.h"
 #include "tools/uikit-probe/ProbeHarness.h"
 #include "tools/uikit-probe/ScriptWords.h"
 #include "tools/uikit-probe/ShopScene.h"
@@ -69,7 +70,6 @@ using Tamsine::UI::GachaResultItem;
 using Tamsine::UI::GachaResultItemAnimator;
 using Tamsine::UI::GachaResultRoot;
 using Tamsine::UI::GachaResultView;
-using BackPolicyOfResultArea = Brivel::UI::AbstractSubLayerBase::IgnoreBackReason;
 
 constexpr const char* AreaNameOfResult = "result";
 // Frames the opening transition may take before the probe gives up on it.
@@ -109,35 +109,6 @@ bool ShownOfResultArea(const Engine::ObjectRef<T>& part) {
         return ShownOfResultArea(part.Get());
     else
         return part && ShownOfResultArea(part->gameObject());
-}
-
-// "t=1.250 ": game seconds since the result's Init.
-std::string AtOfResultArea(double since) {
-    char text[32];
-    std::snprintf(text, sizeof text, "t=%.3f ", Engine::Time::timeAsDouble() - since);
-    return text;
-}
-
-// The reveal state the item's animator is in now, empty for any other.
-std::string StateOfResultItem(const GachaResultItem* item) {
-    if (!item) return {};
-    Tamsine::AnimationEventInvoker* invoker = item->AnimationEventInvoker();
-    const Engine::Animator* animator = invoker ? invoker->Animator() : nullptr;
-    if (!animator) return {};
-    const Engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
-    for (auto reveal : {GachaResultItemAnimator::Reveal::Single, GachaResultItemAnimator::Reveal::View,
-                        GachaResultItemAnimator::Reveal::Open})
-        for (const auto& [rarity, state] : GachaResultItemAnimator::StateMap(reveal))
-            if (info.IsName(state)) return state;
-    return {};
-}
-
-const char* RevealWordOfResultArea(const std::string& state) {
-    for (const auto& [rarity, name] : GachaResultItemAnimator::StateMap(GachaResultItemAnimator::Reveal::View))
-        if (name == state) return "view";
-    for (const auto& [rarity, name] : GachaResultItemAnimator::StateMap(GachaResultItemAnimator::Reveal::Open))
-        if (name == state) return "open";
-    return "single";
 }
 
 std::vector<std::vector<std::string>> ParseGroupsOfResultArea(ShopSceneContext& context, const std::string& word) {
@@ -185,82 +156,20 @@ void PrintOfResult(ShopSceneContext& context) {
                   " return=" + Bool(ShownOfResultArea(view->returnButton)));
 }
 
-// The result root's animations of the chosen variant.
-GachaOneResultAnimation* SingleOfResultArea(const GachaResultRoot& root) {
-    return (root.IsGachaW() ? root.oneResultAnimationW : root.oneResultAnimation).Get();
-}
-GachaMultiResultAnimation* MultiOfResultArea(const GachaResultRoot& root) {
-    return (root.IsGachaW() ? root.multiResultAnimationW : root.multiResultAnimation).Get();
-}
-
-void SilenceViewsOfResult(const GachaResultRoot& root) {
-    for (const GachaMultiResultAnimation* multi : {root.multiResultAnimation.Get(), root.multiResultAnimationW.Get()}) {
-        if (!multi) continue;
-        for (const Engine::ObjectRef<GachaResultItem>& slot : multi->resultItems) {
-            Tamsine::AnimationEventInvoker* invoker = slot ? slot->AnimationEventInvoker() : nullptr;
-            if (Engine::Animator* animator = invoker ? invoker->Animator() : nullptr)
-                animator->SetRuntimeAnimatorController(GachaResultItemAnimator::CreateController(false));
-        }
-    }
-}
-
-// What the watch has reported of one result so far.
+// The timeline of one result, while it is the area's current one.
 struct ResultWatch {
-    int result = 0;
-    double since = 0;
-    std::string single;
-    std::map<std::size_t, std::string> slots;
-    bool header = false;
-    bool footer = false;
-    bool ended = false;
-    bool endPrinted = false;
-    BackPolicyOfResultArea back = BackPolicyOfResultArea::Block;
+    ResultWatch(int result, ShopSceneContext& context)
+        : result(result), timeline("t=", [&context](const std::string& line) { context.Print(line); }) {}
+    int result;
+    Tools::GachaResultTimeline timeline;
 };
 
-// One frame of the watch: the changes since the last, in a fixed order.
 bool StepOfResultWatch(ShopSceneContext& context, ResultWatch& watch) {
     ResultArea* area = FindAreaOfResult(context);
     if (!area || area->result != watch.result) return false;
     GachaResultView* view = area->view.Get();
     if (!view || view->Closed()) return false;
-    const std::string at = AtOfResultArea(watch.since);
-    if (const GachaResultRoot* root = view->CurrentRoot()) {
-        if (const GachaOneResultAnimation* single = SingleOfResultArea(*root);
-            single && single->gameObject()->activeSelf()) {
-            const std::string state = StateOfResultItem(single->resultItem.Get());
-            if (!state.empty() && state != watch.single) context.Print(at + "single " + state);
-            watch.single = state;
-        }
-        if (const GachaMultiResultAnimation* multi = MultiOfResultArea(*root); multi && multi->gameObject()->activeSelf()) {
-            for (std::size_t i = 0; i < multi->resultItems.size(); ++i) {
-                const GachaResultItem* slot = multi->resultItems[i].Get();
-                if (!slot || !slot->gameObject()->activeSelf()) continue;
-                const std::string state = StateOfResultItem(slot);
-                if (!state.empty() && state != watch.slots[i])
-                    context.Print(at + RevealWordOfResultArea(state) + " " + std::to_string(i) + " " + state);
-                watch.slots[i] = state;
-            }
-        }
-    }
-    if (!watch.header) {
-        const Engine::CanvasGroup* header = view->headerCanvasGroup.Get();
-        if (header && header->alpha() > 0) {
-            context.Print(at + "header");
-            watch.header = true;
-        }
-    }
-    if (!watch.footer && ShownOfResultArea(view->footerTransform)) {
-        context.Print(at + "footer");
-        watch.footer = true;
-    }
-    if (view->ignoreBackReason != watch.back) {
-        watch.back = view->ignoreBackReason;
-        context.Print(at + "back " + (watch.back == BackPolicyOfResultArea::None ? "none" : "block"));
-    }
-    if (watch.ended && !watch.endPrinted) {
-        context.Print(at + "end");
-        watch.endPrinted = true;
-    }
+    watch.timeline.Step(*view);
     return true;
 }
 
@@ -320,10 +229,8 @@ void ResultOfResultArea(ShopSceneContext& context, const Words& words) {
     };
 
     const int result = ++area.result;
-    const bool single = groups.size() == 1;
-    auto watch = std::make_shared<ResultWatch>();
-    watch->result = result;
-    watch->since = Engine::Time::timeAsDouble();
+    auto watch = std::make_shared<ResultWatch>(result, context);
+    watch->timeline.Start();
     view->Init(std::move(groups), *owned, *total, isWish, returnOnly, twin);
     if (gauge) {
         area.gauge = std::make_unique<Tamsine::ItemShop::SpinGaugeBonusData>(&*previous);
@@ -331,7 +238,7 @@ void ResultOfResultArea(ShopSceneContext& context, const Words& words) {
         view->SetupBonusGauge(*area.gauge);
     }
     GachaResultRoot* root = view->CurrentRoot();
-    if (root && area.noEvent) SilenceViewsOfResult(*root);
+    if (root && area.noEvent) Tools::GachaResultTimeline::SilenceViews(*root);
     area.noEvent = false;
 
     ShopSceneContext* scene = &context;
@@ -340,13 +247,10 @@ void ResultOfResultArea(ShopSceneContext& context, const Words& words) {
             scene->Print("select " + (item.Master ? item.Master->ItemId() : std::string()));
         })
         .AddTo(view->HideDisposable());
-    view->AnimationEndObservable().Subscribe([watch](Engine::Rx::Unit) { watch->ended = true; }).AddTo(view->HideDisposable());
+    view->AnimationEndObservable().Subscribe([watch](Engine::Rx::Unit) { watch->timeline.MarkEnded(); }).AddTo(view->HideDisposable());
     context.SetPrinter([scene] { PrintOfResult(*scene); });
 
-    const std::string at = AtOfResultArea(watch->since);
-    context.Print(at + "variant " + (root && root->IsGachaW() ? "twin " : "normal ") + (single ? "single" : "multi"));
-    watch->back = view->ignoreBackReason;
-    context.Print(at + "back " + (watch->back == BackPolicyOfResultArea::None ? "none" : "block"));
+    watch->timeline.Begin(*view);
     // What already began at Init (a single draw's state), then frame by frame.
     StepOfResultWatch(context, *watch);
     context.WatchFrames([scene, watch] { return StepOfResultWatch(*scene, *watch); });
@@ -360,9 +264,9 @@ void TapTileOfResultArea(ShopSceneContext& context, const Words& words) {
     if (!root) Malformed("taptile: no result is shown (result shows one)");
     const int slot = ParseInt(words[1], "SLOT", 0, GachaResultView::MultiSlotCount - 1);
     GachaResultItem* item = nullptr;
-    if (GachaOneResultAnimation* one = SingleOfResultArea(*root); one && one->gameObject()->activeSelf()) {
+    if (GachaOneResultAnimation* one = Tools::GachaResultTimeline::SingleOf(*root); one && one->gameObject()->activeSelf()) {
         if (slot == 0) item = one->resultItem.Get();
-    } else if (GachaMultiResultAnimation* multi = MultiOfResultArea(*root);
+    } else if (GachaMultiResultAnimation* multi = Tools::GachaResultTimeline::MultiOf(*root);
                multi && static_cast<std::size_t>(slot) < multi->resultItems.size()) {
         item = multi->resultItems[static_cast<std::size_t>(slot)].Get();
     }

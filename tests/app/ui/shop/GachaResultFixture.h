@@ -38,6 +38,7 @@
 #include "engine/ui/ColorPaletteStore.h"
 #include "proto/item_enum.pb.h"
 #include "proto/master.pb.h"
+#include "tools/GachaResultTimeline.h"
 #include "tests/app/ui/UiKitFixture.h"
 
 namespace GachaResultTesting {
@@ -116,17 +117,12 @@ protected:
               int owned = 1, int total = 5) {
         GachaResultView* shown = view.Get();
         ASSERT_NE(shown, nullptr);
-        recorded = Recorded{};
-        since = Engine::Time::timeAsDouble();
+        timeline.Start();
         shown->Init(std::move(groups), owned, total, [this](const std::string& id) { return wished.count(id) > 0; },
                     isReturnButtonOnly, isGachaW);
         if (silenceViews) SilenceViews();
         Subscribe();
-        if (const GachaResultRoot* root = shown->CurrentRoot())
-            events.push_back(At() + "variant " + (root->IsGachaW() ? "twin " : "normal ") +
-                             (single() ? "single" : "multi"));
-        recorded.back = shown->ignoreBackReason;
-        events.push_back(At() + "back " + Policy(recorded.back));
+        timeline.Begin(*shown);
         Poll();
     }
     void Subscribe() {
@@ -134,18 +130,13 @@ protected:
         shown->OnSelectItem()
             .Subscribe([this](const UserItemChange& item) { selected.push_back(item.Master ? item.Master->ItemId() : ""); })
             .AddTo(shown->HideDisposable());
-        shown->AnimationEndObservable().Subscribe([this](Engine::Rx::Unit) { recorded.ended = true; }).AddTo(shown->HideDisposable());
+        shown->AnimationEndObservable().Subscribe([this](Engine::Rx::Unit) { timeline.MarkEnded(); }).AddTo(shown->HideDisposable());
         shown->CloseObservable().Subscribe([this](Engine::Rx::Unit) { ++closeTaps; }).AddTo(subscriptions);
         shown->RetryObservable().Subscribe([this](Engine::Rx::Unit) { ++retryTaps; }).AddTo(subscriptions);
     }
     // The view clips of the current root send no event from now on.
     void SilenceViews() {
-        const GachaResultRoot* root = view ? view->CurrentRoot() : nullptr;
-        if (!root) return;
-        for (const GachaMultiResultAnimation* multi : {root->multiResultAnimation.Get(), root->multiResultAnimationW.Get()})
-            for (const Engine::ObjectRef<GachaResultItem>& slot : multi->resultItems)
-                slot->AnimationEventInvoker()->Animator()->SetRuntimeAnimatorController(
-                    GachaResultItemAnimator::CreateController(false));
+        if (const GachaResultRoot* root = view ? view->CurrentRoot() : nullptr) Tools::GachaResultTimeline::SilenceViews(*root);
     }
 
     // Frames for that long, recording after each.
@@ -157,17 +148,8 @@ protected:
         }
     }
 
-    GachaOneResultAnimation* SingleOf(const GachaResultRoot& root) const {
-        return (root.IsGachaW() ? root.oneResultAnimationW : root.oneResultAnimation).Get();
-    }
-    GachaMultiResultAnimation* MultiOf(const GachaResultRoot& root) const {
-        return (root.IsGachaW() ? root.multiResultAnimationW : root.multiResultAnimation).Get();
-    }
-    bool single() const {
-        const GachaResultRoot* root = view ? view->CurrentRoot() : nullptr;
-        const GachaOneResultAnimation* one = root ? SingleOf(*root) : nullptr;
-        return one && one->gameObject()->activeSelf();
-    }
+    static GachaOneResultAnimation* SingleOf(const GachaResultRoot& root) { return Tools::GachaResultTimeline::SingleOf(root); }
+    static GachaMultiResultAnimation* MultiOf(const GachaResultRoot& root) { return Tools::GachaResultTimeline::MultiOf(root); }
     static bool Shown(const Engine::GameObject* object) { return object && object->activeSelf(); }
     template <class T>
     static bool Shown(const Engine::ObjectRef<T>& part) {
@@ -184,7 +166,6 @@ protected:
             if (button && button->gameObject()->activeSelf()) shown += (shown.empty() ? "" : " ") + std::string(name);
         return shown.empty() ? "-" : shown;
     }
-    static const char* Policy(BackPolicy policy) { return policy == BackPolicy::None ? "none" : "block"; }
 
     Engine::ObjectRef<GachaResultView> view;
     std::vector<std::string> events;
@@ -197,80 +178,13 @@ protected:
     std::shared_ptr<Engine::ColorPalette> formerPalette;
 
 private:
-    struct Recorded {
-        std::string single;
-        std::map<std::size_t, std::string> slots;
-        bool header = false;
-        bool footer = false;
-        bool ended = false;
-        bool endWritten = false;
-        BackPolicy back = BackPolicy::Block;
-    };
-
-    std::string At() const {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.3f ", Engine::Time::timeAsDouble() - since);
-        return text;
-    }
-    static std::string StateOf(const GachaResultItem* item) {
-        Tamsine::AnimationEventInvoker* invoker = item ? item->AnimationEventInvoker() : nullptr;
-        const Engine::Animator* animator = invoker ? invoker->Animator() : nullptr;
-        if (!animator) return {};
-        const Engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
-        for (auto reveal : {GachaResultItemAnimator::Reveal::Single, GachaResultItemAnimator::Reveal::View,
-                            GachaResultItemAnimator::Reveal::Open})
-            for (const auto& [rarity, state] : GachaResultItemAnimator::StateMap(reveal))
-                if (info.IsName(state)) return state;
-        return {};
-    }
-    static const char* RevealOf(const std::string& state) {
-        for (const auto& [rarity, name] : GachaResultItemAnimator::StateMap(GachaResultItemAnimator::Reveal::View))
-            if (name == state) return "view";
-        for (const auto& [rarity, name] : GachaResultItemAnimator::StateMap(GachaResultItemAnimator::Reveal::Open))
-            if (name == state) return "open";
-        return "single";
-    }
     void Poll() {
         GachaResultView* shown = view.Get();
         if (!shown || shown->Closed()) return;
-        const std::string at = At();
-        if (const GachaResultRoot* root = shown->CurrentRoot()) {
-            if (const GachaOneResultAnimation* one = SingleOf(*root); one && one->gameObject()->activeSelf()) {
-                const std::string state = StateOf(one->resultItem.Get());
-                if (!state.empty() && state != recorded.single) events.push_back(at + "single " + state);
-                recorded.single = state;
-            }
-            if (const GachaMultiResultAnimation* multi = MultiOf(*root); multi && multi->gameObject()->activeSelf()) {
-                for (std::size_t i = 0; i < multi->resultItems.size(); ++i) {
-                    const GachaResultItem* slot = multi->resultItems[i].Get();
-                    if (!slot || !slot->gameObject()->activeSelf()) continue;
-                    const std::string state = StateOf(slot);
-                    if (!state.empty() && state != recorded.slots[i])
-                        events.push_back(at + RevealOf(state) + " " + std::to_string(i) + " " + state);
-                    recorded.slots[i] = state;
-                }
-            }
-        }
-        if (!recorded.header && shown->headerCanvasGroup && shown->headerCanvasGroup->alpha() > 0) {
-            events.push_back(at + "header");
-            recorded.header = true;
-        }
-        if (!recorded.footer && Shown(shown->footerTransform)) {
-            events.push_back(at + "footer");
-            recorded.footer = true;
-        }
-        if (shown->ignoreBackReason != recorded.back) {
-            recorded.back = shown->ignoreBackReason;
-            events.push_back(at + "back " + Policy(recorded.back));
-        }
-        if (recorded.ended && !recorded.endWritten) {
-            events.push_back(at + "end");
-            recorded.endWritten = true;
-        }
+        timeline.Step(*shown);
     }
 
-    Recorded recorded;
-    double since = 0;
+    Tools::GachaResultTimeline timeline{"", [this](const std::string& line) { events.push_back(line); }};
 };
 
 }  // namespace GachaResultTesting
