@@ -43,6 +43,7 @@
 #include "app/ui/popup/ShopDetailView.h"
 #include "app/ui/shop/GachaDetailView.h"
 #include "app/ui/popup/SpinConfirmView.h"
+#include "app/ui/shop/ShopSpinConfirmView.h"
 #include "app/ui/post/PostView.h"
 #include "app/user/ClientUserModel.h"
 #include "app/user/UserModel.h"
@@ -562,7 +563,7 @@ void HomeScene::WireMenuAndShopEvents() {
         keep.Add(shop->OpenTicketDetailObservable().Subscribe(openTickets));
         // 41. Only the first spin question of the visit gets the shop tutorial.
         keep.Add(shop->OpenSpinConfirmObservable().Take(1).Subscribe(
-            [this, alive = alive](const std::pair<UI::SpinConfirmView*, UI::CurrencyHeader*>& opened) {
+            [this, alive = alive](const std::pair<UI::ShopSpinConfirmView*, UI::CurrencyHeader*>& opened) {
                 if (!*alive) return;
                 if (Tutorial::ShopTutorialPresenter* tutorial = ShopTutorialPresenter())
                     tutorial->SetupShopTutorial(opened.first, opened.second);

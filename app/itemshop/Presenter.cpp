@@ -646,11 +646,6 @@ void Presenter::Entry(const std::string& name, const std::string& argument) {
     if (!disposed) entrySubject.OnNext({name, argument});
 }
 
-Engine::Task<void> Presenter::OpenSpinConfirmAsync(std::string shopId) {
-    Entry("OpenSpinConfirmAsync", shopId);
-    return Engine::Tasks::CompletedTask();
-}
-
 void Presenter::OpenRentalPostDraftConfirm(const std::string& shopId) { Entry("OpenRentalPostDraftConfirm", shopId); }
 
 Engine::Task<void> Presenter::OpenPurchaseBonusSelectView(std::shared_ptr<DetailData> detailData) {
@@ -661,6 +656,9 @@ Engine::Task<void> Presenter::OpenPurchaseBonusSelectView(std::shared_ptr<Detail
 // ---- closing
 
 void Presenter::CloseDetails(bool force) {
+    const auto alive0 = alive;
+    CloseDrawScreens(force);
+    if (!*alive0) return;
     // The confirm and result screens come with the draw flows; the detail is the last to go. A
     // screen asked to close is forgotten at once, as its closing start would have it.
     const Engine::ObjectRef<UI::GachaDetailView> detail = std::exchange(gachaDetailView, {});
@@ -694,6 +692,10 @@ void Presenter::Dispose() {
     closedShopView = {};
     closedShopSource = nullptr;
     gachaDetailView = {};
+    currencyHeader = {};
+    spinConfirmView = {};
+    ticketConfirmView = {};
+    gachaResultView = {};
     detailShopId.clear();
     countUpdateSubject.OnCompleted();
     openState.DisposeWith(false, openCommentSubject, openTicketDetailSubject, openItemDetailSubject,

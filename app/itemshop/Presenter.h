@@ -21,6 +21,8 @@
 #include "engine/rx/Subjects.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
+#include "proto/shop.pb.h"
+#include "proto/shop_enum.pb.h"
 
 namespace Tamsine {
 class ISceneHandler;
@@ -53,8 +55,10 @@ class ClosedShopView;
 class CurrencyHeader;
 class CurrencyItem;
 class GachaDetailView;
+class GachaResultView;
+class ShopSpinConfirmView;
+class ShopTicketConfirmView;
 class ShopListView;
-class SpinConfirmView;
 }  // namespace UI
 namespace User {
 class IReadOnlyUserTicketModel;
@@ -133,9 +137,46 @@ public:
     Engine::Task<void> OpenItemConfirmView(std::shared_ptr<ShopUserItemData> itemData, std::function<void()> onSelect);
 
     // The flows of the draw, the reward selection and the rental outfit over the detail screen.
-    Engine::Task<void> OpenSpinConfirmAsync(std::string shopId);
     void OpenRentalPostDraftConfirm(const std::string& shopId);
     Engine::Task<void> OpenPurchaseBonusSelectView(std::shared_ptr<DetailData> detailData);
+
+    // ---- draws and their results
+    using PurchaseResult = pb::ShopPurchaseResponse::ResultType;
+    using OwnedCount = Engine::Rx::ReadOnlyReactiveProperty<std::int32_t>;
+    // The balance header and the draw confirmation of the shop (cached detail); null when the
+    // shop is unknown or a confirmation is open already (a further header opens all the same).
+    Engine::Task<UI::ShopSpinConfirmView*> OpenSpinConfirmAsync(std::string shopId);
+    Engine::Task<void> OpenSpinByPrimaryCoinResultAsync(std::string shopId, OwnedCount allOwnedItemCountRp,
+                                                        std::int32_t totalItemCount, std::string saleId,
+                                                        std::int32_t price);
+    // onExecute runs when a ticket is chosen, before its draw.
+    Engine::Task<void> OpenTicketUseConfirmAsync(std::string shopId, OwnedCount allOwnedItemCountRp,
+                                                 std::int32_t totalItemCount, std::function<void()> onExecute);
+    Engine::Task<void> OpenSpinByTicketResultAsync(std::string shopId, OwnedCount allOwnedItemCountRp,
+                                                   std::int32_t totalItemCount, std::string saleId,
+                                                   pb::ShopTicketType::Enum ticketType, std::int32_t price);
+    // "ダイヤが足りません" with "OK".
+    Engine::Task<void> OpenShortPopup();
+    // The refusal's text (a code without one says what NONE says); however the dialog ends, the
+    // shop's detail screens close.
+    Engine::Task<void> OpenGachaFailedDialogAsync(PurchaseResult resultType);
+    // Before a draw: the confirmation goes inert and the last results fade out.
+    Engine::Task<void> FadeGachaResultViewAsync();
+    // The failure dialog for a refusal; otherwise the confirmation closes once the header has
+    // counted, and the one result screen shows the items. Null when no result was shown.
+    Engine::Task<UI::GachaResultView*> OpenGachaResultAsync(std::string shopId, OwnedCount allOwnedItemCountRp,
+                                                            std::int32_t totalItemCount,
+                                                            std::optional<std::vector<UserItemDataGroup>> resultItems,
+                                                            PurchaseResult resultType, bool isConfirmOnly);
+    static constexpr const char* ShortOfDiamondsText = "ダイヤが足りません";
+    // Added to the header's count-up before the confirmation closes.
+    static constexpr double CountUpMarginSeconds = 0.25;
+    // After the result's animation, before a waiting spin-gauge reward takes over.
+    static constexpr double RewardHandOverSeconds = 0.5;
+    UI::CurrencyHeader* SpinHeader() const;
+    UI::ShopSpinConfirmView* SpinConfirmView() const;
+    UI::ShopTicketConfirmView* TicketConfirmView() const;
+    UI::GachaResultView* ResultView() const;
 
     // The shop list screen exists.
     bool IsOpenedList() const;
@@ -162,7 +203,7 @@ public:
     Engine::Rx::Observable<std::int32_t> CountUpdateObservable() const { return countUpdateSubject; }
     // Item id of an item to show in the item detail.
     Engine::Rx::Observable<std::string> OpenItemDetailObservable() const { return openItemDetailSubject; }
-    Engine::Rx::Observable<std::pair<UI::SpinConfirmView*, UI::CurrencyHeader*>> OpenSpinConfirmObservable() const {
+    Engine::Rx::Observable<std::pair<UI::ShopSpinConfirmView*, UI::CurrencyHeader*>> OpenSpinConfirmObservable() const {
         return openSpinConfirmSubject;
     }
     Engine::Rx::Observable<UI::GachaDetailView*> OpenShopDetailViewObservable() const {
@@ -199,6 +240,30 @@ private:
     void SyncOpenState();
     void Entry(const std::string& name, const std::string& argument);
 
+    // ---- draws and their results
+    static Engine::Task<UI::ShopSpinConfirmView*> OpenSpinConfirmCore(std::shared_ptr<bool> live, Presenter* self,
+                                                                      std::string shopId);
+    static Engine::Task<void> SpinByPrimaryCoinCore(std::shared_ptr<bool> live, Presenter* self, std::string shopId,
+                                                    OwnedCount owned, std::int32_t total, pb::ShopSale sale);
+    static Engine::Task<void> SpinByTicketCore(std::shared_ptr<bool> live, Presenter* self, std::string shopId,
+                                               OwnedCount owned, std::int32_t total, std::string saleId,
+                                               pb::ShopTicketType::Enum ticketType, std::int32_t price);
+    static Engine::Task<void> TicketUseConfirmCore(std::shared_ptr<bool> live, Presenter* self, std::string shopId,
+                                                   OwnedCount owned, std::int32_t total,
+                                                   std::function<void()> onExecute);
+    static Engine::Task<void> ShortPopupCore(std::shared_ptr<bool> live, Presenter* self);
+    static Engine::Task<void> FailedDialogCore(std::shared_ptr<bool> live, Presenter* self, PurchaseResult resultType);
+    static Engine::Task<void> FadeResultCore(std::shared_ptr<bool> live, Presenter* self);
+    static Engine::Task<UI::GachaResultView*> OpenResultCore(std::shared_ptr<bool> live, Presenter* self,
+                                                             std::string shopId, OwnedCount owned, std::int32_t total,
+                                                             std::optional<std::vector<UserItemDataGroup>> items,
+                                                             PurchaseResult resultType, bool isConfirmOnly);
+    static Engine::Task<void> HandOverToRewardCore(std::shared_ptr<bool> live, Presenter* self, std::string shopId);
+    void OpenLegalPage(UI::ShopSpinConfirmView& confirm);
+    void MarkGot(const std::vector<UserItemDataGroup>& groups);
+    // Closes the ticket choice, the draw confirmation and the result screen that exist.
+    void CloseDrawScreens(bool force);
+
     const std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     Engine::Guid id;
     LayerHandler* layer;
@@ -219,6 +284,11 @@ private:
     Engine::ObjectRef<UI::ShopListView> listView;
     Engine::ObjectRef<UI::ClosedShopView> closedShopView;
     Engine::ObjectRef<UI::GachaDetailView> gachaDetailView;
+    // ---- draws and their results
+    Engine::ObjectRef<UI::CurrencyHeader> currencyHeader;
+    Engine::ObjectRef<UI::ShopSpinConfirmView> spinConfirmView;
+    Engine::ObjectRef<UI::ShopTicketConfirmView> ticketConfirmView;
+    Engine::ObjectRef<UI::GachaResultView> gachaResultView;
     std::function<std::shared_ptr<ListData>(int)> closedShopSource;
     std::shared_ptr<Post::PostAtelier> postAtelier;
     // The shop shown by the open detail screen; empty when none.
@@ -236,7 +306,7 @@ private:
     Engine::Rx::Subject<CommentRequest> openCommentSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> openTicketDetailSubject;
     Engine::Rx::Subject<std::string> openItemDetailSubject;
-    Engine::Rx::Subject<std::pair<UI::SpinConfirmView*, UI::CurrencyHeader*>> openSpinConfirmSubject;
+    Engine::Rx::Subject<std::pair<UI::ShopSpinConfirmView*, UI::CurrencyHeader*>> openSpinConfirmSubject;
     Engine::Rx::Subject<UI::GachaDetailView*> openShopDetailViewSubject;
     Engine::Rx::Subject<std::pair<std::string, std::string>> entrySubject;
     ScreenOpenState openState;

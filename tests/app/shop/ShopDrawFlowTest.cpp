@@ -1,0 +1,476 @@
+// The item shop presenter's draws against the local server: the diamond check before a request,
+// the refusals' dialogs and what answering them closes, the ticket choice matching a sale, the
+// first-ticket event, the result screen after the header has counted, the hand-over to a waiting
+// spin-gauge reward, and a presenter disposed while its draw is on the wire.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/itemshop/DetailData.h"
+#include "app/ui/parts/CurrencyHeader.h"
+#include "app/ui/shop/GachaResultView.h"
+#include "app/ui/shop/ShopSpinButton.h"
+#include "app/ui/shop/ShopSpinConfirmView.h"
+#include "app/ui/shop/ShopTicketConfirmItem.h"
+#include "app/ui/shop/ShopTicketConfirmView.h"
+#include "tests/app/shop/ShopPresenterFixture.h"
+#include "tests/app/ui/UiKitFixture.h"
+
+namespace ShopPresenterTesting {
+namespace {
+
+using Tamsine::UI::CurrencyHeader;
+using Tamsine::UI::GachaResultView;
+using Tamsine::UI::ShopSpinConfirmView;
+using Tamsine::UI::ShopTicketConfirmView;
+using Result = pb::ShopPurchaseResponse;
+
+constexpr const char* PurchaseMethod = "/pb.ShopService/Purchase";
+
+struct Ticket {
+    std::string id;
+    pb::ShopTicketType::Enum type;
+    std::int64_t expiry;
+};
+
+class ShopDrawFlowTest : public ShopPresenterFixture {
+protected:
+    void SetUp() override {
+        ShopPresenterFixture::SetUp();
+        // "Tix": a ten-ticket SR sale before a one-ticket N sale, a ten-draw ticket sale and a
+        // choice-ticket sale.
+        Json tix = Detail("T1", "Tix", T0 - Hour, T0 + 24 * Hour);
+        tix["saleList"] = {
+            {{"saleId", "T1-coin"}, {"saleType", "PRIMARY_COIN"}, {"spinCount", 1}, {"price", 300}, {"discountPrice", 300}},
+            {{"saleId", "T1-sr10"}, {"saleType", "TICKET"}, {"spinCount", 10}, {"price", 10}, {"discountPrice", 10}},
+            {{"saleId", "T1-n"}, {"saleType", "TICKET"}, {"spinCount", 1}, {"price", 1}, {"discountPrice", 1}},
+            {{"saleId", "T1-ms"}, {"saleType", "TICKET_MS"}, {"spinCount", 10}, {"price", 1}, {"discountPrice", 1}},
+        };
+        Json choice = Detail("C1", "Choice", T0 - Hour, T0 + 24 * Hour);
+        choice["saleList"] = {
+            {{"saleId", "C1-coin"}, {"saleType", "PRIMARY_COIN"}, {"spinCount", 1}, {"price", 300}, {"discountPrice", 300}},
+            {{"saleId", "C1-choice"}, {"saleType", "CHOICE_TICKET"}, {"spinCount", 1}, {"price", 1}, {"discountPrice", 1}},
+        };
+        const Json shops = Json::array(
+            {{{"detail", tix}, {"tickets", {{"T1-sr10", "SR"}, {"T1-n", "N"}, {"T1-ms", "MS_10"}}}},
+             {{"detail", choice}, {"tickets", {{"C1-choice", "CHOICE_SR"}}}}});
+        ASSERT_NO_THROW(LocalServer::ApplySeedText(*server, Json{{"shops", shops}}.dump()));
+        SetPurse("100", "200", {});
+    }
+
+    // The same purse on the server and in the client's models.
+    void SetPurse(const std::string& paid, const std::string& free, const std::vector<Ticket>& owned) {
+        pb::Wallet wallet;
+        wallet.set_primary_paid_coin(paid);
+        wallet.set_primary_free_coin(free);
+        pb::ShopTicketBook book;
+        for (const Ticket& t : owned) {
+            auto* ticket = book.add_ticket_list();
+            ticket->set_ticket_id(t.id);
+            ticket->set_ticket_type(t.type);
+            ticket->set_expiry_time(t.expiry);
+        }
+        ASSERT_TRUE(server->accounts().EditPurse(Self, [&](LocalServer::AccountStore::Purse& purse) {
+            purse.wallet = wallet;
+            purse.tickets = book;
+        }));
+        wallets.UpdateCoin(&wallet);
+        tickets->UpdateTickets(&book);
+    }
+    static std::vector<Ticket> Tickets(const std::string& prefix, pb::ShopTicketType::Enum type, int count) {
+        std::vector<Ticket> made;
+        for (int i = 0; i < count; ++i) made.push_back({prefix + std::to_string(i), type, T0 + (i + 1) * Hour});
+        return made;
+    }
+
+    void Renew() {
+        presenter->Dispose();
+        Settle(5);
+        presenter = Make();
+    }
+    void OpenDetail(const std::string& shopId) {
+        Wait(presenter->OpenDetailAsync(shopId));
+        Settle(5);
+        ASSERT_NE(presenter->DetailView(), nullptr);
+    }
+    ShopSpinConfirmView* OpenConfirm(const std::string& shopId) {
+        ShopSpinConfirmView* confirm = Wait(presenter->OpenSpinConfirmAsync(shopId));
+        Settle(5);
+        return confirm;
+    }
+    void Tap(Engine::Button* button) {
+        clock.AdvanceRealTime(0.5);
+        clock.Advance();
+        UiKitTest::Click(button);
+    }
+    void Draw(ShopSpinConfirmView& confirm, std::size_t index = 0) {
+        const auto buttons = confirm.SpinButtonList();
+        ASSERT_LT(index, buttons.size());
+        Tap(buttons[index]->SpinButton());
+    }
+    ShopTicketConfirmView* OpenTicketChoice(ShopSpinConfirmView& confirm) {
+        Tap(confirm.ticketButton.Get());
+        EXPECT_TRUE(Until([&] { return presenter->TicketConfirmView() != nullptr; }));
+        Settle(5);
+        return presenter->TicketConfirmView();
+    }
+    void Choose(ShopTicketConfirmView& choice, pb::ShopTicketType::Enum type) {
+        Tamsine::UI::ShopTicketConfirmItem* item = choice.GetItem(type);
+        ASSERT_NE(item, nullptr) << pb::ShopTicketType::Enum_Name(type);
+        Tap(item->button.Get());
+    }
+    std::vector<pb::ShopPurchaseRequest> Purchases() {
+        std::vector<pb::ShopPurchaseRequest> sent;
+        for (const auto& call : server->rpcScript().CallsOf(PurchaseMethod))
+            if (call.request) sent.push_back(dynamic_cast<const pb::ShopPurchaseRequest&>(*call.request));
+        return sent;
+    }
+    std::vector<std::string> DialogTexts() {
+        std::vector<std::string> texts;
+        for (auto* dialog : Dialogs()) texts.push_back(dialog->message ? dialog->message->text() : "?");
+        return texts;
+    }
+    std::vector<CurrencyHeader*> Headers() {
+        std::vector<CurrencyHeader*> open;
+        for (auto* header : layers->GetAll<CurrencyHeader>(Tamsine::LayerType::Middle, Tamsine::SubLayerType::CurrencyHeader))
+            if (!header->Closed()) open.push_back(header);
+        return open;
+    }
+    std::vector<ShopSpinConfirmView*> Confirms() {
+        std::vector<ShopSpinConfirmView*> open;
+        for (auto* view :
+             layers->GetAll<ShopSpinConfirmView>(Tamsine::LayerType::Middle, Tamsine::SubLayerType::ShopSpinConfirmView))
+            if (!view->Closed()) open.push_back(view);
+        return open;
+    }
+    GachaResultView* WaitResult() {
+        EXPECT_TRUE(Until([&] { return presenter->ResultView() != nullptr; }));
+        return presenter->ResultView();
+    }
+    void AnswerTopDialog() {
+        auto open = Dialogs();
+        ASSERT_FALSE(open.empty());
+        const auto buttons = DialogButtons(*open.back());
+        ASSERT_EQ(buttons.size(), 1u);
+        Tap(buttons[0]);
+        Settle(30);
+    }
+};
+
+TEST_F(ShopDrawFlowTest, ADiamondDrawIsSentOnlyWhenTheBalanceCoversTheDiscountPrice) {
+    struct Case {
+        const char* name;
+        const char* paid;
+        const char* free;
+        bool draws;
+    };
+    // The price is 300: paid and free count together.
+    const Case cases[] = {
+        {"exactly the price", "100", "200", true},
+        {"one diamond short", "100", "199", false},
+        {"free diamonds alone", "0", "300", true},
+        {"nothing", "0", "0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renew();
+        SetPurse(c.paid, c.free, {});
+        OpenDetail("S1");
+        ShopSpinConfirmView* confirm = OpenConfirm("S1");
+        ASSERT_NE(confirm, nullptr);
+        const std::size_t before = Purchases().size();
+        Draw(*confirm);
+        if (c.draws) {
+            ASSERT_TRUE(Until([&] { return Purchases().size() == before + 1; }));
+            const pb::ShopPurchaseRequest sent = Purchases().back();
+            EXPECT_EQ(sent.shop_id(), "S1");
+            EXPECT_EQ(sent.sale_id(), "S1-coin");
+            EXPECT_EQ(sent.price(), 300);
+            EXPECT_NE(WaitResult(), nullptr);
+            EXPECT_TRUE(DialogTexts().empty());
+        } else {
+            ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
+            EXPECT_EQ(DialogTexts(), std::vector<std::string>{"ダイヤが足りません"});
+            Settle(30);
+            EXPECT_EQ(Purchases().size(), before) << "no request for a balance short of the price";
+            EXPECT_EQ(presenter->SpinConfirmView(), confirm) << "the confirmation stays for another choice";
+            AnswerTopDialog();
+            EXPECT_TRUE(Dialogs().empty());
+            EXPECT_TRUE(presenter->IsOpenedDetail()) << "the short pop-up closes nothing else";
+        }
+    }
+}
+
+TEST_F(ShopDrawFlowTest, TheConfirmationStaysBlockedWhileTheHeaderCountsThenClosesWithIt) {
+    OpenDetail("S1");
+    ShopSpinConfirmView* confirm = OpenConfirm("S1");
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_EQ(Headers().size(), 1u);
+    EXPECT_FLOAT_EQ(Headers()[0]->CountEffectTime(), 0.5f);
+    Draw(*confirm);
+    ASSERT_TRUE(Until([&] { return confirm->IsBlocked(); })) << "blocked once the draw has answered";
+    EXPECT_EQ(presenter->ResultView(), nullptr) << "no result before the header has counted";
+    clock.AdvanceSeconds(0.6);
+    EXPECT_TRUE(confirm->IsBlocked());
+    EXPECT_EQ(presenter->SpinConfirmView(), confirm);
+    ASSERT_TRUE(Until([&] { return presenter->ResultView() != nullptr; }, 30)) << "0.5 + 0.25 s at most";
+    EXPECT_EQ(presenter->SpinConfirmView(), nullptr);
+    Settle(30);
+    EXPECT_TRUE(Confirms().empty());
+    EXPECT_TRUE(Headers().empty()) << "the header goes with its confirmation";
+}
+
+TEST_F(ShopDrawFlowTest, ARefusalShowsItsTextAndAnyEndOfTheDialogClosesTheShopScreens) {
+    struct Case {
+        Result::ResultType code;
+        const char* text;
+        bool byBackKey;
+    };
+    const Case cases[] = {
+        {Result::NONE, "購入エラー", false},
+        {Result::CLOSED, "ショップの公開期限を過ぎています", false},
+        {Result::NOT_ENOUGH_CURRENCY, "通貨が不足しています", true},
+        {Result::UPDATED_PRICE, "価格が変更されました", false},
+        {Result::NOT_EXISTS_RARITY_ITEM, "該当するレアリティのアイテムが存在しません", false},
+        {Result::EXIST_PURCHASE_BONUS, "受取可能なボーナスがあります", false},
+        // A code without a text of its own is still a failed purchase, never an empty dialog.
+        {Result::INVALID_TICKET_TYPE, "購入エラー", true},
+        {Result::INVALID_TICKET, "有効なチケットがありません", false},
+        {Result::EXPIRED_TICKET, "チケットの有効期限が過ぎています", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Result::ResultType_Name(c.code));
+        Renew();
+        OpenDetail("T1");
+        ShopSpinConfirmView* confirm = OpenConfirm("T1");
+        ASSERT_NE(confirm, nullptr);
+        Wait(presenter->OpenGachaFailedDialogAsync(c.code));
+        ASSERT_EQ(DialogTexts(), std::vector<std::string>{c.text});
+        EXPECT_TRUE(presenter->IsOpenedDetail()) << "nothing closes before the answer";
+        if (c.byBackKey) {
+            clock.AdvanceSeconds(0.3);
+            layers->OnBack();
+            Settle(30);
+        } else {
+            AnswerTopDialog();
+        }
+        EXPECT_TRUE(Dialogs().empty());
+        EXPECT_FALSE(presenter->IsOpenedDetail());
+        EXPECT_EQ(presenter->SpinConfirmView(), nullptr);
+        EXPECT_TRUE(Confirms().empty());
+        EXPECT_TRUE(Headers().empty());
+    }
+}
+
+TEST_F(ShopDrawFlowTest, APriceChangedOnTheServerIsRefusedAndTheDialogClosesTheDraw) {
+    SetPurse("0", "1000", {});
+    OpenDetail("S1");
+    // The cached sale says 250 while the server sells at 300.
+    std::shared_ptr<Tamsine::ItemShop::DetailData> cached = model->GetShopDetail("S1");
+    ASSERT_NE(cached, nullptr);
+    cached->saleInfos[0].set_discount_price(250);
+    ShopSpinConfirmView* confirm = OpenConfirm("S1");
+    ASSERT_NE(confirm, nullptr);
+    Draw(*confirm);
+    ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
+    ASSERT_EQ(Purchases().size(), 1u);
+    EXPECT_EQ(Purchases()[0].price(), 250) << "the price checked is the price sent";
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{"価格が変更されました"});
+    EXPECT_EQ(presenter->ResultView(), nullptr);
+    EXPECT_EQ(presenter->SpinConfirmView(), confirm) << "a refused draw leaves the confirmation under the dialog";
+    EXPECT_EQ(wallets.TotalPrimaryCoin().Value().ToString(), "1000");
+    AnswerTopDialog();
+    EXPECT_FALSE(presenter->IsOpenedDetail());
+    EXPECT_TRUE(Confirms().empty());
+}
+
+TEST_F(ShopDrawFlowTest, TheTicketButtonIsOfferedForGachaTicketSalesOnly) {
+    SetPurse("0", "0", Tickets("sr", pb::ShopTicketType::SR, 1));
+    struct Case {
+        const char* shopId;
+        bool shown;
+    };
+    const Case cases[] = {{"T1", true}, {"C1", false}, {"S1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shopId);
+        Renew();
+        OpenDetail(c.shopId);
+        ShopSpinConfirmView* confirm = OpenConfirm(c.shopId);
+        ASSERT_NE(confirm, nullptr);
+        ASSERT_NE(confirm->ticketButton.Get(), nullptr);
+        EXPECT_EQ(confirm->ticketButton->gameObject()->activeInHierarchy(), c.shown);
+    }
+}
+
+TEST_F(ShopDrawFlowTest, AChosenTicketDrawsWithTheFirstSaleOfItsKind) {
+    struct Case {
+        const char* name;
+        std::vector<Ticket> owned;
+        pb::ShopTicketType::Enum chosen;
+        const char* saleId;  // null: no request
+        const char* dialog;  // null: none
+    };
+    std::vector<Ticket> tenSr = Tickets("sr", pb::ShopTicketType::SR, 10);
+    std::vector<Ticket> nineSr = Tickets("sr", pb::ShopTicketType::SR, 9);
+    // One of ten already ended: nine are valid.
+    std::vector<Ticket> oneEnded = tenSr;
+    oneEnded[9].expiry = T0 - 1;
+    const Case cases[] = {
+        {"ten SR tickets for the ten-ticket sale", tenSr, pb::ShopTicketType::SR, "T1-sr10", nullptr},
+        {"nine valid of ten", oneEnded, pb::ShopTicketType::SR, nullptr, "通貨が不足しています"},
+        {"nine", nineSr, pb::ShopTicketType::SR, nullptr, "通貨が不足しています"},
+        {"a ten-draw ticket", Tickets("ms", pb::ShopTicketType::MS_10, 1), pb::ShopTicketType::MS_10, "T1-ms", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renew();
+        SetPurse("0", "0", c.owned);
+        OpenDetail("T1");
+        ShopSpinConfirmView* confirm = OpenConfirm("T1");
+        ASSERT_NE(confirm, nullptr);
+        ShopTicketConfirmView* choice = OpenTicketChoice(*confirm);
+        ASSERT_NE(choice, nullptr);
+        const std::size_t before = Purchases().size();
+        Choose(*choice, c.chosen);
+        EXPECT_TRUE(Until([&] { return presenter->TicketConfirmView() == nullptr; })) << "the choice closes as the draw starts";
+        if (c.saleId) {
+            ASSERT_TRUE(Until([&] { return Purchases().size() == before + 1; }));
+            EXPECT_EQ(Purchases().back().sale_id(), c.saleId);
+            EXPECT_FALSE(Purchases().back().ticket_id().empty());
+            EXPECT_NE(WaitResult(), nullptr);
+        } else {
+            ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
+            EXPECT_EQ(DialogTexts(), std::vector<std::string>{c.dialog});
+            EXPECT_EQ(Purchases().size(), before);
+        }
+    }
+}
+
+TEST_F(ShopDrawFlowTest, TheFirstTicketEventIsSentOnceEvenWhenThatDrawFails) {
+    OpenDetail("T1");
+    const auto firsts = [&] {
+        int n = 0;
+        for (const auto& event : events) n += event.first == UserEvent::ShopTicket1st;
+        return n;
+    };
+    // Refused without a request: no tickets at all.
+    Wait(presenter->OpenSpinByTicketResultAsync("T1", model->GetShopDetail("T1")->allOwnedItemCountRp(), 4, "T1-n",
+                                                pb::ShopTicketType::N, 1));
+    Settle(5);
+    EXPECT_EQ(firsts(), 1);
+    AnswerTopDialog();
+    OpenDetail("T1");
+    SetPurse("0", "0", Tickets("n", pb::ShopTicketType::N, 2));
+    Wait(presenter->OpenSpinByTicketResultAsync("T1", model->GetShopDetail("T1")->allOwnedItemCountRp(), 4, "T1-n",
+                                                pb::ShopTicketType::N, 1));
+    EXPECT_EQ(Purchases().size(), 1u);
+    EXPECT_NE(presenter->ResultView(), nullptr);
+    // Stored: a new presenter on the same device does not send it again.
+    Renew();
+    OpenDetail("T1");
+    Wait(presenter->OpenSpinByTicketResultAsync("T1", model->GetShopDetail("T1")->allOwnedItemCountRp(), 4, "T1-n",
+                                                pb::ShopTicketType::N, 1));
+    EXPECT_EQ(firsts(), 1);
+}
+
+TEST_F(ShopDrawFlowTest, ASecondConfirmationAskedForWhileOneIsOpenAddsOnlyAHeader) {
+    OpenDetail("S1");
+    ShopSpinConfirmView* first = OpenConfirm("S1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(OpenConfirm("S1"), nullptr);
+    EXPECT_EQ(Confirms().size(), 1u);
+    EXPECT_EQ(Headers().size(), 2u);
+    EXPECT_EQ(presenter->SpinConfirmView(), first);
+}
+
+TEST_F(ShopDrawFlowTest, ADrawOnTheWireWhenThePresenterIsDisposedEndsQuietly) {
+    OpenDetail("S1");
+    ShopSpinConfirmView* confirm = OpenConfirm("S1");
+    ASSERT_NE(confirm, nullptr);
+    LocalServer::RpcOutcome held;
+    held.hold = true;
+    server->rpcScript().Enqueue(PurchaseMethod, held);
+    Draw(*confirm);
+    ASSERT_TRUE(Until([&] { return server->rpcScript().HeldCount(PurchaseMethod) == 1; }));
+    presenter->Dispose();
+    server->rpcScript().Release(PurchaseMethod);
+    Settle(90);
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_TRUE(layers->GetAll<GachaResultView>(Tamsine::LayerType::Middle, Tamsine::SubLayerType::GachaResult).empty());
+    EXPECT_TRUE(Confirms().empty());
+}
+
+TEST_F(ShopDrawFlowTest, RetryOpensANewConfirmationOverTheResultsWhichFadeOnlyAtTheNextDraw) {
+    SetPurse("0", "1000", {});
+    OpenDetail("S1");
+    ShopSpinConfirmView* confirm = OpenConfirm("S1");
+    ASSERT_NE(confirm, nullptr);
+    Draw(*confirm);
+    GachaResultView* result = WaitResult();
+    ASSERT_NE(result, nullptr);
+    auto counts = AppTesting::Record(presenter->CountUpdateObservable(), subscriptions);
+    ASSERT_TRUE(Until([&] { return !counts->values.empty(); })) << "the owned count at the animation's end";
+    EXPECT_EQ(counts->values.back(), model->GetShopDetail("S1")->allOwnedItemCountRp().Value());
+    Settle(30);
+    Tap(result->retryButton.Get());
+    ASSERT_TRUE(Until([&] { return presenter->SpinConfirmView() != nullptr; }));
+    EXPECT_EQ(presenter->ResultView(), result);
+    EXPECT_NE(result->CurrentRoot(), nullptr) << "the old results stay under the new confirmation";
+    Settle(5);
+    Draw(*presenter->SpinConfirmView());
+    ASSERT_TRUE(Until([&] { return Purchases().size() == 2; }));
+    ASSERT_TRUE(Until([&] { return presenter->SpinConfirmView() == nullptr; }));
+    EXPECT_EQ(WaitResult(), result) << "one result screen for the series";
+}
+
+TEST_F(ShopDrawFlowTest, AWaitingRewardTakesOverHalfASecondAfterTheAnimation) {
+    SetPurse("0", "1000", {});
+    auto entries = AppTesting::Record(presenter->EntryObservable(), subscriptions);
+    OpenDetail("full");
+    const auto selections = [&] {
+        int n = 0;
+        for (const auto& entry : entries->values) n += entry.first == "OpenPurchaseBonusSelectView";
+        return n;
+    };
+    const int atOpening = selections();
+    ShopSpinConfirmView* confirm = OpenConfirm("full");
+    ASSERT_NE(confirm, nullptr);
+    Draw(*confirm);
+    GachaResultView* result = WaitResult();
+    ASSERT_NE(result, nullptr);
+    auto counts = AppTesting::Record(presenter->CountUpdateObservable(), subscriptions);
+    ASSERT_TRUE(Until([&] { return !counts->values.empty(); }));
+    EXPECT_EQ(selections(), atOpening);
+    clock.AdvanceSeconds(0.4);
+    EXPECT_EQ(presenter->ResultView(), result);
+    ASSERT_TRUE(Until([&] { return selections() == atOpening + 1; }, 30));
+    Settle(30);
+    EXPECT_EQ(presenter->ResultView(), nullptr);
+}
+
+TEST_F(ShopDrawFlowTest, AConfirmOnlyResultOpensWithoutTheWaitAndWithoutTheGauge) {
+    OpenDetail("S1");
+    std::vector<Tamsine::UserItemDataGroup> groups;
+    Tamsine::UserItemChange item;
+    item.Master = master.GetOrDefault("A");
+    item.Count = 1;
+    groups.emplace_back(std::vector<Tamsine::UserItemChange>{item});
+    Engine::Task<GachaResultView*> showing = presenter->OpenGachaResultAsync(
+        "S1", model->GetShopDetail("S1")->allOwnedItemCountRp(), 4, groups, Result::SUCCESS, true);
+    ASSERT_TRUE(Until([&] { return showing.IsCompleted(); }, 5)) << "no count-up wait without a confirmation";
+    GachaResultView* result = showing.Result();
+    ASSERT_NE(result, nullptr);
+    Settle(300);
+    ASSERT_NE(result->returnButton.Get(), nullptr);
+    EXPECT_TRUE(result->returnButton->gameObject()->activeInHierarchy());
+    ASSERT_NE(result->bonusGaugeCanvasGroup.Get(), nullptr);
+    EXPECT_FLOAT_EQ(result->bonusGaugeCanvasGroup->alpha(), 0.0f) << "no gauge on a confirm-only result";
+    Tap(result->returnButton.Get());
+    Settle(30);
+    EXPECT_EQ(presenter->ResultView(), nullptr);
+}
+
+}  // namespace
+}  // namespace ShopPresenterTesting
