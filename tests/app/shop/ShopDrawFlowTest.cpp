@@ -48,13 +48,18 @@ protected:
             {{"saleId", "T1-n"}, {"saleType", "TICKET"}, {"spinCount", 1}, {"price", 1}, {"discountPrice", 1}},
             {{"saleId", "T1-ms"}, {"saleType", "TICKET_MS"}, {"spinCount", 10}, {"price", 1}, {"discountPrice", 1}},
         };
+        tix["spinGauge"] = {{"isEnable", false}};
         Json choice = Detail("C1", "Choice", T0 - Hour, T0 + 24 * Hour);
         choice["saleList"] = {
             {{"saleId", "C1-coin"}, {"saleType", "PRIMARY_COIN"}, {"spinCount", 1}, {"price", 300}, {"discountPrice", 300}},
             {{"saleId", "C1-choice"}, {"saleType", "CHOICE_TICKET"}, {"spinCount", 1}, {"price", 1}, {"discountPrice", 1}},
         };
+        // "Gauge": a spin gauge one draw short of its reward.
+        Json gauge = Detail("G1", "Gauge", T0 - Hour, T0 + 24 * Hour);
+        gauge["spinGauge"] = {{"isEnable", true}, {"currentCount", 90}, {"maxCount", 100}};
         const Json shops = Json::array(
-            {{{"detail", tix}, {"tickets", {{"T1-sr10", "SR"}, {"T1-n", "N"}, {"T1-ms", "MS_10"}}}},
+            {{{"detail", gauge}},
+             {{"detail", tix}, {"tickets", {{"T1-sr10", "SSR"}, {"T1-n", "N"}, {"T1-ms", "MS_10"}}}},
              {{"detail", choice}, {"tickets", {{"C1-choice", "CHOICE_SR"}}}}});
         ASSERT_NO_THROW(LocalServer::ApplySeedText(*server, Json{{"shops", shops}}.dump()));
         SetPurse("100", "200", {});
@@ -189,7 +194,7 @@ TEST_F(ShopDrawFlowTest, ADiamondDrawIsSentOnlyWhenTheBalanceCoversTheDiscountPr
             EXPECT_EQ(sent.sale_id(), "S1-coin");
             EXPECT_EQ(sent.price(), 300);
             EXPECT_NE(WaitResult(), nullptr);
-            EXPECT_TRUE(DialogTexts().empty());
+            EXPECT_EQ(DialogTexts(), std::vector<std::string>{});
         } else {
             ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
             EXPECT_EQ(DialogTexts(), std::vector<std::string>{"ダイヤが足りません"});
@@ -312,15 +317,15 @@ TEST_F(ShopDrawFlowTest, AChosenTicketDrawsWithTheFirstSaleOfItsKind) {
         const char* saleId;  // null: no request
         const char* dialog;  // null: none
     };
-    std::vector<Ticket> tenSr = Tickets("sr", pb::ShopTicketType::SR, 10);
-    std::vector<Ticket> nineSr = Tickets("sr", pb::ShopTicketType::SR, 9);
+    std::vector<Ticket> tenSr = Tickets("ssr", pb::ShopTicketType::SSR, 10);
+    std::vector<Ticket> nineSr = Tickets("ssr", pb::ShopTicketType::SSR, 9);
     // One of ten already ended: nine are valid.
     std::vector<Ticket> oneEnded = tenSr;
     oneEnded[9].expiry = T0 - 1;
     const Case cases[] = {
-        {"ten SR tickets for the ten-ticket sale", tenSr, pb::ShopTicketType::SR, "T1-sr10", nullptr},
-        {"nine valid of ten", oneEnded, pb::ShopTicketType::SR, nullptr, "通貨が不足しています"},
-        {"nine", nineSr, pb::ShopTicketType::SR, nullptr, "通貨が不足しています"},
+        {"ten SR tickets for the ten-ticket sale", tenSr, pb::ShopTicketType::SSR, "T1-sr10", nullptr},
+        {"nine valid of ten", oneEnded, pb::ShopTicketType::SSR, nullptr, "通貨が不足しています"},
+        {"nine", nineSr, pb::ShopTicketType::SSR, nullptr, "通貨が不足しています"},
         {"a ten-draw ticket", Tickets("ms", pb::ShopTicketType::MS_10, 1), pb::ShopTicketType::MS_10, "T1-ms", nullptr},
     };
     for (const Case& c : cases) {
@@ -340,6 +345,7 @@ TEST_F(ShopDrawFlowTest, AChosenTicketDrawsWithTheFirstSaleOfItsKind) {
             EXPECT_EQ(Purchases().back().sale_id(), c.saleId);
             EXPECT_FALSE(Purchases().back().ticket_id().empty());
             EXPECT_NE(WaitResult(), nullptr);
+            EXPECT_TRUE(DialogTexts().empty());
         } else {
             ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
             EXPECT_EQ(DialogTexts(), std::vector<std::string>{c.dialog});
@@ -428,14 +434,14 @@ TEST_F(ShopDrawFlowTest, RetryOpensANewConfirmationOverTheResultsWhichFadeOnlyAt
 TEST_F(ShopDrawFlowTest, AWaitingRewardTakesOverHalfASecondAfterTheAnimation) {
     SetPurse("0", "1000", {});
     auto entries = AppTesting::Record(presenter->EntryObservable(), subscriptions);
-    OpenDetail("full");
+    OpenDetail("G1");
     const auto selections = [&] {
         int n = 0;
         for (const auto& entry : entries->values) n += entry.first == "OpenPurchaseBonusSelectView";
         return n;
     };
     const int atOpening = selections();
-    ShopSpinConfirmView* confirm = OpenConfirm("full");
+    ShopSpinConfirmView* confirm = OpenConfirm("G1");
     ASSERT_NE(confirm, nullptr);
     Draw(*confirm);
     GachaResultView* result = WaitResult();
