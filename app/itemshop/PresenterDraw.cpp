@@ -176,8 +176,7 @@ void Presenter::OpenLegalPage(UI::ShopSpinConfirmView& confirm) {
         Engine::Debug::LogWarning("[WebView]The legal page's address is not https; not opened");
         return;
     }
-    Engine::Debug::Log("[WebView]WebUrlType" + std::to_string(static_cast<int>(WebUrlPage::SpecifiedCommercialTransactions)) +
-                       ", URL" + url);
+    Engine::Debug::Log("[WebView]WebUrlTypeSpecifiedCommercialTransactions, URL" + url);
     const std::string title = Master::WebUrlRepository::GetTitle(WebUrlPage::SpecifiedCommercialTransactions);
     const auto tie = std::make_shared<Engine::CompositeDisposable>();
     disposable->Add(Engine::TakeUntilDestroy(confirm.ClosingObservable().Where([](bool starting) { return starting; }),

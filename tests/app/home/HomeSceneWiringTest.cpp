@@ -36,7 +36,7 @@
 #include "app/tutorial/ShopTutorialPresenter.h"
 #include "app/ui/parts/CurrencyHeader.h"
 #include "app/ui/popup/ShopDetailView.h"
-#include "app/ui/popup/SpinConfirmView.h"
+#include "app/ui/shop/ShopSpinConfirmView.h"
 #include "tests/app/home/HomeSceneFixture.h"
 
 namespace HomeSceneTests {
@@ -212,7 +212,7 @@ TEST_F(HomeSceneWiringTest, OnlyTheFirstSpinQuestionOfTheVisitGetsTheShopTutoria
     ASSERT_NE(shop, nullptr);
     auto& spins = shop->*MemberOf(SpinConfirmTag{});
     auto& details = shop->*MemberOf(ShopDetailViewTag{});
-    Tamsine::UI::SpinConfirmView* none = nullptr;
+    Tamsine::UI::ShopSpinConfirmView* none = nullptr;
     spins.OnNext({none, nullptr});
     spins.OnNext({none, nullptr});
     details.OnNext(nullptr);
