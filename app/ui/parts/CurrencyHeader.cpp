@@ -25,8 +25,6 @@ Engine::GameObject* BuildCurrencyHeader(Engine::Transform* parent) {
     rect->SetPivot({1, 1});
     rect->SetAnchoredPosition({-16, -16});
     header->currencyItem = itemObject->GetComponent<CurrencyItem>();
-    // The header counts a new balance quickly: screens over it wait for the count to finish.
-    if (header->currencyItem) header->currencyItem->countEffectTime = 0.5f;
     return root;
 }
 

@@ -213,14 +213,14 @@ TEST_F(ShopDrawFlowTest, TheConfirmationStaysBlockedWhileTheHeaderCountsThenClos
     ShopSpinConfirmView* confirm = OpenConfirm("S1");
     ASSERT_NE(confirm, nullptr);
     ASSERT_EQ(Headers().size(), 1u);
-    EXPECT_FLOAT_EQ(Headers()[0]->CountEffectTime(), 0.5f);
+    const double wait = Headers()[0]->CountEffectTime() + ShopPresenter::CountUpMarginSeconds;
     Draw(*confirm);
     ASSERT_TRUE(Until([&] { return confirm->IsBlocked(); })) << "blocked once the draw has answered";
     EXPECT_EQ(presenter->ResultView(), nullptr) << "no result before the header has counted";
-    clock.AdvanceSeconds(0.6);
+    clock.AdvanceSeconds(wait - 0.1);
     EXPECT_TRUE(confirm->IsBlocked());
     EXPECT_EQ(presenter->SpinConfirmView(), confirm);
-    ASSERT_TRUE(Until([&] { return presenter->ResultView() != nullptr; }, 30)) << "0.5 + 0.25 s at most";
+    ASSERT_TRUE(Until([&] { return presenter->ResultView() != nullptr; }, 12)) << "the count-up and a quarter second";
     EXPECT_EQ(presenter->SpinConfirmView(), nullptr);
     Settle(30);
     EXPECT_TRUE(Confirms().empty());
