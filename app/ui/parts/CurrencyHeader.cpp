@@ -25,6 +25,8 @@ Engine::GameObject* BuildCurrencyHeader(Engine::Transform* parent) {
     rect->SetPivot({1, 1});
     rect->SetAnchoredPosition({-16, -16});
     header->currencyItem = itemObject->GetComponent<CurrencyItem>();
+    // A new balance counts quickly: screens over the header wait for the count to end.
+    if (header->currencyItem) header->currencyItem->countEffectTime = 0.5f;
     return root;
 }
 

@@ -55,24 +55,24 @@ TEST_F(Currency, SetupWritesTheCurrentValuesAtOnceAndANewOneCountsUpOverTheDurat
         EXPECT_EQ(shown[i].find_first_not_of("0123456789"), std::string::npos) << shown[i];
     }
     EXPECT_EQ(Tickets(), "1") << "counts down as well";
-    EXPECT_FLOAT_EQ(header->CountEffectTime(), 1.0f);
+    EXPECT_FLOAT_EQ(header->CountEffectTime(), 0.5f);
 }
 
 TEST_F(Currency, HalfwayTheCountShowsTheMiddleAndANewBalanceCountsOnFromThere) {
     header->Setup(coins, tickets, Option::PrimaryCoin);
     coins.SetValue(Engine::Decimal(250));
-    clock.AdvanceSeconds(0.5);
+    clock.AdvanceSeconds(0.25);
     const long long middle = std::stoll(Coin());
     EXPECT_NEAR(middle, 175, 5);
 
     coins.SetValue(Engine::Decimal(300));
-    clock.AdvanceSeconds(0.05);
+    clock.AdvanceSeconds(0.025);
     EXPECT_GE(std::stoll(Coin()), middle);
     EXPECT_LT(std::stoll(Coin()), 250) << "counting on from the number shown, not from 250";
-    clock.AdvanceSeconds(0.6);
+    clock.AdvanceSeconds(0.3);
     EXPECT_LT(std::stoll(Coin()), 300);
     EXPECT_NE(Coin(), "250");
-    clock.AdvanceSeconds(0.5);
+    clock.AdvanceSeconds(0.25);
     EXPECT_EQ(Coin(), "300") << "the first count-up never wrote its own end";
 }
 
