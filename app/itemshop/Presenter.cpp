@@ -651,8 +651,6 @@ Engine::Task<void> Presenter::OpenSpinConfirmAsync(std::string shopId) {
     return Engine::Tasks::CompletedTask();
 }
 
-void Presenter::OpenRentalPostDraftConfirm(const std::string& shopId) { Entry("OpenRentalPostDraftConfirm", shopId); }
-
 Engine::Task<void> Presenter::OpenPurchaseBonusSelectView(std::shared_ptr<DetailData> detailData) {
     Entry("OpenPurchaseBonusSelectView", detailData ? detailData->shopId : std::string());
     return Engine::Tasks::CompletedTask();

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/coord/Define.h"
+#include "app/coord/NewPostType.h"
 #include "app/user/IClearable.h"
 #include "app/user/UserItemData.h"
 #include "app/utility/screen/ScreenOpenState.h"
@@ -53,6 +55,7 @@ class ClosedShopView;
 class CurrencyHeader;
 class CurrencyItem;
 class GachaDetailView;
+class NewRentalPostView;
 class ShopListView;
 class SpinConfirmView;
 }  // namespace UI
@@ -174,6 +177,19 @@ public:
     // (name, argument); they open nothing of their own yet.
     Engine::Rx::Observable<std::pair<std::string, std::string>> EntryObservable() const { return entrySubject; }
 
+    // ---- rentals
+    static constexpr const char* RentalDraftQuestion = "作成が中断されたコーデがあります\n再開しますか？";
+    static constexpr const char* RentalDraftResume = "再開";
+    static constexpr const char* RentalDraftDiscard = "破棄";
+    // The menu for a new post with the shop's rented items; nothing when one is open.
+    void OpenNewRentalCoordMenu(std::shared_ptr<DetailData> detailData);
+    // Switches to the outfit scene with the shop's items to rent.
+    void GotoRentalCoord(std::shared_ptr<DetailData> detailData, UI::NewPostType newPostType, std::int64_t avatarId);
+    // The outfit scene's argument for a rental post: each item the master knows once, in list
+    // order, flagged true unless still to be rented.
+    static Coord::Define::CoordSceneParam RentalCoordParam(const DetailData& detail, UI::NewPostType newPostType,
+                                                           std::int64_t avatarId);
+
     // Closes every registered screen, cancels the pending work and ends every stream.
     void Dispose();
     bool IsDisposed() const { return disposed; }
@@ -186,6 +202,15 @@ private:
     static Engine::Task<void> OpenItemConfirmCore(std::shared_ptr<bool> live, Presenter* self, std::string itemId,
                                                   std::function<void()> onSelect);
     static Engine::Task<void> ShowDetailFailedCore(std::shared_ptr<bool> live, Presenter* self);
+    // ---- rentals
+    static Engine::Task<void> OpenRentalPostDraftConfirmCore(std::shared_ptr<bool> live, Presenter* self,
+                                                             std::string shopId);
+    static Engine::Task<void> OpenNewRentalCoordMenuCore(std::shared_ptr<bool> live, Presenter* self,
+                                                         std::shared_ptr<DetailData> detail);
+    static Engine::Task<void> ChooseRentalAvatarCore(std::shared_ptr<bool> live, Presenter* self,
+                                                     std::shared_ptr<DetailData> detail,
+                                                     Engine::ObjectRef<UI::NewRentalPostView> menu,
+                                                     UI::NewPostType type);
     // Wires an opened detail screen; false when it went meanwhile.
     static Engine::Task<void> WireDetailCore(std::shared_ptr<bool> live, Presenter* self, UI::GachaDetailView* view,
                                              std::string shopId, std::shared_ptr<DetailData> detail);
