@@ -619,7 +619,7 @@ Engine::Task<void> Presenter::WireDetailCore(std::shared_ptr<bool> live, Present
     }));
 
     if (detail->spinGaugeBonusData.hasRewardRp().Value()) {
-        Engine::Task<void> selecting = self->OpenPurchaseBonusSelectView(detail);
+        Engine::Task<UI::ShopBonusItemSelectView*> selecting = self->OpenPurchaseBonusSelectView(detail);
         co_await selecting;
     }
 }
@@ -651,19 +651,16 @@ Engine::Task<void> Presenter::OpenSpinConfirmAsync(std::string shopId) {
     return Engine::Tasks::CompletedTask();
 }
 
-Engine::Task<void> Presenter::OpenPurchaseBonusSelectView(std::shared_ptr<DetailData> detailData) {
-    Entry("OpenPurchaseBonusSelectView", detailData ? detailData->shopId : std::string());
-    return Engine::Tasks::CompletedTask();
-}
-
 // ---- closing
 
 void Presenter::CloseDetails(bool force) {
     // The confirm and result screens come with the draw flows; the detail is the last to go. A
     // screen asked to close is forgotten at once, as its closing start would have it.
+    const auto live = alive;
+    CloseBonusSelect(force);
+    if (!*live) return;
     const Engine::ObjectRef<UI::GachaDetailView> detail = std::exchange(gachaDetailView, {});
     if (!detail.Get()) return;
-    const auto live = alive;
     detailShopId.clear();
     DisposeAtelier();
     CloseIfOpen(detail, force);
@@ -692,6 +689,7 @@ void Presenter::Dispose() {
     closedShopView = {};
     closedShopSource = nullptr;
     gachaDetailView = {};
+    bonusSelectView = {};
     detailShopId.clear();
     countUpdateSubject.OnCompleted();
     openState.DisposeWith(false, openCommentSubject, openTicketDetailSubject, openItemDetailSubject,

@@ -23,6 +23,7 @@
 #include "engine/rx/Subjects.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
+#include "proto/shop.pb.h"
 
 namespace Tamsine {
 class ISceneHandler;
@@ -56,6 +57,7 @@ class CurrencyHeader;
 class CurrencyItem;
 class GachaDetailView;
 class NewRentalPostView;
+class ShopBonusItemSelectView;
 class ShopListView;
 class SpinConfirmView;
 }  // namespace UI
@@ -138,7 +140,8 @@ public:
     // The flows of the draw, the reward selection and the rental outfit over the detail screen.
     Engine::Task<void> OpenSpinConfirmAsync(std::string shopId);
     void OpenRentalPostDraftConfirm(const std::string& shopId);
-    Engine::Task<void> OpenPurchaseBonusSelectView(std::shared_ptr<DetailData> detailData);
+    // The spin-bonus picker over the detail; null without a detail or when it could not open.
+    Engine::Task<UI::ShopBonusItemSelectView*> OpenPurchaseBonusSelectView(std::shared_ptr<DetailData> detailData);
 
     // The shop list screen exists.
     bool IsOpenedList() const;
@@ -177,6 +180,14 @@ public:
     // (name, argument); they open nothing of their own yet.
     Engine::Rx::Observable<std::pair<std::string, std::string>> EntryObservable() const { return entrySubject; }
 
+    // ---- rewards
+    static constexpr const char* BonusClosedText = "販売期間が終了しました";
+    static constexpr const char* BonusFailedText = "ボーナスの受け取りに失敗しました";
+    // Receives the chosen item as the shop's spin-bonus present; a refusal shows its dialog.
+    Engine::Task<pb::ReceiveShopSpinGaugeRewardResponse::ResultType> ReceivePurchaseBonus(
+        std::shared_ptr<DetailData> detailData, std::string itemId);
+    UI::ShopBonusItemSelectView* BonusSelectView() const;
+
     // ---- rentals
     static constexpr const char* RentalDraftQuestion = "作成が中断されたコーデがあります\n再開しますか？";
     static constexpr const char* RentalDraftResume = "再開";
@@ -202,6 +213,16 @@ private:
     static Engine::Task<void> OpenItemConfirmCore(std::shared_ptr<bool> live, Presenter* self, std::string itemId,
                                                   std::function<void()> onSelect);
     static Engine::Task<void> ShowDetailFailedCore(std::shared_ptr<bool> live, Presenter* self);
+    // ---- rewards
+    static Engine::Task<UI::ShopBonusItemSelectView*> OpenPurchaseBonusSelectCore(std::shared_ptr<bool> live,
+                                                                                  Presenter* self,
+                                                                                  std::shared_ptr<DetailData> detail);
+    static Engine::Task<pb::ReceiveShopSpinGaugeRewardResponse::ResultType> ReceivePurchaseBonusCore(
+        std::shared_ptr<bool> live, Presenter* self, std::shared_ptr<DetailData> detail, std::string itemId);
+    // Closes the spin-bonus picker when it is open.
+    void CloseBonusSelect(bool force);
+    Engine::ObjectRef<UI::ShopBonusItemSelectView> bonusSelectView;
+
     // ---- rentals
     static Engine::Task<void> OpenRentalPostDraftConfirmCore(std::shared_ptr<bool> live, Presenter* self,
                                                              std::string shopId);
