@@ -226,6 +226,8 @@ private:
     // ---- rentals
     static Engine::Task<void> OpenRentalPostDraftConfirmCore(std::shared_ptr<bool> live, Presenter* self,
                                                              std::string shopId);
+    // The resume question on screen or on its way; a second tap meanwhile asks nothing.
+    bool rentalAsking = false;
     static Engine::Task<void> OpenNewRentalCoordMenuCore(std::shared_ptr<bool> live, Presenter* self,
                                                          std::shared_ptr<DetailData> detail);
     static Engine::Task<void> ChooseRentalAvatarCore(std::shared_ptr<bool> live, Presenter* self,

@@ -55,7 +55,8 @@ constexpr std::int32_t ResumeAnswer = 0;
 
 void Presenter::OpenRentalPostDraftConfirm(const std::string& shopId) {
     Entry("OpenRentalPostDraftConfirm", shopId);
-    if (disposed) return;
+    if (disposed || rentalAsking) return;
+    rentalAsking = true;
     OpenRentalPostDraftConfirmCore(alive, this, shopId).Forget();
 }
 
@@ -67,7 +68,18 @@ Engine::Task<void> Presenter::OpenRentalPostDraftConfirmCore(std::shared_ptr<boo
         auto loaded = co_await loading;
         detail = std::move(loaded.second);
     }
-    if (!*live || self->disposed || !detail) co_return;
+    if (!*live) co_return;
+    // Until the question stands (and then until it is answered) further taps ask nothing.
+    bool asked = false;
+    struct Release {
+        std::shared_ptr<bool> live;
+        Presenter* self;
+        bool& asked;
+        ~Release() {
+            if (*live && !asked) self->rentalAsking = false;
+        }
+    } release{live, self, asked};
+    if (self->disposed || !detail) co_return;
 
     std::optional<SaveData::RentalPostTempDraftData> draft;
     if (self->draftStore) draft = self->draftStore->RentalPostTempDraftAccessor().GetOrDefault(shopId);
@@ -83,13 +95,20 @@ Engine::Task<void> Presenter::OpenRentalPostDraftConfirmCore(std::shared_ptr<boo
         dialog = co_await adding;
     }
     if (!*live || self->disposed || !dialog || dialog->Closed()) co_return;
+    asked = true;
+    // Dropped registrations free the next tap as well.
+    self->disposable->Add(Engine::Disposable::Create([live, self] {
+        if (*live) self->rentalAsking = false;
+    }));
     dialog->AddBody(RentalDraftQuestion).AddPositiveButton(RentalDraftResume).AddNegativeButton(RentalDraftDiscard);
     const std::int64_t resumeAvatarId = draft->CoordItemDraftDataList.empty()
                                             ? self->model.GetCurrentUserAvatarId()
                                             : draft->CoordItemDraftDataList.front().AvatarId;
     self->disposable->Add(dialog->ButtonObs().Take(1).Subscribe([live, self, detail, shopId,
                                                                  resumeAvatarId](std::int32_t answer) {
-        if (!*live || self->disposed) return;
+        if (!*live) return;
+        self->rentalAsking = false;
+        if (self->disposed) return;
         if (answer == ResumeAnswer) {
             self->GotoRentalCoord(detail, UI::NewPostType::Avatar, resumeAvatarId);
             return;

@@ -338,6 +338,23 @@ TEST_F(ShopRentalFlowTest, TheChooserClosedWithoutAPickLoadsNothingAndGoesWithTh
     EXPECT_TRUE(scenes.loads.empty());
 }
 
+TEST_F(ShopRentalFlowTest, ASecondTapWhileTheQuestionStandsAsksNothingMore) {
+    StoreDraft("R1", {41});
+    presenter->OpenRentalPostDraftConfirm("R1");
+    presenter->OpenRentalPostDraftConfirm("R1");
+    ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
+    Settle(20);
+    TapRental("R1");
+    EXPECT_EQ(Dialogs().size(), 1u);
+    PressDialog(1);
+    ASSERT_TRUE(Until([&] { return !Menus().empty(); }));
+    Menus().front()->Close(true);
+    Settle(10);
+    StoreDraft("R1", {41});
+    TapRental("R1");
+    EXPECT_EQ(Dialogs().size(), 1u) << "an answered question asks again next time";
+}
+
 TEST_F(ShopRentalFlowTest, DisposingWithTheQuestionOpenDoesNothingOnItsEnd) {
     StoreDraft("R1", {41});
     TapRental("R1");
