@@ -619,7 +619,7 @@ Engine::Task<void> Presenter::WireDetailCore(std::shared_ptr<bool> live, Present
     }));
 
     if (detail->spinGaugeBonusData.hasRewardRp().Value()) {
-        Engine::Task<void> selecting = self->OpenPurchaseBonusSelectView(detail);
+        Engine::Task<UI::ShopBonusItemSelectView*> selecting = self->OpenPurchaseBonusSelectView(detail);
         co_await selecting;
     }
 }
@@ -646,24 +646,18 @@ void Presenter::Entry(const std::string& name, const std::string& argument) {
     if (!disposed) entrySubject.OnNext({name, argument});
 }
 
-void Presenter::OpenRentalPostDraftConfirm(const std::string& shopId) { Entry("OpenRentalPostDraftConfirm", shopId); }
-
-Engine::Task<void> Presenter::OpenPurchaseBonusSelectView(std::shared_ptr<DetailData> detailData) {
-    Entry("OpenPurchaseBonusSelectView", detailData ? detailData->shopId : std::string());
-    return Engine::Tasks::CompletedTask();
-}
-
 // ---- closing
 
 void Presenter::CloseDetails(bool force) {
-    const auto alive0 = alive;
+    // The draw screens and the reward picker go first; the detail is the last to go. A screen
+    // asked to close is forgotten at once, as its closing start would have it.
+    const auto live = alive;
     CloseDrawScreens(force);
-    if (!*alive0) return;
-    // The confirm and result screens come with the draw flows; the detail is the last to go. A
-    // screen asked to close is forgotten at once, as its closing start would have it.
+    if (!*live) return;
+    CloseBonusSelect(force);
+    if (!*live) return;
     const Engine::ObjectRef<UI::GachaDetailView> detail = std::exchange(gachaDetailView, {});
     if (!detail.Get()) return;
-    const auto live = alive;
     detailShopId.clear();
     DisposeAtelier();
     CloseIfOpen(detail, force);
@@ -696,6 +690,7 @@ void Presenter::Dispose() {
     spinConfirmView = {};
     ticketConfirmView = {};
     gachaResultView = {};
+    bonusSelectView = {};
     detailShopId.clear();
     countUpdateSubject.OnCompleted();
     openState.DisposeWith(false, openCommentSubject, openTicketDetailSubject, openItemDetailSubject,

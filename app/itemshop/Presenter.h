@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/coord/Define.h"
+#include "app/coord/NewPostType.h"
 #include "app/user/IClearable.h"
 #include "app/user/UserItemData.h"
 #include "app/utility/screen/ScreenOpenState.h"
@@ -58,6 +60,8 @@ class GachaDetailView;
 class GachaResultView;
 class ShopSpinConfirmView;
 class ShopTicketConfirmView;
+class NewRentalPostView;
+class ShopBonusItemSelectView;
 class ShopListView;
 }  // namespace UI
 namespace User {
@@ -138,7 +142,8 @@ public:
 
     // The flows of the draw, the reward selection and the rental outfit over the detail screen.
     void OpenRentalPostDraftConfirm(const std::string& shopId);
-    Engine::Task<void> OpenPurchaseBonusSelectView(std::shared_ptr<DetailData> detailData);
+    // The spin-bonus picker over the detail; null without a detail or when it could not open.
+    Engine::Task<UI::ShopBonusItemSelectView*> OpenPurchaseBonusSelectView(std::shared_ptr<DetailData> detailData);
 
     // ---- draws and their results
     using PurchaseResult = pb::ShopPurchaseResponse::ResultType;
@@ -215,6 +220,27 @@ public:
     // (name, argument); they open nothing of their own yet.
     Engine::Rx::Observable<std::pair<std::string, std::string>> EntryObservable() const { return entrySubject; }
 
+    // ---- rewards
+    static constexpr const char* BonusClosedText = "販売期間が終了しました";
+    static constexpr const char* BonusFailedText = "ボーナスの受け取りに失敗しました";
+    // Receives the chosen item as the shop's spin-bonus present; a refusal shows its dialog.
+    Engine::Task<pb::ReceiveShopSpinGaugeRewardResponse::ResultType> ReceivePurchaseBonus(
+        std::shared_ptr<DetailData> detailData, std::string itemId);
+    UI::ShopBonusItemSelectView* BonusSelectView() const;
+
+    // ---- rentals
+    static constexpr const char* RentalDraftQuestion = "作成が中断されたコーデがあります\n再開しますか？";
+    static constexpr const char* RentalDraftResume = "再開";
+    static constexpr const char* RentalDraftDiscard = "破棄";
+    // The menu for a new post with the shop's rented items; nothing when one is open.
+    void OpenNewRentalCoordMenu(std::shared_ptr<DetailData> detailData);
+    // Switches to the outfit scene with the shop's items to rent.
+    void GotoRentalCoord(std::shared_ptr<DetailData> detailData, UI::NewPostType newPostType, std::int64_t avatarId);
+    // The outfit scene's argument for a rental post: each item the master knows once, in list
+    // order, flagged true unless still to be rented.
+    static Coord::Define::CoordSceneParam RentalCoordParam(const DetailData& detail, UI::NewPostType newPostType,
+                                                           std::int64_t avatarId);
+
     // Closes every registered screen, cancels the pending work and ends every stream.
     void Dispose();
     bool IsDisposed() const { return disposed; }
@@ -227,6 +253,27 @@ private:
     static Engine::Task<void> OpenItemConfirmCore(std::shared_ptr<bool> live, Presenter* self, std::string itemId,
                                                   std::function<void()> onSelect);
     static Engine::Task<void> ShowDetailFailedCore(std::shared_ptr<bool> live, Presenter* self);
+    // ---- rewards
+    static Engine::Task<UI::ShopBonusItemSelectView*> OpenPurchaseBonusSelectCore(std::shared_ptr<bool> live,
+                                                                                  Presenter* self,
+                                                                                  std::shared_ptr<DetailData> detail);
+    static Engine::Task<pb::ReceiveShopSpinGaugeRewardResponse::ResultType> ReceivePurchaseBonusCore(
+        std::shared_ptr<bool> live, Presenter* self, std::shared_ptr<DetailData> detail, std::string itemId);
+    // Closes the spin-bonus picker when it is open.
+    void CloseBonusSelect(bool force);
+    Engine::ObjectRef<UI::ShopBonusItemSelectView> bonusSelectView;
+
+    // ---- rentals
+    static Engine::Task<void> OpenRentalPostDraftConfirmCore(std::shared_ptr<bool> live, Presenter* self,
+                                                             std::string shopId);
+    // The resume question on screen or on its way; a second tap meanwhile asks nothing.
+    bool rentalAsking = false;
+    static Engine::Task<void> OpenNewRentalCoordMenuCore(std::shared_ptr<bool> live, Presenter* self,
+                                                         std::shared_ptr<DetailData> detail);
+    static Engine::Task<void> ChooseRentalAvatarCore(std::shared_ptr<bool> live, Presenter* self,
+                                                     std::shared_ptr<DetailData> detail,
+                                                     Engine::ObjectRef<UI::NewRentalPostView> menu,
+                                                     UI::NewPostType type);
     // Wires an opened detail screen; false when it went meanwhile.
     static Engine::Task<void> WireDetailCore(std::shared_ptr<bool> live, Presenter* self, UI::GachaDetailView* view,
                                              std::string shopId, std::shared_ptr<DetailData> detail);

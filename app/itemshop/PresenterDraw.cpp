@@ -505,7 +505,7 @@ Engine::Task<void> Presenter::HandOverToRewardCore(std::shared_ptr<bool> live, P
     if (!*live || self->disposed) co_return;
     const std::shared_ptr<DetailData> detail = self->model.GetShopDetail(shopId);
     if (!detail) co_return;
-    Engine::Task<void> selecting = self->OpenPurchaseBonusSelectView(detail);
+    Engine::Task<UI::ShopBonusItemSelectView*> selecting = self->OpenPurchaseBonusSelectView(detail);
     co_await selecting;
 }
 

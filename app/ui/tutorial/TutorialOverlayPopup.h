@@ -7,7 +7,7 @@
 #include "app/ui/layer/AbstractSubLayer.h"
 #include "app/ui/tutorial/BaseTutorialObject.h"
 #include "app/ui/tutorial/TutorialPopObject.h"
-#include "app/ui/tutorial/TutorialSpriteHolder.h"
+#include "app/ui/widget/SpriteHolders.h"
 #include "app/ui/tutorial/TutorialToastObject.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Object.h"

@@ -1,4 +1,4 @@
-#include "app/ui/tutorial/TutorialSpriteHolder.h"
+#include "app/ui/widget/SpriteHolders.h"
 
 #include <cmath>
 #include <functional>
@@ -71,12 +71,6 @@ float Notice(float u, float v) {
 }
 
 }  // namespace
-
-std::shared_ptr<Engine::Sprite> TutorialSpriteHolder::GetIcon(IconType iconType) const {
-    for (const IconData& data : iconList)
-        if (data.iconType == iconType) return data.icon;
-    return nullptr;
-}
 
 std::shared_ptr<const TutorialSpriteHolder> TutorialSpriteHolder::BuiltIn() {
     auto made = std::make_shared<TutorialSpriteHolder>();

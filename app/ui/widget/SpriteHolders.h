@@ -137,6 +137,7 @@ public:
     std::vector<RaritySpriteData> raritySpriteDatas;
 };
 
+// The icons the tutorial bubbles show beside their text.
 class TutorialSpriteHolder {
 public:
     enum class IconType : std::int32_t { None = 0, Swipe = 1, Tap = 2, Pinch = 3, Notice = 4 };
@@ -150,7 +151,11 @@ public:
     static TutorialSpriteHolder FromJson(std::string_view json);
     static TutorialSpriteHolder Load(std::string_view path = ResourcePath);
 
+    // The picture of the first entry of that type; none when there is no such entry.
     HolderSprite GetIcon(IconType iconType) const;
+
+    // The table an overlay's template carries: a freshly drawn picture for each type but None.
+    static std::shared_ptr<const TutorialSpriteHolder> BuiltIn();
 
     std::vector<IconData> iconList;
 };
