@@ -16,7 +16,7 @@
 namespace ShopPresenterTesting {
 namespace {
 
-using Result = pb::ReceiveShopSpinGaugeRewardResponse;
+using BonusReply = pb::ReceiveShopSpinGaugeRewardResponse;
 constexpr const char* RewardCall = "/pb.ShopService/ReceiveSpinGaugeReward";
 
 class ShopRewardFlowTest : public ShopPresenterFixture {
@@ -42,9 +42,9 @@ TEST_F(ShopRewardFlowTest, APresentTheServerGivesIsAddedWithoutADialog) {
     ASSERT_NE(detail, nullptr);
     // -1: not owned yet.
     const int before = std::max(inventory.PossessCount("B"), 0);
-    const Result::ResultType result = Wait(presenter->ReceivePurchaseBonus(detail, "B"));
+    const BonusReply::ResultType result = Wait(presenter->ReceivePurchaseBonus(detail, "B"));
     Settle(10);
-    EXPECT_EQ(result, Result::SUCCESS);
+    EXPECT_EQ(result, BonusReply::SUCCESS);
     EXPECT_EQ(Calls(RewardCall), 1u);
     EXPECT_EQ(inventory.PossessCount("B"), before + 1);
     EXPECT_TRUE(Dialogs().empty());
@@ -52,21 +52,21 @@ TEST_F(ShopRewardFlowTest, APresentTheServerGivesIsAddedWithoutADialog) {
 
 TEST_F(ShopRewardFlowTest, ARefusedPresentShowsItsReason) {
     struct Case {
-        Result::ResultType answer;
+        BonusReply::ResultType answer;
         const char* text;
     };
-    const Case cases[] = {{Result::CLOSED, "販売期間が終了しました"},
-                          {Result::FAILED, "ボーナスの受け取りに失敗しました"},
-                          {Result::NONE, "ボーナスの受け取りに失敗しました"}};
+    const Case cases[] = {{BonusReply::CLOSED, "販売期間が終了しました"},
+                          {BonusReply::FAILED, "ボーナスの受け取りに失敗しました"},
+                          {BonusReply::NONE, "ボーナスの受け取りに失敗しました"}};
     const auto detail = OpenFull();
     ASSERT_NE(detail, nullptr);
     for (const Case& c : cases) {
-        SCOPED_TRACE(Result::ResultType_Name(c.answer));
-        auto reply = std::make_shared<Result>();
+        SCOPED_TRACE(BonusReply::ResultType_Name(c.answer));
+        auto reply = std::make_shared<BonusReply>();
         reply->set_result(c.answer);
         server->rpcScript().ForceNextReply(RewardCall, reply);
         const int before = inventory.PossessCount("B");
-        const Result::ResultType result = Wait(presenter->ReceivePurchaseBonus(detail, "B"));
+        const BonusReply::ResultType result = Wait(presenter->ReceivePurchaseBonus(detail, "B"));
         ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
         EXPECT_EQ(result, c.answer);
         ASSERT_EQ(Dialogs().size(), 1u);
@@ -80,10 +80,10 @@ TEST_F(ShopRewardFlowTest, ARefusedPresentShowsItsReason) {
 TEST_F(ShopRewardFlowTest, DisposingBeforeTheAnswerShowsNothing) {
     const auto detail = OpenFull();
     ASSERT_NE(detail, nullptr);
-    auto reply = std::make_shared<Result>();
-    reply->set_result(Result::CLOSED);
+    auto reply = std::make_shared<BonusReply>();
+    reply->set_result(BonusReply::CLOSED);
     server->rpcScript().ForceNextReply(RewardCall, reply);
-    Engine::Task<Result::ResultType> receiving = presenter->ReceivePurchaseBonus(detail, "B");
+    Engine::Task<BonusReply::ResultType> receiving = presenter->ReceivePurchaseBonus(detail, "B");
     presenter->Dispose();
     Settle(60);
     EXPECT_TRUE(Dialogs().empty());
