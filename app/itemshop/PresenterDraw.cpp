@@ -187,6 +187,7 @@ void Presenter::OpenLegalPage(UI::ShopSpinConfirmView& confirm) {
     Engine::Tasks::Create([live, this, tie, title, url]() -> Engine::Task<void> {
         UI::PopUpWebView* web = nullptr;
         try {
+            UI::PopUpWebView::RegisterTemplate();
             Engine::Task<UI::PopUpWebView*> adding =
                 layer->AddAsync<UI::PopUpWebView>(LayerType::Middle, SubLayerType::PopUpWebView, {}, tie);
             web = co_await adding;

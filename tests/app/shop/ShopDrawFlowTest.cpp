@@ -27,14 +27,6 @@ using Tamsine::UI::ShopSpinConfirmView;
 using Tamsine::UI::ShopTicketConfirmView;
 using Result = pb::ShopPurchaseResponse;
 
-constexpr const char* PurchaseMethod = "/pb.ShopService/Purchase";
-
-struct Ticket {
-    std::string id;
-    pb::ShopTicketType::Enum type;
-    std::int64_t expiry;
-};
-
 class ShopDrawFlowTest : public ShopPresenterFixture {
 protected:
     void SetUp() override {
@@ -65,31 +57,6 @@ protected:
         SetPurse("100", "200", {});
     }
 
-    // The same purse on the server and in the client's models.
-    void SetPurse(const std::string& paid, const std::string& free, const std::vector<Ticket>& owned) {
-        pb::Wallet wallet;
-        wallet.set_primary_paid_coin(paid);
-        wallet.set_primary_free_coin(free);
-        pb::ShopTicketBook book;
-        for (const Ticket& t : owned) {
-            auto* ticket = book.add_ticket_list();
-            ticket->set_ticket_id(t.id);
-            ticket->set_ticket_type(t.type);
-            ticket->set_expiry_time(t.expiry);
-        }
-        ASSERT_TRUE(server->accounts().EditPurse(Self, [&](LocalServer::AccountStore::Purse& purse) {
-            purse.wallet = wallet;
-            purse.tickets = book;
-        }));
-        wallets.UpdateCoin(&wallet);
-        tickets->UpdateTickets(&book);
-    }
-    static std::vector<Ticket> Tickets(const std::string& prefix, pb::ShopTicketType::Enum type, int count) {
-        std::vector<Ticket> made;
-        for (int i = 0; i < count; ++i) made.push_back({prefix + std::to_string(i), type, T0 + (i + 1) * Hour});
-        return made;
-    }
-
     void Renew() {
         presenter->Dispose();
         Settle(5);
@@ -104,11 +71,6 @@ protected:
         ShopSpinConfirmView* confirm = Wait(presenter->OpenSpinConfirmAsync(shopId));
         Settle(5);
         return confirm;
-    }
-    void Tap(Engine::Button* button) {
-        clock.AdvanceRealTime(0.5);
-        clock.Advance();
-        UiKitTest::Click(button);
     }
     void Draw(ShopSpinConfirmView& confirm, std::size_t index = 0) {
         const auto buttons = confirm.SpinButtonList();
@@ -125,17 +87,6 @@ protected:
         Tamsine::UI::ShopTicketConfirmItem* item = choice.GetItem(type);
         ASSERT_NE(item, nullptr) << pb::ShopTicketType::Enum_Name(type);
         Tap(item->button.Get());
-    }
-    std::vector<pb::ShopPurchaseRequest> Purchases() {
-        std::vector<pb::ShopPurchaseRequest> sent;
-        for (const auto& call : server->rpcScript().CallsOf(PurchaseMethod))
-            if (call.request) sent.push_back(dynamic_cast<const pb::ShopPurchaseRequest&>(*call.request));
-        return sent;
-    }
-    std::vector<std::string> DialogTexts() {
-        std::vector<std::string> texts;
-        for (auto* dialog : Dialogs()) texts.push_back(dialog->message ? dialog->message->text() : "?");
-        return texts;
     }
     std::vector<CurrencyHeader*> Headers() {
         std::vector<CurrencyHeader*> open;
