@@ -654,6 +654,8 @@ void Presenter::CloseDetails(bool force) {
     const auto live = alive;
     CloseDrawScreens(force);
     if (!*live) return;
+    CloseChoiceSelect(force);
+    if (!*live) return;
     CloseBonusSelect(force);
     if (!*live) return;
     const Engine::ObjectRef<UI::GachaDetailView> detail = std::exchange(gachaDetailView, {});
@@ -691,6 +693,7 @@ void Presenter::Dispose() {
     ticketConfirmView = {};
     gachaResultView = {};
     bonusSelectView = {};
+    choiceSelectView = {};
     detailShopId.clear();
     countUpdateSubject.OnCompleted();
     openState.DisposeWith(false, openCommentSubject, openTicketDetailSubject, openItemDetailSubject,

@@ -62,6 +62,7 @@ class ShopSpinConfirmView;
 class ShopTicketConfirmView;
 class NewRentalPostView;
 class ShopBonusItemSelectView;
+class ShopChoiceTicketItemSelectView;
 class ShopListView;
 }  // namespace UI
 namespace User {
@@ -227,6 +228,17 @@ public:
     Engine::Task<pb::ReceiveShopSpinGaugeRewardResponse::ResultType> ReceivePurchaseBonus(
         std::shared_ptr<DetailData> detailData, std::string itemId);
     UI::ShopBonusItemSelectView* BonusSelectView() const;
+    // The picker of one item for a choice ticket of ticketType, over the detail; null without a
+    // detail or when it could not open. onCompleted runs once the chosen item's draw has ended,
+    // whatever its answer.
+    Engine::Task<UI::ShopChoiceTicketItemSelectView*> OpenChoiceTicketSelectView(std::shared_ptr<DetailData> shopDetail,
+                                                                                pb::ShopTicketType::Enum ticketType,
+                                                                                std::function<void()> onCompleted);
+    // Spends one choice ticket of ticketType on the item through the shop's choice-ticket sale; a
+    // refusal shows its dialog, a success the confirm-only result until it starts closing.
+    Engine::Task<PurchaseResult> ReceiveChoiceTicketItem(std::shared_ptr<DetailData> detailData,
+                                                         pb::ShopTicketType::Enum ticketType, std::string itemId);
+    UI::ShopChoiceTicketItemSelectView* ChoiceSelectView() const;
 
     // ---- rentals
     static constexpr const char* RentalDraftQuestion = "作成が中断されたコーデがあります\n再開しますか？";
@@ -262,6 +274,20 @@ private:
     // Closes the spin-bonus picker when it is open.
     void CloseBonusSelect(bool force);
     Engine::ObjectRef<UI::ShopBonusItemSelectView> bonusSelectView;
+    static Engine::Task<UI::ShopChoiceTicketItemSelectView*> OpenChoiceTicketSelectCore(
+        std::shared_ptr<bool> live, Presenter* self, std::shared_ptr<DetailData> detail,
+        pb::ShopTicketType::Enum ticketType, std::function<void()> onCompleted);
+    static Engine::Task<PurchaseResult> ReceiveChoiceTicketCore(std::shared_ptr<bool> live, Presenter* self,
+                                                                std::shared_ptr<DetailData> detail,
+                                                                pb::ShopTicketType::Enum ticketType, std::string itemId);
+    // Waits until the confirm-only result starts closing; false when the presenter went first.
+    static Engine::Task<bool> WaitResultClosingCore(std::shared_ptr<bool> live, Presenter* self,
+                                                    Engine::ObjectRef<UI::GachaResultView> result);
+    // Closes the choice-ticket picker when it is open.
+    void CloseChoiceSelect(bool force);
+    Engine::ObjectRef<UI::ShopChoiceTicketItemSelectView> choiceSelectView;
+    // The item-chosen subscription of the open choice picker.
+    std::shared_ptr<Engine::CompositeDisposable> choiceWiring;
 
     // ---- rentals
     static Engine::Task<void> OpenRentalPostDraftConfirmCore(std::shared_ptr<bool> live, Presenter* self,

@@ -187,6 +187,7 @@ void Presenter::OpenLegalPage(UI::ShopSpinConfirmView& confirm) {
     Engine::Tasks::Create([live, this, tie, title, url]() -> Engine::Task<void> {
         UI::PopUpWebView* web = nullptr;
         try {
+            UI::PopUpWebView::RegisterTemplate();
             Engine::Task<UI::PopUpWebView*> adding =
                 layer->AddAsync<UI::PopUpWebView>(LayerType::Middle, SubLayerType::PopUpWebView, {}, tie);
             web = co_await adding;
@@ -304,8 +305,9 @@ Engine::Task<void> Presenter::TicketUseConfirmCore(std::shared_ptr<bool> live, P
                 if (onExecute) onExecute();
                 if (!*live || self->disposed) return;
                 if (saleType == pb::ShopSaleType::CHOICE_TICKET) {
-                    // The choice of the item comes with the reward flows.
-                    self->Entry("OpenChoiceTicketSelectView", shopId);
+                    // The ticket choice stays under the item picker until the picked item's draw ends.
+                    self->OpenChoiceTicketSelectView(detail, type, [confirmRef] { DrawFlow::CloseOpen(confirmRef, false); })
+                        .Forget();
                     return;
                 }
                 DrawFlow::CloseOpen(confirmRef, false);

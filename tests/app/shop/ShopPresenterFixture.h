@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/avatar/ThumbTextureFactory.h"
+#include "app/config/WebUrlConfiguration.h"
 #include "app/avatar/ThumbnailCreator.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
@@ -25,6 +26,7 @@
 #include "app/itemshop/Presenter.h"
 #include "app/master/IBannedGiphyMaster.h"
 #include "app/master/IThemeMaster.h"
+#include "app/master/WebUrlRepository.h"
 #include "app/notification/LocalPushService.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/system/PushAnalyticsCore.h"
@@ -56,6 +58,7 @@
 #include "localserver/ShopStore.h"
 #include "proto/shop.pb.h"
 #include "tests/app/SocialServerFixture.h"
+#include "tests/app/ui/UiKitFixture.h"
 #include "tests/support/RowItemMaster.h"
 
 namespace ShopPresenterTesting {
@@ -68,6 +71,7 @@ constexpr const char* ListMethod = "/pb.ShopService/GetShopList";
 constexpr const char* DetailMethod = "/pb.ShopService/GetShopDetail";
 constexpr const char* ClosedMethod = "/pb.ShopService/GetClosedShopList";
 constexpr const char* UnwishMethod = "/pb.UserItemService/Unwish";
+constexpr const char* PurchaseMethod = "/pb.ShopService/Purchase";
 constexpr const char* TokenOfPresenter = "shop-presenter-token";
 constexpr const char* Self = "test-user";
 // 2026-01-01 00:00 UTC, the server's and the client's clock.
@@ -105,6 +109,13 @@ inline Json Detail(const std::string& shopId, const std::string& name, std::int6
             {"spinGauge", {{"isEnable", true}, {"currentCount", 7}, {"maxCount", 100}}},
             {"shopSchId", "sch-" + shopId}};
 }
+
+// A ticket of the user's book.
+struct Ticket {
+    std::string id;
+    pb::ShopTicketType::Enum type;
+    std::int64_t expiry;
+};
 
 class NoBannedGifsOfShops final : public Tamsine::Master::IBannedGiphyMaster {
 public:
@@ -179,7 +190,7 @@ protected:
 
     std::unique_ptr<ShopPresenter> Make() {
         return std::make_unique<ShopPresenter>(Engine::Guid::NewGuid(), layers.get(), nullptr, &wallets, tickets.get(),
-                                               *model, &wishes, thumbs.get(), nullptr, &db->TrackEventCountAccessor(),
+                                               *model, &wishes, thumbs.get(), webUrls.get(), &db->TrackEventCountAccessor(),
                                                itemDetails.get(), nullptr, nullptr, nullptr, nullptr);
     }
 
@@ -275,6 +286,48 @@ protected:
         for (const auto& shop : model->ClosedShopModel().ShopList().Value()) ids.push_back(shop->shopId);
         return ids;
     }
+    // The same purse on the server and in the client's models.
+    void SetPurse(const std::string& paid, const std::string& free, const std::vector<Ticket>& owned) {
+        pb::Wallet wallet;
+        wallet.set_primary_paid_coin(paid);
+        wallet.set_primary_free_coin(free);
+        pb::ShopTicketBook book;
+        for (const Ticket& t : owned) {
+            auto* ticket = book.add_ticket_list();
+            ticket->set_ticket_id(t.id);
+            ticket->set_ticket_type(t.type);
+            ticket->set_expiry_time(t.expiry);
+        }
+        ASSERT_TRUE(server->accounts().EditPurse(Self, [&](LocalServer::AccountStore::Purse& purse) {
+            purse.wallet = wallet;
+            purse.tickets = book;
+        }));
+        wallets.UpdateCoin(&wallet);
+        tickets->UpdateTickets(&book);
+    }
+    // `count` tickets "{prefix}0".., ending one hour apart from T0 + 1 h.
+    static std::vector<Ticket> Tickets(const std::string& prefix, pb::ShopTicketType::Enum type, int count) {
+        std::vector<Ticket> made;
+        for (int i = 0; i < count; ++i) made.push_back({prefix + std::to_string(i), type, T0 + (i + 1) * Hour});
+        return made;
+    }
+    // A tap after the buttons' repeat guard has passed.
+    void Tap(Engine::Button* button) {
+        clock.AdvanceRealTime(0.5);
+        clock.Advance();
+        UiKitTest::Click(button);
+    }
+    std::vector<pb::ShopPurchaseRequest> Purchases() {
+        std::vector<pb::ShopPurchaseRequest> sent;
+        for (const auto& call : server->rpcScript().CallsOf(PurchaseMethod))
+            if (call.request) sent.push_back(dynamic_cast<const pb::ShopPurchaseRequest&>(*call.request));
+        return sent;
+    }
+    std::vector<std::string> DialogTexts() {
+        std::vector<std::string> texts;
+        for (auto* dialog : Dialogs()) texts.push_back(dialog->message ? dialog->message->text() : "?");
+        return texts;
+    }
     std::vector<UserEvent> EventKinds() const {
         std::vector<UserEvent> kinds;
         for (const auto& event : events) kinds.push_back(event.first);
@@ -298,6 +351,8 @@ protected:
     std::vector<std::string> rendered;
     std::unique_ptr<Tamsine::ThumbTextureFactory> thumbs;
     std::unique_ptr<Tamsine::ItemDetail::ItemDetailService> itemDetails;
+    // The web page table the presenter is made with; none unless a test sets one before Make.
+    std::unique_ptr<Tamsine::Master::WebUrlRepository> webUrls;
     std::unique_ptr<ShopPresenter> presenter;
     Engine::CompositeDisposable subscriptions;
 };
