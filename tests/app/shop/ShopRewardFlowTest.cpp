@@ -183,15 +183,27 @@ TEST_F(ShopRewardFlowTest, APickWhileTheFirstReceiptIsOnTheWireIsIgnored) {
         Settle(30);
         ASSERT_EQ(itemDetails->Layer(), nullptr);
         // The picker is still there while the first receipt runs.
-        for (const auto& tile : picker->Tiles(Block::Avatar, false))
-            if (tile.item.Get() && tile.item->ItemId() == "C") Tap(tile.item->btnMain.Get());
+        bool tapped = false;
+        for (bool owned : {false, true})
+            for (const auto& tile : picker->Tiles(Block::Avatar, owned))
+                if (tile.item.Get() && tile.item->ItemId() == "C") {
+                    Tap(tile.item->btnMain.Get());
+                    tapped = true;
+                }
+        ASSERT_TRUE(tapped);
         Settle(30);
-        EXPECT_EQ(itemDetails->Layer(), nullptr) << "no second confirmation";
         server->rpcScript().Release(c.call);
         GachaResultView* result = WaitResult();
         ASSERT_NE(result, nullptr);
+        Settle(30);
+        // The server answers in turn: a confirmation asked for meanwhile would be here by now.
+        if (Tamsine::UI::ItemDetailView* second = itemDetails->Layer()) {
+            ADD_FAILURE() << "a second confirmation opened";
+            ConfirmItem(*second);
+            Settle(30);
+        }
         ReturnFrom(*result);
-        EXPECT_EQ(Calls(c.call), before + 1);
+        EXPECT_EQ(Calls(c.call), before + 1) << "one receipt per picker";
     }
 }
 
