@@ -218,7 +218,7 @@ public:
     // Fires each time the last open shop screen closes (Clear, the user's back, dispose).
     Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
     // Each entry the flows of the draw, the reward and the rental outfit were asked for, as
-    // (name, argument); they open nothing of their own yet.
+    // (name, argument), announced as the flow starts.
     Engine::Rx::Observable<std::pair<std::string, std::string>> EntryObservable() const { return entrySubject; }
 
     // ---- rewards
