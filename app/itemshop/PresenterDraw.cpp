@@ -133,7 +133,8 @@ Engine::Task<UI::ShopSpinConfirmView*> Presenter::OpenSpinConfirmCore(std::share
     }
     if (!*live || self->disposed || !confirm || confirm->Closed()) co_return nullptr;
     self->spinConfirmView = Engine::ObjectRef<UI::ShopSpinConfirmView>(confirm);
-    if (!header->Closed() && header->transform()) header->transform()->SetAsLastSibling();
+    // Through the layer's own order, which it restores at every later opening and closing.
+    if (!header->Closed()) header->MoveFront();
     Engine::ObjectRef<UI::ShopSpinConfirmView> confirmRef(confirm);
     self->disposable->Add(DrawFlow::ClosingBegins(*confirm).Subscribe([self, live, confirmRef, headerRef](bool) {
         if (!*live) return;

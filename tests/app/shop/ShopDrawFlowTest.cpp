@@ -160,6 +160,9 @@ TEST_F(ShopDrawFlowTest, ADiamondDrawIsSentOnlyWhenTheBalanceCoversTheDiscountPr
             Settle(30);
             EXPECT_EQ(Purchases().size(), before) << "no request for a balance short of the price";
             EXPECT_EQ(presenter->SpinConfirmView(), confirm) << "the confirmation stays for another choice";
+            ASSERT_EQ(Headers().size(), 1u);
+            EXPECT_GT(Headers()[0]->transform()->GetSiblingIndex(), confirm->transform()->GetSiblingIndex())
+                << "the balance stays above the confirmation after a pop-up opened";
             AnswerTopDialog();
             EXPECT_TRUE(Dialogs().empty());
             EXPECT_TRUE(presenter->IsOpenedDetail()) << "the short pop-up closes nothing else";
