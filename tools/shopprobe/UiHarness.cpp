@@ -143,11 +143,21 @@ const char* UiHarness::Commands() {
            "  press back|spin|rental|allrented|like|comment|mainpic|item ID\n"
            "  dialog N|back                 answers the top dialog with its button N, or the back key\n"
            "  itemconfirm ok|cancel         answers the open item confirmation\n"
+           "  confirm sale SALE_ID|ticket|legal\n"
+           "                                the draw confirmation's draw button of the sale, its ticket button\n"
+           "                                or its legal link (a blocked confirmation takes no tap)\n"
+           "  ticket TYPE                   the ticket-use confirmation's item of that ticket type\n"
+           "  result retry|close|return|tap SLOT\n"
+           "                                the result screen's footer buttons, or the item tile of a slot from 0\n"
            "  frames N                      N frames of 1/60 s\n"
            "  state                         -> screens KIND,... (top first), list open|closed\n"
            "Lines as they happen: open KIND, close KIND, dialog BODY | BUTTON,..., toast TEXT, hint TEXT,\n"
            "track EVENT [VALUE], thumb ID, equipped ID,..., count N, stream NAME VALUE (openShopDetailView,\n"
-           "openItemDetail, openComment, openTicketDetail), entry NAME ARGS.\n";
+           "openItemDetail, openComment, openTicketDetail), entry NAME ARGS.\n"
+           "Draw lines: block on|off (the draw confirmation's input block), web URL (the web pop-up opens),\n"
+           "and per result in game seconds since it was shown: t=T result variant normal|twin single|multi,\n"
+           "t=T result back block|none, then t=T result single STATE | view SLOT STATE | open SLOT STATE |\n"
+           "header | footer | back none|block | end.\n";
 }
 
 UiHarness::UiHarness(Tamsine::ApplicationOperator& app, Tamsine::ItemShop::Model& shop, Print print, Frame frame)
@@ -251,6 +261,7 @@ void UiHarness::DropPresenter() {
 
 bool UiHarness::Run(const std::vector<std::string>& words) {
     const std::string& command = words[0];
+    if (RunDrawCommand(words)) return true;
     const auto argumentsAre = [&](std::size_t count) {
         if (words.size() != count + 1)
             throw UiUsageError(command + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s"));
@@ -409,6 +420,7 @@ void UiHarness::PrintState() {
 void UiHarness::AfterFrame() {
     WatchScreens();
     WatchMarks();
+    WatchDraws();
 }
 
 void UiHarness::WatchScreens() {

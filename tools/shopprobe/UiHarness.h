@@ -69,6 +69,19 @@ private:
     void WatchMarks();
     void DropPresenter();
 
+    // ---- draws
+    // Runs a command of the draw confirmation, the ticket choice or the result screen; false when
+    // the command is none of those.
+    bool RunDrawCommand(const std::vector<std::string>& words);
+    void PressConfirm(const std::vector<std::string>& words);
+    void PressTicket(const std::vector<std::string>& words);
+    void PressResult(const std::vector<std::string>& words);
+    // The confirmation's input block, the web pages opened and the result screen's timeline.
+    void WatchDraws();
+    struct DrawWatch;
+    // Shared, so that the type stays whole in the draw side's own file.
+    std::shared_ptr<DrawWatch> drawWatch;
+
     Tamsine::ApplicationOperator& app;
     Tamsine::ItemShop::Model& shop;
     Print print;
