@@ -37,6 +37,7 @@
 #include "app/network/proto/IItemMasterData.h"
 #include "app/user/UserItemData.h"
 #include "app/utility/IToggleModel.h"
+#include "app/master/IItemMaster.h"
 #include "app/master/MasterHandler.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/tutorial/Model.h"
@@ -56,6 +57,7 @@
 #include "engine/scene/GameObject.h"
 #include "framework/net/GrpcClient.h"
 #include "localserver/SeedFile.h"
+#include "localserver/ItemDetailStore.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
 #include "localserver/ShopStore.h"
@@ -224,6 +226,10 @@ public:
         app = Tools::StartApplication(root, configuration, unaryCalls);
         SignIn(uids.front());
         BuildModels();
+        // The item confirmation of the pickers opens over the server's item detail: a plain one
+        // for every item of the master.
+        if (arguments.ui)
+            for (const std::string& itemId : app->Master()->Item().Keys()) server->itemDetails().PutEmpty(itemId);
         if (arguments.ui)
             ui = std::make_unique<ShopProbe::UiHarness>(
                 *app, *shop, [this](const std::string& line) { Print(line); }, [this] { Frame(); });
