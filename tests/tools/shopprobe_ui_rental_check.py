@@ -32,9 +32,9 @@ QUESTION = "dialog 作成が中断されたコーデがあります\\n再開し�
 R1_ITEMS = '[["item-001",true],["item-005",false],["item-004",true],["item-002",true]]'
 
 
-def scene(avatar, end="2026-01-04T00:00:00"):
+def scene(avatar, end="2026-01-04T00:00:00", shop="R1", items=R1_ITEMS):
     return ('scene Coord rentalShopParam={"postType":"Avatar","startEditMode":"AvatarOrRoom","avatarId":%d,'
-            '"rentalShopId":"R1","rentalShopItem":%s,"rentalEndTime":"%s"}' % (avatar, R1_ITEMS, end))
+            '"rentalShopId":"%s","rentalShopItem":%s,"rentalEndTime":"%s"}' % (avatar, shop, items, end))
 
 
 # (name, arguments, script, wanted in order, absent, scene lines)
@@ -49,6 +49,11 @@ CASES = [
      [scene(7)], [], 1),
     ("the rental's end west of UTC", ["--tz", "-05:30"], OPEN_R1 + CHOOSE + "avatar 7\nframes 30\n",
      [scene(7, "2026-01-03T18:30:00")], [], 1),
+    # R3's rental ends at the largest server time: the local end stops at the last date there is.
+    ("a rental ending at the largest server time", ["--tz", "+09:00"],
+     "detail R3\nframes 30\npress rental\nframes 30\n" + CHOOSE + "avatar 7\nframes 30\n",
+     [scene(7, "9999-12-31T23:59:59", "R3", '[["item-001",true],["item-005",true],["item-004",false],["item-002",true]]')],
+     [], 1),
     ("resuming a draft starts the outfit with its first avatar",
      [], "draft R1 9,7\n" + OPEN_R1 + "dialog 0\nframes 30\ndrafts\n",
      ["open Dialog", QUESTION, scene(9), "close Dialog", "draft R1 9,7"], ["open RentalPostView"], 1),
