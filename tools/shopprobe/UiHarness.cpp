@@ -160,9 +160,9 @@ const char* UiHarness::Commands() {
            "track EVENT [VALUE], thumb ID, equipped ID,..., count N, stream NAME VALUE (openShopDetailView,\n"
            "openItemDetail, openComment, openTicketDetail), entry NAME ARGS.\n"
            "Draw lines: block on|off (the draw confirmation's input block), web URL (the web pop-up opens),\n"
-           "and per result in game seconds since it was shown: t=T result variant normal|twin single|multi,\n"
-           "t=T result back block|none, then t=T result single STATE | view SLOT STATE | open SLOT STATE |\n"
-           "header | footer | back none|block | end.\n"
+           "and per result in game seconds since the frame it was first shown: t=T result variant\n"
+           "normal|twin single|multi, t=T result back block|none, then t=T result single STATE |\n"
+           "view SLOT STATE | open SLOT STATE | header | footer | back none|block | end.\n"
            "Scene lines: scene TYPE KEY=JSON,... (- without arguments) per scene switch; rentalShopParam is\n"
            "{postType, startEditMode, avatarId, rentalShopId, rentalShopItem [[ID, rented]...], rentalEndTime\n"
            "(local yyyy-MM-ddTHH:mm:ss)}.\n";

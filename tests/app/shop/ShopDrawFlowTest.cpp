@@ -8,8 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "app/config/WebUrlConfiguration.h"
 #include "app/itemshop/DetailData.h"
+#include "app/master/WebUrlRepository.h"
 #include "app/ui/parts/CurrencyHeader.h"
+#include "app/ui/parts/Item.h"
+#include "app/ui/popup/PopUpWebView.h"
+#include "app/ui/shop/ShopItemListContent.h"
+#include "app/ui/shop/ShopItemListItem.h"
+#include "app/utility/time/TimeUtility.h"
+#include "engine/platform/PageView.h"
 #include "app/ui/shop/GachaResultView.h"
 #include "app/ui/shop/ShopSpinButton.h"
 #include "app/ui/shop/ShopSpinConfirmView.h"
@@ -427,6 +435,119 @@ TEST_F(ShopDrawFlowTest, AConfirmOnlyResultOpensWithoutTheWaitAndWithoutTheGauge
     Tap(result->returnButton.Get());
     Settle(30);
     EXPECT_EQ(presenter->ResultView(), nullptr);
+}
+
+TEST_F(ShopDrawFlowTest, TheLegalLinkOpensOnlyASecurePageOfTheTableTiedToTheConfirmation) {
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* opened;  // null: nothing opens
+    };
+    const Case cases[] = {
+        {"a secure page", R"({"items": [{"pageType": "SpecifiedCommercialTransactions", "url": "https://example.com/sct"}]})",
+         "https://example.com/sct"},
+        {"a plain http page", R"({"items": [{"pageType": "SpecifiedCommercialTransactions", "url": "http://example.com/sct"}]})",
+         nullptr},
+        {"a page of another scheme",
+         R"j({"items": [{"pageType": "SpecifiedCommercialTransactions", "url": "javascript:alert(1)"}]})j", nullptr},
+        {"an empty address", R"({"items": [{"pageType": "SpecifiedCommercialTransactions", "url": ""}]})", nullptr},
+        {"only other pages", R"({"items": [{"pageType": "TermsOfService", "url": "https://example.com/terms"}]})", nullptr},
+    };
+    const auto pages = [&] {
+        std::vector<Tamsine::UI::PopUpWebView*> open;
+        for (auto* page : layers->GetAll<Tamsine::UI::PopUpWebView>(Tamsine::LayerType::Middle,
+                                                                    Tamsine::SubLayerType::PopUpWebView))
+            if (!page->Closed()) open.push_back(page);
+        return open;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        webUrls = std::make_unique<Tamsine::Master::WebUrlRepository>(
+            std::make_shared<const Tamsine::WebUrlConfiguration>(Tamsine::WebUrlConfiguration::FromJson(c.table)));
+        Renew();
+        OpenDetail("S1");
+        ShopSpinConfirmView* confirm = OpenConfirm("S1");
+        ASSERT_NE(confirm, nullptr);
+        Tap(confirm->openSctButton.Get());
+        Settle(30);
+        if (!c.opened) {
+            EXPECT_TRUE(pages().empty());
+            continue;
+        }
+        ASSERT_EQ(pages().size(), 1u);
+        ASSERT_NE(pages()[0]->webView.Get(), nullptr);
+        EXPECT_EQ(pages()[0]->webView->Url(), c.opened);
+        EXPECT_EQ(pages()[0]->titleText->text(),
+                  Tamsine::Master::WebUrlRepository::GetTitle(Tamsine::WebUrlPage::SpecifiedCommercialTransactions));
+        confirm->Close(false);
+        Settle(30);
+        EXPECT_TRUE(pages().empty()) << "the page goes with its confirmation";
+    }
+}
+
+TEST_F(ShopDrawFlowTest, LeavingAResultMarksItsItemsGotOnTheOpenDetail) {
+    // The result of a draw of C: its close and its retry both mark C, and only C.
+    struct Case {
+        const char* name;
+        bool retry;
+    };
+    const Case cases[] = {{"close", false}, {"retry", true}};
+    const auto got = [&](const std::string& id) {
+        Tamsine::UI::GachaDetailView* detail = presenter->DetailView();
+        if (!detail || !detail->itemListContent.Get()) return false;
+        for (const auto& row : detail->itemListContent->Rows())
+            if (row.Get())
+                for (const auto& tile : row->Tiles())
+                    if (tile.Get() && tile->ItemId() == id && tile->HasOption(Tamsine::ItemShow::GetBadge)) return true;
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renew();
+        OpenDetail("S1");
+        ASSERT_FALSE(got("C"));
+        Tamsine::UserItemChange item;
+        item.Master = master.GetOrDefault("C");
+        item.Count = 1;
+        std::vector<Tamsine::UserItemDataGroup> groups;
+        groups.emplace_back(std::vector<Tamsine::UserItemChange>{item});
+        GachaResultView* result = Wait(presenter->OpenGachaResultAsync(
+            "S1", model->GetShopDetail("S1")->allOwnedItemCountRp(), 4, groups, Result::SUCCESS, false));
+        ASSERT_NE(result, nullptr);
+        Settle(300);
+        EXPECT_FALSE(got("C")) << "nothing is marked while the result is shown";
+        Tap(c.retry ? result->retryButton.Get() : result->closeButton.Get());
+        Settle(30);
+        EXPECT_TRUE(got("C"));
+        EXPECT_FALSE(got("B"));
+        EXPECT_EQ(presenter->SpinConfirmView() != nullptr, c.retry);
+        EXPECT_EQ(presenter->ResultView() != nullptr, c.retry) << "retry keeps the results under the confirmation";
+    }
+}
+
+TEST_F(ShopDrawFlowTest, TheTicketChoiceFollowsEveryChangeOfTheValidTicketCount) {
+    // One ends within the first hour.
+    SetPurse("0", "0", {{"soon", pb::ShopTicketType::SSR, T0 + Hour / 2}, {"late", pb::ShopTicketType::SSR, T0 + 5 * Hour}});
+    OpenDetail("T1");
+    ShopSpinConfirmView* confirm = OpenConfirm("T1");
+    ASSERT_NE(confirm, nullptr);
+    ShopTicketConfirmView* choice = OpenTicketChoice(*confirm);
+    ASSERT_NE(choice, nullptr);
+    const auto shown = [&] {
+        Tamsine::UI::ShopTicketConfirmItem* item = choice->GetItem(pb::ShopTicketType::SSR);
+        return item && item->ticketCountText.Get() ? item->ticketCountText->text() : std::string("?");
+    };
+    EXPECT_EQ(shown(), "所持数：2");
+    SetPurse("0", "0", {{"soon", pb::ShopTicketType::SSR, T0 + Hour / 2}, {"late", pb::ShopTicketType::SSR, T0 + 5 * Hour},
+                        {"new", pb::ShopTicketType::SSR, T0 + 9 * Hour}});
+    Settle(5);
+    EXPECT_EQ(shown(), "所持数：3") << "a new ticket book";
+    // The next hour of the server clock: the first ticket has ended.
+    Tamsine::TimeUtility::UpdateServerTime(T0 + Hour + 1000);
+    Tamsine::TimeUtility::Update();
+    Settle(5);
+    EXPECT_EQ(shown(), "所持数：2") << "the hour's recount";
+    EXPECT_EQ(presenter->TicketConfirmView(), choice);
 }
 
 }  // namespace
