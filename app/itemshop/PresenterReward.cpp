@@ -121,17 +121,21 @@ Engine::Task<UI::ShopBonusItemSelectView*> Presenter::OpenPurchaseBonusSelectCor
     self->bonusSelectView = Engine::ObjectRef<UI::ShopBonusItemSelectView>(view);
     view->Setup(*detail);
     const Engine::ObjectRef<UI::ShopBonusItemSelectView> ref(view);
-    self->disposable->Add(Engine::TakeUntilDestroy(view->SelectItemItemObservable(), *view)
-                              .Subscribe([live, self, detail, ref](const std::shared_ptr<ShopUserItemData>& item) {
-                                  if (!*live || self->disposed) return;
-                                  const std::string itemId = ItemIdOf(item);
-                                  if (itemId.empty()) return;
-                                  self->OpenItemConfirmView(item, [live, self, detail, ref, itemId] {
-                                          if (*live && !self->IsDisposed())
-                                              ReceiveBonusAndCloseCore(live, self, detail, ref, itemId).Forget();
-                                      })
-                                      .Forget();
-                              }));
+    // One receipt per picker: it closes when that receipt ends, so a second pick meanwhile is ignored.
+    const auto receiving = std::make_shared<bool>(false);
+    self->disposable->Add(
+        Engine::TakeUntilDestroy(view->SelectItemItemObservable(), *view)
+            .Subscribe([live, self, detail, ref, receiving](const std::shared_ptr<ShopUserItemData>& item) {
+                if (!*live || self->disposed || *receiving) return;
+                const std::string itemId = ItemIdOf(item);
+                if (itemId.empty()) return;
+                self->OpenItemConfirmView(item, [live, self, detail, ref, itemId, receiving] {
+                        if (!*live || self->IsDisposed() || *receiving) return;
+                        *receiving = true;
+                        ReceiveBonusAndCloseCore(live, self, detail, ref, itemId).Forget();
+                    })
+                    .Forget();
+            }));
     co_return view;
 }
 
@@ -215,15 +219,19 @@ Engine::Task<UI::ShopChoiceTicketItemSelectView*> Presenter::OpenChoiceTicketSel
     self->choiceWiring = std::make_shared<Engine::CompositeDisposable>();
     self->disposable->Add(Engine::Disposable::Create([wiring = self->choiceWiring] { wiring->Dispose(); }));
     const Engine::ObjectRef<UI::ShopChoiceTicketItemSelectView> ref(view);
+    // One ticket per picker: a second pick while the first is being spent is ignored.
+    const auto receiving = std::make_shared<bool>(false);
     self->choiceWiring->Add(
         Engine::TakeUntilDestroy(view->SelectItemItemObservable(), *view)
-            .Subscribe([live, self, detail, ref, ticketType, onCompleted](const std::shared_ptr<ShopUserItemData>& item) {
-                if (!*live || self->disposed) return;
+            .Subscribe([live, self, detail, ref, ticketType, onCompleted,
+                        receiving](const std::shared_ptr<ShopUserItemData>& item) {
+                if (!*live || self->disposed || *receiving) return;
                 const std::string itemId = ItemIdOf(item);
                 if (itemId.empty()) return;
-                self->OpenItemConfirmView(item, [live, self, detail, ref, ticketType, onCompleted, itemId] {
-                        if (*live && !self->IsDisposed())
-                            ReceiveChoiceAndCloseCore(live, self, detail, ref, ticketType, itemId, onCompleted).Forget();
+                self->OpenItemConfirmView(item, [live, self, detail, ref, ticketType, onCompleted, itemId, receiving] {
+                        if (!*live || self->IsDisposed() || *receiving) return;
+                        *receiving = true;
+                        ReceiveChoiceAndCloseCore(live, self, detail, ref, ticketType, itemId, onCompleted).Forget();
                     })
                     .Forget();
             }));

@@ -155,6 +155,58 @@ TEST_F(ShopRewardFlowTest, CancellingTheItemConfirmationSendsNothingAndKeepsTheP
     }
 }
 
+TEST_F(ShopRewardFlowTest, APickWhileTheFirstReceiptIsOnTheWireIsIgnored) {
+    struct Case {
+        const char* name;
+        const char* call;
+        std::function<ShopItemSelectViewBase*()> open;
+    };
+    const Case cases[] = {
+        {"spin bonus", RewardCall, [&]() -> ShopItemSelectViewBase* { return OpenFullWithPicker(); }},
+        {"choice ticket", PurchaseMethod, [&]() -> ShopItemSelectViewBase* { return OpenChoicePicker(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter->Dispose();
+        Settle(5);
+        presenter = Make();
+        ShopItemSelectViewBase* picker = c.open();
+        ASSERT_NE(picker, nullptr);
+        const std::size_t before = Calls(c.call);
+        LocalServer::RpcOutcome held;
+        held.hold = true;
+        server->rpcScript().Enqueue(c.call, held);
+        Tamsine::UI::ItemDetailView* confirm = PickTile(*picker, "B");
+        ASSERT_NE(confirm, nullptr);
+        ConfirmItem(*confirm);
+        ASSERT_TRUE(Until([&] { return server->rpcScript().HeldCount(c.call) == 1; }));
+        Settle(30);
+        ASSERT_EQ(itemDetails->Layer(), nullptr);
+        // The picker is still there while the first receipt runs.
+        bool tapped = false;
+        for (bool owned : {false, true})
+            for (const auto& tile : picker->Tiles(Block::Avatar, owned))
+                if (tile.item.Get() && tile.item->ItemId() == "C") {
+                    Tap(tile.item->btnMain.Get());
+                    tapped = true;
+                }
+        ASSERT_TRUE(tapped);
+        Settle(30);
+        server->rpcScript().Release(c.call);
+        GachaResultView* result = WaitResult();
+        ASSERT_NE(result, nullptr);
+        Settle(30);
+        // The server answers in turn: a confirmation asked for meanwhile would be here by now.
+        if (Tamsine::UI::ItemDetailView* second = itemDetails->Layer()) {
+            ADD_FAILURE() << "a second confirmation opened";
+            ConfirmItem(*second);
+            Settle(30);
+        }
+        ReturnFrom(*result);
+        EXPECT_EQ(Calls(c.call), before + 1) << "one receipt per picker";
+    }
+}
+
 TEST_F(ShopRewardFlowTest, AConfirmedPresentShowsAReturnOnlyResultAndThePickerClosesAfterIt) {
     Tamsine::UI::ShopBonusItemSelectView* picker = OpenFullWithPicker();
     ASSERT_NE(picker, nullptr);
