@@ -149,6 +149,11 @@ const char* UiHarness::Commands() {
            "  ticket TYPE                   the ticket-use confirmation's item of that ticket type\n"
            "  result retry|close|return|tap SLOT\n"
            "                                the result screen's footer buttons, or the item tile of a slot from 0\n"
+           "  pick ID                       taps the item of the open item picker (choice ticket or spin bonus)\n"
+           "  menu avatar                   the rental menu's outfit button\n"
+           "  avatar ID|none|curtain        the avatar chooser's row of the avatar, its back button or its curtain\n"
+           "  draft SHOP AVATAR,...|-       stores a rental working draft for the shop with those avatars\n"
+           "  drafts                        -> draft SHOP AVATAR,...|- per stored rental draft\n"
            "  frames N                      N frames of 1/60 s\n"
            "  state                         -> screens KIND,... (top first), list open|closed\n"
            "Lines as they happen: open KIND, close KIND, dialog BODY | BUTTON,..., toast TEXT, hint TEXT,\n"
@@ -157,7 +162,10 @@ const char* UiHarness::Commands() {
            "Draw lines: block on|off (the draw confirmation's input block), web URL (the web pop-up opens),\n"
            "and per result in game seconds since the frame it was first shown: t=T result variant\n"
            "normal|twin single|multi, t=T result back block|none, then t=T result single STATE |\n"
-           "view SLOT STATE | open SLOT STATE | header | footer | back none|block | end.\n";
+           "view SLOT STATE | open SLOT STATE | header | footer | back none|block | end.\n"
+           "Scene lines: scene TYPE KEY=JSON,... (- without arguments) per scene switch; rentalShopParam is\n"
+           "{postType, startEditMode, avatarId, rentalShopId, rentalShopItem [[ID, rented]...], rentalEndTime\n"
+           "(local yyyy-MM-ddTHH:mm:ss)}.\n";
 }
 
 UiHarness::UiHarness(Tamsine::ApplicationOperator& app, Tamsine::ItemShop::Model& shop, Print print, Frame frame)
@@ -201,10 +209,11 @@ Presenter& UiHarness::Shop() {
     if (Presenter* current = Current()) return *current;
     Tamsine::User::UserModel& user = *app.UserModel();
     Tamsine::SaveData::LocalDbAccessor* db = app.LocalDbAccessor();
-    auto built = std::make_unique<Presenter>(sceneId, app.Layer(), nullptr, &user.WalletEntity, &user.TicketEntity, shop,
-                                             &user.WishEntity, thumbs.get(), &app.Master()->WebUrl(),
-                                             db ? &db->TrackEventCountAccessor() : nullptr, app.ItemDetail(), nullptr,
-                                             nullptr, nullptr, nullptr);
+    auto built = std::make_unique<Presenter>(sceneId, app.Layer(), RentalScenes(), &user.WalletEntity,
+                                             &user.TicketEntity, shop, &user.WishEntity, thumbs.get(),
+                                             &app.Master()->WebUrl(), db ? &db->TrackEventCountAccessor() : nullptr,
+                                             app.ItemDetail(), RentalDrafts(), RentalCampaigns(),
+                                             RentalAvatarChooser(), nullptr);
     Presenter& presenter = *built;
     presenters[sceneId.ToString()] = std::move(built);
     // The screen is set up after it is announced: the presenter names the shop.
@@ -262,6 +271,7 @@ void UiHarness::DropPresenter() {
 bool UiHarness::Run(const std::vector<std::string>& words) {
     const std::string& command = words[0];
     if (RunDrawCommand(words)) return true;
+    if (RunRentalCommand(words)) return true;
     const auto argumentsAre = [&](std::size_t count) {
         if (words.size() != count + 1)
             throw UiUsageError(command + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s"));

@@ -18,6 +18,16 @@
 
 namespace Tamsine {
 class ApplicationOperator;
+class ISceneHandler;
+namespace Coord {
+class CoordAvatarSelectPresenter;
+}
+namespace Master {
+class ITagCampaignMaster;
+}
+namespace SaveData {
+class ICoordDraftAccessor;
+}
 class ThumbTextureFactory;
 namespace ItemShop {
 class Model;
@@ -81,6 +91,24 @@ private:
     struct DrawWatch;
     // Shared, so that the type stays whole in the draw side's own file.
     std::shared_ptr<DrawWatch> drawWatch;
+
+    // ---- rewards and rentals
+    // Runs a command of the item pickers, the rental menu, the avatar chooser or the rental
+    // drafts; false when the command is none of those.
+    bool RunRentalCommand(const std::vector<std::string>& words);
+    void Pick(const std::string& itemId);
+    void PressRentalMenu(const std::string& what);
+    void AnswerAvatarChooser(const std::string& answer);
+    void StoreRentalDraft(const std::string& shopId, const std::string& avatars);
+    void PrintRentalDrafts();
+    // The presenter's scene handler, draft store, tag campaigns and avatar chooser.
+    Tamsine::ISceneHandler* RentalScenes();
+    Tamsine::SaveData::ICoordDraftAccessor* RentalDrafts();
+    const Tamsine::Master::ITagCampaignMaster* RentalCampaigns();
+    Tamsine::Coord::CoordAvatarSelectPresenter* RentalAvatarChooser();
+    struct RentalParts;
+    // Shared, so that the type stays whole in the rental side's own file.
+    std::shared_ptr<RentalParts> rentalParts;
 
     Tamsine::ApplicationOperator& app;
     Tamsine::ItemShop::Model& shop;

@@ -2,7 +2,7 @@
 // test clock, against an in-process local server seeded with accounts and shops, driven by a
 // script on stdin.
 //
-//   shopprobe --seed FILE --shops FILE --master DIR [--now MS] [--ui] < SCRIPT
+//   shopprobe --seed FILE --shops FILE --master DIR [--now MS] [--tz ±HH:MM] [--ui] < SCRIPT
 //
 // The probe signs in as the seed's first account, loads the master tables DIR serves and the owned
 // items, then runs the script. Each frame of 1/60 s first waits (at most 5 s) until no unary call
@@ -37,6 +37,7 @@
 #include "app/network/proto/IItemMasterData.h"
 #include "app/user/UserItemData.h"
 #include "app/utility/IToggleModel.h"
+#include "app/master/IItemMaster.h"
 #include "app/master/MasterHandler.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/tutorial/Model.h"
@@ -47,6 +48,8 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/TestClock.h"
+#include "engine/core/TimeSpan.h"
+#include "engine/core/TimeZoneInfo.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/RecordingNativeTextPlugin.h"
 #include "engine/render/Camera.h"
@@ -54,6 +57,7 @@
 #include "engine/scene/GameObject.h"
 #include "framework/net/GrpcClient.h"
 #include "localserver/SeedFile.h"
+#include "localserver/ItemDetailStore.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
 #include "localserver/ShopStore.h"
@@ -67,13 +71,14 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: shopprobe --seed FILE --shops FILE --master DIR [--now MS] [--ui] < SCRIPT\n"
+    "usage: shopprobe --seed FILE --shops FILE --master DIR [--now MS] [--tz ±HH:MM] [--ui] < SCRIPT\n"
     "\n"
     "Runs the app's item shop model under the test clock against an in-process local server seeded\n"
     "with the accounts of FILE (--seed), the shops of FILE (--shops) and the master tables of DIR,\n"
     "signed in as the seed's first account with its owned items loaded, and prints what happens.\n"
     "The clock of the server and of the app starts at MS (Unix milliseconds; default\n"
-    "2026-01-01T00:00:00Z). Commands, one per line:\n"
+    "2026-01-01T00:00:00Z). The app's local time zone is UTC plus the --tz offset (default +00:00).\n"
+    "Commands, one per line:\n"
     "  list                          -> list N closed=true|false, then per entry\n"
     "                                   shop ID rental=true|false wish=true|false\n"
     "  detail ID [force]             -> detail RESULT, then for a detail\n"
@@ -117,6 +122,8 @@ struct Arguments {
     std::string masterFolder;
     std::int64_t nowMilliseconds = LocalServer::ManualServerClock::DefaultUnixMilliseconds;
     bool ui = false;
+    // East of UTC.
+    std::int32_t offsetMinutes = 0;
 };
 
 std::optional<std::int64_t> ParseWhole(std::string_view text, std::int64_t low, std::int64_t high) {
@@ -150,6 +157,16 @@ std::string OneLine(const std::string& text) {
             out.push_back(c);
     }
     return out;
+}
+
+// "+HH:MM" or "-HH:MM", up to 14 hours either way, as minutes east of UTC.
+std::optional<std::int32_t> ParseOffset(std::string_view text) {
+    if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':') return std::nullopt;
+    const auto hours = ParseWhole(text.substr(1, 2), 0, 14);
+    const auto minutes = ParseWhole(text.substr(4, 2), 0, 59);
+    if (!hours || !minutes || *hours * 60 + *minutes > 14 * 60) return std::nullopt;
+    const auto total = static_cast<std::int32_t>(*hours * 60 + *minutes);
+    return text[0] == '-' ? -total : total;
 }
 
 const char* TextOfBool(bool value) { return value ? "true" : "false"; }
@@ -209,6 +226,10 @@ public:
         app = Tools::StartApplication(root, configuration, unaryCalls);
         SignIn(uids.front());
         BuildModels();
+        // The item confirmation of the pickers opens over the server's item detail: a plain one
+        // for every item of the master.
+        if (arguments.ui)
+            for (const std::string& itemId : app->Master()->Item().Keys()) server->itemDetails().PutEmpty(itemId);
         if (arguments.ui)
             ui = std::make_unique<ShopProbe::UiHarness>(
                 *app, *shop, [this](const std::string& line) { Print(line); }, [this] { Frame(); });
@@ -515,6 +536,15 @@ int main(int argc, char** argv) {
             arguments.ui = true;
             continue;
         }
+        if (hasValue && name == "--tz") {
+            const auto offset = ParseOffset(argv[++i]);
+            if (!offset) {
+                std::cerr << "shopprobe: --tz takes +HH:MM or -HH:MM up to 14 hours: '" << argv[i] << "'\n";
+                return 2;
+            }
+            arguments.offsetMinutes = *offset;
+            continue;
+        }
         if (hasValue && name == "--now") {
             const auto now = ParseWhole(argv[++i], 0, LatestMilliseconds);
             if (!now) {
@@ -532,6 +562,11 @@ int main(int argc, char** argv) {
         std::cerr << "shopprobe: --seed FILE, --shops FILE and --master DIR are required (see --help)\n";
         return 2;
     }
+    // The app reads local times (a rental's end) in this zone, whatever the machine's.
+    Engine::TimeZoneInfo::SetLocal(
+        arguments.offsetMinutes == 0
+            ? Engine::TimeZoneInfo::Utc()
+            : Engine::TimeZoneInfo::CreateCustomTimeZone("shopprobe", Engine::TimeSpan::FromMinutes(arguments.offsetMinutes)));
     return Tools::RunScriptLines<UsageError>("shopprobe", [&] {
         return [probe = std::make_shared<Probe>(arguments)](const std::vector<std::string>& words,
                                                             const std::string&) { probe->Run(words); };
