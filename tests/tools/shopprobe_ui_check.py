@@ -57,7 +57,7 @@ CASES = [
      "frames 30\nstate\n",
      ["open GachaDetailView", "entry OpenSpinConfirmAsync S1", "open CurrencyHeader", "open ShopSpinConfirmView",
       "stream openComment post-S1-0 3", "stream openItemDetail item-004", "close GachaDetailView",
-      "screens ShopSpinConfirmView,CurrencyHeader"],
+      "screens CurrencyHeader,ShopSpinConfirmView"],
      [LIST_CALL]),
     ("a waiting spin-gauge reward opens its selection right after the screen",
      "detail S2\nframes 30\n",
