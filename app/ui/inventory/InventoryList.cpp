@@ -197,7 +197,7 @@ void InventoryList::UpdateList(std::int32_t count) {
                                      : std::string(mode == Mode::WishList ? EmptyWishListText : NotFoundText));
 }
 
-void InventoryList::SetEmptyText(std::string text) { emptyOverride = std::move(text); }
+void InventoryList::SetEmptyText(std::optional<std::string> text) { emptyOverride = std::move(text); }
 
 void InventoryList::AddAcquiredList(const std::optional<Rows>& acquiredList,
                                     std::function<void(const std::string&)> onSelect, Item::WishHandler onWish) {

@@ -88,8 +88,9 @@ public:
     void UpdateList(std::int32_t count);
     void AddAcquiredList(const std::optional<Rows>& acquiredList, std::function<void(const std::string&)> onSelect,
                          Item::WishHandler onWish);
-    // In place of the empty label's own text, e.g. when the list could not be loaded.
-    void SetEmptyText(std::string text);
+    // In place of the empty label's own text, e.g. when the list could not be loaded; none puts the
+    // label's own text back.
+    void SetEmptyText(std::optional<std::string> text);
 
     Engine::Rx::Observable<pb::ItemCategory> CategoryObservable() const { return categorySubject; }
     Engine::Rx::Observable<Engine::Rx::Unit> SortObservable() const;

@@ -19,6 +19,9 @@ InventoryListLayout::~InventoryListLayout() = default;
 void InventoryListLayout::SetFunc(CoordListItem::GetElement element, Item::WishHandler wish) {
     getElement = std::move(element);
     onWish = std::move(wish);
+    // A tile shows a wish toggle only with a callback, a fixed wish mark only without one.
+    for (const Engine::ObjectRef<CoordListItem>& cell : cells)
+        if (CoordListItem* made = cell.Get()) InitializeCell(*made);
 }
 
 void InventoryListLayout::UpdateList(std::int32_t count) {
@@ -52,6 +55,12 @@ CoordListItem* InventoryListLayout::Create() {
     if (!group || !itemSource) return nullptr;
     CoordListItem* cell = itemSource.Instantiate(group->transform());
     cell->gameObject()->SetActive(true);
+    cells.emplace_back(cell);
+    InitializeCell(*cell);
+    return cell;
+}
+
+void InventoryListLayout::InitializeCell(CoordListItem& cell) {
     const Engine::ObjectRef<InventoryListLayout> self(this);
     // Cells ask through the grid, so a later SetFunc reaches the cells made before it.
     Item::WishHandler wish;
@@ -60,14 +69,13 @@ CoordListItem* InventoryListLayout::Create() {
             if (InventoryListLayout* grid = self.Get(); grid && grid->onWish) grid->onWish(itemId, isOn);
         };
     const Engine::Rx::Subject<std::string> to = selectSubject;
-    cell->Initialize(
+    cell.Initialize(
         [self](std::int32_t index) -> std::shared_ptr<CoordListItemData> {
             InventoryListLayout* grid = self.Get();
             if (!grid || !grid->getElement || index < 0 || index >= MaxElementCount) return nullptr;
             return grid->getElement(index);
         },
         [to](const std::string& itemId, bool) { to.OnNext(itemId); }, Tamsine::Size::X128, std::move(wish));
-    return cell;
 }
 
 std::vector<CoordListItem*> InventoryListLayout::VisibleCells() {

@@ -28,6 +28,7 @@ public:
     InventoryListLayout();
     ~InventoryListLayout() override;
 
+    // Cells made before take the new wish callback at their next binding.
     void SetFunc(CoordListItem::GetElement getElement, Item::WishHandler onWish);
     // The first call lays the grid out; later ones only change the row count.
     void UpdateList(std::int32_t count);
@@ -45,11 +46,13 @@ protected:
 
 private:
     CoordListItem* Create();
+    void InitializeCell(CoordListItem& cell);
 
     bool initialized = false;
     CoordListItem::GetElement getElement;
     Item::WishHandler onWish;
     Engine::Rx::Subject<std::string> selectSubject;
+    std::vector<Engine::ObjectRef<CoordListItem>> cells;
 };
 
 }  // namespace Tamsine::UI
