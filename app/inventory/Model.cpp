@@ -87,26 +87,64 @@ Engine::Task<bool> Model::LoadWishList(std::string mid, bool excludeAcquired,
                                        std::optional<std::vector<std::string>> excludeIds,
                                        Engine::CancellationToken cancellation) {
     const std::uint64_t generation = ++wishLoadGeneration;
+    const std::pair<std::string, bool> key{mid, excludeAcquired};
+    if (const auto running = runningWishLoads.find(key);
+        running != runningWishLoads.end() && !cancellation.IsCancellationRequested()) {
+        running->second->generation = generation;
+        running->second->excludeIds = std::move(excludeIds);
+        running->second->cancellation = cancellation;
+        Engine::TaskCompletionSource<bool> joined;
+        running->second->joiners.push_back(joined);
+        Engine::Task<bool> answer = joined.GetTask();
+        const bool loaded = co_await answer;
+        co_return loaded;
+    }
     const std::shared_ptr<bool> living = alive;
+    auto load = std::make_shared<WishLoad>();
+    load->generation = generation;
+    load->excludeIds = std::move(excludeIds);
+    load->cancellation = cancellation;
+    const auto answerJoiners = [load](bool loaded) {
+        for (auto& joiner : load->joiners) joiner.TrySetResult(loaded);
+        load->joiners.clear();
+    };
     std::shared_ptr<Brivel::Net::IGrpcClient> client = getClient ? getClient() : nullptr;
     Brivel::Net::RpcResult<pb::GetWishListResponse> result;
     if (client && !cancellation.IsCancellationRequested()) {
-        pb::GetWishListRequest request;
-        request.set_mid(mid);
-        request.set_exclude_acquired_list(excludeAcquired);
-        auto args = std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::None,
-                                                                     Brivel::Net::ErrorNotifyRule::Ignore, cancellation);
-        Engine::Task<Brivel::Net::RpcResult<pb::GetWishListResponse>> call =
-            client->UserItemService().GetWishListAsync(std::move(request), std::move(args));
-        result = co_await call;
-        if (!*living) co_return false;
+        runningWishLoads[key] = load;
+        while (true) {
+            pb::GetWishListRequest request;
+            request.set_mid(mid);
+            request.set_exclude_acquired_list(excludeAcquired);
+            auto args = std::make_shared<const Brivel::Net::RequestArgs>(
+                Brivel::Net::RequestFlag::None, Brivel::Net::ErrorNotifyRule::Ignore, load->cancellation);
+            const Engine::CancellationToken sentWith = load->cancellation;
+            Engine::Task<Brivel::Net::RpcResult<pb::GetWishListResponse>> call =
+                client->UserItemService().GetWishListAsync(std::move(request), std::move(args));
+            result = co_await call;
+            if (!*living) {
+                answerJoiners(false);
+                co_return false;
+            }
+            // Cancelled for the caller who started it, but a live joiner still wants the list.
+            const bool joinerWaits = result.Cancelled() && sentWith.IsCancellationRequested() &&
+                                     !load->cancellation.IsCancellationRequested() &&
+                                     load->generation == wishLoadGeneration;
+            if (!joinerWaits) break;
+        }
+        if (const auto own = runningWishLoads.find(key); own != runningWishLoads.end() && own->second == load)
+            runningWishLoads.erase(own);
     }
     // A later load owns the lists now.
-    if (generation != wishLoadGeneration) co_return false;
-    if (cancellation.IsCancellationRequested() || result.HasError() || !result.Result) {
+    if (load->generation != wishLoadGeneration) {
+        answerJoiners(false);
+        co_return false;
+    }
+    if (load->cancellation.IsCancellationRequested() || result.HasError() || !result.Result) {
         // Rows of an earlier list must not show under this one's title.
         allItems.reset();
         wishListData.reset();
+        answerJoiners(false);
         co_return false;
     }
     pb::GetWishListResponse& reply = *result.Result;
@@ -116,7 +154,7 @@ Engine::Task<bool> Model::LoadWishList(std::string mid, bool excludeAcquired,
     for (std::string& id : CappedIds(reply.acquired_list())) kept.add_acquired_list(std::move(id));
     kept.set_max_wish_count(std::max(0, reply.max_wish_count()));
     std::unordered_set<std::string> excluded;
-    if (excludeIds) excluded.insert(excludeIds->begin(), excludeIds->end());
+    if (load->excludeIds) excluded.insert(load->excludeIds->begin(), load->excludeIds->end());
     Items rows;
     for (const std::string& itemId : kept.wish_item_list()) {
         if (excluded.contains(itemId)) continue;
@@ -125,6 +163,7 @@ Engine::Task<bool> Model::LoadWishList(std::string mid, bool excludeAcquired,
     }
     wishListData = std::move(kept);
     allItems = std::move(rows);
+    answerJoiners(true);
     co_return true;
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/coord/IAvatarInventory.h"
@@ -73,7 +75,7 @@ public:
     // item's shared wish flag becomes true, and each row shows a live wish toggle. True on success.
     // A failed or cancelled load empties the list and forgets the last reply, so that no earlier
     // list (maybe another user's) shows under the new title; a load overtaken by a later one answers
-    // false and changes nothing.
+    // false and changes nothing. A load equal to a running one (same mid and flag) joins it.
     Engine::Task<bool> LoadWishList(std::string mid, bool excludeAcquired,
                                     std::optional<std::vector<std::string>> excludeIds,
                                     Engine::CancellationToken cancellation);
@@ -136,6 +138,16 @@ private:
     Items displayItems;
     // Counts the wish-list loads: only the latest one may change the lists.
     std::uint64_t wishLoadGeneration = 0;
+    // A load on the wire. The client refuses an equal request while one runs, so a repeated load
+    // joins the running one instead: it takes the newer generation, exclusions and cancellation,
+    // and every joiner gets its answer.
+    struct WishLoad {
+        std::uint64_t generation = 0;
+        std::optional<std::vector<std::string>> excludeIds;
+        Engine::CancellationToken cancellation;
+        std::vector<Engine::TaskCompletionSource<bool>> joiners;
+    };
+    std::map<std::pair<std::string, bool>, std::shared_ptr<WishLoad>> runningWishLoads;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
