@@ -49,6 +49,7 @@ InventoryList::~InventoryList() = default;
 
 Engine::Task<void> InventoryList::OnOpen() {
     defaultHeight = GridHeight();
+    if (Engine::RectTransform* bar = filterRect.Get()) defaultFilterY = bar->anchoredPosition().y;
     if (Brivel::UI::LayoutGroupGrid* grid = gridLayout.Get()) defaultPaddingTop = grid->padding.top;
     if (ExTmpText* label = emptyText.Get()) label->gameObject()->SetActive(false);
     const Engine::ObjectRef<InventoryList> self(this);
@@ -115,6 +116,9 @@ void InventoryList::SetupCategory(pb::ItemCategory defaultCategory, pb::ItemType
     if (mode == Mode::WishList) height += HeightOfInventoryList(filterRect.Get());
     if (isAll) height += barHeight;
     SetGridHeight(height);
+    // The filter bar sits right under the category bar, and takes its place while it is hidden.
+    if (Engine::RectTransform* filterBar = filterRect.Get())
+        filterBar->SetAnchoredPosition({filterBar->anchoredPosition().x, defaultFilterY + (isAll ? barHeight : 0)});
     if (bar) {
         bar->gameObject()->SetActive(!isAll);
         bar->Setup(entries, false);

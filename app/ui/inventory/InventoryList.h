@@ -126,6 +126,7 @@ private:
     Mode mode = Mode::Inventory;
     bool isAll = true;
     float defaultHeight = 0;
+    float defaultFilterY = 0;
     float acquiredHeight = 0;
     int defaultPaddingTop = 0;
     std::optional<std::string> emptyOverride;
