@@ -334,5 +334,50 @@ TEST_F(InventoryPresenterTest, ACloseActionMayEndThePresenter) {
     Settle(20);
 }
 
+TEST_F(InventoryPresenterTest, ASelectActionMayCloseTheList) {
+    presenter->OpenInventory(
+        [this](const std::string& id) {
+            selected.push_back(id);
+            presenter->Close();
+        },
+        false, false, "", "", [this] { closes.push_back("closed"); }, false);
+    ASSERT_TRUE(Until([this] { return presenter->InventoryListView() != nullptr; }, 60));
+    EXPECT_TRUE(presenter->Select("D1"));
+    Settle(10);
+    EXPECT_FALSE(presenter->IsOpen());
+    EXPECT_EQ(selected, Strings{"D1"});
+    EXPECT_EQ(closes, Strings{"closed"});
+}
+
+TEST_F(InventoryPresenterTest, DisposeClosesTheOpenListAndEndsTheStreamWithoutTheCloseAction) {
+    Engine::CompositeDisposable subscriptions;
+    auto closed = AppTesting::Record(presenter->ClosedObservable(), subscriptions);
+    ASSERT_NE(OpenInventory(), nullptr);
+    presenter.reset();
+    Settle(10);
+    EXPECT_EQ(closed->values.size(), 1u);
+    EXPECT_TRUE(closed->completed);
+    EXPECT_TRUE(closes.empty());
+    for (auto* screen : layers->GetAll<InventoryList>(Tamsine::LayerType::Middle, Tamsine::SubLayerType::InventoryList))
+        EXPECT_TRUE(screen->Closed());
+    subscriptions.Dispose();
+}
+
+TEST_F(InventoryPresenterTest, ThePresenterMayBeDestroyedByItsClosingStreamWhileItDisposes) {
+    ASSERT_NE(OpenInventory(), nullptr);
+    int calls = 0;
+    Engine::CompositeDisposable subscriptions;
+    presenter->ClosedObservable()
+        .Subscribe([&](const Engine::Rx::Unit&) {
+            ++calls;
+            presenter.reset();
+        })
+        .AddTo(subscriptions);
+    presenter->Dispose();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(presenter, nullptr);
+    Settle(10);
+}
+
 }  // namespace
 }  // namespace InventoryScreenTesting
