@@ -323,6 +323,20 @@ TEST_F(InventoryPresenterTest, DisposeWhileTheWishListLoadsOpensNothing) {
     EXPECT_TRUE(closes.empty());
 }
 
+TEST_F(InventoryPresenterTest, AWishListAskedForAgainWhileTheFirstLoadsShowsOnlyTheLaterOne) {
+    // Both requests are out before either answers.
+    auto first = presenter->OpenWishListAsync(Owner, {}, false, {}, [this] { closes.push_back("first"); });
+    InventoryList* screen = OpenWishList("mid-empty");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(closes, Strings{"first"});
+    ASSERT_TRUE(Until([&] { return first.IsCompleted(); }));
+    Settle(5);
+    EXPECT_EQ(first.Result(), nullptr);
+    EXPECT_TRUE(ShownIds().empty()) << "the overtaken load's rows came back";
+    EXPECT_EQ(SubTitleOf(*screen), "0/100");
+    EXPECT_EQ(presenter->Opened().mid, "mid-empty");
+}
+
 TEST_F(InventoryPresenterTest, ACloseActionMayEndThePresenter) {
     ASSERT_NE(OpenInventory(), nullptr);
     presenter->OpenInventory({}, false, false, "", "", [this] { presenter.reset(); }, false);
