@@ -192,9 +192,9 @@ void BuildFilterBarOfInventory(InventoryList& view, Transform* root, float top) 
     bar->rarityBtn->gameObject()->SetActive(false);
     bar->searchBtn->gameObject()->SetActive(false);
     GameObject* clear = PlaceInInventory("clear", row->transform(), 598, 14, 136, 60);
-    PanelOfInventory(clear, {0.45f, 0.36f, 0.68f, 1}, true);
+    PanelOfInventory(clear, {0.9f, 0.87f, 0.97f, 1}, true);
     bar->clearBtn = clear->AddComponent<ExButton>();
-    LabelOfInventory(clear, 24, Color::white(), "クリア");
+    LabelOfInventory(clear, 24, InkOfInventory, "クリア");
     view.filterCategoryList = bar;
     view.filterRect = RectOfInventory(row);
     view.filterTutorialRect = RectOfInventory(bar->filterBtn->gameObject());

@@ -32,6 +32,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/rx/Factories.h"
+#include "engine/ui/ColorPalette.h"
+#include "engine/ui/ColorPaletteStore.h"
 #include "localserver/RpcScript.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
@@ -69,6 +71,13 @@ protected:
             item->set_count(count);
         }
         inventory.UpdateOwnItems(owned);
+        // The app's palette entries the screen names: dark and grey letters, white and grey plates.
+        auto palette = std::make_shared<Engine::ColorPalette>("Inventory");
+        palette->SetColor("Text/Primary", {0.1f, 0.1f, 0.12f, 1});
+        palette->SetColor("Text/Secondary", {0.5f, 0.5f, 0.55f, 1});
+        palette->SetColor("Background/Base", {1, 1, 1, 1});
+        palette->SetColor("Background/Sub", {0.82f, 0.82f, 0.85f, 1});
+        Engine::ColorPaletteStore::SetActivePalette(palette);
         // Tiles as flat swatches, so the pictures show where they sit.
         auto texture = Engine::Texture2D::Create(8, 8);
         texture->SetPixels(std::vector<Engine::Color>(64, Engine::Color(0.55f, 0.7f, 0.95f, 1)));
