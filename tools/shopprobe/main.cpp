@@ -209,9 +209,11 @@ public:
         app = Tools::StartApplication(root, configuration, unaryCalls);
         SignIn(uids.front());
         BuildModels();
-        if (arguments.ui)
+        if (arguments.ui) {
             ui = std::make_unique<ShopProbe::UiHarness>(
                 *app, *shop, [this](const std::string& line) { Print(line); }, [this] { Frame(); });
+            ui->SetInventoryServer(server.get());
+        }
         Settle();
     }
 
@@ -499,7 +501,7 @@ private:
 
 int main(int argc, char** argv) {
     if (Tools::AsksForHelp(argc, argv)) {
-        std::cout << Usage << ShopProbe::UiHarness::Commands();
+        std::cout << Usage << ShopProbe::UiHarness::Commands() << ShopProbe::UiHarness::InventoryCommands();
         return 0;
     }
     Arguments arguments;
