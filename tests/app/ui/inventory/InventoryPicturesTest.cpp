@@ -35,7 +35,7 @@ TEST_F(InventoryPicturesTest, TheInventoryShowsItsTitleButtonsFilterBarAndCatego
 
     UiKitTest::Click(screen->avatarButton.Get());
     const auto dress = Shot("dress");
-    EXPECT_TRUE(ScreenText::Shows(dress, {"インベントリー", "ドレス", "ヘア", "アイ"})) << ScreenText::Read(dress);
+    EXPECT_TRUE(ScreenText::Shows(dress, {"インベントリー", "ドレス", "アイブロウ", "ノーズ", "クリア"})) << ScreenText::Read(dress);
 
     presenter->ChangeCategory(pb::HAIR);
     const auto none = Shot("notfound");
