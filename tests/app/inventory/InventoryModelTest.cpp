@@ -166,7 +166,8 @@ TEST_F(InventoryModelTest, TheInventoryListsDisplayedItemsButPlacesInIdOrderWith
     Put("dress-b", pb::DRESS);
     Put("dress-a", pb::DRESS);
     Put("basic-tee", pb::TOP, pb::ItemRarity::N, true);
-    Own({{"skin", 1, 5}, {"faceline", 1, 5}, {"filter", 1, 5}, {"place", 1, 5}, {"couple", 1, 5}, {"triple", 1, 5},
+    Put("sold-out", pb::DRESS);
+    Own({{"sold-out", 0, 5}, {"skin", 1, 5}, {"faceline", 1, 5}, {"filter", 1, 5}, {"place", 1, 5}, {"couple", 1, 5}, {"triple", 1, 5},
          {"quad", 1, 5}, {"music", 1, 5}, {"dress-b", 3, 5}, {"dress-a", 1, 5}, {"basic-tee", 1, 5}});
     wishes.AddWishInfo("dress-b", true);
     wishes.AddWishInfo("music", false);
