@@ -72,6 +72,8 @@ Model::ItemPtr Model::CreateRow(const std::string& itemId, const OwnedIndex& own
 }
 
 void Model::LoadInventory() {
+    // A wish list still loading must not replace these rows when it arrives.
+    ++wishLoadGeneration;
     Items rows;
     const OwnedIndex owned = OwnedById();
     for (const auto& [itemId, item] : owned) {

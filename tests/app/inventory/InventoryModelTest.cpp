@@ -445,6 +445,23 @@ TEST_F(InventoryModelTest, ARepeatedLoadJoinsTheRunningOneWithItsOwnExclusions) 
     }
 }
 
+TEST_F(InventoryModelTest, TheInventoryOpenedWhileAWishListLoadsKeepsItsRows) {
+    Put("w1", pb::DRESS);
+    Put("mine", pb::DRESS);
+    Own({{"mine", 1, 1}});
+    SeedOwner({"w1"}, {});
+    HoldNextLoad();
+    model->SetMode(InventoryMode::WishList);
+    Engine::Task<bool> pending = model->LoadWishList(Owner, false, std::nullopt, {});
+    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(WishListMethod) == 1; }, 30));
+    model->SetMode(InventoryMode::Inventory);
+    model->LoadInventory();
+    server->rpcScript().Release(WishListMethod);
+    EXPECT_FALSE(Await(std::move(pending)));
+    Show();
+    EXPECT_EQ(IdsOf(model->DisplayItems()), Strings{"mine"});
+}
+
 TEST_F(InventoryModelTest, DisposeOrTheModelsEndWhileALoadRunsChangesNothing) {
     Put("w1", pb::DRESS);
     SeedOwner({"w1"}, {});
