@@ -70,9 +70,9 @@ public:
     pb::ItemCategory CurrentCategory() const { return currentCategory; }
 
     // The rows of the user's owned items (held now): display categories only, no place kinds, items
-    // the master does not know left out, ordered by id (the order equal items keep under the filter's sort).
-    // Each row shows a count (none for initial items) and a wish mark. A wish list still loading
-    // then changes nothing.
+    // the master does not know left out, ordered by id (the order equal items keep under the
+    // filter's sort). Each row shows a count (none for initial items) and a wish mark. A wish list
+    // still loading then changes nothing.
     void LoadInventory();
     // The wish list of `mid` (sent as given) in the server's order, less `excludeIds`; each listed
     // item's shared wish flag becomes true, and each row shows a live wish toggle. True on success.
