@@ -1,6 +1,7 @@
 #include "app/inventory/Model.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -36,27 +37,33 @@ Model::~Model() { *alive = false; }
 
 Model::ItemPtr Model::CreateWishItemData(const std::string& itemId, bool isWish, ItemShow countOption,
                                          ItemShow wishOption) {
+    return CreateRow(itemId, OwnedById(), isWish, countOption, wishOption);
+}
+
+Model::OwnedIndex Model::OwnedById() const {
+    OwnedIndex owned;
+    if (!inventory) return owned;
+    for (std::shared_ptr<UserItemData>& item : inventory->AllItems()) {
+        // The first entry of an id is the one a row shows.
+        if (item && item->Master) owned.try_emplace(item->Master->ItemId(), std::move(item));
+    }
+    return owned;
+}
+
+Model::ItemPtr Model::CreateRow(const std::string& itemId, const OwnedIndex& owned, bool isWish, ItemShow countOption,
+                                ItemShow wishOption) {
     if (!itemMaster || itemId.empty()) return nullptr;
     const Master::IItemMaster::ItemData master = itemMaster->GetOrDefault(itemId);
     if (!master) return nullptr;
-    std::shared_ptr<UserItemData> owned;
-    if (inventory) {
-        for (const std::shared_ptr<UserItemData>& item : inventory->AllItems()) {
-            if (item && item->Master && item->Master->ItemId() == itemId) {
-                owned = item;
-                break;
-            }
-        }
-    }
     Engine::Rx::ReadOnlyReactiveProperty<bool> wishFlag =
         wish ? wish->AddWishInfoReturnReactiveProperty(itemId, isWish) : Engine::Rx::ReactiveProperty<bool>(isWish);
     Engine::Rx::ReadOnlyReactiveProperty<int> count;
     std::int64_t acquisitionTime = 0;
     std::int64_t lastUseTime = 0;
-    if (owned) {
-        count = owned->Count;
-        acquisitionTime = owned->AcquisitionTime;
-        lastUseTime = owned->LastUseTime;
+    if (const auto entry = owned.find(itemId); entry != owned.end()) {
+        count = entry->second->Count;
+        acquisitionTime = entry->second->AcquisitionTime;
+        lastUseTime = entry->second->LastUseTime;
     }
     return std::make_shared<UI::CoordListItemData>(
         master->ItemId(), std::vector<pb::ItemMaster::ThemeInfo>(master->ThemeInfos().begin(), master->ThemeInfos().end()),
@@ -65,19 +72,19 @@ Model::ItemPtr Model::CreateWishItemData(const std::string& itemId, bool isWish,
 }
 
 void Model::LoadInventory() {
+    // A wish list still loading must not replace these rows when it arrives.
+    ++wishLoadGeneration;
     Items rows;
-    if (inventory) {
-        for (const std::shared_ptr<UserItemData>& item : inventory->AllItems()) {
-            if (!item || !item->Master) continue;
-            const pb::ItemCategory category = item->Master->Category();
-            if (!ItemTypeExtension::IsDisplayCategory(category) || ItemTypeExtension::IsPlaceType(category)) continue;
-            const std::string& itemId = item->Master->ItemId();
-            std::optional<Engine::Rx::ReadOnlyReactiveProperty<bool>> flag;
-            const bool isWish = wish && wish->TryGetWishInfo(itemId, flag) && flag && flag->Value();
-            const ItemShow countOption = IsInitItem(itemId) ? ItemShow::None : ItemShow::Count;
-            if (ItemPtr row = CreateWishItemData(itemId, isWish, countOption, ItemShow::WishIcon))
-                rows.push_back(std::move(row));
-        }
+    const OwnedIndex owned = OwnedById();
+    for (const auto& [itemId, item] : owned) {
+        // An entry whose copies are all gone is no item to show.
+        if (item->Count.Value() <= 0) continue;
+        const pb::ItemCategory category = item->Master->Category();
+        if (!ItemTypeExtension::IsDisplayCategory(category) || ItemTypeExtension::IsPlaceType(category)) continue;
+        std::optional<Engine::Rx::ReadOnlyReactiveProperty<bool>> flag;
+        const bool isWish = wish && wish->TryGetWishInfo(itemId, flag) && flag && flag->Value();
+        const ItemShow countOption = IsInitItem(itemId) ? ItemShow::None : ItemShow::Count;
+        if (ItemPtr row = CreateRow(itemId, owned, isWish, countOption, ItemShow::WishIcon)) rows.push_back(std::move(row));
     }
     std::stable_sort(rows.begin(), rows.end(), [](const ItemPtr& a, const ItemPtr& b) { return a->ItemId() < b->ItemId(); });
     allItems = std::move(rows);
@@ -156,9 +163,10 @@ Engine::Task<bool> Model::LoadWishList(std::string mid, bool excludeAcquired,
     std::unordered_set<std::string> excluded;
     if (load->excludeIds) excluded.insert(load->excludeIds->begin(), load->excludeIds->end());
     Items rows;
+    const OwnedIndex owned = OwnedById();
     for (const std::string& itemId : kept.wish_item_list()) {
         if (excluded.contains(itemId)) continue;
-        if (ItemPtr row = CreateWishItemData(itemId, true, ItemShow::None, ItemShow::WishToggle))
+        if (ItemPtr row = CreateRow(itemId, owned, true, ItemShow::None, ItemShow::WishToggle))
             rows.push_back(std::move(row));
     }
     wishListData = std::move(kept);
@@ -170,8 +178,9 @@ Engine::Task<bool> Model::LoadWishList(std::string mid, bool excludeAcquired,
 std::optional<Model::Items> Model::AcquiredList() {
     if (!wishListData) return std::nullopt;
     Items rows;
+    const OwnedIndex owned = OwnedById();
     for (const std::string& itemId : wishListData->acquired_list()) {
-        if (ItemPtr row = CreateWishItemData(itemId, false, ItemShow::None, ItemShow::WishToggle))
+        if (ItemPtr row = CreateRow(itemId, owned, false, ItemShow::None, ItemShow::WishToggle))
             rows.push_back(std::move(row));
     }
     return rows;

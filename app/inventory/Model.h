@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@ class IGrpcClient;
 namespace Tamsine {
 class IToggleModel;
 class UserInventoryModel;
+class UserItemData;
 class UserWishModel;
 namespace ClientUser {
 class IReadOnlyClientUserAvatarModel;
@@ -67,9 +69,10 @@ public:
     // The category shown last; ITEM_CATEGORY_NONE for all.
     pb::ItemCategory CurrentCategory() const { return currentCategory; }
 
-    // The rows of the user's owned items: display categories only, no place kinds, items the master
-    // does not know left out, ordered by id (the order equal items keep under the filter's sort).
-    // Each row shows a count (none for initial items) and a wish mark.
+    // The rows of the user's owned items (held now): display categories only, no place kinds, items
+    // the master does not know left out, ordered by id (the order equal items keep under the
+    // filter's sort). Each row shows a count (none for initial items) and a wish mark. A wish list
+    // still loading then changes nothing.
     void LoadInventory();
     // The wish list of `mid` (sent as given) in the server's order, less `excludeIds`; each listed
     // item's shared wish flag becomes true, and each row shows a live wish toggle. True on success.
@@ -123,6 +126,12 @@ public:
     void Dispose();
 
 private:
+    // The user's owned entries by item id, built once per list.
+    using OwnedIndex = std::unordered_map<std::string, std::shared_ptr<UserItemData>>;
+    OwnedIndex OwnedById() const;
+    ItemPtr CreateRow(const std::string& itemId, const OwnedIndex& owned, bool isWish, ItemShow countOption,
+                      ItemShow wishOption);
+
     ClientFactory getClient;
     const Master::IItemMaster* itemMaster;
     UserInventoryModel* inventory;

@@ -166,7 +166,8 @@ TEST_F(InventoryModelTest, TheInventoryListsDisplayedItemsButPlacesInIdOrderWith
     Put("dress-b", pb::DRESS);
     Put("dress-a", pb::DRESS);
     Put("basic-tee", pb::TOP, pb::ItemRarity::N, true);
-    Own({{"skin", 1, 5}, {"faceline", 1, 5}, {"filter", 1, 5}, {"place", 1, 5}, {"couple", 1, 5}, {"triple", 1, 5},
+    Put("sold-out", pb::DRESS);
+    Own({{"sold-out", 0, 5}, {"skin", 1, 5}, {"faceline", 1, 5}, {"filter", 1, 5}, {"place", 1, 5}, {"couple", 1, 5}, {"triple", 1, 5},
          {"quad", 1, 5}, {"music", 1, 5}, {"dress-b", 3, 5}, {"dress-a", 1, 5}, {"basic-tee", 1, 5}});
     wishes.AddWishInfo("dress-b", true);
     wishes.AddWishInfo("music", false);
@@ -442,6 +443,23 @@ TEST_F(InventoryModelTest, ARepeatedLoadJoinsTheRunningOneWithItsOwnExclusions) 
         EXPECT_EQ(model->GetMaxWishCount(), 100);
         model->Dispose();
     }
+}
+
+TEST_F(InventoryModelTest, TheInventoryOpenedWhileAWishListLoadsKeepsItsRows) {
+    Put("w1", pb::DRESS);
+    Put("mine", pb::DRESS);
+    Own({{"mine", 1, 1}});
+    SeedOwner({"w1"}, {});
+    HoldNextLoad();
+    model->SetMode(InventoryMode::WishList);
+    Engine::Task<bool> pending = model->LoadWishList(Owner, false, std::nullopt, {});
+    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(WishListMethod) == 1; }, 30));
+    model->SetMode(InventoryMode::Inventory);
+    model->LoadInventory();
+    server->rpcScript().Release(WishListMethod);
+    EXPECT_FALSE(Await(std::move(pending)));
+    Show();
+    EXPECT_EQ(IdsOf(model->DisplayItems()), Strings{"mine"});
 }
 
 TEST_F(InventoryModelTest, DisposeOrTheModelsEndWhileALoadRunsChangesNothing) {
