@@ -364,6 +364,11 @@ std::vector<std::string> SocialStore::FollowersInOrder(const std::string& mid) c
     return InFollowOrder(std::move(follows));
 }
 
+int SocialStore::WishLimit() const {
+    std::lock_guard lock(mutex_);
+    return limits_.wish.value_or(0);
+}
+
 int SocialStore::FollowPage() const {
     std::lock_guard lock(mutex_);
     return limits_.followPage.value_or(DefaultFollowPage);

@@ -145,6 +145,8 @@ public:
     // In the order they were favourited, oldest first.
     std::vector<std::string> FavoritesInOrder(const std::string& uid) const;
     std::vector<std::string> Wishes(const std::string& uid) const;
+    // The cap of wished items per account; 0 when there is none.
+    int WishLimit() const;
     std::vector<std::string> ReadNews(const std::string& uid) const;
     // Empty lists for an account without.
     RecommendedUsers RecommendedUsersOf(const std::string& uid) const;

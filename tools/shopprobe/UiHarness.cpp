@@ -41,6 +41,7 @@
 #include "app/ui/shop/ShopItemListContent.h"
 #include "app/ui/shop/ShopListItem.h"
 #include "app/ui/shop/ShopListView.h"
+#include "app/ui/tutorial/TutorialPopObject.h"
 #include "app/ui/tutorial/TutorialToastObject.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/UserModel.h"
@@ -272,6 +273,7 @@ bool UiHarness::Run(const std::vector<std::string>& words) {
     const std::string& command = words[0];
     if (RunDrawCommand(words)) return true;
     if (RunRentalCommand(words)) return true;
+    if (RunInventoryCommand(words)) return true;
     const auto argumentsAre = [&](std::size_t count) {
         if (words.size() != count + 1)
             throw UiUsageError(command + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s"));
@@ -459,15 +461,22 @@ void UiHarness::WatchScreens() {
     // A hint's text is set once its overlay has opened.
     std::vector<std::string> hints;
     for (Tamsine::AbstractSubLayer* screen : screens)
-        if (screen->SubKey() == Tamsine::SubLayerType::TutorialOverlayPopup)
-            if (auto* pop = screen->GetComponentInChildren<Tamsine::UI::Tutorial::TutorialToastObject>();
-                pop && pop->Text()) {
-                const std::string key = std::to_string(screen->GetInstanceID());
-                if (std::find(printedHints.begin(), printedHints.end(), key) == printedHints.end()) {
-                    printedHints.push_back(key);
-                    print("hint " + OneLineOfUi(pop->Text()->text()));
-                }
+        if (screen->SubKey() == Tamsine::SubLayerType::TutorialOverlayPopup) {
+            // A toast, or a message pop such as the inventory's filter hint.
+            std::string text;
+            if (auto* toast = screen->GetComponentInChildren<Tamsine::UI::Tutorial::TutorialToastObject>();
+                toast && toast->Text())
+                text = toast->Text()->text();
+            if (text.empty())
+                for (auto* pop : screen->GetComponentsInChildren<Tamsine::UI::Tutorial::TutorialPopObject>())
+                    if (pop->Text() && !pop->Text()->text().empty()) text = pop->Text()->text();
+            if (text.empty()) continue;
+            const std::string key = std::to_string(screen->GetInstanceID());
+            if (std::find(printedHints.begin(), printedHints.end(), key) == printedHints.end()) {
+                printedHints.push_back(key);
+                print("hint " + OneLineOfUi(text));
             }
+        }
     shownScreens = std::move(now);
 }
 

@@ -16,6 +16,10 @@
 #include "engine/core/Guid.h"
 #include "engine/rx/Disposable.h"
 
+namespace LocalServer {
+class Server;
+}
+
 namespace Tamsine {
 class ApplicationOperator;
 class ISceneHandler;
@@ -63,6 +67,11 @@ public:
     void AfterFrame();
 
     static const char* Commands();
+
+    // ---- inventory
+    // The server the inventory's failnext scripts; without one failnext is refused.
+    void SetInventoryServer(LocalServer::Server* server) { inventoryServer = server; }
+    static const char* InventoryCommands();
 
 private:
     Tamsine::ItemShop::Presenter* Current();
@@ -123,6 +132,17 @@ private:
     std::map<int, std::string> shownScreens;
     std::string lastMarks;
     std::vector<std::string> printedHints;
+
+    // ---- inventory
+    struct InventoryParts;
+    static void DropInventory(InventoryParts* parts);
+    // False when the command is not one of the inventory's.
+    bool RunInventoryCommand(const std::vector<std::string>& words);
+    InventoryParts& Inventory();
+    void PrintInventoryGrid();
+    LocalServer::Server* inventoryServer = nullptr;
+    // Last, so that it goes first: its presenter's screens close while the rest still stands.
+    std::unique_ptr<InventoryParts, void (*)(InventoryParts*)> inventory{nullptr, &UiHarness::DropInventory};
 };
 
 }  // namespace ShopProbe

@@ -230,9 +230,11 @@ public:
         // for every item of the master.
         if (arguments.ui)
             for (const std::string& itemId : app->Master()->Item().Keys()) server->itemDetails().PutEmpty(itemId);
-        if (arguments.ui)
+        if (arguments.ui) {
             ui = std::make_unique<ShopProbe::UiHarness>(
                 *app, *shop, [this](const std::string& line) { Print(line); }, [this] { Frame(); });
+            ui->SetInventoryServer(server.get());
+        }
         Settle();
     }
 
@@ -520,7 +522,7 @@ private:
 
 int main(int argc, char** argv) {
     if (Tools::AsksForHelp(argc, argv)) {
-        std::cout << Usage << ShopProbe::UiHarness::Commands();
+        std::cout << Usage << ShopProbe::UiHarness::Commands() << ShopProbe::UiHarness::InventoryCommands();
         return 0;
     }
     Arguments arguments;

@@ -36,12 +36,8 @@ void DestroyedWhileDisposing(std::unique_ptr<P> presenter, const std::function<v
 
 TEST(DestroyInCallbackTest, EveryPresenterSurvivesBeingDestroyedByItsClosingCallback) {
     const Engine::Guid id = Engine::Guid::NewGuid();
-    Tamsine::Inventory::Model inventoryModel{{}, nullptr, nullptr, nullptr, nullptr};
-    DestroyedWhileDisposing<Tamsine::Inventory::Presenter>(
-        std::make_unique<Tamsine::Inventory::Presenter>(id, nullptr, inventoryModel, nullptr, nullptr),
-        [](auto& p) { p.OpenInventory({}, false, false, "", "", {}, false); });
-
-    // The item shop presenter opens only over a layer facade: its case is with its own tests.
+    // The item shop and inventory presenters open only over a layer facade: their cases are with
+    // their own tests.
 
     Tamsine::Trade::TradeModel tradeModel{nullptr, {}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     DestroyedWhileDisposing<Tamsine::Trade::TradePresenter>(
