@@ -14,6 +14,7 @@
 #include "localserver/HashTagStore.h"
 #include "localserver/ServiceRegistry.h"
 #include "localserver/ShopStore.h"
+#include "localserver/TradeStore.h"
 #include "localserver/PostStore.h"
 #include "localserver/SocialStore.h"
 #include "localserver/ItemDetailStore.h"
@@ -52,6 +53,7 @@ Server::Server(ServerOptions options)
     context_.hashTags = std::make_shared<HashTagStore>();
     context_.itemDetails = std::make_shared<ItemDetailStore>();
     context_.shops = std::make_shared<ShopStore>();
+    context_.trades = std::make_shared<TradeStore>();
     context_.comments = std::make_shared<CommentStore>();
     context_.news = std::make_shared<NewsStore>();
     context_.chats = std::make_shared<ChatStore>(*clock_);

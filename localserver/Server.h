@@ -32,6 +32,7 @@ class PostStore;
 class FeedStore;
 class HashTagStore;
 class ShopStore;
+class TradeStore;
 class NotifyStreamHub;
 class UploadSlotScript;
 
@@ -102,6 +103,8 @@ public:
     HashTagStore& hashTags() { return *context_.hashTags; }
     // What ShopService.GetShopDetail answers.
     ShopStore& shops() { return *context_.shops; }
+    // What TradeService answers.
+    TradeStore& trades() { return *context_.trades; }
     // What UserItemService.GetItemDetail answers.
     ItemDetailStore& itemDetails() { return *context_.itemDetails; }
     // What CommentService answers: the comments, their votes and the daily caps.

@@ -21,6 +21,7 @@ class ServerClock;
 class ShopStore;
 class SocialStore;
 class TokenIssuer;
+class TradeStore;
 class UploadSlotScript;
 
 // What the service handlers share: the server's clock, its tokens and its accounts. Services that keep
@@ -56,6 +57,8 @@ struct ServiceContext {
     std::shared_ptr<HashTagStore> hashTags = {};
     // The shops ShopService answers; the server makes it.
     std::shared_ptr<ShopStore> shops = {};
+    // The trade rules and listings TradeService answers; the server makes it.
+    std::shared_ptr<TradeStore> trades = {};
     // The comments with each account's votes and the daily comment caps; the server makes it.
     std::shared_ptr<CommentStore> comments = {};
     // The notices and schedules with their publishing terms; the server makes it.

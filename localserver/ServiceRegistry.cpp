@@ -37,6 +37,7 @@
 #include "localserver/ProfileServiceHandler.h"
 #include "localserver/SandboxServiceHandler.h"
 #include "localserver/ShopServiceHandler.h"
+#include "localserver/TradeServiceHandler.h"
 #include "localserver/SocialServiceHandlers.h"
 #include "localserver/UploadServiceHandler.h"
 #include "localserver/UserItemServiceHandler.h"
@@ -71,7 +72,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<SocialServiceHandler>(context));
     services.push_back(std::make_unique<pb::SystemService::Service>());
     services.push_back(std::make_unique<pb::TopService::Service>());
-    services.push_back(std::make_unique<pb::TradeService::Service>());
+    services.push_back(std::make_unique<TradeServiceHandler>(context));
     services.push_back(std::make_unique<UploadServiceHandler>(context));
     services.push_back(std::make_unique<UserServiceHandler>(context));
     services.push_back(std::make_unique<UserItemServiceHandler>(context));

@@ -1,7 +1,7 @@
 // localserver: the loopback game, content and object-store servers for development and tests.
 //   localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]...
 //               [--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR]
-//               [--seed-guest UID]... [--seed FILE] [--shops FILE] [--idp-secret-file FILE] [--signup-limit N]
+//               [--seed-guest UID]... [--seed FILE] [--shops FILE] [--trades FILE] [--idp-secret-file FILE] [--signup-limit N]
 //               [--refresh-lifetime S] [--token-lifetime S] [--service-closed]
 //               [--min-client-version V] [--demo-posts] [--log]
 // Prints "grpc=127.0.0.1:P http=127.0.0.1:Q" once both sides listen, then serves until SIGINT or
@@ -17,7 +17,8 @@
 // address, the other two without one). --seed FILE seeds accounts with their sign-in answers,
 // items, follows, fan clubs and favourites, the users and posts that exist, the feeds and the
 // limits from a JSON file (see SeedFile.h); --shops FILE adds the shops of a shops file (see
-// ShopFile.h) after the seed's, with the page size of the closed-shop list. Provider ID tokens are checked with the identity
+// ShopFile.h) after the seed's, with the page size of the closed-shop list; --trades FILE sets the trade rules
+// and listings TradeService answers (see TradeFile.h). Provider ID tokens are checked with the identity
 // stand-ins' key: the first line of --idp-secret-file, else the environment's PLUMETTA_IDPSECRET
 // (the app's IdpSecret setting); without either every provider token is refused. The key is
 // never taken on the command line, where other users could read it. --signup-limit is the
@@ -50,13 +51,14 @@
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/ShopStore.h"
+#include "localserver/TradeStore.h"
 
 namespace {
 
 constexpr const char* usage =
     "usage: localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]... "
     "[--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR] [--seed-guest UID]... [--seed FILE] "
-    "[--shops FILE] [--idp-secret-file FILE] [--signup-limit N] [--refresh-lifetime S] [--token-lifetime S] [--service-closed] "
+    "[--shops FILE] [--trades FILE] [--idp-secret-file FILE] [--signup-limit N] [--refresh-lifetime S] [--token-lifetime S] [--service-closed] "
     "[--min-client-version V] [--demo-posts] [--log]";
 
 std::optional<int> ParseWholeNumber(std::string_view text, int most) {
@@ -87,6 +89,7 @@ struct Arguments {
     std::vector<std::string> seedGuests;
     std::string seedFile;
     std::string shopsFile;
+    std::string tradesFile;
     std::string idpSecretFile;
     bool log = false;
     bool demoPosts = false;
@@ -226,7 +229,7 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
             continue;
         }
         if (name != "--port" && name != "--http-port" && name != "--static" && name != "--fail" && name != "--delay" &&
-            name != "--presign-base" && name != "--test-token" && name != "--master" && name != "--seed-guest" && name != "--seed" && name != "--shops" &&
+            name != "--presign-base" && name != "--test-token" && name != "--master" && name != "--seed-guest" && name != "--seed" && name != "--shops" && name != "--trades" &&
             name != "--idp-secret-file" && name != "--signup-limit" && name != "--refresh-lifetime" &&
             name != "--token-lifetime" && name != "--min-client-version") {
             problem = "unknown option " + std::string(name);
@@ -257,6 +260,9 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
         } else if (name == "--shops") {
             understood = !value.empty();
             parsed.shopsFile = std::string(value);
+        } else if (name == "--trades") {
+            understood = !value.empty();
+            parsed.tradesFile = std::string(value);
         } else if (name == "--idp-secret-file") {
             understood = !value.empty();
             parsed.idpSecretFile = std::string(value);
@@ -355,6 +361,7 @@ int main(int argc, char** argv) {
             if (!arguments->seedFile.empty()) LocalServer::ApplySeedFile(server, arguments->seedFile);
             if (!arguments->shopsFile.empty())
                 LocalServer::ShopStore::InstallFile(server.shops(), server.posts(), arguments->shopsFile);
+            if (!arguments->tradesFile.empty()) LocalServer::TradeStore::InstallFile(server.trades(), arguments->tradesFile);
             if (arguments->demoPosts) LocalServer::DemoPosts::AddTo(server);
         } catch (const std::exception& e) {
             std::cerr << "localserver: " << e.what() << "\n";
