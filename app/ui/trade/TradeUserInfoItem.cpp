@@ -9,6 +9,15 @@
 
 namespace Tamsine::UI {
 
+namespace {
+
+// Other users' addresses: only web ones are loaded, anything else shows the default thumbnail.
+bool IsWebAddressOfTrade(const std::string& url) {
+    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+}
+
+}  // namespace
+
 void TradeUserInfoItem::Set(const std::string& nickName, const UserInfoItem::Thumb& thumbUrl, bool fanOfSelfValue,
                             bool isFollowingValue, bool isFollowedValue, bool fanOfTargetValue) {
     fanOfSelf = fanOfSelfValue;
@@ -16,7 +25,10 @@ void TradeUserInfoItem::Set(const std::string& nickName, const UserInfoItem::Thu
     isFollowed = isFollowedValue;
     fanOfTarget = fanOfTargetValue;
     SetMaxWidth();
-    if (userInfoItem) userInfoItem->Set(nickName, thumbUrl, fanOfSelf, false);
+    if (!userInfoItem) return;
+    UserInfoItem::Thumb thumb = thumbUrl;
+    if (!thumb.url.empty() && !IsWebAddressOfTrade(thumb.url)) thumb.url.clear();
+    userInfoItem->Set(nickName, thumb, fanOfSelf, false);
 }
 
 void TradeUserInfoItem::SetMaxWidth() {

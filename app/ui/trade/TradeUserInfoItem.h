@@ -26,7 +26,7 @@ public:
     float maxWidth = 0;
     float space = 0;
 
-    // Names are plain text.
+    // Names are plain text; a thumbnail address other than http or https is not loaded.
     void Set(const std::string& nickName, const UserInfoItem::Thumb& thumbUrl, bool fanOfSelf, bool isFollowing,
              bool isFollowed, bool fanOfTarget);
     // The marks first, then the name's width from what is left.
