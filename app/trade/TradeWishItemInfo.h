@@ -35,6 +35,7 @@ public:
     std::int32_t GetInventoryItemCount(std::string_view itemId) const override;
     std::int32_t GetAvatarEquippedCount(std::string_view itemId) const override;
     bool IsInitItem(std::string_view itemId) const override;
+    using IAvatarInventory::IsAvatarInUse;
     // Owned, and every owned copy worn.
     bool IsAvatarInUse() const { return IAvatarInventory::IsAvatarInUse({}); }
 

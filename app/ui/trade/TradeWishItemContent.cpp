@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "app/network/proto/IItemMasterData.h"
@@ -68,14 +69,16 @@ void TradeWishItemContent::SetupItemList(const ItemInfos& itemInfos, ItemShow op
     const bool showCount = HasOfWish(option, ItemShow::Count);
     for (std::size_t i = 0; i < itemInfos.size(); ++i) {
         const auto& info = itemInfos[i];
-        if (!info || !info->ItemMasterData()) continue;
-        if (itemObjects.size() < i + 1) {
+        while (itemObjects.size() < i + 1) {
             if (!itemTemplate || !itemRoot) return;
             Item* made = itemTemplate.Instantiate(itemRoot.Get());
             auto unselect = onUnselectItemSubject;
             made->SetFunctions(nullptr, nullptr, [unselect](const std::string& id) { unselect.OnNext(id); });
+            made->gameObject()->SetActive(false);
             itemObjects.push_back(made);
         }
+        // A record without an item keeps its tile hidden.
+        if (!info || !info->ItemMasterData()) continue;
         Item* tile = itemObjects[i];
         const auto& data = *info->ItemMasterData();
         if (tile->ItemId() != data.ItemId()) {

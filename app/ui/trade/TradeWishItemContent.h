@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/ui/parts/Item.h"
+#include "app/ui/trade/TradeItemContent.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -27,7 +28,6 @@ namespace Tamsine::UI {
 
 class ExButton;
 class ExTmpText;
-class TradeItemContent;
 
 // The wanted items of a listing: a row of small tiles with an add button, or a column of large
 // cells with an empty "add" slot. Tiles and cells are made on demand and reused.

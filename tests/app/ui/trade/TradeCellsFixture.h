@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/define/LayerType.h"
+#include "app/define/SubLayerType.h"
 #include "app/network/proto/ItemMasterRow.h"
 #include "app/trade/TradeWishItemInfo.h"
 #include "app/ui/control/ExButton.h"

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/widget/ExRawImage.h"
+#include "engine/render/Texture2D.h"
+#include "engine/rx/Factories.h"
+#include "engine/tasks/CancellationToken.h"
 #include "tests/app/ui/trade/TradeCellsFixture.h"
 
 namespace TradeCellsTesting {
@@ -48,6 +52,10 @@ TEST_F(TradeCellsTest, ShorterListsHideTheSurplusTilesAndLongerOnesReuseThem) {
     EXPECT_EQ(ShownIds(*block), (Strings{"X", "D2", "D3"}));
     EXPECT_EQ(block->ItemObjects().size(), 3u);
     EXPECT_EQ(block->ItemObjects().at(0), first);
+    // A record without an item keeps its place and shows nothing.
+    block->SetupItemList({nullptr, Wanted("D4", 1), Wanted("D5", 1), Wanted("D6", 1), Wanted("D7", 1)},
+                         ItemShow::None, false);
+    EXPECT_EQ(ShownIds(*block), (Strings{"D4", "D5", "D6", "D7"}));
 }
 
 TEST_F(TradeCellsTest, WithCanTradeATileIsGreyedUnlessOneCopyCanGoAndWornCopiesAreMarked) {
@@ -187,6 +195,25 @@ TEST_F(TradeCellsTest, TheUserRowLeavesRoomForTheIconAndOnlyTheMarksThatShow) {
     EXPECT_FLOAT_EQ(row->userInfoItem->NameMaxWidth(), base - row->fanIcon->MaxWidth() - row->space);
     row->Set("Alice", {}, false, true, true, false);
     EXPECT_LT(row->userInfoItem->NameMaxWidth(), base);
+}
+
+TEST_F(TradeCellsTest, OnlyWebAddressesOfOtherUsersThumbnailsAreLoaded) {
+    Strings loads;
+    Tamsine::UI::ExRawImage::SetLoadMethod(
+        nullptr,
+        [&loads](const std::string& url, Engine::CancellationToken) {
+            loads.push_back(url);
+            return Engine::Rx::Never<std::shared_ptr<Engine::Texture2D>>();
+        },
+        [](float) {});
+    auto* row = Make<TradeUserInfoItem>(TradeUserInfoItem::TemplatePath, 40, 200);
+    for (const std::string url : {"https://cdn.example/a.png", "file:///etc/passwd", "http://cdn.example/b.png",
+                                  "javascript:alert(1)", "HTTPS://upper", "../../secret"})
+        row->Set("Carol", {url, nullptr}, false, false, false, false);
+    clock.AdvanceFrames(2);
+    Tamsine::UI::ExRawImage::SetLoadMethod(nullptr, Tamsine::UI::ExRawImage::LoadDelegate(),
+                                           Tamsine::UI::ExRawImage::CompressDelegate());
+    EXPECT_EQ(loads, (Strings{"https://cdn.example/a.png", "http://cdn.example/b.png"}));
 }
 
 TEST_F(TradeCellsTest, ARowDestroyedBeforeItsDeferredFitEndsQuietly) {
