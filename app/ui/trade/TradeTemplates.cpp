@@ -1,0 +1,303 @@
+// The trade cells' and the filter screen's templates on the 750 x 1334 reference screen. The large
+// item cell: the tile with the name block beside it, or the empty slot's dashed plate, with the
+// add button over either. The listed item: the title, the cell, the deadline line with its clock,
+// the lister's row and the own-listing mark. The user row: the common row with the icon and fan
+// mark limits. The wanted items: title, body texts, the row of tiles with the add button, the
+// "no item" label and the column of large cells. The filter: two direction toggles, three
+// restriction toggles, the chosen item's slot with its add button, the note and the two buttons.
+
+#include <string>
+
+#include "app/define/SubLayerType.h"
+#include "app/define/SubLayerTypeExtension.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/ExToggle.h"
+#include "app/ui/layer/TemplatePlacement.h"
+#include "app/ui/parts/FollowRelationItem.h"
+#include "app/ui/parts/Item.h"
+#include "app/ui/parts/ItemInfoContent.h"
+#include "app/ui/parts/PartsTemplates.h"
+#include "app/ui/parts/RectSizeLimiter.h"
+#include "app/ui/parts/UserInfoItem.h"
+#include "app/ui/trade/TradeFilterView.h"
+#include "app/ui/trade/TradeItemContent.h"
+#include "app/ui/trade/TradeListedItemContent.h"
+#include "app/ui/trade/TradeUserInfoItem.h"
+#include "app/ui/trade/TradeWishItemContent.h"
+#include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "app/ui/widget/TemplateWidgets.h"
+#include "engine/core/Color.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace Tamsine::UI {
+
+namespace {
+
+constexpr float CellWidthOfTrade = 670;
+constexpr float CellHeightOfTrade = 150;
+constexpr float TileOfTrade = 120;
+constexpr float FilterWidthOfTrade = 690;
+constexpr float FilterHeightOfTrade = 1000;
+
+constexpr Engine::Color PanelOfTrade{1, 1, 1, 1};
+constexpr Engine::Color InkOfTrade{0.2f, 0.2f, 0.24f, 1};
+constexpr Engine::Color FaintOfTrade{0.5f, 0.5f, 0.55f, 1};
+constexpr Engine::Color PlateOfTrade{0.92f, 0.92f, 0.94f, 1};
+constexpr Engine::Color AccentOfTrade{1.0f, 0.36f, 0.54f, 1};
+constexpr Engine::Color PaleAccentOfTrade{1.0f, 0.9f, 0.93f, 1};
+constexpr Engine::Color WhiteOfTrade{1, 1, 1, 1};
+
+using TemplatePlacement::FillText;
+using TemplatePlacement::MoveTopLeft;
+using TemplatePlacement::Panel;
+using TemplatePlacement::PlaceTopLeft;
+using TemplatePlacement::PlainTextOn;
+using TemplatePlacement::RectOf;
+using TemplatePlacement::Stretched;
+
+ExTmpText* LabelOfTrade(const char* name, Engine::Transform* parent, float x, float y, float width, float height,
+                        int fontSize, Engine::Color color, Engine::TextAnchor anchor, const std::string& value = "") {
+    return PlainTextOn(PlaceTopLeft(name, parent, x, y, width, height), fontSize, color, anchor, value);
+}
+
+ExButton* ButtonOfTrade(const char* name, Engine::Transform* parent, float x, float y, float width, float height,
+                        Engine::Color fill, Engine::Color ink, int fontSize, const char* label) {
+    Engine::GameObject* go = PlaceTopLeft(name, parent, x, y, width, height);
+    auto* button = go->AddComponent<ExButton>();
+    button->SetTargetGraphic(Panel(go, fill, true));
+    FillText(go, fontSize, ink, Engine::TextAnchor::MiddleCenter, label);
+    return button;
+}
+
+Item* TileOfTradeAt(Engine::Transform* parent, float x, float y) {
+    Item* tile = Engine::Template<Item>::Load(PartsTemplates::PathOf("Item")).Instantiate(parent);
+    MoveTopLeft(tile->gameObject(), x, y, TileOfTrade, TileOfTrade);
+    return tile;
+}
+
+ItemInfoContent* InfoOfTrade(Engine::Transform* parent, float x, float y, float width) {
+    Engine::GameObject* block = PlaceTopLeft("itemInfoContent", parent, x, y, width, TileOfTrade);
+    auto* info = block->AddComponent<ItemInfoContent>();
+    // Item names are the master's: shown as written.
+    info->itemNameText = LabelOfTrade("itemName", block->transform(), 0, 0, width, 60, 28, InkOfTrade,
+                                      Engine::TextAnchor::MiddleLeft);
+    Engine::GameObject* rarityRow = PlaceTopLeft("rarityCategory", block->transform(), 0, 64, width, 50);
+    info->rarityCategoryRoot = rarityRow;
+    for (auto rarity : {pb::ItemRarity::N, pb::ItemRarity::R, pb::ItemRarity::SR, pb::ItemRarity::SSR}) {
+        const std::string name = pb::ItemRarity::Enum_Name(rarity);
+        ExTmpText* mark = LabelOfTrade(name.c_str(), rarityRow->transform(), 0, 0, 70, 50, 24, AccentOfTrade,
+                                       Engine::TextAnchor::MiddleLeft, name);
+        info->rarityObjects.push_back({rarity, mark->gameObject()});
+    }
+    info->lineObject = Panel(PlaceTopLeft("line", rarityRow->transform(), 76, 10, 2, 30), FaintOfTrade, false)
+                           ->gameObject();
+    info->categoryText = LabelOfTrade("category", rarityRow->transform(), 90, 0, width - 90, 50, 24, FaintOfTrade,
+                                      Engine::TextAnchor::MiddleLeft);
+    return info;
+}
+
+// ---- the large item cell
+
+TradeItemContent* BuildItemContentOfTrade(Engine::Transform* parent) {
+    Engine::GameObject* root = PlaceTopLeft("TradeItemContent", parent, 0, 0, CellWidthOfTrade, CellHeightOfTrade);
+    root->SetActive(false);
+    auto* cell = root->AddComponent<TradeItemContent>();
+    Engine::Transform* at = root->transform();
+    Panel(root, PlateOfTrade, false);
+    Engine::GameObject* empty = Stretched("noItemRoot", at);
+    LabelOfTrade("noItemLabel", empty->transform(), 160, 0, 300, CellHeightOfTrade, 26, FaintOfTrade,
+                 Engine::TextAnchor::MiddleLeft, "アイテムを選択");
+    cell->noItemRoot = empty;
+    Engine::GameObject* selected = Stretched("itemSelectedRoot", at);
+    cell->selectedItemObject = TileOfTradeAt(selected->transform(), 15, 15);
+    cell->itemInfoContent = InfoOfTrade(selected->transform(), 150, 15, 380);
+    cell->itemSelectedRoot = selected;
+    cell->addItemButton = ButtonOfTrade("addItemButton", at, CellWidthOfTrade - 110, 35, 90, 80, AccentOfTrade,
+                                        WhiteOfTrade, 40, "+");
+    root->SetActive(true);
+    return cell;
+}
+
+// ---- the user row
+
+TradeUserInfoItem* BuildUserInfoOfTrade(Engine::Transform* parent) {
+    Engine::GameObject* root = PlaceTopLeft("TradeUserInfoItem", parent, 0, 0, 600, 120);
+    root->SetActive(false);
+    auto* item = root->AddComponent<TradeUserInfoItem>();
+    Engine::GameObject* row = UserInfoItem::BuildTemplate(root->transform());
+    auto* common = row->GetComponent<UserInfoItem>();
+    item->userInfoItem = common;
+    if (common->avatarIcon) {
+        auto* limiter = common->avatarIcon->gameObject()->AddComponent<RectSizeLimiter>();
+        limiter->maxWidth = 100;
+        item->profIcon = limiter;
+    }
+    if (common->fanIcon) {
+        auto* limiter = common->fanIcon->AddComponent<RectSizeLimiter>();
+        limiter->maxWidth = 40;
+        item->fanIcon = limiter;
+    }
+    if (common->relationItem) item->relationItem = RectOf(common->relationItem->gameObject());
+    item->maxWidth = 560;
+    item->space = 10;
+    root->SetActive(true);
+    return item;
+}
+
+// ---- the listed item
+
+TradeListedItemContent* BuildListedItemOfTrade(Engine::Transform* parent) {
+    Engine::GameObject* root = PlaceTopLeft("TradeListedItemContent", parent, 0, 0, CellWidthOfTrade, 400);
+    root->SetActive(false);
+    auto* block = root->AddComponent<TradeListedItemContent>();
+    Engine::Transform* at = root->transform();
+    Panel(root, PanelOfTrade, false);
+    block->titleLabel = LabelOfTrade("titleLabel", at, 20, 0, 630, 50, 28, InkOfTrade, Engine::TextAnchor::MiddleLeft);
+    Engine::GameObject* cellRoot = PlaceTopLeft("cell", at, 0, 56, CellWidthOfTrade, CellHeightOfTrade);
+    block->tradeItemContent = BuildItemContentOfTrade(cellRoot->transform());
+    Engine::GameObject* expire = PlaceTopLeft("expireTimeRoot", at, 20, 212, 630, 44);
+    block->expireAtIcon = Panel(PlaceTopLeft("expireAtIcon", expire->transform(), 0, 7, 30, 30), WhiteOfTrade, false);
+    // The deadline carries its colour as a tag.
+    ExTmpText* deadline = LabelOfTrade("expireTimeLabel", expire->transform(), 40, 0, 590, 44, 26, InkOfTrade,
+                                       Engine::TextAnchor::MiddleLeft);
+    deadline->SetSupportRichText(true);
+    block->expireTimeLabel = deadline;
+    block->expireTimeRoot = expire;
+    block->remainOverOneDayColor.id = "Trade/RemainOverOneDay";
+    block->remainUnderOneDayColor.id = "Trade/RemainUnderOneDay";
+    Engine::GameObject* user = PlaceTopLeft("userInfo", at, 20, 264, 630, 120);
+    block->userInfoItem = BuildUserInfoOfTrade(user->transform());
+    Engine::GameObject* tap = Stretched("userInfoItemButton", user->transform());
+    Panel(tap, {0, 0, 0, 0}, true);
+    block->userInfoItemButton = tap->AddComponent<ExButton>();
+    Engine::GameObject* mine = PlaceTopLeft("myListingRoot", at, CellWidthOfTrade - 150, 8, 130, 36);
+    Panel(mine, PaleAccentOfTrade, false);
+    FillText(mine, 22, AccentOfTrade, Engine::TextAnchor::MiddleCenter, "自分の出品");
+    block->myListingRoot = mine;
+    root->SetActive(true);
+    return block;
+}
+
+// ---- the wanted items
+
+TradeWishItemContent* BuildWishItemsOfTrade(Engine::Transform* parent) {
+    Engine::GameObject* root = PlaceTopLeft("TradeWishItemContent", parent, 0, 0, CellWidthOfTrade, 420);
+    root->SetActive(false);
+    auto* block = root->AddComponent<TradeWishItemContent>();
+    Engine::Transform* at = root->transform();
+    Panel(root, PanelOfTrade, false);
+    block->titleLabel = LabelOfTrade("titleLabel", at, 20, 0, 630, 50, 28, InkOfTrade, Engine::TextAnchor::MiddleLeft);
+    Engine::GameObject* body = PlaceTopLeft("bodyRoot", at, 20, 50, 630, 70);
+    block->bodyLabel = LabelOfTrade("bodyLabel", body->transform(), 0, 0, 630, 36, 22, InkOfTrade,
+                                    Engine::TextAnchor::MiddleLeft);
+    block->subBodyLabel = LabelOfTrade("subBodyLabel", body->transform(), 0, 36, 630, 34, 20, FaintOfTrade,
+                                       Engine::TextAnchor::MiddleLeft);
+    block->bodyRoot = body;
+    Engine::GameObject* none = PlaceTopLeft("noItemLabelRoot", at, 20, 130, 630, 120);
+    FillText(none, 24, FaintOfTrade, Engine::TextAnchor::MiddleCenter, "アイテムがありません");
+    none->SetActive(false);
+    block->noItemLabelRoot = none;
+    Engine::GameObject* row = PlaceTopLeft("itemRoot", at, 10, 130, 650, TileOfTrade);
+    auto* layout = row->AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->SetSpacing(8);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    block->itemRoot = row->transform();
+    block->itemTemplate = Engine::Template<Item>::Load(PartsTemplates::PathOf("Item"));
+    block->addItemButton = ButtonOfTrade("addItemButton", row->transform(), 0, 0, TileOfTrade, TileOfTrade,
+                                         PaleAccentOfTrade, AccentOfTrade, 48, "+");
+    Engine::GameObject* column = PlaceTopLeft("largeItemRoot", at, 0, 260, CellWidthOfTrade, 5 * CellHeightOfTrade);
+    auto* stack = column->AddComponent<Engine::VerticalLayoutGroup>();
+    stack->SetSpacing(8);
+    stack->SetChildControlWidth(false);
+    stack->SetChildControlHeight(false);
+    stack->SetChildForceExpandWidth(false);
+    stack->SetChildForceExpandHeight(false);
+    block->largeItemRoot = column->transform();
+    block->largeItemTemplate = Engine::Template<TradeItemContent>::Load(TradeItemContent::TemplatePath);
+    root->SetActive(true);
+    return block;
+}
+
+// ---- the filter screen
+
+TradeFilterView::ToggleItem ToggleOfTrade(const char* name, Engine::Transform* parent, float x, float y, float width,
+                                          const char* label) {
+    Engine::GameObject* go = PlaceTopLeft(name, parent, x, y, width, 80);
+    Panel(go, PlateOfTrade, false);
+    Engine::GameObject* look = Stretched("toggle", go->transform());
+    auto* toggle = look->AddComponent<ExToggle>();
+    toggle->SetGraphic(Panel(Stretched("on", look->transform()), PaleAccentOfTrade, false));
+    FillText(go, 28, InkOfTrade, Engine::TextAnchor::MiddleCenter, label);
+    Engine::GameObject* tap = Stretched("button", go->transform());
+    Panel(tap, {0, 0, 0, 0}, true);
+    return {tap->AddComponent<ExButton>(), toggle};
+}
+
+TradeFilterView* BuildFilterScreenOfTrade(Engine::Transform* parent) {
+    Engine::GameObject* screen = Stretched("TradeFilterView", parent);
+    auto* view = screen->AddComponent<TradeFilterView>();
+    view->useCurtain = true;
+    view->isParts = true;
+    Engine::GameObject* panel = TemplatePlacement::Centered("panel", screen->transform(),
+                                                            {FilterWidthOfTrade, FilterHeightOfTrade});
+    Panel(panel, PanelOfTrade, true);
+    Engine::Transform* at = panel->transform();
+    LabelOfTrade("title", at, 0, 20, FilterWidthOfTrade, 60, 34, InkOfTrade, Engine::TextAnchor::MiddleCenter, "絞り込み");
+    LabelOfTrade("sortTitle", at, 30, 100, 630, 44, 26, FaintOfTrade, Engine::TextAnchor::MiddleLeft, "並び順");
+    view->descToggleItem = ToggleOfTrade("desc", at, 30, 150, 305, "新しい順");
+    view->ascToggleItem = ToggleOfTrade("asc", at, 355, 150, 305, "古い順");
+    LabelOfTrade("typeTitle", at, 30, 260, 630, 44, 26, FaintOfTrade, Engine::TextAnchor::MiddleLeft, "アイテム");
+    view->allItemToggleItem = ToggleOfTrade("all", at, 30, 310, 630, "すべて");
+    view->wishOnlyToggleItem = ToggleOfTrade("wishOnly", at, 30, 400, 630, "ウィッシュリストのみ");
+    view->itemSelectToggleItem = ToggleOfTrade("itemSelect", at, 30, 490, 630, "アイテムを指定");
+    Engine::GameObject* slot = PlaceTopLeft("itemRoot", at, 30, 590, 630, 140);
+    Panel(slot, PlateOfTrade, false);
+    view->itemObject = TileOfTradeAt(slot->transform(), 10, 10);
+    view->addItemButton = ButtonOfTrade("addItemButton", slot->transform(), 10, 10, TileOfTrade, TileOfTrade,
+                                        PaleAccentOfTrade, AccentOfTrade, 48, "+");
+    view->itemRoot = slot;
+    ExTmpText* note = LabelOfTrade("noteText", at, 30, 745, 630, 90, 22, FaintOfTrade, Engine::TextAnchor::UpperLeft);
+    view->noteText = note;
+    view->clearButton = ButtonOfTrade("clearButton", at, 30, 860, 300, 100, PlateOfTrade, InkOfTrade, 30, "クリア");
+    view->searchButton = ButtonOfTrade("searchButton", at, 360, 860, 300, 100, AccentOfTrade, WhiteOfTrade, 30, "検索");
+    return view;
+}
+
+template <class F>
+void RegisterOfTrade(const std::string& path, F builder) {
+    if (Engine::Templates::IsRegistered(path)) return;
+    Engine::Templates::Register(path, [builder](Engine::Transform* parent) { return builder(parent)->gameObject(); });
+}
+
+void RegisterPartsOfTrade() {
+    PartsTemplates::Register();
+    UserInfoItem::RegisterTemplate();
+    RegisterOfTrade(TradeItemContent::TemplatePath, &BuildItemContentOfTrade);
+    RegisterOfTrade(TradeUserInfoItem::TemplatePath, &BuildUserInfoOfTrade);
+    RegisterOfTrade(TradeListedItemContent::TemplatePath, &BuildListedItemOfTrade);
+    RegisterOfTrade(TradeWishItemContent::TemplatePath, &BuildWishItemsOfTrade);
+}
+
+}  // namespace
+
+void TradeItemContent::RegisterTemplate() { RegisterPartsOfTrade(); }
+void TradeUserInfoItem::RegisterTemplate() { RegisterPartsOfTrade(); }
+void TradeListedItemContent::RegisterTemplate() { RegisterPartsOfTrade(); }
+void TradeWishItemContent::RegisterTemplate() { RegisterPartsOfTrade(); }
+
+void TradeFilterView::RegisterTemplate() {
+    RegisterPartsOfTrade();
+    RegisterOfTrade(SubLayerTypeExtension::ToResourcePath(SubLayerType::TradeFilterView), &BuildFilterScreenOfTrade);
+}
+
+}  // namespace Tamsine::UI
