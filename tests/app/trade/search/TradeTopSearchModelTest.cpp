@@ -1,0 +1,344 @@
+// The trade search model against the local server: the request of each setting, paging to the
+// end, reloads with row ids counting on, a reload asked for during a page, and the rows made of
+// the listings (self target, counts, the wanted-item cap, users).
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/trade/TradeTopSearchListItem.h"
+#include "app/trade/TradeTopSearchModel.h"
+#include "app/user/ClientUserModel.h"
+#include "app/user/UserInventoryModel.h"
+#include "app/user/UserItemData.h"
+#include "localserver/RpcScript.h"
+#include "localserver/SeedFile.h"
+#include "localserver/Server.h"
+#include "localserver/TradeFile.h"
+#include "localserver/TradeStore.h"
+#include "tests/app/SocialServerFixture.h"
+#include "tests/support/RowItemMaster.h"
+
+namespace TradeSearchModelTesting {
+namespace {
+
+using Json = nlohmann::json;
+using Tamsine::Trade::TradeFilterType;
+using Tamsine::Trade::TradeTopSearchModel;
+using Row = Tamsine::UI::TradeTopSearchListItem::Data;
+
+constexpr const char* ListMethod = "/pb.TradeService/GetTradeList";
+constexpr const char* TokenOfTrades = "trade-search-fixture-token";
+constexpr const char* Self = "test-user";
+constexpr std::int64_t FarFuture = 4102444800000;  // 2100
+
+// Owned counts by item id; an unknown id answers a not-owned placeholder, as the inventory does.
+class CountInventory final : public Tamsine::IReadOnlyInventoryModel {
+public:
+    void Own(const std::string& id, int count) { Entry(id)->Count.SetValue(count); }
+    std::vector<std::shared_ptr<Tamsine::UserItemData>> AllItems() const override { return {}; }
+    std::shared_ptr<Tamsine::UserItemData> GetOrDefault(const std::string& itemId) override {
+        if (itemId.empty()) return nullptr;
+        return Entry(itemId);
+    }
+
+private:
+    std::shared_ptr<Tamsine::UserItemData> Entry(const std::string& id) {
+        auto& entry = items[id];
+        if (!entry) entry = std::make_shared<Tamsine::UserItemData>(nullptr, -1, 0, 0, false);
+        return entry;
+    }
+    std::map<std::string, std::shared_ptr<Tamsine::UserItemData>> items;
+};
+
+pb::ItemMaster::Data ItemRow(const std::string& id) {
+    pb::ItemMaster::Data row;
+    row.set_item_id(id);
+    row.set_name("Item " + id);
+    return row;
+}
+
+class TradeTopSearchModelTest : public SocialTesting::SocialServerFixture {
+protected:
+    void SetUp() override {
+        StartServer(TokenOfTrades);
+        for (const char* id : {"dress", "hat", "want_a", "want_b"}) items.Put(ItemRow(id));
+        inventory.Own("want_a", 2);
+        inventory.Own("hat", 0);
+        const Json seed = {{"accounts",
+                            {{{"uid", Self}, {"signin", {{"profile", {{"mid", Self}, {"name", "Me"}}}}}},
+                             {{"uid", "u-st"}, {"signin", {{"profile", {{"mid", "st"}, {"name", "Stranger"}}}}}}}}};
+        ASSERT_NO_THROW(LocalServer::ApplySeedText(*server, seed.dump()));
+        model = std::make_unique<TradeTopSearchModel>(
+            [this]() -> std::shared_ptr<Brivel::Net::IGrpcClient> { return withClient ? core : nullptr; }, &items,
+            &inventory, &me, &follows, nullptr, &fans, nullptr);
+    }
+    void TearDown() override {
+        model.reset();
+        StopServer();
+    }
+
+    // Listings 1..count of "st", PUBLIC, listing "dress" and wanting "want_a".
+    void List(int count, int pageSize) {
+        LocalServer::TradeFile file;
+        file.pageSize = pageSize;
+        for (int id = 1; id <= count; ++id) {
+            pb::TradeInfo listing;
+            listing.set_trade_id(id);
+            listing.set_list_item_id("dress");
+            listing.add_trade_item_id_list("want_a");
+            listing.set_open_type(pb::TradeOpenType::PUBLIC);
+            listing.mutable_listing_user()->set_mid("st");
+            listing.set_expire_time(FarFuture);
+            file.listings.push_back(listing);
+        }
+        server->trades().Set(file);
+    }
+
+    bool Settle(const std::function<bool()>& done) {
+        return clock.PumpUntil([&] {
+            if (done()) return true;
+            clock.Advance();
+            return done();
+        }, 30);
+    }
+    void Load(bool init) {
+        auto task = model->LoadSearchAsync(init, {});
+        EXPECT_TRUE(Settle([&] { return task.IsCompleted(); })) << "no answer in time";
+    }
+    Engine::Task<void> LoadHeld(bool init) {
+        LocalServer::RpcOutcome held;
+        held.hold = true;
+        server->rpcScript().Enqueue(ListMethod, held);
+        auto task = model->LoadSearchAsync(init, {});
+        EXPECT_TRUE(Settle([&] { return server->rpcScript().HeldCount(ListMethod) > 0; }));
+        return task;
+    }
+    std::vector<pb::GetTradeListRequest> Requests() const {
+        std::vector<pb::GetTradeListRequest> requests;
+        for (const auto& call : server->rpcScript().CallsOf(ListMethod)) {
+            pb::GetTradeListRequest request;
+            if (call.request) request.CopyFrom(*call.request);
+            requests.push_back(request);
+        }
+        return requests;
+    }
+    std::vector<const Row*> Rows() const {
+        std::vector<const Row*> rows;
+        for (int i = 0; i < model->DataList().Count(); ++i)
+            rows.push_back(dynamic_cast<const Row*>(model->DataList()[i].get()));
+        return rows;
+    }
+    std::vector<std::int64_t> TradeIds() const {
+        std::vector<std::int64_t> ids;
+        for (const auto* row : Rows()) ids.push_back(row ? row->viewModel->tradeId : -1);
+        return ids;
+    }
+    std::vector<std::uint64_t> RowIds() const {
+        std::vector<std::uint64_t> ids;
+        for (const auto* row : Rows()) ids.push_back(row ? row->id : 0);
+        return ids;
+    }
+
+    TestSupport::RowItemMaster items;
+    CountInventory inventory;
+    AppTesting::TestAccount me{Self, Self, "Me"};
+    bool withClient = true;
+    std::unique_ptr<TradeTopSearchModel> model;
+};
+
+TEST_F(TradeTopSearchModelTest, EachSettingShapesTheRequest) {
+    List(3, 20);
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        bool canTrade;
+        bool wish;
+        std::vector<std::string> items;
+        pb::GetTradeListRequest::SortType sort;
+    };
+    const std::vector<Case> cases = {
+        {"a new model", [] {}, true, false, {}, pb::GetTradeListRequest::DESC},
+        {"switch off", [this] { model->ChangeOnlyCanTrade(); }, false, false, {}, pb::GetTradeListRequest::DESC},
+        {"ascending",
+         [this] {
+             model->InitTempFilterViewModel();
+             model->SetTempAsc(true);
+             model->ApplyTempFilterViewModel();
+         },
+         false, false, {}, pb::GetTradeListRequest::ASC},
+        {"wish list only",
+         [this] {
+             model->InitTempFilterViewModel();
+             model->ChangeTempFilterType(TradeFilterType::OnlyExistWishList);
+             model->ApplyTempFilterViewModel();
+         },
+         false, true, {}, pb::GetTradeListRequest::ASC},
+        // In the order chosen; an id the item master does not know is not added.
+        {"chosen items",
+         [this] {
+             model->InitTempFilterViewModel();
+             model->ChangeTempFilterType(TradeFilterType::SelectedItem);
+             model->AddTempSelectedItem("hat");
+             model->AddTempSelectedItem("ghost");
+             model->AddTempSelectedItem("dress");
+             model->ApplyTempFilterViewModel();
+         },
+         false, false, {"hat", "dress"}, pb::GetTradeListRequest::ASC},
+        // Edits of a working copy that is not applied leave the search as it was.
+        {"closed without search",
+         [this] {
+             model->InitTempFilterViewModel();
+             model->ClearTempAll();
+         },
+         false, false, {"hat", "dress"}, pb::GetTradeListRequest::ASC},
+        {"cleared",
+         [this] {
+             model->InitTempFilterViewModel();
+             model->ClearTempAll();
+             model->ApplyTempFilterViewModel();
+         },
+         false, false, {}, pb::GetTradeListRequest::DESC},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        Load(true);
+        const auto requests = Requests();
+        ASSERT_FALSE(requests.empty());
+        const auto& sent = requests.back();
+        EXPECT_EQ(sent.only_can_trade(), c.canTrade);
+        EXPECT_EQ(sent.only_wish_list_item(), c.wish);
+        EXPECT_EQ(std::vector<std::string>(sent.item_id_list().begin(), sent.item_id_list().end()), c.items);
+        EXPECT_EQ(sent.sort_type(), c.sort);
+        EXPECT_EQ(sent.offset_id(), "");
+    }
+}
+
+TEST_F(TradeTopSearchModelTest, PagesFollowTheCursorToTheEndAndAReloadCountsRowIdsOn) {
+    List(5, 2);
+    Load(true);
+    Load(false);
+    Load(false);
+    EXPECT_EQ(TradeIds(), (std::vector<std::int64_t>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(RowIds(), (std::vector<std::uint64_t>{1, 2, 3, 4, 5}));
+    auto requests = Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].offset_id(), "4");
+    EXPECT_EQ(requests[2].offset_id(), "2");
+
+    // After the last page a more-load sends nothing.
+    Load(false);
+    EXPECT_EQ(Requests().size(), 3u);
+
+    Load(true);
+    EXPECT_EQ(TradeIds(), (std::vector<std::int64_t>{5, 4}));
+    EXPECT_EQ(RowIds(), (std::vector<std::uint64_t>{6, 7}));
+    EXPECT_EQ(Requests().back().offset_id(), "");
+}
+
+TEST_F(TradeTopSearchModelTest, ASwitchFlippedDuringAPageReloadsOnceThePageEnds) {
+    List(3, 20);
+    std::vector<bool> loading;
+    auto watch = model->IsLoading().Subscribe([&](bool on) { loading.push_back(on); });
+    auto first = LoadHeld(true);
+    model->ChangeOnlyCanTrade();
+    auto second = model->LoadSearchAsync(true, {});
+    // A more-load meanwhile is dropped.
+    auto third = model->LoadSearchAsync(false, {});
+    EXPECT_TRUE(second.IsCompleted());
+    EXPECT_TRUE(third.IsCompleted());
+    EXPECT_TRUE(model->IsLoading().Value());
+    server->rpcScript().Release(ListMethod);
+    EXPECT_TRUE(Settle([&] { return first.IsCompleted(); }));
+
+    const auto requests = Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[0].only_can_trade());
+    EXPECT_FALSE(requests[1].only_can_trade());
+    EXPECT_EQ(requests[1].offset_id(), "");
+    // Only the rows of the new setting, once.
+    EXPECT_EQ(TradeIds(), (std::vector<std::int64_t>{3, 2, 1}));
+    EXPECT_FALSE(model->IsLoading().Value());
+    EXPECT_EQ(loading, (std::vector<bool>{false, true, false}));
+    watch.Dispose();
+}
+
+TEST_F(TradeTopSearchModelTest, NoClientOrACancelledTokenLeavesTheListAsItWas) {
+    List(3, 2);
+    Load(true);
+    ASSERT_EQ(TradeIds().size(), 2u);
+    Engine::CancellationTokenSource cancelled;
+    cancelled.Cancel();
+    auto more = model->LoadSearchAsync(false, cancelled.Token());
+    EXPECT_TRUE(Settle([&] { return more.IsCompleted(); }));
+    EXPECT_EQ(TradeIds().size(), 2u);
+    EXPECT_EQ(Requests().size(), 1u);
+    withClient = false;
+    Load(false);
+    EXPECT_EQ(TradeIds().size(), 2u);
+    EXPECT_EQ(Requests().size(), 1u);
+    EXPECT_FALSE(model->IsLoading().Value());
+}
+
+TEST_F(TradeTopSearchModelTest, RowsCarryTheListingAsTheUserSeesIt) {
+    auto reply = std::make_shared<pb::GetTradeListResponse>();
+    auto* aimed = reply->add_trade_list();
+    aimed->set_trade_id(9);
+    aimed->set_list_item_id("hat");
+    for (const char* id : {"want_a", "want_b", "want_a", "x1", "x2", "x3", "x4"}) aimed->add_trade_item_id_list(id);
+    aimed->set_open_type(pb::TradeOpenType::PRIVATE);
+    aimed->mutable_listing_user()->set_mid("st");
+    aimed->mutable_listing_user()->set_name("<b>Stranger</b>");
+    aimed->mutable_target_user()->set_mid(Self);
+    aimed->set_expire_time(FarFuture);
+    auto* other = reply->add_trade_list();
+    other->set_trade_id(8);
+    other->set_list_item_id("unknown_item");
+    other->set_open_type(pb::TradeOpenType::PRIVATE);
+    other->mutable_target_user()->set_mid("someone");
+    server->rpcScript().ForceNextReply(ListMethod, reply);
+    Load(true);
+
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_TRUE(rows[0] && rows[1]);
+    const auto& first = *rows[0]->viewModel;
+    EXPECT_TRUE(rows[0]->isTargetSelf);
+    EXPECT_EQ(first.listedItemHavingCount.Value(), 0);
+    ASSERT_EQ(first.wishItemMasterDataList.size(), 5u) << "at most five wanted items are read";
+    EXPECT_TRUE(first.wishItemMasterDataList[0].CanTrade());
+    EXPECT_FALSE(first.wishItemMasterDataList[1].CanTrade());
+    EXPECT_EQ(first.wishItemMasterDataList[3].ItemMasterData(), nullptr);
+    ASSERT_TRUE(first.listingUserProfile);
+    EXPECT_EQ(first.listingUserProfile->Basic().Mid(), "st");
+    ASSERT_TRUE(first.targetUserProfile);
+    EXPECT_EQ(first.targetUserProfile->Basic().Mid(), Self);
+    EXPECT_EQ(first.expireAt, FarFuture);
+    EXPECT_FALSE(first.isWishListedItem.Value());
+
+    const auto& second = *rows[1]->viewModel;
+    EXPECT_FALSE(rows[1]->isTargetSelf);
+    EXPECT_EQ(second.listedItemMasterData, nullptr);
+    EXPECT_EQ(second.listedItemHavingCount.Value(), -1);
+    EXPECT_FALSE(second.listingUserProfile) << "no summary gives no card";
+}
+
+TEST_F(TradeTopSearchModelTest, DisposeDuringAPageDropsItsAnswer) {
+    List(3, 20);
+    auto task = LoadHeld(true);
+    model->Dispose();
+    server->rpcScript().Release(ListMethod);
+    EXPECT_TRUE(Settle([&] { return task.IsCompleted(); }));
+    EXPECT_TRUE(TradeIds().empty());
+    model.reset();
+}
+
+}  // namespace
+}  // namespace TradeSearchModelTesting
