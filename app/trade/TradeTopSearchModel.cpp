@@ -161,7 +161,8 @@ std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData> TradeTopSearchMo
 
 const IReadOnlyTradeFilterViewModel& TradeTopSearchModel::InitTempFilterViewModel() {
     if (tempFilterViewModel) tempFilterViewModel->Dispose();
-    tempFilterViewModel = std::make_unique<TradeFilterViewModel>(*filterViewModel);
+    tempFilterViewModel =
+        std::make_unique<TradeFilterViewModel>(static_cast<const IReadOnlyTradeFilterViewModel&>(*filterViewModel));
     return *tempFilterViewModel;
 }
 

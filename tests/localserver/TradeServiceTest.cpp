@@ -25,10 +25,10 @@ namespace {
 using namespace LocalServer;
 using namespace std::chrono_literals;
 using Json = nlohmann::json;
-using Request = pb::GetTradeListRequest;
+using TradeListRequest = pb::GetTradeListRequest;
 
-const std::int64_t Start = ManualServerClock::DefaultUnixMilliseconds;
-constexpr std::int64_t DayMs = 86400000;
+const std::int64_t StartOfTrades = ManualServerClock::DefaultUnixMilliseconds;
+constexpr std::int64_t DayMsOfTrades = 86400000;
 
 Json AccountOfTrades(const std::string& mid, Json extra = Json::object()) {
     Json account = {{"uid", "u-" + mid}, {"signin", {{"profile", {{"mid", mid}, {"name", "Name of " + mid}}}}}};
@@ -47,7 +47,7 @@ Json SeedOfTrades() {
 }
 
 Json ListingOfTrades(std::int64_t id, const std::string& lister, const std::string& open, const std::string& item,
-                     std::vector<std::string> wanted = {}, std::int64_t expire = Start + DayMs) {
+                     std::vector<std::string> wanted = {}, std::int64_t expire = StartOfTrades + DayMsOfTrades) {
     Json listing = {{"tradeId", std::to_string(id)},
                     {"listItemId", item},
                     {"tradeItemIdList", wanted},
@@ -68,7 +68,7 @@ Json TradesOfTrades(int pageSize) {
         ListingOfTrades(7, "st", "PRIVATE", "x", {"want_b"}),
         ListingOfTrades(8, "st", "PRIVATE", "x", {"want_a"}),
         ListingOfTrades(9, "me", "PUBLIC", "x", {"want_a"}),
-        ListingOfTrades(10, "st", "PUBLIC", "x", {"want_a"}, Start),
+        ListingOfTrades(10, "st", "PUBLIC", "x", {"want_a"}, StartOfTrades),
         ListingOfTrades(11, "st", "PUBLIC", "other", {"want_b", "want_a"}),
     };
     listings[6]["targetUser"] = {{"mid", "me"}};
@@ -93,7 +93,7 @@ protected:
         if (server) server->Shutdown();
     }
 
-    pb::GetTradeListResponse List(const Request& request, grpc::StatusCode expected = grpc::StatusCode::OK) {
+    pb::GetTradeListResponse List(const TradeListRequest& request, grpc::StatusCode expected = grpc::StatusCode::OK) {
         pb::GetTradeListResponse reply;
         auto context = LocalServerTesting::CallContext(me);
         const auto status = trades->GetTradeList(context.get(), request, &reply);
@@ -141,25 +141,25 @@ TEST_F(TradeServiceTest, TheListKeepsWhatTheAudienceAndTheRequestAdmit) {
         bool canTrade;
         bool wish;
         std::vector<std::string> items;
-        Request::SortType sort;
+        TradeListRequest::SortType sort;
         std::vector<std::int64_t> ids;
     } cases[] = {
-        {"everything newest first", false, false, {}, Request::NONE, {11, 7, 5, 3, 1}},
-        {"DESC", false, false, {}, Request::DESC, {11, 7, 5, 3, 1}},
-        {"ASC", false, false, {}, Request::ASC, {1, 3, 5, 7, 11}},
+        {"everything newest first", false, false, {}, TradeListRequest::NONE, {11, 7, 5, 3, 1}},
+        {"DESC", false, false, {}, TradeListRequest::DESC, {11, 7, 5, 3, 1}},
+        {"ASC", false, false, {}, TradeListRequest::ASC, {1, 3, 5, 7, 11}},
         // Only want_a is owned twice; the range of 1 keeps the newest.
-        {"tradeable within the range", true, false, {}, Request::DESC, {11}},
-        {"tradeable within the range, ASC", true, false, {}, Request::ASC, {11}},
+        {"tradeable within the range", true, false, {}, TradeListRequest::DESC, {11}},
+        {"tradeable within the range, ASC", true, false, {}, TradeListRequest::ASC, {11}},
         // Narrowed searches are not capped.
-        {"tradeable of chosen items", true, false, {"wished", "other"}, Request::DESC, {11, 1}},
-        {"tradeable on the wish list", true, true, {}, Request::DESC, {1}},
-        {"wish list", false, true, {}, Request::DESC, {1}},
-        {"chosen items", false, false, {"other", "nothing"}, Request::DESC, {11}},
-        {"wish list and chosen items", false, true, {"other"}, Request::DESC, {}},
+        {"tradeable of chosen items", true, false, {"wished", "other"}, TradeListRequest::DESC, {11, 1}},
+        {"tradeable on the wish list", true, true, {}, TradeListRequest::DESC, {1}},
+        {"wish list", false, true, {}, TradeListRequest::DESC, {1}},
+        {"chosen items", false, false, {"other", "nothing"}, TradeListRequest::DESC, {11}},
+        {"wish list and chosen items", false, true, {"other"}, TradeListRequest::DESC, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Request request;
+        TradeListRequest request;
         request.set_only_can_trade(c.canTrade);
         request.set_only_wish_list_item(c.wish);
         for (const auto& item : c.items) request.add_item_id_list(item);
@@ -178,7 +178,7 @@ TEST_F(TradeServiceTest, RowsCarryTheUsersAsTheCallerSeesThem) {
     EXPECT_EQ(newest.listing_user().mid(), "st");
     EXPECT_EQ(newest.listing_user().name(), "Name of st");
     EXPECT_FALSE(newest.has_target_user());
-    EXPECT_EQ(newest.expire_time(), Start + DayMs);
+    EXPECT_EQ(newest.expire_time(), StartOfTrades + DayMsOfTrades);
     ASSERT_EQ(newest.trade_item_id_list_size(), 2);
     EXPECT_EQ(newest.trade_item_id_list(1), "want_a");
     const auto& aimed = reply.trade_list(1);
@@ -189,8 +189,8 @@ TEST_F(TradeServiceTest, RowsCarryTheUsersAsTheCallerSeesThem) {
 
 TEST_F(TradeServiceTest, PagesFollowTheCursorInBothDirections) {
     StartWith(2);
-    Request request;
-    request.set_sort_type(Request::DESC);
+    TradeListRequest request;
+    request.set_sort_type(TradeListRequest::DESC);
     std::vector<std::vector<std::int64_t>> pages;
     std::vector<std::string> cursors;
     for (int guard = 0; guard < 10; ++guard) {
@@ -204,8 +204,8 @@ TEST_F(TradeServiceTest, PagesFollowTheCursorInBothDirections) {
     EXPECT_EQ(cursors, (std::vector<std::string>{"7", "3", "1"}));
 
     // A cursor need not be a listing the caller sees; past the end the page is empty.
-    Request ascending;
-    ascending.set_sort_type(Request::ASC);
+    TradeListRequest ascending;
+    ascending.set_sort_type(TradeListRequest::ASC);
     ascending.set_offset_id("4");
     auto reply = List(ascending);
     EXPECT_EQ(IdsOf(reply), (std::vector<std::int64_t>{5, 7}));
@@ -218,7 +218,7 @@ TEST_F(TradeServiceTest, PagesFollowTheCursorInBothDirections) {
 
     for (const std::string bad : {"x", "7x", "99999999999999999999", " 7"}) {
         SCOPED_TRACE(bad);
-        Request wrong;
+        TradeListRequest wrong;
         wrong.set_offset_id(bad);
         List(wrong, grpc::StatusCode::INVALID_ARGUMENT);
     }
@@ -226,7 +226,7 @@ TEST_F(TradeServiceTest, PagesFollowTheCursorInBothDirections) {
 
 TEST_F(TradeServiceTest, ListingsOpenOnlyUntilTheirExpiry) {
     StartWith(20);
-    clock->Advance(std::chrono::milliseconds(DayMs));
+    clock->Advance(std::chrono::milliseconds(DayMsOfTrades));
     EXPECT_TRUE(List({}).trade_list().empty());
 }
 
