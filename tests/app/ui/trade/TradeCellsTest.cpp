@@ -216,6 +216,45 @@ TEST_F(TradeCellsTest, OnlyWebAddressesOfOtherUsersThumbnailsAreLoaded) {
     EXPECT_EQ(loads, (Strings{"https://cdn.example/a.png", "http://cdn.example/b.png"}));
 }
 
+TEST_F(TradeCellsTest, TheAudienceBlockNamesTheAudienceAndShowsAUserOnlyWhenNamed) {
+    auto* block = Make<TradeTargetContent>(TradeTargetContent::TemplatePath, 40, 200);
+    block->SetDm(true);
+    for (const auto& [type, label, user] : std::vector<std::tuple<pb::TradeOpenType::Enum, std::string, bool>>{
+             {pb::TradeOpenType::PUBLIC, "全員", false},
+             {pb::TradeOpenType::FRIEND, "相互フォロー", false},
+             {pb::TradeOpenType::FOLLOWER, "フォロワー", false},
+             {pb::TradeOpenType::PRIVATE, "ユーザー指定", true},
+             {pb::TradeOpenType::NONE, "", false},
+             {static_cast<pb::TradeOpenType::Enum>(77), "", false}}) {
+        block->SetupListingMode(type);
+        EXPECT_EQ(block->titleLabel->text(), "トレードできるユーザー");
+        EXPECT_EQ(block->targetLabel->text(), label) << static_cast<int>(type);
+        EXPECT_EQ(Shown(block->userInfoRoot), user) << static_cast<int>(type);
+        EXPECT_FALSE(Shown(block->dmRoot));
+    }
+}
+
+TEST_F(TradeCellsTest, ACounterpartWithoutANameLeavesThePreviousUserShown) {
+    auto* block = Make<TradeTargetContent>(TradeTargetContent::TemplatePath, 40, 200);
+    block->SetupTradingMode("出品者", "Dana", "https://cdn.example/d.png", false, true, false, false);
+    EXPECT_EQ(block->titleLabel->text(), "出品者");
+    EXPECT_EQ(block->targetLabel->text(), "");
+    EXPECT_TRUE(Shown(block->userInfoRoot));
+    EXPECT_EQ(block->userInfoItem->userInfoItem->CurrentUserName(), "Dana");
+    block->SetUser("", "https://cdn.example/e.png", true, false, false, false);
+    EXPECT_EQ(block->userInfoItem->userInfoItem->CurrentUserName(), "Dana");
+    block->SetUser("Eve", "", false, false, false, false);
+    EXPECT_EQ(block->userInfoItem->userInfoItem->CurrentUserName(), "Eve");
+    int dms = 0, users = 0;
+    block->OnDmObservable().Subscribe([&](Engine::Rx::Unit) { ++dms; }).AddTo(subscriptions);
+    block->OnUserInfoItemObservable().Subscribe([&](Engine::Rx::Unit) { ++users; }).AddTo(subscriptions);
+    block->SetDm(true);
+    Tap(block->dmButton.Get());
+    Tap(block->userInfoItemButton.Get());
+    EXPECT_EQ(dms, 1);
+    EXPECT_EQ(users, 1);
+}
+
 TEST_F(TradeCellsTest, ARowDestroyedBeforeItsDeferredFitEndsQuietly) {
     auto* row = Make<TradeUserInfoItem>(TradeUserInfoItem::TemplatePath, 40, 200);
     row->Set("Bob", {}, false, false, false, false);
