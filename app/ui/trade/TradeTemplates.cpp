@@ -26,6 +26,7 @@
 #include "app/ui/trade/TradeUserInfoItem.h"
 #include "app/ui/trade/TradeWishItemContent.h"
 #include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/widget/TemplateWidgets.h"
 #include "engine/core/Color.h"

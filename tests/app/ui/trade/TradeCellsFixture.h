@@ -20,6 +20,7 @@
 #include "app/ui/control/ExToggle.h"
 #include "app/ui/layer/TemplatePlacement.h"
 #include "app/ui/parts/Item.h"
+#include "app/ui/parts/RectSizeLimiter.h"
 #include "app/ui/trade/TradeFilterView.h"
 #include "app/ui/trade/TradeItemContent.h"
 #include "app/ui/trade/TradeListedItemContent.h"

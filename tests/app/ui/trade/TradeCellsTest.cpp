@@ -97,7 +97,7 @@ TEST_F(TradeCellsTest, AChangedCountRegreysTheTileUntilTheNextSetup) {
     EXPECT_EQ(tile->count->text(), "x3");
 
     // A new set-up lets go of the old count.
-    auto& oldCount = counts.back();
+    auto oldCount = counts.back();
     block->SetupItemList({Wanted("D1", 2)}, ItemShow::Count, false);
     oldCount.SetValue(1);
     EXPECT_EQ(tile->count->text(), "x2");
@@ -178,8 +178,12 @@ TEST_F(TradeCellsTest, TheDeadlineTakesItsColourAndTextFromTheTimeLeft) {
         ASSERT_GE(label.size(), head.size() + 8);
         const std::string inner = label.substr(head.size(), label.size() - head.size() - 8);
         EXPECT_EQ(label.substr(label.size() - 8), "</color>");
-        if (!c.text.empty()) EXPECT_EQ(inner, c.text);
-        if (!c.ending.empty()) EXPECT_EQ(inner.substr(inner.size() - c.ending.size()), c.ending) << inner;
+        if (!c.text.empty()) {
+            EXPECT_EQ(inner, c.text);
+        }
+        if (!c.ending.empty()) {
+            EXPECT_EQ(inner.substr(inner.size() - c.ending.size()), c.ending) << inner;
+        }
         EXPECT_EQ(block->expireAtIcon->color(), c.colour == over ? block->remainOverOneDayColor.Color()
                                                                  : block->remainUnderOneDayColor.Color());
     }
