@@ -17,7 +17,9 @@ public:
     TradeFilterViewModel(bool isAsc, TradeFilterType filterType, TradeFilterItemList selectedItems);
     // The source's current values; the list object is shared.
     explicit TradeFilterViewModel(const IReadOnlyTradeFilterViewModel& source);
-    TradeFilterViewModel(const TradeFilterViewModel&) = delete;
+    // As from the interface: new settings with the source's values.
+    TradeFilterViewModel(const TradeFilterViewModel& source)
+        : TradeFilterViewModel(static_cast<const IReadOnlyTradeFilterViewModel&>(source)) {}
     TradeFilterViewModel& operator=(const TradeFilterViewModel&) = delete;
     ~TradeFilterViewModel() override;
 

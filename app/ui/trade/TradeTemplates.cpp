@@ -2,7 +2,7 @@
 // item cell: the tile with the name block beside it, or the empty slot's dashed plate, with the
 // add button over either. The listed item: the title, the cell, the deadline line with its clock,
 // the lister's row and the own-listing mark. The user row: the common row with the icon and fan
-// mark limits. The wanted items: title, body texts, the row of tiles with the add button, the
+// mark limits. The audience block: title, audience label, the user row and the message button. The wanted items: title, body texts, the row of tiles with the add button, the
 // "no item" label and the column of large cells. The filter: two direction toggles, three
 // restriction toggles, the chosen item's slot with its add button, the note and the two buttons.
 
@@ -22,9 +22,11 @@
 #include "app/ui/trade/TradeFilterView.h"
 #include "app/ui/trade/TradeItemContent.h"
 #include "app/ui/trade/TradeListedItemContent.h"
+#include "app/ui/trade/TradeTargetContent.h"
 #include "app/ui/trade/TradeUserInfoItem.h"
 #include "app/ui/trade/TradeWishItemContent.h"
 #include "app/ui/widget/ExImage.h"
+#include "app/ui/widget/ExRawImage.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/widget/TemplateWidgets.h"
 #include "engine/core/Color.h"
@@ -185,6 +187,31 @@ TradeListedItemContent* BuildListedItemOfTrade(Engine::Transform* parent) {
     return block;
 }
 
+// ---- the audience or counterpart block
+
+TradeTargetContent* BuildTargetOfTrade(Engine::Transform* parent) {
+    Engine::GameObject* root = PlaceTopLeft("TradeTargetContent", parent, 0, 0, CellWidthOfTrade, 200);
+    root->SetActive(false);
+    auto* block = root->AddComponent<TradeTargetContent>();
+    Engine::Transform* at = root->transform();
+    Panel(root, PanelOfTrade, false);
+    block->titleLabel = LabelOfTrade("titleLabel", at, 20, 0, 400, 50, 28, InkOfTrade, Engine::TextAnchor::MiddleLeft);
+    block->targetLabel = LabelOfTrade("targetLabel", at, 420, 0, 230, 50, 26, AccentOfTrade,
+                                      Engine::TextAnchor::MiddleRight);
+    Engine::GameObject* user = PlaceTopLeft("userInfoRoot", at, 20, 60, 500, 120);
+    block->userInfoItem = BuildUserInfoOfTrade(user->transform());
+    Engine::GameObject* tap = Stretched("userInfoItemButton", user->transform());
+    Panel(tap, {0, 0, 0, 0}, true);
+    block->userInfoItemButton = tap->AddComponent<ExButton>();
+    block->userInfoRoot = user;
+    Engine::GameObject* dm = PlaceTopLeft("dmRoot", at, 540, 80, 110, 80);
+    block->dmButton = ButtonOfTrade("dmButton", dm->transform(), 0, 0, 110, 80, PaleAccentOfTrade, AccentOfTrade, 24,
+                                    "DM");
+    block->dmRoot = dm;
+    root->SetActive(true);
+    return block;
+}
+
 // ---- the wanted items
 
 TradeWishItemContent* BuildWishItemsOfTrade(Engine::Transform* parent) {
@@ -286,6 +313,7 @@ void RegisterPartsOfTrade() {
     RegisterOfTrade(TradeUserInfoItem::TemplatePath, &BuildUserInfoOfTrade);
     RegisterOfTrade(TradeListedItemContent::TemplatePath, &BuildListedItemOfTrade);
     RegisterOfTrade(TradeWishItemContent::TemplatePath, &BuildWishItemsOfTrade);
+    RegisterOfTrade(TradeTargetContent::TemplatePath, &BuildTargetOfTrade);
 }
 
 }  // namespace
@@ -294,6 +322,7 @@ void TradeItemContent::RegisterTemplate() { RegisterPartsOfTrade(); }
 void TradeUserInfoItem::RegisterTemplate() { RegisterPartsOfTrade(); }
 void TradeListedItemContent::RegisterTemplate() { RegisterPartsOfTrade(); }
 void TradeWishItemContent::RegisterTemplate() { RegisterPartsOfTrade(); }
+void TradeTargetContent::RegisterTemplate() { RegisterPartsOfTrade(); }
 
 void TradeFilterView::RegisterTemplate() {
     RegisterPartsOfTrade();

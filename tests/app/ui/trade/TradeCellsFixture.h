@@ -20,9 +20,11 @@
 #include "app/ui/control/ExToggle.h"
 #include "app/ui/layer/TemplatePlacement.h"
 #include "app/ui/parts/Item.h"
+#include "app/ui/parts/RectSizeLimiter.h"
 #include "app/ui/trade/TradeFilterView.h"
 #include "app/ui/trade/TradeItemContent.h"
 #include "app/ui/trade/TradeListedItemContent.h"
+#include "app/ui/trade/TradeTargetContent.h"
 #include "app/ui/trade/TradeUserInfoItem.h"
 #include "app/ui/trade/TradeWishItemContent.h"
 #include "app/ui/widget/ExTmpText.h"
@@ -45,6 +47,7 @@ using Tamsine::Trade::TradeWishItemInfo;
 using Tamsine::UI::TradeFilterView;
 using Tamsine::UI::TradeItemContent;
 using Tamsine::UI::TradeListedItemContent;
+using Tamsine::UI::TradeTargetContent;
 using Tamsine::UI::TradeUserInfoItem;
 using Tamsine::UI::TradeWishItemContent;
 using Strings = std::vector<std::string>;

@@ -97,7 +97,7 @@ TEST_F(TradeCellsTest, AChangedCountRegreysTheTileUntilTheNextSetup) {
     EXPECT_EQ(tile->count->text(), "x3");
 
     // A new set-up lets go of the old count.
-    auto& oldCount = counts.back();
+    auto oldCount = counts.back();
     block->SetupItemList({Wanted("D1", 2)}, ItemShow::Count, false);
     oldCount.SetValue(1);
     EXPECT_EQ(tile->count->text(), "x2");
@@ -178,8 +178,12 @@ TEST_F(TradeCellsTest, TheDeadlineTakesItsColourAndTextFromTheTimeLeft) {
         ASSERT_GE(label.size(), head.size() + 8);
         const std::string inner = label.substr(head.size(), label.size() - head.size() - 8);
         EXPECT_EQ(label.substr(label.size() - 8), "</color>");
-        if (!c.text.empty()) EXPECT_EQ(inner, c.text);
-        if (!c.ending.empty()) EXPECT_EQ(inner.substr(inner.size() - c.ending.size()), c.ending) << inner;
+        if (!c.text.empty()) {
+            EXPECT_EQ(inner, c.text);
+        }
+        if (!c.ending.empty()) {
+            EXPECT_EQ(inner.substr(inner.size() - c.ending.size()), c.ending) << inner;
+        }
         EXPECT_EQ(block->expireAtIcon->color(), c.colour == over ? block->remainOverOneDayColor.Color()
                                                                  : block->remainUnderOneDayColor.Color());
     }
@@ -214,6 +218,45 @@ TEST_F(TradeCellsTest, OnlyWebAddressesOfOtherUsersThumbnailsAreLoaded) {
     Tamsine::UI::ExRawImage::SetLoadMethod(nullptr, Tamsine::UI::ExRawImage::LoadDelegate(),
                                            Tamsine::UI::ExRawImage::CompressDelegate());
     EXPECT_EQ(loads, (Strings{"https://cdn.example/a.png", "http://cdn.example/b.png"}));
+}
+
+TEST_F(TradeCellsTest, TheAudienceBlockNamesTheAudienceAndShowsAUserOnlyWhenNamed) {
+    auto* block = Make<TradeTargetContent>(TradeTargetContent::TemplatePath, 40, 200);
+    block->SetDm(true);
+    for (const auto& [type, label, user] : std::vector<std::tuple<pb::TradeOpenType::Enum, std::string, bool>>{
+             {pb::TradeOpenType::PUBLIC, "全員", false},
+             {pb::TradeOpenType::FRIEND, "相互フォロー", false},
+             {pb::TradeOpenType::FOLLOWER, "フォロワー", false},
+             {pb::TradeOpenType::PRIVATE, "ユーザー指定", true},
+             {pb::TradeOpenType::NONE, "", false},
+             {static_cast<pb::TradeOpenType::Enum>(77), "", false}}) {
+        block->SetupListingMode(type);
+        EXPECT_EQ(block->titleLabel->text(), "トレードできるユーザー");
+        EXPECT_EQ(block->targetLabel->text(), label) << static_cast<int>(type);
+        EXPECT_EQ(Shown(block->userInfoRoot), user) << static_cast<int>(type);
+        EXPECT_FALSE(Shown(block->dmRoot));
+    }
+}
+
+TEST_F(TradeCellsTest, ACounterpartWithoutANameLeavesThePreviousUserShown) {
+    auto* block = Make<TradeTargetContent>(TradeTargetContent::TemplatePath, 40, 200);
+    block->SetupTradingMode("出品者", "Dana", "https://cdn.example/d.png", false, true, false, false);
+    EXPECT_EQ(block->titleLabel->text(), "出品者");
+    EXPECT_EQ(block->targetLabel->text(), "");
+    EXPECT_TRUE(Shown(block->userInfoRoot));
+    EXPECT_EQ(block->userInfoItem->userInfoItem->CurrentUserName(), "Dana");
+    block->SetUser("", "https://cdn.example/e.png", true, false, false, false);
+    EXPECT_EQ(block->userInfoItem->userInfoItem->CurrentUserName(), "Dana");
+    block->SetUser("Eve", "", false, false, false, false);
+    EXPECT_EQ(block->userInfoItem->userInfoItem->CurrentUserName(), "Eve");
+    int dms = 0, users = 0;
+    block->OnDmObservable().Subscribe([&](Engine::Rx::Unit) { ++dms; }).AddTo(subscriptions);
+    block->OnUserInfoItemObservable().Subscribe([&](Engine::Rx::Unit) { ++users; }).AddTo(subscriptions);
+    block->SetDm(true);
+    Tap(block->dmButton.Get());
+    Tap(block->userInfoItemButton.Get());
+    EXPECT_EQ(dms, 1);
+    EXPECT_EQ(users, 1);
 }
 
 TEST_F(TradeCellsTest, ARowDestroyedBeforeItsDeferredFitEndsQuietly) {

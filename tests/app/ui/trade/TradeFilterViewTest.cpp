@@ -147,9 +147,11 @@ TEST_F(TradeFilterPictureTest, TheListedItemAndTheWantedItemsShowTheirTexts) {
     wanted->SetBody("この中から1つ", "");
     wanted->SetupItemList({Wanted("D2", 2), Wanted("D3", 1)}, ItemShow::Count, true);
     wanted->SetShow(true, false);
+    auto* target = Make<TradeTargetContent>(TradeTargetContent::TemplatePath, 40, 900);
+    target->SetupListingMode(pb::TradeOpenType::FRIEND);
     const auto png = Shot("cells");
     EXPECT_TRUE(ScreenText::Shows(png, {"出品アイテム", "春のワンピース", "あと5時間", "Alice", "自分の出品",
-                                        "欲しいアイテム", "この中から1つ"}))
+                                        "欲しいアイテム", "この中から1つ", "トレードできるユーザー", "相互フォロー"}))
         << ScreenText::Read(png);
 }
 
