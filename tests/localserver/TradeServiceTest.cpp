@@ -87,7 +87,7 @@ protected:
         ApplySeedText(*server, SeedOfTrades().dump());
         server->trades().Set(ReadTradeFileText(TradesOfTrades(pageSize).dump(), "trades"));
         trades = pb::TradeService::NewStub(LocalServerTesting::LoopbackChannel(server->grpcTarget()));
-        me = server->tokens().IssueToken("u-me", 24h).token;
+        me = server->tokens().IssueToken("u-me", 72h).token;
     }
     void TearDown() override {
         if (server) server->Shutdown();

@@ -72,7 +72,9 @@ protected:
         inventory.Own("want_a", 2);
         inventory.Own("hat", 0);
         const Json seed = {{"accounts",
-                            {{{"uid", Self}, {"signin", {{"profile", {{"mid", Self}, {"name", "Me"}}}}}},
+                            {{{"uid", Self},
+                              {"signin", {{"profile", {{"mid", Self}, {"name", "Me"}}}}},
+                              {"items", {{{"id", "want_a"}, {"count", 2}}}}},
                              {{"uid", "u-st"}, {"signin", {{"profile", {{"mid", "st"}, {"name", "Stranger"}}}}}}}}};
         ASSERT_NO_THROW(LocalServer::ApplySeedText(*server, seed.dump()));
         model = std::make_unique<TradeTopSearchModel>(
