@@ -190,21 +190,21 @@ TradeListedItemContent* BuildListedItemOfTrade(Engine::Transform* parent) {
 // ---- the audience or counterpart block
 
 TradeTargetContent* BuildTargetOfTrade(Engine::Transform* parent) {
-    Engine::GameObject* root = PlaceTopLeft("TradeTargetContent", parent, 0, 0, CellWidthOfTrade, 200);
+    Engine::GameObject* root = PlaceTopLeft("TradeTargetContent", parent, 0, 0, CellWidthOfTrade, 240);
     root->SetActive(false);
     auto* block = root->AddComponent<TradeTargetContent>();
     Engine::Transform* at = root->transform();
     Panel(root, PanelOfTrade, false);
     block->titleLabel = LabelOfTrade("titleLabel", at, 20, 0, 400, 50, 28, InkOfTrade, Engine::TextAnchor::MiddleLeft);
-    block->targetLabel = LabelOfTrade("targetLabel", at, 420, 0, 230, 50, 26, AccentOfTrade,
-                                      Engine::TextAnchor::MiddleRight);
-    Engine::GameObject* user = PlaceTopLeft("userInfoRoot", at, 20, 60, 500, 120);
+    block->targetLabel = LabelOfTrade("targetLabel", at, 20, 54, 630, 50, 30, InkOfTrade,
+                                      Engine::TextAnchor::MiddleLeft);
+    Engine::GameObject* user = PlaceTopLeft("userInfoRoot", at, 20, 110, 500, 120);
     block->userInfoItem = BuildUserInfoOfTrade(user->transform());
     Engine::GameObject* tap = Stretched("userInfoItemButton", user->transform());
     Panel(tap, {0, 0, 0, 0}, true);
     block->userInfoItemButton = tap->AddComponent<ExButton>();
     block->userInfoRoot = user;
-    Engine::GameObject* dm = PlaceTopLeft("dmRoot", at, 540, 80, 110, 80);
+    Engine::GameObject* dm = PlaceTopLeft("dmRoot", at, 540, 130, 110, 80);
     block->dmButton = ButtonOfTrade("dmButton", dm->transform(), 0, 0, 110, 80, PaleAccentOfTrade, AccentOfTrade, 24,
                                     "DM");
     block->dmRoot = dm;

@@ -124,7 +124,7 @@ protected:
 TEST_F(TradeFilterPictureTest, TheFilterScreenShowsItsSettingsTheNoteAndItsButtons) {
     TradeFilterView* view = OpenFilter();
     ASSERT_NE(view, nullptr);
-    TradeFilterViewModel filter(false, TradeFilterType::SelectedItem, nullptr);
+    TradeFilterViewModel filter(false, TradeFilterType::SelectedItem, ListOf({"D1"}));
     view->SetViewModel(filter, 50);
     const auto png = Shot("filter");
     EXPECT_TRUE(ScreenText::Shows(png, {"絞り込み", "並び順", "新しい順", "古い順", "すべて", "ウィッシュリストのみ",
