@@ -6,7 +6,7 @@
 
 #include "app/master/IItemMaster.h"
 #include "app/network/proto/IItemMasterData.h"
-#include "app/trade/TradeTopSearchListItem.h"
+#include "app/ui/trade/TradeTopSearchListItem.h"
 #include "app/trade/TradeTopSearchViewModel.h"
 #include "app/user/AvatarData.h"
 #include "app/user/ClientUserModel.h"

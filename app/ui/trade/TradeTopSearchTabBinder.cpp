@@ -1,0 +1,56 @@
+#include "app/ui/trade/TradeTopSearchTabBinder.h"
+
+#include "app/trade/TradeTopSearchModel.h"
+#include "app/ui/trade/TradeTopSearchView.h"
+
+namespace Tamsine::UI {
+
+TradeTopSearchTabBinder::TradeTopSearchTabBinder(TradeTopSearchView* view, Trade::TradeTopSearchModel* model,
+                                                 Engine::CancellationToken token)
+    : view(view), model(model), token(token) {
+    if (!view || !model) return;
+    Engine::ObjectRef<TradeTopSearchView> viewRef(view);
+    subscriptions.Add(model->OnlyCanTrade().Subscribe([viewRef](bool isOn) {
+        if (TradeTopSearchView* shown = viewRef.Get()) shown->SetFilterToggle(isOn);
+    }));
+    subscriptions.Add(model->IsFilterApplied().Subscribe([viewRef](bool isApplied) {
+        if (TradeTopSearchView* shown = viewRef.Get()) shown->SetFilterApplied(isApplied);
+    }));
+    subscriptions.Add(model->IsLoading().Subscribe([this](bool) { ShowNoItem(); }));
+    subscriptions.Add(model->DataList().ObserveCountChanged().Subscribe([this](int) { ShowNoItem(); }));
+    subscriptions.Add(view->OnMoreLoadObservable().Subscribe([this](Engine::Rx::Unit) {
+        this->model->LoadSearchAsync(false, this->token).Forget();
+    }));
+    subscriptions.Add(view->OnChangeOnlyCanTradeObservable().Subscribe([this](Engine::Rx::Unit) {
+        this->model->ChangeOnlyCanTrade();
+        this->model->LoadSearchAsync(true, this->token).Forget();
+    }));
+}
+
+TradeTopSearchTabBinder::~TradeTopSearchTabBinder() { Dispose(); }
+
+void TradeTopSearchTabBinder::Dispose() {
+    *alive = false;
+    subscriptions.Dispose();
+}
+
+void TradeTopSearchTabBinder::ShowNoItem() {
+    TradeTopSearchView* shown = view.Get();
+    if (!shown) return;
+    shown->SetNoItem(!model->IsLoading().Value() && model->DataList().Count() == 0);
+}
+
+Engine::Task<void> TradeTopSearchTabBinder::Open(Engine::CancellationToken openToken) {
+    return OpenCore(alive, this, openToken);
+}
+
+Engine::Task<void> TradeTopSearchTabBinder::OpenCore(std::shared_ptr<bool> alive, TradeTopSearchTabBinder* self,
+                                                     Engine::CancellationToken token) {
+    if (!*alive) co_return;
+    Engine::Task<void> loading = self->model->LoadSearchAsync(true, token);
+    co_await loading;
+    if (!*alive) co_return;
+    if (TradeTopSearchView* shown = self->view.Get()) shown->Reload(self->model->DataList());
+}
+
+}  // namespace Tamsine::UI
