@@ -34,7 +34,6 @@
 #include "app/network/proto/IItemMasterData.h"
 #include "app/trade/TradeCommonInfo.h"
 #include "app/trade/TradeDefine.h"
-#include "app/trade/TradeTopSearchListItem.h"
 #include "app/trade/TradeTopSearchModel.h"
 #include "app/trade/TradeTopSearchViewModel.h"
 #include "app/trade/TradeWishItemInfo.h"
@@ -43,6 +42,10 @@
 #include "app/ui/parts/Item.h"
 #include "app/ui/trade/TradeFilterView.h"
 #include "app/ui/trade/TradeListedItemContent.h"
+#include "app/ui/trade/TradeTopSearchListItem.h"
+#include "app/ui/trade/TradeTopSearchTabBinder.h"
+#include "app/ui/trade/TradeTopSearchView.h"
+#include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "app/ui/trade/TradeWishItemContent.h"
 #include "app/user/UserModel.h"
 #include "app/utility/graphics/PaletteColorProperty.h"
@@ -279,6 +282,8 @@ public:
         if (TradeFilterView* screen = filterScreen.Get()) screen->Dispose();
         filterStreams.Dispose();
         if (wantedBlock) Engine::Object::Destroy(wantedBlock->gameObject());
+        searchBinder.reset();
+        if (searchView) Engine::Object::Destroy(searchView->gameObject());
         model->Dispose();
         app->Dispose();
         app.reset();
@@ -308,8 +313,8 @@ public:
             Wait();
         } else if (command == "switch") {
             argumentsAre(0);
-            model->ChangeOnlyCanTrade();
-            Start(model->LoadSearchAsync(true, lifetime.Token()));
+            // The tab's binder flips the switch and starts the reload, as the presenter does.
+            Tap(searchView->onlyCanTradeButton.Get(), "only-can-trade switch");
         } else if (command == "filter") {
             RunFilter(words);
         } else if (command == "print") {
@@ -387,6 +392,12 @@ private:
                           .Instantiate(content);
         if (!wantedBlock) throw Engine::InvalidOperationException("the wanted-items block did not load");
         wantedBlock->gameObject()->SetActive(false);
+        // The search tab as the top screen shows it, bound to the rows for good: later pages add to them.
+        Tamsine::UI::TradeTopSearchView::RegisterTemplate();
+        searchView = Tamsine::UI::TradeTopSearchView::Create(content);
+        if (!searchView) throw Engine::InvalidOperationException("the search tab did not load");
+        searchBinder = std::make_unique<Tamsine::UI::TradeTopSearchTabBinder>(searchView.Get(), model.get(), lifetime.Token());
+        searchView->Reload(model->DataList());
     }
 
     void Start(Engine::Task<void> task) { running.push_back(std::move(task)); }
@@ -510,9 +521,10 @@ private:
     // ---- print
 
     void PrintState() {
-        // The pull-down, switch and empty block come with the search view.
+        const Tamsine::UI::TradeTopSearchView& view = *searchView;
         Print("search rows=" + std::to_string(model->DataList().Count()) +
-              " loading=" + TextOfBool(model->IsLoading().Value()) + " switch=" + TextOfBool(model->OnlyCanTrade().Value()));
+              " loading=" + TextOfBool(model->IsLoading().Value()) + " switch=" + TextOfBool(view.IsFilterToggleOn()) +
+              " filterlabel=" + OneLine(view.FilterLabel()) + " noitem=" + TextOfBool(view.IsNoItemShown()));
         if (TradeFilterView* screen = filterScreen.Get(); screen && !screen->Closed()) {
             const bool enabled = screen->searchButton && screen->searchButton->IsInteractable();
             Tamsine::Item* tile = screen->itemObject.Get();
@@ -615,6 +627,8 @@ private:
     Engine::CompositeDisposable filterStreams;
     bool closing = false;
     Engine::ObjectRef<Tamsine::UI::TradeWishItemContent> wantedBlock;
+    Engine::ObjectRef<Tamsine::UI::TradeTopSearchView> searchView;
+    std::unique_ptr<Tamsine::UI::TradeTopSearchTabBinder> searchBinder;
     std::size_t callsSeen = 0;
     bool scriptStarted = false;
     Tools::SentCallCursor requestWait;
