@@ -135,8 +135,8 @@ constexpr const char* Usage =
     "stderr and exits 2; exit 1 when the app failed.\n";
 
 constexpr int WaitFrameLimit = 600;  // 10 s of 1/60 s frames
-// 9999-12-31T23:59:59.999Z: the clock reads no later instant.
-constexpr std::int64_t LatestMilliseconds = 253402300799999LL;
+// 2261-07-14T05:46:40Z: the local server's clock counts nanoseconds in 64 bits, up to 2262.
+constexpr std::int64_t LatestMilliseconds = 9200000000000LL;
 
 struct UsageError {
     std::string message;
