@@ -67,6 +67,11 @@ CASES = [
      ["search rows=3 loading=false switch=true filterlabel=絞り込み noitem=false",
       CAN_TRADE_ROWS[0]],
      [], [request(), request()]),
+    # The switch's reload hands the cell of listing 10 the row of listing 11, which has no master row.
+    ("a cell recycled for a row without a master row shows nothing of the listing it had",
+     [], "search init\nwait\nswitch\nwait\nprint\n",
+     ["search rows=3 loading=false switch=false filterlabel=絞り込み noitem=false", "row 6 11 - hidden"],
+     ["row 6 11 - shown"], [request(), request(can_trade=False)]),
     ("an owned listed item shows its count, one not owned 0; a deadline past a day reads in the local zone",
      ["--tz", "+09:00"], "switch\nwait\nsearch more\nwait\nsearch more\nwait\nprint\n",
      ["row 8 2 item-011 owned=0 wish=false self=false colour=4A7BD0 wanted=item-004:disable target=全員 "

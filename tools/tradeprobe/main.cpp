@@ -126,7 +126,8 @@ constexpr const char* Usage =
     "                                wanted=ID:MARKS,... target=LABEL expire=TEXT  (per row; MARKS of\n"
     "                                disable, new and inuse joined by +, or -; TEXT to the end of the\n"
     "                                line; a row without the listed item's master row reads\n"
-    "                                row ROWID TRADEID - hidden)\n"
+    "                                row ROWID TRADEID - hidden, or - shown when its cell in the list\n"
+    "                                still shows a listing)\n"
     "filter open, search and close run frames until the screen has opened or closed.\n"
     "Events: rpc METHOD JSON for each trade call the server receives (the request in protobuf JSON\n"
     "with every field).\n"
@@ -536,15 +537,26 @@ private:
         }
         for (int i = 0; i < model->DataList().Count(); ++i) {
             const auto* row = dynamic_cast<const SearchRow*>(model->DataList()[i].get());
-            if (row && row->viewModel) PrintRow(*row);
+            if (row && row->viewModel) PrintRow(*row, CellAt(i));
         }
     }
 
-    void PrintRow(const SearchRow& row) {
+    // The list's cell that shows the row at the index, if it is made.
+    Tamsine::UI::TradeTopSearchListItem* CellAt(int index) const {
+        Brivel::AsyncScrollListView::AsyncScrollListView* list = searchView ? searchView->listView.Get() : nullptr;
+        if (!list) return nullptr;
+        for (auto* cell : list->ActiveCells())
+            if (cell && cell->currentIndex == index) return dynamic_cast<Tamsine::UI::TradeTopSearchListItem*>(cell);
+        return nullptr;
+    }
+
+    void PrintRow(const SearchRow& row, const Tamsine::UI::TradeTopSearchListItem* cell) {
         const auto& listing = *row.viewModel;
         const std::string head = "row " + std::to_string(row.id) + " " + std::to_string(listing.tradeId) + " ";
         if (!listing.listedItemMasterData || listing.listedItemMasterData->ItemId().empty()) {
-            Print(head + "- hidden");
+            // Read off its cell when one is made: a recycled cell must not go on showing its former listing.
+            const bool shown = cell && (cell->CurrentData() || (cell->selectButton && cell->selectButton->gameObject()->activeInHierarchy()));
+            Print(head + (shown ? "- shown" : "- hidden"));
             return;
         }
         const bool overOneDay = Tamsine::TimeUtility::IsRemainOverOneDay(listing.expireAt);
