@@ -327,9 +327,9 @@ TradeTopSearchListItem* BuildSearchRowOfTrade(Engine::Transform* parent) {
     FillText(self, 22, AccentOfTrade, Engine::TextAnchor::MiddleCenter, "あなた限定");
     cell->selfTargetObjects.emplace_back(self);
     Engine::GameObject* expire = PlaceTopLeft("expireAt", at, 20, 152, 670, 44);
-    cell->expireAtIcon = Panel(PlaceTopLeft("expireAtIcon", expire->transform(), 0, 7, 30, 30), WhiteOfTrade, false);
+    cell->expireAtIcon = Panel(PlaceTopLeft("expireAtIcon", expire->transform(), 0, 10, 24, 24), WhiteOfTrade, false);
     // The deadline carries its colour as a tag.
-    ExTmpText* deadline = LabelOfTrade("expireAtText", expire->transform(), 40, 0, 630, 44, 26, InkOfTrade,
+    ExTmpText* deadline = LabelOfTrade("expireAtText", expire->transform(), 44, 0, 626, 44, 30, InkOfTrade,
                                        Engine::TextAnchor::MiddleLeft);
     deadline->SetSupportRichText(true);
     cell->expireAtText = deadline;
@@ -398,7 +398,7 @@ TradeTopSearchView* BuildSearchTabOfTrade(Engine::Transform* parent) {
     view->listView = list;
 
     Engine::GameObject* none = TemplatePlacement::Centered("noItemRoot", at, {600, 120});
-    FillText(none, 28, FaintOfTrade, Engine::TextAnchor::MiddleCenter, TradeTopSearchView::NoItemText);
+    FillText(none, 30, InkOfTrade, Engine::TextAnchor::MiddleCenter, TradeTopSearchView::NoItemText);
     none->SetActive(false);
     view->noItemRoot = none;
     root->SetActive(true);

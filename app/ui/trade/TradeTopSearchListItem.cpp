@@ -152,7 +152,7 @@ Engine::Task<void> TradeTopSearchListItem::UpdateData(std::shared_ptr<AsyncListI
 
     const PaletteColorProperty& colour =
         TimeUtility::IsRemainOverOneDay(model->expireAt) ? remainOverOneDayColor : remainUnderOneDayColor;
-    if (expireAtText) expireAtText->SetText(TradeListedItemContent::ExpireLabel(model->expireAt, colour.ColorCode()));
+    if (expireAtText) expireAtText->SetText(TradeListedItemContent::ExpireLabel(model->expireAt, colour.ColorCode(), true));
     if (expireAtIcon) expireAtIcon->SetColor(colour.Color());
 
     if (selectButton) {

@@ -44,7 +44,7 @@ public:
     };
 
     static constexpr const char* TemplatePath = "UI/Trade/Parts/TradeTopSearchListItem";
-    static constexpr float RowHeight = 300;
+    static constexpr float RowHeight = 340;
 
     // Set by the template.
     Engine::ObjectRef<Item> itemObject;

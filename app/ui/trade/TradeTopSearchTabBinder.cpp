@@ -2,6 +2,7 @@
 
 #include "app/trade/TradeTopSearchModel.h"
 #include "app/ui/trade/TradeTopSearchView.h"
+#include "engine/tasks/Tasks.h"
 
 namespace Tamsine::UI {
 
@@ -16,7 +17,18 @@ TradeTopSearchTabBinder::TradeTopSearchTabBinder(TradeTopSearchView* view, Trade
     subscriptions.Add(model->IsFilterApplied().Subscribe([viewRef](bool isApplied) {
         if (TradeTopSearchView* shown = viewRef.Get()) shown->SetFilterApplied(isApplied);
     }));
-    subscriptions.Add(model->IsLoading().Subscribe([this](bool) { ShowNoItem(); }));
+    subscriptions.Add(model->IsLoading().Subscribe([this](bool isLoading) {
+        ShowNoItem();
+        // The rows of a page come in while it still loads, so the list's end reached by them asks
+        // for more in vain: ask again once the page is in. Only after a page that added rows, so
+        // the end of the listings or a failure does not ask forever.
+        const int count = this->model->DataList().Count();
+        if (isLoading) {
+            countAtLoadStart = count;
+            return;
+        }
+        if (count > countAtLoadStart) AskMoreNextFrame(alive, this).Forget();
+    }));
     subscriptions.Add(model->DataList().ObserveCountChanged().Subscribe([this](int) { ShowNoItem(); }));
     subscriptions.Add(view->OnMoreLoadObservable().Subscribe([this](Engine::Rx::Unit) {
         this->model->LoadSearchAsync(false, this->token).Forget();
@@ -38,6 +50,16 @@ void TradeTopSearchTabBinder::ShowNoItem() {
     TradeTopSearchView* shown = view.Get();
     if (!shown) return;
     shown->SetNoItem(!model->IsLoading().Value() && model->DataList().Count() == 0);
+}
+
+Engine::Task<void> TradeTopSearchTabBinder::AskMoreNextFrame(std::shared_ptr<bool> alive, TradeTopSearchTabBinder* self) {
+    // After the list has laid the new rows out, and outside the loading flag's publish.
+    auto next = Engine::Tasks::NextFrame(self->token);
+    co_await next;
+    if (!*alive) co_return;
+    TradeTopSearchView* shown = self->view.Get();
+    if (shown && !self->model->IsLoading().Value() && shown->IsListEndShown())
+        self->model->LoadSearchAsync(false, self->token).Forget();
 }
 
 Engine::Task<void> TradeTopSearchTabBinder::Open(Engine::CancellationToken openToken) {

@@ -36,12 +36,14 @@ public:
 private:
     static Engine::Task<void> OpenCore(std::shared_ptr<bool> alive, TradeTopSearchTabBinder* self,
                                        Engine::CancellationToken token);
+    static Engine::Task<void> AskMoreNextFrame(std::shared_ptr<bool> alive, TradeTopSearchTabBinder* self);
     void ShowNoItem();
 
     Engine::ObjectRef<TradeTopSearchView> view;
     Trade::TradeTopSearchModel* model;
     Engine::CancellationToken token;
     Engine::CompositeDisposable subscriptions;
+    int countAtLoadStart = 0;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

@@ -96,6 +96,12 @@ bool TradeTopSearchView::IsFilterToggleOn() const {
     return toggle && toggle->isOn();
 }
 
+bool TradeTopSearchView::IsListEndShown() const {
+    const AsyncScrollListView* list = listView.Get();
+    if (!list || list->DataCount() == 0) return false;
+    return list->CurrentDisplayIndexRp().Value().second >= list->DataCount() - 1;
+}
+
 TradeTopSearchView* TradeTopSearchView::Create(Engine::Transform* parent) {
     RegisterTemplate();
     return Engine::Template<TradeTopSearchView>::Load(TemplatePath).Instantiate(parent);

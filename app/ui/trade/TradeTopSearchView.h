@@ -68,6 +68,8 @@ public:
     std::string FilterLabel() const;
     bool IsNoItemShown() const;
     bool IsFilterToggleOn() const;
+    // The list holds rows and its last one is in view.
+    bool IsListEndShown() const;
 
     // A standalone copy of the template under the parent.
     static TradeTopSearchView* Create(Engine::Transform* parent);
