@@ -46,35 +46,43 @@ SWITCHED_FIRST_PAGE = [
 # exactly). A call's line may come before or after a line printed while it is on its way, so the
 # rpc lines are checked on their own.
 CASES = [
+    # The list is taller than its rows: once a page is in with the list's end in view, the tab asks
+    # for the next one, up to the last.
     ("the only-can-trade search pages newest first to its end; a more-load after it sends nothing",
-     [], "print\nsearch init\nprint\nwait\nprint\nsearch more\nwait\nsearch more\nwait\nprint\n",
+     [], "print\nsearch init\nprint\nwait\nprint\nsearch more\nwait\nprint\n",
      ["search rows=0 loading=false switch=true filterlabel=絞り込み noitem=true",
       # The empty block stays hidden while the first page loads.
       "search rows=0 loading=true switch=true filterlabel=絞り込み noitem=false",
-      "search rows=3 loading=false switch=true filterlabel=絞り込み noitem=false"] + CAN_TRADE_ROWS[:3] +
-     ["search rows=6 loading=false switch=true filterlabel=絞り込み noitem=false"] + CAN_TRADE_ROWS,
+      "search rows=6 loading=false switch=true filterlabel=絞り込み noitem=false"] + CAN_TRADE_ROWS +
+     ["search rows=6 loading=false switch=true filterlabel=絞り込み noitem=false"],
      [], [request(), request(offset="10")]),
     ("a switch flipped while the first page loads reloads once that page ends, with the new setting's rows",
-     [], "search init\nswitch\nwait\nprint\nsearch more\nwait\nsearch init\nwait\nprint\n",
-     ["search rows=3 loading=false switch=false filterlabel=絞り込み noitem=false"] + SWITCHED_FIRST_PAGE +
-     [  # A reload's row ids count on from the last one given.
-      "row 7 13 item-020 owned=0 wish=false self=false colour=E0303C wanted=item-003:new target=全員 expire=あと20時間",
-      "row 9 11 - hidden"],
-     ["row 4 10 item-006"],
-     [request(), request(can_trade=False), request(can_trade=False, offset="11"), request(can_trade=False)]),
+     [], "search init\nswitch\nwait\nprint\nsearch init\nwait\nprint\n",
+     ["search rows=9 loading=false switch=false filterlabel=絞り込み noitem=false"] + SWITCHED_FIRST_PAGE +
+     ["row 9 1 item-010 owned=1 wish=false self=false colour=4A7BD0 wanted=item-003:new target=全員 "
+      "expire=2026/1/11 00:00まで",
+      # A reload's row ids count on from the last one given, and its short first page pages on.
+      "search rows=9 loading=false switch=false filterlabel=絞り込み noitem=false",
+      "row 10 13 item-020 owned=0 wish=false self=false colour=E0303C wanted=item-003:new target=全員 expire=あと20時間",
+      "row 12 11 - hidden"],
+     ["row 4 10 item-006 owned=0 wish=true self=true"],
+     [request(), request(can_trade=False), request(can_trade=False, offset="11"), request(can_trade=False, offset="4"),
+      request(can_trade=False), request(can_trade=False, offset="11"), request(can_trade=False, offset="4")]),
     ("a switch flipped twice during a page reloads with the setting it had, not refused as the same call",
      [], "search init\nswitch\nswitch\nwait\nprint\n",
-     ["search rows=3 loading=false switch=true filterlabel=絞り込み noitem=false",
-      CAN_TRADE_ROWS[0]],
-     [], [request(), request()]),
+     ["search rows=6 loading=false switch=true filterlabel=絞り込み noitem=false", CAN_TRADE_ROWS[0]],
+     [], [request(), request(), request(offset="10")]),
     # The switch's reload hands the cell of listing 10 the row of listing 11, which has no master row.
     ("a cell recycled for a row without a master row shows nothing of the listing it had",
      [], "search init\nwait\nswitch\nwait\nprint\n",
-     ["search rows=3 loading=false switch=false filterlabel=絞り込み noitem=false", "row 6 11 - hidden"],
-     ["row 6 11 - shown"], [request(), request(can_trade=False)]),
+     ["search rows=9 loading=false switch=false filterlabel=絞り込み noitem=false", "row 9 11 - hidden"],
+     ["row 9 11 - shown"],
+     [request(), request(offset="10"), request(can_trade=False), request(can_trade=False, offset="11"),
+      request(can_trade=False, offset="4")]),
     ("an owned listed item shows its count, one not owned 0; a deadline past a day reads in the local zone",
-     ["--tz", "+09:00"], "switch\nwait\nsearch more\nwait\nsearch more\nwait\nprint\n",
-     ["row 8 2 item-011 owned=0 wish=false self=false colour=4A7BD0 wanted=item-004:disable target=全員 "
+     ["--tz", "+09:00"], "switch\nwait\nprint\n",
+     ["search rows=9 loading=false switch=false filterlabel=絞り込み noitem=false",
+      "row 8 2 item-011 owned=0 wish=false self=false colour=4A7BD0 wanted=item-004:disable target=全員 "
       "expire=2026/1/11 09:00まで",
       "row 9 1 item-010 owned=1 wish=false self=false colour=4A7BD0 wanted=item-003:new target=全員 "
       "expire=2026/1/11 09:00まで"],
