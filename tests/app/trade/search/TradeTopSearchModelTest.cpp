@@ -136,6 +136,25 @@ TEST_F(TradeTopSearchModelTest, ASwitchFlippedDuringAPageReloadsOnceThePageEnds)
     watch.Dispose();
 }
 
+// A switch flipped twice, or a filter search that changes nothing, during a page asks for the very
+// request that is running: it must still be sent once that page ends, not refused as a duplicate
+// of the page it replaces, or the list would end empty.
+TEST_F(TradeTopSearchModelTest, AReloadOfTheSameSettingsDuringAPageIsStillSent) {
+    List(3, 20);
+    auto first = LoadHeld(true);
+    model->ChangeOnlyCanTrade();
+    model->ChangeOnlyCanTrade();
+    auto second = model->LoadSearchAsync(true, {});
+    server->rpcScript().Release(ListMethod);
+    EXPECT_TRUE(Settle([&] { return first.IsCompleted(); }));
+
+    const auto requests = Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].SerializeAsString(), requests[1].SerializeAsString());
+    EXPECT_EQ(TradeIds(), (std::vector<std::int64_t>{3, 2, 1}));
+    EXPECT_FALSE(model->IsLoading().Value());
+}
+
 TEST_F(TradeTopSearchModelTest, NoClientOrACancelledTokenLeavesTheListAsItWas) {
     List(3, 2);
     Load(true);
