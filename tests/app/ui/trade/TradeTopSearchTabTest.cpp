@@ -256,6 +256,22 @@ TEST_F(TradeSearchTabTest, TheListsEndLoadsTheNextPageUntilTheLast) {
     EXPECT_EQ(Requests().size(), sent);
 }
 
+TEST_F(TradeSearchTabTest, AReloadToAShortFirstPagePagesOnWhileItsEndIsInView) {
+    // 1..3 can be traded (the user owns two of "want_a"), the rest cannot.
+    std::vector<pb::TradeInfo> listings;
+    for (int id = 1; id <= 12; ++id) listings.push_back(Listing(id, "dress", {id <= 3 ? "want_a" : "want_b"}, DayMillis * 3));
+    Serve(listings, 2);
+    model->ChangeOnlyCanTrade();
+    Open();
+    ASSERT_GT(model->DataList().Count(), 3);
+    Tap(view->onlyCanTradeButton.Get());
+    Idle();
+    clock.AdvanceFrames(3);
+    Idle();
+    EXPECT_EQ(TradeIds(), (std::vector<std::int64_t>{3, 2, 1}));
+    EXPECT_EQ(Requests().back().offset_id(), "2");
+}
+
 TEST_F(TradeSearchTabTest, ACellShowsTheListingAsTheUserSeesIt) {
     model->ChangeOnlyCanTrade();
     Serve({Listing(1, "hat", {"want_b"}, DayMillis * 3 + HourMillis),
