@@ -1,5 +1,7 @@
 #include "app/ui/trade/TradeTopSearchTabBinder.h"
 
+#include <algorithm>
+
 #include "app/trade/TradeTopSearchModel.h"
 #include "app/ui/trade/TradeTopSearchView.h"
 #include "engine/tasks/Tasks.h"
@@ -29,7 +31,11 @@ TradeTopSearchTabBinder::TradeTopSearchTabBinder(TradeTopSearchView* view, Trade
         }
         if (count > countAtLoadStart) AskMoreNextFrame(alive, this).Forget();
     }));
-    subscriptions.Add(model->DataList().ObserveCountChanged().Subscribe([this](int) { ShowNoItem(); }));
+    subscriptions.Add(model->DataList().ObserveCountChanged().Subscribe([this](int count) {
+        // A reload empties the list first: its rows count from there.
+        countAtLoadStart = std::min(countAtLoadStart, count);
+        ShowNoItem();
+    }));
     subscriptions.Add(view->OnMoreLoadObservable().Subscribe([this](Engine::Rx::Unit) {
         this->model->LoadSearchAsync(false, this->token).Forget();
     }));

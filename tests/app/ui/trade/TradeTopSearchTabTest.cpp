@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <utility>
 #include <cstdint>
@@ -255,6 +256,22 @@ TEST_F(TradeSearchTabTest, TheListsEndLoadsTheNextPageUntilTheLast) {
     EXPECT_EQ(Requests().size(), sent);
 }
 
+TEST_F(TradeSearchTabTest, AReloadToAShortFirstPagePagesOnWhileItsEndIsInView) {
+    // 1..3 can be traded (the user owns two of "want_a"), the rest cannot.
+    std::vector<pb::TradeInfo> listings;
+    for (int id = 1; id <= 12; ++id) listings.push_back(Listing(id, "dress", {id <= 3 ? "want_a" : "want_b"}, DayMillis * 3));
+    Serve(listings, 2);
+    model->ChangeOnlyCanTrade();
+    Open();
+    ASSERT_GT(model->DataList().Count(), 3);
+    Tap(view->onlyCanTradeButton.Get());
+    Idle();
+    clock.AdvanceFrames(3);
+    Idle();
+    EXPECT_EQ(TradeIds(), (std::vector<std::int64_t>{3, 2, 1}));
+    EXPECT_EQ(Requests().back().offset_id(), "2");
+}
+
 TEST_F(TradeSearchTabTest, ACellShowsTheListingAsTheUserSeesIt) {
     model->ChangeOnlyCanTrade();
     Serve({Listing(1, "hat", {"want_b"}, DayMillis * 3 + HourMillis),
@@ -392,6 +409,43 @@ TEST_F(TradeSearchTabTest, AListRowWithoutMasterDataTakesNoRoom) {
     const float first = cells[0]->RectTransform()->anchoredPosition().y;
     const float third = cells[2]->RectTransform()->anchoredPosition().y;
     EXPECT_FLOAT_EQ(first - third, TradeTopSearchListItem::RowHeight + 2 * List().cellSpace);
+}
+
+TEST_F(TradeSearchTabTest, DeadlinesAtTheInt64ExtremesStillDrawARow) {
+    auto reply = std::make_shared<pb::GetTradeListResponse>();
+    *reply->add_trade_list() = Listing(2, "dress", {"want_a"}, 0);
+    reply->mutable_trade_list(0)->set_expire_time(INT64_MAX);
+    *reply->add_trade_list() = Listing(1, "hat", {"want_a"}, 0);
+    reply->mutable_trade_list(1)->set_expire_time(INT64_MIN);
+    server->rpcScript().ForceNextReply(ListMethod, reply);
+    Open();
+    ASSERT_TRUE(CellOf(1) && CellOf(2));
+    // A time outside the calendar reads as now.
+    for (std::int64_t id : {1, 2}) {
+        EXPECT_EQ(CellOf(id)->expireAtText->text(), "<color=#" + Code("Trade/RemainUnderOneDay") + ">あと1分未満</color>");
+        EXPECT_TRUE(Shown(CellOf(id)->itemObject->gameObject()));
+    }
+}
+
+TEST_F(TradeSearchTabTest, ATapThatClosesTheScreenIsSafe) {
+    Serve({Listing(1, "dress", {"want_a"}, DayMillis * 3)});
+    Open();
+    ASSERT_NE(CellOf(1), nullptr);
+    std::vector<std::int64_t> tapped;
+    view->SelectObservable()
+        .Subscribe([&](const TradeTopSearchView::ViewModel& row) {
+            tapped.push_back(row->tradeId);
+            // The trading flow replaces the top screen.
+            Engine::Object::DestroyImmediate(hostObject.Get());
+        })
+        .AddTo(subscriptions);
+    Tap(CellOf(1)->selectButton.Get());
+    EXPECT_EQ(tapped, (std::vector<std::int64_t>{1}));
+    EXPECT_FALSE(hostObject);
+    // The model goes on without the screen.
+    model->LoadSearchAsync(true, {}).Forget();
+    Idle();
+    EXPECT_EQ(TradeIds(), (std::vector<std::int64_t>{1}));
 }
 
 TEST_F(TradeSearchTabTest, ClosingTheScreenDuringAPageLeavesNothingBehind) {
