@@ -107,7 +107,8 @@ constexpr const char* Usage =
     "                              cancel result, or the history filter CODE (a number or its name);\n"
     "                              line breaks as \\n, - for the empty text\n"
     "  search init|more         starts a reload or a further page and goes on without waiting\n"
-    "  wait                     frames until no trade call is pending (at most 10 s)\n"
+    "  wait                     frames until no trade call is pending, two frames running (at most\n"
+    "                           10 s): the tab asks for its next page the frame after a page is in\n"
     "  switch                   flips the only-can-trade switch and starts a reload, without waiting\n"
     "  filter open              opens the filter screen over a working copy of the applied filter\n"
     "  filter asc|desc          taps the screen's direction buttons\n"
@@ -411,8 +412,13 @@ private:
         return !pump.Idle();
     }
 
+    // Quiet for two frames running: the tab asks for its next page the frame after a page is in.
     void Wait() {
-        for (int frame = 0; frame < WaitFrameLimit && TradeCallsPending(); ++frame) pump.Frame();
+        int quietFrames = 0;
+        for (int frame = 0; frame < WaitFrameLimit && quietFrames < 2; ++frame) {
+            pump.Frame();
+            quietFrames = TradeCallsPending() ? 0 : quietFrames + 1;
+        }
         if (TradeCallsPending()) throw Engine::InvalidOperationException("a trade call was still pending after 10 s");
         for (auto& task : running) task.Result();
     }
