@@ -28,12 +28,12 @@ CAN_TRADE_ROWS = [
     "row 1 13 item-020 owned=0 wish=false self=false colour=E0303C wanted=item-003:new target=全員 expire=あと20時間",
     "row 2 11 - hidden",
     "row 3 10 item-006 owned=0 wish=true self=false colour=4A7BD0 wanted=item-005:disable+inuse,item-003:new "
-    "target=全員 expire=2026/1/11 00:00まで",
+    "target=全員 expire=あと10日",
     "row 4 5 item-014 owned=0 wish=false self=true colour=E0303C wanted=item-003:new target=ユーザー指定 expire=あと45分",
     "row 5 4 item-013 owned=0 wish=false self=false colour=E0303C wanted=item-003:new,item-004:disable "
     "target=フォロワー expire=あと20時間",
     "row 6 3 item-012 owned=0 wish=false self=false colour=4A7BD0 wanted=item-003:new target=相互フォロー "
-    "expire=2026/1/4 00:00まで",
+    "expire=あと3日",
 ]
 SWITCHED_FIRST_PAGE = [
     "row 1 13 item-020 owned=0 wish=false self=false colour=E0303C wanted=item-003:new target=全員 expire=あと20時間",
@@ -60,7 +60,7 @@ CASES = [
      [], "search init\nswitch\nwait\nprint\nsearch init\nwait\nprint\n",
      ["search rows=9 loading=false switch=false filterlabel=絞り込み noitem=false"] + SWITCHED_FIRST_PAGE +
      ["row 9 1 item-010 owned=1 wish=false self=false colour=4A7BD0 wanted=item-003:new target=全員 "
-      "expire=2026/1/11 00:00まで",
+      "expire=あと10日",
       # A reload's row ids count on from the last one given, and its short first page pages on.
       "search rows=9 loading=false switch=false filterlabel=絞り込み noitem=false",
       "row 10 13 item-020 owned=0 wish=false self=false colour=E0303C wanted=item-003:new target=全員 expire=あと20時間",
@@ -79,13 +79,13 @@ CASES = [
      ["row 9 11 - shown"],
      [request(), request(offset="10"), request(can_trade=False), request(can_trade=False, offset="11"),
       request(can_trade=False, offset="4")]),
-    ("an owned listed item shows its count, one not owned 0; a deadline past a day reads in the local zone",
-     ["--tz", "+09:00"], "switch\nwait\nprint\n",
+    ("an owned listed item shows its count, one not owned 0; the time left in days past a day",
+     [], "switch\nwait\nprint\n",
      ["search rows=9 loading=false switch=false filterlabel=絞り込み noitem=false",
       "row 8 2 item-011 owned=0 wish=false self=false colour=4A7BD0 wanted=item-004:disable target=全員 "
-      "expire=2026/1/11 09:00まで",
+      "expire=あと10日",
       "row 9 1 item-010 owned=1 wish=false self=false colour=4A7BD0 wanted=item-003:new target=全員 "
-      "expire=2026/1/11 09:00まで"],
+      "expire=あと10日"],
      [], [request(can_trade=False), request(can_trade=False, offset="11"), request(can_trade=False, offset="4")]),
     ("a filter search during a page load reloads with the applied filter once the page ends",
      [], "filter open\nsearch init\nfilter type OnlyExistWishList\nfilter search\nwait\nprint\n",

@@ -47,6 +47,7 @@
 #include "app/ui/trade/TradeTopSearchView.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "app/ui/trade/TradeWishItemContent.h"
+#include "app/ui/widget/ExTmpText.h"
 #include "app/user/UserModel.h"
 #include "app/utility/graphics/PaletteColorProperty.h"
 #include "app/utility/time/TimeUtility.h"
@@ -566,15 +567,19 @@ private:
             Print(head + (shown ? "- shown" : "- hidden"));
             return;
         }
+        // The deadline as the row's cell shows it; the same label for a row scrolled out of the list.
         const bool overOneDay = Tamsine::TimeUtility::IsRemainOverOneDay(listing.expireAt);
-        const Tamsine::PaletteColorProperty colour{overOneDay ? "Trade/RemainOverOneDay" : "Trade/RemainUnderOneDay"};
-        const std::string expire =
-            WithoutTags(Tamsine::UI::TradeListedItemContent::ExpireLabel(listing.expireAt, colour.ColorCode()));
+        const Tamsine::PaletteColorProperty palette{overOneDay ? "Trade/RemainOverOneDay" : "Trade/RemainUnderOneDay"};
+        std::string label = Tamsine::UI::TradeListedItemContent::ExpireLabel(listing.expireAt, palette.ColorCode(), true);
+        if (cell && cell->CurrentData().get() == &row && cell->expireAtText) label = cell->expireAtText->text();
+        const std::string expire = WithoutTags(label);
+        // "<color=#RRGGBB>…"
+        const std::string colour = label.starts_with("<color=#") && label.size() >= 15 ? label.substr(8, 6) : "-";
         const std::string& target = TradeDefine::ToLabel(listing.listingTargetType);
         Print(head + listing.listedItemMasterData->ItemId() +
               " owned=" + std::to_string(std::max(listing.listedItemHavingCount.Value(), 0)) +
               " wish=" + TextOfBool(listing.isWishListedItem.Value()) + " self=" + TextOfBool(row.isTargetSelf) +
-              " colour=" + colour.ColorCode() + " wanted=" + WantedMarks(listing) +
+              " colour=" + colour + " wanted=" + WantedMarks(listing) +
               " target=" + (target.empty() ? std::string("-") : OneLine(target)) + " expire=" + OneLine(expire));
     }
 
