@@ -22,6 +22,7 @@
 #include "app/ui/control/PullDownButton.h"
 #include "app/ui/layer/TemplatePlacement.h"
 #include "app/ui/parts/Item.h"
+#include "app/ui/parts/UserInfoItem.h"
 #include "app/ui/trade/TradeTopSearchListItem.h"
 #include "app/ui/trade/TradeTopSearchTabBinder.h"
 #include "app/ui/trade/TradeTopSearchView.h"
@@ -38,6 +39,7 @@
 #include "engine/ui/ColorPaletteStore.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "framework/ui/AsyncScrollListView/VerticalScroller.h"
+#include "framework/ui/NativeText.h"
 #include "tests/app/trade/search/TradeSearchFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
@@ -305,6 +307,7 @@ TEST_F(TradeSearchTabTest, ACellShowsTheListingAsTheUserSeesIt) {
         EXPECT_EQ(Shown(c.cell->canTradeIcon.Get()), c.canTrade);
         for (const auto& mark : c.cell->selfTargetObjects) EXPECT_EQ(Shown(mark.Get()), c.self);
         EXPECT_TRUE(Shown(c.cell->userInfoItem->gameObject()));
+        EXPECT_EQ(c.cell->userInfoItem->userInfoItem->userNameText->text(), "Stranger");
     }
     // The icon takes the deadline's colour.
     EXPECT_EQ(aimed->expireAtIcon->color(), Palette("Trade/RemainUnderOneDay"));
